@@ -1,0 +1,70 @@
+# Shared build settings and helpers for every folder of the project.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+set(QN_WARNINGS -Wall -Wextra -Wformat=2 -Wformat-security -Wno-unused-parameter)
+
+add_library(qn_options INTERFACE)
+target_compile_options(qn_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${QN_WARNINGS}>)
+target_include_directories(qn_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(QN_SANITIZE)
+  target_compile_options(qn_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
+  target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(QN_BUILD_FUZZ)
+  target_compile_options(qn_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -g -O1)
+  target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Where the generated fonts and the shipped data files land in the build tree.
+set(QN_RUNTIME_DATA_DIR ${PROJECT_BINARY_DIR}/share/quillnote)
+file(MAKE_DIRECTORY ${QN_RUNTIME_DATA_DIR})
+target_compile_definitions(qn_options INTERFACE
+  QN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  QN_BUILD_DATA_DIR="${QN_RUNTIME_DATA_DIR}")
+
+# qn_library(<name> [DEPS <targets...>] [PKGS <pkg-config modules...>] [SOURCES extra...])
+# Builds a static library from every .cpp file of the calling folder.
+function(qn_library name)
+  cmake_parse_arguments(QL "" "" "DEPS;PKGS;SOURCES" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${_srcs} ${QL_SOURCES})
+  target_link_libraries(${name} PUBLIC qn_options ${QL_DEPS})
+  foreach(pkg IN LISTS QL_PKGS)
+    string(MAKE_C_IDENTIFIER ${pkg} _id)
+    if(NOT TARGET PkgConfig::QN_${_id})
+      pkg_check_modules(QN_${_id} REQUIRED IMPORTED_TARGET GLOBAL ${pkg})
+    endif()
+    target_link_libraries(${name} PUBLIC PkgConfig::QN_${_id})
+  endforeach()
+endfunction()
+
+# qn_test(<area> [LIBS <targets...>]) builds tests/<area>/*.cpp into test_<area>
+# and registers every test case with CTest.
+function(qn_test area)
+  cmake_parse_arguments(QT "" "" "LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${area} ${_srcs})
+  target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${area} PRIVATE
+    QN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QN_DATA_DIR=${QN_RUNTIME_DATA_DIR}")
+endfunction()
+
+# qn_bench(<name> <sources...> LIBS <targets...>)
+function(qn_bench name)
+  cmake_parse_arguments(QB "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${QB_UNPARSED_ARGUMENTS})
+  target_link_libraries(bench_${name} PRIVATE qn_options ${QB_LIBS} benchmark::benchmark)
+endfunction()
+
+# qn_fuzz(<name> <sources...> LIBS <targets...>)
+function(qn_fuzz name)
+  cmake_parse_arguments(QF "" "" "LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${QF_UNPARSED_ARGUMENTS})
+  target_link_libraries(fuzz_${name} PRIVATE qn_options ${QF_LIBS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

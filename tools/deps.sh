@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build and the tests need, when any is missing.
+# Usage: tools/deps.sh [test|run]
+set -euo pipefail
+mode=${1:-test}
+
+pkgs=(
+  build-essential cmake ninja-build ccache pkg-config python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libminizip-dev libpng-dev libjpeg-dev libtiff-dev
+  libfreetype-dev libfontconfig-dev libcairo2-dev libxerces-c-dev libespeak-ng-dev
+  python3-fonttools
+  fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
+  fonts-liberation fonts-liberation2 fonts-stix
+  ghostscript
+)
+if [ "$mode" = run ]; then
+  pkgs+=(qt6-base-dev libgl-dev)
+fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

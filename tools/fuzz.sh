@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number of
+# seconds (default 60) on its seed corpus.  Usage: tools/fuzz.sh [seconds] [target...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./tools/deps.sh test
+secs=${1:-60}; shift || true
+build=build/fuzz
+export CCACHE_BASEDIR="$PWD"
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQN_BUILD_FUZZ=ON -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+if [ $# -gt 0 ]; then targets=("$@"); else
+  mapfile -t targets < <(find "$build/fuzz" -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
+fi
+for t in "${targets[@]}"; do
+  exe=$(find "$build/fuzz" -maxdepth 2 -type f -name "$t" | head -n1)
+  area=$(basename "$(dirname "$exe")")
+  corpus_src="fuzz/$area/corpus/${t#fuzz_}"
+  work="$build/corpus/$t"; mkdir -p "$work"
+  [ -d "$corpus_src" ] && cp -n "$corpus_src"/* "$work"/ 2>/dev/null || true
+  echo "== $t for ${secs}s"
+  "$exe" -max_total_time="$secs" -print_final_stats=1 "$work"
+done
