@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 ./tools/deps.sh test
 
 build=${QN_TEST_BUILD_DIR:-build/test}
-jobs=$(nproc)
+jobs=${QN_JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja \
