@@ -11,12 +11,12 @@ constexpr double kPointsPerMillimetreD = 2.83465;
 float HUnit::to_point(float base) const
 {
   switch (m_Unit) {
-  case kUnitPercent: return base * m_Value / 100.0f;
-  case kUnitPoint: return m_Value;
-  case kUnitQ: return static_cast<float>(m_Value * kPointsPerQd);
-  case kUnitMillimetre: return static_cast<float>(m_Value * kPointsPerMillimetreD);
-  case kUnitInch: return m_Value * 72.0f;
-  case kUnitPica: return m_Value * 12.0f;
+  case kUnitPercent: return base * value() / 100.0f;
+  case kUnitPoint: return value();
+  case kUnitQ: return static_cast<float>(value() * kPointsPerQd);
+  case kUnitMillimetre: return static_cast<float>(value() * kPointsPerMillimetreD);
+  case kUnitInch: return value() * 72.0f;
+  case kUnitPica: return value() * 12.0f;
   default: return 0.0f;
   }
 }
@@ -42,7 +42,7 @@ void HUnit::convert_unit(char kind, float base)
     target = kUnitPoint;
     break;
   }
-  m_Value = value;
+  set_value(value);
   m_Unit = target;
 }
 
@@ -62,3 +62,37 @@ void HUnit::get_unit_string(char* out) const
   }
   std::strcpy(out, text);
 }
+
+float HUnit::value() const
+{
+  float v;
+  std::memcpy(&v, m_Value, sizeof v);
+  return v;
+}
+
+void HUnit::set_value(float v) { std::memcpy(m_Value, &v, sizeof v); }
+
+Measurement HUnit::to_measurement() const
+{
+  Measurement m{m_Unit, m_Reserved, {}};
+  std::memcpy(m.value, m_Value, sizeof m.value);
+  return m;
+}
+
+HUnit HUnit::from_measurement(const Measurement& m)
+{
+  HUnit u;
+  u.m_Unit = m.unit;
+  u.m_Reserved = m.reserved;
+  std::memcpy(u.m_Value, m.value, sizeof u.m_Value);
+  return u;
+}
+
+float measurement_value(const Measurement& m)
+{
+  float v;
+  std::memcpy(&v, m.value, sizeof v);
+  return v;
+}
+
+void set_measurement_value(Measurement& m, float value) { std::memcpy(m.value, &value, sizeof value); }

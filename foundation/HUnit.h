@@ -19,18 +19,24 @@ enum : std::int8_t {
   kUnitPica = 6,
 };
 
-#pragma pack(push, 2)
-// The stored record: byte 0 the kind, byte 1 reserved, bytes 2-5 the value.
+// The stored record: byte 0 the kind, byte 1 reserved, bytes 2-5 the value
+// (an IEEE single; big-endian in stored data, native once converted).  The
+// value is kept as bytes so that the record has no padding and no
+// misaligned float.
 struct Measurement {
   std::int8_t unit;
   std::uint8_t reserved;
-  float value;
+  unsigned char value[4];
 };
+
+// The value of a record in native byte order.
+float measurement_value(const Measurement& m);
+void set_measurement_value(Measurement& m, float value);
 
 class HUnit {
 public:
-  HUnit() = default; // 0 points
-  HUnit(char kind, float value) : m_Unit(static_cast<std::int8_t>(kind)), m_Value(value) {}
+  HUnit() { set_value(0.0f); } // 0 points
+  HUnit(char kind, float value) : m_Unit(static_cast<std::int8_t>(kind)) { set_value(value); }
 
   // The length in points: percent -> base * value / 100; any unknown kind 0.
   float to_point(float base) const;
@@ -41,17 +47,25 @@ public:
   // " " for an unknown kind; `out` must hold 3 bytes.  Nothing for null.
   void get_unit_string(char* out) const;
 
-  Measurement to_measurement() const { return Measurement{m_Unit, m_Reserved, m_Value}; }
-  static HUnit from_measurement(const Measurement& m) { return HUnit(static_cast<char>(m.unit), m.value); }
+  // The amount in the unit (read and written through these: the 6-byte
+  // layout leaves the float unaligned).
+  float value() const;
+  void set_value(float value);
+  char unit() const { return static_cast<char>(m_Unit); }
+  void set_unit(char kind) { m_Unit = static_cast<std::int8_t>(kind); }
+
+  Measurement to_measurement() const;
+  static HUnit from_measurement(const Measurement& m);
 
   std::int8_t m_Unit = kUnitPoint;
   std::uint8_t m_Reserved = 0;
-  float m_Value = 0.0f;
+
+private:
+  unsigned char m_Value[4];
 };
-#pragma pack(pop)
 
 static_assert(sizeof(Measurement) == 6, "Measurement is a 6-byte record");
 static_assert(sizeof(HUnit) == 6, "HUnit keeps the 6-byte layout of Measurement");
 
-inline bool operator==(const HUnit& a, const HUnit& b) { return a.m_Unit == b.m_Unit && a.m_Value == b.m_Value; }
+inline bool operator==(const HUnit& a, const HUnit& b) { return a.m_Unit == b.m_Unit && a.value() == b.value(); }
 inline bool operator!=(const HUnit& a, const HUnit& b) { return !(a == b); }
