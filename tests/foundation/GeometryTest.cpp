@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -119,6 +120,11 @@ struct PolygonCase {
   int count;
   int width;
 };
+
+void PrintTo(const PolygonCase& c, std::ostream* os)
+{
+  *os << "radius " << c.radius << " start " << c.start << " count " << c.count;
+}
 
 class PolygonWidth : public ::testing::TestWithParam<PolygonCase> {};
 

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 extern char** environ;
@@ -91,6 +92,8 @@ struct FloatCase {
   bool plus;
   const char* text;
 };
+
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.value << " with " << c.digits << " digits"; }
 
 class Float2Str : public ::testing::TestWithParam<FloatCase> {};
 
