@@ -26,8 +26,9 @@ std::string encode(Bytes in)
 std::string encodeWeb(Bytes in)
 {
     std::string out(std::size_t(sixBitLength(long(in.size()))) + 9, '#');
-    const int n = make6BitWebData(in.data(), reinterpret_cast<unsigned char*>(out.data()),
-                                  int(in.size()));
+    unsigned char none = 0; // an empty vector has no address; the encoder wants one
+    const int n = make6BitWebData(in.empty() ? &none : in.data(),
+                                  reinterpret_cast<unsigned char*>(out.data()), int(in.size()));
     EXPECT_EQ(out[std::size_t(n)], '\0');
     out.resize(std::size_t(n));
     return out;
