@@ -78,7 +78,7 @@ std::optional<std::vector<unsigned char>> zipToBytes(const unsigned char* data, 
 void removeResourceIfAny(uint32_t type, int16_t id);
 
 // Compares the first n bytes of two elements as zero-terminated text, bytes
-// taken as unsigned values; the difference reduced to a signed 8-bit number.
+// taken as unsigned values: -1, 0 or 1.
 signed char compareElementText(const unsigned char* a, const unsigned char* b, std::size_t n);
 
 } // namespace qn

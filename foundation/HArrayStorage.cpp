@@ -98,8 +98,10 @@ signed char compareElementText(const unsigned char* a, const unsigned char* b, s
 {
     for (std::size_t i = 0; i < n; ++i) {
         const int ca = a[i], cb = b[i];
+        // The sign of the difference, not the difference cut to 8 bits: a
+        // difference of 128 or more must not turn into a negative result.
         if (ca != cb)
-            return static_cast<signed char>(static_cast<uint8_t>(ca - cb));
+            return ca < cb ? -1 : 1;
         if (ca == 0)
             break;
     }
