@@ -110,7 +110,7 @@ public:
 private:
   bool replace(const char* bytes, long n);      // text = bytes
   bool append(const char* bytes, long n);       // text += bytes
-  bool format_into_scratch(const char* format, va_list args, long& n);
+  bool format_into_scratch(const char* format, va_list args, long& n) QN_VPRINTF(2);
 
   char** m_Text = nullptr;
   std::int32_t m_Length = 0;
