@@ -87,7 +87,8 @@ public:
 
   // The byte at i (as a signed char), 0 for i outside 0 .. length - 1.
   signed char characterAtIndex(long i) const;
-  // Removes the characters first .. end - 1 (0 <= first <= end <= length).
+  // Removes the characters first .. end - 1 (0 <= first < length,
+  // first <= end <= length): a range, not a count.
   bool del(long first, long end);
   // Writes min(length, 255) characters after their count; true when nothing
   // was cut (length < 256).  Nothing for a null buffer (false).
