@@ -103,6 +103,8 @@ def build_font(path, row, drawn, is_text):
     for code, name in names.items():
         if code != 32:
             put(name, drawn[code])
+    # Mac Roman's non-breaking space is a space in every font
+    names.setdefault(202, 'space')
     fb.setupCFF(psname, {'FullName': full, 'FamilyName': family, 'Weight': style, 'version': '1.000',
                          'Notice': 'Generated for Quillnote Deskmate from free fonts; see the README'},
                 charstrings, {})
