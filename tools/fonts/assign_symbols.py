@@ -350,7 +350,7 @@ def large_lines():
     for code, how, n in [(112, 'openleft:top', 'openbracketlefttp'), (113, 'openleft:ext', 'openbracketleftex'),
                          (114, 'openleft:bot', 'openbracketleftbt'), (116, 'openright:top', 'openbracketrighttp'),
                          (117, 'openright:ext', 'openbracketrightex'), (118, 'openright:bot', 'openbracketrightbt')]:
-        out.append((L, code, 'synth:' + how, '\\' + n))
+        out.append((L, code, 'synth:' + how + '#' + how.split(':')[1], '\\' + n))
     # horizontal pieces: each assembly moved so that its extender bar lies on the baseline
     for base, dy, parts in [
             ('uni23DF', 252, [(49, 'lft', '#hl', 'underbracetp'), (50, 'md', '#hm', 'underbracemid'), (51, 'rt', '#hr', 'underbracebt'),

@@ -53,9 +53,15 @@ def render_map(renderer, sources, m):
     out = {}
     for code, (spec, what) in sorted(m['codes'].items()):
         try:
-            out[code] = renderer.render(spec)
+            g = renderer.render(spec)
         except KeyError as e:
             raise SystemExit(f'glyphmap: {spec} ({what}): no glyph {e}')
+        bb = g.bounds()
+        if bb and (g.advance < 1 or bb[2] < 0):
+            # a combining mark: give it its own width so that it can stand alone
+            g = g.translated(40 - bb[0], 0)
+            g.advance = bb[2] - bb[0] + 80
+        out[code] = g
     for rule in m['rules']:
         kind, key = rule.split(':', 1)
         src = sources.get(key)
@@ -97,6 +103,8 @@ def build_font(path, row, drawn, is_text):
     for code, name in names.items():
         if code != 32:
             put(name, drawn[code])
+    # Mac Roman's non-breaking space is a space in every font
+    names.setdefault(202, 'space')
     fb.setupCFF(psname, {'FullName': full, 'FamilyName': family, 'Weight': style, 'version': '1.000',
                          'Notice': 'Generated for Quillnote Deskmate from free fonts; see the README'},
                 charstrings, {})
@@ -125,11 +133,8 @@ def build_font(path, row, drawn, is_text):
     cmap.tableVersion = 0
     cmap.tables = [mac, win]
     fb.font['cmap'] = cmap
-    sub = 'Regular' if style in ('Regular', 'Bold', 'Italic', 'Bold Italic') else style
-    nm = {'familyName': family if sub != style else f'{family} {style}',
-          'styleName': style if sub != style or style != 'ExtraBold' else 'Regular',
-          'uniqueFontIdentifier': f'Quillnote: {full}', 'fullName': full, 'psName': psname,
-          'version': VERSION}
+    nm = {'familyName': family, 'styleName': style, 'uniqueFontIdentifier': f'Quillnote: {full}',
+          'fullName': full, 'psName': psname, 'version': VERSION}
     if style not in ('Regular', 'Bold', 'Italic', 'Bold Italic'):
         nm['familyName'] = f'{family} {style}'
         nm['styleName'] = 'Regular'
