@@ -1,6 +1,7 @@
 #include "foundation/HCharInfo.h"
 #include "foundation/HFontInfo.h"
 #include "platform/fonts/FontCatalogue.h"
+#include "platform/files/DataPaths.h"
 #include "platform/fonts/ScaledFont.h"
 #include "platform/graphics/Port.h"
 
@@ -265,4 +266,24 @@ TEST(FontMetrics, ScaledMeasuringAndOutlines) {
         EXPECT_GE(s.x1, plain.bounds.left - 1);
         EXPECT_LE(s.y1, plain.bounds.bottom + 1);
     }
+}
+
+TEST(FontCatalogue, ProductFontsAreRegisteredAtStart) {
+    if (!qn::findDataFile("fonts/ZUZuvodurEzo-Regular.otf")) GTEST_SKIP() << "the product fonts are not built";
+    auto& cat = FontCatalogue::instance();
+    short family = cat.findFamily("ZUZuvodurEzo");
+    ASSERT_GT(family, 1);
+    EXPECT_TRUE(cat.isInstalled("ZUZuvodurEzo"));
+    auto italic = cat.chooseFace(family, 2);
+    ASSERT_TRUE(italic.face);
+    EXPECT_GT(italic.face->slant, 0);
+    EXPECT_FALSE(italic.syntheticItalic);
+    // The style table names faces by their full names.
+    short fullName = cat.findFamily("ZUZuvodurEzo Italic");
+    ASSERT_GT(fullName, 1);
+    EXPECT_EQ(cat.chooseFace(fullName, 0).face->file, italic.face->file);
+    HCharInfo x;
+    x.get_char_info(family, 0, 12, 'x');
+    EXPECT_GT(x.width, 0);
+    EXPECT_GT(x.ascent, 0);
 }
