@@ -125,6 +125,9 @@ class Writer {
   CEq* object(CEq* n, CEq* end) {
     if (!n) return nullptr;
     CEq* next = n->m_Next;
+    // The walk is bound by memory latency: ask early for the nodes that come next.
+    if (next) __builtin_prefetch(next);
+    if (n->m_Child) __builtin_prefetch(n->m_Child);
     switch (n->m_Type) {
       case EQ_BOX: box(n); break;
       case EQ_MULTIBOX: multibox(n); break;
@@ -388,6 +391,7 @@ class Writer {
     CEq* q = first;
     bool firstChar = true;
     for (; q; q = q->m_Next) {
+      if (q->m_Next) __builtin_prefetch(q->m_Next);
       if (!firstChar) {
         if (q == stop) {
           o_ += ')';
