@@ -7,6 +7,7 @@
 
 #include "layout/FontMetrics.h"
 #include "layout/NodeFont.h"
+#include "platform/fonts/FontTypes.h"
 #include "model/ModelHooks.h"
 
 namespace {
