@@ -43,7 +43,7 @@ TEST(NodeFont, SimplifyCutsStyleWordsAndAddsFaceBits) {
     EXPECT_EQ(face, c.outFace) << c.in;
   }
   // Too short or missing: false and nothing written.
-  unsigned char in[8], out[8] = {0};
+  unsigned char in[16], out[16] = {0};
   setp(in, "Ab");
   short face = 7;
   EXPECT_FALSE(Simplify_OTF_FullName_Into_FamilyAndFace(in, 0, out, &face));
