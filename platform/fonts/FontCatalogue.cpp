@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -111,6 +112,16 @@ double faceScore(const FaceInfo& f, uint16_t bits) {
     return score;
 }
 
+// The face bits that a font's own style stands for.
+uint16_t bitsOf(const FaceInfo& f) {
+    uint16_t bits = 0;
+    if (f.weight >= 150) bits |= kFaceBold;
+    if (f.slant > 0) bits |= kFaceItalic;
+    if (f.width < 100) bits |= kFaceCondensed;
+    if (f.width > 100) bits |= kFaceExtended;
+    return bits;
+}
+
 bool hasFontFiles(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return false;
@@ -133,6 +144,8 @@ FontCatalogue& FontCatalogue::instance() {
 
 FontCatalogue::FontCatalogue() {
     FcInit();
+    // fontconfig's configuration lives until the process ends; hand it back then.
+    std::atexit([] { FcFini(); });
     std::lock_guard lock(m_mutex);
     m_families.resize(2);  // the system and application fonts
     for (const fs::path& dir : qn::dataDirectories()) {
@@ -244,24 +257,34 @@ void FontCatalogue::rebuildLocked() {
         defaultName = m_allFaces.front()->family;
     }
     m_default = defaults;
-    for (int i = 0; i < 2; ++i) m_families[i] = Family{defaultName, lowerTrimmed(defaultName), defaults};
+    for (int i = 0; i < 2; ++i) m_families[i] = Family{defaultName, lowerTrimmed(defaultName), defaults, nullptr, 0};
 
     // Numbered families keep their numbers; their faces follow the new fonts.
     for (size_t i = 2; i < m_families.size(); ++i) {
         std::string name;
-        auto faces = resolveLocked(m_families[i].key, name);
-        if (!faces.empty()) m_families[i].faces = std::move(faces);
+        std::shared_ptr<const FaceInfo> exact;
+        auto faces = resolveLocked(m_families[i].key, name, &exact);
+        if (!faces.empty()) {
+            m_families[i].faces = std::move(faces);
+            m_families[i].exact = exact;
+            m_families[i].baseBits = exact ? bitsOf(*exact) : 0;
+        }
     }
     m_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
-FontCatalogue::Faces FontCatalogue::resolveLocked(const std::string& key, std::string& name) {
+FontCatalogue::Faces FontCatalogue::resolveLocked(const std::string& key, std::string& name,
+                                                 std::shared_ptr<const FaceInfo>* exact) {
+    if (exact) exact->reset();
     if (auto it = m_byFamily.find(key); it != m_byFamily.end()) {
         name = m_canonical[key];
         return it->second;
     }
     if (auto it = m_byFullName.find(key); it != m_byFullName.end()) {
         name = it->second.name;
+        if (exact) *exact = it->second.face;
+        auto family = m_byFamily.find(lowerTrimmed(it->second.face->family));
+        if (family != m_byFamily.end()) return family->second;
         return {it->second.face};
     }
     if (const Alias* alias = findAlias(key)) {
@@ -281,11 +304,12 @@ FamilyNumber FontCatalogue::findFamilyLocked(std::string_view name) {
     if (key.empty()) return kInvalidFamily;
     if (auto it = m_numbers.find(key); it != m_numbers.end()) return it->second;
     std::string canonical;
-    auto faces = resolveLocked(key, canonical);
+    std::shared_ptr<const FaceInfo> exact;
+    auto faces = resolveLocked(key, canonical, &exact);
     if (faces.empty()) return kInvalidFamily;
     if (m_families.size() > size_t(std::numeric_limits<FamilyNumber>::max())) return kInvalidFamily;
     FamilyNumber number = FamilyNumber(m_families.size());
-    m_families.push_back(Family{canonical, key, std::move(faces)});
+    m_families.push_back(Family{canonical, key, std::move(faces), exact, exact ? bitsOf(*exact) : uint16_t(0)});
     m_numbers.emplace(key, number);
     return number;
 }
@@ -317,6 +341,18 @@ FaceChoice FontCatalogue::chooseFace(FamilyNumber family, uint16_t faceBits) {
     const Family* f = familyLocked(family);
     const auto& faces = (f && !f->faces.empty()) ? f->faces : m_default;
     FaceChoice choice;
+    uint16_t styleBits = kFaceBold | kFaceItalic | kFaceCondensed | kFaceExtended;
+    if (f && f->exact) {
+        // A font named by its full name: itself, unless more style is asked
+        // for than it has; then its sibling that has that style too.
+        if ((faceBits & styleBits & ~f->baseBits) == 0) {
+            choice.face = f->exact;
+            choice.syntheticBold = false;
+            choice.syntheticItalic = false;
+            return choice;
+        }
+        faceBits |= f->baseBits;
+    }
     double best = std::numeric_limits<double>::max();
     for (const auto& face : faces) {
         double s = faceScore(*face, faceBits);

@@ -77,6 +77,10 @@ private:
         std::string name;  // as reported
         std::string key;   // the lower-case name it was found under
         std::vector<std::shared_ptr<const FaceInfo>> faces;
+        // For a family found by a full font name: that font, and the face
+        // bits it stands for; other faces come from its real family.
+        std::shared_ptr<const FaceInfo> exact;
+        uint16_t baseBits = 0;
     };
     struct Named {
         std::string name;
@@ -85,7 +89,7 @@ private:
     using Faces = std::vector<std::shared_ptr<const FaceInfo>>;
 
     void rebuildLocked();
-    Faces resolveLocked(const std::string& key, std::string& name);
+    Faces resolveLocked(const std::string& key, std::string& name, std::shared_ptr<const FaceInfo>* exact = nullptr);
     FamilyNumber findFamilyLocked(std::string_view name);
     const Family* familyLocked(FamilyNumber family) const;
 

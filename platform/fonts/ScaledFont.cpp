@@ -83,8 +83,15 @@ private:
                     m_byteGlyph[b] = g ? g : FT_Get_Char_Index(m_face, FT_ULong(b));
                 }
             } else {
+                // The font's built-in encoding; some symbol fonts keep their
+                // codes in the Unicode table instead (at the same numbers).
                 FT_Set_Charmap(m_face, custom);
                 for (int b = 0; b < 256; ++b) m_byteGlyph[b] = FT_Get_Char_Index(m_face, FT_ULong(b));
+                if (m_unicode) {
+                    FT_Set_Charmap(m_face, m_unicode);
+                    for (int b = 0; b < 256; ++b)
+                        if (m_byteGlyph[b] == 0) m_byteGlyph[b] = FT_Get_Char_Index(m_face, FT_ULong(b));
+                }
             }
         } else if (m_unicode) {
             FT_Set_Charmap(m_face, m_unicode);
