@@ -317,7 +317,7 @@ class Renderer:
         g = self.base(m.group(1))
         ops = m.group(2)
         for op in re.findall(r'(\*[0-9.]+(?:,[0-9.]+)?|@r\d+|@m[xy]|~neg[lv]?|%over:[a-z-]+:[A-Za-z0-9_.]+'
-                             r'|%stack:\d+|>d[xy]=-?\d+|#[a-z]+)', ops):
+                             r'|%stack:\d+|>d[xy]=-?\d+|#[a-z]+|/sk)', ops):
             if op.startswith('*'):
                 v = [float(x) for x in op[1:].split(',')]
                 g = scaled(g, v[0], v[1] if len(v) > 1 else v[0])
@@ -339,6 +339,8 @@ class Renderer:
                 g = g.translated(0, float(op[4:]))
             elif op.startswith('#'):
                 g = self.piece(g, op[1:])
+            elif op == '/sk':              # slant like an italic
+                g = g.transformed(1, 0, 0.21, 1, 0, 0)
         return g
 
     def piece(self, g, how):
