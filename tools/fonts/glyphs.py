@@ -284,6 +284,16 @@ def open_bracket(side, size, piece=None):
     return Glyph([flip(c) for c in cs], w + 160)
 
 
+def filled_spoon(side):
+    """A shaft on the math axis ending in a filled ball (the filled multimap)."""
+    axis, t, r = 250, 40, 85
+    if side == 'right':
+        cs = [_quad((60, axis), (640 - r, axis), t), _circle(640, axis, r)]
+    else:
+        cs = [_circle(60 + r, axis, r), _quad((60 + r, axis), (640 + r, axis), t)]
+    return Glyph(cs, 800 if side == 'left' else 800)
+
+
 class Renderer:
     """Turns a glyph-map source into an outline."""
 
@@ -294,6 +304,8 @@ class Renderer:
     def base(self, text):
         if text.startswith('synth:'):
             p = text.split(':')
+            if p[1] == 'spoon':
+                return filled_spoon(p[2])
             side = 'left' if p[1] == 'openleft' else 'right'
             if p[2] in ('top', 'ext', 'bot'):
                 return open_bracket(side, 1, p[2])
