@@ -180,7 +180,7 @@ TEST_F(FacadeFixture, AsciiMathPreCheckBuildsNoReader)
         return true;
     };
     std::string out;
-    for (const std::string bad : {std::string(), std::string("x\x80"), std::string("a\0b", 3), std::string("\x1b")}) {
+    for (const std::string& bad : {std::string(), std::string("x\x80"), std::string("a\0b", 3), std::string("\x1b")}) {
         dirty();
         EXPECT_FALSE(ImportFromAsciiMath(bad, out, {}));
         EXPECT_EQ(error().m_iErrorCode, 0);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+
 
 namespace {
 
@@ -64,17 +65,30 @@ TEST(MlInformation, InformationBlock)
 {
     CMlInformation mac;
     mac.SetVersionNumber(1, 933);
-    const std::regex macBlock("\\\\INFORMATION\n\\{\n\\\\CREATOR\\(Quillnote QNF converter Mac v9\\.33\\)\n"
-                              "\\\\DATE\\(([1-9]|1[0-2]), ([1-9]|[12][0-9]|3[01]), [0-9]{4}, "
-                              "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\)\n"
-                              "\\\\WINLOC\\(100,100,600,800\\)\n\\\\EXPLAIN\\(\\)\n\\}\n");
-    EXPECT_TRUE(std::regex_match(mac.GenerateQnf({}), macBlock)) << mac.GenerateQnf({});
+    const std::string block = mac.GenerateQnf({});
+    const std::string head = "\\INFORMATION\n{\n\\CREATOR(Quillnote QNF converter Mac v9.33)\n\\DATE(";
+    const std::string tail = ")\n\\WINLOC(100,100,600,800)\n\\EXPLAIN()\n}\n";
+    ASSERT_EQ(block.compare(0, head.size(), head), 0) << block;
+    ASSERT_GT(block.size(), head.size() + tail.size());
+    EXPECT_EQ(block.compare(block.size() - tail.size(), tail.size(), tail), 0) << block;
+    // month, day, four-digit year, hh:mm:ss
+    const std::string date = block.substr(head.size(), block.size() - head.size() - tail.size());
+    int month = 0, day = 0, year = 0, hour = -1, minute = -1, second = -1;
+    char colon1 = 0, colon2 = 0;
+    ASSERT_EQ(std::sscanf(date.c_str(), "%d, %d, %d, %d%c%d%c%d", &month, &day, &year, &hour, &colon1,
+                          &minute, &colon2, &second),
+              8)
+        << date;
+    EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= 2000);
+    EXPECT_TRUE(hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second <= 60);
+    EXPECT_EQ(date[date.size() - 3], ':');
+    EXPECT_EQ(date[date.size() - 6], ':');
 
     CMlInformation win;
     win.SetVersionNumber(0, 530);
-    const std::string block = win.GenerateQnf({});
-    EXPECT_NE(block.find("\\CREATOR(Quillnote QNF converter Win v5.30)\n"), std::string::npos);
-    EXPECT_EQ(block.find("WINLOC"), std::string::npos);
+    const std::string winBlock = win.GenerateQnf({});
+    EXPECT_NE(winBlock.find("\\CREATOR(Quillnote QNF converter Win v5.30)\n"), std::string::npos);
+    EXPECT_EQ(winBlock.find("WINLOC"), std::string::npos);
 }
 
 } // namespace

@@ -32,8 +32,9 @@ TEST(MlSymbolTable, StatedCounts)
             ++entityNumeric;
             char hex[16];
             std::snprintf(hex, sizeof hex, "#x%04X", static_cast<unsigned>(r.ulCode));
-            if (r.ulCode != 0)
+            if (r.ulCode != 0) {
                 EXPECT_EQ(entity, hex) << r.szName;
+            }
         }
         flag2 += r.iEntityFlag == 2;
         code0 += r.ulCode == 0;
@@ -46,10 +47,12 @@ TEST(MlSymbolTable, StatedCounts)
         wolfram += !isQuestion(r.szWolframAlpha);
         mtef5 += r.cMtef5Typeface != -1;
         mtef3 += r.cMtef3Typeface != -1;
-        if (r.cMtef5Typeface == -1)
+        if (r.cMtef5Typeface == -1) {
             EXPECT_EQ(r.ucMtef5Char, 0xFF) << r.szName;
-        if (latex == "?")
+        }
+        if (latex == "?") {
             EXPECT_EQ(r.ulPackages, 0u) << r.szName;
+        }
     }
     EXPECT_EQ(perNumber.size(), 714u);
     EXPECT_EQ(perNumber.count(710), 0u);
@@ -130,8 +133,9 @@ TEST(MlSymbolTable, TellingRows)
         EXPECT_EQ(r.cMtef5Typeface, e.t5);
         EXPECT_EQ(r.ucMtef5Char, e.c5);
         EXPECT_EQ(r.cMtef3Typeface, e.t3);
-        if (e.t3 != -1)
+        if (e.t3 != -1) {
             EXPECT_EQ(r.usMtef3Char, e.c3);
+        }
         EXPECT_STREQ(r.szAsciiMath, e.ascii);
         EXPECT_STREQ(r.szSpeech, e.speech);
         EXPECT_STREQ(r.szWolframAlpha, e.wolfram);
@@ -227,22 +231,26 @@ TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings)
         if (r.ulCode != 0) {
             const int32_t id = CMlEntities::GetSymbolId(r.ulCode);
             ASSERT_GE(id, 0);
-            if (r.bPreferred)
+            if (r.bPreferred) {
                 EXPECT_TRUE(id == r.iSymbolId || CMlEntities::GetFirstSymbolRow(id) < i);
+            }
         }
-        if (std::string(r.szEntity) != "?")
+        if (std::string(r.szEntity) != "?") {
             EXPECT_GE(CMlEntities::GetSymbolId(std::string_view(r.szEntity)), 0);
+        }
         if (std::string(r.szAsciiMath) != "?") {
             std::string matched;
             EXPECT_GE(CMlEntities::GetSymbolIdByAsciiMath(r.szAsciiMath, matched), 0);
             EXPECT_EQ(matched, r.szAsciiMath);
         }
-        if (r.cMtef5Typeface != -1)
+        if (r.cMtef5Typeface != -1) {
             EXPECT_GE(CMlEntities::GetSymbolIdByMathType(r.cMtef5Typeface, r.ucMtef5Char), 0);
-        if (r.cMtef3Typeface != -1)
+        }
+        if (r.cMtef3Typeface != -1) {
             EXPECT_GE(CMlEntities::GetSymbolIdByMathTypev3(r.cMtef3Typeface, r.usMtef3Char & 0xFF,
                                                            r.usMtef3Char >> 8),
                       0);
+        }
     }
 }
 
