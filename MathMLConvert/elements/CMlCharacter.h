@@ -1,0 +1,33 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <string>
+
+// A run of ordinary characters (letters, digits, operators, punctuation),
+// read from "\C(...)" or "\W(...)" or from the text tokens of an import.
+class CMlCharacter : public CMlBase {
+public:
+    CMlCharacter(const std::string& text, bool word, int mathStruct);
+    ~CMlCharacter() override = default;
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) override;
+    std::string GenerateQnf(const st_import_param& param) override;
+    std::string GenerateLatex(const st_export_param_ltx& param) override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) override;
+    using CMlBase::GenerateMathSpeech;
+    // Spoken text of the run; kind tells 2 letters, 1 digits and points, 0 other.
+    virtual std::string GenerateMathSpeech(const st_export_param_mathspeech& param, int& kind);
+
+    // A copy of text with a backslash before every occurrence of mark.
+    static std::string AddEscape(const std::string& text, const std::string& mark);
+
+    std::string m_strText;
+    bool m_bWord;
+    int m_iMathStruct;
+
+private:
+    bool IsSpecialAlphabet() const;
+};
