@@ -16,8 +16,9 @@ void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param)
+                               const st_export_param& param) const
 {
     std::string e = CMlEntities::GetAccentEntity(m_iAccentKind, param.iEntityMode);
     if (e == "?") {
@@ -45,8 +46,15 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     AppendText(doc, mo, mark);
     return true;
 }
+#else
+bool CMlAccent::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlAccent::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlAccent::GenerateQnf(const st_import_param& param)
+std::string CMlAccent::GenerateQnf(const st_import_param& param) const
 {
     const std::string t = GenerateQnfTemplateAttribute(param);
     const std::string a = GenerateQnfAttribute(param, 1, true);
@@ -59,7 +67,7 @@ std::string CMlAccent::GenerateQnf(const st_import_param& param)
     return "\\T" + t + "(" + Dec(m_iTemplateNumber) + "){" + b + "\\A" + a + nums + "}";
 }
 
-std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string b = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     std::string t;
@@ -103,7 +111,7 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const int k = m_iAccentKind;
     if (m_iPosition == 2) {
@@ -148,7 +156,7 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
     return {};
 }
 
-std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const int k = m_iAccentKind;
     if (m_iPosition == 2) {
@@ -187,7 +195,7 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
     return {};
 }
 
-std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const int k = m_iAccentKind;
     auto W = [&](const char* w) { return AddDash(w, param, 0); };

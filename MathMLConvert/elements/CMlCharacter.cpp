@@ -53,8 +53,9 @@ std::string CMlCharacter::AddEscape(const std::string& text, const std::string& 
     return out;
 }
 
+#if QN_ML_HAVE_XML
 bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                  const st_export_param& param)
+                                  const st_export_param& param) const
 {
     CMlXMLElement container = parent;
     if (m_iMathStruct >= 4 && m_iMathStruct <= 6) {
@@ -132,8 +133,15 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     AppendText(doc, target, ReplaceAmp(m_strText));
     return true;
 }
+#else
+bool CMlCharacter::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlCharacter::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlCharacter::GenerateQnf(const st_import_param& param)
+std::string CMlCharacter::GenerateQnf(const st_import_param& param) const
 {
     const std::string a = GenerateQnfAttribute(param, 0, true);
     if (m_bWord) return "\\W" + a + "(" + m_strText + ")";
@@ -142,7 +150,7 @@ std::string CMlCharacter::GenerateQnf(const st_import_param& param)
     return "\\C" + a + "(" + t + ")";
 }
 
-std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
 {
     if (m_Attribute.m_bExist && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
         return "\\" + m_strText;
@@ -169,7 +177,7 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param)
     return t;
 }
 
-std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&)
+std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const
 {
     std::string r;
     const int style = m_Attribute.m_iStyle;
@@ -195,7 +203,7 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&)
     return r;
 }
 
-std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     std::string r;
     const int style = m_Attribute.m_iStyle;
@@ -219,7 +227,7 @@ std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&)
     return r;
 }
 
-std::string CMlCharacter::GenerateMathSpeech(const st_export_param_mathspeech& param, int& kind)
+std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const
 {
     kind = 0;
     const std::string dash = GetDash(param);

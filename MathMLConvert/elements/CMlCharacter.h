@@ -12,14 +12,13 @@ public:
     ~CMlCharacter() override = default;
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) override;
-    std::string GenerateQnf(const st_import_param& param) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) override;
-    using CMlBase::GenerateMathSpeech;
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     // Spoken text of the run; kind tells 2 letters, 1 digits and points, 0 other.
-    virtual std::string GenerateMathSpeech(const st_export_param_mathspeech& param, int& kind);
+    std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const override;
 
     // A copy of text with a backslash before every occurrence of mark.
     static std::string AddEscape(const std::string& text, const std::string& mark);

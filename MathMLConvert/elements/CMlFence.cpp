@@ -119,8 +119,9 @@ std::string CMlFence::GetMathSpeechFenceString(int shape, const st_export_param_
     return r ? r->speech : "";
 }
 
+#if QN_ML_HAVE_XML
 bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                              const st_export_param& param)
+                              const st_export_param& param) const
 {
     std::string open = HasLeft() ? GetFenceString(m_iLeftFence, param.iEntityMode) : std::string();
     std::string close = HasRight() ? GetFenceString(m_iRightFence, param.iEntityMode) : std::string();
@@ -147,8 +148,15 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
     SetAttr(fenced, "close", close);
     return CMlTemplate::GenerateMathML(doc, fenced, false, true, param);
 }
+#else
+bool CMlFence::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlFence::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlFence::GenerateQnf(const st_import_param& param)
+std::string CMlFence::GenerateQnf(const st_import_param& param) const
 {
     const std::string box = m_pBox->GenerateQnf(param);
     const std::string T = GenerateQnfTemplateAttribute(param);
@@ -165,7 +173,7 @@ std::string CMlFence::GenerateQnf(const st_import_param& param)
     }
 }
 
-std::string CMlFence::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string open = HasLeft() ? GetLatexFenceString(m_iLeftFence, param) : std::string(".");
     const std::string close = HasRight() ? GetLatexFenceString(m_iRightFence, param) : std::string(".");
@@ -174,7 +182,7 @@ std::string CMlFence::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute("\\left" + open + content + "\\right" + close, param);
 }
 
-std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const std::string open = HasLeft() ? GetAsciiMathFenceString(m_iLeftFence, param) : std::string("{:");
     const std::string close = HasRight() ? GetAsciiMathFenceString(m_iRightFence, param) : std::string(":}");
@@ -185,7 +193,7 @@ std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param)
     return open + m_pBox->GenerateAsciiMath(param) + close;
 }
 
-std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const std::string C = m_pBox->GenerateWolframAlpha(param);
     const int l = m_iLeftFence, r = m_iRightFence;
@@ -202,7 +210,7 @@ std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& para
     return open + C + close;
 }
 
-std::string CMlFence::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlFence::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     std::string left, right;
     if (HasLeft()) {

@@ -49,8 +49,9 @@ void CMlFraction::SetMathMLScriptFontSize(int& level, double size1, const std::s
     CMlTemplate::SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                 const st_export_param& param)
+                                 const st_export_param& param) const
 {
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
     const int k = m_iTemplateNumber;
@@ -112,8 +113,15 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     }
     return true;
 }
+#else
+bool CMlFraction::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlFraction::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlFraction::GenerateQnf(const st_import_param& param)
+std::string CMlFraction::GenerateQnf(const st_import_param& param) const
 {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const int k = m_iTemplateNumber;
@@ -132,7 +140,7 @@ std::string CMlFraction::GenerateQnf(const st_import_param& param)
     return "\\T" + T + "(" + Dec(k) + "){" + body + "\\V" + A + "(" + Dec(V) + ")}";
 }
 
-std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
 {
     const int k = m_iTemplateNumber;
     const std::string N = PutLatexParenthesis(m_pNumeBox ? m_pNumeBox->GenerateLatex(param) : std::string(), 1);
@@ -195,7 +203,7 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const int k = m_iTemplateNumber;
     const bool diag = k == 8 || k == 9 || k == 10;
@@ -212,7 +220,7 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
     return {};
 }
 
-std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const int k = m_iTemplateNumber;
     const bool diag = k == 8 || k == 9 || k == 10;
@@ -233,7 +241,7 @@ std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& p
     return {};
 }
 
-std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const int k = m_iTemplateNumber;
     const std::string n = m_pNumeBox ? m_pNumeBox->GenerateMathSpeech(param) : std::string();

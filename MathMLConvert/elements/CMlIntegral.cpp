@@ -40,8 +40,9 @@ void CMlIntegral::SetMathMLScriptFontSize(int& level, double size1, const std::s
     --level;
 }
 
+#if QN_ML_HAVE_XML
 bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                 const st_export_param& param)
+                                 const st_export_param& param) const
 {
     bool fixed;
     int family;
@@ -84,8 +85,15 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     }
     return box(m_pIntegrandBox, row);
 }
+#else
+bool CMlIntegral::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlIntegral::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlIntegral::GenerateQnf(const st_import_param& param)
+std::string CMlIntegral::GenerateQnf(const st_import_param& param) const
 {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
@@ -96,7 +104,7 @@ std::string CMlIntegral::GenerateQnf(const st_import_param& param)
            Dec(m_iFamily) + "," + Dec(m_iCount) + ")}";
 }
 
-std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
 {
     bool fixed;
     int family;
@@ -244,7 +252,7 @@ SignWord SignFor(bool fixed, int family, int count, Fmt f)
 
 }  // namespace
 
-std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     bool fixed;
     int family;
@@ -271,7 +279,7 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
     }
 }
 
-std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     bool fixed;
     int family;
@@ -299,7 +307,7 @@ std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& p
     }
 }
 
-std::string CMlIntegral::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlIntegral::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     bool fixed;
     int family;

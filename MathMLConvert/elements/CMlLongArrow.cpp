@@ -28,8 +28,9 @@ void CMlLongArrow::SetPhantomColor(uint32_t color, int32_t colorIndex, bool forc
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                  const st_export_param& param)
+                                  const st_export_param& param) const
 {
     const std::string E = CMlEntities::GetVariableEntity(m_iArrowKind, param.iEntityMode);
     if (E == "?") {
@@ -83,8 +84,15 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     if (m_iTemplateKind == 41) return box(m_pLowerBox);
     return box(m_pUpperBox);
 }
+#else
+bool CMlLongArrow::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlLongArrow::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlLongArrow::GenerateQnf(const st_import_param& param)
+std::string CMlLongArrow::GenerateQnf(const st_import_param& param) const
 {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
@@ -94,7 +102,7 @@ std::string CMlLongArrow::GenerateQnf(const st_import_param& param)
     return "\\T" + T + "(" + Dec(m_iTemplateKind) + "){" + L + U + "\\V" + A + "(" + Dec(m_iArrowKind) + ")}";
 }
 
-std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
 {
     const int k = m_iArrowKind;
     const int t = m_iTemplateKind;
@@ -146,7 +154,7 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute("{\\stackrel" + upper + arrow + "}", param);
 }
 
-std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     if (m_iTemplateKind != 42) {
         WarnNotConverted("long arrow");
@@ -163,13 +171,13 @@ std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& par
     }
 }
 
-std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     WarnNotConverted("long arrow");
     return {};
 }
 
-std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech&)
+std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech&) const
 {
     WarnNotConverted("long arrow");
     return {};

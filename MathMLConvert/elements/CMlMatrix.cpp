@@ -42,8 +42,9 @@ void CMlMatrix::SetProperty(int row, int column, int firstAlign, int secondAlign
     m_properties[column][row] = st_matrixproperty{firstAlign, secondAlign, lineBelow, lineRight};
 }
 
+#if QN_ML_HAVE_XML
 bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param)
+                               const st_export_param& param) const
 {
     std::string rowLines, colLines;
     const int rows = Empty() ? 0 : m_iRows;
@@ -78,8 +79,15 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     }
     return true;
 }
+#else
+bool CMlMatrix::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlMatrix::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlMatrix::GenerateQnf(const st_import_param& param)
+std::string CMlMatrix::GenerateQnf(const st_import_param& param) const
 {
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(m_iRows) + "," + Dec(m_iColumns) + "," +
                     Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){";
@@ -126,7 +134,7 @@ std::string CMlMatrix::GenerateQnf(const st_import_param& param)
     return s;
 }
 
-std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const
 {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
@@ -156,7 +164,7 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
@@ -173,7 +181,7 @@ std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param)
     return t + ":}";
 }
 
-std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
@@ -190,7 +198,7 @@ std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& par
     return t + "}";
 }
 
-std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;

@@ -24,12 +24,12 @@ public:
     void SetProperty(int row, int column, int firstAlign, int secondAlign, bool lineBelow, bool lineRight);
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) override;
-    std::string GenerateQnf(const st_import_param& param) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) override;
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
 
     int m_iRows;
     int m_iColumns;

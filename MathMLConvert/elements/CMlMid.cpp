@@ -16,8 +16,9 @@ void CMlMid::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                            const st_export_param& param)
+                            const st_export_param& param) const
 {
     std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     std::string sep;
@@ -38,8 +39,15 @@ bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     if (!m_pLeftBox->GenerateMathML(doc, fenced, false, true, param)) return false;
     return m_pRightBox->GenerateMathML(doc, fenced, false, true, param);
 }
+#else
+bool CMlMid::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlMid::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlMid::GenerateQnf(const st_import_param& param)
+std::string CMlMid::GenerateQnf(const st_import_param& param) const
 {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
@@ -47,7 +55,7 @@ std::string CMlMid::GenerateQnf(const st_import_param& param)
            Dec(m_iVariableKind) + ")}";
 }
 
-std::string CMlMid::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string bar = m_iVariableKind == 22 ? "\\vert" : m_iVariableKind == 24 ? "\\Vert" : "";
     const std::string l = PutLatexParenthesis(m_pLeftBox->GenerateLatex(param), 1);
@@ -55,7 +63,7 @@ std::string CMlMid::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(l + bar + r, param);
 }
 
-std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const std::string l = m_pLeftBox->GenerateAsciiMath(param);
     const std::string r = m_pRightBox->GenerateAsciiMath(param);
@@ -67,13 +75,13 @@ std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param)
     return l + r;
 }
 
-std::string CMlMid::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlMid::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     WarnNotConverted("mid");
     return {};
 }
 
-std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech&)
+std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech&) const
 {
     WarnNotConverted("mid");
     return {};

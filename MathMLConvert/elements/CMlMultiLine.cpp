@@ -28,13 +28,14 @@ void CMlMultiLine::SetLinesLater()
     m_lineBoxes.clear();
     for (int i = 0; i < GetNumOfChildren(); ++i) {
         CMlBase* child = GetChild(i);
-        if (child && child->m_iType == 3) m_lineBoxes.push_back(static_cast<CMlBox*>(child));
+        if (child && child->GetType() == 3) m_lineBoxes.push_back(static_cast<CMlBox*>(child));
     }
     m_iLineCount = static_cast<int>(m_lineBoxes.size());
 }
 
+#if QN_ML_HAVE_XML
 bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                  const st_export_param& param)
+                                  const st_export_param& param) const
 {
     CMlXMLElement E = MakePresentationSementics(bContent, doc, parent);
     CMlXMLElement table = AppendElement(doc, E, "mtable");
@@ -51,20 +52,27 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     }
     return true;
 }
+#else
+bool CMlMultiLine::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlMultiLine::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlMultiLine::GenerateQnf(const st_import_param& param)
+std::string CMlMultiLine::GenerateQnf(const st_import_param& param) const
 {
     std::string s = "\\M(" + Dec(m_iSecondAlign) + "," + Dec(m_iFirstAlign) + "){";
     for (CMlBox* line : m_lineBoxes) s += line->GenerateQnf(param);
     return s + "}";
 }
 
-std::vector<std::string> CMlMultiLine::LatexPieces(CMlBox* line, const st_export_param_ltx& param)
+std::vector<std::string> CMlMultiLine::LatexPieces(const CMlBox* line, const st_export_param_ltx& param) const
 {
     // A line that is one row holding the content: look inside it.
-    CMlTemplate* row = line;
-    while (row->GetNumOfChildren() == 1 && row->GetChild(0)->m_iType == 3)
-        row = static_cast<CMlTemplate*>(row->GetChild(0));
+    const CMlTemplate* row = line;
+    while (row->GetNumOfChildren() == 1 && row->GetChild(0)->GetType() == ML_TYPE_BOX)
+        row = static_cast<const CMlTemplate*>(row->GetChild(0));
     std::vector<std::string> pieces(1);
     for (int i = 0; i < row->GetNumOfChildren(); ++i) {
         CMlBase* child = row->GetChild(i);
@@ -78,7 +86,7 @@ std::vector<std::string> CMlMultiLine::LatexPieces(CMlBox* line, const st_export
     return pieces;
 }
 
-std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string L = LineEnd(param);
     const int m = param.iDialect;
@@ -117,7 +125,7 @@ std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param)
     return "\\begin{align}" + L + body + L + "\\end{align}";
 }
 
-std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     std::string s;
     if (AtTop()) {
@@ -138,7 +146,7 @@ std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& par
     return s + ":}";
 }
 
-std::string CMlMultiLine::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlMultiLine::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     std::string s;
     for (size_t i = 0; i < m_lineBoxes.size(); ++i) {
@@ -148,7 +156,7 @@ std::string CMlMultiLine::GenerateWolframAlpha(const st_export_param_asciimath& 
     return s;
 }
 
-std::string CMlMultiLine::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlMultiLine::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     std::string s;
     if (AtTop()) {

@@ -14,12 +14,12 @@ public:
     void SetLinesLater();
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) override;
-    std::string GenerateQnf(const st_import_param& param) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) override;
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
 
     int m_iFirstAlign;
     int m_iSecondAlign;
@@ -27,7 +27,7 @@ public:
     std::vector<CMlBox*> m_lineBoxes;
 
 private:
-    bool AtTop() const { return m_pParent && m_pParent->m_iType == 1; }
+    bool AtTop() const { return m_pParent && GetParent()->GetType() == 1; }
     // The LaTeX pieces of a line, cut at the line's own alignment marks.
-    std::vector<std::string> LatexPieces(CMlBox* line, const st_export_param_ltx& param);
+    std::vector<std::string> LatexPieces(const CMlBox* line, const st_export_param_ltx& param) const;
 };

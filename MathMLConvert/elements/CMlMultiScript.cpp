@@ -58,8 +58,9 @@ void CMlMultiScript::SetMathMLScriptFontSize(int& level, double size1, const std
     --level;
 }
 
+#if QN_ML_HAVE_XML
 bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                    const st_export_param& param)
+                                    const st_export_param& param) const
 {
     CMlXMLElement target = MakePresentationSementics(bContent, doc, parent);
     auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
@@ -103,8 +104,15 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     }
     return true;
 }
+#else
+bool CMlMultiScript::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlMultiScript::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlMultiScript::GenerateQnf(const st_import_param& param)
+std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const
 {
     const std::string T = GenerateQnfTemplateAttribute(param);
     std::string s;
@@ -129,7 +137,7 @@ std::string CMlMultiScript::GenerateQnf(const st_import_param& param)
     return s;
 }
 
-std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) const
 {
     auto Lx = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
     const std::string B = Lx(m_pBaseBox);
@@ -161,7 +169,7 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
     const std::string B = m_pBaseBox->GenerateAsciiMath(param);
@@ -193,7 +201,7 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
     return t;
 }
 
-std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     if (m_iLeftCount > 0 || m_iRightCount != 1) {
         WarnNotConverted("script");
@@ -218,13 +226,13 @@ std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath
     }
 }
 
-bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param)
+bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const
 {
     return m_iLeftCount == 0 && m_iRightCount == 1 && m_vRightTemplateNumbers[0] == 16 &&
            m_pBaseBox->GenerateWolframAlpha(param) == " log ";
 }
 
-std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const std::string S = m_pBaseBox->GenerateMathSpeech(param);
     if (m_iLeftCount > 0 || m_iRightCount != 1) {

@@ -16,8 +16,9 @@ void CMlRoot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                             const st_export_param& param)
+                             const st_export_param& param) const
 {
     if (param.bContentMarkup) {
         CMlXMLElement apply = AppendElement(doc, parent, "apply");
@@ -39,8 +40,15 @@ bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     if (HasIndex()) return m_pIndexBox->GenerateMathML(doc, r, false, true, param);
     return true;
 }
+#else
+bool CMlRoot::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlRoot::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlRoot::GenerateQnf(const st_import_param& param)
+std::string CMlRoot::GenerateQnf(const st_import_param& param) const
 {
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + ", 0){" +
                     m_pRadicandBox->GenerateQnf(param);
@@ -49,7 +57,7 @@ std::string CMlRoot::GenerateQnf(const st_import_param& param)
     return s + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" + Dec(sign) + ")}";
 }
 
-std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param) const
 {
     std::string t;
     if (HasIndex()) {
@@ -61,7 +69,7 @@ std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     if (HasIndex()) {
         const std::string idx = PutAsciiMathParenthesis(m_pIndexBox->GenerateAsciiMath(param));
@@ -70,7 +78,7 @@ std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param)
     return "sqrt" + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
 }
 
-std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const std::string rad = m_pRadicandBox->GenerateWolframAlpha(param);
     if (!HasIndex()) return "sqrt" + PutAsciiMathParenthesis(rad);
@@ -80,7 +88,7 @@ std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param
     return "(" + TrimString(rad) + ")^(1/(" + TrimString(idx) + "))";
 }
 
-std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const std::string rad = m_pRadicandBox->GenerateMathSpeech(param);
     std::string t;

@@ -36,8 +36,9 @@ void CMlScript::SetMathMLScriptFontSize(int& level, double size1, const std::str
     --level;
 }
 
+#if QN_ML_HAVE_XML
 bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param)
+                               const st_export_param& param) const
 {
     const int k = m_iTemplateKind;
     const char* name;
@@ -66,8 +67,15 @@ bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     if (UsesUpper()) ok = m_pUpperBox->GenerateMathML(doc, el, false, true, param);
     return ok;
 }
+#else
+bool CMlScript::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlScript::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlScript::GenerateQnf(const st_import_param& param)
+std::string CMlScript::GenerateQnf(const st_import_param& param) const
 {
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
                     m_pBaseBox->GenerateQnf(param);
@@ -76,7 +84,7 @@ std::string CMlScript::GenerateQnf(const st_import_param& param)
     return s + "}";
 }
 
-std::string CMlScript::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
 {
     const int k = m_iTemplateKind;
     auto braced = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
@@ -107,7 +115,7 @@ std::string CMlScript::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     switch (m_iTemplateKind) {
     case 21: case 27: WarnNotConverted("over under script"); return {};
@@ -128,7 +136,7 @@ std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param)
     }
 }
 
-std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const int k = m_iTemplateKind;
     const std::string B = m_pBaseBox->GenerateWolframAlpha(param);
@@ -145,7 +153,7 @@ std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& par
     }
 }
 
-bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText)
+bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText) const
 {
     if (m_iTemplateKind != 22 && m_iTemplateKind != 28) return false;
     if (m_pBaseBox->GenerateWolframAlpha(param) != " lim ") return false;
@@ -153,7 +161,7 @@ bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& 
     return true;
 }
 
-std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const int k = m_iTemplateKind;
     const std::string B = m_pBaseBox->GenerateMathSpeech(param);

@@ -8,10 +8,10 @@ public:
     explicit CMlSlot(int templateKind);
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) override;
+                        const st_export_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
 
     int m_iTemplateKind;
     CMlBox* m_pBox;
@@ -23,9 +23,9 @@ public:
     CMlPhantom() = default;
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) override;
-    std::string GenerateQnf(const st_import_param& param) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) override;
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 };

@@ -135,8 +135,9 @@ std::string CMlSpace::GetWikiSpace(int kind)
     return r ? r->wiki : "";
 }
 
+#if QN_ML_HAVE_XML
 bool CMlSpace::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                              const st_export_param&)
+                              const st_export_param&) const
 {
     std::string width = m_strWidth;
     if (width.empty()) {
@@ -153,18 +154,25 @@ bool CMlSpace::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
     SetAttr(sp, "width", width);
     return true;
 }
+#else
+bool CMlSpace::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlSpace::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlSpace::GenerateQnf(const st_import_param&)
+std::string CMlSpace::GenerateQnf(const st_import_param&) const
 {
     return "\\SP(" + Dec(m_iSpaceKind) + ")";
 }
 
-std::string CMlSpace::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlSpace::GenerateLatex(const st_export_param_ltx& param) const
 {
     return param.iDialect > 1 ? GetWikiSpace(m_iSpaceKind) : GetLatexSpace(m_iSpaceKind);
 }
 
-std::string CMlSpace::GenerateAsciiMath(const st_export_param_asciimath&)
+std::string CMlSpace::GenerateAsciiMath(const st_export_param_asciimath&) const
 {
     const SpaceRow* r = FindSpace(m_iSpaceKind);
     std::string t;
@@ -173,12 +181,12 @@ std::string CMlSpace::GenerateAsciiMath(const st_export_param_asciimath&)
     return t;
 }
 
-std::string CMlSpace::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlSpace::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     return " ";
 }
 
-std::string CMlSpace::GenerateMathSpeech(const st_export_param_mathspeech&)
+std::string CMlSpace::GenerateMathSpeech(const st_export_param_mathspeech&) const
 {
     return {};
 }

@@ -64,8 +64,9 @@ void CMlSum::SetMathMLScriptFontSize(int& level, double size1, const std::string
     --level;
 }
 
+#if QN_ML_HAVE_XML
 bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                            const st_export_param& param)
+                            const st_export_param& param) const
 {
     const int k = m_iTemplateKind;
     // Content MathML has its own sum and product; every other n-ary
@@ -117,8 +118,15 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     }
     return box(m_pOperandBox, row);
 }
+#else
+bool CMlSum::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlSum::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlSum::GenerateQnf(const st_import_param& param)
+std::string CMlSum::GenerateQnf(const st_import_param& param) const
 {
     const int k = m_iTemplateKind;
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(k) +
@@ -129,7 +137,7 @@ std::string CMlSum::GenerateQnf(const st_import_param& param)
     return s + "\\L" + GenerateQnfAttribute(param, 1, false) + "(" + Dec(m_iSymbolId) + ",1)}";
 }
 
-std::string CMlSum::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string O = PutLatexParenthesis(m_pOperandBox->GenerateLatex(param), 1);
     const OperatorRow* row = FindOperator(m_iSymbolId);
@@ -163,7 +171,7 @@ std::string CMlSum::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const std::string O = m_pOperandBox->GenerateAsciiMath(param);
     const OperatorRow* row = FindOperator(m_iSymbolId);
@@ -185,7 +193,7 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param)
     }
 }
 
-std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const std::string O = m_pOperandBox->GenerateWolframAlpha(param);
     const OperatorRow* row = FindOperator(m_iSymbolId);
@@ -213,7 +221,7 @@ std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param)
     }
 }
 
-std::string CMlSum::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlSum::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const std::string O = m_pOperandBox->GenerateMathSpeech(param);
     const OperatorRow* row = FindOperator(m_iSymbolId);

@@ -12,7 +12,8 @@ CMlSymbol::CMlSymbol(int symbolId, int spacing) : m_iSymbolId(symbolId), m_iSpac
     m_iType = 4;
 }
 
-void MlWriteTokenWithEntity(CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, int spacing,
+#if QN_ML_HAVE_XML
+void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, int spacing,
                             const std::string& entity)
 {
     CMlXMLElement target = parent;
@@ -38,7 +39,7 @@ void MlWriteTokenWithEntity(CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& p
     self->CheckAttributeChange(col, size, face, false);
     CMlXMLElement tok = el;
     if (std::string(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
-    const CMlAttribute& a = self->m_Attribute;
+    const CMlAttribute& a = self->GetAttribute();
     if (face && a.m_iFace != 0) {
         const std::string ff = self->GetFontFace();
         if (!ff.empty()) SetAttr(tok, "mathvariant", ff);
@@ -47,9 +48,11 @@ void MlWriteTokenWithEntity(CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& p
     if (col && a.m_uiColor != 0) SetAttr(tok, "mathcolor", self->GetColor());
     self->AppendEntityReference(entity, doc, tok);
 }
+#endif
 
+#if QN_ML_HAVE_XML
 bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param)
+                               const st_export_param& param) const
 {
     std::string e = CMlEntities::GetSymbolEntity(m_iSymbolId, param.iEntityMode);
     if (e == "?") {
@@ -61,8 +64,15 @@ bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
     return true;
 }
+#else
+bool CMlSymbol::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlSymbol::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlSymbol::GenerateQnf(const st_import_param& param)
+std::string CMlSymbol::GenerateQnf(const st_import_param& param) const
 {
     if (m_iMaxSymbolId >= 0 && m_iSymbolId > m_iMaxSymbolId) {
         // A symbol newer than the target version: a red question mark, and a
@@ -79,7 +89,7 @@ std::string CMlSymbol::GenerateQnf(const st_import_param& param)
     return "\\S" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_iSymbolId) + ")";
 }
 
-std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const
 {
     uint32_t needed = 0;
     std::string t = CMlEntities::GetSymbolLatex(m_iSymbolId, param.ulPackages, needed);
@@ -98,7 +108,7 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param)
     return out;
 }
 
-std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&)
+std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
 {
     std::string t = CMlEntities::GetSymbolAsciiMath(m_iSymbolId);
     if (t == "?") {
@@ -108,7 +118,7 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&)
     return " " + t + " ";
 }
 
-std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     std::string t = CMlEntities::GetSymbolWolframAlpha(m_iSymbolId);
     if (t == "?") {
@@ -118,7 +128,7 @@ std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&)
     return " " + t + " ";
 }
 
-std::string CMlSymbol::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlSymbol::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     std::string t = CMlEntities::GetMathSpeechFromSymbol(m_iSymbolId, GetDash(param));
     t = AddDash(t, param, 0);

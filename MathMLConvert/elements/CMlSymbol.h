@@ -10,12 +10,12 @@ public:
     CMlSymbol(int symbolId, int spacing);
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                        const st_export_param& param) override;
-    std::string GenerateQnf(const st_import_param& param) override;
-    std::string GenerateLatex(const st_export_param_ltx& param) override;
-    std::string GenerateAsciiMath(const st_export_param_asciimath& param) override;
-    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) override;
-    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) override;
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
 
     int m_iSymbolId;
     int m_iSpacing;
@@ -29,5 +29,5 @@ public:
 
 // The MathML token of a symbol or Unicode character: the padding of the
 // spacing codes 4 to 6, the content-markup wrapper and the style attributes.
-void MlWriteTokenWithEntity(CMlBase* element, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent,
+void MlWriteTokenWithEntity(const CMlBase* element, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent,
                             int spacing, const std::string& entity);

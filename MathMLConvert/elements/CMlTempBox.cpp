@@ -14,8 +14,9 @@ void CMlTempBox::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                const st_export_param& param)
+                                const st_export_param& param) const
 {
     const char* notation;
     switch (m_iFrameStyle) {
@@ -33,14 +34,21 @@ bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     SetAttr(en, "notation", notation);
     return m_pContentBox->GenerateMathML(doc, en, false, true, param);
 }
+#else
+bool CMlTempBox::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlTempBox::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlTempBox::GenerateQnf(const st_import_param& param)
+std::string CMlTempBox::GenerateQnf(const st_import_param& param) const
 {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(57){" + m_pContentBox->GenerateQnf(param) + "\\V" +
            GenerateQnfAttribute(param, 1, true) + "(38," + Dec(m_iFrameStyle) + ")}";
 }
 
-std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string C = PutLatexParenthesis(m_pContentBox->GenerateLatex(param), 1);
     std::string t;
@@ -57,19 +65,19 @@ std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlTempBox::GenerateAsciiMath(const st_export_param_asciimath&)
+std::string CMlTempBox::GenerateAsciiMath(const st_export_param_asciimath&) const
 {
     WarnNotConverted("Frame box");
     return {};
 }
 
-std::string CMlTempBox::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlTempBox::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     WarnNotConverted("Frame box");
     return {};
 }
 
-std::string CMlTempBox::GenerateMathSpeech(const st_export_param_mathspeech&)
+std::string CMlTempBox::GenerateMathSpeech(const st_export_param_mathspeech&) const
 {
     WarnNotConverted("Frame box");
     return {};

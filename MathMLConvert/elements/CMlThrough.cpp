@@ -60,8 +60,9 @@ void CMlThrough::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                const st_export_param& param)
+                                const st_export_param& param) const
 {
     const char* n = Notation(m_iStrikeShape);
     if (!n) return true;
@@ -70,14 +71,21 @@ bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     SetAttr(en, "notation", n);
     return m_pBox->GenerateMathML(doc, en, false, true, param);
 }
+#else
+bool CMlThrough::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlThrough::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlThrough::GenerateQnf(const st_import_param& param)
+std::string CMlThrough::GenerateQnf(const st_import_param& param) const
 {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(56){" + m_pBox->GenerateQnf(param) + "\\V" +
            GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iStrikeShape) + ")}";
 }
 
-std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string X = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
@@ -89,19 +97,19 @@ std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute("", param);
 }
 
-std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath&)
+std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath&) const
 {
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
     return {};
 }
 
-std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
     return {};
 }
 
-std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const std::string S = m_pBox->GenerateMathSpeech(param);
     if (m_iStrikeShape == 21) {

@@ -1,6 +1,5 @@
 #include "MathMLConvert/elements/CMlTopEquation.h"
 
-#include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 
 using namespace mlelem;
@@ -10,8 +9,9 @@ CMlTopEquation::CMlTopEquation()
     m_iType = 1;
 }
 
+#if QN_ML_HAVE_XML
 bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool,
-                                    const st_export_param& param)
+                                    const st_export_param& param) const
 {
     CMlXMLElement style = AppendElement(doc, parent, "mstyle");
     if (m_Attribute.m_iFace != 0 && !param.bMinimizeAttr) {
@@ -22,13 +22,20 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     if (m_Attribute.m_uiColor != 0) SetAttr(style, "mathcolor", GetColor());
     return CMlTemplate::GenerateMathML(doc, style, false, false, param);
 }
+#else
+bool CMlTopEquation::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlTopEquation::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlTopEquation::GenerateQnf(const st_import_param& param)
+std::string CMlTopEquation::GenerateQnf(const st_import_param& param) const
 {
     std::string joined;
     for (int i = 0; i < GetNumOfChildren(); ++i) joined += GetChild(i)->GenerateQnf(param);
     const int n = GetNumOfChildren();
-    const bool bare = n == 0 || GetChild(0)->m_iType == 2 || (n == 1 && GetChild(0)->m_iType == 3);
+    const bool bare = n == 0 || GetChild(0)->GetType() == 2 || (n == 1 && GetChild(0)->GetType() == 3);
     if (!bare) joined = "\\B{" + joined + "}";
     CMlLineString lines("\n");
     lines.AddLine("\\CONTENT");
@@ -38,39 +45,34 @@ std::string CMlTopEquation::GenerateQnf(const st_import_param& param)
     return lines.GetString();
 }
 
-std::string CMlTopEquation::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlTopEquation::GenerateLatex(const st_export_param_ltx& param) const
 {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateLatex(param);
     return s;
 }
 
-std::string CMlTopEquation::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlTopEquation::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateAsciiMath(param);
     return s;
 }
 
-std::string CMlTopEquation::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlTopEquation::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateWolframAlpha(param);
     return s;
 }
 
-std::string CMlTopEquation::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlTopEquation::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) {
         CMlBase* child = GetChild(i);
-        std::string t;
-        if (child->m_iType == 9) {
-            int kind = 0;
-            t = static_cast<CMlCharacter*>(child)->GenerateMathSpeech(param, kind);
-        } else {
-            t = child->GenerateMathSpeech(param);
-        }
+        int kind = 0;
+        const std::string t = child->GenerateMathSpeechWithKind(param, kind);
         if (t.empty()) continue;
         if (!s.empty()) s += " ";
         s += t;

@@ -25,8 +25,9 @@ std::string CMlUnderOver::GroupDetail(int v)
     }
 }
 
+#if QN_ML_HAVE_XML
 bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                  const st_export_param& param)
+                                  const st_export_param& param) const
 {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     const int k = m_iTemplateKind;
@@ -48,15 +49,22 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     AppendEntityReference(e, doc, mo);
     return true;
 }
+#else
+bool CMlUnderOver::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlUnderOver::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlUnderOver::GenerateQnf(const st_import_param& param)
+std::string CMlUnderOver::GenerateQnf(const st_import_param& param) const
 {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
            m_pBaseBox->GenerateQnf(param) + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" +
            Dec(m_iVariableKind) + ")}";
 }
 
-std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const
 {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
@@ -123,7 +131,7 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param)
     return LatexNotConverted(param, detail);
 }
 
-std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
@@ -161,7 +169,7 @@ std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& par
     return {};
 }
 
-std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
@@ -203,7 +211,7 @@ std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& 
     return {};
 }
 
-std::string CMlUnderOver::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlUnderOver::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;

@@ -7,8 +7,9 @@ using namespace mlelem;
 
 CMlUnicode::CMlUnicode(uint16_t code, int spacing) : m_usCode(code), m_iSpacing(spacing) {}
 
+#if QN_ML_HAVE_XML
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                const st_export_param& param)
+                                const st_export_param& param) const
 {
     std::string e = CMlEntities::GetMathMLEntityFromUnicode(m_usCode, param.iEntityMode);
     if (e == "?") {
@@ -20,13 +21,20 @@ bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
     return true;
 }
+#else
+bool CMlUnicode::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlUnicode::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlUnicode::GenerateQnf(const st_import_param& param)
+std::string CMlUnicode::GenerateQnf(const st_import_param& param) const
 {
     return "\\u" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_usCode) + ")";
 }
 
-std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const
 {
     uint32_t needed = 0;
     std::string t = CMlEntities::GetLatexSymbolFromUnicode(m_usCode, param.ulPackages, needed);
@@ -54,6 +62,6 @@ std::string CMlUnicode::AsciiText() const
     return t;
 }
 
-std::string CMlUnicode::GenerateAsciiMath(const st_export_param_asciimath&) { return AsciiText(); }
-std::string CMlUnicode::GenerateWolframAlpha(const st_export_param_asciimath&) { return AsciiText(); }
-std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech&) { return AsciiText(); }
+std::string CMlUnicode::GenerateAsciiMath(const st_export_param_asciimath&) const { return AsciiText(); }
+std::string CMlUnicode::GenerateWolframAlpha(const st_export_param_asciimath&) const { return AsciiText(); }
+std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech&) const { return AsciiText(); }

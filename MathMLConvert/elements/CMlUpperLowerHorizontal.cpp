@@ -18,8 +18,9 @@ void CMlUpperLowerHorizontal::SetPhantomColor(uint32_t color, int32_t colorIndex
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                             const st_export_param& param)
+                                             const st_export_param& param) const
 {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
@@ -39,15 +40,22 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement&
     AppendEntityReference(e, doc, mo);
     return m_pLabelBox->GenerateMathML(doc, outer, false, true, param);
 }
+#else
+bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlUpperLowerHorizontal::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlUpperLowerHorizontal::GenerateQnf(const st_import_param& param)
+std::string CMlUpperLowerHorizontal::GenerateQnf(const st_import_param& param) const
 {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
            m_pBaseBox->GenerateQnf(param) + m_pLabelBox->GenerateQnf(param) + "\\V" +
            GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iVariableKind) + ")}";
 }
 
-std::string CMlUpperLowerHorizontal::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlUpperLowerHorizontal::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string B = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
     const std::string L = PutLatexParenthesis(m_pLabelBox->GenerateLatex(param), 1);
@@ -87,19 +95,19 @@ std::string CMlUpperLowerHorizontal::TextDetail() const
     return CMlUnderOver::GroupDetail(v);
 }
 
-std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath&)
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath&) const
 {
     WarnNotConverted(TextDetail());
     return {};
 }
 
-std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_asciimath&)
+std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_asciimath&) const
 {
     WarnNotConverted(TextDetail());
     return {};
 }
 
-std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_mathspeech&)
+std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_mathspeech&) const
 {
     WarnNotConverted(TextDetail());
     return {};

@@ -22,8 +22,9 @@ void CMlWide::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
+#if QN_ML_HAVE_XML
 bool CMlWide::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                             const st_export_param& param)
+                             const st_export_param& param) const
 {
     // The hat and the tilde are written with their accent characters (the
     // symbol rows of the wide accents name other characters).
@@ -48,15 +49,22 @@ bool CMlWide::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     AppendEntityReference(e, doc, mo);
     return true;
 }
+#else
+bool CMlWide::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlWide::GenerateMathML no XML document");
+    return false;
+}
+#endif
 
-std::string CMlWide::GenerateQnf(const st_import_param& param)
+std::string CMlWide::GenerateQnf(const st_import_param& param) const
 {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
     return "\\T" + T + "(53){" + m_pBaseBox->GenerateQnf(param) + "\\VS" + A + "(" + Dec(m_iSymbolId) + ")}";
 }
 
-std::string CMlWide::GenerateLatex(const st_export_param_ltx& param)
+std::string CMlWide::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string b = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
     std::string t;
@@ -71,7 +79,7 @@ std::string CMlWide::GenerateLatex(const st_export_param_ltx& param)
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param)
+std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     if (m_iSymbolId == kWideTriangle) {
         WarnNotConverted("wide triangle");
@@ -84,7 +92,7 @@ std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param)
     return b;
 }
 
-std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param)
+std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     if (m_iSymbolId == kWideTriangle) {
         WarnNotConverted("wide triangle");
@@ -97,7 +105,7 @@ std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param
     return b;
 }
 
-std::string CMlWide::GenerateMathSpeech(const st_export_param_mathspeech& param)
+std::string CMlWide::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     if (m_iSymbolId == kWideTriangle) {
         WarnNotConverted("wide triangle");

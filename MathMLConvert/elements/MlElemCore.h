@@ -11,4 +11,12 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
-#include "MathMLConvert/core/CMlParam.h"
+#include "MathMLConvert/core/CMlParams.h"
+#include "MathMLConvert/core/CMlLineString.h"
+
+#if __has_include("foundation/CMlXMLDocument.h")
+#include "foundation/CMlXMLDocument.h"
+#define QN_ML_HAVE_XML 1
+#else
+#define QN_ML_HAVE_XML 0
+#endif

@@ -6,6 +6,7 @@
 
 namespace mlelem {
 
+#if QN_ML_HAVE_XML
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name)
 {
     CMlXMLElement el = doc.CreateElement(name);
@@ -22,6 +23,8 @@ void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& t
 {
     parent.AppendChild(doc.CreateTextNode(text));
 }
+
+#endif
 
 std::string Dec(long long v)
 {
@@ -56,10 +59,6 @@ std::string LatexBetterOutput(const st_export_param_ltx& param, const std::strin
     return out;
 }
 
-void SetMlError(int code, const std::string& place)
-{
-    CMlSingleton<CMlError>::GetInstance()->SetError(code, place);
-}
 
 namespace {
 
@@ -99,8 +98,8 @@ std::string GetMathSpeechTranslationChar(const std::string& ch)
     return {};
 }
 
-ScopedAttribute::ScopedAttribute(CMlBase* element, const CMlAttribute& temporary)
-    : m_pElement(element), m_saved(element->m_Attribute)
+ScopedAttribute::ScopedAttribute(const CMlBase* element, const CMlAttribute& temporary)
+    : m_pElement(const_cast<CMlBase*>(element)), m_saved(element->GetAttribute())
 {
     m_pElement->SetAttribute(temporary);
 }
@@ -110,7 +109,7 @@ ScopedAttribute::~ScopedAttribute()
     m_pElement->SetAttribute(m_saved);
 }
 
-CMlAttribute InheritedAttributeCopy(CMlBase* element)
+CMlAttribute InheritedAttributeCopy(const CMlBase* element)
 {
     const CMlAttribute* a = element->GetExistAttribute();
     if (a) return *a;

@@ -40,8 +40,6 @@ std::string LatexNotConverted(const st_export_param_ltx& param, const std::strin
 // (or the empty text) to append after the element's text.
 std::string LatexBetterOutput(const st_export_param_ltx& param, const std::string& detail);
 
-// Error record shortcut.
-void SetMlError(int code, const std::string& place);
 
 // ---- spoken words -------------------------------------------------------
 
@@ -57,7 +55,7 @@ std::string GetMathSpeechTranslationChar(const std::string& ch);
 // written in a changed style leaves the tree as it found it.
 class ScopedAttribute {
 public:
-    ScopedAttribute(CMlBase* element, const CMlAttribute& temporary);
+    ScopedAttribute(const CMlBase* element, const CMlAttribute& temporary);
     ~ScopedAttribute();
     ScopedAttribute(const ScopedAttribute&) = delete;
     ScopedAttribute& operator=(const ScopedAttribute&) = delete;
@@ -69,7 +67,7 @@ private:
 
 // The attribute of the nearest ancestor with a set attribute, copied; an
 // unset record when there is none.
-CMlAttribute InheritedAttributeCopy(CMlBase* element);
+CMlAttribute InheritedAttributeCopy(const CMlBase* element);
 
 // Phantom colouring of a composite element: with force, the element's own
 // attribute takes the colour too (it colours the element's own shape: a bar,
