@@ -118,7 +118,8 @@ std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
 
     auto sizeZ = [&]() {
         CMlAttribute anc = InheritedAttributeCopy(this);
-        return m_pPreference ? m_pPreference->GetLatexFontSize(1.6 * anc.m_dSize) : std::string();
+        return m_pPreference ? m_pPreference->GetLatexFontSize(1.6 * anc.m_dSize)
+                             : CMlPreference::LatexSizeCommand(11, 1.6 * anc.m_dSize);
     };
 
     if (fixed && family == 0) {
