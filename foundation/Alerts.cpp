@@ -1,5 +1,6 @@
 #include "foundation/Alerts.h"
 
+#include "foundation/CLocale.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 
@@ -48,7 +49,10 @@ short showFormatted(AlertKind kind, unsigned short alertID, const char* format, 
 {
   if (!format)
     format = "";
-  std::vsnprintf(__str, sizeof __str, format, args);
+  {
+    CLocaleScope cLocale;
+    std::vsnprintf(__str, sizeof __str, format, args);
+  }
   c2pas(__str);
   auto* p = reinterpret_cast<unsigned char*>(__str);
   return show(kind, alertID, std::string(reinterpret_cast<const char*>(p + 1), p[0]));

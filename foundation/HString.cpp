@@ -1,6 +1,7 @@
 #include "foundation/HString.h"
 
 #include "foundation/Alerts.h"
+#include "foundation/CLocale.h"
 
 #include <cstdio>
 #include <cstring>
@@ -233,6 +234,7 @@ bool HString::format_into_scratch(const char* format, va_list args, long& n)
     say_alert("%s", "Buffer overflow.");
     return false;
   }
+  qn::CLocaleScope cLocale; // "." as the decimal point, always
   va_list measure;
   va_copy(measure, args);
   int needed = std::vsnprintf(*gScratch, static_cast<std::size_t>(gScratchCapacity), format, measure);

@@ -34,6 +34,7 @@ std::string unescape(const std::string& line)
       case 'r': out += '\r'; break;
       case 't': out += '\t'; break;
       case '\\': out += '\\'; break;
+      case 's': out += ' '; break;
       default: out += '\\'; out += n; break;
       }
     } else {
@@ -56,7 +57,7 @@ std::vector<std::string> readList(unsigned short list)
   in.read(content.data(), kMaxListFileBytes);
   content.resize(static_cast<std::size_t>(in.gcount()));
   std::size_t pos = 0;
-  while (pos < content.size() && texts.size() < kMaxListTexts) {
+  while (pos < content.size()) {
     std::size_t end = content.find('\n', pos);
     if (end == std::string::npos)
       end = content.size();
@@ -64,9 +65,24 @@ std::vector<std::string> readList(unsigned short list)
     pos = end + 1;
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
-    if (!line.empty() && line[0] == '#')
+    if (line.empty() || line[0] == '#')
       continue;
-    texts.push_back(utf8ToMacRoman(unescape(line)));
+    // "<index> <text>": the index from 1, then one blank or tab.
+    std::size_t digits = 0;
+    unsigned long index = 0;
+    while (digits < line.size() && digits < 6 && line[digits] >= '0' && line[digits] <= '9')
+      index = index * 10 + static_cast<unsigned long>(line[digits++] - '0');
+    if (digits == 0 || index < 1 || index > kMaxListTexts)
+      continue; // not a text line
+    std::string text;
+    if (digits < line.size()) {
+      if (line[digits] != ' ' && line[digits] != '\t')
+        continue;
+      text = line.substr(digits + 1);
+    }
+    if (texts.size() < index)
+      texts.resize(index);
+    texts[index - 1] = utf8ToMacRoman(unescape(text));
   }
   return texts;
 }
@@ -116,3 +132,33 @@ void GetIndString(unsigned char* out, short list, short index)
   out[0] = static_cast<unsigned char>(n);
   std::memcpy(out + 1, text.data(), n);
 }
+
+namespace qn {
+
+std::string fillStringListFormat(std::string_view format, std::initializer_list<std::string_view> args)
+{
+  std::string out;
+  out.reserve(format.size());
+  auto next = args.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    char c = format[i];
+    if (c == '%' && i + 1 < format.size()) {
+      char n = format[i + 1];
+      if (n == 's') {
+        if (next != args.end())
+          out.append(*next++);
+        ++i;
+        continue;
+      }
+      if (n == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+} // namespace qn

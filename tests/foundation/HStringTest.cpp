@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,11 @@ struct CompareCase {
   const char* b; // null: a null text
   int sign;
 };
+
+void PrintTo(const CompareCase& c, std::ostream* os)
+{
+  *os << (c.a ? c.a : "(none)") << " vs " << (c.b ? c.b : "(null)");
+}
 
 class HStringCompare : public ::testing::TestWithParam<CompareCase> {};
 

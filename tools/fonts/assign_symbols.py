@@ -148,3 +148,253 @@ def main():
 
 if __name__ == '__main__':
     main()
+
+
+# ---------------------------------------------------------------------------
+# Second step: resolve every source character to a glyph of a source font and
+# write the complete glyph maps (resources/fonts/glyphmap-*.tsv).
+import re
+from fontTools.ttLib import TTFont
+
+SEARCH = ['/usr/share/texmf/fonts/opentype/public/tex-gyre-math', '/usr/share/texmf/fonts/opentype/public/tex-gyre',
+          '/usr/share/fonts/opentype/texgyre', '/usr/share/fonts/opentype/stix-word', '/usr/share/fonts/opentype/stix',
+          '/usr/share/fonts/truetype/dejavu', '/usr/share/fonts/opentype/tex-gyre-math']
+CHAIN = ['termes-math', 'stix-math', 'stix', 'dejavu', 'dejavu-math']
+BOLD_CHAIN = ['stix-b', 'dejavu-b']
+_fonts = {}
+
+
+def source_files():
+    out = {}
+    for line in open(os.path.join(ROOT, 'resources/fonts/sources.tsv')):
+        if line.startswith('#') or not line.strip():
+            continue
+        key, fname = line.split('\t')[:2]
+        out[key] = fname
+    return out
+
+
+def cmap_of(key):
+    if key not in _fonts:
+        fname = source_files()[key]
+        for d in SEARCH:
+            p = os.path.join(d, fname)
+            if os.path.exists(p):
+                _fonts[key] = TTFont(p, lazy=True).getBestCmap()
+                break
+        else:
+            raise SystemExit('source font missing: ' + fname)
+    return _fonts[key]
+
+
+def resolve_char(cp, chain):
+    for key in chain:
+        g = cmap_of(key).get(cp)
+        if g:
+            return f'{key}:{g}'
+    return None
+
+
+def resolve_spec(spec):
+    def sub(m):
+        cp = int(m.group(1), 16)
+        chain = BOLD_CHAIN if m.group(2) else CHAIN
+        r = resolve_char(cp, chain) or resolve_char(cp, CHAIN)
+        if not r:
+            raise SystemExit(f'no source glyph for U+{cp:04X}')
+        return r
+    return re.sub(r'U\+([0-9A-F]{4,5})(!bold)?', sub, spec)
+
+
+GREEK_FACES = {  # capital Alpha, small alpha, then the six symbol variants
+    'QNCenturyOldGreek': (0x391, 0x3B1, [0x3F5, 0x3D1, 0x3F0, 0x3D5, 0x3F1, 0x3D6], 'termes-r'),
+    'QNCenturyOldGreek Italic': (0x1D6E2, 0x1D6FC, list(range(0x1D716, 0x1D71C)), 'termes-i'),
+    'QNCenturyOldGreek Bold': (0x1D6A8, 0x1D6C2, list(range(0x1D6DC, 0x1D6E2)), 'termes-b'),
+    'QNCenturyOldGreek Bold Italic': (0x1D71C, 0x1D736, list(range(0x1D750, 0x1D756)), 'termes-bi'),
+}
+# variant name -> index in the list of symbol variants (ϵ ϑ ϰ ϕ ϱ ϖ)
+GREEK_VARIANTS = {'epsilon': 0, 'vartheta': 1, 'varkappa': 2, 'phi': 3, 'varrho': 4, 'varpi': 5}
+GREEK_ALPHA = ['alpha', 'beta', 'gamma', 'delta', 'varepsilon', 'zeta', 'eta', 'theta', 'iota', 'kappa', 'lambda',
+               'mu', 'nu', 'xi', 'omicron', 'pi', 'rho', 'varsigma', 'sigma', 'tau', 'upsilon', 'varphi', 'chi',
+               'psi', 'omega']
+
+
+def greek_lines():
+    out = []
+    for face, (cap, small, var, text) in GREEK_FACES.items():
+        bold = 'Bold' in face
+        for i, g in enumerate(GREEK):
+            if g is None:
+                out.append((face, 65 + i, 'termes-math:summation', 'Sigma (summation form)'))
+                continue
+            if g == 'varUpsilon':
+                out.append((face, 65 + i, resolve_spec('U+03D2!bold' if bold else 'U+03D2'), '\\varUpsilon'))
+                continue
+            cp = cap + ['Alpha', 'Beta', 'Gamma', 'Delta', 'Epsilon', 'Zeta', 'Eta', 'Theta', 'Iota', 'Kappa',
+                        'Lambda', 'Mu', 'Nu', 'Xi', 'Omicron', 'Pi', 'Rho', None, 'Sigma', 'Tau', 'Upsilon',
+                        'Phi', 'Chi', 'Psi', 'Omega'].index(g)
+            out.append((face, 65 + i, resolve_spec(f'U+{cp:04X}'), '\\' + g))
+        for i, g in enumerate(GREEK_SMALL):
+            if g in GREEK_VARIANTS:
+                cp = var[GREEK_VARIANTS[g]]
+            else:
+                cp = small + GREEK_ALPHA.index(g)
+            out.append((face, 97 + i, resolve_spec(f'U+{cp:04X}'), '\\' + g))
+        psi = resolve_spec('U+03C8!bold' if not bold else 'U+03C8')
+        out.append((face, 96, psi, '\\varpsi'))
+        out.append((face, '*', 'ascii:' + text, 'digits and punctuation'))
+    return out
+
+
+ALPHABETS = {
+    'VUd Oravur': (0x1D538, 0x1D552, {'C': 0x2102, 'H': 0x210D, 'N': 0x2115, 'P': 0x2119, 'Q': 0x211A,
+                                       'R': 0x211D, 'Z': 0x2124}, 0x1D7D8),
+    'DUv Ovavur': (0x1D49C, 0x1D4B6, {'B': 0x212C, 'E': 0x2130, 'F': 0x2131, 'H': 0x210B, 'I': 0x2110,
+                                       'L': 0x2112, 'M': 0x2133, 'R': 0x211B, 'e': 0x212F, 'g': 0x210A,
+                                       'o': 0x2134}, None),
+    'ZIz Ovavozo': (0x1D504, 0x1D51E, {'C': 0x212D, 'H': 0x210C, 'I': 0x2111, 'R': 0x211C, 'Z': 0x2128}, None),
+}
+
+
+def alphabet_lines():
+    out = []
+    for face, (cap, small, exc, digits) in ALPHABETS.items():
+        for i in range(26):
+            for base, ch in ((cap, chr(65 + i)), (small, chr(97 + i))):
+                cp = exc.get(ch, base + i)
+                out.append((face, ord(ch), resolve_spec(f'U+{cp:04X}'), ch))
+        if digits:
+            for i in range(10):
+                out.append((face, 48 + i, resolve_spec(f'U+{digits + i:04X}'), str(i)))
+        out.append((face, '*', 'macroman:termes-r', 'other characters'))
+    return out
+
+
+def text_lines():
+    return [('ZUZuvodurEzo', '*', 'macroman:termes-r', 'Mac Roman'),
+            ('ZUZuvodurEzo Italic', '*', 'macroman:termes-i', 'Mac Roman'),
+            ('ZUZuvodurEzo Bold', '*', 'macroman:termes-b', 'Mac Roman'),
+            ('ZUZuvodurEzo Bold Italic', '*', 'macroman:termes-bi', 'Mac Roman')]
+
+
+def variants(base, names):
+    return names
+
+
+def stretch_lines():
+    T = 'termes-math:'
+    out = []
+    def series(code, glyphs, name):
+        for k, g in enumerate(glyphs):
+            out.append(('ZUZovuvoroV', code + k, g, f'{name} step {k}'))
+    v3 = lambda g: [T + g, T + g + '.v3', T + g + '.v6']
+    v5 = lambda g: [T + g, T + g + '.v2', T + g + '.v3', T + g + '.v5', T + g + '.v6']
+    h3 = lambda g: [T + g, T + g + '.h3', T + g + '.h6']
+    h5 = lambda g: [T + g + '.h1', T + g + '.h2', T + g + '.h3', T + g + '.h5', T + g + '.h6']
+    series(33, v3('bracketleft'), '\\lbracket')
+    series(36, v3('bracketright'), '\\rbracket')
+    series(39, h3('uni23B4'), '\\overbracket')
+    series(42, h3('uni23B5'), '\\underbracket')
+    series(45, v3('uni2308'), '\\lceil')
+    series(48, v3('uni2309'), '\\rceil')
+    series(51, v3('uni230A'), '\\lfloor')
+    series(54, v3('uni230B'), '\\rfloor')
+    series(57, v3('uni27E6'), '\\lbbracket')
+    series(60, v3('uni27E7'), '\\rbbracket')
+    series(63, ['synth:openleft:1', 'synth:openleft:1.9', 'synth:openleft:2.8'], '\\lopenbracket')
+    series(66, ['synth:openright:1', 'synth:openright:1.9', 'synth:openright:2.8'], '\\ropenbracket')
+    series(69, v3('braceleft'), '\\lbrace')
+    series(72, v3('braceright'), '\\rbrace')
+    series(75, h3('uni23DE'), '\\overbrace')
+    series(78, h3('uni23DF'), '\\underbrace')
+    series(81, v5('parenleft'), '\\lparen')
+    series(86, v5('parenright'), '\\rparen')
+    series(91, h5('uni23DC'), '\\overparen')
+    series(96, h5('uni23DD'), '\\underparen')
+    S = 'stix-math:uni222B'
+    series(101, [S, S + '*1,1.4', S + '*1.1,1.9', S + '*1.15,2.5', S + '*1.2,3.2'], '\\xint (choice 1)')
+    series(106, [T + 'integral.v1', T + 'integral.v2', T + 'integral.v3', T + 'integral.v5', T + 'integral.v6'],
+           '\\xint (choice 2)')
+    D = 'dejavu-math:integral'
+    series(111, [D + '.v1', D + '.v2', D + '.v3', D + '.v5', D + '.v6'], '\\xint (choice 3)')
+    series(116, h5('tildecomb'), '\\widetilde')
+    series(121, h5('circumflexcmb'), '\\widevarhat')
+    return out
+
+
+def large_lines():
+    T = 'termes-math:'
+    L = 'ZURizadide2'
+    out = [(L, 33, 'stix-math:uni2211', '\\sum (choice 1)'), (L, 47, T + 'summation.v1', '\\sum (choice 2)'),
+           (L, 124, 'dejavu-math:summation', '\\sum (choice 3)'), (L, 123, T + 'summation', '\\sum (choice 4)'),
+           (L, 35, 'stix-math:uni222B', '\\int (choice 1)'), (L, 119, T + 'integral', '\\int (choice 2)'),
+           (L, 121, 'dejavu-math:integral', '\\int (choice 3)'),
+           (L, 36, 'stix-math:uni222E', '\\oint (choice 1)'), (L, 120, T + 'contourintegral', '\\oint (choice 2)'),
+           (L, 122, 'dejavu-math:contourintegral', '\\oint (choice 3)')]
+    def piece(code, glyph, how, name):
+        out.append((L, code, T + glyph + how, name))
+    # vertical pieces: tops and extenders stand on the baseline, bottoms hang from the ascent
+    for code, g, how, n in [
+            (74, 'uni239B', '#top', 'parenlefttp'), (75, 'uni239C', '#ext', 'parenleftex'), (76, 'uni239D', '#bot', 'parenleftbt'),
+            (78, 'uni239E', '#top', 'parenrighttp'), (79, 'uni239F', '#ext', 'parenrightex'), (80, 'uni23A0', '#bot', 'parenrightbt'),
+            (82, 'uni23A1', '#top', 'bracketlefttp'), (83, 'uni23A2', '#ext', 'bracketleftex'), (84, 'uni23A3', '#bot', 'bracketleftbt'),
+            (86, 'uni23A4', '#top', 'bracketrighttp'), (87, 'uni23A5', '#ext', 'bracketrightex'), (88, 'uni23A6', '#bot', 'bracketrightbt'),
+            (90, 'uni23A7', '#top', 'bracelefttp'), (91, 'uni23A8', '#mid', 'braceleftmid'), (92, 'uni23A9', '#bot', 'braceleftbt'),
+            (93, 'braceleft.ex', '#ext', 'braceleftex'),
+            (95, 'uni23AB', '#top', 'bracerighttp'), (96, 'uni23AC', '#mid', 'bracerightmid'), (97, 'uni23AD', '#bot', 'bracerightbt'),
+            (98, 'braceright.ex', '#ext', 'bracerightex'),
+            (99, 'integral.tp', '#top', 'integraltp'), (100, 'uni23AE', '#ext', 'integralex'), (101, 'integral.bt', '#bot', 'integralbt'),
+            (104, 'uni27E6.tp', '#top', 'bbracketlefttp'), (105, 'uni27E6.ex', '#ext', 'bbracketleftex'), (106, 'uni27E6.bt', '#bot', 'bbracketleftbt'),
+            (108, 'uni27E7.tp', '#top', 'bbracketrighttp'), (109, 'uni27E7.ex', '#ext', 'bbracketrightex'), (110, 'uni27E7.bt', '#bot', 'bbracketrightbt')]:
+        piece(code, g, how, '\\' + n)
+    for code, how, n in [(112, 'openleft:top', 'openbracketlefttp'), (113, 'openleft:ext', 'openbracketleftex'),
+                         (114, 'openleft:bot', 'openbracketleftbt'), (116, 'openright:top', 'openbracketrighttp'),
+                         (117, 'openright:ext', 'openbracketrightex'), (118, 'openright:bot', 'openbracketrightbt')]:
+        out.append((L, code, 'synth:' + how + '#' + how.split(':')[1], '\\' + n))
+    # horizontal pieces: each assembly moved so that its extender bar lies on the baseline
+    for base, dy, parts in [
+            ('uni23DF', 252, [(49, 'lft', '#hl', 'underbracetp'), (50, 'md', '#hm', 'underbracemid'), (51, 'rt', '#hr', 'underbracebt'),
+                              (52, 'ex', '#hx', 'underbraceex / overbraceex')]),
+            ('uni23DE', -618, [(54, 'lft', '#hl', 'overbracetp'), (55, 'md', '#hm', 'overbracemid'), (56, 'rt', '#hr', 'overbracebt')]),
+            ('uni23DD', 308, [(58, 'lft', '#hl', 'underparentp'), (59, 'ex', '#hx', 'underparenex / overparenex'), (60, 'rt', '#hr', 'underparenbt')]),
+            ('uni23DC', -674, [(62, 'lft', '#hl', 'overparentp'), (63, 'rt', '#hr', 'overparenbt')]),
+            ('uni23B5', 308, [(65, 'lft', '#hl', 'underbrackettp'), (66, 'ex', '#hx', 'underbracketex / overbracketex'), (67, 'rt', '#hr', 'underbracketbt')]),
+            ('uni23B4', -674, [(69, 'lft', '#hl', 'overbrackettp'), (70, 'rt', '#hr', 'overbracketbt')])]:
+        for code, part, how, n in parts:
+            out.append((L, code, f'{T}{base}.{part}>dy={dy}{how}', '\\' + n))
+    return out
+
+
+def write_maps(rows_assign):
+    with open(os.path.join(ROOT, 'resources/fonts/glyphmap.tsv'), 'w') as f:
+        f.write('# Every glyph of the generated fonts: glyph-map name (fonts.tsv), code, source, what it is.\n')
+        f.write('# source: <font key of sources.tsv>:<glyph name> with treatments (tools/fonts/glyphs.py);\n')
+        f.write('# code *: a rule for the codes not listed (macroman:<key> all Mac Roman characters,\n')
+        f.write('# ascii:<key> the ASCII characters).\n')
+        f.write('# font\tcode\tsource\tsymbol\n')
+        lines = []
+        lines += text_lines()
+        lines += greek_lines()
+        lines += [l for l in rows_assign]
+        lines += large_lines()
+        lines += stretch_lines()
+        lines += alphabet_lines()
+        for font, code, spec, what in lines:
+            f.write(f'{font}\t{code}\t{spec}\t{what}\n')
+
+
+def resolved_symbol_lines():
+    out = []
+    for line in open(os.path.join(ROOT, 'resources/fonts/glyphmap-symbols.tsv')):
+        if line.startswith('#'):
+            continue
+        font, code, spec, name = line.rstrip('\n').split('\t')
+        if font == 'QNCenturyOldGreek':
+            continue
+        out.append((font, int(code), resolve_spec(spec), name))
+    return out
+
+
+if __name__ == '__main__':
+    write_maps(resolved_symbol_lines())
+    os.remove(os.path.join(ROOT, 'resources/fonts/glyphmap-symbols.tsv'))
