@@ -179,7 +179,15 @@ std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const
     const std::string close = HasRight() ? GetLatexFenceString(m_iRightFence, param) : std::string(".");
     if (open.empty() || close.empty()) return LatexNotConverted(param, "fence");
     const std::string content = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
-    return GenarateLatexAttribute("\\left" + open + content + "\\right" + close, param);
+    // The double brackets carry a \left or \right of their own; a fence whose
+    // other side has none gets an invisible partner so that the pairs match.
+    const bool innerLeft = open.find("\\left") != std::string::npos;
+    const bool innerRight = close.find("\\right") != std::string::npos;
+    std::string text = "\\left" + open;
+    if (innerRight && !innerLeft) text += "\\left.";
+    text += content + "\\right" + close;
+    if (innerLeft && !innerRight) text += "\\right.";
+    return GenarateLatexAttribute(text, param);
 }
 
 std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) const
