@@ -36,6 +36,20 @@ CMlCharacter::CMlCharacter(const std::string& text, bool word, int mathStruct)
     m_iType = 9;
 }
 
+bool CMlCharacter::RowHoldsSymbolSpaceOrFence() const
+{
+    // The parent is always the container that added this run; one pass over
+    // its children answers the three questions at once.
+    const auto* parent = static_cast<const CMlTemplate*>(GetParent());
+    if (!parent) return false;
+    const int n = parent->GetNumOfChildren();
+    for (int i = 0; i < n; ++i) {
+        const int32_t type = parent->GetChild(i)->GetType();
+        if (type == ML_TYPE_SYMBOL || type == ML_TYPE_SPACE || type == ML_TYPE_FENCE) return true;
+    }
+    return false;
+}
+
 bool CMlCharacter::IsSpecialAlphabet() const
 {
     return m_Attribute.m_bExist && m_Attribute.m_iStyle != -1 && (m_Attribute.m_iStyle & 0x20) != 0;
@@ -172,8 +186,7 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
         }
     }
     t = GenarateLatexAttribute(t, param);
-    if (m_pParent && (HasSiblingType(4) || HasSiblingType(5) || HasSiblingType(6)))
-        t = PutLatexParenthesis(t, 1);
+    if (RowHoldsSymbolSpaceOrFence()) t = "{" + t + "}";
     return t;
 }
 
