@@ -13,6 +13,7 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlPhantom.h"
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
