@@ -17,6 +17,7 @@
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
@@ -222,6 +223,20 @@ TEST_F(QnfTest, MultiscriptsAndPiles)
     later->AddChild(new CMlBox());
     later->SetLinesLater();
     EXPECT_EQ(later->m_iLineCount, 3);
+}
+
+TEST_F(QnfTest, SymbolsAndTheTargetsLastSymbol)
+{
+    auto* s = Put(row, new CMlSymbol(600, 0));
+    CMlSymbol::m_iMaxSymbolId = -1;  // no version row: no limit
+    EXPECT_EQ(s->GenerateQnf(Win()), "\\S(600)");
+    EXPECT_EQ(Warnings(), "");
+    CMlSymbol::m_iMaxSymbolId = 500;
+    EXPECT_EQ(s->GenerateQnf(Win()), "\\C(?)");
+    EXPECT_EQ(Warnings(), "The Symbol is not supported by the target version : 600\n");
+    CMlSymbol::m_iMaxSymbolId = 715;
+    EXPECT_EQ(s->GenerateQnf(Win()), "\\S(600)");
+    CMlSymbol::m_iMaxSymbolId = -1;
 }
 
 TEST_F(QnfTest, TopEquationContentBlock)

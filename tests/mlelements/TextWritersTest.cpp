@@ -15,6 +15,7 @@
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
@@ -244,6 +245,23 @@ TEST_F(TextTest, MatricesPilesAndTheRest)
     EXPECT_EQ(la->GenerateAsciiMath(am), "stackrel( x )(rarr)");
     EXPECT_EQ(la->GenerateWolframAlpha(am), "");
     EXPECT_EQ(Warnings(), "The Equation was not converted : long arrow\n");
+}
+
+TEST_F(TextTest, SymbolsInEveryTextFormat)
+{
+    auto* sum = Put(row, new CMlSymbol(450, 0));
+    EXPECT_EQ(sum->GenerateLatex(Ltx(0)), "\\sum");
+    EXPECT_EQ(sum->GenerateAsciiMath(am), " sum ");
+    EXPECT_FALSE(sum->GenerateMathSpeech(Speech()).empty());
+    EXPECT_EQ(Warnings(), "");
+    auto* unknown = Put(row, new CMlSymbol(9999, 0));
+    EXPECT_EQ(unknown->GenerateAsciiMath(am), "  ");
+    EXPECT_EQ(unknown->GenerateLatex(Ltx(0, 0, true)), "%The Symbol was not converted:9999\n");
+    EXPECT_EQ(unknown->GenerateMathSpeech(Speech()), "");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\nThe Symbol was not converted : 9999\n"
+                          "The Symbol was not converted : 9999\n");
+    // A character run beside a symbol is braced in LaTeX.
+    EXPECT_EQ(Put(row, Var("x"))->GenerateLatex(Ltx(0)), "{x}");
 }
 
 TEST_F(TextTest, TopEquationSpeechClosing)
