@@ -18,8 +18,9 @@
 // by every byte of the element block, converted to big-endian by the flipper
 // registered for the resource type, if any.  Reading checks the header
 // against the stream (count <= capacity, a block of at least capacity
-// elements, a grow step of at least 1) and builds the new contents before it
-// replaces the old ones, so a damaged stream leaves the array as it was.
+// elements, a grow step from 1 to kMaxArrayGrowStep) and builds the new
+// contents before it replaces the old ones, so a damaged stream leaves the
+// array as it was.
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
 #include "foundation/ResourceFlippers.h"
@@ -43,6 +44,9 @@ struct __attribute__((packed)) array_head_t {
 static_assert(sizeof(array_head_t) == kArrayHeadSize);
 
 namespace qn {
+
+// The largest grow step a stored array may carry (the program uses 5 and 100).
+inline constexpr uint32_t kMaxArrayGrowStep = 65536;
 
 // What a stored array stream says, after its checks.
 struct ArrayStreamInfo {

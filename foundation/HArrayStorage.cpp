@@ -19,7 +19,9 @@ bool checkArrayStream(const unsigned char* stream, std::size_t size, std::size_t
         return false;
     if (info.capacity == 0)
         return true; // an array without storage
-    if (info.grow == 0)
+    // A grow step of 0 would divide by zero when the array grows; an absurd
+    // one would make the next append ask for gigabytes.
+    if (info.grow == 0 || info.grow > kMaxArrayGrowStep)
         return false;
     // 64-bit product: a 32-bit capacity times the element size cannot wrap.
     const uint64_t need = uint64_t(info.capacity) * uint64_t(elementSize);

@@ -87,7 +87,8 @@ public:
 
   // The byte at i (as a signed char), 0 for i outside 0 .. length - 1.
   signed char characterAtIndex(long i) const;
-  // Removes the characters first .. end - 1 (0 <= first <= end <= length).
+  // Removes the characters first .. end - 1 (0 <= first < length,
+  // first <= end <= length): a range, not a count.
   bool del(long first, long end);
   // Writes min(length, 255) characters after their count; true when nothing
   // was cut (length < 256).  Nothing for a null buffer (false).
@@ -110,7 +111,7 @@ public:
 private:
   bool replace(const char* bytes, long n);      // text = bytes
   bool append(const char* bytes, long n);       // text += bytes
-  bool format_into_scratch(const char* format, va_list args, long& n);
+  bool format_into_scratch(const char* format, va_list args, long& n) QN_VPRINTF(2);
 
   char** m_Text = nullptr;
   std::int32_t m_Length = 0;

@@ -15,11 +15,14 @@ bool is_control_key(short modifiers) { return (static_cast<std::uint16_t>(modifi
 signed char get_char_code(long message) { return static_cast<signed char>(message & 0xFF); }
 signed char get_key_code(long message) { return static_cast<signed char>((message >> 8) & 0xFF); }
 
+void GetKeys(qn::KeyMap& keys) { keys = qn::keyStateService().keyMap(); }
+
 bool is_pressed(unsigned short keyCode)
 {
   if (keyCode > 127)
     return false;
-  qn::KeyMap keys = qn::keyStateService().keyMap();
+  qn::KeyMap keys;
+  GetKeys(keys);
   return (keys[keyCode / 8] >> (keyCode % 8)) & 1;
 }
 

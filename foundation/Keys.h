@@ -41,9 +41,15 @@ signed char get_key_code(long message);
 bool is_pressed(unsigned short keyCode);
 
 namespace qn {
-
 // The keyboard as 128 bits, one per virtual key code.
 using KeyMap = std::array<std::uint8_t, 16>;
+} // namespace qn
+
+// The current keyboard map: bit (code mod 8) of byte (code div 8) is set
+// while the key with that virtual key code is down.
+void GetKeys(qn::KeyMap& keys);
+
+namespace qn {
 
 class KeyStateService {
 public:

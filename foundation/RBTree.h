@@ -30,8 +30,15 @@ using rb_dispose_fn = void (*)(void* payload);
 
 // A new zeroed node; used to make heads.
 rb_tree_t* rb_make_node();
-// The node whose payload compares equal to the key, or null.
+// The node whose payload compares equal to the key, or null.  Note: the
+// node, not the payload; rb_find gives the payload.
 rb_tree_t* rb_search(rb_tree_t* head, const void* key, rb_compare_fn compare);
+// The stored payload that compares equal to the key, or null.
+inline void* rb_find(rb_tree_t* head, const void* key, rb_compare_fn compare)
+{
+  rb_tree_t* n = rb_search(head, key, compare);
+  return n ? n->data : nullptr;
+}
 // True when inserted; false for a null argument or an equal stored payload
 // (the caller keeps the payload then).
 bool rb_insert(rb_tree_t* head, void* payload, rb_compare_fn compare);

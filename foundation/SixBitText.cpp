@@ -1,7 +1,8 @@
 #include "foundation/SixBitText.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -32,6 +33,22 @@ inline unsigned char webUnescape(unsigned char c)
 inline bool webSkipped(unsigned char c)
 {
     return c == ' ' || c == '%' || c == '\t' || c == '\n' || c == '\r';
+}
+
+constexpr uint16_t kSkip = 0x100;
+
+// For every byte of the web form: kSkip for the layout characters the reader
+// skips, else the 6-bit value (reduced to 8 bits) of the unescaped character.
+const uint16_t* webValueTable()
+{
+    static const auto table = [] {
+        std::array<uint16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = webSkipped(uint8_t(c)) ? kSkip
+                                                       : uint8_t(webUnescape(uint8_t(c)) - kBase);
+        return t;
+    }();
+    return table.data();
 }
 
 // Decodes `n` characters (before subtracting the base) into out; returns the
@@ -101,19 +118,48 @@ int make8BitData(unsigned char* text, unsigned char* out, int length)
     }
     const std::size_t n = std::size_t(length);
     if (n >= 4 && std::memcmp(text, "QNF.", 4) == 0) {
-        // Web form: keep the characters that carry data, undo the escapes,
-        // then drop the closing ".qnf".
-        std::vector<unsigned char> kept;
-        kept.reserve(n - 4);
-        for (std::size_t i = 4; i < n; ++i) {
-            const unsigned char c = text[i];
-            if (!webSkipped(c))
-                kept.push_back(webUnescape(c));
+        // Web form.  The closing ".qnf" is the last four kept characters;
+        // find where it starts by walking back over skipped ones.
+        std::size_t end = n;
+        {
+            std::size_t i = n, found = 0;
+            const char tail[4] = {'.', 'q', 'n', 'f'};
+            bool match = true;
+            while (i > 4 && found < 4) {
+                --i;
+                const unsigned char c = text[i];
+                if (webSkipped(c))
+                    continue;
+                if (webUnescape(c) != uint8_t(tail[3 - found]))
+                    match = false;
+                ++found;
+            }
+            if (found == 4 && match)
+                end = i;
         }
-        std::size_t k = kept.size();
-        if (k >= 4 && std::memcmp(kept.data() + k - 4, ".qnf", 4) == 0)
-            k -= 4;
-        const int got = decodeValues(kept.data(), k, out);
+        const uint16_t* values = webValueTable();
+        unsigned v[4];
+        int k = 0;
+        unsigned char* o = out;
+        for (std::size_t i = 4; i < end; ++i) {
+            const uint16_t x = values[text[i]];
+            if (x == kSkip)
+                continue;
+            v[k++] = x;
+            if (k == 4) {
+                o[0] = uint8_t(v[0] << 2 | ((v[1] >> 4) & 3));
+                o[1] = uint8_t(v[1] << 4 | ((v[2] >> 2) & 15));
+                o[2] = uint8_t(v[2] << 6 | (v[3] & 63));
+                o += 3;
+                k = 0;
+            }
+        }
+        if (k >= 2) {
+            *o++ = uint8_t(v[0] << 2 | ((v[1] >> 4) & 3));
+            if (k == 3)
+                *o++ = uint8_t(v[1] << 4 | ((v[2] >> 2) & 15));
+        }
+        const int got = int(o - out);
         out[got] = 0;
         return got;
     }

@@ -1,5 +1,6 @@
 #include "foundation/TextConvert.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -239,17 +240,26 @@ constexpr std::uint16_t kMacRomanHigh[128] = {
   0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7, // F8
 };
 
+
+// The reverse mapping, built at compile time: for every 16-bit value the
+// first Mac Roman code (128-255) that maps to it, 0 for none.
+constexpr std::array<std::uint8_t, 65536> makeReverseTable()
+{
+  std::array<std::uint8_t, 65536> table{};
+  for (int i = 127; i >= 0; --i)
+    table[kMacRomanHigh[i]] = static_cast<std::uint8_t>(128 + i);
+  return table;
+}
+
+constexpr std::array<std::uint8_t, 65536> kUnicodeToMacRoman = makeReverseTable();
+
 } // namespace
 
 std::uint16_t Unicode2MacRoman(std::uint16_t u)
 {
   if (u < 128)
     return u;
-  for (int i = 0; i < 128; ++i) {
-    if (kMacRomanHigh[i] == u)
-      return static_cast<std::uint16_t>(128 + i);
-  }
-  return 0;
+  return kUnicodeToMacRoman[u];
 }
 
 std::uint16_t MacRoman2Unicode(std::uint16_t c)

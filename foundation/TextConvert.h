@@ -22,6 +22,11 @@ unsigned char* convertToPascalString(char* text);
 // Moves the characters down one byte and ends them with a NUL; null gives null.
 char* pas2c(unsigned char* text);
 char* convertToCString(unsigned char* text);
+// The same conversions for buffers typed the other way.
+inline unsigned char* c2pas(unsigned char* text) { return c2pas(reinterpret_cast<char*>(text)); }
+inline unsigned char* convertToPascalString(unsigned char* text) { return c2pas(reinterpret_cast<char*>(text)); }
+inline char* pas2c(char* text) { return pas2c(reinterpret_cast<unsigned char*>(text)); }
+inline char* convertToCString(char* text) { return pas2c(reinterpret_cast<unsigned char*>(text)); }
 
 // Copies the length byte and the characters; nothing when either is null.
 unsigned char* PStrCopy(unsigned char* dest, const unsigned char* src);

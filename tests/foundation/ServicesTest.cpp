@@ -175,7 +175,8 @@ TEST(Keys, PressedKeysComeFromTheKeyStateService)
   EXPECT_TRUE(is_pressed(kVKShift));
   EXPECT_TRUE(is_pressed(kVKRightControl));
   EXPECT_FALSE(is_pressed(kVKOption));
-  qn::KeyMap map = keys.keyMap();
+  qn::KeyMap map;
+  GetKeys(map);
   EXPECT_EQ(map[kVKShift / 8], 1u << (kVKShift % 8) | 1u << (kVKRightControl % 8));
   keys.setKey(kVKShift, false);
   EXPECT_FALSE(is_pressed(kVKShift));
@@ -318,6 +319,15 @@ TEST(LaunchURL, RefusesUnsafeAddresses)
   EXPECT_EQ(LaunchURL(static_cast<const unsigned char*>(nullptr)), qn::kParamErr);
   EXPECT_TRUE(launcher.calls.empty());
   EXPECT_TRUE(qn::isSafeWebAddress("HTTPS://Example.org/Path?q=%20"));
+}
+
+// The real launcher starts a program from an argument vector, no shell.
+TEST(LaunchURL, SpawnLauncherStartsProgramsWithoutAShell)
+{
+  qn::SpawnLauncher spawner;
+  EXPECT_EQ(spawner.launch({"true", "https://example.org/;false"}), 0);
+  EXPECT_EQ(spawner.launch({"/nonexistent/quillnote-opener", "x"}), qn::kLaunchFailedErr);
+  EXPECT_EQ(spawner.launch({}), qn::kParamErr);
 }
 
 TEST(LaunchURL, PercentEncodingOfQueryValues)

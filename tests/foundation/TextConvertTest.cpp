@@ -225,8 +225,8 @@ TEST(PascalStrings, C2PasKeepsAtMost254Characters)
 
   char* back = pas2c(p);
   EXPECT_STREQ(back, "abc");
-  EXPECT_EQ(pas2c(nullptr), nullptr);
-  EXPECT_EQ(c2pas(nullptr), nullptr);
+  EXPECT_EQ(pas2c(static_cast<unsigned char*>(nullptr)), nullptr);
+  EXPECT_EQ(c2pas(static_cast<char*>(nullptr)), nullptr);
 }
 
 TEST(PascalStrings, CopyCatAndTrim)

@@ -1,3 +1,4 @@
+#include "foundation/HUnit.h"
 #include "foundation/ResourceFlippers.h"
 #include "foundation/SwapByte.h"
 
@@ -100,6 +101,18 @@ TEST(ByteOrder, SwapByteRecordsAndRoundTrips)
         rec.swap(b.data());
         EXPECT_EQ(b, before);
     }
+}
+
+TEST(ByteOrder, MeasurementValueBecomesBigEndian)
+{
+    Measurement m{};
+    m.unit = 2;
+    set_measurement_value(m, 12.5f); // 0x41480000
+    SwapByte::Swap_NtoB(m);
+    EXPECT_EQ(m.unit, 2);
+    EXPECT_EQ(Bytes(m.value, m.value + 4), (Bytes{0x41, 0x48, 0x00, 0x00}));
+    SwapByte::Swap_BtoN(m);
+    EXPECT_EQ(measurement_value(m), 12.5f);
 }
 
 TEST(ByteOrder, FlipperTableConvertsTheListedFields)

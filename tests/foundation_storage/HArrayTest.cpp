@@ -258,6 +258,7 @@ TEST(HArrayStream, MalformedStreamsLeaveTheArrayIntact)
         {"capacity times size wraps in 32 bits", header(0x40000001u, 1, 5, 4)},
         {"huge capacity", header(0xFFFFFFFFu, 0, 5, 16)},
         {"grow step 0", header(5, 1, 0, 20)},
+        {"absurd grow step", header(5, 1, 0x6764756E, 20)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
