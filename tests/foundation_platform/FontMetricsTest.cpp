@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using qn::fonts::FontCatalogue;
@@ -71,6 +72,10 @@ TEST(FontCatalogue, FacesOfAFamily) {
         EXPECT_FALSE(choice.syntheticBold || choice.syntheticItalic);
     }
     EXPECT_EQ(cat.fontFormat(serif), qn::fonts::kFormatTrueType);
+    auto sfnt = cat.fullNames(true);
+    EXPECT_TRUE(std::binary_search(sfnt.begin(), sfnt.end(), "Liberation Serif Bold Italic"));
+    auto families = cat.familyNames();
+    EXPECT_TRUE(std::binary_search(families.begin(), families.end(), "DejaVu Sans"));
     EXPECT_EQ(cat.fontFormat(cat.findFamily("Nimbus Roman")), qn::fonts::kFormatOpenTypeCFF);
     // A family without an italic face gets its upright face, slanted by the renderer.
     auto symbol = cat.chooseFace(cat.findFamily("Symbol"), 2);
@@ -282,6 +287,11 @@ TEST(FontCatalogue, ProductFontsAreRegisteredAtStart) {
     short fullName = cat.findFamily("ZUZuvodurEzo Italic");
     ASSERT_GT(fullName, 1);
     EXPECT_EQ(cat.chooseFace(fullName, 0).face->file, italic.face->file);
+    // The product's extra-weight bit picks the heaviest face.
+    auto extra = cat.chooseFace(family, 0x81);
+    ASSERT_TRUE(extra.face);
+    EXPECT_EQ(extra.face->style, "ExtraBold");
+    EXPECT_EQ(cat.chooseFace(family, 1).face->style, "Bold");
     HCharInfo x;
     x.get_char_info(family, 0, 12, 'x');
     EXPECT_GT(x.width, 0);
