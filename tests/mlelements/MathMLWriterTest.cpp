@@ -301,6 +301,48 @@ TEST_F(MathMLTest, SpacesWideAccentsAndTheRest)
     EXPECT_EQ(Write(Param(0, true)), "<apply><root/><degree><cn>3</cn></degree><ci><mi>x</mi></ci></apply>");
 }
 
+TEST_F(MathMLTest, AccentKindsAndPositions)
+{
+    struct Row {
+        int position, kind, mode;
+        std::string xml;
+        bool warns;
+    };
+    const Row rows[] = {
+        {2, 2, 2, "<mover><mi>x</mi><mo accent=\"true\">&macr;</mo></mover>", false},
+        {2, 2, 0, "<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover>", false},
+        {1, 5, 0, "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup>", false},
+        {2, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25--><mover><mi>x</mi>"
+                   "<mo accent=\"true\">&#x003F;</mo></mover>", true},
+        {4, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25-->", true},
+        {4, 2, 0, "<mstyle/>", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind * 10 + r.position);
+        auto* a = Put(row, new CMlAccent(r.position, r.kind, -1));
+        Put(a->m_pBox, Var("x"));
+        Reset();
+        EXPECT_EQ(Write(Param(r.mode, false, true)), r.xml);
+        EXPECT_EQ(lastWarnings.find("The Accent is not supported") != std::string::npos, r.warns);
+        row->RemoveAllChildren();
+        delete a;
+    }
+}
+
+TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
+{
+    auto* a = Put(row, new CMlLongArrow(42, 46));
+    Put(a->m_pUpperBox, Var("u"));
+    EXPECT_EQ(Write(Param(0)),
+              "<mover><munder><mstyle scriptlevel=\"-1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"+1\">"
+              "<mo>&#x2190;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi>u</mi></mstyle></mover>");
+    row->RemoveAllChildren();
+    delete a;
+    auto* c = new CMlCharacter("x", false, 4);
+    row->AddChild(c);
+    EXPECT_EQ(Write(Param(0)), "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>");
+}
+
 // Every element kind written in each entity mode and with content markup:
 // the output is always well-formed.
 TEST_F(MathMLTest, EveryElementIsWellFormed)
