@@ -17,6 +17,17 @@ const char* const kMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
 
 using xercesc::DOMNode;
 
+// A comment never holds "--" and never ends in "-".
+std::string commentText(std::string value)
+{
+    size_t pos;
+    while ((pos = value.find("--")) != std::string::npos)
+        value.replace(pos, 2, "- -");
+    if (!value.empty() && value.back() == '-')
+        value += ' ';
+    return value;
+}
+
 // The element writers put their texts into the tree in escaped form: "&amp;"
 // for an ampersand of the user's text and "&#x...;" for a character
 // reference.  Before serialising, each such text is turned into what it
@@ -61,7 +72,7 @@ public:
             }
         for (DOMNode* node : m_nodes) {
             const std::string value = qn::xml::toUtf8(reinterpret_cast<const char16_t*>(node->getNodeValue()));
-            std::string out = node->getNodeType() == DOMNode::COMMENT_NODE ? Comment(value) : Text(value);
+            std::string out = node->getNodeType() == DOMNode::COMMENT_NODE ? commentText(value) : Text(value);
             if (out != value)
                 node->setNodeValue(reinterpret_cast<const XMLCh*>(qn::xml::toUtf16(out).c_str()));
         }
@@ -165,31 +176,10 @@ private:
         qn::appendUtf8(out, m_marker);
     }
 
-    // A comment never holds "--" and never ends in "-".
-    static std::string Comment(std::string value)
-    {
-        size_t pos;
-        while ((pos = value.find("--")) != std::string::npos)
-            value.replace(pos, 2, "- -");
-        if (!value.empty() && value.back() == '-')
-            value += ' ';
-        return value;
-    }
-
     std::vector<DOMNode*> m_nodes;
     uint32_t m_used = 0;
     char16_t m_marker = 0;
 };
-
-std::string commentText(std::string value)
-{
-    size_t pos;
-    while ((pos = value.find("--")) != std::string::npos)
-        value.replace(pos, 2, "- -");
-    if (!value.empty() && value.back() == '-')
-        value += ' ';
-    return value;
-}
 
 } // namespace
 

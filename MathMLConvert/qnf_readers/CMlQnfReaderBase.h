@@ -109,7 +109,7 @@ public:
     const std::vector<st_matrixline>& GetVLines() const { return m_listVLine; }
 
     // Deepest nesting of boxes and templates that a content may have.
-    static constexpr int kMaxDepth = 200;
+    static constexpr int kMaxDepth = 128;
     // Largest number of cells of one matrix.
     static constexpr long kMaxMatrixCells = 1L << 20;
 
