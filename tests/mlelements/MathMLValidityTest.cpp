@@ -207,7 +207,7 @@ TEST(MathMLValidityTest, EveryElementKindIsValidMathML)
                                   << " (tools/deps.sh installs the w3c-sgml-lib package)";
     CMlXMLDocument keepLibraryUp;  // the XML library stays initialised for the parser below
     ASSERT_FALSE(Validate("<mfoo/>").empty());
-    ASSERT_FALSE(Validate("<mfrac><mi>x</mi></mfrac>").empty());
+    ASSERT_FALSE(Validate("<mi mathcolour=\"red\">x</mi>").empty());
     for (int mode : {0, 1, 2})
         for (bool content : {false, true}) {
             SCOPED_TRACE(mode * 10 + (content ? 1 : 0));
