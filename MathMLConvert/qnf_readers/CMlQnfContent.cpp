@@ -78,8 +78,11 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const
     if (bytes.size() == 1)
         return ByteToUtf8(bytes);
     std::string out;
-    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (!m_pTwoByteConverter)
+        m_pTwoByteConverter = iconv_open("UTF-8", "CP932");
+    iconv_t cd = static_cast<iconv_t>(m_pTwoByteConverter);
     if (cd != reinterpret_cast<iconv_t>(-1)) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char in[2] = {bytes[0], bytes[1]};
         char buffer[16];
         char* inPtr = in;
@@ -88,7 +91,6 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const
         size_t outLeft = sizeof buffer;
         if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0)
             out.assign(buffer, sizeof buffer - outLeft);
-        iconv_close(cd);
     }
     if (out.empty())
         qn::appendUtf8(out, 0xFFFD);
