@@ -6,7 +6,7 @@ using namespace mlelem;
 
 CMlScript::CMlScript(int templateKind) : m_iTemplateKind(templateKind), m_pBaseBox(new CMlBox())
 {
-    m_iType = 10;
+    m_iType = ML_TYPE_SCRIPT;
     AddChild(m_pBaseBox);
     m_pLowerBox = new CMlBox();
     AddChild(m_pLowerBox);
