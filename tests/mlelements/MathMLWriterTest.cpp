@@ -338,6 +338,14 @@ TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
               "<mo>&#x2190;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi>u</mi></mstyle></mover>");
     row->RemoveAllChildren();
     delete a;
+    // An arrow kind without a character keeps its boxes around an empty operator.
+    auto* unknown = Put(row, new CMlLongArrow(41, 99));
+    Put(unknown->m_pLowerBox, Var("l"));
+    EXPECT_EQ(Write(Param(0, false, true)), "<!--The Variable is not supported. Ignored. : 99--><munder><mo/>"
+                                            "<mstyle mathsize=\"50%\"><mi>l</mi></mstyle></munder>");
+    EXPECT_NE(lastWarnings.find("The Variable is not supported. Ignored. : 99"), std::string::npos);
+    row->RemoveAllChildren();
+    delete unknown;
     auto* c = new CMlCharacter("x", false, 4);
     row->AddChild(c);
     EXPECT_EQ(Write(Param(0)), "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>");
