@@ -257,3 +257,8 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
     default: return {};
     }
 }
+
+void CMlMultiScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}

@@ -183,3 +183,8 @@ std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& para
     t += param.bAllEndClause == 1 ? AddDash(close, param, 1) : std::string(",");
     return t;
 }
+
+void CMlScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
