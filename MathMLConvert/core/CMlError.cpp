@@ -11,3 +11,42 @@ void CMlError::ResetError()
     m_iErrorCode = 0;
     m_strErrorPlace.clear();
 }
+
+std::string CMlError::GetErrorMessage() const
+{
+    return GetErrorMessage(m_iErrorCode);
+}
+
+std::string CMlError::GetErrorMessage(int32_t code)
+{
+    // The texts are shown to the user as they are, misspelling included.
+    static const char* const kMessages[] = {
+        "Empty file or No error",
+        "memory allocation error",
+        "Parse error",
+        "Illegal Qnf format",
+        "export parameter is not correct",
+        "Illegal MathML format",
+        "import parameter is not correct",
+        "The qnf version is not supported",
+        "Illegal Latex format",
+        "Math data is not found",
+        "Qnf data is not found",
+        "Illigal Parameter",
+        "Logic error",
+        "Illegal MathType data",
+        "Can not extract MTEF",
+        "Illegal MTEF format",
+        "This MathType Version is not supported",
+        "Not an ascii math data",
+        "Not a math speech data",
+    };
+    if (code < 0 || code >= static_cast<int32_t>(sizeof kMessages / sizeof kMessages[0]))
+        return "Unknown error";
+    return kMessages[code];
+}
+
+void SetMlError(int32_t code, const std::string& place)
+{
+    CMlSingleton<CMlError>::GetInstance()->SetError(code, place);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "MathMLConvert/core/CMlAttribute.h"
+#include "MathMLConvert/core/CMlParams.h"
+
+#include <cstdint>
+#include <string>
+
+class CMlXMLDocument;
+class CMlXMLElement;
+class CMlPreference;
+
+// Element type codes.  Only the classes named here store a code; every other
+// element class keeps ML_TYPE_NONE.
+enum : int32_t {
+    ML_TYPE_NONE = 0,
+    ML_TYPE_TOP_EQUATION = 1,
+    ML_TYPE_MULTI_LINE = 2,
+    ML_TYPE_BOX = 3,
+    ML_TYPE_SYMBOL = 4,
+    ML_TYPE_SPACE = 5,
+    ML_TYPE_FENCE = 6,
+    ML_TYPE_ACCENT = 7,
+    ML_TYPE_UNDER_OVER = 8,
+    ML_TYPE_CHARACTER = 9,
+    ML_TYPE_SCRIPT = 10,
+    ML_TYPE_MULTI_SCRIPT = 11,
+    ML_TYPE_FRACTION = 12,
+};
+
+// Forms of the QNF attribute list (GenerateQnfAttribute).
+enum : int {
+    ML_QNF_ATTR_LEAF = 0,
+    ML_QNF_ATTR_TEMPLATE = 1,
+    ML_QNF_ATTR_TEMPLATE_FORM = 2,
+};
+
+// The base of the conversion element tree.  A reader builds a tree of
+// elements between reading and writing; one virtual call on the root writes
+// the whole tree in one format, each element writing itself and calling the
+// same writer on its children.  Writers keep no state in the elements.
+class CMlBase {
+public:
+    CMlBase() = default;
+    CMlBase(const CMlBase&) = delete;
+    CMlBase& operator=(const CMlBase&) = delete;
+    virtual ~CMlBase() = default;
+
+    // ---- writers, one per format (defaults write nothing) ----
+    virtual bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent,
+                                bool bRow, const st_export_param& param) const;
+    virtual std::string GenerateQnf(const st_import_param& param) const;
+    // Gives leaves below script level 1 the script size of their level when
+    // they have none (containers pass the call on; script-like elements raise
+    // the level around their script boxes).
+    virtual void SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1,
+                                         double dSize2, const std::string& strUnit2);
+    virtual std::string GenerateLatex(const st_export_param_ltx& param) const;
+    virtual std::string GenerateAsciiMath(const st_export_param_asciimath& param) const;
+    virtual std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const;
+    virtual std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const;
+    virtual void SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce);
+    virtual void SetFontFaceDefaultToNone();
+
+    // ---- questions that the row writers ask of their children ----
+    // Spoken text together with its kind: 1 a number, 2 letters, 0 anything
+    // else.  Character runs override it; the default gives kind 0.
+    virtual std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param,
+                                                   int& iKind) const;
+    // A script whose base writes " lim " in WolframAlpha text: true, with
+    // the WolframAlpha text of its lower script in strLimit.  Default false.
+    virtual bool CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param,
+                                                std::string& strLimit) const;
+    // A multiscript that stands for a logarithm with a base.  Default false.
+    virtual bool CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const;
+
+    // ---- tree and attribute ----
+    int32_t GetType() const { return m_iType; }
+    CMlBase* GetParent() const { return m_pParent; }
+    void SetAttribute(const CMlAttribute& attribute) { m_Attribute = attribute; }
+    const CMlAttribute& GetAttribute() const { return m_Attribute; }
+    CMlAttribute& GetAttribute() { return m_Attribute; }
+    // The attribute of the nearest ancestor whose record is set, searched
+    // from the parent upwards; null when there is none.
+    const CMlAttribute* GetExistAttribute() const;
+    // Whether the parent holds a direct child (this one included) of the type.
+    bool HasSiblingType(int32_t iType) const;
+    // Which parts of the own formatting differ from the inherited formatting.
+    void CheckAttributeChange(bool& bColorChanged, bool& bSizeChanged, bool& bFaceChanged,
+                              bool bWithStyle) const;
+
+    // ---- MathML helpers ----
+    CMlXMLElement MakePresentationSementics(bool bContent, CMlXMLDocument& document,
+                                            CMlXMLElement& parent) const;
+    CMlXMLElement MakePresentationSementicsStyle(bool bContent, CMlXMLDocument& document,
+                                                 CMlXMLElement& parent) const;
+    std::string GetColor() const;    // "#rrggbb"
+    std::string GetFontSize() const; // "12.0pt", "1.5em"
+    std::string GetFontFace() const; // "bold", "italic", "bold-italic" or empty
+    void AppendEntityReference(const std::string& name, CMlXMLDocument& document,
+                               CMlXMLElement& parent) const;
+    void AppendWarningComment(const std::string& text, int32_t number, CMlXMLDocument& document,
+                              CMlXMLElement& parent) const;
+
+    // ---- QNF helpers ----
+    std::string GenerateQnfAttribute(const st_import_param& param, int iKind, bool bWithSize) const;
+    std::string GenerateQnfAttribute(const st_import_param& param, const CMlAttribute& attribute,
+                                     int iKind, bool bWithSize) const;
+    std::string GenerateQnfTemplateAttribute(const st_import_param& param) const;
+
+    // ---- LaTeX helpers ----
+    // Wraps text in the commands of the element's own formatting.
+    std::string GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param) const;
+    static std::string GetAvailablePackageComment(uint32_t ulMask);
+    static std::string AppendLatexWarningComment(const std::string& place, const std::string& text,
+                                                 const std::string& newLine);
+    static std::string PutLatexParenthesis(const std::string& text, int iKind);
+
+    // ---- AsciiMath, WolframAlpha and speech helpers ----
+    static std::string PutAsciiMathParenthesis(const std::string& text);
+    static std::string TrimString(const std::string& text);
+    static std::string RemoveParenthesisAndTrim(const std::string& text);
+    static std::string GetDash(const st_export_param_mathspeech& param);
+    static std::string AddDash(const std::string& text, const st_export_param_mathspeech& param,
+                               int iKind);
+
+    // The carried style set of the running conversion, set by its reader.
+    static inline CMlPreference* m_pPreference = nullptr;
+
+protected:
+    explicit CMlBase(int32_t iType) : m_iType(iType) {}
+
+    int32_t m_iType = ML_TYPE_NONE;
+    CMlBase* m_pParent = nullptr;
+    CMlAttribute m_Attribute;
+
+    friend class CMlTemplate;
+};

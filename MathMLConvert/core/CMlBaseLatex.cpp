@@ -1,0 +1,137 @@
+// Wrapping of an element's LaTeX text in the commands of its formatting,
+// and the small LaTeX text helpers that every element uses.
+#include "MathMLConvert/core/CMlBase.h"
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlNumberText.h"
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlWarning.h"
+
+namespace {
+
+bool startsWithLetter(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    const char c = text.front();
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string wrap(const char* command, const std::string& text)
+{
+    return std::string(command) + "{" + text + "}";
+}
+
+} // namespace
+
+std::string CMlBase::GenarateLatexAttribute(const std::string& text,
+                                            const st_export_param_ltx& param) const
+{
+    if (!m_Attribute.m_bExist)
+        return text;
+    bool colorChanged = false, sizeChanged = false, faceChanged = false;
+    CheckAttributeChange(colorChanged, sizeChanged, faceChanged, true);
+    const CMlAttribute& a = m_Attribute;
+    const bool plainDialect = param.iDialect == 0 || param.iDialect == 1;
+    std::string r = text;
+
+    if (colorChanged && (param.ulPackages & 0x2)) {
+        r = "{\\color[rgb]{" + MlDoubleText(((a.m_uiColor >> 16) & 0xFF) / 255.0) + ","
+            + MlDoubleText(((a.m_uiColor >> 8) & 0xFF) / 255.0) + ","
+            + MlDoubleText((a.m_uiColor & 0xFF) / 255.0) + "}{" + r + "}}";
+    }
+
+    if (faceChanged) {
+        const int32_t s = a.m_iStyle;
+        const int32_t f = a.m_iFace;
+        const bool normalStyle = s == -1 || (s & ML_STYLE_ALPHABET_BIT) == 0;
+        if (normalStyle) {
+            // An unset face inherits: nothing to write for it.
+            if (f != ML_FACE_UNSET) {
+                const bool bold = (f & ML_FACE_BOLD) != 0;
+                const bool italic = (f & ML_FACE_ITALIC) != 0;
+                if (bold && italic)
+                    r = plainDialect ? "\\mbox{\\boldmath $" + r + "$}" : wrap("\\mathit", r);
+                else if (bold)
+                    r = wrap("\\mathbf", r);
+                else if (italic) {
+                    if (!text.empty() && text.front() == '\\')
+                        r = wrap("\\mathit", r);
+                } else if (startsWithLetter(text) && s != -1 && (s & 2) != 0) {
+                    r = wrap("\\mathrm", r);
+                }
+            }
+        } else if (s >= ML_STYLE_DOUBLE_STRUCK && s <= ML_STYLE_MONOSPACE) {
+            static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak",
+                                                     "\\mathsf", "\\mathtt"};
+            const bool needsPackage = s == ML_STYLE_DOUBLE_STRUCK || s == ML_STYLE_FRAKTUR;
+            if (!plainDialect || !needsPackage || (param.ulPackages & 0x31) != 0) {
+                r = wrap(kAlphabets[s - ML_STYLE_DOUBLE_STRUCK], r);
+            } else {
+                r = wrap("\\mathrm", r);
+                const std::string message =
+                    "The style is not supported" + GetAvailablePackageComment(0x31);
+                if (param.bWarningComment)
+                    r += AppendLatexWarningComment("For better output", message, param.szNewLine);
+                SetWarning("For better output", message);
+            }
+        }
+    }
+
+    if (sizeChanged) {
+        const int32_t base = m_pPreference ? m_pPreference->GetLatexBaseSize() : 11;
+        if (plainDialect) {
+            r = "\\mbox{" + CMlPreference::LatexSizeCommand(base, a.m_dSize) + " $" + r + "$}";
+        } else {
+            const std::string command = CMlPreference::LatexSizeCommandWiki(base, a.m_dSize);
+            if (!command.empty())
+                r = "{" + command + " " + r + "}";
+        }
+    }
+
+    if (plainDialect && a.m_iNudgeY != 0) {
+        // The lengths are written so that the LaTeX reader, which multiplies
+        // by the same units per ex and em, gets the same nudge back.
+        if (a.m_iNudgeY > 0)
+            r = "\\lower" + CMlAttribute::NudgeToLength(a.m_iNudgeY, "ex") + "ex\\hbox{$" + r + "$}";
+        else
+            r = "\\raise" + CMlAttribute::NudgeToLength(a.m_iNudgeY == INT32_MIN ? INT32_MAX : -a.m_iNudgeY, "ex")
+                + "ex\\hbox{$" + r + "$}";
+    }
+    if (plainDialect && a.m_iNudgeX != 0)
+        r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em" + r;
+    return r;
+}
+
+std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask)
+{
+    if (ulMask == 0)
+        return {};
+    std::string out = "  Please use ";
+    bool first = true;
+    for (int i = 0; i < CMlEntities::GetLatexPackageCount(); ++i) {
+        const stlatexpackage& row = CMlEntities::GetLatexPackage(i);
+        if ((row.ulPackage & ulMask) == 0)
+            continue;
+        if (!first)
+            out += ',';
+        out += row.szName;
+        first = false;
+    }
+    out += '.';
+    return out;
+}
+
+std::string CMlBase::AppendLatexWarningComment(const std::string& place, const std::string& text,
+                                               const std::string& newLine)
+{
+    return "%" + place + ":" + text + newLine;
+}
+
+std::string CMlBase::PutLatexParenthesis(const std::string& text, int iKind)
+{
+    if (iKind == 1)
+        return "{" + text + "}";
+    if (iKind == 2)
+        return "[" + text + "]";
+    return {};
+}

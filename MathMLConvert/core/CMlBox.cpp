@@ -1,0 +1,80 @@
+#include "MathMLConvert/core/CMlBox.h"
+
+bool CMlBox::HasSingleLetter() const
+{
+    if (m_vecChildren.size() != 1)
+        return false;
+    const int32_t type = m_vecChildren.front()->GetType();
+    return type == ML_TYPE_SYMBOL || type == ML_TYPE_CHARACTER;
+}
+
+std::string CMlBox::GenerateLatex(const st_export_param_ltx& param) const
+{
+    return GenarateLatexAttribute(CMlTemplate::GenerateLatex(param), param);
+}
+
+std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    // WolframAlpha phrases a limit as "limit <body> as <x -> a>", wants the
+    // argument of a logarithm in parentheses and a derivative as D[...].
+    // The body of a limit runs to the next limit or to the end of the row;
+    // a derivative's bracket is closed where it was opened.
+    std::string result, body, limit;
+    bool inLimit = false, logBefore = false, derivativeOpen = false, derivativeInBody = false;
+    auto closeLimit = [&] {
+        if (derivativeOpen && derivativeInBody) {
+            body += ']';
+            derivativeOpen = derivativeInBody = false;
+        }
+        result += "limit " + body + " as " + limit;
+        body.clear();
+        limit.clear();
+        inLimit = false;
+    };
+    for (const CMlBase* child : m_vecChildren) {
+        std::string contribution;
+        bool isLimit = false;
+        if (child->GetType() == ML_TYPE_SCRIPT) {
+            std::string newLimit;
+            isLimit = child->CheckGenerateWolframAlphaLimit(param, newLimit);
+            if (isLimit) {
+                if (inLimit)
+                    closeLimit();
+                inLimit = true;
+                limit = newLimit;
+            } else {
+                contribution = child->GenerateWolframAlpha(param);
+            }
+        } else {
+            contribution = child->GenerateWolframAlpha(param);
+        }
+        if (logBefore) {
+            logBefore = false;
+            if (!contribution.empty() && contribution.front() != '(')
+                contribution = "(" + contribution + ")";
+        }
+        (inLimit ? body : result) += contribution;
+        switch (child->GetType()) {
+        case ML_TYPE_CHARACTER:
+            logBefore = contribution == " log ";
+            break;
+        case ML_TYPE_FRACTION:
+            if (contribution == "D" && !derivativeOpen) {
+                derivativeOpen = true;
+                derivativeInBody = inLimit;
+                (inLimit ? body : result) += '[';
+            }
+            break;
+        case ML_TYPE_MULTI_SCRIPT:
+            logBefore = child->CheckIsWolframAlphaLog(param);
+            break;
+        default:
+            break;
+        }
+    }
+    if (inLimit)
+        closeLimit();
+    if (derivativeOpen)
+        result += ']';
+    return result;
+}

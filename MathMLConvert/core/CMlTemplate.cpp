@@ -1,0 +1,133 @@
+#include "MathMLConvert/core/CMlTemplate.h"
+
+CMlTemplate::~CMlTemplate()
+{
+    // Each child leaves the list before it is destroyed, so the list never
+    // holds an element that is being torn down.
+    while (!m_vecChildren.empty()) {
+        CMlBase* child = m_vecChildren.front();
+        m_vecChildren.erase(m_vecChildren.begin());
+        delete child;
+    }
+}
+
+void CMlTemplate::AddChild(CMlBase* pChild)
+{
+    if (!pChild)
+        return;
+    m_vecChildren.push_back(pChild);
+    pChild->m_pParent = this;
+}
+
+CMlBase* CMlTemplate::GetChild(int index) const
+{
+    if (index < 0 || index >= GetNumOfChildren())
+        return nullptr;
+    return m_vecChildren[static_cast<size_t>(index)];
+}
+
+void CMlTemplate::RemoveLastChild()
+{
+    if (m_vecChildren.empty())
+        return;
+    m_vecChildren.back()->m_pParent = nullptr;
+    m_vecChildren.pop_back();
+}
+
+void CMlTemplate::RemoveAllChildren()
+{
+    for (CMlBase* child : m_vecChildren)
+        child->m_pParent = nullptr;
+    m_vecChildren.clear();
+}
+
+bool CMlTemplate::HasChildrenType(int32_t iType) const
+{
+    for (const CMlBase* child : m_vecChildren)
+        if (child->GetType() == iType)
+            return true;
+    return false;
+}
+
+std::string CMlTemplate::GenerateQnf(const st_import_param& param) const
+{
+    if (m_vecChildren.size() == 1 && m_vecChildren.front()->GetType() == ML_TYPE_BOX)
+        return m_vecChildren.front()->GenerateQnf(param);
+    std::string out = "\\B{";
+    for (const CMlBase* child : m_vecChildren)
+        out += child->GenerateQnf(param);
+    out += '}';
+    return out;
+}
+
+void CMlTemplate::SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1,
+                                          double dSize2, const std::string& strUnit2)
+{
+    for (CMlBase* child : m_vecChildren)
+        child->SetMathMLScriptFontSize(iLevel, dSize1, strUnit1, dSize2, strUnit2);
+}
+
+std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const
+{
+    std::string out;
+    for (const CMlBase* child : m_vecChildren)
+        out += child->GenerateLatex(param);
+    return out;
+}
+
+std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    std::string out;
+    for (const CMlBase* child : m_vecChildren)
+        out += child->GenerateAsciiMath(param);
+    return out;
+}
+
+std::string CMlTemplate::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    std::string out;
+    for (const CMlBase* child : m_vecChildren)
+        out += child->GenerateWolframAlpha(param);
+    return out;
+}
+
+std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    std::string out;
+    int previousKind = 0;
+    for (const CMlBase* child : m_vecChildren) {
+        if (child->GetType() == ML_TYPE_CHARACTER) {
+            int kind = 0;
+            const std::string text = child->GenerateMathSpeechWithKind(param, kind);
+            if (text.empty())
+                continue;
+            const bool joinWord = param.bReadByWord == 1 && previousKind == 2 && kind == 2;
+            const bool joinNumber = param.bReadWholeNumber == 1 && previousKind == 1 && kind == 1;
+            if (!out.empty() && !joinWord && !joinNumber)
+                out += ' ';
+            out += text;
+            previousKind = kind;
+        } else {
+            const std::string text = child->GenerateMathSpeech(param);
+            if (!text.empty()) {
+                if (!out.empty())
+                    out += ' ';
+                out += text;
+            }
+            previousKind = 0;
+        }
+    }
+    return out;
+}
+
+void CMlTemplate::SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce)
+{
+    for (CMlBase* child : m_vecChildren)
+        child->SetPhantomColor(uiColor, iColorIndex, bForce);
+}
+
+void CMlTemplate::SetFontFaceDefaultToNone()
+{
+    for (CMlBase* child : m_vecChildren)
+        child->SetFontFaceDefaultToNone();
+}

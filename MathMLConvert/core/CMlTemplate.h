@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MathMLConvert/core/CMlBase.h"
+
+#include <vector>
+
+// A conversion element that owns an ordered list of child elements.
+class CMlTemplate : public CMlBase {
+public:
+    CMlTemplate() = default;
+    // Deletes the children front to back, each removed from the list first.
+    ~CMlTemplate() override;
+
+    bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    void SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1,
+                                 double dSize2, const std::string& strUnit2) override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    void SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce) override;
+    void SetFontFaceDefaultToNone() override;
+
+    // Appends the element and takes it over; null is ignored.
+    void AddChild(CMlBase* pChild);
+    int GetNumOfChildren() const { return static_cast<int>(m_vecChildren.size()); }
+    // Child number index from 0, or null when there is none.
+    CMlBase* GetChild(int index) const;
+    // Drop the last child, or all, without deleting: the caller takes them over.
+    void RemoveLastChild();
+    void RemoveAllChildren();
+    bool HasChildrenType(int32_t iType) const;
+
+    // Set on a multi-line element when one of its lines holds an alignment mark.
+    bool hasAlignMark = false;
+
+protected:
+    explicit CMlTemplate(int32_t iType) : CMlBase(iType) {}
+
+    std::vector<CMlBase*> m_vecChildren;
+};

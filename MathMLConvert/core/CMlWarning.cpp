@@ -1,0 +1,49 @@
+#include "MathMLConvert/core/CMlWarning.h"
+
+#include <cstring>
+
+namespace {
+
+void copyBounded(char (&out)[256], const std::string& text)
+{
+    const size_t n = text.size() < sizeof out - 1 ? text.size() : sizeof out - 1;
+    std::memcpy(out, text.data(), n);
+    out[n] = 0;
+}
+
+} // namespace
+
+void CMlWarning::SetWarning(const std::string& text, const std::string& detail)
+{
+    stwarning record;
+    copyBounded(record.szWarning, text);
+    copyBounded(record.szDetail, detail);
+    m_listWarning.push_back(record);
+}
+
+void CMlWarning::SetWarning(const std::string& text, int32_t number)
+{
+    SetWarning(text, std::to_string(number));
+}
+
+void CMlWarning::ResetWarning()
+{
+    m_listWarning.clear();
+}
+
+std::string CMlWarning::OutputToString() const
+{
+    std::string out;
+    for (const stwarning& record : m_listWarning) {
+        out += record.szWarning;
+        out += " : ";
+        out += record.szDetail;
+        out += '\n';
+    }
+    return out;
+}
+
+void SetWarning(const std::string& text, const std::string& detail)
+{
+    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, detail);
+}

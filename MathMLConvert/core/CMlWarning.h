@@ -1,0 +1,33 @@
+#pragma once
+
+#include "MathMLConvert/core/CMlSingleton.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+// One warning: its text and what it concerns, each kept to 255 characters.
+struct stwarning {
+    char szWarning[256];
+    char szDetail[256];
+};
+
+// The conversion engine's process-wide list of warnings, in the order they
+// were added.  Every facade call clears it first; the caller shows it after a
+// successful conversion.
+class CMlWarning : public CMlSingleton<CMlWarning> {
+public:
+    CMlWarning() = default;
+    virtual ~CMlWarning() = default;
+
+    void SetWarning(const std::string& text, const std::string& detail);
+    void SetWarning(const std::string& text, int32_t number);
+    void ResetWarning();
+    // Every record as the line "text : detail" ended by a line feed.
+    std::string OutputToString() const;
+
+    std::list<stwarning> m_listWarning;
+};
+
+// Adds a warning to the process-wide list.
+void SetWarning(const std::string& text, const std::string& detail);

@@ -1,0 +1,61 @@
+#pragma once
+// Telling the user something: alerts whose text comes from an indexed string
+// list, and printf-style alerts.  Every alert goes through the installed alert
+// service; the default one writes the message to standard error and answers
+// with item 1, the application framework installs the real dialogs.
+#include "foundation/Compiler.h"
+
+#include <array>
+#include <string>
+
+namespace qn {
+
+enum class AlertKind { Note, Caution };
+
+// Alert numbers of the standard alerts.
+inline constexpr unsigned short kNoteAlertID = 129;
+inline constexpr unsigned short kSayAlertID = 20000;
+inline constexpr unsigned short kSayNotifyID = 20001;
+
+struct AlertRequest {
+  AlertKind kind = AlertKind::Note;
+  unsigned short alertID = 0;
+  // The alert's four parameter texts; the message is the first.
+  std::array<std::string, 4> params;
+};
+
+class AlertService {
+public:
+  virtual ~AlertService() = default;
+  // Shows the alert and returns the number of the item that closed it
+  // (1 for the first button).
+  virtual short showAlert(const AlertRequest& request) = 0;
+  // A refused command: a short sound.
+  virtual void beep() {}
+};
+
+// The service alerts go through now.
+AlertService& alertService();
+// Installs a service (not owned) and returns the previous one; null puts the
+// default back.
+AlertService* setAlertService(AlertService* service);
+
+} // namespace qn
+
+// The shared 1,024-byte buffer in which the printf-style alerts build their
+// message (other formatters use it as scratch too).
+extern char __str[1024];
+
+// Note alert 129 with text `index` of string list `list`.
+short NoteAlertToUser(unsigned short list, unsigned short index);
+// Caution alert `alertID` with text `index` of string list `list`.
+short CautionAlertToUser(unsigned short list, unsigned short index, unsigned short alertID);
+// Caution alert `alertID` with a length-prefixed text (null: an empty text).
+short CautionAlertToUser(const unsigned char* text, unsigned short alertID);
+// Printf-style caution alert 20000 / note alert 20001.  The message is cut to
+// 254 characters.  The format must be the program's own text: pass outside
+// text as an argument ("%s").
+short say_alert(const char* format, ...) QN_PRINTF(1, 2);
+short say_notify(const char* format, ...) QN_PRINTF(1, 2);
+// A refused command.
+void SysBeep(short duration = 1);

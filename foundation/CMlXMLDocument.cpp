@@ -1,0 +1,421 @@
+#include "foundation/CMlXMLDocument.h"
+
+#include "MathMLConvert/core/CMlError.h"
+#include "foundation/XMLLocalEntities.h"
+#include "foundation/XMLTranscode.h"
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define QN_HAVE_LSAN 1
+#endif
+
+#include <fstream>
+#include <optional>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using namespace XERCES_CPP_NAMESPACE;
+
+namespace {
+
+void recordError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
+
+// The library counts its initialisations; the first one is kept for the
+// whole run so that documents made one after another do not set the library
+// up and tear it down each time.  The counting itself is not thread-safe.
+std::mutex g_libraryMutex;
+bool g_keptAlive = false;
+
+bool initialiseLibrary() {
+    std::lock_guard lock(g_libraryMutex);
+    try {
+        if (!g_keptAlive) {
+            XMLPlatformUtils::Initialize();
+            g_keptAlive = true;
+        }
+        XMLPlatformUtils::Initialize();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void terminateLibrary() {
+    std::lock_guard lock(g_libraryMutex);
+    XMLPlatformUtils::Terminate();
+}
+
+// Collects the fatal errors of a parse; warnings and validity errors (of a
+// document whose grammar is absent or incomplete) do not stop it.
+class FatalErrorCounter : public ErrorHandler {
+public:
+    void warning(const SAXParseException&) override {}
+    void error(const SAXParseException&) override {}
+    void fatalError(const SAXParseException&) override { ++m_count; }
+    void resetErrors() override { m_count = 0; }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// Answers every request for an external DTD, entity or schema: with a
+// trusted local file, or with empty input.  The parser never opens anything
+// by itself.
+class LocalEntityResolver : public XMLEntityResolver {
+public:
+    InputSource* resolveEntity(XMLResourceIdentifier* id) override {
+        std::string publicId = qn::xml::toUtf8(id->getPublicId());
+        std::string systemId = qn::xml::toUtf8(id->getSystemId());
+        std::string base = qn::xml::toUtf8(id->getBaseURI());
+        std::filesystem::path file;
+        if (id->getResourceIdentifierType() == XMLResourceIdentifier::ExternalEntity ||
+            id->getResourceIdentifierType() == XMLResourceIdentifier::UnKnown)
+            file = qn::xml::resolveLocalEntity(publicId, systemId, base);
+        std::string& bytes = m_buffers.emplace_back();
+        std::u16string sourceId = qn::xml::toUtf16(file.empty() ? std::string("empty_entity") : file.string());
+        if (!file.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (bytes.size() > qn::xml::kMaxEntityFileBytes) bytes.clear();
+        }
+        auto* source = new MemBufInputSource(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
+                                             sourceId.c_str(), false);
+        return source;
+    }
+
+private:
+    std::list<std::string> m_buffers;  // alive until the parse ends; a list keeps addresses fixed
+};
+
+// A parse that stops building once the document grows past its budget, so
+// that a small text cannot blow up through entities referenced many times.
+struct BudgetExceeded {};
+
+class BoundedDOMParser : public XercesDOMParser {
+public:
+    static constexpr XMLSize_t kMaxCharacters = 16u * 1024 * 1024;  // UTF-16 units of text
+    static constexpr XMLSize_t kMaxElements = 2u * 1024 * 1024;
+
+    void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override {
+        m_characters += length;
+        if (m_characters > kMaxCharacters) throw BudgetExceeded{};
+        XercesDOMParser::docCharacters(chars, length, cdataSection);
+    }
+    void startElement(const XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
+                      const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attrCount, const bool isEmpty,
+                      const bool isRoot) override {
+        if (++m_elements > kMaxElements) throw BudgetExceeded{};
+        XercesDOMParser::startElement(decl, urlId, prefix, attributes, attrCount, isEmpty, isRoot);
+    }
+
+private:
+    XMLSize_t m_characters = 0;
+    XMLSize_t m_elements = 0;
+};
+
+// The deepest element nesting under `node`, counted without recursion; stops
+// counting once `limit` is passed.
+int depthBeyond(DOMNode* root, int limit) {
+    int depth = 0, deepest = 0;
+    DOMNode* n = root;
+    while (n) {
+        if (DOMNode* child = n->getFirstChild()) {
+            n = child;
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+            continue;
+        }
+        while (n && n != root && !n->getNextSibling()) {
+            n = n->getParentNode();
+            --depth;
+        }
+        if (!n || n == root) break;
+        n = n->getNextSibling();
+    }
+    return deepest;
+}
+
+// The external identifiers of the text's document type declaration, read
+// without parsing: the first "<!DOCTYPE" and the quoted texts after PUBLIC or
+// SYSTEM.  False when there is none.
+bool doctypeExternalId(const std::string& text, std::string& publicId, std::string& systemId) {
+    size_t p = text.find("<!DOCTYPE");
+    if (p == std::string::npos) return false;
+    p += 9;
+    auto skipSpace = [&] {
+        while (p < text.size() && (text[p] == ' ' || text[p] == '\t' || text[p] == '\r' || text[p] == '\n')) ++p;
+    };
+    auto quoted = [&](std::string& out) {
+        skipSpace();
+        if (p >= text.size() || (text[p] != '"' && text[p] != '\'')) return false;
+        size_t end = text.find(text[p], p + 1);
+        if (end == std::string::npos) return false;
+        out = text.substr(p + 1, end - p - 1);
+        p = end + 1;
+        return true;
+    };
+    skipSpace();
+    while (p < text.size() && text[p] != ' ' && text[p] != '\t' && text[p] != '\r' && text[p] != '\n' &&
+           text[p] != '[' && text[p] != '>')
+        ++p;  // the root element's name
+    skipSpace();
+    if (text.compare(p, 6, "PUBLIC") == 0) {
+        p += 6;
+        return quoted(publicId) && quoted(systemId);
+    }
+    if (text.compare(p, 6, "SYSTEM") == 0) {
+        p += 6;
+        return quoted(systemId);
+    }
+    return false;
+}
+
+DOMImplementation* lsImplementation() {
+    static const XMLCh kLS[] = {u'L', u'S', 0};
+    return DOMImplementationRegistry::getDOMImplementation(kLS);
+}
+
+} // namespace
+
+CMlXMLDocument::CMlXMLDocument() {
+    m_bInitialized = initialiseLibrary();
+    if (!m_bInitialized) recordError("CMlXMLDocument::CMlXMLDocument");
+}
+
+CMlXMLDocument::~CMlXMLDocument() {
+    if (m_pDocument) {
+        try {
+            m_pDocument->release();
+        } catch (...) {
+        }
+        m_pDocument = nullptr;
+    }
+    if (m_bInitialized) terminateLibrary();
+}
+
+bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& uri) {
+    if (!m_bInitialized) {
+        recordError("CMlXMLDocument::CreateByRoot");
+        return false;
+    }
+    try {
+        DOMImplementation* impl = lsImplementation();
+        if (!impl) {
+            recordError("CMlXMLDocument::CreateByRoot");
+            return false;
+        }
+        std::u16string name = qn::xml::toUtf16(root);
+        std::u16string ns = qn::xml::toUtf16(uri);
+        DOMDocument* doc = impl->createDocument(ns.empty() ? nullptr : ns.c_str(), name.c_str(), nullptr);
+        if (m_pDocument) m_pDocument->release();
+        m_pDocument = doc;
+        return true;
+    } catch (...) {
+        recordError("CMlXMLDocument::CreateByRoot");
+        return false;
+    }
+}
+
+bool CMlXMLDocument::CreateByXML(const std::string& text) {
+    if (!m_bInitialized || text.size() > kMaxInputBytes) {
+        recordError("CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    static const XMLCh kBufferId[] = u"memory_buffer";
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), kBufferId, false);
+
+    FatalErrorCounter errors;
+    LocalEntityResolver resolver;
+    SecurityManager security;
+    security.setEntityExpansionLimit(kMaxEntityExpansions);
+    DOMDocument* parsed = nullptr;
+    try {
+        BoundedDOMParser parser;
+        // A document type whose definition is one of the program's own local
+        // files is read and validated against; any other external definition
+        // is not opened at all (the library's scanning of external DTDs has a
+        // history of memory faults, and opening one the text names is unsafe).
+        // Internal subsets are always read.
+        std::string publicId, systemId;
+        bool trustedDTD = doctypeExternalId(text, publicId, systemId) &&
+                          !qn::xml::resolveLocalEntity(publicId, systemId, std::string()).empty();
+        parser.setValidationScheme(trustedDTD ? XercesDOMParser::Val_Auto : XercesDOMParser::Val_Never);
+        parser.setLoadExternalDTD(trustedDTD);
+        parser.setDoNamespaces(true);
+        parser.setDoSchema(true);
+        parser.setCreateEntityReferenceNodes(true);
+        // Grammars and entities come only through the resolver, never from
+        // a location the text names; schemas are not loaded at all.
+        parser.setLoadSchema(false);
+        parser.setXMLEntityResolver(&resolver);
+        parser.setDisableDefaultEntityResolution(true);
+        parser.setSecurityManager(&security);
+        parser.setErrorHandler(&errors);
+        parser.setExitOnFirstFatalError(true);
+        {
+#if defined(QN_HAVE_LSAN)
+            // The library as Debian builds it keeps one small record of every
+            // external DTD it reads (its fix of a use-after-free); that is
+            // known and bounded, and not ours to report.
+            std::optional<__lsan::ScopedDisabler> quiet;
+            if (trustedDTD) quiet.emplace();
+#endif
+            parser.parse(source);
+        }
+        parsed = parser.adoptDocument();
+        if (errors.count() > 0 && parsed && parsed->getDocumentElement()) {
+            // Not well-formed: what was built so far is of no use.
+            parsed->release();
+            recordError("CMlXMLDocument::CreateByXML XML Exception");
+            return false;
+        }
+    } catch (const DOMException&) {
+        recordError("CMlXMLDocument::CreateByXML DOM Exception");
+        return false;
+    } catch (...) {
+        // XMLException, SAXException, OutOfMemoryException and the security
+        // manager's refusals all end the parse here.
+        recordError("CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    if (m_pDocument) m_pDocument->release();
+    m_pDocument = parsed;
+    if (!m_pDocument || !m_pDocument->getDocumentElement()) {
+        recordError("CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path.");
+        return false;
+    }
+    if (depthBeyond(m_pDocument->getDocumentElement(), kMaxDepth) > kMaxDepth) {
+        m_pDocument->release();
+        m_pDocument = nullptr;
+        recordError("CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    return true;
+}
+
+CMlXMLElement CMlXMLDocument::GetRootElement() {
+    DOMElement* root = nullptr;
+    try {
+        if (m_pDocument) root = m_pDocument->getDocumentElement();
+    } catch (...) {
+        root = nullptr;
+    }
+    if (!root) recordError("CMlXMLDocument::GetRootElement");
+    return CMlXMLElement(root);
+}
+
+CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
+    if (!m_pDocument) {
+        recordError("CMlXMLDocument::CreateElement");
+        return CMlXMLElement();
+    }
+    try {
+        return CMlXMLElement(m_pDocument->createElement(qn::xml::toUtf16(m_strPrefix + name).c_str()));
+    } catch (...) {
+        recordError("CMlXMLDocument::CreateElement");
+        return CMlXMLElement();
+    }
+}
+
+CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
+    if (!m_pDocument) {
+        recordError("CMlXMLDocument::CreateTextNode");
+        return CMlXMLText();
+    }
+    try {
+        return CMlXMLText(m_pDocument->createTextNode(qn::xml::toUtf16(text).c_str()));
+    } catch (...) {
+        recordError("CMlXMLDocument::CreateTextNode");
+        return CMlXMLText();
+    }
+}
+
+CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {
+    if (!m_pDocument) {
+        recordError("CMlXMLDocument::CreateEntityReference");
+        return CMlXMLEntityReference();
+    }
+    try {
+        return CMlXMLEntityReference(m_pDocument->createEntityReference(qn::xml::toUtf16(name).c_str()));
+    } catch (...) {
+        recordError("CMlXMLDocument::CreateEntityReference");
+        return CMlXMLEntityReference();
+    }
+}
+
+CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) {
+    if (!m_pDocument) {
+        recordError("CMlXMLDocument::CreateComment");
+        return CMlXMLComment();
+    }
+    try {
+        return CMlXMLComment(m_pDocument->createComment(qn::xml::toUtf16(text).c_str()));
+    } catch (...) {
+        recordError("CMlXMLDocument::CreateComment");
+        return CMlXMLComment();
+    }
+}
+
+CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) {
+    if (!m_pDocument || node.IsNull()) {
+        recordError("CMlXMLDocument::ImportNode");
+        return CMlXMLNode();
+    }
+    try {
+        return CMlXMLNode(m_pDocument->importNode(node.GetNode(), deep));
+    } catch (...) {
+        recordError("CMlXMLDocument::ImportNode");
+        return CMlXMLNode();
+    }
+}
+
+std::string CMlXMLDocument::GetXML(int format) {
+    DOMImplementation* impl = nullptr;
+    try {
+        impl = lsImplementation();
+    } catch (...) {
+        impl = nullptr;
+    }
+    if (!impl || !m_pDocument || !m_pDocument->getDocumentElement()) {
+        recordError("CMlXMLDocument::GetXML");
+        return {};
+    }
+    DOMLSSerializer* serializer = nullptr;
+    try {
+        serializer = impl->createLSSerializer();
+        DOMConfiguration* config = serializer->getDomConfig();
+        bool pretty = format == 1;
+        if (config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, pretty))
+            config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, pretty);
+        if (config->canSetParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty))
+            config->setParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty);
+        XMLCh* written = serializer->writeToString(m_pDocument->getDocumentElement());
+        std::string text = written ? qn::xml::toUtf8(written) : std::string();
+        XMLString::release(&written);
+        serializer->release();
+        return text;
+    } catch (...) {
+        if (serializer) serializer->release();
+        recordError("CMlXMLDocument::GetXML");
+        return {};
+    }
+}
+
+void CMlXMLDocument::SetPrefix(const std::string& prefix) { m_strPrefix = prefix + ":"; }

@@ -1,0 +1,58 @@
+#pragma once
+// An XML document held in memory: parsed from text or built element by
+// element, and turned back into text.  Failures never throw: they record
+// conversion error 2 (with the failing operation's name) in the process-wide
+// error record and give false, an empty text or a wrapper of no node.
+//
+// Parsing treats its input as hostile: external DTDs and entities come only
+// from the program's own local files (see XMLLocalEntities.h), never from
+// the network or from a path that the input names; entity expansion, input
+// size and element nesting are bounded.
+#include "foundation/CMlXMLNode.h"
+
+#include <string>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
+XERCES_CPP_NAMESPACE_END
+
+class CMlXMLDocument {
+public:
+    // Largest text CreateByXML accepts, deepest element nesting, and most
+    // entity expansions in one document.
+    static constexpr size_t kMaxInputBytes = 32u * 1024 * 1024;
+    static constexpr int kMaxDepth = 1000;
+    static constexpr unsigned kMaxEntityExpansions = 20000;
+
+    CMlXMLDocument();
+    virtual ~CMlXMLDocument();
+    CMlXMLDocument(const CMlXMLDocument&) = delete;
+    CMlXMLDocument& operator=(const CMlXMLDocument&) = delete;
+
+    // A new document whose element has the qualified name `root` in the namespace `uri`.
+    bool CreateByRoot(const std::string& root, const std::string& uri);
+    // Parses XML text; false (error 2) when it is not well-formed or has no element.
+    bool CreateByXML(const std::string& text);
+    CMlXMLElement GetRootElement();
+
+    // New nodes of this document, not yet in the tree.
+    CMlXMLElement CreateElement(const std::string& name);  // named element prefix + name
+    CMlXMLText CreateTextNode(const std::string& text);
+    CMlXMLEntityReference CreateEntityReference(const std::string& name);
+    CMlXMLComment CreateComment(const std::string& text);
+    // A copy of another document's node, owned by this one.
+    CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep);
+
+    // The document element as text (no XML declaration); pretty-printed when
+    // `format` is 1.  Empty on failure.
+    std::string GetXML(int format);
+
+    // Prefix of the elements this document creates: `prefix` + ":".
+    void SetPrefix(const std::string& prefix);
+    const std::string& GetPrefix() const { return m_strPrefix; }
+
+private:
+    XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr;
+    std::string m_strPrefix;
+    bool m_bInitialized = false;
+};

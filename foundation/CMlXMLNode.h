@@ -1,0 +1,126 @@
+#pragma once
+// Wrappers of the nodes of an XML document (see CMlXMLDocument).  A wrapper
+// does not own its node: it is a small value, copied freely, and it stays
+// valid while its document lives.  A wrapper of no node answers every
+// question with an empty result.  Texts are UTF-8.
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <cstdint>
+#include <string>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMNode;
+class DOMNodeList;
+XERCES_CPP_NAMESPACE_END
+
+class CMlXMLNodeList;
+
+class CMlXMLNode {
+public:
+    CMlXMLNode() = default;
+    explicit CMlXMLNode(XERCES_CPP_NAMESPACE::DOMNode* node) : m_pNode(node) {}
+    virtual ~CMlXMLNode() = default;
+    CMlXMLNode(const CMlXMLNode&) = default;
+    CMlXMLNode& operator=(const CMlXMLNode&) = default;
+
+    XERCES_CPP_NAMESPACE::DOMNode* GetNode() const { return m_pNode; }
+    bool IsNull() const { return m_pNode == nullptr; }
+
+    // 1 element, 3 text, 5 entity reference, 8 comment, ... (1 to 12); 0 for no node.
+    int GetNodeType() const;
+    // The name, without the class-wide prefix when it begins with it.
+    std::string GetNodeName() const;
+    // The value (text, comment, attribute); empty for nodes without one, and
+    // empty when it begins with an invisible times (U+2062).
+    std::string GetNodeValue() const;
+    // True when a 16-bit unit of the value is above 126.
+    bool IsMultiByte() const;
+    // Reads the value one character at a time from `position`, skipping units
+    // below 33.  At the end: true, outputs and position untouched.  Else the
+    // unit in `code`, `wide` = code > 126, its text in `text` (empty for an
+    // invisible times), `position` after it, and false.  A surrogate pair is
+    // read as one character; `code` then holds its first unit.
+    bool GetMultiByte(bool& wide, unsigned short& code, std::string& text, int& position) const;
+
+    bool IsAttrValue(const std::string& name) const;
+    std::string GetAttrValue(const std::string& name) const;  // empty when absent
+    unsigned short GetAttrValueCode(const std::string& name) const;  // first unit; 0 when absent
+
+    // Tree changes; a node that cannot go there (another document's, the node
+    // itself or an ancestor) records error 2 and gives a wrapper of no node.
+    CMlXMLNode AppendChild(const CMlXMLNode& node);
+    CMlXMLNode InsertFirst(const CMlXMLNode& node);
+    CMlXMLNode GetParentNode() const;
+    CMlXMLNodeList GetNodeList() const;
+
+    // The prefix (with its ":") that GetNodeName removes, for every wrapper.
+    static void SetPrefix(const std::string& prefix);
+    static std::string m_strPrefix;
+    static int m_iPrefixLength;
+
+protected:
+    XERCES_CPP_NAMESPACE::DOMNode* m_pNode = nullptr;
+};
+
+class CMlXMLElement : public CMlXMLNode {
+public:
+    using CMlXMLNode::CMlXMLNode;
+    CMlXMLElement() = default;
+    explicit CMlXMLElement(const CMlXMLNode& node) : CMlXMLNode(node) {}
+    ~CMlXMLElement() override = default;
+    CMlXMLElement(const CMlXMLElement&) = default;
+    CMlXMLElement& operator=(const CMlXMLElement&) = default;
+
+    // False (with error 2) when the node is not an element or the name is not a valid name.
+    bool SetAttribute(const std::string& name, const std::string& value);
+};
+
+class CMlXMLText : public CMlXMLNode {
+public:
+    using CMlXMLNode::CMlXMLNode;
+    CMlXMLText() = default;
+    ~CMlXMLText() override = default;
+    CMlXMLText(const CMlXMLText&) = default;
+    CMlXMLText& operator=(const CMlXMLText&) = default;
+};
+
+class CMlXMLComment : public CMlXMLNode {
+public:
+    using CMlXMLNode::CMlXMLNode;
+    CMlXMLComment() = default;
+    ~CMlXMLComment() override = default;
+    CMlXMLComment(const CMlXMLComment&) = default;
+    CMlXMLComment& operator=(const CMlXMLComment&) = default;
+};
+
+class CMlXMLEntityReference : public CMlXMLNode {
+public:
+    using CMlXMLNode::CMlXMLNode;
+    CMlXMLEntityReference() = default;
+    ~CMlXMLEntityReference() override = default;
+    CMlXMLEntityReference(const CMlXMLEntityReference&) = default;
+    CMlXMLEntityReference& operator=(const CMlXMLEntityReference&) = default;
+};
+
+class CMlXMLNodeList {
+public:
+    CMlXMLNodeList() = default;
+    explicit CMlXMLNodeList(XERCES_CPP_NAMESPACE::DOMNodeList* list) : m_pList(list) {}
+    virtual ~CMlXMLNodeList() = default;
+    CMlXMLNodeList(const CMlXMLNodeList&) = default;
+    CMlXMLNodeList& operator=(const CMlXMLNodeList&) = default;
+
+    int GetLength() const;
+    CMlXMLNode GetItem(int index) const;  // no node past either end
+
+private:
+    XERCES_CPP_NAMESPACE::DOMNodeList* m_pList = nullptr;
+};
+
+// A text taken from the XML library's characters (UTF-8; an invisible times
+// at the start gives the empty text).
+struct CMlstring {
+    explicit CMlstring(const char16_t* units = nullptr);
+    std::string Getstring() const { return m_str; }
+    std::string m_str;
+};

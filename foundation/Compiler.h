@@ -1,0 +1,14 @@
+#pragma once
+// Compiler annotations shared by the engine.
+
+// Marks a printf-like function so that the compiler checks its callers'
+// formats and arguments (and -Wformat-security flags a non-literal format).
+// `fmt` is the 1-based index of the format argument (count `this` as 1 for a
+// member function), `args` the index of the first variadic argument.
+#if defined(__GNUC__) || defined(__clang__)
+#define QN_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#define QN_VPRINTF(fmt) __attribute__((format(printf, fmt, 0)))
+#else
+#define QN_PRINTF(fmt, args)
+#define QN_VPRINTF(fmt)
+#endif

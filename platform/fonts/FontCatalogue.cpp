@@ -1,0 +1,413 @@
+#include "platform/fonts/FontCatalogue.h"
+
+#include "platform/files/DataPaths.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace qn::fonts {
+
+namespace {
+
+std::string lowerTrimmed(std::string_view name) {
+    size_t b = 0, e = name.size();
+    while (b < e && (name[b] == ' ' || name[b] == '\t')) ++b;
+    while (e > b && (name[e - 1] == ' ' || name[e - 1] == '\t')) --e;
+    std::string out(name.substr(b, e - b));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// Common names that documents carry, each with the fonts Debian ships that
+// have the same metrics (or, for Geneva and Monaco, the closest design), in
+// order of preference.
+struct Alias {
+    const char* name;
+    const char* targets[4];
+};
+const Alias kAliases[] = {
+    {"Times", {"Nimbus Roman", "TeX Gyre Termes", "Liberation Serif", nullptr}},
+    {"Times New Roman", {"Liberation Serif", "Nimbus Roman", "TeX Gyre Termes", nullptr}},
+    {"Times-Roman", {"Nimbus Roman", "TeX Gyre Termes", "Liberation Serif", nullptr}},
+    {"Symbol", {"Standard Symbols PS", nullptr}},
+    {"Courier", {"Nimbus Mono PS", "TeX Gyre Cursor", "Liberation Mono", nullptr}},
+    {"Courier New", {"Liberation Mono", "Nimbus Mono PS", "TeX Gyre Cursor", nullptr}},
+    {"Helvetica", {"Nimbus Sans", "TeX Gyre Heros", "Liberation Sans", nullptr}},
+    {"Arial", {"Liberation Sans", "Nimbus Sans", "TeX Gyre Heros", nullptr}},
+    {"Geneva", {"DejaVu Sans", "Liberation Sans", nullptr}},
+    {"Monaco", {"DejaVu Sans Mono", "Liberation Mono", nullptr}},
+    {"Palatino", {"P052", "TeX Gyre Pagella", nullptr}},
+    {"Bookman", {"URW Bookman", "TeX Gyre Bonum", nullptr}},
+    {"New Century Schoolbook", {"C059", "TeX Gyre Schola", nullptr}},
+    {"Avant Garde", {"URW Gothic", "TeX Gyre Adventor", nullptr}},
+    {"Zapf Chancery", {"Z003", "TeX Gyre Chorus", nullptr}},
+    {"Zapf Dingbats", {"D050000L", nullptr}},
+};
+
+const Alias* findAlias(const std::string& key) {
+    for (const Alias& a : kAliases)
+        if (lowerTrimmed(a.name) == key) return &a;
+    return nullptr;
+}
+
+bool hasSuffix(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[s.size() - n + i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+uint32_t formatOf(const char* fcFormat, const std::string& file) {
+    std::string_view f = fcFormat ? fcFormat : "";
+    if (f == "TrueType") return kFormatTrueType;
+    if (f == "CFF")
+        return (hasSuffix(file, ".otf") || hasSuffix(file, ".ttf") || hasSuffix(file, ".otc") ||
+                hasSuffix(file, ".ttc"))
+                   ? kFormatOpenTypeCFF
+                   : kFormatUnknown;
+    if (f == "Type 1") return kFormatType1;
+    if (hasSuffix(file, ".ttf") || hasSuffix(file, ".otf")) return kFormatSfnt;
+    return kFormatUnknown;
+}
+
+int patternInt(FcPattern* p, const char* object, int fallback) {
+    int i = 0;
+    if (FcPatternGetInteger(p, object, 0, &i) == FcResultMatch) return i;
+    double d = 0;
+    if (FcPatternGetDouble(p, object, 0, &d) == FcResultMatch) return int(std::lround(d));
+    return fallback;
+}
+
+std::string patternString(FcPattern* p, const char* object, int n = 0) {
+    FcChar8* s = nullptr;
+    if (FcPatternGetString(p, object, n, &s) == FcResultMatch && s) return reinterpret_cast<const char*>(s);
+    return {};
+}
+
+// Lower is better: the slant kind first, then the width, then the weight,
+// then sfnt over Type 1, then the earlier registration.
+double faceScore(const FaceInfo& f, uint16_t bits) {
+    bool wantItalic = bits & kFaceItalic;
+    int wantWeight = (bits & kFaceBold) ? 200 : 80;
+    int wantWidth = (bits & kFaceCondensed) ? 75 : (bits & kFaceExtended) ? 125 : 100;
+    double score = 0;
+    if ((f.slant > 0) != wantItalic) score += 1e7;
+    score += std::abs(f.width - wantWidth) * 1e4;
+    score += std::abs(f.weight - wantWeight) * 10.0;
+    if (f.format == kFormatType1 || f.format == kFormatUnknown) score += 5;
+    score += f.order * 1e-6;
+    return score;
+}
+
+// The face bits that a font's own style stands for.
+uint16_t bitsOf(const FaceInfo& f) {
+    uint16_t bits = 0;
+    if (f.weight >= 150) bits |= kFaceBold;
+    if (f.slant > 0) bits |= kFaceItalic;
+    if (f.width < 100) bits |= kFaceCondensed;
+    if (f.width > 100) bits |= kFaceExtended;
+    return bits;
+}
+
+bool hasFontFiles(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (hasSuffix(n, ".ttf") || hasSuffix(n, ".otf") || hasSuffix(n, ".pfb") || hasSuffix(n, ".t1") ||
+            hasSuffix(n, ".ttc") || hasSuffix(n, ".otc"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FontCatalogue& FontCatalogue::instance() {
+    // Made once and kept for the whole run: faces opened anywhere may refer to it.
+    static FontCatalogue* const catalogue = new FontCatalogue;
+    return *catalogue;
+}
+
+FontCatalogue::FontCatalogue() {
+    FcInit();
+    // fontconfig's configuration lives until the process ends; hand it back then.
+    std::atexit([] { FcFini(); });
+    std::lock_guard lock(m_mutex);
+    m_families.resize(2);  // the system and application fonts
+    for (const fs::path& dir : qn::dataDirectories()) {
+        fs::path fonts = dir / "fonts";
+        if (hasFontFiles(fonts) &&
+            FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str())))
+            m_registered.push_back(fonts);
+    }
+    rebuildLocked();
+}
+
+FontCatalogue::~FontCatalogue() = default;
+
+bool FontCatalogue::registerFontFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    fs::path canonical = fs::weakly_canonical(folder, ec);
+    if (ec) canonical = folder;
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_registered.begin(), m_registered.end(), canonical) != m_registered.end()) return true;
+    if (!FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(canonical.c_str()))) return false;
+    m_registered.push_back(canonical);
+    rebuildLocked();
+    return true;
+}
+
+int FontCatalogue::registerProductFonts() {
+    int count = 0;
+    for (const fs::path& dir : qn::dataDirectories()) {
+        fs::path fonts = dir / "fonts";
+        if (hasFontFiles(fonts) && registerFontFolder(fonts)) ++count;
+    }
+    return count;
+}
+
+void FontCatalogue::rebuildLocked() {
+    m_allFaces.clear();
+    m_byFamily.clear();
+    m_byFullName.clear();
+    std::unordered_map<std::string, std::string> canonicalFamily;
+
+    // Application fonts (the product's own) come first so that they win over
+    // installed fonts of the same name.
+    for (FcSetName which : {FcSetApplication, FcSetSystem}) {
+        FcFontSet* set = FcConfigGetFonts(nullptr, which);
+        if (!set) continue;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* p = set->fonts[i];
+            FcBool variable = FcFalse;
+            if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
+            FcBool outline = FcTrue;
+            if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+            auto face = std::make_shared<FaceInfo>();
+            face->file = patternString(p, FC_FILE);
+            if (face->file.empty()) continue;
+            face->index = patternInt(p, FC_INDEX, 0) & 0xFFFF;
+            face->family = patternString(p, FC_FAMILY);
+            face->fullName = patternString(p, FC_FULLNAME);
+            face->style = patternString(p, FC_STYLE);
+            face->weight = patternInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+            face->slant = patternInt(p, FC_SLANT, FC_SLANT_ROMAN);
+            face->width = patternInt(p, FC_WIDTH, FC_WIDTH_NORMAL);
+            FcChar8* fmt = nullptr;
+            FcPatternGetString(p, FC_FONTFORMAT, 0, &fmt);
+            face->format = formatOf(reinterpret_cast<const char*>(fmt), face->file);
+            auto [it, fresh] = m_fileOrder.emplace(face->file, m_nextOrder);
+            if (fresh) ++m_nextOrder;
+            face->order = it->second + (which == FcSetApplication ? 0 : 1000000);
+            if (face->family.empty()) continue;
+
+            std::shared_ptr<const FaceInfo> shared = face;
+            m_allFaces.push_back(shared);
+            for (int n = 0;; ++n) {
+                std::string fam = patternString(p, FC_FAMILY, n);
+                if (fam.empty()) break;
+                std::string key = lowerTrimmed(fam);
+                m_byFamily[key].push_back(shared);
+                canonicalFamily.emplace(key, fam);
+            }
+            for (int n = 0;; ++n) {
+                std::string full = patternString(p, FC_FULLNAME, n);
+                if (full.empty()) break;
+                auto& slot = m_byFullName[lowerTrimmed(full)];
+                if (!slot.face || faceScore(*shared, 0) < faceScore(*slot.face, 0)) slot = Named{full, shared};
+            }
+        }
+    }
+    m_canonical = std::move(canonicalFamily);
+
+    // The system and application fonts: what fontconfig picks for sans-serif.
+    std::vector<std::shared_ptr<const FaceInfo>> defaults;
+    std::string defaultName;
+    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result;
+        if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+            std::string fam = lowerTrimmed(patternString(match, FC_FAMILY));
+            if (auto it = m_byFamily.find(fam); it != m_byFamily.end()) {
+                defaults = it->second;
+                defaultName = m_canonical[fam];
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+    }
+    if (defaults.empty() && !m_allFaces.empty()) {
+        defaults = m_byFamily[lowerTrimmed(m_allFaces.front()->family)];
+        defaultName = m_allFaces.front()->family;
+    }
+    m_default = defaults;
+    for (int i = 0; i < 2; ++i) m_families[i] = Family{defaultName, lowerTrimmed(defaultName), defaults, nullptr, 0};
+
+    // Numbered families keep their numbers; their faces follow the new fonts.
+    for (size_t i = 2; i < m_families.size(); ++i) {
+        std::string name;
+        std::shared_ptr<const FaceInfo> exact;
+        auto faces = resolveLocked(m_families[i].key, name, &exact);
+        if (!faces.empty()) {
+            m_families[i].faces = std::move(faces);
+            m_families[i].exact = exact;
+            m_families[i].baseBits = exact ? bitsOf(*exact) : 0;
+        }
+    }
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+FontCatalogue::Faces FontCatalogue::resolveLocked(const std::string& key, std::string& name,
+                                                 std::shared_ptr<const FaceInfo>* exact) {
+    if (exact) exact->reset();
+    if (auto it = m_byFamily.find(key); it != m_byFamily.end()) {
+        name = m_canonical[key];
+        return it->second;
+    }
+    if (auto it = m_byFullName.find(key); it != m_byFullName.end()) {
+        name = it->second.name;
+        if (exact) *exact = it->second.face;
+        auto family = m_byFamily.find(lowerTrimmed(it->second.face->family));
+        if (family != m_byFamily.end()) return family->second;
+        return {it->second.face};
+    }
+    if (const Alias* alias = findAlias(key)) {
+        for (const char* target : alias->targets) {
+            if (!target) break;
+            if (auto it = m_byFamily.find(lowerTrimmed(target)); it != m_byFamily.end()) {
+                name = alias->name;
+                return it->second;
+            }
+        }
+    }
+    return {};
+}
+
+FamilyNumber FontCatalogue::findFamilyLocked(std::string_view name) {
+    std::string key = lowerTrimmed(name);
+    if (key.empty()) return kInvalidFamily;
+    if (auto it = m_numbers.find(key); it != m_numbers.end()) return it->second;
+    std::string canonical;
+    std::shared_ptr<const FaceInfo> exact;
+    auto faces = resolveLocked(key, canonical, &exact);
+    if (faces.empty()) return kInvalidFamily;
+    if (m_families.size() > size_t(std::numeric_limits<FamilyNumber>::max())) return kInvalidFamily;
+    FamilyNumber number = FamilyNumber(m_families.size());
+    m_families.push_back(Family{canonical, key, std::move(faces), exact, exact ? bitsOf(*exact) : uint16_t(0)});
+    m_numbers.emplace(key, number);
+    return number;
+}
+
+FamilyNumber FontCatalogue::findFamily(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    return findFamilyLocked(name);
+}
+
+const FontCatalogue::Family* FontCatalogue::familyLocked(FamilyNumber family) const {
+    if (family < 0 || size_t(family) >= m_families.size()) return nullptr;
+    return &m_families[size_t(family)];
+}
+
+std::string FontCatalogue::familyName(FamilyNumber family) {
+    std::lock_guard lock(m_mutex);
+    const Family* f = familyLocked(family);
+    return f ? f->name : std::string();
+}
+
+bool FontCatalogue::isInstalled(std::string_view name) {
+    std::string key = lowerTrimmed(name);
+    std::lock_guard lock(m_mutex);
+    return m_byFamily.count(key) || m_byFullName.count(key);
+}
+
+FaceChoice FontCatalogue::chooseFace(FamilyNumber family, uint16_t faceBits) {
+    std::lock_guard lock(m_mutex);
+    const Family* f = familyLocked(family);
+    const auto& faces = (f && !f->faces.empty()) ? f->faces : m_default;
+    FaceChoice choice;
+    uint16_t styleBits = kFaceBold | kFaceItalic | kFaceCondensed | kFaceExtended;
+    if (f && f->exact) {
+        // A font named by its full name: itself, unless more style is asked
+        // for than it has; then its sibling that has that style too.
+        if ((faceBits & styleBits & ~f->baseBits) == 0) {
+            choice.face = f->exact;
+            choice.syntheticBold = false;
+            choice.syntheticItalic = false;
+            return choice;
+        }
+        faceBits |= f->baseBits;
+    }
+    double best = std::numeric_limits<double>::max();
+    for (const auto& face : faces) {
+        double s = faceScore(*face, faceBits);
+        if (s < best) {
+            best = s;
+            choice.face = face;
+        }
+    }
+    if (choice.face) {
+        choice.syntheticBold = (faceBits & kFaceBold) && choice.face->weight < 150;
+        choice.syntheticItalic = (faceBits & kFaceItalic) && choice.face->slant == 0;
+    }
+    return choice;
+}
+
+uint32_t FontCatalogue::fontFormat(FamilyNumber family) {
+    {
+        std::lock_guard lock(m_mutex);
+        const Family* f = familyLocked(family);
+        if (!f || f->faces.empty()) return kFormatUnknown;
+    }
+    FaceChoice plain = chooseFace(family, 0);
+    return plain.face ? plain.face->format : kFormatUnknown;
+}
+
+std::vector<std::string> FontCatalogue::familyNames() {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    names.reserve(m_canonical.size());
+    for (const auto& [key, name] : m_canonical) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> FontCatalogue::fullNames() {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    names.reserve(m_byFullName.size());
+    for (const auto& [key, named] : m_byFullName) names.push_back(named.name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::string FontCatalogue::aliasTarget(std::string_view name) {
+    std::string key = lowerTrimmed(name);
+    std::lock_guard lock(m_mutex);
+    if (const Alias* alias = findAlias(key)) {
+        for (const char* target : alias->targets) {
+            if (!target) break;
+            auto it = m_byFamily.find(lowerTrimmed(target));
+            if (it != m_byFamily.end()) return m_canonical[it->first];
+        }
+    }
+    return {};
+}
+
+} // namespace qn::fonts

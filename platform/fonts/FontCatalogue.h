@@ -1,0 +1,112 @@
+#pragma once
+// The process-wide catalogue of installed fonts, over fontconfig.
+//
+// Families are found by name (case-insensitively): first an installed family
+// of that name, then an installed font whose full name it is ("Liberation
+// Serif Bold"), then a metric-compatible stand-in for the common names that
+// documents carry ("Times", "Symbol", "Courier New", ...).  An alias keeps its
+// own name, so a font name read from a document is written back unchanged.
+//
+// The product's own font folders are registered for this process only when
+// the catalogue is first used.  All operations are safe from any thread.
+#include "platform/fonts/FontTypes.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qn::fonts {
+
+// The face chosen for a request: the file to open and what the renderer must
+// synthesise because the family lacks that face.
+struct FaceChoice {
+    std::shared_ptr<const FaceInfo> face;  // null only when no font at all is installed
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+};
+
+class FontCatalogue {
+public:
+    static FontCatalogue& instance();
+
+    FontCatalogue(const FontCatalogue&) = delete;
+    FontCatalogue& operator=(const FontCatalogue&) = delete;
+
+    // Makes the fonts of a folder available to this process only.  False when
+    // the folder does not exist or fontconfig refuses it.
+    bool registerFontFolder(const std::filesystem::path& folder);
+    // Registers the "fonts" folder of every data directory that holds font
+    // files; answers how many folders were registered.
+    int registerProductFonts();
+
+    // The number of the family found under `name`, or kInvalidFamily.
+    FamilyNumber findFamily(std::string_view name);
+    // The family's name as the catalogue reports it; empty for an unknown number.
+    std::string familyName(FamilyNumber family);
+    // True when `name` is an installed family or full font name (aliases do not count).
+    bool isInstalled(std::string_view name);
+
+    // The face of a family that best serves the face bits (bold, italic,
+    // condensed).  An unknown family gets the default font.
+    FaceChoice chooseFace(FamilyNumber family, uint16_t faceBits);
+    // The format of the family's plain face (kFormatUnknown for an unknown family).
+    uint32_t fontFormat(FamilyNumber family);
+
+    // The installed family names and full font names, sorted (font menus, style lookup).
+    std::vector<std::string> familyNames();
+    std::vector<std::string> fullNames();
+
+    // What an alias name stands for here ("Times New Roman" -> "Liberation
+    // Serif"); empty when the name is not an alias or nothing serves it.
+    std::string aliasTarget(std::string_view name);
+
+    // Changes whenever registered fonts change, so caches of opened faces know
+    // to drop what they hold.
+    uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
+
+private:
+    FontCatalogue();
+    ~FontCatalogue();
+
+    struct Family {
+        std::string name;  // as reported
+        std::string key;   // the lower-case name it was found under
+        std::vector<std::shared_ptr<const FaceInfo>> faces;
+        // For a family found by a full font name: that font, and the face
+        // bits it stands for; other faces come from its real family.
+        std::shared_ptr<const FaceInfo> exact;
+        uint16_t baseBits = 0;
+    };
+    struct Named {
+        std::string name;
+        std::shared_ptr<const FaceInfo> face;
+    };
+    using Faces = std::vector<std::shared_ptr<const FaceInfo>>;
+
+    void rebuildLocked();
+    Faces resolveLocked(const std::string& key, std::string& name, std::shared_ptr<const FaceInfo>* exact = nullptr);
+    FamilyNumber findFamilyLocked(std::string_view name);
+    const Family* familyLocked(FamilyNumber family) const;
+
+    mutable std::mutex m_mutex;
+    std::atomic<uint64_t> m_generation{1};
+    int m_nextOrder = 0;
+    std::vector<std::shared_ptr<const FaceInfo>> m_allFaces;
+    // Installed families and full names, keyed by their lower-case name.
+    std::unordered_map<std::string, Faces> m_byFamily;
+    std::unordered_map<std::string, std::string> m_canonical;  // lower-case family -> its name
+    std::unordered_map<std::string, Named> m_byFullName;
+    Faces m_default;
+    // Numbered families; index = number.
+    std::vector<Family> m_families;
+    std::unordered_map<std::string, FamilyNumber> m_numbers;  // lower-case name -> number
+    std::unordered_map<std::string, int> m_fileOrder;          // file path -> registration order
+    std::vector<std::filesystem::path> m_registered;
+};
+
+} // namespace qn::fonts

@@ -1,0 +1,268 @@
+#include "foundation/HCharInfo.h"
+#include "foundation/HFontInfo.h"
+#include "platform/fonts/FontCatalogue.h"
+#include "platform/fonts/ScaledFont.h"
+#include "platform/graphics/Port.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using qn::fonts::FontCatalogue;
+
+namespace {
+
+short familyOf(const char* name) { return FontCatalogue::instance().findFamily(name); }
+
+// The advance width of one byte at 1000 points: the font's design width when
+// its em is 1000 units (the Adobe metrics that the stand-ins copy).
+int width1000(const char* family, char c, short face = 0) {
+    HCharInfo info;
+    info.get_char_info(familyOf(family), face, 1000, c);
+    return info.width;
+}
+
+} // namespace
+
+TEST(FontCatalogue, CommonNamesResolveToMetricCompatibleFonts) {
+    auto& cat = FontCatalogue::instance();
+    struct Case {
+        const char* name;
+        const char* target;
+    } cases[] = {
+        {"Times", "Nimbus Roman"},          {"Times New Roman", "Liberation Serif"},
+        {"Symbol", "Standard Symbols PS"},  {"Courier", "Nimbus Mono PS"},
+        {"Courier New", "Liberation Mono"}, {"Helvetica", "Nimbus Sans"},
+        {"Geneva", "DejaVu Sans"},          {"Monaco", "DejaVu Sans Mono"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cat.aliasTarget(c.name), c.target) << c.name;
+        short n = cat.findFamily(c.name);
+        ASSERT_GT(n, 1) << c.name;
+        // An alias keeps its own name, so a document's font name survives.
+        EXPECT_EQ(cat.familyName(n), c.name);
+        EXPECT_EQ(cat.findFamily("  " + std::string(c.name) + " "), n);
+    }
+    // Names are found whatever their case; unknown names are not.
+    EXPECT_EQ(cat.familyName(cat.findFamily("liberation serif")), "Liberation Serif");
+    EXPECT_EQ(cat.findFamily("No Such Font At All"), qn::fonts::kInvalidFamily);
+    EXPECT_EQ(cat.findFamily(""), qn::fonts::kInvalidFamily);
+    // A full font name is a family of its own whose plain face is that font.
+    short boldItalic = cat.findFamily("Liberation Serif Bold Italic");
+    ASSERT_GT(boldItalic, 1);
+    auto choice = cat.chooseFace(boldItalic, 0);
+    ASSERT_TRUE(choice.face);
+    EXPECT_GE(choice.face->weight, 180);
+    EXPECT_GT(choice.face->slant, 0);
+}
+
+TEST(FontCatalogue, FacesOfAFamily) {
+    auto& cat = FontCatalogue::instance();
+    short serif = cat.findFamily("Liberation Serif");
+    struct Case {
+        uint16_t bits;
+        const char* style;
+    } cases[] = {{0, "Regular"}, {1, "Bold"}, {2, "Italic"}, {3, "Bold Italic"}};
+    for (const Case& c : cases) {
+        auto choice = cat.chooseFace(serif, c.bits);
+        ASSERT_TRUE(choice.face);
+        EXPECT_EQ(choice.face->style, c.style);
+        EXPECT_FALSE(choice.syntheticBold || choice.syntheticItalic);
+    }
+    EXPECT_EQ(cat.fontFormat(serif), qn::fonts::kFormatTrueType);
+    EXPECT_EQ(cat.fontFormat(cat.findFamily("Nimbus Roman")), qn::fonts::kFormatOpenTypeCFF);
+    // A family without an italic face gets its upright face, slanted by the renderer.
+    auto symbol = cat.chooseFace(cat.findFamily("Symbol"), 2);
+    ASSERT_TRUE(symbol.face);
+    EXPECT_TRUE(symbol.syntheticItalic);
+}
+
+TEST(FontCatalogue, RegisteredFolderMakesItsFontsFindable) {
+    auto& cat = FontCatalogue::instance();
+    EXPECT_EQ(cat.findFamily("QN Fixture Sans"), qn::fonts::kInvalidFamily);
+    short before = cat.findFamily("DejaVu Sans");
+    HCharInfo probe;
+    probe.get_char_info(before, 0, 100, 'M');  // something cached before the change
+    EXPECT_FALSE(cat.registerFontFolder("/no/such/folder"));
+    ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(QN_TEST_DATA_DIR) / "fonts"));
+    short fixture = cat.findFamily("QN Fixture Sans");
+    ASSERT_GT(fixture, 1);
+    EXPECT_TRUE(cat.isInstalled("QN Fixture Sans"));
+    // Numbers handed out before stay the same.
+    EXPECT_EQ(cat.findFamily("DejaVu Sans"), before);
+    // The fixture is a copy of DejaVu Sans: same metrics, opened from the new folder.
+    auto choice = cat.chooseFace(fixture, 0);
+    ASSERT_TRUE(choice.face);
+    EXPECT_NE(choice.face->file.find("QNFixtureSans"), std::string::npos);
+    HCharInfo info;
+    info.get_char_info(fixture, 0, 100, 'M');
+    EXPECT_EQ(info.width, probe.width);
+}
+
+TEST(FontMetrics, LineAndGlyphMetricsArePlausibleAndStable) {
+    HCharInfo a;
+    a.get_char_info(familyOf("DejaVu Sans"), 0, 12, 'x');
+    // DejaVu Sans: ascender 1901, descender 483, em 2048 units.
+    EXPECT_EQ(a.ascent, 11);
+    EXPECT_EQ(a.descent, 3);
+    EXPECT_GT(a.width, 4);
+    EXPECT_LT(a.width, 10);
+    EXPECT_EQ(a.bounds.top, 0);  // "x" sits on the baseline
+    EXPECT_GT(a.bounds.bottom, 4);
+    EXPECT_LE(a.bounds.left, a.lsb);
+    HCharInfo again;
+    again.get_char_info(familyOf("DejaVu Sans"), 0, 12, 'x');
+    EXPECT_EQ(again.width, a.width);
+    EXPECT_EQ(again.bounds.right, a.bounds.right);
+
+    // The stand-ins carry the metrics of the fonts they stand for.
+    struct Case {
+        const char* family;
+        char c;
+        int width;
+    } cases[] = {
+        {"Times", 'A', 722},        {"Times", 'M', 889},           {"Times New Roman", 'A', 722},
+        {"Times New Roman", 'a', 444}, {"Helvetica", 'A', 667},    {"Helvetica", 'M', 833},
+        {"Courier", 'i', 600},      {"Courier New", 'M', 600},     {"Symbol", 'a', 631},  // Symbol's "a" is alpha
+    };
+    for (const Case& c : cases) EXPECT_EQ(width1000(c.family, c.c), c.width) << c.family << " " << c.c;
+    EXPECT_EQ(width1000("Times", 'A', 1), 722);   // bold A
+    EXPECT_EQ(width1000("Times", 'A', 2), 611);   // italic A
+    // "g" reaches below the baseline and "d" above the x-height.
+    HCharInfo g;
+    g.get_char_info(familyOf("Times"), 0, 1000, 'g');
+    EXPECT_LT(g.bounds.top, -200);
+    EXPECT_GT(g.descent, 200);
+}
+
+TEST(FontMetrics, HighBytesAreZeroExtendedAndMeasuredAsMacRoman) {
+    HCharInfo info;
+    info.get_char_info(familyOf("Times New Roman"), 0, 1000, char(0xC4));
+    EXPECT_EQ(info.code, 0xC4);  // not 65,476
+    EXPECT_EQ(info.width, 500);  // Mac Roman 0xC4 is the florin, 500 units wide in Times
+    unsigned char name[] = "\x0fTimes New Roman";
+    HCharInfo byName;
+    byName.get_char_info(name, 0, 1000, char(0xD0));  // en dash, through the one-byte form: no substitution
+    EXPECT_EQ(byName.code, 0xD0);
+    EXPECT_EQ(byName.width, 500);
+    EXPECT_EQ(byName.name, "Times New Roman");
+}
+
+TEST(FontMetrics, DashesTakeTheWidthOfTheirLetter) {
+    HCharInfo n, minus;
+    n.get_char_info(familyOf("Times"), 0, 100, 'n');
+    minus.get_char_info(familyOf("Times"), 0, 100, '-');
+    struct Case {
+        uint16_t code;
+        const char* font;
+        bool substituted;
+    } cases[] = {{464, "Times", true}, {208, "Times", false}};
+    for (const Case& c : cases) {
+        HCharInfo dash;
+        dash.set_font(familyOf(c.font), 0, 100);
+        dash.code = c.code;
+        dash.get_char_info();
+        EXPECT_EQ(dash.code, c.code);
+        if (c.substituted) {
+            EXPECT_EQ(dash.width, n.bounds.right - n.bounds.left);
+            EXPECT_EQ(dash.bounds.left, n.bounds.left);
+            EXPECT_EQ(dash.bounds.right, n.bounds.right);
+            EXPECT_EQ(dash.bounds.top, minus.bounds.top);
+            EXPECT_EQ(dash.bounds.bottom, minus.bounds.bottom);
+        } else {
+            EXPECT_EQ(dash.width, 50);  // the en dash itself, 500 units
+        }
+    }
+}
+
+TEST(FontMetrics, MeasuringLeavesThePortFontAlone) {
+    qn::graphics::TextFont& tf = qn::graphics::currentPort()->textFont;
+    qn::graphics::TextFont before{familyOf("DejaVu Serif"), 2, 17, qn::graphics::kSrcCopy};
+    tf = before;
+    HCharInfo info;
+    info.get_char_info(familyOf("Courier"), 1, 30, 'w');
+    info.get_char_info();
+    HFontInfo font;
+    font.name = "Liberation Sans";
+    font.size = 9;
+    font.get_font_info();
+    EXPECT_EQ(tf, before);
+    font.set_font();
+    EXPECT_EQ(tf.family, familyOf("Liberation Sans"));
+    EXPECT_EQ(tf.size, 9);
+    EXPECT_EQ(tf.mode, qn::graphics::kSrcOr);
+    HFontInfo current;
+    current.get_current_style();
+    EXPECT_EQ(current.name, "Liberation Sans");
+    EXPECT_EQ(current.size, 9);
+    tf = {};
+}
+
+TEST(FontMetrics, FontRecordCopiesAndComparisons) {
+    HFontInfo a;
+    a.name = "times new roman";
+    a.face = 2;
+    a.size = 0;
+    a.ascent = 7;
+    HFontInfo b;
+    b.size = 14;
+    b = a;
+    EXPECT_EQ(b.size, 14);  // a size of 0 does not replace
+    EXPECT_EQ(b.name, "Times New Roman");
+    EXPECT_EQ(b.ascent, 7);
+    HFontInfo missing;
+    missing.name = "Font Nobody Has";
+    b = missing;
+    EXPECT_EQ(b.name, "Font Nobody Has");  // kept, not lost
+    EXPECT_EQ(missing.get_font_num(), -1);
+    EXPECT_FALSE(missing.is_OpenType_font());
+
+    HFontInfo x, y;
+    x.face = y.face = 1;
+    x.size = y.size = 12;
+    y.name = "Geneva";
+    EXPECT_TRUE(x == y);  // an empty name equals any name
+    x.name = "Monaco";
+    EXPECT_FALSE(x == y);
+
+    // set_font with size 0 keeps the previous size.
+    HFontInfo f;
+    f.set_font(familyOf("Liberation Sans"), 0, 11.5f);
+    f.set_font(familyOf("Liberation Sans"), 1, 0);
+    EXPECT_EQ(f.size, 11.5f);
+    EXPECT_EQ(qn::graphics::currentPort()->textFont.size, 11);
+
+    HFontInfo bold;
+    bold.name = "Liberation Serif Bold Italic";
+    EXPECT_TRUE(bold.is_OpenType_font());
+    EXPECT_FALSE(bold.is_Type1PS_font());
+    EXPECT_EQ(bold.get_font_face_from_OpenType_name(), 3);
+
+    HCharInfo c;
+    c.code = 65;
+    c.width = 9;
+    c = a;
+    EXPECT_EQ(c.code, 65);
+    EXPECT_EQ(c.width, 9);
+    EXPECT_EQ(c.name, "Times New Roman");
+    qn::graphics::currentPort()->textFont = {};
+}
+
+TEST(FontMetrics, ScaledMeasuringAndOutlines) {
+    HCharInfo plain, scaled;
+    plain.get_char_info(familyOf("Liberation Sans"), 0, 100, 'H');
+    ASSERT_TRUE(scaled.get_std_info(Point{1, 2}, Point{1, 1}, familyOf("Liberation Sans"), 0, 100, 'H'));
+    EXPECT_NEAR(scaled.width, plain.width * 2, 1);
+    EXPECT_NEAR(scaled.bounds.bottom, plain.bounds.bottom, 1);
+
+    auto& font = qn::fonts::scaledFont(familyOf("Liberation Sans"), 0, 100);
+    auto outline = font.outline(font.glyphForByte('H'));
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ(outline.front().kind, qn::fonts::OutlineSegment::MoveTo);
+    EXPECT_EQ(outline.back().kind, qn::fonts::OutlineSegment::Close);
+    for (const auto& s : outline) {
+        if (s.kind == qn::fonts::OutlineSegment::Close) continue;
+        EXPECT_GE(s.x1, plain.bounds.left - 1);
+        EXPECT_LE(s.y1, plain.bounds.bottom + 1);
+    }
+}

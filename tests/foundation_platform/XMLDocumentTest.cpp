@@ -1,0 +1,305 @@
+#include "foundation/CMlXMLDocument.h"
+#include "foundation/XMLLocalEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kMathNS = "http://www.w3.org/1998/Math/MathML";
+
+CMlError& lastError() { return *CMlSingleton<CMlError>::GetInstance(); }
+
+class XMLDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { lastError().ResetError(); }
+    void TearDown() override { CMlXMLNode::SetPrefix(""); }
+};
+
+// Every text node under `node`, in document order (entity contents included).
+std::string allText(const CMlXMLNode& node) {
+    std::string out;
+    if (node.GetNodeType() == 3) out += node.GetNodeValue();
+    CMlXMLNodeList list = node.GetNodeList();
+    for (int i = 0; i < list.GetLength(); ++i) out += allText(list.GetItem(i));
+    return out;
+}
+
+} // namespace
+
+TEST_F(XMLDocumentTest, ParsesWalksAndSerialisesBack) {
+    const std::string text =
+        "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi mathvariant=\"bold\">x</m:mi>"
+        "<m:mo>&#x2062;</m:mo><m:mi>&#x3b1;</m:mi><!--note--></m:math>";
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByXML(text));
+    CMlXMLElement root = doc.GetRootElement();
+    EXPECT_EQ(root.GetNodeType(), 1);
+    EXPECT_EQ(root.GetNodeName(), "m:math");
+
+    CMlXMLNodeList children = root.GetNodeList();
+    ASSERT_EQ(children.GetLength(), 4);
+    CMlXMLNode mi = children.GetItem(0);
+    EXPECT_TRUE(mi.IsAttrValue("mathvariant"));
+    EXPECT_EQ(mi.GetAttrValue("mathvariant"), "bold");
+    EXPECT_EQ(mi.GetAttrValue("missing"), "");
+    EXPECT_EQ(mi.GetNodeList().GetItem(0).GetNodeValue(), "x");
+    // Invisible times reads as the empty text.
+    EXPECT_EQ(children.GetItem(1).GetNodeList().GetItem(0).GetNodeValue(), "");
+    CMlXMLNode alpha = children.GetItem(2).GetNodeList().GetItem(0);
+    EXPECT_TRUE(alpha.IsMultiByte());
+    EXPECT_EQ(alpha.GetNodeValue(), "\xCE\xB1");
+    EXPECT_EQ(children.GetItem(3).GetNodeType(), 8);
+    EXPECT_TRUE(children.GetItem(4).IsNull());
+    EXPECT_EQ(mi.GetParentNode().GetNodeName(), "m:math");
+
+    EXPECT_EQ(doc.GetXML(0), text.substr(0, text.find("&#x2062;")) + "\xE2\x81\xA2" +
+                                 "</m:mo><m:mi>\xCE\xB1</m:mi><!--note--></m:math>");
+    EXPECT_EQ(lastError().m_iErrorCode, 0);
+}
+
+TEST_F(XMLDocumentTest, BuildsADocumentWithPrefixedElements) {
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByRoot("m:math", kMathNS));
+    doc.SetPrefix("m");
+    CMlXMLElement row = doc.CreateElement("mrow");
+    EXPECT_EQ(row.GetNodeName(), "m:mrow");
+    CMlXMLElement mi = doc.CreateElement("mi");
+    EXPECT_TRUE(mi.SetAttribute("mathvariant", "normal"));
+    mi.AppendChild(doc.CreateTextNode("a<b"));
+    row.AppendChild(mi);
+    row.InsertFirst(doc.CreateComment("first"));
+    row.AppendChild(doc.CreateEntityReference("amp"));
+    doc.GetRootElement().AppendChild(row);
+    EXPECT_EQ(doc.GetXML(0), "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mrow><!--first-->"
+                             "<m:mi mathvariant=\"normal\">a&lt;b</m:mi>&amp;</m:mrow></m:math>");
+    std::string pretty = doc.GetXML(1);
+    EXPECT_NE(pretty.find("\n"), std::string::npos);
+
+    // The text reads back as the same tree, and a node imports into another document.
+    CMlXMLDocument again;
+    ASSERT_TRUE(again.CreateByXML(doc.GetXML(0)));
+    EXPECT_EQ(again.GetXML(0), doc.GetXML(0));
+    CMlXMLDocument third;
+    ASSERT_TRUE(third.CreateByRoot("root", ""));
+    CMlXMLNode copy = third.ImportNode(again.GetRootElement().GetNodeList().GetItem(0), true);
+    third.GetRootElement().AppendChild(copy);
+    EXPECT_NE(third.GetXML(0).find("a&lt;b"), std::string::npos);
+    EXPECT_EQ(lastError().m_iErrorCode, 0);
+
+    // A node of another document cannot be appended without importing it.
+    EXPECT_TRUE(third.GetRootElement().AppendChild(again.GetRootElement()).IsNull());
+    EXPECT_EQ(lastError().m_iErrorCode, 2);
+    // Nor can an element get a name that is not a name.
+    lastError().ResetError();
+    EXPECT_TRUE(doc.CreateElement("1 bad").IsNull());
+    EXPECT_EQ(lastError().m_iErrorCode, 2);
+}
+
+TEST_F(XMLDocumentTest, ClassWidePrefixIsRemovedFromNamesRead) {
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByXML("<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" xmlns=\"x\">"
+                                "<m:mi>x</m:mi><mi>y</mi></m:math>"));
+    CMlXMLNode::SetPrefix("m:");
+    CMlXMLNodeList list = doc.GetRootElement().GetNodeList();
+    EXPECT_EQ(doc.GetRootElement().GetNodeName(), "math");
+    EXPECT_EQ(list.GetItem(0).GetNodeName(), "mi");
+    EXPECT_EQ(list.GetItem(1).GetNodeName(), "mi");
+    CMlXMLNode::SetPrefix("");
+    EXPECT_EQ(list.GetItem(0).GetNodeName(), "m:mi");
+}
+
+TEST_F(XMLDocumentTest, ReadsCharactersOneAtATime) {
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByXML("<a b=\"&#x2062;x\"> a b&#x3b1;</a>"));
+    CMlXMLNode text = doc.GetRootElement().GetNodeList().GetItem(0);
+    bool wide = true;
+    unsigned short code = 0;
+    std::string s;
+    int pos = 0;
+    ASSERT_FALSE(text.GetMultiByte(wide, code, s, pos));
+    EXPECT_EQ(code, 'a');
+    EXPECT_FALSE(wide);
+    EXPECT_EQ(s, "a");
+    EXPECT_EQ(pos, 2);
+    ASSERT_FALSE(text.GetMultiByte(wide, code, s, pos));
+    EXPECT_EQ(s, "b");
+    ASSERT_FALSE(text.GetMultiByte(wide, code, s, pos));
+    EXPECT_EQ(code, 0x3B1);
+    EXPECT_TRUE(wide);
+    EXPECT_TRUE(text.GetMultiByte(wide, code, s, pos));
+    EXPECT_EQ(code, 0x3B1);  // untouched at the end
+    EXPECT_EQ(pos, 5);
+
+    CMlXMLNode a = doc.GetRootElement();
+    EXPECT_EQ(a.GetAttrValue("b"), "");
+    EXPECT_EQ(a.GetAttrValueCode("b"), 0x2062);
+    EXPECT_EQ(a.GetAttrValueCode("none"), 0);
+}
+
+TEST_F(XMLDocumentTest, FailuresRecordErrorTwo) {
+    struct Case {
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {"<a><b></a>", "CMlXMLDocument::CreateByXML XML Exception"},
+        {"", "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path."},
+        {"<a>&undefined;</a>", "CMlXMLDocument::CreateByXML XML Exception"},
+        {"\xFF\xFE<\x00", "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path."},
+        {"<!-- only a comment -->", "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path."},
+    };
+    for (const Case& c : cases) {
+        lastError().ResetError();
+        CMlXMLDocument doc;
+        EXPECT_FALSE(doc.CreateByXML(c.text)) << c.text;
+        EXPECT_EQ(lastError().m_iErrorCode, 2) << c.text;
+        EXPECT_EQ(lastError().m_strErrorPlace, c.place) << c.text;
+        // The wrappers of a failed document answer without crashing.
+        lastError().ResetError();
+        EXPECT_TRUE(doc.GetRootElement().IsNull());
+        EXPECT_EQ(lastError().m_strErrorPlace, "CMlXMLDocument::GetRootElement");
+        EXPECT_EQ(doc.GetXML(0), "");
+        EXPECT_EQ(doc.GetRootElement().GetNodeName(), "");
+    }
+}
+
+TEST_F(XMLDocumentTest, TooDeepNestingIsRefused) {
+    std::string text;
+    for (int i = 0; i < CMlXMLDocument::kMaxDepth + 5; ++i) text += "<a>";
+    for (int i = 0; i < CMlXMLDocument::kMaxDepth + 5; ++i) text += "</a>";
+    CMlXMLDocument doc;
+    EXPECT_FALSE(doc.CreateByXML(text));
+    EXPECT_EQ(lastError().m_iErrorCode, 2);
+}
+
+TEST_F(XMLDocumentTest, EntityBombsAreRefusedQuickly) {
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+    std::string prev = "lol";
+    for (int i = 1; i <= 9; ++i) {
+        std::string name = "lol" + std::to_string(i);
+        laughs += "<!ENTITY " + name + " \"";
+        for (int k = 0; k < 10; ++k) laughs += "&" + prev + ";";
+        laughs += "\">";
+        prev = name;
+    }
+    laughs += "]><lolz>&" + prev + ";</lolz>";
+
+    // One large entity referenced many times: few expansions, much text.
+    std::string wide = "<!DOCTYPE a [<!ENTITY big \"" + std::string(100000, 'x') + "\">]><a>";
+    for (int i = 0; i < 1000; ++i) wide += "&big;";
+    wide += "</a>";
+
+    for (const std::string* text : {&laughs, &wide}) {
+        lastError().ResetError();
+        auto start = std::chrono::steady_clock::now();
+        CMlXMLDocument doc;
+        EXPECT_FALSE(doc.CreateByXML(*text));
+        EXPECT_EQ(lastError().m_iErrorCode, 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
+namespace {
+
+// A TCP port on the loopback interface that nobody answers; the test checks
+// afterwards that nobody tried to connect.
+class Listener {
+public:
+    Listener() {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_fd, 4) != 0) return;
+        socklen_t len = sizeof a;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+    }
+    ~Listener() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    int port() const { return m_port; }
+    bool wasContacted() const {
+        int c = accept(m_fd, nullptr, nullptr);
+        if (c >= 0) close(c);
+        return c >= 0;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+fs::path makeTempDir(const char* name) {
+    fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST_F(XMLDocumentTest, ExternalDTDsAndEntitiesAreNeverFetched) {
+    Listener listener;
+    ASSERT_GT(listener.port(), 0);
+    fs::path dir = makeTempDir("qn-xml-secret");
+    fs::path secret = dir / "secret.txt";
+    std::ofstream(secret) << "SECRET-CONTENT-42";
+    fs::path dtd = dir / "evil.dtd";
+    std::ofstream(dtd) << "<!ENTITY leak \"SECRET-CONTENT-42\">";
+    std::string http = "http://127.0.0.1:" + std::to_string(listener.port());
+
+    const std::string docs[] = {
+        "<!DOCTYPE math SYSTEM \"" + http + "/mathml2.dtd\"><math><mi>x</mi></math>",
+        "<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"" + http + "/x.dtd\"><math/>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + http + "/e.txt\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret.string() + "\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + secret.string() + "\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + dtd.string() + "\"> %p;]><a>&leak;</a>",
+        "<!DOCTYPE a SYSTEM \"" + dtd.string() + "\"><a>&leak;</a>",
+        "<a xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"" + http +
+            "/s.xsd\">x</a>",
+    };
+    for (const std::string& text : docs) {
+        CMlXMLDocument doc;
+        if (doc.CreateByXML(text)) {
+            std::string content = allText(doc.GetRootElement()) + doc.GetXML(0);
+            EXPECT_EQ(content.find("SECRET"), std::string::npos) << text;
+            EXPECT_EQ(content.find("root:"), std::string::npos) << text;
+        }
+    }
+    EXPECT_FALSE(listener.wasContacted());
+    fs::remove_all(dir);
+}
+
+TEST_F(XMLDocumentTest, TrustedLocalDTDsAreRead) {
+    fs::path dir = makeTempDir("qn-xml-trusted");
+    std::ofstream(dir / "mathml2.dtd") << "<!ENTITY alpha \"&#x3b1;\">";
+    qn::xml::addTrustedEntityFolder(dir);
+    const std::string docs[] = {
+        "<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" "
+        "\"http://www.w3.org/Math/DTD/mathml2/mathml2.dtd\"><math><mi>&alpha;</mi></math>",
+        "<!DOCTYPE math SYSTEM \"" + (dir / "mathml2.dtd").string() + "\"><math><mi>&alpha;</mi></math>",
+    };
+    for (const std::string& text : docs) {
+        CMlXMLDocument doc;
+        ASSERT_TRUE(doc.CreateByXML(text)) << text;
+        CMlXMLNode mi = doc.GetRootElement().GetNodeList().GetItem(0);
+        CMlXMLNode ref = mi.GetNodeList().GetItem(0);
+        EXPECT_EQ(ref.GetNodeType(), 5);  // the entity reference stays in the tree
+        EXPECT_EQ(allText(mi), "\xCE\xB1");
+    }
+    fs::remove_all(dir);
+}

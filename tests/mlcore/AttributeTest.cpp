@@ -1,0 +1,87 @@
+#include "MathMLConvert/core/CMlAttribute.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+CMlAttribute record(double size, int32_t face, uint32_t color, int32_t style = -1)
+{
+    CMlAttribute a;
+    a.m_bExist = true;
+    a.m_dSize = size;
+    a.m_iFace = face;
+    a.m_uiColor = color;
+    a.m_iStyle = style;
+    return a;
+}
+
+TEST(MlAttribute, IsEqualSizeFaceColorTreatsOnlyOwnUnsetValuesAsWildcards)
+{
+    const CMlAttribute unset = record(-1.0, -1, 0xFF);
+    const CMlAttribute set = record(12.0, 2, 0xFF);
+    EXPECT_TRUE(unset.IsEqualSizeFaceColor(set));
+    EXPECT_FALSE(set.IsEqualSizeFaceColor(unset));
+    EXPECT_FALSE(unset.IsEqualSizeFaceColor(record(12.0, 2, 0xFE)));
+    for (int32_t style : {33, 34, 35})
+        EXPECT_FALSE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
+    for (int32_t style : {36, 37, 2})
+        EXPECT_TRUE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
+}
+
+TEST(MlAttribute, EqualityIgnoresNudgesAndMatchesSeparateItalicFonts)
+{
+    CMlAttribute a = record(12.0, 2, 0xFF);
+    CMlAttribute b = a;
+    b.m_iNudgeX = 40;
+    b.m_iNudgeY = -3;
+    b.m_bExist = false;
+    EXPECT_TRUE(a == b);
+    b.m_strSizeUnit = "pt";
+    EXPECT_FALSE(a == b);
+
+    CMlAttribute italic = record(12.0, 4, 0);
+    italic.m_strFontName = "Garamond";
+    CMlAttribute separate = record(12.0, 0, 0);
+    separate.m_strFontName = "Garamond Italic";
+    EXPECT_TRUE(italic == separate);
+    EXPECT_FALSE(separate == italic);
+
+    CMlAttribute anyFace = record(12.0, -1, 0);
+    anyFace.m_strFontName = "Garamond";
+    EXPECT_TRUE(anyFace == italic);
+    anyFace.m_iFontIndex = 3;
+    EXPECT_FALSE(anyFace == italic);
+}
+
+TEST(MlAttribute, UnitRatiosAreTrueMultiplesOfThePoint)
+{
+    const struct { const char* unit; double ratio; } cases[] = {
+        {"em", 220}, {"ex", 140}, {"pt", 50}, {"in", 3600}, {"mm", 3600 / 25.4},
+        {"cm", 36000 / 25.4}, {"pc", 600}, {"EM", 1}, {"px", 1}, {"", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CMlAttribute::GetUnitRatio(c.unit), c.ratio, 1e-9) << c.unit;
+    // An inch is longer than a point, a centimetre longer than a millimetre.
+    EXPECT_GT(CMlAttribute::GetUnitRatio("in"), 72 * CMlAttribute::GetUnitRatio("pt") - 1e-9);
+    EXPECT_NEAR(CMlAttribute::GetUnitRatio("cm"), 10 * CMlAttribute::GetUnitRatio("mm"), 1e-9);
+    EXPECT_NEAR(CMlAttribute::GetUnitRatio("pc"), 12 * CMlAttribute::GetUnitRatio("pt"), 1e-9);
+}
+
+TEST(MlAttribute, LengthTextsTurnBackIntoTheSameNudge)
+{
+    for (const char* unit : {"ex", "em"})
+        for (int32_t nudge = 1; nudge <= 3000; nudge += 7) {
+            const std::string text = CMlAttribute::NudgeToLength(nudge, unit);
+            EXPECT_EQ(CMlAttribute::LengthToNudge(std::strtod(text.c_str(), nullptr), unit), nudge)
+                << nudge << unit << " " << text;
+        }
+    EXPECT_EQ(CMlAttribute::NudgeToLength(44, "em"), "0.2");
+    EXPECT_EQ(CMlAttribute::LengthToNudge(1e300, "in"), INT32_MAX);
+    EXPECT_EQ(CMlAttribute::LengthToNudge(-1e300, "in"), INT32_MIN);
+    EXPECT_EQ(CMlAttribute::LengthToNudge(NAN, "pt"), 0);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MlTestElements.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A row with the default style at its root and one leaf "x" below it whose
+// own attribute the test sets.
+struct LatexFixture : ::testing::Test {
+    LatexFixture()
+    {
+        root.SetAttribute(MakeAttribute(2, 1, 12, 4, 0));
+        leaf = new FakeLeaf(ML_TYPE_CHARACTER, "x");
+        root.AddChild(leaf);
+        param.ulPackages = 0xFFF;
+        CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+    }
+    std::string with(CMlAttribute a, const std::string& text = "x")
+    {
+        leaf->SetAttribute(a);
+        return leaf->GenarateLatexAttribute(text, param);
+    }
+    CMlAttribute inherited() { return root.GetAttribute(); }
+
+    CMlBox root;
+    FakeLeaf* leaf;
+    st_export_param_ltx param{};
+};
+
+TEST_F(LatexFixture, WorkedExamples)
+{
+    CMlAttribute a = inherited();
+    a.m_uiColor = 0xFF0000;
+    EXPECT_EQ(with(a), "{\\color[rgb]{1,0,0}{x}}");
+    a.m_uiColor = 0xFF8000;
+    EXPECT_EQ(with(a), "{\\color[rgb]{1,0.501961,0}{x}}");
+
+    a = inherited();
+    a.m_iFace = 6;
+    EXPECT_EQ(with(a), "\\mbox{\\boldmath $x$}");
+    a.m_iFace = 2;
+    EXPECT_EQ(with(a), "\\mathbf{x}");
+
+    a = inherited();
+    a.m_iStyle = 33;
+    EXPECT_EQ(with(a), "\\mathbb{x}");
+    param.ulPackages = 0;
+    EXPECT_EQ(with(a), "\\mathrm{x}%For better output:The style is not supported  Please use "
+                       "AMS-Latex,txfonts,pxfonts.\n");
+    EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->m_listWarning.size(), 1u);
+    param.bWarningComment = 0;
+    EXPECT_EQ(with(a), "\\mathrm{x}");
+    EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->m_listWarning.size(), 2u);
+    a.m_iStyle = 34;
+    EXPECT_EQ(with(a), "\\mathcal{x}");
+}
+
+TEST_F(LatexFixture, NudgesRoundTripThroughTheReadersUnits)
+{
+    CMlAttribute a = inherited();
+    a.m_iNudgeX = 44;
+    EXPECT_EQ(with(a), "\\kern0.2emx");
+    a.m_iNudgeX = -44;
+    EXPECT_EQ(with(a), "\\kern-0.2emx");
+    a = inherited();
+    a.m_iNudgeY = -140;
+    EXPECT_EQ(with(a), "\\raise1.0ex\\hbox{$x$}");
+    a.m_iNudgeY = 70;
+    EXPECT_EQ(with(a), "\\lower0.5ex\\hbox{$x$}");
+    a.m_iNudgeY = -110; // 110 / 140 ex, read back as 110 nudge units
+    EXPECT_EQ(with(a), "\\raise0.79ex\\hbox{$x$}");
+    param.iDialect = 2;
+    EXPECT_EQ(with(a), "x");
+}
+
+TEST_F(LatexFixture, FaceRules)
+{
+    CMlAttribute a = inherited();
+    a.m_iFace = 4; // inherited is italic: give the parent an upright face
+    CMlAttribute parent = inherited();
+    parent.m_iFace = 0;
+    root.SetAttribute(parent);
+    EXPECT_EQ(with(a, "x"), "x");
+    EXPECT_EQ(with(a, "\\alpha"), "\\mathit{\\alpha}");
+    root.SetAttribute(MakeAttribute(2, 1, 12, 4, 0));
+    a = inherited();
+    a.m_iFace = 0;
+    EXPECT_EQ(with(a, "x"), "\\mathrm{x}");
+    EXPECT_EQ(with(a, "2"), "2");
+    a.m_iStyle = 1;
+    EXPECT_EQ(with(a, "x"), "x");
+
+    CMlAttribute same = inherited();
+    same.m_strFontName = "Other";
+    EXPECT_EQ(with(same), "x");
+    CMlAttribute unset = inherited();
+    unset.m_bExist = false;
+    unset.m_iNudgeX = 300;
+    EXPECT_EQ(with(unset), "x");
+}
+
+TEST_F(LatexFixture, MediaWikiNeverUsesUnavailableCommands)
+{
+    param.iDialect = 2;
+    param.ulPackages = 0;
+    CMlAttribute a = inherited();
+    a.m_uiColor = 0xFF;
+    a.m_iFace = 6;
+    a.m_iNudgeX = 50;
+    a.m_iNudgeY = -50;
+    const std::string text = with(a);
+    EXPECT_EQ(text, "\\mathit{x}");
+    a = inherited();
+    a.m_iStyle = 33;
+    EXPECT_EQ(with(a), "\\mathbb{x}");
+    a = inherited();
+    a.m_dSize = 6;
+    EXPECT_EQ(with(a), "{\\scriptscriptstyle x}");
+    a.m_dSize = 30;
+    EXPECT_EQ(with(a), "x");
+}
+
+TEST_F(LatexFixture, SizeCommandsComeFromTheStyleSet)
+{
+    CMlPreference preference;
+    CMlBase::m_pPreference = &preference;
+    preference.LoadPreference(1, 933);
+    preference.InitLatexFontSize();
+    CMlAttribute a = inherited();
+    a.m_dSize = 17;
+    EXPECT_EQ(with(a), "\\mbox{\\Large $x$}");
+    a.m_dSize = 20;
+    EXPECT_EQ(with(a), "\\mbox{\\LARGE $x$}");
+    CMlBase::m_pPreference = nullptr;
+}
+
+TEST(MlLatexHelpers, PackageCommentAndParentheses)
+{
+    EXPECT_EQ(CMlBase::GetAvailablePackageComment(0), "");
+    EXPECT_EQ(CMlBase::GetAvailablePackageComment(0x2), "  Please use .");
+    EXPECT_EQ(CMlBase::GetAvailablePackageComment(0x31), "  Please use AMS-Latex,txfonts,pxfonts.");
+    EXPECT_EQ(CMlBase::GetAvailablePackageComment(0xFFF),
+              "  Please use AMS-Latex,latexsym,mathabx,txfonts,pxfonts,wasysym,MnSymbol,"
+              "mathdesign,eurosym,textcomp,fontenc.");
+    EXPECT_EQ(CMlBase::AppendLatexWarningComment("p", "t", "\r"), "%p:t\r");
+    EXPECT_EQ(CMlBase::PutLatexParenthesis("a", 1), "{a}");
+    EXPECT_EQ(CMlBase::PutLatexParenthesis("a", 2), "[a]");
+    EXPECT_EQ(CMlBase::PutLatexParenthesis("a", 3), "");
+}
+
+TEST(MlLatexHelpers, RowWrapsItsContents)
+{
+    CMlTemplate outer;
+    outer.SetAttribute(MakeAttribute(2, 1, 12, 4, 0));
+    auto* row = new CMlBox;
+    CMlAttribute bold = MakeAttribute(2, 1, 12, 2, 0);
+    row->SetAttribute(bold);
+    row->AddChild(new FakeLeaf(ML_TYPE_CHARACTER, "a"));
+    row->AddChild(new FakeLeaf(ML_TYPE_CHARACTER, "b"));
+    outer.AddChild(row);
+    EXPECT_EQ(outer.GenerateLatex({}), "\\mathbf{ab}");
+}
+
+} // namespace
