@@ -1,0 +1,620 @@
+// The equation object: construction, contents, view rate and lengths,
+// rectangles and the find functions.
+#include "model/CEqn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "model/ModelHooks.h"
+#include "model/NodeFactory.h"
+
+using qn_model::hooks;
+using qn_model::prefs;
+
+void (*g_EqCalcAllHook)(CEqn*) = nullptr;
+bool CEqn::m_Only_One_Flag = false;
+
+CColorTable& CEqn::UserDefinedColorTable() {
+  static CColorTable table;
+  return table;
+}
+
+EQSIZE CEqn::eq_size_script(EQSIZE level) {
+  switch (level) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 10;
+    case 3: return 4;
+    case 8: return 9;
+    default: return level;
+  }
+}
+
+EQSIZE CEqn::eq_size_symbol(EQSIZE level) {
+  switch (level) {
+    case 0: return 3;
+    case 1:
+    case 2: return 4;
+    default: return level;
+  }
+}
+
+void CEqn::eq_calc_all() {
+  if (g_EqCalcAllHook) g_EqCalcAllHook(this);
+  if (hooks().updateSizeInfo) hooks().updateSizeInfo();
+}
+
+int CEqn::Only_One_Initilize() {
+  if (m_Only_One_Flag) return 0;
+  // The user-default font table starts as the factory one unless the
+  // preferences filled it already.
+  bool fontsEmpty = true;
+  for (int i = 0; i < EQ_FONT_SLOTS; ++i)
+    if (m_DefaultEqFontTbl[i][0]) fontsEmpty = false;
+  if (fontsEmpty) std::memcpy(m_DefaultEqFontTbl, m_FactoryEqFontTbl, sizeof m_DefaultEqFontTbl);
+  Initial_SymbolTbl_Hash();
+  m_Only_One_Flag = true;
+  if (prefs().checkMissingFonts) check_quillnote_fonts();
+  return 1;
+}
+
+namespace {
+
+bool font_installed(const std::string& name) {
+  return hooks().fontInstalled ? hooks().fontInstalled(name) : true;
+}
+
+bool open_type(const std::string& name) { return hooks().isOpenTypeFont ? hooks().isOpenTypeFont(name) : false; }
+
+}  // namespace
+
+CEqn::CEqn()
+    : m_Root(nullptr),
+      m_WorkRect{},
+      m_DrawRect{},
+      m_ViewRate(300),
+      m_DrawnViewRate(300),
+      m_ShowControl(0), m_ShowEmptyBox(0), m_ShowMasterBaseline(0), m_ShowBaseline(0), m_ShowBounds(0),
+      m_ShowFrames(0), m_ShowMasterCenterLine(0), m_ShowCenterLine(0), m_ShowBoldLargeSymbol(0),
+      m_ShowMaxWidthLine(0),
+      m_ShowBase(0),
+      m_ShowNudgedParts(0),
+      m_ViewToggle(0),
+      m_ShowNestLevel(0),
+      m_OffscreenValid(0),
+      m_OutlinePreferred(1),
+      m_PreserveGlyph(1),
+      m_EqRelationTbl{},
+      m_EqFontTbl{},
+      m_EqDefineStyleTbl{},
+      m_RightArrowGlyph{},
+      m_RightArrowGlyphTbl{},
+      m_LeftArrowGlyph{},
+      m_LeftArrowGlyphTbl{},
+      m_UpArrowGlyph{},
+      m_UpArrowGlyphTbl{},
+      m_DownArrowGlyph{},
+      m_DownArrowGlyphTbl{},
+      m_SumSymbolIdx(0),
+      m_IntSymbolIdx(0),
+      m_UseGlyphVectorAccent(0),
+      m_noUCVariableForWord(0),
+      m_ColorTable(nullptr),
+      m_EqBkColor(0),
+      m_CurrentColor(0) {
+  Only_One_Initilize();
+
+  const qn_model::ModelPrefs& p = prefs();
+  m_ShowControl = p.showControl;
+  m_ShowEmptyBox = p.showEmptyBox;
+  m_ShowMasterBaseline = p.showMasterBaseline;
+  m_ShowBaseline = p.showBaseline;
+  m_ShowBounds = p.showBounds;
+  m_ShowFrames = p.showFrames;
+  m_ShowMasterCenterLine = p.showMasterCenterLine;
+  m_ShowCenterLine = p.showCenterLine;
+  m_ShowBoldLargeSymbol = p.showBoldLargeSymbol;
+  m_ShowMaxWidthLine = p.showMaxWidthLine;
+  m_ShowNudgedParts = p.showNudgedParts;
+  m_ShowNestLevel = p.showNestLevel;
+
+  m_Root = eq_create_node_box(EQBOX_NORMAL);
+  m_Root->m_Size = 0;
+
+  std::memcpy(m_EqFontTbl, m_DefaultEqFontTbl, sizeof m_EqFontTbl);
+  for (auto& cell : m_EqFontTbl) FIX_VARF_FONT_NAME(cell);
+
+  std::memcpy(m_EqDefineStyleTbl, m_DefaultEqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
+  for (int r = 33; r <= 35; ++r) m_EqDefineStyleTbl[r].m_Face = 0;
+  for (int r = 0; r <= 32; ++r) {
+    STYLE_TABLE& row = m_EqDefineStyleTbl[r];
+    std::string name = pstr_get(row.m_FontName);
+    int16_t face = row.m_Face;
+    if (face != 0 && name.compare(0, 2, "QN") == 0 && open_type(name)) {
+      switch (face) {
+        case 1: name += " Bold"; break;
+        case 2: name += " Italic"; break;
+        case 3: name += " Bold Italic"; break;
+        case 0x81: name += " ExtraBold"; break;
+        case 0x83: name += " ExtraBold Italic"; break;
+        default: break;
+      }
+      face = 0;
+    }
+    if (!name.empty() && !font_installed(name)) {
+      std::string expanded = name;
+      int16_t f = face;
+      if (hooks().expandOTFName && hooks().expandOTFName(expanded, f)) {
+        name = expanded;
+        face = f;
+      } else {
+        for (int i = 0; i < 8; ++i) {
+          if (name == pstr_get(g_AlternateQNFontTbl[i])) {
+            std::string other = pstr_get(g_AlternateQNFontTbl[i ^ 1]);
+            if (font_installed(other)) name = other;
+            break;
+          }
+        }
+      }
+    }
+    pstr_set(row.m_FontName, name);
+    row.m_Face = face;
+  }
+
+  for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = m_DefaultEqDefineSizeTbl[i];
+  for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = m_DefaultEqDefineSpaceTbl[i];
+  m_SumSymbolIdx = m_DefaultSumSymbolIdx;
+  m_IntSymbolIdx = m_DefaultIntSymbolIdx;
+  m_UseGlyphVectorAccent = m_DefaultUseGlyphVectorAccent;
+  m_noUCVariableForWord = m_Default_noUCVariableForWord;
+  std::memcpy(m_EqRelationTbl, m_DefaultEqRelationTbl, sizeof m_EqRelationTbl);
+
+  m_LeftArrowGlyph = m_DefaultLeftArrowGlyph;
+  std::memcpy(m_LeftArrowGlyphTbl, m_DefaultLeftArrowGlyphTbl, sizeof m_LeftArrowGlyphTbl);
+  m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
+  m_RightArrowGlyph = m_DefaultRightArrowGlyph;
+  std::memcpy(m_RightArrowGlyphTbl, m_DefaultRightArrowGlyphTbl, sizeof m_RightArrowGlyphTbl);
+  m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
+  eq_prepareUpDownArrows();
+
+  m_EqBkColor = 0;
+  m_CurrentColor = 0;
+  m_ColorTable = new CColorTable;
+  COLOR_UNIT first;
+  if (UserDefinedColorTable().getByIndex(0, &first) == 0) {
+    first.uid = 0;
+    m_ColorTable->appendWithFixedUID(first);
+  } else {
+    m_ColorTable->setDefaultDocumentColor();
+  }
+
+  eq_calc_all();
+}
+
+CEqn::~CEqn() {
+  eq_dispose_all(m_Root);
+  m_Root = nullptr;
+  delete m_ColorTable;
+  m_ColorTable = nullptr;
+}
+
+int CEqn::SetContent(CEq* root, unsigned char calc) {
+  if (!root) return 0;
+  eq_delete_all(m_Root);
+  m_Root = root;
+  eq_initial_array(root);
+  eq_register_all_nudge(root);
+  if (calc) eq_calc_all();
+  return 1;
+}
+
+int CEqn::eq_initial_array(CEq* node) {
+  if (!node) return 0;
+  if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
+    if (node->m_Phantom) eq_reset_all_array(node->m_Phantom);
+    return 1;
+  }
+  if (node->m_Child) eq_reset_all_array(node);
+  return 1;
+}
+
+int CEqn::eq_reset_all_array(CEq* node) {
+  if (!node) return 0;
+  eq_reset_array(node);
+  for (CEq* c = node->m_Child; c; c = c->m_Next) eq_reset_all_array(c);
+  return 1;
+}
+
+int CEqn::eq_reset_array(CEq* node) {
+  if (!node) return 0;
+  node->m_Array.Clear();
+  node->m_TabArray.Clear();
+  node->m_AlignArray.Clear();
+  for (CEq* c = node->m_Child; c; c = c->m_Next) {
+    if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
+    if (c->m_Type == EQ_TAB) node->m_TabArray.Add(c);
+    node->m_Array.Add(c);
+  }
+  return 1;
+}
+
+namespace {
+void set_all_flags(CEq* node) {
+  for (CEq* n = node; n; n = n->m_Next) {
+    n->m_Flags = (n->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);
+    if (n->m_Child) set_all_flags(n->m_Child);
+  }
+}
+}  // namespace
+
+int CEqn::eq_set_view_rate(short rate) {
+  m_ViewRate = rate;
+  if (m_Root) {
+    m_Root->m_Flags = (m_Root->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);
+    set_all_flags(m_Root->m_Child);
+  }
+  eq_calc_all();
+  return 1;
+}
+
+float CEqn::eq_get_value(const HUnit& unit, float base) {
+  float v = qn_model::unit_value(unit);
+  switch (qn_model::unit_kind(unit)) {
+    case 1: return base * v / 100.0f;
+    case 2: return v;
+    case 3: return v * 0.708661f;
+    case 4: return v * 2.83465f;
+    case 5: return v * 72.0f;
+    case 6: return v * 12.0f;
+    default: return 0.0f;
+  }
+}
+
+float CEqn::eq_get_size_full() { return eq_get_value(m_EqDefineSizeTbl[0], 0.0f); }
+
+HUnit& CEqn::eq_get_size_unit(EQSIZE level) {
+  if (level == 8) return m_EqDefineSizeTbl[3];
+  if (level == 9) return m_EqDefineSizeTbl[4];
+  if (level >= EQ_SIZE_ENTRIES) level = 0;
+  return m_EqDefineSizeTbl[level];
+}
+
+float CEqn::eq_get_space_width(char kind, float size) {
+  const float r = m_ViewRate;
+  auto measure = [&](int code, bool advance) -> float {
+    if (!hooks().measureGlyph) return 0.0f;
+    qn_model::GlyphMetrics g = hooks().measureGlyph(pstr_get(m_EqFontTbl[1]), 0, size, code);
+    return advance ? g.advance : static_cast<float>(static_cast<int>(std::fabs(g.inkRight - g.inkLeft)));
+  };
+  switch (static_cast<signed char>(kind)) {
+    case 1: return std::max(r / 100.0f, 1.0f);
+    case 2: return measure('M', false) / 6;
+    case 3: return measure('M', false) / 3;
+    case 4: return measure('M', false) / 2;
+    case 6: return measure('M', false);
+    case 7: return measure('M', false) / 8;
+    case 8: return measure('M', false) / 4;
+    case 25: return measure('M', false) / 16;
+    case 5: return measure(' ', true);
+    case 9: return size / 8;
+    case 10: return size / 6;
+    case 11: return size / 4;
+    case 12: return size / 3;
+    case 13: return size / 2;
+    case 14: return size;
+    case 26: return size / 16;
+    case 15: return std::max(2 * r / 100.0f, 2.0f);
+    case 16: return std::max(3 * r / 100.0f, 3.0f);
+    case 17: return std::max(4 * r / 100.0f, 4.0f);
+    case 18: return r * 0.708661f / 100;
+    case 19: return r * 1.417322f / 100;
+    case 20: return r * 2.125983f / 100;
+    case 21: return r * 2.834644f / 100;
+    case 22: return r * 3.543305f / 100;
+    case 23: return std::max(0.5f * r / 100.0f, 1.0f);
+    case 24: return r * 0.3543305f / 100;
+    case 28: return measure('n', false);
+    case 29: return measure('n', false) / 2;
+    case 30: return -0.5f * r / 100;
+    case 31: return -r / 100;
+    case 32: return -1.5f * r / 100;
+    case 33: return -2 * r / 100;
+    case 34: return -3 * r / 100;
+    case 35: return -4 * r / 100;
+    case 36: return -0.3543305f * r / 100;
+    case 37: return -0.708661f * r / 100;
+    case 38: return -1.0629915f * r / 100;
+    case 39: return -1.417322f * r / 100;
+    default: return 0.0f;
+  }
+}
+
+namespace {
+float convert_margin(const HUnit& entry, const HUnit& full, char unit) {
+  HUnit u = entry;
+  u.convert_unit(static_cast<int8_t>(unit), qn_model::unit_value(full));
+  return qn_model::unit_value(u);
+}
+}  // namespace
+
+float CEqn::getBoundingBoxLeftMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[57], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxRightMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[58], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxTopMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[59], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxBottomMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[60], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getFakeBoldFaceShift(char unit) { return convert_margin(m_EqDefineSpaceTbl[122], m_EqDefineSizeTbl[0], unit); }
+
+int CEqn::eq_get_integral_circle_width(CEq* node) {
+  if (!node || !hooks().measureGlyph || !hooks().nodeFontFace || !hooks().nodeFontViewSize) return 0;
+  const EQSYMBOL& s = m_IntSymbolTbl[0];
+  std::string font = s.font < EQ_FONT_SLOTS ? pstr_get(m_EqFontTbl[s.font]) : std::string();
+  qn_model::GlyphMetrics g =
+      hooks().measureGlyph(font, hooks().nodeFontFace(this, node), hooks().nodeFontViewSize(this, node), s.glyph);
+  float v = qn_model::unit_value(m_EqDefineSpaceTbl[114]);
+  return static_cast<int>(std::roundf(g.advance * std::max(v / 100.0f, 0.5f)));
+}
+
+namespace {
+void transpose(const GLYPH& src, GLYPH& out) {
+  out.m_PointCount = src.m_PointCount;
+  out.m_Ratio = src.m_Ratio;
+  out.m_Width = src.m_Height;
+  out.m_Height = src.m_Width;
+  if (!out.m_Points || !src.m_Points) return;
+  unsigned n = std::min<unsigned>(src.m_PointCount, EQ_ARROW_POINTS);
+  for (unsigned i = 0; i < n; ++i) {
+    GLYPH_POINT p = src.m_Points[i];
+    out.m_Points[i].x = p.y;
+    out.m_Points[i].y = p.x;
+  }
+}
+}  // namespace
+
+void CEqn::GetUpArrow(GLYPH& out) const { transpose(m_LeftArrowGlyph, out); }
+void CEqn::GetDownArrow(GLYPH& out) const { transpose(m_RightArrowGlyph, out); }
+
+void CEqn::eq_prepareUpDownArrows() {
+  m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
+  m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
+  m_UpArrowGlyph.m_Points = m_UpArrowGlyphTbl;
+  m_DownArrowGlyph.m_Points = m_DownArrowGlyphTbl;
+  transpose(m_LeftArrowGlyph, m_UpArrowGlyph);
+  transpose(m_RightArrowGlyph, m_DownArrowGlyph);
+}
+
+// ---- rectangles ----
+
+namespace {
+int32_t nudge_px(int32_t nudge, int16_t rate) {
+  return static_cast<int32_t>(std::round(static_cast<double>(nudge) * rate / 3200.0));
+}
+void offset(HRect& r, int32_t dx, int32_t dy) {
+  r.left += dx;
+  r.right += dx;
+  r.top += dy;
+  r.bottom += dy;
+}
+HRect unite(const HRect& a, const HRect& b) {
+  return HRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+}  // namespace
+
+void CEqn::eq_get_rect(CEq* node, HRect& rect, HRect& frame) {
+  if (!node) return;
+  rect = node->m_Rect;
+  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset(rect, p->m_Rect.left, p->m_Rect.top);
+  frame = node->m_Frame;
+}
+
+void CEqn::eq_get_frame_nudge(CEq* node, HRect& rect, HRect& frame) {
+  if (!node) return;
+  rect = node->m_Rect;
+  offset(rect, nudge_px(node->m_NudgeX, m_ViewRate), nudge_px(node->m_NudgeY, m_ViewRate));
+  for (CEq* p = node->m_Parent; p; p = p->m_Parent)
+    offset(rect, p->m_Rect.left + nudge_px(p->m_NudgeX, m_ViewRate), p->m_Rect.top + nudge_px(p->m_NudgeY, m_ViewRate));
+  frame = node->m_Frame;
+}
+
+void CEqn::eq_get_frame2_nudge(CEq* node, HRect& rect, HRect& frame) {
+  if (!node) return;
+  rect = node->m_Rect2;
+  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset(rect, p->m_Rect2.left, p->m_Rect2.top);
+  frame = node->m_Frame;
+}
+
+void CEqn::eq_get_all_frame(HRect& rect, HRect& frame) {
+  if (!m_Root) {
+    rect = HRect{};
+    frame = HRect{};
+    return;
+  }
+  rect = m_Root->m_Rect;
+  frame = m_Root->m_Frame;
+  offset(frame, m_Root->m_Rect.left, m_Root->m_Rect.top);
+  for (CEqNudgeNode* e = m_NudgeList.Head()->m_Next; e && e != m_NudgeList.Tail() && e->m_Node; e = e->m_Next) {
+    HRect r, f;
+    eq_get_frame_nudge(e->m_Node, r, f);
+    rect = unite(rect, r);
+    offset(f, r.left, r.top);
+    frame = unite(frame, f);
+  }
+}
+
+void CEqn::eq_get_frame_range(CEq* a, CEq* b, HRect& rect, HRect& frame) {
+  if (!a || !b || a->m_Parent != b->m_Parent) return;
+  eq_get_frame_nudge(a, rect, frame);
+  if (a == b) return;
+  frame.top += rect.top;
+  frame.bottom += rect.top;
+  CEq* start = a->m_Rect.right < b->m_Rect.right ? a : b;
+  CEq* end = start == a ? b : a;
+  for (CEq* n = start; n; n = n->m_Next) {
+    HRect r, f;
+    eq_get_frame_nudge(n, r, f);
+    f.top += r.top;
+    f.bottom += r.top;
+    rect = unite(rect, r);
+    frame.left = 0;
+    frame.top = std::min(frame.top, f.top);
+    frame.right = std::abs(rect.right - rect.left);
+    frame.bottom = std::max(frame.bottom, f.bottom);
+    if (n == end) break;
+  }
+  frame.top -= rect.top;
+  frame.bottom -= rect.top;
+}
+
+// ---- find ----
+
+bool CEqn::is_script_template(CEq* node) {
+  return node && node->m_Type == EQ_TEMPLATE && node->m_SubType >= 15 && node->m_SubType <= 20;
+}
+
+CEq* CEqn::eq_find_template(CEq* node, EQTEMP kind) {
+  for (CEq* n = node; n; n = n->m_Parent)
+    if (n->m_Type == EQ_TEMPLATE && n->m_SubType == kind) return n;
+  return nullptr;
+}
+
+CEq* CEqn::eq_find_template(CEq* node, const EQTEMP* kinds, unsigned count, unsigned* depth) {
+  unsigned d = 0;
+  for (CEq* n = node; n; n = n->m_Parent, ++d) {
+    if (n->m_Type != EQ_TEMPLATE) continue;
+    for (unsigned i = 0; i < count; ++i) {
+      if (kinds[i] == n->m_SubType) {
+        if (depth) *depth = d;
+        return n;
+      }
+    }
+  }
+  return nullptr;
+}
+
+CEq* CEqn::eq_find_type(CEq* node, EQTYPE type) {
+  for (CEq* n = node; n; n = n->m_Parent)
+    if (n->m_Type == type) return node;
+  return nullptr;
+}
+
+CEq* CEqn::eq_find_SymbolOp(CEq* node) {
+  if (!node) return nullptr;
+  for (CEq* c = node->m_Child; c; c = c->m_Next)
+    if (c->m_Size == 3 || c->m_Size == 4 || c->m_Size == 8 || c->m_Size == 9) return c;
+  return nullptr;
+}
+
+// ---- navigation ----
+
+namespace {
+bool two_slot_vertical(CEq* box) {
+  CEq* t = box->m_Parent;
+  if (!t || t->m_Type != EQ_TEMPLATE) return false;
+  uint32_t k = t->m_SubType;
+  return k == 6 || k == 7 || k == 40 || k == 52 || k == 55;
+}
+}  // namespace
+
+CEq* CEqn::eq_get_first_box(CEq* node) {
+  for (CEq* n = node; n;) {
+    if (n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX) {
+      n = n->m_Child;
+      continue;
+    }
+    if (n->m_Type == EQ_BOX) {
+      if (prefs().cursorMove == 1 && two_slot_vertical(n) && n->m_Next && n->m_Next->m_Type == EQ_BOX)
+        return n->m_Next;
+      return n;
+    }
+    n = n->m_Next;
+  }
+  return nullptr;
+}
+
+CEq* CEqn::eq_get_end_box(CEq* node) {
+  CEq* scan = node;
+  for (int guard = 0; scan && guard < 100000; ++guard) {
+    CEq* last = nullptr;
+    for (CEq* n = scan; n; n = n->m_Next)
+      if (n->m_Type >= EQ_BOX && n->m_Type <= EQ_ROWBOX) last = n;
+    if (!last) return nullptr;
+    if (last->m_Type == EQ_BOX) {
+      if (prefs().cursorMove == 1 && two_slot_vertical(last) && last->m_Prev && last->m_Prev->m_Type == EQ_BOX)
+        return last->m_Prev;
+      return last;
+    }
+    scan = last->m_Child;
+  }
+  return nullptr;
+}
+
+int32_t CEqn::eq_get_bottom_baseline(CEq* node, EQSIZE level) {
+  int32_t best = 0;
+  for (CEq* n = node; n; n = n->m_Next) {
+    int32_t cand = 0;
+    bool have = false;
+    if (n->m_Type == EQ_BOX && n->m_Size == level) {
+      cand = n->m_Rect.top + n->m_Baseline;
+      have = true;
+    }
+    if (n->m_Type == EQ_BOX || n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX || n->m_Type == EQ_TEMPLATE ||
+        n->m_Type == EQ_LARGE_SYMBOL) {
+      int32_t sub = eq_get_bottom_baseline(n->m_Child, level);
+      if (sub) {
+        sub += n->m_Rect.top;
+        if (!have || sub > cand) cand = sub;
+        have = true;
+      }
+    }
+    if (have && cand > best) best = cand;
+  }
+  return best;
+}
+
+CEq* CEqn::eq_get_end_node(CEq* node) {
+  if (!node) return nullptr;
+  if (node->m_Parent) {
+    unsigned n = node->m_Parent->m_Array.Count();
+    return n ? node->m_Parent->m_Array.At(n - 1) : nullptr;
+  }
+  while (node->m_Next) node = node->m_Next;
+  return node;
+}
+
+CEq* CEqn::eq_get_begin_node(CEq* node) {
+  if (!node) return nullptr;
+  if (node->m_Parent) return node->m_Parent->m_Child;
+  while (node->m_Prev) node = node->m_Prev;
+  return node;
+}
+
+CEq* CEqn::eq_get_template(CEq* node) {
+  for (CEq* n = node; n; n = n->m_Parent)
+    if (n->m_Type == EQ_TEMPLATE) return n;
+  return nullptr;
+}
+
+void CEqn::eq_register_all_nudge(CEq* root) {
+  m_NudgeList.Delete_All();
+  __eq_register_all_nudge(root);
+}
+
+void CEqn::__eq_register_all_nudge(CEq* node) {
+  if (!node) return;
+  if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
+  if (node->m_Type == EQ_CHAR) {
+    for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+      if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Add(a);
+  } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
+    MATRIX_INFO* mi = node->GetMatrixInfo();
+    for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) {
+      CEq* l = mi->m_RowLine[i].m_Line;
+      if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
+    }
+    for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) {
+      CEq* l = mi->m_ColLine[i].m_Line;
+      if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
+    }
+  }
+  for (CEq* c = node->m_Child; c; c = c->m_Next) __eq_register_all_nudge(c);
+}

@@ -1,0 +1,256 @@
+#pragma once
+// One equation: the root of its node tree, its own copies of the setting
+// tables, its view rate and display switches, its nudge registry and its
+// colour table; and the QNF writer and reader of equations.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/CEq.h"
+#include "model/ColorTable.h"
+#include "model/EqTypes.h"
+#include "model/FoundationGlue.h"
+#include "model/NudgeList.h"
+
+class CEqn;
+
+// Which colours eq_save_setting writes.
+typedef int EQCOLOR_SAVEMODE;
+enum : int {
+  EQCOLOR_SAVE_NONE = 0,
+  EQCOLOR_SAVE_SELECTION = 1,
+  EQCOLOR_SAVE_DOCUMENT = 2,
+  EQCOLOR_SAVE_ALL = 3
+};
+
+// The selection of an editor, as the export of a selected block reads it.
+struct EQSELECTION {
+  bool block = false;       // a block is selected
+  CEq* startBox = nullptr;  // box (or line) where the selection starts
+  CEq* endBox = nullptr;    // box (or line) where it ends
+  CEq* startPos = nullptr;  // node after which the start lies (null: before the first child)
+  long startIndex = 0;
+  CEq* endPos = nullptr;
+  long endIndex = 0;
+  long startLine = 0;       // line indices within their multi-line box
+  long endLine = 0;
+  CEq* caretPrev = nullptr; // the node just before the caret
+};
+
+// The settings and facts that the last successful QNF load read.  Every load
+// starts from the user defaults in a context of its own; only a load that
+// succeeds replaces these values.
+struct QNF_LOADED {
+  STYLE_TABLE style_tbl[EQ_STYLE_ROWS];
+  HUnit size_tbl[EQ_SIZE_ENTRIES];
+  HUnit space_tbl[EQ_SPACE_ENTRIES];
+  int8_t gap_tbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+  uint8_t qnfont_tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+  double root_tbl[5];
+  std::string creatorName;  // at most 255 bytes
+  std::string docName;      // at most 255 bytes, unescaped
+  std::string savedDate;    // at most 63 bytes
+  float docVersion;
+  int16_t winLocation[4];   // top, left, bottom, right
+  bool hasWinLocation;
+  bool isWinFormat;
+  uint16_t sumidx;
+  uint16_t intidx;
+  uint16_t useGlyphVector;
+  uint16_t noUCVarForWord;
+  uint8_t exportShowBaseline;
+  uint32_t backcolor;
+  GLYPH leftArrow;
+  GLYPH_POINT leftArrowTbl[EQ_ARROW_POINTS];
+  GLYPH rightArrow;
+  GLYPH_POINT rightArrowTbl[EQ_ARROW_POINTS];
+  bool settingRead;
+};
+
+class CEqn {
+ public:
+  CEqn();
+  virtual ~CEqn();
+  CEqn(const CEqn&) = delete;
+  CEqn& operator=(const CEqn&) = delete;
+
+  virtual int SetContent(CEq* root, unsigned char calc);
+
+  // ---- fields ----
+  CEq* m_Root;
+  HRect m_WorkRect;
+  HRect m_DrawRect;
+  int16_t m_ViewRate;
+  int16_t m_DrawnViewRate;
+  uint8_t m_ShowControl, m_ShowEmptyBox, m_ShowMasterBaseline, m_ShowBaseline, m_ShowBounds, m_ShowFrames,
+      m_ShowMasterCenterLine, m_ShowCenterLine, m_ShowBoldLargeSymbol, m_ShowMaxWidthLine;
+  uint8_t m_ShowBase;
+  uint8_t m_ShowNudgedParts;
+  uint8_t m_ViewToggle;
+  uint8_t m_ShowNestLevel;
+  uint8_t m_OffscreenValid;
+  uint8_t m_OutlinePreferred;
+  uint8_t m_PreserveGlyph;
+  CEqNudgeList m_NudgeList;
+  int8_t m_EqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+  uint8_t m_EqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+  STYLE_TABLE m_EqDefineStyleTbl[EQ_STYLE_ROWS];
+  HUnit m_EqDefineSizeTbl[EQ_SIZE_ENTRIES];
+  HUnit m_EqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+  GLYPH m_RightArrowGlyph;
+  GLYPH_POINT m_RightArrowGlyphTbl[EQ_ARROW_POINTS];
+  GLYPH m_LeftArrowGlyph;
+  GLYPH_POINT m_LeftArrowGlyphTbl[EQ_ARROW_POINTS];
+  GLYPH m_UpArrowGlyph;
+  GLYPH_POINT m_UpArrowGlyphTbl[EQ_ARROW_POINTS];
+  GLYPH m_DownArrowGlyph;
+  GLYPH_POINT m_DownArrowGlyphTbl[EQ_ARROW_POINTS];
+  uint16_t m_SumSymbolIdx;
+  uint16_t m_IntSymbolIdx;
+  uint16_t m_UseGlyphVectorAccent;
+  uint16_t m_noUCVariableForWord;
+  CColorTable* m_ColorTable;
+  uint32_t m_EqBkColor;
+  uint32_t m_CurrentColor;
+
+  // ---- factory tables and user defaults (class-wide) ----
+  static const HUnit m_FactoryEqDefineSizeTbl[EQ_SIZE_ENTRIES];
+  static const HUnit m_FactoryEqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+  static const STYLE_TABLE m_FactoryEqDefineStyleTbl[EQ_STYLE_ROWS];
+  static const int8_t m_FactoryEqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+  static const GLYPH m_FactoryLeftArrowGlyph;
+  static const GLYPH_POINT m_FactoryLeftArrowGlyphTbl[EQ_ARROW_POINTS];
+  static const GLYPH m_FactoryRightArrowGlyph;
+  static const GLYPH_POINT m_FactoryRightArrowGlyphTbl[EQ_ARROW_POINTS];
+  static const GLYPH_POINT m_FactoryUpArrowGlyphTbl[EQ_ARROW_POINTS];
+  static const GLYPH_POINT m_FactoryDownArrowGlyphTbl[EQ_ARROW_POINTS];
+  static const uint16_t m_FactorySumSymbolIdx = 3;
+  static const uint16_t m_FactoryIntSymbolIdx = 1;
+
+  static HUnit m_DefaultEqDefineSizeTbl[EQ_SIZE_ENTRIES];
+  static HUnit m_DefaultEqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+  static STYLE_TABLE m_DefaultEqDefineStyleTbl[EQ_STYLE_ROWS];
+  static uint8_t m_DefaultEqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+  static int8_t m_DefaultEqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+  static GLYPH m_DefaultLeftArrowGlyph;
+  static GLYPH_POINT m_DefaultLeftArrowGlyphTbl[EQ_ARROW_POINTS];
+  static GLYPH m_DefaultRightArrowGlyph;
+  static GLYPH_POINT m_DefaultRightArrowGlyphTbl[EQ_ARROW_POINTS];
+  static uint16_t m_DefaultSumSymbolIdx;
+  static uint16_t m_DefaultIntSymbolIdx;
+  static uint16_t m_DefaultUseGlyphVectorAccent;
+  static uint16_t m_Default_noUCVariableForWord;
+  // Puts the factory values into the user defaults.
+  static void ResetDefaultsToFactory();
+
+  static CColorTable& UserDefinedColorTable();
+  static bool m_Only_One_Flag;
+
+  // ---- symbol and font tables (defined with the symbol tables) ----
+  static EQSYMBOL m_EqSymbolTbl[EQ_SYMBOL_COUNT];
+  static uint16_t m_EqSymbolIndexTbl[EQ_SYMBOL_COUNT];
+  static int32_t m_EqSymbolTblOffset[256];
+  static EQSYMBOL m_SumSymbolTbl[EQ_SUM_SYMBOL_COUNT];
+  static EQSYMBOL m_IntSymbolTbl[EQ_INT_SYMBOL_COUNT];
+  static uint32_t m_LargeOpSymbolTbl[EQ_LARGEOP_SYMBOL_COUNT];
+  static const uint8_t m_FactoryEqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+  static void Initial_SymbolTbl_Hash();
+  static int check_quillnote_fonts();
+  // Symbol row <-> stable identifier; -1 when out of range.
+  static int eq_symbol_id(uint32_t row);
+  static int eq_symbol_row(uint32_t id);
+
+  // ---- one-time preparation and contents ----
+  static int Only_One_Initilize();
+  int eq_initial_array(CEq* node);
+  int eq_reset_all_array(CEq* node);
+  int eq_reset_array(CEq* node);
+
+  // ---- view rate and lengths ----
+  int eq_set_view_rate(short rate);
+  float eq_get_view_size(float x) const { return m_ViewRate * x / 100.0f; }
+  float eq_get_size_full();
+  HUnit& eq_get_size_unit(EQSIZE level);
+  static float eq_get_value(const HUnit& unit, float base);
+  float eq_get_view_value(const HUnit& unit, float base) { return m_ViewRate * eq_get_value(unit, base) / 100.0f; }
+  float eq_get_space_width(char kind, float size);
+  float getBoundingBoxLeftMargin(char unit);
+  float getBoundingBoxRightMargin(char unit);
+  float getBoundingBoxTopMargin(char unit);
+  float getBoundingBoxBottomMargin(char unit);
+  float getFakeBoldFaceShift(char unit);
+  int eq_get_integral_circle_width(CEq* node);
+  void GetUpArrow(GLYPH& out) const;
+  void GetDownArrow(GLYPH& out) const;
+  void eq_prepareUpDownArrows();
+
+  // ---- rectangles ----
+  void eq_get_rect(CEq* node, HRect& rect, HRect& frame);
+  void eq_get_frame_nudge(CEq* node, HRect& rect, HRect& frame);
+  void eq_get_frame2_nudge(CEq* node, HRect& rect, HRect& frame);
+  void eq_get_all_frame(HRect& rect, HRect& frame);
+  void eq_get_frame_range(CEq* a, CEq* b, HRect& rect, HRect& frame);
+
+  // ---- find ----
+  static bool is_script_template(CEq* node);
+  static CEq* eq_find_template(CEq* node, EQTEMP kind);
+  static CEq* eq_find_template(CEq* node, const EQTEMP* kinds, unsigned count, unsigned* depth);
+  static CEq* eq_find_type(CEq* node, EQTYPE type);
+  static CEq* eq_find_SymbolOp(CEq* node);
+
+  // ---- navigation and nudges (tree editing) ----
+  static CEq* eq_get_first_box(CEq* node);
+  static CEq* eq_get_end_box(CEq* node);
+  static int32_t eq_get_bottom_baseline(CEq* node, EQSIZE level);
+  static CEq* eq_get_end_node(CEq* node);
+  static CEq* eq_get_begin_node(CEq* node);
+  static CEq* eq_get_template(CEq* node);
+  void eq_register_all_nudge(CEq* root);
+  void __eq_register_all_nudge(CEq* node);
+
+  // ---- services of the layout used here ----
+  static EQSIZE eq_size_script(EQSIZE level);
+  static EQSIZE eq_size_symbol(EQSIZE level);
+  // Lays the whole tree out (through the layout's hook; nothing without one).
+  void eq_calc_all();
+
+  // ---- QNF writer ----
+  static bool gUseQNFannoCompact;
+  int eq_save_all(HString& out);
+  int eq_save_information(HString& out);
+  int eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode);
+  int eq_save_content(HString& out);
+  bool ed_block_to_export(HString& out, const EQSELECTION& selection);
+  static bool eq_save_is_reserved_symbol(short code);
+  // std::string forms, used by the above.
+  std::string eq_save_all_text();
+
+  // ---- QNF reader ----
+  // Reads a whole QNF text; a new tree, or null when the text is malformed
+  // (the equation is not changed by a failed load).
+  CEq* eq_load(const char* text, EQSIZE size);
+  CEq* eq_load(std::string_view text, EQSIZE size);
+  bool eq_load_header_only(const char* text);
+  bool eq_load_header_only(std::string_view text);
+  // Copies the settings of the last load into this equation.
+  void eq_load_style_copy();
+  static const QNF_LOADED& LastLoaded();
+  static bool __fromClipsWindow;
+  // Plain text to a CONTENT block.
+  static void ConvertTextToContent(std::string_view text, HString& out);
+  // Nesting limit of lists and bodies in QNF text.
+  static constexpr int kMaxQnfDepth = 200;
+
+  static void FIX_VARF_FONT_NAME(uint8_t* name, short unused = 0);
+};
+
+// Style rows between the table order and the order QNF stores them in.
+void ConvertToOldStyleTableOrderForSaving(STYLE_TABLE* tbl);
+void ConvertToNewStyleTableOrderAfterReading(STYLE_TABLE* tbl);
+// Alternate names of the product fonts, in pairs (0 with 1, 2 with 3 ...).
+extern const uint8_t g_AlternateQNFontTbl[16][64];
+// Hook through which the layout lays a tree out.
+extern void (*g_EqCalcAllHook)(CEqn*);
+// Pascal-string helpers for the 64-byte name cells.
+void pstr_set(uint8_t* cell, std::string_view text, size_t cellSize = 64);
+std::string pstr_get(const uint8_t* cell);

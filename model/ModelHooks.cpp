@@ -1,0 +1,45 @@
+#include "model/ModelHooks.h"
+
+#include "model/FoundationGlue.h"
+
+namespace qn_model {
+
+ModelPrefs& prefs() {
+  static ModelPrefs p;
+  return p;
+}
+
+ModelHooks& hooks() {
+  static ModelHooks h;
+  return h;
+}
+
+std::string& missingDocFonts() {
+  static std::string s;
+  return s;
+}
+
+std::string font_name(const HFontInfo& f) {
+  if (f.name.is_empty()) return std::string();
+  const char* text = f.name.c_str();
+  return text ? std::string(text, static_cast<size_t>(f.name.length())) : std::string();
+}
+
+void set_font_name(HFontInfo& f, std::string_view name) {
+  if (name.empty())
+    f.name.empty();
+  else
+    f.name.ncopy(name.data(), static_cast<long>(name.size()));
+}
+
+std::string hstring_text(HString& s) {
+  if (s.is_empty()) return std::string();
+  const char* text = s.c_str();
+  return text ? std::string(text, static_cast<size_t>(s.length())) : std::string();
+}
+
+void hstring_append(HString& s, std::string_view text) {
+  if (!text.empty()) s.ncat(text.data(), static_cast<long>(text.size()));
+}
+
+}  // namespace qn_model

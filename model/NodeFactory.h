@@ -1,0 +1,50 @@
+#pragma once
+// The node factory (the only place where nodes are allocated), the linking,
+// unlinking and freeing of nodes, and the accents of characters.
+#include "model/CEq.h"
+#include "model/EqTypes.h"
+
+// ---- factory ----
+CEq* eq_create_node();
+CEq* eq_create_node_normal();
+CEq* eq_create_node_box(EQBOX box);
+CEq* eq_create_node_align_box(EQALIGN_H h, EQALIGN_V v);
+CEq* eq_create_node_template(EQTEMP kind, bool vline = false);
+CEq* eq_create_node_space(char kind, unsigned int value);
+CEq* eq_create_node_char(EQCHAR kind, unsigned short code);
+CEq* eq_create_node_integral(EQINTEGRAL kind, int count);
+CEq* eq_create_node_accent(EQACCENT position, ACCENT accent);
+CEq* eq_create_node_variable(EQVARIABLE shape, short parameter);
+
+// Symbol row of an accent kind; false for kinds above 29.
+bool eq_get_accent_idx(ACCENT accent, unsigned& row);
+
+// ---- linking ----
+CEq* eq_set_leaf(CEq* parent, CEq* list);
+CEq* eq_set_append(CEq* node, CEq* list);
+CEq* eq_set_insert_next(CEq* node, CEq* list);
+CEq* eq_set_insert_prev(CEq* node, CEq* list);
+CEq* eq_set_box(CEq* box, CEq* src);
+CEq* eq_make_multibox(CEq* node);
+
+// ---- unlinking and freeing ----
+void eq_dispose_all(CEq* node);
+void eq_delete_all(CEq* node);
+CEq* eq_delete_list(CEq* node);
+CEq* eq_delete(CEq* node);
+
+// ---- accents ----
+void eq_set_left_accent(CEq* ch, CEq* acc);
+void eq_set_right_accent(CEq* ch, CEq* acc);
+void eq_set_upper_accent(CEq* ch, CEq* acc);
+void eq_set_lower_accent(CEq* ch, CEq* acc);
+void eq_set_through_accent(CEq* ch, CEq* acc);
+CEq* eq_make_left_accent(CEq* ch, ACCENT accent);
+CEq* eq_make_right_accent(CEq* ch, ACCENT accent);
+CEq* eq_make_upper_accent(CEq* ch, ACCENT accent);
+CEq* eq_make_through_accent(CEq* ch, ACCENT accent);
+CEq* eq_remove_accent(CEq* ch);
+
+// Number of nodes that the factory has made and not yet freed (diagnostics
+// and leak checks in tests).
+long eq_live_node_count();

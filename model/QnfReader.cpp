@@ -1,0 +1,973 @@
+// The QNF reader: the text cursor, the lexical primitives, the CONTENT
+// grammar and the attribute list.
+#include "model/QnfReader.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "model/ModelHooks.h"
+#include "model/NodeFactory.h"
+#include "model/QnfForms.h"
+#include "model/QnfText.h"
+
+using qn_model::hooks;
+using qn_model::prefs;
+
+namespace qnf {
+
+namespace {
+
+bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&'; }
+
+// Reads an integer parameter within [lo, hi]; false when it is not given,
+// not a number or out of range.
+bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
+  if (i >= p.size() || is_blank(p[i])) return false;
+  long long v;
+  if (!parse_long(p[i], v) || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+constexpr uint32_t kExplicitBits = EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE | EQF_COLOR |
+                                   EQF_BKCOLOR;
+
+struct DepthGuard {
+  Reader& r;
+  explicit DepthGuard(Reader& reader) : r(reader) {
+    if (++r.depth > CEqn::kMaxQnfDepth) r.fail();
+  }
+  ~DepthGuard() { --r.depth; }
+};
+
+CEq* last_of(CEq* n) {
+  while (n && n->m_Next) n = n->m_Next;
+  return n;
+}
+
+}  // namespace
+
+void free_chain(CEq* first) {
+  while (first) {
+    CEq* next = first->m_Next;
+    first->m_Next = first->m_Prev = nullptr;
+    first->m_Parent = nullptr;
+    eq_dispose_all(first);
+    first = next;
+  }
+}
+
+Reader::Reader(CEqn& e, std::string_view t, LoadContext& c) : eqn(e), ctx(c), text(t), pos(0), end(t.size()) {}
+
+void Reader::fail() {
+  if (!failed && hooks().malformedTextAlert) hooks().malformedTextAlert();
+  failed = true;
+  pos = end;
+}
+
+bool Reader::skip_ws() {
+  while (pos < end && is_ws(text[pos])) ++pos;
+  return pos < end;
+}
+
+bool Reader::peek_command(std::string_view& name) {
+  size_t save = pos;
+  bool ok = get_command(name);
+  pos = save;
+  return ok;
+}
+
+bool Reader::get_command(std::string_view& name) {
+  if (!skip_ws()) return false;
+  if (text[pos] != '\\') return false;
+  if (pos + 1 >= end) return false;
+  size_t start = pos;
+  size_t i = pos + 1;
+  while (i < end && is_name_char(text[i])) ++i;
+  name = text.substr(start, i - start);
+  pos = i;
+  skip_ws();
+  return true;
+}
+
+bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd) {
+  if (failed || pos >= end || text[pos] != open) return false;
+  size_t i = pos + 1;
+  int nest = 0;
+  while (i < end) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 128 && i + 1 < end && (text[i + 1] == '\\' || text[i + 1] == '{' || text[i + 1] == '}')) {
+      unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+      if (after >= 128 || after == 0 || after == ')') {
+        i += 2;
+        continue;
+      }
+    }
+    if (c == '\\' && i + 1 < end && is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+      i += 2;
+      continue;
+    }
+    if (c == '{') {
+      ++nest;
+    } else if (c == '}') {
+      if (nest == 0 && close == '}') break;
+      if (nest > 0) --nest;
+    } else if (c == static_cast<unsigned char>(close) && nest == 0) {
+      break;
+    }
+    ++i;
+  }
+  if (i >= end) {
+    fail();
+    return false;
+  }
+  bodyStart = pos + 1;
+  bodyEnd = i;
+  pos = i + 1;
+  skip_ws();
+  return true;
+}
+
+bool Reader::get_body(char open, char close, std::string_view& body) {
+  size_t s, e;
+  if (!get_body(open, close, s, e)) return false;
+  body = text.substr(s, e - s);
+  return true;
+}
+
+std::vector<std::string_view> Reader::split(std::string_view body, std::string& storage) {
+  std::vector<std::string_view> out;
+  storage.clear();
+  if (body.empty()) return out;
+  std::vector<size_t> cuts;
+  const char* base = body.data();
+  for (size_t i = 0; i < body.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(body[i]);
+    if (c >= 128 && i + 1 < body.size() && body[i + 1] == '\\') {
+      // The byte after the body is the closing parenthesis.
+      unsigned char after = i + 2 < body.size() ? static_cast<unsigned char>(body[i + 2]) : ')';
+      if (after >= 128 || after == 0 || after == ')') {
+        storage += body[i];
+        storage += body[i + 1];
+        ++i;
+        continue;
+      }
+    }
+    if (c == '\\') {
+      if (i + 1 < body.size()) storage += body[++i];
+      continue;
+    }
+    if (c == ',') {
+      cuts.push_back(storage.size());
+      continue;
+    }
+    storage += static_cast<char>(c);
+  }
+  (void)base;
+  size_t start = 0;
+  for (size_t cut : cuts) {
+    out.emplace_back(storage.data() + start, cut - start);
+    start = cut;
+  }
+  out.emplace_back(storage.data() + start, storage.size() - start);
+  return out;
+}
+
+bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& storage) {
+  std::string_view body;
+  if (!get_body('(', ')', body)) return false;
+  params = split(body, storage);
+  return true;
+}
+
+void Reader::skip_unsupport_command() {
+  size_t s, e;
+  skip_ws();
+  if (peek() == '[') get_body('[', ']', s, e);
+  if (peek() == '(') get_body('(', ')', s, e);
+  if (peek() == '{') get_body('{', '}', s, e);
+}
+
+// ---- attribute list ----
+
+bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
+  a = EQATTRIB{};
+  std::string_view body;
+  if (!get_body('[', ']', body)) return false;
+  std::string storage;
+  std::vector<std::string_view> p = split(body, storage);
+  long long v;
+  if (param_int(p, 0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
+  if (param_int(p, 1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
+  if ((mask & EQF_SIZE) && param_int(p, 2, 0, EQSIZE_COUNT - 1, v)) {
+    a.size = static_cast<uint32_t>(v);
+    a.bits |= EQF_SIZE;
+  }
+  if ((mask & EQF_STYLE) && param_int(p, 3, 0, EQSTYLE_COUNT - 1, v)) {
+    a.style = static_cast<uint32_t>(v);
+    a.bits |= EQF_STYLE;
+  }
+  if ((mask & EQF_RELATION) && param_int(p, 4, 0, 65535, v)) {
+    a.relation = static_cast<uint32_t>(v);
+    a.bits |= EQF_RELATION;
+  }
+  if ((mask & EQF_FONT) && param_int(p, 5, 0, INT32_MAX, v)) {
+    a.font = static_cast<uint32_t>(v);
+    a.bits |= EQF_FONT;
+  }
+  double d;
+  if ((mask & EQF_POINT) && p.size() > 6 && !is_blank(p[6]) && parse_double(p[6], d) && d > -1e6 && d < 1e6) {
+    a.points = d;
+    a.bits |= EQF_POINT;
+  }
+  if ((mask & EQF_FACE) && param_int(p, 7, 0, 255, v)) {
+    uint8_t f = 0;
+    if (v & 2) f |= 0x01;
+    if (v & 4) f |= 0x02;
+    if (v & 8) f |= 0x04;
+    if (v & 16) f |= 0x08;
+    if (v & 32) f |= 0x10;
+    if (v & 64) f |= 0x80;
+    a.face = f;
+    a.bits |= EQF_FACE;
+  }
+  if ((mask & EQF_COLOR) && param_int(p, 8, 0, UINT32_MAX, v)) {
+    a.color = static_cast<uint32_t>(v);
+    int t = ctx.colors.getTransferedColorIndex(a.color);
+    if (t >= 0) a.color = static_cast<uint32_t>(t);
+    a.bits |= EQF_COLOR;
+  }
+  if ((mask & (EQF_MIN_ASCENT | EQF_MIN_DESCENT | EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) &&
+      param_int(p, 9, 0, 255, v)) {
+    switch (v & 3) {
+      case 1: a.bits |= EQF_MIN_ASCENT; break;
+      case 2: a.bits |= EQF_MIN_DESCENT; break;
+      case 3: a.bits |= EQF_MIN_ASCENT | EQF_MIN_DESCENT; break;
+    }
+    switch (v & 12) {
+      case 4: a.bits |= EQF_UNDERLINE_LINE; break;
+      case 8: a.bits |= EQF_UNDERLINE_FULL; break;
+    }
+  }
+  if ((mask & EQF_BKCOLOR) && param_int(p, 10, 0, UINT32_MAX, v) && v != 0) {
+    a.bkcolor = static_cast<uint32_t>(v);
+    int t = ctx.colors.getTransferedColorIndex(a.bkcolor);
+    if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
+    a.bits |= EQF_BKCOLOR;
+  }
+  return true;
+}
+
+namespace {
+
+// Applies the items that every object kind takes the same way.
+void apply_common(CEq* n, const EQATTRIB& a, uint32_t take) {
+  n->m_NudgeX = a.nudgeX;
+  n->m_NudgeY = a.nudgeY;
+  uint32_t bits = a.bits & take;
+  if (bits & EQF_SIZE) n->m_Size = a.size;
+  if (bits & EQF_COLOR) n->m_Color = a.color;
+  if (bits & EQF_BKCOLOR) n->m_BkColor = a.bkcolor;
+  n->m_Flags |= bits & kExplicitBits;
+}
+
+// Face, point size and the other font items of leaves.
+void apply_font_items(CEq* n, const EQATTRIB& a, uint8_t faceMask) {
+  if (a.bits & EQF_FACE) {
+    uint8_t f = a.face & faceMask;
+    if (f || faceMask == 0xFF)
+      qn_model::set_font_face(n->m_CharInfo, f);
+    else
+      n->m_Flags &= ~EQF_FACE;
+  }
+  if (a.bits & EQF_POINT) {
+    if (a.points > 0)
+      qn_model::set_font_size(n->m_CharInfo, static_cast<float>(a.points));
+    else
+      n->m_Flags &= ~EQF_POINT;
+  }
+}
+
+}  // namespace
+
+// ---- CONTENT ----
+
+CEq* Reader::eq_load_content(EQSIZE size) {
+  std::string_view name;
+  if (!get_command(name) || name != "\\CONTENT") return nullptr;
+  size_t s, e;
+  if (!get_body('{', '}', s, e) || s == e) return nullptr;
+  size_t savePos = pos, saveEnd = end;
+  pos = s;
+  end = e;
+  CEq* root = eq_load_objects(size);
+  pos = savePos;
+  end = saveEnd;
+  if (!root) return nullptr;
+  if (failed || root->m_Next || (root->m_Type != EQ_BOX && root->m_Type != EQ_MULTIBOX)) {
+    free_chain(root);
+    return nullptr;
+  }
+  if (root->m_Type == EQ_BOX && !root->m_Child) {
+    CEq* mb = eq_create_node_align_box(EQALIGN_EQUAL, 0);
+    mb->m_Size = size;
+    eq_set_leaf(mb, root);
+    eqn.eq_reset_array(mb);
+    return mb;
+  }
+  return root;
+}
+
+CEq* Reader::eq_load_objects(EQSIZE size) {
+  if (failed || !skip_ws()) return nullptr;
+  char c = text[pos];
+  auto simple = [&](EQTYPE type) {
+    CEq* n = eq_create_node();
+    n->m_Type = type;
+    n->m_Size = size;
+    return n;
+  };
+  if (c == '#') {
+    ++pos;
+    return simple(EQ_TAB);
+  }
+  if (c == '&') {
+    ++pos;
+    return simple(EQ_ALIGN);
+  }
+  if (c == '|') {
+    ++pos;
+    return simple(EQ_MATHSTRUCT);
+  }
+  if (c != '\\') {
+    // A character that starts no object is passed over.
+    ++pos;
+    return nullptr;
+  }
+  std::string_view name;
+  if (!get_command(name)) {
+    ++pos;
+    return nullptr;
+  }
+  if (name == "\\T") return eq_load_template(size);
+  if (name == "\\B") return eq_load_box(EQBOX_NORMAL, size);
+  if (name == "\\M") return eq_load_multibox(size);
+  if (name == "\\R") return eq_load_rowbox(size);
+  if (name == "\\V") return eq_load_variable(size);
+  if (name == "\\L") return eq_load_largeop(size);
+  if (name == "\\VS") return eq_load_variable_symbol(size);
+  if (name == "\\I") return eq_load_integral(size);
+  if (name == "\\S") return eq_load_symbol(size);
+  if (name == "\\C") return eq_load_char(size);
+  if (name == "\\W") return eq_load_word(size);
+  if (name == "\\u") return eq_load_unicode(size);
+  if (name == "\\SP") return eq_load_space(size);
+  if (name == "\\A") return eq_load_accent_width_char(size);
+  if (name == "\\MS") return simple(EQ_MATHSTRUCT);
+  if (name == "\\MSA") return simple(EQ_MATHSTRUCT_ASCENT);
+  if (name == "\\MSD") return simple(EQ_MATHSTRUCT_DESCENT);
+  if (name == "\\MSH") return eq_load_mathstrut_h(size);
+  if (name == "\\VP") return eq_load_phantom(EQ_VPHANTOM, size);
+  if (name == "\\HP") return eq_load_phantom(EQ_HPHANTOM, size);
+  if (name == "\\HF") return simple(EQ_HFILL);
+  if (name == "\\&") {
+    CEq* n = simple(EQ_ALIGN);
+    n->m_SubType = 1;
+    return n;
+  }
+  if (name == "\\LS") {
+    // Line spacing outside a box body: read and dropped.
+    int which;
+    HUnit u;
+    eq_load_linespace(which, u);
+    return nullptr;
+  }
+  skip_unsupport_command();
+  return nullptr;
+}
+
+bool Reader::eq_load_linespace(int& which, HUnit& unit) {
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return false;
+  long long w, k;
+  double v;
+  if (!param_int(p, 0, INT32_MIN, INT32_MAX, w) || !param_int(p, 1, 1, 6, k)) return false;
+  if (p.size() < 3 || is_blank(p[2]) || !parse_double(p[2], v) || v < -1e6 || v > 1e6) return false;
+  which = static_cast<int>(w);
+  qn_model::unit_set(unit, static_cast<int8_t>(k), static_cast<float>(v));
+  return true;
+}
+
+void Reader::load_children(CEq* parent, size_t start, size_t stop, EQSIZE size) {
+  DepthGuard guard(*this);
+  if (failed) return;
+  size_t savePos = pos, saveEnd = end;
+  pos = start;
+  end = stop;
+  CEq* last = nullptr;
+  while (!failed && skip_ws()) {
+    size_t before = pos;
+    if (parent->m_Type == EQ_BOX) {
+      std::string_view name;
+      if (peek_command(name) && name == "\\LS") {
+        get_command(name);
+        int which;
+        HUnit u;
+        if (eq_load_linespace(which, u)) {
+          if (which == 1) parent->m_LineSpaceAbove = u;
+          if (which == 2) parent->m_LineSpaceBelow = u;
+        }
+        continue;
+      }
+    }
+    CEq* obj = eq_load_objects(size);
+    if (obj) {
+      if (!last)
+        eq_set_leaf(parent, obj);
+      else
+        eq_set_append(last, obj);
+      last = last_of(obj);
+    }
+    if (pos == before) ++pos;  // always make progress
+  }
+  pos = savePos;
+  end = saveEnd;
+}
+
+CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x7C0082);
+  CEq* box = eq_create_node_box(kind);
+  box->m_Size = size;
+  if (version() > 3.1) box->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
+  apply_common(box, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+  box->m_Flags |= a.bits & 0x7C0082;
+  size_t s, e;
+  skip_ws();
+  if (peek() == '{' && get_body('{', '}', s, e)) load_children(box, s, e, size);
+  if (failed) {
+    eq_dispose_all(box);
+    return nullptr;
+  }
+  eqn.eq_reset_array(box);
+  return box;
+}
+
+namespace {
+// Lines of a multi-line box or cells of a column: \B or \M objects only.
+bool load_lines(Reader& r, CEq* parent, size_t s, size_t e, EQSIZE size) {
+  DepthGuard guard(r);
+  size_t savePos = r.pos, saveEnd = r.end;
+  r.pos = s;
+  r.end = e;
+  bool ok = true;
+  CEq* last = nullptr;
+  while (!r.failed && r.skip_ws()) {
+    std::string_view name;
+    if (!r.get_command(name) || (name != "\\B" && name != "\\M")) {
+      ok = false;
+      break;
+    }
+    CEq* line = name == "\\B" ? r.eq_load_box(EQBOX_NORMAL, size) : r.eq_load_multibox(size);
+    if (!line) break;
+    if (!last)
+      eq_set_leaf(parent, line);
+    else
+      eq_set_append(last, line);
+    last = line;
+  }
+  r.pos = savePos;
+  r.end = saveEnd;
+  return ok && !r.failed;
+}
+}  // namespace
+
+CEq* Reader::eq_load_multibox(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x400082);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+  long long h = 3, v = 0;
+  if (!is_blank(p[0]) && !param_int(p, 0, 0, 6, h)) return nullptr;
+  if (!is_blank(p[1]) && !param_int(p, 1, 0, 255, v)) return nullptr;
+  size_t s, e;
+  skip_ws();
+  if (peek() != '{' || !get_body('{', '}', s, e)) return nullptr;
+  CEq* mb = eq_create_node_align_box(static_cast<uint32_t>(h), static_cast<uint32_t>(v));
+  mb->m_Size = size;
+  apply_common(mb, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+  if (!load_lines(*this, mb, s, e, size)) {
+    eq_dispose_all(mb);
+    return nullptr;
+  }
+  eqn.eq_reset_array(mb);
+  return mb;
+}
+
+CEq* Reader::eq_load_rowbox(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+  long long v = 0, h = 1;
+  if (!is_blank(p[0]) && !param_int(p, 0, 0, 255, v)) return nullptr;
+  if (!is_blank(p[1]) && !param_int(p, 1, 0, 6, h)) return nullptr;
+  size_t s, e;
+  skip_ws();
+  if (peek() != '{' || !get_body('{', '}', s, e)) return nullptr;
+  CEq* row = eq_create_node();
+  row->m_Type = EQ_ROWBOX;
+  row->m_AlignV = static_cast<uint32_t>(v);
+  row->m_AlignH = static_cast<uint32_t>(h);
+  row->m_Size = size;
+  apply_common(row, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+  if (!load_lines(*this, row, s, e, size)) {
+    eq_dispose_all(row);
+    return nullptr;
+  }
+  eqn.eq_reset_array(row);
+  return row;
+}
+
+CEq* Reader::eq_load_template(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x400082);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage) || p.empty()) return nullptr;
+  long long kind;
+  if (!param_int(p, 0, 0, EQTEMP_COUNT - 1, kind)) {
+    skip_ws();
+    size_t s, e;
+    if (peek() == '{') get_body('{', '}', s, e);
+    return nullptr;
+  }
+  size_t s, e;
+  skip_ws();
+  if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return nullptr;
+  DepthGuard guard(*this);
+  if (failed) return nullptr;
+  size_t savePos = pos, saveEnd = end;
+  pos = s;
+  end = e;
+  CEq* t = load_template(*this, p, size);
+  pos = savePos;
+  end = saveEnd;
+  if (!t) return nullptr;
+  if (failed) {
+    eq_dispose_all(t);
+    return nullptr;
+  }
+  apply_common(t, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+  eqn.eq_reset_array(t);
+  return t;
+}
+
+CEq* Reader::eq_load_variable(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  CEq* v = load_variable(p, size);
+  if (!v) return nullptr;
+  apply_common(v, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+  apply_font_items(v, a, 0x81);
+  return v;
+}
+
+CEq* Reader::eq_load_largeop(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+  long long id, count = 1;
+  if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
+  if (!is_blank(p[1]) && !param_int(p, 1, INT32_MIN, INT32_MAX, count)) return nullptr;
+  int row = CEqn::eq_symbol_row(static_cast<uint32_t>(id));
+  if (row < 0) return nullptr;
+  CEq* n = eq_create_node();
+  n->m_Type = EQ_LARGE_SYMBOL;
+  n->m_SubType = static_cast<uint32_t>(row);
+  n->m_Count = static_cast<int32_t>(count);
+  n->m_Size = size;
+  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+  apply_font_items(n, a, 0x81);
+  return n;
+}
+
+CEq* Reader::eq_load_variable_symbol(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  long long id;
+  if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
+  int row = CEqn::eq_symbol_row(static_cast<uint32_t>(id));
+  if (row < 0) return nullptr;
+  CEq* n = eq_create_node();
+  n->m_Type = EQ_WIDE_SYMBOL;
+  n->m_Code = static_cast<uint32_t>(row);
+  n->m_Size = size;
+  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+  apply_font_items(n, a, 0x81);
+  return n;
+}
+
+CEq* Reader::eq_load_integral(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+  long long kind, count = 1;
+  if (!param_int(p, 0, 0, 3, kind)) return nullptr;
+  if (!is_blank(p[1]) && !param_int(p, 1, 0, 3, count)) return nullptr;
+  CEq* n = eq_create_node_integral(static_cast<uint32_t>(kind), static_cast<int>(count));
+  n->m_Size = size;
+  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+  apply_font_items(n, a, 0x81);
+  return n;
+}
+
+// ---- character runs ----
+
+void Reader::apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyleItem, bool textStyle, bool resetStyleOnFont) {
+  std::string fontName;
+  bool fontFound = false;
+  if (a.bits & EQF_FONT) {
+    auto it = ctx.fonts.find(a.font);
+    if (it != ctx.fonts.end()) {
+      fontName = it->second;
+      fontFound = true;
+    }
+  }
+  for (CEq* n = first; n; n = n->m_Next) {
+    apply_common(n, a, kExplicitBits);
+    if (a.bits & EQF_RELATION) n->m_Relation = static_cast<uint16_t>(a.relation);
+    if (fontFound) qn_model::set_font_name(n->m_CharInfo, fontName);
+    apply_font_items(n, a, 0xFF);
+    if (hasStyleItem && (a.bits & EQF_STYLE))
+      n->m_Style = a.style;
+    else if (fontFound && resetStyleOnFont)
+      n->m_Style = 0;
+    else if (textStyle)
+      n->m_Style = EQSTYLE_TEXT;
+  }
+}
+
+CEq* Reader::eq_load_symbol(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x4000FA);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  std::string style3 = pstr_get(ctx.loaded.style_tbl[3].m_FontName);
+  bool greekQuirk = (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) &&
+                    (style3.compare(0, 8, "QNa Gree") == 0 || style3.compare(0, 8, "TS Greek") == 0);
+  CEq* first = nullptr;
+  CEq* last = nullptr;
+  for (size_t i = 0; i < p.size(); ++i) {
+    long long id;
+    if (is_blank(p[i]) || !parse_long(p[i], id)) {
+      free_chain(first);
+      return nullptr;
+    }
+    if (id == 48 && greekQuirk) id = 673;
+    CEq* n;
+    int row = (id >= 0 && id < EQ_SYMBOL_COUNT) ? CEqn::eq_symbol_row(static_cast<uint32_t>(id)) : -1;
+    if (row < 0)
+      n = eq_create_node_char(EQCHAR_ENGLISH, '?');
+    else
+      n = eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
+    n->m_Size = size;
+    if (!first)
+      first = n;
+    else {
+      last->m_Next = n;
+      n->m_Prev = last;
+    }
+    last = n;
+  }
+  if (!first) return nullptr;
+  apply_char_attr(first, a, false, false, true);
+  return first;
+}
+
+uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper) {
+  uint16_t A = prefs().autoApplyStyle;
+  auto levelAllows = [&]() {
+    if (level == 1) return (A & 0x8) != 0;
+    if (level == 2) return (A & 0x10) != 0;
+    if (level == 3) return (A & 0x20) != 0;
+    return true;
+  };
+  if (functionName && (A & 0x1)) return levelAllows() ? EQSTYLE_FUNCTION : EQSTYLE_MATH;
+  if (code <= 255 && std::isdigit(static_cast<int>(code)) && (A & 0x4)) return levelAllows() ? EQSTYLE_NUMBER : EQSTYLE_MATH;
+  if (code == '+' || code == '<' || code == '=' || code == '>') return EQSTYLE_OPERATOR;
+  if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) return EQSTYLE_TEXT;
+  if (code <= 255 && std::isalpha(static_cast<int>(code)) && (A & 0x2) && levelAllows()) {
+    if (ctx.loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
+    return EQSTYLE_VARIABLE;
+  }
+  return EQSTYLE_MATH;
+}
+
+CEq* Reader::eq_load_char(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
+  CEq* first = nullptr;
+  CEq* last = nullptr;
+  bool prevLetter = false;
+  bool wordUpper = false;
+  for (std::string_view param : p) {
+    size_t i = 0;
+    while (i < param.size()) {
+      long funcIndex = -1, funcLen = 0;
+      bool isFunc = hooks().isFunctionStr &&
+                    hooks().isFunctionStr(param.data() + i, param.size() - i, funcIndex, funcLen) && funcLen > 0 &&
+                    static_cast<size_t>(funcLen) <= param.size() - i;
+      size_t count = isFunc ? static_cast<size_t>(funcLen) : 1;
+      for (size_t k = 0; k < count && i < param.size(); ++k) {
+        unsigned char b = static_cast<unsigned char>(param[i]);
+        uint32_t code = b;
+        if (b >= 1 && b <= 4 && i + 1 < param.size()) {
+          code = b * 256u + static_cast<unsigned char>(param[i + 1]);
+          i += 2;
+        } else {
+          i += 1;
+        }
+        CEq* n;
+        if (code == '=')
+          n = eq_create_node_char(EQCHAR_SYMBOL, 233);
+        else if (code == '+')
+          n = eq_create_node_char(EQCHAR_SYMBOL, 502);
+        else
+          n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
+        n->m_Size = size;
+        bool letter = code <= 255 && std::isalpha(static_cast<int>(code));
+        if (letter && !prevLetter) wordUpper = std::isupper(static_cast<int>(code)) != 0;
+        prevLetter = letter;
+        if (!(a.bits & EQF_STYLE)) {
+          n->m_Style = auto_style(code, level, isFunc, wordUpper);
+          if (isFunc && (prefs().autoApplyStyle & 0x1)) n->m_FuncIdx = static_cast<int32_t>(funcIndex);
+        }
+        if (!first)
+          first = n;
+        else {
+          last->m_Next = n;
+          n->m_Prev = last;
+        }
+        last = n;
+      }
+    }
+  }
+  if (!first) return nullptr;
+  // An explicit font resets the automatic style; an explicit style wins.
+  apply_char_attr(first, a, true, false, true);
+  return first;
+}
+
+CEq* Reader::eq_load_word(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  CEq* first = nullptr;
+  CEq* last = nullptr;
+  for (std::string_view param : p) {
+    for (size_t i = 0; i + 1 < param.size(); i += 2) {
+      unsigned code = static_cast<unsigned char>(param[i]) * 256u + static_cast<unsigned char>(param[i + 1]);
+      CEq* n = eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code));
+      n->m_Size = size;
+      if (!first)
+        first = n;
+      else {
+        last->m_Next = n;
+        n->m_Prev = last;
+      }
+      last = n;
+    }
+  }
+  if (!first) return nullptr;
+  apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), false);
+  return first;
+}
+
+CEq* Reader::eq_load_unicode(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  CEq* first = nullptr;
+  CEq* last = nullptr;
+  for (std::string_view param : p) {
+    long long u;
+    if (is_blank(param) || !parse_long(param, u)) {
+      free_chain(first);
+      return nullptr;
+    }
+    uint32_t code;
+    if (u == 0)
+      code = 0;
+    else if (u < 0 || u > 0x10FFFF)
+      code = '?';
+    else {
+      code = unicode_to_mac_roman(static_cast<uint32_t>(u));
+      if (code == 0) code = '?';
+    }
+    CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
+    n->m_Size = size;
+    if (!first)
+      first = n;
+    else {
+      last->m_Next = n;
+      n->m_Prev = last;
+    }
+    last = n;
+  }
+  if (!first) return nullptr;
+  apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
+  return first;
+}
+
+CEq* Reader::eq_load_space(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x2);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  long long kind, amount = 0;
+  if (!param_int(p, 0, 0, 39, kind)) return nullptr;
+  if (kind == EQSPACE_USER && !param_int(p, 1, INT32_MIN, INT32_MAX, amount)) return nullptr;
+  CEq* n = eq_create_node_space(static_cast<char>(kind), static_cast<unsigned>(static_cast<int32_t>(amount)));
+  n->m_Size = size;
+  apply_common(n, a, EQF_SIZE);
+  return n;
+}
+
+CEq* Reader::eq_load_accent(EQSIZE size) {
+  EQATTRIB a;
+  skip_ws();
+  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+  std::string storage;
+  std::vector<std::string_view> p;
+  if (!get_parameters(p, storage)) return nullptr;
+  long long position, accent;
+  if (!param_int(p, 0, INT32_MIN, INT32_MAX, position) || !param_int(p, 1, 0, ACCENT_COUNT - 1, accent))
+    return nullptr;
+  if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.loaded.space_tbl[57]) == 0) position = 4;
+  EQACCENT pos = (position == 0 || position == 1 || position == 3 || position == 4) ? static_cast<EQACCENT>(position)
+                                                                                     : EQACCENT_UPPER;
+  CEq* n = eq_create_node_accent(pos, static_cast<ACCENT>(accent));
+  n->m_Size = size;
+  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+  apply_font_items(n, a, 0xFF);
+  return n;
+}
+
+CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
+  CEq* acc = eq_load_accent(size);
+  skip_ws();
+  size_t s, e;
+  if (peek() != '{' || !get_body('{', '}', s, e)) {
+    eq_dispose_all(acc);
+    return nullptr;
+  }
+  if (!acc) return nullptr;
+  CEq* box = eq_create_node_box(EQBOX_NORMAL);
+  load_children(box, s, e, size);
+  CEq* children = box->m_Child;
+  box->m_Child = nullptr;
+  eq_dispose_all(box);
+  for (CEq* c = children; c; c = c->m_Next) c->m_Parent = nullptr;
+  if (failed || !children) {
+    free_chain(children);
+    eq_dispose_all(acc);
+    return nullptr;
+  }
+  if (children->m_Type != EQ_CHAR) {
+    eq_dispose_all(acc);
+    return children;
+  }
+  switch (acc->m_SubType) {
+    case EQACCENT_LEFT: eq_set_left_accent(children, acc); break;
+    case EQACCENT_RIGHT: eq_set_right_accent(children, acc); break;
+    case EQACCENT_LOWER: eq_set_lower_accent(children, acc); break;
+    case EQACCENT_THROUGH: eq_set_through_accent(children, acc); break;
+    default: eq_set_upper_accent(children, acc); break;
+  }
+  return children;
+}
+
+CEq* Reader::eq_load_mathstrut_h(EQSIZE size) {
+  std::string storage;
+  std::vector<std::string_view> p;
+  long long v = 3;
+  skip_ws();
+  if (peek() == '(') {
+    if (!get_parameters(p, storage)) return nullptr;
+    if (!p.empty() && !is_blank(p[0]) && !param_int(p, 0, 0, 65535, v)) return nullptr;
+  }
+  CEq* n = eq_create_node();
+  n->m_Type = EQ_MATHSTRUCT_H;
+  n->m_Code = static_cast<uint32_t>(v);
+  n->m_Size = size;
+  return n;
+}
+
+CEq* Reader::eq_load_phantom(EQTYPE kind, EQSIZE size) {
+  skip_ws();
+  CEq* content = nullptr;
+  if (peek() == '{') {
+    size_t s, e;
+    if (!get_body('{', '}', s, e)) return nullptr;
+    content = eq_create_node_box(EQBOX_NORMAL);
+    content->m_Size = size;
+    if (version() > 3.1) content->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
+    load_children(content, s, e, size);
+    if (failed) {
+      eq_dispose_all(content);
+      return nullptr;
+    }
+    eqn.eq_reset_array(content);
+  } else {
+    std::string_view name;
+    if (!get_command(name) || name != "\\B") return nullptr;
+    content = eq_load_box(EQBOX_NORMAL, size);
+    if (!content) return nullptr;
+  }
+  CEq* ph = eq_create_node();
+  ph->m_Type = kind;
+  ph->m_Size = size;
+  ph->m_Phantom = content;
+  content->m_Parent = ph;
+  return ph;
+}
+
+}  // namespace qnf

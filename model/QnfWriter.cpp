@@ -1,0 +1,756 @@
+// The QNF writer: an equation, or the selected part of it, as QNF text.
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+#include "model/QnfForms.h"
+#include "model/QnfText.h"
+#include "model/TemplateBuilders.h"
+
+using qn_model::hooks;
+using qn_model::prefs;
+using qnf::put_int;
+
+bool CEqn::gUseQNFannoCompact = false;
+
+namespace {
+
+// Font numbers of the attribute lists: numbered in the order the writer first
+// meets each font name, listed by name in the SETTING block.
+struct FontTree {
+  std::map<std::string, int> byName;
+  int next = 0;
+  void clear() {
+    byName.clear();
+    next = 0;
+  }
+  int number(const std::string& name) {
+    auto it = byName.find(name);
+    if (it != byName.end()) return it->second;
+    byName.emplace(name, next);
+    return next++;
+  }
+};
+
+FontTree& font_tree() {
+  static FontTree t;
+  return t;
+}
+
+constexpr uint32_t kMaskBox = 0x7C0082;
+constexpr uint32_t kMaskMulti = 0x2;
+constexpr uint32_t kMaskRow = 0x4000E2;
+constexpr uint32_t kMaskTemplate = 0x400082;
+constexpr uint32_t kMaskChar = 0x7010FE;
+constexpr uint32_t kMaskSymbol = 0x4000FA;
+constexpr uint32_t kMaskAccent = 0x4000E2;
+constexpr uint32_t kMaskVariable = 0x4000E2;
+constexpr uint32_t kMaskLargeOp = 0x4000E2;
+constexpr uint32_t kMaskWide = 0x4000E2;
+constexpr uint32_t kMaskSpace = 0x2;
+
+int face_code(int16_t face) {
+  int code = 0;
+  if (face & 0x01) code += 2;
+  if (face & 0x02) code += 4;
+  if (face & 0x04) code += 8;
+  if (face & 0x08) code += 16;
+  if (face & 0x10) code += 32;
+  if (face & 0x80) code += 64;
+  return code ? code : 1;
+}
+
+class Writer {
+ public:
+  Writer(CEqn& eqn, std::string& out) : eqn_(eqn), o_(out) {}
+
+  bool attribute(CEq* n, uint32_t mask) {
+    uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
+    if (!((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)) return false;
+    o_ += '[';
+    if (n->m_NudgeX) put_int(o_, n->m_NudgeX);
+    o_ += ',';
+    if (n->m_NudgeY) put_int(o_, n->m_NudgeY);
+    o_ += ',';
+    uint32_t f = mask & n->m_Flags;
+    if (f & EQF_SIZE) put_int(o_, n->m_Size);
+    o_ += ',';
+    if (f & EQF_STYLE) put_int(o_, n->m_Style);
+    o_ += ',';
+    if (f & EQF_RELATION) put_int(o_, n->m_Relation);
+    o_ += ',';
+    if (f & EQF_FONT) put_int(o_, font_tree().number(qn_model::font_name(n->m_CharInfo)));
+    o_ += ',';
+    if (f & EQF_POINT) qnf::put_float4(o_, qn_model::font_size(n->m_CharInfo));
+    o_ += ',';
+    if (f & EQF_FACE) put_int(o_, face_code(qn_model::font_face(n->m_CharInfo)));
+    o_ += ',';
+    if (n->m_Color) put_int(o_, n->m_Color);
+    o_ += ',';
+    if (n->m_Type == EQ_BOX) {
+      int opts = 0;
+      if (n->m_Flags & EQF_MIN_ASCENT) opts += 1;
+      if (n->m_Flags & EQF_MIN_DESCENT) opts += 2;
+      if (n->m_Flags & EQF_UNDERLINE_LINE)
+        opts += 4;
+      else if (n->m_Flags & EQF_UNDERLINE_FULL)
+        opts += 8;
+      if (opts) put_int(o_, opts);
+      o_ += ',';
+      if (bk) put_int(o_, bk);
+    } else if (bk) {
+      o_ += ',';
+      put_int(o_, bk);
+    }
+    o_ += ']';
+    return true;
+  }
+
+  // Writes the nodes from first to end (inclusive; null: to the last sibling).
+  void objects(CEq* first, CEq* end) {
+    for (CEq* n = first; n;) n = object(n, end);
+  }
+
+  void box_root(CEq* n) {
+    if (!n) return;
+    if (n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX)
+      multibox(n);
+    else if (n->m_Type == EQ_BOX)
+      box(n);
+  }
+
+  CEq* object(CEq* n, CEq* end) {
+    if (!n) return nullptr;
+    CEq* next = n->m_Next;
+    switch (n->m_Type) {
+      case EQ_BOX: box(n); break;
+      case EQ_MULTIBOX: multibox(n); break;
+      case EQ_ROWBOX: rowbox(n); break;
+      case EQ_TEMPLATE: templ(n); break;
+      case EQ_CHAR: {
+        next = character(n, end);
+        if (!next) return nullptr;
+        break;
+      }
+      case EQ_ACCENT:
+        o_ += "\\A";
+        attribute(n, kMaskAccent);
+        o_ += '(';
+        put_int(o_, n->m_SubType);
+        o_ += ',';
+        put_int(o_, n->m_Accent);
+        o_ += ')';
+        break;
+      case EQ_VARIABLE:
+        o_ += "\\V";
+        attribute(n, kMaskVariable);
+        qnf::save_variable_params(o_, n);
+        break;
+      case EQ_LARGE_SYMBOL:
+        o_ += "\\L";
+        attribute(n, kMaskLargeOp);
+        o_ += '(';
+        put_int(o_, CEqn::eq_symbol_id(n->m_SubType));
+        o_ += ',';
+        put_int(o_, n->m_Count);
+        o_ += ')';
+        break;
+      case EQ_WIDE_SYMBOL:
+        o_ += "\\VS";
+        attribute(n, kMaskWide);
+        o_ += '(';
+        put_int(o_, CEqn::eq_symbol_id(n->m_Code));
+        o_ += ')';
+        break;
+      case EQ_INTEGRAL:
+        o_ += "\\I";
+        attribute(n, kMaskLargeOp);
+        o_ += '(';
+        put_int(o_, n->m_SubType);
+        o_ += ',';
+        put_int(o_, n->m_IntCount);
+        o_ += ')';
+        break;
+      case EQ_MATHSTRUCT: o_ += "\\MS"; break;
+      case EQ_VPHANTOM:
+      case EQ_HPHANTOM:
+        o_ += n->m_Type == EQ_VPHANTOM ? "\\VP{" : "\\HP{";
+        if (n->m_Phantom) objects(n->m_Phantom->m_Child, nullptr);
+        o_ += '}';
+        break;
+      case EQ_ALIGN: o_ += n->m_SubType == 1 ? "\\&" : "&"; break;
+      case EQ_TAB: o_ += '#'; break;
+      case EQ_SPACE: {
+        int kind = static_cast<signed char>(n->m_SubType);
+        o_ += "\\SP";
+        attribute(n, kMaskSpace);
+        o_ += '(';
+        put_int(o_, kind);
+        // A user-defined space carries its amount.
+        if (kind == EQSPACE_USER) {
+          o_ += ',';
+          put_int(o_, static_cast<int32_t>(n->m_Code));
+        }
+        o_ += ')';
+        break;
+      }
+      case EQ_HFILL: o_ += "\\HF"; break;
+      case EQ_MATHSTRUCT_ASCENT: o_ += "\\MSA"; break;
+      case EQ_MATHSTRUCT_DESCENT: o_ += "\\MSD"; break;
+      case EQ_MATHSTRUCT_H:
+        o_ += "\\MSH(";
+        put_int(o_, static_cast<int32_t>(n->m_Code));
+        o_ += ')';
+        break;
+      default: return nullptr;
+    }
+    if (end && next == end->m_Next) return nullptr;
+    return next;
+  }
+
+  void box_open(CEq* n) {
+    o_ += "\\B";
+    attribute(n, kMaskBox);
+    o_ += '{';
+    if (qn_model::unit_value(n->m_LineSpaceAbove) != 0) linespace(1, n->m_LineSpaceAbove);
+    if (qn_model::unit_value(n->m_LineSpaceBelow) != 0) linespace(2, n->m_LineSpaceBelow);
+  }
+
+  void box(CEq* n) {
+    box_open(n);
+    objects(n->m_Child, nullptr);
+    o_ += '}';
+  }
+
+  void linespace(int which, const HUnit& u) {
+    o_ += "\\LS(";
+    put_int(o_, which);
+    o_ += ',';
+    put_int(o_, qn_model::unit_kind(u));
+    o_ += ',';
+    qnf::put_g(o_, qn_model::unit_value(u));
+    o_ += ')';
+  }
+
+  void multibox_open(CEq* n) {
+    o_ += "\\M";
+    attribute(n, kMaskMulti);
+    o_ += '(';
+    put_int(o_, n->m_AlignH);
+    o_ += ',';
+    put_int(o_, n->m_AlignV);
+    o_ += "){";
+  }
+
+  void multibox(CEq* n) {
+    multibox_open(n);
+    objects(n->m_Child, nullptr);
+    o_ += '}';
+  }
+
+  void rowbox(CEq* n) {
+    CEq* m = n->m_Parent;
+    if (!m || m->m_Type != EQ_TEMPLATE || m->m_SubType != EQTEMP_MATRIX) throw kEqAssertException;
+    MATRIX_INFO* mi = m->GetMatrixInfo();
+    o_ += "\\R";
+    attribute(n, kMaskRow);
+    o_ += '(';
+    put_int(o_, mi->m_AlignV);
+    o_ += ',';
+    put_int(o_, mi->m_AlignH);
+    o_ += "){";
+    objects(n->m_Child, nullptr);
+    o_ += '}';
+  }
+
+  void matrix_line(const char* cmd, int i, const MATRIX_LINE& l) {
+    if (!l.m_Line) return;
+    if (l.m_Line->m_Type != EQ_VARIABLE) throw kEqAssertException;
+    o_ += cmd;
+    put_int(o_, l.m_Line->m_SubType);
+    o_ += ',';
+    put_int(o_, i);
+    o_ += ',';
+    put_int(o_, l.m_From);
+    o_ += ',';
+    put_int(o_, l.m_To);
+    if (l.m_Line->m_Color) {
+      o_ += ',';
+      put_int(o_, l.m_Line->m_Color);
+    }
+    o_ += ')';
+  }
+
+  void templ(CEq* n) {
+    o_ += "\\T";
+    attribute(n, kMaskTemplate);
+    qnf::save_template_params(o_, n);
+    o_ += '{';
+    if (n->m_SubType == EQTEMP_MATRIX) {
+      MATRIX_INFO* mi = n->GetMatrixInfo();
+      for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) matrix_line("\\HL(", i, mi->m_RowLine[i]);
+      for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) matrix_line("\\VL(", i, mi->m_ColLine[i]);
+    }
+    objects(n->m_Child, nullptr);
+    o_ += '}';
+  }
+
+  // ---- characters ----
+
+  // Whether the byte after a two-byte character (the next character of the
+  // run, or the closing parenthesis) is 128 or more or ends the run.
+  bool next_keeps_pair(CEq* q) {
+    CEq* n = q->m_Next;
+    if (!n || !run_first_ || !joins(run_first_, n, false) || n == run_stop_) return true;
+    return ((n->m_Code >> 8) & 0xFF) >= 128;
+  }
+
+  static bool same_font(CEq* a, CEq* b) {
+    uint32_t f = a->m_Flags;
+    if ((f & EQF_FONT) && qn_model::font_name(a->m_CharInfo) != qn_model::font_name(b->m_CharInfo)) return false;
+    if ((f & EQF_POINT) && qn_model::font_size(a->m_CharInfo) != qn_model::font_size(b->m_CharInfo)) return false;
+    if ((f & EQF_FACE) && qn_model::font_face(a->m_CharInfo) != qn_model::font_face(b->m_CharInfo)) return false;
+    return true;
+  }
+
+  // Whether q may continue the run that first starts.  Every attribute that
+  // the run's list gives must hold for q exactly.
+  static bool joins(CEq* first, CEq* q, bool unicode) {
+    if (q->m_Type != EQ_CHAR || q->m_SubType != first->m_SubType) return false;
+    if ((q->m_Flags & EQF_ATTRIBUTE_MASK) != (first->m_Flags & EQF_ATTRIBUTE_MASK)) return false;
+    if (q->m_NudgeX != first->m_NudgeX || q->m_NudgeY != first->m_NudgeY) return false;
+    if (q->m_Size != first->m_Size || q->m_Style != first->m_Style || q->m_Relation != first->m_Relation)
+      return false;
+    if (!same_font(first, q)) return false;
+    if (q->m_Color != first->m_Color || q->m_BkColor != first->m_BkColor) return false;
+    if (q->m_AccentInfo.m_First) return false;
+    if (first->m_SubType == EQCHAR_ENGLISH) {
+      bool high = q->m_Code >= 128 && q->m_Code <= 255;
+      if (unicode != high) {
+        // A \C run takes high codes as single bytes; a \u run only them.
+        if (unicode) return false;
+      }
+      if (!unicode && needs_unicode_form(q->m_Code)) return false;
+    }
+    return true;
+  }
+
+  // Latin codes that a \C run cannot carry as themselves: the two signs that
+  // \C turns into symbols, bytes that would begin a two-byte pair or end the
+  // text, and codes beyond the two-byte range.
+  static bool needs_unicode_form(uint32_t code) {
+    return code == '=' || code == '+' || code <= 4 || (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
+  }
+
+  CEq* character(CEq* n, CEq* end) {
+    CEq* accents[64];
+    int count = 0;
+    for (CEq* a = n->m_AccentInfo.m_First; a && count < 64; a = a->m_NextAccent) accents[count++] = a;
+    for (int i = count - 1; i >= 0; --i) {
+      o_ += "\\A";
+      attribute(accents[i], kMaskAccent);
+      o_ += '(';
+      put_int(o_, accents[i]->m_SubType);
+      o_ += ',';
+      put_int(o_, accents[i]->m_Accent);
+      o_ += "){";
+    }
+    CEq* next = run(n, end);
+    for (int i = 0; i < count; ++i) o_ += '}';
+    return next;
+  }
+
+  CEq* run(CEq* first, CEq* end) {
+    CEq* stop = end ? end->m_Next : nullptr;
+    bool unicode = false;
+    switch (first->m_SubType) {
+      case EQCHAR_ENGLISH:
+        unicode = (first->m_Code >= 128 && first->m_Code <= 255) || needs_unicode_form(first->m_Code);
+        o_ += unicode ? "\\u" : "\\C";
+        attribute(first, kMaskChar);
+        break;
+      case EQCHAR_TWOBYTE:
+        o_ += "\\W";
+        attribute(first, kMaskChar);
+        break;
+      case EQCHAR_SYMBOL:
+        o_ += "\\S";
+        attribute(first, kMaskSymbol);
+        break;
+      default: return nullptr;
+    }
+    o_ += '(';
+    run_first_ = first;
+    run_stop_ = stop;
+    CEq* q = first;
+    bool firstChar = true;
+    for (; q; q = q->m_Next) {
+      if (!firstChar) {
+        if (q == stop) {
+          o_ += ')';
+          return nullptr;
+        }
+        if (!joins(first, q, unicode)) break;
+      }
+      put_char(q, unicode, firstChar);
+      firstChar = false;
+    }
+    o_ += ')';
+    if (q == stop && stop) return nullptr;
+    return q;
+  }
+
+  void put_char(CEq* q, bool unicode, bool firstChar) {
+    uint32_t code = q->m_Code;
+    switch (q->m_SubType) {
+      case EQCHAR_ENGLISH:
+        if (unicode) {
+          if (!firstChar) o_ += ',';
+          put_int(o_, code <= 255 ? qnf::mac_roman_to_unicode(static_cast<uint8_t>(code)) : code);
+        } else {
+          if (code & 0xFF00) o_ += static_cast<char>((code >> 8) & 0xFF);
+          unsigned char low = static_cast<unsigned char>(code & 0xFF);
+          if (qnf::is_reserved(low)) o_ += '\\';
+          o_ += static_cast<char>(low);
+        }
+        break;
+      case EQCHAR_TWOBYTE: {
+        unsigned char hi = static_cast<unsigned char>((code >> 8) & 0xFF);
+        unsigned char lo = static_cast<unsigned char>(code & 0xFF);
+        if (qnf::is_reserved(hi)) o_ += '\\';
+        o_ += static_cast<char>(hi);
+        // After a lead byte of 128 or more, a backslash or brace stands bare
+        // when the next byte keeps the pair whole (a lead byte or the end of
+        // the run); every other reserved byte is escaped.
+        bool bare = hi >= 128 && (lo == '\\' || lo == '{' || lo == '}') && next_keeps_pair(q);
+        if (!bare && qnf::is_reserved(lo)) o_ += '\\';
+        o_ += static_cast<char>(lo);
+        break;
+      }
+      case EQCHAR_SYMBOL:
+        if (!firstChar) o_ += ',';
+        put_int(o_, CEqn::eq_symbol_id(code));
+        break;
+    }
+  }
+
+ private:
+  CEqn& eqn_;
+  std::string& o_;
+  CEq* run_first_ = nullptr;
+  CEq* run_stop_ = nullptr;
+};
+
+void put_name_line(std::string& o, const char* cmd, int index, const std::string& name) {
+  o += cmd;
+  put_int(o, index);
+  o += ',';
+  qnf::put_escaped(o, name);
+  o += ")\r";
+}
+
+void put_unit_line(std::string& o, const char* cmd, int index, const HUnit& u) {
+  o += cmd;
+  put_int(o, index);
+  o += ',';
+  put_int(o, qn_model::unit_kind(u));
+  o += ',';
+  qnf::put_g(o, qn_model::unit_value(u));
+  o += ")\r";
+}
+
+void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
+  o += cmd;
+  put_int(o, g.m_PointCount);
+  o += ',';
+  put_int(o, g.m_Ratio);
+  o += ',';
+  put_int(o, g.m_Width);
+  o += ',';
+  put_int(o, g.m_Height);
+  unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
+  for (unsigned i = 0; i < n && g.m_Points; ++i) {
+    o += ',';
+    put_int(o, g.m_Points[i].x);
+    o += ',';
+    put_int(o, g.m_Points[i].y);
+  }
+  o += ")\r";
+}
+
+std::string information_text() {
+  std::string o = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
+  const bool compact = CEqn::gUseQNFannoCompact;
+  if (!compact) {
+    std::optional<std::string> title;
+    if (hooks().frontWindowTitle) title = hooks().frontWindowTitle();
+    if (title) {
+      std::string clean;
+      for (char c : *title)
+        if (static_cast<unsigned char>(c) >= 32) clean += c;
+      if (clean.size() > 255) clean.resize(255);
+      o += "\\TITLE(";
+      qnf::put_escaped(o, clean);
+      o += ")\r";
+    } else {
+      o += "\\TITLE(Quillnote Document)\r";
+    }
+  }
+  // The version is always written: without it a reader takes the text for
+  // version 0 and misreads the order of the style rows.
+  o += "\\VERSION(7, 2, 1)\r";
+  if (!compact) {
+    int mo = 1, d = 1, y = 1970, h = 0, mi = 0, s = 0;
+    if (hooks().localTime) {
+      hooks().localTime(mo, d, y, h, mi, s);
+    } else {
+      std::time_t now = std::time(nullptr);
+      std::tm tm{};
+      localtime_r(&now, &tm);
+      mo = tm.tm_mon + 1;
+      d = tm.tm_mday;
+      y = tm.tm_year + 1900;
+      h = tm.tm_hour;
+      mi = tm.tm_min;
+      s = tm.tm_sec;
+    }
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", mo, d, y, h, mi, s);
+    o += buf;
+    if (hooks().frontWindowFrame) {
+      if (auto f = hooks().frontWindowFrame()) {
+        std::snprintf(buf, sizeof buf, "\\WINLOC(%d,%d,%d,%d)\r", f->top, f->left, f->bottom, f->right);
+        o += buf;
+      }
+    }
+    o += "\\EXPLAIN()\r";
+  }
+  o += "}\r\r";
+  return o;
+}
+
+}  // namespace
+
+bool CEqn::eq_save_is_reserved_symbol(short code) {
+  return code >= 0 && code < 256 && qnf::is_reserved(static_cast<unsigned char>(code));
+}
+
+int CEqn::eq_save_information(HString& out) {
+  qn_model::hstring_append(out, information_text());
+  return 1;
+}
+
+namespace {
+
+std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode) {
+  std::string o = "\\SETTING\r{\r";
+  const bool compact = CEqn::gUseQNFannoCompact;
+  const bool shortNames = prefs().compactQNF != 0;
+  if (!compact) {
+    o += "\\SSNAME(";
+    qnf::put_escaped(o, hooks().styleSetName ? hooks().styleSetName() : std::string());
+    o += ")\r";
+    STYLE_TABLE stored[EQ_STYLE_ROWS];
+    std::memcpy(stored, e.m_EqDefineStyleTbl, sizeof stored);
+    ConvertToOldStyleTableOrderForSaving(stored);
+    for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
+      o += shortNames ? "\\st(" : "\\STYLE(";
+      put_int(o, i);
+      o += ',';
+      if (i > 32) {
+        o += ",0)\r";
+        continue;
+      }
+      std::string name = pstr_get(stored[i].m_FontName);
+      int16_t face = stored[i].m_Face;
+      if (name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name) &&
+          hooks().simplifyOTFName) {
+        int16_t f = face;
+        if (hooks().simplifyOTFName(name, f)) face = f;
+      }
+      qnf::put_escaped(o, name);
+      o += ", ";
+      int code = face;
+      if (code != 1 && code != 2 && code != 3 && code != 129 && code != 131) code = 0;
+      put_int(o, code);
+      o += ")\r";
+    }
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i)
+      put_unit_line(o, shortNames ? "\\sz(" : "\\SIZE(", i, e.m_EqDefineSizeTbl[i]);
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i)
+      put_unit_line(o, shortNames ? "\\sp(" : "\\SPACING(", i, e.m_EqDefineSpaceTbl[i]);
+    for (int r = 0; r < EQ_GAP_ROWS; ++r) {
+      o += "\\GAP(";
+      put_int(o, r);
+      for (int c = 0; c < EQ_GAP_COLUMNS; ++c) {
+        o += ',';
+        put_int(o, e.m_EqRelationTbl[r][c]);
+      }
+      o += ")\r";
+    }
+    double s[5];
+    for (int i = 0; i < 5; ++i) s[i] = qn_model::unit_value(e.m_EqDefineSpaceTbl[76 + i]);
+    double root[5] = {s[2] / 100, (s[2] + s[3] + s[4]) / 100, (s[2] + s[3]) / 100, s[0] / 100, s[1] / 100};
+    o += "\\ROOT(";
+    for (int i = 0; i < 5; ++i) {
+      if (i) o += ',';
+      qnf::put_fixed(o, root[i], 3);
+    }
+    o += ")\r";
+    for (int i = 0; i < EQ_FONT_SLOTS; ++i)
+      put_name_line(o, shortNames ? "\\mf(" : "\\QNFONTS(", i, pstr_get(e.m_EqFontTbl[i]));
+    put_arrow(o, shortNames ? "\\al(" : "\\ARROWLEFT(", e.m_LeftArrowGlyph);
+    put_arrow(o, shortNames ? "\\ar(" : "\\ARROWRIGHT(", e.m_RightArrowGlyph);
+  }
+  for (const auto& f : font_tree().byName) {
+    if (f.first.empty()) continue;
+    put_name_line(o, "\\FONT(", f.second, f.first);
+  }
+  if (mode != EQCOLOR_SAVE_NONE && e.m_ColorTable) {
+    for (unsigned i = 0; i < e.m_ColorTable->getUsedCount(); ++i) {
+      if (mode == EQCOLOR_SAVE_SELECTION && hooks().colorUsedInSelection && !hooks().colorUsedInSelection(i)) continue;
+      if (mode == EQCOLOR_SAVE_DOCUMENT && hooks().colorUsedInDocument && !hooks().colorUsedInDocument(i)) continue;
+      COLOR_UNIT c;
+      if (e.m_ColorTable->getByIndex(i, &c) != 0) continue;
+      o += "\\CLR(";
+      put_int(o, c.uid);
+      o += ',';
+      qnf::put_escaped(o, pstr_get(c.name));
+      o += ',';
+      put_int(o, c.model);
+      o += ',';
+      put_int(o, c.kind);
+      for (int k = 0; k < 4; ++k) {
+        o += ',';
+        put_int(o, c.components[k]);
+      }
+      o += ',';
+      qnf::put_fixed(o, c.strength, 1);
+      o += ',';
+      put_int(o, c.overprint);
+      o += ")\r";
+    }
+    o += "\\BKCLR(";
+    put_int(o, e.m_EqBkColor);
+    o += ")\r";
+  }
+  if (!compact) {
+    o += "\\SUM(";
+    put_int(o, e.m_SumSymbolIdx);
+    o += ")\r\\INT(";
+    put_int(o, e.m_IntSymbolIdx);
+    o += ")\r\\SHOWBASE(";
+    put_int(o, e.m_ShowBase);
+    o += ")\r\\VECACC(";
+    put_int(o, e.m_UseGlyphVectorAccent);
+    o += ")\r";
+  }
+  o += "\\NOUCVAR(";
+  put_int(o, e.m_noUCVariableForWord);
+  o += ")\r}\r\r";
+  return o;
+}
+
+}  // namespace
+
+int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
+  qn_model::hstring_append(out, setting_text(*this, mode));
+  return 1;
+}
+
+int CEqn::eq_save_content(HString& out) {
+  std::string o = "\\CONTENT\r{\r";
+  Writer(*this, o).box_root(m_Root);
+  o += "\r}\r";
+  qn_model::hstring_append(out, o);
+  return 1;
+}
+
+std::string CEqn::eq_save_all_text() {
+  FontTree& fonts = font_tree();
+  fonts.clear();
+  std::string content = "\\CONTENT\r{\r";
+  try {
+    Writer(*this, content).box_root(m_Root);
+  } catch (...) {
+    fonts.clear();
+    throw;
+  }
+  content += "\r}\r";
+  std::string all = information_text();
+  all += setting_text(*this, EQCOLOR_SAVE_ALL);
+  all += content;
+  fonts.clear();
+  return all;
+}
+
+int CEqn::eq_save_all(HString& out) {
+  qn_model::hstring_append(out, eq_save_all_text());
+  return 1;
+}
+
+bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
+  if (!sel.block || !sel.startBox || !sel.endBox) return false;
+  if (sel.caretPrev && sel.caretPrev->m_Parent &&
+      (sel.caretPrev->m_Parent->m_Type == EQ_TEMPLATE || sel.caretPrev->m_Parent->m_Type == EQ_CHAR))
+    return false;
+  if (sel.startBox == sel.endBox && !sel.startBox->m_Child) return false;
+
+  FontTree& fonts = font_tree();
+  fonts.clear();
+  std::string c = "\\CONTENT\r{\r";
+  Writer w(*this, c);
+  CEq* sb = sel.startBox;
+  if (sb->m_Type == EQ_MULTIBOX) {
+    w.multibox(sb);
+  } else if (sb == sel.endBox) {
+    w.box_open(sb);
+    CEq* a = sel.startPos;
+    CEq* b = sel.endPos;
+    if (!a && !b) {
+      w.objects(sb->m_Child, nullptr);
+    } else if (!a) {
+      w.objects(sb->m_Child, b);
+    } else if (!b) {
+      w.objects(sb->m_Child, a);
+    } else if (sel.startIndex != sel.endIndex) {
+      CEq* lo = sel.startIndex < sel.endIndex ? a : b;
+      CEq* hi = lo == a ? b : a;
+      if (lo->m_Next) w.objects(lo->m_Next, hi);
+    }
+    c += '}';
+  } else {
+    bool startFirst = sel.startLine <= sel.endLine;
+    CEq* F = startFirst ? sel.startBox : sel.endBox;
+    CEq* L = startFirst ? sel.endBox : sel.startBox;
+    CEq* fPos = startFirst ? sel.startPos : sel.endPos;
+    CEq* lPos = startFirst ? sel.endPos : sel.startPos;
+    int parts = (F->m_Child ? 1 : 0) + (lPos ? 1 : 0);
+    for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) ++parts;
+    CEq* mb = F->m_Parent;
+    if (parts >= 2 && mb) w.multibox_open(mb);
+    if (F->m_Child) {
+      w.box_open(F);
+      CEq* from = fPos ? fPos->m_Next : F->m_Child;
+      if (from) w.objects(from, nullptr);
+      c += '}';
+    }
+    for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) w.object(l, l);
+    if (lPos) {
+      w.box_open(L);
+      w.objects(L->m_Child, lPos);
+      c += '}';
+    }
+    if (parts >= 2 && mb) c += '}';
+  }
+  c += "\r}\r";
+  std::string all = information_text();
+  all += setting_text(*this, EQCOLOR_SAVE_SELECTION);
+  all += c;
+  fonts.clear();
+  qn_model::hstring_append(out, all);
+  return true;
+}
