@@ -13,8 +13,8 @@ constexpr std::array<short, 256> makePartRelation() {
     for (int c = 'A'; c <= 'Z'; ++c) t[c] = kClassLetter;
     for (int c = 'a'; c <= 'z'; ++c) t[c] = kClassLetter;
     for (int c = '0'; c <= '9'; ++c) t[c] = kClassDigit;
-    for (int c : {'*', '+', '-', '^', '|', 177, 214}) t[c] = kClassBinary;
-    for (int c : {'<', '=', '>', 173, 178, 179, 197}) t[c] = kClassRelation;
+    for (int c : {int('*'), int('+'), int('-'), int('^'), int('|'), 177, 214}) t[c] = kClassBinary;
+    for (int c : {int('<'), int('='), int('>'), 173, 178, 179, 197}) t[c] = kClassRelation;
     for (int c : {'(', '[', '{'}) t[c] = kClassOpening;
     for (int c : {')', ']', '}'}) t[c] = kClassClosing;
     for (int c : {',', ':', ';'}) t[c] = kClassPunct;

@@ -11,7 +11,6 @@ using namespace qnlayout;
 namespace {
 constexpr uint32_t kState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
 bool isClean(const CEq* n) { return (n->m_Flags & kState) == EQF_CALCED; }
-bool isSettled(const CEq* n) { return (n->m_Flags & (EQF_CALCED | EQF_RECALC)) == EQF_CALCED; }
 
 void makeClean(CEq* c) {
     CEqLayout::clear_calced_flag(c);
