@@ -25,6 +25,7 @@ public:
     void __eq_calc_all(CEq* node);
     void __eq_calc(CEq* node);
     void eq_fixed(CEq* node);
+    void restore_slot(CEq* slot);
     void fix_frame(CEq* node);
     void fix_rect(CEq* node);
     void set_recalc_flag(CEq* node);

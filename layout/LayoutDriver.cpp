@@ -143,6 +143,7 @@ void CEqLayout::eq_fixed(CEq* node) {
             for (CEq* c = node->m_Child; c; c = c->m_Next) {
                 moveX(c, -c->m_Rect.left);
                 moveY(c, -c->m_Rect.top);
+                restore_slot(c);
             }
             if (node->m_SubType < 64) fix_action[node->m_SubType](*this, node);
             break;
@@ -150,6 +151,12 @@ void CEqLayout::eq_fixed(CEq* node) {
         case EQ_BOX: eq_fix_box(node); break;
         default: break;  // the columns of a matrix: the matrix places them
         }
+    } else if (node->m_Type == EQ_VARIABLE) {
+        // Stretchy shapes are sized by their template; they start from an
+        // empty rectangle so that nothing of an earlier layout is kept.
+        setRect(node->m_Rect, 0, 0, 0, 0);
+        setRect(node->m_Frame, 0, 0, 0, 0);
+        node->m_Baseline = 0;
     } else if (!(node->m_Flags & EQF_CALCED)) {
         switch (node->m_Type) {
         case EQ_BOX:
@@ -180,7 +187,7 @@ void CEqLayout::eq_fixed(CEq* node) {
             node->m_Flags &= ~EQF_RECALC;
             break;
         case EQ_CHAR: eq_size_char(node); break;
-        case EQ_VARIABLE: setRect(node->m_Rect, 0, 0, 0, 0); break;
+        case EQ_SPACE: eq_size_space(node); break;  // a negative space depends on its neighbour
         case EQ_HFILL: node->m_Rect.right = node->m_Rect.left; break;
         default:
             moveX(node, -node->m_Rect.left);
@@ -189,6 +196,32 @@ void CEqLayout::eq_fixed(CEq* node) {
         }
     }
     node->m_Fixed = 1;
+}
+
+// A template's layout may change the baseline (and, for an empty slot, the
+// width) of its slots.  Before it runs again on slots that were not laid out
+// anew, they get back what their own layout gave them.
+void CEqLayout::restore_slot(CEq* s) {
+    if (s->m_Type == EQ_VARIABLE) {
+        setRect(s->m_Rect, 0, 0, 0, 0);
+        setRect(s->m_Frame, 0, 0, 0, 0);
+        s->m_Baseline = 0;
+        return;
+    }
+    if (!(s->m_Flags & EQF_CALCED) || (s->m_Flags & EQF_ADDED)) return;
+    if (s->m_Type == EQ_BOX) {
+        float sz = px(level_pts(s->m_Size));
+        float base = (100.0f - raw(98)) / 100.0f * sz;
+        if (!s->m_Child) {
+            eq_size_box(s);
+            return;
+        }
+        long c = static_cast<long>(base);
+        for (CEq* n = s->m_Child; n; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
+        s->m_Baseline = static_cast<int32_t>(c);
+    } else if (s->m_Type == EQ_MULTIBOX && s->m_Child) {
+        eq_fix_multibox(s);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -344,8 +377,10 @@ void CEqLayout::set_recalc_flag(CEq* node) {
                 if (precedes(n, R)) R = n;
             }
         // A character right after the changed node may take its width from a
-        // horizontal strut before it.
-        if (cur->m_Next && cur->m_Next->m_Type == EQ_CHAR) markChanged(cur->m_Next);
+        // horizontal strut before it, a negative space its width from having
+        // a neighbour at all.
+        if (cur->m_Next && (cur->m_Next->m_Type == EQ_CHAR || cur->m_Next->m_Type == EQ_SPACE))
+            markChanged(cur->m_Next);
 
         bool overhang = false;
         for (CEq* s = R->m_Prev; s; s = s->m_Prev) {

@@ -2,6 +2,9 @@
 // fresh copy gives, across random trees of every template kind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "LayoutTestSupport.h"
 #include "layout/CEqLayout.h"
 #include "layout/LayoutMetrics.h"
@@ -39,10 +42,18 @@ TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
 
     for (int step = 0; step < 40; ++step) {
         std::string what;
+        std::string before = getenv("QN_LAYOUT_DUMP") ? lt::dumpTree(root) : "";
         CEq* mark = lt::randomEdit(lay, r, root, what);
         lay.set_recalc_flag(mark);
         lay.eq_calc(root);
         std::string d = compareWithFresh(eqn, root);
+        if (!d.empty() && getenv("QN_LAYOUT_DUMP")) {
+            CEq* copy = lt::cloneTree(root);
+            CEqLayout(eqn).eq_calc_all(copy);
+            fprintf(stderr, "BEFORE\n%s\nINCREMENTAL\n%s\nFRESH\n%s\n", before.c_str(), lt::dumpTree(root).c_str(),
+                    lt::dumpTree(copy).c_str());
+            eq_dispose_all(copy);
+        }
         ASSERT_EQ(d, "") << "seed " << seed << " step " << step << " after " << what;
     }
 }

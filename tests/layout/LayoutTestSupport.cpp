@@ -257,7 +257,11 @@ static std::string rectText(const HRect& r) {
 std::string geometryDiff(CEq* a, CEq* b, const std::string& path) {
     if (!a || !b) return (a == b) ? "" : path + ": one side missing";
     if (a->m_Type != b->m_Type) return path + ": kinds differ";
-    if (!(a->m_Rect == b->m_Rect)) return path + ": rect " + rectText(a->m_Rect) + " vs " + rectText(b->m_Rect);
+    if (!(a->m_Rect == b->m_Rect))
+        return path + ": rect " + rectText(a->m_Rect) + " vs " + rectText(b->m_Rect) + " sizes " +
+               std::to_string(a->m_Size) + "/" + std::to_string(b->m_Size) + " children " +
+               std::to_string(a->m_Child != nullptr) + " flags " + std::to_string(a->m_Flags) + "/" +
+               std::to_string(b->m_Flags);
     if (!(a->m_Frame == b->m_Frame)) return path + ": frame " + rectText(a->m_Frame) + " vs " + rectText(b->m_Frame);
     if (a->m_Baseline != b->m_Baseline)
         return path + ": baseline " + std::to_string(a->m_Baseline) + " vs " + std::to_string(b->m_Baseline);
@@ -436,4 +440,16 @@ CEq* randomEdit(CEqLayout& lay, RandomTree& r, CEq* root, std::string& what) {
     return victim;
 }
 
+}  // namespace lt
+
+namespace lt {
+std::string dumpTree(CEq* n, int depth) {
+    if (!n) return "";
+    std::ostringstream o;
+    o << std::string(static_cast<size_t>(depth * 2), ' ') << "type " << n->m_Type << " sub " << n->m_SubType << " code "
+      << n->m_Code << " size " << n->m_Size << " style " << n->m_Style << " rect " << rectText(n->m_Rect) << " frame "
+      << rectText(n->m_Frame) << " bl " << n->m_Baseline << " flags " << std::hex << n->m_Flags << std::dec << "\n";
+    for (CEq* c = n->m_Child; c; c = c->m_Next) o << dumpTree(c, depth + 1);
+    return o.str();
+}
 }  // namespace lt

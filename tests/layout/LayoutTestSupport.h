@@ -27,6 +27,7 @@ void appendText(CEq* b, const char* text);
 CEq* cloneTree(CEq* n);
 // Empty when every rectangle, ink frame and baseline is the same.
 std::string geometryDiff(CEq* a, CEq* b, const std::string& path = "root");
+std::string dumpTree(CEq* n, int depth = 0);
 
 // ---- random trees and edits ----
 struct RandomTree {
