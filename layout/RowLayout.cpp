@@ -52,7 +52,14 @@ void CEqLayout::eq_fix_box(CEq* box) {
         if (!S || S->m_Parent != box) S = F;
         start = S;
         if ((F->m_Flags & EQF_ADDED) && !F->m_Next) box->m_Baseline = static_cast<int32_t>(nearest(base));
-        const long e = box->m_Baseline;
+        // The row's baseline of the last layout, read from a child that did not
+        // change (a template may have moved the box's own baseline since).
+        long e = box->m_Baseline;
+        for (CEq* n = F; n; n = n->m_Next)
+            if (isClean(n)) {
+                e = n->m_Rect.top + n->m_Baseline;
+                break;
+            }
         const long oldHeight = std::abs(box->m_Rect.bottom - box->m_Rect.top);
 
         // The children from the restart node on that changed, and their

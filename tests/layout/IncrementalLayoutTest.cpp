@@ -58,7 +58,7 @@ TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomTrees, IncrementalLayout, ::testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(RandomTrees, IncrementalLayout, ::testing::Range(1u, 121u));
 
 TEST(LayoutTwice, SecondFullLayoutChangesNothing) {
     qnlayout::FakeMetrics fake;
