@@ -28,6 +28,9 @@ public:
     void restore_slot(CEq* slot);
     void fix_frame(CEq* node);
     void fix_rect(CEq* node);
+    // The ink frame of a row whose children before `from` kept their places.
+    void fix_rect_row(CEq* box, CEq* from);
+    void finish_rect(CEq* node, HRect f);
     void set_recalc_flag(CEq* node);
     static void eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set);
     static void clear_added_flag(CEq* node);

@@ -260,27 +260,67 @@ void CEqLayout::fix_frame(CEq* node) {
     node->m_Rect = r;
 }
 
+namespace {
+// The extent of a child in its parent's coordinates, as the ink frame counts it.
+HRect childExtent(const CEq* c) {
+    HRect e;
+    e.left = c->m_Rect.left;
+    e.right = c->m_Rect.right;
+    e.top = c->m_Rect.top + c->m_Frame.top;
+    e.bottom = c->m_Rect.top + c->m_Frame.bottom;
+    if (c->m_Type == EQ_BOX && !c->m_Child) {
+        e.top = std::min(e.top, c->m_Rect.top);
+        e.bottom = std::max(e.bottom, c->m_Rect.bottom);
+    }
+    return e;
+}
+void unite(HRect& f, const HRect& e) {
+    f.left = std::min(f.left, e.left);
+    f.top = std::min(f.top, e.top);
+    f.right = std::max(f.right, e.right);
+    f.bottom = std::max(f.bottom, e.bottom);
+}
+}  // namespace
+
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
-    HRect f{};
-    bool first = true;
-    for (CEq* c = node->m_Child; c; c = c->m_Next) {
-        int32_t l = c->m_Rect.left, r = c->m_Rect.right;
-        int32_t t = c->m_Rect.top + c->m_Frame.top, b = c->m_Rect.top + c->m_Frame.bottom;
-        if (c->m_Type == EQ_BOX && !c->m_Child) {
-            t = std::min(t, c->m_Rect.top);
-            b = std::max(b, c->m_Rect.bottom);
-        }
-        if (first) {
-            setRect(f, l, t, r, b);
-            first = false;
-        } else {
-            f.left = std::min(f.left, l);
-            f.top = std::min(f.top, t);
-            f.right = std::max(f.right, r);
-            f.bottom = std::max(f.bottom, b);
-        }
+    HRect f = childExtent(node->m_Child);
+    for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) unite(f, childExtent(c));
+    finish_rect(node, f);
+}
+
+void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
+    if (!box || !box->m_Child) return;
+    CEq* F = box->m_Child;
+    bool line = box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
+    if (!from || from == F || line || !row_raw_valid(box)) {
+        fix_rect(box);
+        return;
     }
+    // The children before `from` kept their places: their extents lie inside
+    // the last frame.  Each side comes from the changed children unless they
+    // fall short of it; then the unchanged ones are scanned until one reaches it.
+    const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
+    HRect f = childExtent(from);
+    for (CEq* c = from->m_Next; c; c = c->m_Next) unite(f, childExtent(c));
+    if (f.left > old.left) {
+        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next) f.left = std::min(f.left, childExtent(c).left);
+    }
+    if (f.top > old.top) {
+        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next) f.top = std::min(f.top, childExtent(c).top);
+    }
+    if (f.right < old.right) {
+        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next) f.right = std::max(f.right, childExtent(c).right);
+    }
+    if (f.bottom < old.bottom) {
+        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next)
+            f.bottom = std::max(f.bottom, childExtent(c).bottom);
+    }
+    finish_rect(box, f);
+}
+
+void CEqLayout::finish_rect(CEq* node, HRect f) {
+    if (node->m_Type == EQ_BOX) set_row_raw(node, f.top, f.bottom);
     if (node->m_Type == EQ_BOX && node->m_Size <= 2 && node->m_Baseline > 0) {
         float pts = level_pts(node->m_Size);
         if (node->m_Flags & EQF_MIN_ASCENT) {

@@ -74,3 +74,20 @@ inline uint32_t shape_stretch_idx(const CEq* n) { return n->m_AlignV; }
 inline void set_shape_stretch_idx(CEq* n, uint32_t v) { n->m_AlignV = v; }
 
 }  // namespace qnlayout
+
+namespace qnlayout {
+
+// The ink frame of a row before the box height modes widened it, kept for
+// the next incremental layout of the row.  A box (kind 1) has no other use
+// for these per-kind fields.
+constexpr int32_t kRawInkValid = 0x52415749;
+inline bool row_raw_valid(const CEq* b) { return b->m_ShapeStyle == kRawInkValid; }
+inline int32_t row_raw_top(const CEq* b) { return b->m_Count; }
+inline int32_t row_raw_bottom(const CEq* b) { return b->m_IntCount; }
+inline void set_row_raw(CEq* b, int32_t top, int32_t bottom) {
+    b->m_Count = top;
+    b->m_IntCount = bottom;
+    b->m_ShapeStyle = kRawInkValid;
+}
+
+}  // namespace qnlayout

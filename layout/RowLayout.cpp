@@ -33,6 +33,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
     long x = 0;
     long h = 0;
     CEq* start = F;
+    CEq* rowFrom = nullptr;  // the first child that moved, when only the tail of the row did
 
     if (!(box->m_Flags & EQF_CALCED)) {
         box->m_Baseline = static_cast<int32_t>(nearest(base));
@@ -94,8 +95,10 @@ void CEqLayout::eq_fix_box(CEq* box) {
             x += eq_fix_auto_space(n);
         }
 
+        rowFrom = hs;
         // Vertically.
         if (c != e) {
+            rowFrom = nullptr;
             for (CEq* n = F; n; n = n->m_Next) {
                 placeTop(n, c - n->m_Baseline);
                 h = std::max<long>(h, n->m_Rect.bottom);
@@ -121,7 +124,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
     box->m_RecalcFrom = nullptr;
     setRect(box->m_Rect, 0, 0, std::max<long>(x, 0), std::max<long>(h, 0));
     box->m_Baseline = static_cast<int32_t>(c);
-    fix_rect(box);
+    fix_rect_row(box, rowFrom);
 }
 
 void CEqLayout::eq_fix_equation(CEq* t) {
