@@ -19,7 +19,8 @@ const FamilyEntry& familyByName(std::string_view name);
 const std::string& familyName(int16_t number);
 // The size at which a port size measures: 0 or less means the default 12 points.
 inline double portSize(int16_t size) { return size >= 1 ? double(size) : 12.0; }
-// Face bits that change the face measured (bold, italic, condensed, extended).
-inline uint16_t measuredFace(int16_t face) { return uint16_t(face) & (1 | 2 | 32 | 64); }
+// Face bits that change the face measured (bold, italic, condensed, extended
+// and the product's extra weight).
+inline uint16_t measuredFace(int16_t face) { return uint16_t(face) & (1 | 2 | 32 | 64 | 128); }
 
 } // namespace qn::fontinfo

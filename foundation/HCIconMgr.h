@@ -43,7 +43,12 @@ public:
     // records; an icon list refuses them (returns 0, the list unchanged).
     unsigned int Read2(unsigned long type, short id) override;
     unsigned int Read3(unsigned long type, short firstID, unsigned int n) override;
-    using HHandleMgr::Write;
+    // Both name forms write the list's own stored form (the array stream of
+    // the base would lose what the elements own).
+    unsigned char Write(unsigned long type, short id, const unsigned char* name) override
+    {
+        return Write(type, id, const_cast<unsigned char*>(name));
+    }
     virtual unsigned char Write(unsigned long type, short id, unsigned char* name);
 
     // Appends an icon made of the three blocks; the list owns them from now on.

@@ -22,7 +22,12 @@ public:
     signed char Compare(HString** a, HString** b) override;
 
     unsigned int Read(unsigned long type, short id) override;
-    using HArray<HString*>::Write;
+    // Both name forms write the list's own stored form (the array stream of
+    // the base would lose what the elements own).
+    unsigned char Write(unsigned long type, short id, const unsigned char* name) override
+    {
+        return Write(type, id, const_cast<unsigned char*>(name));
+    }
     // Stores the list in its own form.
     virtual unsigned char Write(unsigned long type, short id, unsigned char* name);
 

@@ -101,7 +101,7 @@ std::string patternString(FcPattern* p, const char* object, int n = 0) {
 // then sfnt over Type 1, then the earlier registration.
 double faceScore(const FaceInfo& f, uint16_t bits) {
     bool wantItalic = bits & kFaceItalic;
-    int wantWeight = (bits & kFaceBold) ? 200 : 80;
+    int wantWeight = (bits & kFaceExtraWeight) ? FC_WEIGHT_EXTRABOLD : (bits & kFaceBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
     int wantWidth = (bits & kFaceCondensed) ? 75 : (bits & kFaceExtended) ? 125 : 100;
     double score = 0;
     if ((f.slant > 0) != wantItalic) score += 1e7;
@@ -341,7 +341,7 @@ FaceChoice FontCatalogue::chooseFace(FamilyNumber family, uint16_t faceBits) {
     const Family* f = familyLocked(family);
     const auto& faces = (f && !f->faces.empty()) ? f->faces : m_default;
     FaceChoice choice;
-    uint16_t styleBits = kFaceBold | kFaceItalic | kFaceCondensed | kFaceExtended;
+    uint16_t styleBits = kFaceBold | kFaceItalic | kFaceCondensed | kFaceExtended | kFaceExtraWeight;
     if (f && f->exact) {
         // A font named by its full name: itself, unless more style is asked
         // for than it has; then its sibling that has that style too.
@@ -362,7 +362,7 @@ FaceChoice FontCatalogue::chooseFace(FamilyNumber family, uint16_t faceBits) {
         }
     }
     if (choice.face) {
-        choice.syntheticBold = (faceBits & kFaceBold) && choice.face->weight < 150;
+        choice.syntheticBold = (faceBits & (kFaceBold | kFaceExtraWeight)) && choice.face->weight < 150;
         choice.syntheticItalic = (faceBits & kFaceItalic) && choice.face->slant == 0;
     }
     return choice;
@@ -387,11 +387,15 @@ std::vector<std::string> FontCatalogue::familyNames() {
     return names;
 }
 
-std::vector<std::string> FontCatalogue::fullNames() {
+std::vector<std::string> FontCatalogue::fullNames(bool sfntOnly) {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
     names.reserve(m_byFullName.size());
-    for (const auto& [key, named] : m_byFullName) names.push_back(named.name);
+    for (const auto& [key, named] : m_byFullName) {
+        uint32_t f = named.face->format;
+        if (sfntOnly && f != kFormatTrueType && f != kFormatOpenTypeCFF && f != kFormatSfnt) continue;
+        names.push_back(named.name);
+    }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

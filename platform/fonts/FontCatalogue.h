@@ -57,9 +57,10 @@ public:
     // The format of the family's plain face (kFormatUnknown for an unknown family).
     uint32_t fontFormat(FamilyNumber family);
 
-    // The installed family names and full font names, sorted (font menus, style lookup).
+    // The installed family names and full font names, sorted (font menus,
+    // style lookup); with `sfntOnly`, only those of TrueType and OpenType fonts.
     std::vector<std::string> familyNames();
-    std::vector<std::string> fullNames();
+    std::vector<std::string> fullNames(bool sfntOnly = false);
 
     // What an alias name stands for here ("Times New Roman" -> "Liberation
     // Serif"); empty when the name is not an alias or nothing serves it.

@@ -23,6 +23,7 @@ enum FaceBits : uint16_t {
     kFaceShadow = 16,
     kFaceCondensed = 32,
     kFaceExtended = 64,
+    kFaceExtraWeight = 128,  // the product's own bit: the family's heaviest face (weights above bold)
 };
 
 // Four-character font format codes.

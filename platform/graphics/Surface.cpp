@@ -12,7 +12,7 @@ namespace {
 // Surfaces stand for window areas and bitmaps; anything larger is a mistake
 // or hostile input, and is refused before memory is taken.
 constexpr int kMaxSide = 32767;
-constexpr long long kMaxPixels = 256LL * 1024 * 1024;
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
 cairo_format_t formatFor(int depth) {
     switch (depth) {
@@ -87,6 +87,15 @@ void Surface::copyFrom(const Surface& src, const PixelRect& from, int h, int v) 
     cairo_destroy(cr);
     cairo_surface_flush(m_surface);
 }
+
+unsigned char* Surface::data() const {
+    cairo_surface_flush(m_surface);
+    return cairo_image_surface_get_data(m_surface);
+}
+
+int Surface::stride() const { return cairo_image_surface_get_stride(m_surface); }
+
+void Surface::markDirty() { cairo_surface_mark_dirty(m_surface); }
 
 Pixel Surface::pixel(int x, int y) const {
     if (x < m_bounds.left || y < m_bounds.top || x >= m_bounds.right || y >= m_bounds.bottom) return 0;

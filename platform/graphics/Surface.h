@@ -47,6 +47,12 @@ public:
     // top-left corner at (h, v); both sides are clipped.  Surfaces of other
     // depths are converted.
     void copyFrom(const Surface& src, const PixelRect& from, int h, int v);
+    // Direct access to the pixel rows (Cairo's layout for the depth): call
+    // markDirty() after writing through it, so that later drawing sees the change.
+    unsigned char* data() const;
+    int stride() const;
+    void markDirty();
+
     // One pixel as 0xAARRGGBB (0 outside the surface).  For tests and small reads.
     Pixel pixel(int x, int y) const;
     void setPixel(int x, int y, Pixel colour);

@@ -104,7 +104,8 @@ int16_t ResourceFile::parse(const unsigned char* bytes, std::size_t size)
 
 int16_t ResourceFile::load(const std::filesystem::path& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a FIFO put in place of the file cannot hang the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? fnfErr : ioErr;
     struct stat st {};

@@ -1,11 +1,13 @@
 #include "foundation/HCharInfo.h"
 #include "foundation/HFontInfo.h"
 #include "platform/fonts/FontCatalogue.h"
+#include "platform/files/DataPaths.h"
 #include "platform/fonts/ScaledFont.h"
 #include "platform/graphics/Port.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using qn::fonts::FontCatalogue;
@@ -70,6 +72,10 @@ TEST(FontCatalogue, FacesOfAFamily) {
         EXPECT_FALSE(choice.syntheticBold || choice.syntheticItalic);
     }
     EXPECT_EQ(cat.fontFormat(serif), qn::fonts::kFormatTrueType);
+    auto sfnt = cat.fullNames(true);
+    EXPECT_TRUE(std::binary_search(sfnt.begin(), sfnt.end(), "Liberation Serif Bold Italic"));
+    auto families = cat.familyNames();
+    EXPECT_TRUE(std::binary_search(families.begin(), families.end(), "DejaVu Sans"));
     EXPECT_EQ(cat.fontFormat(cat.findFamily("Nimbus Roman")), qn::fonts::kFormatOpenTypeCFF);
     // A family without an italic face gets its upright face, slanted by the renderer.
     auto symbol = cat.chooseFace(cat.findFamily("Symbol"), 2);
@@ -265,4 +271,29 @@ TEST(FontMetrics, ScaledMeasuringAndOutlines) {
         EXPECT_GE(s.x1, plain.bounds.left - 1);
         EXPECT_LE(s.y1, plain.bounds.bottom + 1);
     }
+}
+
+TEST(FontCatalogue, ProductFontsAreRegisteredAtStart) {
+    if (!qn::findDataFile("fonts/ZUZuvodurEzo-Regular.otf")) GTEST_SKIP() << "the product fonts are not built";
+    auto& cat = FontCatalogue::instance();
+    short family = cat.findFamily("ZUZuvodurEzo");
+    ASSERT_GT(family, 1);
+    EXPECT_TRUE(cat.isInstalled("ZUZuvodurEzo"));
+    auto italic = cat.chooseFace(family, 2);
+    ASSERT_TRUE(italic.face);
+    EXPECT_GT(italic.face->slant, 0);
+    EXPECT_FALSE(italic.syntheticItalic);
+    // The style table names faces by their full names.
+    short fullName = cat.findFamily("ZUZuvodurEzo Italic");
+    ASSERT_GT(fullName, 1);
+    EXPECT_EQ(cat.chooseFace(fullName, 0).face->file, italic.face->file);
+    // The product's extra-weight bit picks the heaviest face.
+    auto extra = cat.chooseFace(family, 0x81);
+    ASSERT_TRUE(extra.face);
+    EXPECT_EQ(extra.face->style, "ExtraBold");
+    EXPECT_EQ(cat.chooseFace(family, 1).face->style, "Bold");
+    HCharInfo x;
+    x.get_char_info(family, 0, 12, 'x');
+    EXPECT_GT(x.width, 0);
+    EXPECT_GT(x.ascent, 0);
 }

@@ -301,3 +301,14 @@ TEST(ListStreams, MalformedIconStreamsLeaveTheListIntact)
         EXPECT_EQ(m.GetCount(), 1u);
     }
 }
+
+TEST_F(Lists, StringListWritesItsOwnFormWhateverTheNameForm)
+{
+    HStrMgr m;
+    fill(m, {"ln", "exp"});
+    const unsigned char* constName = reinterpret_cast<const unsigned char*>("\x02" "fn");
+    ASSERT_TRUE(m.Write(fourCC("tsts"), 9, constName));
+    HStrMgr back;
+    EXPECT_EQ(back.Read(fourCC("tsts"), 9), 2u);
+    EXPECT_EQ(textsOf(back), (std::vector<std::string>{"ln", "exp"}));
+}

@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 using namespace qn::res;
 using qn::test::Bytes;
 using qn::test::TempDir;
@@ -226,6 +228,10 @@ TEST_F(ResourceChain, ReadOnlyAndBrokenFiles)
     writeFile(broken, Bytes(64, 'Q'));
     EXPECT_EQ(OpenResFile(broken), kNoResFile);
     EXPECT_EQ(ResError(), mapReadErr);
+    const auto fifo = m_Dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(OpenResFile(fifo), kNoResFile);
+    EXPECT_EQ(ResError(), ioErr);
     EXPECT_EQ(CurResFile(), kNoResFile);
     EXPECT_FALSE(Get1Resource(fourCC("tstr"), 1).has_value());
     EXPECT_EQ(ResError(), resFNotFound);

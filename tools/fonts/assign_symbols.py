@@ -228,7 +228,8 @@ def greek_lines():
                 out.append((face, 65 + i, 'termes-math:summation', 'Sigma (summation form)'))
                 continue
             if g == 'varUpsilon':
-                out.append((face, 65 + i, resolve_spec('U+03D2!bold' if bold else 'U+03D2'), '\\varUpsilon'))
+                spec = resolve_spec('U+03D2!bold' if bold else 'U+03D2')
+                out.append((face, 65 + i, spec + ('/sk' if 'Italic' in face else ''), '\\varUpsilon'))
                 continue
             cp = cap + ['Alpha', 'Beta', 'Gamma', 'Delta', 'Epsilon', 'Zeta', 'Eta', 'Theta', 'Iota', 'Kappa',
                         'Lambda', 'Mu', 'Nu', 'Xi', 'Omicron', 'Pi', 'Rho', None, 'Sigma', 'Tau', 'Upsilon',
@@ -240,8 +241,10 @@ def greek_lines():
             else:
                 cp = small + GREEK_ALPHA.index(g)
             out.append((face, 97 + i, resolve_spec(f'U+{cp:04X}'), '\\' + g))
-        psi = resolve_spec('U+03C8!bold' if not bold else 'U+03C8')
-        out.append((face, 96, psi, '\\varpsi'))
+        # the variant psi is the other slant of the face's psi
+        psi = {'QNCenturyOldGreek': 0x1D713, 'QNCenturyOldGreek Italic': 0x3C8,
+               'QNCenturyOldGreek Bold': 0x1D74D, 'QNCenturyOldGreek Bold Italic': 0x1D6D9}[face]
+        out.append((face, 96, resolve_spec(f'U+{psi:04X}'), '\\varpsi'))
         out.append((face, '*', 'ascii:' + text, 'digits and punctuation'))
     return out
 

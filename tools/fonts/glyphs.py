@@ -199,6 +199,8 @@ def negated(g, kind):
     w = 0.22 * (hi - lo)
     if kind == 'negv':
         stroke = _quad((cx, lo), (cx, hi), 40)
+    elif kind == 'negvlow':          # through the lower bars only
+        stroke = _quad((cx, bb[1] - 0.1 * h), (cx, bb[1] + 0.42 * h), 40)
     elif kind == 'negl':
         stroke = _quad((cx + w, lo), (cx - w, hi), 40)
     else:
@@ -284,6 +286,16 @@ def open_bracket(side, size, piece=None):
     return Glyph([flip(c) for c in cs], w + 160)
 
 
+def filled_spoon(side):
+    """A shaft on the math axis ending in a filled ball (the filled multimap)."""
+    axis, t, r = 250, 40, 85
+    if side == 'right':
+        cs = [_quad((60, axis), (640 - r, axis), t), _circle(640, axis, r)]
+    else:
+        cs = [_circle(60 + r, axis, r), _quad((60 + r, axis), (640 + r, axis), t)]
+    return Glyph(cs, 800 if side == 'left' else 800)
+
+
 class Renderer:
     """Turns a glyph-map source into an outline."""
 
@@ -294,6 +306,8 @@ class Renderer:
     def base(self, text):
         if text.startswith('synth:'):
             p = text.split(':')
+            if p[1] == 'spoon':
+                return filled_spoon(p[2])
             side = 'left' if p[1] == 'openleft' else 'right'
             if p[2] in ('top', 'ext', 'bot'):
                 return open_bracket(side, 1, p[2])
@@ -316,8 +330,8 @@ class Renderer:
             raise ValueError('bad glyph source: ' + spec)
         g = self.base(m.group(1))
         ops = m.group(2)
-        for op in re.findall(r'(\*[0-9.]+(?:,[0-9.]+)?|@r\d+|@m[xy]|~neg[lv]?|%over:[a-z-]+:[A-Za-z0-9_.]+'
-                             r'|%stack:\d+|>d[xy]=-?\d+|#[a-z]+)', ops):
+        for op in re.findall(r'(\*[0-9.]+(?:,[0-9.]+)?|@r\d+|@m[xy]|~neg(?:vlow|[lv])?|%over:[a-z-]+:[A-Za-z0-9_.]+'
+                             r'|%stack:\d+|>d[xy]=-?\d+|#[a-z]+|/sk)', ops):
             if op.startswith('*'):
                 v = [float(x) for x in op[1:].split(',')]
                 g = scaled(g, v[0], v[1] if len(v) > 1 else v[0])
@@ -339,6 +353,8 @@ class Renderer:
                 g = g.translated(0, float(op[4:]))
             elif op.startswith('#'):
                 g = self.piece(g, op[1:])
+            elif op == '/sk':              # slant like an italic
+                g = g.transformed(1, 0, 0.21, 1, 0, 0)
         return g
 
     def piece(self, g, how):
