@@ -250,7 +250,10 @@ public:
     int step() const;                             // one point in whole pixels
     std::string font_slot_name(int slot) const;
     int gap_byte(int index) const;                // byte of the gap table (0-131)
-    const EQSYMBOL& sym(unsigned row) const;      // symbol-table row (row 0 when out of range)
+    const EQSYMBOL& sym(unsigned row) const;      // symbol-table row (an empty row when out of range)
+    // Font slot and glyph of a symbol row as this equation draws it: the
+    // integral and summation rows follow the equation's choice of glyph.
+    EQSYMBOL sym_for(unsigned row) const;
     EQSYMBOL& sym_mut(unsigned row);
     unsigned sym_row(const char* name) const;     // symbol-table row by name (EQ_SYMBOL_COUNT when unknown)
 

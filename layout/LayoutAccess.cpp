@@ -56,6 +56,21 @@ const EQSYMBOL& CEqLayout::sym(unsigned row) const {
     return CEqn::m_EqSymbolTbl[row];
 }
 
+EQSYMBOL CEqLayout::sym_for(unsigned row) const {
+    EQSYMBOL r = sym(row);
+    auto pick = [](uint16_t choice, unsigned count) { return choice > 0 && choice <= count ? choice - 1u : 0u; };
+    if (row == 288) {
+        const EQSYMBOL& c = CEqn::m_IntSymbolTbl[pick(m_Eqn.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)];
+        r.font = c.font;
+        r.glyph = c.glyph;
+    } else if (row == 609) {
+        const EQSYMBOL& c = CEqn::m_SumSymbolTbl[pick(m_Eqn.m_SumSymbolIdx, EQ_SUM_SYMBOL_COUNT)];
+        r.font = c.font;
+        r.glyph = c.glyph;
+    }
+    return r;
+}
+
 EQSYMBOL& CEqLayout::sym_mut(unsigned row) {
     if (row >= EQ_SYMBOL_COUNT) {
         g_NoSymbol = EQSYMBOL{0, "", 0, 0, 0, 0};

@@ -96,8 +96,38 @@ void CEqLayout::eq_calc(CEq* node) {
     if (qn_model::hooks().updateSizeInfo) qn_model::hooks().updateSizeInfo();
 }
 
+// Fences and radicals give their slots their own size level.  That is done
+// before the slots are laid out, so that a slot is measured at the level it
+// ends up with, in the first layout as in every later one.
+static void presizeSlots(CEq* t) {
+    if (t->m_Type != EQ_TEMPLATE) return;
+    auto setLevel = [](CEq* s, EQSIZE level) {
+        if (s && s->m_Size != level) {
+            s->m_Size = level;
+            markNew(s);
+        }
+    };
+    switch (t->m_SubType) {
+    case 0: case 1: case 2: case 5:
+        for (unsigned i = 0; i < 3; ++i) setLevel(t->m_Array.At(i), t->m_Size);
+        break;
+    case 11: case 61:
+        setLevel(t->m_Array.At(0), t->m_Size);
+        setLevel(t->m_Array.At(1), t->m_Size);
+        break;
+    case 12: case 62:
+        setLevel(t->m_Array.At(0), t->m_Size);
+        setLevel(t->m_Array.At(1), CEqLayout::eq_size_script(t->m_Size));
+        setLevel(t->m_Array.At(2), t->m_Size);
+        break;
+    default:
+        break;
+    }
+}
+
 void CEqLayout::__eq_calc_all(CEq* node) {
     if (!node) return;
+    presizeSlots(node);
     markNew(node);
     for (CEq* c = node->m_Child; c; c = c->m_Next) {
         c->m_Fixed = 0;
@@ -116,6 +146,7 @@ void CEqLayout::__eq_calc_all(CEq* node) {
 
 void CEqLayout::__eq_calc(CEq* node) {
     if (!node) return;
+    presizeSlots(node);
     if (isPhantom(node)) {
         CEq* content = node->m_Phantom;
         if (content && !(content->m_Flags & EQF_CALCED)) __eq_calc(content);

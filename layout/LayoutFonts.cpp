@@ -62,7 +62,7 @@ std::string CEqLayout::font_name(CEq* n) {
                      (n->m_Flags & EQF_FONT) && !explicitName.empty())
                 name = explicitName;
             else
-                name = font_slot_name(sym(n->m_Code).font);
+                name = font_slot_name(sym_for(n->m_Code).font);
         } else {
             if ((n->m_Flags & EQF_FONT) && !explicitName.empty())
                 name = explicitName;

@@ -88,7 +88,7 @@ void CEqLayout::eq_size_twobyte(CEq* n) {
 void CEqLayout::eq_size_symbol(CEq* n) {
     if (!n) return;
     float s = px(level_pts(n->m_Size));
-    unsigned code = sym(n->m_Code).glyph;
+    unsigned code = sym_for(n->m_Code).glyph;
     if ((n->m_Style == 3 || n->m_Style == 4) && !isQNGreekCodedFont(n) && code < 256)
         code = g_GreekCodeMapTbl[code] & 0xFF;
     ci_set_code(n, code);
