@@ -7,7 +7,7 @@ using namespace mlelem;
 CMlAccent::CMlAccent(int position, int kind, int templateNumber)
     : m_iPosition(position), m_iAccentKind(kind), m_iTemplateNumber(templateNumber), m_pBox(new CMlBox())
 {
-    m_iType = 7;
+    m_iType = ML_TYPE_ACCENT;
     AddChild(m_pBox);
 }
 

@@ -33,7 +33,7 @@ std::string ReplaceAmp(const std::string& s)
 CMlCharacter::CMlCharacter(const std::string& text, bool word, int mathStruct)
     : m_strText(text), m_bWord(word), m_iMathStruct(mathStruct)
 {
-    m_iType = 9;
+    m_iType = ML_TYPE_CHARACTER;
 }
 
 bool CMlCharacter::RowHoldsSymbolSpaceOrFence() const

@@ -55,7 +55,7 @@ const FenceRow* FindRow(int shape)
 CMlFence::CMlFence(int templateNumber, int leftFence, int rightFence)
     : m_iTemplateNumber(templateNumber), m_iLeftFence(leftFence), m_iRightFence(rightFence), m_pBox(new CMlBox())
 {
-    m_iType = 6;
+    m_iType = ML_TYPE_FENCE;
     AddChild(m_pBox);
 }
 

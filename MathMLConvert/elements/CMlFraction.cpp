@@ -2,15 +2,12 @@
 
 #include "MathMLConvert/elements/MlElemUtil.h"
 
-#include <memory>
-#include <optional>
-
 using namespace mlelem;
 
 CMlFraction::CMlFraction(int templateNumber, int variableNumber)
     : m_iTemplateNumber(templateNumber), m_iVariableNumber(variableNumber), m_pNumeBox(nullptr), m_pDenoBox(nullptr)
 {
-    m_iType = 12;
+    m_iType = ML_TYPE_FRACTION;
     m_pNumeBox = new CMlBox();
     AddChild(m_pNumeBox);
     if (!OneBox()) {

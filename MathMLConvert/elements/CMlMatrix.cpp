@@ -210,3 +210,8 @@ std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& para
     t += param.bAllEndClause == 1 ? AddDash("end table", param, 1) : std::string(",");
     return t;
 }
+
+void CMlMatrix::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}

@@ -10,7 +10,7 @@ using namespace mlelem;
 CMlMultiLine::CMlMultiLine(int firstAlign, int secondAlign, int lineCount)
     : m_iFirstAlign(firstAlign), m_iSecondAlign(secondAlign), m_iLineCount(lineCount < 0 ? 0 : lineCount)
 {
-    m_iType = 2;
+    m_iType = ML_TYPE_MULTI_LINE;
     for (int i = 0; i < m_iLineCount; ++i) {
         CMlBox* box = new CMlBox();
         AddChild(box);

@@ -7,7 +7,7 @@ using namespace mlelem;
 CMlMultiScript::CMlMultiScript(int nLeft, int nRight)
     : m_iLeftCount(nLeft < 0 ? 0 : nLeft), m_iRightCount(nRight < 0 ? 0 : nRight), m_pBaseBox(new CMlBox())
 {
-    m_iType = 11;
+    m_iType = ML_TYPE_MULTI_SCRIPT;
     AddChild(m_pBaseBox);
     m_vLeftTemplateNumbers.assign(m_iLeftCount, 0);
     m_vRightTemplateNumbers.assign(m_iRightCount, 0);
@@ -256,4 +256,9 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
     }
     default: return {};
     }
+}
+
+void CMlMultiScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
 }

@@ -6,7 +6,7 @@ using namespace mlelem;
 
 CMlScript::CMlScript(int templateKind) : m_iTemplateKind(templateKind), m_pBaseBox(new CMlBox())
 {
-    m_iType = 10;
+    m_iType = ML_TYPE_SCRIPT;
     AddChild(m_pBaseBox);
     m_pLowerBox = new CMlBox();
     AddChild(m_pLowerBox);
@@ -182,4 +182,9 @@ std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& para
     if (second) t += AddDash(second, param, 3) + s2;
     t += param.bAllEndClause == 1 ? AddDash(close, param, 1) : std::string(",");
     return t;
+}
+
+void CMlScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
 }

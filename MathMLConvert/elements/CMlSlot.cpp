@@ -46,3 +46,8 @@ std::string CMlSlot::GenerateWolframAlpha(const st_export_param_asciimath& param
 {
     return m_pBox->GenerateWolframAlpha(param);
 }
+
+void CMlSlot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}

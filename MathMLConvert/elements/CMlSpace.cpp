@@ -79,7 +79,7 @@ bool Known(int winFrom, int macFrom, int platform, int version)
 
 CMlSpace::CMlSpace(int kind) : m_iSpaceKind(kind), m_strWidth(GetSpaceWidth(kind))
 {
-    m_iType = 5;
+    m_iType = ML_TYPE_SPACE;
 }
 
 std::string CMlSpace::GetSpaceWidth(int kind)

@@ -9,7 +9,7 @@ int32_t CMlSymbol::m_iMaxSymbolId = -1;
 
 CMlSymbol::CMlSymbol(int symbolId, int spacing) : m_iSymbolId(symbolId), m_iSpacing(spacing)
 {
-    m_iType = 4;
+    m_iType = ML_TYPE_SYMBOL;
 }
 
 #if QN_ML_HAVE_XML

@@ -6,7 +6,7 @@ using namespace mlelem;
 
 CMlTopEquation::CMlTopEquation()
 {
-    m_iType = 1;
+    m_iType = ML_TYPE_TOP_EQUATION;
 }
 
 #if QN_ML_HAVE_XML

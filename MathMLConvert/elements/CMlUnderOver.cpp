@@ -7,7 +7,7 @@ using namespace mlelem;
 CMlUnderOver::CMlUnderOver(int templateKind, int variableKind)
     : m_iTemplateKind(templateKind), m_iVariableKind(variableKind), m_pBaseBox(new CMlBox())
 {
-    m_iType = 8;
+    m_iType = ML_TYPE_UNDER_OVER;
     AddChild(m_pBaseBox);
 }
 

@@ -338,9 +338,50 @@ TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
               "<mo>&#x2190;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi>u</mi></mstyle></mover>");
     row->RemoveAllChildren();
     delete a;
+    // An arrow kind without a character keeps its boxes around an empty operator.
+    auto* unknown = Put(row, new CMlLongArrow(41, 99));
+    Put(unknown->m_pLowerBox, Var("l"));
+    EXPECT_EQ(Write(Param(0, false, true)), "<!--The Variable is not supported. Ignored. : 99--><munder><mo/>"
+                                            "<mstyle mathsize=\"50%\"><mi>l</mi></mstyle></munder>");
+    EXPECT_NE(lastWarnings.find("The Variable is not supported. Ignored. : 99"), std::string::npos);
+    row->RemoveAllChildren();
+    delete unknown;
     auto* c = new CMlCharacter("x", false, 4);
     row->AddChild(c);
     EXPECT_EQ(Write(Param(0)), "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>");
+}
+
+TEST_F(MathMLTest, ScriptsAndMultiscripts)
+{
+    auto* s26 = Put(row, new CMlScript(26));
+    Put(s26->m_pBaseBox, Var("B"));
+    Put(s26->m_pLowerBox, Var("ignored"));
+    Put(s26->m_pUpperBox, Num("2"));
+    EXPECT_EQ(Write(), "<msup><mstyle displaystyle=\"true\" mathsize=\"145%\"><mi>B</mi></mstyle><mn>2</mn></msup>");
+    row->RemoveAllChildren();
+    delete s26;
+    auto* s22 = Put(row, new CMlScript(22));
+    Put(s22->m_pBaseBox, Var("B"));
+    EXPECT_EQ(Write(), "<munder><mi>B</mi><mspace/></munder>");
+    row->RemoveAllChildren();
+    delete s22;
+
+    auto* ms = Put(row, new CMlMultiScript(1, 1));
+    ms->SetLeftTemplateNumber(0, 19);
+    ms->SetRightTemplateNumber(0, 17);
+    Put(ms->m_pBaseBox, Var("x"));
+    Put(ms->GetLeftDownScriptBox(0), Var("a"));
+    Put(ms->GetRightUpScriptBox(0), Num("2"));
+    EXPECT_EQ(Write(), "<mmultiscripts><mi>x</mi><none/><mn>2</mn><mprescripts/><mi>a</mi><none/></mmultiscripts>");
+    EXPECT_EQ(ms->GenerateLatex(Ltx(0)), "{}_{a}{x}^{2}");
+    row->RemoveAllChildren();
+    delete ms;
+    auto* two = Put(row, new CMlMultiScript(0, 2));
+    two->SetRightTemplateNumber(0, 15);
+    two->SetRightTemplateNumber(1, 15);
+    Put(two->m_pBaseBox, Var("x"));
+    EXPECT_EQ(Write(), "<mmultiscripts><mi>x</mi><mspace/><mspace/><mspace/><mspace/></mmultiscripts>");
+    EXPECT_EQ(two->GenerateLatex(Ltx(0)), "{x}_{}^{}{}_{}^{}");
 }
 
 // Every element kind written in each entity mode and with content markup:
