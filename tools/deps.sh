@@ -12,7 +12,7 @@ pkgs=(
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
-  ghostscript nodejs
+  ghostscript nodejs w3c-sgml-lib
 )
 if [ "$mode" = run ]; then
   pkgs+=(qt6-base-dev libgl-dev)
@@ -39,4 +39,8 @@ katex_prefix=${QN_KATEX_PREFIX:-$HOME/.cache/quillnote/node}
 if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/katex/package.json" ] && command -v npm >/dev/null; then
   echo "Installing KaTeX into $katex_prefix"
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent katex@0.16 || echo "KaTeX could not be installed"
+fi
+# The AsciiMath input of MathJax, with which the QNF reader tests parse the AsciiMath they write.
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathjax-full/package.json" ] && command -v npm >/dev/null; then
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathjax-full@3 || echo "mathjax-full could not be installed"
 fi

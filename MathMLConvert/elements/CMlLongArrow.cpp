@@ -28,19 +28,20 @@ void CMlLongArrow::SetPhantomColor(uint32_t color, int32_t colorIndex, bool forc
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const
 {
     const std::string E = CMlEntities::GetVariableEntity(m_iArrowKind, param.iEntityMode);
-    if (E == "?") {
+    const bool unknown = E == "?";
+    if (unknown) {
+        // An arrow without a character: the boxes are still written, around
+        // an empty operator, so that their contents are not lost.
         const char* text = "The Variable is not supported. Ignored.";
         if (param.bWarningComment == 1) AppendWarningComment(text, m_iArrowKind, doc, parent);
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iArrowKind);
-        return true;
     }
     const int k = m_iArrowKind;
-    const bool pair = k == 45 || k == 46 || k == 48 || k == 49;
+    const bool pair = !unknown && (k == 45 || k == 46 || k == 48 || k == 49);
     std::string top, bottom;
     const char* topLevel = "+1";
     const char* bottomLevel = "-1";
@@ -58,7 +59,9 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     if (!name) return true;
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement script = AppendElement(doc, W, name);
-    if (!pair) {
+    if (unknown) {
+        AppendElement(doc, script, "mo");
+    } else if (!pair) {
         CMlXMLElement mo = AppendElement(doc, script, "mo");
         AppendEntityReference(E, doc, mo);
     } else {
@@ -84,13 +87,6 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     if (m_iTemplateKind == 41) return box(m_pLowerBox);
     return box(m_pUpperBox);
 }
-#else
-bool CMlLongArrow::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlLongArrow::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlLongArrow::GenerateQnf(const st_import_param& param) const
 {

@@ -10,7 +10,7 @@ using namespace mlelem;
 CMlMultiLine::CMlMultiLine(int firstAlign, int secondAlign, int lineCount)
     : m_iFirstAlign(firstAlign), m_iSecondAlign(secondAlign), m_iLineCount(lineCount < 0 ? 0 : lineCount)
 {
-    m_iType = 2;
+    m_iType = ML_TYPE_MULTI_LINE;
     for (int i = 0; i < m_iLineCount; ++i) {
         CMlBox* box = new CMlBox();
         AddChild(box);
@@ -33,7 +33,6 @@ void CMlMultiLine::SetLinesLater()
     m_iLineCount = static_cast<int>(m_lineBoxes.size());
 }
 
-#if QN_ML_HAVE_XML
 bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const
 {
@@ -52,13 +51,6 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     }
     return true;
 }
-#else
-bool CMlMultiLine::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlMultiLine::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlMultiLine::GenerateQnf(const st_import_param& param) const
 {

@@ -7,7 +7,7 @@ using namespace mlelem;
 CMlMultiScript::CMlMultiScript(int nLeft, int nRight)
     : m_iLeftCount(nLeft < 0 ? 0 : nLeft), m_iRightCount(nRight < 0 ? 0 : nRight), m_pBaseBox(new CMlBox())
 {
-    m_iType = 11;
+    m_iType = ML_TYPE_MULTI_SCRIPT;
     AddChild(m_pBaseBox);
     m_vLeftTemplateNumbers.assign(m_iLeftCount, 0);
     m_vRightTemplateNumbers.assign(m_iRightCount, 0);
@@ -58,7 +58,6 @@ void CMlMultiScript::SetMathMLScriptFontSize(int& level, double size1, const std
     --level;
 }
 
-#if QN_ML_HAVE_XML
 bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                     const st_export_param& param) const
 {
@@ -104,13 +103,6 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     }
     return true;
 }
-#else
-bool CMlMultiScript::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlMultiScript::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const
 {
@@ -256,4 +248,9 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
     }
     default: return {};
     }
+}
+
+void CMlMultiScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
 }

@@ -1,5 +1,12 @@
 #pragma once
 
+// GCC 12 reports -Wrestrict for "text" + std::string temporaries at -O2 and
+// above (a known false positive inside std::string::insert); the element
+// writers build their text that way throughout.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 // The parts of the conversion engine core and of the XML document wrapper
 // that the element classes build on, gathered in one place.
 
@@ -14,9 +21,4 @@
 #include "MathMLConvert/core/CMlParams.h"
 #include "MathMLConvert/core/CMlLineString.h"
 
-#if __has_include("foundation/CMlXMLDocument.h")
 #include "foundation/CMlXMLDocument.h"
-#define QN_ML_HAVE_XML 1
-#else
-#define QN_ML_HAVE_XML 0
-#endif

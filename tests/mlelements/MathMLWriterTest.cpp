@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
+#include <cctype>
 #include <set>
 
 using namespace mltest;
@@ -76,10 +76,14 @@ Written WriteMathML(CMlTopEquation& top, const st_export_param& param)
 // parsed again: false when it is not well-formed XML.
 bool WellFormed(const std::string& body, std::string& why)
 {
+    // Every "&name;" with a name of letters and digits that starts with a letter.
     std::set<std::string> names;
-    const std::regex ref("&([A-Za-z][A-Za-z0-9]*);");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), ref); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
+    for (size_t at = body.find('&'); at != std::string::npos; at = body.find('&', at + 1)) {
+        size_t end = at + 1;
+        while (end < body.size() && std::isalnum(static_cast<unsigned char>(body[end]))) ++end;
+        if (end > at + 1 && end < body.size() && body[end] == ';' && std::isalpha(static_cast<unsigned char>(body[at + 1])))
+            names.insert(body.substr(at + 1, end - at - 1));
+    }
     std::string text = "<!DOCTYPE math [";
     for (const auto& n : names) text += "<!ENTITY " + n + " \"&#x3F;\">";
     text += "]><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mstyle>" + body + "</mstyle></math>";
@@ -299,6 +303,89 @@ TEST_F(MathMLTest, SpacesWideAccentsAndTheRest)
     Put(r->m_pIndexBox, Num("3"));
     EXPECT_EQ(Write(), "<mrow dir=\"rtl\"><mroot><mi>x</mi><mn>3</mn></mroot></mrow>");
     EXPECT_EQ(Write(Param(0, true)), "<apply><root/><degree><cn>3</cn></degree><ci><mi>x</mi></ci></apply>");
+}
+
+TEST_F(MathMLTest, AccentKindsAndPositions)
+{
+    struct Row {
+        int position, kind, mode;
+        std::string xml;
+        bool warns;
+    };
+    const Row rows[] = {
+        {2, 2, 2, "<mover><mi>x</mi><mo accent=\"true\">&macr;</mo></mover>", false},
+        {2, 2, 0, "<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover>", false},
+        {1, 5, 0, "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup>", false},
+        {2, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25--><mover><mi>x</mi>"
+                   "<mo accent=\"true\">&#x003F;</mo></mover>", true},
+        {4, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25-->", true},
+        {4, 2, 0, "<mstyle/>", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind * 10 + r.position);
+        auto* a = Put(row, new CMlAccent(r.position, r.kind, -1));
+        Put(a->m_pBox, Var("x"));
+        Reset();
+        EXPECT_EQ(Write(Param(r.mode, false, true)), r.xml);
+        EXPECT_EQ(lastWarnings.find("The Accent is not supported") != std::string::npos, r.warns);
+        row->RemoveAllChildren();
+        delete a;
+    }
+}
+
+TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
+{
+    auto* a = Put(row, new CMlLongArrow(42, 46));
+    Put(a->m_pUpperBox, Var("u"));
+    EXPECT_EQ(Write(Param(0)),
+              "<mover><munder><mstyle scriptlevel=\"-1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"+1\">"
+              "<mo>&#x2190;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi>u</mi></mstyle></mover>");
+    row->RemoveAllChildren();
+    delete a;
+    // An arrow kind without a character keeps its boxes around an empty operator.
+    auto* unknown = Put(row, new CMlLongArrow(41, 99));
+    Put(unknown->m_pLowerBox, Var("l"));
+    EXPECT_EQ(Write(Param(0, false, true)), "<!--The Variable is not supported. Ignored. : 99--><munder><mo/>"
+                                            "<mstyle mathsize=\"50%\"><mi>l</mi></mstyle></munder>");
+    EXPECT_NE(lastWarnings.find("The Variable is not supported. Ignored. : 99"), std::string::npos);
+    row->RemoveAllChildren();
+    delete unknown;
+    auto* c = new CMlCharacter("x", false, 4);
+    row->AddChild(c);
+    EXPECT_EQ(Write(Param(0)), "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>");
+}
+
+TEST_F(MathMLTest, ScriptsAndMultiscripts)
+{
+    auto* s26 = Put(row, new CMlScript(26));
+    Put(s26->m_pBaseBox, Var("B"));
+    Put(s26->m_pLowerBox, Var("ignored"));
+    Put(s26->m_pUpperBox, Num("2"));
+    EXPECT_EQ(Write(), "<msup><mstyle displaystyle=\"true\" mathsize=\"145%\"><mi>B</mi></mstyle><mn>2</mn></msup>");
+    row->RemoveAllChildren();
+    delete s26;
+    auto* s22 = Put(row, new CMlScript(22));
+    Put(s22->m_pBaseBox, Var("B"));
+    EXPECT_EQ(Write(), "<munder><mi>B</mi><mspace/></munder>");
+    row->RemoveAllChildren();
+    delete s22;
+
+    auto* ms = Put(row, new CMlMultiScript(1, 1));
+    ms->SetLeftTemplateNumber(0, 19);
+    ms->SetRightTemplateNumber(0, 17);
+    Put(ms->m_pBaseBox, Var("x"));
+    Put(ms->GetLeftDownScriptBox(0), Var("a"));
+    Put(ms->GetRightUpScriptBox(0), Num("2"));
+    EXPECT_EQ(Write(), "<mmultiscripts><mi>x</mi><none/><mn>2</mn><mprescripts/><mi>a</mi><none/></mmultiscripts>");
+    EXPECT_EQ(ms->GenerateLatex(Ltx(0)), "{}_{a}{x}^{2}");
+    row->RemoveAllChildren();
+    delete ms;
+    auto* two = Put(row, new CMlMultiScript(0, 2));
+    two->SetRightTemplateNumber(0, 15);
+    two->SetRightTemplateNumber(1, 15);
+    Put(two->m_pBaseBox, Var("x"));
+    EXPECT_EQ(Write(), "<mmultiscripts><mi>x</mi><mspace/><mspace/><mspace/><mspace/></mmultiscripts>");
+    EXPECT_EQ(two->GenerateLatex(Ltx(0)), "{x}_{}^{}{}_{}^{}");
 }
 
 // Every element kind written in each entity mode and with content markup:
