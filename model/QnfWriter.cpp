@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -21,19 +22,27 @@ namespace {
 // Font numbers of the attribute lists: numbered in the order the writer first
 // meets each font name, listed by name in the SETTING block.
 struct FontTree {
-  std::map<std::string, int> byName;
+  std::map<std::string, int, std::less<>> byName;
   int next = 0;
   void clear() {
     byName.clear();
     next = 0;
   }
-  int number(const std::string& name) {
+  int number(std::string_view name) {
     auto it = byName.find(name);
     if (it != byName.end()) return it->second;
-    byName.emplace(name, next);
+    byName.emplace(std::string(name), next);
     return next++;
   }
 };
+
+// The explicit font name of a node, without copying it.
+std::string_view font_name_view(const CEq* n) {
+  const HString& s = n->m_CharInfo.name;
+  if (s.is_empty()) return {};
+  const char* text = s.c_str();
+  return text ? std::string_view(text, static_cast<size_t>(s.length())) : std::string_view();
+}
 
 FontTree& font_tree() {
   static FontTree t;
@@ -65,7 +74,7 @@ int face_code(int16_t face) {
 
 class Writer {
  public:
-  Writer(CEqn& eqn, std::string& out) : eqn_(eqn), o_(out) {}
+  explicit Writer(std::string& out) : o_(out) {}
 
   bool attribute(CEq* n, uint32_t mask) {
     uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
@@ -82,7 +91,7 @@ class Writer {
     o_ += ',';
     if (f & EQF_RELATION) put_int(o_, n->m_Relation);
     o_ += ',';
-    if (f & EQF_FONT) put_int(o_, font_tree().number(qn_model::font_name(n->m_CharInfo)));
+    if (f & EQF_FONT) put_int(o_, font_tree().number(font_name_view(n)));
     o_ += ',';
     if (f & EQF_POINT) qnf::put_float4(o_, qn_model::font_size(n->m_CharInfo));
     o_ += ',';
@@ -313,7 +322,7 @@ class Writer {
 
   static bool same_font(CEq* a, CEq* b) {
     uint32_t f = a->m_Flags;
-    if ((f & EQF_FONT) && qn_model::font_name(a->m_CharInfo) != qn_model::font_name(b->m_CharInfo)) return false;
+    if ((f & EQF_FONT) && font_name_view(a) != font_name_view(b)) return false;
     if ((f & EQF_POINT) && qn_model::font_size(a->m_CharInfo) != qn_model::font_size(b->m_CharInfo)) return false;
     if ((f & EQF_FACE) && qn_model::font_face(a->m_CharInfo) != qn_model::font_face(b->m_CharInfo)) return false;
     return true;
@@ -349,9 +358,19 @@ class Writer {
   }
 
   CEq* character(CEq* n, CEq* end) {
-    CEq* accents[64];
+    CEq* local[8];
+    std::vector<CEq*> more;
     int count = 0;
-    for (CEq* a = n->m_AccentInfo.m_First; a && count < 64; a = a->m_NextAccent) accents[count++] = a;
+    for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+      if (count < 8) {
+        local[count] = a;
+      } else {
+        if (more.empty()) more.assign(local, local + 8);
+        more.push_back(a);
+      }
+      ++count;
+    }
+    CEq** accents = count <= 8 ? local : more.data();
     for (int i = count - 1; i >= 0; --i) {
       o_ += "\\A";
       attribute(accents[i], kMaskAccent);
@@ -442,7 +461,6 @@ class Writer {
   }
 
  private:
-  CEqn& eqn_;
   std::string& o_;
   CEq* run_first_ = nullptr;
   CEq* run_stop_ = nullptr;
@@ -667,7 +685,7 @@ int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
 
 int CEqn::eq_save_content(HString& out) {
   std::string o = "\\CONTENT\r{\r";
-  Writer(*this, o).box_root(m_Root);
+  Writer(o).box_root(m_Root);
   o += "\r}\r";
   qn_model::hstring_append(out, o);
   return 1;
@@ -676,19 +694,24 @@ int CEqn::eq_save_content(HString& out) {
 std::string CEqn::eq_save_all_text() {
   FontTree& fonts = font_tree();
   fonts.clear();
-  std::string content = "\\CONTENT\r{\r";
+  // Room for a text as long as the last one written.
+  static size_t lastSize = 0;
+  std::string content;
+  content.reserve(lastSize + lastSize / 16);
+  content = "\\CONTENT\r{\r";
   try {
-    Writer(*this, content).box_root(m_Root);
+    Writer(content).box_root(m_Root);
   } catch (...) {
     fonts.clear();
     throw;
   }
   content += "\r}\r";
-  std::string all = information_text();
-  all += setting_text(*this, EQCOLOR_SAVE_ALL);
-  all += content;
+  std::string head = information_text();
+  head += setting_text(*this, EQCOLOR_SAVE_ALL);
   fonts.clear();
-  return all;
+  lastSize = content.size();
+  content.insert(0, head);
+  return content;
 }
 
 int CEqn::eq_save_all(HString& out) {
@@ -706,7 +729,7 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
   FontTree& fonts = font_tree();
   fonts.clear();
   std::string c = "\\CONTENT\r{\r";
-  Writer w(*this, c);
+  Writer w(c);
   CEq* sb = sel.startBox;
   if (sb->m_Type == EQ_MULTIBOX) {
     w.multibox(sb);

@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
+#include <cctype>
 #include <set>
 
 using namespace mltest;
@@ -76,10 +76,14 @@ Written WriteMathML(CMlTopEquation& top, const st_export_param& param)
 // parsed again: false when it is not well-formed XML.
 bool WellFormed(const std::string& body, std::string& why)
 {
+    // Every "&name;" with a name of letters and digits that starts with a letter.
     std::set<std::string> names;
-    const std::regex ref("&([A-Za-z][A-Za-z0-9]*);");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), ref); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
+    for (size_t at = body.find('&'); at != std::string::npos; at = body.find('&', at + 1)) {
+        size_t end = at + 1;
+        while (end < body.size() && std::isalnum(static_cast<unsigned char>(body[end]))) ++end;
+        if (end > at + 1 && end < body.size() && body[end] == ';' && std::isalpha(static_cast<unsigned char>(body[at + 1])))
+            names.insert(body.substr(at + 1, end - at - 1));
+    }
     std::string text = "<!DOCTYPE math [";
     for (const auto& n : names) text += "<!ENTITY " + n + " \"&#x3F;\">";
     text += "]><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mstyle>" + body + "</mstyle></math>";
