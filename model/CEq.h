@@ -31,16 +31,31 @@ class CEq {
   CEq(const CEq&) = delete;
   CEq& operator=(const CEq&) = delete;
 
+  // The fields that every walk of the tree reads come first, so that they
+  // share the node's first cache line.
+  CEq* m_Next;
+  CEq* m_Child;
   EQTYPE m_Type;
+  uint32_t m_SubType;
+  uint32_t m_Code;
+  uint32_t m_Flags;
   EQSTYLE m_Style;
   EQSIZE m_Size;
-  uint16_t m_Relation;
   EQCOLOR m_Color;
   EQCOLOR m_BkColor;
-  uint32_t m_Code;
-  uint32_t m_SubType;
+  uint16_t m_Relation;
+  int32_t m_NudgeX;
+  int32_t m_NudgeY;
+
+  // ---- the other links ----
+  CEq* m_Parent;
+  CEq* m_Prev;
+  CEq* m_NextAccent;
 
   // ---- per-kind data ----
+  // character (5): accents and the function-name index (-1 when none)
+  ACCENT_INFO m_AccentInfo;
+  int32_t m_FuncIdx;
   // box (1)
   CEq* m_RecalcFrom;
   HUnit m_LineSpaceAbove;
@@ -51,9 +66,6 @@ class CEq {
   // template (4)
   int16_t m_TempParam;
   uint32_t m_TempAlign;
-  // character (5): accents and the function-name index (-1 when none)
-  ACCENT_INFO m_AccentInfo;
-  int32_t m_FuncIdx;
   // accent (6): accent kind
   uint32_t m_Accent;
   // stretchy shape (7): frame style of shape 38
@@ -69,21 +81,13 @@ class CEq {
   HRect m_Rect;
   HRect m_Rect2;
   HRect m_Frame;
-  int32_t m_NudgeX;
-  int32_t m_NudgeY;
   int32_t m_DrawOffsetX;
   int32_t m_DrawOffsetY;
   int32_t m_Baseline;
-  HCharInfo m_CharInfo;
   int32_t m_Fixed;
-  uint32_t m_Flags;
+  HCharInfo m_CharInfo;
 
-  // ---- links ----
-  CEq* m_Parent;
-  CEq* m_Child;
-  CEq* m_Next;
-  CEq* m_Prev;
-  CEq* m_NextAccent;
+  // ---- child index ----
   CEqArray m_Array;
   CEqArray m_TabArray;
   CEqArray m_AlignArray;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -231,11 +232,22 @@ int CEqn::eq_reset_array(CEq* node) {
   node->m_Array.Clear();
   node->m_TabArray.Clear();
   node->m_AlignArray.Clear();
+  // Gathered first and appended at once: one growth of the index per node.
+  CEq* local[64];
+  std::vector<CEq*> more;
+  unsigned n = 0;
   for (CEq* c = node->m_Child; c; c = c->m_Next) {
     if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
     if (c->m_Type == EQ_TAB) node->m_TabArray.Add(c);
-    node->m_Array.Add(c);
+    if (n < 64) {
+      local[n] = c;
+    } else {
+      if (more.empty()) more.assign(local, local + 64);
+      more.push_back(c);
+    }
+    ++n;
   }
+  if (n) node->m_Array.Append(n <= 64 ? local : more.data(), n);
   return 1;
 }
 

@@ -236,7 +236,8 @@ class CEqn {
   void eq_load_style_copy();
   static const QNF_LOADED& LastLoaded();
   static bool __fromClipsWindow;
-  // Plain text to a CONTENT block.
+  // Plain text to a CONTENT block (spaces and tabs become spaces of kind 5,
+  // line ends new lines of a multi-line box).
   static void ConvertTextToContent(std::string_view text, HString& out);
   // Nesting limit of lists and bodies in QNF text.
   static constexpr int kMaxQnfDepth = 200;

@@ -101,6 +101,11 @@ struct ModelHooks {
   std::function<bool(const char* text, size_t len, long& index, long& nameLen)> isFunctionStr;
   // The local time of a save, for \DATE (the system clock).
   std::function<void(int& month, int& day, int& year, int& hour, int& minute, int& second)> localTime;
+  // Whether plain text may hold two-byte characters (the system or keyboard
+  // script is Japanese, Chinese or Korean) (false), and whether the byte at
+  // an offset starts a two-byte character (false).
+  std::function<bool()> twoByteScript;
+  std::function<bool(const char* text, size_t len, size_t offset)> isTwoByteLead;
   // The system font's name, used for empty style-row names ("Geneva").
   std::function<std::string()> systemFontName;
 };

@@ -1,7 +1,11 @@
 #include "model/NodeFactory.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
+#include <algorithm>
+#include <new>
+#include <vector>
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -9,9 +13,93 @@
 namespace {
 long g_liveNodes = 0;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolNodes = true;  // let the address checker see every node
+#else
+constexpr bool kPoolNodes = true;
+#endif
+
+// Nodes come from slabs and return to a free list: large equations make and
+// free hundreds of thousands of them, and the general allocator pays for each.
+// When most of the pool is free again, the free list is rebuilt in address
+// order, so that the next tree is laid out in memory in the order it is made
+// and walked.
+class NodePool {
+ public:
+  static void* take(size_t size) {
+    if (!kPoolNodes) return ::operator new(size);
+    NodePool& p = instance();
+    if (!p.free_) p.grow(size);
+    Free* f = p.free_;
+    p.free_ = f->next;
+    f->magic = 0;
+    return f;
+  }
+  static size_t stride(size_t size) { return kPoolNodes ? (size + kLine - 1) / kLine * kLine : size; }
+  static void give(void* block) {
+    if (!kPoolNodes) {
+      ::operator delete(block);
+      return;
+    }
+    NodePool& p = instance();
+    Free* f = static_cast<Free*>(block);
+    f->next = p.free_;
+    f->magic = kMagic;
+    p.free_ = f;
+    if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(g_liveNodes) * 4 < p.capacity_) p.rebuild();
+  }
+
+ private:
+  struct Free {
+    Free* next;
+    uint64_t magic;  // a live node has its next-sibling pointer here, never this
+  };
+  static constexpr uint64_t kMagic = 0xFEEDFACEDEADBEEFull;
+  static constexpr size_t kPerSlab = 512;
+  static constexpr size_t kLine = 16;
+
+  static NodePool& instance() {
+    static NodePool* p = new NodePool;  // lives as long as the nodes it gave out
+    return *p;
+  }
+  void grow(size_t size) {
+    // Whole cache lines per node, so that a node's first fields share one.
+    stride_ = stride(size);
+    char* slab = static_cast<char*>(::operator new(stride_ * kPerSlab, std::align_val_t(kLine)));
+    slabs_.push_back(slab);
+    capacity_ += kPerSlab;
+    for (size_t i = kPerSlab; i-- > 0;) {
+      Free* f = reinterpret_cast<Free*>(slab + i * stride_);
+      f->next = free_;
+      f->magic = kMagic;
+      free_ = f;
+    }
+  }
+  void rebuild() {
+    freed_ = 0;
+    std::sort(slabs_.begin(), slabs_.end());
+    free_ = nullptr;
+    for (size_t k = slabs_.size(); k-- > 0;) {
+      for (size_t i = kPerSlab; i-- > 0;) {
+        Free* f = reinterpret_cast<Free*>(slabs_[k] + i * stride_);
+        if (f->magic != kMagic) continue;
+        f->next = free_;
+        free_ = f;
+      }
+    }
+  }
+  Free* free_ = nullptr;
+  std::vector<char*> slabs_;
+  size_t capacity_ = 0;
+  size_t freed_ = 0;
+  size_t stride_ = 0;
+};
+
 struct CountedEq : CEq {
   CountedEq() { ++g_liveNodes; }
   ~CountedEq() override { --g_liveNodes; }
+  static void* operator new(size_t size) { return NodePool::take(size); }
+  static void operator delete(void* block) { NodePool::give(block); }
 };
 
 bool in_greek_list(unsigned row, bool lower) {
@@ -26,6 +114,8 @@ bool in_greek_list(unsigned row, bool lower) {
 }  // namespace
 
 long eq_live_node_count() { return g_liveNodes; }
+
+size_t eq_node_size() { return NodePool::stride(sizeof(CountedEq)); }
 
 CEq* eq_create_node() {
   CEq* node = new CountedEq;

@@ -1,6 +1,8 @@
 #pragma once
 // The node factory (the only place where nodes are allocated), the linking,
 // unlinking and freeing of nodes, and the accents of characters.
+#include <cstddef>
+
 #include "model/CEq.h"
 #include "model/EqTypes.h"
 
@@ -48,3 +50,5 @@ CEq* eq_remove_accent(CEq* ch);
 // Number of nodes that the factory has made and not yet freed (diagnostics
 // and leak checks in tests).
 long eq_live_node_count();
+// Bytes of one node.
+size_t eq_node_size();

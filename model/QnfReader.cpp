@@ -91,9 +91,8 @@ bool Reader::get_command(std::string_view& name) {
   return true;
 }
 
-bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd) {
-  if (failed || pos >= end || text[pos] != open) return false;
-  size_t i = pos + 1;
+bool Reader::find_close(size_t from, char close, size_t& at) {
+  size_t i = from;
   int nest = 0;
   while (i < end) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -122,9 +121,32 @@ bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd)
     fail();
     return false;
   }
+  at = i;
+  return true;
+}
+
+bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd) {
+  if (failed || pos >= end || text[pos] != open) return false;
+  size_t i;
+  if (!find_close(pos + 1, close, i)) return false;
   bodyStart = pos + 1;
   bodyEnd = i;
   pos = i + 1;
+  skip_ws();
+  return true;
+}
+
+bool Reader::open_body() {
+  skip_ws();
+  if (failed || pos >= end || text[pos] != '{') return false;
+  ++pos;
+  return true;
+}
+
+bool Reader::close_body() {
+  size_t at;
+  if (failed || !find_close(pos, '}', at)) return false;
+  pos = at + 1;
   skip_ws();
   return true;
 }
@@ -138,10 +160,26 @@ bool Reader::get_body(char open, char close, std::string_view& body) {
 
 std::vector<std::string_view> Reader::split(std::string_view body, std::string& storage) {
   std::vector<std::string_view> out;
+  split(body, storage, out);
+  return out;
+}
+
+
+void Reader::split(std::string_view body, std::string& storage, std::vector<std::string_view>& out) {
+  out.clear();
   storage.clear();
-  if (body.empty()) return out;
-  std::vector<size_t> cuts;
-  const char* base = body.data();
+  if (body.empty()) return;
+  // Cut positions are kept as offsets: the storage may move while it grows.
+  size_t cutsInline[32];
+  std::vector<size_t> cutsMore;
+  size_t ncuts = 0;
+  auto cut = [&](size_t at) {
+    if (ncuts < 32)
+      cutsInline[ncuts] = at;
+    else
+      cutsMore.push_back(at);
+    ++ncuts;
+  };
   for (size_t i = 0; i < body.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(body[i]);
     if (c >= 128 && i + 1 < body.size() && body[i + 1] == '\\') {
@@ -159,25 +197,24 @@ std::vector<std::string_view> Reader::split(std::string_view body, std::string& 
       continue;
     }
     if (c == ',') {
-      cuts.push_back(storage.size());
+      cut(storage.size());
       continue;
     }
     storage += static_cast<char>(c);
   }
-  (void)base;
   size_t start = 0;
-  for (size_t cut : cuts) {
-    out.emplace_back(storage.data() + start, cut - start);
-    start = cut;
+  for (size_t i = 0; i < ncuts; ++i) {
+    size_t at = i < 32 ? cutsInline[i] : cutsMore[i - 32];
+    out.emplace_back(storage.data() + start, at - start);
+    start = at;
   }
   out.emplace_back(storage.data() + start, storage.size() - start);
-  return out;
 }
 
 bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& storage) {
   std::string_view body;
   if (!get_body('(', ')', body)) return false;
-  params = split(body, storage);
+  split(body, storage, params);
   return true;
 }
 
@@ -195,8 +232,9 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
   a = EQATTRIB{};
   std::string_view body;
   if (!get_body('[', ']', body)) return false;
-  std::string storage;
-  std::vector<std::string_view> p = split(body, storage);
+  std::string& storage = attrStorage_;
+  std::vector<std::string_view>& p = attrParams_;
+  split(body, storage, p);
   long long v;
   if (param_int(p, 0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
   if (param_int(p, 1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
@@ -296,15 +334,14 @@ void apply_font_items(CEq* n, const EQATTRIB& a, uint8_t faceMask) {
 CEq* Reader::eq_load_content(EQSIZE size) {
   std::string_view name;
   if (!get_command(name) || name != "\\CONTENT") return nullptr;
-  size_t s, e;
-  if (!get_body('{', '}', s, e) || s == e) return nullptr;
-  size_t savePos = pos, saveEnd = end;
-  pos = s;
-  end = e;
+  if (!open_body()) return nullptr;
+  skip_ws();
+  if (peek() == '}') return nullptr;
   CEq* root = eq_load_objects(size);
-  pos = savePos;
-  end = saveEnd;
-  if (!root) return nullptr;
+  if (!close_body() || !root) {
+    free_chain(root);
+    return nullptr;
+  }
   if (failed || root->m_Next || (root->m_Type != EQ_BOX && root->m_Type != EQ_MULTIBOX)) {
     free_chain(root);
     return nullptr;
@@ -341,13 +378,29 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
     return simple(EQ_MATHSTRUCT);
   }
   if (c != '\\') {
-    // A character that starts no object is passed over.
+    // A character that starts no object is passed over: a group in braces
+    // whole, a two-byte character with its second byte.
+    if (c == '{') {
+      size_t s, e;
+      get_body('{', '}', s, e);
+      return nullptr;
+    }
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 128 && pos + 1 < end && (text[pos + 1] == '\\' || text[pos + 1] == '{' || text[pos + 1] == '}')) {
+      unsigned char after = pos + 2 < text.size() ? static_cast<unsigned char>(text[pos + 2]) : 0;
+      if (after >= 128 || after == 0 || after == ')') ++pos;
+    }
     ++pos;
     return nullptr;
   }
   std::string_view name;
   if (!get_command(name)) {
     ++pos;
+    return nullptr;
+  }
+  if (name.size() == 1) {
+    // A backslash before a character that is no command: an escaped character.
+    if (pos < end && text[pos - 1] == '\\') ++pos;
     return nullptr;
   }
   if (name == "\\T") return eq_load_template(size);
@@ -388,8 +441,8 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
 }
 
 bool Reader::eq_load_linespace(int& which, HUnit& unit) {
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return false;
   long long w, k;
   double v;
@@ -400,16 +453,23 @@ bool Reader::eq_load_linespace(int& which, HUnit& unit) {
   return true;
 }
 
-void Reader::load_children(CEq* parent, size_t start, size_t stop, EQSIZE size) {
+void Reader::load_children(CEq* parent, EQSIZE size) {
   DepthGuard guard(*this);
   if (failed) return;
-  size_t savePos = pos, saveEnd = end;
-  pos = start;
-  end = stop;
   CEq* last = nullptr;
-  while (!failed && skip_ws()) {
+  for (;;) {
+    if (failed) return;
+    if (!skip_ws()) {
+      fail();  // the body has no closing brace
+      return;
+    }
+    if (text[pos] == '}') {
+      ++pos;
+      skip_ws();
+      return;
+    }
     size_t before = pos;
-    if (parent->m_Type == EQ_BOX) {
+    if (parent->m_Type == EQ_BOX && text[pos] == '\\') {
       std::string_view name;
       if (peek_command(name) && name == "\\LS") {
         get_command(name);
@@ -419,6 +479,7 @@ void Reader::load_children(CEq* parent, size_t start, size_t stop, EQSIZE size) 
           if (which == 1) parent->m_LineSpaceAbove = u;
           if (which == 2) parent->m_LineSpaceBelow = u;
         }
+        if (pos == before) ++pos;
         continue;
       }
     }
@@ -432,8 +493,6 @@ void Reader::load_children(CEq* parent, size_t start, size_t stop, EQSIZE size) 
     }
     if (pos == before) ++pos;  // always make progress
   }
-  pos = savePos;
-  end = saveEnd;
 }
 
 CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
@@ -445,9 +504,7 @@ CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
   if (version() > 3.1) box->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
   apply_common(box, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
   box->m_Flags |= a.bits & 0x7C0082;
-  size_t s, e;
-  skip_ws();
-  if (peek() == '{' && get_body('{', '}', s, e)) load_children(box, s, e, size);
+  if (open_body()) load_children(box, size);
   if (failed) {
     eq_dispose_all(box);
     return nullptr;
@@ -458,30 +515,35 @@ CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
 
 namespace {
 // Lines of a multi-line box or cells of a column: \B or \M objects only.
-bool load_lines(Reader& r, CEq* parent, size_t s, size_t e, EQSIZE size) {
+// The opening brace is read; the body is read up to its closing brace.
+bool load_lines(Reader& r, CEq* parent, EQSIZE size) {
   DepthGuard guard(r);
-  size_t savePos = r.pos, saveEnd = r.end;
-  r.pos = s;
-  r.end = e;
-  bool ok = true;
+  if (r.failed) return false;
   CEq* last = nullptr;
-  while (!r.failed && r.skip_ws()) {
+  for (;;) {
+    if (!r.skip_ws()) {
+      r.fail();
+      return false;
+    }
+    if (r.text[r.pos] == '}') {
+      ++r.pos;
+      r.skip_ws();
+      return true;
+    }
     std::string_view name;
     if (!r.get_command(name) || (name != "\\B" && name != "\\M")) {
-      ok = false;
-      break;
+      r.close_body();
+      return false;
     }
     CEq* line = name == "\\B" ? r.eq_load_box(EQBOX_NORMAL, size) : r.eq_load_multibox(size);
-    if (!line) break;
+    if (r.failed) return false;
+    if (!line) return r.close_body();
     if (!last)
       eq_set_leaf(parent, line);
     else
       eq_set_append(last, line);
     last = line;
   }
-  r.pos = savePos;
-  r.end = saveEnd;
-  return ok && !r.failed;
 }
 }  // namespace
 
@@ -495,13 +557,11 @@ CEq* Reader::eq_load_multibox(EQSIZE size) {
   long long h = 3, v = 0;
   if (!is_blank(p[0]) && !param_int(p, 0, 0, 6, h)) return nullptr;
   if (!is_blank(p[1]) && !param_int(p, 1, 0, 255, v)) return nullptr;
-  size_t s, e;
-  skip_ws();
-  if (peek() != '{' || !get_body('{', '}', s, e)) return nullptr;
+  if (!open_body()) return nullptr;
   CEq* mb = eq_create_node_align_box(static_cast<uint32_t>(h), static_cast<uint32_t>(v));
   mb->m_Size = size;
   apply_common(mb, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-  if (!load_lines(*this, mb, s, e, size)) {
+  if (!load_lines(*this, mb, size)) {
     eq_dispose_all(mb);
     return nullptr;
   }
@@ -519,16 +579,14 @@ CEq* Reader::eq_load_rowbox(EQSIZE size) {
   long long v = 0, h = 1;
   if (!is_blank(p[0]) && !param_int(p, 0, 0, 255, v)) return nullptr;
   if (!is_blank(p[1]) && !param_int(p, 1, 0, 6, h)) return nullptr;
-  size_t s, e;
-  skip_ws();
-  if (peek() != '{' || !get_body('{', '}', s, e)) return nullptr;
+  if (!open_body()) return nullptr;
   CEq* row = eq_create_node();
   row->m_Type = EQ_ROWBOX;
   row->m_AlignV = static_cast<uint32_t>(v);
   row->m_AlignH = static_cast<uint32_t>(h);
   row->m_Size = size;
   apply_common(row, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-  if (!load_lines(*this, row, s, e, size)) {
+  if (!load_lines(*this, row, size)) {
     eq_dispose_all(row);
     return nullptr;
   }
@@ -550,19 +608,17 @@ CEq* Reader::eq_load_template(EQSIZE size) {
     if (peek() == '{') get_body('{', '}', s, e);
     return nullptr;
   }
-  size_t s, e;
+  if (!open_body()) return nullptr;
   skip_ws();
-  if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return nullptr;
+  if (peek() == '}') {
+    close_body();
+    return nullptr;
+  }
   DepthGuard guard(*this);
   if (failed) return nullptr;
-  size_t savePos = pos, saveEnd = end;
-  pos = s;
-  end = e;
   CEq* t = load_template(*this, p, size);
-  pos = savePos;
-  end = saveEnd;
-  if (!t) return nullptr;
-  if (failed) {
+  // Items after the last expected one are passed over.
+  if (!close_body() || !t) {
     eq_dispose_all(t);
     return nullptr;
   }
@@ -575,8 +631,8 @@ CEq* Reader::eq_load_variable(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   CEq* v = load_variable(p, size);
   if (!v) return nullptr;
@@ -589,8 +645,8 @@ CEq* Reader::eq_load_largeop(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
   long long id, count = 1;
   if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
@@ -611,8 +667,8 @@ CEq* Reader::eq_load_variable_symbol(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   long long id;
   if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
@@ -631,8 +687,8 @@ CEq* Reader::eq_load_integral(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
   long long kind, count = 1;
   if (!param_int(p, 0, 0, 3, kind)) return nullptr;
@@ -674,8 +730,8 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000FA);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   std::string style3 = pstr_get(ctx.loaded.style_tbl[3].m_FontName);
   bool greekQuirk = (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) &&
@@ -732,8 +788,8 @@ CEq* Reader::eq_load_char(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
   CEq* first = nullptr;
@@ -792,8 +848,8 @@ CEq* Reader::eq_load_word(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   CEq* first = nullptr;
   CEq* last = nullptr;
@@ -820,8 +876,8 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   CEq* first = nullptr;
   CEq* last = nullptr;
@@ -859,8 +915,8 @@ CEq* Reader::eq_load_space(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   long long kind, amount = 0;
   if (!param_int(p, 0, 0, 39, kind)) return nullptr;
@@ -875,8 +931,8 @@ CEq* Reader::eq_load_accent(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
   long long position, accent;
   if (!param_int(p, 0, INT32_MIN, INT32_MAX, position) || !param_int(p, 1, 0, ACCENT_COUNT - 1, accent))
@@ -893,15 +949,16 @@ CEq* Reader::eq_load_accent(EQSIZE size) {
 
 CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
   CEq* acc = eq_load_accent(size);
-  skip_ws();
-  size_t s, e;
-  if (peek() != '{' || !get_body('{', '}', s, e)) {
+  if (!open_body()) {
     eq_dispose_all(acc);
     return nullptr;
   }
-  if (!acc) return nullptr;
   CEq* box = eq_create_node_box(EQBOX_NORMAL);
-  load_children(box, s, e, size);
+  load_children(box, size);
+  if (!acc) {
+    eq_dispose_all(box);
+    return nullptr;
+  }
   CEq* children = box->m_Child;
   box->m_Child = nullptr;
   eq_dispose_all(box);
@@ -926,8 +983,8 @@ CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
 }
 
 CEq* Reader::eq_load_mathstrut_h(EQSIZE size) {
-  std::string storage;
-  std::vector<std::string_view> p;
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   long long v = 3;
   skip_ws();
   if (peek() == '(') {
@@ -944,13 +1001,11 @@ CEq* Reader::eq_load_mathstrut_h(EQSIZE size) {
 CEq* Reader::eq_load_phantom(EQTYPE kind, EQSIZE size) {
   skip_ws();
   CEq* content = nullptr;
-  if (peek() == '{') {
-    size_t s, e;
-    if (!get_body('{', '}', s, e)) return nullptr;
+  if (open_body()) {
     content = eq_create_node_box(EQBOX_NORMAL);
     content->m_Size = size;
     if (version() > 3.1) content->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
-    load_children(content, s, e, size);
+    load_children(content, size);
     if (failed) {
       eq_dispose_all(content);
       return nullptr;

@@ -64,6 +64,7 @@ class Reader {
   bool get_body(char open, char close, std::string_view& body);
   // Splits a parameter list into its unescaped parameters.
   static std::vector<std::string_view> split(std::string_view body, std::string& storage);
+  static void split(std::string_view body, std::string& storage, std::vector<std::string_view>& out);
   bool get_parameters(std::vector<std::string_view>& params, std::string& storage);
   void skip_unsupport_command();
 
@@ -90,14 +91,24 @@ class Reader {
   CEq* eq_load_phantom(EQTYPE kind, EQSIZE size);
   bool eq_load_linespace(int& which, HUnit& unit);
 
-  // Reads the objects of the body [start, stop) into parent's children.
-  void load_children(CEq* parent, size_t start, size_t stop, EQSIZE size);
+  // Reads objects into parent's children up to the closing brace of the body
+  // whose opening brace was read.
+  void load_children(CEq* parent, EQSIZE size);
+  // The closing partner of a list or body from `from` on.
+  bool find_close(size_t from, char close, size_t& at);
+  // Reads the opening brace of a body; false when none stands at the cursor.
+  bool open_body();
+  // Passes over the rest of a body and its closing brace.
+  bool close_body();
 
   // ---- INFORMATION and SETTING ----
   bool eq_load_information();
   bool eq_load_settings();
 
  private:
+  // Reused buffers of the lists that are read and used at once.
+  std::string attrStorage_, scratchStorage_;
+  std::vector<std::string_view> attrParams_, scratchParams_;
   void apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyle, bool textStyle, bool resetStyleOnFont);
   uint32_t auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper);
   bool eq_load_info();

@@ -125,6 +125,9 @@ class Writer {
   CEq* object(CEq* n, CEq* end) {
     if (!n) return nullptr;
     CEq* next = n->m_Next;
+    // The walk is bound by memory latency: ask early for the nodes that come next.
+    if (next) __builtin_prefetch(next);
+    if (n->m_Child) __builtin_prefetch(n->m_Child);
     switch (n->m_Type) {
       case EQ_BOX: box(n); break;
       case EQ_MULTIBOX: multibox(n); break;
@@ -388,6 +391,7 @@ class Writer {
     CEq* q = first;
     bool firstChar = true;
     for (; q; q = q->m_Next) {
+      if (q->m_Next) __builtin_prefetch(q->m_Next);
       if (!firstChar) {
         if (q == stop) {
           o_ += ')';
@@ -753,4 +757,52 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
   fonts.clear();
   qn_model::hstring_append(out, all);
   return true;
+}
+
+void CEqn::ConvertTextToContent(std::string_view text, HString& out) {
+  if (text.empty()) return;
+  const bool twoByte = hooks().twoByteScript && hooks().twoByteScript() && hooks().isTwoByteLead;
+  const bool multiLine = text.find_first_of("\r\n") != std::string_view::npos;
+  std::string o = multiLine ? "\\CONTENT\r{\r\\M(0,0){\\B{" : "\\CONTENT\r{\r\\B{";
+  int open = 0;  // 0 none, 1 a \C run, 2 a \W run
+  auto close = [&] {
+    if (open) o += ')';
+    open = 0;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\t' || c == ' ') {
+      close();
+      o += "\\SP(5)";
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      close();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      o += "}\\B{";
+      continue;
+    }
+    bool lead = twoByte && i + 1 < text.size() && hooks().isTwoByteLead(text.data(), text.size(), i);
+    int kind = lead ? 2 : 1;
+    if (open != kind) {
+      close();
+      o += lead ? "\\W(" : "\\C(";
+      open = kind;
+    }
+    if (lead) {
+      unsigned char second = static_cast<unsigned char>(text[i + 1]);
+      if (qnf::is_reserved(c)) o += '\\';
+      o += static_cast<char>(c);
+      if (qnf::is_reserved(second)) o += '\\';
+      o += static_cast<char>(second);
+      ++i;
+      continue;
+    }
+    if (c == 0) continue;
+    if (qnf::is_reserved(c)) o += '\\';
+    o += static_cast<char>(c);
+  }
+  close();
+  o += multiLine ? "}}\r}\r" : "}\r}\r";
+  qn_model::hstring_append(out, o);
 }

@@ -12,7 +12,7 @@ pkgs=(
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
-  ghostscript
+  ghostscript nodejs w3c-sgml-lib
 )
 if [ "$mode" = run ]; then
   pkgs+=(qt6-base-dev libgl-dev)
@@ -24,11 +24,23 @@ for p in "${pkgs[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# KaTeX, with which the conversion element tests check the LaTeX they write;
+# kept outside the source tree (the tests look in QN_KATEX_DIR or here).
+katex_prefix=${QN_KATEX_PREFIX:-$HOME/.cache/quillnote/node}
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/katex/package.json" ] && command -v npm >/dev/null; then
+  echo "Installing KaTeX into $katex_prefix"
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent katex@0.16 || echo "KaTeX could not be installed"
+fi
+# The AsciiMath input of MathJax, with which the QNF reader tests parse the AsciiMath they write.
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathjax-full/package.json" ] && command -v npm >/dev/null; then
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathjax-full@3 || echo "mathjax-full could not be installed"
+fi

@@ -13,6 +13,7 @@ cmake --build "$build" -j "$(nproc)"
 if [ $# -gt 0 ]; then targets=("$@"); else
   mapfile -t targets < <(find "$build/fuzz" -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
 fi
+failed=()
 for t in "${targets[@]}"; do
   exe=$(find "$build/fuzz" -maxdepth 2 -type f -name "$t" | head -n1)
   area=$(basename "$(dirname "$exe")")
@@ -20,5 +21,12 @@ for t in "${targets[@]}"; do
   work="$build/corpus/$t"; mkdir -p "$work"
   [ -d "$corpus_src" ] && cp -n "$corpus_src"/* "$work"/ 2>/dev/null || true
   echo "== $t for ${secs}s"
-  "$exe" -max_total_time="$secs" -print_final_stats=1 "$work"
+  if ! "$exe" -max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$build/findings-" "$work"; then
+    failed+=("$t")
+  fi
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Findings in: ${failed[*]} (inputs saved as $build/findings-*)"
+  exit 1
+fi
+echo "No findings."

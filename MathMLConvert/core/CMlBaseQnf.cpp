@@ -3,6 +3,8 @@
 #include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlNumberText.h"
 
+#include <cmath>
+
 namespace {
 
 // Whether the target release reads nudges in attribute lists.
@@ -44,9 +46,11 @@ std::string attributeList(const st_import_param& param, const CMlAttribute& reco
         && (record.m_iStyle == -1 || (record.m_iStyle & ML_STYLE_ALPHABET_BIT) == 0))
         out += std::to_string(record.m_iFontIndex);
     if (bWithSize) {
+        // A size that is no number (from a damaged source) counts as unset.
+        const double size = std::isfinite(record.m_dSize) ? record.m_dSize : -1.0;
         out += ',';
-        if (bGivenRecord || record.m_dSize != -1.0)
-            out += MlDoubleText(record.m_dSize) + ",";
+        if (bGivenRecord || size != -1.0)
+            out += MlDoubleText(size) + ",";
         else
             out += ',';
     } else {

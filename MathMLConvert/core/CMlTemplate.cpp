@@ -2,18 +2,30 @@
 
 CMlTemplate::~CMlTemplate()
 {
-    // Each child leaves the list before it is destroyed, so the list never
-    // holds an element that is being torn down.
-    while (!m_vecChildren.empty()) {
-        CMlBase* child = m_vecChildren.front();
-        m_vecChildren.erase(m_vecChildren.begin());
-        delete child;
+    // Children go front to back, each subtree depth first.  Every element
+    // leaves its list before it is destroyed, so no list holds an element
+    // that is being torn down; the work list instead of recursion keeps a
+    // deeply nested tree from exhausting the stack.
+    std::vector<CMlBase*> pending(m_vecChildren.rbegin(), m_vecChildren.rend());
+    m_vecChildren.clear();
+    while (!pending.empty()) {
+        CMlBase* element = pending.back();
+        pending.pop_back();
+        if (auto* container = dynamic_cast<CMlTemplate*>(element)) {
+            pending.insert(pending.end(), container->m_vecChildren.rbegin(),
+                           container->m_vecChildren.rend());
+            container->m_vecChildren.clear();
+        }
+        delete element;
     }
 }
 
 void CMlTemplate::AddChild(CMlBase* pChild)
 {
-    if (!pChild)
+    // An element has one owner: one that already belongs to a container
+    // (which includes every ancestor but the root) is not taken, nor the
+    // container itself, so nothing is freed twice.
+    if (!pChild || pChild->m_pParent || pChild == this)
         return;
     m_vecChildren.push_back(pChild);
     pChild->m_pParent = this;

@@ -23,7 +23,8 @@ public:
     void SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce) override;
     void SetFontFaceDefaultToNone() override;
 
-    // Appends the element and takes it over; null is ignored.
+    // Appends the element and takes it over.  Null, an element that already
+    // has a container and the container itself are ignored.
     void AddChild(CMlBase* pChild);
     int GetNumOfChildren() const { return static_cast<int>(m_vecChildren.size()); }
     // Child number index from 0, or null when there is none.

@@ -15,6 +15,10 @@ void copyBounded(char (&out)[256], const std::string& text)
 
 void CMlWarning::SetWarning(const std::string& text, const std::string& detail)
 {
+    if (m_listWarning.size() >= kMaxWarnings) {
+        ++m_nDropped;
+        return;
+    }
     stwarning record;
     copyBounded(record.szWarning, text);
     copyBounded(record.szDetail, detail);
@@ -29,6 +33,7 @@ void CMlWarning::SetWarning(const std::string& text, int32_t number)
 void CMlWarning::ResetWarning()
 {
     m_listWarning.clear();
+    m_nDropped = 0;
 }
 
 std::string CMlWarning::OutputToString() const
@@ -40,6 +45,8 @@ std::string CMlWarning::OutputToString() const
         out += record.szDetail;
         out += '\n';
     }
+    if (m_nDropped)
+        out += "Further warnings : " + std::to_string(m_nDropped) + "\n";
     return out;
 }
 

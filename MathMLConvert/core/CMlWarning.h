@@ -23,10 +23,16 @@ public:
     void SetWarning(const std::string& text, const std::string& detail);
     void SetWarning(const std::string& text, int32_t number);
     void ResetWarning();
-    // Every record as the line "text : detail" ended by a line feed.
+    // Every record as the line "text : detail" ended by a line feed (and
+    // "Further warnings : n" when more than kMaxWarnings were reported).
     std::string OutputToString() const;
 
+    // The list keeps this many warnings; the ones after them are only
+    // counted and reported as one last line.
+    static constexpr size_t kMaxWarnings = 10000;
+
     std::list<stwarning> m_listWarning;
+    size_t m_nDropped = 0;
 };
 
 // Adds a warning to the process-wide list.

@@ -27,15 +27,15 @@ long count_nodes(CEq* n) {
 // One line of mixed content: characters and runs, symbols, scripts,
 // fractions, roots, fences, a small matrix, spaces, accents and attributes.
 const char* kPieces[] = {
-    "\\C(x)\\S(378)\\C[,,,,,0,,,2,](y)\\S(187)\\C(2)",
-    "\\T(17){\\B{\\C(2)}}",
-    "\\T(6){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(c)}\\V(23)}",
-    "\\T(11,0){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}",
-    "\\T(0,3){\\B{\\C(sin)\\SP(3)\\S(57)}\\V(3)\\V(4)}",
-    "\\A(2,3){\\C(v)}\\u(233,232)",
-    "\\T(47,2,2,0,1){\\HL(23,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}}\\R(0,1){\\B{\\C(0)}\\B{\\C(1)}}}",
-    "\\T(37,0){\\B{\\C(f)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}",
-    "\\C[32,-16,,,,,,,,](q)\\SP(27,120)&#\\T(15,0){\\B{\\C(i)}\\B{\\C(2)}}",
+    "\\C[32,-16,1,5,4,0,12.5,2,2,](x)\\S[,,1,,3,,,,2,](378)\\C[,,,7,,0,10.5,,2,](y)\\S[,,,,4,,,,2,](187)",
+    "\\T[,,1,,,,,,2,](17){\\B[,,,,,,,,2,1,]{\\C[16,,,6,,0,9.5,,2,](2)}}",
+    "\\T(6,1){\\B[,,,,,,,,2,]{\\C[,,,6,,0,,2,2,](a)\\S[,,,,,,,,2,](378)\\C[,,,,,0,,,2,](b)}\\B[,,,,,,,,2,]{\\C[,,,,,,11.5,,2,](c)}\\V[,,,,,,,,2,](23)}",
+    "\\T(11,0){\\B[,,,,,,,,2,]{\\C[,,,,,,,4,2,](x)\\S[,,,,,,,,2,](378)\\C[,,,6,,,,,2,](1)}\\V[,,,,,,,,2,](0)}",
+    "\\T(0,3,-1){\\B[8,-8,,,,,,,2,]{\\C[,,,1,,0,,,2,](sin)\\SP(3)\\S[,,,,,,,,2,](57)}\\V[,,,,,,,,2,](3)\\V[,,,,,,,,2,](4)}",
+    "\\A[,8,,,,,,,2,](2,3){\\C[,,,5,,0,,,2,](v)}\\u[,,,,,0,,,2,](233)\\u[4,4,,,,0,,,2,](232)",
+    "\\T(37,0){\\B{\\C[,,,,,0,,,2,](f)}\\B{\\C[,,,2,,0,,,2,](i)}\\B{\\C[,,,2,,0,,,2,](n)}\\L[,,,,,,,,2,](450,1)}",
+    "\\C[32,-16,,,,0,,,2,](q)\\SP(27,120)\\T(15,0){\\B{\\C[,,,,,0,,,2,](i)}\\B{\\C[,,,,,0,,,2,](2)}}",
+    "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B{\\C[,,,6,,0,,,2,](1)}\\B{\\C[,,,,,0,,,2,](0)}}\\R(0,1){\\B{\\C[,,,6,,0,,,2,](0)}\\B{\\C[,,,6,,0,,,2,](1)}}}",
 };
 
 struct Sample {
@@ -103,7 +103,8 @@ void BM_QnfWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_QnfWrite)->Unit(benchmark::kMillisecond);
 
-// Heap taken by a loaded tree, per node (the text itself not counted).
+// Memory taken by a loaded tree, per node (the text itself not counted):
+// the nodes themselves and whatever else the load leaves on the heap.
 void BM_QnfTreeMemory(benchmark::State& state) {
   const Sample& s = sample();
   CEqn e;
@@ -112,7 +113,8 @@ void BM_QnfTreeMemory(benchmark::State& state) {
     size_t before = heap_in_use();
     CEq* root = e.eq_load(s.text, 0);
     size_t after = heap_in_use();
-    perNode = static_cast<double>(after - before) / static_cast<double>(s.nodes);
+    double nodeBytes = static_cast<double>(eq_live_node_count()) * static_cast<double>(eq_node_size());
+    perNode = (static_cast<double>(after) - static_cast<double>(before) + nodeBytes) / static_cast<double>(s.nodes);
     eq_dispose_all(root);
   }
   state.counters["bytes_per_node"] = perNode;

@@ -24,6 +24,7 @@ struct FontFile {
     int weight = 400;
     bool italic = false;
     std::string map;
+    std::string svgFile;  // "-" for none
 };
 
 inline std::vector<std::vector<std::string>> readTsv(const std::string& relative) {
@@ -56,7 +57,8 @@ inline const std::vector<FontFile>& fontFiles() {
     static const std::vector<FontFile> files = [] {
         std::vector<FontFile> out;
         for (const auto& c : readTsv("resources/fonts/fonts.tsv"))
-            out.push_back({c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), std::stoi(c.at(5)), c.at(6) == "1", c.at(7)});
+            out.push_back({c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), std::stoi(c.at(5)), c.at(6) == "1", c.at(7),
+                           c.size() > 9 ? c[9] : "-"});
         return out;
     }();
     return files;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/fonts/FontTestSupport.h"
@@ -221,6 +224,27 @@ TEST(ProductFonts, AlphabetFontsHoldTheirLettersAndMacRomanText) {
     EXPECT_TRUE(hasInk(metrics("VUd Oravur", '1')));
     // The text font covers Mac Roman beyond ASCII (en and em dash, bullet).
     for (int c : {0xD0, 0xD1, 0xA5, 0x8A}) EXPECT_TRUE(hasInk(metrics("ZUZuvodurEzo", c))) << c;
+}
+
+TEST(ProductFonts, SvgFontsCarryEveryInkedCode) {
+    int files = 0;
+    for (const FontFile& f : fontFiles()) {
+        if (f.svgFile == "-") continue;
+        std::ifstream in(std::string(QN_BUILD_DATA_DIR) + "/SVGFonts/" + f.svgFile);
+        ASSERT_TRUE(in) << f.svgFile;
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ++files;
+        EXPECT_EQ(text.rfind("<?xml", 0), 0u) << f.svgFile;
+        EXPECT_NE(text.find("font-family=\"" + f.family + "\""), std::string::npos) << f.svgFile;
+        auto& sf = qn::fonts::scaledFont(family(f.fullName), 0, 1000.0);
+        for (int c = 33; c < 256; ++c) {
+            if (!hasInk(sf.byteMetrics(uint8_t(c)))) continue;
+            char ref[32];
+            std::snprintf(ref, sizeof ref, "unicode=\"&amp;#x%X;\"", c);
+            EXPECT_NE(text.find(ref), std::string::npos) << f.svgFile << " lacks code " << c;
+        }
+    }
+    EXPECT_EQ(files, 26);
 }
 
 }  // namespace

@@ -36,6 +36,19 @@ TEST(MlElementModel, TemplateOwnsAndFreesChildrenFrontToBack)
     EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST(MlElementModel, DeepTreesAreFreedWithoutRecursion)
+{
+    auto* root = new CMlBox;
+    CMlBox* current = root;
+    for (int i = 0; i < 200000; ++i) {
+        auto* next = new CMlBox;
+        current->AddChild(new FakeLeaf(ML_TYPE_CHARACTER, "x"));
+        current->AddChild(next);
+        current = next;
+    }
+    delete root;
+}
+
 TEST(MlElementModel, RemovedChildrenStayAliveForTheCaller)
 {
     CMlTemplate t;
@@ -54,6 +67,20 @@ TEST(MlElementModel, RemovedChildrenStayAliveForTheCaller)
     CMlBox moved;
     moved.AddChild(ownA.release());
     EXPECT_EQ(moved.GetChild(0)->GetParent(), &moved);
+}
+
+TEST(MlElementModel, AnElementHasOneOwner)
+{
+    CMlBox outer;
+    auto* inner = new CMlBox;
+    auto* leaf = new FakeLeaf(ML_TYPE_CHARACTER, "x");
+    outer.AddChild(inner);
+    inner->AddChild(leaf);
+    outer.AddChild(leaf);   // already owned by inner
+    inner->AddChild(inner); // itself
+    EXPECT_EQ(outer.GetNumOfChildren(), 1);
+    EXPECT_EQ(inner->GetNumOfChildren(), 1);
+    EXPECT_EQ(leaf->GetParent(), inner);
 }
 
 TEST(MlElementModel, TypeQuestions)

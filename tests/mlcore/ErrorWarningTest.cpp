@@ -54,6 +54,18 @@ TEST(MlWarning, ListsInOrderWithNumbersAndCutTexts)
     EXPECT_TRUE(warnings().m_listWarning.empty());
 }
 
+TEST(MlWarning, AFloodOfWarningsIsCountedNotStored)
+{
+    warnings().ResetWarning();
+    for (size_t i = 0; i < CMlWarning::kMaxWarnings + 5; ++i)
+        SetWarning("Unknown entity", "x");
+    EXPECT_EQ(warnings().m_listWarning.size(), CMlWarning::kMaxWarnings);
+    const std::string text = warnings().OutputToString();
+    EXPECT_EQ(text.substr(text.size() - 21), "Further warnings : 5\n");
+    warnings().ResetWarning();
+    EXPECT_EQ(warnings().OutputToString(), "");
+}
+
 TEST(MlLineString, BuildsLinesAndItems)
 {
     CMlLineString lines("\r\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 st_import_param target(int16_t platform, int16_t version)
@@ -44,6 +46,8 @@ TEST(MlQnfAttribute, FieldRules)
     e.SetAttribute(MakeAttribute(2, 2, 10.5, 2, 0));
     EXPECT_EQ(e.GenerateQnfAttribute(mac, 0, false), "[,,,2,,2,,2,,1]");
     EXPECT_EQ(e.GenerateQnfAttribute(target(0, 933), 0, true), "[,,,2,,2,10.5,2,,]");
+    e.SetAttribute(MakeAttribute(2, 2, std::numeric_limits<double>::infinity(), 2, 0));
+    EXPECT_EQ(e.GenerateQnfAttribute(target(0, 933), 0, true), "[,,,2,,2,,2,,]");
 
     const struct { int16_t platform, version; const char* expected; } gates[] = {
         {0, 369, "[,,,2,,,,,,]"}, {0, 370, "[7,,,2,,,,,,]"},

@@ -666,4 +666,75 @@ TEST_F(Qnf, SeedFilesLoad) {
   }
 }
 
+TEST_F(Qnf, PlainTextBecomesContent) {
+  HString out;
+  CEqn::ConvertTextToContent("a b,c\r\nd", out);
+  EXPECT_EQ(std::string(out.c_str()), cr("\\CONTENT\n{\n\\M(0,0){\\B{\\C(a)\\SP(5)\\C(b\\,c)}\\B{\\C(d)}}\n}\n"));
+  CEqn e;
+  CEq* root = e.eq_load(cr("\\SETTING\n{\n}\n") + out.c_str(), 0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->m_Type, EQ_MULTIBOX);
+  eq_dispose_all(root);
+}
+
+TEST_F(Qnf, SelectionAcrossLinesIsWrittenAsLines) {
+  CEqn e;
+  CEq* mb = eq_create_node_align_box(3, 0);
+  CEq* lines[4];
+  for (int i = 0; i < 4; ++i) {
+    lines[i] = box_of(chars(i == 1 ? "ab" : (i == 2 ? "cd" : "zz")));
+    if (i == 0) eq_set_leaf(mb, lines[i]);
+    else eq_set_append(lines[i - 1], lines[i]);
+  }
+  CEq* root = eq_create_node_box(0);
+  eq_set_leaf(root, mb);
+  e.SetContent(root, 0);
+  EQSELECTION sel;
+  sel.block = true;
+  sel.startBox = lines[1];
+  sel.startPos = lines[1]->m_Child;  // after "a"
+  sel.startIndex = 1;
+  sel.startLine = 1;
+  sel.endBox = lines[2];
+  sel.endPos = lines[2]->m_Child;  // after "c"
+  sel.endIndex = 1;
+  sel.endLine = 2;
+  HString out;
+  ASSERT_TRUE(e.ed_block_to_export(out, sel));
+  std::string t = out.c_str();
+  EXPECT_NE(t.find("\\CONTENT\r{\r\\M(3,0){\\B{\\C(b)}\\B{\\C(c)}}\r}\r"), std::string::npos) << t;
+  sel.block = false;
+  EXPECT_FALSE(e.ed_block_to_export(out, sel));
+}
+
+TEST_F(Qnf, HeaderOnlyReadsSettingsWithoutAlertsOrColours) {
+  int alerts = 0;
+  qn_model::prefs().alertDifferentFormat = 1;
+  qn_model::hooks().formatVersionAlert = [&](bool, const std::string&, const std::string&) {
+    ++alerts;
+    return false;
+  };
+  std::string text = with_version("7, 3, 0", "\\SIZE(0,2,14)\n\\CLR(200,x,1,1,1,1,1,1,1.0,1)\n", "\\B{\\C(x)}");
+  CEqn e;
+  EXPECT_TRUE(e.eq_load_header_only(text));
+  EXPECT_EQ(alerts, 0);
+  EXPECT_EQ(qn_model::unit_value(CEqn::LastLoaded().size_tbl[0]), 14.0f);
+  EXPECT_EQ(e.m_ColorTable->getUsedCount(), 1u);
+  CEq* root = e.eq_load(text, 0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(e.m_ColorTable->getUsedCount(), 2u);
+  eq_dispose_all(root);
+}
+
+TEST_F(Qnf, MissingFontsAreReported) {
+  qn_model::missingDocFonts().clear();
+  qn_model::hooks().fontInstalled = [](const std::string& name) { return name != "Nowhere"; };
+  CEqn e;
+  CEq* root = e.eq_load(with_version("7, 2, 1", "\\FONT(0,Nowhere)\n\\FONT(1,Times)\n", "\\B{\\C[,,,,,0,,,,](x)}"), 0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(qn_model::missingDocFonts(), "Nowhere");
+  eq_dispose_all(root);
+}
+
 }  // namespace

@@ -77,7 +77,7 @@ def render_map(renderer, sources, m):
 
 
 def build_font(path, row, drawn, is_text):
-    fname, family, style, full, psname, weight, italic, _map, _emb = row
+    fname, family, style, full, psname, weight, italic = row[:7]
     weight, italic = int(weight), italic == '1'
     order = ['.notdef', 'space']
     names = {32: 'space'}
@@ -155,10 +155,37 @@ def build_font(path, row, drawn, is_text):
     os.replace(tmp, path)
 
 
+def write_svg_font(path, row, drawn):
+    """The font's glyphs as an SVG font; each glyph's "unicode" names its 8-bit
+    code as the text of a hexadecimal character reference."""
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from xml.sax.saxutils import quoteattr
+    family, style = row[1], row[2]
+    weight = 'bold' if int(row[5]) >= 700 else 'normal'
+    italic = 'italic' if row[6] == '1' else 'normal'
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           f'<font id={quoteattr(row[4])} horiz-adv-x="500">',
+           f'<font-face font-family={quoteattr(family)} font-weight="{weight}" font-style="{italic}" '
+           f'units-per-em="1000" ascent="{ASCENT}" descent="{-DESCENT}"/>',
+           '<missing-glyph horiz-adv-x="500"/>']
+    for code in sorted(drawn):
+        g = drawn[code]
+        pen = SVGPathPen(None)
+        g.draw(pen)
+        out.append(f'<glyph unicode="&amp;#x{code:X};" glyph-name="c{code:03d}" '
+                   f'horiz-adv-x="{round(g.advance)}" d="{pen.getCommands()}"/>')
+    out.append('</font>')
+    tmp = path + '.tmp'
+    with open(tmp, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(out) + '\n')
+    os.replace(tmp, path)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--root', required=True)
     ap.add_argument('--out', required=True)
+    ap.add_argument('--svg-out', help='folder of the SVG fonts')
     ap.add_argument('--source-dir', action='append', default=[])
     ap.add_argument('--only', help='generate only this file')
     a = ap.parse_args()
@@ -183,6 +210,9 @@ def main():
             drawn = {c: glyphs.embolden(g, emb) for c, g in drawn.items()}
         is_text = any(r.startswith('macroman:') for r in maps[mapname]['rules'])
         build_font(os.path.join(a.out, fname), row, drawn, is_text)
+        if a.svg_out and len(row) > 9 and row[9] != '-':
+            os.makedirs(a.svg_out, exist_ok=True)
+            write_svg_font(os.path.join(a.svg_out, row[9]), row, {c: g for c, g in drawn.items() if c != 32})
     # drop fonts of earlier runs that the table no longer lists
     for f in os.listdir(a.out):
         if f.endswith('.otf') and f not in wanted and not a.only:

@@ -199,6 +199,8 @@ def negated(g, kind):
     w = 0.22 * (hi - lo)
     if kind == 'negv':
         stroke = _quad((cx, lo), (cx, hi), 40)
+    elif kind == 'negvlow':          # through the lower bars only
+        stroke = _quad((cx, bb[1] - 0.1 * h), (cx, bb[1] + 0.42 * h), 40)
     elif kind == 'negl':
         stroke = _quad((cx + w, lo), (cx - w, hi), 40)
     else:
@@ -328,7 +330,7 @@ class Renderer:
             raise ValueError('bad glyph source: ' + spec)
         g = self.base(m.group(1))
         ops = m.group(2)
-        for op in re.findall(r'(\*[0-9.]+(?:,[0-9.]+)?|@r\d+|@m[xy]|~neg[lv]?|%over:[a-z-]+:[A-Za-z0-9_.]+'
+        for op in re.findall(r'(\*[0-9.]+(?:,[0-9.]+)?|@r\d+|@m[xy]|~neg(?:vlow|[lv])?|%over:[a-z-]+:[A-Za-z0-9_.]+'
                              r'|%stack:\d+|>d[xy]=-?\d+|#[a-z]+|/sk)', ops):
             if op.startswith('*'):
                 v = [float(x) for x in op[1:].split(',')]

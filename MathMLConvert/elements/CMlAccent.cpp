@@ -1,0 +1,242 @@
+#include "MathMLConvert/elements/CMlAccent.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlAccent::CMlAccent(int position, int kind, int templateNumber)
+    : m_iPosition(position), m_iAccentKind(kind), m_iTemplateNumber(templateNumber), m_pBox(new CMlBox())
+{
+    m_iType = ML_TYPE_ACCENT;
+    AddChild(m_pBox);
+}
+
+void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                               const st_export_param& param) const
+{
+    std::string e = CMlEntities::GetAccentEntity(m_iAccentKind, param.iEntityMode);
+    if (e == "?") {
+        e = "#x003F";
+        const char* text = "The Accent is not supported. Converted to '?'";
+        if (param.bWarningComment == 1) AppendWarningComment(text, m_iAccentKind, doc, parent);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iAccentKind);
+    }
+    const std::string mark = "&" + e + ";";
+    const char* name = nullptr;
+    if (m_iPosition == 0) name = "mmultiscripts";
+    else if (m_iPosition == 1) name = "msup";
+    else if (m_iPosition == 2) name = "mover";
+    else return true;
+
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement el = AppendElement(doc, target, name);
+    if (!m_pBox->GenerateMathML(doc, el, false, true, param)) return false;
+    if (m_iPosition == 0) {
+        AppendElement(doc, el, "mprescripts");
+        AppendElement(doc, el, "none");
+    }
+    CMlXMLElement mo = AppendElement(doc, el, "mo");
+    SetAttr(mo, "accent", "true");
+    AppendText(doc, mo, mark);
+    return true;
+}
+#else
+bool CMlAccent::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlAccent::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlAccent::GenerateQnf(const st_import_param& param) const
+{
+    const std::string t = GenerateQnfTemplateAttribute(param);
+    const std::string a = GenerateQnfAttribute(param, 1, true);
+    const std::string b = m_pBox->GenerateQnf(param);
+    const std::string nums = "(" + Dec(m_iPosition) + "," + Dec(m_iAccentKind) + ")";
+    if (m_iTemplateNumber < 1) {
+        std::string content = b.size() >= 4 ? b.substr(3, b.size() - 4) : std::string();
+        return "\\A" + a + nums + "{" + content + "}";
+    }
+    return "\\T" + t + "(" + Dec(m_iTemplateNumber) + "){" + b + "\\A" + a + nums + "}";
+}
+
+std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string b = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
+    std::string t;
+    const char* warn = nullptr;
+    const int k = m_iAccentKind;
+    if (m_iPosition == 2) {
+        switch (k) {
+        case 2: t = "\\bar" + b; break;
+        case 3: t = "\\vec" + b; break;
+        case 4: t = "\\tilde" + b; break;
+        case 8: t = "\\dot" + b; break;
+        case 9: t = "\\ddot" + b; break;
+        case 10: t = "\\dddot" + b; break;
+        case 11: t = "\\check" + b; break;
+        case 12: t = "\\hat" + b; break;
+        case 13: t = "\\breve" + b; break;
+        case 14: t = "\\acute" + b; break;
+        case 16: t = "\\grave" + b; break;
+        case 19: warn = "upper hacute accent"; break;
+        case 20: warn = "upper circle accent"; break;
+        case 25: warn = "frawn"; break;
+        default: warn = "special upper accent"; break;
+        }
+    } else if (m_iPosition == 1) {
+        if (k == 5) t = b + "\\prime";
+        else if (k == 6) t = b + "\\doubleprime";
+        else if (k == 7) t = b + "\\tripleprime";
+        else if (k == 21) t = "\\mathop " + b + "\\nolimits^{\\circ}";
+    } else if (m_iPosition == 0) {
+        if (k == 16) warn = "left bprime accent";
+        else if (k == 5 || k == 6 || k == 7) {
+            // Primes before a box: written as left superscripts so that the
+            // box is kept.
+            static const char* const primes[] = {"\\prime", "\\prime\\prime", "\\prime\\prime\\prime"};
+            t = "{}^{" + std::string(primes[k - 5]) + "}" + b;
+        } else {
+            t = b;
+        }
+    }
+    if (warn) t = LatexNotConverted(param, warn);
+    return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    const int k = m_iAccentKind;
+    if (m_iPosition == 2) {
+        const char* cmd = nullptr;
+        switch (k) {
+        case 2: cmd = "bar"; break;
+        case 3: cmd = "vec"; break;
+        case 8: cmd = "dot"; break;
+        case 9: cmd = "ddot"; break;
+        case 10: cmd = "dddot"; break;
+        case 12: cmd = "hat"; break;
+        default: break;
+        }
+        if (cmd) return cmd + PutAsciiMathParenthesis(m_pBox->GenerateAsciiMath(param));
+        const char* w = "special upper accent";
+        switch (k) {
+        case 11: w = "check"; break;
+        case 13: w = "brave"; break;
+        case 14: w = "acute"; break;
+        case 16: w = "grave"; break;
+        case 19: w = "upper hacute accent"; break;
+        case 20: w = "upper circle accent"; break;
+        case 25: w = "frawn"; break;
+        default: break;
+        }
+        WarnNotConverted(w);
+        return {};
+    }
+    if (m_iPosition == 0 || m_iPosition == 1) {
+        if (k == 5) return m_pBox->GenerateAsciiMath(param) + "'";
+        if (k == 6) return m_pBox->GenerateAsciiMath(param) + "''";
+        if (k == 7) return m_pBox->GenerateAsciiMath(param) + "'''";
+        if (k == 21) {
+            WarnNotConverted("degree");
+            return {};
+        }
+        if (m_iPosition == 0 && k == 16) {
+            WarnNotConverted("left bprime accent");
+            return {};
+        }
+    }
+    return {};
+}
+
+std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    const int k = m_iAccentKind;
+    if (m_iPosition == 2) {
+        const char* m = nullptr;
+        switch (k) {
+        case 3: m = "\\[RightArrow]"; break;
+        case 4: m = "\\[Thide]"; break;
+        case 8: m = "\\[Bullet]"; break;
+        case 12: m = "\\[Wedge]"; break;
+        case 14: m = "'"; break;
+        case 19: m = "\""; break;
+        case 20: m = "degree"; break;
+        case 26: m = "\\[LeftRightArrow]"; break;
+        case 27: m = "\\[LeftArrow]"; break;
+        case 28: m = "\\[RightVector]"; break;
+        case 29: m = "\\[LeftVector]"; break;
+        default: break;
+        }
+        if (!m) {
+            WarnNotConverted("special upper accent");
+            return {};
+        }
+        return "OverScript[" + RemoveParenthesisAndTrim(m_pBox->GenerateWolframAlpha(param)) + "," + m + "]";
+    }
+    if (m_iPosition == 0 || m_iPosition == 1) {
+        std::string r;
+        if (k == 5 || k == 6 || k == 7 || k == 21) {
+            const std::string b = m_pBox->GenerateWolframAlpha(param);
+            r = k == 5 ? b + "'" : k == 6 ? b + "''" : k == 7 ? b + "'''" : b + "Degree";
+            if (m_iPosition == 0) WarnNotConverted("script");
+        } else {
+            WarnNotConverted("script");
+        }
+        return r;
+    }
+    return {};
+}
+
+std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    const int k = m_iAccentKind;
+    auto W = [&](const char* w) { return AddDash(w, param, 0); };
+    if (m_iPosition == 2) {
+        const char* word = nullptr;
+        switch (k) {
+        case 2: word = "bar"; break;
+        case 4: word = "tilde"; break;
+        case 8: word = "dot"; break;
+        case 9: word = "double dot"; break;
+        case 10: word = "triple dot"; break;
+        case 12: word = "hat"; break;
+        case 20: word = "degree"; break;
+        default: break;
+        }
+        if (word) return m_pBox->GenerateMathSpeech(param) + AddDash("over", param, 3) + W(word);
+        if (k == 3) return m_pBox->GenerateMathSpeech(param) + AddDash("vector", param, 1);
+        const char* w = "special upper accent";
+        switch (k) {
+        case 11: w = "check"; break;
+        case 13: w = "brave"; break;
+        case 14: w = "acute"; break;
+        case 16: w = "grave"; break;
+        case 19: w = "upper hacute accent"; break;
+        case 25: w = "frawn"; break;
+        default: break;
+        }
+        WarnNotConverted(w);
+        return {};
+    }
+    if (m_iPosition == 0 || m_iPosition == 1) {
+        const char* word = nullptr;
+        switch (k) {
+        case 5: word = "prime"; break;
+        case 6: word = "double prime"; break;
+        case 7: word = "triple prime"; break;
+        case 21: word = "degree"; break;
+        default: break;
+        }
+        if (word) return m_pBox->GenerateMathSpeech(param) + AddDash(word, param, 1);
+        if (m_iPosition == 0 && k == 16) WarnNotConverted("left bprime accent");
+    }
+    return {};
+}

@@ -1,0 +1,320 @@
+#include "MathMLConvert/elements/CMlCharacter.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+namespace {
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool HasLetter(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (IsLetter(c)) return true;
+    return false;
+}
+
+std::string ReplaceAmp(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (char c : s) {
+        if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+CMlCharacter::CMlCharacter(const std::string& text, bool word, int mathStruct)
+    : m_strText(text), m_bWord(word), m_iMathStruct(mathStruct)
+{
+    m_iType = ML_TYPE_CHARACTER;
+}
+
+bool CMlCharacter::RowHoldsSymbolSpaceOrFence() const
+{
+    // The parent is always the container that added this run; one pass over
+    // its children answers the three questions at once.
+    const auto* parent = static_cast<const CMlTemplate*>(GetParent());
+    if (!parent) return false;
+    const int n = parent->GetNumOfChildren();
+    for (int i = 0; i < n; ++i) {
+        const int32_t type = parent->GetChild(i)->GetType();
+        if (type == ML_TYPE_SYMBOL || type == ML_TYPE_SPACE || type == ML_TYPE_FENCE) return true;
+    }
+    return false;
+}
+
+bool CMlCharacter::IsSpecialAlphabet() const
+{
+    return m_Attribute.m_bExist && m_Attribute.m_iStyle != -1 && (m_Attribute.m_iStyle & 0x20) != 0;
+}
+
+std::string CMlCharacter::AddEscape(const std::string& text, const std::string& mark)
+{
+    if (mark.empty()) return text;
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (char c : text) {
+        if (c == mark[0]) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+#if QN_ML_HAVE_XML
+bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                  const st_export_param& param) const
+{
+    CMlXMLElement container = parent;
+    if (m_iMathStruct >= 4 && m_iMathStruct <= 6) {
+        CMlXMLElement outer = MakePresentationSementics(bContent, doc, parent);
+        CMlXMLElement pad = AppendElement(doc, outer, "mpadded");
+        if (m_iMathStruct == 4) {
+            SetAttr(pad, "lspace", ".5 width");
+            SetAttr(pad, "width", "2 width");
+        } else if (m_iMathStruct == 5) {
+            SetAttr(pad, "width", "2 width");
+        } else {
+            SetAttr(pad, "lspace", "1 width");
+        }
+        container = pad;
+        bContent = false;
+    }
+
+    const int style = m_Attribute.m_iStyle;
+    if (IsSpecialAlphabet() && style >= 33 && style <= 37) {
+        for (unsigned char c : m_strText) {
+            std::string e;
+            if (style == 33) e = CMlEntities::GetBBEntity(c, param.iEntityMode);
+            else if (style == 34) e = CMlEntities::GetCalEntity(c, param.iEntityMode);
+            else if (style == 35) e = CMlEntities::GetFrakEntity(c, param.iEntityMode);
+            else e = "?";
+            // Sans-serif and monospace runs are written with a plain face.
+            CMlAttribute face = m_Attribute;
+            if (style == 36 || style == 37) face.m_iFace = 1;
+            ScopedAttribute scoped(this, face);
+
+            const char* name = bContent ? "ci" : (e == "?" ? "mi" : "mo");
+            CMlXMLElement el = AppendElement(doc, container, name);
+            bool col = false, size = false, fc = false;
+            CheckAttributeChange(col, size, fc, false);
+            CMlXMLElement target = el;
+            if (bContent && (col || size)) target = AppendElement(doc, el, "mi");
+            if ((e == "?" || fc) && m_Attribute.m_iFace != 0) {
+                std::string ff = GetFontFace();
+                if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
+            }
+            if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
+                SetAttr(target, "mathsize", GetFontSize());
+            if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
+            if (e == "?") AppendText(doc, target, ReplaceAmp(std::string(1, static_cast<char>(c))));
+            else AppendEntityReference(e, doc, target);
+        }
+        return true;
+    }
+
+    // An ordinary run (also a run in an alphabet without a rendering of its
+    // own, which is written as plain characters).
+    const unsigned char first = m_strText.empty() ? 0 : static_cast<unsigned char>(m_strText[0]);
+    const char* name;
+    if (bContent) {
+        name = IsDigit(first) ? "cn" : "ci";
+    } else if (IsDigit(first)) {
+        name = "mn";
+    } else if (first == '*' || first == '+' || first == '-' || first == '/' || first == '<' || first == '>') {
+        name = "mo";
+    } else {
+        name = "mi";
+    }
+    CMlXMLElement el = AppendElement(doc, container, name);
+    bool col = false, size = false, fc = false;
+    CheckAttributeChange(col, size, fc, false);
+    CMlXMLElement target = el;
+    if (bContent && (col || size || fc)) target = AppendElement(doc, el, IsDigit(first) ? "mn" : "mi");
+    if (fc && m_Attribute.m_iFace != 0) {
+        std::string ff = GetFontFace();
+        if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
+    }
+    if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
+        SetAttr(target, "mathsize", GetFontSize());
+    if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
+    AppendText(doc, target, ReplaceAmp(m_strText));
+    return true;
+}
+#else
+bool CMlCharacter::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlCharacter::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlCharacter::GenerateQnf(const st_import_param& param) const
+{
+    const std::string a = GenerateQnfAttribute(param, 0, true);
+    if (m_bWord) return "\\W" + a + "(" + m_strText + ")";
+    std::string t = m_strText;
+    for (const char* mark : {"\\", ",", "(", ")", "{", "}", "[", "]"}) t = AddEscape(t, mark);
+    return "\\C" + a + "(" + t + ")";
+}
+
+std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
+{
+    if (m_Attribute.m_bExist && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
+        return "\\" + m_strText;
+
+    // Every character that LaTeX would read as markup is written so that it
+    // prints as itself: imported text never turns into a live command.
+    std::string t;
+    t.reserve(m_strText.size() + 8);
+    for (char c : m_strText) {
+        switch (c) {
+        case '$': case '%': case '_': case '}': case '&': case '#': case '{':
+            t += '\\';
+            t += c;
+            break;
+        case '\\': t += "\\backslash{}"; break;
+        case '^': t += "\\hat{}"; break;
+        case '~': t += "\\sim{}"; break;
+        default: t += c; break;
+        }
+    }
+    t = GenarateLatexAttribute(t, param);
+    if (RowHoldsSymbolSpaceOrFence()) t = "{" + t + "}";
+    return t;
+}
+
+std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const
+{
+    std::string r;
+    const int style = m_Attribute.m_iStyle;
+    if (IsSpecialAlphabet() && style >= 33 && style <= 37) {
+        static const char* const prefix[] = {"bbb", "cc", "fr", "sf", "tt"};
+        for (char c : m_strText) {
+            r += prefix[style - 33];
+            r += c;
+        }
+    } else if (!m_strText.empty() && IsLetter(static_cast<unsigned char>(m_strText[0]))) {
+        switch (m_Attribute.m_iFace) {
+        case 2: r = "bb\"" + m_strText + "\""; break;
+        case 6: r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + m_strText + ")"; break;
+        case 4: r = m_strText; break;
+        default:
+            r = CMlEntities::IsFaceNoneString(m_strText) ? m_strText : "\"" + m_strText + "\"";
+            break;
+        }
+    } else {
+        r = m_strText;
+    }
+    if (HasLetter(r)) r = " " + r + " ";
+    return r;
+}
+
+std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&) const
+{
+    std::string r;
+    const int style = m_Attribute.m_iStyle;
+    if (IsSpecialAlphabet() && (style == 33 || style == 35)) {
+        const char* small = style == 33 ? "\\[DoubleStruck" : "\\[Gothic";
+        const char* capital = style == 33 ? "\\[DoubleStruckCapital" : "\\[GothicCapital";
+        for (unsigned char c : m_strText) {
+            if (c >= 0x5B && c <= 0x7F) {
+                r += small;
+                r += static_cast<char>(c - 32);
+            } else {
+                r += capital;
+                r += static_cast<char>(c);
+            }
+            r += "]";
+        }
+    } else {
+        r = m_strText;
+    }
+    if (HasLetter(r)) r = " " + r + " ";
+    return r;
+}
+
+std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const
+{
+    kind = 0;
+    const std::string dash = GetDash(param);
+    auto AD = [&](const std::string& w) { return AddDash(w, param, 0); };
+    auto lower = [](unsigned char c) { return static_cast<char>(c - 'A' + 'a'); };
+
+    if (IsSpecialAlphabet()) {
+        std::string r;
+        for (unsigned char c : m_strText) {
+            std::string piece;
+            if (IsCapital(c) && param.bReadByWord == 0) piece = AD("capital") + dash + lower(c);
+            else piece = std::string(1, static_cast<char>(c));
+            if (m_Attribute.m_iStyle == 35) piece = AD("german") + dash + piece;
+            if (!r.empty()) r += " ";
+            r += piece;
+        }
+        return r;
+    }
+
+    if (m_strText != ".") {
+        std::string w = GetMathSpeechTranslation(m_strText);
+        if (!w.empty()) {
+            w = AD(w);
+            if (!w.empty()) return w;
+        }
+    }
+    if (m_strText.empty()) return m_strText;
+    const unsigned char first = static_cast<unsigned char>(m_strText[0]);
+    if (first < 0x20 || first == ' ' || first >= 0x7F) return m_strText;
+
+    if (IsLetter(first)) kind = 2;
+    else if (IsDigit(first) || first == '.') kind = 1;
+    else kind = 0;
+
+    std::string r;
+    bool firstPiece = true;
+    for (unsigned char c : m_strText) {
+        std::string piece;
+        if (IsCapital(c) && param.bReadByWord == 0) {
+            piece = AD("capital") + dash + lower(c);
+            kind = 0;
+        } else {
+            piece = std::string(1, static_cast<char>(c));
+            if (m_strText != ".") {
+                std::string t = GetMathSpeechTranslationChar(piece);
+                if (!t.empty()) {
+                    piece = AD(t);
+                    kind = 0;
+                }
+            }
+            if (kind == 2 && !IsLetter(c)) kind = 0;
+            if (kind == 1 && !(IsDigit(c) || c == '.')) kind = 0;
+        }
+        if (m_Attribute.m_bExist) {
+            if (m_Attribute.m_iFace == 2) {
+                piece = AD("bold") + dash + piece;
+                kind = 0;
+            } else if (m_Attribute.m_iFace == 6) {
+                piece = AD("italic bold") + dash + piece;
+                kind = 0;
+            } else if (m_Attribute.m_iFace == 4 && !IsLetter(c)) {
+                piece = AD("italic") + dash + piece;
+                kind = 0;
+            }
+        }
+        if (!firstPiece) r += " ";
+        r += piece;
+        firstPiece = false;
+    }
+    if ((param.bReadByWord == 1 && kind == 2) || (param.bReadWholeNumber == 1 && kind == 1)) {
+        std::string s;
+        for (char c : r)
+            if (c != ' ') s += c;
+        r = s;
+    }
+    return r;
+}

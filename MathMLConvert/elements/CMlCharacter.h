@@ -1,0 +1,35 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <string>
+
+// A run of ordinary characters (letters, digits, operators, punctuation),
+// read from "\C(...)" or "\W(...)" or from the text tokens of an import.
+class CMlCharacter : public CMlBase {
+public:
+    CMlCharacter(const std::string& text, bool word, int mathStruct);
+    ~CMlCharacter() override = default;
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    // Spoken text of the run; kind tells 2 letters, 1 digits and points, 0 other.
+    std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const override;
+
+    // A copy of text with a backslash before every occurrence of mark.
+    static std::string AddEscape(const std::string& text, const std::string& mark);
+
+    std::string m_strText;
+    bool m_bWord;
+    int m_iMathStruct;
+
+private:
+    bool IsSpecialAlphabet() const;
+    // The parent row holds a symbol, a space or a fence (LaTeX then braces
+    // the run so that it stays one group beside them).
+    bool RowHoldsSymbolSpaceOrFence() const;
+};

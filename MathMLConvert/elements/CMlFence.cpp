@@ -1,0 +1,243 @@
+#include "MathMLConvert/elements/CMlFence.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+namespace {
+
+struct FenceRow {
+    int shape;
+    const char* latex;
+    const char* ascii;
+    const char* wolfram;  // nullptr: no entry
+    const char* speech;
+};
+
+// One row per fence shape that some text format can write.
+const FenceRow kFenceRows[] = {
+    {3, "(", "(", "(", "left parenthesis"},
+    {4, ")", ")", ")", "right parenthesis"},
+    {5, "[", "[", "[", "left bracket"},
+    {6, "]", "]", "]", "right bracket"},
+    {7, "\\{", "{", "{", "left brace"},
+    {8, "\\}", "}", "}", "right brace"},
+    {9, "\\langle", "langle", "\\[LeftAngleBracket]", "left anglebracket"},
+    {10, "\\rangle", "rangle", "\\[RightAngleBracket]", "right anglebracket"},
+    {11, "\\lfloor", "lfloor", "\\[LeftFloor]", "left bracket"},
+    {12, "\\rfloor", "rfloor", "\\[RightFloor]", "right bracket"},
+    {13, "\\lceil", "lceiling", "\\[LeftCeiling]", "left bracket"},
+    {14, "\\rceil", "rceiling", "\\[RightCeiling]", "right bracket"},
+    {22, "|", "|", "|", "vertical line"},
+    {24, "\\|", "|", "\\[DoubleVerticalbar]", "double vertical line"},
+    {33, "[\\kern-0.15em\\left[", "[", "\\[LeftDoubleBracket]", "left barred bracket"},
+    {34, "]\\kern-0.15em\\right]", "]", "\\[RightDoubleBracket]", "right barred bracket"},
+    {39, "[", "[", "[", "left bracket"},
+    {40, "]", "]", "]", "right bracket"},
+    {57, "\\|", "|", nullptr, "triple vertical line"},
+    {63, "[", "[", "[", "left bracket"},
+    {64, "]", "]", "]", "right bracket"},
+    {65, "[", "[", "[", "left bracket"},
+    {66, "]", "]", "]", "right bracket"},
+    {67, "[", "[", "[", "left bracket"},
+    {68, "]", "]", "]", "right bracket"},
+};
+
+const FenceRow* FindRow(int shape)
+{
+    for (const auto& r : kFenceRows)
+        if (r.shape == shape) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+CMlFence::CMlFence(int templateNumber, int leftFence, int rightFence)
+    : m_iTemplateNumber(templateNumber), m_iLeftFence(leftFence), m_iRightFence(rightFence), m_pBox(new CMlBox())
+{
+    m_iType = ML_TYPE_FENCE;
+    AddChild(m_pBox);
+}
+
+void CMlFence::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+void CMlFence::SetLeftAttribute(const CMlAttribute& attr)
+{
+    m_LeftAttribute = attr;
+    m_bLeftAttribute = true;
+}
+
+void CMlFence::SetRightAttribute(const CMlAttribute& attr)
+{
+    m_RightAttribute = attr;
+    m_bRightAttribute = true;
+}
+
+std::string CMlFence::GetFenceString(int shape, int entityMode)
+{
+    switch (shape) {
+    case 3: return "(";
+    case 4: return ")";
+    case 5: return "[";
+    case 6: return "]";
+    case 7: return "{";
+    case 8: return "}";
+    case 22: return "|";
+    case 57: return "|";
+    default: return "&" + CMlEntities::GetVariableEntity(shape, entityMode) + ";";
+    }
+}
+
+std::string CMlFence::GetLatexFenceString(int shape, const st_export_param_ltx& param)
+{
+    if (param.iDialect == 2) {
+        if (shape == 33) return "[\\!\\left[";
+        if (shape == 34) return "]\\!\\right]";
+    }
+    const FenceRow* r = FindRow(shape);
+    return r ? r->latex : "";
+}
+
+std::string CMlFence::GetAsciiMathFenceString(int shape, const st_export_param_asciimath&)
+{
+    const FenceRow* r = FindRow(shape);
+    return r ? r->ascii : "";
+}
+
+std::string CMlFence::GetWolframAlphaFenceString(int shape, const st_export_param_asciimath&)
+{
+    const FenceRow* r = FindRow(shape);
+    return (r && r->wolfram) ? r->wolfram : "";
+}
+
+std::string CMlFence::GetMathSpeechFenceString(int shape, const st_export_param_mathspeech&)
+{
+    const FenceRow* r = FindRow(shape);
+    return r ? r->speech : "";
+}
+
+#if QN_ML_HAVE_XML
+bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                              const st_export_param& param) const
+{
+    std::string open = HasLeft() ? GetFenceString(m_iLeftFence, param.iEntityMode) : std::string();
+    std::string close = HasRight() ? GetFenceString(m_iRightFence, param.iEntityMode) : std::string();
+    if (open == "&;" || close == "&;") {
+        SetMlError(3, "CMlFence::GenerateMathML");
+        return false;
+    }
+    // A shape without a character would leave "&?;" in the file, which is
+    // not XML: it becomes a question mark with a warning instead.
+    const char* unsupported = "The Variable is not supported. Converted to '?'";
+    if (open == "&?;") {
+        open = "?";
+        if (param.bWarningComment == 1) AppendWarningComment(unsupported, m_iLeftFence, doc, parent);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(unsupported, m_iLeftFence);
+    }
+    if (close == "&?;") {
+        close = "?";
+        if (param.bWarningComment == 1) AppendWarningComment(unsupported, m_iRightFence, doc, parent);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(unsupported, m_iRightFence);
+    }
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement fenced = AppendElement(doc, target, "mfenced");
+    SetAttr(fenced, "open", open);
+    SetAttr(fenced, "close", close);
+    return CMlTemplate::GenerateMathML(doc, fenced, false, true, param);
+}
+#else
+bool CMlFence::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlFence::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlFence::GenerateQnf(const st_import_param& param) const
+{
+    const std::string box = m_pBox->GenerateQnf(param);
+    const std::string T = GenerateQnfTemplateAttribute(param);
+    const std::string A = GenerateQnfAttribute(param, 1, true);
+    const std::string L = m_bLeftAttribute ? GenerateQnfAttribute(param, m_LeftAttribute, 0, true) : A;
+    const std::string R = m_bRightAttribute ? GenerateQnfAttribute(param, m_RightAttribute, 0, true) : A;
+    switch (m_iTemplateNumber) {
+    case 0:
+        return "\\T" + T + "(0,3){" + box + "\\V" + L + "(" + Dec(m_iLeftFence) + ")\\V" + R + "(" +
+               Dec(m_iRightFence) + ")}";
+    case 1: return "\\T" + T + "(1,3){" + box + "\\V" + L + "(" + Dec(m_iLeftFence) + ")}";
+    case 2: return "\\T" + T + "(2,3){" + box + "\\V" + R + "(" + Dec(m_iRightFence) + ")}";
+    default: return {};
+    }
+}
+
+std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string open = HasLeft() ? GetLatexFenceString(m_iLeftFence, param) : std::string(".");
+    const std::string close = HasRight() ? GetLatexFenceString(m_iRightFence, param) : std::string(".");
+    if (open.empty() || close.empty()) return LatexNotConverted(param, "fence");
+    const std::string content = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
+    // The double brackets carry a \left or \right of their own; a fence whose
+    // other side has none gets an invisible partner so that the pairs match.
+    const bool innerLeft = open.find("\\left") != std::string::npos;
+    const bool innerRight = close.find("\\right") != std::string::npos;
+    std::string text = "\\left" + open;
+    if (innerRight && !innerLeft) text += "\\left.";
+    text += content + "\\right" + close;
+    if (innerLeft && !innerRight) text += "\\right.";
+    return GenarateLatexAttribute(text, param);
+}
+
+std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    const std::string open = HasLeft() ? GetAsciiMathFenceString(m_iLeftFence, param) : std::string("{:");
+    const std::string close = HasRight() ? GetAsciiMathFenceString(m_iRightFence, param) : std::string(":}");
+    if (open.empty() || close.empty()) {
+        WarnNotConverted("fence");
+        return {};
+    }
+    return open + m_pBox->GenerateAsciiMath(param) + close;
+}
+
+std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    const std::string C = m_pBox->GenerateWolframAlpha(param);
+    const int l = m_iLeftFence, r = m_iRightFence;
+    if (l == 9 && r == 10) return "AngleBracket[" + C + "]";
+    if (l == 11 && r == 12) return "Floor[" + C + "]";
+    if (l == 13 && r == 14) return "Ceiling[" + C + "]";
+    if (l == 24 && r == 24) return "DoubleBracketingBar[" + C + "]";
+    const std::string open = HasLeft() ? GetWolframAlphaFenceString(l, param) : std::string(" ");
+    const std::string close = HasRight() ? GetWolframAlphaFenceString(r, param) : std::string(" ");
+    if (open.empty() || close.empty()) {
+        WarnNotConverted("fence");
+        return {};
+    }
+    return open + C + close;
+}
+
+std::string CMlFence::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    std::string left, right;
+    if (HasLeft()) {
+        left = GetMathSpeechFenceString(m_iLeftFence, param);
+        if (left.empty()) {
+            WarnNotConverted("fence");
+            return {};
+        }
+        left = AddDash(left, param, 2);
+    }
+    if (HasRight()) {
+        right = GetMathSpeechFenceString(m_iRightFence, param);
+        if (right.empty()) {
+            WarnNotConverted("fence");
+            return {};
+        }
+        right = AddDash(right, param, 1);
+    }
+    std::string r = AddDash("open", param, 2) + left + m_pBox->GenerateMathSpeech(param) + right;
+    r += param.bAllEndClause ? AddDash("close", param, 1) : std::string(",");
+    return r;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+// A box between a left and a right fence, or with one of them only.
+class CMlFence : public CMlTemplate {
+public:
+    CMlFence(int templateNumber, int leftFence, int rightFence);
+
+    void SetLeftAttribute(const CMlAttribute& attr);
+    void SetRightAttribute(const CMlAttribute& attr);
+
+    static std::string GetFenceString(int shape, int entityMode);
+    static std::string GetLatexFenceString(int shape, const st_export_param_ltx& param);
+    static std::string GetAsciiMathFenceString(int shape, const st_export_param_asciimath& param);
+    static std::string GetWolframAlphaFenceString(int shape, const st_export_param_asciimath& param);
+    static std::string GetMathSpeechFenceString(int shape, const st_export_param_mathspeech& param);
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
+
+    int m_iTemplateNumber;
+    int m_iLeftFence;
+    int m_iRightFence;
+    CMlBox* m_pBox;
+    bool m_bLeftAttribute = false;
+    CMlAttribute m_LeftAttribute;
+    bool m_bRightAttribute = false;
+    CMlAttribute m_RightAttribute;
+
+private:
+    bool HasLeft() const { return m_iTemplateNumber == 0 || m_iTemplateNumber == 1; }
+    bool HasRight() const { return m_iTemplateNumber == 0 || m_iTemplateNumber == 2; }
+};

@@ -1,0 +1,261 @@
+#include "MathMLConvert/elements/CMlFraction.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlFraction::CMlFraction(int templateNumber, int variableNumber)
+    : m_iTemplateNumber(templateNumber), m_iVariableNumber(variableNumber), m_pNumeBox(nullptr), m_pDenoBox(nullptr)
+{
+    m_iType = ML_TYPE_FRACTION;
+    m_pNumeBox = new CMlBox();
+    AddChild(m_pNumeBox);
+    if (!OneBox()) {
+        m_pDenoBox = new CMlBox();
+        AddChild(m_pDenoBox);
+    }
+}
+
+void CMlFraction::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+int CMlFraction::DefaultShape(int kind)
+{
+    switch (kind) {
+    case 6: case 7: return 23;
+    case 8: case 9: case 10: return 21;
+    case 13: case 14: return 32;
+    case 54: case 55: return 35;
+    case 60: return 55;
+    default: return -1;
+    }
+}
+
+void CMlFraction::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
+                                          const std::string& unit2)
+{
+    if (m_iTemplateNumber == 7 || m_iTemplateNumber == 9) {
+        ++level;
+        if (m_pNumeBox) m_pNumeBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+        if (m_pDenoBox) m_pDenoBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+        --level;
+        return;
+    }
+    CMlTemplate::SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                 const st_export_param& param) const
+{
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    const int k = m_iTemplateNumber;
+    auto box = [&](CMlBox* b, CMlXMLElement& into) { return b ? b->GenerateMathML(doc, into, false, true, param) : true; };
+
+    if (k == 6 && (m_iVariableNumber == 25 || m_iVariableNumber == 58)) {
+        CMlXMLElement uo = AppendElement(doc, target, "munderover");
+        CMlXMLElement mi = AppendElement(doc, uo, "mi");
+        AppendText(doc, mi, m_iVariableNumber == 25 ? "=" : "&#x2261;");
+        if (!box(m_pDenoBox, uo)) return false;
+        return box(m_pNumeBox, uo);
+    }
+    if (k == 6 || k == 7 || k == 8 || k == 9 || k == 10 || k == 52) {
+        CMlXMLElement fr = AppendElement(doc, target, "mfrac");
+        if (k == 8 || k == 9 || k == 10) SetAttr(fr, "bevelled", "true");
+        if (k == 52) SetAttr(fr, "linethickness", "0");
+        if (!box(m_pNumeBox, fr)) return false;
+        return box(m_pDenoBox, fr);
+    }
+    if (k == 13) {
+        CMlXMLElement en = AppendElement(doc, target, "menclose");
+        SetAttr(en, "notation", "longdiv");
+        return box(m_pNumeBox, en);
+    }
+    if (k == 54 || k == 60) {
+        CMlXMLElement en = AppendElement(doc, target, "menclose");
+        SetAttr(en, "notation", "bottom");
+        CMlXMLElement row = AppendElement(doc, en, "mrow");
+        CMlXMLElement mi = AppendElement(doc, row, "mi");
+        AppendText(doc, mi, k == 54 ? ")" : "/");
+        return box(m_pNumeBox, row);
+    }
+    if (k == 14 || k == 55) {
+        CMlXMLElement tab = AppendElement(doc, target, "mtable");
+        SetAttr(tab, "columnspacing", "0pt");
+        SetAttr(tab, "rowspacing", "0pt");
+        CMlXMLElement tr1 = AppendElement(doc, tab, "mtr");
+        CMlXMLElement td1 = AppendElement(doc, tr1, "mtd");
+        SetAttr(td1, "columnalign", "right");
+        if (k == 14) {
+            if (!box(m_pNumeBox, td1)) return false;
+        } else {
+            CMlXMLElement en = AppendElement(doc, td1, "menclose");
+            SetAttr(en, "notation", "bottom");
+            CMlXMLElement row = AppendElement(doc, en, "mrow");
+            CMlXMLElement mi = AppendElement(doc, row, "mi");
+            AppendText(doc, mi, ")");
+            if (m_pNumeBox && !m_pNumeBox->GenerateMathML(doc, row, false, false, param)) return false;
+        }
+        CMlXMLElement tr2 = AppendElement(doc, tab, "mtr");
+        CMlXMLElement td2 = AppendElement(doc, tr2, "mtd");
+        SetAttr(td2, "columnalign", "right");
+        if (k == 14) {
+            CMlXMLElement en = AppendElement(doc, td2, "menclose");
+            SetAttr(en, "notation", "longdiv");
+            return box(m_pDenoBox, en);
+        }
+        return box(m_pDenoBox, td2);
+    }
+    return true;
+}
+#else
+bool CMlFraction::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlFraction::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlFraction::GenerateQnf(const st_import_param& param) const
+{
+    const std::string T = GenerateQnfTemplateAttribute(param);
+    const int k = m_iTemplateNumber;
+    const std::string nume = m_pNumeBox ? m_pNumeBox->GenerateQnf(param) : std::string();
+    const std::string deno = (m_pDenoBox && !OneBox()) ? m_pDenoBox->GenerateQnf(param) : std::string();
+    if (k == 52) {
+        const bool lowerFirst = param.iPlatform == 1 && param.iVersion >= 554;
+        return "\\T" + T + "(52){" + (lowerFirst ? deno + nume : nume + deno) + "}";
+    }
+    const std::string A = GenerateQnfAttribute(param, 1, true);
+    const int V = m_iVariableNumber == -1 ? DefaultShape(k) : m_iVariableNumber;
+    std::string body;
+    if (k == 8 || k == 9 || k == 10) body = nume + deno;
+    else if (OneBox()) body = nume;
+    else body = deno + nume;
+    return "\\T" + T + "(" + Dec(k) + "){" + body + "\\V" + A + "(" + Dec(V) + ")}";
+}
+
+std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const int k = m_iTemplateNumber;
+    const std::string N = PutLatexParenthesis(m_pNumeBox ? m_pNumeBox->GenerateLatex(param) : std::string(), 1);
+    const std::string D =
+        (m_pDenoBox && !OneBox()) ? PutLatexParenthesis(m_pDenoBox->GenerateLatex(param), 1) : std::string();
+    const bool wiki = param.iDialect >= 2;
+    bool reduce = false;
+    std::string t;
+    switch (k) {
+    case 6: t = "\\frac" + N + D; break;
+    case 7:
+        if (param.ulPackages & 0x1) {
+            t = "\\tfrac" + N + D;
+        } else {
+            t = "\\frac" + N + D;
+            reduce = true;
+        }
+        break;
+    case 8: case 9:
+        if (!wiki) t = "\\raise0.7ex\\hbox{$" + N + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + D + "$}";
+        else t = "{}^" + N + "\\!\\!\\diagup\\!\\!{}_" + D + "\\;";
+        if (k == 9) reduce = true;
+        break;
+    case 10: t = wiki ? N + "\\diagup" + D : N + "\\slash" + D; break;
+    case 13:
+        t = !wiki ? "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + N + "}}}"
+                  : "\\overline{\\left)" + N + "\\right.}";
+        break;
+    case 14:
+        t = !wiki ? "{{\\hfill\\,\\,\\, " + N + "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + D + "}}}"
+                  : "\\begin{array}{c}" + N + "\\\\" + "{\\overline{\\left)" + D + "\\right.}}" + "\\end{array}";
+        break;
+    case 52: t = !wiki ? "{" + N + "\\atop" + D + "}" : "\\begin{array}{c}" + N + "\\\\" + D + "\\end{array}"; break;
+    case 54:
+        t = !wiki ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + N + "}}\\atop{\\hfill\\,\\,\\,}}"
+                  : "\\underline{\\left)" + N + "\\right.}";
+        break;
+    case 55:
+        t = !wiki ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + N + "}}\\atop{\\hfill\\,\\,\\, " + D + "}}"
+                  : "\\begin{array}{c}{\\underline{\\left)" + N + "\\right.}}\\\\" + D + "\\end{array}";
+        break;
+    default:
+        SetMlError(12, "CMlFraction::GenerateLatex");
+        return {};
+    }
+    if (!reduce) return GenarateLatexAttribute(t, param);
+
+    // The smaller size of a script-sized fraction is expressed through the
+    // fraction's attribute for this one call; the tree keeps its own record.
+    CMlAttribute anc = InheritedAttributeCopy(this);
+    CMlAttribute attr = m_Attribute;
+    if (k == 7 && m_Attribute.m_bExist) {
+        if (attr.m_dSize == anc.m_dSize) attr.m_dSize = 0.7 * anc.m_dSize;
+    } else {
+        attr = anc;
+        attr.m_bExist = true;
+        attr.m_dSize = 0.7 * anc.m_dSize;
+    }
+    ScopedAttribute scoped(this, attr);
+    return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    const int k = m_iTemplateNumber;
+    const bool diag = k == 8 || k == 9 || k == 10;
+    std::string n = m_pNumeBox ? m_pNumeBox->GenerateAsciiMath(param) : std::string();
+    if (!diag) n = PutAsciiMathParenthesis(n);
+    std::string d;
+    if (!OneBox()) {
+        d = m_pDenoBox ? m_pDenoBox->GenerateAsciiMath(param) : std::string();
+        if (!diag) d = PutAsciiMathParenthesis(d);
+    }
+    if (k == 6 || k == 7) return n + "/" + d;
+    if (diag) return n + "//" + d;
+    WarnNotConverted("fraction");
+    return {};
+}
+
+std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    const int k = m_iTemplateNumber;
+    const bool diag = k == 8 || k == 9 || k == 10;
+    std::string n = m_pNumeBox ? m_pNumeBox->GenerateWolframAlpha(param) : std::string();
+    if (!diag) n = PutAsciiMathParenthesis(n);
+    std::string d;
+    if (!OneBox()) {
+        d = m_pDenoBox ? m_pDenoBox->GenerateWolframAlpha(param) : std::string();
+        if (!diag) d = PutAsciiMathParenthesis(d);
+    }
+    if (k >= 6 && k <= 10) {
+        std::string r = n + "/" + d;
+        if (r == "( d )/( dx )") r = "d/dx";
+        else if (r == "( \\[PartialD] )/( \\[PartialD]  x )") r = "D";
+        return r;
+    }
+    WarnNotConverted("fraction");
+    return {};
+}
+
+std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    const int k = m_iTemplateNumber;
+    const std::string n = m_pNumeBox ? m_pNumeBox->GenerateMathSpeech(param) : std::string();
+    const std::string d = (m_pDenoBox && !OneBox()) ? m_pDenoBox->GenerateMathSpeech(param) : std::string();
+    auto End = [&](const char* w) { return param.bAllEndClause ? AddDash(w, param, 1) : std::string(","); };
+    switch (k) {
+    case 6: case 7:
+        return AddDash("fraction", param, 2) + n + AddDash("over", param, 3) + d + End("end fraction");
+    case 8: case 9: case 10:
+        return n + AddDash("slash", param, 3) + d;
+    case 13:
+        return AddDash("vertical division", param, 2) + n + End("end vertical division");
+    case 14:
+        return AddDash("vertical division", param, 2) + d + AddDash("with result", param, 3) + n +
+               End("end vertical division");
+    default:
+        WarnNotConverted("fraction");
+        return {};
+    }
+}

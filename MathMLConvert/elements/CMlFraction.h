@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+// Every template of the fraction family: vertical, script-sized, diagonal and
+// slash fractions, box over box, long division and reverse division.
+class CMlFraction : public CMlTemplate {
+public:
+    CMlFraction(int templateNumber, int variableNumber);
+
+    CMlBox* GetNumeBox() const { return m_pNumeBox; }
+    CMlBox* GetDenoBox() const { return m_pDenoBox; }
+    void SetTemplateNumber(int kind) { m_iTemplateNumber = kind; }
+
+    // The stretchy shape that the kind draws when none was given.
+    static int DefaultShape(int kind);
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    void SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
+                                 const std::string& unit2) override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
+
+    int m_iTemplateNumber;
+    int m_iVariableNumber;
+    CMlBox* m_pNumeBox;
+    CMlBox* m_pDenoBox;
+
+private:
+    bool OneBox() const { return m_iTemplateNumber == 13 || m_iTemplateNumber == 54 || m_iTemplateNumber == 60; }
+};

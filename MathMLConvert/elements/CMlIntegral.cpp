@@ -1,0 +1,345 @@
+#include "MathMLConvert/elements/CMlIntegral.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlIntegral::CMlIntegral(int templateKind, bool fixedSymbol, int family, int count)
+    : m_iTemplateKind(templateKind), m_bFixedSymbol(fixedSymbol), m_iFamily(family), m_iCount(count),
+      m_pIntegrandBox(new CMlBox()), m_pUpperBox(nullptr), m_pLowerBox(nullptr)
+{
+    AddChild(m_pIntegrandBox);
+    m_pUpperBox = new CMlBox();
+    AddChild(m_pUpperBox);
+    m_pLowerBox = new CMlBox();
+    AddChild(m_pLowerBox);
+}
+
+void CMlIntegral::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+void CMlIntegral::EffectiveSign(bool& fixed, int& family) const
+{
+    fixed = m_bFixedSymbol;
+    family = m_iFamily;
+    if (!fixed && (family == 1 || family == 2)) {
+        fixed = true;
+        family = family == 1 ? 0 : 1;
+    }
+}
+
+void CMlIntegral::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
+                                          const std::string& unit2)
+{
+    m_pIntegrandBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    ++level;
+    m_pUpperBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    m_pLowerBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    --level;
+}
+
+#if QN_ML_HAVE_XML
+bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                 const st_export_param& param) const
+{
+    bool fixed;
+    int family;
+    EffectiveSign(fixed, family);
+    unsigned code = 0;
+    const int c = m_iCount;
+    if (fixed && family == 0) code = c == 1 ? 0x222B : c == 2 ? 0x222C : c == 3 ? 0x222D : 0;
+    else if (fixed && family == 1) code = c == 1 ? 0x222E : c == 2 ? 0x222F : c == 3 ? 0x2230 : 0;
+    else if ((fixed && family == 2) || (!fixed && family == 43)) code = 0x2232;
+    else if ((fixed && family == 3) || (!fixed && family == 44)) code = 0x2233;
+    else {
+        SetMlError(5, "CMlIntegral::GenerateMathML");
+        return false;
+    }
+    const std::string entity = code ? CMlEntities::GetOtherSymbolEntity(code, param.iEntityMode) : std::string("?");
+
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement row = AppendElement(doc, target, "mrow");
+    auto sign = [&](CMlXMLElement& into) {
+        CMlXMLElement mo = AppendElement(doc, into, "mo");
+        AppendEntityReference(entity, doc, mo);
+    };
+    auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
+    switch (m_iTemplateKind) {
+    case 30: sign(row); break;
+    case 31: case 33: {
+        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == 31 ? "msub" : "munder");
+        sign(s);
+        if (!box(m_pLowerBox, s)) return false;
+        break;
+    }
+    case 32: case 34: {
+        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == 32 ? "msubsup" : "munderover");
+        sign(s);
+        if (!box(m_pLowerBox, s)) return false;
+        if (!box(m_pUpperBox, s)) return false;
+        break;
+    }
+    default: break;
+    }
+    return box(m_pIntegrandBox, row);
+}
+#else
+bool CMlIntegral::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlIntegral::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlIntegral::GenerateQnf(const st_import_param& param) const
+{
+    const std::string T = GenerateQnfTemplateAttribute(param);
+    const std::string A = GenerateQnfAttribute(param, 1, true);
+    std::string body = m_pIntegrandBox->GenerateQnf(param);
+    if (m_iTemplateKind != 30) body += m_pLowerBox->GenerateQnf(param);
+    if (m_iTemplateKind == 32 || m_iTemplateKind == 34) body += m_pUpperBox->GenerateQnf(param);
+    return "\\T" + T + "(" + Dec(m_iTemplateKind) + "){" + body + (m_bFixedSymbol ? "\\I" : "\\V") + A + "(" +
+           Dec(m_iFamily) + "," + Dec(m_iCount) + ")}";
+}
+
+std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
+{
+    bool fixed;
+    int family;
+    EffectiveSign(fixed, family);
+    const bool wiki = param.iDialect > 1;
+    const uint32_t pk = param.ulPackages;
+    std::string S;
+    const char* fallbackLabel = nullptr;
+    uint32_t fallbackMask = 0;
+    const int c = m_iCount;
+
+    auto sizeZ = [&]() {
+        CMlAttribute anc = InheritedAttributeCopy(this);
+        return m_pPreference ? m_pPreference->GetLatexFontSize(1.6 * anc.m_dSize)
+                             : CMlPreference::LatexSizeCommand(11, 1.6 * anc.m_dSize);
+    };
+
+    if (fixed && family == 0) {
+        if (c == 1) S = "\\int";
+        else if (c == 2) {
+            if (pk & 0xF9) S = "\\iint";
+            else { S = "\\int\\!\\!\\!\\int"; fallbackLabel = "integral"; fallbackMask = 0xF9; }
+        } else if (c == 3) {
+            if (pk & 0xF9) S = "\\iiint";
+            else { S = "\\int\\!\\!\\!\\int\\!\\!\\!\\int"; fallbackLabel = "integral"; fallbackMask = 0xF9; }
+        }
+    } else if (fixed && family == 1) {
+        if (c == 1) S = "\\oint";
+        else if (c == 2) {
+            if (wiki) S = "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
+            else if (pk & 0x1F8) S = "\\oiint";
+            else {
+                if (pk & 0x1)
+                    S = "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sizeZ() +
+                        "\\lower0.3ex\\hbox{$\\circ$}}\\,";
+                else S = "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,";
+                fallbackLabel = "contour integral";
+                fallbackMask = 0x1F8;
+            }
+        } else if (c == 3) {
+            if (wiki) S = "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
+            else if (pk & 0x130) S = "\\oiiint";
+            else {
+                if (pk & 0x1)
+                    S = "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sizeZ() +
+                        "\\lower0.3ex\\hbox{$\\circ$}}\\,";
+                else
+                    S = "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,";
+                fallbackLabel = "contour integral";
+                fallbackMask = 0x130;
+            }
+        }
+    } else if ((fixed && (family == 2 || family == 3)) || (!fixed && (family == 43 || family == 44))) {
+        const bool clockwise = family == 2 || family == 43;
+        if (wiki) S = clockwise ? "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright" : "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft";
+        else if (pk & 0x130) S = clockwise ? "\\ointclockwise" : "\\ointctrclockwise";
+        else if (pk & 0x80) S = clockwise ? "\\lcircleleftint" : "\\rcirclerightint";
+        else {
+            const std::string detail =
+                std::string(clockwise ? "right arrow integral" : "left arrow integral") + GetAvailablePackageComment(0x1B0);
+            return LatexNotConverted(param, detail);
+        }
+    } else {
+        SetMlError(12, "CMlIntegral::GenerateLatex");
+        return {};
+    }
+
+    const std::string I = PutLatexParenthesis(m_pIntegrandBox->GenerateLatex(param), 1);
+    std::string text;
+    switch (m_iTemplateKind) {
+    case 30: text = S + I; break;
+    case 31: text = "\\mathop{" + S + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + I; break;
+    case 32: {
+        const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
+        const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
+        text = "\\mathop{" + S + "}\\nolimits_" + L + "\\nolimits^" + U + I;
+        break;
+    }
+    case 33: {
+        const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
+        text = wiki ? "\\underset" + L + "{" + S + "}" + I : "\\mathop{" + S + "}\\limits_" + L + I;
+        break;
+    }
+    case 34: {
+        const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
+        const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
+        text = wiki ? "\\underset" + L + "{\\overset" + U + "{" + S + "}}" + I
+                    : "\\mathop{" + S + "}\\limits_" + L + "\\limits^" + U + I;
+        break;
+    }
+    default: break;
+    }
+    if (fallbackLabel) text += LatexBetterOutput(param, fallbackLabel + GetAvailablePackageComment(fallbackMask));
+    return GenarateLatexAttribute(text, param);
+}
+
+namespace {
+
+// Sign words of the three text formats; "not converted" gives a label.
+struct SignWord {
+    bool error = false;
+    const char* label = nullptr;  // not converted when set
+    std::string word;
+};
+
+enum class Fmt { Ascii, Wolfram, Speech };
+
+SignWord SignFor(bool fixed, int family, int count, Fmt f)
+{
+    SignWord s;
+    if (fixed && family == 0) {
+        if (count == 1) s.word = f == Fmt::Speech ? "integral" : "int";
+        else if (count == 2) {
+            if (f == Fmt::Ascii) s.label = "integral";
+            else s.word = f == Fmt::Wolfram ? "int int" : "double integral";
+        } else if (count == 3) {
+            if (f == Fmt::Speech) s.word = "triple integral";
+            else s.label = "integral";
+        }
+    } else if (fixed && family == 1) {
+        if (count == 1) {
+            if (f == Fmt::Ascii) s.word = "oint";
+            else if (f == Fmt::Wolfram) s.word = "\\[ContourIntegral]";
+            else s.label = "contour integral";
+        } else if (count == 2) {
+            if (f == Fmt::Wolfram) s.word = "\\[DoubleContourIntegral]";
+            else s.label = "contour integral";
+        } else if (count == 3) {
+            s.label = "contour integral";
+        }
+    } else if (fixed && family == 2) {
+        if (f == Fmt::Wolfram) s.word = "\\[ClockwiseContourIntegral]";
+        else s.label = "right arrow integral";
+    } else if (fixed && family == 3) {
+        if (f == Fmt::Wolfram) s.word = "\\[CounterClockwiseContourIntegral]";
+        else s.label = "left arrow integral";
+    } else if (!fixed && family == 43) {
+        s.label = "right arrow integral";
+    } else if (!fixed && family == 44) {
+        s.label = "left arrow integral";
+    } else {
+        s.error = true;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    bool fixed;
+    int family;
+    EffectiveSign(fixed, family);
+    SignWord s = SignFor(fixed, family, m_iCount, Fmt::Ascii);
+    if (s.error) {
+        SetMlError(12, "CMlIntegral::GenerateAsciiMath");
+        return {};
+    }
+    if (s.label) {
+        WarnNotConverted(s.label);
+        return {};
+    }
+    const std::string I = m_pIntegrandBox->GenerateAsciiMath(param);
+    switch (m_iTemplateKind) {
+    case 30: return s.word + I;
+    case 31: case 33: return s.word + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + I;
+    case 32: case 34: {
+        const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
+        const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+        return s.word + "_" + L + "^" + U + I;
+    }
+    default: return {};
+    }
+}
+
+std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    bool fixed;
+    int family;
+    EffectiveSign(fixed, family);
+    SignWord s = SignFor(fixed, family, m_iCount, Fmt::Wolfram);
+    if (s.error) {
+        SetMlError(12, "CMlIntegral::GenerateWolframAlpha");
+        return {};
+    }
+    if (s.label) {
+        WarnNotConverted(s.label);
+        return {};
+    }
+    const std::string I = m_pIntegrandBox->GenerateWolframAlpha(param);
+    switch (m_iTemplateKind) {
+    case 30: return s.word + I;
+    case 31: case 33:
+        return s.word + " " + I + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
+    case 32: case 34: {
+        const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
+        const std::string U = TrimString(m_pUpperBox->GenerateWolframAlpha(param));
+        return s.word + " " + I + " from " + L + " to " + U;
+    }
+    default: return {};
+    }
+}
+
+std::string CMlIntegral::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    bool fixed;
+    int family;
+    EffectiveSign(fixed, family);
+    SignWord s = SignFor(fixed, family, m_iCount, Fmt::Speech);
+    if (s.error) {
+        SetMlError(12, "CMlIntegral::GenerateMathSpeech");
+        return {};
+    }
+    if (s.label) {
+        WarnNotConverted(s.label);
+        return {};
+    }
+    const std::string N = AddDash(s.word, param, 0);
+    auto A = [&](const char* w) { return AddDash(w, param, 3); };
+    auto E = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 3) : std::string(","); };
+    const std::string I = m_pIntegrandBox->GenerateMathSpeech(param);
+    switch (m_iTemplateKind) {
+    case 30: return N + " " + I;
+    case 31: return N + A("sub") + m_pLowerBox->GenerateMathSpeech(param) + E("end sub") + I;
+    case 32: {
+        const std::string L = m_pLowerBox->GenerateMathSpeech(param);
+        const std::string U = m_pUpperBox->GenerateMathSpeech(param);
+        return N + A("sub") + L + A("super") + U + E("end subsuper") + I;
+    }
+    case 33: return N + A("under") + m_pLowerBox->GenerateMathSpeech(param) + E("end under") + I;
+    case 34: {
+        const std::string L = m_pLowerBox->GenerateMathSpeech(param);
+        const std::string U = m_pUpperBox->GenerateMathSpeech(param);
+        return N + A("under") + L + A("over") + U + E("end underover") + I;
+    }
+    default: return {};
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <vector>
+
+// Properties of one matrix cell: two alignment codes and two rule flags.
+struct st_matrixproperty {
+    int32_t firstAlign;
+    int32_t secondAlign;
+    bool lineBelow;
+    bool lineRight;
+};
+
+// A matrix: a grid of cell boxes, kept column by column.
+class CMlMatrix : public CMlTemplate {
+public:
+    CMlMatrix(int rows, int columns, int vertAlign, int horzAlign);
+    ~CMlMatrix() override;
+
+    // The cell box at (row, column); null outside the grid.
+    CMlBox* GetElementBox(int row, int column);
+    // Replaces the record of one cell; ignored outside the grid.
+    void SetProperty(int row, int column, int firstAlign, int secondAlign, bool lineBelow, bool lineRight);
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+
+    int m_iRows;
+    int m_iColumns;
+    int m_iVertAlign;
+    int m_iHorzAlign;
+    std::vector<std::vector<CMlBox*>> m_cells;
+    std::vector<std::vector<st_matrixproperty>> m_properties;
+
+private:
+    bool Empty() const { return m_iRows <= 0 || m_iColumns <= 0; }
+};

@@ -1,0 +1,88 @@
+#include "MathMLConvert/elements/CMlMid.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlMid::CMlMid(int variableKind) : m_iVariableKind(variableKind), m_pLeftBox(new CMlBox()), m_pRightBox(nullptr)
+{
+    AddChild(m_pLeftBox);
+    m_pRightBox = new CMlBox();
+    AddChild(m_pRightBox);
+}
+
+void CMlMid::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                            const st_export_param& param) const
+{
+    std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
+    std::string sep;
+    if (e == "?") {
+        // A bar without a character: a plain question mark keeps the file XML.
+        const char* text = "The Variable is not supported. Converted to '?'";
+        if (param.bWarningComment == 1) AppendWarningComment(text, m_iVariableKind, doc, parent);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iVariableKind);
+        sep = "?";
+    } else {
+        sep = "&" + e + ";";
+    }
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement fenced = AppendElement(doc, target, "mfenced");
+    SetAttr(fenced, "open", "");
+    SetAttr(fenced, "close", "");
+    SetAttr(fenced, "separators", sep);
+    if (!m_pLeftBox->GenerateMathML(doc, fenced, false, true, param)) return false;
+    return m_pRightBox->GenerateMathML(doc, fenced, false, true, param);
+}
+#else
+bool CMlMid::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlMid::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlMid::GenerateQnf(const st_import_param& param) const
+{
+    const std::string T = GenerateQnfTemplateAttribute(param);
+    const std::string A = GenerateQnfAttribute(param, 1, true);
+    return "\\T" + T + "(5){" + m_pLeftBox->GenerateQnf(param) + m_pRightBox->GenerateQnf(param) + "\\V" + A + "(" +
+           Dec(m_iVariableKind) + ")}";
+}
+
+std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string bar = m_iVariableKind == 22 ? "\\vert" : m_iVariableKind == 24 ? "\\Vert" : "";
+    const std::string l = PutLatexParenthesis(m_pLeftBox->GenerateLatex(param), 1);
+    const std::string r = PutLatexParenthesis(m_pRightBox->GenerateLatex(param), 1);
+    return GenarateLatexAttribute(l + bar + r, param);
+}
+
+std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    const std::string l = m_pLeftBox->GenerateAsciiMath(param);
+    const std::string r = m_pRightBox->GenerateAsciiMath(param);
+    if (m_iVariableKind == 24) {
+        WarnNotConverted("mid");
+        return {};
+    }
+    if (m_iVariableKind == 22) return l + "|" + r;
+    return l + r;
+}
+
+std::string CMlMid::GenerateWolframAlpha(const st_export_param_asciimath&) const
+{
+    WarnNotConverted("mid");
+    return {};
+}
+
+std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech&) const
+{
+    WarnNotConverted("mid");
+    return {};
+}

@@ -1,0 +1,259 @@
+#include "MathMLConvert/elements/CMlMultiScript.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlMultiScript::CMlMultiScript(int nLeft, int nRight)
+    : m_iLeftCount(nLeft < 0 ? 0 : nLeft), m_iRightCount(nRight < 0 ? 0 : nRight), m_pBaseBox(new CMlBox())
+{
+    m_iType = ML_TYPE_MULTI_SCRIPT;
+    AddChild(m_pBaseBox);
+    m_vLeftTemplateNumbers.assign(m_iLeftCount, 0);
+    m_vRightTemplateNumbers.assign(m_iRightCount, 0);
+    for (int i = 0; i < m_iLeftCount; ++i) {
+        m_vLeftDownBoxes.push_back(new CMlBox());
+        AddChild(m_vLeftDownBoxes.back());
+        m_vLeftUpBoxes.push_back(new CMlBox());
+        AddChild(m_vLeftUpBoxes.back());
+    }
+    for (int i = 0; i < m_iRightCount; ++i) {
+        m_vRightDownBoxes.push_back(new CMlBox());
+        AddChild(m_vRightDownBoxes.back());
+        m_vRightUpBoxes.push_back(new CMlBox());
+        AddChild(m_vRightUpBoxes.back());
+    }
+}
+
+CMlMultiScript::~CMlMultiScript() = default;
+
+void CMlMultiScript::SetLeftTemplateNumber(int i, int kind)
+{
+    if (i >= 0 && i < m_iLeftCount) m_vLeftTemplateNumbers[i] = kind;
+}
+
+void CMlMultiScript::SetRightTemplateNumber(int i, int kind)
+{
+    if (i >= 0 && i < m_iRightCount) m_vRightTemplateNumbers[i] = kind;
+}
+
+CMlBox* CMlMultiScript::GetLeftDownScriptBox(int i) { return i >= 0 && i < m_iLeftCount ? m_vLeftDownBoxes[i] : nullptr; }
+CMlBox* CMlMultiScript::GetLeftUpScriptBox(int i) { return i >= 0 && i < m_iLeftCount ? m_vLeftUpBoxes[i] : nullptr; }
+CMlBox* CMlMultiScript::GetRightDownScriptBox(int i) { return i >= 0 && i < m_iRightCount ? m_vRightDownBoxes[i] : nullptr; }
+CMlBox* CMlMultiScript::GetRightUpScriptBox(int i) { return i >= 0 && i < m_iRightCount ? m_vRightUpBoxes[i] : nullptr; }
+
+void CMlMultiScript::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
+                                             const std::string& unit2)
+{
+    m_pBaseBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    ++level;
+    for (int i = 0; i < m_iLeftCount; ++i) {
+        m_vLeftDownBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+        m_vLeftUpBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    }
+    for (int i = 0; i < m_iRightCount; ++i) {
+        m_vRightDownBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+        m_vRightUpBoxes[i]->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    }
+    --level;
+}
+
+#if QN_ML_HAVE_XML
+bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                    const st_export_param& param) const
+{
+    CMlXMLElement target = MakePresentationSementics(bContent, doc, parent);
+    auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
+    if (m_iLeftCount == 0 && m_iRightCount == 1) {
+        const int k = m_vRightTemplateNumbers[0];
+        if (k == 15) {
+            CMlXMLElement el = AppendElement(doc, target, "msubsup");
+            return box(m_pBaseBox, el) && box(m_vRightDownBoxes[0], el) && box(m_vRightUpBoxes[0], el);
+        }
+        if (k == 16) {
+            CMlXMLElement el = AppendElement(doc, target, "msub");
+            return box(m_pBaseBox, el) && box(m_vRightDownBoxes[0], el);
+        }
+        if (k == 17) {
+            CMlXMLElement el = AppendElement(doc, target, "msup");
+            return box(m_pBaseBox, el) && box(m_vRightUpBoxes[0], el);
+        }
+        return true;
+    }
+    CMlXMLElement el = AppendElement(doc, target, "mmultiscripts");
+    if (!box(m_pBaseBox, el)) return false;
+    auto pair = [&](int kind, CMlBox* down, CMlBox* up, int both, int downOnly, int upOnly) {
+        if (kind == both) return box(down, el) && box(up, el);
+        if (kind == downOnly) {
+            if (!box(down, el)) return false;
+            AppendElement(doc, el, "none");
+            return true;
+        }
+        if (kind == upOnly) {
+            AppendElement(doc, el, "none");
+            return box(up, el);
+        }
+        return true;
+    };
+    for (int i = 0; i < m_iRightCount; ++i)
+        if (!pair(m_vRightTemplateNumbers[i], m_vRightDownBoxes[i], m_vRightUpBoxes[i], 15, 16, 17)) return false;
+    if (m_iLeftCount > 0) {
+        AppendElement(doc, el, "mprescripts");
+        for (int i = 0; i < m_iLeftCount; ++i)
+            if (!pair(m_vLeftTemplateNumbers[i], m_vLeftDownBoxes[i], m_vLeftUpBoxes[i], 18, 19, 20)) return false;
+    }
+    return true;
+}
+#else
+bool CMlMultiScript::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlMultiScript::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const
+{
+    const std::string T = GenerateQnfTemplateAttribute(param);
+    std::string s;
+    for (int i = 0; i < m_iLeftCount; ++i) {
+        const int k = m_vLeftTemplateNumbers[i];
+        std::string S;
+        if (k == 19) S = m_vLeftDownBoxes[i]->GenerateQnf(param);
+        else if (k == 18) S = m_vLeftDownBoxes[i]->GenerateQnf(param) + m_vLeftUpBoxes[i]->GenerateQnf(param);
+        else S = m_vLeftUpBoxes[i]->GenerateQnf(param);
+        s += "\\T" + T + "(" + Dec(k) + "){" + S + "}";
+    }
+    const std::string base = m_pBaseBox->GenerateQnf(param);
+    if (base.size() >= 4) s += base.substr(3, base.size() - 4);
+    for (int i = 0; i < m_iRightCount; ++i) {
+        const int k = m_vRightTemplateNumbers[i];
+        std::string S;
+        if (k == 16) S = m_vRightDownBoxes[i]->GenerateQnf(param);
+        else if (k == 15) S = m_vRightDownBoxes[i]->GenerateQnf(param) + m_vRightUpBoxes[i]->GenerateQnf(param);
+        else S = m_vRightUpBoxes[i]->GenerateQnf(param);
+        s += "\\T" + T + "(" + Dec(k) + "){" + S + "}";
+    }
+    return s;
+}
+
+std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) const
+{
+    auto Lx = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
+    const std::string B = Lx(m_pBaseBox);
+    std::string t;
+    for (int i = 0; i < m_iLeftCount; ++i) {
+        const int k = m_vLeftTemplateNumbers[i];
+        if (k == 18) {
+            const std::string lo = Lx(m_vLeftDownBoxes[i]);
+            t += "{}_" + lo + "^" + Lx(m_vLeftUpBoxes[i]);
+        } else if (k == 19) {
+            t += "{}_" + Lx(m_vLeftDownBoxes[i]);
+        } else if (k == 20) {
+            t += "{}^" + Lx(m_vLeftUpBoxes[i]);
+        }
+    }
+    if (m_iRightCount == 0) t += B;
+    for (int i = 0; i < m_iRightCount; ++i) {
+        const int k = m_vRightTemplateNumbers[i];
+        const std::string head = i == 0 ? B : std::string("{}");
+        if (k == 15) {
+            const std::string up = Lx(m_vRightUpBoxes[i]);
+            t += head + "_" + Lx(m_vRightDownBoxes[i]) + "^" + up;
+        } else if (k == 16) {
+            t += head + "_" + Lx(m_vRightDownBoxes[i]);
+        } else if (k == 17) {
+            t += head + "^" + Lx(m_vRightUpBoxes[i]);
+        }
+    }
+    return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
+    const std::string B = m_pBaseBox->GenerateAsciiMath(param);
+    std::string t;
+    for (int i = 0; i < m_iLeftCount; ++i) {
+        const int k = m_vLeftTemplateNumbers[i];
+        if (k == 18) {
+            const std::string lo = P(m_vLeftDownBoxes[i]);
+            t += "{::}_" + lo + "^" + P(m_vLeftUpBoxes[i]);
+        } else if (k == 19) {
+            t += "{::}_" + P(m_vLeftDownBoxes[i]);
+        } else if (k == 20) {
+            t += "{::}^" + P(m_vLeftUpBoxes[i]);
+        }
+    }
+    if (m_iRightCount == 0) t += B;
+    for (int i = 0; i < m_iRightCount; ++i) {
+        const int k = m_vRightTemplateNumbers[i];
+        const std::string head = i == 0 ? B : std::string("{}");
+        if (k == 15) {
+            const std::string up = P(m_vRightUpBoxes[i]);
+            t += head + "_" + P(m_vRightDownBoxes[i]) + "^" + up;
+        } else if (k == 16) {
+            t += head + "_" + P(m_vRightDownBoxes[i]);
+        } else if (k == 17) {
+            t += head + "^" + P(m_vRightUpBoxes[i]);
+        }
+    }
+    return t;
+}
+
+std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    if (m_iLeftCount > 0 || m_iRightCount != 1) {
+        WarnNotConverted("script");
+        return {};
+    }
+    std::string B = m_pBaseBox->GenerateWolframAlpha(param);
+    const bool log = B == " log ";
+    if (!m_pBaseBox->HasSingleLetter()) B = "(" + B + ")";
+    auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateWolframAlpha(param)); };
+    switch (m_vRightTemplateNumbers[0]) {
+    case 15: {
+        const std::string up = P(m_vRightUpBoxes[0]);
+        return B + "_" + P(m_vRightDownBoxes[0]) + "^" + up;
+    }
+    case 16:
+        // A logarithm's base is written with "_" so that it cannot be read
+        // as the argument: " log_2", " log_(10)".
+        if (log) return " log_" + P(m_vRightDownBoxes[0]);
+        return B + "_" + P(m_vRightDownBoxes[0]);
+    case 17: return B + "^" + P(m_vRightUpBoxes[0]);
+    default: return {};
+    }
+}
+
+bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const
+{
+    return m_iLeftCount == 0 && m_iRightCount == 1 && m_vRightTemplateNumbers[0] == 16 &&
+           m_pBaseBox->GenerateWolframAlpha(param) == " log ";
+}
+
+std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    const std::string S = m_pBaseBox->GenerateMathSpeech(param);
+    if (m_iLeftCount > 0 || m_iRightCount != 1) {
+        WarnNotConverted("script");
+        return {};
+    }
+    auto End = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 1) : std::string(","); };
+    switch (m_vRightTemplateNumbers[0]) {
+    case 15: {
+        const std::string D = m_vRightDownBoxes[0]->GenerateMathSpeech(param);
+        const std::string U = m_vRightUpBoxes[0]->GenerateMathSpeech(param);
+        return S + AddDash("sub", param, 3) + D + AddDash("super", param, 3) + U + End("end subsuper");
+    }
+    case 16:
+        return S + AddDash("sub", param, 3) + m_vRightDownBoxes[0]->GenerateMathSpeech(param) + End("end sub");
+    case 17: {
+        const std::string U = m_vRightUpBoxes[0]->GenerateMathSpeech(param);
+        if (U == "2") return S + AddDash("squared", param, 1) + " ";
+        if (U == "3") return S + AddDash("cubed", param, 1);
+        return S + AddDash("to the power of", param, 3) + U + ",";
+    }
+    default: return {};
+    }
+}

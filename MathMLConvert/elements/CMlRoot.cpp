@@ -1,0 +1,106 @@
+#include "MathMLConvert/elements/CMlRoot.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlRoot::CMlRoot(int templateKind) : m_iTemplateKind(templateKind), m_pRadicandBox(new CMlBox()), m_pIndexBox(nullptr)
+{
+    AddChild(m_pRadicandBox);
+    m_pIndexBox = new CMlBox();
+    AddChild(m_pIndexBox);
+}
+
+void CMlRoot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                             const st_export_param& param) const
+{
+    if (param.bContentMarkup) {
+        CMlXMLElement apply = AppendElement(doc, parent, "apply");
+        AppendElement(doc, apply, "root");
+        if (HasIndex()) {
+            CMlXMLElement degree = AppendElement(doc, apply, "degree");
+            if (!m_pIndexBox->GenerateMathML(doc, degree, true, true, param)) return false;
+        }
+        return m_pRadicandBox->GenerateMathML(doc, apply, true, true, param);
+    }
+    CMlXMLElement E = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement host = E;
+    if (m_iTemplateKind == 61 || m_iTemplateKind == 62) {
+        host = AppendElement(doc, E, "mrow");
+        SetAttr(host, "dir", "rtl");
+    }
+    CMlXMLElement r = AppendElement(doc, host, HasIndex() ? "mroot" : "msqrt");
+    if (!m_pRadicandBox->GenerateMathML(doc, r, false, true, param)) return false;
+    if (HasIndex()) return m_pIndexBox->GenerateMathML(doc, r, false, true, param);
+    return true;
+}
+#else
+bool CMlRoot::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlRoot::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlRoot::GenerateQnf(const st_import_param& param) const
+{
+    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + ", 0){" +
+                    m_pRadicandBox->GenerateQnf(param);
+    if (HasIndex()) s += m_pIndexBox->GenerateQnf(param);
+    const int sign = (m_iTemplateKind == 61 || m_iTemplateKind == 62) ? 62 : 0;
+    return s + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" + Dec(sign) + ")}";
+}
+
+std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param) const
+{
+    std::string t;
+    if (HasIndex()) {
+        const std::string idx = PutLatexParenthesis(m_pIndexBox->GenerateLatex(param), 2);
+        t = "\\sqrt" + idx + PutLatexParenthesis(m_pRadicandBox->GenerateLatex(param), 1);
+    } else {
+        t = "\\sqrt" + PutLatexParenthesis(m_pRadicandBox->GenerateLatex(param), 1);
+    }
+    return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    if (HasIndex()) {
+        const std::string idx = PutAsciiMathParenthesis(m_pIndexBox->GenerateAsciiMath(param));
+        return "root" + idx + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
+    }
+    return "sqrt" + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
+}
+
+std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    const std::string rad = m_pRadicandBox->GenerateWolframAlpha(param);
+    if (!HasIndex()) return "sqrt" + PutAsciiMathParenthesis(rad);
+    // A root with an index is a power with a fractional exponent, both parts
+    // in parentheses so that the query reads it as one power.
+    const std::string idx = m_pIndexBox->GenerateWolframAlpha(param);
+    return "(" + TrimString(rad) + ")^(1/(" + TrimString(idx) + "))";
+}
+
+std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    const std::string rad = m_pRadicandBox->GenerateMathSpeech(param);
+    std::string t;
+    if (!HasIndex()) {
+        t = AddDash("squareroot", param, 2) + rad;
+        t += param.bAllEndClause == 1 ? AddDash("end squareroot", param, 1) : std::string(",");
+        return t;
+    }
+    const std::string idx = m_pIndexBox->GenerateMathSpeech(param);
+    if (idx == "3") t = AddDash("cuberoot", param, 2) + rad;
+    else if (idx == "4") t = AddDash("quadroot", param, 2) + rad;
+    else t = AddDash("root index", param, 2) + idx + AddDash("root", param, 3) + rad;
+    t += param.bAllEndClause == 1 ? AddDash("end root", param, 1) : std::string(",");
+    return t;
+}

@@ -1,0 +1,185 @@
+#include "MathMLConvert/elements/CMlScript.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlScript::CMlScript(int templateKind) : m_iTemplateKind(templateKind), m_pBaseBox(new CMlBox())
+{
+    m_iType = ML_TYPE_SCRIPT;
+    AddChild(m_pBaseBox);
+    m_pLowerBox = new CMlBox();
+    AddChild(m_pLowerBox);
+    m_pUpperBox = new CMlBox();
+    AddChild(m_pUpperBox);
+}
+
+bool CMlScript::UsesLower() const
+{
+    const int k = m_iTemplateKind;
+    return k == 21 || k == 22 || k == 24 || k == 25 || k == 27 || k == 28;
+}
+
+bool CMlScript::UsesUpper() const
+{
+    const int k = m_iTemplateKind;
+    return k == 21 || k == 23 || k == 24 || k == 26 || k == 27 || k == 29;
+}
+
+void CMlScript::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
+                                        const std::string& unit2)
+{
+    m_pBaseBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    ++level;
+    m_pLowerBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    m_pUpperBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    --level;
+}
+
+#if QN_ML_HAVE_XML
+bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                               const st_export_param& param) const
+{
+    const int k = m_iTemplateKind;
+    const char* name;
+    switch (k) {
+    case 21: case 27: name = "munderover"; break;
+    case 22: case 28: name = "munder"; break;
+    case 23: case 29: name = "mover"; break;
+    case 24: name = "msubsup"; break;
+    case 25: name = "msub"; break;
+    case 26: name = "msup"; break;
+    default: return true;
+    }
+    CMlXMLElement c = MakePresentationSementics(bContent, doc, parent);
+    CMlXMLElement el = AppendElement(doc, c, name);
+    if (k >= 24) {
+        CMlXMLElement style = AppendElement(doc, el, "mstyle");
+        SetAttr(style, "mathsize", k == 26 ? "145%" : "140%");
+        SetAttr(style, "displaystyle", "true");
+        if (!m_pBaseBox->GenerateMathML(doc, style, false, true, param)) return false;
+    } else {
+        if (!m_pBaseBox->GenerateMathML(doc, el, false, true, param)) return false;
+    }
+    bool ok = true;
+    if (UsesLower()) ok = m_pLowerBox->GenerateMathML(doc, el, false, true, param);
+    if (!ok) return false;
+    if (UsesUpper()) ok = m_pUpperBox->GenerateMathML(doc, el, false, true, param);
+    return ok;
+}
+#else
+bool CMlScript::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlScript::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlScript::GenerateQnf(const st_import_param& param) const
+{
+    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
+                    m_pBaseBox->GenerateQnf(param);
+    if (UsesLower()) s += m_pLowerBox->GenerateQnf(param);
+    if (UsesUpper()) s += m_pUpperBox->GenerateQnf(param);
+    return s + "}";
+}
+
+std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const int k = m_iTemplateKind;
+    auto braced = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
+    std::string B;
+    if (k >= 24 && k <= 29) {
+        // The operator slot is written at 1.4 times the inherited size; the
+        // base box keeps its own record in the tree.
+        CMlAttribute big = InheritedAttributeCopy(this);
+        big.m_dSize *= 1.4;
+        ScopedAttribute scoped(m_pBaseBox, big);
+        B = braced(m_pBaseBox);
+    } else {
+        B = braced(m_pBaseBox);
+    }
+    const std::string L = UsesLower() ? braced(m_pLowerBox) : std::string();
+    const std::string U = UsesUpper() ? braced(m_pUpperBox) : std::string();
+    const bool wiki = param.iDialect >= 2;
+    std::string t;
+    switch (k) {
+    case 21: case 27: t = wiki ? "\\underset" + L + "{\\overset" + U + B + "}" : "\\mathop" + B + "\\limits_" + L + "\\limits^" + U; break;
+    case 22: case 28: t = wiki ? "\\underset" + L + B : "\\mathop" + B + "\\limits_" + L; break;
+    case 23: case 29: t = wiki ? "\\overset" + U + B : "\\mathop" + B + "\\limits^" + U; break;
+    case 24: t = "\\mathop" + B + "\\nolimits_" + L + "\\nolimits^" + U; break;
+    case 25: t = "\\mathop" + B + "\\nolimits_" + L; break;
+    case 26: t = "\\mathop" + B + "\\nolimits^" + U; break;
+    default: break;
+    }
+    return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    switch (m_iTemplateKind) {
+    case 21: case 27: WarnNotConverted("over under script"); return {};
+    case 22: case 28: WarnNotConverted("under script"); return {};
+    case 23: case 29: WarnNotConverted("over script"); return {};
+    default: break;
+    }
+    const std::string B = m_pBaseBox->GenerateAsciiMath(param);
+    switch (m_iTemplateKind) {
+    case 24: {
+        const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
+        const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+        return B + "_" + L + "^" + U;
+    }
+    case 25: return B + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
+    case 26: return B + "^" + PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+    default: return {};
+    }
+}
+
+std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    const int k = m_iTemplateKind;
+    const std::string B = m_pBaseBox->GenerateWolframAlpha(param);
+    const std::string L = UsesLower() ? m_pLowerBox->GenerateWolframAlpha(param) : std::string();
+    const std::string U = UsesUpper() ? m_pUpperBox->GenerateWolframAlpha(param) : std::string();
+    switch (k) {
+    case 21: case 27: return "UnderOverScript[" + TrimString(B) + "," + TrimString(L) + "," + TrimString(U) + "]";
+    case 22: case 28: return "UnderScript[" + TrimString(B) + "," + TrimString(L) + "]";
+    case 23: case 29: return "OverScript[" + TrimString(B) + "," + TrimString(U) + "]";
+    case 24: return B + "_" + PutAsciiMathParenthesis(L) + "^" + PutAsciiMathParenthesis(U);
+    case 25: return B + "_" + PutAsciiMathParenthesis(L);
+    case 26: return B + "^" + PutAsciiMathParenthesis(U);
+    default: return {};
+    }
+}
+
+bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText) const
+{
+    if (m_iTemplateKind != 22 && m_iTemplateKind != 28) return false;
+    if (m_pBaseBox->GenerateWolframAlpha(param) != " lim ") return false;
+    limitText = m_pLowerBox->GenerateWolframAlpha(param);
+    return true;
+}
+
+std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    const int k = m_iTemplateKind;
+    const std::string B = m_pBaseBox->GenerateMathSpeech(param);
+    const std::string L = UsesLower() ? m_pLowerBox->GenerateMathSpeech(param) : std::string();
+    const std::string U = UsesUpper() ? m_pUpperBox->GenerateMathSpeech(param) : std::string();
+    const char *open, *first, *second = nullptr, *close;
+    std::string s1, s2;
+    switch (k) {
+    case 21: case 27: open = "underoverscript"; first = "under"; s1 = L; second = "over"; s2 = U; close = "end underoverscript"; break;
+    case 22: case 28: open = "underscript"; first = "under"; s1 = L; close = "end underscript"; break;
+    case 23: case 29: open = "overscript"; first = "over"; s1 = U; close = "end overscript"; break;
+    case 24: open = "subsuperscript"; first = "sub"; s1 = L; second = "super"; s2 = U; close = "end subsuperscript"; break;
+    case 25: open = "subscript"; first = "sub"; s1 = L; close = "end subscript"; break;
+    case 26: open = "superscript"; first = "super"; s1 = U; close = "end superscript"; break;
+    default: return {};
+    }
+    std::string t = AddDash(open, param, 2) + B + AddDash(first, param, 3) + s1;
+    if (second) t += AddDash(second, param, 3) + s2;
+    t += param.bAllEndClause == 1 ? AddDash(close, param, 1) : std::string(",");
+    return t;
+}

@@ -1,0 +1,48 @@
+#include "MathMLConvert/elements/CMlSlot.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlSlot::CMlSlot(int templateKind) : m_iTemplateKind(templateKind), m_pBox(new CMlBox())
+{
+    AddChild(m_pBox);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlSlot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                             const st_export_param& param) const
+{
+    CMlXMLElement c = MakePresentationSementics(bContent, doc, parent);
+    CMlXMLElement style = AppendElement(doc, c, "mstyle");
+    if (m_iTemplateKind == 59) SetAttr(style, "mathsize", "145%");
+    return m_pBox->GenerateMathML(doc, style, false, false, param);
+}
+#else
+bool CMlSlot::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlSlot::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const
+{
+    if (m_iTemplateKind != 59) return m_pBox->GenerateLatex(param);
+    // The symbol-size slot is written at 1.4 times the surrounding size;
+    // the box's own record is restored afterwards.
+    CMlAttribute big = InheritedAttributeCopy(this);
+    big.m_dSize *= 1.4;
+    ScopedAttribute scoped(m_pBox, big);
+    return m_pBox->GenerateLatex(param);
+}
+
+std::string CMlSlot::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    return m_pBox->GenerateAsciiMath(param);
+}
+
+std::string CMlSlot::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    return m_pBox->GenerateWolframAlpha(param);
+}

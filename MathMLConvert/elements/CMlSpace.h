@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <string>
+
+// One of the fixed-width spaces of QNF ("\SP(kind)").
+class CMlSpace : public CMlBase {
+public:
+    explicit CMlSpace(int kind);
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+
+    // Lookups of the space table; platform and version gate the kinds that
+    // the target application knows.
+    static std::string GetSpaceWidth(int kind);
+    static int GetEqSpace(const std::string& width, int platform, int version);
+    static int GetEqSpaceByLatex(const std::string& latex, int platform, int version);
+    static int GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version);
+    static std::string GetLatexSpace(int kind);
+    static std::string GetWikiSpace(int kind);
+
+    int m_iSpaceKind;
+    std::string m_strWidth;
+};

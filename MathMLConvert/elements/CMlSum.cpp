@@ -1,0 +1,248 @@
+#include "MathMLConvert/elements/CMlSum.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+namespace {
+
+struct OperatorRow {
+    int id;
+    const char* latex;
+    const char* ascii;    // nullptr: not converted (warning)
+    const char* wolfram;  // nullptr: not converted (warning)
+    const char* speech;
+};
+
+const OperatorRow kOperators[] = {
+    {450, "\\sum", "sum", "sum", "sum"},
+    {389, "\\prod", "prod", "prod", "product"},
+    {145, "\\coprod", nullptr, nullptr, "coproduct"},
+    {84, "\\bigcap", "bigcap", "intersect", "intersection"},
+    {86, "\\bigcup", "bigcup", "union", "union"},
+    {90, "\\bigsqcup", "", "", ""},
+    {96, "\\bigwedge", "", "", ""},
+    {95, "\\bigvee", "", "", ""},
+    {94, "\\biguplus", "", "", ""},
+    {87, "\\bigodot", "", "", ""},
+    {88, "\\bigoplus", "", "", ""},
+    {89, "\\bigotimes", "", "", ""},
+};
+
+const OperatorRow* FindOperator(int id)
+{
+    for (const auto& r : kOperators)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+CMlSum::CMlSum(int templateKind, int symbolId)
+    : m_iTemplateKind(templateKind), m_iSymbolId(symbolId), m_pOperandBox(new CMlBox()), m_pUpperBox(nullptr),
+      m_pLowerBox(nullptr)
+{
+    AddChild(m_pOperandBox);
+    m_pUpperBox = new CMlBox();
+    AddChild(m_pUpperBox);
+    m_pLowerBox = new CMlBox();
+    AddChild(m_pLowerBox);
+}
+
+void CMlSum::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+void CMlSum::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
+                                     const std::string& unit2)
+{
+    m_pOperandBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    ++level;
+    m_pUpperBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    m_pLowerBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    --level;
+}
+
+#if QN_ML_HAVE_XML
+bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                            const st_export_param& param) const
+{
+    const int k = m_iTemplateKind;
+    // Content MathML has its own sum and product; every other n-ary
+    // operator is written as presentation markup.
+    if (param.bContentMarkup && (m_iSymbolId == 450 || m_iSymbolId == 389)) {
+        CMlXMLElement apply = AppendElement(doc, parent, "apply");
+        AppendElement(doc, apply, m_iSymbolId == 450 ? "sum" : "product");
+        if (k == 36 || k == 38 || k == 37 || k == 39) {
+            CMlXMLElement low = AppendElement(doc, apply, "lowlimit");
+            if (!m_pLowerBox->GenerateMathML(doc, low, true, false, param)) return false;
+            if (k == 37 || k == 39) {
+                CMlXMLElement up = AppendElement(doc, apply, "uplimit");
+                if (!m_pUpperBox->GenerateMathML(doc, up, true, false, param)) return false;
+            }
+        } else if (k != 35) {
+            return true;
+        }
+        return m_pOperandBox->GenerateMathML(doc, apply, true, true, param);
+    }
+
+    const std::string e = CMlEntities::GetSymbolEntity(m_iSymbolId, param.iEntityMode);
+    if (e == "?") {
+        SetMlError(3, "CMlSum::GenerateMathML");
+        return false;
+    }
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement row = AppendElement(doc, target, "mrow");
+    auto sign = [&](CMlXMLElement& into) {
+        CMlXMLElement mo = AppendElement(doc, into, "mo");
+        AppendEntityReference(e, doc, mo);
+    };
+    auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
+    switch (k) {
+    case 35: sign(row); break;
+    case 36: case 38: {
+        CMlXMLElement s = AppendElement(doc, row, k == 36 ? "msub" : "munder");
+        sign(s);
+        if (!box(m_pLowerBox, s)) return false;
+        break;
+    }
+    case 37: case 39: {
+        CMlXMLElement s = AppendElement(doc, row, k == 37 ? "msubsup" : "munderover");
+        sign(s);
+        if (!box(m_pLowerBox, s)) return false;
+        if (!box(m_pUpperBox, s)) return false;
+        break;
+    }
+    default: return true;
+    }
+    return box(m_pOperandBox, row);
+}
+#else
+bool CMlSum::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlSum::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlSum::GenerateQnf(const st_import_param& param) const
+{
+    const int k = m_iTemplateKind;
+    std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(k) +
+                    ((param.iPlatform == 1 && param.iVersion >= 570) ? ",0){" : "){");
+    s += m_pOperandBox->GenerateQnf(param);
+    if (k != 35) s += m_pLowerBox->GenerateQnf(param);
+    if (k == 37 || k == 39) s += m_pUpperBox->GenerateQnf(param);
+    return s + "\\L" + GenerateQnfAttribute(param, 1, false) + "(" + Dec(m_iSymbolId) + ",1)}";
+}
+
+std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string O = PutLatexParenthesis(m_pOperandBox->GenerateLatex(param), 1);
+    const OperatorRow* row = FindOperator(m_iSymbolId);
+    const std::string C = row ? row->latex : "";
+    const int k = m_iTemplateKind;
+    const bool wiki = param.iDialect > 1;
+    std::string t;
+    switch (k) {
+    case 35: t = C + O; break;
+    case 36: t = "\\mathop{" + C + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + O; break;
+    case 37: {
+        const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
+        const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
+        t = "\\mathop{" + C + "}\\nolimits_" + L + "\\nolimits^" + U + O;
+        break;
+    }
+    case 38: {
+        const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
+        t = wiki ? "\\underset" + L + "{" + C + "}" + O : "\\mathop{" + C + "}\\limits_" + L + O;
+        break;
+    }
+    case 39: {
+        const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
+        const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
+        t = wiki ? "\\underset" + L + "{\\overset" + U + "{" + C + "}}" + O
+                 : "\\mathop{" + C + "}\\limits_" + L + "\\limits^" + U + O;
+        break;
+    }
+    default: break;
+    }
+    return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    const std::string O = m_pOperandBox->GenerateAsciiMath(param);
+    const OperatorRow* row = FindOperator(m_iSymbolId);
+    if (row && !row->ascii) {
+        WarnNotConverted("co-product");
+        return {};
+    }
+    const std::string S = row ? row->ascii : "";
+    if (S.empty()) return {};
+    switch (m_iTemplateKind) {
+    case 35: return S + O;
+    case 36: case 38: return S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + O;
+    case 37: case 39: {
+        const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
+        const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+        return S + "_" + L + "^" + U + O;
+    }
+    default: return {};
+    }
+}
+
+std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    const std::string O = m_pOperandBox->GenerateWolframAlpha(param);
+    const OperatorRow* row = FindOperator(m_iSymbolId);
+    if (row && !row->wolfram) {
+        WarnNotConverted("co-product");
+        return {};
+    }
+    const std::string S = row ? row->wolfram : "";
+    if (S.empty()) return {};
+    switch (m_iTemplateKind) {
+    case 35: return S + O;
+    case 36: case 38:
+        return S + " " + O + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
+    case 37: {
+        const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
+        const std::string U = TrimString(PutAsciiMathParenthesis(m_pUpperBox->GenerateWolframAlpha(param)));
+        return S + " " + O + " from " + L + " to " + U;
+    }
+    case 39: {
+        const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
+        const std::string U = TrimString(m_pUpperBox->GenerateWolframAlpha(param));
+        return S + " " + O + " from " + L + " to " + U;
+    }
+    default: return {};
+    }
+}
+
+std::string CMlSum::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    const std::string O = m_pOperandBox->GenerateMathSpeech(param);
+    const OperatorRow* row = FindOperator(m_iSymbolId);
+    const std::string W = row ? row->speech : "";
+    if (W.empty()) return {};
+    auto A = [&](const char* w) { return AddDash(w, param, 3); };
+    auto E = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 3) : std::string(","); };
+    switch (m_iTemplateKind) {
+    case 35: return W + " " + O;
+    case 36: return W + A("sub") + m_pLowerBox->GenerateMathSpeech(param) + E("end sub") + O;
+    case 37: {
+        const std::string L = m_pLowerBox->GenerateMathSpeech(param);
+        const std::string U = m_pUpperBox->GenerateMathSpeech(param);
+        return W + A("sub") + L + A("super") + U + E("end subsuper") + O;
+    }
+    case 38: return W + A("under") + m_pLowerBox->GenerateMathSpeech(param) + E("end under") + O;
+    case 39: {
+        const std::string L = m_pLowerBox->GenerateMathSpeech(param);
+        const std::string U = m_pUpperBox->GenerateMathSpeech(param);
+        return W + A("under") + L + A("over") + U + E("end underover") + O;
+    }
+    default: return {};
+    }
+}

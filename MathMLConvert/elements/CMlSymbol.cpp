@@ -1,0 +1,140 @@
+#include "MathMLConvert/elements/CMlSymbol.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+uint32_t CMlSymbol::m_uiErrorColor = 0xFF0000;
+int32_t CMlSymbol::m_iMaxSymbolId = -1;
+
+CMlSymbol::CMlSymbol(int symbolId, int spacing) : m_iSymbolId(symbolId), m_iSpacing(spacing)
+{
+    m_iType = ML_TYPE_SYMBOL;
+}
+
+#if QN_ML_HAVE_XML
+void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, int spacing,
+                            const std::string& entity)
+{
+    CMlXMLElement target = parent;
+    const char* name;
+    if (spacing >= 4 && spacing <= 6) {
+        CMlXMLElement c = self->MakePresentationSementics(bContent, doc, parent);
+        CMlXMLElement pad = AppendElement(doc, c, "mpadded");
+        if (spacing == 4) {
+            SetAttr(pad, "lspace", ".5 width");
+            SetAttr(pad, "width", "2 width");
+        } else if (spacing == 5) {
+            SetAttr(pad, "width", "2 width");
+        } else {
+            SetAttr(pad, "lspace", "1 width");
+        }
+        target = pad;
+        name = "mo";
+    } else {
+        name = bContent ? "ci" : "mo";
+    }
+    CMlXMLElement el = AppendElement(doc, target, name);
+    bool col = false, size = false, face = false;
+    self->CheckAttributeChange(col, size, face, false);
+    CMlXMLElement tok = el;
+    if (std::string(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
+    const CMlAttribute& a = self->GetAttribute();
+    if (face && a.m_iFace != 0) {
+        const std::string ff = self->GetFontFace();
+        if (!ff.empty()) SetAttr(tok, "mathvariant", ff);
+    }
+    if (size && a.m_dSize > 0 && a.m_strSizeUnit != "%") SetAttr(tok, "mathsize", self->GetFontSize());
+    if (col && a.m_uiColor != 0) SetAttr(tok, "mathcolor", self->GetColor());
+    self->AppendEntityReference(entity, doc, tok);
+}
+#endif
+
+#if QN_ML_HAVE_XML
+bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                               const st_export_param& param) const
+{
+    std::string e = CMlEntities::GetSymbolEntity(m_iSymbolId, param.iEntityMode);
+    if (e == "?") {
+        e = "#x003F";
+        const char* text = "The Symbol is not supported. Converted to '?'";
+        if (param.bWarningComment == 1) AppendWarningComment(text, m_iSymbolId, doc, parent);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iSymbolId);
+    }
+    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
+    return true;
+}
+#else
+bool CMlSymbol::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlSymbol::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlSymbol::GenerateQnf(const st_import_param& param) const
+{
+    if (m_iMaxSymbolId >= 0 && m_iSymbolId > m_iMaxSymbolId) {
+        // A symbol newer than the target version: a red question mark, and a
+        // warning so that the user learns what was lost.
+        CMlAttribute marked = m_Attribute;
+        marked.m_uiColor = m_uiErrorColor;
+        if (m_pPreference)
+            marked.m_iColorIndex = m_pPreference->GetColorIndex(m_uiErrorColor, true, param.iPlatform);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning("The Symbol is not supported by the target version",
+                                                            m_iSymbolId);
+        ScopedAttribute scoped(this, marked);
+        return "\\C" + GenerateQnfAttribute(param, 0, true) + "(?)";
+    }
+    return "\\S" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_iSymbolId) + ")";
+}
+
+std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const
+{
+    uint32_t needed = 0;
+    std::string t = CMlEntities::GetSymbolLatex(m_iSymbolId, param.ulPackages, needed);
+    if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
+    if (t != "?" && param.iDialect == 2 && CMlEntities::IsWikiUnavailable(t)) t = "?";
+    if (t != "?") {
+        if (t.empty() || t[0] != '\\') t = "{" + t + "}";
+        return GenarateLatexAttribute(t, param);
+    }
+    std::string detail = Dec(m_iSymbolId);
+    if (param.iDialect == 0 || param.iDialect == 1) detail += GetAvailablePackageComment(needed);
+    const char* text = "The Symbol was not converted";
+    std::string out;
+    if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));
+    SetWarning(text, detail);
+    return out;
+}
+
+std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
+{
+    std::string t = CMlEntities::GetSymbolAsciiMath(m_iSymbolId);
+    if (t == "?") {
+        SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
+        t.clear();
+    }
+    return " " + t + " ";
+}
+
+std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&) const
+{
+    std::string t = CMlEntities::GetSymbolWolframAlpha(m_iSymbolId);
+    if (t == "?") {
+        SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
+        t.clear();
+    }
+    return " " + t + " ";
+}
+
+std::string CMlSymbol::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    std::string t = CMlEntities::GetMathSpeechFromSymbol(m_iSymbolId, GetDash(param));
+    t = AddDash(t, param, 0);
+    if (t == "?") {
+        SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
+        return {};
+    }
+    return t;
+}

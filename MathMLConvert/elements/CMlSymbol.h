@@ -1,0 +1,33 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <cstdint>
+
+// One symbol of the symbol dictionary ("\S" with its id).
+class CMlSymbol : public CMlBase {
+public:
+    CMlSymbol(int symbolId, int spacing);
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+
+    int m_iSymbolId;
+    int m_iSpacing;
+
+    // Colour given to a symbol that the target version does not know.
+    static uint32_t m_uiErrorColor;
+    // Highest symbol id the target version knows; -1 when the version tables
+    // give no limit.
+    static int32_t m_iMaxSymbolId;
+};
+
+// The MathML token of a symbol or Unicode character: the padding of the
+// spacing codes 4 to 6, the content-markup wrapper and the style attributes.
+void MlWriteTokenWithEntity(const CMlBase* element, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent,
+                            int spacing, const std::string& entity);

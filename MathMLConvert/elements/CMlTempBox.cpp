@@ -1,0 +1,84 @@
+#include "MathMLConvert/elements/CMlTempBox.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlTempBox::CMlTempBox(int frameStyle) : m_iFrameStyle(frameStyle), m_pContentBox(new CMlBox())
+{
+    AddChild(m_pContentBox);
+}
+
+void CMlTempBox::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                const st_export_param& param) const
+{
+    const char* notation;
+    switch (m_iFrameStyle) {
+    case 1: notation = "left top"; break;
+    case 2: notation = "actuarial"; break;
+    case 3: notation = "left bottom"; break;
+    case 4: notation = "right bottom"; break;
+    case 5: notation = "top bottom"; break;
+    case 7: case 8: case 9: notation = "circle"; break;
+    case 10: notation = "roundedbox"; break;
+    default: notation = "box"; break;
+    }
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement en = AppendElement(doc, target, "menclose");
+    SetAttr(en, "notation", notation);
+    return m_pContentBox->GenerateMathML(doc, en, false, true, param);
+}
+#else
+bool CMlTempBox::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlTempBox::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlTempBox::GenerateQnf(const st_import_param& param) const
+{
+    return "\\T" + GenerateQnfTemplateAttribute(param) + "(57){" + m_pContentBox->GenerateQnf(param) + "\\V" +
+           GenerateQnfAttribute(param, 1, true) + "(38," + Dec(m_iFrameStyle) + ")}";
+}
+
+std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string C = PutLatexParenthesis(m_pContentBox->GenerateLatex(param), 1);
+    std::string t;
+    switch (m_iFrameStyle) {
+    case 1: t = "\\left|\\!{\\overline {\\,{" + C + "}\\,}}\\right."; break;
+    case 2: t = "\\left.{\\overline{\\,{" + C + "}\\,}}\\!\\right|"; break;
+    case 3: t = "\\left|\\!{\\underline{\\,{" + C + "}\\,}}\\right."; break;
+    case 4: t = "\\left.{\\underline{\\,{" + C + "}\\,}}\\!\\right|"; break;
+    default:
+        if (param.iDialect > 1) return LatexNotConverted(param, "Frame box");
+        t = "\\fbox{$" + C + "$}";
+        break;
+    }
+    return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlTempBox::GenerateAsciiMath(const st_export_param_asciimath&) const
+{
+    WarnNotConverted("Frame box");
+    return {};
+}
+
+std::string CMlTempBox::GenerateWolframAlpha(const st_export_param_asciimath&) const
+{
+    WarnNotConverted("Frame box");
+    return {};
+}
+
+std::string CMlTempBox::GenerateMathSpeech(const st_export_param_mathspeech&) const
+{
+    WarnNotConverted("Frame box");
+    return {};
+}

@@ -1,0 +1,122 @@
+#include "MathMLConvert/elements/CMlThrough.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+namespace {
+
+const char* Notation(int shape)
+{
+    switch (shape) {
+    case 21: return "updiagonalstrike";
+    case 22: case 24: return "verticalstrike";
+    case 23: case 25: return "horizontalstrike";
+    case 36: return "downdiagonalstrike";
+    case 37: return "updiagonalstrike downdiagonalstrike";
+    default: return nullptr;
+    }
+}
+
+const char* Detail(int shape)
+{
+    switch (shape) {
+    case 21: return "slash through equation";
+    case 22: return "vertical through equation";
+    case 23: return "horizontal through equation";
+    case 24: return "vertical double through equation";
+    case 25: return "horizontal double through equation";
+    case 36: return "backslash through equation";
+    case 37: return "cross through equation";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int CMlThrough::ShapeFromAccent(int k)
+{
+    switch (k) {
+    case 0: return 21;
+    case 1: return 23;
+    case 17: return 36;
+    case 18: return 37;
+    case 22: return 25;
+    case 23: return 22;
+    case 24: return 24;
+    default: return k > 16 ? k - 17 : k;
+    }
+}
+
+CMlThrough::CMlThrough(int strikeShape, int accentKind)
+    : m_iAccentKind(accentKind), m_iStrikeShape(strikeShape == -1 ? ShapeFromAccent(accentKind) : strikeShape),
+      m_pBox(new CMlBox())
+{
+    AddChild(m_pBox);
+}
+
+void CMlThrough::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                const st_export_param& param) const
+{
+    const char* n = Notation(m_iStrikeShape);
+    if (!n) return true;
+    CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
+    CMlXMLElement en = AppendElement(doc, W, "menclose");
+    SetAttr(en, "notation", n);
+    return m_pBox->GenerateMathML(doc, en, false, true, param);
+}
+#else
+bool CMlThrough::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlThrough::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlThrough::GenerateQnf(const st_import_param& param) const
+{
+    return "\\T" + GenerateQnfTemplateAttribute(param) + "(56){" + m_pBox->GenerateQnf(param) + "\\V" +
+           GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iStrikeShape) + ")}";
+}
+
+std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string X = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
+    const bool wiki = param.iDialect > 1;
+    if (m_iAccentKind != -1 && m_iStrikeShape == 21)
+        return GenarateLatexAttribute((wiki ? "\\diagup\\!\\!\\!\\!" : "\\rlap{/}") + X, param);
+    if (m_iAccentKind != -1 && m_iStrikeShape == 23)
+        return GenarateLatexAttribute((wiki ? "{-}\\!\\!\\!" : "\\rlap{--}") + X, param);
+    if (const char* d = Detail(m_iStrikeShape)) return LatexNotConverted(param, d);
+    return GenarateLatexAttribute("", param);
+}
+
+std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath&) const
+{
+    if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
+    return {};
+}
+
+std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath&) const
+{
+    if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
+    return {};
+}
+
+std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    const std::string S = m_pBox->GenerateMathSpeech(param);
+    if (m_iStrikeShape == 21) {
+        std::string t = AddDash("crossout", param, 2) + S;
+        t += param.bAllEndClause == 1 ? AddDash("end crossout", param, 1) : std::string(",");
+        return t;
+    }
+    if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
+    return {};
+}

@@ -1,0 +1,91 @@
+#include "MathMLConvert/elements/CMlTopEquation.h"
+
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlTopEquation::CMlTopEquation()
+{
+    m_iType = ML_TYPE_TOP_EQUATION;
+}
+
+#if QN_ML_HAVE_XML
+bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool,
+                                    const st_export_param& param) const
+{
+    CMlXMLElement style = AppendElement(doc, parent, "mstyle");
+    if (m_Attribute.m_iFace != 0 && !param.bMinimizeAttr) {
+        const std::string ff = GetFontFace();
+        if (!ff.empty()) SetAttr(style, "mathvariant", ff);
+    }
+    if (!param.bMinimizeAttr) SetAttr(style, "mathsize", GetFontSize());
+    if (m_Attribute.m_uiColor != 0) SetAttr(style, "mathcolor", GetColor());
+    return CMlTemplate::GenerateMathML(doc, style, false, false, param);
+}
+#else
+bool CMlTopEquation::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlTopEquation::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlTopEquation::GenerateQnf(const st_import_param& param) const
+{
+    std::string joined;
+    for (int i = 0; i < GetNumOfChildren(); ++i) joined += GetChild(i)->GenerateQnf(param);
+    const int n = GetNumOfChildren();
+    const bool bare = n == 0 || GetChild(0)->GetType() == 2 || (n == 1 && GetChild(0)->GetType() == 3);
+    if (!bare) joined = "\\B{" + joined + "}";
+    CMlLineString lines("\n");
+    lines.AddLine("\\CONTENT");
+    lines.AddLine("{");
+    lines.AddLine(joined);
+    lines.AddLine("}");
+    return lines.GetString();
+}
+
+std::string CMlTopEquation::GenerateLatex(const st_export_param_ltx& param) const
+{
+    std::string s;
+    for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateLatex(param);
+    return s;
+}
+
+std::string CMlTopEquation::GenerateAsciiMath(const st_export_param_asciimath& param) const
+{
+    std::string s;
+    for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateAsciiMath(param);
+    return s;
+}
+
+std::string CMlTopEquation::GenerateWolframAlpha(const st_export_param_asciimath& param) const
+{
+    std::string s;
+    for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateWolframAlpha(param);
+    return s;
+}
+
+std::string CMlTopEquation::GenerateMathSpeech(const st_export_param_mathspeech& param) const
+{
+    std::string s;
+    for (int i = 0; i < GetNumOfChildren(); ++i) {
+        CMlBase* child = GetChild(i);
+        int kind = 0;
+        const std::string t = child->GenerateMathSpeechWithKind(param, kind);
+        if (t.empty()) continue;
+        if (!s.empty()) s += " ";
+        s += t;
+    }
+    if (param.bAllEndClause == 0) {
+        while (!s.empty() && s.back() == ',') s.pop_back();
+    } else if (param.bLastEndClause == 0) {
+        const size_t p = s.rfind("end");
+        const std::string sep = GetDash(param);
+        if (p != std::string::npos && p >= 2 && s[p - 1] == ' ' && s.size() > p + 4 && s.substr(p + 3, 1) == sep &&
+            s.find(' ', p + 4) == std::string::npos) {
+            s.resize(p - 1);
+        }
+    }
+    return s;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <string>
+
+// One stretchy shape (line, brace, arrow, hat ...) under or over a base
+// (templates 43 to 46).
+class CMlUnderOver : public CMlTemplate {
+public:
+    CMlUnderOver(int templateKind, int variableKind);
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
+
+    // "under variable", "over variable" or "under-over variable".
+    static std::string GroupDetail(int variableKind);
+
+    int m_iTemplateKind;
+    int m_iVariableKind;
+    CMlBox* m_pBaseBox;
+};

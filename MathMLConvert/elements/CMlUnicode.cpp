@@ -1,0 +1,67 @@
+#include "MathMLConvert/elements/CMlUnicode.h"
+
+#include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlUnicode::CMlUnicode(uint16_t code, int spacing) : m_usCode(code), m_iSpacing(spacing) {}
+
+#if QN_ML_HAVE_XML
+bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                const st_export_param& param) const
+{
+    std::string e = CMlEntities::GetMathMLEntityFromUnicode(m_usCode, param.iEntityMode);
+    if (e == "?") {
+        e = "#x003F";
+        const char* text = "The Unicode is not supported. Converted to '?'";
+        if (param.bWarningComment == 1) AppendWarningComment(text, m_usCode, doc, parent);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_usCode);
+    }
+    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
+    return true;
+}
+#else
+bool CMlUnicode::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlUnicode::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlUnicode::GenerateQnf(const st_import_param& param) const
+{
+    return "\\u" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_usCode) + ")";
+}
+
+std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const
+{
+    uint32_t needed = 0;
+    std::string t = CMlEntities::GetLatexSymbolFromUnicode(m_usCode, param.ulPackages, needed);
+    if (t != "?" && param.iDialect == 1) {
+        if (t.empty() || t[0] != '\\') t = "{" + t + "}";
+        return GenarateLatexAttribute(t, param);
+    }
+    if (param.iDialect != 1) needed |= 0x1;
+    std::string detail = Dec(m_usCode);
+    if (param.iDialect == 0 || param.iDialect == 1) detail += GetAvailablePackageComment(needed);
+    const char* text = "The Unicode was not converted";
+    std::string out;
+    if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));
+    SetWarning(text, detail);
+    return out;
+}
+
+std::string CMlUnicode::AsciiText() const
+{
+    std::string t = CMlEntities::GetAsciiMathSymbolFromUnicode(m_usCode);
+    if (t == "?") {
+        SetWarning("The Unicode was not converted", Dec(m_usCode));
+        return {};
+    }
+    return t;
+}
+
+std::string CMlUnicode::GenerateAsciiMath(const st_export_param_asciimath&) const { return AsciiText(); }
+std::string CMlUnicode::GenerateWolframAlpha(const st_export_param_asciimath&) const { return AsciiText(); }
+std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech&) const { return AsciiText(); }

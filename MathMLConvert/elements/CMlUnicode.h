@@ -1,0 +1,25 @@
+#pragma once
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <cstdint>
+
+// One character given by its UTF-16 value ("\u" in QNF).
+class CMlUnicode : public CMlBase {
+public:
+    CMlUnicode(uint16_t code, int spacing);
+
+    bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
+                        const st_export_param& param) const override;
+    std::string GenerateQnf(const st_import_param& param) const override;
+    std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
+    std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+
+    uint16_t m_usCode;
+    int m_iSpacing;
+
+private:
+    std::string AsciiText() const;
+};

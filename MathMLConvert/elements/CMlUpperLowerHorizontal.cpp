@@ -1,0 +1,114 @@
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
+
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/MlElemUtil.h"
+
+using namespace mlelem;
+
+CMlUpperLowerHorizontal::CMlUpperLowerHorizontal(int templateKind, int variableKind)
+    : m_iTemplateKind(templateKind), m_iVariableKind(variableKind), m_pBaseBox(new CMlBox()), m_pLabelBox(nullptr)
+{
+    AddChild(m_pBaseBox);
+    m_pLabelBox = new CMlBox();
+    AddChild(m_pLabelBox);
+}
+
+void CMlUpperLowerHorizontal::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
+}
+
+#if QN_ML_HAVE_XML
+bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+                                             const st_export_param& param) const
+{
+    const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
+    CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
+    const char* name = m_iTemplateKind == 3 ? "mover" : "munder";
+    CMlXMLElement outer = AppendElement(doc, target, name);
+    if (e == "?") {
+        // No MathML character for the shape: base and label without it.
+        const char* text = "The Variable is not supported. Ignored.";
+        if (param.bWarningComment == 1) AppendWarningComment(text, m_iVariableKind, doc, parent);
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iVariableKind);
+        if (!m_pBaseBox->GenerateMathML(doc, outer, false, true, param)) return false;
+        return m_pLabelBox->GenerateMathML(doc, outer, false, true, param);
+    }
+    CMlXMLElement inner = AppendElement(doc, outer, name);
+    if (!m_pBaseBox->GenerateMathML(doc, inner, false, true, param)) return false;
+    CMlXMLElement mo = AppendElement(doc, inner, "mo");
+    AppendEntityReference(e, doc, mo);
+    return m_pLabelBox->GenerateMathML(doc, outer, false, true, param);
+}
+#else
+bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
+{
+    SetMlError(ML_ERR_PARSE, "CMlUpperLowerHorizontal::GenerateMathML no XML document");
+    return false;
+}
+#endif
+
+std::string CMlUpperLowerHorizontal::GenerateQnf(const st_import_param& param) const
+{
+    return "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
+           m_pBaseBox->GenerateQnf(param) + m_pLabelBox->GenerateQnf(param) + "\\V" +
+           GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iVariableKind) + ")}";
+}
+
+std::string CMlUpperLowerHorizontal::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string B = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
+    const std::string L = PutLatexParenthesis(m_pLabelBox->GenerateLatex(param), 1);
+    const bool wiki = param.iDialect > 1;
+    const bool over = m_iTemplateKind == 3;
+    const int v = m_iVariableKind;
+    if (over && v == 15)
+        return GenarateLatexAttribute(wiki ? "\\overset" + L + "{\\overbrace" + B + "}"
+                                           : "\\mathop{\\overbrace" + B + "}\\limits^" + L,
+                                      param);
+    if (!over && v == 16)
+        return GenarateLatexAttribute(wiki ? "\\underset" + L + "{\\underbrace" + B + "}"
+                                           : "\\mathop{\\underbrace" + B + "}\\limits_" + L,
+                                      param);
+    std::string d;
+    if (over && v == 17) d = "horizontal over bracket";
+    else if (over && v == 19) d = "horizontal over parentheses";
+    else if (!over && v == 18) d = "horizontal under bracket";
+    else if (!over && v == 20) d = "horizontal under parentheses";
+    else d = CMlUnderOver::GroupDetail(v);
+    return LatexNotConverted(param, d);
+}
+
+std::string CMlUpperLowerHorizontal::TextDetail() const
+{
+    const bool over = m_iTemplateKind == 3;
+    const int v = m_iVariableKind;
+    if (over) {
+        if (v == 15) return "horizontal over brace";
+        if (v == 17) return "horizontal over bracket";
+        if (v == 19) return "horizontal over parentheses";
+    } else {
+        if (v == 16) return "horizontal upder brace";
+        if (v == 18) return "horizontal under bracket";
+        if (v == 20) return "horizontal under parentheses";
+    }
+    return CMlUnderOver::GroupDetail(v);
+}
+
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath&) const
+{
+    WarnNotConverted(TextDetail());
+    return {};
+}
+
+std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_asciimath&) const
+{
+    WarnNotConverted(TextDetail());
+    return {};
+}
+
+std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_mathspeech&) const
+{
+    WarnNotConverted(TextDetail());
+    return {};
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// Small helpers shared by the element classes: XML node building over the
+// document wrapper, the "not converted" reporting of the text writers,
+// decimal formatting, a scoped attribute override for writers that need a
+// changed style on a box for one call only, and the spoken names of
+// function words and single characters.
+
+#include "MathMLConvert/elements/MlElemCore.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mlelem {
+
+// Text of the warnings that the element writers record.
+inline constexpr const char* kNotConverted = "The Equation was not converted";
+inline constexpr const char* kBetterOutput = "For better output";
+
+// ---- XML building -------------------------------------------------------
+
+// Creates an element named `name` (the document adds its namespace prefix)
+// and appends it to `parent`; returns the appended element.
+CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
+void SetAttr(CMlXMLElement& el, const char* name, const std::string& value);
+void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text);
+
+// ---- formatting ---------------------------------------------------------
+
+std::string Dec(long long v);
+
+// ---- warnings -----------------------------------------------------------
+
+// Records "The Equation was not converted" with the detail.
+void WarnNotConverted(const std::string& detail);
+// The same, and returns the LaTeX stand-in: the warning comment line when the
+// options ask for warning comments, else the empty text.
+std::string LatexNotConverted(const st_export_param_ltx& param, const std::string& detail);
+// Records "For better output" with the detail and returns the comment line
+// (or the empty text) to append after the element's text.
+std::string LatexBetterOutput(const st_export_param_ltx& param, const std::string& detail);
+
+
+// ---- spoken words -------------------------------------------------------
+
+// Spoken form of a whole function name ("sin" -> "sine"); empty when unknown.
+std::string GetMathSpeechTranslation(const std::string& word);
+// Spoken name of a one-character text ("(" -> "left parenthesis"); empty when unknown.
+std::string GetMathSpeechTranslationChar(const std::string& ch);
+
+// ---- scoped attribute override -----------------------------------------
+
+// Gives an element another attribute record for the life of the guard and
+// puts the old one back afterwards, so that a writer which needs a box
+// written in a changed style leaves the tree as it found it.
+class ScopedAttribute {
+public:
+    ScopedAttribute(const CMlBase* element, const CMlAttribute& temporary);
+    ~ScopedAttribute();
+    ScopedAttribute(const ScopedAttribute&) = delete;
+    ScopedAttribute& operator=(const ScopedAttribute&) = delete;
+
+private:
+    CMlBase* m_pElement;
+    CMlAttribute m_saved;
+};
+
+// The attribute of the nearest ancestor with a set attribute, copied; an
+// unset record when there is none.
+CMlAttribute InheritedAttributeCopy(const CMlBase* element);
+
+// Phantom colouring of a composite element: with force, the element's own
+// attribute takes the colour too (it colours the element's own shape: a bar,
+// a sign, a fence), then the call goes to the children.
+void PhantomColorComposite(CMlTemplate* element, uint32_t color, int32_t colorIndex, bool force);
+
+// Line end of the LaTeX options as text.
+std::string LineEnd(const st_export_param_ltx& param);
+
+}  // namespace mlelem

@@ -1,0 +1,288 @@
+#include "MathMLConvert/qnf_readers/CMlQnf.h"
+
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/CMlXMLDocument.h"
+#include "foundation/TextConvert.h"
+#include "foundation/XMLTranscode.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+const char* const kMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
+
+using xercesc::DOMNode;
+
+// A comment never holds "--" and never ends in "-".
+std::string commentText(std::string value)
+{
+    size_t pos;
+    while ((pos = value.find("--")) != std::string::npos)
+        value.replace(pos, 2, "- -");
+    if (!value.empty() && value.back() == '-')
+        value += ' ';
+    return value;
+}
+
+// The element writers put their texts into the tree in escaped form: "&amp;"
+// for an ampersand of the user's text and "&#x...;" for a character
+// reference.  Before serialising, each such text is turned into what it
+// stands for; a character reference becomes a marked run (marker, hex
+// digits, marker) that is written back as the reference after serialising.
+// The marker is a noncharacter that occurs in no text of the document.
+class ReferenceResolver {
+public:
+    void Collect(DOMNode* root)
+    {
+        std::vector<DOMNode*> stack{root};
+        while (!stack.empty()) {
+            DOMNode* node = stack.back();
+            stack.pop_back();
+            const auto type = node->getNodeType();
+            if (type == DOMNode::TEXT_NODE || type == DOMNode::COMMENT_NODE) {
+                m_nodes.push_back(node);
+                Note(node->getNodeValue());
+            }
+            for (DOMNode* child = node->getLastChild(); child; child = child->getPreviousSibling())
+                stack.push_back(child);
+        }
+    }
+
+    void Note(const XMLCh* text)
+    {
+        if (!text)
+            return;
+        for (const XMLCh* p = text; *p; ++p)
+            if (*p >= 0xFDD0 && *p <= 0xFDEF)
+                m_used |= 1u << (*p - 0xFDD0);
+    }
+    void Note(const std::string& text) { Note(qn::xml::toUtf16(text).c_str()); }
+
+    void Resolve()
+    {
+        m_marker = 0;
+        for (unsigned k = 0; k < 32; ++k)
+            if (!(m_used & (1u << k))) {
+                m_marker = static_cast<char16_t>(0xFDD0 + k);
+                break;
+            }
+        for (DOMNode* node : m_nodes) {
+            const std::string value = qn::xml::toUtf8(reinterpret_cast<const char16_t*>(node->getNodeValue()));
+            std::string out = node->getNodeType() == DOMNode::COMMENT_NODE ? commentText(value) : Text(value);
+            if (out != value)
+                node->setNodeValue(reinterpret_cast<const XMLCh*>(qn::xml::toUtf16(out).c_str()));
+        }
+    }
+
+    // Writes the marked runs of the serialised text back as references.
+    std::string Restore(const std::string& text) const
+    {
+        if (m_marker == 0)
+            return text;
+        std::string marker;
+        qn::appendUtf8(marker, m_marker);
+        std::string out;
+        out.reserve(text.size());
+        size_t pos = 0;
+        while (true) {
+            const size_t a = text.find(marker, pos);
+            if (a == std::string::npos)
+                break;
+            const size_t b = text.find(marker, a + marker.size());
+            if (b == std::string::npos)
+                break;
+            out.append(text, pos, a - pos);
+            out += "&#x";
+            out.append(text, a + marker.size(), b - a - marker.size());
+            out += ';';
+            pos = b + marker.size();
+        }
+        out.append(text, pos, std::string::npos);
+        return out;
+    }
+
+private:
+    static bool isHex(char c)
+    {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    std::string Text(const std::string& value) const
+    {
+        if (value.find('&') == std::string::npos)
+            return value;
+        std::string out;
+        out.reserve(value.size());
+        for (size_t i = 0; i < value.size();) {
+            if (value[i] != '&') {
+                out += value[i++];
+                continue;
+            }
+            const size_t semi = value.find(';', i);
+            const std::string_view name =
+                semi == std::string::npos ? std::string_view() : std::string_view(value).substr(i + 1, semi - i - 1);
+            if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+                out += name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
+                i = semi + 1;
+                continue;
+            }
+            if (name.size() >= 3 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X') && name.size() <= 8) {
+                bool hex = true;
+                for (size_t k = 2; k < name.size(); ++k)
+                    hex = hex && isHex(name[k]);
+                if (hex) {
+                    const unsigned long code = std::stoul(std::string(name.substr(2)), nullptr, 16);
+                    AppendReference(out, code, name.substr(2));
+                    i = semi + 1;
+                    continue;
+                }
+            }
+            if (name.size() >= 2 && name[0] == '#' && name.size() <= 8) {
+                bool dec = true;
+                for (size_t k = 1; k < name.size(); ++k)
+                    dec = dec && name[k] >= '0' && name[k] <= '9';
+                if (dec) {
+                    const unsigned long code = std::stoul(std::string(name.substr(1)), nullptr, 10);
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "%lX", code);
+                    AppendReference(out, code, hex);
+                    i = semi + 1;
+                    continue;
+                }
+            }
+            out += value[i++];
+        }
+        return out;
+    }
+
+    void AppendReference(std::string& out, unsigned long code, std::string_view hex) const
+    {
+        const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+            || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (!valid) {
+            qn::appendUtf8(out, 0xFFFD);
+            return;
+        }
+        if (m_marker == 0) {
+            qn::appendUtf8(out, static_cast<char32_t>(code));
+            return;
+        }
+        qn::appendUtf8(out, m_marker);
+        out.append(hex);
+        qn::appendUtf8(out, m_marker);
+    }
+
+    std::vector<DOMNode*> m_nodes;
+    uint32_t m_used = 0;
+    char16_t m_marker = 0;
+};
+
+} // namespace
+
+CMlQnf::CMlQnf(const st_export_param& param, const std::string& creator,
+               const std::string& qnfAnnotation, const std::string& texAnnotation)
+    : CMlQnfReaderBase(Kind::MathML, "CMlQnf", param.bCompact),
+      m_stExportParam(param),
+      m_strCreator(creator),
+      m_strQnfAnnotation(qnfAnnotation),
+      m_strTexAnnotation(texAnnotation)
+{
+}
+
+std::string& CMlQnf::MathJaxAddress()
+{
+    static std::string address =
+        "https://cdn.mathjax.org/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML";
+    return address;
+}
+
+std::string& CMlQnf::SiteHost()
+{
+    static std::string host = "www.quillnote.org";
+    return host;
+}
+
+std::string CMlQnf::RemoveRoot(std::string text) const
+{
+    const std::string name = m_stExportParam.iNamespace == 1 ? "m:math" : "math";
+    const size_t start = text.find("<" + name);
+    if (start != std::string::npos)
+        text.erase(0, start);
+    const std::string end = "</" + name + ">";
+    const size_t stop = text.find(end);
+    if (stop != std::string::npos)
+        text.erase(stop + end.size());
+    return text;
+}
+
+bool CMlQnf::OutputMathML(std::string& out)
+{
+    if (!m_pTopEquation)
+        return Fail(ML_ERR_QNF_FORMAT, "OutputMathML");
+    const int ns = m_stExportParam.iNamespace;
+    CMlXMLDocument document;
+    if (ns == 1)
+        document.SetPrefix("m");
+    if (!document.CreateByRoot("root", ""))
+        return false;
+    CMlXMLElement root = document.GetRootElement();
+    CMlXMLElement math = document.CreateElement("math");
+    root.AppendChild(math);
+    if (ns == 1)
+        math.SetAttribute("xmlns:m", kMathMLNamespace);
+    else if (ns == 2)
+        math.SetAttribute("xmlns", kMathMLNamespace);
+    CMlXMLElement semantics = document.CreateElement("semantics");
+    math.AppendChild(semantics);
+    if (!m_pTopEquation->GenerateMathML(document, semantics, false, false, m_stExportParam))
+        return false;
+
+    ReferenceResolver resolver;
+    if (semantics.GetNode())
+        resolver.Collect(semantics.GetNode());
+    resolver.Note(m_strQnfAnnotation);
+    resolver.Note(m_strTexAnnotation);
+    resolver.Resolve();
+
+    auto annotate = [&](const char* encoding, const std::string& text) {
+        if (text.empty())
+            return;
+        CMlXMLElement annotation = document.CreateElement("annotation");
+        semantics.AppendChild(annotation);
+        annotation.SetAttribute("encoding", encoding);
+        annotation.AppendChild(document.CreateTextNode(text));
+    };
+    annotate("Quillnote", m_strQnfAnnotation);
+    annotate("TeX", m_strTexAnnotation);
+
+    const std::string xml = document.GetXML(m_stExportParam.bPretty == 1 ? 1 : 0);
+    if (xml.empty()) {
+        if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+            SetMlError(ML_ERR_PARSE, Place("OutputMathML"));
+        return false;
+    }
+    const std::string body = RemoveRoot(resolver.Restore(xml));
+
+    std::string result;
+    const std::string creator =
+        m_strCreator.empty() ? std::string() : "<!-- " + commentText(m_strCreator) + " -->\n";
+    if (m_stExportParam.bXhtmlPage != 0) {
+        result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
+                 "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
+        result += ns == 1 ? "<html xmlns:m=\"" : "<html xmlns=\"";
+        result += kMathMLNamespace;
+        result += "\" xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + SiteHost() + " </title>\n";
+        result += "<script type=\"text/javascript\" src=\"" + MathJaxAddress() + "\"></script>\n</head>\n\n<body>\n\n";
+        result += creator;
+        result += body;
+        result += "\n\n</body>\n</html>\n";
+    } else {
+        result = creator + body;
+    }
+    out = std::move(result);
+    return true;
+}

@@ -1,0 +1,482 @@
+// Content reading of the QNF readers: the grammar of a content text, boxes,
+// piles, alignment marks, script groups and the leaf commands.
+
+#include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
+
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlComment.h"
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlAlign.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlUnicode.h"
+#include "foundation/TextConvert.h"
+
+#include <iconv.h>
+
+namespace {
+
+const char* const kUnsupported = "The QNF command is not supported. Ignored.";
+
+int characterClass(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return 2;
+    if (c >= '0' && c <= '9')
+        return 6;
+    return 0;
+}
+
+bool isScriptKind(int kind, int first)
+{
+    return kind >= first && kind <= first + 2;
+}
+
+// Windows-1252 characters of the bytes 0x80 to 0x9F (0 for unassigned).
+const char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Keeps the nesting count of ReadContent.
+struct DepthGuard {
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    int& m_depth;
+};
+
+} // namespace
+
+std::string CMlQnfReaderBase::ByteToUtf8(std::string_view bytes) const
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        char32_t u;
+        if (m_sPlatform != 0)
+            u = MacRoman2Unicode(b);
+        else
+            u = b < 0xA0 ? kCp1252High[b - 0x80] : b;
+        qn::appendUtf8(out, u != 0 ? u : 0xFFFD);
+    }
+    return out;
+}
+
+std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const
+{
+    if (bytes.size() == 1)
+        return ByteToUtf8(bytes);
+    std::string out;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd != reinterpret_cast<iconv_t>(-1)) {
+        char in[2] = {bytes[0], bytes[1]};
+        char buffer[16];
+        char* inPtr = in;
+        size_t inLeft = 2;
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0)
+            out.assign(buffer, sizeof buffer - outLeft);
+        iconv_close(cd);
+    }
+    if (out.empty())
+        qn::appendUtf8(out, 0xFFFD);
+    return out;
+}
+
+int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    return f.empty() ? 0 : ReadInt(f[0]);
+}
+
+bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent)
+{
+    if (m_iDepth >= kMaxDepth)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+    DepthGuard guard(m_iDepth);
+
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const size_t n = subs.size();
+    int strut = 0;
+    std::string_view info[4];
+
+    // The template kind of sub-command j, or -1 when it is no template;
+    // false (error 3) for a template without any parameter.
+    auto kindOf = [&](size_t j, int& kind) {
+        kind = -1;
+        const std::string_view s = subs[j];
+        if (s.size() < 2 || s[0] != '\\')
+            return true;
+        std::string_view part[4];
+        if (!GetCommandInfo(s, part))
+            return false;
+        if (part[0] != "\\T")
+            return true;
+        if (SplitString(part[2]).empty())
+            return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+        kind = TemplateKindOf(part[2]);
+        return true;
+    };
+
+    for (size_t i = 0; i < n;) {
+        const std::string_view sub = subs[i];
+        if (sub == "&") {
+            if (!ReadAlign(parent))
+                return false;
+            ++i;
+            continue;
+        }
+        if (sub == "#" || sub == "|") {
+            ++i;
+            continue;
+        }
+        if (!GetCommandInfo(sub, info))
+            return false;
+        int kind = -1;
+        if (info[0] == "\\T") {
+            if (SplitString(info[2]).empty())
+                return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+            kind = TemplateKindOf(info[2]);
+        }
+
+        // Script groups.
+        if (isScriptKind(kind, 18)) {
+            std::vector<std::string_view> left{sub}, right;
+            std::string_view base;
+            bool baseFound = false;
+            size_t j = i + 1;
+            for (; j < n; ++j) {
+                int k;
+                if (!kindOf(j, k))
+                    return false;
+                if (isScriptKind(k, 18)) {
+                    if (baseFound)
+                        break;
+                    left.push_back(subs[j]);
+                } else if (isScriptKind(k, 15)) {
+                    right.push_back(subs[j]);
+                    baseFound = true;
+                } else {
+                    if (baseFound)
+                        break;
+                    base = subs[j];
+                    baseFound = true;
+                }
+            }
+            if (!ReadMultiScriptParts(base, std::string_view(), left, right, parent))
+                return false;
+            i = j;
+            continue;
+        }
+        {
+            // A right script with nothing before it keeps an empty base.
+            const bool selfScript = isScriptKind(kind, 15);
+            std::vector<std::string_view> right;
+            if (selfScript)
+                right.push_back(sub);
+            size_t j = i + 1;
+            for (; j < n; ++j) {
+                int k;
+                if (!kindOf(j, k))
+                    return false;
+                if (!isScriptKind(k, 15))
+                    break;
+                right.push_back(subs[j]);
+            }
+            if (!right.empty()) {
+                if (!ReadMultiScriptParts(selfScript ? std::string_view() : sub, std::string_view(),
+                                          {}, right, parent))
+                    return false;
+                i = j;
+                continue;
+            }
+        }
+
+        const std::string_view command = info[0];
+        bool ok = true;
+        if (command == "\\T") {
+            ok = ReadTemplate(info[2], info[1], info[3], parent);
+        } else if (command == "\\B") {
+            ok = ReadBox(info[3], parent);
+        } else if (command == "\\M") {
+            ok = ReadMultiBox(info[2], info[3], parent);
+        } else if (command == "\\A") {
+            ok = ReadAccent(info[1], info[2], info[3], parent);
+        } else if (command == "\\C") {
+            ok = ReadCharacter(info[1], info[2], strut, parent);
+            strut = 0;
+        } else if (command == "\\W") {
+            ok = ReadWord(info[1], info[2], strut, parent);
+        } else if (command == "\\S") {
+            ok = ReadSymbol(info[1], info[2], strut, parent);
+            strut = 0;
+        } else if (command == "\\u") {
+            ok = ReadUnicode(info[1], info[2], strut, parent);
+            strut = 0;
+        } else if (command == "\\SP") {
+            ok = ReadSpace(info[2], parent);
+        } else if (command == "\\MS") {
+            strut = 1;
+        } else if (command == "\\MSA") {
+            strut = 2;
+        } else if (command == "\\MSD") {
+            strut = 3;
+        } else if (command == "\\MSH") {
+            const int h = ReadInt(info[2]);
+            if (h >= 3 && h <= 5)
+                strut = h + 1;
+        } else {
+            if (WantsWarningComments()) {
+                parent->AddChild(new CMlComment(std::string(kUnsupported) + " : " + std::string(command)));
+            }
+            SetWarning(kUnsupported, std::string(command));
+        }
+        if (!ok)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent)
+{
+    CMlBox* box = new CMlBox();
+    parent->AddChild(box);
+    return ReadContent(content, box);
+}
+
+bool CMlQnfReaderBase::ReadMultiBox(std::string_view params, std::string_view content,
+                                    CMlTemplate* parent)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadMultiBox");
+    const std::vector<std::string_view> lines = GetSubCommand(content);
+    CMlMultiLine* pile = new CMlMultiLine(ReadInt(f[0]), ReadInt(f[1]), static_cast<int>(lines.size()));
+    parent->AddChild(pile);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        CMlBase* line = pile->GetChild(static_cast<int>(i));
+        if (!line || line->GetType() != ML_TYPE_BOX)
+            return Fail(ML_ERR_MEMORY, "ReadMultiBox");
+        if (!ReadContent(lines[i], static_cast<CMlTemplate*>(line)))
+            return false;
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent)
+{
+    parent->AddChild(new CMlAlign());
+    for (CMlBase* element = parent; element; element = element->GetParent()) {
+        CMlBase* up = element->GetParent();
+        if (element->GetType() == ML_TYPE_BOX && up && up->GetType() == ML_TYPE_MULTI_LINE) {
+            static_cast<CMlTemplate*>(up)->hasAlignMark = true;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut,
+                                     CMlTemplate* parent)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    std::string bytes;
+    for (const std::string_view field : f) {
+        for (size_t k = 0; k < field.size(); ++k) {
+            if (field[k] == '\\') {
+                if (++k >= field.size())
+                    break;
+            }
+            bytes += field[k];
+        }
+    }
+    // A run without any character has no style to take.
+    if (bytes.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
+
+    auto attributeFor = [&](int cls, const std::string& text, bool functionTest) {
+        CMlAttribute a;
+        if (!list.m_bExist) {
+            a = m_aStyleAttribute[cls];
+            if (functionTest && CMlEntities::IsFaceNoneString(text))
+                a.m_iFace = 0;
+            return a;
+        }
+        a = list;
+        const int style = a.m_iStyle;
+        if (style >= 0 && (style & 0x20)) {
+            a.m_iFace = 0;
+        } else if (style >= 0 && style <= 10) {
+            a.m_iFace = m_aStyleAttribute[style].m_iFace;
+            if (!IsMathML() && a.m_iFace == 0 && cls == 2)
+                a.m_iFace = 1;
+        } else if (a.m_iFace == 0) {
+            a.m_iFace = m_aStyleAttribute[cls].m_iFace;
+        }
+        return a;
+    };
+
+    const int first = characterClass(static_cast<unsigned char>(bytes[0]));
+    bool uniform = true;
+    for (const char c : bytes)
+        if (characterClass(static_cast<unsigned char>(c)) != first) {
+            uniform = false;
+            break;
+        }
+    if (uniform) {
+        CMlCharacter* character = new CMlCharacter(ByteToUtf8(bytes), false, strut);
+        parent->AddChild(character);
+        character->SetAttribute(attributeFor(first, bytes, true));
+        return true;
+    }
+    for (const char c : bytes) {
+        const std::string one(1, c);
+        CMlCharacter* character = new CMlCharacter(ByteToUtf8(one), false, strut);
+        parent->AddChild(character);
+        character->SetAttribute(attributeFor(characterClass(static_cast<unsigned char>(c)), one, false));
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, int strut,
+                                CMlTemplate* parent)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    // Two-byte text takes the text style (style 0), or its own list.
+    CMlAttribute a = m_aStyleAttribute[0];
+    if (list.m_bExist) {
+        a = list;
+        const int style = a.m_iStyle;
+        if (style >= 0 && (style & 0x20))
+            a.m_iFace = 0;
+        else if (style >= 0 && style <= 10)
+            a.m_iFace = m_aStyleAttribute[style].m_iFace;
+        else if (a.m_iFace == 0)
+            a.m_iFace = m_aStyleAttribute[0].m_iFace;
+    }
+    for (const std::string_view field : f) {
+        for (size_t k = 0; k < field.size(); k += 2) {
+            const std::string_view piece = field.substr(k, 2);
+            CMlCharacter* character = new CMlCharacter(TwoByteToUtf8(piece), true, strut);
+            parent->AddChild(character);
+            character->SetAttribute(a);
+        }
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params, int strut,
+                                  CMlTemplate* parent)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadSymbol");
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    for (const std::string_view field : f) {
+        const int id = ReadInt(field);
+        CMlSymbol* symbol = new CMlSymbol(id, strut);
+        parent->AddChild(symbol);
+        const int style = CMlEntities::IsUpperGreek(id) ? 4 : CMlEntities::IsLowerGreek(id) ? 3 : 0;
+        CMlAttribute a;
+        if (list.m_bExist) {
+            a = list;
+            if (a.m_iFace == 0)
+                a.m_iFace = m_aStyleAttribute[style].m_iFace;
+        } else {
+            a = m_aStyleAttribute[style];
+        }
+        if (!IsMathML() && a.m_bExist && (style == 3 || style == 4) && a.m_iFace == 0)
+            a.m_iFace = m_sPlatform == 1 ? 1 : 4;
+        symbol->SetAttribute(a);
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view params, int strut,
+                                   CMlTemplate* parent)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    for (const std::string_view field : f) {
+        const int value = ReadInt(field);
+        if (value < 0 || value > 0x10FFFF)
+            return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
+        CMlBase* element;
+        if (value >= 0xD800 && value <= 0xDFFF) {
+            // A lone surrogate is no character.
+            SetWarning("The Unicode is not a character. Converted to U+FFFD", std::to_string(value));
+            element = new CMlUnicode(0xFFFD, strut);
+        } else if (value > 0xFFFF) {
+            // Beyond the Basic Multilingual Plane: the character as text.
+            std::string text;
+            qn::appendUtf8(text, static_cast<char32_t>(value));
+            element = new CMlCharacter(text, false, strut);
+        } else {
+            element = new CMlUnicode(static_cast<uint16_t>(value), strut);
+        }
+        parent->AddChild(element);
+        element->SetAttribute(list);
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadSpace(std::string_view params, CMlTemplate* parent)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadSpace");
+    parent->AddChild(new CMlSpace(ReadInt(f[0])));
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params,
+                                  std::string_view content, CMlTemplate* parent)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
+    const int position = ReadInt(f[0]);
+    const int kind = ReadInt(f[1]);
+    CMlTemplate* element;
+    CMlTemplate* box;
+    if (position == 4) {
+        CMlThrough* through = new CMlThrough(-1, kind);
+        element = through;
+        box = through->m_pBox;
+    } else {
+        CMlAccent* accent = new CMlAccent(position, kind, -1);
+        element = accent;
+        box = accent->m_pBox;
+    }
+    parent->AddChild(element);
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    element->SetAttribute(list);
+    return ReadContent(subs[0], box);
+}

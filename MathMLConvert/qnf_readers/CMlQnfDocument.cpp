@@ -1,0 +1,347 @@
+// Document reading of the QNF readers: creator, setting block, style slots
+// and the content into the element tree.
+
+#include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
+
+#include "MathMLConvert/core/CMlBase.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlInformation.h"
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum SettingKind { kStyle, kSize, kSpacing, kQnFonts, kFont, kColor, kClr };
+
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+} // namespace
+
+CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t compact)
+    : m_eKind(kind), m_pszClass(className), m_sCompact(compact)
+{
+    // Slots start as a set slot would look, with the flag off.
+    for (CMlAttribute& slot : m_aStyleAttribute) {
+        slot.m_bExist = false;
+        slot.m_iNudgeX = slot.m_iNudgeY = 0;
+        slot.m_uiColor = 0;
+        slot.m_iColorIndex = 0;
+        slot.m_dSize = -1.0;
+        slot.m_iFace = 0;
+        slot.m_iFontIndex = -1;
+        slot.m_iStyle = -1;
+    }
+}
+
+CMlQnfReaderBase::~CMlQnfReaderBase()
+{
+    if (CMlBase::m_pPreference == m_pPref && m_pPref)
+        CMlBase::m_pPreference = nullptr;
+    delete m_pInformation;
+    delete m_pPref;
+    delete m_pTopEquation;
+}
+
+std::string CMlQnfReaderBase::Place(const char* operation) const
+{
+    return std::string(m_pszClass) + "::" + operation;
+}
+
+bool CMlQnfReaderBase::Fail(int code, const char* operation) const
+{
+    SetMlError(code, Place(operation));
+    return false;
+}
+
+bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view keyword, int which)
+{
+    size_t pos = 0;
+    while ((pos = block.find(keyword, pos)) != std::string_view::npos) {
+        unsigned long p = pos + keyword.size();
+        m_bUnclosed = false;
+        const std::string_view argument = GetInside(1, block, &p);
+        if (argument.empty() || m_bUnclosed) {
+            m_bUnclosed = false;
+            return false;
+        }
+        pos = p;
+        const std::vector<std::string_view> f = SplitString(argument);
+        static const size_t kFields[] = {3, 3, 3, 2, 2, 6, 9};
+        if (f.size() < kFields[which])
+            return false;
+        switch (which) {
+        case kStyle: {
+            ststyle record{};
+            record.iStyleNo = ReadInt(f[0]);
+            MlCopyField(record.szStyleFont, std::string(f[1]));
+            record.iStyleFace = ReadInt(f[2]);
+            m_pPref->SetStyle(record);
+            break;
+        }
+        case kSize: {
+            stsize record{};
+            record.iSizeNo = ReadInt(f[0]);
+            record.iSizeUnit = ReadInt(f[1]);
+            record.dSizeValue = ReadReal(f[2]);
+            m_pPref->SetFontSize(record);
+            break;
+        }
+        case kSpacing: {
+            stspacing record{};
+            record.iSpacingNo = ReadInt(f[0]);
+            record.iSpacingValue1 = ReadInt(f[1]);
+            record.iSpacingValue2 = ReadInt(f[2]);
+            m_pPref->SetSpacing(record);
+            break;
+        }
+        case kQnFonts: {
+            stqnfonts record{};
+            record.iFontNo = ReadInt(f[0]);
+            MlCopyField(record.szFontName, std::string(f[1]));
+            m_pPref->SetQNFonts(record);
+            break;
+        }
+        case kFont: {
+            stfontname record{};
+            record.iFontNo = ReadInt(f[0]);
+            MlCopyField(record.szFontName, std::string(f[1]));
+            m_pPref->SetFontName(record);
+            break;
+        }
+        case kColor: {
+            stcolor record{};
+            record.iColorNo = ReadInt(f[0]);
+            MlCopyField(record.szColorName, std::string(f[1]));
+            record.dRed = ReadReal(f[2]);
+            record.dGreen = ReadReal(f[3]);
+            record.dBlue = ReadReal(f[4]);
+            record.dOpacity = ReadReal(f[5]);
+            m_pPref->SetColor(record);
+            break;
+        }
+        case kClr: {
+            // \CLR(id,name,model,kind,c1,c2,c3,c4,opacity[,flags]): 16-bit
+            // components of an RGB (1, 4), CMYK (2) or grey (3) colour.
+            stcolor record{};
+            record.iColorNo = ReadInt(f[0]);
+            MlCopyField(record.szColorName, std::string(f[1]));
+            const int model = ReadInt(f[2]);
+            double c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = std::clamp(ReadReal(f[4 + k]), 0.0, 65535.0);
+            double rgb[3] = {0, 0, 0};
+            if (model == 2) {
+                for (int k = 0; k < 3; ++k) {
+                    const double x = std::min(1.0, c[k] / 65535.0 + c[3] / 65535.0);
+                    rgb[k] = (1 - x) * 65535.0;
+                }
+            } else if (model == 3) {
+                rgb[0] = rgb[1] = rgb[2] = c[0];
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    rgb[k] = c[k];
+            }
+            // The style set keeps components in the scale of the creator's
+            // platform: 0 to 65535 on the Mac, 0 to 1 on Windows.
+            const double scale = m_sPlatform != 0 ? 1.0 : 1.0 / 65535.0;
+            record.dRed = rgb[0] * scale;
+            record.dGreen = rgb[1] * scale;
+            record.dBlue = rgb[2] * scale;
+            record.dOpacity = ReadReal(f[8]);
+            m_pPref->SetColor(record);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
+{
+    const char* const place = "ReadQnf";
+    // 1. The text up to its first NUL, without CR and LF.
+    m_strQnf.clear();
+    m_strQnf.reserve(qnf.size());
+    for (const char c : qnf) {
+        if (c == '\0')
+            break;
+        if (c != '\r' && c != '\n')
+            m_strQnf += c;
+    }
+    // 2 to 4. New information, style set and tree; empty line lists.
+    if (CMlBase::m_pPreference == m_pPref && m_pPref)
+        CMlBase::m_pPreference = nullptr;
+    delete m_pInformation;
+    m_pInformation = nullptr;
+    delete m_pPref;
+    m_pPref = nullptr;
+    delete m_pTopEquation;
+    m_pTopEquation = nullptr;
+    m_pInformation = new CMlInformation();
+    m_pPref = new CMlPreference();
+    m_pTopEquation = new CMlTopEquation();
+    if (!IsMathML())
+        CMlBase::m_pPreference = m_pPref;
+    ResetMatrixLine();
+    m_iDepth = 0;
+
+    const std::string_view text(m_strQnf);
+    auto versionFail = [&](const char* suffix) {
+        if (IsMathML())
+            SetMlError(ML_ERR_QNF_VERSION, Place(place) + " " + suffix);
+        else
+            SetMlError(ML_ERR_QNF_VERSION, Place(place));
+        return false;
+    };
+
+    // 5 to 10. Creator platform and version.
+    size_t at = text.find("\\CREATOR");
+    if (at == std::string_view::npos)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+    unsigned long p = at + 8;
+    m_bUnclosed = false;
+    const std::string_view creator = GetInside(1, text, &p);
+    if (creator.empty() || m_bUnclosed)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+    const size_t lastBlank = creator.rfind(' ');
+    if (lastBlank == std::string_view::npos || lastBlank == 0)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+    const size_t blank = creator.rfind(' ', lastBlank - 1);
+    if (blank == std::string_view::npos)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+    const std::string_view platform = creator.substr(blank + 1, lastBlank - blank - 1);
+    const std::string_view version = creator.substr(lastBlank + 1);
+    if (platform == "Win")
+        m_sPlatform = 0;
+    else if (platform == "Mac")
+        m_sPlatform = 1;
+    else
+        return versionFail("1");
+    // The version text is read as a number ("v10.2" is release 1020, after
+    // every 9.x release), so new creators are accepted and ordered right.
+    if (!m_pInformation->SetVersion(m_sPlatform, std::string(version)))
+        return versionFail("2");
+    m_sVersion = m_pInformation->GetVersionNumber();
+    if (m_sVersion == 0)
+        return versionFail("3");
+
+    // 11, 12. The setting block.
+    at = text.find("\\SETTING");
+    if (at == std::string_view::npos)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+    p = at + 8;
+    m_bUnclosed = false;
+    const std::string_view setting = GetInside(2, text, &p);
+    if (setting.empty() || m_bUnclosed)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+    const bool compact = m_sCompact != 0;
+    if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle)
+        || !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize)
+        || !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing)
+        || !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts)
+        || !ReadSettingItems(setting, "\\FONT", kFont)
+        || !ReadSettingItems(setting, "\\CLR", kClr)
+        || !ReadSettingItems(setting, "\\COLOR", kColor))
+        return Fail(ML_ERR_QNF_FORMAT, place);
+
+    // 13. The content.
+    at = text.find("\\CONTENT");
+    if (at == std::string_view::npos)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+    p = at + 8;
+    m_bUnclosed = false;
+    const std::string_view content = GetInside(2, text, &p);
+    if (content.empty() || m_bUnclosed)
+        return Fail(ML_ERR_QNF_FORMAT, place);
+
+    // 14, 15. LaTeX base size; size 0.  A size whose unit is unknown is an
+    // error of the document, not a silent failure.
+    auto lookUpSize = [this](int level, double& value, std::string& unit) {
+        if (m_pPref->GetFontSize(level, value, unit))
+            return true;
+        if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+            SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
+        return false;
+    };
+    if (m_eKind == Kind::Latex) {
+        m_pPref->InitLatexFontSize();
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+    }
+    double size0 = 0;
+    std::string unit0;
+    if (!lookUpSize(0, size0, unit0))
+        return false;
+
+    // 16, 17. Colour 0 and the style slots.
+    uint32_t color0 = 0;
+    m_pPref->GetColor(0, color0, m_sPlatform);
+    for (int n = 0; n <= 10; ++n) {
+        ststyle style;
+        CMlAttribute& slot = m_aStyleAttribute[n];
+        if (!m_pPref->GetStyle(n, style)) {
+            slot.m_bExist = false;
+            continue;
+        }
+        slot.m_bExist = true;
+        slot.m_iNudgeX = slot.m_iNudgeY = 0;
+        slot.m_uiColor = color0;
+        slot.m_iColorIndex = 0;
+        slot.m_strSizeUnit.clear();
+        slot.m_dSize = -1.0;
+        int face = 0;
+        if (style.iStyleFace & 1)
+            face += 2;
+        if (style.iStyleFace & 2)
+            face += 4;
+        const std::string_view name(style.szStyleFont, std::strlen(style.szStyleFont));
+        if (name.size() >= 12 && endsWith(name, " Bold Italic")) {
+            face = 6;
+        } else {
+            if (name.size() >= 7 && endsWith(name, " Italic"))
+                face |= 4;
+            if (name.size() >= 5 && endsWith(name, " Bold"))
+                face |= 2;
+        }
+        slot.m_iFace = face;
+        slot.m_strFontName = std::string(name);
+        slot.m_iFontIndex = -1;
+        slot.m_iStyle = -1;
+    }
+
+    // 18. The top equation's attribute.
+    CMlAttribute top;
+    top.m_bExist = true;
+    top.m_iNudgeX = top.m_iNudgeY = 0;
+    top.m_uiColor = color0;
+    top.m_iColorIndex = 0;
+    top.m_dSize = size0;
+    top.m_iFace = 0;
+    top.m_iFontIndex = -1;
+    top.m_iStyle = -1;
+    if (IsMathML())
+        top.m_strSizeUnit = unit0;
+    m_pTopEquation->SetAttribute(top);
+
+    // 19. The content.
+    if (!ReadContent(content, m_pTopEquation))
+        return false;
+
+    // 20, 21. Script sizes.
+    double size1 = 0, size2 = 0;
+    std::string unit1, unit2;
+    if (!lookUpSize(1, size1, unit1) || !lookUpSize(2, size2, unit2))
+        return false;
+    if (IsMathML()) {
+        int level = 1;
+        m_pTopEquation->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    }
+    return true;
+}

@@ -1,0 +1,113 @@
+#include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
+
+#include "MathMLConvert/core/CMlLineString.h"
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The lines of a text, split at CR LF, CR and LF.
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+// Every line of a comment text carries the comment mark and its label.
+void addComment(CMlLineString& builder, const char* label, const std::string& text)
+{
+    if (text.empty())
+        return;
+    for (const std::string& line : splitLines(text))
+        builder.AddLine(label + line);
+}
+
+} // namespace
+
+CMlQnfLtx::CMlQnfLtx(const st_export_param_ltx& param, const std::string& creator,
+                     const std::string& qnfAnnotation, const std::string& texAnnotation)
+    : CMlQnfReaderBase(Kind::Latex, "CMlQnfLtx", param.bCompact),
+      m_stExportParam(param),
+      m_strCreator(creator),
+      m_strQnfAnnotation(qnfAnnotation),
+      m_strTexAnnotation(texAnnotation)
+{
+    if (m_stExportParam.iDialect == 2) {
+        m_stExportParam.ulPackages = 3;
+        m_stExportParam.bWarningComment = 0;
+        return;
+    }
+    if (m_stExportParam.iDialect == 1)
+        m_stExportParam.ulPackages |= 0x1;
+    if ((m_stExportParam.ulPackages & 0x100) && (m_stExportParam.ulPackages & 0x81)) {
+        m_stExportParam.ulPackages &= ~0x100u;
+        SetWarning("package mathdesign is invalidated. Can not use it with AMS or MnSymbol.", "");
+    }
+}
+
+bool CMlQnfLtx::OutputLatex(std::string& out, short mode)
+{
+    const st_export_param_ltx& p = m_stExportParam;
+    CMlLineString builder(std::string(p.szNewLine, strnlen(p.szNewLine, sizeof p.szNewLine)));
+    const std::string latex = m_pTopEquation ? m_pTopEquation->GenerateLatex(p) : std::string();
+    const std::string open = p.iMathMode != 0 ? "\\[" : "$";
+    const std::string close = p.iMathMode != 0 ? "\\]" : "$";
+    if (mode == 4) {
+        builder.AddLine(latex);
+    } else if (p.iDialect == 2) {
+        builder.AddLine("<math>");
+        builder.AddLine(latex);
+        builder.AddLine("</math>");
+    } else if (p.iDialect == 0 || p.iDialect == 1) {
+        const bool document = p.bDocument == 1;
+        if (document) {
+            uint32_t mask = p.ulPackages;
+            // A colour command needs the colour package.
+            if (latex.find("\\color") != std::string::npos)
+                mask |= 0x2;
+            const int base = m_pPref ? m_pPref->GetLatexBaseSize() : 11;
+            builder.AddLine("\\documentclass[" + std::to_string(base) + "pt]{article}");
+            static const char* const kPackages[12] = {
+                "\\usepackage{amsmath}",  "\\usepackage{color}",    "\\usepackage{latexsym}",
+                "\\usepackage{mathabx}",  "\\usepackage{txfonts}",  "\\usepackage{pxfonts}",
+                "\\usepackage{wasysym}",  "\\usepackage{MnSymbol}", "\\usepackage[utopia]{mathdesign}",
+                "\\usepackage{eurosym}",  "\\usepackage{textcomp}", "\\usepackage{fontenc}"};
+            for (int bit = 0; bit < 12; ++bit) {
+                if (!(mask & (1u << bit)))
+                    continue;
+                builder.AddLine(kPackages[bit]);
+                if (bit == 0)
+                    builder.AddLine("\\usepackage{amssymb}");
+            }
+            builder.AddLine("\\begin{document}");
+        }
+        builder.AddLine(open);
+        addComment(builder, "%Translator ", m_strCreator);
+        builder.AddLine(latex);
+        addComment(builder, "%Quillnote ", m_strQnfAnnotation);
+        addComment(builder, "%TeX ", m_strTexAnnotation);
+        builder.AddLine(close);
+        if (document)
+            builder.AddLine("\\end{document}");
+    } else {
+        builder.AddLine(open);
+        builder.AddLine(latex);
+        builder.AddLine(close);
+    }
+    out = builder.GetString();
+    return true;
+}

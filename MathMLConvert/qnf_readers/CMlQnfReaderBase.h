@@ -1,0 +1,162 @@
+#pragma once
+
+#include "MathMLConvert/core/CMlAttribute.h"
+#include "MathMLConvert/core/CMlParams.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CMlInformation;
+class CMlPreference;
+class CMlTemplate;
+class CMlTopEquation;
+
+// One rule of a matrix: under row iIndex (horizontal) or right of column
+// iIndex (vertical), spanning iFirst to iLast inclusive.
+struct st_matrixline {
+    int iIndex = 0;
+    int iFirst = 0;
+    int iLast = 0;
+};
+
+// The reading side shared by the four QNF readers (MathML, LaTeX, AsciiMath
+// and WolframAlpha, spoken text).  It reads one QNF document: the creator's
+// platform and version, the style set of the \SETTING block, and the
+// \CONTENT block into a tree of conversion elements.  The readers differ in a
+// few points (the template's own attribute list, the kinds 60 to 63, the
+// comment for unsupported commands, the place texts of their errors); the
+// derived classes choose them through the reader kind.
+//
+// Texts are handled as views into the reader's copy of the document, so no
+// level of the content copies the text below it.
+class CMlQnfReaderBase {
+public:
+    enum class Kind { MathML, Latex, AsciiMath, Speech };
+
+    virtual ~CMlQnfReaderBase();
+    CMlQnfReaderBase(const CMlQnfReaderBase&) = delete;
+    CMlQnfReaderBase& operator=(const CMlQnfReaderBase&) = delete;
+
+    // Reads the whole document; false with the engine's error set.
+    bool ReadQnf(std::string_view qnf);
+
+    // ---- command scanning ----
+    std::string_view GetCommand(std::string_view text, unsigned long* pos) const;
+    void SkipCommand(std::string_view text, unsigned long* pos) const;
+    // Bracket kinds: 1 parentheses, 2 braces, any other value square brackets.
+    std::string_view GetInside(int kind, std::string_view text, unsigned long* pos);
+    void SkipInside(int kind, std::string_view text, unsigned long* pos);
+    std::vector<std::string_view> SplitString(std::string_view text) const;
+    std::vector<std::string_view> GetSubCommand(std::string_view text);
+    // [0] command, [1] attribute list, [2] parameter list, [3] content.
+    bool GetCommandInfo(std::string_view sub, std::string_view* info);
+    bool GetAttribute(std::string_view list, CMlAttribute& attribute);
+    bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub,
+                             CMlAttribute& attribute);
+
+    // ---- content ----
+    bool ReadContent(std::string_view content, CMlTemplate* parent);
+    bool ReadAlign(CMlTemplate* parent);
+    bool ReadBox(std::string_view content, CMlTemplate* parent);
+    bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
+    bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    bool ReadWord(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    bool ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    bool ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    bool ReadSpace(std::string_view params, CMlTemplate* parent);
+    bool ReadAccent(std::string_view attr, std::string_view params, std::string_view content,
+                    CMlTemplate* parent);
+
+    // ---- templates (attribute list: the template's own, ignored by the MathML reader) ----
+    bool ReadTemplate(std::string_view params, std::string_view attr, std::string_view content,
+                      CMlTemplate* parent);
+    bool ReadSlot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left,
+                         std::string_view right, CMlTemplate* parent);
+    // The same with the scripts already cut into their template sub-commands.
+    bool ReadMultiScriptParts(std::string_view base, std::string_view attr,
+                              const std::vector<std::string_view>& left,
+                              const std::vector<std::string_view>& right, CMlTemplate* parent);
+    bool ReadScript(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadFence(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content,
+                                  CMlTemplate* parent);
+    bool ReadMid(std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadFraction(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadRoot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadIntegral(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadSum(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadLongArrow(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadMatrix(std::string_view attr, std::string_view content, CMlTemplate* parent, int rows,
+                    int columns, int vertAlign, int horzAlign);
+    void ResetMatrixLine();
+    bool SetMatrixLine(int shape, std::string_view params);
+    bool ReadUnderOver(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadAccent2(std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadWide(std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadNegate(std::string_view attr, std::string_view content, CMlTemplate* parent);
+    bool ReadTempBox(std::string_view attr, std::string_view content, CMlTemplate* parent);
+
+    // ---- state, for the output step and for tests ----
+    CMlTopEquation* GetTopEquation() const { return m_pTopEquation; }
+    CMlPreference* GetPreference() const { return m_pPref; }
+    const CMlAttribute& GetStyleAttribute(int n) const { return m_aStyleAttribute[n]; }
+    int16_t GetPlatform() const { return m_sPlatform; }
+    int16_t GetVersion() const { return m_sVersion; }
+    const std::vector<st_matrixline>& GetHLines() const { return m_listHLine; }
+    const std::vector<st_matrixline>& GetVLines() const { return m_listVLine; }
+
+    // Deepest nesting of boxes and templates that a content may have.
+    static constexpr int kMaxDepth = 128;
+    // Largest number of cells of one matrix.
+    static constexpr long kMaxMatrixCells = 1L << 20;
+
+    // Decimal integer at the start of a field: leading white space and one
+    // sign accepted, reading stops at the first other character, 0 without
+    // digits; kept inside the range of int.
+    static int ReadInt(std::string_view field);
+    // The same for a decimal number with an optional fraction and exponent
+    // (C locale).
+    static double ReadReal(std::string_view field);
+
+protected:
+    CMlQnfReaderBase(Kind kind, const char* className, int16_t compact);
+
+    std::string Place(const char* operation) const;
+    bool Fail(int code, const char* operation) const;
+    // The creator's 8-bit character text as UTF-8.
+    std::string ByteToUtf8(std::string_view bytes) const;
+    // Two-byte text (one code per byte pair) as UTF-8.
+    std::string TwoByteToUtf8(std::string_view bytes) const;
+    int TemplateKindOf(std::string_view params) const;
+    bool IsMathML() const { return m_eKind == Kind::MathML; }
+    // Attribute list of the template passed on by every reader but MathML's.
+    std::string_view TemplateAttr(std::string_view attr) const
+    {
+        return IsMathML() ? std::string_view() : attr;
+    }
+    // Whether a comment element goes into the tree for an unsupported command.
+    virtual bool WantsWarningComments() const { return false; }
+    // Reads one setting item kind into the style set; false on an empty item.
+    bool ReadSettingItems(std::string_view block, std::string_view keyword, int which);
+    bool ReadSlotContent(std::string_view sub, CMlTemplate* box);
+
+    Kind m_eKind;
+    const char* m_pszClass;
+    int16_t m_sCompact;
+
+    std::vector<st_matrixline> m_listHLine;
+    std::vector<st_matrixline> m_listVLine;
+    CMlInformation* m_pInformation = nullptr;
+    CMlPreference* m_pPref = nullptr;
+    CMlTopEquation* m_pTopEquation = nullptr;
+    std::string m_strQnf;
+    CMlAttribute m_aStyleAttribute[11];
+    int16_t m_sPlatform = 1;
+    int16_t m_sVersion = 0;
+
+    int m_iDepth = 0;
+    bool m_bUnclosed = false;
+};

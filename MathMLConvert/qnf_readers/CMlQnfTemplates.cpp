@@ -1,0 +1,689 @@
+// Template reading of the QNF readers: dispatch by kind and one reader per
+// template family.
+
+#include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
+
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlFence.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMid.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSlot.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlTempBox.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
+#include "MathMLConvert/elements/CMlWide.h"
+
+namespace {
+
+const char* const kUnsupported = "The QNF command is not supported. Ignored.";
+
+} // namespace
+
+bool CMlQnfReaderBase::ReadSlotContent(std::string_view sub, CMlTemplate* box)
+{
+    return ReadContent(sub, box);
+}
+
+bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view attr,
+                                    std::string_view content, CMlTemplate* parent)
+{
+    const bool speech = m_eKind == Kind::Speech;
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.empty()) {
+        if (IsMathML())
+            SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Parameter size"));
+        else
+            SetMlError(ML_ERR_QNF_FORMAT, Place(speech ? "ReadTemplate1" : "ReadTemplate"));
+        return false;
+    }
+    int kind = ReadInt(f[0]);
+    const std::string_view a = TemplateAttr(attr);
+    if (!IsMathML()) {
+        if (kind == 60)
+            return ReadFraction(54, a, content, parent);
+        if (kind == 61)
+            return ReadRoot(11, a, content, parent);
+        if (kind == 62)
+            return ReadRoot(12, a, content, parent);
+    }
+    const int last = IsMathML() ? 63 : 59;
+    if (kind < 0 || kind > last)
+        kind = -1;
+    switch (kind) {
+    case 0: case 1: case 2:
+        return ReadFence(kind, a, content, parent);
+    case 3: case 4:
+        return ReadUpperLowerHorizontal(kind, a, content, parent);
+    case 5:
+        return ReadMid(a, content, parent);
+    case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 52: case 54: case 55: case 60:
+        return ReadFraction(kind, a, content, parent);
+    case 11: case 12: case 61: case 62:
+        return ReadRoot(kind, a, content, parent);
+    case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
+        return ReadScript(kind, a, content, parent);
+    case 30: case 31: case 32: case 33: case 34:
+        return ReadIntegral(kind, a, content, parent);
+    case 35: case 36: case 37: case 38: case 39:
+        return ReadSum(kind, a, content, parent);
+    case 40: case 41: case 42:
+        return ReadLongArrow(kind, a, content, parent);
+    case 43: case 44: case 45: case 46:
+        return ReadUnderOver(kind, a, content, parent);
+    case 47:
+        if (f.size() < 5) {
+            if (IsMathML())
+                SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Matrix size"));
+            else
+                SetMlError(ML_ERR_QNF_FORMAT, Place(speech ? "ReadTemplate MATRIX" : "ReadTemplate"));
+            return false;
+        }
+        return ReadMatrix(a, content, parent, ReadInt(f[1]), ReadInt(f[2]), ReadInt(f[3]),
+                          ReadInt(f[4]));
+    case 48: case 49: case 50:
+        return ReadAccent2(a, content, parent);
+    case 53:
+        return ReadWide(a, content, parent);
+    case 56:
+        return ReadNegate(a, content, parent);
+    case 57:
+        return ReadTempBox(a, content, parent);
+    case 58: case 59:
+        return ReadSlot(kind, a, content, parent);
+    case 63:
+        if (IsMathML()) {
+            SetWarning("The center arrow is not converted", Place("ReadTemplate"));
+            return true;
+        }
+        [[fallthrough]];
+    default:
+        SetWarning(kUnsupported, Place("ReadTemplate - Unknown Template"));
+        return true;
+    }
+}
+
+bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_view content,
+                                CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadSlot");
+    CMlSlot* slot = new CMlSlot(kind);
+    parent->AddChild(slot);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    slot->SetAttribute(attribute);
+    return ReadContent(subs[0], slot->m_pBox);
+}
+
+bool CMlQnfReaderBase::ReadMultiScript(std::string_view base, std::string_view attr,
+                                       std::string_view left, std::string_view right,
+                                       CMlTemplate* parent)
+{
+    return ReadMultiScriptParts(base, attr, GetSubCommand(left), GetSubCommand(right), parent);
+}
+
+bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_view attr,
+                                            const std::vector<std::string_view>& left,
+                                            const std::vector<std::string_view>& right,
+                                            CMlTemplate* parent)
+{
+    const int nLeft = static_cast<int>(left.size());
+    const int nRight = static_cast<int>(right.size());
+    CMlMultiScript* multi = new CMlMultiScript(nLeft, nRight);
+    parent->AddChild(multi);
+    const std::vector<std::string_view> baseSubs = GetSubCommand(base);
+    CMlAttribute attribute = m_aStyleAttribute[2];
+    attribute.m_bExist = false;
+    if (!baseSubs.empty() && !GetAttributeIfExist(attr, baseSubs.back(), attribute))
+        return false;
+    multi->SetAttribute(attribute);
+    if (!ReadContent(base, multi->m_pBaseBox))
+        return false;
+
+    // One script: both boxes for kinds 15 and 18, the lower one for 16 and
+    // 19, the upper one otherwise.  A missing slot is an error.
+    auto readScript = [&](std::string_view sub, int index, bool isLeft) {
+        std::string_view info[4];
+        if (!GetCommandInfo(sub, info))
+            return false;
+        const int kind = TemplateKindOf(info[2]);
+        const std::vector<std::string_view> slots = GetSubCommand(info[3]);
+        const bool both = kind == 15 || kind == 18;
+        const bool down = kind == 16 || kind == 19;
+        if (slots.size() < (both ? 2u : 1u))
+            return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
+        CMlTemplate* downBox;
+        CMlTemplate* upBox;
+        if (isLeft) {
+            multi->SetLeftTemplateNumber(index, kind);
+            downBox = multi->GetLeftDownScriptBox(index);
+            upBox = multi->GetLeftUpScriptBox(index);
+        } else {
+            multi->SetRightTemplateNumber(index, kind);
+            downBox = multi->GetRightDownScriptBox(index);
+            upBox = multi->GetRightUpScriptBox(index);
+        }
+        if (both)
+            return ReadContent(slots[0], downBox) && ReadContent(slots[1], upBox);
+        return ReadContent(slots[0], down ? downBox : upBox);
+    };
+    for (int i = 0; i < nLeft; ++i)
+        if (!readScript(left[i], i, true))
+            return false;
+    for (int i = 0; i < nRight; ++i)
+        if (!readScript(right[i], i, false))
+            return false;
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_view content,
+                                  CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const bool both = kind == 21 || kind == 24 || kind == 27;
+    const bool lower = kind == 22 || kind == 25 || kind == 28;
+    if (subs.size() < (both ? 3u : 2u))
+        return Fail(ML_ERR_QNF_FORMAT, "ReadScript");
+    CMlScript* script = new CMlScript(kind);
+    parent->AddChild(script);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    script->SetAttribute(attribute);
+    if (!ReadContent(subs[0], script->m_pBaseBox))
+        return false;
+    if (both)
+        return ReadContent(subs[1], script->m_pLowerBox) && ReadContent(subs[2], script->m_pUpperBox);
+    if (lower)
+        return ReadContent(subs[1], script->m_pLowerBox);
+    return ReadContent(subs[1], script->m_pUpperBox);
+}
+
+bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_view content,
+                                 CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < (kind == 0 ? 3u : 2u))
+        return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
+    auto code = [&](size_t j, int& value) {
+        std::string_view info[4];
+        if (!GetCommandInfo(subs[j], info))
+            return false;
+        const std::vector<std::string_view> f = SplitString(info[2]);
+        if (f.empty())
+            return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
+        value = ReadInt(f[0]);
+        return true;
+    };
+    int left = -1, right = -1;
+    if (kind != 2 && !code(1, left))
+        return false;
+    if (kind != 1 && !code(kind == 0 ? 2 : 1, right))
+        return false;
+    CMlFence* fence = new CMlFence(kind, left, right);
+    parent->AddChild(fence);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    fence->SetAttribute(attribute);
+    return ReadContent(subs[0], fence->m_pBox);
+}
+
+bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr,
+                                                std::string_view content, CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 3)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[2], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\V" || f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
+    CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(f[0]));
+    parent->AddChild(element);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    element->SetAttribute(attribute);
+    return ReadContent(subs[0], element->m_pBaseBox) && ReadContent(subs[1], element->m_pLabelBox);
+}
+
+bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 3)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[2], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\V" || f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
+    CMlMid* element = new CMlMid(ReadInt(f[0]));
+    parent->AddChild(element);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    element->SetAttribute(attribute);
+    return ReadContent(subs[0], element->m_pLeftBox) && ReadContent(subs[1], element->m_pRightBox);
+}
+
+bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string_view content,
+                                    CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadFraction");
+    int shape = IsMathML() ? 0 : -1;
+    if (IsMathML() && kind == 6 && subs.size() >= 3) {
+        std::string_view info[4];
+        if (!GetCommandInfo(subs[2], info))
+            return false;
+        shape = ReadInt(info[2]);
+    }
+    CMlFraction* fraction = new CMlFraction(kind, shape);
+    parent->AddChild(fraction);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    fraction->SetAttribute(attribute);
+    CMlTemplate* nume = fraction->GetNumeBox();
+    CMlTemplate* deno = fraction->GetDenoBox();
+    switch (kind) {
+    case 13: case 54: case 60:
+        return ReadContent(subs[0], nume);
+    case 8: case 9: case 10:
+        return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
+    case 52:
+        // Mac creators from release 5.1 on write the base first.
+        if (m_sPlatform == 1 && m_sVersion >= 510)
+            return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
+        return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
+    default:
+        return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
+    }
+}
+
+bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_view content,
+                                CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const bool index = kind == 12 || kind == 62;
+    if (subs.size() < (index ? 2u : 1u))
+        return Fail(ML_ERR_QNF_FORMAT, "ReadRoot");
+    CMlRoot* root = new CMlRoot(kind);
+    parent->AddChild(root);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    root->SetAttribute(attribute);
+    if (!ReadContent(subs[0], root->m_pRadicandBox))
+        return false;
+    if (index)
+        return ReadContent(subs[1], root->m_pIndexBox);
+    return true;
+}
+
+namespace {
+
+size_t signPosition(int kind)
+{
+    switch (kind) {
+    case 30: case 35: case 41: case 42:
+        return 2;
+    case 31: case 33: case 36: case 38: case 40:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+} // namespace
+
+bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string_view content,
+                                    CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const size_t at = signPosition(kind);
+    if (subs.size() < at)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[at - 1], info))
+        return false;
+    bool fixed;
+    if (info[0] == "\\I")
+        fixed = true;
+    else if (info[0] == "\\V")
+        fixed = false;
+    else
+        return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (f.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
+    CMlIntegral* integral = new CMlIntegral(kind, fixed, ReadInt(f[0]), ReadInt(f[1]));
+    parent->AddChild(integral);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    integral->SetAttribute(attribute);
+    if (!ReadContent(subs[0], integral->m_pIntegrandBox))
+        return false;
+    if (kind >= 31 && !ReadContent(subs[1], integral->m_pLowerBox))
+        return false;
+    if ((kind == 32 || kind == 34) && !ReadContent(subs[2], integral->m_pUpperBox))
+        return false;
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view content,
+                               CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const size_t at = signPosition(kind);
+    if (subs.size() < at)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
+    const std::string_view op = subs[at - 1];
+    const bool lower = kind >= 36;
+    const bool upper = kind == 37 || kind == 39;
+    CMlTemplate* element = nullptr;
+    CMlTemplate* operand = nullptr;
+    CMlTemplate* lowerBox = nullptr;
+    CMlTemplate* upperBox = nullptr;
+    std::string_view info[4];
+    if (!GetCommandInfo(op, info))
+        return false;
+    if (info[0] == "\\L") {
+        const std::vector<std::string_view> f = SplitString(info[2]);
+        if (f.size() < 2)
+            return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
+        CMlSum* sum = new CMlSum(kind, ReadInt(f[0]));
+        element = sum;
+        operand = sum->m_pOperandBox;
+        lowerBox = sum->m_pLowerBox;
+        upperBox = sum->m_pUpperBox;
+    } else if (info[0] == "\\V") {
+        // The editor also takes a stretchy shape as the operator: a
+        // variable-height integral sign makes the template an integral with
+        // the same limits; any other shape is an operator without symbol.
+        const std::vector<std::string_view> f = SplitString(info[2]);
+        if (f.empty())
+            return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
+        const int shape = ReadInt(f[0]);
+        if (shape == 1 || shape == 2 || shape == 43 || shape == 44) {
+            CMlIntegral* integral =
+                new CMlIntegral(kind - 5, false, shape, f.size() > 1 ? ReadInt(f[1]) : 1);
+            element = integral;
+            operand = integral->m_pIntegrandBox;
+            lowerBox = integral->m_pLowerBox;
+            upperBox = integral->m_pUpperBox;
+        } else {
+            CMlSum* sum = new CMlSum(kind, -1);
+            element = sum;
+            operand = sum->m_pOperandBox;
+            lowerBox = sum->m_pLowerBox;
+            upperBox = sum->m_pUpperBox;
+        }
+    } else {
+        return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
+    }
+    parent->AddChild(element);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    element->SetAttribute(attribute);
+    if (!ReadContent(subs[0], operand))
+        return false;
+    if (lower && !ReadContent(subs[1], lowerBox))
+        return false;
+    if (upper && !ReadContent(subs[2], upperBox))
+        return false;
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::string_view content,
+                                     CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    const size_t at = signPosition(kind);
+    if (subs.size() < at)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[at - 1], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\V" || f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
+    CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(f[0]));
+    parent->AddChild(arrow);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    arrow->SetAttribute(attribute);
+    if (kind == 40)
+        return ReadContent(subs[0], arrow->m_pLowerBox) && ReadContent(subs[1], arrow->m_pUpperBox);
+    if (kind == 41)
+        return ReadContent(subs[0], arrow->m_pLowerBox);
+    return ReadContent(subs[0], arrow->m_pUpperBox);
+}
+
+void CMlQnfReaderBase::ResetMatrixLine()
+{
+    m_listHLine.clear();
+    m_listVLine.clear();
+}
+
+bool CMlQnfReaderBase::SetMatrixLine(int shape, std::string_view params)
+{
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.size() < 4) {
+        SetMlError(ML_ERR_QNF_FORMAT, "SetMatrixLine");
+        return false;
+    }
+    st_matrixline line;
+    line.iIndex = ReadInt(f[1]);
+    line.iFirst = ReadInt(f[2]);
+    line.iLast = ReadInt(f[3]);
+    (shape == 23 ? m_listHLine : m_listVLine).push_back(line);
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view content,
+                                  CMlTemplate* parent, int rows, int columns, int vertAlign,
+                                  int horzAlign)
+{
+    ResetMatrixLine();
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (rows <= 0 || columns <= 0 || subs.size() < static_cast<size_t>(columns)
+        || static_cast<long>(rows) * columns > kMaxMatrixCells)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+    std::string_view info[4];
+    size_t k = 0;
+    for (; k < subs.size(); ++k) {
+        if (!GetCommandInfo(subs[k], info))
+            return false;
+        if (info[0] == "\\HL") {
+            if (!SetMatrixLine(23, info[2]))
+                return false;
+        } else if (info[0] == "\\VL") {
+            if (!SetMatrixLine(22, info[2]))
+                return false;
+        } else {
+            break;
+        }
+    }
+    // The rules of this matrix; a matrix nested in a cell has its own.
+    const std::vector<st_matrixline> hLines = m_listHLine;
+    const std::vector<st_matrixline> vLines = m_listVLine;
+
+    // Every column is checked against the text before the cells are made.
+    struct Column {
+        int horz;
+        int vert;
+        std::vector<std::string_view> cells;
+    };
+    std::vector<Column> cols;
+    cols.reserve(static_cast<size_t>(columns));
+    const bool vertFirst = m_sPlatform == 1 && m_sVersion >= 510;
+    for (int c = 0; c < columns; ++c) {
+        const size_t at = k + static_cast<size_t>(c);
+        if (at >= subs.size())
+            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        if (!GetCommandInfo(subs[at], info))
+            return false;
+        if (info[0] != "\\R")
+            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        const std::vector<std::string_view> f = SplitString(info[2]);
+        if (f.size() < 2)
+            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        Column column;
+        const int first = ReadInt(f[0]);
+        const int second = ReadInt(f[1]);
+        column.vert = vertFirst ? first : second;
+        column.horz = vertFirst ? second : first;
+        column.cells = GetSubCommand(info[3]);
+        if (column.cells.size() < static_cast<size_t>(rows))
+            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        cols.push_back(std::move(column));
+    }
+
+    CMlMatrix* matrix = new CMlMatrix(rows, columns, vertAlign, horzAlign);
+    parent->AddChild(matrix);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    matrix->SetAttribute(attribute);
+    for (int c = 0; c < columns; ++c) {
+        const Column& column = cols[static_cast<size_t>(c)];
+        for (int r = 0; r < rows; ++r) {
+            if (!ReadContent(column.cells[static_cast<size_t>(r)], matrix->GetElementBox(r, c)))
+                return false;
+            bool below = false;
+            for (const st_matrixline& line : hLines)
+                if (line.iIndex == r && line.iFirst <= c && c <= line.iLast)
+                    below = true;
+            bool right = false;
+            for (const st_matrixline& line : vLines)
+                if (line.iIndex == c && line.iFirst <= r && r <= line.iLast)
+                    right = true;
+            matrix->SetProperty(r, c, column.horz, column.vert, below, right);
+        }
+    }
+    m_listHLine = hLines;
+    m_listVLine = vLines;
+    return true;
+}
+
+bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::string_view content,
+                                     CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[1], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\V" || f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
+    CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(f[0]));
+    parent->AddChild(element);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    element->SetAttribute(attribute);
+    return ReadContent(subs[0], element->m_pBaseBox);
+}
+
+bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view content,
+                                   CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[1], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\A" || f.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    const int position = ReadInt(f[0]);
+    const int kind = ReadInt(f[1]);
+    CMlTemplate* element;
+    CMlTemplate* box;
+    if (position == 4) {
+        CMlThrough* through = new CMlThrough(-1, kind);
+        element = through;
+        box = through->m_pBox;
+    } else {
+        CMlAccent* accent = new CMlAccent(position, kind, -1);
+        element = accent;
+        box = accent->m_pBox;
+    }
+    parent->AddChild(element);
+    element->SetAttribute(attribute);
+    return ReadContent(subs[0], box);
+}
+
+bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content, CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[1], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\VS" || f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
+    CMlWide* element = new CMlWide(ReadInt(f[0]));
+    parent->AddChild(element);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    element->SetAttribute(attribute);
+    return ReadContent(subs[0], element->m_pBaseBox);
+}
+
+bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view content,
+                                  CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[1], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\V" || f.empty())
+        return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
+    CMlThrough* element = new CMlThrough(ReadInt(f[0]), -1);
+    parent->AddChild(element);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    element->SetAttribute(attribute);
+    return ReadContent(subs[0], element->m_pBox);
+}
+
+bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view content,
+                                   CMlTemplate* parent)
+{
+    const std::vector<std::string_view> subs = GetSubCommand(content);
+    if (subs.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
+    std::string_view info[4];
+    if (!GetCommandInfo(subs[1], info))
+        return false;
+    const std::vector<std::string_view> f = SplitString(info[2]);
+    if (info[0] != "\\V" || f.size() < 2)
+        return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
+    CMlTempBox* element = new CMlTempBox(ReadInt(f[1]));
+    parent->AddChild(element);
+    CMlAttribute attribute;
+    GetAttributeIfExist(attr, subs.back(), attribute);
+    element->SetAttribute(attribute);
+    return ReadContent(subs[0], element->m_pContentBox);
+}

@@ -1,0 +1,108 @@
+// Full layout of a large equation, and the incremental layout after typing one
+// character at its end.
+#include <benchmark/benchmark.h>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutMetrics.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
+#include "model/TemplateBuilders.h"
+
+namespace {
+
+void append(CEq* parent, CEq* child) {
+    child->m_Parent = parent;
+    CEq* last = parent->m_Child;
+    if (!last) {
+        parent->m_Child = child;
+    } else {
+        while (last->m_Next) last = last->m_Next;
+        last->m_Next = child;
+        child->m_Prev = last;
+    }
+    parent->m_Array.Add(child);
+}
+
+// Appends to a row while remembering its last child, so that building a long
+// row stays linear.
+struct Row {
+    CEq* box;
+    CEq* last = nullptr;
+    int nodes = 0;
+    void add(CEq* n) {
+        n->m_Parent = box;
+        if (last) {
+            last->m_Next = n;
+            n->m_Prev = last;
+        } else {
+            box->m_Child = n;
+        }
+        last = n;
+        box->m_Array.Add(n);
+    }
+};
+
+// A row of about n nodes: letters, operators and now and then a fraction or a
+// superscript, each template holding a few characters.
+void buildEquation(CEq* root, int n) {
+    Row row{root};
+    const char* text = "a+b=cd-xy*z";
+    int i = 0;
+    while (row.nodes < n) {
+        if (i % 17 == 16) {
+            CEq* f = eq_make_vertical_fraction(23);
+            append(f->m_Array.At(0), eq_create_node_char(EQCHAR_ENGLISH, 'x'));
+            append(f->m_Array.At(1), eq_create_node_char(EQCHAR_ENGLISH, '2'));
+            row.add(f);
+            row.nodes += 6;
+        } else if (i % 11 == 10) {
+            CEq* s = eq_make_superscript();
+            append(s->m_Array.At(0), eq_create_node_char(EQCHAR_ENGLISH, '2'));
+            row.add(s);
+            row.nodes += 3;
+        } else {
+            row.add(eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(text[i % 11])));
+            row.nodes += 1;
+        }
+        ++i;
+    }
+}
+
+void BM_FullLayout(benchmark::State& st) {
+    CEqn eqn;
+    buildEquation(eqn.m_Root, static_cast<int>(st.range(0)));
+    CEqLayout lay(eqn);
+    lay.eq_calc_all(eqn.m_Root);
+    for (auto _ : st) lay.eq_calc_all(eqn.m_Root);
+}
+BENCHMARK(BM_FullLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_TypeAtEnd(benchmark::State& st) {
+    CEqn eqn;
+    eqn.m_DrawnViewRate = eqn.m_ViewRate;
+    buildEquation(eqn.m_Root, static_cast<int>(st.range(0)));
+    CEqLayout lay(eqn);
+    lay.eq_calc_all(eqn.m_Root);
+    CEq* root = eqn.m_Root;
+    CEq* last = root->m_Child;
+    while (last->m_Next) last = last->m_Next;
+    static const char kTyped[] = "x+y=z";
+    int k = 0;
+    for (auto _ : st) {
+        // Type one more character at the end and lay the equation out again.
+        CEq* c = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(kTyped[k++ % 5]));
+        c->m_Parent = root;
+        c->m_Prev = last;
+        last->m_Next = c;
+        last = c;
+        lay.set_recalc_flag(c);
+        lay.eq_calc(root);
+    }
+}
+// A fixed number of keystrokes, so that the equation grows by at most 2,000
+// characters whatever its size.
+BENCHMARK(BM_TypeAtEnd)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

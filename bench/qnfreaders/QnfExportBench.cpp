@@ -1,0 +1,68 @@
+// Export of a 200-node equation through the facade: QNF to MathML and to
+// LaTeX, per conversion.
+
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// Forty groups of five nodes: a fraction with two character slots, a
+// symbol, a character with a superscript, and a square root.
+std::string Equation()
+{
+    std::string content = "\\B{";
+    for (int i = 0; i < 40; ++i) {
+        content += "\\T(6){\\B{\\C(b)}\\B{\\C(a1)}\\V(23)}\\S(378)";
+        content += "\\C(x)\\T(17){\\B{\\C(2)}}";
+        content += "\\T(11){\\B{\\C(y)}\\V(0)}";
+    }
+    content += "}";
+    std::string doc = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r";
+    doc += "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r";
+    doc += "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r";
+    doc += "\\CONTENT\r{\r" + content + "\r}\r";
+    return doc;
+}
+
+void BM_QnfToMathML(benchmark::State& state)
+{
+    CMlInstallQnfReaders();
+    const std::string qnf = Equation();
+    st_export_param param;
+    param.bCompact = 0;
+    param.bXhtmlPage = 0;
+    std::string out;
+    for (auto _ : state) {
+        if (!ExportToMathML(qnf, out, param, "Quillnote", "", ""))
+            state.SkipWithError("conversion failed");
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QnfToMathML);
+
+void BM_QnfToLatex(benchmark::State& state)
+{
+    CMlInstallQnfReaders();
+    const std::string qnf = Equation();
+    st_export_param_ltx param;
+    param.bCompact = 0;
+    param.iDialect = 1;
+    param.bDocument = 0;
+    std::string out;
+    for (auto _ : state) {
+        if (!ExportToLatex(qnf, out, param, "Quillnote", "", ""))
+            state.SkipWithError("conversion failed");
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QnfToLatex);
+
+} // namespace
+
+BENCHMARK_MAIN();

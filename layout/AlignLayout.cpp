@@ -1,0 +1,288 @@
+// Horizontal alignment of the lines of a multi-line box or of the cells of a
+// matrix column, and the stacking of a multi-line box.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "layout/LayoutTables.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+namespace {
+
+std::vector<CEq*> marksOf(CEq* line) {
+    std::vector<CEq*> m;
+    for (CEq* c = line->m_Child; c; c = c->m_Next)
+        if (c->m_Type == EQ_ALIGN) m.push_back(c);
+    return m;
+}
+
+CEq* lastChild(CEq* line) {
+    CEq* c = line->m_Child;
+    if (!c) return nullptr;
+    while (c->m_Next) c = c->m_Next;
+    return c;
+}
+
+void setLineRightFromLast(CEq* line) {
+    CEq* last = lastChild(line);
+    if (!last) return;
+    line->m_Rect.right = last->m_Rect.right;
+    line->m_Frame.right = last->m_Frame.right + last->m_Rect.left;
+}
+
+bool isStrutKind(const CEq* n) {
+    return n->m_Type == EQ_MATHSTRUCT || n->m_Type == EQ_MATHSTRUCT_ASCENT || n->m_Type == EQ_MATHSTRUCT_DESCENT ||
+           n->m_Type == EQ_MATHSTRUCT_H;
+}
+
+}  // namespace
+
+// Puts the children of a laid-out line back where its row layout placed
+// them, so that an alignment starts from the same place whether the line was
+// laid out just now or kept from an earlier layout.
+static void restoreRow(CEqLayout& lay, CEq* line) {
+    if (!line || line->m_Type != EQ_BOX || !line->m_Child) return;
+    CEq* F = line->m_Child;
+    long x = 0;
+    if (F->m_Type == EQ_CHAR && lay.raw(123) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
+    for (CEq* n = F; n; n = n->m_Next) {
+        moveX(n, x - n->m_Rect.left);
+        x += lay.eq_fix_auto_space(n);
+    }
+    line->m_Rect.left = 0;
+    line->m_Rect.right = static_cast<int32_t>(std::max<long>(x, 0));
+    lay.fix_rect(line);
+}
+
+void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
+    if (!box) return;
+    for (CEq* l = box->m_Child; l; l = l->m_Next) restoreRow(*this, l);
+    switch (h) {
+    case 1: eq_fix_align_center(box); break;
+    case 2: eq_fix_align_right(box); break;
+    case 3: eq_fix_align_At(box, 61, false); break;
+    case 4: eq_fix_align_At(box, 61, true); break;
+    case 5: eq_fix_align_At(box, 46, false); break;
+    case 6: eq_fix_align_At(box, 44, false); break;
+    default: eq_fix_align_left(box); break;
+    }
+    for (CEq* l = box->m_Child; l; l = l->m_Next) l->m_Flags &= ~EQF_RECALC;
+}
+
+void CEqLayout::eq_fix_align_left(CEq* box) {
+    if (!box) return;
+    size_t M = 0;
+    for (CEq* l = box->m_Child; l; l = l->m_Next) M = std::max(M, marksOf(l).size());
+    if (M == 0) {
+        for (CEq* l = box->m_Child; l; l = l->m_Next) moveX(l, -l->m_Rect.left);
+        return;
+    }
+    std::vector<long> T(M, 0);
+    for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        std::vector<CEq*> mk = marksOf(l);
+        for (size_t k = 0; k < mk.size(); ++k) {
+            CEq* prev = mk[k]->m_Prev;
+            if (k == 0) {
+                long x = prev ? prev->m_Rect.left + eq_fix_auto_space(prev) : mk[0]->m_Rect.left;
+                T[0] = std::max(T[0], x);
+            } else {
+                long end = prev ? prev->m_Rect.left + eq_fix_auto_space(prev) : mk[k]->m_Rect.left;
+                T[k] = std::max(T[k], end - mk[k - 1]->m_Rect.left);
+            }
+        }
+    }
+    for (size_t k = 1; k < M; ++k) T[k] = T[k - 1] + T[k];
+    for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        std::vector<CEq*> mk = marksOf(l);
+        for (size_t k = 0; k < mk.size(); ++k) {
+            CEq* mark = mk[k];
+            if (T[k] == mark->m_Rect.left) continue;
+            long d = T[k] - mark->m_Rect.left;
+            moveX(mark, d);
+            for (CEq* n = mark->m_Next; n && n->m_Type != EQ_ALIGN; n = n->m_Next) moveX(n, d);
+            CEq* prev = mark->m_Prev;
+            if (prev) {
+                if (mark->m_SubType == 1) {
+                    long g = mark->m_Rect.left - prev->m_Rect.right;
+                    if (g > 0)
+                        for (CEq* n = prev; n && n->m_Type != EQ_ALIGN; n = n->m_Prev) moveX(n, g);
+                }
+                prev->m_Flags &= ~EQF_DRAWN;
+            }
+        }
+        if (!mk.empty()) setLineRightFromLast(l);
+    }
+}
+
+void CEqLayout::eq_fix_align_center(CEq* box) {
+    if (!box) return;
+    long W = 0;
+    for (CEq* l = box->m_Child; l; l = l->m_Next) W = std::max<long>(W, wid(l));
+    for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        long w = wid(l);
+        l->m_Rect.left = static_cast<int32_t>((W - w) / 2);
+        l->m_Rect.right = static_cast<int32_t>(l->m_Rect.left + w);
+    }
+}
+
+void CEqLayout::eq_fix_align_right(CEq* box) {
+    if (!box) return;
+    long W = 0;
+    for (CEq* l = box->m_Child; l; l = l->m_Next) W = std::max<long>(W, wid(l));
+    size_t M = 0;
+    for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        long w = wid(l);
+        l->m_Rect.left = static_cast<int32_t>(W - w);
+        l->m_Rect.right = static_cast<int32_t>(l->m_Rect.left + w);
+        M = std::max(M, marksOf(l).size());
+    }
+    for (size_t j = 1; j <= M; ++j) {
+        long m = 100000;
+        for (CEq* l = box->m_Child; l; l = l->m_Next) {
+            std::vector<CEq*> mk = marksOf(l);
+            if (mk.size() < j) continue;
+            CEq* mark = mk[mk.size() - j];
+            long x = l->m_Rect.left + (mark->m_Prev ? mark->m_Prev->m_Rect.right : mark->m_Rect.left);
+            m = std::min(m, x);
+        }
+        for (CEq* l = box->m_Child; l; l = l->m_Next) {
+            std::vector<CEq*> mk = marksOf(l);
+            if (mk.size() < j) continue;
+            CEq* mark = mk[mk.size() - j];
+            long c;
+            if (CEq* prev = mark->m_Prev) {
+                moveX(mark, prev->m_Rect.right - mark->m_Rect.left);
+                mark->m_Flags &= ~EQF_DRAWN;
+                c = l->m_Rect.left + prev->m_Rect.right - m;
+            } else {
+                c = l->m_Rect.left + mark->m_Rect.left - m;
+            }
+            if (c != 0) {
+                for (CEq* n = mark->m_Next; n; n = n->m_Next) {
+                    moveX(n, c);
+                    n->m_Flags &= ~EQF_DRAWN;
+                }
+                if (CEq* last = lastChild(l)) {
+                    l->m_Rect.right = last->m_Rect.right + l->m_Rect.left;
+                    l->m_Frame.right = last->m_Frame.right + last->m_Rect.left;
+                }
+                moveX(l, -c);
+            }
+        }
+        long minLeft = 0;
+        for (CEq* l = box->m_Child; l; l = l->m_Next) minLeft = std::min<long>(minLeft, l->m_Rect.left);
+        if (minLeft < 0)
+            for (CEq* l = box->m_Child; l; l = l->m_Next) {
+                moveX(l, -minLeft);
+                l->m_Flags &= ~EQF_DRAWN;
+            }
+    }
+    box->m_Flags &= ~EQF_DRAWN;
+}
+
+void CEqLayout::eq_fix_align_At(CEq* box, short ch, bool s) {
+    if (!box) return;
+    long Q = 0;
+    std::vector<long> qs;
+    for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        long q = 0;
+        for (CEq* c = l->m_Child; c; c = c->m_Next) {
+            if (c->m_Type != EQ_CHAR) continue;
+            bool match = ci_code(c) == static_cast<unsigned>(ch);
+            if (!match && ch == 61) {
+                if (c->m_SubType == EQCHAR_ENGLISH && eqn_get_part_relation_tbl(c->m_Code) == 4) match = true;
+                if (c->m_SubType == EQCHAR_SYMBOL && eqn_get_part_symbol_tbl(c->m_Code) == 4) match = true;
+            }
+            if (!match) continue;
+            CEq* p = c->m_Prev;
+            if (p && (isStrutKind(p) || (p->m_Type == EQ_SPACE && static_cast<signed char>(p->m_SubType) == 0)))
+                continue;
+            q = c->m_Rect.left;
+            break;
+        }
+        qs.push_back(q);
+        Q = std::max(Q, q);
+    }
+    size_t i = 0;
+    for (CEq* l = box->m_Child; l; l = l->m_Next, ++i) {
+        long q = qs[i];
+        if (q == Q || (q == 0 && !s)) continue;
+        for (CEq* c = l->m_Child; c; c = c->m_Next) moveX(c, Q - q);
+        l->m_Flags &= ~EQF_DRAWN;
+        setLineRightFromLast(l);
+    }
+    eq_fix_align_left(box);
+}
+
+void CEqLayout::eq_fix_multibox(CEq* box) {
+    if (!box || !box->m_Child) return;
+    eq_get_font_info(box);
+    float p = level_pts(box->m_Size);
+    float w = sp(128, p);
+    bool small = box->m_Size == 1 || box->m_Size == 2 || box->m_Size == 4 || box->m_Size == 9 || box->m_Size == 10;
+    float Bp = sp(small ? 56 : 55, p), g = sp(small ? 66 : 65, p);
+    eq_fix_align(box, box->m_AlignH);
+
+    double h = box->m_Child->m_Baseline;
+    CEq* prev = nullptr;
+    int n = 0;
+    bool underline = false;
+    for (CEq* L = box->m_Child; L; L = L->m_Next, ++n) {
+        float a = CEqn::eq_get_value(L->m_LineSpaceAbove, p);
+        if (!prev && a < 0) a = 0;
+        float b = prev ? CEqn::eq_get_value(prev->m_LineSpaceBelow, p) : 0.0f;
+        long e = nearest(px(a + b));
+        moveY(L, static_cast<long>(h + e - L->m_Baseline) - L->m_Rect.top);
+        h = static_cast<long>(h + e + Bp);
+        if (g > 0 && prev && prev->m_Rect.bottom > L->m_Rect.top - g) {
+            long d = static_cast<long>(prev->m_Rect.bottom - L->m_Rect.top + g);
+            moveY(L, d);
+            h += d;
+        }
+        if (L->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) underline = true;
+        prev = L;
+    }
+    CEq* first = box->m_Child;
+    CEq* last = prev;
+    fix_frame(box);
+    int mode = static_cast<int>(raw(121));
+    bool byMode = !box->m_Parent && (mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 6);
+    if (!byMode) {
+        if (n % 2 == 1) {
+            CEq* mid = box->m_Child;
+            for (int i = 0; i < n / 2; ++i) mid = mid->m_Next;
+            box->m_Baseline = mid->m_Rect.top + mid->m_Baseline;
+        } else {
+            long a = ci_ascent(box), d = ci_descent(box);
+            box->m_Baseline = static_cast<int32_t>((box->m_Rect.bottom + box->m_Rect.top) / 2 + a - (a + d) / 2);
+        }
+    } else {
+        // The ink frame of this layout, not of the last one.
+        fix_rect(box);
+        switch (mode) {
+        case 1: box->m_Baseline = first->m_Rect.top + first->m_Baseline; break;
+        case 3: box->m_Baseline = last->m_Rect.top + last->m_Baseline; break;
+        case 4: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
+        case 5: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
+        default:
+            box->m_Baseline = static_cast<int32_t>(
+                nearest(box->m_Rect.top + (100.0 - raw(98)) / 100.0 * hgt(box->m_Frame)));
+            break;
+        }
+    }
+    fix_rect(box);
+    if (w > 0 && underline) {
+        box->m_Frame.left -= static_cast<int32_t>(w);
+        box->m_Frame.right += static_cast<int32_t>(w);
+    }
+    float above = CEqn::eq_get_value(first->m_LineSpaceAbove, p);
+    if (above > 0) box->m_Frame.top -= static_cast<int32_t>(px(above));
+    float below = CEqn::eq_get_value(last->m_LineSpaceBelow, p);
+    if (below > 0) box->m_Frame.bottom += static_cast<int32_t>(px(below));
+    box->m_Flags |= EQF_CALCED;
+    box->m_Flags &= ~EQF_RECALC;
+}

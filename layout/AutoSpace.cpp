@@ -1,0 +1,722 @@
+// Automatic spacing between neighbours of a row: neighbour classes, the gap
+// table, glyph side bearings, accents, script kerning and the typographic
+// exceptions.  Each function answers the advance from the left node's left
+// edge to the left edge of the right node.
+#include <algorithm>
+#include <cstdlib>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "layout/LayoutTables.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+namespace {
+
+constexpr unsigned kRowMinus = 373;
+constexpr unsigned kRowPlus = 502;
+
+bool isChar(const CEq* n, unsigned sub) { return n && n->m_Type == EQ_CHAR && n->m_SubType == sub; }
+bool isLatin(const CEq* n) { return isChar(n, EQCHAR_ENGLISH); }
+bool isTwoByte(const CEq* n) { return isChar(n, EQCHAR_TWOBYTE); }
+bool isSymbol(const CEq* n) { return isChar(n, EQCHAR_SYMBOL); }
+bool hasRelation(const CEq* n) { return (n->m_Flags & EQF_RELATION) != 0; }
+bool isFunc(const CEq* n) { return n->m_Style == EQSTYLE_FUNCTION; }
+bool isScriptLevel(EQSIZE s) { return s == 1 || s == 2 || s == 10; }
+bool ordinaryLike(int c) { return c == 0 || c == 9 || c == 10; }
+int tmpl(const CEq* n) { return static_cast<int>(n->m_SubType); }
+
+short latinClass(const CEq* n) { return eqn_get_part_relation_tbl(n->m_Code); }
+short symbolClass(const CEq* n) { return CEqLayout::eqn_get_part_symbol_tbl(n->m_Code); }
+
+// The looked-up class of a character (no override).
+short ownClass(const CEq* n) {
+    if (isLatin(n)) return latinClass(n);
+    if (isSymbol(n)) return symbolClass(n);
+    return 0;
+}
+
+short latinLeftClass(CEq* L) {
+    if (hasRelation(L)) return static_cast<short>(L->m_Relation);
+    short c = latinClass(L);
+    if (c == kClassBinary && !L->GetPrevWithWidth()) c = kClassUnary;
+    return c;
+}
+
+short symbolLeftClass(CEq* L) {
+    if (hasRelation(L)) return static_cast<short>(L->m_Relation);
+    short c = symbolClass(L);
+    if (c != kClassBinary) return c;
+    if (!L->GetPrevWithWidth()) return kClassUnary;
+    CEq* P = L->m_Prev;
+    if (P && P->m_Type == EQ_CHAR) {
+        short pc = ownClass(P);
+        if ((isSymbol(P) || isLatin(P)) && (pc == 3 || pc == 4 || pc == 5)) return kClassUnary;
+    }
+    return c;
+}
+
+short rightClassAfter(CEq* L, CEq* R, short rclass) {
+    if (hasRelation(R)) return static_cast<short>(R->m_Relation);
+    short lc = ownClass(L);
+    if (rclass == kClassBinary && (lc == 3 || lc == 4 || lc == 5)) return kClassUnary;
+    return rclass;
+}
+
+bool isChargeSign(const CEq* n) {
+    return isSymbol(n) && (n->m_Code == kRowMinus || n->m_Code == kRowPlus) && isScriptLevel(n->m_Size);
+}
+
+CEq* firstAccentOrNull(CEq* n) { return n->m_Type == EQ_CHAR ? n->m_AccentInfo.m_First : nullptr; }
+bool hasLeftAccent(CEq* n) { return n->m_Type == EQ_CHAR && n->m_AccentInfo.m_Left; }
+bool hasRightAccent(CEq* n) { return n->m_Type == EQ_CHAR && n->m_AccentInfo.m_Right; }
+
+// Horizontal offset of a node inside an ancestor template.
+long offsetInside(CEq* n, CEq* t) {
+    long o = 0;
+    for (CEq* p = n; p && p != t; p = p->m_Parent) o += p->m_Rect.left;
+    return o;
+}
+
+CEq* firstWithWidth(CEq* box) {
+    for (CEq* c = box->m_Child; c; c = c->m_Next)
+        if (!isZeroWidthKind(c)) return c;
+    return nullptr;
+}
+CEq* lastWithWidth(CEq* box) {
+    CEq* last = box->m_Child;
+    if (!last) return nullptr;
+    while (last->m_Next) last = last->m_Next;
+    for (CEq* c = last; c; c = c->m_Prev)
+        if (!isZeroWidthKind(c)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The shared state of one character pair.
+struct Pair {
+    CEqLayout& lay;
+    CEq* L;
+    CEq* R;
+    float v;        // points of the row's level
+    EQSIZE row;     // the row's level
+    bool noSpace;
+    int F;          // space kind of gap byte 121 (0 when spacing is off)
+    bool opt4, opt8;
+
+    Pair(CEqLayout& l, CEq* left, CEq* right) : lay(l), L(left), R(right) {
+        row = L->m_Parent ? L->m_Parent->m_Size : 0;
+        v = lay.level_pts(row);
+        noSpace = L->m_Size <= 7 && lay.gap_byte(123 + static_cast<int>(L->m_Size)) == 1;
+        F = noSpace ? 0 : lay.gap_byte(121);
+        opt4 = (lay.gap_byte(131) & 4) != 0;
+        opt8 = (lay.gap_byte(131) & 8) != 0;
+    }
+    bool scriptOpt4() const { return isScriptLevel(L->m_Size) && opt4; }
+    float spaceW(int k) const { return lay.space_width(k, lay.px(v)); }
+    int gap(int a, int b) const {
+        if (noSpace) return 0;
+        if (a < 0 || a > 8) a = 0;
+        if (b < 0 || b > 8) b = 0;
+        return lay.gap_byte(11 * a + b);
+    }
+    void takeLarger(int& k) const {
+        if (spaceW(F) > spaceW(k)) k = F;
+    }
+    // Step 5 of the character pairs: ink gap and the table space.
+    void inkAndSpace(int k, long& h, long& r) const {
+        h = R->m_Frame.left + (wid(L) - L->m_Frame.right);
+        double w = spaceW(k);
+        if (row != 0 && row != 3) w = w * v / lay.full_size();
+        r = CEqLayout::nearest(w);
+        if (r < 0)
+            h += r;
+        else
+            h = std::max(h, r);
+    }
+    long ruleA(long h, long r) const {
+        if (firstAccentOrNull(L)) {
+            long t = hasRightAccent(L) ? lay.rsp(102, v) : 0;
+            if (!hasLeftAccent(R)) {
+                if (wid(L) != wid(L->m_Frame) || R->m_Frame.left != 0) return r + t + ci_lsb(R) + wid(L);
+                return h + t + ci_width(L) - ci_lsb(L) + ci_lsb(R);
+            }
+        } else if (!hasLeftAccent(R)) {
+            return h + ci_width(L) - ci_lsb(L) + ci_lsb(R);
+        }
+        return wid(L) + lay.rsp(102, v);
+    }
+    long ruleB(long h, long r) const {
+        if (firstAccentOrNull(L)) {
+            long t = hasRightAccent(L) ? lay.rsp(102, v) : 0;
+            if (wid(L->m_Frame) != wid(L) || R->m_Frame.left != 0)
+                return firstAccentOrNull(R) ? t + wid(L) : r + t + wid(L) + ci_lsb(R);
+            h += t;
+        }
+        return h + ci_width(L) - ci_lsb(L) + ci_lsb(R);
+    }
+};
+
+// The advance of a character that follows a horizontal strut is the strut's.
+bool strutAdvance(CEq* L, long& adv) {
+    if (L->m_Prev && L->m_Prev->m_Type == EQ_MATHSTRUCT_H) {
+        adv = wid(L->m_Prev->m_Frame);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+long CEqLayout::eq_fix_auto_space(CEq* node) {
+    if (!node || isZeroWidthKind(node)) return 0;
+    return __eq_fix_auto_space(node, node->GetNextWithWidth());
+}
+
+long CEqLayout::__eq_fix_auto_space(CEq* L, CEq* R) {
+    if (!L || !L->m_Parent) return 0;
+    if (!R) {
+        if (L->m_Type == EQ_CHAR && raw(123) == 1.0f)
+            return std::max<long>(wid(L), ci_width(L) - ci_lsb(L));
+        return wid(L);
+    }
+    if (L->m_Type == EQ_TEMPLATE) {
+        if (R->m_Type == EQ_TEMPLATE) return eq_fix_template_template(L, R);
+        if (isLatin(R)) return eq_fix_template_english(L, R);
+        if (isTwoByte(R)) return eq_fix_template_twobyte(L, R);
+        if (isSymbol(R)) return eq_fix_template_symbol(L, R);
+        if (R->m_Type == EQ_SPACE) {
+            int k = static_cast<signed char>(R->m_SubType);
+            if (k >= 30 && k <= 39) return wid(L) + static_cast<long>(space_width(k, px(level_pts(L->m_Parent->m_Size))));
+            if (k != 0) return wid(L);
+            return static_cast<long>(wid(L) - view_rate() / 100.0f);
+        }
+        return wid(L);
+    }
+    if (L->m_Type == EQ_CHAR && L->m_SubType <= EQCHAR_SYMBOL) {
+        bool known = R->m_Type == EQ_TEMPLATE || (R->m_Type == EQ_CHAR && R->m_SubType <= EQCHAR_SYMBOL);
+        if (known) {
+            if (isLatin(L)) {
+                if (R->m_Type == EQ_TEMPLATE) return eq_fix_english_template(L, R);
+                if (isLatin(R)) return eq_fix_english_english(L, R);
+                if (isTwoByte(R)) return eq_fix_english_twobyte(L, R);
+                return eq_fix_english_symbol(L, R);
+            }
+            if (isTwoByte(L)) {
+                if (R->m_Type == EQ_TEMPLATE) return eq_fix_twobyte_template(L, R);
+                if (isLatin(R)) return eq_fix_twobyte_english(L, R);
+                if (isTwoByte(R)) return eq_fix_twobyte_twobyte(L, R);
+                return eq_fix_twobyte_symbol(L, R);
+            }
+            if (R->m_Type == EQ_TEMPLATE) return eq_fix_symbol_template(L, R);
+            if (isLatin(R)) return eq_fix_symbol_english(L, R);
+            if (isTwoByte(R)) return eq_fix_symbol_twobyte(L, R);
+            return eq_fix_symbol_symbol(L, R);
+        }
+        if (R->m_Type == EQ_SPACE) {
+            if (static_cast<signed char>(R->m_SubType) == 0) return static_cast<long>(wid(L) - view_rate() / 100.0f);
+            return wid(L);
+        }
+        return wid(L);
+    }
+    if (L->m_Type == EQ_SPACE) return L->m_Rect.right - L->m_Rect.left;
+    if (L->m_Type == EQ_MATHSTRUCT_H && R->m_Type != EQ_CHAR) return wid(L->m_Frame);
+    return wid(L);
+}
+
+// ---- character followed by character ----
+
+long CEqLayout::eq_fix_english_english(CEq* L, CEq* R) {
+    if (!isLatin(L) || !isLatin(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = latinLeftClass(L);
+    int b = rightClassAfter(L, R, latinClass(R));
+    if (p.opt8) {
+        if (!hasRelation(R) && latinClass(L) == kClassDigit && R->m_Code == ',') b = 0;
+        if (!hasRelation(L) && L->m_Code == ',' && latinClass(R) == kClassDigit) a = 0;
+    }
+    int k = p.gap(a, b);
+    if (ordinaryLike(a) && ordinaryLike(b)) {
+        bool fl = isFunc(L), fr = isFunc(R);
+        if (fl && fr) {
+            if (!p.scriptOpt4()) k = p.noSpace ? 0 : gap_byte(122);
+        } else if (fl != fr) {
+            if (!p.scriptOpt4()) p.takeLarger(k);
+        }
+    }
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleA(h, r);
+}
+
+long CEqLayout::eq_fix_english_twobyte(CEq* L, CEq* R) {
+    if (!isLatin(L) || !isTwoByte(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = latinLeftClass(L);
+    int b = hasRelation(R) ? R->m_Relation : 0;
+    int k = p.gap(a, b);
+    if (isFunc(L) && !p.scriptOpt4()) p.takeLarger(k);
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleA(h, r);
+}
+
+long CEqLayout::eq_fix_english_symbol(CEq* L, CEq* R) {
+    if (!isLatin(L) || !isSymbol(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = latinLeftClass(L);
+    int b;
+    if (!hasRelation(R) && isChargeSign(R) && !R->GetNextWithWidth())
+        b = 0;
+    else
+        b = rightClassAfter(L, R, symbolClass(R));
+    int k = p.gap(a, b);
+    if (ordinaryLike(b) && isFunc(L) && !p.scriptOpt4()) p.takeLarger(k);
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleA(h, r);
+}
+
+long CEqLayout::eq_fix_twobyte_english(CEq* L, CEq* R) {
+    if (!isTwoByte(L) || !isLatin(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = hasRelation(L) ? L->m_Relation : 0;
+    int b = hasRelation(R) ? R->m_Relation : latinClass(R);
+    int k = p.gap(a, b);
+    if (isFunc(R) && !p.scriptOpt4()) p.takeLarger(k);
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleB(h, r);
+}
+
+long CEqLayout::eq_fix_twobyte_twobyte(CEq* L, CEq* R) {
+    if (!isTwoByte(L) || !isTwoByte(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = hasRelation(L) ? L->m_Relation : 0;
+    int b = hasRelation(R) ? R->m_Relation : 0;
+    int k = p.gap(a, b);
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleB(h, r);
+}
+
+long CEqLayout::eq_fix_twobyte_symbol(CEq* L, CEq* R) {
+    if (!isTwoByte(L) || !isSymbol(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = hasRelation(L) ? L->m_Relation : 0;
+    int b = hasRelation(R) ? R->m_Relation : symbolClass(R);
+    int k = p.gap(a, b);
+    if (k == 0 && isFunc(L) && !p.scriptOpt4() && p.spaceW(p.F) > 0) k = p.F;
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleB(h, r);
+}
+
+long CEqLayout::eq_fix_symbol_english(CEq* L, CEq* R) {
+    if (!isSymbol(L) || !isLatin(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a;
+    if (!hasRelation(L) && isChargeSign(L) && !L->GetPrevWithWidth())
+        a = 0;
+    else
+        a = symbolLeftClass(L);
+    int b = rightClassAfter(L, R, latinClass(R));
+    int k = p.gap(a, b);
+    if (ordinaryLike(a) && isFunc(R) && !p.scriptOpt4()) p.takeLarger(k);
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleB(h, r);
+}
+
+long CEqLayout::eq_fix_symbol_twobyte(CEq* L, CEq* R) {
+    if (!isSymbol(L) || !isTwoByte(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = symbolLeftClass(L);
+    int b = hasRelation(R) ? R->m_Relation : 0;
+    int k = p.gap(a, b);
+    if (k == 0 && isFunc(L) && !p.scriptOpt4() && p.spaceW(p.F) > 0) k = p.F;
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleB(h, r);
+}
+
+long CEqLayout::eq_fix_symbol_symbol(CEq* L, CEq* R) {
+    if (!isSymbol(L) || !isSymbol(R)) return 0;
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(*this, L, R);
+    int a = symbolLeftClass(L);
+    int b = rightClassAfter(L, R, symbolClass(R));
+    int k = p.gap(a, b);
+    long h, r;
+    p.inkAndSpace(k, h, r);
+    return p.ruleB(h, r);
+}
+
+// ---- character followed by a template ----
+
+namespace {
+
+bool baseFirstKind(CEqLayout& lay, int k) {
+    if ((k >= 21 && k <= 23) || (k >= 48 && k <= 50)) return true;
+    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(143) == 1.0f;
+}
+bool baseLastKind(CEqLayout& lay, int k) {
+    if ((k >= 21 && k <= 23) || (k >= 30 && k <= 39) || (k >= 48 && k <= 50)) return true;
+    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(143) == 1.0f;
+}
+
+// The first box of a template's first slot; null when missing.  usable is
+// false when that box is a line of a multi-line box or a matrix cell.
+CEq* templateFirstBox(CEqn& eqn, CEq* t, bool& usable) {
+    usable = false;
+    CEq* fb = t->m_Child ? eqn.eq_get_first_box(t->m_Child) : nullptr;
+    if (!fb) return nullptr;
+    usable = !(fb->m_Parent && (fb->m_Parent->m_Type == EQ_MULTIBOX || fb->m_Parent->m_Type == EQ_ROWBOX));
+    return fb;
+}
+
+}  // namespace
+
+static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
+    long adv;
+    if (strutAdvance(L, adv)) return adv;
+    Pair p(lay, L, T);
+    const float v = p.v;
+    const long p15 = lay.rsp(15, v), p62 = lay.rsp(62, v);
+    const int kind = tmpl(T);
+
+    if (baseFirstKind(lay, kind)) {
+        bool usable;
+        CEq* fb = templateFirstBox(lay.eqn(), T, usable);
+        if (fb && usable && fb->m_Child) {
+            CEq* I = firstWithWidth(fb);
+            if (I && I != T) {
+                long a = lay.__eq_fix_auto_space(L, I);
+                long o = offsetInside(I, T);
+                return static_cast<uint32_t>(o) < static_cast<uint32_t>(a) ? a : wid(L);
+            }
+        }
+    }
+
+    int lclass;
+    if (isLatin(L))
+        lclass = latinLeftClass(L);
+    else if (isSymbol(L))
+        lclass = symbolLeftClass(L);
+    else
+        lclass = hasRelation(L) ? L->m_Relation : 0;
+
+    long h = 0;
+    bool scripted = false;
+    if (kind >= 15 && kind <= 20) {
+        if (isLatin(L) && ordinaryLike(lclass)) {
+            short face = lay.font_face(L);
+            short fs = static_cast<short>(CEqLayout::nearest(lay.font_view_size(L)));
+            auto wt = [&](bool sup) {
+                float e = script_weight(sup, L->m_Code, face, true);
+                return static_cast<long>(CEqLayout::nearest(lay.fix_get_script_weight(fs, e)));
+            };
+            long wsup = wt(true), wsub = wt(false);
+            switch (kind) {
+            case 15: h = std::max(p15, p62) - std::min(wsup, wsub); break;
+            case 16: h = p62 - wsub; break;
+            case 17: h = p15 - wsup; break;
+            case 18: h = std::max(p15, p62); break;
+            case 19: h = p62; break;
+            default: h = p15; break;
+            }
+            scripted = true;
+        } else if (isTwoByte(L) || (isSymbol(L) && ordinaryLike(lclass))) {
+            switch (kind) {
+            case 15: case 18: h = std::max(p15, p62); break;
+            case 16: case 19: h = p62; break;
+            default: h = p15; break;
+            }
+            scripted = true;
+        }
+    }
+    if (!scripted) {
+        int k = p.gap(lclass, temp_left_class(static_cast<unsigned>(kind)));
+        if (isLatin(L) && isFunc(L) && !p.scriptOpt4()) p.takeLarger(k);
+        double w = p.spaceW(k);
+        if (p.row != 0 && p.row != 3) w = w * v / lay.full_size();
+        h = CEqLayout::nearest(w);
+    }
+
+    if (firstAccentOrNull(L)) {
+        long t = hasRightAccent(L) ? lay.rsp(102, v) : 0;
+        if (kind != 16) {
+            h += t;
+            if (wid(L) != wid(L->m_Frame)) return h + wid(L);
+        } else if (hasLeftAccent(L)) {
+            h += lay.rsp(101, v) + L->m_AccentInfo.m_Left->m_Rect.right;
+        }
+    }
+    return h + ci_width(L) - ci_lsb(L);
+}
+
+long CEqLayout::eq_fix_english_template(CEq* L, CEq* R) {
+    if (!isLatin(L) || !R || R->m_Type != EQ_TEMPLATE) return 0;
+    return charTemplate(*this, L, R);
+}
+long CEqLayout::eq_fix_twobyte_template(CEq* L, CEq* R) {
+    if (!isTwoByte(L) || !R || R->m_Type != EQ_TEMPLATE) return 0;
+    return charTemplate(*this, L, R);
+}
+long CEqLayout::eq_fix_symbol_template(CEq* L, CEq* R) {
+    if (!isSymbol(L) || !R || R->m_Type != EQ_TEMPLATE) return 0;
+    return charTemplate(*this, L, R);
+}
+
+// ---- template followed by a character ----
+
+static long subscriptAfterAccent(CEqLayout& lay, CEq* T) {
+    CEq* pc = T->m_Prev;
+    if (!pc || pc->m_Type != EQ_CHAR || !pc->m_AccentInfo.m_Right) return 0;
+    long et = isLatin(pc) ? lay.eq_fix_english_template(pc, T) : 0;
+    long D = wid(pc) - et - wid(T);
+    return D > 0 ? D : 0;
+}
+
+static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
+    const float v = lay.level_pts(T->m_Parent ? T->m_Parent->m_Size : 0);
+    const EQSIZE row = T->m_Parent ? T->m_Parent->m_Size : 0;
+    const long p16 = lay.rsp(16, v), p63 = lay.rsp(63, v), p103 = lay.rsp(103, v), p104 = lay.rsp(104, v);
+    const int kind = tmpl(T);
+
+    if (baseLastKind(lay, kind)) {
+        bool usable;
+        CEq* fb = templateFirstBox(lay.eqn(), T, usable);
+        if (fb && usable && fb->m_Child) {
+            CEq* I = lastWithWidth(fb);
+            if (I && I != T) {
+                long a = lay.__eq_fix_auto_space(I, R);
+                long o = offsetInside(I, T);
+                long u = kind == 50 ? lay.rsp(102, v) + ci_lsb(R) : 0;
+                long W = wid(T);
+                return static_cast<uint32_t>(W - o) < static_cast<uint32_t>(a) ? u + o + a : u + W;
+            }
+        }
+    }
+
+    long g = 0;
+    bool scripted = false;
+    if (kind >= 15 && kind <= 20 && !isSymbol(R)) {
+        if (isLatin(R)) {
+            int c = hasRelation(R) ? R->m_Relation : latinClass(R);
+            if (ordinaryLike(c) && !isFunc(R)) {
+                short face = lay.font_face(R);
+                short fs = static_cast<short>(CEqLayout::nearest(lay.font_view_size(R)));
+                auto wt = [&](bool sup) {
+                    float e = script_weight(sup, R->m_Code, face, false);
+                    return static_cast<long>(CEqLayout::nearest(lay.fix_get_script_weight(fs, e)));
+                };
+                long wsup = wt(true), wsub = wt(false);
+                switch (kind) {
+                case 15: g = std::max(p16, p63); break;
+                case 16: g = p63; break;
+                case 17: g = p16; break;
+                case 18: g = std::max(p103, p104) - std::min(wsup, wsub); break;
+                case 19: g = p104 - wsub; break;
+                default: g = p103 - wsup; break;
+                }
+                scripted = true;
+            }
+        } else {
+            switch (kind) {
+            case 15: g = std::max(p16, p63); break;
+            case 16: g = p63; break;
+            case 17: g = p16; break;
+            case 18: g = std::max(p103, p104); break;
+            case 19: g = p104; break;
+            default: g = p103; break;
+            }
+            scripted = true;
+        }
+    }
+    if (!scripted) {
+        bool noSpace = T->m_Size <= 7 && lay.gap_byte(123 + static_cast<int>(T->m_Size)) == 1;
+        int rc = hasRelation(R) ? R->m_Relation : isLatin(R) ? latinClass(R) : isTwoByte(R) ? 0 : symbolClass(R);
+        int a = temp_right_class(static_cast<unsigned>(kind));
+        if (rc < 0 || rc > 8) rc = 0;
+        if (a < 0 || a > 8) a = 0;
+        int k = noSpace ? 0 : lay.gap_byte(11 * a + rc);
+        if (isLatin(R) && isFunc(R) && !(isScriptLevel(T->m_Size) && (lay.gap_byte(131) & 4))) {
+            int F = noSpace ? 0 : lay.gap_byte(121);
+            if (lay.space_width(F, lay.px(v)) > lay.space_width(k, lay.px(v))) k = F;
+        }
+        double w = lay.space_width(k, lay.px(v));
+        if (row != 0 && row != 3) w = w * v / lay.full_size();
+        long r = CEqLayout::nearest(w);
+        g = R->m_Frame.left;
+        if (r < 0)
+            g += r;
+        else
+            g = std::max(g, r);
+        if (kind == 50) g += lay.rsp(102, v);
+    }
+    if (kind == 16) g += subscriptAfterAccent(lay, T);
+    return wid(T) + g + ci_lsb(R);
+}
+
+long CEqLayout::eq_fix_template_english(CEq* L, CEq* R) {
+    if (!L || L->m_Type != EQ_TEMPLATE || !isLatin(R)) return 0;
+    return templateChar(*this, L, R);
+}
+long CEqLayout::eq_fix_template_twobyte(CEq* L, CEq* R) {
+    if (!L || L->m_Type != EQ_TEMPLATE || !isTwoByte(R)) return 0;
+    return templateChar(*this, L, R);
+}
+long CEqLayout::eq_fix_template_symbol(CEq* L, CEq* R) {
+    if (!L || L->m_Type != EQ_TEMPLATE || !isSymbol(R)) return 0;
+    return templateChar(*this, L, R);
+}
+
+// ---- template followed by a template ----
+
+long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
+    if (!L || !R || L->m_Type != EQ_TEMPLATE || R->m_Type != EQ_TEMPLATE) return 0;
+    const EQSIZE row = L->m_Parent ? L->m_Parent->m_Size : 0;
+    const float v = level_pts(row);
+    const long p89 = rsp(89, v), p90 = rsp(90, v), p16 = rsp(16, v), p63 = rsp(63, v);
+    const long p115 = rsp(115, v), p116 = rsp(116, v);
+    const int lk = tmpl(L), rk = tmpl(R);
+
+    if (lk == 57 && rk == 57) {
+        CEq* lf = slot(L, 1);
+        CEq* rf = slot(R, 1);
+        if (lf && rf && lf->m_ShapeStyle <= 6 && rf->m_ShapeStyle <= 6) return wid(L);
+    }
+
+    CEq* li = nullptr;
+    CEq* ri = nullptr;
+    bool haveItems = false;
+    auto itemOf = [&](CEq* t, bool last, CEq*& item) -> bool {
+        bool usable;
+        CEq* fb = templateFirstBox(m_Eqn, t, usable);
+        if (!fb || !usable) {
+            item = t;
+            return true;
+        }
+        item = last ? lastWithWidth(fb) : firstWithWidth(fb);
+        return item != nullptr;
+    };
+    if (baseLastKind(*this, lk)) {
+        haveItems = itemOf(L, true, li);
+        ri = R;
+    } else if (baseFirstKind(*this, rk)) {
+        li = L;
+        haveItems = itemOf(R, false, ri);
+    }
+    if (haveItems && li && ri && !(li == L && ri == R)) {
+        long a = __eq_fix_auto_space(li, ri);
+        long o = li == L ? 0 : offsetInside(li, L);
+        long u = (lk == 50 && rk != 16) ? rsp(102, v) : 0;
+        long W = wid(L);
+        return u + (static_cast<uint32_t>(W - o) < static_cast<uint32_t>(a) ? o + a : W);
+    }
+
+    if (lk == 16 && rk == 17) return std::max<long>(0, wid(L) + rsp(118, v));
+
+    bool noSpace = L->m_Size <= 7 && gap_byte(123 + static_cast<int>(L->m_Size)) == 1;
+    int a = temp_right_class(static_cast<unsigned>(lk));
+    int b = temp_left_class(static_cast<unsigned>(rk));
+    int k = noSpace ? 0 : gap_byte(11 * std::clamp(a, 0, 8) + std::clamp(b, 0, 8));
+    long g = nearest(space_width(k, px(v)));
+    if (lk == 15) g += std::max(p63, p16);
+    else if (lk == 16) g += p63;
+    else if (lk == 17) g += p16;
+
+    bool curved = isRightSideCurvedFence(L);
+    if (rk == 15 || rk == 18) g = curved ? std::max(p116, p115) : std::max(p90, p89);
+    else if (rk == 16 || rk == 19) g = curved ? p116 : p90;
+    else if (rk == 17 || rk == 20) g = curved ? p115 : p89;
+
+    if (lk == 50 && rk != 16) g += rsp(102, v);
+    if (lk == 16) g += subscriptAfterAccent(*this, L);
+
+    if (temp_right_class(static_cast<unsigned>(lk)) != 0 && row != 0 && row != 3)
+        return static_cast<long>(g * v / full_size() + wid(L));
+    return g + wid(L);
+}
+
+// ---- decorations at the top or bottom of a row ----
+
+bool CEqLayout::is_over_bar_or_arrow_inside(CEq* box, long& y) {
+    if (!box || !box->m_Child) return false;
+    long yy = 99999, b = 99999, m = 99999;
+    bool found = false;
+    for (CEq* c = box->m_Child; c; c = c->m_Next) {
+        CEq* s1 = (isTemplate(c, 44) || isTemplate(c, 46)) ? slot(c, 1) : nullptr;
+        if (s1) {
+            found = true;
+            long val = static_cast<long>(c->m_Rect.top) + s1->m_Rect.top + s1->m_Baseline;
+            if (val < yy) {
+                yy = val;
+                b = std::min<long>(b, c->m_Rect.top + c->m_Frame.top);
+            }
+        } else {
+            m = std::min<long>(m, c->m_Rect.top + c->m_Frame.top);
+        }
+    }
+    if (found && m >= b) {
+        y = yy;
+        return true;
+    }
+    return false;
+}
+
+bool CEqLayout::is_under_bar_or_arrow_inside(CEq* box, long& y) {
+    if (!box || !box->m_Child) return false;
+    long yy = -99999, b = -99999, m = -99999;
+    bool found = false;
+    for (CEq* c = box->m_Child; c; c = c->m_Next) {
+        CEq* s1 = (isTemplate(c, 43) || isTemplate(c, 45)) ? slot(c, 1) : nullptr;
+        if (s1) {
+            found = true;
+            long val = static_cast<long>(c->m_Rect.top) + s1->m_Rect.top + s1->m_Baseline;
+            if (val > yy) {
+                yy = val;
+                b = std::max<long>(b, c->m_Rect.top + c->m_Frame.bottom);
+            }
+        } else {
+            m = std::max<long>(m, c->m_Rect.top + c->m_Frame.bottom);
+        }
+    }
+    if (found && b >= m) {
+        y = yy;
+        return true;
+    }
+    return false;
+}
+
+bool CEqLayout::isRightSideCurvedFence(CEq* n) {
+    if (!n || n->m_Type != EQ_TEMPLATE) return false;
+    CEq* d = nullptr;
+    if (n->m_SubType == 2)
+        d = slot(n, 1);
+    else if (n->m_SubType == 0)
+        d = slot(n, 2);
+    return d && d->m_Type == EQ_VARIABLE && (d->m_SubType == 4 || d->m_SubType == 8 || d->m_SubType == 10);
+}

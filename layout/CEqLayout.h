@@ -1,0 +1,271 @@
+// The layout engine of an equation: measures and places every node of the
+// tree, bottom-up.  A CEqLayout is a light view over one equation object; it
+// keeps no state of its own between calls, so it may be made whenever needed.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "layout/LayoutMetrics.h"
+#include "model/CEq.h"
+#include "model/EqTypes.h"
+
+class CEqn;
+
+class CEqLayout {
+public:
+    explicit CEqLayout(CEqn& eqn) : m_Eqn(eqn) {}
+
+    CEqn& eqn() { return m_Eqn; }
+
+    // ---- driver ----
+    void eq_calc_all(CEq* node);
+    void eq_calc(CEq* node);
+    void __eq_calc_all(CEq* node);
+    void __eq_calc(CEq* node);
+    void eq_fixed(CEq* node);
+    void restore_slot(CEq* slot);
+    void fix_frame(CEq* node);
+    void fix_rect(CEq* node);
+    // The ink frame of a row whose children before `from` kept their places.
+    void fix_rect_row(CEq* box, CEq* from);
+    void finish_rect(CEq* node, HRect f);
+    void set_recalc_flag(CEq* node);
+    static void eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set);
+    static void clear_added_flag(CEq* node);
+    static void clear_calced_flag(CEq* node);
+    static void clear_recalc_flag(CEq* node);
+
+    using FixFn = void (*)(CEqLayout&, CEq*);
+    static const FixFn fix_action[64];
+
+    // ---- default sizes and styles of slots ----
+    void set_default(EQSIZE size, CEq* node);
+    void set_default_style(EQSIZE size, CEq* node);
+    void set_default_style_box(EQSIZE size, CEq* node);
+    void set_default_style_multibox(EQSIZE size, CEq* node);
+    using DefaultFn = void (*)(CEqLayout&, EQSIZE, CEq*);
+    static const DefaultFn __set_default_style[64];
+
+    // ---- automatic spacing ----
+    long eq_fix_auto_space(CEq* node);
+    long __eq_fix_auto_space(CEq* left, CEq* right);
+    long eq_fix_english_english(CEq* l, CEq* r);
+    long eq_fix_english_twobyte(CEq* l, CEq* r);
+    long eq_fix_english_symbol(CEq* l, CEq* r);
+    long eq_fix_english_template(CEq* l, CEq* r);
+    long eq_fix_twobyte_english(CEq* l, CEq* r);
+    long eq_fix_twobyte_twobyte(CEq* l, CEq* r);
+    long eq_fix_twobyte_symbol(CEq* l, CEq* r);
+    long eq_fix_twobyte_template(CEq* l, CEq* r);
+    long eq_fix_symbol_english(CEq* l, CEq* r);
+    long eq_fix_symbol_twobyte(CEq* l, CEq* r);
+    long eq_fix_symbol_symbol(CEq* l, CEq* r);
+    long eq_fix_symbol_template(CEq* l, CEq* r);
+    long eq_fix_template_english(CEq* l, CEq* r);
+    long eq_fix_template_twobyte(CEq* l, CEq* r);
+    long eq_fix_template_symbol(CEq* l, CEq* r);
+    long eq_fix_template_template(CEq* l, CEq* r);
+    bool is_over_bar_or_arrow_inside(CEq* box, long& y);
+    bool is_under_bar_or_arrow_inside(CEq* box, long& y);
+    static bool isRightSideCurvedFence(CEq* node);
+
+    // ---- per-template layouts ----
+    void eq_fix_left_accent(CEq*);
+    void eq_fix_upper_accent(CEq*);
+    void eq_fix_right_accent(CEq*);
+    void eq_fix_accent(CEq*);
+    void eq_fix_longarrow_under_over_box(CEq*);
+    void eq_fix_longarrow_under_box(CEq*);
+    void eq_fix_longarrow_over_box(CEq*);
+    void eq_fix_underarrow(CEq*);
+    void eq_fix_overarrow(CEq*);
+    void eq_fix_centerarrow(CEq*);
+    void eq_fix_box(CEq*);
+    void eq_fix_equation(CEq*);
+    void eq_fix_left_right(CEq*);
+    void eq_fix_left(CEq*);
+    void eq_fix_right(CEq*);
+    void eq_fix_mid(CEq*);
+    void eq_fix_upper_horizontal(CEq*);
+    void eq_fix_lower_horizontal(CEq*);
+    void eq_fix_vertical_fraction(CEq*);
+    void eq_fix_diagonal_fraction(CEq*);
+    void eq_fix_slash_fraction(CEq*);
+    void eq_fix_buildrel(CEq*);
+    void eq_fix_division(CEq*);
+    void eq_fix_division_quotient(CEq*);
+    void eq_fix_rdivision(CEq*);
+    void eq_fix_rdivision_quotient(CEq*);
+    void eq_fix_angle_division(CEq*);
+    void eq_fix_matrix(CEq*);
+    void eq_fix_align(CEq*, EQALIGN_H);
+    void eq_fix_align_left(CEq*);
+    void eq_fix_align_center(CEq*);
+    void eq_fix_align_right(CEq*);
+    void eq_fix_align_At(CEq*, short ch, bool s);
+    void eq_fix_multibox(CEq*);
+    void eq_fix_negate(CEq*);
+    void eq_fix_subscript_superscript(CEq*);
+    void eq_fix_subscript(CEq*);
+    void eq_fix_superscript(CEq*);
+    void eq_fix_lsubscript_lsuperscript(CEq*);
+    void eq_fix_lsubscript(CEq*);
+    void eq_fix_lsuperscript(CEq*);
+    float fix_get_script_weight(short size, float entry);
+    void eq_fix_under_over_script(CEq*);
+    void eq_fix_under_script(CEq*);
+    void eq_fix_over_script(CEq*);
+    void eq_fix_op_sub_super(CEq*);
+    void eq_fix_op_sub(CEq*);
+    void eq_fix_op_super(CEq*);
+    void eq_fix_op_under_over(CEq*);
+    void eq_fix_op_under(CEq*);
+    void eq_fix_op_over(CEq*);
+    void eq_fix_op_box(CEq*);
+    void eq_fix_op_sub_box(CEq*);
+    void eq_fix_op_sub_super_box(CEq*);
+    void eq_fix_op_under_box(CEq*);
+    void eq_fix_op_under_over_box(CEq*);
+    void eq_fix_int_box(CEq*);
+    void eq_fix_int_sub_box(CEq*);
+    void eq_fix_int_sub_super_box(CEq*);
+    void eq_fix_int_under_box(CEq*);
+    void eq_fix_int_under_over_box(CEq*);
+    void eq_fix_sqrt(CEq*);
+    void eq_fix_root_of(CEq*);
+    void eq_fix_rsqrt(CEq*);
+    void eq_fix_rroot_of(CEq*);
+    void eq_fix_templ_box(CEq*);
+    void eq_fix_templ_box_slot(CEq*);
+    void eq_fix_under(CEq*);
+    void eq_fix_over(CEq*);
+    void eq_fix_wide(CEq*);
+
+    // ---- leaf sizes ----
+    static EQSIZE eq_size_script(EQSIZE level);
+    static EQSIZE eq_size_symbol(EQSIZE level);
+    int eq_size_line(CEq* node);
+    void eq_size_box(CEq*);
+    void eq_size_char(CEq*);
+    void eq_size_english(CEq*);
+    void eq_size_twobyte(CEq*);
+    void eq_size_symbol(CEq*);
+    void eq_size_accent(CEq*);
+    void eq_size_large_symbol(CEq*);
+    void eq_size_wide_symbol(CEq*);
+    void eq_size_integral(CEq*);
+    void eq_size_space(CEq*);
+    void eq_size_mathstruct(CEq*);
+    void eq_size_mathstruct_ascent(CEq*);
+    void eq_size_mathstruct_descent(CEq*);
+    void eq_size_mathstruct_h(CEq*);
+    void eq_size_hfill(CEq*);
+    void eq_size_align(CEq*);
+    void eq_size_tab(CEq*);
+    void eq_size_vphantom(CEq*);
+    void eq_size_hphantom(CEq*);
+
+    // ---- automatic math style ----
+    void eq_check_all_math_style(CEq* box);
+    CEq* eq_check_math_style(CEq* box, CEq* node);
+    CEq* ___check_math_style(CEq* box, CEq* node);
+    bool eq_is_function(CEq* node, long& pos, long& len);
+    static bool isFirstCharUpperForWord(CEq* node);
+    static short eqn_get_part_symbol_tbl(unsigned long row);
+
+    // ---- stretchy shapes ----
+    bool ok_vertical_stretch(CEq* node, unsigned row, unsigned n);
+    bool ok_horizental_stretch(CEq* node, unsigned row, unsigned n);
+    bool ok_vertical_overlap2(CEq* node, unsigned top, unsigned ext, unsigned bot);
+    bool ok_vertical_overlap3(CEq* node, unsigned top, unsigned mid, unsigned bot, unsigned ext);
+    bool ok_horizental_overlap2(CEq* node, unsigned left, unsigned ext, unsigned right);
+    bool ok_horizental_overlap3(CEq* node, unsigned left, unsigned mid, unsigned right, unsigned ext);
+    unsigned get_vertical_stretch_idx(CEq* node, unsigned row, unsigned n);
+    unsigned get_horizental_stretch_idx(CEq* node, unsigned row, unsigned n);
+
+    void eq_size_vertical_fence(CEq* fence, CEq* content);
+    void eq_size_vertical_line(CEq* fence, CEq* content, int entry);
+    void eq_size_vertical_double_line(CEq* fence, CEq* content, int entry);
+    void eq_size_vertical_triple_line(CEq* fence, CEq* content, int entry);
+    void eq_size_vertical_angle(CEq* fence, CEq* content, int entry);
+    float eq_get_fence_height(CEq* fenceTemplate);
+
+    void eq_size_variable_lparen(CEq*, CEq*);
+    void eq_size_variable_rparen(CEq*, CEq*);
+    void eq_size_variable_lbracket(CEq*, CEq*);
+    void eq_size_variable_rbracket(CEq*, CEq*);
+    void eq_size_variable_lbrace(CEq*, CEq*);
+    void eq_size_variable_rbrace(CEq*, CEq*);
+    void eq_size_variable_lfloor(CEq*, CEq*);
+    void eq_size_variable_rfloor(CEq*, CEq*);
+    void eq_size_variable_lceil(CEq*, CEq*);
+    void eq_size_variable_rceil(CEq*, CEq*);
+    void eq_size_variable_lbbracket(CEq*, CEq*);
+    void eq_size_variable_rbbracket(CEq*, CEq*);
+    void eq_size_variable_lopenbracket(CEq*, CEq*);
+    void eq_size_variable_ropenbracket(CEq*, CEq*);
+
+    void eq_size_variable_integral(CEq* sign, CEq* content);
+    void eq_size_variable_overbrace(CEq*, CEq*);
+    void eq_size_variable_underbrace(CEq*, CEq*);
+    void eq_size_variable_overbracket(CEq*, CEq*);
+    void eq_size_variable_underbracket(CEq*, CEq*);
+    void eq_size_variable_overparen(CEq*, CEq*);
+    void eq_size_variable_underparen(CEq*, CEq*);
+    void eq_size_variable_overtilde(CEq*, CEq*);
+    void eq_size_variable_overhat(CEq*, CEq*);
+    long eq_size_variable_rightarrow(CEq* arrow, unsigned length);
+    long eq_size_variable_leftarrow(CEq* arrow, unsigned length);
+    void eq_size_variable_leftrightarrow(CEq* arrow, unsigned length);
+
+    // ---- fonts of nodes and measuring (through the metrics source) ----
+    std::string font_name(CEq* node);
+    short font_face(CEq* node);
+    float font_size(CEq* node);
+    float font_view_size(CEq* node);
+    void eq_get_font_info(CEq* node);
+    void eq_get_char_info(CEq* node);
+    void eq_get_twobyte_info(CEq* node);
+    // The node's font record at its point size (rounded, not scaled by the
+    // view rate), as the template layouts load it.
+    void load_font_pts(CEq* node);
+    bool isGreekAndItalic(CEq* node);
+    bool isQNGreekCodedFont(CEq* node);
+    float space_width(int kind, float size);
+    // Ink middle of the minus sign of font slot 3 at a size in pixels (the
+    // math axis above the baseline), y upwards.
+    double minus_axis(float viewSize);
+    qnlayout::GlyphMetricsRec measure_glyph(const std::string& font, short face, float size, unsigned code);
+
+    // ---- shared helpers ----
+    float view_rate() const;
+    float px(float points) const;                 // points at the view rate
+    float level_pts(EQSIZE level) const;          // point size of a size level
+    float full_size() const;
+    float sp(int entry, float pts) const;         // spacing entry in pixels against pts
+    long rsp(int entry, float pts) const { return nearest(sp(entry, pts)); }
+    float raw(int entry) const;                   // stored number of a spacing entry
+    int step() const;                             // one point in whole pixels
+    std::string font_slot_name(int slot) const;
+    int gap_byte(int index) const;                // byte of the gap table (0-131)
+    const EQSYMBOL& sym(unsigned row) const;      // symbol-table row (an empty row when out of range)
+    // Font slot and glyph of a symbol row as this equation draws it: the
+    // integral and summation rows follow the equation's choice of glyph.
+    EQSYMBOL sym_for(unsigned row) const;
+    EQSYMBOL& sym_mut(unsigned row);
+    unsigned sym_row(const char* name) const;     // symbol-table row by name (EQ_SYMBOL_COUNT when unknown)
+
+    static long nearest(double x) { return std::lround(x); }
+
+    // True while a full walk runs (every node is measured again).
+    bool full_walk() const { return m_Full; }
+
+    // Makes the equation object lay its tree out through this engine.
+    static void install();
+
+private:
+    CEqn& m_Eqn;
+    bool m_Full = false;
+};

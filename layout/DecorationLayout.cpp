@@ -1,0 +1,193 @@
+// Under and over boxes (a content with a stretchy decoration below or above
+// it) and the wide hat.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
+    if (t->m_SubType != (over ? 46u : 45u)) throw static_cast<uint32_t>(0x61737274);
+    CEq *c = slot(t, 0), *v = slot(t, 1);
+    if (!c || !v) return;
+    const float size = lay.level_pts(t->m_Size);
+    const long step = lay.step();
+    v->m_Flags &= ~EQF_OTF_FULLNAME;
+    double tt = lay.sp(35, size) * (v->m_SubType == 82 ? 2.0 : 1.0);
+    if (lay.font_face(v) & 1)
+        tt = static_cast<double>(CEqLayout::nearest(tt * (lay.raw(99) / 100.0 + 1)));
+    else
+        tt = static_cast<double>(CEqLayout::nearest(tt));
+    tt = std::max(tt, 1.0);
+    v->m_Code = static_cast<uint32_t>(tt);
+    long wmin = lay.rsp(71, size) >= step ? lay.rsp(71, size) : step;
+    long oL = lay.rsp(73, size), oR = lay.rsp(105, size);
+    lay.load_font_pts(t);
+
+    const float one = lay.px(1);
+    auto blInkTop = [&] { v->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(v->m_Frame.top)); };
+    auto blInkBottom = [&] { v->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(v->m_Frame.bottom)); };
+    auto arrowHeight = [&] {
+        const GLYPH& g = e.m_RightArrowGlyph;
+        double full = lay.full_size();
+        double f = (full > 0 && g.m_Ratio != 0) ? lay.px(size) / (full * g.m_Ratio) : 0.0;
+        long dx = (g.m_Points && g.m_PointCount > 0) ? g.m_Points[g.m_PointCount - 1].x - g.m_Points[0].x : 0;
+        long M = CEqLayout::nearest(std::fabs(dx * f) + g.m_Width * f * 1.5);
+        v->m_Rect.bottom = static_cast<int32_t>(std::max<long>(hgt(v), M) + v->m_Rect.top);
+        v->m_Frame = v->m_Rect;
+    };
+    const unsigned k = v->m_SubType;
+    switch (k) {
+    case 15: lay.eq_size_variable_overbrace(v, c); if (!over) blInkTop(); break;
+    case 16: lay.eq_size_variable_underbrace(v, c); if (over) blInkBottom(); break;
+    case 17: lay.eq_size_variable_overbracket(v, c); if (!over) blInkTop(); break;
+    case 18: lay.eq_size_variable_underbracket(v, c); if (over) blInkBottom(); break;
+    case 19: lay.eq_size_variable_overparen(v, c); if (!over) blInkTop(); break;
+    case 20: lay.eq_size_variable_underparen(v, c); if (over) blInkBottom(); break;
+    case 23:
+        setRect(v->m_Rect, 0, 0, 0, static_cast<long>(tt));
+        v->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(CEqLayout::nearest(tt * 0.5)));
+        break;
+    case 25:
+        setRect(v->m_Rect, 0, 0, 0, CEqLayout::nearest(one + 2 * tt));
+        v->m_Baseline = static_cast<int32_t>(over ? CEqLayout::nearest(tt + one + CEqLayout::nearest(tt * 0.5))
+                                                  : CEqLayout::nearest(tt * 0.5));
+        break;
+    case 58:
+        setRect(v->m_Rect, 0, 0, 0, CEqLayout::nearest(one + 2 * tt + one + tt));
+        v->m_Baseline = static_cast<int32_t>(over ? CEqLayout::nearest(2 * one + 2 * tt + CEqLayout::nearest(tt * 0.5))
+                                                  : CEqLayout::nearest(tt * 0.5));
+        break;
+    case 41: case 42:
+        if (over) {
+            if (k == 41)
+                lay.eq_size_variable_overtilde(v, c);
+            else
+                lay.eq_size_variable_overhat(v, c);
+            break;
+        }
+        lay.eq_size_variable_underbracket(v, c);
+        blInkTop();
+        v->m_Code = static_cast<uint32_t>(tt);
+        break;
+    case 77: case 78:
+        if (over) {
+            lay.eq_size_variable_overparen(v, c);
+            blInkBottom();
+        } else {
+            lay.eq_size_variable_underparen(v, c);
+            blInkTop();
+        }
+        break;
+    default:
+        if (k >= 83 && k <= 90) {
+            if (over)
+                lay.eq_size_variable_overbrace(v, c);
+            else
+                lay.eq_size_variable_underbrace(v, c);
+            arrowHeight();
+        } else if (over) {
+            lay.eq_size_variable_overbracket(v, c);
+        } else {
+            lay.eq_size_variable_underbracket(v, c);
+        }
+        if (over)
+            blInkBottom();
+        else
+            blInkTop();
+        v->m_Code = static_cast<uint32_t>(tt);
+        break;
+    }
+
+    CEq* only = c->m_Child;
+    bool nested = only && !only->m_Next && only->m_Type == EQ_TEMPLATE &&
+                  (only->m_SubType == 3 || only->m_SubType == 4 || only->m_SubType == 45 || only->m_SubType == 46);
+    const long wc = wid(c);
+    v->m_Rect.right = static_cast<int32_t>(nested ? v->m_Rect.left + wc : v->m_Rect.left + std::max(wmin, oL + oR + wc));
+    if (t->m_TempParam != 0) {
+        v->m_Rect.right = static_cast<int32_t>(v->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(142, size)));
+        if (v->m_Rect.right - v->m_Rect.left <= wmin * 0.5)
+            v->m_Rect.right = static_cast<int32_t>(v->m_Rect.left + wmin * 0.5);
+    }
+    moveX(v, (wc - wid(v)) / 2);
+    if (!nested && oL != oR) moveX(v, -((oL - oR) / 2));
+    if (v->m_Rect.left < c->m_Rect.left) {
+        long d = c->m_Rect.left - v->m_Rect.left;
+        moveX(v, d);
+        moveX(c, d);
+    }
+    if (over && c->m_Child) {
+        CEq* last = CEqn::eq_get_end_node(c->m_Child);
+        if (last && last->m_Type == EQ_CHAR) {
+            std::string name = lay.font_name(last);
+            short face = lay.font_face(last);
+            if ((face & 2) || (metrics().faceFromFontName(name) & 2)) v->m_Rect.right += static_cast<int32_t>(lay.rsp(106, size));
+        }
+    }
+    setRect(v->m_Frame, 0, 0, wid(v), hgt(v));
+
+    long y;
+    if (!over) {
+        float p125 = lay.sp(125, size);
+        long r34 = lay.rsp(34, size), r124 = std::max<long>(0, lay.rsp(124, size));
+        double mv;
+        if (p125 > 0 && lay.is_under_bar_or_arrow_inside(c, y))
+            mv = std::max<double>(y + p125 - v->m_Baseline, r34 - v->m_Baseline + c->m_Baseline);
+        else
+            mv = std::max<double>(r34 + c->m_Baseline - v->m_Baseline, r124 - v->m_Baseline + c->m_Frame.bottom);
+        moveY(v, CEqLayout::nearest(mv));
+    } else {
+        long r125 = lay.rsp(125, size), r33 = lay.rsp(33, size), r36 = std::max<long>(0, lay.rsp(36, size));
+        double mv;
+        if (r125 > 0 && lay.is_over_bar_or_arrow_inside(c, y))
+            mv = std::max<double>(v->m_Baseline + r125 - y, v->m_Baseline + r33 - c->m_Baseline);
+        else
+            mv = std::max<double>(v->m_Baseline + r33 - c->m_Baseline, v->m_Baseline + r36 - c->m_Frame.top);
+        moveY(c, CEqLayout::nearest(mv));
+    }
+    lay.fix_frame(t);
+    switch (t->m_TempAlign) {
+    case 2:
+        t->m_Baseline = static_cast<int32_t>(
+            t->m_Rect.top + std::max<long>(c->m_Baseline, CEqn::eq_get_bottom_baseline(c, c->m_Size)));
+        break;
+    case 1: {
+        long a = ci_ascent(t), d = ci_descent(t);
+        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + a - (a + d) / 2);
+        break;
+    }
+    default: t->m_Baseline = c->m_Rect.top + c->m_Baseline; break;
+    }
+    lay.fix_rect(t);
+}
+
+void CEqLayout::eq_fix_under(CEq* t) {
+    if (!t) return;
+    fixDecoration(*this, m_Eqn, t, false);
+}
+
+void CEqLayout::eq_fix_over(CEq* t) {
+    if (!t) return;
+    fixDecoration(*this, m_Eqn, t, true);
+}
+
+void CEqLayout::eq_fix_wide(CEq* t) {
+    CEq *c = slot(t, 0), *s = slot(t, 1);
+    if (!c || !s) return;
+    float size = level_pts(t->m_Size);
+    double a = sp(33, size), d = sp(36, size);
+    eq_size_wide_symbol(s);
+    if (wid(c) < wid(s))
+        moveX(c, (wid(s) - wid(c)) / 2);
+    else
+        moveX(s, (wid(c) - wid(s)) / 2);
+    double m1 = s->m_Baseline + a - c->m_Baseline, m2 = s->m_Frame.bottom + d - c->m_Frame.top;
+    moveY(c, static_cast<long>(m1 > m2 ? m1 : m2));
+    fix_frame(t);
+    t->m_Baseline = static_cast<int32_t>(nearest(static_cast<double>(c->m_Rect.top + c->m_Baseline)));
+    fix_rect(t);
+}

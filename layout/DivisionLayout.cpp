@@ -1,0 +1,153 @@
+// Long-division templates: the sign's curve or angle beside the dividend, its
+// bar over or under the slots.
+#include <algorithm>
+#include <cstdlib>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+namespace {
+
+long signThickness(CEqLayout& lay, CEq* t, CEq* sign, float p) {
+    sign->m_Flags &= ~EQF_OTF_FULLNAME;
+    float v = lay.sp(lay.eq_size_line(t), p);
+    long th = (lay.font_face(sign) & 1) ? CEqLayout::nearest(v * (1.0 + lay.raw(99) / 100.0)) : CEqLayout::nearest(v);
+    th = std::max<long>(th, 1);
+    sign->m_Code = static_cast<uint32_t>(th);
+    return th;
+}
+
+// Width of the curved part: a right parenthesis of the stretchy-glyph font.
+long curveWidth(CEqLayout& lay, CEq* t) {
+    lay.eq_get_char_info(t);
+    const EQSYMBOL& r = lay.sym(lay.sym_row("\\rparen"));
+    GlyphMetricsRec g = lay.measure_glyph(lay.font_slot_name(r.font), 0, lay.font_view_size(t), r.glyph);
+    return std::abs(g.right - g.left);
+}
+
+CEq* firstLine(CEq* s) { return (s->m_Type == EQ_MULTIBOX && s->m_Child) ? s->m_Child : s; }
+CEq* lastLine(CEq* s) {
+    if (s->m_Type != EQ_MULTIBOX || !s->m_Child) return s;
+    CEq* c = s->m_Child;
+    while (c->m_Next) c = c->m_Next;
+    return c;
+}
+// The baseline of a line inside its slot, in the template's coordinates.
+long lineBaseline(CEq* slotNode, CEq* line) {
+    if (line == slotNode) return slotNode->m_Rect.top + slotNode->m_Baseline;
+    return slotNode->m_Rect.top + line->m_Rect.top + line->m_Baseline;
+}
+
+void divisionBaseline(CEqLayout& lay, CEq* t, CEq* D, long natural) {
+    lay.fix_frame(t);
+    switch (t->m_TempAlign) {
+    case 2:
+        t->m_Baseline = static_cast<int32_t>(
+            std::max<long>(D->m_Baseline, CEqn::eq_get_bottom_baseline(D, D->m_Size)) + t->m_Rect.top);
+        break;
+    case 1: {
+        long a = ci_ascent(t), d = ci_descent(t);
+        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + a - (a + d) / 2);
+        break;
+    }
+    default: t->m_Baseline = static_cast<int32_t>(natural); break;
+    }
+    lay.fix_rect(t);
+}
+
+}  // namespace
+
+void CEqLayout::eq_fix_division(CEq* t) {
+    CEq *D = slot(t, 0), *S = slot(t, 1);
+    if (!D || !S) return;
+    float p = level_pts(t->m_Size);
+    long P1 = step();
+    long a5 = rsp(5, level_pts(D->m_Size)), a6 = rsp(6, p);
+    long th = signThickness(*this, t, S, p);
+    long gw = curveWidth(*this, t);
+    CEq* F = firstLine(D);
+    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + wid(D), hgt(F) + th + 2 * P1);
+    S->m_Frame = S->m_Rect;
+    moveX(D, gw + 2 * P1);
+    moveY(D, th + std::max<long>(a5 - ci_ascent(F), P1));
+    divisionBaseline(*this, t, D, lineBaseline(D, F));
+}
+
+void CEqLayout::eq_fix_division_quotient(CEq* t) {
+    CEq *D = slot(t, 0), *Q = slot(t, 1), *S = slot(t, 2);
+    if (!D || !Q || !S) return;
+    float p = level_pts(t->m_Size);
+    long P1 = step();
+    long a4 = rsp(4, level_pts(Q->m_Size)), a5 = rsp(5, level_pts(D->m_Size)), a6 = rsp(6, p);
+    long th = signThickness(*this, t, S, p);
+    long gw = curveWidth(*this, t);
+    CEq* F = firstLine(D);
+    CEq* J = lastLine(Q);
+    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + std::max(wid(Q), wid(D)), hgt(F) + th + 2 * P1);
+    S->m_Frame = S->m_Rect;
+    moveX(Q, wid(S) - wid(Q) - a6);
+    moveX(D, wid(S) - wid(D) - a6);
+    long jTop = J == Q ? 0 : J->m_Rect.top;
+    moveY(S, J->m_Baseline + std::max<long>(a4 + jTop, Q->m_Frame.bottom - J->m_Baseline + P1));
+    moveY(D, S->m_Rect.top + th + std::max<long>(a5 - ci_ascent(D), P1));
+    divisionBaseline(*this, t, D, lineBaseline(D, F));
+}
+
+void CEqLayout::eq_fix_rdivision(CEq* t) {
+    CEq *D = slot(t, 0), *S = slot(t, 1);
+    if (!D || !S) return;
+    float p = level_pts(t->m_Size);
+    long P1 = step();
+    long a4 = static_cast<long>(sp(4, level_pts(D->m_Size))), a6 = rsp(6, p);
+    long th = signThickness(*this, t, S, p);
+    long gw = curveWidth(*this, t);
+    CEq* E = lastLine(D);
+    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + wid(D), hgt(E) + P1 + th);
+    S->m_Frame = S->m_Rect;
+    moveX(D, wid(S) - wid(D) - a6);
+    long eTop = E == D ? 0 : E->m_Rect.top;
+    moveY(S, E->m_Baseline - hgt(S) + th + std::max<long>(a4 + eTop, D->m_Frame.bottom - E->m_Baseline + P1));
+    divisionBaseline(*this, t, D, lineBaseline(D, E));
+}
+
+void CEqLayout::eq_fix_rdivision_quotient(CEq* t) {
+    CEq *D = slot(t, 0), *Q = slot(t, 1), *S = slot(t, 2);
+    if (!D || !Q || !S) return;
+    float p = level_pts(t->m_Size);
+    long P1 = step();
+    long a4 = rsp(4, level_pts(Q->m_Size)), a5 = rsp(5, level_pts(D->m_Size)), a6 = rsp(6, p);
+    long th = signThickness(*this, t, S, p);
+    long gw = curveWidth(*this, t);
+    CEq* E = lastLine(Q);
+    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + std::max(wid(Q), wid(D)), hgt(E) + P1 + th);
+    S->m_Frame = S->m_Rect;
+    moveX(Q, wid(S) - wid(Q) - a6);
+    moveX(D, wid(S) - wid(D) - a6);
+    long eTop = E == Q ? 0 : E->m_Rect.top;
+    moveY(S, E->m_Baseline - hgt(S) + th + std::max<long>(a4 + eTop, Q->m_Frame.bottom - E->m_Baseline + P1));
+    moveY(D, S->m_Rect.bottom + std::max<long>(a5 - ci_ascent(D), P1));
+    divisionBaseline(*this, t, D, lineBaseline(Q, E));
+}
+
+void CEqLayout::eq_fix_angle_division(CEq* t) {
+    CEq *D = slot(t, 0), *S = slot(t, 1);
+    if (!D || !S) return;
+    float pd = level_pts(D->m_Size);
+    long P1 = step();
+    long a4 = static_cast<long>(sp(4, pd)), a6 = rsp(6, pd), a126 = rsp(126, pd), a127 = rsp(127, pd);
+    long th = signThickness(*this, t, S, pd);
+    S->m_Size = D->m_Size;
+    eq_get_char_info(t);
+    long h = a127;
+    if (S->m_SubType == 56) h = std::max<long>(a127, hgt(D->m_Frame));
+    CEq* E = lastLine(D);
+    setRect(S->m_Rect, 0, 0, wid(D) + a126 + 2 * a6, th + a4 + h);
+    S->m_Frame = S->m_Rect;
+    moveX(D, wid(S) - wid(D) - a6);
+    long eTop = E == D ? 0 : E->m_Rect.top;
+    moveY(S, E->m_Baseline + th - hgt(S) + std::max<long>(a4 + eTop, D->m_Frame.bottom - E->m_Baseline + P1));
+    divisionBaseline(*this, t, D, lineBaseline(D, E));
+}

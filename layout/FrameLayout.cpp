@@ -1,0 +1,110 @@
+// Framed or circled boxes and the two slot templates.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/Geometry.h"
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+void CEqLayout::eq_fix_templ_box(CEq* t) {
+    CEq *c = slot(t, 0), *f = slot(t, 1);
+    if (!c || !f) return;
+    const float p = level_pts(t->m_Size);
+    const double a = sp(41, p), d = sp(42, p), hm1 = sp(43, p), m1 = sp(44, p);
+    const double s1 = sp(45, p), s2 = sp(135, p), m2 = sp(136, p), hm2 = sp(139, p);
+    f->m_Flags &= ~EQF_OTF_FULLNAME;
+    const bool bold = (font_face(f) & 1) != 0;
+    double t1 = s1, t2 = s2;
+    if (bold) {
+        double e99 = raw(99);
+        t1 = static_cast<double>(nearest(s1 * (e99 / 100.0 + 1)));
+        t2 = static_cast<double>(nearest(s2 * (e99 / 100.0 + 1)));
+    }
+    auto clampStroke = [](double x) { return x <= 0 ? 0.0 : std::max(x, 1.0); };
+    t1 = clampStroke(t1);
+    t2 = clampStroke(t2);
+    const int style = f->m_ShapeStyle;
+    const bool small = style == 7 || style == 8;
+    const double m = small ? m2 : m1, tk = small ? t2 : t1;
+
+    long blF = nearest(std::max<double>(a, c->m_Baseline - c->m_Frame.top + m) + tk);
+    long bF = nearest(blF + std::max<double>(d, c->m_Frame.bottom - c->m_Baseline + m) + tk);
+    f->m_Rect.left = 0;
+    f->m_Rect.top = 0;
+    f->m_Rect.bottom = static_cast<int32_t>(bF);
+    f->m_Baseline = static_cast<int32_t>(blF);
+    const long wc = wid(c);
+    bool centre = false;
+    auto inRange = [style](int lo, int hi) { return style >= lo && style <= hi; };
+    if (style == 7) {
+        f->m_Rect.right = static_cast<int32_t>(bF);
+        centre = true;
+    } else if (style == 16 || style == 20) {
+        f->m_Rect.right = static_cast<int32_t>(nearest(bF * 2 / 1.73205));
+        centre = true;
+    } else if (style == 17 || style == 21) {
+        f->m_Rect.right = static_cast<int32_t>(nearest(bF * 1.73205 * 0.5));
+        centre = true;
+    } else if (style == 29 || style == 36) {
+        double o = bF;
+        const double cc = 0.3090169943749481;
+        int r = static_cast<int>(o / 2 + o * 0.5 * 2 * cc * cc * 0.5);
+        f->m_Rect.right = static_cast<int32_t>(GetPolygonWidth(r, -M_PI / 2, 5) + t1);
+        centre = true;
+    } else if (style == 30) {
+        double o = bF;
+        f->m_Rect.right = static_cast<int32_t>(GetPolygonWidth(static_cast<int>(o / 2), M_PI / 2, 6) + t1);
+        centre = true;
+    } else if (style == 35) {
+        long r = nearest(wc + 2 * (t1 + hm1));
+        f->m_Rect.right = static_cast<int32_t>(std::max(r, bF));
+        centre = true;
+    } else {
+        double margin = (style == 8 || inRange(9, 15) || style == 18 || style == 19 || inRange(22, 28) ||
+                         inRange(31, 34))
+                            ? hm2
+                            : hm1;
+        f->m_Rect.right = static_cast<int32_t>(nearest(wc + 2 * (tk + margin)));
+        moveX(c, nearest(tk + margin));
+    }
+    f->m_Code = static_cast<uint32_t>(nearest(tk));
+    if (centre) {
+        long wf = wid(f);
+        if (wf < wc)
+            moveX(f, (wc - wf) / 2);
+        else
+            moveX(c, (wf - wc) / 2);
+    }
+    setRect(f->m_Frame, 0, 0, wid(f), hgt(f));
+    if (c->m_Baseline < f->m_Baseline)
+        moveY(c, f->m_Baseline - c->m_Baseline);
+    else
+        moveY(f, c->m_Baseline - f->m_Baseline);
+    fix_frame(t);
+    switch (t->m_TempAlign) {
+    case 2:
+        t->m_Baseline = static_cast<int32_t>(
+            t->m_Rect.top + std::max<long>(c->m_Baseline, CEqn::eq_get_bottom_baseline(c, c->m_Size)));
+        break;
+    case 1: {
+        long asc = ci_ascent(c), des = ci_descent(c);
+        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + asc - (asc + des) / 2);
+        break;
+    }
+    default: t->m_Baseline = c->m_Rect.top + c->m_Baseline; break;
+    }
+    fix_rect(t);
+}
+
+void CEqLayout::eq_fix_templ_box_slot(CEq* t) {
+    CEq* s = slot(t, 0);
+    if (!s) return;
+    eq_get_char_info(t);
+    fix_frame(t);
+    t->m_Baseline = s->m_Rect.top + s->m_Baseline;
+    fix_rect(t);
+}

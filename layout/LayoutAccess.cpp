@@ -1,0 +1,121 @@
+// The equation's settings as the layout reads them: lengths at the view rate,
+// spacing entries, the gap table, font slots and symbol rows.
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "layout/LayoutTables.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+float CEqLayout::view_rate() const { return static_cast<float>(m_Eqn.m_ViewRate); }
+
+float CEqLayout::px(float points) const { return m_Eqn.eq_get_view_size(points); }
+
+float CEqLayout::full_size() const { return m_Eqn.eq_get_size_full(); }
+
+float CEqLayout::level_pts(EQSIZE level) const {
+    if (level > 10) level = 0;
+    return CEqn::eq_get_value(m_Eqn.eq_get_size_unit(level), m_Eqn.eq_get_size_full());
+}
+
+float CEqLayout::sp(int entry, float pts) const {
+    if (entry < 0 || entry >= EQ_SPACE_ENTRIES) return 0.0f;
+    return m_Eqn.eq_get_view_value(m_Eqn.m_EqDefineSpaceTbl[entry], pts);
+}
+
+float CEqLayout::raw(int entry) const {
+    if (entry < 0 || entry >= EQ_SPACE_ENTRIES) return 0.0f;
+    return qn_model::unit_value(m_Eqn.m_EqDefineSpaceTbl[entry]);
+}
+
+int CEqLayout::step() const { return m_Eqn.m_ViewRate / 100; }
+
+int CEqLayout::gap_byte(int index) const {
+    if (index < 0 || index >= EQ_GAP_ROWS * EQ_GAP_COLUMNS) return 0;
+    return m_Eqn.m_EqRelationTbl[index / EQ_GAP_COLUMNS][index % EQ_GAP_COLUMNS];
+}
+
+std::string CEqLayout::font_slot_name(int slot) const {
+    if (slot < 0 || slot >= EQ_FONT_SLOTS) slot = 1;
+    return pstr_get(m_Eqn.m_EqFontTbl[slot]);
+}
+
+namespace {
+EQSYMBOL g_NoSymbol{0, "", 0, 0, 0, 0};
+}
+
+const EQSYMBOL& CEqLayout::sym(unsigned row) const {
+    if (row >= EQ_SYMBOL_COUNT) {
+        g_NoSymbol = EQSYMBOL{0, "", 0, 0, 0, 0};
+        return g_NoSymbol;
+    }
+    return CEqn::m_EqSymbolTbl[row];
+}
+
+EQSYMBOL CEqLayout::sym_for(unsigned row) const {
+    EQSYMBOL r = sym(row);
+    auto pick = [](uint16_t choice, unsigned count) { return choice > 0 && choice <= count ? choice - 1u : 0u; };
+    if (row == 288) {
+        const EQSYMBOL& c = CEqn::m_IntSymbolTbl[pick(m_Eqn.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)];
+        r.font = c.font;
+        r.glyph = c.glyph;
+    } else if (row == 609) {
+        const EQSYMBOL& c = CEqn::m_SumSymbolTbl[pick(m_Eqn.m_SumSymbolIdx, EQ_SUM_SYMBOL_COUNT)];
+        r.font = c.font;
+        r.glyph = c.glyph;
+    }
+    return r;
+}
+
+EQSYMBOL& CEqLayout::sym_mut(unsigned row) {
+    if (row >= EQ_SYMBOL_COUNT) {
+        g_NoSymbol = EQSYMBOL{0, "", 0, 0, 0, 0};
+        return g_NoSymbol;
+    }
+    return CEqn::m_EqSymbolTbl[row];
+}
+
+unsigned CEqLayout::sym_row(const char* name) const {
+    static std::unordered_map<std::string, unsigned> index = [] {
+        std::unordered_map<std::string, unsigned> m;
+        for (unsigned r = 0; r < EQ_SYMBOL_COUNT; ++r)
+            if (CEqn::m_EqSymbolTbl[r].name) m.emplace(CEqn::m_EqSymbolTbl[r].name, r);
+        return m;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? static_cast<unsigned>(EQ_SYMBOL_COUNT) : it->second;
+}
+
+short CEqLayout::eqn_get_part_symbol_tbl(unsigned long row) {
+    if (row >= EQ_SYMBOL_COUNT) return 0;
+    return static_cast<short>(CEqn::m_EqSymbolTbl[row].cls);
+}
+
+EQSIZE CEqLayout::eq_size_script(EQSIZE level) {
+    switch (level) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 10;
+    case 3: return 4;
+    case 8: return 9;
+    default: return level;
+    }
+}
+
+EQSIZE CEqLayout::eq_size_symbol(EQSIZE level) {
+    switch (level) {
+    case 0: return 3;
+    case 1: case 2: return 4;
+    default: return level;
+    }
+}
+
+float CEqLayout::fix_get_script_weight(short size, float entry) {
+    float full = full_size();
+    if (full <= 0) return 0.0f;
+    return static_cast<float>(size) / full * entry;
+}

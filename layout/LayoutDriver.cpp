@@ -1,0 +1,489 @@
+// The layout driver: the full and the incremental walk over the tree, the
+// layout flags, the dispatch to each node kind and template kind, and the
+// layout rectangle and ink frame of containers.
+#include <algorithm>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+
+using namespace qnlayout;
+
+namespace {
+
+constexpr uint32_t kState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
+
+bool isClean(const CEq* n) { return (n->m_Flags & kState) == EQF_CALCED; }
+bool isSettled(const CEq* n) { return (n->m_Flags & (EQF_CALCED | EQF_RECALC)) == EQF_CALCED; }
+bool isPhantom(const CEq* n) { return n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM; }
+
+void markNew(CEq* n) {
+    n->m_Flags |= EQF_ADDED | EQF_RECALC;
+    n->m_Flags &= ~EQF_CALCED;
+}
+
+void markChanged(CEq* n) {
+    n->m_Flags |= EQF_RECALC;
+    n->m_Flags &= ~EQF_DRAWN;
+}
+
+// Kinds passed over when a script template looks for its base.
+bool isScriptSkip(const CEq* n) {
+    switch (n->m_Type) {
+    case EQ_MATHSTRUCT: case EQ_ALIGN: case EQ_TAB: case EQ_SPACE: case EQ_HFILL:
+    case EQ_MATHSTRUCT_ASCENT: case EQ_MATHSTRUCT_DESCENT:
+        return true;
+    case EQ_TEMPLATE:
+        return n->m_SubType >= EQTEMP_SUB_SUPER && n->m_SubType <= EQTEMP_LSUPER;
+    default:
+        return false;
+    }
+}
+
+bool isRightScript(const CEq* n) {
+    return n->m_Type == EQ_TEMPLATE && n->m_SubType >= EQTEMP_SUB_SUPER && n->m_SubType <= EQTEMP_SUPER;
+}
+bool isLeftScript(const CEq* n) {
+    return n->m_Type == EQ_TEMPLATE && n->m_SubType >= EQTEMP_LSUB_LSUPER && n->m_SubType <= EQTEMP_LSUPER;
+}
+
+// Does a come before b among the siblings of one row?
+bool precedes(const CEq* a, const CEq* b) {
+    for (const CEq* n = a; n; n = n->m_Next)
+        if (n == b) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Full and incremental layout
+
+void CEqLayout::install() {
+    g_EqCalcAllHook = [](CEqn* e) {
+        if (e) CEqLayout(*e).eq_calc_all(e->m_Root);
+    };
+}
+
+namespace {
+struct Installer {
+    Installer() { CEqLayout::install(); }
+} g_Installer;
+}  // namespace
+
+void CEqLayout::eq_calc_all(CEq* node) {
+    if (!node) return;
+    m_Full = true;
+    __eq_calc_all(node);
+    m_Full = false;
+    node->m_Flags &= ~kState;
+    node->m_Flags |= EQF_CALCED;
+    if (qn_model::hooks().updateSizeInfo) qn_model::hooks().updateSizeInfo();
+}
+
+void CEqLayout::eq_calc(CEq* node) {
+    if (!node) return;
+    if (m_Eqn.m_ViewRate == m_Eqn.m_DrawnViewRate) {
+        __eq_calc(node);
+    } else {
+        m_Full = true;
+        __eq_calc_all(node);
+        m_Full = false;
+    }
+    node->m_Flags &= ~kState;
+    node->m_Flags |= EQF_CALCED;
+    if (qn_model::hooks().updateSizeInfo) qn_model::hooks().updateSizeInfo();
+}
+
+// Fences and radicals give their slots their own size level.  That is done
+// before the slots are laid out, so that a slot is measured at the level it
+// ends up with, in the first layout as in every later one.
+static void presizeSlots(CEq* t) {
+    if (t->m_Type != EQ_TEMPLATE) return;
+    auto setLevel = [](CEq* s, EQSIZE level) {
+        if (s && s->m_Size != level) {
+            s->m_Size = level;
+            markNew(s);
+        }
+    };
+    switch (t->m_SubType) {
+    case 0: case 1: case 2: case 5:
+        for (unsigned i = 0; i < 3; ++i) setLevel(t->m_Array.At(i), t->m_Size);
+        break;
+    case 11: case 61:
+        setLevel(t->m_Array.At(0), t->m_Size);
+        setLevel(t->m_Array.At(1), t->m_Size);
+        break;
+    case 12: case 62:
+        setLevel(t->m_Array.At(0), t->m_Size);
+        setLevel(t->m_Array.At(1), CEqLayout::eq_size_script(t->m_Size));
+        setLevel(t->m_Array.At(2), t->m_Size);
+        break;
+    default:
+        break;
+    }
+}
+
+void CEqLayout::__eq_calc_all(CEq* node) {
+    if (!node) return;
+    presizeSlots(node);
+    markNew(node);
+    for (CEq* c = node->m_Child; c; c = c->m_Next) {
+        c->m_Fixed = 0;
+        markNew(c);
+    }
+    if (isPhantom(node)) {
+        if (node->m_Phantom) __eq_calc_all(node->m_Phantom);
+    } else {
+        for (CEq* c = node->m_Child; c; c = c->m_Next)
+            if (c->m_Fixed == 0) __eq_calc_all(c);
+    }
+    eq_fixed(node);
+    node->m_Flags &= ~EQF_ADDED;
+    node->m_Flags |= EQF_CALCED;
+}
+
+void CEqLayout::__eq_calc(CEq* node) {
+    if (!node) return;
+    presizeSlots(node);
+    if (isPhantom(node)) {
+        CEq* content = node->m_Phantom;
+        if (content && !(content->m_Flags & EQF_CALCED)) __eq_calc(content);
+    } else {
+        CEq* start = node->m_Child;
+        if (node->m_Type == EQ_BOX && node->m_RecalcFrom && node->m_RecalcFrom->m_Parent == node)
+            start = node->m_RecalcFrom;
+        for (CEq* c = start; c; c = c->m_Next) c->m_Fixed = 0;
+        for (CEq* c = start; c; c = c->m_Next)
+            if (c->m_Fixed == 0 && !isSettled(c)) __eq_calc(c);
+    }
+    if ((node->m_Flags & kState) != EQF_CALCED) eq_fixed(node);
+    node->m_Flags &= ~EQF_ADDED;
+    node->m_Flags |= EQF_CALCED;
+}
+
+// ---------------------------------------------------------------------------
+// One node
+
+void CEqLayout::eq_fixed(CEq* node) {
+    if (!node) return;
+    if (node->m_Child) {
+        switch (node->m_Type) {
+        case EQ_TEMPLATE:
+            for (CEq* c = node->m_Child; c; c = c->m_Next) {
+                moveX(c, -c->m_Rect.left);
+                moveY(c, -c->m_Rect.top);
+                restore_slot(c);
+            }
+            if (node->m_SubType < 64) fix_action[node->m_SubType](*this, node);
+            break;
+        case EQ_MULTIBOX: eq_fix_multibox(node); break;
+        case EQ_BOX: eq_fix_box(node); break;
+        default: break;  // the columns of a matrix: the matrix places them
+        }
+    } else if (node->m_Type == EQ_VARIABLE) {
+        // Stretchy shapes are sized by their template; they start from an
+        // empty rectangle so that nothing of an earlier layout is kept.
+        setRect(node->m_Rect, 0, 0, 0, 0);
+        setRect(node->m_Frame, 0, 0, 0, 0);
+        node->m_Baseline = 0;
+    } else if (!(node->m_Flags & EQF_CALCED)) {
+        switch (node->m_Type) {
+        case EQ_BOX:
+            eq_size_box(node);
+            node->m_Flags &= ~kState;
+            node->m_Flags |= EQF_CALCED;
+            break;
+        case EQ_CHAR: eq_size_char(node); break;
+        case EQ_ACCENT: eq_size_accent(node); break;
+        case EQ_LARGE_SYMBOL: eq_size_large_symbol(node); break;
+        case EQ_INTEGRAL: eq_size_integral(node); break;
+        case EQ_MATHSTRUCT: eq_size_mathstruct(node); break;
+        case EQ_VPHANTOM: eq_size_vphantom(node); break;
+        case EQ_HPHANTOM: eq_size_hphantom(node); break;
+        case EQ_ALIGN: eq_size_align(node); break;
+        case EQ_TAB: eq_size_tab(node); break;
+        case EQ_SPACE: eq_size_space(node); break;
+        case EQ_HFILL: eq_size_hfill(node); break;
+        case EQ_MATHSTRUCT_ASCENT: eq_size_mathstruct_ascent(node); break;
+        case EQ_MATHSTRUCT_DESCENT: eq_size_mathstruct_descent(node); break;
+        case EQ_MATHSTRUCT_H: eq_size_mathstruct_h(node); break;
+        default: break;  // stretchy shapes and wide symbols: their template sizes them
+        }
+    } else {
+        switch (node->m_Type) {
+        case EQ_BOX:
+            eq_size_box(node);
+            node->m_Flags &= ~EQF_RECALC;
+            break;
+        case EQ_CHAR: eq_size_char(node); break;
+        case EQ_SPACE: eq_size_space(node); break;  // a negative space depends on its neighbour
+        case EQ_HFILL: node->m_Rect.right = node->m_Rect.left; break;
+        default:
+            moveX(node, -node->m_Rect.left);
+            moveY(node, -node->m_Rect.top);
+            break;
+        }
+    }
+    node->m_Fixed = 1;
+}
+
+// A template's layout may change the baseline (and, for an empty slot, the
+// width) of its slots.  Before it runs again on slots that were not laid out
+// anew, they get back what their own layout gave them.
+void CEqLayout::restore_slot(CEq* s) {
+    if (s->m_Type == EQ_VARIABLE) {
+        setRect(s->m_Rect, 0, 0, 0, 0);
+        setRect(s->m_Frame, 0, 0, 0, 0);
+        s->m_Baseline = 0;
+        return;
+    }
+    if (!(s->m_Flags & EQF_CALCED) || (s->m_Flags & EQF_ADDED)) return;
+    if (s->m_Type == EQ_BOX) {
+        float sz = px(level_pts(s->m_Size));
+        float base = (100.0f - raw(98)) / 100.0f * sz;
+        if (!s->m_Child) {
+            eq_size_box(s);
+            return;
+        }
+        long c = static_cast<long>(base);
+        for (CEq* n = s->m_Child; n; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
+        s->m_Baseline = static_cast<int32_t>(c);
+    } else if (s->m_Type == EQ_MULTIBOX && s->m_Child) {
+        eq_fix_multibox(s);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Rectangle and ink frame of containers
+
+void CEqLayout::fix_frame(CEq* node) {
+    if (!node || !node->m_Child) return;
+    HRect r = makeRect(0, 0, 0, 0);
+    bool first = true;
+    for (CEq* c = node->m_Child; c; c = c->m_Next) {
+        if (first) {
+            r.right = c->m_Rect.right;
+            r.bottom = c->m_Rect.bottom;
+            first = false;
+        } else {
+            r.right = std::max(r.right, c->m_Rect.right);
+            r.bottom = std::max(r.bottom, c->m_Rect.bottom);
+        }
+    }
+    if (node->m_Type == EQ_TEMPLATE && node->m_SubType == EQTEMP_MATRIX && node->HasMatrixInfo()) {
+        // Only the lines between rows and between columns are placed.
+        MATRIX_INFO* mi = node->GetMatrixInfo();
+        for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
+            CEq* rl = i + 1 < mi->m_Rows ? mi->m_RowLine[i].m_Line : nullptr;
+            CEq* cl = i + 1 < mi->m_Columns ? mi->m_ColLine[i].m_Line : nullptr;
+            if (CEq* l = rl) {
+                r.left = std::min(r.left, l->m_Rect.left);
+                r.right = std::max(r.right, l->m_Rect.right);
+            }
+            if (CEq* l = cl) {
+                r.top = std::min(r.top, l->m_Rect.top);
+                r.bottom = std::max(r.bottom, l->m_Rect.bottom);
+            }
+        }
+    }
+    node->m_Rect = r;
+}
+
+namespace {
+// The extent of a child in its parent's coordinates, as the ink frame counts it.
+HRect childExtent(const CEq* c) {
+    HRect e;
+    e.left = c->m_Rect.left;
+    e.right = c->m_Rect.right;
+    e.top = c->m_Rect.top + c->m_Frame.top;
+    e.bottom = c->m_Rect.top + c->m_Frame.bottom;
+    if (c->m_Type == EQ_BOX && !c->m_Child) {
+        e.top = std::min(e.top, c->m_Rect.top);
+        e.bottom = std::max(e.bottom, c->m_Rect.bottom);
+    }
+    return e;
+}
+void unite(HRect& f, const HRect& e) {
+    f.left = std::min(f.left, e.left);
+    f.top = std::min(f.top, e.top);
+    f.right = std::max(f.right, e.right);
+    f.bottom = std::max(f.bottom, e.bottom);
+}
+}  // namespace
+
+void CEqLayout::fix_rect(CEq* node) {
+    if (!node || !node->m_Child) return;
+    HRect f = childExtent(node->m_Child);
+    for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) unite(f, childExtent(c));
+    finish_rect(node, f);
+}
+
+void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
+    if (!box || !box->m_Child) return;
+    CEq* F = box->m_Child;
+    bool line = box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
+    if (!from || from == F || line || !row_raw_valid(box)) {
+        fix_rect(box);
+        return;
+    }
+    // The children before `from` kept their places: their extents lie inside
+    // the last frame.  Each side comes from the changed children unless they
+    // fall short of it; then the unchanged ones are scanned until one reaches it.
+    const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
+    HRect f = childExtent(from);
+    for (CEq* c = from->m_Next; c; c = c->m_Next) unite(f, childExtent(c));
+    if (f.left > old.left) {
+        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next) f.left = std::min(f.left, childExtent(c).left);
+    }
+    if (f.top > old.top) {
+        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next) f.top = std::min(f.top, childExtent(c).top);
+    }
+    if (f.right < old.right) {
+        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next) f.right = std::max(f.right, childExtent(c).right);
+    }
+    if (f.bottom < old.bottom) {
+        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next)
+            f.bottom = std::max(f.bottom, childExtent(c).bottom);
+    }
+    finish_rect(box, f);
+}
+
+void CEqLayout::finish_rect(CEq* node, HRect f) {
+    if (node->m_Type == EQ_BOX) set_row_raw(node, f.top, f.bottom);
+    if (node->m_Type == EQ_BOX && node->m_Size <= 2 && node->m_Baseline > 0) {
+        float pts = level_pts(node->m_Size);
+        if (node->m_Flags & EQF_MIN_ASCENT) {
+            float a = sp(96, pts);
+            if (a > 0 && a > node->m_Baseline - f.top) f.top = static_cast<int32_t>(node->m_Baseline - a);
+        }
+        if (node->m_Flags & EQF_MIN_DESCENT) {
+            float d = sp(97, pts);
+            if (d > 0 && f.bottom - node->m_Baseline < d) f.bottom = static_cast<int32_t>(node->m_Baseline + d);
+        }
+    }
+    node->m_Frame = f;
+}
+
+// ---------------------------------------------------------------------------
+// Layout flags
+
+void CEqLayout::eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set) {
+    if (!node) return;
+    auto apply = [&](CEq* n) {
+        if (set)
+            n->m_Flags |= bits;
+        else {
+            n->m_Flags &= ~bits;
+            if (bits & EQF_CALCED) n->m_Flags |= EQF_RECALC;
+        }
+    };
+    if (node->m_Type == EQ_CHAR)
+        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) apply(a);
+    if (isPhantom(node) && node->m_Phantom) eq_set_all_flag(node->m_Phantom, bits, set);
+    if (node->m_Type == EQ_TEMPLATE && node->m_SubType == EQTEMP_MATRIX && node->HasMatrixInfo()) {
+        MATRIX_INFO* mi = node->GetMatrixInfo();
+        for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
+            if (mi->m_RowLine[i].m_Line) eq_set_all_flag(mi->m_RowLine[i].m_Line, bits, set);
+            if (mi->m_ColLine[i].m_Line) eq_set_all_flag(mi->m_ColLine[i].m_Line, bits, set);
+        }
+    }
+    for (CEq* c = node->m_Child; c; c = c->m_Next) eq_set_all_flag(c, bits, set);
+    apply(node);
+}
+
+void CEqLayout::clear_added_flag(CEq* node) {
+    if (!node) return;
+    node->m_Flags &= ~EQF_ADDED;
+    for (CEq* c = node->m_Child; c; c = c->m_Next)
+        if (c->m_Flags & EQF_ADDED) clear_added_flag(c);
+}
+
+void CEqLayout::clear_calced_flag(CEq* node) {
+    if (!node) return;
+    node->m_Flags |= EQF_CALCED;
+    for (CEq* c = node->m_Child; c; c = c->m_Next)
+        if (!(c->m_Flags & EQF_CALCED)) clear_calced_flag(c);
+}
+
+void CEqLayout::clear_recalc_flag(CEq* node) {
+    if (!node) return;
+    node->m_Flags &= ~EQF_RECALC;
+    for (CEq* c = node->m_Child; c; c = c->m_Next)
+        if (c->m_Flags & EQF_RECALC) clear_recalc_flag(c);
+}
+
+// ---------------------------------------------------------------------------
+// Marking a change
+
+void CEqLayout::set_recalc_flag(CEq* node) {
+    if (!node) return;
+    CEq* cur = node;
+    bool first = true;
+    for (;;) {
+        while (cur->m_Parent && cur->m_Parent->m_Type != EQ_BOX) {
+            markChanged(cur);
+            first = false;
+            cur = cur->m_Parent;
+        }
+        if (!cur->m_Parent) {
+            markChanged(cur);
+            return;
+        }
+        CEq* P = cur->m_Parent;
+        CEq* R = cur;
+        if (first || (cur->m_Flags & EQF_ADDED)) {
+            CEq* r = eq_check_math_style(P, cur);
+            if (r && r->m_Parent == P) R = r;
+        }
+        // Script templates take their geometry from the neighbour they stand
+        // beside: the right scripts after the changed node and the left
+        // scripts before it are laid out again with it.
+        for (CEq* n = cur->m_Next; n && isScriptSkip(n); n = n->m_Next)
+            if (isRightScript(n)) markChanged(n);
+        for (CEq* n = cur->m_Prev; n && isScriptSkip(n); n = n->m_Prev)
+            if (isLeftScript(n)) {
+                markChanged(n);
+                if (precedes(n, R)) R = n;
+            }
+        // A character right after the changed node may take its width from a
+        // horizontal strut before it, a negative space its width from having
+        // a neighbour at all.
+        if (cur->m_Next && (cur->m_Next->m_Type == EQ_CHAR || cur->m_Next->m_Type == EQ_SPACE))
+            markChanged(cur->m_Next);
+
+        bool overhang = false;
+        for (CEq* s = R->m_Prev; s; s = s->m_Prev) {
+            if (s->m_Type == EQ_HFILL) {
+                s->m_Flags &= ~EQF_DRAWN;
+                R = s;
+                continue;
+            }
+            if (s->m_Type == EQ_CHAR && ci_lsb(s) + std::abs(ci_right(s) - ci_left(s)) > ci_width(s)) {
+                markChanged(s);
+                overhang = true;
+                R = s;
+            } else if (!isClean(s)) {
+                s->m_Flags &= ~EQF_DRAWN;
+                R = s;
+            }
+            break;
+        }
+        CEq* n = cur->m_Next;
+        for (; n && n->m_Type == EQ_HFILL; n = n->m_Next) markChanged(n);
+        for (; n; n = n->m_Next) {
+            if (n->m_Flags & EQF_CALCED) {
+                if (n->m_Type == EQ_CHAR && (overhang || ci_lsb(n) < 0)) n->m_Flags &= ~EQF_DRAWN;
+                break;
+            }
+        }
+        // Two changes before one layout: the row restarts at the earlier one.
+        CEq* old = P->m_RecalcFrom;
+        if (old && old->m_Parent == P && old != R && precedes(old, R)) R = old;
+        P->m_RecalcFrom = R;
+        markChanged(cur);
+        first = false;
+        cur = P;
+    }
+}

@@ -1,0 +1,297 @@
+// The font, face and point size of a node as the layout measures it, and the
+// measuring of fonts and glyphs into a node's font record through the
+// metrics source.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+
+using namespace qnlayout;
+
+namespace {
+
+constexpr unsigned kRowEqual = 233, kRowMinus = 373, kRowPlus = 502, kRowSum = 609;
+
+const char* const kFixedAlphabet[5] = {"VUd Oravur", "DUv Ovavur", "ZIz Ovavozo", "Geneva", "Courier New"};
+
+// Font slot of each stretchy shape kind 0-96.
+int shapeFontSlot(unsigned kind) {
+    auto in = [kind](unsigned a, unsigned b) { return kind >= a && kind <= b; };
+    if (in(79, 82) || in(95, 96)) return 3;
+    if (in(1, 8) || in(11, 20) || in(32, 35) || in(39, 44) || in(63, 68)) return 12;
+    return 9;
+}
+
+std::string styleName(CEqn& e, unsigned style) {
+    if (style >= EQ_STYLE_ROWS) style = 0;
+    return pstr_get(e.m_EqDefineStyleTbl[style].m_FontName);
+}
+
+unsigned tableRow(uint16_t choice, unsigned count) {
+    unsigned r = choice > 0 ? choice - 1u : 0u;
+    return r < count ? r : 0u;
+}
+
+bool startsWithQN(const std::string& s) { return s.size() >= 2 && s[0] == 'Q' && s[1] == 'N'; }
+bool greekAfterQN(const std::string& s) { return s.size() > 2 && s.find("Greek", 2) != std::string::npos; }
+
+bool isSfnt(const std::string& name) {
+    auto& h = qn_model::hooks();
+    return !name.empty() && h.isOpenTypeFont && h.isOpenTypeFont(name);
+}
+
+}  // namespace
+
+std::string CEqLayout::font_name(CEq* n) {
+    CEqn& e = m_Eqn;
+    if (!n) return font_slot_name(1);
+    std::string name;
+    std::string explicitName = n->m_CharInfo.name.str();
+    switch (n->m_Type) {
+    case EQ_CHAR:
+        if (n->m_SubType == EQCHAR_SYMBOL) {
+            if (n->m_Style == 3 || n->m_Style == 4 || n->m_Style == 10)
+                name = styleName(e, n->m_Style);
+            else if ((n->m_Code == kRowEqual || n->m_Code == kRowMinus || n->m_Code == kRowPlus) &&
+                     (n->m_Flags & EQF_FONT) && !explicitName.empty())
+                name = explicitName;
+            else
+                name = font_slot_name(sym_for(n->m_Code).font);
+        } else {
+            if ((n->m_Flags & EQF_FONT) && !explicitName.empty())
+                name = explicitName;
+            else if (n->m_Code < 32 || n->m_Code > 127)
+                name = styleName(e, 7);
+            else if (n->m_Style >= 33 && n->m_Style <= 37)
+                name = kFixedAlphabet[n->m_Style - 33];
+            else
+                name = styleName(e, n->m_Style);
+        }
+        break;
+    case EQ_ACCENT:
+    case EQ_WIDE_SYMBOL:
+        name = font_slot_name(sym(n->m_Code).font);
+        break;
+    case EQ_VARIABLE:
+        if (shape_single_glyph(n) != 0 || n->m_SubType == 32 || n->m_SubType == 35)
+            name = font_slot_name(shapeFontSlot(n->m_SubType));
+        else
+            name = font_slot_name(9);
+        break;
+    case EQ_LARGE_SYMBOL:
+        if (n->m_SubType == kRowSum)
+            name = font_slot_name(CEqn::m_SumSymbolTbl[tableRow(e.m_SumSymbolIdx, EQ_SUM_SYMBOL_COUNT)].font);
+        else
+            name = font_slot_name(sym(n->m_SubType).font);
+        break;
+    case EQ_INTEGRAL:
+        name = font_slot_name(CEqn::m_IntSymbolTbl[tableRow(e.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)].font);
+        break;
+    default:
+        name = font_slot_name(1);
+        break;
+    }
+    n->m_Flags &= ~EQF_OTF_FULLNAME;
+    auto& h = qn_model::hooks();
+    if (h.expandOTFName && isSfnt(name)) {
+        int16_t face = font_face(n);
+        if (face != 0 && name.size() < 256) {
+            std::string full = name;
+            int16_t f = face;
+            if (h.expandOTFName(full, f)) {
+                n->m_Flags |= EQF_OTF_FULLNAME;
+                return full;
+            }
+        }
+    }
+    return name;
+}
+
+short CEqLayout::font_face(CEq* n) {
+    if (!n || n->m_Type > 10) return 0;
+    short face = 0;
+    switch (n->m_Type) {
+    case EQ_CHAR:
+        if (n->m_Flags & EQF_FACE)
+            face = n->m_CharInfo.face;
+        else if (n->m_Style <= 32)
+            face = m_Eqn.m_EqDefineStyleTbl[n->m_Style].m_Face;
+        if (face & 0x80) face |= 1;
+        break;
+    case EQ_ACCENT:
+        if (n->m_Flags & EQF_FACE) face = n->m_CharInfo.face;
+        break;
+    case EQ_VARIABLE: case EQ_LARGE_SYMBOL: case EQ_WIDE_SYMBOL: case EQ_INTEGRAL:
+        face = n->m_CharInfo.face & 1;
+        break;
+    default:
+        break;
+    }
+    if (face != 0 && (n->m_Flags & EQF_OTF_FULLNAME)) face = 0;
+    return face;
+}
+
+float CEqLayout::font_size(CEq* n) {
+    if (!n) return full_size();
+    switch (n->m_Type) {
+    case EQ_MATHSTRUCT: case EQ_VPHANTOM: case EQ_HPHANTOM: case EQ_ALIGN: case EQ_TAB:
+    case EQ_HFILL: case EQ_MATHSTRUCT_ASCENT: case EQ_MATHSTRUCT_DESCENT: case EQ_MATHSTRUCT_H:
+        return full_size();
+    case EQ_CHAR: case EQ_ACCENT: case EQ_LARGE_SYMBOL: case EQ_WIDE_SYMBOL:
+        if ((n->m_Flags & EQF_POINT) && n->m_CharInfo.size != 0)
+            return n->m_CharInfo.size;
+        return level_pts(n->m_Size);
+    default:
+        return level_pts(n->m_Size);
+    }
+}
+
+float CEqLayout::font_view_size(CEq* n) { return px(font_size(n)); }
+
+qnlayout::GlyphMetricsRec CEqLayout::measure_glyph(const std::string& font, short face, float size, unsigned code) {
+    return metrics().charInfo(font, face, size > 0 ? size : 0.0f, code);
+}
+
+void CEqLayout::eq_get_font_info(CEq* n) {
+    if (!n) return;
+    std::string name = font_name(n);
+    short face = font_face(n);
+    float size = font_view_size(n);
+    FontMetricsRec f = metrics().fontInfo(name, face, size > 0 ? size : 0.0f);
+    ci_store_font(n, f);
+}
+
+void CEqLayout::load_font_pts(CEq* n) {
+    if (!n) return;
+    std::string name = font_name(n);
+    short face = font_face(n);
+    float size = static_cast<float>(static_cast<int16_t>(nearest(font_size(n))));
+    FontMetricsRec f = metrics().fontInfo(name, face, size > 0 ? size : 0.0f);
+    ci_store_font(n, f);
+}
+
+void CEqLayout::eq_get_char_info(CEq* n) {
+    if (!n) return;
+    std::string name = font_name(n);
+    short face = font_face(n);
+    float size = font_view_size(n);
+    GlyphMetricsRec g = metrics().charInfo(name, face, size > 0 ? size : 0.0f, ci_code(n));
+    ci_store_glyph(n, g);
+}
+
+void CEqLayout::eq_get_twobyte_info(CEq* n) {
+    if (!n) return;
+    std::string name = font_name(n);
+    short face = font_face(n);
+    float size = std::trunc(font_view_size(n));
+    GlyphMetricsRec g = metrics().twoByteInfo(name, face, size > 0 ? size : 0.0f, n->m_Code & 0xFFFF);
+    ci_store_glyph(n, g);
+}
+
+bool CEqLayout::isQNGreekCodedFont(CEq* n) {
+    if (!n) return false;
+    std::string name = font_name(n);
+    return startsWithQN(name) && greekAfterQN(name);
+}
+
+bool CEqLayout::isGreekAndItalic(CEq* n) {
+    if (!n || n->m_Type != EQ_CHAR || n->m_SubType != EQCHAR_SYMBOL) return false;
+    std::string name = font_name(n);
+    short face = font_face(n);
+    bool sfnt = isSfnt(name);
+    if ((name == "QNGreek" || name == "QNCenturyOldGreek") && !sfnt) return true;
+    if (startsWithQN(name) && sfnt) {
+        auto& h = qn_model::hooks();
+        std::string family = name;
+        int16_t f = face;
+        if (h.simplifyOTFName) h.simplifyOTFName(family, f);
+        if ((f & 2) && greekAfterQN(family)) return true;
+    }
+    return (face & 2) && (n->m_Style == 3 || n->m_Style == 4);
+}
+
+namespace {
+struct EmKey {
+    const void* source;
+    std::string font;
+    int size;
+    bool operator<(const EmKey& o) const {
+        return std::tie(source, font, size) < std::tie(o.source, o.font, o.size);
+    }
+};
+struct EmVal {
+    float em, en, space;
+};
+}  // namespace
+
+float CEqLayout::space_width(int kind, float size) {
+    const float r = view_rate();
+    auto ems = [&]() -> EmVal {
+        static std::map<EmKey, EmVal> cache;
+        int isz = static_cast<int>(size);
+        EmKey key{&metrics(), font_slot_name(1), isz};
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+        float fs = isz > 0 ? static_cast<float>(isz) : 0.0f;
+        GlyphMetricsRec M = metrics().charInfo(key.font, 0, fs, 'M');
+        GlyphMetricsRec N = metrics().charInfo(key.font, 0, fs, 'n');
+        GlyphMetricsRec S = metrics().charInfo(key.font, 0, fs, ' ');
+        EmVal v{static_cast<float>(std::abs(M.right - M.left)), static_cast<float>(std::abs(N.right - N.left)),
+                static_cast<float>(S.width)};
+        if (cache.size() > 4096) cache.clear();
+        cache.emplace(key, v);
+        return v;
+    };
+    switch (kind) {
+    case 1: return std::max(r / 100.0f, 1.0f);
+    case 2: return ems().em / 6;
+    case 3: return ems().em / 3;
+    case 4: return ems().em / 2;
+    case 5: return ems().space;
+    case 6: return ems().em;
+    case 7: return ems().em / 8;
+    case 8: return ems().em / 4;
+    case 25: return ems().em / 16;
+    case 9: return size / 8;
+    case 10: return size / 6;
+    case 11: return size / 4;
+    case 12: return size / 3;
+    case 13: return size / 2;
+    case 14: return size;
+    case 26: return size / 16;
+    case 15: return std::max(2 * r / 100.0f, 2.0f);
+    case 16: return std::max(3 * r / 100.0f, 3.0f);
+    case 17: return std::max(4 * r / 100.0f, 4.0f);
+    case 18: return r * 0.708661f / 100;
+    case 19: return r * 1.417322f / 100;
+    case 20: return r * 2.125983f / 100;
+    case 21: return r * 2.834644f / 100;
+    case 22: return r * 3.543305f / 100;
+    case 23: return std::max(0.5f * r / 100, 1.0f);
+    case 24: return r * 0.3543305f / 100;
+    case 28: return ems().en;
+    case 29: return ems().en / 2;
+    case 30: return -0.5f * r / 100;
+    case 31: return -r / 100;
+    case 32: return -1.5f * r / 100;
+    case 33: return -2 * r / 100;
+    case 34: return -3 * r / 100;
+    case 35: return -4 * r / 100;
+    case 36: return -0.3543305f * r / 100;
+    case 37: return -0.708661f * r / 100;
+    case 38: return -1.0629915f * r / 100;
+    case 39: return -1.417322f * r / 100;
+    default: return 0.0f;
+    }
+}
+
+double CEqLayout::minus_axis(float viewSize) {
+    GlyphMetricsRec g = metrics().charInfo(font_slot_name(3), 0, viewSize > 0 ? viewSize : 0.0f, '-');
+    return (g.yMin + g.yMax) * 0.5;
+}

@@ -1,0 +1,76 @@
+// The source of font and glyph metrics that the layout measures through.
+// The default source measures real fonts through HFontInfo and HCharInfo; a
+// deterministic source (FakeMetrics) stands in for them in unit tests.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace qnlayout {
+
+struct FontMetricsRec {
+    short ascent = 0;
+    short descent = 0;
+    short widMax = 0;
+    short leading = 0;
+};
+
+// Glyph metrics as the font services report them: the ink box with y counted
+// upward from the baseline (yMin the lowest point, yMax the highest).
+struct GlyphMetricsRec {
+    FontMetricsRec font;
+    int32_t width = 0;  // advance width
+    int32_t lsb = 0;    // left side bearing
+    int32_t left = 0;
+    int32_t yMin = 0;
+    int32_t right = 0;
+    int32_t yMax = 0;
+};
+
+class MetricsSource {
+public:
+    virtual ~MetricsSource() = default;
+    virtual FontMetricsRec fontInfo(const std::string& name, short face, float size) = 0;
+    virtual GlyphMetricsRec charInfo(const std::string& name, short face, float size, unsigned code) = 0;
+    virtual GlyphMetricsRec twoByteInfo(const std::string& name, short face, float size, unsigned code) = 0;
+    // Italic bit (2) and bold bit (1) that an installed font's own name carries.
+    virtual short faceFromFontName(const std::string& name) { return 0; }
+};
+
+// The source in use; the real fonts unless a test installed another one.
+MetricsSource& metrics();
+// Installs a source (null: back to the real fonts); returns the previous one.
+MetricsSource* set_metrics(MetricsSource* source);
+
+class ScopedMetrics {
+public:
+    explicit ScopedMetrics(MetricsSource* s) : m_Prev(set_metrics(s)) {}
+    ~ScopedMetrics() { set_metrics(m_Prev); }
+    ScopedMetrics(const ScopedMetrics&) = delete;
+    ScopedMetrics& operator=(const ScopedMetrics&) = delete;
+
+private:
+    MetricsSource* m_Prev;
+};
+
+// Deterministic metrics for tests: every value follows from the code and the
+// size by fixed rules, whatever the font name.  Single glyphs can be replaced
+// (values given at a size of 12 and scaled to the size asked).
+class FakeMetrics : public MetricsSource {
+public:
+    FontMetricsRec fontInfo(const std::string& name, short face, float size) override;
+    GlyphMetricsRec charInfo(const std::string& name, short face, float size, unsigned code) override;
+    GlyphMetricsRec twoByteInfo(const std::string& name, short face, float size, unsigned code) override;
+    short faceFromFontName(const std::string& name) override;
+
+    void setGlyph(unsigned code, const GlyphMetricsRec& at12) { m_Overrides[code] = at12; }
+    void clearGlyphs() { m_Overrides.clear(); }
+    long calls() const { return m_Calls; }
+
+private:
+    std::map<unsigned, GlyphMetricsRec> m_Overrides;
+    long m_Calls = 0;
+};
+
+}  // namespace qnlayout

@@ -1,0 +1,93 @@
+// Small helpers over nodes shared by the layout functions: widths, moves,
+// slots and the glyph metrics held in a node's font record.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "layout/LayoutMetrics.h"
+#include "model/CEq.h"
+
+namespace qnlayout {
+
+inline int32_t wid(const HRect& r) { return std::abs(r.right - r.left); }
+inline int32_t hgt(const HRect& r) { return std::abs(r.bottom - r.top); }
+inline int32_t wid(const CEq* n) { return wid(n->m_Rect); }
+inline int32_t hgt(const CEq* n) { return hgt(n->m_Rect); }
+
+inline void moveX(CEq* n, long d) {
+    n->m_Rect.left += static_cast<int32_t>(d);
+    n->m_Rect.right += static_cast<int32_t>(d);
+}
+inline void moveY(CEq* n, long d) {
+    n->m_Rect.top += static_cast<int32_t>(d);
+    n->m_Rect.bottom += static_cast<int32_t>(d);
+}
+inline void setRect(HRect& r, long l, long t, long rt, long b) {
+    r.left = static_cast<int32_t>(l);
+    r.top = static_cast<int32_t>(t);
+    r.right = static_cast<int32_t>(rt);
+    r.bottom = static_cast<int32_t>(b);
+}
+inline HRect makeRect(long l, long t, long rt, long b) {
+    HRect r;
+    setRect(r, l, t, rt, b);
+    return r;
+}
+
+inline bool isType(const CEq* n, EQTYPE t) { return n && n->m_Type == t; }
+inline bool isTemplate(const CEq* n, unsigned kind) {
+    return n && n->m_Type == EQ_TEMPLATE && n->m_SubType == kind;
+}
+inline bool isZeroWidthKind(const CEq* n) { return n && CEq::IsZeroWidthKind(n->m_Type); }
+
+// Slot i of a template, through its child index; null when missing.
+inline CEq* slot(CEq* t, unsigned i) { return t ? t->m_Array.At(i) : nullptr; }
+
+// ---- the glyph metrics of a node's font record ----
+int ci_ascent(const CEq* n);
+int ci_descent(const CEq* n);
+int32_t ci_width(const CEq* n);
+int32_t ci_lsb(const CEq* n);
+int32_t ci_left(const CEq* n);
+int32_t ci_right(const CEq* n);
+int32_t ci_ymin(const CEq* n);
+int32_t ci_ymax(const CEq* n);
+unsigned ci_code(const CEq* n);
+void ci_set_code(CEq* n, unsigned code);
+void ci_set_ascent(CEq* n, int a);
+void ci_store_font(CEq* n, const FontMetricsRec& f);
+void ci_store_glyph(CEq* n, const GlyphMetricsRec& g);
+GlyphMetricsRec ci_get(const CEq* n);
+
+}  // namespace qnlayout
+
+namespace qnlayout {
+
+// The single-glyph flag and the stretch index of a stretchy shape (kind 7):
+// 1 when one glyph of a glyph series is drawn, 0 when the shape is assembled
+// from parts; the index is the chosen step of the series.  They live in two
+// fields that a stretchy shape has no other use for.
+inline uint32_t shape_single_glyph(const CEq* n) { return n->m_AlignH; }
+inline void set_shape_single_glyph(CEq* n, uint32_t v) { n->m_AlignH = v; }
+inline uint32_t shape_stretch_idx(const CEq* n) { return n->m_AlignV; }
+inline void set_shape_stretch_idx(CEq* n, uint32_t v) { n->m_AlignV = v; }
+
+}  // namespace qnlayout
+
+namespace qnlayout {
+
+// The ink frame of a row before the box height modes widened it, kept for
+// the next incremental layout of the row.  A box (kind 1) has no other use
+// for these per-kind fields.
+constexpr int32_t kRawInkValid = 0x52415749;
+inline bool row_raw_valid(const CEq* b) { return b->m_ShapeStyle == kRawInkValid; }
+inline int32_t row_raw_top(const CEq* b) { return b->m_Count; }
+inline int32_t row_raw_bottom(const CEq* b) { return b->m_IntCount; }
+inline void set_row_raw(CEq* b, int32_t top, int32_t bottom) {
+    b->m_Count = top;
+    b->m_IntCount = bottom;
+    b->m_ShapeStyle = kRawInkValid;
+}
+
+}  // namespace qnlayout

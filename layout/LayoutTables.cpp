@@ -1,0 +1,192 @@
+#include "layout/LayoutTables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace qnlayout {
+
+namespace {
+
+constexpr std::array<short, 256> makePartRelation() {
+    std::array<short, 256> t{};
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = kClassLetter;
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = kClassLetter;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kClassDigit;
+    for (int c : {int('*'), int('+'), int('-'), int('^'), int('|'), 177, 214}) t[c] = kClassBinary;
+    for (int c : {int('<'), int('='), int('>'), 173, 178, 179, 197}) t[c] = kClassRelation;
+    for (int c : {'(', '[', '{'}) t[c] = kClassOpening;
+    for (int c : {')', ']', '}'}) t[c] = kClassClosing;
+    for (int c : {',', ':', ';'}) t[c] = kClassPunct;
+    return t;
+}
+constexpr std::array<short, 256> kPartRelation = makePartRelation();
+
+struct WeightTables {
+    float sup[256][8];
+    float sub[256][8];
+};
+
+WeightTables makeWeights() {
+    WeightTables w{};
+    const float supDefault[8] = {0, 0, 0.5f, 0.5f, 0, 0, 0, 0};
+    const float subDefault[8] = {0, 0, 0, 0, 0, 0, 0.5f, 0.5f};
+    for (int c = 0; c < 256; ++c) {
+        std::copy(supDefault, supDefault + 8, w.sup[c]);
+        std::copy(subDefault, subDefault + 8, w.sub[c]);
+    }
+    auto setRow = [](float (&row)[8], std::initializer_list<float> v) { std::copy(v.begin(), v.end(), row); };
+    setRow(w.sup['L'], {0, 0, 0.5f, 0.5f, 1, 1, 0.75f, 0.75f});
+    setRow(w.sup['f'], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
+    setRow(w.sup['j'], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
+    setRow(w.sub['F'], {0, 0, 0, 0, 1, 1, 1.25f, 1.25f});
+    setRow(w.sub['P'], {0, 0, 0, 0, 1, 1, 1.25f, 1.25f});
+    setRow(w.sub['T'], {0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 1, 1});
+    setRow(w.sub['V'], {0.25f, 0.25f, 0, 0, 0.25f, 0.5f, 1, 1.25f});
+    setRow(w.sub['Y'], {0.5f, 0.5f, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f});
+    setRow(w.sub['f'], {0, 0, 0, 0, 0.5f, 0.5f, 1, 1});
+    setRow(w.sub['r'], {0, 0, 0, 0, 0.5f, 0.5f, 1, 1});
+    setRow(w.sub['L'], {0, 0, 0, 0, 0, 0, 0, 0});
+    setRow(w.sub['Z'], {0, 0, 0, 0, 0, 0, 0, 0});
+    setRow(w.sub[255], {0, 0, 0, 0, 0, 0, 0, 0});
+    return w;
+}
+const WeightTables kWeights = makeWeights();
+
+}  // namespace
+
+const short m_EqPartRelationTbl[256] = {
+#define R(i) kPartRelation[i]
+#define R8(i) R(i), R(i + 1), R(i + 2), R(i + 3), R(i + 4), R(i + 5), R(i + 6), R(i + 7)
+#define R64(i) R8(i), R8(i + 8), R8(i + 16), R8(i + 24), R8(i + 32), R8(i + 40), R8(i + 48), R8(i + 56)
+    R64(0), R64(64), R64(128), R64(192)
+#undef R64
+#undef R8
+#undef R
+};
+
+short eqn_get_part_relation_tbl(unsigned long code) {
+    return code < 256 ? m_EqPartRelationTbl[code] : 0;
+}
+
+const short m_EqTempRelationTbl[64][2] = {
+    {5, 6}, {5, 6}, {5, 6},                                             // 0-2 fences
+    {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8},     // 3-10
+    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                     // 11-14
+    {0, 8}, {0, 8}, {0, 8},                                             // 15-17 right scripts
+    {8, 0}, {8, 0}, {8, 0},                                             // 18-20 left scripts
+    {0, 0}, {0, 0}, {0, 0},                                             // 21-23 under/over
+    {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},     // 24-31
+    {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},     // 32-39
+    {4, 4}, {4, 4}, {4, 4},                                             // 40-42 long arrows
+    {0, 0}, {0, 0}, {0, 0}, {0, 0},                                     // 43-46
+    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                     // 47-50
+    {0, 0}, {0, 0}, {0, 0},                                             // 51-53
+    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                     // 54-57
+    {1, 0}, {1, 0},                                                     // 58-59
+    {8, 8}, {8, 8}, {8, 8},                                             // 60-62
+    {0, 0},                                                             // 63 center arrow
+};
+
+short temp_left_class(unsigned kind) { return kind < 64 ? m_EqTempRelationTbl[kind][0] : 0; }
+short temp_right_class(unsigned kind) { return kind < 64 ? m_EqTempRelationTbl[kind][1] : 0; }
+
+const float (&m_SuperScriptWeightTbl)[256][8] = kWeights.sup;
+const float (&m_SubScriptWeightTbl)[256][8] = kWeights.sub;
+
+int script_weight_face_column(int face) {
+    switch (face) {
+    case 0: return 0;
+    case 1: case 0x81: return 1;
+    case 2: return 2;
+    case 3: case 0x83: return 3;
+    default: return -1;
+    }
+}
+
+float script_weight(bool superscript, unsigned long code, int face, bool right) {
+    if (code >= 256) return 0.0f;
+    int col = script_weight_face_column(face);
+    if (col < 0) return 0.0f;
+    const auto& tbl = superscript ? m_SuperScriptWeightTbl : m_SubScriptWeightTbl;
+    return tbl[code][(right ? 4 : 0) + col];
+}
+
+const FunctionName m_FunctionTbl[kFunctionCount] = {
+    {1, "Im"}, {0, "Pr"}, {1, "Re"}, {1, "arccos"}, {1, "arcsin"}, {1, "arctan"}, {1, "arg"},
+    {1, "bmod"}, {1, "cos"}, {1, "cosec"}, {1, "cosh"}, {1, "cot"}, {1, "coth"}, {1, "cov"},
+    {1, "csc"}, {1, "deg"}, {0, "det"}, {1, "dim"}, {1, "exp"}, {0, "gcd"}, {0, "glb"},
+    {1, "hom"}, {1, "imz"}, {0, "inf"}, {0, "injlim"}, {1, "int"}, {1, "ker"}, {1, "lg"},
+    {0, "lim"}, {0, "liminf"}, {0, "limsup"}, {1, "ln"}, {1, "log"}, {0, "max"}, {0, "min"},
+    {1, "mod"}, {1, "pmod"}, {0, "projlim"}, {1, "rez"}, {1, "sec"}, {1, "sin"}, {1, "sinh"},
+    {0, "sup"}, {1, "tan"}, {1, "tanh"}, {0, "varinjlim"}, {0, "varliminf"}, {0, "varlimsup"},
+    {0, "varprojlim"},
+};
+
+const FunctionList& function_list() {
+    static const FunctionList list = [] {
+        FunctionList l;
+        for (int i = 0; i < kFunctionCount; ++i) {
+            l.names[i] = m_FunctionTbl[i].m_Name;
+            l.maxLen = std::max<int>(l.maxLen, static_cast<int>(std::strlen(l.names[i])));
+        }
+        l.count = kFunctionCount;
+        std::sort(l.names, l.names + l.count,
+                  [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+        for (int i = l.count - 1; i >= 0; --i) {
+            unsigned char c = static_cast<unsigned char>(l.names[i][0]);
+            if (c < 128) l.firstIndex[c] = i;
+        }
+        return l;
+    }();
+    return list;
+}
+
+static bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+static bool isLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
+
+bool eq_is_function_str(const char* text, long& pos, long& len) {
+    pos = 0;
+    len = 0;
+    if (!text || !text[0]) return false;
+    const FunctionList& l = function_list();
+    unsigned char first = static_cast<unsigned char>(text[0]);
+    if (first >= 128) return false;
+    size_t textLen = std::strlen(text);
+    int best = -1;
+    size_t bestLen = 0;
+    for (int i = l.firstIndex[first]; i < l.count; ++i) {
+        const char* name = l.names[i];
+        if (static_cast<unsigned char>(name[0]) != first) break;
+        size_t n = std::strlen(name);
+        if (best >= 0 && n <= bestLen) break;  // not longer than the best match so far
+        size_t k = 0;
+        while (k < n && k < textLen && name[k] == text[k]) ++k;
+        if (k < n) {
+            if (k == textLen) break;  // the text ends while agreeing with the name
+            continue;
+        }
+        if (isUpper(first) && n < textLen && isLower(static_cast<unsigned char>(text[n]))) continue;
+        best = i;
+        bestLen = n;
+        if (bestLen == textLen) break;
+    }
+    if (best < 0) return false;
+    pos = best;
+    len = static_cast<long>(bestLen);
+    return true;
+}
+
+const char* const LC_GREEK_NAMES[31] = {
+    "\\alpha", "\\beta", "\\gamma", "\\delta", "\\varepsilon", "\\zeta", "\\eta", "\\theta",
+    "\\iota", "\\kappa", "\\lambda", "\\mu", "\\nu", "\\xi", "\\omicron", "\\pi", "\\rho",
+    "\\sigma", "\\tau", "\\upsilon", "\\phi", "\\chi", "\\psi", "\\omega", "\\varphi",
+    "\\varkappa", "\\varsigma", "\\varpi", "\\vartheta", "\\epsilon", "\\varpsi",
+};
+const char* const UC_GREEK_NAMES[25] = {
+    "\\Alpha", "\\Beta", "\\Gamma", "\\Delta", "\\Epsilon", "\\Zeta", "\\Eta", "\\Theta",
+    "\\Iota", "\\Kappa", "\\Lambda", "\\Mu", "\\Nu", "\\Xi", "\\Omicron", "\\Pi", "\\Rho",
+    "\\Sigma", "\\Tau", "\\Upsilon", "\\Phi", "\\Chi", "\\Psi", "\\Omega", "\\varUpsilon",
+};
+
+}  // namespace qnlayout

@@ -1,0 +1,258 @@
+// Automatic math style: letters become variables, known function names the
+// function style, digits numbers, Greek symbols the Greek styles and capitals
+// under an over arrow the vector style.
+#include <algorithm>
+#include <set>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "layout/LayoutTables.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+
+using namespace qnlayout;
+
+namespace {
+
+constexpr uint32_t kExplicit = EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE |
+                               EQF_ATTR12 | EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL;
+
+bool isUpperCode(unsigned c) {
+    if (c >= 'A' && c <= 'Z') return true;
+    switch (c) {
+    case 128: case 129: case 130: case 131: case 132: case 133: case 134: case 174: case 175: case 203:
+    case 204: case 205: case 206: case 217: case 229: case 230: case 231: case 232: case 233: case 234:
+    case 235: case 236: case 237: case 238: case 239: case 241: case 242: case 243: case 244:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLowerCode(unsigned c) {
+    if (c >= 'a' && c <= 'z') return true;
+    return (c >= 135 && c <= 159) || c == 167 || c == 190 || c == 191 || c == 207 || c == 216;
+}
+
+bool isLetterCode(unsigned c) { return isUpperCode(c) || isLowerCode(c); }
+bool isDigitCode(unsigned c) { return c >= '0' && c <= '9'; }
+
+bool isLetter(const CEq* n) {
+    return n && n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && isLetterCode(n->m_Code);
+}
+bool isDigit(const CEq* n) {
+    return n && n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && isDigitCode(n->m_Code);
+}
+bool hasExplicit(const CEq* n) { return (n->m_Flags & kExplicit) != 0; }
+bool isPlainLetter(const CEq* n) { return isLetter(n) && !hasExplicit(n); }
+
+void markRelayout(CEq* n) {
+    n->m_Flags |= EQF_RECALC;
+    n->m_Flags &= ~EQF_DRAWN;
+}
+
+uint16_t autoApply() { return qn_model::prefs().autoApplyStyle; }
+
+bool levelAllows(const CEq* n) {
+    switch (n->m_Size) {
+    case 1: return (autoApply() & 0x08) != 0;
+    case 2: return (autoApply() & 0x10) != 0;
+    case 3: return (autoApply() & 0x20) != 0;
+    default: return true;
+    }
+}
+
+bool overArrowCapital(CEq* n) {
+    CEq* g = n->m_Parent ? n->m_Parent->m_Parent : nullptr;
+    if (!g || g->m_Type != EQ_TEMPLATE || g->m_SubType != EQTEMP_OVERARROW || !isUpperCode(n->m_Code)) return false;
+    n->m_Style = EQSTYLE_VECTOR;
+    n->m_Flags |= EQF_STYLE;
+    return true;
+}
+
+const std::set<unsigned>& greekRows(CEqLayout& lay, bool upper) {
+    static std::set<unsigned> lc, uc;
+    static bool ready = false;
+    if (!ready) {
+        for (const char* nm : LC_GREEK_NAMES) {
+            unsigned r = lay.sym_row(nm);
+            if (r < EQ_SYMBOL_COUNT) lc.insert(r);
+        }
+        for (const char* nm : UC_GREEK_NAMES) {
+            unsigned r = lay.sym_row(nm);
+            if (r < EQ_SYMBOL_COUNT) uc.insert(r);
+        }
+        ready = true;
+    }
+    return upper ? uc : lc;
+}
+
+}  // namespace
+
+static void letterRule(CEqn& e, CEq* n) {
+    uint16_t pref = autoApply();
+    if ((pref & 0x02) && isLetter(n)) {
+        if (!levelAllows(n))
+            n->m_Style = 0;
+        else if (e.m_noUCVariableForWord && CEqLayout::isFirstCharUpperForWord(n))
+            n->m_Style = 0;
+        else
+            n->m_Style = EQSTYLE_VARIABLE;
+    } else if ((pref & 0x04) && isDigit(n) && levelAllows(n)) {
+        n->m_Style = EQSTYLE_NUMBER;
+    } else {
+        n->m_Style = 0;
+    }
+    markRelayout(n);
+    n->m_FuncIdx = -1;
+}
+
+// Styles the k nodes of a function name; returns the node after them.
+static CEq* styleName(CEq* n, long pos, long len) {
+    for (long i = 0; i < len && n; ++i, n = n->m_Next) {
+        if (levelAllows(n)) {
+            n->m_Style = EQSTYLE_FUNCTION;
+            n->m_FuncIdx = static_cast<int32_t>(pos);
+        } else {
+            n->m_Style = 0;
+            n->m_FuncIdx = -1;
+        }
+        markRelayout(n);
+    }
+    return n;
+}
+
+bool CEqLayout::eq_is_function(CEq* node, long& pos, long& len) {
+    pos = len = 0;
+    char text[32];
+    int k = 0;
+    int maxLen = std::min(function_list().maxLen, 30);
+    for (CEq* n = node; n && k < maxLen; n = n->m_Next) {
+        if (!isPlainLetter(n)) break;
+        text[k++] = static_cast<char>(n->m_Code);
+        if (n->m_AccentInfo.m_First) break;
+    }
+    text[k] = 0;
+    if (k == 0) return false;
+    return eq_is_function_str(text, pos, len);
+}
+
+bool CEqLayout::isFirstCharUpperForWord(CEq* node) {
+    if (!node) return false;
+    CEq* first = node;
+    while (first->m_Prev && isLetter(first->m_Prev)) first = first->m_Prev;
+    return first->m_Type == EQ_CHAR && isUpperCode(first->m_Code);
+}
+
+void CEqLayout::eq_check_all_math_style(CEq* box) {
+    if (!box) return;
+    const uint16_t pref = autoApply();
+    for (CEq* n = box->m_Child; n;) {
+        if (hasExplicit(n)) {
+            n = n->m_Next;
+            continue;
+        }
+        if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && (isLetter(n) || isDigit(n))) {
+            if (n->m_Style & 0x20) {
+                n = n->m_Next;
+                continue;
+            }
+            long pos, len;
+            if ((pref & 0x01) && isLetter(n) && eq_is_function(n, pos, len)) {
+                n = styleName(n, pos, len);
+                continue;
+            }
+            if (!(isLetter(n) && overArrowCapital(n))) letterRule(m_Eqn, n);
+        } else if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL) {
+            unsigned r = n->m_Code;
+            if (r == 233 || r == 373 || r == 502)
+                n->m_Style = EQSTYLE_OPERATOR;
+            else if (greekRows(*this, false).count(r))
+                n->m_Style = EQSTYLE_LGREEK;
+            else if (greekRows(*this, true).count(r))
+                n->m_Style = EQSTYLE_UGREEK;
+            else
+                n->m_Style = 0;
+        } else if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_TWOBYTE) {
+            n->m_Style = EQSTYLE_TEXT;
+        } else if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH) {
+            unsigned c = n->m_Code;
+            if (c == 45 || c == 208 || c == 209 || c == 301 || c == 464 || c == 465)
+                n->m_Style = EQSTYLE_TEXT;
+            else if (c == '<' || c == '>')
+                n->m_Style = EQSTYLE_OPERATOR;
+            else if (!(n->m_Style & 0x20))
+                n->m_Style = 0;
+        } else if (!(n->m_Style & 0x20)) {
+            n->m_Style = 0;
+        }
+        n = n->m_Next;
+    }
+}
+
+CEq* CEqLayout::eq_check_math_style(CEq* box, CEq* node) {
+    if (!box || !box->m_Child) return nullptr;
+    CEq* start = node ? node : box->m_Child;
+    if (isPlainLetter(start)) return ___check_math_style(box, start);
+    CEq* answer = start;
+    if (start->m_Prev && isPlainLetter(start->m_Prev)) {
+        CEq* r = ___check_math_style(box, start->m_Prev);
+        if (r) answer = r;
+    }
+    if (start->m_Next) ___check_math_style(box, start->m_Next);
+    return answer;
+}
+
+CEq* CEqLayout::___check_math_style(CEq* box, CEq* n) {
+    if (!box || !n || n->m_Type != EQ_CHAR) return nullptr;
+    const uint16_t pref = autoApply();
+    const int maxLen = function_list().maxLen;
+    CEq* first = n;
+    auto walkForward = [&](CEq* from) {
+        for (CEq* w = from; w && isPlainLetter(w);) {
+            long pos, len;
+            if ((pref & 0x01) && eq_is_function(w, pos, len)) {
+                if (w->m_FuncIdx == pos && !(w->m_Flags & EQF_RECALC)) return;
+                w = styleName(w, pos, len);
+                continue;
+            }
+            if (!overArrowCapital(w)) letterRule(m_Eqn, w);
+            w = w->m_Next;
+        }
+    };
+    if (n->m_Flags & EQF_ADDED) {
+        while (first->m_Prev && isPlainLetter(first->m_Prev) && (first->m_Prev->m_Flags & EQF_ADDED)) {
+            first = first->m_Prev;
+            markRelayout(first);
+        }
+    } else if (n->m_FuncIdx != -1 && hasExplicit(n)) {
+        walkForward(n->m_Next);
+    }
+    if (hasExplicit(n) || n->m_Style != EQSTYLE_FUNCTION) {
+        int count = 0;
+        while (count < maxLen && first->m_Prev && isPlainLetter(first->m_Prev) &&
+               first->m_Prev->m_Style != EQSTYLE_FUNCTION) {
+            first = first->m_Prev;
+            markRelayout(first);
+            ++count;
+        }
+        CEq* p = first->m_Prev;
+        if (p && isPlainLetter(p) && p->m_Style == EQSTYLE_FUNCTION) {
+            int32_t c = p->m_FuncIdx;
+            while (first->m_Prev && isPlainLetter(first->m_Prev) && first->m_Prev->m_Style == EQSTYLE_FUNCTION &&
+                   first->m_Prev->m_FuncIdx == c) {
+                first = first->m_Prev;
+                markRelayout(first);
+            }
+        }
+    } else {
+        int32_t c = n->m_FuncIdx;
+        while (first->m_Prev && isPlainLetter(first->m_Prev) && first->m_Prev->m_Style == EQSTYLE_FUNCTION &&
+               first->m_Prev->m_FuncIdx == c) {
+            first = first->m_Prev;
+            markRelayout(first);
+        }
+    }
+    walkForward(first);
+    return first;
+}

@@ -1,0 +1,155 @@
+// Matrix: cells aligned per column, rows on common baselines, columns side by
+// side, and the partition lines between rows and columns.
+#include <algorithm>
+#include <cstdlib>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+void CEqLayout::eq_fix_matrix(CEq* t) {
+    if (!t || !t->m_Child) return;
+    MATRIX_INFO* mi = t->GetMatrixInfo();
+    if (!mi) return;
+    const int R = std::clamp<int>(mi->m_Rows, 0, EQ_MATRIX_MAX);
+    const int C = std::clamp<int>(mi->m_Columns, 0, EQ_MATRIX_MAX);
+    if (R == 0 || C == 0) return;
+    float p = level_pts(t->m_Size);
+    long u = std::max<long>(static_cast<long>(sp(19, p)), 1);
+    eq_get_char_info(t);
+    long fh = ci_ascent(t) + ci_descent(t);
+    long r17 = rsp(17, p), r18 = rsp(18, p), r20 = rsp(20, p), r21 = rsp(21, p), r93 = rsp(93, p);
+
+    CEq* col[EQ_MATRIX_MAX] = {};
+    CEq* cell[EQ_MATRIX_MAX][EQ_MATRIX_MAX] = {};
+    int cols = 0;
+    for (; cols < C; ++cols) {
+        CEq* c = slot(t, static_cast<unsigned>(cols));
+        if (!c) break;
+        int r = 0;
+        for (; r < R; ++r) {
+            CEq* e = c->m_Array.At(static_cast<unsigned>(r));
+            if (!e) break;
+            cell[r][cols] = e;
+        }
+        if (r < R) return;
+        col[cols] = c;
+    }
+    if (cols < C) return;
+
+    long b[EQ_MATRIX_MAX][EQ_MATRIX_MAX] = {};
+    long B[EQ_MATRIX_MAX], K[EQ_MATRIX_MAX], H[EQ_MATRIX_MAX], top[EQ_MATRIX_MAX];
+    for (int c = 0; c < C; ++c) {
+        col[c]->m_AlignH = mi->m_AlignH;
+        col[c]->m_AlignV = mi->m_AlignV;
+        eq_fix_align(col[c], mi->m_AlignH);
+    }
+    long F = 0;
+    for (int r = 0; r < R; ++r) {
+        B[r] = K[r] = H[r] = -2147483647L;
+        for (int c = 0; c < C; ++c) {
+            b[r][c] = cell[r][c]->m_Baseline;
+            B[r] = std::max(B[r], b[r][c]);
+        }
+        for (int c = 0; c < C; ++c) {
+            long s = B[r] - b[r][c];
+            K[r] = std::max<long>(K[r], s + cell[r][c]->m_Frame.bottom);
+            H[r] = std::max<long>(H[r], s + hgt(cell[r][c]));
+            F = std::max<long>(F, cell[r][c]->m_Rect.right);
+        }
+    }
+    top[0] = 0;
+    for (int r = 0; r + 1 < R; ++r) {
+        long E = H[r] > fh ? K[r] : H[r];
+        top[r + 1] = top[r] + std::max(B[r] - B[r + 1] + r17, E + r93);
+    }
+    for (int c = 0; c < C; ++c) {
+        for (int r = 0; r < R; ++r) {
+            CEq* e = cell[r][c];
+            long want;
+            if (mi->m_AlignV == 2)
+                want = top[r] + K[r] - e->m_Frame.bottom;
+            else if (mi->m_AlignV == 1)
+                want = top[r];
+            else
+                want = top[r] + B[r] - e->m_Baseline;
+            moveY(e, want - e->m_Rect.top);
+        }
+        fix_frame(col[c]);
+        fix_rect(col[c]);
+    }
+    long x = 0;
+    for (int c = 0; c < C; ++c) {
+        moveX(col[c], x - col[c]->m_Rect.left);
+        x += r18 + ((mi->m_EqualWidth & 1) ? F : wid(col[c]));
+    }
+    struct Band { long lo, hi; };
+    Band rowBand[EQ_MATRIX_MAX], colBand[EQ_MATRIX_MAX];
+    for (int r = 0; r < R; ++r) {
+        rowBand[r] = {2147483647L, -2147483647L};
+        for (int c = 0; c < C; ++c) {
+            rowBand[r].lo = std::min<long>(rowBand[r].lo, cell[r][c]->m_Rect.top + col[c]->m_Rect.top);
+            rowBand[r].hi = std::max<long>(rowBand[r].hi, cell[r][c]->m_Rect.bottom + col[c]->m_Rect.top);
+        }
+    }
+    for (int c = 0; c < C; ++c) {
+        colBand[c] = {col[c]->m_Rect.left, col[c]->m_Rect.right};
+        if (mi->m_EqualWidth & 1) colBand[c].hi = colBand[c].lo + F;
+    }
+    CEq* placed[2 * EQ_MATRIX_MAX];
+    int nPlaced = 0;
+    long mL = 0, mT = 0;
+    for (int i = 0; i + 1 < R; ++i) {
+        MATRIX_LINE& ln = mi->m_RowLine[i];
+        if (!ln.m_Line || ln.m_From < 0 || ln.m_To >= C || ln.m_From > ln.m_To) continue;
+        long le = ln.m_From > 0 ? colBand[ln.m_From].lo - (colBand[ln.m_From].lo - colBand[ln.m_From - 1].hi) / 2
+                                : colBand[ln.m_From].lo - r20;
+        long re = ln.m_To < C - 1 ? colBand[ln.m_To].hi + (colBand[ln.m_To + 1].lo - colBand[ln.m_To].hi) / 2
+                                  : colBand[ln.m_To].hi + r20;
+        long y = nearest((rowBand[i].hi + rowBand[i + 1].lo) * 0.5 - u * 0.5);
+        setRect(ln.m_Line->m_Rect, le - u / 2, y, re - u / 2, y + u);
+        mL = std::min<long>(mL, ln.m_Line->m_Rect.left);
+        placed[nPlaced++] = ln.m_Line;
+    }
+    for (int j = 0; j + 1 < C; ++j) {
+        MATRIX_LINE& ln = mi->m_ColLine[j];
+        if (!ln.m_Line || ln.m_From < 0 || ln.m_To >= R || ln.m_From > ln.m_To) continue;
+        long te = ln.m_From > 0 ? rowBand[ln.m_From].lo - (rowBand[ln.m_From].lo - rowBand[ln.m_From - 1].hi) / 2
+                                : rowBand[ln.m_From].lo - r21;
+        long be = ln.m_To < R - 1 ? rowBand[ln.m_To].hi + (rowBand[ln.m_To + 1].lo - rowBand[ln.m_To].hi) / 2
+                                  : rowBand[ln.m_To].hi + r21;
+        long xx = nearest((colBand[j].hi + colBand[j + 1].lo) * 0.5 - u * 0.5);
+        setRect(ln.m_Line->m_Rect, xx, te - u / 2, xx + u, be - u / 2);
+        mT = std::min<long>(mT, ln.m_Line->m_Rect.top);
+        placed[nPlaced++] = ln.m_Line;
+    }
+    if (mL != 0 || mT != 0) {
+        for (int c = 0; c < C; ++c) {
+            moveX(col[c], -mL);
+            moveY(col[c], -mT);
+        }
+        for (int i = 0; i < nPlaced; ++i) {
+            moveX(placed[i], -mL);
+            moveY(placed[i], -mT);
+        }
+    }
+    for (int i = 0; i < nPlaced; ++i) {
+        setRect(placed[i]->m_Frame, 0, 0, wid(placed[i]), hgt(placed[i]));
+        placed[i]->m_Flags &= ~(EQF_ADDED | EQF_RECALC);
+        placed[i]->m_Flags |= EQF_CALCED;
+    }
+    fix_frame(t);
+    t->m_Frame = t->m_Rect;
+    if (R % 2 == 1) {
+        CEq* mid = cell[R / 2][0];
+        t->m_Baseline = mid->m_Rect.top + mid->m_Baseline;
+    } else {
+        float q = raw(98);
+        double s = px(p);
+        double a = (100.0 - q) / 100.0 * s, bb = q / 100.0 * s;
+        t->m_Baseline = static_cast<int32_t>(nearest((t->m_Rect.top + t->m_Rect.bottom) * 0.5 + (a - bb) * 0.5));
+    }
+    fix_rect(t);
+}

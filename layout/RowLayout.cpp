@@ -1,0 +1,137 @@
+// Row layout: a box places its children left to right on a common baseline,
+// each advancing by the automatic spacing; and the multi-lined box template.
+#include <algorithm>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+namespace {
+constexpr uint32_t kState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
+bool isClean(const CEq* n) { return (n->m_Flags & kState) == EQF_CALCED; }
+
+void makeClean(CEq* c) {
+    CEqLayout::clear_calced_flag(c);
+    CEqLayout::clear_recalc_flag(c);
+    CEqLayout::clear_added_flag(c);
+}
+
+void placeTop(CEq* c, long top) { moveY(c, top - c->m_Rect.top); }
+void placeLeft(CEq* c, long left) { moveX(c, left - c->m_Rect.left); }
+}  // namespace
+
+void CEqLayout::eq_fix_box(CEq* box) {
+    if (!box || !box->m_Child) return;
+    float s = px(level_pts(box->m_Size));
+    float base = (100.0f - raw(98)) / 100.0f * s;
+    eq_get_font_info(box);
+    CEq* F = box->m_Child;
+    const long floorBase = static_cast<long>(base);
+    long c;
+    long x = 0;
+    long h = 0;
+    CEq* start = F;
+    CEq* rowFrom = nullptr;  // the first child that moved, when only the tail of the row did
+
+    if (!(box->m_Flags & EQF_CALCED)) {
+        box->m_Baseline = static_cast<int32_t>(nearest(base));
+        c = floorBase;
+        for (CEq* n = F; n; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
+        if (F->m_Type == EQ_CHAR && raw(123) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
+        for (CEq* n = F; n; n = n->m_Next) {
+            placeLeft(n, x);
+            x += eq_fix_auto_space(n);
+        }
+        for (CEq* n = F; n; n = n->m_Next) {
+            placeTop(n, c - n->m_Baseline);
+            h = std::max<long>(h, n->m_Rect.bottom);
+        }
+    } else {
+        CEq* S = box->m_RecalcFrom;
+        if (!S || S->m_Parent != box) S = F;
+        start = S;
+        if ((F->m_Flags & EQF_ADDED) && !F->m_Next) box->m_Baseline = static_cast<int32_t>(nearest(base));
+        // The row's baseline of the last layout, read from a child that did not
+        // change (a template may have moved the box's own baseline since).
+        long e = box->m_Baseline;
+        for (CEq* n = F; n; n = n->m_Next)
+            if (isClean(n)) {
+                e = n->m_Rect.top + n->m_Baseline;
+                break;
+            }
+        const long oldHeight = std::abs(box->m_Rect.bottom - box->m_Rect.top);
+
+        // The children from the restart node on that changed, and their
+        // highest baseline.  Children that did not change keep baselines no
+        // higher than the row's old baseline.
+        long cw = floorBase;
+        for (CEq* n = S; n; n = n->m_Next)
+            if (!isClean(n)) cw = std::max<long>(cw, n->m_Baseline);
+        if (cw > e) {
+            c = cw;
+        } else {
+            c = std::max(cw, floorBase);
+            for (CEq* n = F; n && c < e; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
+        }
+
+        // Horizontally: from two children of width before the restart node, so
+        // that every advance that can depend on the change is taken again.
+        CEq* hs = S;
+        int back = 0;
+        while (hs->m_Prev && back < 2) {
+            hs = hs->m_Prev;
+            if (!isZeroWidthKind(hs)) ++back;
+        }
+        if (hs == F) {
+            x = 0;
+            if (F->m_Type == EQ_CHAR && raw(123) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
+        } else {
+            x = hs->m_Rect.left;
+        }
+        for (CEq* n = hs; n; n = n->m_Next) {
+            placeLeft(n, x);
+            x += eq_fix_auto_space(n);
+        }
+
+        rowFrom = hs;
+        // Vertically.
+        if (c != e) {
+            rowFrom = nullptr;
+            for (CEq* n = F; n; n = n->m_Next) {
+                placeTop(n, c - n->m_Baseline);
+                h = std::max<long>(h, n->m_Rect.bottom);
+            }
+        } else {
+            long hc = 0;
+            for (CEq* n = S; n; n = n->m_Next) {
+                placeTop(n, c - n->m_Baseline);
+                hc = std::max<long>(hc, n->m_Rect.bottom);
+            }
+            h = hc;
+            if (hc < oldHeight)
+                for (CEq* n = F; n != S && h < oldHeight; n = n->m_Next) h = std::max<long>(h, n->m_Rect.bottom);
+        }
+    }
+
+    for (CEq* n = start; n; n = n->m_Next) {
+        if (isClean(n) && start != F) continue;
+        makeClean(n);
+    }
+    box->m_Flags &= ~kState;
+    box->m_Flags |= EQF_CALCED;
+    box->m_RecalcFrom = nullptr;
+    setRect(box->m_Rect, 0, 0, std::max<long>(x, 0), std::max<long>(h, 0));
+    box->m_Baseline = static_cast<int32_t>(c);
+    fix_rect_row(box, rowFrom);
+}
+
+void CEqLayout::eq_fix_equation(CEq* t) {
+    if (!t || !t->m_Child) return;
+    eq_get_font_info(t);
+    fix_frame(t);
+    CEq* first = t->m_Child;
+    t->m_Baseline = static_cast<int32_t>(nearest(first->m_Baseline + t->m_Rect.top));
+    fix_rect(t);
+}

@@ -1,0 +1,241 @@
+// Script templates: subscripts and superscripts on the right or on the left
+// of a base that is a neighbour in the same row.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "layout/CEqLayout.h"
+#include "layout/LayoutNode.h"
+#include "layout/LayoutTables.h"
+#include "model/CEqn.h"
+
+using namespace qnlayout;
+
+namespace {
+
+bool skippedBeforeBase(const CEq* n) {
+    switch (n->m_Type) {
+    case EQ_MATHSTRUCT: case EQ_ALIGN: case EQ_TAB: case EQ_SPACE: case EQ_HFILL:
+    case EQ_MATHSTRUCT_ASCENT: case EQ_MATHSTRUCT_DESCENT:
+        return true;
+    default:
+        return CEqn::is_script_template(const_cast<CEq*>(n));
+    }
+}
+
+// The vertical centre of the base in its own coordinates (its top at 0).
+long baseCenter(CEq* n) {
+    if (n->m_Type == EQ_CHAR && ci_code(n) != 0) {
+        long a = ci_ascent(n), d = ci_descent(n);
+        return n->m_Baseline - a + (a + d) / 2;
+    }
+    return hgt(n->m_Frame) / 2;
+}
+
+long ctr(CEq* n) { return n->eq_get_center(); }
+
+CEq* firstOf(CEq* s) { return s->m_Child ? s->m_Child : s; }
+
+void moveUp(CEq* n, long d) { moveY(n, -d); }
+
+}  // namespace
+
+static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
+    const unsigned kind = t->m_SubType;
+    CEq *sub = nullptr, *sup = nullptr;
+    if (kind == 15 || kind == 18) {
+        sub = slot(t, 0);
+        sup = slot(t, 1);
+        if (!sub || !sup) return;
+    } else if (kind == 16 || kind == 19) {
+        sub = slot(t, 0);
+        if (!sub) return;
+    } else {
+        sup = slot(t, 0);
+        if (!sup) return;
+    }
+    const bool left = kind >= 18;
+    const bool both = kind == 15 || kind == 18;
+    const float size = lay.level_pts(t->m_Size);
+    const float sraise = lay.sp(13, size), sdrop = lay.sp(14, size);
+    const long raise = kind == 15 ? CEqLayout::nearest(sraise) : static_cast<long>(sraise);
+    const long drop = kind == 15 ? CEqLayout::nearest(sdrop) : static_cast<long>(sdrop);
+    const long step = e.m_ViewRate / 100;
+    lay.eq_get_char_info(t);
+
+    CEq* base = left ? t->m_Next : t->m_Prev;
+    while (base && skippedBeforeBase(base)) base = left ? base->m_Next : base->m_Prev;
+    if (base && left) {
+        if (lay.full_walk())
+            lay.__eq_calc_all(base);
+        else
+            lay.__eq_calc(base);
+        base->m_Fixed = 1;
+    }
+
+    if (!base) {
+        const float ev = lay.raw(98);
+        if (both) {
+            moveY(sub, sup->m_Rect.top + sup->m_Frame.bottom + step);
+        }
+        if (kind == 16 || kind == 19) {
+            // The subscript hangs from the default baseline of the row it sits in.
+            CEq* parent = t->m_Parent;
+            float ps = lay.level_pts(parent ? parent->m_Size : t->m_Size);
+            long pbl = CEqLayout::nearest((100.0f - ev) / 100.0 * lay.px(ps));
+            moveY(sub, pbl - sub->m_Baseline + drop);
+            lay.fix_frame(t);
+            long a = ci_ascent(t), d = ci_descent(t);
+            t->m_Baseline = static_cast<int32_t>(hgt(t) / 2 + a - (a + d) / 2);
+        } else {
+            lay.fix_frame(t);
+            t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest((100.0f - ev) / 100.0 * lay.px(size)));
+        }
+        lay.fix_rect(t);
+        return;
+    }
+
+    int mode = static_cast<signed char>(t->m_TempAlign & 0xFF);
+    const bool charBase = base->m_Type == EQ_CHAR;
+    const bool tmplBase = base->m_Type == EQ_TEMPLATE;
+    // Unknown modes, and the automatic mode beside a base that is neither a
+    // character nor a template, place the scripts by the baseline rule.
+    if (mode < 0 || mode > 5 || (mode == 0 && !charBase && !tmplBase)) mode = 1;
+
+    const long blB = base->m_Baseline;
+    const long inkTB = base->m_Frame.top, inkBB = base->m_Frame.bottom;
+    const long ctrB = baseCenter(base);
+    auto putBaseline = [](CEq* s, long y) { moveY(s, y - s->m_Baseline - s->m_Rect.top); };
+    const long supBL = blB - raise;
+    const long supInk = inkTB - lay.rsp(87, size);
+    const long subBL = blB + drop;
+    const long subInk = inkBB + lay.rsp(88, size);
+
+    switch (mode) {
+    case 0:
+        if (tmplBase) {
+            long r91 = lay.rsp(91, size);
+            if (sup) putBaseline(sup, std::labs(supInk - supBL) < r91 ? supBL : supInk);
+            if (sub) putBaseline(sub, std::labs(subInk - subBL) < r91 ? subBL : subInk);
+        } else {
+            if (sup) putBaseline(sup, supBL);
+            if (sub) putBaseline(sub, subBL);
+        }
+        break;
+    case 1:
+        if (sup) putBaseline(sup, supBL);
+        if (sub) putBaseline(sub, subBL);
+        break;
+    case 2:
+        if (sup) putBaseline(sup, supInk);
+        if (sub) putBaseline(sub, subInk);
+        break;
+    case 3:
+        if (sup) {
+            CEq* f = firstOf(sup);
+            moveUp(sup, (sup->m_Baseline - inkTB) + (f->m_Frame.top - f->m_Baseline));
+        }
+        if (sub) {
+            CEq* f = firstOf(sub);
+            moveUp(sub, (sub->m_Baseline - inkBB) + (f->m_Frame.bottom - f->m_Baseline));
+        }
+        break;
+    case 4:
+        if (sup) {
+            CEq* f = firstOf(sup);
+            moveUp(sup, (f->m_Frame.bottom - f->m_Baseline) / 2 +
+                            ((sup->m_Baseline - inkTB) - (f->m_Baseline - f->m_Frame.top) / 2));
+        }
+        if (sub) {
+            CEq* f = firstOf(sub);
+            moveUp(sub, (f->m_Frame.bottom - f->m_Baseline) / 2 +
+                            ((sub->m_Baseline - inkBB) - (f->m_Baseline - f->m_Frame.top) / 2));
+        }
+        break;
+    default: {
+        double p = static_cast<int16_t>(t->m_TempParam);
+        if (sup) moveUp(sup, static_cast<long>(p * lay.px(size) / 100.0 + (sup->m_Baseline - inkTB)));
+        if (sub) moveUp(sub, static_cast<long>(p * lay.px(size) / -100.0 + (sub->m_Baseline - inkBB)));
+        break;
+    }
+    }
+
+    const bool early = mode <= 2;
+    const bool charRule = (mode == 0 && charBase) || mode == 1;
+    if (both && early) {
+        if (ctr(sup) > ctrB) moveY(sup, ctrB - ctr(sup));
+        if (ctr(sub) < ctrB) moveY(sub, ctrB - ctr(sub));
+    }
+    if (both) {
+        long g = sub->m_Rect.top + sub->m_Frame.top - sup->m_Rect.top - sup->m_Frame.bottom;
+        if (g < step) {
+            moveY(sup, (g - step) / 2);
+            moveY(sub, (step - g) / 2);
+        }
+    }
+    if (kind == 16 && early && sub->m_Rect.bottom < ctrB) moveY(sub, ctrB - sub->m_Rect.bottom);
+    if ((kind == 17 || (kind == 20 && !(mode == 0 && tmplBase))) && early && sup->m_Rect.top > ctrB)
+        moveUp(sup, sup->m_Rect.top - ctrB);
+    if (kind == 19) {
+        if ((mode == 0 && tmplBase) || mode == 2) {
+            long k = std::labs(sub->m_Frame.bottom - sub->m_Frame.top) / 2;
+            long d = ctrB - sub->m_Rect.top - k;
+            if (d > 0) moveY(sub, d);
+        } else if (charRule && sub->m_Rect.bottom < ctrB) {
+            moveY(sub, ctrB - sub->m_Rect.bottom);
+        }
+    }
+    if (kind == 20 && mode == 0 && tmplBase) {
+        long k = std::labs(sup->m_Frame.bottom - sup->m_Frame.top) / 2;
+        long d = sup->m_Rect.top + k - ctrB;
+        if (d > 0) moveUp(sup, d);
+    }
+
+    if (both && charRule) {
+        if (kind == 18) {
+            long m = std::max(sub->m_Rect.right, sup->m_Rect.right);
+            moveX(sub, m - sub->m_Rect.right);
+            moveX(sup, m - sup->m_Rect.right);
+        }
+        if (base->m_Type == EQ_CHAR && base->m_SubType == EQCHAR_ENGLISH) {
+            lay.font_name(base);
+            short fs = static_cast<short>(CEqLayout::nearest(lay.font_size(base)));
+            int face = static_cast<int16_t>(lay.font_face(base));
+            float full = lay.full_size();
+            auto kern = [&](bool supTable) -> long {
+                if (full <= 0) return 0;
+                float w = script_weight(supTable, base->m_Code, face, kind == 15);
+                return static_cast<long>(fs / full * w);
+            };
+            long ksup = kern(true), ksub = kern(false);
+            if (kind == 15) {
+                moveX(sup, -ksup);
+                moveX(sub, -ksub);
+            } else {
+                moveX(sup, ksup);
+                moveX(sub, ksub);
+            }
+        }
+        long m = std::min(sub->m_Rect.left, sup->m_Rect.left);
+        moveX(sub, -m);
+        moveX(sup, -m);
+    }
+
+    long tshift = 0;
+    bool normalise = kind != 19 && !(kind == 16 && mode == 0);
+    if (normalise) {
+        tshift = (kind == 16) ? sub->m_Rect.top : sup->m_Rect.top;
+        if (sub) moveUp(sub, tshift);
+        if (sup) moveUp(sup, tshift);
+    }
+    lay.fix_frame(t);
+    t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(static_cast<double>(blB - tshift)));
+    lay.fix_rect(t);
+}
+
+void CEqLayout::eq_fix_subscript_superscript(CEq* t) { fixScripts(*this, m_Eqn, t); }
+void CEqLayout::eq_fix_subscript(CEq* t) { fixScripts(*this, m_Eqn, t); }
+void CEqLayout::eq_fix_superscript(CEq* t) { fixScripts(*this, m_Eqn, t); }
+void CEqLayout::eq_fix_lsubscript_lsuperscript(CEq* t) { fixScripts(*this, m_Eqn, t); }
+void CEqLayout::eq_fix_lsubscript(CEq* t) { fixScripts(*this, m_Eqn, t); }
+void CEqLayout::eq_fix_lsuperscript(CEq* t) { fixScripts(*this, m_Eqn, t); }

@@ -1,0 +1,102 @@
+// The incremental layout after an edit gives exactly what a full layout of a
+// fresh copy gives, across random trees of every template kind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "LayoutTestSupport.h"
+#include "layout/CEqLayout.h"
+#include "layout/LayoutMetrics.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
+
+namespace {
+
+class IncrementalLayout : public ::testing::TestWithParam<unsigned> {
+protected:
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope{&fake};
+};
+
+// Lays a fresh copy of the tree out in full and compares it with the tree.
+std::string compareWithFresh(CEqn& eqn, CEq* root) {
+    CEq* copy = lt::cloneTree(root);
+    CEqLayout(eqn).eq_calc_all(copy);
+    std::string d = lt::geometryDiff(root, copy);
+    eq_dispose_all(copy);
+    return d;
+}
+
+TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
+    unsigned seed = GetParam();
+    CEqn eqn;
+    eqn.m_DrawnViewRate = eqn.m_ViewRate;
+    lt::RandomTree r(seed);
+    CEq* root = eqn.m_Root;
+    r.fill(root, 6 + static_cast<int>(seed % 5), 3);
+    lt::reindex(root);
+    CEqLayout lay(eqn);
+    lay.eq_calc_all(root);
+    ASSERT_EQ(compareWithFresh(eqn, root), "") << "seed " << seed << " first layout";
+
+    for (int step = 0; step < 40; ++step) {
+        std::string what;
+        std::string before = getenv("QN_LAYOUT_DUMP") ? lt::dumpTree(root) : "";
+        CEq* mark = lt::randomEdit(lay, r, root, what);
+        lay.set_recalc_flag(mark);
+        lay.eq_calc(root);
+        std::string d = compareWithFresh(eqn, root);
+        if (!d.empty() && getenv("QN_LAYOUT_DUMP")) {
+            CEq* copy = lt::cloneTree(root);
+            CEqLayout(eqn).eq_calc_all(copy);
+            fprintf(stderr, "BEFORE\n%s\nINCREMENTAL\n%s\nFRESH\n%s\n", before.c_str(), lt::dumpTree(root).c_str(),
+                    lt::dumpTree(copy).c_str());
+            eq_dispose_all(copy);
+        }
+        ASSERT_EQ(d, "") << "seed " << seed << " step " << step << " after " << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomTrees, IncrementalLayout, ::testing::Range(1u, 121u));
+
+TEST(LayoutTwice, SecondFullLayoutChangesNothing) {
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope(&fake);
+    for (unsigned seed = 100; seed < 130; ++seed) {
+        CEqn eqn;
+        lt::RandomTree r(seed);
+        r.fill(eqn.m_Root, 8, 3);
+        lt::reindex(eqn.m_Root);
+        CEqLayout lay(eqn);
+        lay.eq_calc_all(eqn.m_Root);
+        CEq* snapshot = lt::cloneTree(eqn.m_Root);
+        CEqLayout(eqn).eq_calc_all(snapshot);
+        lay.eq_calc_all(eqn.m_Root);
+        EXPECT_EQ(lt::geometryDiff(eqn.m_Root, snapshot), "") << "seed " << seed;
+        eq_dispose_all(snapshot);
+    }
+}
+
+TEST(LayoutViewRate, HighViewRatesKeepIncrementalEqualToFull) {
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope(&fake);
+    for (short rate : {100, 800, 3200}) {
+        CEqn eqn;
+        eqn.m_ViewRate = eqn.m_DrawnViewRate = rate;
+        lt::RandomTree r(7u + static_cast<unsigned>(rate));
+        r.fill(eqn.m_Root, 8, 2);
+        lt::reindex(eqn.m_Root);
+        CEqLayout lay(eqn);
+        lay.eq_calc_all(eqn.m_Root);
+        for (int step = 0; step < 15; ++step) {
+            std::string what;
+            CEq* mark = lt::randomEdit(lay, r, eqn.m_Root, what);
+            lay.set_recalc_flag(mark);
+            lay.eq_calc(eqn.m_Root);
+            ASSERT_EQ(compareWithFresh(eqn, eqn.m_Root), "") << "rate " << rate << " step " << step << " " << what;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,394 @@
+// LaTeX text of the element classes: fraction kinds and dialects, fences,
+// accents, integrals and their packages, matrices, roots, scripts, large
+// operators, under and over scripts, piles, frames, strikes and escaping.
+#include "MlElemTestUtil.h"
+
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlAlign.h"
+#include "MathMLConvert/elements/CMlFence.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMid.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSlot.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlTempBox.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
+#include "MathMLConvert/elements/CMlWide.h"
+
+#include <gtest/gtest.h>
+
+using namespace mltest;
+
+namespace {
+
+class LatexTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset();
+        top = Top();
+        row = new CMlBox();
+        top->AddChild(row);
+    }
+    std::unique_ptr<CMlTopEquation> top;
+    CMlBox* row = nullptr;
+};
+
+CMlFraction* MakeFraction(CMlBox* row, int kind)
+{
+    auto* f = Put(row, new CMlFraction(kind, -1));
+    Put(f->GetNumeBox(), Var("x"));
+    if (f->GetDenoBox()) Put(f->GetDenoBox(), Num("2"));
+    return f;
+}
+
+TEST_F(LatexTest, FractionKindsByDialect)
+{
+    const std::string small = CMlPreference::LatexSizeCommand(11, 8.4);
+    const std::string smallWiki = CMlPreference::LatexSizeCommandWiki(11, 8.4);
+    struct Row {
+        int kind;
+        std::string plain, ams, wiki;
+    };
+    const Row rows[] = {
+        {6, "\\frac{x}{2}", "\\frac{x}{2}", "\\frac{x}{2}"},
+        {7, "\\mbox{" + small + " $\\frac{x}{2}$}", "\\tfrac{x}{2}",
+         smallWiki.empty() ? "\\frac{x}{2}" : "{" + smallWiki + " \\frac{x}{2}}"},
+        {8, "\\raise0.7ex\\hbox{${x}$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{${2}$}",
+         "\\raise0.7ex\\hbox{${x}$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{${2}$}",
+         "{}^{x}\\!\\!\\diagup\\!\\!{}_{2}\\;"},
+        {10, "{x}\\slash{2}", "{x}\\slash{2}", "{x}\\diagup{2}"},
+        {13, "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}",
+         "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}", "\\overline{\\left){x}\\right.}"},
+        {52, "{{x}\\atop{2}}", "{{x}\\atop{2}}", "\\begin{array}{c}{x}\\\\{2}\\end{array}"},
+        {54, "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{x}}}\\atop{\\hfill\\,\\,\\,}}",
+         "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{x}}}\\atop{\\hfill\\,\\,\\,}}", "\\underline{\\left){x}\\right.}"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        CMlFraction* f = MakeFraction(row, r.kind);
+        EXPECT_EQ(f->GenerateLatex(Ltx(0)), r.plain);
+        EXPECT_EQ(f->GenerateLatex(Ltx(1, 0x1)), r.ams);
+        EXPECT_EQ(f->GenerateLatex(Ltx(2)), r.wiki);
+        // The size reduction of script-sized fractions leaves the tree alone.
+        EXPECT_FALSE(f->GetAttribute().m_bExist);
+        row->RemoveAllChildren();
+        delete f;
+    }
+}
+
+TEST_F(LatexTest, FractionOfUnknownKindIsALogicError)
+{
+    CMlFraction* f = MakeFraction(row, 99);
+    EXPECT_EQ(f->GenerateLatex(Ltx(0)), "");
+    EXPECT_EQ(ErrorCode(), 12);
+}
+
+TEST_F(LatexTest, FenceShapesAndUnconvertedFence)
+{
+    struct Row {
+        int kind, left, right;
+        std::string plain, wiki;
+    };
+    const Row rows[] = {
+        {0, 3, 4, "\\left({x}\\right)", "\\left({x}\\right)"},
+        {0, 7, 8, "\\left\\{{x}\\right\\}", "\\left\\{{x}\\right\\}"},
+        {0, 9, 10, "\\left\\langle{x}\\right\\rangle", "\\left\\langle{x}\\right\\rangle"},
+        {1, 3, -1, "\\left({x}\\right.", "\\left({x}\\right."},
+        {2, -1, 22, "\\left.{x}\\right|", "\\left.{x}\\right|"},
+        {0, 33, 34, "\\left[\\kern-0.15em\\left[{x}\\right]\\kern-0.15em\\right]", "\\left[\\!\\left[{x}\\right]\\!\\right]"},
+        {0, 24, 24, "\\left\\|{x}\\right\\|", "\\left\\|{x}\\right\\|"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.left);
+        auto* f = Put(row, new CMlFence(r.kind, r.left, r.right));
+        Put(f->m_pBox, Var("x"));
+        EXPECT_EQ(f->GenerateLatex(Ltx(0)), r.plain);
+        EXPECT_EQ(f->GenerateLatex(Ltx(2)), r.wiki);
+    }
+    EXPECT_EQ(Warnings(), "");
+    auto* bad = Put(row, new CMlFence(0, 95, 4));
+    Put(bad->m_pBox, Var("x"));
+    EXPECT_EQ(bad->GenerateLatex(Ltx(0, 0, true)), "%The Equation was not converted:fence\n");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : fence\n");
+}
+
+TEST_F(LatexTest, AccentKindsAndPositions)
+{
+    struct Row {
+        int position, kind;
+        std::string text;
+        std::string warning;
+    };
+    const Row rows[] = {
+        {2, 2, "\\bar{x}", ""},
+        {2, 3, "\\vec{x}", ""},
+        {2, 12, "\\hat{x}", ""},
+        {2, 16, "\\grave{x}", ""},
+        {1, 5, "{x}\\prime", ""},
+        {1, 21, "\\mathop {x}\\nolimits^{\\circ}", ""},
+        {2, 19, "", "upper hacute accent"},
+        {2, 25, "", "frawn"},
+        {2, 1, "", "special upper accent"},
+        {0, 16, "", "left bprime accent"},
+        {0, 5, "{}^{\\prime}{x}", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        Reset();
+        auto* a = Put(row, new CMlAccent(r.position, r.kind, -1));
+        Put(a->m_pBox, Var("x"));
+        EXPECT_EQ(a->GenerateLatex(Ltx(0)), r.text);
+        EXPECT_EQ(Warnings(), r.warning.empty() ? "" : "The Equation was not converted : " + r.warning + "\n");
+    }
+}
+
+CMlIntegral* MakeIntegral(CMlBox* row, int kind, bool fixed, int family, int count)
+{
+    auto* i = Put(row, new CMlIntegral(kind, fixed, family, count));
+    Put(i->m_pIntegrandBox, Var("x"));
+    Put(i->m_pLowerBox, Num("0"));
+    Put(i->m_pUpperBox, Num("1"));
+    return i;
+}
+
+TEST_F(LatexTest, IntegralSignsPackagesAndLimits)
+{
+    EXPECT_EQ(MakeIntegral(row, 30, true, 0, 1)->GenerateLatex(Ltx(0)), "\\int{x}");
+    EXPECT_EQ(MakeIntegral(row, 32, true, 0, 1)->GenerateLatex(Ltx(0)), "\\mathop{\\int}\\nolimits_{0}\\nolimits^{1}{x}");
+    EXPECT_EQ(MakeIntegral(row, 34, true, 0, 1)->GenerateLatex(Ltx(0)), "\\mathop{\\int}\\limits_{0}\\limits^{1}{x}");
+    EXPECT_EQ(MakeIntegral(row, 34, true, 0, 1)->GenerateLatex(Ltx(2)), "\\underset{0}{\\overset{1}{\\int}}{x}");
+    EXPECT_EQ(MakeIntegral(row, 30, true, 0, 2)->GenerateLatex(Ltx(1, 0x1)), "\\iint{x}");
+    EXPECT_EQ(Warnings(), "");
+    EXPECT_EQ(MakeIntegral(row, 30, true, 0, 2)->GenerateLatex(Ltx(0, 0, true)),
+              "\\int\\!\\!\\!\\int{x}%For better output:integral" + CMlBase::GetAvailablePackageComment(0xF9) +
+                  "\n");
+    Reset();
+    EXPECT_EQ(MakeIntegral(row, 30, true, 2, 1)->GenerateLatex(Ltx(0)), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : right arrow integral  Please use "
+                          "txfonts,pxfonts,MnSymbol,mathdesign.\n");
+    EXPECT_EQ(MakeIntegral(row, 30, true, 2, 1)->GenerateLatex(Ltx(0, 0x80)), "\\lcircleleftint{x}");
+}
+
+TEST_F(LatexTest, VariableHeightIntegralsAreWrittenAsTheirFamily)
+{
+    // Stretchy shapes 1 and 2 are the editor's ordinary integral signs.
+    EXPECT_EQ(MakeIntegral(row, 32, false, 1, 1)->GenerateLatex(Ltx(0)), "\\mathop{\\int}\\nolimits_{0}\\nolimits^{1}{x}");
+    EXPECT_EQ(MakeIntegral(row, 30, false, 2, 1)->GenerateLatex(Ltx(0)), "\\oint{x}");
+    EXPECT_EQ(ErrorCode(), 0);
+    auto* unknown = MakeIntegral(row, 30, false, 7, 1);
+    EXPECT_EQ(unknown->GenerateLatex(Ltx(0)), "");
+    EXPECT_EQ(ErrorCode(), 12);
+}
+
+TEST_F(LatexTest, MatrixColumnsRulesAndEmptyGrid)
+{
+    auto* m = Put(row, new CMlMatrix(2, 2, 0, 1));
+    const char* cells[2][2] = {{"a", "b"}, {"c", "d"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) Put(m->GetElementBox(r, c), Var(cells[r][c]));
+    EXPECT_EQ(m->GenerateLatex(Ltx(0)), "\\begin{array}{cc}{a}&{b}\\\\{c}&{d}\\end{array}");
+    m->SetProperty(0, 0, 0, 1, true, true);
+    m->SetProperty(0, 1, 2, 0, false, false);
+    EXPECT_EQ(m->GenerateLatex(Ltx(0)), "\\begin{array}[t]{l|r}{a}&{b}\\\\\\hline{c}&{d}\\end{array}");
+
+    auto* empty = Put(row, new CMlMatrix(0, 3, 0, 1));
+    EXPECT_EQ(empty->GetElementBox(0, 0), nullptr);
+    EXPECT_EQ(empty->GenerateLatex(Ltx(0)), "\\begin{array}{c}\\end{array}");
+}
+
+TEST_F(LatexTest, RootsScriptsAndOperators)
+{
+    auto* sq = Put(row, new CMlRoot(11));
+    Put(sq->m_pRadicandBox, Var("x"));
+    EXPECT_EQ(sq->GenerateLatex(Ltx(0)), "\\sqrt{x}");
+    auto* rt = Put(row, new CMlRoot(62));
+    Put(rt->m_pRadicandBox, Var("x"));
+    Put(rt->m_pIndexBox, Num("3"));
+    EXPECT_EQ(rt->GenerateLatex(Ltx(0)), "\\sqrt[3]{x}");
+
+    auto* s21 = Put(row, new CMlScript(21));
+    Put(s21->m_pBaseBox, Var("B"));
+    Put(s21->m_pLowerBox, Var("L"));
+    Put(s21->m_pUpperBox, Var("U"));
+    EXPECT_EQ(s21->GenerateLatex(Ltx(0)), "\\mathop{B}\\limits_{L}\\limits^{U}");
+    EXPECT_EQ(s21->GenerateLatex(Ltx(2)), "\\underset{L}{\\overset{U}{B}}");
+
+    // Operator scripts enlarge their base for the call only.
+    auto* s24 = Put(row, new CMlScript(24));
+    Put(s24->m_pBaseBox, Var("B"));
+    Put(s24->m_pLowerBox, Var("L"));
+    Put(s24->m_pUpperBox, Var("U"));
+    const std::string big = CMlPreference::LatexSizeCommand(11, 12.0 * 1.4);
+    const std::string once = s24->GenerateLatex(Ltx(0));
+    EXPECT_EQ(once, "\\mathop{\\mbox{" + big + " $B$}}\\nolimits_{L}\\nolimits^{U}");
+    EXPECT_EQ(s24->GenerateLatex(Ltx(0)), once);
+    EXPECT_FALSE(s24->m_pBaseBox->GetAttribute().m_bExist);
+
+    auto* sum = Put(row, new CMlSum(39, 450));
+    Put(sum->m_pOperandBox, Var("x"));
+    Put(sum->m_pLowerBox, Var("i"));
+    Put(sum->m_pUpperBox, Var("n"));
+    EXPECT_EQ(sum->GenerateLatex(Ltx(0)), "\\mathop{\\sum}\\limits_{i}\\limits^{n}{x}");
+    EXPECT_EQ(sum->GenerateLatex(Ltx(2)), "\\underset{i}{\\overset{n}{\\sum}}{x}");
+}
+
+TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged)
+{
+    auto* a = Put(row, new CMlLongArrow(42, 30));
+    Put(a->m_pUpperBox, Var("a"));
+    EXPECT_EQ(a->GenerateLatex(Ltx(1, 0x1)), "{\\overset{a}\\longrightarrow}");
+    const std::string half = CMlPreference::LatexSizeCommand(11, 6.0);
+    const std::string plain = a->GenerateLatex(Ltx(0));
+    EXPECT_EQ(plain, "{\\stackrel{\\mbox{" + half + " $a$}}\\longrightarrow}");
+    EXPECT_EQ(a->GenerateLatex(Ltx(0)), plain);
+    EXPECT_FALSE(a->m_pUpperBox->GetAttribute().m_bExist);
+
+    auto* b = Put(row, new CMlLongArrow(40, 29));
+    Put(b->m_pUpperBox, Var("a"));
+    Put(b->m_pLowerBox, Var("b"));
+    EXPECT_EQ(b->GenerateLatex(Ltx(1, 0x1)), "{\\underset{b}{\\overset{a}\\longleftarrow}}");
+    Reset();
+    EXPECT_EQ(b->GenerateLatex(Ltx(0, 0, true)),
+              "%The Equation was not converted:long arrow  Please use AMS-Latex.\n");
+}
+
+TEST_F(LatexTest, UnderOverAndHorizontalBraces)
+{
+    struct Row {
+        int kind, shape;
+        std::string text;
+        std::string detail;
+    };
+    const Row rows[] = {
+        {44, 30, "\\overrightarrow{x}", ""},
+        {46, 25, "\\overline{\\overline{x}}", ""},
+        {45, 16, "\\underbrace{x}", ""},
+        {46, 42, "\\widehat{x}", ""},
+        {43, 30, "", "under right arrow  Please use AMS-Latex."},
+        {46, 17, "", "over bracket"},
+        {43, 70, "", "over variable"},
+        {46, 16, "", "under-over variable"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.shape);
+        Reset();
+        auto* u = Put(row, new CMlUnderOver(r.kind, r.shape));
+        Put(u->m_pBaseBox, Var("x"));
+        EXPECT_EQ(u->GenerateLatex(Ltx(0)), r.text);
+        EXPECT_EQ(Warnings(), r.detail.empty() ? "" : "The Equation was not converted : " + r.detail + "\n");
+    }
+    auto* h = Put(row, new CMlUpperLowerHorizontal(3, 15));
+    Put(h->m_pBaseBox, Var("b"));
+    Put(h->m_pLabelBox, Var("l"));
+    EXPECT_EQ(h->GenerateLatex(Ltx(0)), "\\mathop{\\overbrace{b}}\\limits^{l}");
+    EXPECT_EQ(h->GenerateLatex(Ltx(2)), "\\overset{l}{\\overbrace{b}}");
+}
+
+TEST_F(LatexTest, WideAccentsKeepTheirBody)
+{
+    for (int id : {523, 524, 525}) {
+        auto* w = Put(row, new CMlWide(id));
+        Put(w->m_pBaseBox, Var("a"));
+        Put(w->m_pBaseBox, Var("b"));
+    }
+    EXPECT_EQ(static_cast<CMlBase*>(row->GetChild(0))->GenerateLatex(Ltx(0)), "\\widehat{ab}");
+    EXPECT_EQ(static_cast<CMlBase*>(row->GetChild(1))->GenerateLatex(Ltx(0)), "\\widetilde{ab}");
+    EXPECT_EQ(static_cast<CMlBase*>(row->GetChild(2))->GenerateLatex(Ltx(0)), "\\stackrel\\bigtriangleup{ab}");
+}
+
+TEST_F(LatexTest, PileCutsOnlyAtItsOwnAlignmentMarks)
+{
+    auto* pile = Put(row, new CMlMultiLine(1, 0, 2));
+    pile->hasAlignMark = true;
+    CMlBox* l1 = static_cast<CMlBox*>(pile->GetChild(0));
+    CMlBox* l2 = static_cast<CMlBox*>(pile->GetChild(1));
+    Put(l1, Var("x"));
+    Put(l1, new CMlAlign());
+    Put(l1, Num("="));
+    // A matrix inside the line writes "&" between its cells: no cut there.
+    auto* m = Put(l1, new CMlMatrix(1, 2, 0, 1));
+    Put(m->GetElementBox(0, 0), Var("a"));
+    Put(m->GetElementBox(0, 1), Var("b"));
+    Put(l2, Var("y"));
+    Put(l2, new CMlAlign());
+    Put(l2, Num("=1"));
+    EXPECT_EQ(pile->GenerateLatex(Ltx(1, 0x1)),
+              "\\begin{aligned}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y} & {=1}\n\\end{aligned}");
+    EXPECT_EQ(pile->GenerateLatex(Ltx(0)),
+              "\\begin{array}{cc}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y} & {=1}\n\\end{array}");
+}
+
+TEST_F(LatexTest, PileAlignmentWithoutMarks)
+{
+    auto* pile = Put(row, new CMlMultiLine(2, 0, 2));
+    Put(static_cast<CMlBox*>(pile->GetChild(0)), Var("a"));
+    Put(static_cast<CMlBox*>(pile->GetChild(1)), Var("b"));
+    EXPECT_EQ(pile->GenerateLatex(Ltx(1)), "\\begin{gathered}\n \\hfill{a}\\\\\n \\hfill{b}\n\\end{gathered}");
+    EXPECT_EQ(pile->GenerateLatex(Ltx(0)), "\\begin{array}{r}\n{a}\\\\\n{b}\n\\end{array}");
+}
+
+TEST_F(LatexTest, CharacterTextNeverBecomesACommand)
+{
+    struct Row {
+        std::string text, latex;
+    };
+    const Row rows[] = {
+        {"50%", "50\\%"},
+        {"a_b", "a\\_b"},
+        {"\\alpha", "\\backslash{}alpha"},
+        {"x^2", "x\\hat{}2"},
+        {"~", "\\sim{}"},
+        {"{$&#}", "\\{\\$\\&\\#\\}"},
+    };
+    for (const Row& r : rows) {
+        auto* c = Put(row, Raw(r.text));
+        EXPECT_EQ(c->GenerateLatex(Ltx(0)), r.latex);
+    }
+    auto* fn = Put(row, Face("sin", 0));
+    EXPECT_EQ(fn->GenerateLatex(Ltx(0)), "\\sin");
+}
+
+TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars)
+{
+    auto* f1 = Put(row, new CMlTempBox(1));
+    Put(f1->m_pContentBox, Var("x"));
+    EXPECT_EQ(f1->GenerateLatex(Ltx(0)), "\\left|\\!{\\overline {\\,{{x}}\\,}}\\right.");
+    auto* f0 = Put(row, new CMlTempBox(0));
+    Put(f0->m_pContentBox, Var("x"));
+    EXPECT_EQ(f0->GenerateLatex(Ltx(0)), "\\fbox{${x}$}");
+    EXPECT_EQ(f0->GenerateLatex(Ltx(2)), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : Frame box\n");
+
+    auto* slash = Put(row, new CMlThrough(-1, 0));
+    Put(slash->m_pBox, Var("x"));
+    EXPECT_EQ(slash->m_iStrikeShape, 21);
+    EXPECT_EQ(slash->GenerateLatex(Ltx(0)), "\\rlap{/}{x}");
+    EXPECT_EQ(slash->GenerateLatex(Ltx(2)), "\\diagup\\!\\!\\!\\!{x}");
+
+    EXPECT_EQ(Put(row, new CMlSpace(6))->GenerateLatex(Ltx(0)), "\\hspace{1em}");
+    EXPECT_EQ(Put(row, new CMlSpace(6))->GenerateLatex(Ltx(2)), "\\quad");
+    EXPECT_EQ(Put(row, new CMlSpace(18))->GenerateLatex(Ltx(2)), "");
+
+    auto* mid = Put(row, new CMlMid(22));
+    Put(mid->m_pLeftBox, Var("a"));
+    Put(mid->m_pRightBox, Var("b"));
+    EXPECT_EQ(mid->GenerateLatex(Ltx(0)), "{a}\\vert{b}");
+
+    auto* slot = Put(row, new CMlSlot(59));
+    Put(slot->m_pBox, Var("x"));
+    const std::string big = CMlPreference::LatexSizeCommand(11, 12.0 * 1.4);
+    EXPECT_EQ(slot->GenerateLatex(Ltx(0)), "\\mbox{" + big + " $x$}");
+    EXPECT_FALSE(slot->m_pBox->GetAttribute().m_bExist);
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// MathML of the element classes: goldens of the markup, the warnings the
+// writers record, and a well-formedness check of every output.
+#include "MlElemTestUtil.h"
+
+#include "foundation/CMlXMLDocument.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlAlign.h"
+#include "MathMLConvert/elements/CMlFence.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMid.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlPhantom.h"
+#include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSlot.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/CMlTempBox.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlUnicode.h"
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
+#include "MathMLConvert/elements/CMlWide.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <set>
+
+using namespace mltest;
+
+namespace {
+
+struct Written {
+    bool ok = false;
+    std::string xml;  // the children of the math element, references restored
+};
+
+// Writes one element tree under a "math" element the way the MathML export
+// does: the serialised text gets its escaped references back.
+Written WriteMathML(CMlTopEquation& top, const st_export_param& param)
+{
+    CMlXMLDocument doc;
+    Written w;
+    if (!doc.CreateByRoot("math", "")) return w;
+    CMlXMLElement root = doc.GetRootElement();
+    w.ok = top.GenerateMathML(doc, root, false, false, param);
+    std::string text = doc.GetXML(0);
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 5, "&amp;") == 0) {
+            out += '&';
+            i += 5;
+        } else {
+            out += text[i++];
+        }
+    }
+    const size_t open = out.find('>');
+    const size_t close = out.rfind("</math>");
+    w.xml = (open != std::string::npos && close != std::string::npos && close > open)
+                ? out.substr(open + 1, close - open - 1)
+                : out;
+    // The top equation's own "mstyle" carries no attribute with these options.
+    if (w.xml.rfind("<mstyle>", 0) == 0 && w.xml.size() >= 17)
+        w.xml = w.xml.substr(8, w.xml.size() - 17);
+    return w;
+}
+
+// The whole document text with a declaration of every named entity it uses,
+// parsed again: false when it is not well-formed XML.
+bool WellFormed(const std::string& body, std::string& why)
+{
+    std::set<std::string> names;
+    const std::regex ref("&([A-Za-z][A-Za-z0-9]*);");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), ref); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1]);
+    std::string text = "<!DOCTYPE math [";
+    for (const auto& n : names) text += "<!ENTITY " + n + " \"&#x3F;\">";
+    text += "]><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mstyle>" + body + "</mstyle></math>";
+    Reset();
+    CMlXMLDocument doc;
+    const bool ok = doc.CreateByXML(text);
+    why = CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace;
+    return ok;
+}
+
+st_export_param Param(int entityMode = 0, bool content = false, bool comments = false)
+{
+    st_export_param p;
+    p.iEntityMode = static_cast<int16_t>(entityMode);
+    p.bContentMarkup = content ? 1 : 0;
+    p.bWarningComment = comments ? 1 : 0;
+    p.bMinimizeAttr = 1;
+    return p;
+}
+
+class MathMLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset();
+        top = Top();
+        row = new CMlBox();
+        top->AddChild(row);
+    }
+    std::string Write(const st_export_param& p = Param())
+    {
+        Written w = WriteMathML(*top, p);
+        EXPECT_TRUE(w.ok);
+        lastWarnings = Warnings();
+        lastError = ErrorCode();
+        std::string why;
+        EXPECT_TRUE(WellFormed(w.xml, why)) << w.xml << "\n" << why;
+        return w.xml;
+    }
+    std::unique_ptr<CMlTopEquation> top;
+    CMlBox* row = nullptr;
+    std::string lastWarnings;  // what the last Write recorded
+    int lastError = 0;
+};
+
+TEST(MathMLCheckTest, BrokenMarkupIsNotWellFormed)
+{
+    std::string why;
+    EXPECT_TRUE(WellFormed("<mi>&sum;</mi>", why));
+    EXPECT_FALSE(WellFormed("<mi>&?;</mi>", why));
+    EXPECT_FALSE(WellFormed("<mi>x</mo>", why));
+}
+
+TEST_F(MathMLTest, CharactersAndSymbols)
+{
+    Put(row, Var("x"));
+    Put(row, Num("12"));
+    Put(row, Num("+"));
+    Put(row, Num("a&b"));
+    // The top equation writes its row straight into its mstyle.
+    EXPECT_EQ(Write(), "<mi>x</mi><mn>12</mn><mo>+</mo><mi>a&amp;b</mi>");
+}
+
+TEST_F(MathMLTest, SymbolsByEntityMode)
+{
+    Put(row, new CMlSymbol(450, 0));
+    EXPECT_EQ(Write(Param(0)), "<mo>&#x2211;</mo>");
+    EXPECT_EQ(Write(Param(2)), "<mo>&sum;</mo>");
+    auto* unknown = new CMlSymbol(9999, 4);
+    row->AddChild(unknown);
+    EXPECT_EQ(Write(Param(0, false, true)),
+              "<mo>&#x2211;</mo><!--The Symbol is not supported. Converted to '?' : 9999-->"
+              "<mpadded lspace=\".5 width\" width=\"2 width\"><mo>&#x003F;</mo></mpadded>");
+    EXPECT_NE(lastWarnings.find("The Symbol is not supported. Converted to '?' : 9999"), std::string::npos);
+}
+
+TEST_F(MathMLTest, FractionKinds)
+{
+    struct Row {
+        int kind, shape;
+        std::string xml;
+    };
+    const Row rows[] = {
+        {6, -1, "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
+        {6, 25, "<munderover><mi>=</mi><mi>b</mi><mi>a</mi></munderover>"},
+        {6, 58, "<munderover><mi>&#x2261;</mi><mi>b</mi><mi>a</mi></munderover>"},
+        {8, -1, "<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>"},
+        {52, -1, "<mfrac linethickness=\"0\"><mi>a</mi><mi>b</mi></mfrac>"},
+        {13, -1, "<menclose notation=\"longdiv\"><mi>a</mi></menclose>"},
+        {60, -1, "<menclose notation=\"bottom\"><mrow><mi>/</mi><mi>a</mi></mrow></menclose>"},
+        {14, -1, "<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><mi>a</mi></mtd></mtr>"
+                 "<mtr><mtd columnalign=\"right\"><menclose notation=\"longdiv\"><mi>b</mi></menclose></mtd></mtr></mtable>"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        auto* f = Put(row, new CMlFraction(r.kind, r.shape));
+        Put(f->GetNumeBox(), Var("a"));
+        if (f->GetDenoBox()) Put(f->GetDenoBox(), Var("b"));
+        EXPECT_EQ(Write(), r.xml);
+        row->RemoveAllChildren();
+        delete f;
+    }
+}
+
+TEST_F(MathMLTest, FencesAccentsAndMarks)
+{
+    auto* f = Put(row, new CMlFence(0, 11, 12));
+    Put(f->m_pBox, Var("x"));
+    EXPECT_EQ(Write(Param(0)), "<mfenced close=\"&#x230b;\" open=\"&#x230a;\"><mi>x</mi></mfenced>");
+    EXPECT_EQ(Write(Param(1)), "<mfenced close=\"&rfloor;\" open=\"&lfloor;\"><mi>x</mi></mfenced>");
+    row->RemoveAllChildren();
+    delete f;
+
+    // A shape without a character writes a question mark, never "&?;".
+    auto* bad = Put(row, new CMlFence(0, 95, 4));
+    EXPECT_EQ(Write(Param(0)), "<mfenced close=\")\" open=\"?\"><mspace/></mfenced>");
+    row->RemoveAllChildren();
+    delete bad;
+
+    auto* a = Put(row, new CMlAccent(0, 16, -1));
+    Put(a->m_pBox, Var("x"));
+    EXPECT_EQ(Write(Param(0)),
+              "<mmultiscripts><mi>x</mi><mprescripts/><none/><mo accent=\"true\">&#x2035;</mo></mmultiscripts>");
+    row->RemoveAllChildren();
+    delete a;
+
+    auto* p = Put(row, new CMlMultiLine(1, 0, 1));
+    p->hasAlignMark = true;
+    Put(static_cast<CMlBox*>(p->GetChild(0)), Var("x"));
+    Put(static_cast<CMlBox*>(p->GetChild(0)), new CMlAlign());
+    EXPECT_EQ(Write(), "<mtable><mtr><mtd><maligngroup/><mi>x</mi><malignmark/><maligngroup/></mtd></mtr></mtable>");
+}
+
+TEST_F(MathMLTest, IntegralsSumsAndContentMarkup)
+{
+    auto* i = Put(row, new CMlIntegral(32, false, 1, 1));
+    Put(i->m_pIntegrandBox, Var("x"));
+    Put(i->m_pLowerBox, Num("0"));
+    Put(i->m_pUpperBox, Num("1"));
+    // The variable-height sign is the plain integral.
+    EXPECT_EQ(Write(Param(1)), "<mrow><msubsup><mo>&int;</mo><mn>0</mn><mn>1</mn></msubsup><mi>x</mi></mrow>");
+    row->RemoveAllChildren();
+    delete i;
+
+    auto* s = Put(row, new CMlSum(38, 90));
+    Put(s->m_pOperandBox, Var("x"));
+    Put(s->m_pLowerBox, Var("i"));
+    // Content markup: only sum and product have a content form.
+    const std::string square = Write(Param(0, true));
+    EXPECT_EQ(square.rfind("<mrow><munder><mo>&#x", 0), 0u) << square;
+    EXPECT_EQ(square.find("product"), std::string::npos);
+    row->RemoveAllChildren();
+    delete s;
+    auto* p = Put(row, new CMlSum(38, 389));
+    Put(p->m_pOperandBox, Var("x"));
+    Put(p->m_pLowerBox, Var("i"));
+    EXPECT_EQ(Write(Param(0, true)), "<apply><product/><lowlimit><ci><mi>i</mi></ci></lowlimit><ci><mi>x</mi></ci></apply>");
+}
+
+TEST_F(MathMLTest, MatrixRulesAndEmptyMatrix)
+{
+    auto* m = Put(row, new CMlMatrix(2, 2, 0, 1));
+    m->SetProperty(1, 0, 0, 0, false, true);
+    m->SetProperty(0, 1, 2, 2, true, false);
+    EXPECT_EQ(Write(), "<mtable columnlines=\"solid\" rowlines=\"solid\"><mtr><mtd><mspace/></mtd>"
+                       "<mtd columnalign=\"right\" rowalign=\"bottom\"><mspace/></mtd></mtr><mtr>"
+                       "<mtd columnalign=\"left\"><mspace/></mtd><mtd><mspace/></mtd></mtr></mtable>");
+    row->RemoveAllChildren();
+    delete m;
+    Put(row, new CMlMatrix(0, 0, 0, 0));
+    EXPECT_EQ(Write(), "<mtable columnlines=\"none\" rowlines=\"none\"/>");
+}
+
+TEST_F(MathMLTest, UnderOverShapesWithoutCharacterKeepTheBase)
+{
+    auto* u = Put(row, new CMlUnderOver(45, 16));
+    Put(u->m_pBaseBox, Var("x"));
+    EXPECT_EQ(Write(Param(2)), "<munder accentunder=\"true\"><mi>x</mi><mo>&UnderBrace;</mo></munder>");
+    row->RemoveAllChildren();
+    delete u;
+    auto* v = Put(row, new CMlUnderOver(46, 69));
+    Put(v->m_pBaseBox, Var("x"));
+    EXPECT_EQ(Write(Param(0, false, true)), "<!--The Variable is not supported. Ignored. : 69--><mi>x</mi>");
+    EXPECT_EQ(lastError, 0);
+    row->RemoveAllChildren();
+    delete v;
+    auto* h = Put(row, new CMlUpperLowerHorizontal(3, 70));
+    Put(h->m_pBaseBox, Var("b"));
+    Put(h->m_pLabelBox, Var("l"));
+    EXPECT_EQ(Write(Param(0)), "<mover><mi>b</mi><mi>l</mi></mover>");
+}
+
+TEST_F(MathMLTest, SpacesWideAccentsAndTheRest)
+{
+    auto spaces = Top();
+    auto* line = new CMlBox();
+    spaces->AddChild(line);
+    Put(line, new CMlSpace(6));
+    Put(line, new CMlSpace(27));
+    Put(line, new CMlSpace(30));
+    const Written ws = WriteMathML(*spaces, Param());
+    EXPECT_TRUE(ws.ok);
+    EXPECT_EQ(ws.xml, "<mspace width=\"1em\"/><mspace width=\"0.25em\"/><mspace width=\"0\"/>");
+    EXPECT_NE(Warnings().find(": 30"), std::string::npos);
+
+    auto* w = new CMlWide(523);
+    row->AddChild(w);
+    Put(w->m_pBaseBox, Var("x"));
+    EXPECT_EQ(Write(Param(2)), "<mover><mi>x</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" "
+                               "lspace=\"thickmathspace\" rspace=\"thickmathspace\">&circ;</mo></mstyle></mover>");
+    row->RemoveAllChildren();
+    delete w;
+
+    auto* r = new CMlRoot(62);
+    row->AddChild(r);
+    Put(r->m_pRadicandBox, Var("x"));
+    Put(r->m_pIndexBox, Num("3"));
+    EXPECT_EQ(Write(), "<mrow dir=\"rtl\"><mroot><mi>x</mi><mn>3</mn></mroot></mrow>");
+    EXPECT_EQ(Write(Param(0, true)), "<apply><root/><degree><cn>3</cn></degree><ci><mi>x</mi></ci></apply>");
+}
+
+TEST_F(MathMLTest, AccentKindsAndPositions)
+{
+    struct Row {
+        int position, kind, mode;
+        std::string xml;
+        bool warns;
+    };
+    const Row rows[] = {
+        {2, 2, 2, "<mover><mi>x</mi><mo accent=\"true\">&macr;</mo></mover>", false},
+        {2, 2, 0, "<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover>", false},
+        {1, 5, 0, "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup>", false},
+        {2, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25--><mover><mi>x</mi>"
+                   "<mo accent=\"true\">&#x003F;</mo></mover>", true},
+        {4, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25-->", true},
+        {4, 2, 0, "<mstyle/>", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind * 10 + r.position);
+        auto* a = Put(row, new CMlAccent(r.position, r.kind, -1));
+        Put(a->m_pBox, Var("x"));
+        Reset();
+        EXPECT_EQ(Write(Param(r.mode, false, true)), r.xml);
+        EXPECT_EQ(lastWarnings.find("The Accent is not supported") != std::string::npos, r.warns);
+        row->RemoveAllChildren();
+        delete a;
+    }
+}
+
+TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
+{
+    auto* a = Put(row, new CMlLongArrow(42, 46));
+    Put(a->m_pUpperBox, Var("u"));
+    EXPECT_EQ(Write(Param(0)),
+              "<mover><munder><mstyle scriptlevel=\"-1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"+1\">"
+              "<mo>&#x2190;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi>u</mi></mstyle></mover>");
+    row->RemoveAllChildren();
+    delete a;
+    // An arrow kind without a character keeps its boxes around an empty operator.
+    auto* unknown = Put(row, new CMlLongArrow(41, 99));
+    Put(unknown->m_pLowerBox, Var("l"));
+    EXPECT_EQ(Write(Param(0, false, true)), "<!--The Variable is not supported. Ignored. : 99--><munder><mo/>"
+                                            "<mstyle mathsize=\"50%\"><mi>l</mi></mstyle></munder>");
+    EXPECT_NE(lastWarnings.find("The Variable is not supported. Ignored. : 99"), std::string::npos);
+    row->RemoveAllChildren();
+    delete unknown;
+    auto* c = new CMlCharacter("x", false, 4);
+    row->AddChild(c);
+    EXPECT_EQ(Write(Param(0)), "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>");
+}
+
+// Every element kind written in each entity mode and with content markup:
+// the output is always well-formed.
+TEST_F(MathMLTest, EveryElementIsWellFormed)
+{
+    Put(row, Var("x"));
+    Put(row, new CMlSymbol(450, 5));
+    Put(row, new CMlUnicode(0x20AC, 6));
+    Put(row, new CMlSpace(27));
+    auto* f = Put(row, new CMlFraction(55, -1));
+    Put(f->GetNumeBox(), Var("a"));
+    auto* fe = Put(row, new CMlFence(0, 33, 34));
+    Put(fe->m_pBox, new CMlAlign());
+    for (int k : {40, 41, 42})
+        for (int a : {30, 45, 48, 99}) Put(row, new CMlLongArrow(k, a));
+    Put(row, new CMlMid(21));
+    Put(row, new CMlMid(24));
+    auto* ms = Put(row, new CMlMultiScript(1, 2));
+    ms->SetLeftTemplateNumber(0, 19);
+    ms->SetRightTemplateNumber(0, 15);
+    ms->SetRightTemplateNumber(1, 17);
+    for (int k = 21; k <= 29; ++k) Put(row, new CMlScript(k));
+    for (int s : {0, 1, 2, 7, 10, 99}) Put(row, new CMlTempBox(s));
+    for (int s : {21, 22, 36, 37, 30}) Put(row, new CMlThrough(s, -1));
+    for (int s : {523, 524, 525, 526}) Put(row, new CMlWide(s));
+    Put(row, new CMlSlot(59));
+    Put(Put(row, new CMlPhantom()), Var("p"));
+    for (int k = 43; k <= 46; ++k)
+        for (int v : {15, 23, 42, 69, 80, 0}) Put(row, new CMlUnderOver(k, v));
+    for (int v : {15, 16, 79}) Put(row, new CMlUpperLowerHorizontal(3, v));
+    for (int mode : {0, 1, 2})
+        for (bool content : {false, true})
+            for (bool comments : {false, true}) {
+                SCOPED_TRACE(mode * 10 + content * 2 + comments);
+                Reset();
+                Write(Param(mode, content, comments));
+                EXPECT_EQ(lastError, 0);
+            }
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// AsciiMath, WolframAlpha and spoken text of the element classes.
+#include "MlElemTestUtil.h"
+
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlFence.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMid.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSlot.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/CMlTempBox.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
+#include "MathMLConvert/elements/CMlWide.h"
+
+#include <gtest/gtest.h>
+
+using namespace mltest;
+
+namespace {
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset();
+        top = Top();
+        row = new CMlBox();
+        top->AddChild(row);
+    }
+    std::unique_ptr<CMlTopEquation> top;
+    CMlBox* row = nullptr;
+    st_export_param_asciimath am;
+};
+
+TEST_F(TextTest, CharacterRuns)
+{
+    EXPECT_EQ(Put(row, Var("x"))->GenerateAsciiMath(am), " x ");
+    EXPECT_EQ(Put(row, Face("x", 2))->GenerateAsciiMath(am), " bb\"x\" ");
+    EXPECT_EQ(Put(row, Face("abc", 0))->GenerateAsciiMath(am), " \"abc\" ");
+    EXPECT_EQ(Put(row, Face("sin", 0))->GenerateAsciiMath(am), " sin ");
+    EXPECT_EQ(Put(row, Num("12"))->GenerateAsciiMath(am), "12");
+
+    auto* bb = Put(row, Face("RN", 1));
+    CMlAttribute a = bb->GetAttribute();
+    a.m_iStyle = 33;
+    bb->SetAttribute(a);
+    EXPECT_EQ(bb->GenerateAsciiMath(am), " bbbRbbbN ");
+    EXPECT_EQ(bb->GenerateWolframAlpha(am), " \\[DoubleStruckCapitalR]\\[DoubleStruckCapitalN] ");
+
+    int kind = -1;
+    st_export_param_mathspeech sp = Speech();
+    sp.bReadByWord = 0;
+    EXPECT_EQ(Put(row, Var("AB"))->GenerateMathSpeechWithKind(sp, kind), "capital a capital b");
+    EXPECT_EQ(kind, 0);
+    sp.bReadWholeNumber = 0;
+    EXPECT_EQ(Put(row, Num("123"))->GenerateMathSpeechWithKind(sp, kind), "1 2 3");
+    EXPECT_EQ(Put(row, Face("x", 2))->GenerateMathSpeechWithKind(Speech(), kind), "bold x");
+    EXPECT_EQ(Put(row, Face("sin", 0))->GenerateMathSpeechWithKind(Speech(), kind), "sine");
+}
+
+TEST_F(TextTest, FractionsInEveryTextFormat)
+{
+    auto* f = Put(row, new CMlFraction(6, -1));
+    Put(f->GetNumeBox(), Var("x"));
+    Put(f->GetDenoBox(), Num("2"));
+    EXPECT_EQ(f->GenerateAsciiMath(am), "( x )/2");
+    EXPECT_EQ(f->GenerateWolframAlpha(am), "( x )/2");
+    EXPECT_EQ(f->GenerateMathSpeech(Speech()), "fraction x over 2,");
+    EXPECT_EQ(f->GenerateMathSpeech(Speech(true, true)), "fraction x over 2 end-fraction");
+
+    auto* d = Put(row, new CMlFraction(6, -1));
+    Put(d->GetNumeBox(), Var("d"));
+    Put(d->GetDenoBox(), Var("dx"));
+    EXPECT_EQ(d->GenerateWolframAlpha(am), "d/dx");
+
+    auto* div = Put(row, new CMlFraction(13, -1));
+    Put(div->GetNumeBox(), Num("12"));
+    EXPECT_EQ(div->GenerateAsciiMath(am), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : fraction\n");
+    EXPECT_EQ(div->GenerateMathSpeech(Speech()), "vertical division 12,");
+}
+
+TEST_F(TextTest, FencesAndAccents)
+{
+    auto* f = Put(row, new CMlFence(1, 3, -1));
+    Put(f->m_pBox, Var("x"));
+    EXPECT_EQ(f->GenerateAsciiMath(am), "( x :}");
+    EXPECT_EQ(f->GenerateWolframAlpha(am), "( x  ");
+    EXPECT_EQ(f->GenerateMathSpeech(Speech()), "open left parenthesis x,");
+    auto* fl = Put(row, new CMlFence(0, 11, 12));
+    Put(fl->m_pBox, Var("x"));
+    EXPECT_EQ(fl->GenerateWolframAlpha(am), "Floor[ x ]");
+    EXPECT_EQ(fl->GenerateAsciiMath(am), "lfloor x rfloor");
+    auto* tri = Put(row, new CMlFence(0, 57, 57));
+    EXPECT_EQ(tri->GenerateWolframAlpha(am), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : fence\n");
+
+    auto* a = Put(row, new CMlAccent(2, 3, -1));
+    Put(a->m_pBox, Var("x"));
+    EXPECT_EQ(a->GenerateAsciiMath(am), "vec( x )");
+    EXPECT_EQ(a->GenerateWolframAlpha(am), "OverScript[x,\\[RightArrow]]");
+    EXPECT_EQ(a->GenerateMathSpeech(Speech()), "x vector");
+    auto* p = Put(row, new CMlAccent(1, 6, -1));
+    Put(p->m_pBox, Var("f"));
+    EXPECT_EQ(p->GenerateMathSpeech(Speech()), "f double prime");
+    EXPECT_EQ(p->GenerateAsciiMath(am), " f ''");
+}
+
+TEST_F(TextTest, IntegralsAndOperators)
+{
+    auto* i = Put(row, new CMlIntegral(32, true, 0, 1));
+    Put(i->m_pIntegrandBox, Var("x"));
+    Put(i->m_pLowerBox, Num("0"));
+    Put(i->m_pUpperBox, Num("10"));
+    EXPECT_EQ(i->GenerateAsciiMath(am), "int_0^(10) x ");
+    EXPECT_EQ(i->GenerateWolframAlpha(am), "int  x  from 0 to 10");
+    EXPECT_EQ(i->GenerateMathSpeech(Speech(true, false)), "integral sub 0 super 10 end subsuper x");
+
+    // The variable-height sign the editor writes for ordinary integrals.
+    auto* v = Put(row, new CMlIntegral(30, false, 1, 2));
+    Put(v->m_pIntegrandBox, Var("x"));
+    EXPECT_EQ(v->GenerateWolframAlpha(am), "int int x ");
+    EXPECT_EQ(v->GenerateMathSpeech(Speech(false, true)), "double-integral x");
+    EXPECT_EQ(ErrorCode(), 0);
+
+    auto* s = Put(row, new CMlSum(39, 450));
+    Put(s->m_pOperandBox, Var("x"));
+    Put(s->m_pLowerBox, Var("i"));
+    Put(s->m_pUpperBox, Var("n"));
+    EXPECT_EQ(s->GenerateAsciiMath(am), "sum_( i )^( n ) x ");
+    EXPECT_EQ(s->GenerateWolframAlpha(am), "sum  x  from i to n");
+    auto* co = Put(row, new CMlSum(35, 145));
+    EXPECT_EQ(co->GenerateAsciiMath(am), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\n");
+}
+
+TEST_F(TextTest, RootsAreUnambiguousPowersInWolframAlpha)
+{
+    auto* r = Put(row, new CMlRoot(12));
+    Put(r->m_pRadicandBox, Var("x"));
+    Put(r->m_pIndexBox, Var("n"));
+    EXPECT_EQ(r->GenerateWolframAlpha(am), "(x)^(1/(n))");
+    EXPECT_EQ(r->GenerateAsciiMath(am), "root( n )( x )");
+    EXPECT_EQ(r->GenerateMathSpeech(Speech()), "root index n root x,");
+    auto* c = Put(row, new CMlRoot(62));
+    Put(c->m_pRadicandBox, Var("x"));
+    Put(c->m_pIndexBox, Num("3"));
+    EXPECT_EQ(c->GenerateMathSpeech(Speech(true, false)), "cuberoot x end root");
+    auto* sq = Put(row, new CMlRoot(11));
+    Put(sq->m_pRadicandBox, Num("2"));
+    EXPECT_EQ(sq->GenerateWolframAlpha(am), "sqrt2");
+}
+
+TEST_F(TextTest, LogarithmBaseIsUnambiguous)
+{
+    auto* log = Put(row, new CMlMultiScript(0, 1));
+    log->SetRightTemplateNumber(0, 16);
+    Put(log->m_pBaseBox, Face("log", 0));
+    Put(log->GetRightDownScriptBox(0), Num("10"));
+    Put(row, Var("x"));
+    EXPECT_TRUE(log->CheckIsWolframAlphaLog(am));
+    EXPECT_EQ(row->GenerateWolframAlpha(am), " log_(10)( x )");
+}
+
+TEST_F(TextTest, ScriptsAndLimits)
+{
+    auto* lim = Put(row, new CMlScript(22));
+    Put(lim->m_pBaseBox, Face("lim", 0));
+    Put(lim->m_pLowerBox, Var("x"));
+    std::string limit = "kept";
+    EXPECT_TRUE(lim->CheckGenerateWolframAlphaLimit(am, limit));
+    EXPECT_EQ(limit, " x ");
+    EXPECT_EQ(lim->GenerateAsciiMath(am), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : under script\n");
+
+    auto* sub = Put(row, new CMlScript(25));
+    Put(sub->m_pBaseBox, Var("B"));
+    Put(sub->m_pLowerBox, Num("10"));
+    EXPECT_EQ(sub->GenerateAsciiMath(am), " B _(10)");
+    EXPECT_EQ(sub->GenerateMathSpeech(Speech()), "subscript B sub 10,");
+
+    auto* ms = Put(row, new CMlMultiScript(0, 1));
+    ms->SetRightTemplateNumber(0, 17);
+    Put(ms->m_pBaseBox, Var("x"));
+    Put(ms->GetRightUpScriptBox(0), Num("2"));
+    EXPECT_EQ(ms->GenerateWolframAlpha(am), " x ^2");
+    EXPECT_EQ(ms->GenerateMathSpeech(Speech()), "x squared ");
+    auto* pre = Put(row, new CMlMultiScript(1, 0));
+    pre->SetLeftTemplateNumber(0, 20);
+    Put(pre->m_pBaseBox, Var("C"));
+    Put(pre->GetLeftUpScriptBox(0), Num("14"));
+    EXPECT_EQ(pre->GenerateAsciiMath(am), "{::}^(14) C ");
+}
+
+TEST_F(TextTest, MatricesPilesAndTheRest)
+{
+    auto* m = Put(row, new CMlMatrix(2, 2, 0, 1));
+    const char* cells[2][2] = {{"a", "b"}, {"c", "d"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) Put(m->GetElementBox(r, c), Var(cells[r][c]));
+    EXPECT_EQ(m->GenerateAsciiMath(am), "{:( a , b ),( c , d ):}");
+    EXPECT_EQ(m->GenerateWolframAlpha(am), "{{ a , b },{ c , d }}");
+    EXPECT_EQ(m->GenerateMathSpeech(Speech()), "table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d,");
+    auto* empty = Put(row, new CMlMatrix(0, 0, 0, 0));
+    EXPECT_EQ(empty->GenerateAsciiMath(am), "{::}");
+    EXPECT_EQ(empty->GenerateMathSpeech(Speech()), "table 0 by 0,");
+
+    auto* pile = Put(row, new CMlMultiLine(1, 0, 2));
+    Put(static_cast<CMlBox*>(pile->GetChild(0)), Num("1"));
+    Put(static_cast<CMlBox*>(pile->GetChild(1)), Num("2"));
+    EXPECT_EQ(pile->GenerateAsciiMath(am), "{:(1),(2):}");
+    EXPECT_EQ(pile->GenerateMathSpeech(Speech()), "table 2 by 1 row 1 column 1 1 row 2 column 1 2,");
+
+    auto* w = Put(row, new CMlWide(523));
+    Put(w->m_pBaseBox, Var("x"));
+    EXPECT_EQ(w->GenerateAsciiMath(am), "hat( x )");
+    EXPECT_EQ(w->GenerateWolframAlpha(am), "OverHat[x]");
+    EXPECT_EQ(w->GenerateMathSpeech(Speech()), "x over hat");
+
+    auto* uo = Put(row, new CMlUnderOver(46, 23));
+    Put(uo->m_pBaseBox, Num("1"));
+    EXPECT_EQ(uo->GenerateAsciiMath(am), "bar1");
+    EXPECT_EQ(uo->GenerateMathSpeech(Speech(true, true)), "overscript 1 over bar end-overscript");
+
+    auto* th = Put(row, new CMlThrough(21, -1));
+    Put(th->m_pBox, Var("x"));
+    EXPECT_EQ(th->GenerateMathSpeech(Speech()), "crossout x,");
+
+    EXPECT_EQ(Put(row, new CMlSpace(6))->GenerateAsciiMath(am), "\\ ");
+    EXPECT_EQ(Put(row, new CMlSpace(6))->GenerateWolframAlpha(am), " ");
+
+    Reset();
+    auto* la = Put(row, new CMlLongArrow(42, 30));
+    Put(la->m_pUpperBox, Var("x"));
+    EXPECT_EQ(la->GenerateAsciiMath(am), "stackrel( x )(rarr)");
+    EXPECT_EQ(la->GenerateWolframAlpha(am), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : long arrow\n");
+}
+
+TEST_F(TextTest, SymbolsInEveryTextFormat)
+{
+    auto* sum = Put(row, new CMlSymbol(450, 0));
+    EXPECT_EQ(sum->GenerateLatex(Ltx(0)), "\\sum");
+    EXPECT_EQ(sum->GenerateAsciiMath(am), " sum ");
+    EXPECT_FALSE(sum->GenerateMathSpeech(Speech()).empty());
+    EXPECT_EQ(Warnings(), "");
+    auto* unknown = Put(row, new CMlSymbol(9999, 0));
+    EXPECT_EQ(unknown->GenerateAsciiMath(am), "  ");
+    EXPECT_EQ(unknown->GenerateLatex(Ltx(0, 0, true)), "%The Symbol was not converted:9999\n");
+    EXPECT_EQ(unknown->GenerateMathSpeech(Speech()), "");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\nThe Symbol was not converted : 9999\n"
+                          "The Symbol was not converted : 9999\n");
+    // A character run beside a symbol is braced in LaTeX.
+    EXPECT_EQ(Put(row, Var("x"))->GenerateLatex(Ltx(0)), "{x}");
+}
+
+TEST_F(TextTest, TopEquationSpeechClosing)
+{
+    auto* f = Put(row, new CMlFraction(6, -1));
+    Put(f->GetNumeBox(), Var("a"));
+    Put(f->GetDenoBox(), Var("b"));
+    EXPECT_EQ(top->GenerateMathSpeech(Speech()), "fraction a over b");
+    st_export_param_mathspeech all = Speech(true, true);
+    all.bLastEndClause = 0;
+    EXPECT_EQ(top->GenerateMathSpeech(all), "fraction a over b");
+    all.bLastEndClause = 1;
+    EXPECT_EQ(top->GenerateMathSpeech(all), "fraction a over b end-fraction");
+}
+
+}  // namespace

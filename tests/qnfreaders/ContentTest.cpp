@@ -1,0 +1,320 @@
+// Content and template reading: struts, script groups, piles, leaves and the
+// template readers, seen in the element tree.
+
+#include "QnfReaderTestUtil.h"
+
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/CMlUnicode.h"
+#include "MathMLConvert/elements/CMlWide.h"
+#include "MathMLConvert/qnf_readers/CMlQnf.h"
+#include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
+
+#include <gtest/gtest.h>
+
+using namespace qnftest;
+
+namespace {
+
+// Reads a content with a LaTeX reader (or the MathML one) and keeps it.
+struct Tree {
+    explicit Tree(const std::string& content, bool mathml = false,
+                  const std::string& creator = "X Mac v9.33")
+    {
+        CMlSingleton<CMlError>::GetInstance()->ResetError();
+        CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+        if (mathml) {
+            const st_export_param p = MathMLParam();
+            reader = std::make_unique<CMlQnf>(p, "", "", "");
+        } else {
+            const st_export_param_ltx p = LatexParam(0);
+            reader = std::make_unique<CMlQnfLtx>(p, "", "", "");
+        }
+        ok = reader->ReadQnf(Doc(content, creator));
+    }
+    CMlTemplate* Top() const { return reader->GetTopEquation(); }
+    // The first child of the top equation's first box.
+    template <typename T>
+    T* First(int index = 0) const
+    {
+        auto* box = static_cast<CMlTemplate*>(Top()->GetChild(0));
+        return box ? dynamic_cast<T*>(box->GetChild(index)) : nullptr;
+    }
+    std::unique_ptr<CMlQnfReaderBase> reader;
+    bool ok = false;
+};
+
+// The text of the character run in a slot box (box, inner box, character).
+std::string SlotText(CMlTemplate* slot)
+{
+    auto* inner = slot ? dynamic_cast<CMlTemplate*>(slot->GetChild(0)) : nullptr;
+    auto* c = inner ? dynamic_cast<CMlCharacter*>(inner->GetChild(0)) : nullptr;
+    return c ? c->m_strText : std::string("-");
+}
+
+} // namespace
+
+TEST(QnfContent, StrutsReachTheNextLeafOnly)
+{
+    Tree t("\\B{\\MS\\C(a)\\C(b)\\MS\\W(ab)\\C(c)\\MSH(4)\\S(187)\\MSH(7)\\C(d)}");
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.First<CMlCharacter>(0)->m_iMathStruct, 1);
+    EXPECT_EQ(t.First<CMlCharacter>(1)->m_iMathStruct, 0);
+    EXPECT_EQ(t.First<CMlCharacter>(2)->m_iMathStruct, 1); // the word
+    EXPECT_EQ(t.First<CMlCharacter>(3)->m_iMathStruct, 1); // still pending after the word
+    EXPECT_EQ(t.First<CMlSymbol>(4)->m_iSpacing, 5);
+    EXPECT_EQ(t.First<CMlCharacter>(5)->m_iMathStruct, 0);
+}
+
+TEST(QnfContent, ScriptGroups)
+{
+    {
+        Tree t("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}");
+        ASSERT_TRUE(t.ok);
+        auto* m = t.First<CMlMultiScript>(0);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->m_iLeftCount, 0);
+        EXPECT_EQ(m->m_iRightCount, 2);
+        EXPECT_EQ(m->m_vRightTemplateNumbers[0], 16);
+        EXPECT_EQ(SlotText(m->GetRightDownScriptBox(0)), "i");
+        EXPECT_EQ(SlotText(m->GetRightUpScriptBox(1)), "2");
+        EXPECT_NE(t.First<CMlCharacter>(1), nullptr);
+    }
+    {
+        Tree t("\\B{\\T(20){\\B{\\C(a)}}\\C(X)\\T(16){\\B{\\C(i)}}\\T(19){\\B{\\C(b)}}}");
+        ASSERT_TRUE(t.ok);
+        auto* first = t.First<CMlMultiScript>(0);
+        auto* second = t.First<CMlMultiScript>(1);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->m_iLeftCount, 1);
+        EXPECT_EQ(first->m_iRightCount, 1);
+        EXPECT_EQ(second->m_iLeftCount, 1);
+        EXPECT_EQ(second->m_pBaseBox->GetNumOfChildren(), 0);
+    }
+    {
+        // A right script with nothing before it keeps its script, on an
+        // empty base, instead of being dropped with a warning.
+        Tree t("\\B{\\T(17){\\B{\\C(2)}}}");
+        ASSERT_TRUE(t.ok);
+        auto* m = t.First<CMlMultiScript>(0);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->m_pBaseBox->GetNumOfChildren(), 0);
+        EXPECT_EQ(SlotText(m->GetRightUpScriptBox(0)), "2");
+        EXPECT_EQ(Warnings(), "");
+    }
+    {
+        // A script template missing its slot is malformed.
+        Tree t("\\B{\\C(x)\\T(15){\\B{\\C(i)}}}");
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadMultiScript");
+    }
+    {
+        Tree t("\\B{\\C(x)\\T(){\\B{\\C(i)}}}");
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadContent");
+    }
+}
+
+TEST(QnfContent, PilesAndAlignmentMarks)
+{
+    Tree t("\\M(1,0){\\B{\\C(a)&\\C(b)}\\B{\\C(c)}}&");
+    ASSERT_TRUE(t.ok);
+    auto* pile = dynamic_cast<CMlMultiLine*>(t.Top()->GetChild(0));
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(pile->m_iLineCount, 2);
+    EXPECT_TRUE(pile->hasAlignMark);
+
+    Tree bad("\\M(1){\\B{\\C(a)}}");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadMultiBox");
+}
+
+TEST(QnfContent, CharactersAndTheirStyles)
+{
+    Tree t("\\B{\\C(abc)\\C(x2)\\C(sin)\\C[,,,0](x)\\C[,,,33](ab)}");
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.First<CMlCharacter>(0)->m_strText, "abc");
+    EXPECT_EQ(t.First<CMlCharacter>(0)->GetAttribute().m_iFace, 4); // style 2, italic
+    EXPECT_EQ(t.First<CMlCharacter>(1)->m_strText, "x");
+    EXPECT_EQ(t.First<CMlCharacter>(2)->m_strText, "2");
+    EXPECT_EQ(t.First<CMlCharacter>(3)->GetAttribute().m_iFace, 0); // a function name
+    EXPECT_EQ(t.First<CMlCharacter>(4)->GetAttribute().m_iFace, 1); // style 0 face 0 on a letter
+    EXPECT_EQ(t.First<CMlCharacter>(5)->GetAttribute().m_iFace, 0);
+
+    Tree ml("\\B{\\C[,,,0](x)}", true);
+    EXPECT_EQ(ml.First<CMlCharacter>(0)->GetAttribute().m_iFace, 0);
+
+    // A run without any character, and an empty parameter list, are malformed.
+    for (const char* content : {"\\B{\\C(,)}", "\\B{\\C()}", "\\B{\\S()}", "\\B{\\u()}", "\\B{\\SP()}",
+                                "\\B{\\A(0){\\B{\\C(x)}}}", "\\B{\\A(0,3){}}"}) {
+        Tree bad(content);
+        EXPECT_FALSE(bad.ok) << content;
+        EXPECT_EQ(ErrorCode(), 3) << content;
+    }
+}
+
+TEST(QnfContent, EightBitAndTwoByteText)
+{
+    // Mac Roman 0x8A is a-diaeresis; Windows-1252 0x80 is the euro sign.
+    Tree mac(std::string("\\B{\\C(\x8A)}"));
+    ASSERT_TRUE(mac.ok);
+    EXPECT_EQ(mac.First<CMlCharacter>(0)->m_strText, "\xC3\xA4");
+    Tree win(std::string("\\B{\\C(\x80)}"), false, "X Win v3.5");
+    ASSERT_TRUE(win.ok);
+    EXPECT_EQ(win.First<CMlCharacter>(0)->m_strText, "\xE2\x82\xAC");
+    // Two-byte text: Shift-JIS 0x82A0 is hiragana a; the list style applies.
+    Tree word(std::string("\\B{\\W[,,,,,,,,2](\x82\xA0)}"));
+    ASSERT_TRUE(word.ok);
+    auto* c = word.First<CMlCharacter>(0);
+    EXPECT_EQ(c->m_strText, "\xE3\x81\x82");
+    EXPECT_TRUE(c->m_bWord);
+    EXPECT_EQ(c->GetAttribute().m_uiColor, 0xFF0000u);
+}
+
+TEST(QnfContent, UnicodeBeyondTheBasicPlane)
+{
+    Tree t("\\B{\\u(8364)\\u(128512)\\u(55357)}");
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.First<CMlUnicode>(0)->m_usCode, 8364);
+    EXPECT_EQ(t.First<CMlCharacter>(1)->m_strText, "\xF0\x9F\x98\x80");
+    EXPECT_EQ(t.First<CMlUnicode>(2)->m_usCode, 0xFFFD);
+    EXPECT_NE(Warnings().find("55357"), std::string::npos);
+    Tree bad("\\B{\\u(1114112)}");
+    EXPECT_FALSE(bad.ok);
+}
+
+TEST(QnfContent, FractionsFollowTheCreator)
+{
+    Tree newer("\\B{\\T(52){\\B{\\C(A)}\\B{\\C(B)}}}", false, "X Mac v5.1");
+    ASSERT_TRUE(newer.ok);
+    auto* f = newer.First<CMlFraction>(0);
+    EXPECT_EQ(SlotText(f->GetDenoBox()), "A");
+    EXPECT_EQ(SlotText(f->GetNumeBox()), "B");
+    Tree tenth("\\B{\\T(52){\\B{\\C(A)}\\B{\\C(B)}}}", false, "X Mac v10.1");
+    ASSERT_TRUE(tenth.ok);
+    EXPECT_EQ(SlotText(tenth.First<CMlFraction>(0)->GetDenoBox()), "A");
+    Tree older("\\B{\\T(52){\\B{\\C(A)}\\B{\\C(B)}}}", false, "X Mac v5.09");
+    ASSERT_TRUE(older.ok);
+    EXPECT_EQ(SlotText(older.First<CMlFraction>(0)->GetNumeBox()), "A");
+
+    Tree ml("\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}}", true);
+    EXPECT_EQ(ml.First<CMlFraction>(0)->m_iVariableNumber, 25);
+    Tree ltx("\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}}");
+    EXPECT_EQ(ltx.First<CMlFraction>(0)->m_iVariableNumber, -1);
+}
+
+TEST(QnfContent, OperatorsAndStretchyShapesInTheirPlace)
+{
+    Tree sum("\\B{\\T(37){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,2](450,1)}}");
+    ASSERT_TRUE(sum.ok);
+    auto* s = sum.First<CMlSum>(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_iSymbolId, 450);
+    EXPECT_TRUE(s->GetAttribute().m_bExist);
+    // The editor accepts a variable-height integral sign as the operator.
+    Tree shape("\\B{\\T(37){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\V(1,1)}}");
+    ASSERT_TRUE(shape.ok);
+    auto* integral = shape.First<CMlIntegral>(0);
+    ASSERT_NE(integral, nullptr);
+    EXPECT_EQ(integral->m_iTemplateKind, 32);
+    EXPECT_EQ(SlotText(integral->m_pUpperBox), "n");
+    Tree bad("\\B{\\T(37){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\S(1,1)}}");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadSum");
+}
+
+TEST(QnfContent, AccentAndWideAttributeLists)
+{
+    Tree accent("\\B{\\T(49){\\B{\\C(x)}\\A[,,,,,,,,2](2,3)}}");
+    ASSERT_TRUE(accent.ok);
+    EXPECT_TRUE(accent.First<CMlAccent>(0)->GetAttribute().m_bExist);
+    Tree wide("\\B{\\T(53){\\B{\\C(x)}\\VS[,,,,,,,,2](523)}}");
+    ASSERT_TRUE(wide.ok);
+    EXPECT_EQ(wide.First<CMlWide>(0)->GetAttribute().m_uiColor, 0xFF0000u);
+}
+
+TEST(QnfContent, MatrixRules)
+{
+    // Every rule record counts, also a second one for the same row.
+    Tree t("\\B{\\T(47,2,2,0,1){\\HL(23,0,0,0)\\HL(23,0,1,1)\\VL(22,0,1,1)"
+           "\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}\\R(0,1){\\B{\\C(c)}\\B{\\C(d)}}}}");
+    ASSERT_TRUE(t.ok);
+    auto* m = t.First<CMlMatrix>(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->m_properties[0][0].lineBelow);
+    EXPECT_TRUE(m->m_properties[1][0].lineBelow);
+    EXPECT_FALSE(m->m_properties[0][1].lineBelow);
+    EXPECT_FALSE(m->m_properties[0][0].lineRight);
+    EXPECT_TRUE(m->m_properties[0][1].lineRight);
+    // Mac from 5.10 on: vertical code first.
+    EXPECT_EQ(m->m_properties[0][0].firstAlign, 1);
+    EXPECT_EQ(m->m_properties[0][0].secondAlign, 0);
+
+    // A matrix nested in a cell has rules of its own; the outer one keeps its own.
+    Tree nested("\\B{\\T(47,2,1,0,1){\\HL(23,1,0,0)\\R(0,1){"
+                "\\B{\\T(47,1,1,0,1){\\R(0,1){\\B{\\C(n)}}}}\\B{\\C(b)}}}}");
+    ASSERT_TRUE(nested.ok);
+    auto* outer = nested.First<CMlMatrix>(0);
+    EXPECT_TRUE(outer->m_properties[0][1].lineBelow);
+    EXPECT_FALSE(outer->m_properties[0][0].lineBelow);
+
+    for (const char* content : {"\\B{\\T(47,0,0,0,1){}}", "\\B{\\T(47,-1,1,0,1){\\R(0,1){}}}",
+                                "\\B{\\T(47,2,1,0,1){\\R(0,1){\\B{\\C(a)}}}}",
+                                "\\B{\\T(47,1,1,0,1){\\R(1){\\B{\\C(a)}}}}",
+                                "\\B{\\T(47,1000000,1000000,0,1){\\R(0,1){\\B{\\C(a)}}}}"}) {
+        Tree bad(content);
+        EXPECT_FALSE(bad.ok) << content;
+        EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadMatrix") << content;
+    }
+    Tree line("\\B{\\T(47,1,1,0,1){\\HL(23,0,1)\\R(0,1){\\B{\\C(a)}}}}");
+    EXPECT_FALSE(line.ok);
+    EXPECT_EQ(ErrorPlace(), "SetMatrixLine");
+}
+
+TEST(QnfContent, TemplateDispatchByReader)
+{
+    Tree ml("\\B{\\T(63){\\B{\\C(x)}}\\T(51){\\B{\\C(x)}}\\C(y)}", true);
+    ASSERT_TRUE(ml.ok);
+    EXPECT_NE(Warnings().find("The center arrow is not converted : CMlQnf::ReadTemplate"), std::string::npos);
+    EXPECT_NE(Warnings().find("CMlQnf::ReadTemplate - Unknown Template"), std::string::npos);
+
+    Tree ml60("\\B{\\T(60){\\B{\\C(x)}\\V(56)}}", true);
+    EXPECT_EQ(ml60.First<CMlFraction>(0)->m_iTemplateNumber, 60);
+    Tree ltx60("\\B{\\T(60){\\B{\\C(x)}\\V(56)}}");
+    EXPECT_EQ(ltx60.First<CMlFraction>(0)->m_iTemplateNumber, 54);
+
+    Tree noKind("\\B{\\T{\\B{\\C(x)}}}");
+    EXPECT_FALSE(noKind.ok);
+    Tree matrix("\\B{\\T(47,1,1){\\R(0,1){\\B{\\C(x)}}}}", true);
+    EXPECT_FALSE(matrix.ok);
+    EXPECT_EQ(ErrorPlace(), "CMlQnf::ReadTemplate - Matrix size");
+}
+
+TEST(QnfContent, NestingHasALimit)
+{
+    std::string deep;
+    for (int i = 0; i < 400; ++i)
+        deep += "\\B{";
+    deep += "\\C(x)";
+    for (int i = 0; i < 400; ++i)
+        deep += "}";
+    Tree t(deep);
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadContent");
+    std::string fine;
+    for (int i = 0; i < 100; ++i)
+        fine += "\\B{";
+    fine += "\\C(x)";
+    for (int i = 0; i < 100; ++i)
+        fine += "}";
+    EXPECT_TRUE(Tree(fine).ok);
+}

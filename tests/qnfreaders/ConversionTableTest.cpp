@@ -1,0 +1,131 @@
+// Every template kind, the leaves, colours, sizes and matrices with rules,
+// converted through the facade into every target; the expected texts are
+// kept in tests/data/qnfreaders/conversions.txt.
+
+#include "QnfReaderTestUtil.h"
+
+#include "foundation/CMlXMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+using namespace qnftest;
+
+namespace {
+
+const char* const kTable = QN_TEST_DATA_DIR "/qnfreaders/conversions.txt";
+const char* const kKeys[] = {"ML", "WM", "L0", "L1", "WL", "L2", "AM", "WA", "SP"};
+
+std::string Visible(std::string text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\xE2\x8F\x8E";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string LatexFull(const std::string& content, int16_t dialect)
+{
+    std::string out;
+    if (!ExportToLatex(Doc(content), out, LatexParam(dialect), "", "", ""))
+        return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    return out;
+}
+
+std::map<std::string, std::string> Convert(const std::string& content)
+{
+    std::map<std::string, std::string> r;
+    r["ML"] = ToMathML(content);
+    r["WM"] = Warnings();
+    r["L0"] = LatexFull(content, 0);
+    r["L1"] = LatexFull(content, 1);
+    r["WL"] = Warnings();
+    r["L2"] = LatexFull(content, 2);
+    r["AM"] = ToAsciiMath(content);
+    r["WA"] = ToWolframAlpha(content);
+    r["SP"] = ToSpeech(content);
+    for (auto& [key, value] : r)
+        value = Visible(value);
+    return r;
+}
+
+struct Case {
+    std::string input;
+    std::map<std::string, std::string> expected;
+};
+
+std::vector<Case> LoadTable(std::vector<std::string>* header)
+{
+    std::ifstream in(kTable);
+    std::vector<Case> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        if (line[0] == '#') {
+            if (header && cases.empty())
+                header->push_back(line);
+            continue;
+        }
+        const std::string key = line.substr(0, 2);
+        const std::string value = line.size() > 3 ? line.substr(3) : std::string();
+        if (key == "IN")
+            cases.push_back({value, {}});
+        else if (!cases.empty())
+            cases.back().expected[key] = value;
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(QnfConversionTable, EveryCaseGivesItsRecordedTexts)
+{
+    Install();
+    std::vector<std::string> header;
+    const std::vector<Case> cases = LoadTable(&header);
+    ASSERT_GE(cases.size(), 90u);
+    if (std::getenv("QN_REGEN_QNF_TABLE")) {
+        std::ofstream out(kTable);
+        for (const std::string& h : header)
+            out << h << "\n";
+        for (const Case& c : cases) {
+            out << "IN " << c.input << "\n";
+            const auto r = Convert(c.input);
+            for (const char* key : kKeys)
+                out << key << " " << r.at(key) << "\n";
+        }
+        GTEST_SKIP() << "table written";
+    }
+    for (const Case& c : cases) {
+        const auto r = Convert(c.input);
+        for (const char* key : kKeys) {
+            const auto it = c.expected.find(key);
+            ASSERT_NE(it, c.expected.end()) << c.input << " has no " << key;
+            EXPECT_EQ(r.at(key), it->second) << key << " of " << c.input;
+        }
+    }
+}
+
+// Each MathML text of the table is well-formed XML.
+TEST(QnfConversionTable, MathMLIsWellFormed)
+{
+    Install();
+    for (const Case& c : LoadTable(nullptr)) {
+        bool ok = false;
+        const std::string mathml = ToMathML(c.input, &ok);
+        if (!ok)
+            continue;
+        CMlXMLDocument document;
+        EXPECT_TRUE(document.CreateByXML(mathml)) << c.input << "\n" << mathml;
+    }
+}

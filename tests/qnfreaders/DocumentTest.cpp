@@ -1,0 +1,191 @@
+// Document reading: creator and version, setting block, style slots, sizes
+// and the LaTeX reader's options.
+
+#include "QnfReaderTestUtil.h"
+
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/qnf_readers/CMlQnf.h"
+#include "MathMLConvert/qnf_readers/CMlQnfAsciiMath.h"
+#include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
+
+#include <gtest/gtest.h>
+
+using namespace qnftest;
+
+namespace {
+
+struct Read {
+    bool ok;
+    int code;
+    std::string place;
+};
+
+Read ReadWith(CMlQnfReaderBase& reader, const std::string& text)
+{
+    CMlSingleton<CMlError>::GetInstance()->ResetError();
+    const bool ok = reader.ReadQnf(text);
+    return {ok, ErrorCode(), ErrorPlace()};
+}
+
+st_export_param_ltx Ltx(int16_t dialect, uint32_t mask)
+{
+    st_export_param_ltx p = LatexParam(dialect);
+    p.ulPackages = mask;
+    return p;
+}
+
+} // namespace
+
+TEST(QnfDocument, CreatorPlatformAndVersion)
+{
+    const st_export_param mp = MathMLParam();
+    struct Row {
+        const char* creator;
+        bool ok;
+        int code;
+        const char* place;
+        int version;
+    } rows[] = {
+        {"X Y Mac v9.33", true, 0, "", 933},
+        {" Mac v4.4", true, 0, "", 440},
+        {"Q Win 2", true, 0, "", 200},
+        // Ten and later are newer than every 9.x, not release 100.
+        {"Quillnote Mac v10.2", true, 0, "", 1020},
+        {"Quillnote Win v10.0", true, 0, "", 1000},
+        {"Mac v9.33", false, 3, "CMlQnf::ReadQnf", 0},
+        {"X Mac  v9.33", false, 7, "CMlQnf::ReadQnf 1", 0},
+        {"X Linux v9.33", false, 7, "CMlQnf::ReadQnf 1", 0},
+        {"X Mac v4.3", false, 7, "CMlQnf::ReadQnf 2", 0},
+        {"X Win v1.99", false, 7, "CMlQnf::ReadQnf 2", 0},
+    };
+    for (const Row& row : rows) {
+        CMlQnf reader(mp, "", "", "");
+        const Read r = ReadWith(reader, Doc("\\B{\\C(x)}", row.creator));
+        EXPECT_EQ(r.ok, row.ok) << row.creator;
+        EXPECT_EQ(r.code, row.code) << row.creator;
+        EXPECT_EQ(r.place, row.place) << row.creator;
+        if (row.ok) {
+            EXPECT_EQ(reader.GetVersion(), row.version) << row.creator;
+        }
+    }
+    CMlQnfLtx ltx(Ltx(0, 0), "", "", "");
+    const Read r = ReadWith(ltx, Doc("\\B{\\C(x)}", "X Linux v9.33"));
+    EXPECT_EQ(r.code, 7);
+    EXPECT_EQ(r.place, "CMlQnfLtx::ReadQnf");
+}
+
+TEST(QnfDocument, SizesStylesAndColours)
+{
+    const st_export_param mp = MathMLParam();
+    CMlQnf ml(mp, "", "", "");
+    ASSERT_TRUE(ReadWith(ml, Doc("\\B{\\C(x)}", "X Mac v9.33",
+                                 "\\STYLE(0,Times Bold Italic, 0)\\COLOR(7,Old,0,0,65535,1)"))
+                    .ok);
+    const CMlAttribute& top = ml.GetTopEquation()->GetAttribute();
+    EXPECT_DOUBLE_EQ(top.m_dSize, 12.0);
+    EXPECT_EQ(top.m_strSizeUnit, "pt");
+    // The first item of a number counts: style 0 is the one written first.
+    EXPECT_EQ(ml.GetStyleAttribute(0).m_iFace, 0);
+    EXPECT_EQ(ml.GetStyleAttribute(2).m_iFace, 4);
+    EXPECT_EQ(ml.GetStyleAttribute(5).m_iFace, 2);
+    uint32_t color = 0;
+    ml.GetPreference()->GetColor(2, color, 1);
+    EXPECT_EQ(color, 0xFF0000u); // from the \CLR item the editor writes
+    ml.GetPreference()->GetColor(7, color, 1);
+    EXPECT_EQ(color, 0x0000FFu); // the older \COLOR item
+
+    CMlQnfLtx ltx(Ltx(0, 0), "", "", "");
+    ASSERT_TRUE(ReadWith(ltx, Doc("\\B{\\C(x)}")).ok);
+    EXPECT_EQ(ltx.GetTopEquation()->GetAttribute().m_strSizeUnit, "");
+    EXPECT_EQ(ltx.GetPreference()->GetLatexBaseSize(), 12);
+
+    // Faces from the face field and from the font name.
+    struct Row {
+        const char* style;
+        int face;
+    } rows[] = {{"Times Bold Italic, 0", 6}, {"Times Italic, 1", 6}, {"Times Bold, 2", 6},
+                {"TimesBold, 0", 0},         {"Bold, 0", 0}};
+    for (const Row& row : rows) {
+        std::string doc = Doc("\\B{\\C(x)}");
+        doc.replace(doc.find("\\STYLE(2,Times Italic, 0)"), 25, std::string("\\STYLE(2,") + row.style + ")");
+        CMlQnf reader(mp, "", "", "");
+        ASSERT_TRUE(ReadWith(reader, doc).ok) << row.style;
+        EXPECT_EQ(reader.GetStyleAttribute(2).m_iFace, row.face) << row.style;
+    }
+}
+
+TEST(QnfDocument, MalformedDocumentsFail)
+{
+    const st_export_param mp = MathMLParam();
+    const std::string good = Doc("\\B{\\C(x)}");
+    auto replaced = [&](const std::string& item, const std::string& by) {
+        std::string d = good;
+        d.replace(d.find(item), item.size(), by);
+        return d;
+    };
+    auto without = [&](const char* item) { return replaced(item, ""); };
+    struct Row {
+        std::string text;
+        int code;
+        const char* place;
+    } rows[] = {
+        {Doc(""), 3, "CMlQnf::ReadQnf"},
+        {without("\\SIZE(1,1,58)"), 3, "CMlPreference::GetFontSize"},
+        {without("\\SIZE(0,2,12)"), 3, "CMlPreference::GetFontSize"},
+        // A size whose unit code is unknown fails with an error, not silently.
+        {replaced("\\SIZE(0,2,12)", "\\SIZE(0,9,12)"), 3, "CMlPreference::GetFontSize"},
+        {Doc("\\B{\\C(x)}", "X Mac v9.33", "\\STYLE()"), 3, "CMlQnf::ReadQnf"},
+        {Doc("\\B{\\C(x)}", "X Mac v9.33", "\\SIZE(3,1)"), 3, "CMlQnf::ReadQnf"},
+        {Doc("\\B{\\C(x"), 3, "CMlQnf::ReadQnf"},
+    };
+    for (const Row& row : rows) {
+        CMlQnf reader(mp, "", "", "");
+        const Read r = ReadWith(reader, row.text);
+        EXPECT_FALSE(r.ok) << row.text;
+        EXPECT_EQ(r.code, row.code) << row.text;
+        EXPECT_EQ(r.place, row.place) << row.text;
+    }
+    // Long keywords read with the compact flag find no sizes.
+    st_export_param compact = mp;
+    compact.bCompact = 1;
+    CMlQnf reader(compact, "", "", "");
+    const Read r = ReadWith(reader, good);
+    EXPECT_EQ(r.place, "CMlPreference::GetFontSize");
+}
+
+TEST(QnfDocument, LineBreaksNulAndRereading)
+{
+    const st_export_param mp = MathMLParam();
+    std::string split = Doc("\\B{\\C(x)}");
+    split.insert(split.find("SETTING") + 3, "\r\n");
+    CMlQnf reader(mp, "", "", "");
+    EXPECT_TRUE(ReadWith(reader, split).ok);
+
+    std::string cut = Doc("\\B{\\C(x)}");
+    cut.insert(cut.find("\\CONTENT"), std::string(1, '\0'));
+    EXPECT_FALSE(ReadWith(reader, cut).ok);
+
+    ASSERT_TRUE(ReadWith(reader, Doc("\\B{\\C(x)}\\B{\\C(y)}")).ok);
+    ASSERT_TRUE(ReadWith(reader, Doc("\\B{\\C(z)}")).ok);
+    EXPECT_EQ(reader.GetTopEquation()->GetNumOfChildren(), 1);
+}
+
+TEST(QnfDocument, LatexReaderAdjustsItsOptions)
+{
+    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+    CMlQnfLtx wiki(Ltx(2, 0x180), "", "", "");
+    EXPECT_EQ(wiki.m_stExportParam.ulPackages, 3u);
+    EXPECT_EQ(wiki.m_stExportParam.bWarningComment, 0);
+    EXPECT_EQ(Warnings(), "");
+
+    CMlQnfLtx ams(Ltx(1, 0x100), "", "", "");
+    EXPECT_EQ(ams.m_stExportParam.ulPackages, 1u);
+    EXPECT_NE(Warnings().find("package mathdesign is invalidated"), std::string::npos);
+
+    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+    CMlQnfLtx plain(Ltx(0, 0x180), "", "", "");
+    EXPECT_EQ(plain.m_stExportParam.ulPackages, 0x80u);
+    CMlQnfLtx alone(Ltx(0, 0x100), "", "", "");
+    EXPECT_EQ(alone.m_stExportParam.ulPackages, 0x100u);
+}

@@ -1,0 +1,148 @@
+// Output framing of every target through the facade.
+
+#include "QnfReaderTestUtil.h"
+
+#include "MathMLConvert/qnf_readers/CMlQnf.h"
+#include "foundation/CMlXMLDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace qnftest;
+
+namespace {
+
+const std::string kX = "\\B{\\C(x)}";
+
+std::string MathML(const st_export_param& p, const std::string& content, const std::string& creator,
+                   const std::string& qnf, const std::string& tex)
+{
+    std::string out = "untouched";
+    if (!ExportToMathML(Doc(content), out, p, creator, qnf, tex))
+        return "ERR " + ErrorPlace();
+    return out;
+}
+
+std::string Latex(st_export_param_ltx p, int16_t mode, const std::string& creator = "",
+                  const std::string& qnf = "", const std::string& tex = "",
+                  const std::string& content = kX)
+{
+    p.iDialect = mode;
+    std::string out;
+    if (!ExportToLatex(Doc(content), out, p, creator, qnf, tex))
+        return "ERR " + ErrorPlace();
+    return out;
+}
+
+} // namespace
+
+TEST(QnfOutput, MathMLNamespacesAndCreatorComment)
+{
+    Install();
+    st_export_param p = MathMLParam();
+    p.iNamespace = 1;
+    EXPECT_EQ(MathML(p, kX, "C", "", ""),
+              "<!-- C -->\n<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:semantics><m:mstyle>"
+              "<m:mi>x</m:mi></m:mstyle></m:semantics></m:math>");
+    p.iNamespace = 2;
+    EXPECT_EQ(MathML(p, kX, "", "", ""),
+              "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mstyle><mi>x</mi></mstyle>"
+              "</semantics></math>");
+    // A creator text never breaks the comment around it.
+    p.iNamespace = 0;
+    const std::string out = MathML(p, kX, "a--b-", "", "");
+    EXPECT_EQ(out.substr(0, out.find('\n')), "<!-- a- -b-  -->");
+}
+
+TEST(QnfOutput, MathMLAnnotationsAndReferencesAreDomContent)
+{
+    Install();
+    st_export_param p = MathMLParam();
+    // The user's ampersand stays escaped, its text "&#x41;" stays text, and
+    // the writers' character references come out as references.
+    const std::string out = MathML(p, "\\B{\\C(&#x41;)\\S(450)}", "", "a&b &amp;&#x41;", "\\frac{a}{b}&");
+    EXPECT_NE(out.find("<mi>&amp;</mi><mi>#</mi>"), std::string::npos) << out;
+    EXPECT_NE(out.find("&#x2211;"), std::string::npos) << out;
+    EXPECT_NE(out.find("<annotation encoding=\"Quillnote\">a&amp;b &amp;amp;&amp;#x41;</annotation>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("<annotation encoding=\"TeX\">\\frac{a}{b}&amp;</annotation>"), std::string::npos)
+        << out;
+    CMlXMLDocument document;
+    EXPECT_TRUE(document.CreateByXML(out)) << out;
+
+    p.bPretty = 1;
+    const std::string pretty = MathML(p, kX, "", "", "");
+    EXPECT_NE(pretty.find("\n"), std::string::npos);
+    EXPECT_EQ(pretty.find("root"), std::string::npos);
+    EXPECT_EQ(pretty.rfind("</math>"), pretty.size() - 7);
+}
+
+TEST(QnfOutput, XhtmlPage)
+{
+    Install();
+    st_export_param p = MathMLParam();
+    p.bXhtmlPage = 1;
+    const std::string out = MathML(p, kX, "C", "", "");
+    EXPECT_EQ(out.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
+                        "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n<html xmlns=\"",
+                        0),
+              0u);
+    EXPECT_NE(out.find("src=\"https://"), std::string::npos);
+    EXPECT_NE(out.find("<body>\n\n<!-- C -->\n<math>"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 25), "</math>\n\n</body>\n</html>\n");
+    const std::string saved = CMlQnf::MathJaxAddress();
+    CMlQnf::MathJaxAddress() = "https://example.org/mj.js";
+    EXPECT_NE(MathML(p, kX, "", "", "").find("src=\"https://example.org/mj.js\""), std::string::npos);
+    CMlQnf::MathJaxAddress() = saved;
+}
+
+TEST(QnfOutput, FailedReadingLeavesTheOutput)
+{
+    Install();
+    std::string out = "kept";
+    EXPECT_FALSE(ExportToMathML(Doc("\\B{\\C()}"), out, MathMLParam(), "", "", ""));
+    EXPECT_EQ(out, "kept");
+    EXPECT_EQ(ErrorPlace(), "CMlQnf::ReadCharacter");
+}
+
+TEST(QnfOutput, LatexModes)
+{
+    Install();
+    st_export_param_ltx p = LatexParam(0);
+    EXPECT_EQ(Latex(p, 4, "C", "Q", "T"), "x\n");
+    EXPECT_EQ(Latex(p, 2, "C", "Q", "T"), "<math>\nx\n</math>\n");
+    EXPECT_EQ(Latex(p, 3), "$\nx\n$\n");
+    EXPECT_EQ(Latex(p, 0, "C", "Q", "T"), "$\n%Translator C\nx\n%Quillnote Q\n%TeX T\n$\n");
+    p.iMathMode = 1;
+    EXPECT_EQ(Latex(p, 3), "\\[\nx\n\\]\n");
+    // Every line of a multi-line annotation is a comment line.
+    p.iMathMode = 0;
+    EXPECT_EQ(Latex(p, 0, "", "\\B{\r\\C(x)}\r\n", "a\nb"),
+              "$\nx\n%Quillnote \\B{\n%Quillnote \\C(x)}\n%Quillnote \n%TeX a\n%TeX b\n$\n");
+    p.bDocument = 1;
+    p.ulPackages = 0x2;
+    EXPECT_EQ(Latex(p, 1),
+              "\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\usepackage{amssymb}\n"
+              "\\usepackage{color}\n\\begin{document}\n$\nx\n$\n\\end{document}\n");
+    SetLatexNewLine(p, 2);
+    p.bDocument = 2;
+    EXPECT_EQ(Latex(p, 3), "$\r\nx\r\n$\r\n");
+}
+
+TEST(QnfOutput, AsciiMathDelimiters)
+{
+    Install();
+    st_export_param_asciimath p;
+    p.bCompact = 0;
+    const std::string content = "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}";
+    struct Row {
+        int16_t style;
+        const char* out;
+    } rows[] = {{0, " x ^2"}, {1, "` x ^2`"}, {2, "amath x ^2 endamath"}, {3, "amath x ^2"}, {-1, " x ^2"}};
+    for (const Row& row : rows) {
+        p.iDelimiter = row.style;
+        std::string out;
+        ASSERT_TRUE(ExportToAsciiMath(Doc(content), out, p));
+        EXPECT_EQ(out, row.out) << row.style;
+    }
+}

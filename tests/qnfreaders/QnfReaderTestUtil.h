@@ -1,0 +1,122 @@
+#pragma once
+
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+
+#include <string>
+
+namespace qnftest {
+
+// A whole QNF document around a content, in the form the editor writes it
+// (CR line ends, long keywords).  settingExtra is added to the setting block.
+inline std::string Doc(const std::string& content, const std::string& creator = "Quillnote Deskmate Mac v9.33",
+                       const std::string& settingExtra = "")
+{
+    std::string s;
+    s += "\\INFORMATION\r{\r\\CREATOR(" + creator + ")\r\\VERSION(7, 2, 1)\r}\r\r";
+    s += "\\SETTING\r{\r";
+    s += "\\STYLE(0,Times, 0)\r\\STYLE(1,Times, 0)\r\\STYLE(2,Times Italic, 0)\r";
+    s += "\\STYLE(3,Symbol Italic, 0)\r\\STYLE(4,Symbol, 0)\r\\STYLE(5,Times Bold, 0)\r";
+    s += "\\STYLE(6,Times, 0)\r\\STYLE(7,Times, 0)\r\\STYLE(8,Courier, 0)\r\\STYLE(9,Monaco, 0)\r";
+    s += "\\STYLE(10,Times, 0)\r\\STYLE(33,,0)\r";
+    s += "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r";
+    s += "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r";
+    s += settingExtra;
+    s += "}\r\r\\CONTENT\r{\r" + content + "\r}\r";
+    return s;
+}
+
+inline int ErrorCode()
+{
+    return CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
+}
+
+inline std::string ErrorPlace()
+{
+    return CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace;
+}
+
+inline std::string Warnings()
+{
+    return CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+}
+
+inline void Install()
+{
+    CMlInstallQnfReaders();
+}
+
+inline st_export_param MathMLParam()
+{
+    st_export_param p;
+    p.bCompact = 0;
+    p.iNamespace = 0;
+    p.bXhtmlPage = 0;
+    p.bPretty = 0;
+    p.bWarningComment = 0;
+    return p;
+}
+
+inline st_export_param_ltx LatexParam(int16_t dialect)
+{
+    st_export_param_ltx p;
+    p.bCompact = 0;
+    p.iDialect = dialect;
+    p.bDocument = 0;
+    p.bWarningComment = 0;
+    return p;
+}
+
+inline std::string ToMathML(const std::string& content, bool* ok = nullptr)
+{
+    std::string out;
+    const bool r = ExportToMathML(Doc(content), out, MathMLParam(), "", "", "");
+    if (ok)
+        *ok = r;
+    return r ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+}
+
+inline std::string ToLatex(const std::string& content, int16_t dialect = 4)
+{
+    std::string out;
+    const bool r = ExportToLatex(Doc(content), out, LatexParam(dialect), "", "", "");
+    if (!r)
+        return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+inline std::string ToAsciiMath(const std::string& content)
+{
+    std::string out;
+    st_export_param_asciimath p;
+    p.bCompact = 0;
+    p.iDelimiter = 0;
+    return ExportToAsciiMath(Doc(content), out, p) ? out
+                                                  : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+}
+
+inline std::string ToWolframAlpha(const std::string& content)
+{
+    std::string out;
+    st_export_param_asciimath p;
+    p.bCompact = 0;
+    p.iDelimiter = 0;
+    return ExportToWolframAlpha(Doc(content), out, p)
+        ? out
+        : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+}
+
+inline std::string ToSpeech(const std::string& content)
+{
+    std::string out;
+    st_export_param_mathspeech p;
+    p.bCompact = 0;
+    return ExportToMathSpeech(Doc(content), out, p) ? out
+                                                   : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+}
+
+} // namespace qnftest

@@ -1,0 +1,179 @@
+// The AMS LaTeX of every table case parses in KaTeX, and its AsciiMath in
+// the AsciiMath input of MathJax.  Both run in one node process each.
+
+#include "QnfReaderTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace qnftest;
+
+namespace {
+
+std::string NodeModules()
+{
+    if (const char* dir = std::getenv("QN_NODE_MODULES"))
+        return dir;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string Json(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            out += ",";
+        out += "\"";
+        for (const unsigned char c : texts[i]) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        out += "\"";
+    }
+    return out + "]";
+}
+
+// Runs node with a script, a module argument and a file of texts; gives what it printed.
+bool RunNode(const std::string& script, const std::string& module, const std::vector<std::string>& texts,
+             std::string& output)
+{
+    char path[] = "/tmp/qn_qnfreaders_XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0)
+        return false;
+    const std::string json = Json(texts);
+    const bool written = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
+    ::close(fd);
+    int fds[2];
+    if (!written || ::pipe(fds) != 0) {
+        ::unlink(path);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> args = {"node", script, module, path};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, "node", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+            output.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (rc == 0)
+        ::waitpid(pid, &status, 0);
+    ::unlink(path);
+    return rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> TableInputs()
+{
+    std::ifstream in(QN_TEST_DATA_DIR "/qnfreaders/conversions.txt");
+    std::vector<std::string> inputs;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("IN ", 0) == 0)
+            inputs.push_back(line.substr(3));
+    return inputs;
+}
+
+} // namespace
+
+TEST(QnfTargetParsers, AmsLatexParsesInKatex)
+{
+    Install();
+    const std::string katex = NodeModules() + "/katex";
+    ASSERT_TRUE(FileExists(katex + "/package.json")) << "KaTeX is missing at " << katex
+                                                     << " (tools/deps.sh installs it with npm)";
+    std::vector<std::string> formulas, inputs;
+    for (const std::string& content : TableInputs()) {
+        std::string out;
+        st_export_param_ltx p = LatexParam(1);
+        p.bWarningComment = 0;
+        if (!ExportToLatex(Doc(content), out, p, "", "", ""))
+            continue;
+        // "$", the formula, "$", each on its line.
+        ASSERT_EQ(out.rfind("$\n", 0), 0u) << out;
+        formulas.push_back(out.substr(2, out.size() - 5));
+        inputs.push_back(content);
+    }
+    ASSERT_GE(formulas.size(), 80u);
+    // Faults of the element writers, not of the reader: a function name run
+    // straight into the next letter ("\\sinx").  Listed so that the rest is
+    // still checked; a case that starts to parse must leave the list.
+    const std::vector<std::string> knownWriterFaults = {"\\B{\\C(sin)\\C(x)}"};
+    std::string output;
+    ASSERT_TRUE(RunNode(std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js", katex, formulas, output))
+        << output;
+    EXPECT_NE(output.find("done\t" + std::to_string(formulas.size()) + "\n"), std::string::npos) << output;
+    std::vector<bool> failed(formulas.size(), false);
+    size_t at = 0;
+    while (at < output.size()) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? output.size() : end + 1;
+        const size_t index = static_cast<size_t>(std::atoi(line.c_str()));
+        if (line.rfind("done", 0) != 0 && index < formulas.size())
+            failed[index] = true;
+    }
+    for (size_t i = 0; i < formulas.size(); ++i) {
+        const bool known = std::find(knownWriterFaults.begin(), knownWriterFaults.end(), inputs[i])
+            != knownWriterFaults.end();
+        EXPECT_EQ(failed[i], known) << inputs[i] << "\n" << formulas[i] << "\n" << output;
+    }
+}
+
+TEST(QnfTargetParsers, AsciiMathParsesInMathJax)
+{
+    Install();
+    ASSERT_TRUE(FileExists(NodeModules() + "/mathjax-full/package.json"))
+        << "mathjax-full is missing at " << NodeModules() << " (tools/deps.sh installs it with npm)";
+    std::vector<std::string> texts;
+    for (const std::string& content : TableInputs()) {
+        const std::string out = ToAsciiMath(content);
+        if (out.rfind("ERR", 0) != 0)
+            texts.push_back(out);
+    }
+    ASSERT_GE(texts.size(), 80u);
+    std::string output;
+    ASSERT_TRUE(RunNode(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/asciimath_check.js", NodeModules(),
+                        texts, output))
+        << output;
+    EXPECT_EQ(output, "done\t" + std::to_string(texts.size()) + "\n");
+}
