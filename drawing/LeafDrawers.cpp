@@ -5,6 +5,7 @@
 #include "drawing/CEqViewDraw.h"
 #include "drawing/DrawHelpers.h"
 #include "drawing/DrawingEnv.h"
+#include "model/SymbolTable.h"
 
 #include <algorithm>
 #include <cmath>
