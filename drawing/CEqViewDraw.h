@@ -56,7 +56,10 @@ public:
 
     // A port to draw into instead of the bitmaps (a recording port for
     // pictures and tests); null goes back to the bitmaps.
-    void setTargetPort(qn::graphics::GrafPort* port) { m_Target = port; }
+    void setTargetPort(qn::graphics::GrafPort* port) {
+        m_Target = port;
+        m_Port = port ? port : &m_NullPort;
+    }
     qn::graphics::GrafPort& port() { return *m_Port; }
 
     // ---- CEqDraw ----

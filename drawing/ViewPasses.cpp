@@ -120,7 +120,7 @@ void CEqViewDraw::eq_draw_equation(unsigned char active) {
         // The bitmaps now hold the whole picture: the next drawing may reuse it.
         m_DirectDraw = false;
     }
-    m_Port = &m_NullPort;
+    m_Port = m_Target ? m_Target : &m_NullPort;
     m_DrawnScrollX = m_ScrollX;
     m_DrawnScrollY = m_ScrollY;
     m_Eqn->m_DrawRect = m_Eqn->m_WorkRect;
