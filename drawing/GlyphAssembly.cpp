@@ -44,7 +44,8 @@ void draw_part(CEqViewDraw& v, const Part& p, double x, double y) {
 // Stacks extenders from s down to e, then closes with one aligned to e.
 void vertical_run(CEqViewDraw& v, const Part& E, double x, double s, long e) {
     double vpt = v.view_pt();
-    for (int i = 0; i < kMaxSteps; ++i) {
+    // An extender without ink fills nothing: only the closing one is drawn.
+    for (int i = 0; i < kMaxSteps && E.inkH() > 0; ++i) {
         long y = long(s);
         if (E.inkH() >= std::labs(e - y) || y >= e) break;
         draw_part(v, E, x, y + E.highest());
@@ -57,7 +58,7 @@ void vertical_run(CEqViewDraw& v, const Part& E, double x, double s, long e) {
 
 void horizontal_run(CEqViewDraw& v, const Part& E, double y, double s, long e) {
     double vpt = v.view_pt();
-    for (int i = 0; i < kMaxSteps; ++i) {
+    for (int i = 0; i < kMaxSteps && E.inkW() > 0; ++i) {
         long x = long(s);
         if (E.inkW() >= std::labs(e - x) || x >= e) break;
         draw_part(v, E, x - E.ci.lsb, y);
