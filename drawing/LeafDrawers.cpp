@@ -54,6 +54,31 @@ void CEqViewDraw::eq_draw_std_char(HRect rect, short font, short face, short siz
 // ---- characters ----
 
 namespace {
+
+// Keeps a reusable node's ink inside the area the incremental pass keeps or
+// copies for it (its ink rectangle and one pixel right and below), so that
+// anti-aliased edges never fall outside it and both passes give the same pixels.
+class InkClip {
+public:
+    InkClip(GrafPort& p, const PixelRect& r) : m_Port(p), m_Saved(p.clip()) {
+        Region c(r);
+        if (m_Saved) c.intersect(*m_Saved);
+        p.setClip(c);
+    }
+    ~InkClip() { m_Port.setClip(m_Saved); }
+    InkClip(const InkClip&) = delete;
+    InkClip& operator=(const InkClip&) = delete;
+
+private:
+    GrafPort& m_Port;
+    std::optional<Region> m_Saved;
+};
+
+PixelRect ink_area(const CEq* n) {
+    HRect r = inner_abs(n);
+    return {r.left, r.top, r.right + 1, r.bottom + 1};
+}
+
 bool starts_with_qn(const std::string& s) { return s.size() >= 2 && s[0] == 'Q' && s[1] == 'N'; }
 } // namespace
 
@@ -75,6 +100,7 @@ void CEqViewDraw::eq_draw_english(CEq* n) {
     } else {
         y = n->m_Rect.bottom - n->m_CharInfo.descent;
     }
+    InkClip clip(*m_Port, ink_area(n));
     uint32_t code = n->m_Code;
     bool dash = code == 464 || code == 465 || code == 301 || ((code == 208 || code == 209) && starts_with_qn(name));
     if (dash) {
@@ -103,6 +129,7 @@ void CEqViewDraw::eq_draw_twobyte(CEq* n) {
         y = n->m_Rect.bottom - n->m_CharInfo.descent;
     }
     FontKeeper keep(*m_Port);
+    InkClip clip(*m_Port, ink_area(n));
     m_Port->moveTo(eq_c16(n->m_Rect.left + n->m_Frame.left - n->m_CharInfo.lsb), eq_c16(y));
     apply_font(f);
     m_Port->drawTwoByte(uint16_t(n->m_Code & 0xFFFF));
@@ -132,6 +159,7 @@ void CEqViewDraw::eq_draw_symbol(CEq* n) {
         y = n->m_Rect.bottom - n->m_CharInfo.descent;
     }
     char b = char(byte);
+    InkClip clip(*m_Port, ink_area(n));
     eq_draw_char(g, n->m_Rect.left + n->m_Frame.left - g.lsb, y, 1, &b);
     env.finish();
 }
@@ -171,6 +199,7 @@ void CEqViewDraw::eq_draw_large_symbol(CEq* n) {
         m_Port->foreColor = fore;
     }
     m_Port->textMode(kSrcOr);
+    InkClip clip(*m_Port, ink_area(n));
     int step = ink_width(g);
     long count = std::max<long>(n->m_Count, 1);
     // A count read from a document may be absurd: no sign is drawn past the rectangle.
@@ -204,6 +233,7 @@ void CEqViewDraw::eq_draw_int(CEq* n) {
         m_Port->foreColor = fore;
     }
     m_Port->textMode(kSrcOr);
+    InkClip clip(*m_Port, ink_area(n));
     long count = std::clamp<long>(n->m_IntCount, 1, 16);
     int adv = g.width;
     int ink = std::abs(n->m_CharInfo.bounds.right - n->m_CharInfo.bounds.left);
@@ -261,6 +291,7 @@ void CEqViewDraw::eq_draw_wide_symbol(CEq* n) {
     HCharInfo g = measure(node_font_name(n), node_font_face(n), node_font_view_size(n), code);
     apply_font(g);
     m_Port->textMode(kSrcOr);
+    InkClip clip(*m_Port, ink_area(n));
     m_Port->moveTo(eq_c16(n->m_Rect.left - n->m_CharInfo.lsb), eq_c16(n->m_Rect.bottom + n->m_CharInfo.bounds.top));
     m_Port->drawChar(char(code & 0xFF));
     env.finish();
@@ -325,6 +356,9 @@ void CEqViewDraw::eq_draw_accent(CEq* n) {
             if (a->m_NudgeX || a->m_NudgeY) continue;
             CDrawingEnv env(this);
             env.prepare(a->m_Color);
+            HRect ar = a->m_Rect;
+            move_rect(ar, n->m_Rect.left, n->m_Rect.top);
+            InkClip clip(*m_Port, {ar.left, ar.top, ar.right + 1, ar.bottom + 1});
             drawOne(a, n->m_Rect.left, n->m_Rect.top);
             env.finish();
             draw_bound(px(a->m_Rect), a->m_Frame, a->m_Baseline, a);
