@@ -215,7 +215,7 @@ TEST_F(ViewPictures, SelectionRegionIsNeverAbsentAndFollowsTheSelection) {
     EXPECT_EQ(qndraw::picture_difference(*plain, *t.view.image(), 0), 0.0);
 }
 
-TEST_F(ViewPictures, DisplayFlagsAddGuidesAndGreyModeDrawsGrey) {
+TEST_F(ViewPictures, DisplayFlagsAddGuides) {
     qndraw::RenderOptions opt;
     opt.rate = 200;
     std::string error;
@@ -229,6 +229,37 @@ TEST_F(ViewPictures, DisplayFlagsAddGuidesAndGreyModeDrawsGrey) {
         ASSERT_TRUE(guided) << flag;
         EXPECT_GT(qndraw::picture_difference(*plain, *guided), 0.0) << flag;
     }
+}
+
+TEST_F(ViewPictures, GreyModeTurnsColoursIntoGreyLevels) {
+    CEqViewDraw view;
+    CEqn* e = new CEqn;
+    view.setEquation(e);
+    COLOR_UNIT red{};
+    color_set_name(red, "Red", 3);
+    red.rgb[0] = 65535;
+    red.model = 1;
+    red.kind = 1;
+    red.strength = 1.0f;
+    red.uid = 7001;
+    ASSERT_EQ(e->m_ColorTable->appendWithFixedUID(red), 0);
+    uint32_t uid = 7001;
+    RGBColor c;
+    ASSERT_TRUE(view.lookup_colour(uid, c));
+    EXPECT_EQ(c, (RGBColor{65535, 0, 0}));
+    view.setGreyMode(true);
+    ASSERT_TRUE(view.lookup_colour(uid, c));
+    EXPECT_EQ(c.red, c.green);
+    EXPECT_EQ(c.green, c.blue);
+    EXPECT_GT(c.red, 0);
+    EXPECT_LT(c.red, 65535);
+    // A colour of strength 0 is not applied; an unknown one neither.
+    red.strength = 0;
+    color_set_name(red, "Clear", 5);
+    red.uid = 7002;
+    ASSERT_EQ(e->m_ColorTable->appendWithFixedUID(red), 0);
+    EXPECT_FALSE(view.lookup_colour(7002, c));
+    EXPECT_FALSE(view.lookup_colour(0xDEADBEEF, c));
 }
 
 TEST_F(ViewPictures, BadTextGivesAnErrorAndNoPicture) {
