@@ -1,6 +1,20 @@
 // The layout engine of an equation: measures and places every node of the
 // tree, bottom-up.  A CEqLayout is a light view over one equation object; it
 // keeps no state of its own between calls, so it may be made whenever needed.
+//
+// Use:
+//   CEqLayout(eqn).eq_calc_all(eqn.m_Root);      // everything, e.g. after a load
+//   CEqLayout lay(eqn);                           // after an edit:
+//   lay.set_recalc_flag(changedNode);             //   mark the changed node
+//   lay.eq_calc(eqn.m_Root);                      //   lay out what depends on it
+// CEqn::eq_calc_all() of the model reaches eq_calc_all through its hook, which
+// this library installs when it is linked in (CEqLayout::install()).
+// After the layout each node has its rectangle (m_Rect, in its parent's
+// coordinates), ink frame (m_Frame, in its own) and baseline (m_Baseline);
+// a stretchy shape also has its stroke or sign count in m_Code and the glyph
+// choice read by shape_single_glyph() and shape_stretch_idx() (LayoutNode.h).
+// Glyphs are measured through the metrics source of LayoutMetrics.h: the
+// installed fonts, or a deterministic stand-in in tests.
 #pragma once
 
 #include <cmath>

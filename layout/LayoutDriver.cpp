@@ -148,8 +148,9 @@ void CEqLayout::__eq_calc(CEq* node) {
     if (!node) return;
     presizeSlots(node);
     if (isPhantom(node)) {
+        // The content is laid out again whenever something in it changed.
         CEq* content = node->m_Phantom;
-        if (content && !(content->m_Flags & EQF_CALCED)) __eq_calc(content);
+        if (content && !isSettled(content)) __eq_calc(content);
     } else {
         CEq* start = node->m_Child;
         if (node->m_Type == EQ_BOX && node->m_RecalcFrom && node->m_RecalcFrom->m_Parent == node)

@@ -406,7 +406,11 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
   if (name == "\\T") return eq_load_template(size);
   if (name == "\\B") return eq_load_box(EQBOX_NORMAL, size);
   if (name == "\\M") return eq_load_multibox(size);
-  if (name == "\\R") return eq_load_rowbox(size);
+  if (name == "\\R") {
+    // A column stands only in a matrix body; anywhere else it is passed over.
+    skip_unsupport_command();
+    return nullptr;
+  }
   if (name == "\\V") return eq_load_variable(size);
   if (name == "\\L") return eq_load_largeop(size);
   if (name == "\\VS") return eq_load_variable_symbol(size);

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -65,7 +66,7 @@ int face_code(int16_t face) {
 
 class Writer {
  public:
-  Writer(CEqn& eqn, std::string& out) : eqn_(eqn), o_(out) {}
+  explicit Writer(std::string& out) : o_(out) {}
 
   bool attribute(CEq* n, uint32_t mask) {
     uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
@@ -349,9 +350,19 @@ class Writer {
   }
 
   CEq* character(CEq* n, CEq* end) {
-    CEq* accents[64];
+    CEq* local[8];
+    std::vector<CEq*> more;
     int count = 0;
-    for (CEq* a = n->m_AccentInfo.m_First; a && count < 64; a = a->m_NextAccent) accents[count++] = a;
+    for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+      if (count < 8) {
+        local[count] = a;
+      } else {
+        if (more.empty()) more.assign(local, local + 8);
+        more.push_back(a);
+      }
+      ++count;
+    }
+    CEq** accents = count <= 8 ? local : more.data();
     for (int i = count - 1; i >= 0; --i) {
       o_ += "\\A";
       attribute(accents[i], kMaskAccent);
@@ -442,7 +453,6 @@ class Writer {
   }
 
  private:
-  CEqn& eqn_;
   std::string& o_;
   CEq* run_first_ = nullptr;
   CEq* run_stop_ = nullptr;
@@ -667,7 +677,7 @@ int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
 
 int CEqn::eq_save_content(HString& out) {
   std::string o = "\\CONTENT\r{\r";
-  Writer(*this, o).box_root(m_Root);
+  Writer(o).box_root(m_Root);
   o += "\r}\r";
   qn_model::hstring_append(out, o);
   return 1;
@@ -678,7 +688,7 @@ std::string CEqn::eq_save_all_text() {
   fonts.clear();
   std::string content = "\\CONTENT\r{\r";
   try {
-    Writer(*this, content).box_root(m_Root);
+    Writer(content).box_root(m_Root);
   } catch (...) {
     fonts.clear();
     throw;
@@ -706,7 +716,7 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
   FontTree& fonts = font_tree();
   fonts.clear();
   std::string c = "\\CONTENT\r{\r";
-  Writer w(*this, c);
+  Writer w(c);
   CEq* sb = sel.startBox;
   if (sb->m_Type == EQ_MULTIBOX) {
     w.multibox(sb);

@@ -16,7 +16,6 @@ void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const
 {
@@ -46,13 +45,6 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     AppendText(doc, mo, mark);
     return true;
 }
-#else
-bool CMlAccent::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlAccent::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlAccent::GenerateQnf(const st_import_param& param) const
 {

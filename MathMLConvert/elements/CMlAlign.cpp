@@ -4,7 +4,6 @@
 
 using namespace mlelem;
 
-#if QN_ML_HAVE_XML
 bool CMlAlign::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                               const st_export_param&) const
 {
@@ -12,13 +11,6 @@ bool CMlAlign::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
     AppendElement(doc, target, "malignmark");
     return true;
 }
-#else
-bool CMlAlign::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlAlign::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlAlign::GenerateQnf(const st_import_param&) const
 {

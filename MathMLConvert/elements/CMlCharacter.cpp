@@ -67,7 +67,6 @@ std::string CMlCharacter::AddEscape(const std::string& text, const std::string& 
     return out;
 }
 
-#if QN_ML_HAVE_XML
 bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const
 {
@@ -147,13 +146,6 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     AppendText(doc, target, ReplaceAmp(m_strText));
     return true;
 }
-#else
-bool CMlCharacter::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlCharacter::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlCharacter::GenerateQnf(const st_import_param& param) const
 {

@@ -119,7 +119,6 @@ std::string CMlFence::GetMathSpeechFenceString(int shape, const st_export_param_
     return r ? r->speech : "";
 }
 
-#if QN_ML_HAVE_XML
 bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                               const st_export_param& param) const
 {
@@ -148,13 +147,6 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
     SetAttr(fenced, "close", close);
     return CMlTemplate::GenerateMathML(doc, fenced, false, true, param);
 }
-#else
-bool CMlFence::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlFence::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlFence::GenerateQnf(const st_import_param& param) const
 {

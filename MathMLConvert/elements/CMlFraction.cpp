@@ -46,7 +46,6 @@ void CMlFraction::SetMathMLScriptFontSize(int& level, double size1, const std::s
     CMlTemplate::SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                  const st_export_param& param) const
 {
@@ -110,13 +109,6 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     }
     return true;
 }
-#else
-bool CMlFraction::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlFraction::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlFraction::GenerateQnf(const st_import_param& param) const
 {

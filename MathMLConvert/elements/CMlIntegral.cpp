@@ -40,7 +40,6 @@ void CMlIntegral::SetMathMLScriptFontSize(int& level, double size1, const std::s
     --level;
 }
 
-#if QN_ML_HAVE_XML
 bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                  const st_export_param& param) const
 {
@@ -85,13 +84,6 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     }
     return box(m_pIntegrandBox, row);
 }
-#else
-bool CMlIntegral::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlIntegral::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlIntegral::GenerateQnf(const st_import_param& param) const
 {

@@ -28,7 +28,6 @@ void CMlLongArrow::SetPhantomColor(uint32_t color, int32_t colorIndex, bool forc
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const
 {
@@ -88,13 +87,6 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     if (m_iTemplateKind == 41) return box(m_pLowerBox);
     return box(m_pUpperBox);
 }
-#else
-bool CMlLongArrow::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlLongArrow::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlLongArrow::GenerateQnf(const st_import_param& param) const
 {

@@ -42,7 +42,6 @@ void CMlMatrix::SetProperty(int row, int column, int firstAlign, int secondAlign
     m_properties[column][row] = st_matrixproperty{firstAlign, secondAlign, lineBelow, lineRight};
 }
 
-#if QN_ML_HAVE_XML
 bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const
 {
@@ -79,13 +78,6 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     }
     return true;
 }
-#else
-bool CMlMatrix::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlMatrix::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlMatrix::GenerateQnf(const st_import_param& param) const
 {
@@ -209,4 +201,9 @@ std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& para
     }
     t += param.bAllEndClause == 1 ? AddDash("end table", param, 1) : std::string(",");
     return t;
+}
+
+void CMlMatrix::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
 }

@@ -16,7 +16,6 @@ void CMlMid::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                             const st_export_param& param) const
 {
@@ -39,13 +38,6 @@ bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     if (!m_pLeftBox->GenerateMathML(doc, fenced, false, true, param)) return false;
     return m_pRightBox->GenerateMathML(doc, fenced, false, true, param);
 }
-#else
-bool CMlMid::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlMid::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlMid::GenerateQnf(const st_import_param& param) const
 {

@@ -33,7 +33,6 @@ void CMlMultiLine::SetLinesLater()
     m_iLineCount = static_cast<int>(m_lineBoxes.size());
 }
 
-#if QN_ML_HAVE_XML
 bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const
 {
@@ -52,13 +51,6 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     }
     return true;
 }
-#else
-bool CMlMultiLine::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlMultiLine::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlMultiLine::GenerateQnf(const st_import_param& param) const
 {

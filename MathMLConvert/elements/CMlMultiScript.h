@@ -27,6 +27,7 @@ public:
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
     // True for a logarithm with a written base: one right subscript on " log ".
     bool CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const override;

@@ -4,7 +4,6 @@
 
 using namespace mlelem;
 
-#if QN_ML_HAVE_XML
 bool CMlPhantom::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                                 const st_export_param& param) const
 {
@@ -12,13 +11,6 @@ bool CMlPhantom::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     CMlXMLElement ph = AppendElement(doc, c, "mphantom");
     return CMlTemplate::GenerateMathML(doc, ph, bContent, bRow, param);
 }
-#else
-bool CMlPhantom::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlPhantom::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlPhantom::GenerateQnf(const st_import_param& param) const
 {

@@ -16,7 +16,6 @@ void CMlRoot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                              const st_export_param& param) const
 {
@@ -40,13 +39,6 @@ bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     if (HasIndex()) return m_pIndexBox->GenerateMathML(doc, r, false, true, param);
     return true;
 }
-#else
-bool CMlRoot::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlRoot::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlRoot::GenerateQnf(const st_import_param& param) const
 {

@@ -36,7 +36,6 @@ void CMlScript::SetMathMLScriptFontSize(int& level, double size1, const std::str
     --level;
 }
 
-#if QN_ML_HAVE_XML
 bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const
 {
@@ -67,13 +66,6 @@ bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     if (UsesUpper()) ok = m_pUpperBox->GenerateMathML(doc, el, false, true, param);
     return ok;
 }
-#else
-bool CMlScript::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlScript::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlScript::GenerateQnf(const st_import_param& param) const
 {
@@ -182,4 +174,9 @@ std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& para
     if (second) t += AddDash(second, param, 3) + s2;
     t += param.bAllEndClause == 1 ? AddDash(close, param, 1) : std::string(",");
     return t;
+}
+
+void CMlScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
 }

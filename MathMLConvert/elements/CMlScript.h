@@ -17,6 +17,7 @@ public:
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
     // True when this is an underscript on " lim "; the limit text then goes
     // into limitText. On false limitText is left as it was.

@@ -9,7 +9,6 @@ CMlSlot::CMlSlot(int templateKind) : m_iTemplateKind(templateKind), m_pBox(new C
     AddChild(m_pBox);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlSlot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                              const st_export_param& param) const
 {
@@ -18,13 +17,6 @@ bool CMlSlot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     if (m_iTemplateKind == 59) SetAttr(style, "mathsize", "145%");
     return m_pBox->GenerateMathML(doc, style, false, false, param);
 }
-#else
-bool CMlSlot::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlSlot::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const
 {
@@ -45,4 +37,9 @@ std::string CMlSlot::GenerateAsciiMath(const st_export_param_asciimath& param) c
 std::string CMlSlot::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     return m_pBox->GenerateWolframAlpha(param);
+}
+
+void CMlSlot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
+{
+    PhantomColorComposite(this, color, colorIndex, force);
 }

@@ -12,6 +12,7 @@ public:
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
     int m_iTemplateKind;
     CMlBox* m_pBox;

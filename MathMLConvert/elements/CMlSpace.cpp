@@ -135,7 +135,6 @@ std::string CMlSpace::GetWikiSpace(int kind)
     return r ? r->wiki : "";
 }
 
-#if QN_ML_HAVE_XML
 bool CMlSpace::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                               const st_export_param&) const
 {
@@ -154,13 +153,6 @@ bool CMlSpace::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
     SetAttr(sp, "width", width);
     return true;
 }
-#else
-bool CMlSpace::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlSpace::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlSpace::GenerateQnf(const st_import_param&) const
 {

@@ -64,7 +64,6 @@ void CMlSum::SetMathMLScriptFontSize(int& level, double size1, const std::string
     --level;
 }
 
-#if QN_ML_HAVE_XML
 bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                             const st_export_param& param) const
 {
@@ -118,13 +117,6 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     }
     return box(m_pOperandBox, row);
 }
-#else
-bool CMlSum::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlSum::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlSum::GenerateQnf(const st_import_param& param) const
 {

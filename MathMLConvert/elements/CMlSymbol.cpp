@@ -12,7 +12,6 @@ CMlSymbol::CMlSymbol(int symbolId, int spacing) : m_iSymbolId(symbolId), m_iSpac
     m_iType = ML_TYPE_SYMBOL;
 }
 
-#if QN_ML_HAVE_XML
 void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, int spacing,
                             const std::string& entity)
 {
@@ -48,9 +47,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     if (col && a.m_uiColor != 0) SetAttr(tok, "mathcolor", self->GetColor());
     self->AppendEntityReference(entity, doc, tok);
 }
-#endif
 
-#if QN_ML_HAVE_XML
 bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                const st_export_param& param) const
 {
@@ -64,13 +61,6 @@ bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
     return true;
 }
-#else
-bool CMlSymbol::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlSymbol::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlSymbol::GenerateQnf(const st_import_param& param) const
 {

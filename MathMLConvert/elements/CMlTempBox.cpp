@@ -14,7 +14,6 @@ void CMlTempBox::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                 const st_export_param& param) const
 {
@@ -34,13 +33,6 @@ bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     SetAttr(en, "notation", notation);
     return m_pContentBox->GenerateMathML(doc, en, false, true, param);
 }
-#else
-bool CMlTempBox::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlTempBox::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlTempBox::GenerateQnf(const st_import_param& param) const
 {

@@ -60,7 +60,6 @@ void CMlThrough::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                 const st_export_param& param) const
 {
@@ -71,13 +70,6 @@ bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     SetAttr(en, "notation", n);
     return m_pBox->GenerateMathML(doc, en, false, true, param);
 }
-#else
-bool CMlThrough::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlThrough::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlThrough::GenerateQnf(const st_import_param& param) const
 {

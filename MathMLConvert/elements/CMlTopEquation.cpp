@@ -9,7 +9,6 @@ CMlTopEquation::CMlTopEquation()
     m_iType = ML_TYPE_TOP_EQUATION;
 }
 
-#if QN_ML_HAVE_XML
 bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool,
                                     const st_export_param& param) const
 {
@@ -22,13 +21,6 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     if (m_Attribute.m_uiColor != 0) SetAttr(style, "mathcolor", GetColor());
     return CMlTemplate::GenerateMathML(doc, style, false, false, param);
 }
-#else
-bool CMlTopEquation::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlTopEquation::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlTopEquation::GenerateQnf(const st_import_param& param) const
 {

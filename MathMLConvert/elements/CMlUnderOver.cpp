@@ -25,7 +25,6 @@ std::string CMlUnderOver::GroupDetail(int v)
     }
 }
 
-#if QN_ML_HAVE_XML
 bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                   const st_export_param& param) const
 {
@@ -49,13 +48,6 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     AppendEntityReference(e, doc, mo);
     return true;
 }
-#else
-bool CMlUnderOver::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlUnderOver::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlUnderOver::GenerateQnf(const st_import_param& param) const
 {

@@ -7,7 +7,6 @@ using namespace mlelem;
 
 CMlUnicode::CMlUnicode(uint16_t code, int spacing) : m_usCode(code), m_iSpacing(spacing) {}
 
-#if QN_ML_HAVE_XML
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                 const st_export_param& param) const
 {
@@ -21,13 +20,6 @@ bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
     return true;
 }
-#else
-bool CMlUnicode::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlUnicode::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlUnicode::GenerateQnf(const st_import_param& param) const
 {

@@ -18,7 +18,6 @@ void CMlUpperLowerHorizontal::SetPhantomColor(uint32_t color, int32_t colorIndex
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                              const st_export_param& param) const
 {
@@ -40,13 +39,6 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement&
     AppendEntityReference(e, doc, mo);
     return m_pLabelBox->GenerateMathML(doc, outer, false, true, param);
 }
-#else
-bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlUpperLowerHorizontal::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlUpperLowerHorizontal::GenerateQnf(const st_import_param& param) const
 {

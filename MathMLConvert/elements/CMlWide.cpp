@@ -22,7 +22,6 @@ void CMlWide::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-#if QN_ML_HAVE_XML
 bool CMlWide::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                              const st_export_param& param) const
 {
@@ -49,13 +48,6 @@ bool CMlWide::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     AppendEntityReference(e, doc, mo);
     return true;
 }
-#else
-bool CMlWide::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    SetMlError(ML_ERR_PARSE, "CMlWide::GenerateMathML no XML document");
-    return false;
-}
-#endif
 
 std::string CMlWide::GenerateQnf(const st_import_param& param) const
 {

@@ -21,9 +21,4 @@
 #include "MathMLConvert/core/CMlParams.h"
 #include "MathMLConvert/core/CMlLineString.h"
 
-#if __has_include("foundation/CMlXMLDocument.h")
 #include "foundation/CMlXMLDocument.h"
-#define QN_ML_HAVE_XML 1
-#else
-#define QN_ML_HAVE_XML 0
-#endif

@@ -6,7 +6,6 @@
 
 namespace mlelem {
 
-#if QN_ML_HAVE_XML
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name)
 {
     CMlXMLElement el = doc.CreateElement(name);
@@ -24,7 +23,6 @@ void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& t
     parent.AppendChild(doc.CreateTextNode(text));
 }
 
-#endif
 
 std::string Dec(long long v)
 {

@@ -44,8 +44,18 @@ public:
             stack.pop_back();
             const auto type = node->getNodeType();
             if (type == DOMNode::TEXT_NODE || type == DOMNode::COMMENT_NODE) {
-                m_nodes.push_back(node);
-                Note(node->getNodeValue());
+                // Only texts with an ampersand and comments with a dash need work.
+                const XMLCh* value = node->getNodeValue();
+                const XMLCh mark = type == DOMNode::TEXT_NODE ? u'&' : u'-';
+                bool needed = false;
+                for (const XMLCh* p = value; p && *p; ++p) {
+                    if (*p == mark)
+                        needed = true;
+                    else if (*p >= 0xFDD0 && *p <= 0xFDEF)
+                        m_used |= 1u << (*p - 0xFDD0);
+                }
+                if (needed)
+                    m_nodes.push_back(node);
             }
             for (DOMNode* child = node->getLastChild(); child; child = child->getPreviousSibling())
                 stack.push_back(child);

@@ -78,8 +78,11 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const
     if (bytes.size() == 1)
         return ByteToUtf8(bytes);
     std::string out;
-    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (!m_pTwoByteConverter)
+        m_pTwoByteConverter = iconv_open("UTF-8", "CP932");
+    iconv_t cd = static_cast<iconv_t>(m_pTwoByteConverter);
     if (cd != reinterpret_cast<iconv_t>(-1)) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char in[2] = {bytes[0], bytes[1]};
         char buffer[16];
         char* inPtr = in;
@@ -88,7 +91,6 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const
         size_t outLeft = sizeof buffer;
         if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0)
             out.assign(buffer, sizeof buffer - outLeft);
-        iconv_close(cd);
     }
     if (out.empty())
         qn::appendUtf8(out, 0xFFFD);
@@ -110,23 +112,40 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     const std::vector<std::string_view> subs = GetSubCommand(content);
     const size_t n = subs.size();
     int strut = 0;
-    std::string_view info[4];
 
+    // Each sub-command is taken apart once: its parts and its template kind
+    // (-1 for no template, -2 not yet known).
+    struct Parts {
+        std::string_view info[4];
+        int kind = -2;
+    };
+    std::vector<Parts> parts(n);
     // The template kind of sub-command j, or -1 when it is no template;
-    // false (error 3) for a template without any parameter.
+    // false (error 3 set) for a malformed command or a template without any
+    // parameter.
     auto kindOf = [&](size_t j, int& kind) {
-        kind = -1;
-        const std::string_view s = subs[j];
-        if (s.size() < 2 || s[0] != '\\')
-            return true;
-        std::string_view part[4];
-        if (!GetCommandInfo(s, part))
-            return false;
-        if (part[0] != "\\T")
-            return true;
-        if (SplitString(part[2]).empty())
-            return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-        kind = TemplateKindOf(part[2]);
+        Parts& p = parts[j];
+        if (p.kind == -2) {
+            const std::string_view s = subs[j];
+            if (s.empty() || s[0] != '\\') {
+                if (!GetCommandInfo(s, p.info))
+                    return false;
+                p.kind = -1;
+            } else {
+                if (!GetCommandInfo(s, p.info))
+                    return false;
+                p.kind = -1;
+                if (p.info[0] == "\\T") {
+                    const std::vector<std::string_view> f = SplitString(p.info[2]);
+                    if (f.empty())
+                        return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                    p.kind = ReadInt(f[0]);
+                    if (p.kind < 0)
+                        p.kind = -3; // a negative kind is no script kind either
+                }
+            }
+        }
+        kind = p.kind;
         return true;
     };
 
@@ -142,14 +161,10 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             ++i;
             continue;
         }
-        if (!GetCommandInfo(sub, info))
-            return false;
         int kind = -1;
-        if (info[0] == "\\T") {
-            if (SplitString(info[2]).empty())
-                return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-            kind = TemplateKindOf(info[2]);
-        }
+        if (!kindOf(i, kind))
+            return false;
+        const std::string_view* info = parts[i].info;
 
         // Script groups.
         if (isScriptKind(kind, 18)) {
@@ -158,7 +173,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             bool baseFound = false;
             size_t j = i + 1;
             for (; j < n; ++j) {
-                int k;
+                int k = -1;
                 if (!kindOf(j, k))
                     return false;
                 if (isScriptKind(k, 18)) {
@@ -188,7 +203,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 right.push_back(sub);
             size_t j = i + 1;
             for (; j < n; ++j) {
-                int k;
+                int k = -1;
                 if (!kindOf(j, k))
                     return false;
                 if (!isScriptKind(k, 15))

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iconv.h>
 
 namespace {
 
@@ -46,6 +47,8 @@ CMlQnfReaderBase::~CMlQnfReaderBase()
     delete m_pInformation;
     delete m_pPref;
     delete m_pTopEquation;
+    if (m_pTwoByteConverter && m_pTwoByteConverter != reinterpret_cast<void*>(-1))
+        iconv_close(static_cast<iconv_t>(m_pTwoByteConverter));
 }
 
 std::string CMlQnfReaderBase::Place(const char* operation) const

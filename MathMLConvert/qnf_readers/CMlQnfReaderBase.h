@@ -158,5 +158,7 @@ protected:
     int16_t m_sVersion = 0;
 
     int m_iDepth = 0;
+    // The converter of two-byte text, opened on first use.
+    mutable void* m_pTwoByteConverter = nullptr;
     bool m_bUnclosed = false;
 };

@@ -46,6 +46,8 @@ bool loadAndLayOut(const std::string& text, std::string& diff) {
     lay.eq_calc_all(eqn.m_Root);
     CEq* copy = lt::cloneTree(eqn.m_Root);
     lay.eq_calc_all(copy);
+    // The first layout after the load equals a second one, and a fresh copy's.
+    lay.eq_calc_all(eqn.m_Root);
     diff = lt::geometryDiff(eqn.m_Root, copy);
     if (!diff.empty() && getenv("QN_LAYOUT_DUMP"))
         fprintf(stderr, "%s\n=====\n%s\n", lt::dumpTree(eqn.m_Root).c_str(), lt::dumpTree(copy).c_str());

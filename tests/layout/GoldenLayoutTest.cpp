@@ -373,3 +373,87 @@ TEST_F(Golden, AlignmentAtEqualsBeyondSixteenBits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Golden, DefaultLevelsOfSlots) {
+    struct {
+        EQSIZE level, script;
+    } cases[] = {{0, 1}, {2, 10}, {10, 10}};
+    for (auto& c : cases) {
+        CEq* t = eq_make_subscript();
+        lay.set_default(c.level, t);
+        EXPECT_EQ(t->m_Size, c.level);
+        EXPECT_EQ(t->m_Array.At(0)->m_Size, c.script);
+        eq_dispose_all(t);
+    }
+    CEq* fixed = eq_make_int_box(0, 0, 1);
+    CEq* stretchy = eq_make_int_box(1, 0, 1);
+    lay.set_default(0, fixed);
+    lay.set_default(0, stretchy);
+    EXPECT_EQ(fixed->m_Array.At(1)->m_Size, 3u);
+    EXPECT_EQ(stretchy->m_Array.At(1)->m_Size, 0u);
+    eq_dispose_all(fixed);
+    eq_dispose_all(stretchy);
+}
+
+TEST_F(Golden, DefaultStylesKeepFixedAlphabetsButNotForDashes) {
+    CEq* minus = lt::ch('-');
+    minus->m_Style = 35;
+    minus->m_Flags |= EQF_STYLE | EQF_CALCED | EQF_COLOR;
+    lay.set_default_style(0, minus);
+    EXPECT_EQ(minus->m_Style, EQSTYLE_TEXT);
+    EXPECT_EQ(minus->m_Flags & (EQF_STYLE | EQF_CALCED | EQF_COLOR), 0u);
+    EXPECT_EQ(minus->m_Flags & (EQF_ADDED | EQF_RECALC), EQF_ADDED | EQF_RECALC);
+    CEq* frak = lt::ch('g');
+    frak->m_Style = 35;
+    lay.set_default_style(1, frak);
+    EXPECT_EQ(frak->m_Style, 35u);
+    EXPECT_TRUE(frak->m_Flags & EQF_STYLE);
+    EXPECT_EQ(frak->m_Size, 1u);
+    eq_dispose_all(minus);
+    eq_dispose_all(frak);
+}
+
+TEST_F(Golden, WordsAndCapitals) {
+    lt::appendText(root, "Real+Re");
+    lay.eq_check_all_math_style(root);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(child(root, i)->m_Style, EQSTYLE_VARIABLE) << i;
+    EXPECT_EQ(child(root, 4)->m_Style, 0u);
+    EXPECT_EQ(child(root, 5)->m_Style, EQSTYLE_FUNCTION);
+    EXPECT_EQ(child(root, 6)->m_Style, EQSTYLE_FUNCTION);
+    CEqn e;
+    e.m_noUCVariableForWord = 1;
+    lt::appendText(e.m_Root, "Ab");
+    CEqLayout(e).eq_check_all_math_style(e.m_Root);
+    EXPECT_EQ(e.m_Root->m_Child->m_Style, 0u);
+    EXPECT_EQ(e.m_Root->m_Child->m_Next->m_Style, 0u);
+}
+
+TEST_F(Golden, IncrementalLayoutWithoutMarksChangesNothingUntilTheRateChanges) {
+    lt::appendText(root, "x+y");
+    layout();
+    HRect before = root->m_Rect;
+    lay.eq_calc(root);
+    EXPECT_EQ(root->m_Rect, before);
+    eqn.m_ViewRate = 200;  // drawn at 100, now at 200: everything is laid out again
+    lay.eq_calc(root);
+    EXPECT_GT(root->m_Rect.right, before.right);
+    EXPECT_EQ(root->m_Flags & (EQF_ADDED | EQF_CALCED | EQF_RECALC), EQF_CALCED);
+}
+
+TEST_F(Golden, TypingAfterALetterRestylesTheWord) {
+    lt::appendText(root, "si");
+    layout();
+    CEq* n = lt::ch('n');
+    add(root, n);
+    lay.set_recalc_flag(n);
+    lay.eq_calc(root);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(child(root, i)->m_Style, EQSTYLE_FUNCTION) << i;
+    CEq* copy = lt::cloneTree(root);
+    CEqLayout(eqn).eq_calc_all(copy);
+    EXPECT_EQ(lt::geometryDiff(root, copy), "");
+    eq_dispose_all(copy);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "layout/CEqLayout.h"
 #include "layout/LayoutMetrics.h"
 #include "model/CEqn.h"
+#include "model/FoundationGlue.h"
 #include "model/NodeFactory.h"
 
 namespace {
@@ -33,6 +34,23 @@ TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
     CEqn eqn;
     eqn.m_DrawnViewRate = eqn.m_ViewRate;
     lt::RandomTree r(seed);
+    if (seed % 3 == 0) {
+        // Other settings: switches, options and entries that change the rules.
+        auto set = [&](int entry, float v) { qn_model::unit_set(eqn.m_EqDefineSpaceTbl[entry], 1, v); };
+        auto setRaw = [&](int entry, float v) { qn_model::unit_set(eqn.m_EqDefineSpaceTbl[entry], 0, v); };
+        setRaw(123, static_cast<float>(seed % 2));
+        setRaw(143, static_cast<float>((seed / 2) % 2));
+        setRaw(133, (seed % 4 == 0) ? 1.0f : 0.0f);
+        set(91, (seed % 5) * 10.0f);
+        set(92, (seed % 7) * 20.0f - 20.0f);
+        set(125, (seed % 2) ? 25.0f : 0.0f);
+        set(61, (seed % 4) * -5.0f);
+        eqn.m_EqRelationTbl[11][10] = static_cast<int8_t>(seed % 16);
+        eqn.m_EqRelationTbl[11][2 + seed % 3] = 1;
+        eqn.m_IntSymbolIdx = static_cast<uint16_t>(1 + seed % 3);
+        eqn.m_UseGlyphVectorAccent = static_cast<uint16_t>(seed % 2);
+        eqn.m_ViewRate = eqn.m_DrawnViewRate = static_cast<int16_t>(100 + 50 * (seed % 5));
+    }
     CEq* root = eqn.m_Root;
     r.fill(root, 6 + static_cast<int>(seed % 5), 3);
     lt::reindex(root);
@@ -58,7 +76,7 @@ TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomTrees, IncrementalLayout, ::testing::Range(1u, 121u));
+INSTANTIATE_TEST_SUITE_P(RandomTrees, IncrementalLayout, ::testing::Range(1u, 161u));
 
 TEST(LayoutTwice, SecondFullLayoutChangesNothing) {
     qnlayout::FakeMetrics fake;

@@ -335,6 +335,17 @@ CEq* RandomTree::randomLeaf() {
         CEq* n = eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(0x8260 + rnd(rng, 0, 20)));
         return n;
     }
+    if (r < 97) {
+        // A phantom with a little content of its own.
+        CEq* ph = eq_create_node();
+        ph->m_Type = rnd(rng, 0, 1) ? EQ_VPHANTOM : EQ_HPHANTOM;
+        CEq* content = box();
+        appendText(content, rnd(rng, 0, 1) ? "ab" : "x");
+        content->m_Parent = ph;
+        ph->m_Phantom = content;
+        reindex(content);
+        return ph;
+    }
     CEq* n = ch(static_cast<unsigned>(rnd(rng, 'a', 'z')));
     n->m_Style = static_cast<EQSTYLE>(pick<int>(rng, {1, 2, 5, 7, 33, 35, 37}));
     n->m_Flags |= EQF_STYLE;

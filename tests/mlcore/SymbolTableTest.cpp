@@ -260,6 +260,11 @@ TEST(MlSymbolTable, ImportLookupsInEveryDirection)
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("ge")), 198);
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("kcy")), 1);
     EXPECT_EQ(CMlEntities::GetSymbolId(0x2192u), 401);
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x2190u), 248) << "leftarrow, not gets";
+    EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("larr")), 248);
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x2209u), 321) << "notin";
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x2205u), 182) << "emptyset";
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x3B1u), 57) << "alpha";
     EXPECT_EQ(CMlEntities::GetSymbolId(0u), -1);
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("?")), -1);
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("nosuchname")), -1);
@@ -289,6 +294,8 @@ TEST(MlSymbolTable, ImportLookupsInEveryDirection)
     std::string matched = "untouched";
     EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("ge x", matched), 198);
     EXPECT_EQ(matched, "ge");
+    EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("xx y", matched), 464);
+    EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("!in A", matched), 321);
     EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("sum_(i=1)", matched), 450);
     EXPECT_EQ(matched, "sum");
     matched = "untouched";

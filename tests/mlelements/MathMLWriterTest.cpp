@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
+#include <cctype>
 #include <set>
 
 using namespace mltest;
@@ -76,10 +76,14 @@ Written WriteMathML(CMlTopEquation& top, const st_export_param& param)
 // parsed again: false when it is not well-formed XML.
 bool WellFormed(const std::string& body, std::string& why)
 {
+    // Every "&name;" with a name of letters and digits that starts with a letter.
     std::set<std::string> names;
-    const std::regex ref("&([A-Za-z][A-Za-z0-9]*);");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), ref); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
+    for (size_t at = body.find('&'); at != std::string::npos; at = body.find('&', at + 1)) {
+        size_t end = at + 1;
+        while (end < body.size() && std::isalnum(static_cast<unsigned char>(body[end]))) ++end;
+        if (end > at + 1 && end < body.size() && body[end] == ';' && std::isalpha(static_cast<unsigned char>(body[at + 1])))
+            names.insert(body.substr(at + 1, end - at - 1));
+    }
     std::string text = "<!DOCTYPE math [";
     for (const auto& n : names) text += "<!ENTITY " + n + " \"&#x3F;\">";
     text += "]><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mstyle>" + body + "</mstyle></math>";
@@ -349,6 +353,39 @@ TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
     auto* c = new CMlCharacter("x", false, 4);
     row->AddChild(c);
     EXPECT_EQ(Write(Param(0)), "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>");
+}
+
+TEST_F(MathMLTest, ScriptsAndMultiscripts)
+{
+    auto* s26 = Put(row, new CMlScript(26));
+    Put(s26->m_pBaseBox, Var("B"));
+    Put(s26->m_pLowerBox, Var("ignored"));
+    Put(s26->m_pUpperBox, Num("2"));
+    EXPECT_EQ(Write(), "<msup><mstyle displaystyle=\"true\" mathsize=\"145%\"><mi>B</mi></mstyle><mn>2</mn></msup>");
+    row->RemoveAllChildren();
+    delete s26;
+    auto* s22 = Put(row, new CMlScript(22));
+    Put(s22->m_pBaseBox, Var("B"));
+    EXPECT_EQ(Write(), "<munder><mi>B</mi><mspace/></munder>");
+    row->RemoveAllChildren();
+    delete s22;
+
+    auto* ms = Put(row, new CMlMultiScript(1, 1));
+    ms->SetLeftTemplateNumber(0, 19);
+    ms->SetRightTemplateNumber(0, 17);
+    Put(ms->m_pBaseBox, Var("x"));
+    Put(ms->GetLeftDownScriptBox(0), Var("a"));
+    Put(ms->GetRightUpScriptBox(0), Num("2"));
+    EXPECT_EQ(Write(), "<mmultiscripts><mi>x</mi><none/><mn>2</mn><mprescripts/><mi>a</mi><none/></mmultiscripts>");
+    EXPECT_EQ(ms->GenerateLatex(Ltx(0)), "{}_{a}{x}^{2}");
+    row->RemoveAllChildren();
+    delete ms;
+    auto* two = Put(row, new CMlMultiScript(0, 2));
+    two->SetRightTemplateNumber(0, 15);
+    two->SetRightTemplateNumber(1, 15);
+    Put(two->m_pBaseBox, Var("x"));
+    EXPECT_EQ(Write(), "<mmultiscripts><mi>x</mi><mspace/><mspace/><mspace/><mspace/></mmultiscripts>");
+    EXPECT_EQ(two->GenerateLatex(Ltx(0)), "{x}_{}^{}{}_{}^{}");
 }
 
 // Every element kind written in each entity mode and with content markup:

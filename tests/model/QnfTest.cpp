@@ -551,6 +551,7 @@ TEST_F(Qnf, ReaderDetails) {
       {"\\B{\\A(3,5){\\C(x)}}", "5:120"},
       {"\\B{\\V(96)\\V(1)\\C(q)}", "5:113"},
       {"\\B{\\T(6,2,9){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}", "4:0"},
+      {"\\B{\\R(0,1){\\B{\\C(r)}}\\C(k)}", "5:107"},  // a column outside a matrix
   };
   for (const Case& c : cases) {
     CEq* root = e.eq_load(with_version("7, 2, 1", "", c.content), 0);

@@ -146,3 +146,21 @@ TEST(QnfOutput, AsciiMathDelimiters)
         EXPECT_EQ(out, row.out) << row.style;
     }
 }
+
+TEST(QnfOutput, UnsupportedCommandsAsCommentsAndPlaceTexts)
+{
+    Install();
+    st_export_param p = MathMLParam();
+    p.bWarningComment = 1;
+    const std::string out = MathML(p, "\\B{\\HF\\C(x)}", "", "", "");
+    EXPECT_NE(out.find("<!--The QNF command is not supported. Ignored. : \\HF-->"), std::string::npos) << out;
+    EXPECT_EQ(Warnings(), "The QNF command is not supported. Ignored. : \\HF\n");
+
+    std::string speech;
+    st_export_param_mathspeech sp;
+    sp.bCompact = 0;
+    EXPECT_FALSE(ExportToMathSpeech(Doc("\\B{\\T(47,1){\\R(0,1){\\B{\\C(x)}}}}"), speech, sp));
+    EXPECT_EQ(ErrorPlace(), "CMlQnfMathSpeech::ReadTemplate MATRIX");
+    EXPECT_FALSE(ExportToMathSpeech(Doc("\\B{\\T(){\\B{\\C(x)}}}"), speech, sp));
+    EXPECT_EQ(ErrorPlace(), "CMlQnfMathSpeech::ReadContent");
+}
