@@ -124,7 +124,8 @@ public:
     // The colour of an identifier, grey-converted in grey mode; false when unknown or of strength 0.
     bool lookup_colour(uint32_t uid, qn::graphics::RGBColor& out) const;
     // Guides of one node.
-    void draw_bound(qn::graphics::PixelRect box, const HRect& inner, int baseline, CEq* node);
+    // With masterOnly, only the master baseline and centre line (drawn over the content).
+    void draw_bound(qn::graphics::PixelRect box, const HRect& inner, int baseline, CEq* node, bool masterOnly = false);
     // The bold marker of the stretchy shapes: grey rounded rectangle under a bold shape.
     void bold_marker(CEq* n, short face);
     // Line-width picture comment.

@@ -152,7 +152,7 @@ void CEqViewDraw::eq_draw_block() {
     s.region = N;
 }
 
-void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CEq* n) {
+void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CEq* n, bool masterOnly) {
     if (!n || !m_Eqn) return;
     if (std::abs(inner.right - inner.left) < 4 || std::abs(inner.bottom - inner.top) < 4) return;
     CEqn& e = *m_Eqn;
@@ -169,7 +169,7 @@ void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CE
         box.bottom += n->m_Parent->m_Rect.top;
     }
     PixelRect in{box.left + inner.left, box.top + inner.top, box.left + inner.right, box.top + inner.bottom};
-    if (e.m_ShowNestLevel) {
+    if (e.m_ShowNestLevel && !masterOnly) {
         if (n->m_Type == EQ_MULTIBOX && !n->m_Parent) {
             int b = rate > 899 ? 1 : 0;
             p.foreColor = kNestShade;
@@ -193,7 +193,7 @@ void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CE
     p.penPat(getPattern(top ? 20000 : 20001));
     p.penSize(1, 1);
     p.penMode(kPatCopy);
-    if (e.m_ShowBounds) {
+    if (e.m_ShowBounds && !masterOnly) {
         p.foreColor = kBoundsBlue;
         p.moveTo(in.left, in.top);
         p.lineTo(in.right, in.top);
@@ -214,12 +214,12 @@ void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CE
             }
         }
     }
-    if (e.m_ShowFrames) {
+    if (e.m_ShowFrames && !masterOnly) {
         p.foreColor = kGuideRed;
         p.frameRect(box);
     }
     int y = box.top + baseline;
-    if (e.m_ShowBaseline) {
+    if (e.m_ShowBaseline && !masterOnly) {
         p.foreColor = kGuideRed;
         p.moveTo(box.left + inner.left - 1, y);
         p.lineTo(box.right + 1, y);
@@ -230,7 +230,7 @@ void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CE
         p.lineTo(box.right, y);
     }
     int cy = box.top + int(eq_round((inner.top + inner.bottom) * 0.5));
-    if (e.m_ShowCenterLine) {
+    if (e.m_ShowCenterLine && !masterOnly) {
         p.foreColor = kCentreGreen;
         p.moveTo(box.left + inner.left - 1, cy);
         p.lineTo(box.left + inner.right + 1, cy);
@@ -240,7 +240,7 @@ void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CE
         p.moveTo(box.left + inner.left, cy);
         p.lineTo(box.left + inner.right, cy);
     }
-    if (top && e.m_ShowMaxWidthLine) {
+    if (top && e.m_ShowMaxWidthLine && !masterOnly) {
         float w = e.eq_get_view_value(e.m_EqDefineSpaceTbl[117], e.eq_get_size_full());
         if (w > 0) {
             p.foreColor = kGuideRed;

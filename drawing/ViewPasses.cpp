@@ -257,8 +257,9 @@ void CEqViewDraw::__eq_draw_all(CEq* n, HRect origin, const HRect& clip) {
     } else if (n->m_Type == EQ_MULTIBOX) {
         eq_draw_multibox(n);
     }
+    // The root's master lines go over the content; its other guides were drawn before it.
     if (!n->m_Parent && (e.m_ShowMasterBaseline || e.m_ShowMasterCenterLine))
-        draw_bound(box, n->m_Frame, n->m_Baseline, n);
+        draw_bound(box, n->m_Frame, n->m_Baseline, n, true);
     eq_draw_set_flag(n);
     offset(n->m_Rect, -(origin.left + nx), -(origin.top + ny));
     eq_draw_set_frame2(n);

@@ -30,7 +30,8 @@ struct RowPatch {
 TEST_F(RecordingView, VerticalAssemblyStacksExtendersBetweenItsEnds) {
     CEq* n = shape(EQV_LPAREN, {100, 100, 120, 400});
     view.eq_draw_vertical_overlap2(n, row("\\parenlefttp"), row("\\parenleftex"), row("\\parenleftbt"));
-    auto ops = texts(*take());
+    auto pic = take();
+    auto ops = texts(*pic);
     ASSERT_GE(ops.size(), 4u);
     int x = ops[0]->a.x;
     for (auto* op : ops) EXPECT_EQ(op->a.x, x);  // one column
@@ -67,7 +68,8 @@ TEST_F(RecordingView, HorizontalBraceHasMiddleAndTwoRuns) {
     CEq* n = shape(EQV_OVERBRACE, {50, 50, 450, 70});
     view.eq_draw_horizental_overlap3(n, row("\\overbracetp"), row("\\overbracemid"), row("\\overbracebt"),
                                      row("\\overbraceex"));
-    auto ops = texts(*take());
+    auto pic = take();
+    auto ops = texts(*pic);
     ASSERT_GE(ops.size(), 5u);
     int y = ops[0]->a.y;
     for (auto* op : ops) EXPECT_EQ(op->a.y, y);  // one baseline
@@ -81,7 +83,8 @@ TEST_F(RecordingView, FrameStyleZeroHugsTheRectangle) {
     CEq* n = shape(EQV_BOX, {10, 10, 50, 30}, 3);
     n->m_ShapeStyle = 0;
     view.eq_draw_variable_frame(n);
-    auto lines = take()->find(PicOp::Line);
+    auto pic = take();
+    auto lines = pic->find(PicOp::Line);
     ASSERT_EQ(lines.size(), 4u);
     PixPoint expected[5] = {{10, 10}, {47, 10}, {47, 27}, {10, 27}, {10, 10}};
     for (size_t i = 0; i < 4; ++i) {
@@ -179,13 +182,15 @@ TEST_F(RecordingView, UprightArrowHeadsPointTheWayTheArrowPoints) {
 TEST_F(RecordingView, ArrowOutlinesFromDocumentsAreChecked) {
     CEq* n = shape(EQV_RIGHTARROW, {0, 0, 300, 40});
     view.eq_draw_object(n);
-    auto normal = take()->find(PicOp::PaintPoly);
+    auto first = take();
+    auto normal = first->find(PicOp::PaintPoly);
     ASSERT_EQ(normal.size(), 1u);
     EXPECT_EQ(normal[0]->points.size(), 5u);
     // A point count beyond the five stored points is cut to five.
     eqn->m_RightArrowGlyph.m_PointCount = 500;
     view.eq_draw_object(n);
-    auto cut = take()->find(PicOp::PaintPoly);
+    auto second = take();
+    auto cut = second->find(PicOp::PaintPoly);
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0]->points, normal[0]->points);
     // No points or no design value: the factory outline.

@@ -3,6 +3,7 @@
 // caret and the selection highlight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,24 @@ TEST_F(ViewPictures, DisplayFlagsAddGuides) {
         ASSERT_TRUE(guided) << flag;
         EXPECT_GT(qndraw::picture_difference(*plain, *guided), 0.0) << flag;
     }
+}
+
+TEST_F(ViewPictures, MasterLinesDoNotCoverTheContent) {
+    auto dark = [](const Surface& s) {
+        int n = 0;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) n += (s.pixel(x, y) & 0xFFFFFF) < 0x404040;
+        return n;
+    };
+    const auto& names = qndraw::display_flag_names();
+    auto bit = [&](const char* f) { return 1u << unsigned(std::find(names.begin(), names.end(), f) - names.begin()); };
+    qndraw::RenderOptions plain, guided;
+    plain.rate = guided.rate = 300;
+    guided.display = bit("nest-level") | bit("master-baseline") | bit("master-centre-line");
+    std::string error;
+    auto a = qndraw::render_qnf(kSample, plain, &error), b = qndraw::render_qnf(kSample, guided, &error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_GT(dark(*b), dark(*a) * 9 / 10);
 }
 
 TEST_F(ViewPictures, GreyModeTurnsColoursIntoGreyLevels) {
