@@ -224,7 +224,7 @@ void CColorTable::CopyFrom(const CColorTable& other) {
 }
 
 uint32_t CColorTable::uidAt(unsigned index) const {
-  COLOR_UNIT c;
+  COLOR_UNIT c{};
   return item(index, c) ? c.uid : 0xFFFFFFFFu;
 }
 
@@ -257,7 +257,7 @@ int CColorTable::getByIndex(unsigned index, COLOR_UNIT* out) const {
 int CColorTable::getByUID(uint32_t uid, COLOR_UNIT* out) const {
   if (!out) return -5;
   for (unsigned i = 0; i < getUsedCount(); ++i) {
-    COLOR_UNIT c;
+    COLOR_UNIT c{};
     if (item(i, c) && c.uid == uid) {
       *out = c;
       return static_cast<int>(i);
@@ -273,7 +273,7 @@ unsigned CColorTable::getIndexFromUID(uint32_t uid) const {
 }
 
 int CColorTable::getUIDFromIndex(unsigned index) const {
-  COLOR_UNIT c;
+  COLOR_UNIT c{};
   return item(index, c) ? static_cast<int>(c.uid) : -6;
 }
 
@@ -322,8 +322,8 @@ int CColorTable::remove(unsigned index) {
 
 int CColorTable::hasSameColor(COLOR_UNIT c) const {
   for (unsigned i = 0; i < getUsedCount(); ++i) {
-    COLOR_UNIT t;
-    item(i, t);
+    COLOR_UNIT t{};
+    if (!item(i, t)) continue;
     if (t.model == c.model && t.kind == c.kind && std::memcmp(t.components, c.components, sizeof c.components) == 0 &&
         t.overprint == c.overprint && names_equal_nocase(t.name, c.name))
       return static_cast<int>(t.uid);
@@ -333,8 +333,8 @@ int CColorTable::hasSameColor(COLOR_UNIT c) const {
 
 int CColorTable::hasSameName(COLOR_UNIT c) const {
   for (unsigned i = 0; i < getUsedCount(); ++i) {
-    COLOR_UNIT t;
-    item(i, t);
+    COLOR_UNIT t{};
+    if (!item(i, t)) continue;
     if (names_equal_nocase(t.name, c.name)) return static_cast<int>(t.uid);
   }
   return -1;

@@ -46,7 +46,7 @@ class NodePool {
     f->next = p.free_;
     f->magic = kMagic;
     p.free_ = f;
-    if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(g_liveNodes) * 4 < p.capacity_) p.rebuild();
+    if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(g_liveNodes) * 64 < p.capacity_) p.rebuild();
   }
 
  private:

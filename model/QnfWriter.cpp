@@ -22,19 +22,27 @@ namespace {
 // Font numbers of the attribute lists: numbered in the order the writer first
 // meets each font name, listed by name in the SETTING block.
 struct FontTree {
-  std::map<std::string, int> byName;
+  std::map<std::string, int, std::less<>> byName;
   int next = 0;
   void clear() {
     byName.clear();
     next = 0;
   }
-  int number(const std::string& name) {
+  int number(std::string_view name) {
     auto it = byName.find(name);
     if (it != byName.end()) return it->second;
-    byName.emplace(name, next);
+    byName.emplace(std::string(name), next);
     return next++;
   }
 };
+
+// The explicit font name of a node, without copying it.
+std::string_view font_name_view(const CEq* n) {
+  const HString& s = n->m_CharInfo.name;
+  if (s.is_empty()) return {};
+  const char* text = s.c_str();
+  return text ? std::string_view(text, static_cast<size_t>(s.length())) : std::string_view();
+}
 
 FontTree& font_tree() {
   static FontTree t;
@@ -83,7 +91,7 @@ class Writer {
     o_ += ',';
     if (f & EQF_RELATION) put_int(o_, n->m_Relation);
     o_ += ',';
-    if (f & EQF_FONT) put_int(o_, font_tree().number(qn_model::font_name(n->m_CharInfo)));
+    if (f & EQF_FONT) put_int(o_, font_tree().number(font_name_view(n)));
     o_ += ',';
     if (f & EQF_POINT) qnf::put_float4(o_, qn_model::font_size(n->m_CharInfo));
     o_ += ',';
@@ -314,7 +322,7 @@ class Writer {
 
   static bool same_font(CEq* a, CEq* b) {
     uint32_t f = a->m_Flags;
-    if ((f & EQF_FONT) && qn_model::font_name(a->m_CharInfo) != qn_model::font_name(b->m_CharInfo)) return false;
+    if ((f & EQF_FONT) && font_name_view(a) != font_name_view(b)) return false;
     if ((f & EQF_POINT) && qn_model::font_size(a->m_CharInfo) != qn_model::font_size(b->m_CharInfo)) return false;
     if ((f & EQF_FACE) && qn_model::font_face(a->m_CharInfo) != qn_model::font_face(b->m_CharInfo)) return false;
     return true;
@@ -686,7 +694,11 @@ int CEqn::eq_save_content(HString& out) {
 std::string CEqn::eq_save_all_text() {
   FontTree& fonts = font_tree();
   fonts.clear();
-  std::string content = "\\CONTENT\r{\r";
+  // Room for a text as long as the last one written.
+  static size_t lastSize = 0;
+  std::string content;
+  content.reserve(lastSize + lastSize / 16);
+  content = "\\CONTENT\r{\r";
   try {
     Writer(content).box_root(m_Root);
   } catch (...) {
@@ -694,11 +706,12 @@ std::string CEqn::eq_save_all_text() {
     throw;
   }
   content += "\r}\r";
-  std::string all = information_text();
-  all += setting_text(*this, EQCOLOR_SAVE_ALL);
-  all += content;
+  std::string head = information_text();
+  head += setting_text(*this, EQCOLOR_SAVE_ALL);
   fonts.clear();
-  return all;
+  lastSize = content.size();
+  content.insert(0, head);
+  return content;
 }
 
 int CEqn::eq_save_all(HString& out) {

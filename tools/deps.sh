@@ -33,6 +33,13 @@ if [ ${#missing[@]} -ne 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# npm comes with some Node.js builds and is a package of its own in Debian's.
+if [ "$mode" = test ] && ! command -v npm >/dev/null; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
+
 # KaTeX, with which the conversion element tests check the LaTeX they write;
 # kept outside the source tree (the tests look in QN_KATEX_DIR or here).
 katex_prefix=${QN_KATEX_PREFIX:-$HOME/.cache/quillnote/node}

@@ -126,23 +126,16 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     auto kindOf = [&](size_t j, int& kind) {
         Parts& p = parts[j];
         if (p.kind == -2) {
-            const std::string_view s = subs[j];
-            if (s.empty() || s[0] != '\\') {
-                if (!GetCommandInfo(s, p.info))
-                    return false;
-                p.kind = -1;
-            } else {
-                if (!GetCommandInfo(s, p.info))
-                    return false;
-                p.kind = -1;
-                if (p.info[0] == "\\T") {
-                    const std::vector<std::string_view> f = SplitString(p.info[2]);
-                    if (f.empty())
-                        return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-                    p.kind = ReadInt(f[0]);
-                    if (p.kind < 0)
-                        p.kind = -3; // a negative kind is no script kind either
-                }
+            if (!GetCommandInfo(subs[j], p.info))
+                return false;
+            p.kind = -1;
+            if (p.info[0] == "\\T") {
+                const std::vector<std::string_view> f = SplitString(p.info[2]);
+                if (f.empty())
+                    return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                p.kind = ReadInt(f[0]);
+                if (p.kind < 0)
+                    p.kind = -3; // a negative kind is no script kind either
             }
         }
         kind = p.kind;

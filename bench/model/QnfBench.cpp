@@ -38,13 +38,27 @@ const char* kPieces[] = {
     "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B{\\C[,,,6,,0,,,2,](1)}\\B{\\C[,,,,,0,,,2,](0)}}\\R(0,1){\\B{\\C[,,,6,,0,,,2,](0)}\\B{\\C[,,,6,,0,,,2,](1)}}}",
 };
 
+// The same mix with the full attribute lists that documents edited by hand
+// carry (nudges, point sizes): about 25 bytes of text per node.
+const char* kRichPieces[] = {
+    "\\C[32,-16,1,5,4,0,12.5,2,2,](x)\\S[16,-8,1,,3,,11.5,,2,](378)\\C[16,-8,,7,,0,10.5,,2,](y)\\S[16,-8,,,4,,11.5,,2,](187)",
+    "\\T[,,1,,,,,,2,](17){\\B[,,,,,,,,2,1,]{\\C[16,-8,,6,,0,9.5,,2,](2)}}",
+    "\\T(6,1){\\B[,,,,,,,,2,]{\\C[16,-8,,6,,0,11.5,2,2,](a)\\S[16,-8,,,,,11.5,,2,](378)\\C[16,-8,,,,0,11.5,,2,](b)}\\B[,,,,,,,,2,]{\\C[16,-8,,,,,11.5,,2,](c)}\\V[16,-8,,,,,,,2,](23)}",
+    "\\T(11,0){\\B[,,,,,,,,2,]{\\C[16,-8,,,,,11.5,4,2,](x)\\S[16,-8,,,,,11.5,,2,](378)\\C[16,-8,,6,,,11.5,,2,](1)}\\V[16,-8,,,,,,,2,](0)}",
+    "\\T(0,3,-1){\\B[8,-8,,,,,,,2,]{\\C[16,-8,,1,,0,11.5,,2,](sin)\\SP(3)\\S[16,-8,,,,,11.5,,2,](57)}\\V[16,-8,,,,,,,2,](3)\\V[16,-8,,,,,,,2,](4)}",
+    "\\A[,8,,,,,,,2,](2,3){\\C[16,-8,,5,,0,11.5,,2,](v)}\\u[16,-8,,,,0,11.5,,2,](233)\\u[4,4,,,,0,11.5,,2,](232)",
+    "\\T(37,0){\\B{\\C[16,-8,,,,0,11.5,,2,](f)}\\B{\\C[16,-8,,2,,0,11.5,,2,](i)}\\B{\\C[16,-8,,2,,0,11.5,,2,](n)}\\L[16,-8,,,,,,,2,](450,1)}",
+    "\\C[32,-16,,,,0,11.5,,2,](q)\\SP(27,120)\\T(15,0){\\B{\\C[16,-8,,,,0,11.5,,2,](i)}\\B{\\C[16,-8,,,,0,11.5,,2,](2)}}",
+    "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B{\\C[16,-8,,6,,0,11.5,,2,](1)}\\B{\\C[16,-8,,,,0,11.5,,2,](0)}}\\R(0,1){\\B{\\C[16,-8,,6,,0,11.5,,2,](0)}\\B{\\C[16,-8,,6,,0,11.5,,2,](1)}}}",
+};
+
 struct Sample {
   std::string text;
   long nodes = 0;
 };
 
-const Sample& sample() {
-  static Sample s = [] {
+template <size_t N>
+Sample make_sample(const char* const (&pieces)[N]) {
     Sample out;
     std::string content;
     size_t i = 0;
@@ -52,7 +66,7 @@ const Sample& sample() {
     std::string body;
     while (body.size() < 5000000 / lines * lines && body.size() < 5000000) {
       std::string line = "\\B{";
-      for (int k = 0; k < 18; ++k) line += kPieces[(i++) % (sizeof kPieces / sizeof kPieces[0])];
+      for (int k = 0; k < 18; ++k) line += pieces[(i++) % N];
       line += "}";
       body += line;
       if (body.size() > 4950000) break;
@@ -64,8 +78,13 @@ const Sample& sample() {
     out.nodes = count_nodes(root);
     eq_dispose_all(root);
     return out;
-  }();
-  return s;
+}
+
+// range(0): the attribute-rich mix (the workload of the targets), 1: the dense mix.
+const Sample& sample(int which = 0) {
+  static Sample rich = make_sample(kRichPieces);
+  static Sample dense = make_sample(kPieces);
+  return which ? dense : rich;
 }
 
 size_t heap_in_use() {
@@ -74,7 +93,7 @@ size_t heap_in_use() {
 }
 
 void BM_QnfRead(benchmark::State& state) {
-  const Sample& s = sample();
+  const Sample& s = sample(static_cast<int>(state.range(0)));
   CEqn e;
   for (auto _ : state) {
     CEq* root = e.eq_load(s.text, 0);
@@ -87,10 +106,10 @@ void BM_QnfRead(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(s.nodes);
   state.counters["MB"] = s.text.size() / 1e6;
 }
-BENCHMARK(BM_QnfRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QnfRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_QnfWrite(benchmark::State& state) {
-  const Sample& s = sample();
+  const Sample& s = sample(static_cast<int>(state.range(0)));
   CEqn e;
   e.SetContent(e.eq_load(s.text, 0), 0);
   size_t bytes = 0;
@@ -101,12 +120,12 @@ void BM_QnfWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_QnfWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QnfWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Memory taken by a loaded tree, per node (the text itself not counted):
 // the nodes themselves and whatever else the load leaves on the heap.
 void BM_QnfTreeMemory(benchmark::State& state) {
-  const Sample& s = sample();
+  const Sample& s = sample(static_cast<int>(state.range(0)));
   CEqn e;
   double perNode = 0;
   for (auto _ : state) {
@@ -119,8 +138,9 @@ void BM_QnfTreeMemory(benchmark::State& state) {
   }
   state.counters["bytes_per_node"] = perNode;
 }
-BENCHMARK(BM_QnfTreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QnfTreeMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 BENCHMARK_MAIN();
+
