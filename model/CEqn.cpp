@@ -295,8 +295,17 @@ HUnit& CEqn::eq_get_size_unit(EQSIZE level) {
 float CEqn::eq_get_space_width(char kind, float size) {
   const float r = m_ViewRate;
   auto measure = [&](int code, bool advance) -> float {
-    if (!hooks().measureGlyph) return 0.0f;
-    qn_model::GlyphMetrics g = hooks().measureGlyph(pstr_get(m_EqFontTbl[1]), 0, size, code);
+    qn_model::GlyphMetrics g;
+    if (hooks().measureGlyph) {
+      g = hooks().measureGlyph(pstr_get(m_EqFontTbl[1]), 0, size, code);
+    } else if (size > 0 && size < 32768) {
+      // The glyph in the text font of the font table, at the size in pixels.
+      HCharInfo ci;
+      ci.get_char_info(m_EqFontTbl[1], 0, static_cast<short>(size), static_cast<char>(code));
+      g.advance = static_cast<float>(ci.width);
+      g.inkLeft = static_cast<float>(ci.bounds.left);
+      g.inkRight = static_cast<float>(ci.bounds.right);
+    }
     return advance ? g.advance : static_cast<float>(static_cast<int>(std::fabs(g.inkRight - g.inkLeft)));
   };
   switch (static_cast<signed char>(kind)) {

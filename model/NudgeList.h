@@ -1,7 +1,7 @@
 #pragma once
 // The registry of an equation's nudged nodes: a red-black tree keyed by node
 // address for lookups, and a chain in the order of registration for walking.
-#include <map>
+#include "foundation/RBTree.h"
 
 class CEq;
 
@@ -14,18 +14,23 @@ class CEqNudgeNode {
   CEqNudgeNode* m_Next;
 };
 
-class CEqNudgeList {
+// Orders entries by the address of their node.
+short __rb_nudge_cmp(const void* key, const void* payload);
+// Deletes an entry that leaves the tree.
+void __rb_nudge_free(void* payload);
+
+class CEqNudgeList : public HRBTree<CEqNudgeNode> {
  public:
   CEqNudgeList();
-  virtual ~CEqNudgeList();
+  ~CEqNudgeList() override;
   CEqNudgeList(const CEqNudgeList&) = delete;
   CEqNudgeList& operator=(const CEqNudgeList&) = delete;
 
   bool Add(CEq* node);
   bool Delete(CEq* node);
   bool Delete_All();
-  bool Contains(CEq* node) const { return m_Tree.count(node) != 0; }
-  unsigned Count() const { return static_cast<unsigned>(m_Tree.size()); }
+  bool Contains(CEq* node) const;
+  unsigned Count() const { return m_Count; }
 
   // Walk: from Head()->m_Next until Tail().
   CEqNudgeNode* Head() { return &m_Head; }
@@ -34,5 +39,5 @@ class CEqNudgeList {
  private:
   CEqNudgeNode m_Head;
   CEqNudgeNode m_Tail;
-  std::map<CEq*, CEqNudgeNode*> m_Tree;  // ordered by node address
+  unsigned m_Count;
 };

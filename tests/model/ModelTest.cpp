@@ -256,6 +256,12 @@ TEST(Equation, SpaceWidthsAndNudgedFrames) {
   e.m_ViewRate = 300;
   EXPECT_FLOAT_EQ(e.eq_get_space_width(15, 12), 6.0f);
   EXPECT_FLOAT_EQ(e.eq_get_space_width(31, 12), -3.0f);
+  // Em-based spaces measure the text font: an em space is at least as wide
+  // as a sixth of it, and a space of nothing is nothing.
+  float em = e.eq_get_space_width(6, 36);
+  EXPECT_GE(em, 0.0f);
+  EXPECT_LE(e.eq_get_space_width(2, 36), em);
+  EXPECT_FLOAT_EQ(e.eq_get_space_width(0, 36), 0.0f);
 
   CEq* n = eq_create_node_char(0, 'x');
   n->m_NudgeX = 32;

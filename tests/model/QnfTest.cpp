@@ -622,6 +622,7 @@ TEST_F(Qnf, OutOfRangeNumbersAreRefused) {
   const char* contents[] = {
       "\\B[,,99,,,,,,,]{\\C(x)}",            // size level
       "\\B{\\C[,,,99,,,,,,](x)}",            // style
+      "\\B{\\C[,,,,11,,,,,](x)}",            // spacing class
       "\\B{\\T(-1){\\B{}}}",                  // template kind
       "\\B{\\V(-5)\\V(4000000000)}",          // shape kinds
       "\\B{\\L(716,1)\\VS(-1)\\I(9,1)}",      // symbol ids, integral kind
@@ -644,6 +645,7 @@ TEST_F(Qnf, OutOfRangeNumbersAreRefused) {
       for (CEq* n = root->m_Child; n; n = n->m_Next) {
         EXPECT_LE(n->m_Size, 10u) << c;
         EXPECT_LE(n->m_Style, 37u) << c;
+        EXPECT_LE(n->m_Relation, 10u) << c;
         EXPECT_NE(n->m_Type, EQ_TEMPLATE) << c;
       }
       eq_dispose_all(root);
