@@ -193,7 +193,9 @@ CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& node) {
     if (parent && child && parent->owner->Append(parent, child, false)) return CMlXMLNode(child);
     DOMNode* p = GetNode();
     DOMNode* c = node.GetNode();
-    if (!p || !c) {
+    // The library takes a node as its own child, making a loop that hangs
+    // every later walk up the tree: refused here.
+    if (!p || !c || p == c) {
         recordError("CMlXMLNode::AppendChild");
         return CMlXMLNode();
     }
@@ -210,7 +212,9 @@ CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& node) {
     if (parent && child && parent->owner->Append(parent, child, true)) return CMlXMLNode(child);
     DOMNode* p = GetNode();
     DOMNode* c = node.GetNode();
-    if (!p || !c) {
+    // The library takes a node as its own child, making a loop that hangs
+    // every later walk up the tree: refused here.
+    if (!p || !c || p == c) {
         recordError("CMlXMLNode::InsertFirst");
         return CMlXMLNode();
     }
