@@ -246,7 +246,8 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     a.style = static_cast<uint32_t>(v);
     a.bits |= EQF_STYLE;
   }
-  if ((mask & EQF_RELATION) && param_int(p, 4, 0, 65535, v)) {
+  // Spacing classes index the rows and columns of the gap table.
+  if ((mask & EQF_RELATION) && param_int(p, 4, 0, EQ_GAP_COLUMNS - 1, v)) {
     a.relation = static_cast<uint32_t>(v);
     a.bits |= EQF_RELATION;
   }

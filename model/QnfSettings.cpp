@@ -338,7 +338,7 @@ void Reader::setting_command(std::string_view name) {
     }
   } else if (name == "\\FONT") {
     if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, INT32_MAX, i) || p[1].empty()) return;
-    std::string fname(p[1]);
+    std::string fname(p[1].substr(0, 255));
     if (ctx.fonts.emplace(i, fname).second) {
       if (hooks().fontInstalled && !hooks().fontInstalled(fname)) {
         if (!ctx.missingFonts.empty()) ctx.missingFonts += ", ";

@@ -1,0 +1,247 @@
+// Corners, the rectangle and the oval, bracket lines, the shapes placed
+// under or over an expression (double and open brackets, angles, triangles,
+// arcs), the dotted, wave and diamond lines, and the unknown-shape marker.
+#include "drawing/ShapeFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace qn::graphics;
+using namespace qndraw;
+
+namespace {
+
+struct G {
+    double L, T, R, B, W, H;
+    int w;  // line width, at least 1
+    int v;  // thin side of a flat pen
+    explicit G(const CEq* n)
+        : L(n->m_Rect.left), T(n->m_Rect.top), R(n->m_Rect.right), B(n->m_Rect.bottom),
+          W(n->m_Rect.right - n->m_Rect.left), H(n->m_Rect.bottom - n->m_Rect.top),
+          w(std::max<int>(int(line_width(n)), 1)), v(w > 3 ? w >> 1 : 1) {}
+};
+
+// Square-pen outlines hugging the rectangle.
+void square_pen(CEqViewDraw& view, CEq* n, uint32_t kind) {
+    if (!shape_ok(view, n, kind)) return;
+    ShapeScope scope(view, n);
+    G g(n);
+    GrafPort& p = view.port();
+    p.penSize(g.w, g.w);
+    double L = g.L, T = g.T, R = g.R, B = g.B, W = g.W, H = g.H, w = g.w;
+    switch (kind) {
+    case 63: chain(p, {{R - w, T}, {L, T}, {L, T + W - w}}); break;
+    case 64: chain(p, {{L, T}, {R - w, T}, {R - w, T + W - w}}); break;
+    case 65: chain(p, {{L, B - W}, {L, B - w}, {R - w, B - w}}); break;
+    case 66: chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - W}}); break;
+    case 67:
+        chain(p, {{R - w, T}, {L, T}, {L, T + W - w}});
+        chain(p, {{L, B - W}, {L, B - w}, {R - w, B - w}});
+        break;
+    case 68:
+        chain(p, {{L, T}, {R - w, T}, {R - w, T + W - w}});
+        chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - W}});
+        break;
+    case 79: p.frameOval(px(n->m_Rect)); break;
+    case 80: chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}, {L, T}}); break;
+    case 89: chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}}); break;
+    case 90: chain(p, {{L, B - w}, {L, T}, {R - w, T}, {R - w, B - w}}); break;
+    case 91:
+    case 92: {
+        chain(p, {{L, T}, {L, B - w}});
+        chain(p, {{R - w, T}, {R - w, B - w}});
+        if (kind == 92) {
+            double c = double(eq_round((L - w + R) * 0.5));
+            chain(p, {{c, T}, {c, B - w}});
+        }
+        double m = double(eq_round(((B - w) + T) * 0.5));
+        chain(p, {{L, m}, {R - w, m}});
+        break;
+    }
+    case 69: {
+        chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}});
+        double gg = double(eq_round(H * 0.5));
+        if (gg < view.view_pt() + w) gg = view.view_pt() + w;
+        chain(p, {{L, B - gg}, {R - w, B - gg}});
+        break;
+    }
+    case 70: {
+        chain(p, {{L, B - w}, {L, T}, {R - w, T}, {R - w, B - w}});
+        double gg = double(eq_round(H - w)) * 0.5;
+        if (gg < view.view_pt()) gg = view.view_pt();
+        chain(p, {{L, T + gg}, {R - w, T + gg}});
+        break;
+    }
+    default: break;
+    }
+}
+
+// Slanted strokes with a flat pen.
+void flat_pen(CEqViewDraw& view, CEq* n, uint32_t kind) {
+    if (!shape_ok(view, n, kind)) return;
+    ShapeScope scope(view, n);
+    G g(n);
+    GrafPort& p = view.port();
+    p.penSize(g.v, g.w);
+    double L = g.L, T = g.T, R = g.R, B = g.B, w = g.w, v = g.v;
+    double m = double(eq_round((L - v + R) * 0.5));
+    double d = double((3 * std::abs(int(g.H))) >> 2);
+    switch (kind) {
+    case 71: chain(p, {{L, T}, {L + d, B - w}, {R - (d + v), B - w}, {R - v, T}}); break;
+    case 72: chain(p, {{L, B - w}, {L + d, T}, {R - (d + v), T}, {R - v, B - w}}); break;
+    case 73: chain(p, {{L, T}, {m, B - w}, {R - v, T}}); break;
+    case 74: chain(p, {{L, B - w}, {m, T}, {R - v, B - w}}); break;
+    case 75: chain(p, {{L, T}, {R - v, T}, {m, B - w}, {L, T}}); break;
+    case 76: chain(p, {{L, B - w}, {m, T}, {R - v, B - w}, {L, B - w}}); break;
+    default: break;
+    }
+}
+
+// Over placement: the shape stands above its body; under: below it.
+enum class Place { Default, Over, Under };
+Place placement(const CEq* n) {
+    const CEq* t = n->m_Parent;
+    if (!t || t->m_Type != EQ_TEMPLATE) return Place::Default;
+    if (t->m_SubType == EQTEMP_UPPER_HORIZONTAL || t->m_SubType == EQTEMP_OVER) return Place::Over;
+    if (t->m_SubType == EQTEMP_LOWER_HORIZONTAL || t->m_SubType == EQTEMP_UNDER) return Place::Under;
+    return Place::Default;
+}
+
+void arc(CEqViewDraw& view, CEq* n, bool under) {
+    if (!shape_ok(view, n, under ? 77 : 78)) return;
+    ShapeScope scope(view, n);
+    G g(n);
+    GrafPort& p = view.port();
+    p.penSize(g.w, g.w);
+    PixelRect r = px(n->m_Rect);
+    int h = int16_t(r.height()), wd = int16_t(r.width());
+    if (h == 0) return;  // a flat rectangle has no arc
+    int half = h / 2;
+    r.top += under ? -half : half;
+    r.bottom += under ? -half : half;
+    if (wd / h > 3) {
+        double e = std::min(wd * 0.25 * 0.2, double(h));
+        int grow = int(e) / 2;
+        r.top -= grow;
+        r.bottom += grow;
+    }
+    p.frameArc(r, under ? 90 : 270, 180);
+}
+
+// The zigzag of the wave and diamond lines.
+void zigzag(GrafPort& p, double x, double y, int dir, double a, double R, double wPen) {
+    p.moveTo(eq_c16(x), eq_c16(y));
+    int guard = 0;
+    while (x < R - a && guard++ < 100000) {
+        x += a;
+        y += dir * a;
+        p.lineTo(eq_c16(x), eq_c16(y));
+        dir = -dir;
+    }
+    (void)wPen;
+}
+
+} // namespace
+
+void CEqViewDraw::eq_draw_variable_ulcorner(CEq* n) { square_pen(*this, n, 63); }
+void CEqViewDraw::eq_draw_variable_urcorner(CEq* n) { square_pen(*this, n, 64); }
+void CEqViewDraw::eq_draw_variable_llcorner(CEq* n) { square_pen(*this, n, 65); }
+void CEqViewDraw::eq_draw_variable_lrcorner(CEq* n) { square_pen(*this, n, 66); }
+void CEqViewDraw::eq_draw_variable_ullcorner(CEq* n) { square_pen(*this, n, 67); }
+void CEqViewDraw::eq_draw_variable_ulrcorner(CEq* n) { square_pen(*this, n, 68); }
+void CEqViewDraw::eq_draw_variable_oval(CEq* n) { square_pen(*this, n, 79); }
+void CEqViewDraw::eq_draw_variable_rect(CEq* n) { square_pen(*this, n, 80); }
+void CEqViewDraw::eq_draw_variable_under_bracketline(CEq* n) { square_pen(*this, n, 89); }
+void CEqViewDraw::eq_draw_variable_over_bracketline(CEq* n) { square_pen(*this, n, 90); }
+void CEqViewDraw::eq_draw_variable_center_bracketline(CEq* n) { square_pen(*this, n, 91); }
+void CEqViewDraw::eq_draw_variable_center_bracketline_center(CEq* n) { square_pen(*this, n, 92); }
+void CEqViewDraw::eq_draw_variable_underbbracket(CEq* n) { square_pen(*this, n, 69); }
+void CEqViewDraw::eq_draw_variable_overbbracket(CEq* n) { square_pen(*this, n, 70); }
+void CEqViewDraw::eq_draw_variable_underopenbracket(CEq* n) { flat_pen(*this, n, 71); }
+void CEqViewDraw::eq_draw_variable_overopenbracket(CEq* n) { flat_pen(*this, n, 72); }
+void CEqViewDraw::eq_draw_variable_underangle(CEq* n) { flat_pen(*this, n, 73); }
+void CEqViewDraw::eq_draw_variable_overangle(CEq* n) { flat_pen(*this, n, 74); }
+void CEqViewDraw::eq_draw_variable_undertriangle(CEq* n) { flat_pen(*this, n, 75); }
+void CEqViewDraw::eq_draw_variable_overtriangle(CEq* n) { flat_pen(*this, n, 76); }
+void CEqViewDraw::eq_draw_variable_underarc(CEq* n) { arc(*this, n, true); }
+void CEqViewDraw::eq_draw_variable_overarc(CEq* n) { arc(*this, n, false); }
+
+void CEqViewDraw::eq_draw_variable_dotted_line(CEq* n) {
+    if (!shape_ok(*this, n, 81)) return;
+    ShapeScope scope(*this, n);
+    FontKeeper keep(*m_Port);
+    HCharInfo dot = measure(slot_font(3), scope.face, node_font_view_size(n), '.');
+    apply_font(dot);
+    int step = int16_t(ink_width(dot));
+    // A font without ink for the period gives no dots rather than a division by zero.
+    if (step <= 0) return;
+    G g(n);
+    int W = int(g.W);
+    int count = W / step, rest = W % step;
+    int extra = count % 2 == 0 ? step : 0;
+    long x = long(g.L) - dot.lsb + (rest + extra) / 2;
+    long y = long(g.B) - (ink_height(dot) >> 1);
+    m_Port->textMode(kSrcOr);
+    for (int guard = 0; x <= g.R - step && guard < 100000; ++guard, x += 2 * step) {
+        m_Port->moveTo(eq_c16(x), eq_c16(y));
+        m_Port->drawChar('.');
+    }
+}
+
+void CEqViewDraw::eq_draw_variable_squaredotted_line(CEq* n) {
+    if (!shape_ok(*this, n, 82)) return;
+    ShapeScope scope(*this, n);
+    G g(n);
+    m_Port->penSize(g.w, g.w);
+    int W = int(g.W);
+    int count = W / g.w, rest = W % g.w;
+    double x = count % 2 == 0 ? g.L + ((rest + g.w) >> 1) : g.L + rest / 2;
+    Place pl = placement(n);
+    double y = pl == Place::Over ? g.B - g.w : pl == Place::Under ? g.T : double((long(g.T) + long(g.B)) / 2);
+    for (int guard = 0; x <= g.R - g.w && guard < 100000; ++guard, x += 2 * g.w) {
+        m_Port->moveTo(eq_c16(x), eq_c16(y));
+        m_Port->lineTo(eq_c16(x), eq_c16(y));
+    }
+}
+
+void CEqViewDraw::eq_draw_variable_waveline(CEq* n) {
+    if (!shape_ok(*this, n, 93)) return;
+    ShapeScope scope(*this, n);
+    G g(n);
+    double a = std::max<long>((long(g.B) - long(g.T)) / 2, g.w);
+    m_Port->penSize(g.w, g.w);
+    double x = g.L + (long((g.R - g.w) - g.L) % long(a)) / 2;
+    bool over = placement(n) == Place::Over;
+    zigzag(*m_Port, x, over ? g.B - g.w : g.T, over ? -1 : 1, a, g.R, g.w);
+}
+
+void CEqViewDraw::eq_draw_variable_diamondline(CEq* n) {
+    if (!shape_ok(*this, n, 94)) return;
+    ShapeScope scope(*this, n);
+    G g(n);
+    double a = std::max<long>((long(g.B) - long(g.T)) / 2, g.w);
+    m_Port->penSize(g.w, g.w);
+    double x = g.L + (long((g.R - g.w) - g.L) % long(a)) / 2;
+    bool over = placement(n) == Place::Over;
+    zigzag(*m_Port, x, over ? g.B - g.w : g.T, over ? -1 : 1, a, g.R, g.w);
+    zigzag(*m_Port, x, over ? g.B - (g.w + a) : g.T + a, over ? 1 : -1, a, g.R, g.w);
+}
+
+void CEqViewDraw::eq_draw_variable_unknown(CEq* n) {
+    if (!n || !m_Eqn) return;
+    CDrawingEnv env(this);
+    env.prepare(n->m_Color);
+    m_Port->foreColor = {65535, 0, 0};
+    FontKeeper keep(*m_Port);
+    const HRect& r = n->m_Rect;
+    m_Port->moveTo(r.left, r.bottom);
+    m_Port->penSize(1, 1);
+    m_Port->lineTo(r.right, r.top);
+    std::string text = std::to_string(n->m_SubType);
+    m_Port->textFont.size = int16_t(std::clamp<long>(eq_round(node_font_view_size(n) / 3.0), 0, 32767));
+    m_Port->textMode(kSrcOr);
+    m_Port->moveTo(r.left, r.bottom);
+    m_Port->drawString(text);
+    env.finish();
+}

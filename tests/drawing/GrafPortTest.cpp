@@ -1,0 +1,236 @@
+// The drawing port: pen geometry, transfer modes, regions and clipping,
+// arcs, patterns, text, pixel copies and picture recording and playback.
+#include "platform/graphics/GrafPort.h"
+#include "platform/fonts/FontCatalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace qn::graphics;
+
+namespace {
+
+constexpr Pixel kInk = 0xFF000000u;
+constexpr Pixel kPaper = 0xFFFFFFFFu;
+
+struct Canvas {
+    std::unique_ptr<Surface> surface = Surface::create({0, 0, 64, 48});
+    GrafPort port{surface.get()};
+    Canvas() { port.eraseRect({0, 0, 64, 48}); }
+    Pixel at(int x, int y) const { return surface->pixel(x, y); }
+    int inkCount(PixelRect r = {0, 0, 64, 48}) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += surface->pixel(x, y) != kPaper;
+        return n;
+    }
+    std::vector<Pixel> pixels() const {
+        std::vector<Pixel> v;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) v.push_back(surface->pixel(x, y));
+        return v;
+    }
+};
+
+} // namespace
+
+TEST(GrafPort, PenHangsRightAndBelowItsPath) {
+    Canvas c;
+    c.port.penSize(3, 2);
+    c.port.moveTo(2, 5);
+    c.port.lineTo(10, 5);
+    EXPECT_EQ(c.inkCount(), 11 * 2);  // x 2..12, y 5..6
+    EXPECT_EQ(c.at(2, 5), kInk);
+    EXPECT_EQ(c.at(12, 6), kInk);
+    EXPECT_EQ(c.at(13, 5), kPaper);
+    EXPECT_EQ(c.at(2, 7), kPaper);
+}
+
+TEST(GrafPort, FrameRectDrawsInsideTheRectangle) {
+    Canvas c;
+    c.port.penSize(3, 3);
+    c.port.frameRect({10, 10, 50, 30});
+    EXPECT_EQ(c.at(10, 10), kInk);
+    EXPECT_EQ(c.at(49, 29), kInk);
+    EXPECT_EQ(c.at(50, 30), kPaper);
+    EXPECT_EQ(c.at(13, 13), kPaper);
+    EXPECT_EQ(c.at(47, 20), kInk);
+    EXPECT_EQ(c.inkCount(), 40 * 20 - 34 * 14);
+}
+
+TEST(GrafPort, ZeroPenAndHiddenPenDrawNothing) {
+    Canvas c;
+    c.port.penSize(0, 0);
+    c.port.moveTo(0, 0);
+    c.port.lineTo(30, 30);
+    c.port.penNormal();
+    c.port.hidePen();
+    c.port.lineTo(0, 40);
+    c.port.showPen();
+    EXPECT_EQ(c.inkCount(), 0);
+    EXPECT_EQ(c.port.penLoc(), (PixPoint{0, 40}));
+}
+
+TEST(GrafPort, XorDrawnTwiceRestoresThePixels) {
+    Canvas c;
+    c.port.paintRect({5, 5, 20, 20});
+    auto before = c.pixels();
+    c.port.penMode(kPatXor);
+    c.port.penSize(2, 2);
+    for (int i = 0; i < 2; ++i) {
+        c.port.moveTo(0, 10);
+        c.port.lineTo(40, 30);
+        c.port.invertRect({15, 15, 30, 30});
+    }
+    EXPECT_EQ(c.pixels(), before);
+    c.port.invertRect({0, 0, 1, 1});
+    EXPECT_EQ(c.at(0, 0), kInk);
+}
+
+TEST(GrafPort, PatternsFillTheirBitsOnly) {
+    Canvas c;
+    c.port.fillRect({0, 0, 8, 8}, kGrayPat);
+    EXPECT_EQ(c.inkCount({0, 0, 8, 8}), 32);
+    EXPECT_EQ(c.at(0, 0), kInk);
+    EXPECT_EQ(c.at(1, 0), kPaper);
+    // Or mode leaves the zero bits alone.
+    c.port.paintRect({16, 0, 24, 8});
+    c.port.setForeColor({65535, 0, 0});
+    c.port.penPat(kGrayPat);
+    c.port.penMode(kPatOr);
+    c.port.paintRect({16, 0, 24, 8});
+    EXPECT_EQ(c.at(16, 0), 0xFFFF0000u);
+    EXPECT_EQ(c.at(17, 0), kInk);
+}
+
+TEST(GrafPort, RegionsCombineAndClip) {
+    Region a({0, 0, 10, 10}), b({5, 5, 15, 15}), r;
+    unionRgn(a, b, r);
+    EXPECT_TRUE(r.contains(12, 12));
+    diffRgn(a, b, r);
+    EXPECT_FALSE(r.contains(6, 6));
+    EXPECT_TRUE(r.contains(2, 2));
+    xorRgn(a, b, r);
+    EXPECT_FALSE(r.contains(6, 6));
+    EXPECT_TRUE(r.contains(12, 12));
+    sectRgn(a, Region(PixelRect{20, 20, 30, 30}), r);
+    EXPECT_TRUE(r.isEmpty());
+
+    Canvas c;
+    c.port.setClip(Region(PixelRect{0, 0, 10, 48}));
+    c.port.paintRect({0, 0, 64, 48});
+    EXPECT_EQ(c.inkCount(), 10 * 48);
+    c.port.clearClip();
+}
+
+TEST(GrafPort, RecordedOutlinesMakeARegion) {
+    GrafPort port;  // no surface: outlines only
+    port.openRgn();
+    port.moveTo(0, 0);
+    port.lineTo(20, 0);
+    port.lineTo(0, 20);
+    port.lineTo(0, 0);
+    Region tri = port.closeRgn();
+    EXPECT_TRUE(tri.contains(2, 2));
+    EXPECT_FALSE(tri.contains(18, 18));
+    EXPECT_FALSE(tri.isEmpty());
+    port.openRgn();
+    port.frameOval({0, 0, 20, 20});
+    Region oval = port.closeRgn();
+    EXPECT_TRUE(oval.contains(10, 10));
+    EXPECT_FALSE(oval.contains(0, 0));
+}
+
+TEST(GrafPort, ArcAnglesRunClockwiseFromTwelve) {
+    Canvas c;
+    c.port.paintArc({0, 0, 40, 40}, 90, 90);  // 3 o'clock to 6 o'clock: lower right quarter
+    EXPECT_GT(c.inkCount({21, 21, 40, 40}), 100);
+    EXPECT_EQ(c.inkCount({0, 0, 19, 40}), 0);
+    EXPECT_EQ(c.inkCount({0, 0, 40, 19}), 0);
+}
+
+TEST(GrafPort, FrameOvalIsARingAndPaintOvalIsFull) {
+    Canvas c;
+    c.port.frameOval({0, 0, 30, 30});
+    EXPECT_EQ(c.at(15, 15), kPaper);
+    EXPECT_EQ(c.at(15, 0), kInk);
+    c.port.paintOval({32, 0, 62, 30});
+    EXPECT_EQ(c.at(47, 15), kInk);
+    EXPECT_EQ(c.at(32, 0), kPaper);
+}
+
+TEST(GrafPort, PolygonsRecordLinesAndPaint) {
+    Canvas c;
+    c.port.openPoly();
+    c.port.moveTo(10, 10);
+    c.port.lineTo(30, 10);
+    c.port.lineTo(20, 30);
+    c.port.lineTo(10, 10);
+    Polygon p = c.port.closePoly();
+    EXPECT_EQ(p.points.size(), 4u);
+    EXPECT_EQ(c.inkCount(), 0);  // nothing drawn while the polygon is open
+    c.port.paintPoly(p);
+    EXPECT_EQ(c.at(20, 15), kInk);
+    EXPECT_EQ(c.at(11, 28), kPaper);
+}
+
+TEST(GrafPort, TextDrawsAtThePenAndAdvancesIt) {
+    Canvas c;
+    c.port.textFont.family = qn::fonts::FontCatalogue::instance().findFamily("Liberation Serif");
+    c.port.textFont.size = 24;
+    c.port.moveTo(4, 30);
+    c.port.drawText("HH", 2);
+    EXPECT_GT(c.port.penLoc().x, 4 + 20);
+    EXPECT_GT(c.inkCount({4, 10, 40, 31}), 40);
+    EXPECT_EQ(c.inkCount({0, 32, 64, 48}), 0);  // no ink below the baseline
+    int plain = c.inkCount();
+    Canvas s;
+    s.port.textFont = c.port.textFont;
+    s.port.moveTo(4, 30);
+    s.port.stdText("HH", 2, {2, 1}, {1, 1});
+    EXPECT_GT(s.inkCount(), plain * 3 / 2);
+}
+
+TEST(GrafPort, CopyBitsReplacesOrDarkens) {
+    Canvas src, dst;
+    src.port.paintRect({0, 0, 4, 4});
+    dst.port.setForeColor({0, 0, 65535});
+    dst.port.paintRect({10, 10, 20, 20});
+    dst.port.copyBits(*src.surface, {0, 0, 8, 8}, {10, 10, 18, 18}, kSrcOr);
+    EXPECT_EQ(dst.at(11, 11), kInk);
+    EXPECT_EQ(dst.at(16, 16), 0xFF0000FFu);  // paper over blue keeps the blue
+    dst.port.copyBits(*src.surface, {0, 0, 8, 8}, {10, 10, 18, 18}, kSrcCopy);
+    EXPECT_EQ(dst.at(16, 16), kPaper);
+}
+
+TEST(GrafPort, PicturesRecordOperationsCommentsAndPlayBack) {
+    Canvas direct;
+    auto drawAll = [](GrafPort& p) {
+        p.penSize(2, 2);
+        p.moveTo(5, 5);
+        p.lineTo(30, 20);
+        p.frameRoundRect({2, 25, 40, 45}, 10, 8);
+        p.picComment(182, {0, 100, 0, 50});
+        p.fillOval({40, 2, 60, 22}, kGrayPat);
+    };
+    drawAll(direct.port);
+
+    GrafPort recorder;
+    recorder.openPicture({0, 0, 64, 48});
+    drawAll(recorder);
+    auto pic = recorder.closePicture();
+    ASSERT_TRUE(pic);
+    ASSERT_EQ(pic->ops.size(), 4u);
+    auto lines = pic->find(PicOp::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->a, (PixPoint{5, 5}));
+    EXPECT_EQ(lines[0]->b, (PixPoint{30, 20}));
+    EXPECT_EQ(lines[0]->penSize, (PixPoint{2, 2}));
+    auto comments = pic->comments(182);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0]->data, (std::vector<uint8_t>{0, 100, 0, 50}));
+    EXPECT_FALSE(recorder.recording());
+
+    Canvas played;
+    played.port.drawPicture(*pic, {0, 0, 64, 48});
+    EXPECT_EQ(played.pixels(), direct.pixels());
+}
