@@ -353,7 +353,7 @@ CMlXMLElement CMlXMLDocument::GetRootElement() {
 
 CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
     if (Light()) {
-        std::string clean = CMlXMLTree::CleanText(m_strPrefix + name);
+        std::string clean = CMlXMLTree::CleanText(m_strPrefix.empty() ? name : m_strPrefix + name);
         if (CMlXMLTree::IsPlainName(clean)) return CMlXMLElement(m_pTree->Create(1, std::move(clean)));
         m_pTree->Promote();  // other names are for the library to judge
     }

@@ -236,6 +236,60 @@ CMlXMLNodeList CMlXMLNode::GetNodeList() const {
     return CMlXMLNodeList(node ? node->getChildNodes() : nullptr);
 }
 
+CMlXMLNode CMlXMLNode::GetFirstChild() const {
+    if (CMlXMLTreeNode* light = Light()) return light->first ? CMlXMLNode(light->first) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getFirstChild() : nullptr);
+}
+
+CMlXMLNode CMlXMLNode::GetLastChild() const {
+    if (CMlXMLTreeNode* light = Light()) return light->last ? CMlXMLNode(light->last) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getLastChild() : nullptr);
+}
+
+CMlXMLNode CMlXMLNode::GetNextSibling() const {
+    if (CMlXMLTreeNode* light = Light()) return light->next ? CMlXMLNode(light->next) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getNextSibling() : nullptr);
+}
+
+CMlXMLNode CMlXMLNode::GetPreviousSibling() const {
+    if (CMlXMLTreeNode* light = Light()) return light->prev ? CMlXMLNode(light->prev) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getPreviousSibling() : nullptr);
+}
+
+std::string CMlXMLNode::GetNodeText() const {
+    if (const CMlXMLTreeNode* light = Light()) {
+        const std::string* value = lightValuePtr(light);
+        return value ? *value : std::string();
+    }
+    DOMNode* node = Library();
+    if (!node) return {};
+    const auto type = node->getNodeType();
+    if (type != DOMNode::TEXT_NODE && type != DOMNode::COMMENT_NODE && type != DOMNode::CDATA_SECTION_NODE)
+        return {};
+    return qn::xml::toUtf8(node->getNodeValue());
+}
+
+bool CMlXMLNode::SetNodeValue(const std::string& value) {
+    if (CMlXMLTreeNode* light = Light()) {
+        if (light->type != 3 && light->type != 8) return false;
+        light->value = CMlXMLTree::CleanText(value);
+        return true;
+    }
+    DOMNode* node = Library();
+    if (!node) return false;
+    const auto type = node->getNodeType();
+    if (type != DOMNode::TEXT_NODE && type != DOMNode::COMMENT_NODE && type != DOMNode::CDATA_SECTION_NODE)
+        return false;
+    return guarded("CMlXMLNode::SetNodeValue", [&] {
+               node->setNodeValue(qn::xml::toUtf16(value).c_str());
+               return node;
+           }) != nullptr;
+}
+
 void CMlXMLNode::SetPrefix(const std::string& prefix) {
     m_strPrefix = prefix;
     m_iPrefixLength = int(prefix.size());

@@ -57,6 +57,18 @@ public:
     CMlXMLNode InsertFirst(const CMlXMLNode& node);
     CMlXMLNode GetParentNode() const;
     CMlXMLNodeList GetNodeList() const;
+    // Walking the tree without a list; no node past either end.
+    CMlXMLNode GetFirstChild() const;
+    CMlXMLNode GetLastChild() const;
+    CMlXMLNode GetNextSibling() const;
+    CMlXMLNode GetPreviousSibling() const;
+
+    // The value of a text or comment as it is held (a leading invisible
+    // times kept); empty for other nodes.
+    std::string GetNodeText() const;
+    // Replaces the value of a text or comment; false for other nodes (and
+    // error 2 when the library refuses).
+    bool SetNodeValue(const std::string& value);
 
     // The prefix (with its ":") that GetNodeName removes, for every wrapper.
     static void SetPrefix(const std::string& prefix);

@@ -10,6 +10,10 @@ using namespace XERCES_CPP_NAMESPACE;
 
 namespace {
 
+// Nodes per block: the first block suits a small formula, later ones double.
+constexpr size_t kFirstChunk = 32;
+constexpr size_t kLastChunk = 1024;
+
 bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Writes the tree the way the library's serialiser does with its default
@@ -201,15 +205,37 @@ private:
 CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri)
     : m_strRootName(rootName), m_strUri(uri)
 {
-    CMlXMLTreeNode& document = m_nodes.emplace_back();
+    CMlXMLTreeNode& document = *NewNode();
     document.type = 9;
-    document.owner = this;
-    CMlXMLTreeNode& root = m_nodes.emplace_back();
+    CMlXMLTreeNode& root = *NewNode();
     root.type = 1;
-    root.owner = this;
     root.name = rootName;
     root.parent = &document;
     document.first = document.last = &root;
+}
+
+CMlXMLTreeNode* CMlXMLTree::NewNode()
+{
+    if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
+        const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
+        m_chunks.push_back(std::make_unique<CMlXMLTreeNode[]>(size));
+        m_lastChunkSize = size;
+        m_lastChunkUsed = 0;
+    }
+    CMlXMLTreeNode* node = &m_chunks.back()[m_lastChunkUsed++];
+    node->owner = this;
+    return node;
+}
+
+template <typename F>
+void CMlXMLTree::ForEachNode(F&& f)
+{
+    size_t size = kFirstChunk;
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        const size_t used = c + 1 == m_chunks.size() ? m_lastChunkUsed : size;
+        for (size_t i = 0; i < used; ++i) f(m_chunks[c][i]);
+        size = std::min<size_t>(size * 2, kLastChunk);
+    }
 }
 
 CMlXMLTree::~CMlXMLTree()
@@ -224,9 +250,8 @@ CMlXMLTree::~CMlXMLTree()
 
 CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text)
 {
-    CMlXMLTreeNode& node = m_nodes.emplace_back();
+    CMlXMLTreeNode& node = *NewNode();
     node.type = type;
-    node.owner = this;
     if (type == 3 || type == 8) node.value = std::move(text);
     else node.name = std::move(text);
     return &node;
@@ -286,10 +311,10 @@ DOMDocument* CMlXMLTree::Promote()
         const std::u16string name = qn::xml::toUtf16(m_strRootName);
         const std::u16string ns = qn::xml::toUtf16(m_strUri);
         doc = impl->createDocument(ns.empty() ? nullptr : ns.c_str(), name.c_str(), nullptr);
-        m_nodes[0].twin = doc;
-        m_nodes[1].twin = doc->getDocumentElement();
-        for (size_t i = 2; i < m_nodes.size(); ++i) {
-            CMlXMLTreeNode& n = m_nodes[i];
+        Document()->twin = doc;
+        Root()->twin = doc->getDocumentElement();
+        ForEachNode([&](CMlXMLTreeNode& n) {
+            if (n.twin) return;
             switch (n.type) {
             case 1: n.twin = doc->createElement(qn::xml::toUtf16(n.name).c_str()); break;
             case 3: n.twin = doc->createTextNode(qn::xml::toUtf16(n.value).c_str()); break;
@@ -297,17 +322,16 @@ DOMDocument* CMlXMLTree::Promote()
             case 8: n.twin = doc->createComment(qn::xml::toUtf16(n.value).c_str()); break;
             default: break;
             }
-        }
-        for (size_t i = 1; i < m_nodes.size(); ++i) {
-            CMlXMLTreeNode& n = m_nodes[i];
-            if (n.type != 1) continue;
+        });
+        ForEachNode([&](CMlXMLTreeNode& n) {
+            if (n.type != 1) return;
             auto* element = static_cast<DOMElement*>(n.twin);
             for (const auto& [key, value] : n.attributes)
                 element->setAttribute(qn::xml::toUtf16(key).c_str(), qn::xml::toUtf16(value).c_str());
             for (CMlXMLTreeNode* c = n.first; c; c = c->next) n.twin->appendChild(c->twin);
-        }
+        });
     } catch (...) {
-        for (CMlXMLTreeNode& n : m_nodes) n.twin = nullptr;
+        ForEachNode([](CMlXMLTreeNode& n) { n.twin = nullptr; });
         if (doc) {
             try {
                 doc->release();
@@ -324,7 +348,8 @@ CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const
 {
     out.clear();
     TreeWriter writer(out, pretty, !m_strUri.empty());
-    writer.Element(&m_nodes[1], 0, m_strUri);
+    out.reserve(4096);
+    writer.Element(&m_chunks[0][1], 0, m_strUri);
     if (writer.library) {
         out.clear();
         return WriteResult::Library;
@@ -351,15 +376,24 @@ bool CMlXMLTree::IsPlainName(std::string_view name)
 
 std::string CMlXMLTree::CleanText(std::string_view text)
 {
-    const size_t nul = text.find('\0');
+    std::string out;
+    AppendCleanText(out, text);
+    return out;
+}
+
+void CMlXMLTree::AppendCleanText(std::string& out, std::string_view text)
+{
+    // One pass for the usual case: ASCII without NUL.
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && static_cast<unsigned char>(text[i]) - 1u < 0x7Fu) ++i;
+    if (i == n) {
+        out.append(text);
+        return;
+    }
+    const size_t nul = text.find('\0', i);
     if (nul != std::string_view::npos) text = text.substr(0, nul);
-    bool ascii = true;
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return std::string(text);
-    const std::u16string units = qn::xml::toUtf16(text);
-    return qn::xml::toUtf8(units.data(), units.size());
+    const std::u16string units = qn::xml::toUtf16(text.substr(i));
+    out.append(text.substr(0, i));
+    out += qn::xml::toUtf8(units.data(), units.size());
 }

@@ -12,7 +12,7 @@
 // twin, so the library's own rules and errors apply unchanged.
 #include <xercesc/util/XercesDefs.hpp>
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,8 +47,8 @@ public:
     CMlXMLTree(const CMlXMLTree&) = delete;
     CMlXMLTree& operator=(const CMlXMLTree&) = delete;
 
-    CMlXMLTreeNode* Document() { return &m_nodes[0]; }
-    CMlXMLTreeNode* Root() { return &m_nodes[1]; }
+    CMlXMLTreeNode* Document() { return &m_chunks[0][0]; }
+    CMlXMLTreeNode* Root() { return &m_chunks[0][1]; }
 
     // A new node, not yet in the tree; `text` is its name or its value.
     CMlXMLTreeNode* Create(int type, std::string text);
@@ -83,9 +83,18 @@ public:
     // The text as the library keeps it: cut at the first NUL, and bytes that
     // are not UTF-8 replaced by U+FFFD.
     static std::string CleanText(std::string_view text);
+    // Appends CleanText(text) to `out`.
+    static void AppendCleanText(std::string& out, std::string_view text);
 
 private:
-    std::deque<CMlXMLTreeNode> m_nodes;  // every node ever made; addresses stay fixed
+    CMlXMLTreeNode* NewNode();
+    template <typename F>
+    void ForEachNode(F&& f);
+
+    // Every node ever made, in the order made, in blocks that never move.
+    std::vector<std::unique_ptr<CMlXMLTreeNode[]>> m_chunks;
+    size_t m_lastChunkSize = 0;
+    size_t m_lastChunkUsed = 0;
     std::string m_strRootName;
     std::string m_strUri;
     XERCES_CPP_NAMESPACE::DOMDocument* m_pDom = nullptr;

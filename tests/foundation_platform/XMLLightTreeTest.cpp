@@ -47,7 +47,14 @@ std::string dump(const CMlXMLNode& node, int depth = 0) {
     std::string text;
     for (int k = 0; k < 8 && !node.GetMultiByte(wide, code, text, position); ++k)
         out += "|" + std::to_string(code) + text;
+    out += "[" + node.GetNodeText() + "]";
     if (depth > 40) return out;
+    std::string walked, backwards;
+    for (CMlXMLNode c = node.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling()) walked += c.GetNodeName() + ",";
+    for (CMlXMLNode c = node.GetLastChild(); !c.IsNull(); c = c.GetPreviousSibling())
+        backwards = c.GetNodeName() + "," + backwards;
+    EXPECT_EQ(walked, backwards);
+    out += walked;
     CMlXMLNodeList list = node.GetNodeList();
     out += "(";
     for (int i = 0; i < list.GetLength(); ++i) out += dump(list.GetItem(i), depth + 1) + ",";
@@ -82,6 +89,12 @@ public:
         } else if (what < 55) {
             Make([&](CMlXMLDocument& d, const std::string& s) { return CMlXMLNode(d.CreateEntityReference(s)); },
                  m_random() % 2 ? "alpha"s : Name());
+        } else if (what < 58) {
+            const size_t e = Pick();
+            const std::string value = Text();
+            Compare([&](std::vector<CMlXMLNode>& nodes) {
+                return nodes[e].SetNodeValue(value) ? nodes[e] : CMlXMLNode();
+            }, false);
         } else if (what < 70) {
             const size_t e = m_wild ? Pick() : PickElement();
             const std::string name = Pick(m_wild && m_random() % 4 == 0 ? kOtherAttrNames : kAttrNames);
@@ -141,7 +154,7 @@ private:
     }
 
     template <typename F>
-    void Compare(F&& step) {
+    void Compare(F&& step, bool mustSucceed = true) {
         lastError().ResetError();
         const CMlXMLNode a = step(m_a);
         const Outcome ea = {a.IsNull(), lastError().m_iErrorCode, lastError().m_strErrorPlace};
