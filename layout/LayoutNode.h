@@ -44,6 +44,12 @@ inline bool isZeroWidthKind(const CEq* n) { return n && CEq::IsZeroWidthKind(n->
 // Slot i of a template, through its child index; null when missing.
 inline CEq* slot(CEq* t, unsigned i) { return t ? t->m_Array.At(i) : nullptr; }
 
+// The baseline of a template by its vertical alignment, once its frame is
+// fixed: 2, the baseline of the slot's bottom line; 1, on the middle of
+// `middle`, lowered by half the ascent less half the descent of the font of
+// `metrics`; any other, `natural`.
+int32_t alignedBaseline(const CEq* t, CEq* slotNode, const CEq* metrics, const HRect& middle, long natural);
+
 // ---- the glyph metrics of a node's font record ----
 int ci_ascent(const CEq* n);
 int ci_descent(const CEq* n);
