@@ -65,6 +65,8 @@ void ci_set_ascent(CEq* n, int a);
 void ci_store_font(CEq* n, const FontMetricsRec& f);
 void ci_store_glyph(CEq* n, const GlyphMetricsRec& g);
 GlyphMetricsRec ci_get(const CEq* n);
+// The glyph record of a character-information block.
+GlyphMetricsRec glyph_record(const HCharInfo& c);
 
 }  // namespace qnlayout
 
