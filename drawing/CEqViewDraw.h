@@ -10,6 +10,7 @@
 #include <string>
 
 #include "drawing/CEqDraw.h"
+#include "foundation/HOffScreen.h"
 #include "platform/graphics/GrafPort.h"
 #include "platform/graphics/Region.h"
 
@@ -126,8 +127,10 @@ public:
     // Guides of one node.
     // With masterOnly, only the master baseline and centre line (drawn over the content).
     void draw_bound(qn::graphics::PixelRect box, const HRect& inner, int baseline, CEq* node, bool masterOnly = false);
-    // The bold marker of the stretchy shapes: grey rounded rectangle under a bold shape.
-    void bold_marker(CEq* n, short face);
+    // The bold marker: a grey rounded rectangle under a bold shape or operator
+    // when the equation shows them, painted in the pen mode given (the
+    // stretchy shapes invert, the operators and integrals add).
+    void bold_marker(CEq* n, short face, int penMode = qn::graphics::kPatXor);
     // Line-width picture comment.
     void SetPenRatio(double ratio);
 
@@ -147,7 +150,11 @@ private:
     void drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool incremental);
     void copyToImage();
 
-    std::unique_ptr<qn::graphics::Surface> m_Working, m_Previous, m_Image;
+    // The working and the previous bitmap, and the image the window shows.
+    std::unique_ptr<HOffScreen> m_WorkingOff, m_PreviousOff;
+    qn::graphics::Surface* m_Working = nullptr;
+    qn::graphics::Surface* m_Previous = nullptr;
+    std::unique_ptr<qn::graphics::Surface> m_Image;
     qn::graphics::GrafPort m_WorkPort, m_ImagePort, m_NullPort;
     qn::graphics::GrafPort* m_Port;
     qn::graphics::GrafPort* m_Target = nullptr;
