@@ -272,19 +272,25 @@ int CEqn::eq_set_view_rate(short rate) {
 }
 
 float CEqn::eq_get_value(const HUnit& unit, float base) {
-  float v = qn_model::unit_value(unit);
+  const float v = qn_model::unit_value(unit);
+  float pts;
   switch (qn_model::unit_kind(unit)) {
-    case 1: return base * v / 100.0f;
-    case 2: return v;
-    case 3: return v * 0.708661f;
-    case 4: return v * 2.83465f;
-    case 5: return v * 72.0f;
-    case 6: return v * 12.0f;
+    case 1: pts = base * v / 100.0f; break;
+    case 2: pts = v; break;
+    case 3: pts = v * 0.708661f; break;
+    case 4: pts = v * 2.83465f; break;
+    case 5: pts = v * 72.0f; break;
+    case 6: pts = v * 12.0f; break;
     default: return 0.0f;
   }
+  // A document may hold any size or spacing; beyond this no equation is
+  // drawn, and the layout's pixel arithmetic stays far from overflowing.
+  return std::clamp(pts, -kMaxUnitPoints, kMaxUnitPoints);
 }
 
-float CEqn::eq_get_size_full() { return eq_get_value(m_EqDefineSizeTbl[0], 0.0f); }
+// The full size divides other sizes: a document's zero or negative one (a
+// percentage of nothing, say) is read as the smallest size, one point.
+float CEqn::eq_get_size_full() { return std::max(eq_get_value(m_EqDefineSizeTbl[0], 0.0f), 1.0f); }
 
 HUnit& CEqn::eq_get_size_unit(EQSIZE level) {
   if (level == 8) return m_EqDefineSizeTbl[3];
