@@ -2,6 +2,7 @@
 // grammar and the attribute list.
 #include "model/QnfReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -19,6 +20,21 @@ namespace {
 
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&'; }
+
+// Bytes at which the search for the end of a list or body must stop and look:
+// escapes, braces and the first bytes of two-byte characters.  The closing
+// character itself is checked apart.
+struct BodyStopTable {
+  bool stop[256] = {};
+  constexpr BodyStopTable() {
+    stop[static_cast<unsigned char>('\\')] = true;
+    stop[static_cast<unsigned char>('{')] = true;
+    stop[static_cast<unsigned char>('}')] = true;
+    for (int c = 128; c < 256; ++c) stop[c] = true;
+  }
+  constexpr bool operator[](unsigned char c) const { return stop[c]; }
+};
+constexpr BodyStopTable kBodyStop;
 
 // Reads an integer parameter within [lo, hi]; false when it is not given,
 // not a number or out of range.
@@ -92,18 +108,25 @@ bool Reader::get_command(std::string_view& name) {
 }
 
 bool Reader::find_close(size_t from, char close, size_t& at) {
+  const char* t = text.data();
+  const unsigned char closeByte = static_cast<unsigned char>(close);
   size_t i = from;
   int nest = 0;
   while (i < end) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 128 && i + 1 < end && (text[i + 1] == '\\' || text[i + 1] == '{' || text[i + 1] == '}')) {
-      unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    // Most bytes are plain text: pass over them in a tight loop.
+    if (!kBodyStop[c] && c != closeByte) {
+      ++i;
+      continue;
+    }
+    if (c >= 128 && i + 1 < end && (t[i + 1] == '\\' || t[i + 1] == '{' || t[i + 1] == '}')) {
+      unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(t[i + 2]) : 0;
       if (after >= 128 || after == 0 || after == ')') {
         i += 2;
         continue;
       }
     }
-    if (c == '\\' && i + 1 < end && is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+    if (c == '\\' && i + 1 < end && is_reserved(static_cast<unsigned char>(t[i + 1]))) {
       i += 2;
       continue;
     }
@@ -112,7 +135,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
     } else if (c == '}') {
       if (nest == 0 && close == '}') break;
       if (nest > 0) --nest;
-    } else if (c == static_cast<unsigned char>(close) && nest == 0) {
+    } else if (c == closeByte && nest == 0) {
       break;
     }
     ++i;
@@ -169,6 +192,28 @@ void Reader::split(std::string_view body, std::string& storage, std::vector<std:
   out.clear();
   storage.clear();
   if (body.empty()) return;
+  // A list without escapes is cut at its commas in place; only a list with a
+  // backslash is copied into the storage to drop its escapes.
+  {
+    const char* s = body.data();
+    const size_t n = body.size();
+    size_t start = 0;
+    size_t i = 0;
+    for (; i < n; ++i) {
+      char c = s[i];
+      if (c == ',') {
+        out.emplace_back(s + start, i - start);
+        start = i + 1;
+      } else if (c == '\\') {
+        break;
+      }
+    }
+    if (i == n) {
+      out.emplace_back(s + start, n - start);
+      return;
+    }
+    out.clear();
+  }
   // Cut positions are kept as offsets: the storage may move while it grows.
   size_t cutsInline[32];
   std::vector<size_t> cutsMore;
@@ -404,42 +449,68 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
     if (pos < end && text[pos - 1] == '\\') ++pos;
     return nullptr;
   }
-  if (name == "\\T") return eq_load_template(size);
-  if (name == "\\B") return eq_load_box(EQBOX_NORMAL, size);
-  if (name == "\\M") return eq_load_multibox(size);
-  if (name == "\\R") {
-    // A column stands only in a matrix body; anywhere else it is passed over.
-    skip_unsupport_command();
-    return nullptr;
-  }
-  if (name == "\\V") return eq_load_variable(size);
-  if (name == "\\L") return eq_load_largeop(size);
-  if (name == "\\VS") return eq_load_variable_symbol(size);
-  if (name == "\\I") return eq_load_integral(size);
-  if (name == "\\S") return eq_load_symbol(size);
-  if (name == "\\C") return eq_load_char(size);
-  if (name == "\\W") return eq_load_word(size);
-  if (name == "\\u") return eq_load_unicode(size);
-  if (name == "\\SP") return eq_load_space(size);
-  if (name == "\\A") return eq_load_accent_width_char(size);
-  if (name == "\\MS") return simple(EQ_MATHSTRUCT);
-  if (name == "\\MSA") return simple(EQ_MATHSTRUCT_ASCENT);
-  if (name == "\\MSD") return simple(EQ_MATHSTRUCT_DESCENT);
-  if (name == "\\MSH") return eq_load_mathstrut_h(size);
-  if (name == "\\VP") return eq_load_phantom(EQ_VPHANTOM, size);
-  if (name == "\\HP") return eq_load_phantom(EQ_HPHANTOM, size);
-  if (name == "\\HF") return simple(EQ_HFILL);
-  if (name == "\\&") {
-    CEq* n = simple(EQ_ALIGN);
-    n->m_SubType = 1;
-    return n;
-  }
-  if (name == "\\LS") {
-    // Line spacing outside a box body: read and dropped.
-    int which;
-    HUnit u;
-    eq_load_linespace(which, u);
-    return nullptr;
+  // Dispatch on the length and letters of the name (the names are short and
+  // fixed; no string comparisons in the common case).
+  const char c1 = name[1];
+  if (name.size() == 2) {
+    switch (c1) {
+      case 'T': return eq_load_template(size);
+      case 'B': return eq_load_box(EQBOX_NORMAL, size);
+      case 'M': return eq_load_multibox(size);
+      case 'R':
+        // A column stands only in a matrix body; anywhere else it is passed over.
+        skip_unsupport_command();
+        return nullptr;
+      case 'V': return eq_load_variable(size);
+      case 'L': return eq_load_largeop(size);
+      case 'I': return eq_load_integral(size);
+      case 'S': return eq_load_symbol(size);
+      case 'C': return eq_load_char(size);
+      case 'W': return eq_load_word(size);
+      case 'u': return eq_load_unicode(size);
+      case 'A': return eq_load_accent_width_char(size);
+      case '&': {
+        CEq* n = simple(EQ_ALIGN);
+        n->m_SubType = 1;
+        return n;
+      }
+      default: break;
+    }
+  } else if (name.size() == 3) {
+    const char c2 = name[2];
+    switch (c1) {
+      case 'V':
+        if (c2 == 'S') return eq_load_variable_symbol(size);
+        if (c2 == 'P') return eq_load_phantom(EQ_VPHANTOM, size);
+        break;
+      case 'S':
+        if (c2 == 'P') return eq_load_space(size);
+        break;
+      case 'M':
+        if (c2 == 'S') return simple(EQ_MATHSTRUCT);
+        break;
+      case 'H':
+        if (c2 == 'P') return eq_load_phantom(EQ_HPHANTOM, size);
+        if (c2 == 'F') return simple(EQ_HFILL);
+        break;
+      case 'L':
+        if (c2 == 'S') {
+          // Line spacing outside a box body: read and dropped.
+          int which;
+          HUnit u;
+          eq_load_linespace(which, u);
+          return nullptr;
+        }
+        break;
+      default: break;
+    }
+  } else if (name.size() == 4 && c1 == 'M' && name[2] == 'S') {
+    switch (name[3]) {
+      case 'A': return simple(EQ_MATHSTRUCT_ASCENT);
+      case 'D': return simple(EQ_MATHSTRUCT_DESCENT);
+      case 'H': return eq_load_mathstrut_h(size);
+      default: break;
+    }
   }
   skip_unsupport_command();
   return nullptr;
@@ -474,19 +545,19 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
       return;
     }
     size_t before = pos;
-    if (parent->m_Type == EQ_BOX && text[pos] == '\\') {
+    // A line spacing command (\\LS) at the cursor: the line spacing of the box.
+    if (parent->m_Type == EQ_BOX && text[pos] == '\\' && pos + 3 <= end && text[pos + 1] == 'L' &&
+        text[pos + 2] == 'S' && (pos + 3 == end || !is_name_char(text[pos + 3]))) {
       std::string_view name;
-      if (peek_command(name) && name == "\\LS") {
-        get_command(name);
-        int which;
-        HUnit u;
-        if (eq_load_linespace(which, u)) {
-          if (which == 1) parent->m_LineSpaceAbove = u;
-          if (which == 2) parent->m_LineSpaceBelow = u;
-        }
-        if (pos == before) ++pos;
-        continue;
+      get_command(name);
+      int which;
+      HUnit u;
+      if (eq_load_linespace(which, u)) {
+        if (which == 1) parent->m_LineSpaceAbove = u;
+        if (which == 2) parent->m_LineSpaceBelow = u;
       }
+      if (pos == before) ++pos;
+      continue;
     }
     CEq* obj = eq_load_objects(size);
     if (obj) {
@@ -556,8 +627,9 @@ CEq* Reader::eq_load_multibox(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x400082);
-  std::string storage;
-  std::vector<std::string_view> p;
+  // The list is read to its end before the body is: the shared lists serve.
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
   long long h = 3, v = 0;
   if (!is_blank(p[0]) && !param_int(p, 0, 0, 6, h)) return nullptr;
@@ -578,8 +650,9 @@ CEq* Reader::eq_load_rowbox(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  // The list is read to its end before the body is: the shared lists serve.
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
   long long v = 0, h = 1;
   if (!is_blank(p[0]) && !param_int(p, 0, 0, 255, v)) return nullptr;
@@ -603,8 +676,9 @@ CEq* Reader::eq_load_template(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x400082);
-  std::string storage;
-  std::vector<std::string_view> p;
+  // The list is read to its end before the body is: the shared lists serve.
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.empty()) return nullptr;
   long long kind;
   if (!param_int(p, 0, 0, EQTEMP_COUNT - 1, kind)) {
@@ -708,19 +782,16 @@ CEq* Reader::eq_load_integral(EQSIZE size) {
 // ---- character runs ----
 
 void Reader::apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyleItem, bool textStyle, bool resetStyleOnFont) {
-  std::string fontName;
-  bool fontFound = false;
+  const std::string* fontName = nullptr;
   if (a.bits & EQF_FONT) {
     auto it = ctx.fonts.find(a.font);
-    if (it != ctx.fonts.end()) {
-      fontName = it->second;
-      fontFound = true;
-    }
+    if (it != ctx.fonts.end()) fontName = &it->second;
   }
+  const bool fontFound = fontName != nullptr;
   for (CEq* n = first; n; n = n->m_Next) {
     apply_common(n, a, kExplicitBits);
     if (a.bits & EQF_RELATION) n->m_Relation = static_cast<uint16_t>(a.relation);
-    if (fontFound) qn_model::set_font_name(n->m_CharInfo, fontName);
+    if (fontFound) qn_model::set_font_name(n->m_CharInfo, *fontName);
     apply_font_items(n, a, 0xFF);
     if (hasStyleItem && (a.bits & EQF_STYLE))
       n->m_Style = a.style;
@@ -738,9 +809,13 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
   std::string& storage = scratchStorage_;
   std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
-  std::string style3 = pstr_get(ctx.loaded.style_tbl[3].m_FontName);
-  bool greekQuirk = (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) &&
-                    (style3.compare(0, 8, "QNa Gree") == 0 || style3.compare(0, 8, "TS Greek") == 0);
+  bool greekQuirk = false;
+  if (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) {
+    const uint8_t* cell = ctx.loaded.style_tbl[3].m_FontName;
+    std::string_view style3(reinterpret_cast<const char*>(cell + 1),
+                            std::min<size_t>(cell[0], sizeof ctx.loaded.style_tbl[3].m_FontName - 1));
+    greekQuirk = style3.substr(0, 8) == "QNa Gree" || style3.substr(0, 8) == "TS Greek";
+  }
   CEq* first = nullptr;
   CEq* last = nullptr;
   for (size_t i = 0; i < p.size(); ++i) {
