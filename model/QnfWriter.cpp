@@ -10,6 +10,7 @@
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
+#include "model/NodeFactory.h"
 #include "model/QnfForms.h"
 #include "model/QnfText.h"
 #include "model/TemplateBuilders.h"
@@ -97,17 +98,17 @@ class Out {
   Out(const Out&) = delete;
   Out& operator=(const Out&) = delete;
 
-  void need(size_t n) {
-    if (cap_ - len_ < n) grow(n);
+  [[gnu::always_inline]] void need(size_t n) {
+    if (__builtin_expect(cap_ - len_ < n, 0)) grow(n);
   }
-  Out& operator+=(char c) {
+  [[gnu::always_inline]] Out& operator+=(char c) {
     need(1);
     data_[len_++] = c;
     return *this;
   }
-  Out& operator+=(const char* text) { return put(text, std::strlen(text)); }
+  [[gnu::always_inline]] Out& operator+=(const char* text) { return put(text, std::strlen(text)); }
   Out& operator+=(std::string_view text) { return put(text.data(), text.size()); }
-  Out& put(const char* text, size_t n) {
+  [[gnu::always_inline]] Out& put(const char* text, size_t n) {
     need(n);
     std::memcpy(data_ + len_, text, n);
     len_ += n;
@@ -159,7 +160,7 @@ class Out {
   void take_scratch() { *this += std::string_view(scratch_); }
 
  private:
-  void grow(size_t n) {
+  [[gnu::noinline]] void grow(size_t n) {
     size_t want = std::max(cap_ * 2, len_ + n + 4096);
     s_.resize(want);
     data_ = s_.data();
@@ -179,6 +180,19 @@ inline void prefetch_node(const CEq* n) {
   __builtin_prefetch(&n->m_AccentInfo);
   __builtin_prefetch(&n->m_CharInfo.name);
   __builtin_prefetch(&n->m_CharInfo.size);
+}
+
+// The node pool lays a tree out in the order it was made, which is the order
+// the writer walks it: the nodes a few places further on in memory are the
+// ones written soon.  (Asking for memory that holds no node does no harm.)
+constexpr size_t kNodesAhead = 6;
+inline void prefetch_ahead(const CEq* n, size_t stride) {
+  const char* p = reinterpret_cast<const char*>(n) + kNodesAhead * stride;
+  const size_t accent = static_cast<size_t>(reinterpret_cast<const char*>(&n->m_AccentInfo) - reinterpret_cast<const char*>(n));
+  const size_t font = static_cast<size_t>(reinterpret_cast<const char*>(&n->m_CharInfo.name) - reinterpret_cast<const char*>(n));
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + accent);
+  __builtin_prefetch(p + font);
 }
 
 class Writer {
@@ -251,6 +265,7 @@ class Writer {
     // The walk is bound by memory latency: ask early for the nodes that come next.
     if (next) prefetch_node(next);
     if (n->m_Child) prefetch_node(n->m_Child);
+    prefetch_ahead(n, stride_);
     switch (n->m_Type) {
       case EQ_BOX: box(n); break;
       case EQ_MULTIBOX: multibox(n); break;
@@ -527,6 +542,7 @@ class Writer {
     bool firstChar = true;
     for (; q; q = q->m_Next) {
       if (q->m_Next) prefetch_node(q->m_Next);
+      prefetch_ahead(q, stride_);
       if (!firstChar) {
         if (q == stop) {
           o_ += ')';
@@ -578,6 +594,7 @@ class Writer {
 
  private:
   Out o_;
+  const size_t stride_ = eq_node_size();
   CEq* run_first_ = nullptr;
   CEq* run_stop_ = nullptr;
 };
