@@ -257,6 +257,32 @@ void Reader::split(std::string_view body, std::string& storage, std::vector<std:
 }
 
 bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& storage) {
+  if (failed || pos >= end || text[pos] != '(') return false;
+  // A list of plain text is cut at its commas in the pass that finds its end
+  // (as split would cut it); any other goes the long way.
+  params.clear();
+  storage.clear();
+  const char* t = text.data();
+  size_t i = pos + 1;
+  size_t start = i;
+  bool plain = true;
+  for (; i < end; ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c == ')') break;
+    if (c == ',') {
+      params.emplace_back(t + start, i - start);
+      start = i + 1;
+    } else if (kBodyStop[c]) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain && i < end) {
+    if (i > pos + 1) params.emplace_back(t + start, i - start);
+    pos = i + 1;
+    skip_ws();
+    return true;
+  }
   std::string_view body;
   if (!get_body('(', ')', body)) return false;
   split(body, storage, params);
@@ -275,37 +301,80 @@ void Reader::skip_unsupport_command() {
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
   a = EQATTRIB{};
-  std::string_view body;
-  if (!get_body('[', ']', body)) return false;
-  std::string& storage = attrStorage_;
-  std::vector<std::string_view>& p = attrParams_;
-  split(body, storage, p);
+  if (failed || pos >= end || text[pos] != '[') return false;
+  // The list has eleven items; any after them are not read.  A list of plain
+  // text (nearly all) is cut at its commas in the same pass that finds its
+  // end; one with escapes, braces or two-byte characters goes the long way.
+  constexpr size_t kItems = 11;
+  std::string_view items[kItems];
+  size_t count = 0;
+  {
+    const char* t = text.data();
+    size_t i = pos + 1;
+    size_t start = i;
+    bool plain = true;
+    for (; i < end; ++i) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      if (c == ']') break;
+      if (c == ',') {
+        if (count < kItems) items[count] = std::string_view(t + start, i - start);
+        ++count;
+        start = i + 1;
+      } else if (kBodyStop[c]) {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && i < end) {
+      // An empty list has no items.
+      if (i > pos + 1 || count > 0) {
+        if (count < kItems) items[count] = std::string_view(t + start, i - start);
+        ++count;
+      }
+      pos = i + 1;
+      skip_ws();
+    } else {
+      std::string_view body;
+      if (!get_body('[', ']', body)) return false;
+      split(body, attrStorage_, attrParams_);
+      count = attrParams_.size();
+      for (size_t k = 0; k < count && k < kItems; ++k) items[k] = attrParams_[k];
+    }
+  }
+  auto param_int = [&](size_t i, long long lo, long long hi, long long& out) {
+    if (i >= count || is_blank(items[i])) return false;
+    long long value;
+    if (!parse_long(items[i], value) || value < lo || value > hi) return false;
+    out = value;
+    return true;
+  };
+  std::string_view* p = items;
   long long v;
-  if (param_int(p, 0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
-  if (param_int(p, 1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
-  if ((mask & EQF_SIZE) && param_int(p, 2, 0, EQSIZE_COUNT - 1, v)) {
+  if (param_int(0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
+  if (param_int(1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
+  if ((mask & EQF_SIZE) && param_int(2, 0, EQSIZE_COUNT - 1, v)) {
     a.size = static_cast<uint32_t>(v);
     a.bits |= EQF_SIZE;
   }
-  if ((mask & EQF_STYLE) && param_int(p, 3, 0, EQSTYLE_COUNT - 1, v)) {
+  if ((mask & EQF_STYLE) && param_int(3, 0, EQSTYLE_COUNT - 1, v)) {
     a.style = static_cast<uint32_t>(v);
     a.bits |= EQF_STYLE;
   }
   // Spacing classes index the rows and columns of the gap table.
-  if ((mask & EQF_RELATION) && param_int(p, 4, 0, EQ_GAP_COLUMNS - 1, v)) {
+  if ((mask & EQF_RELATION) && param_int(4, 0, EQ_GAP_COLUMNS - 1, v)) {
     a.relation = static_cast<uint32_t>(v);
     a.bits |= EQF_RELATION;
   }
-  if ((mask & EQF_FONT) && param_int(p, 5, 0, INT32_MAX, v)) {
+  if ((mask & EQF_FONT) && param_int(5, 0, INT32_MAX, v)) {
     a.font = static_cast<uint32_t>(v);
     a.bits |= EQF_FONT;
   }
   double d;
-  if ((mask & EQF_POINT) && p.size() > 6 && !is_blank(p[6]) && parse_double(p[6], d) && d > -1e6 && d < 1e6) {
+  if ((mask & EQF_POINT) && count > 6 && !is_blank(p[6]) && parse_double(p[6], d) && d > -1e6 && d < 1e6) {
     a.points = d;
     a.bits |= EQF_POINT;
   }
-  if ((mask & EQF_FACE) && param_int(p, 7, 0, 255, v)) {
+  if ((mask & EQF_FACE) && param_int(7, 0, 255, v)) {
     uint8_t f = 0;
     if (v & 2) f |= 0x01;
     if (v & 4) f |= 0x02;
@@ -316,14 +385,14 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     a.face = f;
     a.bits |= EQF_FACE;
   }
-  if ((mask & EQF_COLOR) && param_int(p, 8, 0, UINT32_MAX, v)) {
+  if ((mask & EQF_COLOR) && param_int(8, 0, UINT32_MAX, v)) {
     a.color = static_cast<uint32_t>(v);
     int t = ctx.colors.getTransferedColorIndex(a.color);
     if (t >= 0) a.color = static_cast<uint32_t>(t);
     a.bits |= EQF_COLOR;
   }
   if ((mask & (EQF_MIN_ASCENT | EQF_MIN_DESCENT | EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) &&
-      param_int(p, 9, 0, 255, v)) {
+      param_int(9, 0, 255, v)) {
     switch (v & 3) {
       case 1: a.bits |= EQF_MIN_ASCENT; break;
       case 2: a.bits |= EQF_MIN_DESCENT; break;
@@ -334,7 +403,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
       case 8: a.bits |= EQF_UNDERLINE_FULL; break;
     }
   }
-  if ((mask & EQF_BKCOLOR) && param_int(p, 10, 0, UINT32_MAX, v) && v != 0) {
+  if ((mask & EQF_BKCOLOR) && param_int(10, 0, UINT32_MAX, v) && v != 0) {
     a.bkcolor = static_cast<uint32_t>(v);
     int t = ctx.colors.getTransferedColorIndex(a.bkcolor);
     if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
