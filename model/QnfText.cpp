@@ -86,32 +86,9 @@ std::string_view skip_blank(std::string_view t) {
 }
 }  // namespace
 
-bool parse_long(std::string_view text, long long& out) {
+bool parse_long_general(std::string_view text, long long& out) {
   std::string_view t = skip_blank(text);
   if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-  // Short numbers (all that the format writes) are read here; a number of
-  // more than 18 digits goes to from_chars, which checks the range.
-  {
-    const char* p = t.data();
-    const char* e = p + t.size();
-    bool negative = false;
-    if (p < e && *p == '-') {
-      negative = true;
-      ++p;
-    }
-    const char* digits = p;
-    unsigned long long u = 0;
-    while (p < e && p - digits < 18 && static_cast<unsigned char>(*p - '0') < 10) {
-      u = u * 10 + static_cast<unsigned>(*p - '0');
-      ++p;
-    }
-    if (p == digits) return false;
-    if (p == e || static_cast<unsigned char>(*p - '0') >= 10) {
-      long long v = static_cast<long long>(u);
-      out = negative ? -v : v;
-      return true;
-    }
-  }
   long long v = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (r.ec != std::errc() || r.ptr == t.data()) return false;
@@ -162,7 +139,5 @@ bool parse_double(std::string_view text, double& out) {
   out = v;
   return true;
 }
-
-bool is_blank(std::string_view text) { return skip_blank(text).empty(); }
 
 }  // namespace qnf
