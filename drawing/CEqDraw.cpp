@@ -14,7 +14,7 @@ CEqDraw::~CEqDraw() {
 
 namespace {
 #define QN_FREE_PAINTER(name) \
-    void __draw_variable_##name(CEqDraw* d, CEq* n) { d->eq_draw_variable_##name(n); }
+    [[maybe_unused]] void __draw_variable_##name(CEqDraw* d, CEq* n) { d->eq_draw_variable_##name(n); }
 QN_SHAPE_PAINTERS(QN_FREE_PAINTER)
 #undef QN_FREE_PAINTER
 void __draw_variable_box(CEqDraw* d, CEq* n) { d->eq_draw_variable_frame(n); }

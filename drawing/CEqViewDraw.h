@@ -10,6 +10,7 @@
 #include <string>
 
 #include "drawing/CEqDraw.h"
+#include "foundation/HOffScreen.h"
 #include "platform/graphics/GrafPort.h"
 #include "platform/graphics/Region.h"
 
@@ -147,7 +148,11 @@ private:
     void drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool incremental);
     void copyToImage();
 
-    std::unique_ptr<qn::graphics::Surface> m_Working, m_Previous, m_Image;
+    // The working and the previous bitmap, and the image the window shows.
+    std::unique_ptr<HOffScreen> m_WorkingOff, m_PreviousOff;
+    qn::graphics::Surface* m_Working = nullptr;
+    qn::graphics::Surface* m_Previous = nullptr;
+    std::unique_ptr<qn::graphics::Surface> m_Image;
     qn::graphics::GrafPort m_WorkPort, m_ImagePort, m_NullPort;
     qn::graphics::GrafPort* m_Port;
     qn::graphics::GrafPort* m_Target = nullptr;

@@ -69,26 +69,35 @@ bool CEqViewDraw::eq_make_offscreen_bitmap() {
     PixelRect b{0, 0, std::abs(m_Eqn->m_WorkRect.right - m_Eqn->m_WorkRect.left),
                 std::abs(m_Eqn->m_WorkRect.bottom - m_Eqn->m_WorkRect.top)};
     try {
-        auto w = Surface::create(b), p = Surface::create(b), img = Surface::create(b);
-        if (!w || !p || !img) throw std::bad_alloc();
-        for (Surface* s : {w.get(), p.get(), img.get()}) s->fill(b, toPixel(kWhite));
+        auto w = std::make_unique<HOffScreen>(), p = std::make_unique<HOffScreen>();
+        w->SetBound(0, 0, int16_t(b.right), int16_t(b.bottom));
+        p->SetBound(0, 0, int16_t(b.right), int16_t(b.bottom));
+        auto img = Surface::create(b);
+        if (!w->CreateOffScreen() || !p->CreateOffScreen() || !img) throw std::bad_alloc();
+        Surface* ws = w->GetSurface();
+        Surface* ps = p->GetSurface();
+        for (Surface* s : {ws, ps, img.get()}) s->fill(b, toPixel(kWhite));
         // Keep what the old bitmaps showed where the new ones overlap them.
-        if (m_Working) w->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
-        if (m_Previous) p->copyFrom(*m_Previous, m_Previous->bounds(), 0, 0);
+        if (m_Working) ws->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
+        if (m_Previous) ps->copyFrom(*m_Previous, m_Previous->bounds(), 0, 0);
         if (m_Image) img->copyFrom(*m_Image, m_Image->bounds(), 0, 0);
-        m_Working = std::move(w);
-        m_Previous = std::move(p);
+        m_WorkPort.attach(nullptr);
+        m_WorkingOff = std::move(w);
+        m_PreviousOff = std::move(p);
+        m_Working = ws;
+        m_Previous = ps;
         m_Image = std::move(img);
-        m_WorkPort.attach(m_Working.get());
+        m_WorkPort.attach(m_Working);
         m_ImagePort.attach(m_Image.get());
         m_DirectDraw = true;
         return true;
     } catch (...) {
-        m_Working.reset();
-        m_Previous.reset();
-        m_Image.reset();
         m_WorkPort.attach(nullptr);
         m_ImagePort.attach(nullptr);
+        m_WorkingOff.reset();
+        m_PreviousOff.reset();
+        m_Working = m_Previous = nullptr;
+        m_Image.reset();
         m_DirectDraw = false;
         return false;
     }

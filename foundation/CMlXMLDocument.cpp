@@ -1,6 +1,7 @@
 #include "foundation/CMlXMLDocument.h"
 
 #include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlXMLTree.h"
 #include "foundation/XMLLocalEntities.h"
 #include "foundation/XMLTranscode.h"
 
@@ -192,7 +193,18 @@ DOMImplementation* lsImplementation() {
     return DOMImplementationRegistry::getDOMImplementation(kLS);
 }
 
+// A namespace address the light form writes as it is: printable ASCII.
+bool plainUri(const std::string& uri) {
+    for (const char c : uri)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
 } // namespace
+
+DOMDocument* CMlXMLDocument::Dom() const { return m_pTree ? m_pTree->Dom() : m_pDocument; }
+
+bool CMlXMLDocument::Light() const { return m_pTree && !m_pTree->Promoted(); }
 
 CMlXMLDocument::CMlXMLDocument() {
     m_bInitialized = initialiseLibrary();
@@ -200,6 +212,7 @@ CMlXMLDocument::CMlXMLDocument() {
 }
 
 CMlXMLDocument::~CMlXMLDocument() {
+    m_pTree.reset();
     if (m_pDocument) {
         try {
             m_pDocument->release();
@@ -215,6 +228,20 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
         recordError("CMlXMLDocument::CreateByRoot");
         return false;
     }
+    if (CMlXMLTree::IsPlainName(root) && root.find(':') == std::string::npos && root != "xmlns" &&
+        plainUri(uri)) {
+        std::unique_ptr<CMlXMLTree> tree;
+        try {
+            tree = std::make_unique<CMlXMLTree>(root, uri);
+        } catch (...) {
+            recordError("CMlXMLDocument::CreateByRoot");
+            return false;
+        }
+        if (m_pDocument) m_pDocument->release();
+        m_pDocument = nullptr;
+        m_pTree = std::move(tree);
+        return true;
+    }
     try {
         DOMImplementation* impl = lsImplementation();
         if (!impl) {
@@ -226,6 +253,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
         DOMDocument* doc = impl->createDocument(ns.empty() ? nullptr : ns.c_str(), name.c_str(), nullptr);
         if (m_pDocument) m_pDocument->release();
         m_pDocument = doc;
+        m_pTree.reset();
         return true;
     } catch (...) {
         recordError("CMlXMLDocument::CreateByRoot");
@@ -297,6 +325,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     }
     if (m_pDocument) m_pDocument->release();
     m_pDocument = parsed;
+    m_pTree.reset();
     if (!m_pDocument || !m_pDocument->getDocumentElement()) {
         recordError("CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path.");
         return false;
@@ -311,6 +340,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
 }
 
 CMlXMLElement CMlXMLDocument::GetRootElement() {
+    if (m_pTree) return CMlXMLElement(m_pTree->Root());
     DOMElement* root = nullptr;
     try {
         if (m_pDocument) root = m_pDocument->getDocumentElement();
@@ -322,12 +352,18 @@ CMlXMLElement CMlXMLDocument::GetRootElement() {
 }
 
 CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
-    if (!m_pDocument) {
+    if (Light()) {
+        std::string clean = CMlXMLTree::CleanText(m_strPrefix.empty() ? name : m_strPrefix + name);
+        if (CMlXMLTree::IsPlainName(clean)) return CMlXMLElement(m_pTree->Create(1, std::move(clean)));
+        m_pTree->Promote();  // other names are for the library to judge
+    }
+    DOMDocument* document = Dom();
+    if (!document) {
         recordError("CMlXMLDocument::CreateElement");
         return CMlXMLElement();
     }
     try {
-        return CMlXMLElement(m_pDocument->createElement(qn::xml::toUtf16(m_strPrefix + name).c_str()));
+        return CMlXMLElement(document->createElement(qn::xml::toUtf16(m_strPrefix + name).c_str()));
     } catch (...) {
         recordError("CMlXMLDocument::CreateElement");
         return CMlXMLElement();
@@ -335,12 +371,14 @@ CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
 }
 
 CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
-    if (!m_pDocument) {
+    if (Light()) return CMlXMLText(m_pTree->Create(3, CMlXMLTree::CleanText(text)));
+    DOMDocument* document = Dom();
+    if (!document) {
         recordError("CMlXMLDocument::CreateTextNode");
         return CMlXMLText();
     }
     try {
-        return CMlXMLText(m_pDocument->createTextNode(qn::xml::toUtf16(text).c_str()));
+        return CMlXMLText(document->createTextNode(qn::xml::toUtf16(text).c_str()));
     } catch (...) {
         recordError("CMlXMLDocument::CreateTextNode");
         return CMlXMLText();
@@ -348,12 +386,18 @@ CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
 }
 
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {
-    if (!m_pDocument) {
+    if (Light()) {
+        std::string clean = CMlXMLTree::CleanText(name);
+        if (CMlXMLTree::IsPlainName(clean)) return CMlXMLEntityReference(m_pTree->Create(5, std::move(clean)));
+        m_pTree->Promote();
+    }
+    DOMDocument* document = Dom();
+    if (!document) {
         recordError("CMlXMLDocument::CreateEntityReference");
         return CMlXMLEntityReference();
     }
     try {
-        return CMlXMLEntityReference(m_pDocument->createEntityReference(qn::xml::toUtf16(name).c_str()));
+        return CMlXMLEntityReference(document->createEntityReference(qn::xml::toUtf16(name).c_str()));
     } catch (...) {
         recordError("CMlXMLDocument::CreateEntityReference");
         return CMlXMLEntityReference();
@@ -361,12 +405,14 @@ CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& n
 }
 
 CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) {
-    if (!m_pDocument) {
+    if (Light()) return CMlXMLComment(m_pTree->Create(8, CMlXMLTree::CleanText(text)));
+    DOMDocument* document = Dom();
+    if (!document) {
         recordError("CMlXMLDocument::CreateComment");
         return CMlXMLComment();
     }
     try {
-        return CMlXMLComment(m_pDocument->createComment(qn::xml::toUtf16(text).c_str()));
+        return CMlXMLComment(document->createComment(qn::xml::toUtf16(text).c_str()));
     } catch (...) {
         recordError("CMlXMLDocument::CreateComment");
         return CMlXMLComment();
@@ -374,12 +420,16 @@ CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) {
 }
 
 CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) {
-    if (!m_pDocument || node.IsNull()) {
+    // Imported nodes may carry what only the library writes exactly.
+    if (Light()) m_pTree->Promote();
+    DOMDocument* document = Dom();
+    DOMNode* source = node.IsNull() ? nullptr : node.GetNode();
+    if (!document || !source) {
         recordError("CMlXMLDocument::ImportNode");
         return CMlXMLNode();
     }
     try {
-        return CMlXMLNode(m_pDocument->importNode(node.GetNode(), deep));
+        return CMlXMLNode(document->importNode(source, deep));
     } catch (...) {
         recordError("CMlXMLDocument::ImportNode");
         return CMlXMLNode();
@@ -387,13 +437,28 @@ CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) {
 }
 
 std::string CMlXMLDocument::GetXML(int format) {
+    if (Light()) {
+        std::string text;
+        try {
+            switch (m_pTree->Write(format == 1, text)) {
+            case CMlXMLTree::WriteResult::Written: return text;
+            case CMlXMLTree::WriteResult::Refused: return {};
+            case CMlXMLTree::WriteResult::Library: break;
+            }
+        } catch (...) {
+            recordError("CMlXMLDocument::GetXML");
+            return {};
+        }
+        m_pTree->Promote();
+    }
+    DOMDocument* document = Dom();
     DOMImplementation* impl = nullptr;
     try {
         impl = lsImplementation();
     } catch (...) {
         impl = nullptr;
     }
-    if (!impl || !m_pDocument || !m_pDocument->getDocumentElement()) {
+    if (!impl || !document || !document->getDocumentElement()) {
         recordError("CMlXMLDocument::GetXML");
         return {};
     }
@@ -406,7 +471,7 @@ std::string CMlXMLDocument::GetXML(int format) {
             config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, pretty);
         if (config->canSetParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty))
             config->setParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty);
-        XMLCh* written = serializer->writeToString(m_pDocument->getDocumentElement());
+        XMLCh* written = serializer->writeToString(document->getDocumentElement());
         std::string text = written ? qn::xml::toUtf8(written) : std::string();
         XMLString::release(&written);
         serializer->release();

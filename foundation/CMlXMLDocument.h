@@ -10,11 +10,14 @@
 // size and element nesting are bounded.
 #include "foundation/CMlXMLNode.h"
 
+#include <memory>
 #include <string>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMDocument;
 XERCES_CPP_NAMESPACE_END
+
+class CMlXMLTree;
 
 class CMlXMLDocument {
 public:
@@ -29,7 +32,9 @@ public:
     CMlXMLDocument(const CMlXMLDocument&) = delete;
     CMlXMLDocument& operator=(const CMlXMLDocument&) = delete;
 
-    // A new document whose element has the qualified name `root` in the namespace `uri`.
+    // A new document whose element has the qualified name `root` in the
+    // namespace `uri`.  With a plain root name it is held in a light form of
+    // our own, made for building and writing quickly (see CMlXMLTree.h).
     bool CreateByRoot(const std::string& root, const std::string& uri);
     // Parses XML text; false (error 2) when it is not well-formed or has no element.
     bool CreateByXML(const std::string& text);
@@ -52,7 +57,13 @@ public:
     const std::string& GetPrefix() const { return m_strPrefix; }
 
 private:
-    XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr;
+    // The document in the library: parsed, made there, or moved there from the light form.
+    XERCES_CPP_NAMESPACE::DOMDocument* Dom() const;
+    // True while the document is in the light form.
+    bool Light() const;
+
+    XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr;  // when not light
+    std::unique_ptr<CMlXMLTree> m_pTree;
     std::string m_strPrefix;
     bool m_bInitialized = false;
 };

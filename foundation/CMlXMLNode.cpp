@@ -1,6 +1,7 @@
 #include "foundation/CMlXMLNode.h"
 
 #include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlXMLTree.h"
 #include "foundation/XMLTranscode.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -34,44 +35,19 @@ DOMNode* guarded(const char* place, F&& f) {
     return nullptr;
 }
 
-} // namespace
-
-CMlstring::CMlstring(const char16_t* units) {
-    if (units && units[0] != kInvisibleTimes) m_str = qn::xml::toUtf8(units);
+// A text of the light tree as CMlstring gives it: empty when it begins with
+// an invisible times (U+2062, E2 81 A2 in UTF-8).
+std::string lightValue(const std::string& text) {
+    if (text.compare(0, 3, "\xE2\x81\xA2") == 0) return {};
+    return text;
 }
 
-int CMlXMLNode::GetNodeType() const {
-    if (!m_pNode) return 0;
-    int t = int(m_pNode->getNodeType());
-    return (t >= 1 && t <= 12) ? t : 0;
+const std::string* lightValuePtr(const CMlXMLTreeNode* n) {
+    return (n->type == 3 || n->type == 8) ? &n->value : nullptr;
 }
 
-std::string CMlXMLNode::GetNodeName() const {
-    if (!m_pNode) return {};
-    std::string name = qn::xml::toUtf8(m_pNode->getNodeName());
-    if (m_iPrefixLength != 0 && name.compare(0, m_strPrefix.size(), m_strPrefix) == 0)
-        name.erase(0, m_strPrefix.size());
-    return name;
-}
-
-std::string CMlXMLNode::GetNodeValue() const {
-    if (!m_pNode) return {};
-    return CMlstring(m_pNode->getNodeValue()).Getstring();
-}
-
-bool CMlXMLNode::IsMultiByte() const {
-    if (!m_pNode) return false;
-    const XMLCh* v = m_pNode->getNodeValue();
-    if (!v) return false;
-    for (; *v; ++v)
-        if (*v > 126) return true;
-    return false;
-}
-
-bool CMlXMLNode::GetMultiByte(bool& wide, unsigned short& code, std::string& text, int& position) const {
-    const XMLCh* v = m_pNode ? m_pNode->getNodeValue() : nullptr;
-    if (!v || position < 0) return true;
-    XMLSize_t length = XMLString::stringLen(v);
+bool multiByteAt(const XMLCh* v, XMLSize_t length, bool& wide, unsigned short& code, std::string& text,
+                 int& position) {
     XMLSize_t i = XMLSize_t(position);
     while (i < length && v[i] < 33) ++i;
     if (i >= length) return true;
@@ -84,50 +60,234 @@ bool CMlXMLNode::GetMultiByte(bool& wide, unsigned short& code, std::string& tex
     return false;
 }
 
+} // namespace
+
+CMlstring::CMlstring(const char16_t* units) {
+    if (units && units[0] != kInvisibleTimes) m_str = qn::xml::toUtf8(units);
+}
+
+DOMNode* CMlXMLNode::Library() const {
+    if (m_pNode) return m_pNode;
+    return m_pTreeNode ? m_pTreeNode->twin : nullptr;
+}
+
+CMlXMLTreeNode* CMlXMLNode::Light() const {
+    return (m_pTreeNode && !m_pTreeNode->twin) ? m_pTreeNode : nullptr;
+}
+
+DOMNode* CMlXMLNode::GetNode() const {
+    if (DOMNode* n = Library()) return n;
+    if (!m_pTreeNode) return nullptr;
+    m_pTreeNode->owner->Promote();
+    return m_pTreeNode->twin;
+}
+
+int CMlXMLNode::GetNodeType() const {
+    if (const CMlXMLTreeNode* light = Light()) return light->type;
+    DOMNode* node = Library();
+    if (!node) return 0;
+    int t = int(node->getNodeType());
+    return (t >= 1 && t <= 12) ? t : 0;
+}
+
+std::string CMlXMLNode::GetNodeName() const {
+    std::string name;
+    if (const CMlXMLTreeNode* light = Light()) {
+        switch (light->type) {
+        case 3: name = "#text"; break;
+        case 8: name = "#comment"; break;
+        case 9: name = "#document"; break;
+        default: name = light->name; break;
+        }
+    } else if (DOMNode* node = Library()) {
+        name = qn::xml::toUtf8(node->getNodeName());
+    } else {
+        return {};
+    }
+    if (m_iPrefixLength != 0 && name.compare(0, m_strPrefix.size(), m_strPrefix) == 0)
+        name.erase(0, m_strPrefix.size());
+    return name;
+}
+
+std::string CMlXMLNode::GetNodeValue() const {
+    if (const CMlXMLTreeNode* light = Light()) {
+        const std::string* value = lightValuePtr(light);
+        return value ? lightValue(*value) : std::string();
+    }
+    DOMNode* node = Library();
+    if (!node) return {};
+    return CMlstring(node->getNodeValue()).Getstring();
+}
+
+bool CMlXMLNode::IsMultiByte() const {
+    if (const CMlXMLTreeNode* light = Light()) {
+        const std::string* value = lightValuePtr(light);
+        if (!value) return false;
+        for (const char c : *value)
+            if (static_cast<unsigned char>(c) > 126) return true;
+        return false;
+    }
+    DOMNode* node = Library();
+    if (!node) return false;
+    const XMLCh* v = node->getNodeValue();
+    if (!v) return false;
+    for (; *v; ++v)
+        if (*v > 126) return true;
+    return false;
+}
+
+bool CMlXMLNode::GetMultiByte(bool& wide, unsigned short& code, std::string& text, int& position) const {
+    if (position < 0) return true;
+    if (const CMlXMLTreeNode* light = Light()) {
+        const std::string* value = lightValuePtr(light);
+        if (!value) return true;
+        const std::u16string units = qn::xml::toUtf16(*value);
+        return multiByteAt(units.c_str(), units.size(), wide, code, text, position);
+    }
+    DOMNode* node = Library();
+    const XMLCh* v = node ? node->getNodeValue() : nullptr;
+    if (!v) return true;
+    return multiByteAt(v, XMLString::stringLen(v), wide, code, text, position);
+}
+
 bool CMlXMLNode::IsAttrValue(const std::string& name) const {
-    auto* e = asElement(m_pNode);
+    if (const CMlXMLTreeNode* light = Light())
+        return light->type == 1 && CMlXMLTree::FindAttribute(light, CMlXMLTree::CleanText(name)) != nullptr;
+    auto* e = asElement(Library());
     if (!e) return false;
     return e->hasAttribute(qn::xml::toUtf16(name).c_str());
 }
 
 std::string CMlXMLNode::GetAttrValue(const std::string& name) const {
-    auto* e = asElement(m_pNode);
+    if (const CMlXMLTreeNode* light = Light()) {
+        if (light->type != 1) return {};
+        const std::string* value = CMlXMLTree::FindAttribute(light, CMlXMLTree::CleanText(name));
+        return value ? lightValue(*value) : std::string();
+    }
+    auto* e = asElement(Library());
     if (!e) return {};
     return CMlstring(e->getAttribute(qn::xml::toUtf16(name).c_str())).Getstring();
 }
 
 unsigned short CMlXMLNode::GetAttrValueCode(const std::string& name) const {
-    auto* e = asElement(m_pNode);
+    if (const CMlXMLTreeNode* light = Light()) {
+        if (light->type != 1) return 0;
+        const std::string* value = CMlXMLTree::FindAttribute(light, CMlXMLTree::CleanText(name));
+        if (!value || value->empty()) return 0;
+        const std::u16string units = qn::xml::toUtf16(std::string_view(*value).substr(0, 4));
+        return units.empty() ? 0 : static_cast<unsigned short>(units[0]);
+    }
+    auto* e = asElement(Library());
     if (!e) return 0;
     const XMLCh* v = e->getAttribute(qn::xml::toUtf16(name).c_str());
     return v ? static_cast<unsigned short>(v[0]) : 0;
 }
 
 CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& node) {
-    if (!m_pNode || !node.m_pNode) {
+    if (IsNull() || node.IsNull()) {
         recordError("CMlXMLNode::AppendChild");
         return CMlXMLNode();
     }
-    return CMlXMLNode(guarded("CMlXMLNode::AppendChild", [&] { return m_pNode->appendChild(node.m_pNode); }));
+    CMlXMLTreeNode* parent = Light();
+    CMlXMLTreeNode* child = node.Light();
+    if (parent && child && parent->owner->Append(parent, child, false)) return CMlXMLNode(child);
+    DOMNode* p = GetNode();
+    DOMNode* c = node.GetNode();
+    // The library takes a node as its own child, making a loop that hangs
+    // every later walk up the tree: refused here.
+    if (!p || !c || p == c) {
+        recordError("CMlXMLNode::AppendChild");
+        return CMlXMLNode();
+    }
+    return CMlXMLNode(guarded("CMlXMLNode::AppendChild", [&] { return p->appendChild(c); }));
 }
 
 CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& node) {
-    if (!m_pNode || !node.m_pNode) {
+    if (IsNull() || node.IsNull()) {
+        recordError("CMlXMLNode::InsertFirst");
+        return CMlXMLNode();
+    }
+    CMlXMLTreeNode* parent = Light();
+    CMlXMLTreeNode* child = node.Light();
+    if (parent && child && parent->owner->Append(parent, child, true)) return CMlXMLNode(child);
+    DOMNode* p = GetNode();
+    DOMNode* c = node.GetNode();
+    // The library takes a node as its own child, making a loop that hangs
+    // every later walk up the tree: refused here.
+    if (!p || !c || p == c) {
         recordError("CMlXMLNode::InsertFirst");
         return CMlXMLNode();
     }
     return CMlXMLNode(guarded("CMlXMLNode::InsertFirst", [&] {
-        DOMNode* first = m_pNode->getFirstChild();
-        return first ? m_pNode->insertBefore(node.m_pNode, first) : m_pNode->appendChild(node.m_pNode);
+        DOMNode* first = p->getFirstChild();
+        return first ? p->insertBefore(c, first) : p->appendChild(c);
     }));
 }
 
 CMlXMLNode CMlXMLNode::GetParentNode() const {
-    return CMlXMLNode(m_pNode ? m_pNode->getParentNode() : nullptr);
+    if (CMlXMLTreeNode* light = Light()) return light->parent ? CMlXMLNode(light->parent) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getParentNode() : nullptr);
 }
 
 CMlXMLNodeList CMlXMLNode::GetNodeList() const {
-    return CMlXMLNodeList(m_pNode ? m_pNode->getChildNodes() : nullptr);
+    if (CMlXMLTreeNode* light = Light()) return CMlXMLNodeList(light);
+    DOMNode* node = Library();
+    return CMlXMLNodeList(node ? node->getChildNodes() : nullptr);
+}
+
+CMlXMLNode CMlXMLNode::GetFirstChild() const {
+    if (CMlXMLTreeNode* light = Light()) return light->first ? CMlXMLNode(light->first) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getFirstChild() : nullptr);
+}
+
+CMlXMLNode CMlXMLNode::GetLastChild() const {
+    if (CMlXMLTreeNode* light = Light()) return light->last ? CMlXMLNode(light->last) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getLastChild() : nullptr);
+}
+
+CMlXMLNode CMlXMLNode::GetNextSibling() const {
+    if (CMlXMLTreeNode* light = Light()) return light->next ? CMlXMLNode(light->next) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getNextSibling() : nullptr);
+}
+
+CMlXMLNode CMlXMLNode::GetPreviousSibling() const {
+    if (CMlXMLTreeNode* light = Light()) return light->prev ? CMlXMLNode(light->prev) : CMlXMLNode();
+    DOMNode* node = Library();
+    return CMlXMLNode(node ? node->getPreviousSibling() : nullptr);
+}
+
+std::string CMlXMLNode::GetNodeText() const {
+    if (const CMlXMLTreeNode* light = Light()) {
+        const std::string* value = lightValuePtr(light);
+        return value ? *value : std::string();
+    }
+    DOMNode* node = Library();
+    if (!node) return {};
+    const auto type = node->getNodeType();
+    if (type != DOMNode::TEXT_NODE && type != DOMNode::COMMENT_NODE && type != DOMNode::CDATA_SECTION_NODE)
+        return {};
+    return qn::xml::toUtf8(node->getNodeValue());
+}
+
+bool CMlXMLNode::SetNodeValue(const std::string& value) {
+    if (CMlXMLTreeNode* light = Light()) {
+        if (light->type != 3 && light->type != 8) return false;
+        light->value = CMlXMLTree::CleanText(value);
+        return true;
+    }
+    DOMNode* node = Library();
+    if (!node) return false;
+    const auto type = node->getNodeType();
+    if (type != DOMNode::TEXT_NODE && type != DOMNode::COMMENT_NODE && type != DOMNode::CDATA_SECTION_NODE)
+        return false;
+    return guarded("CMlXMLNode::SetNodeValue", [&] {
+               node->setNodeValue(qn::xml::toUtf16(value).c_str());
+               return node;
+           }) != nullptr;
 }
 
 void CMlXMLNode::SetPrefix(const std::string& prefix) {
@@ -136,7 +296,19 @@ void CMlXMLNode::SetPrefix(const std::string& prefix) {
 }
 
 bool CMlXMLElement::SetAttribute(const std::string& name, const std::string& value) {
-    auto* e = asElement(m_pNode);
+    if (CMlXMLTreeNode* light = Light()) {
+        if (light->type != 1) {
+            recordError("CMlXMLElement::SetAttribute");
+            return false;
+        }
+        std::string clean = CMlXMLTree::CleanText(name);
+        if (CMlXMLTree::IsPlainName(clean)) {
+            CMlXMLTree::SetAttribute(light, std::move(clean), CMlXMLTree::CleanText(value));
+            return true;
+        }
+        // Other names are for the library to judge.
+    }
+    auto* e = asElement(GetNode());
     if (!e) {
         recordError("CMlXMLElement::SetAttribute");
         return false;
@@ -147,9 +319,24 @@ bool CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
            }) != nullptr;
 }
 
-int CMlXMLNodeList::GetLength() const { return m_pList ? int(m_pList->getLength()) : 0; }
+DOMNodeList* CMlXMLNodeList::List() const {
+    if (m_pList) return m_pList;
+    return (m_pParent && m_pParent->twin) ? m_pParent->twin->getChildNodes() : nullptr;
+}
+
+int CMlXMLNodeList::GetLength() const {
+    if (DOMNodeList* list = List()) return int(list->getLength());
+    if (!m_pParent) return 0;
+    int n = 0;
+    for (const CMlXMLTreeNode* c = m_pParent->first; c; c = c->next) ++n;
+    return n;
+}
 
 CMlXMLNode CMlXMLNodeList::GetItem(int index) const {
-    if (!m_pList || index < 0) return CMlXMLNode();
-    return CMlXMLNode(m_pList->item(XMLSize_t(index)));
+    if (index < 0) return CMlXMLNode();
+    if (DOMNodeList* list = List()) return CMlXMLNode(list->item(XMLSize_t(index)));
+    if (!m_pParent) return CMlXMLNode();
+    CMlXMLTreeNode* c = m_pParent->first;
+    for (int i = 0; c && i < index; ++i) c = c->next;
+    return c ? CMlXMLNode(c) : CMlXMLNode();
 }

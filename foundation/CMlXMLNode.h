@@ -14,17 +14,22 @@ class DOMNodeList;
 XERCES_CPP_NAMESPACE_END
 
 class CMlXMLNodeList;
+struct CMlXMLTreeNode;
 
 class CMlXMLNode {
 public:
     CMlXMLNode() = default;
     explicit CMlXMLNode(XERCES_CPP_NAMESPACE::DOMNode* node) : m_pNode(node) {}
+    // A node of a document built for writing (see CMlXMLTree.h).
+    explicit CMlXMLNode(CMlXMLTreeNode* node) : m_pTreeNode(node) {}
     virtual ~CMlXMLNode() = default;
     CMlXMLNode(const CMlXMLNode&) = default;
     CMlXMLNode& operator=(const CMlXMLNode&) = default;
 
-    XERCES_CPP_NAMESPACE::DOMNode* GetNode() const { return m_pNode; }
-    bool IsNull() const { return m_pNode == nullptr; }
+    // The node in the XML library.  A document built for writing moves into
+    // the library on this call (slower to build on and to write from then on).
+    XERCES_CPP_NAMESPACE::DOMNode* GetNode() const;
+    bool IsNull() const { return m_pNode == nullptr && m_pTreeNode == nullptr; }
 
     // 1 element, 3 text, 5 entity reference, 8 comment, ... (1 to 12); 0 for no node.
     int GetNodeType() const;
@@ -52,6 +57,18 @@ public:
     CMlXMLNode InsertFirst(const CMlXMLNode& node);
     CMlXMLNode GetParentNode() const;
     CMlXMLNodeList GetNodeList() const;
+    // Walking the tree without a list; no node past either end.
+    CMlXMLNode GetFirstChild() const;
+    CMlXMLNode GetLastChild() const;
+    CMlXMLNode GetNextSibling() const;
+    CMlXMLNode GetPreviousSibling() const;
+
+    // The value of a text or comment as it is held (a leading invisible
+    // times kept); empty for other nodes.
+    std::string GetNodeText() const;
+    // Replaces the value of a text or comment; false for other nodes (and
+    // error 2 when the library refuses).
+    bool SetNodeValue(const std::string& value);
 
     // The prefix (with its ":") that GetNodeName removes, for every wrapper.
     static void SetPrefix(const std::string& prefix);
@@ -59,7 +76,13 @@ public:
     static int m_iPrefixLength;
 
 protected:
+    // The library's node, when the document lives there (or has moved there).
+    XERCES_CPP_NAMESPACE::DOMNode* Library() const;
+    // The light node, while its document is still light.
+    CMlXMLTreeNode* Light() const;
+
     XERCES_CPP_NAMESPACE::DOMNode* m_pNode = nullptr;
+    CMlXMLTreeNode* m_pTreeNode = nullptr;
 };
 
 class CMlXMLElement : public CMlXMLNode {
@@ -106,6 +129,8 @@ class CMlXMLNodeList {
 public:
     CMlXMLNodeList() = default;
     explicit CMlXMLNodeList(XERCES_CPP_NAMESPACE::DOMNodeList* list) : m_pList(list) {}
+    // The children of a node of a document built for writing.
+    explicit CMlXMLNodeList(CMlXMLTreeNode* parent) : m_pParent(parent) {}
     virtual ~CMlXMLNodeList() = default;
     CMlXMLNodeList(const CMlXMLNodeList&) = default;
     CMlXMLNodeList& operator=(const CMlXMLNodeList&) = default;
@@ -114,7 +139,10 @@ public:
     CMlXMLNode GetItem(int index) const;  // no node past either end
 
 private:
+    XERCES_CPP_NAMESPACE::DOMNodeList* List() const;
+
     XERCES_CPP_NAMESPACE::DOMNodeList* m_pList = nullptr;
+    CMlXMLTreeNode* m_pParent = nullptr;
 };
 
 // A text taken from the XML library's characters (UTF-8; an invisible times

@@ -81,6 +81,11 @@ std::optional<std::vector<unsigned char>> zipToBytes(const unsigned char* data, 
 // Removes the resource (type, id) of the current resource file, if any.
 void removeResourceIfAny(uint32_t type, int16_t id);
 
+// Stores `stream` as the resource (type, id), compressed first when asked, as
+// replaceResource does.  False when zip fails or the resource is not written.
+bool storeStream(uint32_t type, int16_t id, const unsigned char* name,
+                 std::vector<unsigned char> stream, bool compressed);
+
 // Compares the first n bytes of two elements as zero-terminated text, bytes
 // taken as unsigned values: -1, 0 or 1.
 signed char compareElementText(const unsigned char* a, const unsigned char* b, std::size_t n);
@@ -241,12 +246,8 @@ public:
             qn::removeResourceIfAny(uint32_t(type), int16_t(id));
             return 0;
         }
-        std::vector<unsigned char> stream = MakeStream(uint32_t(type), int16_t(id));
-        std::optional<std::vector<unsigned char>> packed =
-            qn::zipToBytes(stream.data(), stream.size());
-        if (!packed)
-            return 0;
-        if (!qn::replaceResource(uint32_t(type), int16_t(id), name, std::move(*packed)))
+        if (!qn::storeStream(uint32_t(type), int16_t(id), name,
+                             MakeStream(uint32_t(type), int16_t(id)), true))
             return 0;
         Read(type, id);
         return 1;
@@ -458,6 +459,20 @@ public:
     Handle GetDataHandle() const { return m_Data; }
 
 protected:
+    // Replaces the contents by the n elements at items, which the array takes
+    // over as they are, in a new block of whole steps of five.
+    void AdoptElements(const T* items, uint32_t n)
+    {
+        const uint32_t capacity = 5 * ((n + 5) / 5);
+        Handle block = new_handle_clear(long(capacity) * long(sizeof(T)));
+        if (n != 0)
+            std::memcpy(*block, items, std::size_t(n) * sizeof(T));
+        Destroy();
+        m_Data = block;
+        m_Capacity = capacity;
+        m_Count = n;
+    }
+
     // Room for n more elements: creates the block or grows it by whole steps.
     bool MakeRoom(unsigned int n)
     {

@@ -96,6 +96,18 @@ void removeResourceIfAny(uint32_t type, int16_t id)
         qn::res::RemoveResource(type, id);
 }
 
+bool storeStream(uint32_t type, int16_t id, const unsigned char* name,
+                 std::vector<unsigned char> stream, bool compressed)
+{
+    if (compressed) {
+        std::optional<std::vector<unsigned char>> packed = zipToBytes(stream.data(), stream.size());
+        if (!packed)
+            return false;
+        stream = std::move(*packed);
+    }
+    return replaceResource(type, id, name, std::move(stream));
+}
+
 signed char compareElementText(const unsigned char* a, const unsigned char* b, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {

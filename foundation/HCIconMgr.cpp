@@ -37,11 +37,12 @@ void HCIconMgr::SetIconLoader(IconLoader loader) { iconLoader() = std::move(load
 
 HCIconMgr::~HCIconMgr()
 {
+    // Here, while FreeElement is still the icon list's own.
     Destroy_Content();
     HArray<char**>::Destroy();
 }
 
-void HCIconMgr::FreeIcon(Handle record)
+void HCIconMgr::FreeElement(Handle record)
 {
     if (record == nullptr)
         return;
@@ -57,29 +58,6 @@ void HCIconMgr::FreeIcon(Handle record)
         m_ColorTables.erase(it);
     }
     dispose_handle(record);
-}
-
-unsigned char HCIconMgr::Destroy_Content()
-{
-    if (m_Data == nullptr)
-        return 1;
-    Handle* items = reinterpret_cast<Handle*>(*m_Data);
-    for (uint32_t i = 0; i < m_Count; ++i) {
-        FreeIcon(items[i]);
-        items[i] = nullptr;
-    }
-    return 1;
-}
-
-unsigned char HCIconMgr::Delete_Content(unsigned int index, unsigned int n)
-{
-    for (unsigned int i = 0; i < n; ++i) {
-        char** h = nullptr;
-        if (!Get(long(index) + i, &h))
-            break;
-        FreeIcon(h);
-    }
-    return 1;
 }
 
 bool HCIconMgr::AppendIcon(Handle record, Handle pixelData, Handle colorTable)
@@ -219,8 +197,5 @@ unsigned char HCIconMgr::Write(unsigned long type, short id, unsigned char* name
     std::vector<unsigned char> stream;
     if (!MakeIconStream(stream))
         return 0;
-    std::optional<std::vector<unsigned char>> packed = qn::zipToBytes(stream.data(), stream.size());
-    if (!packed)
-        return 0;
-    return qn::replaceResource(uint32_t(type), int16_t(id), name, std::move(*packed)) ? 1 : 0;
+    return qn::storeStream(uint32_t(type), int16_t(id), name, std::move(stream), true) ? 1 : 0;
 }

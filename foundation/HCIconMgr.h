@@ -32,8 +32,6 @@ public:
     HCIconMgr() = default;
     ~HCIconMgr() override;
 
-    unsigned char Destroy_Content() override;
-    unsigned char Delete_Content(unsigned int index, unsigned int n) override;
 
     // Holds the colour icons firstID + i, i < n, that the loader finds.
     // Returns n; 0 when n is 0.
@@ -59,8 +57,11 @@ public:
     bool MakeIconStream(std::vector<unsigned char>& out);
     unsigned int ReadIconStream(const unsigned char* stream, std::size_t size);
 
+protected:
+    // Frees the record, its pixel data and its colour table.
+    void FreeElement(Handle record) override;
+
 private:
-    void FreeIcon(Handle record);
 
     std::map<Handle, Handle> m_ColorTables;
 };

@@ -26,7 +26,7 @@ unsigned char HHandleMgr::Destroy_Content()
         return 1;
     Handle* items = reinterpret_cast<Handle*>(*m_Data);
     for (uint32_t i = 0; i < m_Count; ++i) {
-        dispose_handle(items[i]);
+        FreeElement(items[i]);
         items[i] = nullptr;
     }
     return 1;
@@ -38,10 +38,12 @@ unsigned char HHandleMgr::Delete_Content(unsigned int index, unsigned int n)
         char** h = nullptr;
         if (!Get(long(index) + i, &h))
             break;
-        dispose_handle(h);
+        FreeElement(h);
     }
     return 1;
 }
+
+void HHandleMgr::FreeElement(Handle h) { dispose_handle(h); }
 
 unsigned int HHandleMgr::ReadListStream(uint32_t type, int16_t id, const unsigned char* stream,
                                         std::size_t size)
@@ -71,15 +73,8 @@ unsigned int HHandleMgr::ReadListStream(uint32_t type, int16_t id, const unsigne
         pos += len;
     }
     // The new element block is ready before the old contents go.
-    const uint32_t capacity = 5 * ((n + 5) / 5);
-    Handle block = new_handle_clear(long(capacity) * long(sizeof(Handle)));
-    if (n != 0)
-        std::memcpy(*block, pending.blocks.data(), std::size_t(n) * sizeof(Handle));
+    AdoptElements(pending.blocks.data(), n);
     pending.blocks.clear();
-    Destroy();
-    m_Data = block;
-    m_Capacity = capacity;
-    m_Count = n;
     return m_Count;
 }
 
@@ -156,14 +151,7 @@ unsigned char HHandleMgr::WriteStream(unsigned long type, short id, const unsign
     std::vector<unsigned char> stream;
     if (!MakeListStream(uint32_t(type), int16_t(id), stream))
         return 0;
-    if (compressed) {
-        std::optional<std::vector<unsigned char>> packed =
-            qn::zipToBytes(stream.data(), stream.size());
-        if (!packed)
-            return 0;
-        stream = std::move(*packed);
-    }
-    return qn::replaceResource(uint32_t(type), int16_t(id), name, std::move(stream)) ? 1 : 0;
+    return qn::storeStream(uint32_t(type), int16_t(id), name, std::move(stream), compressed) ? 1 : 0;
 }
 
 unsigned char HHandleMgr::Write(unsigned long type, short id, const unsigned char* name)

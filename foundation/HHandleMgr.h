@@ -39,6 +39,11 @@ public:
     unsigned int ReadListStream(uint32_t type, int16_t id, const unsigned char* stream,
                                 std::size_t size);
 
+protected:
+    // Frees what one element owns (its block); Destroy_Content and
+    // Delete_Content call it for every element they remove.
+    virtual void FreeElement(Handle h);
+
 private:
     unsigned char WriteStream(unsigned long type, short id, const unsigned char* name,
                               bool compressed);

@@ -67,15 +67,13 @@ unsigned int HStrMgr::ReadListStream(const unsigned char* stream, std::size_t si
         pending.push_back(std::move(s));
         pos += stored;
     }
-    const uint32_t capacity = 5 * ((n + 5) / 5);
-    Handle block = new_handle_clear(long(capacity) * long(sizeof(HString*)));
-    HString** items = reinterpret_cast<HString**>(*block);
-    for (uint32_t i = 0; i < n; ++i)
-        items[i] = pending[i].release();
-    Destroy();
-    m_Data = block;
-    m_Capacity = capacity;
-    m_Count = n;
+    std::vector<HString*> items;
+    items.reserve(n);
+    for (const auto& s : pending)
+        items.push_back(s.get());
+    AdoptElements(items.data(), n);
+    for (auto& s : pending)
+        s.release();
     return m_Count;
 }
 
@@ -115,8 +113,5 @@ unsigned char HStrMgr::Write(unsigned long type, short id, unsigned char* name)
     std::vector<unsigned char> stream;
     if (!MakeListStream(stream))
         return 0;
-    std::optional<std::vector<unsigned char>> packed = qn::zipToBytes(stream.data(), stream.size());
-    if (!packed)
-        return 0;
-    return qn::replaceResource(uint32_t(type), int16_t(id), name, std::move(*packed)) ? 1 : 0;
+    return qn::storeStream(uint32_t(type), int16_t(id), name, std::move(stream), true) ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include "layout/LayoutNode.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
+#include "model/SpaceWidths.h"
 
 using namespace qnlayout;
 
@@ -225,15 +226,12 @@ struct EmKey {
         return std::tie(source, font, size) < std::tie(o.source, o.font, o.size);
     }
 };
-struct EmVal {
-    float em, en, space;
-};
 }  // namespace
 
 float CEqLayout::space_width(int kind, float size) {
     const float r = view_rate();
-    auto ems = [&]() -> EmVal {
-        static std::map<EmKey, EmVal> cache;
+    auto ems = [&]() -> qn_model::SpaceEms {
+        static std::map<EmKey, qn_model::SpaceEms> cache;
         int isz = static_cast<int>(size);
         EmKey key{&metrics(), font_slot_name(1), isz};
         auto it = cache.find(key);
@@ -242,53 +240,13 @@ float CEqLayout::space_width(int kind, float size) {
         GlyphMetricsRec M = metrics().charInfo(key.font, 0, fs, 'M');
         GlyphMetricsRec N = metrics().charInfo(key.font, 0, fs, 'n');
         GlyphMetricsRec S = metrics().charInfo(key.font, 0, fs, ' ');
-        EmVal v{static_cast<float>(std::abs(M.right - M.left)), static_cast<float>(std::abs(N.right - N.left)),
+        qn_model::SpaceEms v{static_cast<float>(std::abs(M.right - M.left)), static_cast<float>(std::abs(N.right - N.left)),
                 static_cast<float>(S.width)};
         if (cache.size() > 4096) cache.clear();
         cache.emplace(key, v);
         return v;
     };
-    switch (kind) {
-    case 1: return std::max(r / 100.0f, 1.0f);
-    case 2: return ems().em / 6;
-    case 3: return ems().em / 3;
-    case 4: return ems().em / 2;
-    case 5: return ems().space;
-    case 6: return ems().em;
-    case 7: return ems().em / 8;
-    case 8: return ems().em / 4;
-    case 25: return ems().em / 16;
-    case 9: return size / 8;
-    case 10: return size / 6;
-    case 11: return size / 4;
-    case 12: return size / 3;
-    case 13: return size / 2;
-    case 14: return size;
-    case 26: return size / 16;
-    case 15: return std::max(2 * r / 100.0f, 2.0f);
-    case 16: return std::max(3 * r / 100.0f, 3.0f);
-    case 17: return std::max(4 * r / 100.0f, 4.0f);
-    case 18: return r * 0.708661f / 100;
-    case 19: return r * 1.417322f / 100;
-    case 20: return r * 2.125983f / 100;
-    case 21: return r * 2.834644f / 100;
-    case 22: return r * 3.543305f / 100;
-    case 23: return std::max(0.5f * r / 100, 1.0f);
-    case 24: return r * 0.3543305f / 100;
-    case 28: return ems().en;
-    case 29: return ems().en / 2;
-    case 30: return -0.5f * r / 100;
-    case 31: return -r / 100;
-    case 32: return -1.5f * r / 100;
-    case 33: return -2 * r / 100;
-    case 34: return -3 * r / 100;
-    case 35: return -4 * r / 100;
-    case 36: return -0.3543305f * r / 100;
-    case 37: return -0.708661f * r / 100;
-    case 38: return -1.0629915f * r / 100;
-    case 39: return -1.417322f * r / 100;
-    default: return 0.0f;
-    }
+    return qn_model::space_width_of_kind(kind, size, r, ems);
 }
 
 double CEqLayout::minus_axis(float viewSize) {

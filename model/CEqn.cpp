@@ -1,6 +1,7 @@
 // The equation object: construction, contents, view rate and lengths,
 // rectangles and the find functions.
 #include "model/CEqn.h"
+#include "model/SpaceWidths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,7 +300,6 @@ HUnit& CEqn::eq_get_size_unit(EQSIZE level) {
 }
 
 float CEqn::eq_get_space_width(char kind, float size) {
-  const float r = m_ViewRate;
   auto measure = [&](int code, bool advance) -> float {
     qn_model::GlyphMetrics g;
     if (hooks().measureGlyph) {
@@ -314,47 +314,9 @@ float CEqn::eq_get_space_width(char kind, float size) {
     }
     return advance ? g.advance : static_cast<float>(static_cast<int>(std::fabs(g.inkRight - g.inkLeft)));
   };
-  switch (static_cast<signed char>(kind)) {
-    case 1: return std::max(r / 100.0f, 1.0f);
-    case 2: return measure('M', false) / 6;
-    case 3: return measure('M', false) / 3;
-    case 4: return measure('M', false) / 2;
-    case 6: return measure('M', false);
-    case 7: return measure('M', false) / 8;
-    case 8: return measure('M', false) / 4;
-    case 25: return measure('M', false) / 16;
-    case 5: return measure(' ', true);
-    case 9: return size / 8;
-    case 10: return size / 6;
-    case 11: return size / 4;
-    case 12: return size / 3;
-    case 13: return size / 2;
-    case 14: return size;
-    case 26: return size / 16;
-    case 15: return std::max(2 * r / 100.0f, 2.0f);
-    case 16: return std::max(3 * r / 100.0f, 3.0f);
-    case 17: return std::max(4 * r / 100.0f, 4.0f);
-    case 18: return r * 0.708661f / 100;
-    case 19: return r * 1.417322f / 100;
-    case 20: return r * 2.125983f / 100;
-    case 21: return r * 2.834644f / 100;
-    case 22: return r * 3.543305f / 100;
-    case 23: return std::max(0.5f * r / 100.0f, 1.0f);
-    case 24: return r * 0.3543305f / 100;
-    case 28: return measure('n', false);
-    case 29: return measure('n', false) / 2;
-    case 30: return -0.5f * r / 100;
-    case 31: return -r / 100;
-    case 32: return -1.5f * r / 100;
-    case 33: return -2 * r / 100;
-    case 34: return -3 * r / 100;
-    case 35: return -4 * r / 100;
-    case 36: return -0.3543305f * r / 100;
-    case 37: return -0.708661f * r / 100;
-    case 38: return -1.0629915f * r / 100;
-    case 39: return -1.417322f * r / 100;
-    default: return 0.0f;
-  }
+  return qn_model::space_width_of_kind(static_cast<signed char>(kind), size, m_ViewRate, [&] {
+    return qn_model::SpaceEms{measure('M', false), measure('n', false), measure(' ', true)};
+  });
 }
 
 namespace {

@@ -163,8 +163,9 @@ class CEqn {
   // ---- one-time preparation and contents ----
   static int Only_One_Initilize();
   int eq_initial_array(CEq* node);
-  int eq_reset_all_array(CEq* node);
-  int eq_reset_array(CEq* node);
+  // Child indexes depend on the tree alone, so these need no equation.
+  static int eq_reset_all_array(CEq* node);
+  static int eq_reset_array(CEq* node);
 
   // ---- view rate and lengths ----
   int eq_set_view_rate(short rate);

@@ -295,6 +295,17 @@ CEq* eq_set_append(CEq* node, CEq* list) {
   return last;
 }
 
+CEq* eq_append_child(CEq* parent, CEq* list) {
+  if (!parent || !list) return parent;
+  if (!parent->m_Child) return eq_set_leaf(parent, list);
+  CEq* last = last_of(parent->m_Child);
+  CEq* first = first_of(list);
+  last->m_Next = first;
+  first->m_Prev = last;
+  set_parents(first, parent);
+  return parent;
+}
+
 CEq* eq_set_insert_next(CEq* node, CEq* list) {
   if (!node || !list) return node;
   CEq* first = first_of(list);

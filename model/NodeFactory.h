@@ -24,6 +24,10 @@ bool eq_get_accent_idx(ACCENT accent, unsigned& row);
 // ---- linking ----
 CEq* eq_set_leaf(CEq* parent, CEq* list);
 CEq* eq_set_append(CEq* node, CEq* list);
+// Links the list (from its first node) after the parent's last child, or makes
+// it the parent's children when it has none; every member gets the parent as
+// its parent. Child indexes are not touched. Returns the parent.
+CEq* eq_append_child(CEq* parent, CEq* list);
 CEq* eq_set_insert_next(CEq* node, CEq* list);
 CEq* eq_set_insert_prev(CEq* node, CEq* list);
 CEq* eq_set_box(CEq* box, CEq* src);

@@ -1,5 +1,7 @@
 #include "MathMLConvert/core/CMlTemplate.h"
 
+#include <cctype>
+
 CMlTemplate::~CMlTemplate()
 {
     // Children go front to back, each subtree depth first.  Every element
@@ -79,11 +81,39 @@ void CMlTemplate::SetMathMLScriptFontSize(int& iLevel, double dSize1, const std:
         child->SetMathMLScriptFontSize(iLevel, dSize1, strUnit1, dSize2, strUnit2);
 }
 
+namespace {
+
+// True when `text` ends in a control word such as "\\sin": a backslash that is
+// not itself escaped, followed by letters only.
+bool EndsWithControlWord(const std::string& text)
+{
+    size_t i = text.size();
+    while (i > 0 && std::isalpha(static_cast<unsigned char>(text[i - 1])))
+        --i;
+    if (i == text.size() || i == 0 || text[i - 1] != '\\')
+        return false;
+    size_t slashes = 0;
+    while (i > 0 && text[i - 1] == '\\') {
+        ++slashes;
+        --i;
+    }
+    return slashes % 2 == 1;
+}
+
+} // namespace
+
 std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const
 {
     std::string out;
-    for (const CMlBase* child : m_vecChildren)
-        out += child->GenerateLatex(param);
+    for (const CMlBase* child : m_vecChildren) {
+        std::string piece = child->GenerateLatex(param);
+        // A control word swallows the letters that follow it ("\\sin" then "x"
+        // would read as "\\sinx"): keep them apart.
+        if (!piece.empty() && std::isalpha(static_cast<unsigned char>(piece.front()))
+            && EndsWithControlWord(out))
+            out += ' ';
+        out += piece;
+    }
     return out;
 }
 

@@ -10,22 +10,8 @@
 
 namespace {
 
-void append(CEq* parent, CEq* child) {
-    child->m_Parent = parent;
-    child->m_Next = nullptr;
-    CEq* last = parent->m_Child;
-    if (!last) {
-        parent->m_Child = child;
-        child->m_Prev = nullptr;
-    } else {
-        while (last->m_Next) last = last->m_Next;
-        last->m_Next = child;
-        child->m_Prev = last;
-    }
-}
-
 void text(CEq* box, const char* s) {
-    for (; *s; ++s) append(box, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*s)));
+    for (; *s; ++s) eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*s)));
 }
 
 void collect_empty_boxes(CEq* n, std::vector<CEq*>& out) {
@@ -51,13 +37,13 @@ CEqn* make_equation(int rate) {
         CEq* f = eq_make_vertical_fraction(23);
         text(f->m_Child, "ab");
         text(f->m_Child->m_Next, "c");
-        append(cell, f);
+        eq_append_child(cell, f);
         text(cell, "+x");
         CEq* r = eq_make_sqrt();
         text(r->m_Child, "y");
-        append(cell, r);
+        eq_append_child(cell, r);
     }
-    append(e->m_Root, m);
+    eq_append_child(e->m_Root, m);
     e->eq_reset_all_array(e->m_Root);
     e->m_ViewRate = e->m_DrawnViewRate = int16_t(rate);
     CEqLayout(*e).eq_calc_all(e->m_Root);
@@ -90,7 +76,7 @@ void incremental_after_typing(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         CEq* c = eq_create_node_char(EQCHAR_ENGLISH, 'z');
-        append(e->m_Root, c);
+        eq_append_child(e->m_Root, c);
         e->eq_reset_array(e->m_Root);
         CEqLayout lay(*e);
         lay.set_recalc_flag(c);

@@ -11,15 +11,7 @@
 namespace {
 
 void append(CEq* parent, CEq* child) {
-    child->m_Parent = parent;
-    CEq* last = parent->m_Child;
-    if (!last) {
-        parent->m_Child = child;
-    } else {
-        while (last->m_Next) last = last->m_Next;
-        last->m_Next = child;
-        child->m_Prev = last;
-    }
+    eq_append_child(parent, child);
     parent->m_Array.Add(child);
 }
 

@@ -255,3 +255,25 @@ TEST_F(RecordingView, ZeroSizesAndAbsurdCountsAreGuarded) {
     view.eq_draw_object(shape(83, {0, 0, 100, 20}));
     take();
 }
+
+TEST_F(RecordingView, ThinShaftsCarryTheirWidthInPictures) {
+    // At 100 % the factory arrow's shaft is less than a pixel thick.
+    view.eq_draw_object(shape(EQV_RIGHTARROW, {0, 0, 200, 20}));
+    auto pic = take();
+    auto ratios = pic->comments(182);
+    ASSERT_EQ(ratios.size(), 2u);
+    int first = (ratios[0]->data[2] << 8) | ratios[0]->data[3];
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 100);
+    EXPECT_EQ(ratios[1]->data, (std::vector<uint8_t>{0, 100, 0, 100}));  // back to a whole pen
+    auto lines = pic->find(PicOp::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->penSize, (PixPoint{1, 1}));
+    // At 800 % it is thick: a pen as high as the shaft, and no comment.
+    eqn->m_ViewRate = 800;
+    view.eq_draw_object(shape(EQV_RIGHTARROW, {0, 0, 400, 80}));
+    auto thick = take();
+    EXPECT_TRUE(thick->comments(182).empty());
+    ASSERT_EQ(thick->find(PicOp::Line).size(), 1u);
+    EXPECT_GT(thick->find(PicOp::Line)[0]->penSize.y, 1);
+}

@@ -24,17 +24,7 @@ CEq* sym(const char* name) {
 }
 
 void append(CEq* parent, CEq* child) {
-    child->m_Parent = parent;
-    child->m_Next = nullptr;
-    CEq* last = parent->m_Child;
-    if (!last) {
-        parent->m_Child = child;
-        child->m_Prev = nullptr;
-    } else {
-        while (last->m_Next) last = last->m_Next;
-        last->m_Next = child;
-        child->m_Prev = last;
-    }
+    eq_append_child(parent, child);
     parent->m_Array.Add(child);
 }
 
@@ -44,15 +34,8 @@ void appendText(CEq* b, const char* text) {
 
 void reindex(CEq* n) {
     if (!n) return;
-    n->m_Array.Clear();
-    n->m_AlignArray.Clear();
-    n->m_TabArray.Clear();
-    for (CEq* c = n->m_Child; c; c = c->m_Next) {
-        n->m_Array.Add(c);
-        if (c->m_Type == EQ_ALIGN) n->m_AlignArray.Add(c);
-        if (c->m_Type == EQ_TAB) n->m_TabArray.Add(c);
-        reindex(c);
-    }
+    CEqn::eq_reset_array(n);
+    for (CEq* c = n->m_Child; c; c = c->m_Next) reindex(c);
     if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom) reindex(n->m_Phantom);
 }
 

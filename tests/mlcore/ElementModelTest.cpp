@@ -229,4 +229,29 @@ TEST(MlElementModel, CommentWritesALatexCommentLine)
     EXPECT_EQ(CMlComment("x").GenerateQnf({}), "");
 }
 
+TEST(MlElementModel, LatexOfChildrenKeepsControlWordsApartFromLetters)
+{
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* latex;
+    };
+    const Case cases[] = {
+        {"\\sin", "x", "\\sin x"},        // a control word would swallow the letter
+        {"\\alpha", "\\beta", "\\alpha\\beta"},
+        {"\\sin", "2", "\\sin2"},         // digits end a control word already
+        {"a\\\\", "x", "a\\\\x"},        // an escaped backslash is no control word
+        {"\\\\\\cos", "y", "\\\\\\cos y"},
+        {"\\{", "x", "\\{x"},            // control symbols take no letters
+        {"x", "y", "xy"},
+    };
+    st_export_param_ltx p{};
+    for (const Case& c : cases) {
+        CMlTemplate t;
+        t.AddChild(new FakeLeaf(ML_TYPE_CHARACTER, c.left));
+        t.AddChild(new FakeLeaf(ML_TYPE_CHARACTER, c.right));
+        EXPECT_EQ(t.GenerateLatex(p), c.latex) << c.left << " + " << c.right;
+    }
+}
+
 } // namespace

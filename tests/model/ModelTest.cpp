@@ -140,6 +140,40 @@ TEST(NodeFactory, DeleteKeepsChildrenLinked) {
   EXPECT_EQ(eq_live_node_count(), before);
 }
 
+TEST(NodeFactory, AppendChildLinksAtTheEndOfTheParent) {
+  long before = eq_live_node_count();
+  CEq* box = eq_create_node_box(0);
+  CEq* other = eq_create_node_box(0);
+  CEq* a = eq_create_node_char(0, 'a');
+  EXPECT_EQ(eq_append_child(box, a), box);  // an empty box: a becomes its child
+  EXPECT_EQ(box->m_Child, a);
+  EXPECT_EQ(a->m_Parent, box);
+  EXPECT_EQ(a->m_Prev, nullptr);
+
+  // A chain given by its second node goes in whole, after a, under box, even
+  // where it had another parent before.
+  CEq* b = eq_create_node_char(0, 'b');
+  CEq* c = eq_create_node_char(0, 'c');
+  eq_set_leaf(other, b);
+  eq_set_append(b, c);
+  other->m_Child = nullptr;
+  EXPECT_EQ(eq_append_child(box, c), box);
+  EXPECT_EQ(a->m_Next, b);
+  EXPECT_EQ(b->m_Prev, a);
+  EXPECT_EQ(b->m_Next, c);
+  EXPECT_EQ(c->m_Next, nullptr);
+  EXPECT_EQ(b->m_Parent, box);
+  EXPECT_EQ(c->m_Parent, box);
+  EXPECT_EQ(box->m_Array.Count(), 0u);  // the index is the caller's to rebuild
+
+  EXPECT_EQ(eq_append_child(box, nullptr), box);
+  EXPECT_EQ(eq_append_child(nullptr, other), nullptr);
+  EXPECT_EQ(other->m_Parent, nullptr);
+  eq_dispose_all(box);
+  eq_dispose_all(other);
+  EXPECT_EQ(eq_live_node_count(), before);
+}
+
 TEST(TemplateBuilders, ShapesOfTemplates) {
   EXPECT_EQ(eq_make_left_right(0, 0), nullptr);
   CEq* f = eq_make_left_right(0, 4);

@@ -55,11 +55,6 @@ CEq* chars(const char* text) {
   return first;
 }
 
-void append(CEq* box, CEq* list) {
-  if (!box->m_Child) eq_set_leaf(box, list);
-  else eq_set_append(box->m_Child, list);
-}
-
 CEq* box_of(CEq* list) {
   CEq* b = eq_create_node_box(0);
   if (list) eq_set_leaf(b, list);
@@ -102,7 +97,7 @@ TEST_F(Qnf, WorkedExampleIsWrittenByteForByte) {
   b->m_Color = 2;
   CEq* eq = eq_create_node_char(EQCHAR_SYMBOL, CEqn::eq_symbol_row(187));
   CEq* e_acute = eq_create_node_char(EQCHAR_ENGLISH, 0x8E);
-  for (CEq* n : {a, plus, b, eq, e_acute}) append(root, n);
+  for (CEq* n : {a, plus, b, eq, e_acute}) eq_append_child(root, n);
   e.SetContent(root, 0);
   CEqn::gUseQNFannoCompact = true;
   EXPECT_EQ(e.eq_save_all_text(), cr(kWorkedExample));
@@ -147,7 +142,7 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
 
   // Characters: runs, explicit attributes, accents, two-byte and symbols.
   CEq* text = chars("ab=+,(x)\\{}[]");
-  append(root, text);
+  eq_append_child(root, text);
   CEq* styled = chars("cd");
   styled->m_Flags |= EQF_STYLE | EQF_SIZE | EQF_FACE | EQF_POINT | EQF_FONT | EQF_RELATION;
   styled->m_Style = 5;
@@ -160,39 +155,39 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
   styled->m_NudgeY = 64;
   styled->m_Color = 128;
   styled->m_BkColor = 2;
-  append(root, styled);
+  eq_append_child(root, styled);
   CEq* hi = eq_create_node_char(EQCHAR_ENGLISH, 0xC8);
-  append(root, hi);
+  eq_append_child(root, hi);
   CEq* accented = chars("y");
   eq_make_upper_accent(accented, 3)->m_Color = 128;
   eq_make_left_accent(accented, 5);
   eq_make_through_accent(accented, 0);
-  append(root, accented);
-  append(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A5C));
-  append(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A41));
+  eq_append_child(root, accented);
+  eq_append_child(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A5C));
+  eq_append_child(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A41));
   for (int row : {0, 63, 288, 609})
-    append(root, eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row)));
+    eq_append_child(root, eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row)));
 
   // Leaves without templates.
   for (CEq* n : {eq_make_align(), eq_make_mathstruct(), eq_make_mathstruct_ascent(),
                  eq_make_mathstruct_descent(), eq_make_mathstruct_horizontal(5), eq_make_space(3),
                  eq_create_node_space(27, 140), eq_create_node_space(35, 0)})
-    append(root, n);
+    eq_append_child(root, n);
   CEq* tab = eq_create_node();
   tab->m_Type = EQ_TAB;
-  append(root, tab);
+  eq_append_child(root, tab);
   CEq* fill = eq_create_node();
   fill->m_Type = EQ_HFILL;
-  append(root, fill);
+  eq_append_child(root, fill);
   CEq* mark1 = eq_make_align();
   mark1->m_SubType = 1;
-  append(root, mark1);
+  eq_append_child(root, mark1);
   for (EQTYPE k : {EQ_VPHANTOM, EQ_HPHANTOM}) {
     CEq* ph = eq_create_node();
     ph->m_Type = k;
     ph->m_Phantom = box_of(chars("ph"));
     ph->m_Phantom->m_Parent = ph;
-    append(root, ph);
+    eq_append_child(root, ph);
   }
 
   // Every shape on its own, with colours and nudges.
@@ -203,7 +198,7 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
     if (s % 3 == 0) v->m_Color = 2;
     if (s % 5 == 0) v->m_BkColor = 128;
     if (s % 7 == 0) v->m_NudgeX = static_cast<int32_t>(s);
-    append(root, v);
+    eq_append_child(root, v);
   }
 
   // Every template kind through its builder, with modes and colours.
@@ -244,8 +239,8 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
       t->m_TempAlign = k == 16 ? 5 : (k == 17 ? 255 : 2);
       t->m_TempParam = 40;
     }
-    if (t->m_Child && t->m_Child->m_Type == EQ_BOX) append(t->m_Child, chars("s"));
-    append(root, t);
+    if (t->m_Child && t->m_Child->m_Type == EQ_BOX) eq_append_child(t->m_Child, chars("s"));
+    eq_append_child(root, t);
   }
   // Matrix lines of several shapes and colours, equal widths and option.
   MATRIX_INFO* mi = ts[47]->GetMatrixInfo();
@@ -275,7 +270,7 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
   CEq* holder = eq_make_slot_full();
   eq_delete_all(holder->m_Child);
   eq_set_leaf(holder, mb);
-  append(root, holder);
+  eq_append_child(root, holder);
 
   e.SetContent(root, 0);
   e.m_SumSymbolIdx = 5;
@@ -418,7 +413,7 @@ TEST_F(Qnf, VersionIsWrittenEvenWithTheOptionKeyDown) {
 
 TEST_F(Qnf, UserDefinedSpaceKeepsItsAmount) {
   CEqn e;
-  append(e.m_Root, eq_create_node_space(27, 250));
+  eq_append_child(e.m_Root, eq_create_node_space(27, 250));
   std::string t = e.eq_save_all_text();
   EXPECT_NE(t.find("\\SP(27,250)"), std::string::npos);
   CEq* root = e.eq_load(t, 0);
@@ -455,8 +450,8 @@ TEST_F(Qnf, ColoursAreWrittenAsTheNodeHasThem) {
   x->m_BkColor = 2;  // a background alone
   CEq* b = box_of(chars("y"));
   b->m_Color = 2;    // a box colour without a background
-  append(e.m_Root, x);
-  append(e.m_Root, b);
+  eq_append_child(e.m_Root, x);
+  eq_append_child(e.m_Root, b);
   std::string t = e.eq_save_all_text();
   CEq* root = e.eq_load(t, 0);
   ASSERT_NE(root, nullptr);
@@ -472,8 +467,8 @@ TEST_F(Qnf, RunsSplitWhereExplicitFontsDiffer) {
   for (CEq* n : {a, b}) n->m_Flags |= EQF_FONT;
   qn_model::set_font_name(a->m_CharInfo, "Times");
   qn_model::set_font_name(b->m_CharInfo, "Symbol");
-  append(e.m_Root, a);
-  append(e.m_Root, b);
+  eq_append_child(e.m_Root, a);
+  eq_append_child(e.m_Root, b);
   std::string t = e.eq_save_all_text();
   // Numbered in the order met, listed by name.
   EXPECT_NE(t.find("\\FONT(1,Symbol)\r\\FONT(0,Times)\r"), std::string::npos);

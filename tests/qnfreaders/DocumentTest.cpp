@@ -154,6 +154,24 @@ TEST(QnfDocument, MalformedDocumentsFail)
     EXPECT_EQ(r.place, "CMlPreference::GetFontSize");
 }
 
+TEST(QnfDocument, CompactKeywords)
+{
+    std::string doc = Doc("\\B{\\C(x)}");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\\STYLE(", "\\st("},
+                                   {"\\SIZE(", "\\sz("}}) {
+        for (size_t at; (at = doc.find(from)) != std::string::npos;)
+            doc.replace(at, from.size(), to);
+    }
+    st_export_param compact = MathMLParam();
+    compact.bCompact = 1;
+    CMlQnf reader(compact, "", "", "");
+    ASSERT_TRUE(ReadWith(reader, doc).ok);
+    EXPECT_EQ(reader.GetStyleAttribute(2).m_iFace, 4);
+    st_export_param full = MathMLParam();
+    CMlQnf other(full, "", "", "");
+    EXPECT_EQ(ReadWith(other, doc).place, "CMlPreference::GetFontSize");
+}
+
 TEST(QnfDocument, LineBreaksNulAndRereading)
 {
     const st_export_param mp = MathMLParam();

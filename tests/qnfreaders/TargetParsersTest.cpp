@@ -134,10 +134,9 @@ TEST(QnfTargetParsers, AmsLatexParsesInKatex)
         inputs.push_back(content);
     }
     ASSERT_GE(formulas.size(), 80u);
-    // Faults of the element writers, not of the reader: a function name run
-    // straight into the next letter ("\\sinx").  Listed so that the rest is
-    // still checked; a case that starts to parse must leave the list.
-    const std::vector<std::string> knownWriterFaults = {"\\B{\\C(sin)\\C(x)}"};
+    // Faults of the element writers that KaTeX still refuses, listed so that
+    // the rest is still checked; a case that starts to parse must leave the list.
+    const std::vector<std::string> knownWriterFaults = {};
     std::string output;
     ASSERT_TRUE(RunNode(std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js", katex, formulas, output))
         << output;

@@ -12,34 +12,6 @@ namespace qnrender {
 
 namespace {
 
-void append(CEq* parent, CEq* child) {
-    child->m_Parent = parent;
-    child->m_Next = nullptr;
-    CEq* last = parent->m_Child;
-    if (!last) {
-        parent->m_Child = child;
-        child->m_Prev = nullptr;
-    } else {
-        while (last->m_Next) last = last->m_Next;
-        last->m_Next = child;
-        child->m_Prev = last;
-    }
-}
-
-void reindex(CEq* n) {
-    if (!n) return;
-    n->m_Array.Clear();
-    n->m_AlignArray.Clear();
-    n->m_TabArray.Clear();
-    for (CEq* c = n->m_Child; c; c = c->m_Next) {
-        n->m_Array.Add(c);
-        if (c->m_Type == EQ_ALIGN) n->m_AlignArray.Add(c);
-        if (c->m_Type == EQ_TAB) n->m_TabArray.Add(c);
-        reindex(c);
-    }
-    if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom) reindex(n->m_Phantom);
-}
-
 void collect_empty_boxes(CEq* n, std::vector<CEq*>& out) {
     if (!n) return;
     if (n->m_Type == EQ_BOX && !n->m_Child) out.push_back(n);
@@ -54,16 +26,15 @@ std::string as_qnf(CEq* t, const char* fill = "xyzw") {
     collect_empty_boxes(t, slots);
     int i = 0;
     for (CEq* s : slots) {
-        append(s, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(fill[i % 4])));
+        eq_append_child(s, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(fill[i % 4])));
         ++i;
     }
     CEqn e;
     CEq* root = eq_create_node_box(0);
-    append(root, eq_create_node_char(EQCHAR_ENGLISH, 'a'));
-    append(root, t);
-    append(root, eq_create_node_char(EQCHAR_ENGLISH, 'b'));
-    reindex(root);
-    e.SetContent(root, 0);
+    eq_append_child(root, eq_create_node_char(EQCHAR_ENGLISH, 'a'));
+    eq_append_child(root, t);
+    eq_append_child(root, eq_create_node_char(EQCHAR_ENGLISH, 'b'));
+    e.SetContent(root, 0);  // rebuilds the child indexes
     return e.eq_save_all_text();
 }
 

@@ -1,0 +1,395 @@
+#include "foundation/CMlXMLTree.h"
+
+#include "foundation/XMLTranscode.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <algorithm>
+
+using namespace XERCES_CPP_NAMESPACE;
+
+namespace {
+
+bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Writes the tree the way the library's serialiser does with its default
+// settings (namespace fix-up, the first level set apart by blank lines when
+// pretty-printing), for the nodes a light tree holds.
+class TreeWriter {
+public:
+    TreeWriter(std::string& out, bool pretty, bool defaultNamespace)
+        : m_out(out), m_pretty(pretty), m_defaultNamespace(defaultNamespace)
+    {
+    }
+
+    bool refused = false;  // a character XML does not allow
+    bool library = false;  // a layout only the library reproduces
+
+    void Element(const CMlXMLTreeNode* node, int level, const std::string& uri)
+    {
+        if (level == 1) NewLine();
+        NewLine();
+        Indent(level);
+        const int nodeLine = m_line;
+        m_out += '<';
+        m_out += node->name;
+        if (level == 0) {
+            if (!uri.empty()) {
+                m_out += " xmlns=\"";
+                Escaped(uri, true);
+                m_out += '"';
+            }
+        } else if (m_defaultNamespace) {
+            // Elements without a namespace below one in the default namespace.
+            m_out += " xmlns=\"\"";
+        }
+        for (const auto& [name, value] : node->attributes) {
+            m_out += ' ';
+            m_out += name;
+            m_out += "=\"";
+            Escaped(value, true);
+            m_out += '"';
+        }
+        if (!node->first) {
+            m_out += "/>";
+            return;
+        }
+        m_out += '>';
+        for (const CMlXMLTreeNode* child = node->first; child && !refused && !library; child = child->next)
+            Node(child, level + 1);
+        if (nodeLine != m_line) {
+            NewLine();
+            if (level == 0) NewLine();
+            Indent(level);
+        }
+        m_out += "</";
+        m_out += node->name;
+        m_out += '>';
+    }
+
+private:
+    void Node(const CMlXMLTreeNode* node, int level)
+    {
+        switch (node->type) {
+        case 1:
+            Element(node, level, std::string());
+            break;
+        case 3:
+            if (m_pretty && IsWhiteSpaceWithLineEnd(node->value)) {
+                library = true;
+                return;
+            }
+            Escaped(node->value, false);
+            break;
+        case 5:
+            m_out += '&';
+            m_out += node->name;
+            m_out += ';';
+            break;
+        case 8: {
+            if (!Valid(node->value)) {
+                refused = true;
+                return;
+            }
+            bool set = level == 0;
+            for (const CMlXMLTreeNode* s = node->next; s && !set; s = s->next) set = s->type == 1;
+            for (const CMlXMLTreeNode* s = node->prev; s && !set; s = s->prev) set = s->type == 1;
+            if (set) {
+                if (level == 1) NewLine();
+                NewLine();
+                Indent(level);
+            }
+            m_out += "<!--";
+            m_out += node->value;
+            m_out += "-->";
+            break;
+        }
+        default:
+            library = true;
+            break;
+        }
+    }
+
+    void NewLine()
+    {
+        if (!m_pretty) return;
+        m_out += '\n';
+        ++m_line;
+    }
+
+    void Indent(int level)
+    {
+        if (m_pretty) m_out.append(size_t(2 * level), ' ');
+    }
+
+    static bool IsWhiteSpaceWithLineEnd(const std::string& text)
+    {
+        bool lineEnd = false;
+        for (const char c : text) {
+            if (c == '\n' || c == '\r') lineEnd = true;
+            else if (c != ' ' && c != '\t') return false;
+        }
+        return lineEnd;
+    }
+
+    // XML 1.0 characters only: no control characters other than tab, line
+    // feed and carriage return, no U+FFFE or U+FFFF (the text is UTF-8).
+    static bool Valid(const std::string& text)
+    {
+        const size_t n = text.size();
+        for (size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (b < 0x20) {
+                if (b != '\t' && b != '\n' && b != '\r') return false;
+            } else if (b == 0xEF && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                       (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Character data: & < > and carriage return escaped; attribute values:
+    // & < " tab, line feed and carriage return escaped.
+    void Escaped(const std::string& text, bool attribute)
+    {
+        const size_t n = text.size();
+        size_t run = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (b >= 0x3F) {
+                if (b == 0xEF && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                    (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+                    refused = true;
+                    return;
+                }
+                continue;
+            }
+            const char* replacement = nullptr;
+            switch (b) {
+            case '&': replacement = "&amp;"; break;
+            case '<': replacement = "&lt;"; break;
+            case '>': replacement = attribute ? nullptr : "&gt;"; break;
+            case '"': replacement = attribute ? "&quot;" : nullptr; break;
+            case '\r': replacement = "&#xD;"; break;
+            case '\n': replacement = attribute ? "&#xA;" : nullptr; break;
+            case '\t': replacement = attribute ? "&#x9;" : nullptr; break;
+            default:
+                if (b < 0x20) {
+                    refused = true;
+                    return;
+                }
+                break;
+            }
+            if (replacement) {
+                m_out.append(text, run, i - run);
+                m_out += replacement;
+                run = i + 1;
+            }
+        }
+        m_out.append(text, run, n - run);
+    }
+
+    std::string& m_out;
+    bool m_pretty;
+    bool m_defaultNamespace;
+    int m_line = 0;
+};
+
+} // namespace
+
+CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri)
+    : m_strRootName(rootName), m_strUri(uri)
+{
+    CMlXMLTreeNode& document = *NewNode();
+    document.type = 9;
+    CMlXMLTreeNode& root = *NewNode();
+    root.type = 1;
+    root.name = rootName;
+    root.parent = &document;
+    document.first = document.last = &root;
+}
+
+CMlXMLTreeNode* CMlXMLTree::NewNode()
+{
+    if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
+        const size_t size = m_chunks.empty() ? 64 : std::min<size_t>(m_lastChunkSize * 2, 1024);
+        m_chunks.push_back(std::make_unique<CMlXMLTreeNode[]>(size));
+        m_lastChunkSize = size;
+        m_lastChunkUsed = 0;
+    }
+    CMlXMLTreeNode* node = &m_chunks.back()[m_lastChunkUsed++];
+    node->owner = this;
+    return node;
+}
+
+template <typename F>
+void CMlXMLTree::ForEachNode(F&& f)
+{
+    size_t size = 64;
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        const size_t used = c + 1 == m_chunks.size() ? m_lastChunkUsed : size;
+        for (size_t i = 0; i < used; ++i) f(m_chunks[c][i]);
+        size = std::min<size_t>(size * 2, 1024);
+    }
+}
+
+CMlXMLTree::~CMlXMLTree()
+{
+    if (m_pDom) {
+        try {
+            m_pDom->release();
+        } catch (...) {
+        }
+    }
+}
+
+CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text)
+{
+    CMlXMLTreeNode& node = *NewNode();
+    node.type = type;
+    if (type == 3 || type == 8) node.value = std::move(text);
+    else node.name = std::move(text);
+    return &node;
+}
+
+bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst)
+{
+    if (!parent || !child || parent->owner != this || child->owner != this || parent->type != 1) return false;
+    if (child->type != 1 && child->type != 3 && child->type != 5 && child->type != 8) return false;
+    if (child->parent && child->parent->type == 9) return false;
+    for (const CMlXMLTreeNode* p = parent; p; p = p->parent)
+        if (p == child) return false;
+    if (CMlXMLTreeNode* old = child->parent) {
+        (child->prev ? child->prev->next : old->first) = child->next;
+        (child->next ? child->next->prev : old->last) = child->prev;
+    }
+    child->parent = parent;
+    if (asFirst) {
+        child->prev = nullptr;
+        child->next = parent->first;
+        (parent->first ? parent->first->prev : parent->last) = child;
+        parent->first = child;
+    } else {
+        child->next = nullptr;
+        child->prev = parent->last;
+        (parent->last ? parent->last->next : parent->first) = child;
+        parent->last = child;
+    }
+    return true;
+}
+
+void CMlXMLTree::SetAttribute(CMlXMLTreeNode* element, std::string name, std::string value)
+{
+    auto& list = element->attributes;
+    // Names are plain ASCII, so byte order is the library's order of 16-bit units.
+    auto at = std::lower_bound(list.begin(), list.end(), name,
+                               [](const auto& entry, const std::string& key) { return entry.first < key; });
+    if (at != list.end() && at->first == name) at->second = std::move(value);
+    else list.emplace(at, std::move(name), std::move(value));
+}
+
+const std::string* CMlXMLTree::FindAttribute(const CMlXMLTreeNode* element, const std::string& name)
+{
+    for (const auto& [key, value] : element->attributes)
+        if (key == name) return &value;
+    return nullptr;
+}
+
+DOMDocument* CMlXMLTree::Promote()
+{
+    if (m_pDom) return m_pDom;
+    DOMDocument* doc = nullptr;
+    try {
+        static const XMLCh kLS[] = {u'L', u'S', 0};
+        DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(kLS);
+        if (!impl) return nullptr;
+        const std::u16string name = qn::xml::toUtf16(m_strRootName);
+        const std::u16string ns = qn::xml::toUtf16(m_strUri);
+        doc = impl->createDocument(ns.empty() ? nullptr : ns.c_str(), name.c_str(), nullptr);
+        Document()->twin = doc;
+        Root()->twin = doc->getDocumentElement();
+        ForEachNode([&](CMlXMLTreeNode& n) {
+            if (n.twin) return;
+            switch (n.type) {
+            case 1: n.twin = doc->createElement(qn::xml::toUtf16(n.name).c_str()); break;
+            case 3: n.twin = doc->createTextNode(qn::xml::toUtf16(n.value).c_str()); break;
+            case 5: n.twin = doc->createEntityReference(qn::xml::toUtf16(n.name).c_str()); break;
+            case 8: n.twin = doc->createComment(qn::xml::toUtf16(n.value).c_str()); break;
+            default: break;
+            }
+        });
+        ForEachNode([&](CMlXMLTreeNode& n) {
+            if (n.type != 1) return;
+            auto* element = static_cast<DOMElement*>(n.twin);
+            for (const auto& [key, value] : n.attributes)
+                element->setAttribute(qn::xml::toUtf16(key).c_str(), qn::xml::toUtf16(value).c_str());
+            for (CMlXMLTreeNode* c = n.first; c; c = c->next) n.twin->appendChild(c->twin);
+        });
+    } catch (...) {
+        ForEachNode([](CMlXMLTreeNode& n) { n.twin = nullptr; });
+        if (doc) {
+            try {
+                doc->release();
+            } catch (...) {
+            }
+        }
+        return nullptr;
+    }
+    m_pDom = doc;
+    return m_pDom;
+}
+
+CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const
+{
+    out.clear();
+    TreeWriter writer(out, pretty, !m_strUri.empty());
+    out.reserve(4096);
+    writer.Element(&m_chunks[0][1], 0, m_strUri);
+    if (writer.library) {
+        out.clear();
+        return WriteResult::Library;
+    }
+    if (writer.refused) {
+        out.clear();
+        return WriteResult::Refused;
+    }
+    return WriteResult::Written;
+}
+
+bool CMlXMLTree::IsPlainName(std::string_view name)
+{
+    if (name.empty()) return false;
+    const auto first = static_cast<unsigned char>(name[0]);
+    if (!isAsciiLetter(first) && first != '_' && first != ':') return false;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!isAsciiLetter(b) && !(b >= '0' && b <= '9') && b != '_' && b != ':' && b != '-' && b != '.')
+            return false;
+    }
+    return true;
+}
+
+std::string CMlXMLTree::CleanText(std::string_view text)
+{
+    std::string out;
+    AppendCleanText(out, text);
+    return out;
+}
+
+void CMlXMLTree::AppendCleanText(std::string& out, std::string_view text)
+{
+    // One pass for the usual case: ASCII without NUL.
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && static_cast<unsigned char>(text[i]) - 1u < 0x7Fu) ++i;
+    if (i == n) {
+        out.append(text);
+        return;
+    }
+    const size_t nul = text.find('\0', i);
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    const std::u16string units = qn::xml::toUtf16(text.substr(i));
+    out.append(text.substr(0, i));
+    out += qn::xml::toUtf8(units.data(), units.size());
+}
