@@ -114,37 +114,61 @@ class Out {
     len_ += n;
     return *this;
   }
-  void num(long long v) {
-    need(24);
-    auto r = std::to_chars(data_ + len_, data_ + len_ + 24, v);
-    len_ = static_cast<size_t>(r.ptr - data_);
+  [[gnu::always_inline]] void num(long long v) { end_write(write_int(begin_write(24), v)); }
+  // Raw writing: room for n bytes at the returned cursor; end_write takes the
+  // cursor after the bytes written.
+  [[gnu::always_inline]] char* begin_write(size_t n) {
+    need(n);
+    return data_ + len_;
   }
+  [[gnu::always_inline]] void end_write(char* w) { len_ = static_cast<size_t>(w - data_); }
+  std::string& scratch_text() { return scratch_; }
+
+  // The longest point size written (a float in fixed notation with four decimals).
+  static constexpr size_t kMaxFloat4 = 64;
+
+  // Most numbers written are of one or two digits.
+  [[gnu::always_inline]] static char* write_int(char* w, long long v) {
+    if (static_cast<unsigned long long>(v) < 10) {
+      *w = static_cast<char>('0' + v);
+      return w + 1;
+    }
+    if (static_cast<unsigned long long>(v) < 100) {
+      w[0] = static_cast<char>('0' + v / 10);
+      w[1] = static_cast<char>('0' + v % 10);
+      return w + 2;
+    }
+    return std::to_chars(w, w + 24, v).ptr;
+  }
+
   // At most four decimals, no trailing zeros (as qnf::put_float4).  A value
   // whose ten-thousandths are a whole number is written here; any other goes
-  // through the general form.
-  void float4(double v) {
+  // through the general form.  At most kMaxFloat4 bytes for the value of a float.
+  static char* write_float4(char* w, double v, std::string& scratch) {
     double scaled = v * 10000.0;
     if (std::fabs(v) < 1e6 && scaled == std::floor(scaled)) {
       long long n = static_cast<long long>(scaled);
-      need(32);
       if (n < 0) {
-        data_[len_++] = '-';
+        *w++ = '-';
         n = -n;
       }
-      num(n / 10000);
+      w = write_int(w, n / 10000);
       int frac = static_cast<int>(n % 10000);
       if (frac) {
         char digits[5] = {'.', static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
                           static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
         size_t k = 5;
         while (digits[k - 1] == '0') --k;
-        put(digits, k);
+        std::memcpy(w, digits, k);
+        w += k;
       }
-      return;
+      return w;
     }
-    scratch_.clear();
-    qnf::put_float4(scratch_, v);
-    *this += std::string_view(scratch_);
+    scratch.clear();
+    qnf::put_float4(scratch, v);
+    size_t k = std::min(scratch.size(), kMaxFloat4);
+    std::memcpy(w, scratch.data(), k);
+    return w + k;
   }
   void g(double v) {
     scratch_.clear();
@@ -207,26 +231,28 @@ class Writer {
   bool attribute(CEq* n, uint32_t mask) {
     uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
     if (!((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)) return false;
-    o_ += '[';
-    if (n->m_NudgeX) o_.num(n->m_NudgeX);
-    o_ += ',';
-    if (n->m_NudgeY) o_.num(n->m_NudgeY);
-    o_ += ',';
+    // Ten numbers of at most 11 characters, a point size, brackets and commas.
+    char* w = o_.begin_write(10 * 12 + Out::kMaxFloat4 + 16);
+    *w++ = '[';
+    if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
+    *w++ = ',';
+    if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
+    *w++ = ',';
     uint32_t f = mask & n->m_Flags;
-    if (f & EQF_SIZE) o_.num(n->m_Size);
-    o_ += ',';
-    if (f & EQF_STYLE) o_.num(n->m_Style);
-    o_ += ',';
-    if (f & EQF_RELATION) o_.num(n->m_Relation);
-    o_ += ',';
-    if (f & EQF_FONT) o_.num(font_tree().number(font_name_view(n)));
-    o_ += ',';
-    if (f & EQF_POINT) o_.float4(qn_model::font_size(n->m_CharInfo));
-    o_ += ',';
-    if (f & EQF_FACE) o_.num(face_code(qn_model::font_face(n->m_CharInfo)));
-    o_ += ',';
-    if (n->m_Color) o_.num(n->m_Color);
-    o_ += ',';
+    if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
+    *w++ = ',';
+    if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
+    *w++ = ',';
+    if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
+    *w++ = ',';
+    if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
+    *w++ = ',';
+    if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
+    *w++ = ',';
+    if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
+    *w++ = ',';
+    if (n->m_Color) w = Out::write_int(w, n->m_Color);
+    *w++ = ',';
     if (n->m_Type == EQ_BOX) {
       int opts = 0;
       if (n->m_Flags & EQF_MIN_ASCENT) opts += 1;
@@ -235,14 +261,15 @@ class Writer {
         opts += 4;
       else if (n->m_Flags & EQF_UNDERLINE_FULL)
         opts += 8;
-      if (opts) o_.num(opts);
-      o_ += ',';
-      if (bk) o_.num(bk);
+      if (opts) w = Out::write_int(w, opts);
+      *w++ = ',';
+      if (bk) w = Out::write_int(w, bk);
     } else if (bk) {
-      o_ += ',';
-      o_.num(bk);
+      *w++ = ',';
+      w = Out::write_int(w, bk);
     }
-    o_ += ']';
+    *w++ = ']';
+    o_.end_write(w);
     return true;
   }
 
