@@ -127,8 +127,10 @@ public:
     // Guides of one node.
     // With masterOnly, only the master baseline and centre line (drawn over the content).
     void draw_bound(qn::graphics::PixelRect box, const HRect& inner, int baseline, CEq* node, bool masterOnly = false);
-    // The bold marker of the stretchy shapes: grey rounded rectangle under a bold shape.
-    void bold_marker(CEq* n, short face);
+    // The bold marker: a grey rounded rectangle under a bold shape or operator
+    // when the equation shows them, painted in the pen mode given (the
+    // stretchy shapes invert, the operators and integrals add).
+    void bold_marker(CEq* n, short face, int penMode = qn::graphics::kPatXor);
     // Line-width picture comment.
     void SetPenRatio(double ratio);
 

@@ -166,13 +166,13 @@ void CEqViewDraw::eq_draw_symbol(CEq* n) {
 
 // ---- large operators, integrals, rings, wide symbols ----
 
-void CEqViewDraw::bold_marker(CEq* n, short face) {
+void CEqViewDraw::bold_marker(CEq* n, short face, int penMode) {
     if (!m_Eqn || !m_Eqn->m_ShowBoldLargeSymbol) return;
     if (!((face & 1) || (n->m_Flags & EQF_OTF_FULLNAME))) return;
     PixelRect r{n->m_Rect.left - 1, n->m_Rect.top - 1, n->m_Rect.right + 1, n->m_Rect.bottom + 1};
     RGBColor fore = m_Port->foreColor;
     m_Port->foreColor = kBoldMarkerGrey;
-    m_Port->penMode(kPatXor);
+    m_Port->penMode(penMode);
     m_Port->fillRoundRect(r, 5, 5, kBlackPat);
     m_Port->foreColor = fore;
 }
@@ -189,15 +189,7 @@ void CEqViewDraw::eq_draw_large_symbol(CEq* n) {
     short face = node_font_face(n);
     HCharInfo g = measure(name, face, node_font_view_size(n), code);
     apply_font(g);
-    // The marker is a grey rounded rectangle under a bold operator.
-    if (m_Eqn->m_ShowBoldLargeSymbol && ((face & 1) || (n->m_Flags & EQF_OTF_FULLNAME))) {
-        PixelRect r{n->m_Rect.left - 1, n->m_Rect.top - 1, n->m_Rect.right + 1, n->m_Rect.bottom + 1};
-        RGBColor fore = m_Port->foreColor;
-        m_Port->foreColor = kBoldMarkerGrey;
-        m_Port->penMode(kPatOr);
-        m_Port->fillRoundRect(r, 5, 5, kBlackPat);
-        m_Port->foreColor = fore;
-    }
+    bold_marker(n, face, kPatOr);
     m_Port->textMode(kSrcOr);
     InkClip clip(*m_Port, ink_area(n));
     int step = ink_width(g);
@@ -224,14 +216,7 @@ void CEqViewDraw::eq_draw_int(CEq* n) {
     short face = node_font_face(n);
     HCharInfo g = measure(slot_font(slot), face, node_font_view_size(n), code);
     apply_font(g);
-    if (m_Eqn->m_ShowBoldLargeSymbol && ((face & 1) || (n->m_Flags & EQF_OTF_FULLNAME))) {
-        PixelRect r{n->m_Rect.left - 1, n->m_Rect.top - 1, n->m_Rect.right + 1, n->m_Rect.bottom + 1};
-        RGBColor fore = m_Port->foreColor;
-        m_Port->foreColor = kBoldMarkerGrey;
-        m_Port->penMode(kPatOr);
-        m_Port->fillRoundRect(r, 5, 5, kBlackPat);
-        m_Port->foreColor = fore;
-    }
+    bold_marker(n, face, kPatOr);
     m_Port->textMode(kSrcOr);
     InkClip clip(*m_Port, ink_area(n));
     long count = std::clamp<long>(n->m_IntCount, 1, 16);
@@ -452,15 +437,20 @@ MarkBox mark_box(const CEq* n) {
     HRect r = inner_abs(n);
     return {r.left, r.right, r.top, r.bottom, (r.left + r.right) / 2};
 }
+// Readies the pen of an on-screen mark (the node's environment, grey, one
+// pixel) and gives the box the mark is drawn in.
+MarkBox begin_mark(CDrawingEnv& env, GrafPort& port, CEq* n) {
+    env.prepare(n->m_Color);
+    port.foreColor = kControlGrey;
+    port.penSize(1, 1);
+    return mark_box(n);
+}
 } // namespace
 
 void CEqViewDraw::eq_draw_align(CEq* n) {
     if (!n || !m_Eqn || !m_Eqn->m_ShowControl) return;
     CDrawingEnv env(this);
-    env.prepare(n->m_Color);
-    m_Port->foreColor = kControlGrey;
-    m_Port->penSize(1, 1);
-    MarkBox b = mark_box(n);
+    MarkBox b = begin_mark(env, *m_Port, n);
     int r = m_Eqn->m_ViewRate;
     GrafPort& p = *m_Port;
     if (n->m_SubType == 1) {
@@ -487,10 +477,7 @@ void CEqViewDraw::eq_draw_tab(CEq*) {}
 void CEqViewDraw::eq_draw_mathstruct(CEq* n) {
     if (!n || !m_Eqn || !m_Eqn->m_ShowControl) return;
     CDrawingEnv env(this);
-    env.prepare(n->m_Color);
-    m_Port->foreColor = kControlGrey;
-    m_Port->penSize(1, 1);
-    MarkBox b = mark_box(n);
+    MarkBox b = begin_mark(env, *m_Port, n);
     int p1 = int(m_Eqn->eq_get_view_size(1.0f)), p2 = int(m_Eqn->eq_get_view_size(2.0f));
     GrafPort& p = *m_Port;
     p.moveTo(b.xl - p1, b.yt);
@@ -505,10 +492,7 @@ void CEqViewDraw::eq_draw_mathstruct(CEq* n) {
 void CEqViewDraw::eq_draw_mathstruct_h(CEq* n) {
     if (!n || !m_Eqn || !m_Eqn->m_ShowControl) return;
     CDrawingEnv env(this);
-    env.prepare(n->m_Color);
-    m_Port->foreColor = kControlGrey;
-    m_Port->penSize(1, 1);
-    MarkBox b = mark_box(n);
+    MarkBox b = begin_mark(env, *m_Port, n);
     int h = std::abs(b.yb - b.yt);
     GrafPort& p = *m_Port;
     p.moveTo(b.xl, b.yt);
@@ -529,10 +513,7 @@ void CEqViewDraw::eq_draw_mathstruct_h(CEq* n) {
 void CEqViewDraw::eq_draw_vphantom(CEq* n) {
     if (!n || !m_Eqn || !m_Eqn->m_ShowControl) return;
     CDrawingEnv env(this);
-    env.prepare(n->m_Color);
-    m_Port->foreColor = kControlGrey;
-    m_Port->penSize(1, 1);
-    MarkBox b = mark_box(n);
+    MarkBox b = begin_mark(env, *m_Port, n);
     int d = m_Eqn->m_ViewRate / 100;
     GrafPort& p = *m_Port;
     p.moveTo(b.xl, b.yt);
@@ -550,10 +531,7 @@ void CEqViewDraw::eq_draw_vphantom(CEq* n) {
 void CEqViewDraw::eq_draw_hphantom(CEq* n) {
     if (!n || !m_Eqn || !m_Eqn->m_ShowControl) return;
     CDrawingEnv env(this);
-    env.prepare(n->m_Color);
-    m_Port->foreColor = kControlGrey;
-    m_Port->penSize(1, 1);
-    MarkBox b = mark_box(n);
+    MarkBox b = begin_mark(env, *m_Port, n);
     int d = m_Eqn->m_ViewRate / 100;
     int ym = (n->m_Frame.top + n->m_Frame.bottom + 2 * n->m_Rect.top) / 2;
     GrafPort& p = *m_Port;
@@ -569,10 +547,7 @@ void CEqViewDraw::eq_draw_hphantom(CEq* n) {
 void CEqViewDraw::eq_draw_space(CEq* n) {
     if (!n || !m_Eqn || !m_Eqn->m_ShowControl) return;
     CDrawingEnv env(this);
-    env.prepare(n->m_Color);
-    m_Port->foreColor = kControlGrey;
-    m_Port->penSize(1, 1);
-    MarkBox b = mark_box(n);
+    MarkBox b = begin_mark(env, *m_Port, n);
     int g = 2 * (m_Eqn->m_ViewRate / 100);
     int kind = int(int8_t(n->m_SubType & 0xFF));
     GrafPort& p = *m_Port;

@@ -10,6 +10,10 @@ using namespace XERCES_CPP_NAMESPACE;
 
 namespace {
 
+// Nodes per block: the first block suits a small formula, later ones double.
+constexpr size_t kFirstChunk = 32;
+constexpr size_t kLastChunk = 1024;
+
 bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Writes the tree the way the library's serialiser does with its default
@@ -213,7 +217,7 @@ CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri)
 CMlXMLTreeNode* CMlXMLTree::NewNode()
 {
     if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
-        const size_t size = m_chunks.empty() ? 64 : std::min<size_t>(m_lastChunkSize * 2, 1024);
+        const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
         m_chunks.push_back(std::make_unique<CMlXMLTreeNode[]>(size));
         m_lastChunkSize = size;
         m_lastChunkUsed = 0;
@@ -226,11 +230,11 @@ CMlXMLTreeNode* CMlXMLTree::NewNode()
 template <typename F>
 void CMlXMLTree::ForEachNode(F&& f)
 {
-    size_t size = 64;
+    size_t size = kFirstChunk;
     for (size_t c = 0; c < m_chunks.size(); ++c) {
         const size_t used = c + 1 == m_chunks.size() ? m_lastChunkUsed : size;
         for (size_t i = 0; i < used; ++i) f(m_chunks[c][i]);
-        size = std::min<size_t>(size * 2, 1024);
+        size = std::min<size_t>(size * 2, kLastChunk);
     }
 }
 

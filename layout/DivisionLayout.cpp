@@ -41,20 +41,22 @@ long lineBaseline(CEq* slotNode, CEq* line) {
     return slotNode->m_Rect.top + line->m_Rect.top + line->m_Baseline;
 }
 
+// The drop from the baseline of a slot's last line to a bar under the slot:
+// a4 below that baseline, and at least a step below the slot's ink.
+long barDrop(CEq* slotNode, CEq* last, long a4, long P1) {
+    long lastTop = last == slotNode ? 0 : last->m_Rect.top;
+    return std::max<long>(a4 + lastTop, slotNode->m_Frame.bottom - last->m_Baseline + P1);
+}
+
+// The sign's rectangle, its ink the same, at the origin.
+void signRect(CEq* sign, long width, long height) {
+    setRect(sign->m_Rect, 0, 0, width, height);
+    sign->m_Frame = sign->m_Rect;
+}
+
 void divisionBaseline(CEqLayout& lay, CEq* t, CEq* D, long natural) {
     lay.fix_frame(t);
-    switch (t->m_TempAlign) {
-    case 2:
-        t->m_Baseline = static_cast<int32_t>(
-            std::max<long>(D->m_Baseline, CEqn::eq_get_bottom_baseline(D, D->m_Size)) + t->m_Rect.top);
-        break;
-    case 1: {
-        long a = ci_ascent(t), d = ci_descent(t);
-        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + a - (a + d) / 2);
-        break;
-    }
-    default: t->m_Baseline = static_cast<int32_t>(natural); break;
-    }
+    t->m_Baseline = alignedBaseline(t, D, t, t->m_Rect, natural);
     lay.fix_rect(t);
 }
 
@@ -69,8 +71,7 @@ void CEqLayout::eq_fix_division(CEq* t) {
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* F = firstLine(D);
-    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + wid(D), hgt(F) + th + 2 * P1);
-    S->m_Frame = S->m_Rect;
+    signRect(S, a6 + 2 * P1 + gw + wid(D), hgt(F) + th + 2 * P1);
     moveX(D, gw + 2 * P1);
     moveY(D, th + std::max<long>(a5 - ci_ascent(F), P1));
     divisionBaseline(*this, t, D, lineBaseline(D, F));
@@ -86,12 +87,10 @@ void CEqLayout::eq_fix_division_quotient(CEq* t) {
     long gw = curveWidth(*this, t);
     CEq* F = firstLine(D);
     CEq* J = lastLine(Q);
-    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + std::max(wid(Q), wid(D)), hgt(F) + th + 2 * P1);
-    S->m_Frame = S->m_Rect;
+    signRect(S, a6 + 2 * P1 + gw + std::max(wid(Q), wid(D)), hgt(F) + th + 2 * P1);
     moveX(Q, wid(S) - wid(Q) - a6);
     moveX(D, wid(S) - wid(D) - a6);
-    long jTop = J == Q ? 0 : J->m_Rect.top;
-    moveY(S, J->m_Baseline + std::max<long>(a4 + jTop, Q->m_Frame.bottom - J->m_Baseline + P1));
+    moveY(S, J->m_Baseline + barDrop(Q, J, a4, P1));
     moveY(D, S->m_Rect.top + th + std::max<long>(a5 - ci_ascent(D), P1));
     divisionBaseline(*this, t, D, lineBaseline(D, F));
 }
@@ -105,11 +104,9 @@ void CEqLayout::eq_fix_rdivision(CEq* t) {
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* E = lastLine(D);
-    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + wid(D), hgt(E) + P1 + th);
-    S->m_Frame = S->m_Rect;
+    signRect(S, a6 + 2 * P1 + gw + wid(D), hgt(E) + P1 + th);
     moveX(D, wid(S) - wid(D) - a6);
-    long eTop = E == D ? 0 : E->m_Rect.top;
-    moveY(S, E->m_Baseline - hgt(S) + th + std::max<long>(a4 + eTop, D->m_Frame.bottom - E->m_Baseline + P1));
+    moveY(S, E->m_Baseline - hgt(S) + th + barDrop(D, E, a4, P1));
     divisionBaseline(*this, t, D, lineBaseline(D, E));
 }
 
@@ -122,12 +119,10 @@ void CEqLayout::eq_fix_rdivision_quotient(CEq* t) {
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* E = lastLine(Q);
-    setRect(S->m_Rect, 0, 0, a6 + 2 * P1 + gw + std::max(wid(Q), wid(D)), hgt(E) + P1 + th);
-    S->m_Frame = S->m_Rect;
+    signRect(S, a6 + 2 * P1 + gw + std::max(wid(Q), wid(D)), hgt(E) + P1 + th);
     moveX(Q, wid(S) - wid(Q) - a6);
     moveX(D, wid(S) - wid(D) - a6);
-    long eTop = E == Q ? 0 : E->m_Rect.top;
-    moveY(S, E->m_Baseline - hgt(S) + th + std::max<long>(a4 + eTop, Q->m_Frame.bottom - E->m_Baseline + P1));
+    moveY(S, E->m_Baseline - hgt(S) + th + barDrop(Q, E, a4, P1));
     moveY(D, S->m_Rect.bottom + std::max<long>(a5 - ci_ascent(D), P1));
     divisionBaseline(*this, t, D, lineBaseline(Q, E));
 }
@@ -144,10 +139,8 @@ void CEqLayout::eq_fix_angle_division(CEq* t) {
     long h = a127;
     if (S->m_SubType == 56) h = std::max<long>(a127, hgt(D->m_Frame));
     CEq* E = lastLine(D);
-    setRect(S->m_Rect, 0, 0, wid(D) + a126 + 2 * a6, th + a4 + h);
-    S->m_Frame = S->m_Rect;
+    signRect(S, wid(D) + a126 + 2 * a6, th + a4 + h);
     moveX(D, wid(S) - wid(D) - a6);
-    long eTop = E == D ? 0 : E->m_Rect.top;
-    moveY(S, E->m_Baseline + th - hgt(S) + std::max<long>(a4 + eTop, D->m_Frame.bottom - E->m_Baseline + P1));
+    moveY(S, E->m_Baseline + th - hgt(S) + barDrop(D, E, a4, P1));
     divisionBaseline(*this, t, D, lineBaseline(D, E));
 }

@@ -14,6 +14,40 @@ namespace {
 
 long ctr(CEq* n) { return n->eq_get_center(); }
 
+// Puts the scripts of a large operator (either may be null) beside it: the
+// superscript centred one pixel below supTop but not below the operator's
+// centre less a pixel, the subscript's baseline one pixel below the
+// operator's ink but its top not above the operator's centre plus a pixel.
+// When the superscript then sticks out above, everything (main, when given,
+// included) moves down by as much.
+void placeOpScripts(CEq* main, CEq* op, CEq* sub, CEq* sup, float one, long supTop) {
+    if (sup) {
+        moveY(sup, static_cast<long>(supTop + one - ctr(sup)));
+        float v = ctr(op) - one - sup->m_Rect.bottom;
+        if (v <= 0) moveY(sup, static_cast<long>(v));
+    }
+    if (sub) {
+        moveY(sub, static_cast<long>(op->m_Rect.top + op->m_Frame.bottom + one - sub->m_Baseline));
+        float v = ctr(op) + one - sub->m_Rect.top;
+        if (v >= 0) moveY(sub, static_cast<long>(v));
+    }
+    if (sup && sup->m_Rect.top < 0) {
+        long d = -sup->m_Rect.top;
+        for (CEq* n : {main, op, sub, sup})
+            if (n) moveY(n, d);
+    }
+}
+
+// Moves an operator and its limits right so far that no limit starts left of
+// the template (sub is the lower limit, sup the upper one or null).
+void keepLimitsInside(CEq* op, CEq* sub, CEq* sup) {
+    long m = sub->m_Rect.left;
+    if (sup) m = std::min<long>(m, sup->m_Rect.left);
+    if (m < 0)
+        for (CEq* n : {op, sub, sup})
+            if (n) moveX(n, -m);
+}
+
 // Stacks limits over and under a main slot (under or over may be null).
 void stackLimits(CEqLayout& lay, CEq* t, CEq* main, CEq* under, CEq* over) {
     float pm = lay.level_pts(main->m_Size);
@@ -86,21 +120,7 @@ static void fixOpScripts(CEqLayout& lay, CEq* t, CEq* op, CEq* sub, CEq* sup) {
     const float one = lay.px(1);
     for (CEq* s : {sub, sup})
         if (s) moveX(s, step + op->m_Rect.right);
-    if (sup) {
-        moveY(sup, static_cast<long>(op->m_Rect.top + one - ctr(sup)));
-        float v = ctr(op) - one - sup->m_Rect.bottom;
-        if (v <= 0) moveY(sup, static_cast<long>(v));
-    }
-    if (sub) {
-        moveY(sub, static_cast<long>(op->m_Rect.top + op->m_Frame.bottom + one - sub->m_Baseline));
-        float v = ctr(op) + one - sub->m_Rect.top;
-        if (v >= 0) moveY(sub, static_cast<long>(v));
-    }
-    if (sup && sup->m_Rect.top < 0) {
-        long d = -sup->m_Rect.top;
-        for (CEq* s : {op, sub, sup})
-            if (s) moveY(s, d);
-    }
+    placeOpScripts(nullptr, op, sub, sup, one, op->m_Rect.top);
     lay.fix_frame(t);
     long a = ci_ascent(t), d = ci_descent(t);
     t->m_Baseline = static_cast<int32_t>((op->m_Rect.bottom + op->m_Rect.top) / 2 + a - (a + d) / 2);
@@ -160,6 +180,18 @@ struct OpSlots {
     bool limits = false;   // under/over limits instead of scripts
 };
 
+// The slots of a predefined operator or an integral: the main box, then the
+// scripts or limits of the kind (the lower one first), then the operator.
+// False when one of them is missing.
+bool takeOpSlots(CEq* t, unsigned scripts, bool limits, OpSlots& s) {
+    s.main = slot(t, 0);
+    if (scripts >= 1) s.sub = slot(t, 1);
+    if (scripts >= 2) s.sup = slot(t, 2);
+    s.op = slot(t, scripts + 1);
+    s.limits = limits;
+    return s.main && s.op && (scripts < 1 || s.sub) && (scripts < 2 || s.sup);
+}
+
 }  // namespace
 
 static void axisAndAlign(CEqLayout& lay, CEq* t, OpSlots& s) {
@@ -173,27 +205,6 @@ static void axisAndAlign(CEqLayout& lay, CEq* t, OpSlots& s) {
         moveY(s.main, ob - bb);
     else
         moveY(s.op, bb - ob);
-}
-
-static void placeOpScripts(CEqLayout& lay, OpSlots& s, long xRight) {
-    const float one = lay.px(1);
-    CEq* op = s.op;
-    if (s.sup) {
-        moveY(s.sup, static_cast<long>(op->m_Rect.top + op->m_Frame.top + one - ctr(s.sup)));
-        float v = ctr(op) - one - s.sup->m_Rect.bottom;
-        if (v <= 0) moveY(s.sup, static_cast<long>(v));
-    }
-    if (s.sub) {
-        moveY(s.sub, static_cast<long>(op->m_Rect.top + op->m_Frame.bottom + one - s.sub->m_Baseline));
-        float v = ctr(op) + one - s.sub->m_Rect.top;
-        if (v >= 0) moveY(s.sub, static_cast<long>(v));
-    }
-    if (s.sup && s.sup->m_Rect.top < 0) {
-        long d = -s.sup->m_Rect.top;
-        for (CEq* n : {s.main, s.op, s.sub, s.sup})
-            if (n) moveY(n, d);
-    }
-    (void)xRight;
 }
 
 static void placeOverLimit(OpSlots& s, long E30, long E12) {
@@ -257,7 +268,7 @@ static void fixPredefined(CEqLayout& lay, CEq* t, OpSlots s) {
     axisAndAlign(lay, t, s);
     const long step = lay.step();
     if (!s.limits) {
-        placeOpScripts(lay, s, 0);
+        placeOpScripts(s.main, s.op, s.sub, s.sup, lay.px(1), s.op->m_Rect.top + s.op->m_Frame.top);
         for (CEq* n : {s.sub, s.sup})
             if (n) moveX(n, step + s.op->m_Rect.right);
     } else {
@@ -266,18 +277,11 @@ static void fixPredefined(CEqLayout& lay, CEq* t, OpSlots s) {
         long wop = wid(s.op);
         if (s.sub && !s.sup) {
             moveX(s.sub, (wop - wid(s.sub)) / 2);
-            if (s.sub->m_Rect.left < 0) {
-                long d = -s.sub->m_Rect.left;
-                moveX(s.op, d);
-                moveX(s.sub, d);
-            }
         } else if (s.sub && s.sup) {
             moveX(s.sub, wop / 2 - wid(s.sub) / 2);
             moveX(s.sup, wop / 2 - wid(s.sup) / 2);
-            long m = std::min(s.sub->m_Rect.left, s.sup->m_Rect.left);
-            if (m < 0)
-                for (CEq* n : {s.op, s.sub, s.sup}) moveX(n, -m);
         }
+        if (s.sub) keepLimitsInside(s.op, s.sub, s.sup);
     }
     placeMain(lay, s, g, E92, t->m_SubType);
     lay.fix_frame(t);
@@ -287,46 +291,23 @@ static void fixPredefined(CEqLayout& lay, CEq* t, OpSlots s) {
 
 void CEqLayout::eq_fix_op_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.op = slot(t, 1);
-    if (!s.main || !s.op) return;
-    fixPredefined(*this, t, s);
+    if (takeOpSlots(t, 0, false, s)) fixPredefined(*this, t, s);
 }
 void CEqLayout::eq_fix_op_sub_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.op = slot(t, 2);
-    if (!s.main || !s.sub || !s.op) return;
-    fixPredefined(*this, t, s);
+    if (takeOpSlots(t, 1, false, s)) fixPredefined(*this, t, s);
 }
 void CEqLayout::eq_fix_op_sub_super_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.sup = slot(t, 2);
-    s.op = slot(t, 3);
-    if (!s.main || !s.sub || !s.sup || !s.op) return;
-    fixPredefined(*this, t, s);
+    if (takeOpSlots(t, 2, false, s)) fixPredefined(*this, t, s);
 }
 void CEqLayout::eq_fix_op_under_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.op = slot(t, 2);
-    s.limits = true;
-    if (!s.main || !s.sub || !s.op) return;
-    fixPredefined(*this, t, s);
+    if (takeOpSlots(t, 1, true, s)) fixPredefined(*this, t, s);
 }
 void CEqLayout::eq_fix_op_under_over_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.sup = slot(t, 2);
-    s.op = slot(t, 3);
-    s.limits = true;
-    if (!s.main || !s.sub || !s.sup || !s.op) return;
-    fixPredefined(*this, t, s);
+    if (takeOpSlots(t, 2, true, s)) fixPredefined(*this, t, s);
 }
 
 // ---- integrals ----
@@ -345,7 +326,7 @@ static void fixIntegral(CEqLayout& lay, CEqn& e, CEq* t, OpSlots s) {
     const bool slanted = row == 1 || row == 3;
     const long adv = ci_width(in), lsb = ci_lsb(in);
     if (!s.limits) {
-        placeOpScripts(lay, s, 0);
+        placeOpScripts(s.main, s.op, s.sub, s.sup, lay.px(1), s.op->m_Rect.top + s.op->m_Frame.top);
         if (s.sup) moveX(s.sup, step + in->m_Rect.right);
         if (s.sub) {
             long x;
@@ -369,19 +350,12 @@ static void fixIntegral(CEqLayout& lay, CEqn& e, CEq* t, OpSlots s) {
         auto shiftOver = [&] { return slanted ? wid(s.sup) / 2 - ((adv - lsb) + wi) / 2 : (wid(s.sup) - wi) / 2; };
         if (s.sub && !s.sup) {
             moveX(s.sub, -shiftUnder());
-            if (s.sub->m_Rect.left < 0) {
-                long d = -s.sub->m_Rect.left;
-                moveX(in, d);
-                moveX(s.sub, d);
-            }
         } else if (s.sub && s.sup) {
             long su = shiftUnder(), so = shiftOver();
             moveX(s.sub, -su);
             moveX(s.sup, -so);
-            long m = std::min(s.sub->m_Rect.left, s.sup->m_Rect.left);
-            if (m < 0)
-                for (CEq* n : {in, s.sub, s.sup}) moveX(n, -m);
         }
+        if (s.sub) keepLimitsInside(in, s.sub, s.sup);
     }
     placeMain(lay, s, h, E92, t->m_SubType);
     moveY(in, -r);
@@ -392,44 +366,21 @@ static void fixIntegral(CEqLayout& lay, CEqn& e, CEq* t, OpSlots s) {
 
 void CEqLayout::eq_fix_int_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.op = slot(t, 1);
-    if (!s.main || !s.op) return;
-    fixIntegral(*this, m_Eqn, t, s);
+    if (takeOpSlots(t, 0, false, s)) fixIntegral(*this, m_Eqn, t, s);
 }
 void CEqLayout::eq_fix_int_sub_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.op = slot(t, 2);
-    if (!s.main || !s.sub || !s.op) return;
-    fixIntegral(*this, m_Eqn, t, s);
+    if (takeOpSlots(t, 1, false, s)) fixIntegral(*this, m_Eqn, t, s);
 }
 void CEqLayout::eq_fix_int_sub_super_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.sup = slot(t, 2);
-    s.op = slot(t, 3);
-    if (!s.main || !s.sub || !s.sup || !s.op) return;
-    fixIntegral(*this, m_Eqn, t, s);
+    if (takeOpSlots(t, 2, false, s)) fixIntegral(*this, m_Eqn, t, s);
 }
 void CEqLayout::eq_fix_int_under_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.op = slot(t, 2);
-    s.limits = true;
-    if (!s.main || !s.sub || !s.op) return;
-    fixIntegral(*this, m_Eqn, t, s);
+    if (takeOpSlots(t, 1, true, s)) fixIntegral(*this, m_Eqn, t, s);
 }
 void CEqLayout::eq_fix_int_under_over_box(CEq* t) {
     OpSlots s;
-    s.main = slot(t, 0);
-    s.sub = slot(t, 1);
-    s.sup = slot(t, 2);
-    s.op = slot(t, 3);
-    s.limits = true;
-    if (!s.main || !s.sub || !s.sup || !s.op) return;
-    fixIntegral(*this, m_Eqn, t, s);
+    if (takeOpSlots(t, 2, true, s)) fixIntegral(*this, m_Eqn, t, s);
 }
