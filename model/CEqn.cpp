@@ -234,8 +234,12 @@ int CEqn::eq_reset_array(CEq* node) {
   node->m_TabArray.Clear();
   node->m_AlignArray.Clear();
   // Gathered first and appended at once: one growth of the index per node.
+  // Long child lists gather in a list kept from call to call, so that indexing
+  // a large tree makes no large temporary blocks (each would make the general
+  // allocator sort all its freed small blocks).
   CEq* local[64];
-  std::vector<CEq*> more;
+  static thread_local std::vector<CEq*> more;
+  more.clear();
   unsigned n = 0;
   for (CEq* c = node->m_Child; c; c = c->m_Next) {
     if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
@@ -249,6 +253,8 @@ int CEqn::eq_reset_array(CEq* node) {
     ++n;
   }
   if (n) node->m_Array.Append(n <= 64 ? local : more.data(), n);
+  // A list grown by one very large node is not kept.
+  if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
   return 1;
 }
 
