@@ -17,27 +17,24 @@ using namespace qndraw;
 
 namespace {
 int wprime(const CEq* n) { return int(line_width(n)) >= 2 ? int(line_width(n)) : 1; }
+
+// A slash (rising) or a backslash across the box, its lower end a pen width
+// above the bottom.
+void diagonal(CEqViewDraw& v, CEq* n, uint32_t kind, bool rising) {
+    if (!shape_ok(v, n, kind, EQV_CROSS)) return;
+    ShapeScope scope(v, n);
+    double w = double(line_width(n));
+    int pw = int(std::roundf(float(w)));
+    v.port().penSize(pw, pw);
+    const HRect& r = n->m_Rect;
+    double xTop = rising ? r.right : r.left, xBottom = rising ? r.left : r.right;
+    chain(v.port(), {{xTop, double(r.top)}, {xBottom, double(long(r.bottom - w))}});
+}
 } // namespace
 
-void CEqViewDraw::eq_draw_variable_slash(CEq* n) {
-    if (!shape_ok(*this, n, EQV_SLASH, EQV_CROSS)) return;
-    ShapeScope scope(*this, n);
-    double w = double(line_width(n));
-    int pw = int(std::roundf(float(w)));
-    m_Port->penSize(pw, pw);
-    const HRect& r = n->m_Rect;
-    chain(*m_Port, {{double(r.right), double(r.top)}, {double(r.left), double(long(r.bottom - w))}});
-}
+void CEqViewDraw::eq_draw_variable_slash(CEq* n) { diagonal(*this, n, EQV_SLASH, true); }
 
-void CEqViewDraw::eq_draw_variable_backslash(CEq* n) {
-    if (!shape_ok(*this, n, EQV_BACKSLASH, EQV_CROSS)) return;
-    ShapeScope scope(*this, n);
-    double w = double(line_width(n));
-    int pw = int(std::roundf(float(w)));
-    m_Port->penSize(pw, pw);
-    const HRect& r = n->m_Rect;
-    chain(*m_Port, {{double(r.left), double(r.top)}, {double(r.right), double(long(r.bottom - w))}});
-}
+void CEqViewDraw::eq_draw_variable_backslash(CEq* n) { diagonal(*this, n, EQV_BACKSLASH, false); }
 
 void CEqViewDraw::eq_draw_variable_cross(CEq* n) {
     if (!shape_ok(*this, n, EQV_CROSS)) return;
