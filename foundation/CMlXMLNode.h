@@ -31,7 +31,8 @@ public:
     XERCES_CPP_NAMESPACE::DOMNode* GetNode() const;
     bool IsNull() const { return m_pNode == nullptr && m_pTreeNode == nullptr; }
 
-    // 1 element, 3 text, 5 entity reference, 8 comment, ... (1 to 12); 0 for no node.
+    // The DOM node types (1 to 12); 0 for no node.
+    enum NodeType { kElementNode = 1, kTextNode = 3, kEntityReferenceNode = 5, kCommentNode = 8 };
     int GetNodeType() const;
     // The name, without the class-wide prefix when it begins with it.
     std::string GetNodeName() const;

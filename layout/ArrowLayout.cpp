@@ -187,18 +187,7 @@ static void placeArrowOverBase(CEqLayout& lay, CEqn& e, CEq* t, CEq* B, CEq* A, 
 
 static void arrowTemplateBaseline(CEqLayout& lay, CEq* t, CEq* B) {
     lay.fix_frame(t);
-    switch (t->m_TempAlign) {
-    case 2:
-        t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(
-            t->m_Rect.top + std::max<long>(B->m_Baseline, CEqn::eq_get_bottom_baseline(B, B->m_Size))));
-        break;
-    case 1: {
-        long a = ci_ascent(t), d = ci_descent(t);
-        t->m_Baseline = static_cast<int32_t>((t->m_Rect.top + t->m_Rect.bottom) / 2 + a - (a + d) / 2);
-        break;
-    }
-    default: t->m_Baseline = static_cast<int32_t>(B->m_Baseline + B->m_Rect.top); break;
-    }
+    t->m_Baseline = alignedBaseline(t, B, t, t->m_Rect, B->m_Baseline + B->m_Rect.top);
     lay.fix_rect(t);
 }
 

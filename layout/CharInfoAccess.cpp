@@ -39,8 +39,9 @@ void ci_store_glyph(CEq* n, const GlyphMetricsRec& g) {
     c.bounds.bottom = g.yMax;
 }
 
-GlyphMetricsRec ci_get(const CEq* n) {
-    const HCharInfo& c = n->m_CharInfo;
+GlyphMetricsRec ci_get(const CEq* n) { return glyph_record(n->m_CharInfo); }
+
+GlyphMetricsRec glyph_record(const HCharInfo& c) {
     GlyphMetricsRec g;
     g.font = {c.ascent, c.descent, c.widMax, c.leading};
     g.width = c.width;

@@ -150,18 +150,7 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         moveY(c, CEqLayout::nearest(mv));
     }
     lay.fix_frame(t);
-    switch (t->m_TempAlign) {
-    case 2:
-        t->m_Baseline = static_cast<int32_t>(
-            t->m_Rect.top + std::max<long>(c->m_Baseline, CEqn::eq_get_bottom_baseline(c, c->m_Size)));
-        break;
-    case 1: {
-        long a = ci_ascent(t), d = ci_descent(t);
-        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + a - (a + d) / 2);
-        break;
-    }
-    default: t->m_Baseline = c->m_Rect.top + c->m_Baseline; break;
-    }
+    t->m_Baseline = alignedBaseline(t, c, t, t->m_Rect, c->m_Rect.top + c->m_Baseline);
     lay.fix_rect(t);
 }
 

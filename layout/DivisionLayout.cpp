@@ -56,18 +56,7 @@ void signRect(CEq* sign, long width, long height) {
 
 void divisionBaseline(CEqLayout& lay, CEq* t, CEq* D, long natural) {
     lay.fix_frame(t);
-    switch (t->m_TempAlign) {
-    case 2:
-        t->m_Baseline = static_cast<int32_t>(
-            std::max<long>(D->m_Baseline, CEqn::eq_get_bottom_baseline(D, D->m_Size)) + t->m_Rect.top);
-        break;
-    case 1: {
-        long a = ci_ascent(t), d = ci_descent(t);
-        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + a - (a + d) / 2);
-        break;
-    }
-    default: t->m_Baseline = static_cast<int32_t>(natural); break;
-    }
+    t->m_Baseline = alignedBaseline(t, D, t, t->m_Rect, natural);
     lay.fix_rect(t);
 }
 

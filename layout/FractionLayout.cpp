@@ -22,19 +22,7 @@ double barThickness(CEqLayout& lay, CEq* t, CEq* bar, float p, bool asReal) {
 
 // Baseline by the template's mode; natural is used for modes other than 1 and 2.
 void fractionBaseline(CEqLayout& lay, CEq* t, CEq* slotForMode2, double natural) {
-    switch (t->m_TempAlign) {
-    case 2:
-        t->m_Baseline = static_cast<int32_t>(
-            std::max<long>(slotForMode2->m_Baseline, CEqn::eq_get_bottom_baseline(slotForMode2, slotForMode2->m_Size)) +
-            t->m_Rect.top);
-        break;
-    case 1: {
-        long a = ci_ascent(t), d = ci_descent(t);
-        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + a - (a + d) / 2);
-        break;
-    }
-    default: t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(natural)); break;
-    }
+    t->m_Baseline = alignedBaseline(t, slotForMode2, t, t->m_Rect, CEqLayout::nearest(natural));
 }
 
 }  // namespace

@@ -85,18 +85,7 @@ void CEqLayout::eq_fix_templ_box(CEq* t) {
     else
         moveY(f, c->m_Baseline - f->m_Baseline);
     fix_frame(t);
-    switch (t->m_TempAlign) {
-    case 2:
-        t->m_Baseline = static_cast<int32_t>(
-            t->m_Rect.top + std::max<long>(c->m_Baseline, CEqn::eq_get_bottom_baseline(c, c->m_Size)));
-        break;
-    case 1: {
-        long asc = ci_ascent(c), des = ci_descent(c);
-        t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + asc - (asc + des) / 2);
-        break;
-    }
-    default: t->m_Baseline = c->m_Rect.top + c->m_Baseline; break;
-    }
+    t->m_Baseline = alignedBaseline(t, c, c, t->m_Rect, c->m_Rect.top + c->m_Baseline);
     fix_rect(t);
 }
 

@@ -95,24 +95,10 @@ short CEqLayout::eqn_get_part_symbol_tbl(unsigned long row) {
     return static_cast<short>(CEqn::m_EqSymbolTbl[row].cls);
 }
 
-EQSIZE CEqLayout::eq_size_script(EQSIZE level) {
-    switch (level) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 10;
-    case 3: return 4;
-    case 8: return 9;
-    default: return level;
-    }
-}
+// The size levels of scripts and symbols are the equation's rules.
+EQSIZE CEqLayout::eq_size_script(EQSIZE level) { return CEqn::eq_size_script(level); }
 
-EQSIZE CEqLayout::eq_size_symbol(EQSIZE level) {
-    switch (level) {
-    case 0: return 3;
-    case 1: case 2: return 4;
-    default: return level;
-    }
-}
+EQSIZE CEqLayout::eq_size_symbol(EQSIZE level) { return CEqn::eq_size_symbol(level); }
 
 float CEqLayout::fix_get_script_weight(short size, float entry) {
     float full = full_size();

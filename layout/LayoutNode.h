@@ -57,6 +57,12 @@ inline bool isZeroWidthKind(const CEq* n) { return n && CEq::IsZeroWidthKind(n->
 // Slot i of a template, through its child index; null when missing.
 inline CEq* slot(CEq* t, unsigned i) { return t ? t->m_Array.At(i) : nullptr; }
 
+// The baseline of a template by its vertical alignment, once its frame is
+// fixed: 2, the baseline of the slot's bottom line; 1, on the middle of
+// `middle`, lowered by half the ascent less half the descent of the font of
+// `metrics`; any other, `natural`.
+int32_t alignedBaseline(const CEq* t, CEq* slotNode, const CEq* metrics, const HRect& middle, long natural);
+
 // ---- the glyph metrics of a node's font record ----
 int ci_ascent(const CEq* n);
 int ci_descent(const CEq* n);
@@ -72,6 +78,8 @@ void ci_set_ascent(CEq* n, int a);
 void ci_store_font(CEq* n, const FontMetricsRec& f);
 void ci_store_glyph(CEq* n, const GlyphMetricsRec& g);
 GlyphMetricsRec ci_get(const CEq* n);
+// The glyph record of a character-information block.
+GlyphMetricsRec glyph_record(const HCharInfo& c);
 
 }  // namespace qnlayout
 

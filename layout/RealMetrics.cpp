@@ -6,6 +6,7 @@
 #include "foundation/HCharInfo.h"
 #include "foundation/HFontInfo.h"
 #include "layout/LayoutMetrics.h"
+#include "layout/LayoutNode.h"
 
 namespace qnlayout {
 
@@ -37,7 +38,7 @@ public:
         c.size = size > 0 ? size : 0.0f;
         c.code = static_cast<uint16_t>(code);
         c.get_char_info();
-        GlyphMetricsRec g = toRec(c);
+        GlyphMetricsRec g = glyph_record(c);
         remember(m_Glyphs, key, g);
         return g;
     }
@@ -50,7 +51,7 @@ public:
         c.name = name.c_str();
         short family = c.get_font_num();
         c.get_twobyte_info(family, face, static_cast<short>(size), static_cast<unsigned short>(code));
-        GlyphMetricsRec g = toRec(c);
+        GlyphMetricsRec g = glyph_record(c);
         remember(m_Glyphs, key, g);
         return g;
     }
@@ -71,17 +72,6 @@ private:
         k.push_back('/');
         k.append(std::to_string(code));
         return k;
-    }
-    static GlyphMetricsRec toRec(const HCharInfo& c) {
-        GlyphMetricsRec g;
-        g.font = {c.ascent, c.descent, c.widMax, c.leading};
-        g.width = c.width;
-        g.lsb = c.lsb;
-        g.left = c.bounds.left;
-        g.yMin = c.bounds.top;
-        g.right = c.bounds.right;
-        g.yMax = c.bounds.bottom;
-        return g;
     }
     template <class M, class V>
     static void remember(M& m, const std::string& k, const V& v) {

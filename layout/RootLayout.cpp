@@ -94,18 +94,7 @@ static void fixRoot(CEqLayout& lay, CEq* t, CEq* rad, CEq* idx, CEq* sign, bool 
         }
     }
     lay.fix_frame(t);
-    switch (t->m_TempAlign) {
-    case 2:
-        t->m_Baseline = static_cast<int32_t>(
-            t->m_Rect.top + std::max<long>(rad->m_Baseline, CEqn::eq_get_bottom_baseline(rad, rad->m_Size)));
-        break;
-    case 1: {
-        long asc = ci_ascent(t), des = ci_descent(t);
-        t->m_Baseline = static_cast<int32_t>((sign->m_Rect.bottom + sign->m_Rect.top) / 2 + asc - (asc + des) / 2);
-        break;
-    }
-    default: t->m_Baseline = rad->m_Rect.top + rad->m_Baseline; break;
-    }
+    t->m_Baseline = alignedBaseline(t, rad, t, sign->m_Rect, rad->m_Rect.top + rad->m_Baseline);
     lay.fix_rect(t);
 }
 

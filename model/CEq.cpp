@@ -67,12 +67,72 @@ CEq::CEq()
   qn_model::unit_set(m_LineSpaceBelow, 2, 0.0f);
 }
 
-CEq::~CEq() { std::free(m_Matrix); }
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolMatrices = false;  // let the address checker see every header
+#else
+constexpr bool kPoolMatrices = true;
+#endif
+
+// Matrix headers (a kilobyte each) come from slabs and return to a free list,
+// as the nodes do: a document with many matrices makes and frees them by the
+// thousand, and a block of this size is a slow path of the general allocator.
+class MatrixPool {
+ public:
+  static MATRIX_INFO* take() {
+    if (!kPoolMatrices) return static_cast<MATRIX_INFO*>(std::calloc(1, sizeof(MATRIX_INFO)));
+    MatrixPool& p = instance();
+    if (!p.free_ && !p.grow()) return nullptr;
+    Free* f = p.free_;
+    p.free_ = f->next;
+    MATRIX_INFO* m = reinterpret_cast<MATRIX_INFO*>(f);
+    std::memset(static_cast<void*>(m), 0, sizeof(MATRIX_INFO));
+    return m;
+  }
+  static void give(MATRIX_INFO* m) {
+    if (!m) return;
+    if (!kPoolMatrices) {
+      std::free(m);
+      return;
+    }
+    MatrixPool& p = instance();
+    Free* f = reinterpret_cast<Free*>(m);
+    f->next = p.free_;
+    p.free_ = f;
+  }
+
+ private:
+  union Free {
+    Free* next;
+    MATRIX_INFO info;
+  };
+  static constexpr size_t kPerSlab = 32;
+
+  static MatrixPool& instance() {
+    static MatrixPool* p = new MatrixPool;  // lives as long as the headers it gave out
+    return *p;
+  }
+  bool grow() {
+    Free* slab = static_cast<Free*>(std::malloc(sizeof(Free) * kPerSlab));
+    if (!slab) return false;
+    for (size_t i = kPerSlab; i-- > 0;) {
+      slab[i].next = free_;
+      free_ = &slab[i];
+    }
+    return true;
+  }
+  Free* free_ = nullptr;
+};
+
+}  // namespace
+
+CEq::~CEq() { MatrixPool::give(m_Matrix); }
 
 MATRIX_INFO* CEq::GetMatrixInfo() {
   if (m_Type != EQ_TEMPLATE) return nullptr;
   if (!m_Matrix) {
-    m_Matrix = static_cast<MATRIX_INFO*>(std::calloc(1, sizeof(MATRIX_INFO)));
+    m_Matrix = MatrixPool::take();
     if (!m_Matrix) throw 1001u;
   }
   return m_Matrix;

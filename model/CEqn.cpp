@@ -234,8 +234,12 @@ int CEqn::eq_reset_array(CEq* node) {
   node->m_TabArray.Clear();
   node->m_AlignArray.Clear();
   // Gathered first and appended at once: one growth of the index per node.
+  // Long child lists gather in a list kept from call to call, so that indexing
+  // a large tree makes no large temporary blocks (each would make the general
+  // allocator sort all its freed small blocks).
   CEq* local[64];
-  std::vector<CEq*> more;
+  static thread_local std::vector<CEq*> more;
+  more.clear();
   unsigned n = 0;
   for (CEq* c = node->m_Child; c; c = c->m_Next) {
     if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
@@ -249,6 +253,8 @@ int CEqn::eq_reset_array(CEq* node) {
     ++n;
   }
   if (n) node->m_Array.Append(n <= 64 ? local : more.data(), n);
+  // A list grown by one very large node is not kept.
+  if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
   return 1;
 }
 
@@ -377,12 +383,6 @@ namespace {
 int32_t nudge_px(int32_t nudge, int16_t rate) {
   return static_cast<int32_t>(std::round(static_cast<double>(nudge) * rate / 3200.0));
 }
-void offset(HRect& r, int32_t dx, int32_t dy) {
-  r.left += dx;
-  r.right += dx;
-  r.top += dy;
-  r.bottom += dy;
-}
 HRect unite(const HRect& a, const HRect& b) {
   return HRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                std::max(a.bottom, b.bottom)};
@@ -392,23 +392,23 @@ HRect unite(const HRect& a, const HRect& b) {
 void CEqn::eq_get_rect(CEq* node, HRect& rect, HRect& frame) {
   if (!node) return;
   rect = node->m_Rect;
-  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset(rect, p->m_Rect.left, p->m_Rect.top);
+  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect.left, p->m_Rect.top);
   frame = node->m_Frame;
 }
 
 void CEqn::eq_get_frame_nudge(CEq* node, HRect& rect, HRect& frame) {
   if (!node) return;
   rect = node->m_Rect;
-  offset(rect, nudge_px(node->m_NudgeX, m_ViewRate), nudge_px(node->m_NudgeY, m_ViewRate));
+  offset_rect(rect, nudge_px(node->m_NudgeX, m_ViewRate), nudge_px(node->m_NudgeY, m_ViewRate));
   for (CEq* p = node->m_Parent; p; p = p->m_Parent)
-    offset(rect, p->m_Rect.left + nudge_px(p->m_NudgeX, m_ViewRate), p->m_Rect.top + nudge_px(p->m_NudgeY, m_ViewRate));
+    offset_rect(rect, p->m_Rect.left + nudge_px(p->m_NudgeX, m_ViewRate), p->m_Rect.top + nudge_px(p->m_NudgeY, m_ViewRate));
   frame = node->m_Frame;
 }
 
 void CEqn::eq_get_frame2_nudge(CEq* node, HRect& rect, HRect& frame) {
   if (!node) return;
   rect = node->m_Rect2;
-  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset(rect, p->m_Rect2.left, p->m_Rect2.top);
+  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect2.left, p->m_Rect2.top);
   frame = node->m_Frame;
 }
 
@@ -420,12 +420,12 @@ void CEqn::eq_get_all_frame(HRect& rect, HRect& frame) {
   }
   rect = m_Root->m_Rect;
   frame = m_Root->m_Frame;
-  offset(frame, m_Root->m_Rect.left, m_Root->m_Rect.top);
+  offset_rect(frame, m_Root->m_Rect.left, m_Root->m_Rect.top);
   for (CEqNudgeNode* e = m_NudgeList.Head()->m_Next; e && e != m_NudgeList.Tail() && e->m_Node; e = e->m_Next) {
     HRect r, f;
     eq_get_frame_nudge(e->m_Node, r, f);
     rect = unite(rect, r);
-    offset(f, r.left, r.top);
+    offset_rect(f, r.left, r.top);
     frame = unite(frame, f);
   }
 }

@@ -33,6 +33,9 @@ class NodePool {
     Free* f = p.free_;
     p.free_ = f->next;
     f->magic = 0;
+    // The node after this one is made next: ask for its lines now, for writing.
+    if (char* n = reinterpret_cast<char*>(p.free_))
+      for (size_t off = 0; off < p.stride_; off += 64) __builtin_prefetch(n + off, 1);
     return f;
   }
   static size_t stride(size_t size) { return kPoolNodes ? (size + kLine - 1) / kLine * kLine : size; }

@@ -2,6 +2,7 @@
 // grammar and the attribute list.
 #include "model/QnfReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -19,6 +20,21 @@ namespace {
 
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&'; }
+
+// Bytes at which the search for the end of a list or body must stop and look:
+// escapes, braces and the first bytes of two-byte characters.  The closing
+// character itself is checked apart.
+struct BodyStopTable {
+  bool stop[256] = {};
+  constexpr BodyStopTable() {
+    stop[static_cast<unsigned char>('\\')] = true;
+    stop[static_cast<unsigned char>('{')] = true;
+    stop[static_cast<unsigned char>('}')] = true;
+    for (int c = 128; c < 256; ++c) stop[c] = true;
+  }
+  constexpr bool operator[](unsigned char c) const { return stop[c]; }
+};
+constexpr BodyStopTable kBodyStop;
 
 // Reads an integer parameter within [lo, hi]; false when it is not given,
 // not a number or out of range.
@@ -92,18 +108,25 @@ bool Reader::get_command(std::string_view& name) {
 }
 
 bool Reader::find_close(size_t from, char close, size_t& at) {
+  const char* t = text.data();
+  const unsigned char closeByte = static_cast<unsigned char>(close);
   size_t i = from;
   int nest = 0;
   while (i < end) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 128 && i + 1 < end && (text[i + 1] == '\\' || text[i + 1] == '{' || text[i + 1] == '}')) {
-      unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    // Most bytes are plain text: pass over them in a tight loop.
+    if (!kBodyStop[c] && c != closeByte) {
+      ++i;
+      continue;
+    }
+    if (c >= 128 && i + 1 < end && (t[i + 1] == '\\' || t[i + 1] == '{' || t[i + 1] == '}')) {
+      unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(t[i + 2]) : 0;
       if (after >= 128 || after == 0 || after == ')') {
         i += 2;
         continue;
       }
     }
-    if (c == '\\' && i + 1 < end && is_reserved(static_cast<unsigned char>(text[i + 1]))) {
+    if (c == '\\' && i + 1 < end && is_reserved(static_cast<unsigned char>(t[i + 1]))) {
       i += 2;
       continue;
     }
@@ -112,7 +135,7 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
     } else if (c == '}') {
       if (nest == 0 && close == '}') break;
       if (nest > 0) --nest;
-    } else if (c == static_cast<unsigned char>(close) && nest == 0) {
+    } else if (c == closeByte && nest == 0) {
       break;
     }
     ++i;
@@ -169,6 +192,28 @@ void Reader::split(std::string_view body, std::string& storage, std::vector<std:
   out.clear();
   storage.clear();
   if (body.empty()) return;
+  // A list without escapes is cut at its commas in place; only a list with a
+  // backslash is copied into the storage to drop its escapes.
+  {
+    const char* s = body.data();
+    const size_t n = body.size();
+    size_t start = 0;
+    size_t i = 0;
+    for (; i < n; ++i) {
+      char c = s[i];
+      if (c == ',') {
+        out.emplace_back(s + start, i - start);
+        start = i + 1;
+      } else if (c == '\\') {
+        break;
+      }
+    }
+    if (i == n) {
+      out.emplace_back(s + start, n - start);
+      return;
+    }
+    out.clear();
+  }
   // Cut positions are kept as offsets: the storage may move while it grows.
   size_t cutsInline[32];
   std::vector<size_t> cutsMore;
@@ -212,6 +257,32 @@ void Reader::split(std::string_view body, std::string& storage, std::vector<std:
 }
 
 bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& storage) {
+  if (failed || pos >= end || text[pos] != '(') return false;
+  // A list of plain text is cut at its commas in the pass that finds its end
+  // (as split would cut it); any other goes the long way.
+  params.clear();
+  storage.clear();
+  const char* t = text.data();
+  size_t i = pos + 1;
+  size_t start = i;
+  bool plain = true;
+  for (; i < end; ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c == ')') break;
+    if (c == ',') {
+      params.emplace_back(t + start, i - start);
+      start = i + 1;
+    } else if (kBodyStop[c]) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain && i < end) {
+    if (i > pos + 1) params.emplace_back(t + start, i - start);
+    pos = i + 1;
+    skip_ws();
+    return true;
+  }
   std::string_view body;
   if (!get_body('(', ')', body)) return false;
   split(body, storage, params);
@@ -230,37 +301,80 @@ void Reader::skip_unsupport_command() {
 
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
   a = EQATTRIB{};
-  std::string_view body;
-  if (!get_body('[', ']', body)) return false;
-  std::string& storage = attrStorage_;
-  std::vector<std::string_view>& p = attrParams_;
-  split(body, storage, p);
+  if (failed || pos >= end || text[pos] != '[') return false;
+  // The list has eleven items; any after them are not read.  A list of plain
+  // text (nearly all) is cut at its commas in the same pass that finds its
+  // end; one with escapes, braces or two-byte characters goes the long way.
+  constexpr size_t kItems = 11;
+  std::string_view items[kItems];
+  size_t count = 0;
+  {
+    const char* t = text.data();
+    size_t i = pos + 1;
+    size_t start = i;
+    bool plain = true;
+    for (; i < end; ++i) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      if (c == ']') break;
+      if (c == ',') {
+        if (count < kItems) items[count] = std::string_view(t + start, i - start);
+        ++count;
+        start = i + 1;
+      } else if (kBodyStop[c]) {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && i < end) {
+      // An empty list has no items.
+      if (i > pos + 1 || count > 0) {
+        if (count < kItems) items[count] = std::string_view(t + start, i - start);
+        ++count;
+      }
+      pos = i + 1;
+      skip_ws();
+    } else {
+      std::string_view body;
+      if (!get_body('[', ']', body)) return false;
+      split(body, attrStorage_, attrParams_);
+      count = attrParams_.size();
+      for (size_t k = 0; k < count && k < kItems; ++k) items[k] = attrParams_[k];
+    }
+  }
+  auto param_int = [&](size_t i, long long lo, long long hi, long long& out) {
+    if (i >= count || is_blank(items[i])) return false;
+    long long value;
+    if (!parse_long(items[i], value) || value < lo || value > hi) return false;
+    out = value;
+    return true;
+  };
+  std::string_view* p = items;
   long long v;
-  if (param_int(p, 0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
-  if (param_int(p, 1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
-  if ((mask & EQF_SIZE) && param_int(p, 2, 0, EQSIZE_COUNT - 1, v)) {
+  if (param_int(0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
+  if (param_int(1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
+  if ((mask & EQF_SIZE) && param_int(2, 0, EQSIZE_COUNT - 1, v)) {
     a.size = static_cast<uint32_t>(v);
     a.bits |= EQF_SIZE;
   }
-  if ((mask & EQF_STYLE) && param_int(p, 3, 0, EQSTYLE_COUNT - 1, v)) {
+  if ((mask & EQF_STYLE) && param_int(3, 0, EQSTYLE_COUNT - 1, v)) {
     a.style = static_cast<uint32_t>(v);
     a.bits |= EQF_STYLE;
   }
   // Spacing classes index the rows and columns of the gap table.
-  if ((mask & EQF_RELATION) && param_int(p, 4, 0, EQ_GAP_COLUMNS - 1, v)) {
+  if ((mask & EQF_RELATION) && param_int(4, 0, EQ_GAP_COLUMNS - 1, v)) {
     a.relation = static_cast<uint32_t>(v);
     a.bits |= EQF_RELATION;
   }
-  if ((mask & EQF_FONT) && param_int(p, 5, 0, INT32_MAX, v)) {
+  if ((mask & EQF_FONT) && param_int(5, 0, INT32_MAX, v)) {
     a.font = static_cast<uint32_t>(v);
     a.bits |= EQF_FONT;
   }
   double d;
-  if ((mask & EQF_POINT) && p.size() > 6 && !is_blank(p[6]) && parse_double(p[6], d) && d > -1e6 && d < 1e6) {
+  if ((mask & EQF_POINT) && count > 6 && !is_blank(p[6]) && parse_double(p[6], d) && d > -1e6 && d < 1e6) {
     a.points = d;
     a.bits |= EQF_POINT;
   }
-  if ((mask & EQF_FACE) && param_int(p, 7, 0, 255, v)) {
+  if ((mask & EQF_FACE) && param_int(7, 0, 255, v)) {
     uint8_t f = 0;
     if (v & 2) f |= 0x01;
     if (v & 4) f |= 0x02;
@@ -271,14 +385,14 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     a.face = f;
     a.bits |= EQF_FACE;
   }
-  if ((mask & EQF_COLOR) && param_int(p, 8, 0, UINT32_MAX, v)) {
+  if ((mask & EQF_COLOR) && param_int(8, 0, UINT32_MAX, v)) {
     a.color = static_cast<uint32_t>(v);
     int t = ctx.colors.getTransferedColorIndex(a.color);
     if (t >= 0) a.color = static_cast<uint32_t>(t);
     a.bits |= EQF_COLOR;
   }
   if ((mask & (EQF_MIN_ASCENT | EQF_MIN_DESCENT | EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) &&
-      param_int(p, 9, 0, 255, v)) {
+      param_int(9, 0, 255, v)) {
     switch (v & 3) {
       case 1: a.bits |= EQF_MIN_ASCENT; break;
       case 2: a.bits |= EQF_MIN_DESCENT; break;
@@ -289,7 +403,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
       case 8: a.bits |= EQF_UNDERLINE_FULL; break;
     }
   }
-  if ((mask & EQF_BKCOLOR) && param_int(p, 10, 0, UINT32_MAX, v) && v != 0) {
+  if ((mask & EQF_BKCOLOR) && param_int(10, 0, UINT32_MAX, v) && v != 0) {
     a.bkcolor = static_cast<uint32_t>(v);
     int t = ctx.colors.getTransferedColorIndex(a.bkcolor);
     if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
@@ -404,42 +518,68 @@ CEq* Reader::eq_load_objects(EQSIZE size) {
     if (pos < end && text[pos - 1] == '\\') ++pos;
     return nullptr;
   }
-  if (name == "\\T") return eq_load_template(size);
-  if (name == "\\B") return eq_load_box(EQBOX_NORMAL, size);
-  if (name == "\\M") return eq_load_multibox(size);
-  if (name == "\\R") {
-    // A column stands only in a matrix body; anywhere else it is passed over.
-    skip_unsupport_command();
-    return nullptr;
-  }
-  if (name == "\\V") return eq_load_variable(size);
-  if (name == "\\L") return eq_load_largeop(size);
-  if (name == "\\VS") return eq_load_variable_symbol(size);
-  if (name == "\\I") return eq_load_integral(size);
-  if (name == "\\S") return eq_load_symbol(size);
-  if (name == "\\C") return eq_load_char(size);
-  if (name == "\\W") return eq_load_word(size);
-  if (name == "\\u") return eq_load_unicode(size);
-  if (name == "\\SP") return eq_load_space(size);
-  if (name == "\\A") return eq_load_accent_width_char(size);
-  if (name == "\\MS") return simple(EQ_MATHSTRUCT);
-  if (name == "\\MSA") return simple(EQ_MATHSTRUCT_ASCENT);
-  if (name == "\\MSD") return simple(EQ_MATHSTRUCT_DESCENT);
-  if (name == "\\MSH") return eq_load_mathstrut_h(size);
-  if (name == "\\VP") return eq_load_phantom(EQ_VPHANTOM, size);
-  if (name == "\\HP") return eq_load_phantom(EQ_HPHANTOM, size);
-  if (name == "\\HF") return simple(EQ_HFILL);
-  if (name == "\\&") {
-    CEq* n = simple(EQ_ALIGN);
-    n->m_SubType = 1;
-    return n;
-  }
-  if (name == "\\LS") {
-    // Line spacing outside a box body: read and dropped.
-    int which;
-    HUnit u;
-    eq_load_linespace(which, u);
-    return nullptr;
+  // Dispatch on the length and letters of the name (the names are short and
+  // fixed; no string comparisons in the common case).
+  const char c1 = name[1];
+  if (name.size() == 2) {
+    switch (c1) {
+      case 'T': return eq_load_template(size);
+      case 'B': return eq_load_box(EQBOX_NORMAL, size);
+      case 'M': return eq_load_multibox(size);
+      case 'R':
+        // A column stands only in a matrix body; anywhere else it is passed over.
+        skip_unsupport_command();
+        return nullptr;
+      case 'V': return eq_load_variable(size);
+      case 'L': return eq_load_largeop(size);
+      case 'I': return eq_load_integral(size);
+      case 'S': return eq_load_symbol(size);
+      case 'C': return eq_load_char(size);
+      case 'W': return eq_load_word(size);
+      case 'u': return eq_load_unicode(size);
+      case 'A': return eq_load_accent_width_char(size);
+      case '&': {
+        CEq* n = simple(EQ_ALIGN);
+        n->m_SubType = 1;
+        return n;
+      }
+      default: break;
+    }
+  } else if (name.size() == 3) {
+    const char c2 = name[2];
+    switch (c1) {
+      case 'V':
+        if (c2 == 'S') return eq_load_variable_symbol(size);
+        if (c2 == 'P') return eq_load_phantom(EQ_VPHANTOM, size);
+        break;
+      case 'S':
+        if (c2 == 'P') return eq_load_space(size);
+        break;
+      case 'M':
+        if (c2 == 'S') return simple(EQ_MATHSTRUCT);
+        break;
+      case 'H':
+        if (c2 == 'P') return eq_load_phantom(EQ_HPHANTOM, size);
+        if (c2 == 'F') return simple(EQ_HFILL);
+        break;
+      case 'L':
+        if (c2 == 'S') {
+          // Line spacing outside a box body: read and dropped.
+          int which;
+          HUnit u;
+          eq_load_linespace(which, u);
+          return nullptr;
+        }
+        break;
+      default: break;
+    }
+  } else if (name.size() == 4 && c1 == 'M' && name[2] == 'S') {
+    switch (name[3]) {
+      case 'A': return simple(EQ_MATHSTRUCT_ASCENT);
+      case 'D': return simple(EQ_MATHSTRUCT_DESCENT);
+      case 'H': return eq_load_mathstrut_h(size);
+      default: break;
+    }
   }
   skip_unsupport_command();
   return nullptr;
@@ -474,19 +614,19 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
       return;
     }
     size_t before = pos;
-    if (parent->m_Type == EQ_BOX && text[pos] == '\\') {
+    // A line spacing command (\\LS) at the cursor: the line spacing of the box.
+    if (parent->m_Type == EQ_BOX && text[pos] == '\\' && pos + 3 <= end && text[pos + 1] == 'L' &&
+        text[pos + 2] == 'S' && (pos + 3 == end || !is_name_char(text[pos + 3]))) {
       std::string_view name;
-      if (peek_command(name) && name == "\\LS") {
-        get_command(name);
-        int which;
-        HUnit u;
-        if (eq_load_linespace(which, u)) {
-          if (which == 1) parent->m_LineSpaceAbove = u;
-          if (which == 2) parent->m_LineSpaceBelow = u;
-        }
-        if (pos == before) ++pos;
-        continue;
+      get_command(name);
+      int which;
+      HUnit u;
+      if (eq_load_linespace(which, u)) {
+        if (which == 1) parent->m_LineSpaceAbove = u;
+        if (which == 2) parent->m_LineSpaceBelow = u;
       }
+      if (pos == before) ++pos;
+      continue;
     }
     CEq* obj = eq_load_objects(size);
     if (obj) {
@@ -556,8 +696,9 @@ CEq* Reader::eq_load_multibox(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x400082);
-  std::string storage;
-  std::vector<std::string_view> p;
+  // The list is read to its end before the body is: the shared lists serve.
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
   long long h = 3, v = 0;
   if (!is_blank(p[0]) && !param_int(p, 0, 0, 6, h)) return nullptr;
@@ -578,8 +719,9 @@ CEq* Reader::eq_load_rowbox(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string storage;
-  std::vector<std::string_view> p;
+  // The list is read to its end before the body is: the shared lists serve.
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
   long long v = 0, h = 1;
   if (!is_blank(p[0]) && !param_int(p, 0, 0, 255, v)) return nullptr;
@@ -603,8 +745,9 @@ CEq* Reader::eq_load_template(EQSIZE size) {
   EQATTRIB a;
   skip_ws();
   if (peek() == '[') eq_load_attribute(a, 0x400082);
-  std::string storage;
-  std::vector<std::string_view> p;
+  // The list is read to its end before the body is: the shared lists serve.
+  std::string& storage = scratchStorage_;
+  std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage) || p.empty()) return nullptr;
   long long kind;
   if (!param_int(p, 0, 0, EQTEMP_COUNT - 1, kind)) {
@@ -708,19 +851,16 @@ CEq* Reader::eq_load_integral(EQSIZE size) {
 // ---- character runs ----
 
 void Reader::apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyleItem, bool textStyle, bool resetStyleOnFont) {
-  std::string fontName;
-  bool fontFound = false;
+  const std::string* fontName = nullptr;
   if (a.bits & EQF_FONT) {
     auto it = ctx.fonts.find(a.font);
-    if (it != ctx.fonts.end()) {
-      fontName = it->second;
-      fontFound = true;
-    }
+    if (it != ctx.fonts.end()) fontName = &it->second;
   }
+  const bool fontFound = fontName != nullptr;
   for (CEq* n = first; n; n = n->m_Next) {
     apply_common(n, a, kExplicitBits);
     if (a.bits & EQF_RELATION) n->m_Relation = static_cast<uint16_t>(a.relation);
-    if (fontFound) qn_model::set_font_name(n->m_CharInfo, fontName);
+    if (fontFound) qn_model::set_font_name(n->m_CharInfo, *fontName);
     apply_font_items(n, a, 0xFF);
     if (hasStyleItem && (a.bits & EQF_STYLE))
       n->m_Style = a.style;
@@ -738,9 +878,13 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
   std::string& storage = scratchStorage_;
   std::vector<std::string_view>& p = scratchParams_;
   if (!get_parameters(p, storage)) return nullptr;
-  std::string style3 = pstr_get(ctx.loaded.style_tbl[3].m_FontName);
-  bool greekQuirk = (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) &&
-                    (style3.compare(0, 8, "QNa Gree") == 0 || style3.compare(0, 8, "TS Greek") == 0);
+  bool greekQuirk = false;
+  if (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) {
+    const uint8_t* cell = ctx.loaded.style_tbl[3].m_FontName;
+    std::string_view style3(reinterpret_cast<const char*>(cell + 1),
+                            std::min<size_t>(cell[0], sizeof ctx.loaded.style_tbl[3].m_FontName - 1));
+    greekQuirk = style3.substr(0, 8) == "QNa Gree" || style3.substr(0, 8) == "TS Greek";
+  }
   CEq* first = nullptr;
   CEq* last = nullptr;
   for (size_t i = 0; i < p.size(); ++i) {

@@ -467,7 +467,10 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
   size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   if (text.size() < 10 || size >= EQSIZE_COUNT) return nullptr;
-  auto ctx = std::make_unique<qnf::LoadContext>();
+  // The context lives on the stack: a load makes no large block of its own
+  // before the tree's nodes are made.
+  qnf::LoadContext context;
+  qnf::LoadContext* ctx = &context;
   reset_working(ctx->loaded);
   if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
   CEq* root = nullptr;

@@ -86,7 +86,7 @@ std::string_view skip_blank(std::string_view t) {
 }
 }  // namespace
 
-bool parse_long(std::string_view text, long long& out) {
+bool parse_long_general(std::string_view text, long long& out) {
   std::string_view t = skip_blank(text);
   if (!t.empty() && t[0] == '+') t.remove_prefix(1);
   long long v = 0;
@@ -99,13 +99,45 @@ bool parse_long(std::string_view text, long long& out) {
 bool parse_double(std::string_view text, double& out) {
   std::string_view t = skip_blank(text);
   if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  // A plain decimal of at most fifteen digits is a whole number divided by a
+  // power of ten, both exact as doubles: the one rounded division gives the
+  // value from_chars gives.  Exponents and longer numbers go to from_chars.
+  {
+    static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = t.data();
+    const char* e = p + t.size();
+    bool negative = false;
+    if (p < e && *p == '-') {
+      negative = true;
+      ++p;
+    }
+    unsigned long long m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; p < e; ++p) {
+      unsigned d = static_cast<unsigned char>(*p - '0');
+      if (d < 10) {
+        m = m * 10 + d;
+        ++digits;
+        if (point) ++decimals;
+      } else if (*p == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (digits > 0 && digits <= 15 && (p == e || (*p != 'e' && *p != 'E'))) {
+      double v = static_cast<double>(m) / kPow10[decimals];
+      out = negative ? -v : v;
+      return true;
+    }
+  }
   double v = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (r.ec != std::errc() || r.ptr == t.data() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
-
-bool is_blank(std::string_view text) { return skip_blank(text).empty(); }
 
 }  // namespace qnf

@@ -35,12 +35,48 @@ std::string unescape(std::string_view text);
 uint16_t mac_roman_to_unicode(uint8_t code);
 uint8_t unicode_to_mac_roman(uint32_t unicode);
 
-// Parses a decimal integer at the start of text (leading blanks skipped,
-// anything after it ignored), with range checking.  False when there is no
-// number or it does not fit.
-bool parse_long(std::string_view text, long long& out);
+// Parse a decimal number at the start of text (leading blanks skipped, an
+// optional '+', anything after the number ignored), with range checking.
+// False when there is no number or it does not fit.  parse_long is below.
 bool parse_double(std::string_view text, double& out);
+
+// parse_long for any form (from_chars with its range checks).
+bool parse_long_general(std::string_view text, long long& out);
+
 // True when the text is empty or only white space.
-bool is_blank(std::string_view text);
+inline bool is_blank_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+inline bool is_blank(std::string_view text) {
+  for (char c : text)
+    if (!is_blank_char(c)) return false;
+  return true;
+}
+
+// Short numbers (all that the format writes) are read here; a number of more
+// than 18 digits goes to from_chars, which checks the range.
+inline bool parse_long(std::string_view text, long long& out) {
+  const char* p = text.data();
+  const char* e = p + text.size();
+  while (p < e && is_blank_char(*p)) ++p;
+  if (p < e && *p == '+') ++p;
+  bool negative = false;
+  if (p < e && *p == '-') {
+    negative = true;
+    ++p;
+  }
+  const char* digits = p;
+  unsigned long long u = 0;
+  while (p < e && p - digits < 18 && static_cast<unsigned char>(*p - '0') < 10) {
+    u = u * 10 + static_cast<unsigned>(*p - '0');
+    ++p;
+  }
+  if (p == digits) return false;
+  if (p == e || static_cast<unsigned char>(*p - '0') >= 10) {
+    long long v = static_cast<long long>(u);
+    out = negative ? -v : v;
+    return true;
+  }
+  return parse_long_general(text, out);
+}
 
 }  // namespace qnf

@@ -1,4 +1,7 @@
 // The QNF writer: an equation, or the selected part of it, as QNF text.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -7,6 +10,7 @@
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
+#include "model/NodeFactory.h"
 #include "model/QnfForms.h"
 #include "model/QnfText.h"
 #include "model/TemplateBuilders.h"
@@ -24,15 +28,23 @@ namespace {
 struct FontTree {
   std::map<std::string, int, std::less<>> byName;
   int next = 0;
+  // The last name asked for (a view of its key) and its number: runs of
+  // nodes mostly share one font.
+  std::string_view lastName;
+  int lastNumber = -1;
   void clear() {
     byName.clear();
     next = 0;
+    lastName = {};
+    lastNumber = -1;
   }
   int number(std::string_view name) {
+    if (lastNumber >= 0 && name == lastName) return lastNumber;
     auto it = byName.find(name);
-    if (it != byName.end()) return it->second;
-    byName.emplace(std::string(name), next);
-    return next++;
+    if (it == byName.end()) it = byName.emplace(std::string(name), next++).first;
+    lastName = it->first;
+    lastNumber = it->second;
+    return lastNumber;
   }
 };
 
@@ -72,33 +84,175 @@ int face_code(int16_t face) {
   return code ? code : 1;
 }
 
+// The text being written.  The writer puts a few bytes at a time, millions of
+// times: the bytes go through a cursor into a block that grows in large steps,
+// and the string gets its final length when the writer is done.
+class Out {
+ public:
+  explicit Out(std::string& s) : s_(s), len_(s.size()) {
+    s_.resize(std::max<size_t>(s_.capacity(), len_ + 4096));
+    data_ = s_.data();
+    cap_ = s_.size();
+  }
+  ~Out() { s_.resize(len_); }
+  Out(const Out&) = delete;
+  Out& operator=(const Out&) = delete;
+
+  [[gnu::always_inline]] void need(size_t n) {
+    if (__builtin_expect(cap_ - len_ < n, 0)) grow(n);
+  }
+  [[gnu::always_inline]] Out& operator+=(char c) {
+    need(1);
+    data_[len_++] = c;
+    return *this;
+  }
+  [[gnu::always_inline]] Out& operator+=(const char* text) { return put(text, std::strlen(text)); }
+  Out& operator+=(std::string_view text) { return put(text.data(), text.size()); }
+  [[gnu::always_inline]] Out& put(const char* text, size_t n) {
+    need(n);
+    std::memcpy(data_ + len_, text, n);
+    len_ += n;
+    return *this;
+  }
+  [[gnu::always_inline]] void num(long long v) { end_write(write_int(begin_write(24), v)); }
+  // Raw writing: room for n bytes at the returned cursor; end_write takes the
+  // cursor after the bytes written.
+  [[gnu::always_inline]] char* begin_write(size_t n) {
+    need(n);
+    return data_ + len_;
+  }
+  [[gnu::always_inline]] void end_write(char* w) { len_ = static_cast<size_t>(w - data_); }
+  std::string& scratch_text() { return scratch_; }
+
+  // The longest point size written (a float in fixed notation with four decimals).
+  static constexpr size_t kMaxFloat4 = 64;
+
+  // Most numbers written are of one or two digits.
+  [[gnu::always_inline]] static char* write_int(char* w, long long v) {
+    if (static_cast<unsigned long long>(v) < 10) {
+      *w = static_cast<char>('0' + v);
+      return w + 1;
+    }
+    if (static_cast<unsigned long long>(v) < 100) {
+      w[0] = static_cast<char>('0' + v / 10);
+      w[1] = static_cast<char>('0' + v % 10);
+      return w + 2;
+    }
+    return std::to_chars(w, w + 24, v).ptr;
+  }
+
+  // At most four decimals, no trailing zeros (as qnf::put_float4).  A value
+  // whose ten-thousandths are a whole number is written here; any other goes
+  // through the general form.  At most kMaxFloat4 bytes for the value of a float.
+  static char* write_float4(char* w, double v, std::string& scratch) {
+    double scaled = v * 10000.0;
+    if (std::fabs(v) < 1e6 && scaled == std::floor(scaled)) {
+      long long n = static_cast<long long>(scaled);
+      if (n < 0) {
+        *w++ = '-';
+        n = -n;
+      }
+      w = write_int(w, n / 10000);
+      int frac = static_cast<int>(n % 10000);
+      if (frac) {
+        char digits[5] = {'.', static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
+                          static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
+        size_t k = 5;
+        while (digits[k - 1] == '0') --k;
+        std::memcpy(w, digits, k);
+        w += k;
+      }
+      return w;
+    }
+    scratch.clear();
+    qnf::put_float4(scratch, v);
+    size_t k = std::min(scratch.size(), kMaxFloat4);
+    std::memcpy(w, scratch.data(), k);
+    return w + k;
+  }
+  void g(double v) {
+    scratch_.clear();
+    qnf::put_g(scratch_, v);
+    *this += std::string_view(scratch_);
+  }
+  // A string for the helpers that write into one; take_scratch appends what
+  // they wrote.
+  std::string& scratch() {
+    scratch_.clear();
+    return scratch_;
+  }
+  void take_scratch() { *this += std::string_view(scratch_); }
+
+ private:
+  [[gnu::noinline]] void grow(size_t n) {
+    size_t want = std::max(cap_ * 2, len_ + n + 4096);
+    s_.resize(want);
+    data_ = s_.data();
+    cap_ = s_.size();
+  }
+  std::string& s_;
+  char* data_ = nullptr;
+  size_t len_ = 0;
+  size_t cap_ = 0;
+  std::string scratch_;
+};
+
+// Asks for the parts of a node that the writer reads: the links and kind,
+// the accents and the font.
+inline void prefetch_node(const CEq* n) {
+  __builtin_prefetch(n);
+  __builtin_prefetch(&n->m_AccentInfo);
+  __builtin_prefetch(&n->m_CharInfo.name);
+  __builtin_prefetch(&n->m_CharInfo.size);
+}
+
+// The node pool lays a tree out in the order it was made, which is the order
+// the writer walks it: the nodes a few places further on in memory are the
+// ones written soon.  (Asking for memory that holds no node does no harm.)
+constexpr size_t kNodesAhead = 6;
+inline void prefetch_ahead(const CEq* n, size_t stride) {
+  const char* p = reinterpret_cast<const char*>(n) + kNodesAhead * stride;
+  const size_t accent = static_cast<size_t>(reinterpret_cast<const char*>(&n->m_AccentInfo) - reinterpret_cast<const char*>(n));
+  const size_t font = static_cast<size_t>(reinterpret_cast<const char*>(&n->m_CharInfo.name) - reinterpret_cast<const char*>(n));
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + accent);
+  __builtin_prefetch(p + font);
+}
+
 class Writer {
  public:
+  // Writes at the end of `out`; the text is complete when the writer goes.
   explicit Writer(std::string& out) : o_(out) {}
+
+  // For the writer's callers: text between the objects.
+  void put(char c) { o_ += c; }
+  void put(const char* text) { o_ += text; }
 
   bool attribute(CEq* n, uint32_t mask) {
     uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
     if (!((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)) return false;
-    o_ += '[';
-    if (n->m_NudgeX) put_int(o_, n->m_NudgeX);
-    o_ += ',';
-    if (n->m_NudgeY) put_int(o_, n->m_NudgeY);
-    o_ += ',';
+    // Ten numbers of at most 11 characters, a point size, brackets and commas.
+    char* w = o_.begin_write(10 * 12 + Out::kMaxFloat4 + 16);
+    *w++ = '[';
+    if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
+    *w++ = ',';
+    if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
+    *w++ = ',';
     uint32_t f = mask & n->m_Flags;
-    if (f & EQF_SIZE) put_int(o_, n->m_Size);
-    o_ += ',';
-    if (f & EQF_STYLE) put_int(o_, n->m_Style);
-    o_ += ',';
-    if (f & EQF_RELATION) put_int(o_, n->m_Relation);
-    o_ += ',';
-    if (f & EQF_FONT) put_int(o_, font_tree().number(font_name_view(n)));
-    o_ += ',';
-    if (f & EQF_POINT) qnf::put_float4(o_, qn_model::font_size(n->m_CharInfo));
-    o_ += ',';
-    if (f & EQF_FACE) put_int(o_, face_code(qn_model::font_face(n->m_CharInfo)));
-    o_ += ',';
-    if (n->m_Color) put_int(o_, n->m_Color);
-    o_ += ',';
+    if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
+    *w++ = ',';
+    if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
+    *w++ = ',';
+    if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
+    *w++ = ',';
+    if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
+    *w++ = ',';
+    if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
+    *w++ = ',';
+    if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
+    *w++ = ',';
+    if (n->m_Color) w = Out::write_int(w, n->m_Color);
+    *w++ = ',';
     if (n->m_Type == EQ_BOX) {
       int opts = 0;
       if (n->m_Flags & EQF_MIN_ASCENT) opts += 1;
@@ -107,14 +261,15 @@ class Writer {
         opts += 4;
       else if (n->m_Flags & EQF_UNDERLINE_FULL)
         opts += 8;
-      if (opts) put_int(o_, opts);
-      o_ += ',';
-      if (bk) put_int(o_, bk);
+      if (opts) w = Out::write_int(w, opts);
+      *w++ = ',';
+      if (bk) w = Out::write_int(w, bk);
     } else if (bk) {
-      o_ += ',';
-      put_int(o_, bk);
+      *w++ = ',';
+      w = Out::write_int(w, bk);
     }
-    o_ += ']';
+    *w++ = ']';
+    o_.end_write(w);
     return true;
   }
 
@@ -135,8 +290,9 @@ class Writer {
     if (!n) return nullptr;
     CEq* next = n->m_Next;
     // The walk is bound by memory latency: ask early for the nodes that come next.
-    if (next) __builtin_prefetch(next);
-    if (n->m_Child) __builtin_prefetch(n->m_Child);
+    if (next) prefetch_node(next);
+    if (n->m_Child) prefetch_node(n->m_Child);
+    prefetch_ahead(n, stride_);
     switch (n->m_Type) {
       case EQ_BOX: box(n); break;
       case EQ_MULTIBOX: multibox(n); break;
@@ -151,39 +307,40 @@ class Writer {
         o_ += "\\A";
         attribute(n, kMaskAccent);
         o_ += '(';
-        put_int(o_, n->m_SubType);
+        o_.num(n->m_SubType);
         o_ += ',';
-        put_int(o_, n->m_Accent);
+        o_.num(n->m_Accent);
         o_ += ')';
         break;
       case EQ_VARIABLE:
         o_ += "\\V";
         attribute(n, kMaskVariable);
-        qnf::save_variable_params(o_, n);
+        qnf::save_variable_params(o_.scratch(), n);
+        o_.take_scratch();
         break;
       case EQ_LARGE_SYMBOL:
         o_ += "\\L";
         attribute(n, kMaskLargeOp);
         o_ += '(';
-        put_int(o_, CEqn::eq_symbol_id(n->m_SubType));
+        o_.num(CEqn::eq_symbol_id(n->m_SubType));
         o_ += ',';
-        put_int(o_, n->m_Count);
+        o_.num(n->m_Count);
         o_ += ')';
         break;
       case EQ_WIDE_SYMBOL:
         o_ += "\\VS";
         attribute(n, kMaskWide);
         o_ += '(';
-        put_int(o_, CEqn::eq_symbol_id(n->m_Code));
+        o_.num(CEqn::eq_symbol_id(n->m_Code));
         o_ += ')';
         break;
       case EQ_INTEGRAL:
         o_ += "\\I";
         attribute(n, kMaskLargeOp);
         o_ += '(';
-        put_int(o_, n->m_SubType);
+        o_.num(n->m_SubType);
         o_ += ',';
-        put_int(o_, n->m_IntCount);
+        o_.num(n->m_IntCount);
         o_ += ')';
         break;
       case EQ_MATHSTRUCT: o_ += "\\MS"; break;
@@ -200,11 +357,11 @@ class Writer {
         o_ += "\\SP";
         attribute(n, kMaskSpace);
         o_ += '(';
-        put_int(o_, kind);
+        o_.num(kind);
         // A user-defined space carries its amount.
         if (kind == EQSPACE_USER) {
           o_ += ',';
-          put_int(o_, static_cast<int32_t>(n->m_Code));
+          o_.num(static_cast<int32_t>(n->m_Code));
         }
         o_ += ')';
         break;
@@ -214,7 +371,7 @@ class Writer {
       case EQ_MATHSTRUCT_DESCENT: o_ += "\\MSD"; break;
       case EQ_MATHSTRUCT_H:
         o_ += "\\MSH(";
-        put_int(o_, static_cast<int32_t>(n->m_Code));
+        o_.num(static_cast<int32_t>(n->m_Code));
         o_ += ')';
         break;
       default: return nullptr;
@@ -239,11 +396,11 @@ class Writer {
 
   void linespace(int which, const HUnit& u) {
     o_ += "\\LS(";
-    put_int(o_, which);
+    o_.num(which);
     o_ += ',';
-    put_int(o_, qn_model::unit_kind(u));
+    o_.num(qn_model::unit_kind(u));
     o_ += ',';
-    qnf::put_g(o_, qn_model::unit_value(u));
+    o_.g(qn_model::unit_value(u));
     o_ += ')';
   }
 
@@ -251,9 +408,9 @@ class Writer {
     o_ += "\\M";
     attribute(n, kMaskMulti);
     o_ += '(';
-    put_int(o_, n->m_AlignH);
+    o_.num(n->m_AlignH);
     o_ += ',';
-    put_int(o_, n->m_AlignV);
+    o_.num(n->m_AlignV);
     o_ += "){";
   }
 
@@ -270,9 +427,9 @@ class Writer {
     o_ += "\\R";
     attribute(n, kMaskRow);
     o_ += '(';
-    put_int(o_, mi->m_AlignV);
+    o_.num(mi->m_AlignV);
     o_ += ',';
-    put_int(o_, mi->m_AlignH);
+    o_.num(mi->m_AlignH);
     o_ += "){";
     objects(n->m_Child, nullptr);
     o_ += '}';
@@ -282,16 +439,16 @@ class Writer {
     if (!l.m_Line) return;
     if (l.m_Line->m_Type != EQ_VARIABLE) throw kEqAssertException;
     o_ += cmd;
-    put_int(o_, l.m_Line->m_SubType);
+    o_.num(l.m_Line->m_SubType);
     o_ += ',';
-    put_int(o_, i);
+    o_.num(i);
     o_ += ',';
-    put_int(o_, l.m_From);
+    o_.num(l.m_From);
     o_ += ',';
-    put_int(o_, l.m_To);
+    o_.num(l.m_To);
     if (l.m_Line->m_Color) {
       o_ += ',';
-      put_int(o_, l.m_Line->m_Color);
+      o_.num(l.m_Line->m_Color);
     }
     o_ += ')';
   }
@@ -299,7 +456,8 @@ class Writer {
   void templ(CEq* n) {
     o_ += "\\T";
     attribute(n, kMaskTemplate);
-    qnf::save_template_params(o_, n);
+    qnf::save_template_params(o_.scratch(), n);
+    o_.take_scratch();
     o_ += '{';
     if (n->m_SubType == EQTEMP_MATRIX) {
       MATRIX_INFO* mi = n->GetMatrixInfo();
@@ -375,9 +533,9 @@ class Writer {
       o_ += "\\A";
       attribute(accents[i], kMaskAccent);
       o_ += '(';
-      put_int(o_, accents[i]->m_SubType);
+      o_.num(accents[i]->m_SubType);
       o_ += ',';
-      put_int(o_, accents[i]->m_Accent);
+      o_.num(accents[i]->m_Accent);
       o_ += "){";
     }
     CEq* next = run(n, end);
@@ -410,7 +568,8 @@ class Writer {
     CEq* q = first;
     bool firstChar = true;
     for (; q; q = q->m_Next) {
-      if (q->m_Next) __builtin_prefetch(q->m_Next);
+      if (q->m_Next) prefetch_node(q->m_Next);
+      prefetch_ahead(q, stride_);
       if (!firstChar) {
         if (q == stop) {
           o_ += ')';
@@ -432,7 +591,7 @@ class Writer {
       case EQCHAR_ENGLISH:
         if (unicode) {
           if (!firstChar) o_ += ',';
-          put_int(o_, code <= 255 ? qnf::mac_roman_to_unicode(static_cast<uint8_t>(code)) : code);
+          o_.num(code <= 255 ? qnf::mac_roman_to_unicode(static_cast<uint8_t>(code)) : code);
         } else {
           if (code & 0xFF00) o_ += static_cast<char>((code >> 8) & 0xFF);
           unsigned char low = static_cast<unsigned char>(code & 0xFF);
@@ -455,13 +614,14 @@ class Writer {
       }
       case EQCHAR_SYMBOL:
         if (!firstChar) o_ += ',';
-        put_int(o_, CEqn::eq_symbol_id(code));
+        o_.num(CEqn::eq_symbol_id(code));
         break;
     }
   }
 
  private:
-  std::string& o_;
+  Out o_;
+  const size_t stride_ = eq_node_size();
   CEq* run_first_ = nullptr;
   CEq* run_stop_ = nullptr;
 };
@@ -729,51 +889,53 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
   FontTree& fonts = font_tree();
   fonts.clear();
   std::string c = "\\CONTENT\r{\r";
-  Writer w(c);
-  CEq* sb = sel.startBox;
-  if (sb->m_Type == EQ_MULTIBOX) {
-    w.multibox(sb);
-  } else if (sb == sel.endBox) {
-    w.box_open(sb);
-    CEq* a = sel.startPos;
-    CEq* b = sel.endPos;
-    if (!a && !b) {
-      w.objects(sb->m_Child, nullptr);
-    } else if (!a) {
-      w.objects(sb->m_Child, b);
-    } else if (!b) {
-      w.objects(sb->m_Child, a);
-    } else if (sel.startIndex != sel.endIndex) {
-      CEq* lo = sel.startIndex < sel.endIndex ? a : b;
-      CEq* hi = lo == a ? b : a;
-      if (lo->m_Next) w.objects(lo->m_Next, hi);
+  {
+    Writer w(c);
+    CEq* sb = sel.startBox;
+    if (sb->m_Type == EQ_MULTIBOX) {
+      w.multibox(sb);
+    } else if (sb == sel.endBox) {
+      w.box_open(sb);
+      CEq* a = sel.startPos;
+      CEq* b = sel.endPos;
+      if (!a && !b) {
+        w.objects(sb->m_Child, nullptr);
+      } else if (!a) {
+        w.objects(sb->m_Child, b);
+      } else if (!b) {
+        w.objects(sb->m_Child, a);
+      } else if (sel.startIndex != sel.endIndex) {
+        CEq* lo = sel.startIndex < sel.endIndex ? a : b;
+        CEq* hi = lo == a ? b : a;
+        if (lo->m_Next) w.objects(lo->m_Next, hi);
+      }
+      w.put('}');
+    } else {
+      bool startFirst = sel.startLine <= sel.endLine;
+      CEq* F = startFirst ? sel.startBox : sel.endBox;
+      CEq* L = startFirst ? sel.endBox : sel.startBox;
+      CEq* fPos = startFirst ? sel.startPos : sel.endPos;
+      CEq* lPos = startFirst ? sel.endPos : sel.startPos;
+      int parts = (F->m_Child ? 1 : 0) + (lPos ? 1 : 0);
+      for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) ++parts;
+      CEq* mb = F->m_Parent;
+      if (parts >= 2 && mb) w.multibox_open(mb);
+      if (F->m_Child) {
+        w.box_open(F);
+        CEq* from = fPos ? fPos->m_Next : F->m_Child;
+        if (from) w.objects(from, nullptr);
+        w.put('}');
+      }
+      for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) w.object(l, l);
+      if (lPos) {
+        w.box_open(L);
+        w.objects(L->m_Child, lPos);
+        w.put('}');
+      }
+      if (parts >= 2 && mb) w.put('}');
     }
-    c += '}';
-  } else {
-    bool startFirst = sel.startLine <= sel.endLine;
-    CEq* F = startFirst ? sel.startBox : sel.endBox;
-    CEq* L = startFirst ? sel.endBox : sel.startBox;
-    CEq* fPos = startFirst ? sel.startPos : sel.endPos;
-    CEq* lPos = startFirst ? sel.endPos : sel.startPos;
-    int parts = (F->m_Child ? 1 : 0) + (lPos ? 1 : 0);
-    for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) ++parts;
-    CEq* mb = F->m_Parent;
-    if (parts >= 2 && mb) w.multibox_open(mb);
-    if (F->m_Child) {
-      w.box_open(F);
-      CEq* from = fPos ? fPos->m_Next : F->m_Child;
-      if (from) w.objects(from, nullptr);
-      c += '}';
-    }
-    for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) w.object(l, l);
-    if (lPos) {
-      w.box_open(L);
-      w.objects(L->m_Child, lPos);
-      c += '}';
-    }
-    if (parts >= 2 && mb) c += '}';
+    w.put("\r}\r");
   }
-  c += "\r}\r";
   std::string all = information_text();
   all += setting_text(*this, EQCOLOR_SAVE_SELECTION);
   all += c;

@@ -4,9 +4,6 @@
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/TextConvert.h"
-#include "foundation/XMLTranscode.h"
-
-#include <xercesc/dom/DOM.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -14,8 +11,6 @@
 namespace {
 
 const char* const kMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
-
-using xercesc::DOMNode;
 
 // A comment never holds "--" and never ends in "-".
 std::string commentText(std::string value)
@@ -36,41 +31,35 @@ std::string commentText(std::string value)
 // The marker is a noncharacter that occurs in no text of the document.
 class ReferenceResolver {
 public:
-    void Collect(DOMNode* root)
+    void Collect(const CMlXMLNode& root)
     {
-        std::vector<DOMNode*> stack{root};
+        std::vector<CMlXMLNode> stack{root};
         while (!stack.empty()) {
-            DOMNode* node = stack.back();
+            const CMlXMLNode node = stack.back();
             stack.pop_back();
-            const auto type = node->getNodeType();
-            if (type == DOMNode::TEXT_NODE || type == DOMNode::COMMENT_NODE) {
+            const int type = node.GetNodeType();
+            if (type == CMlXMLNode::kTextNode || type == CMlXMLNode::kCommentNode) {
                 // Only texts with an ampersand and comments with a dash need work.
-                const XMLCh* value = node->getNodeValue();
-                const XMLCh mark = type == DOMNode::TEXT_NODE ? u'&' : u'-';
-                bool needed = false;
-                for (const XMLCh* p = value; p && *p; ++p) {
-                    if (*p == mark)
-                        needed = true;
-                    else if (*p >= 0xFDD0 && *p <= 0xFDEF)
-                        m_used |= 1u << (*p - 0xFDD0);
-                }
-                if (needed)
+                const std::string value = node.GetNodeText();
+                if (value.find(type == CMlXMLNode::kTextNode ? '&' : '-') != std::string::npos)
                     m_nodes.push_back(node);
+                Note(value);
             }
-            for (DOMNode* child = node->getLastChild(); child; child = child->getPreviousSibling())
+            for (CMlXMLNode child = node.GetLastChild(); !child.IsNull(); child = child.GetPreviousSibling())
                 stack.push_back(child);
         }
     }
 
-    void Note(const XMLCh* text)
+    // Notes the noncharacters U+FDD0..U+FDEF (EF B7 90..EF B7 AF) a text holds.
+    void Note(const std::string& text)
     {
-        if (!text)
-            return;
-        for (const XMLCh* p = text; *p; ++p)
-            if (*p >= 0xFDD0 && *p <= 0xFDEF)
-                m_used |= 1u << (*p - 0xFDD0);
+        for (size_t p = text.find('\xEF'); p != std::string::npos && p + 2 < text.size(); p = text.find('\xEF', p + 1)) {
+            const auto b1 = static_cast<unsigned char>(text[p + 1]);
+            const auto b2 = static_cast<unsigned char>(text[p + 2]);
+            if (b1 == 0xB7 && b2 >= 0x90 && b2 <= 0xAF)
+                m_used |= 1u << (b2 - 0x90);
+        }
     }
-    void Note(const std::string& text) { Note(qn::xml::toUtf16(text).c_str()); }
 
     void Resolve()
     {
@@ -80,11 +69,11 @@ public:
                 m_marker = static_cast<char16_t>(0xFDD0 + k);
                 break;
             }
-        for (DOMNode* node : m_nodes) {
-            const std::string value = qn::xml::toUtf8(reinterpret_cast<const char16_t*>(node->getNodeValue()));
-            std::string out = node->getNodeType() == DOMNode::COMMENT_NODE ? commentText(value) : Text(value);
+        for (CMlXMLNode& node : m_nodes) {
+            const std::string value = node.GetNodeText();
+            std::string out = node.GetNodeType() == CMlXMLNode::kCommentNode ? commentText(value) : Text(value);
             if (out != value)
-                node->setNodeValue(reinterpret_cast<const XMLCh*>(qn::xml::toUtf16(out).c_str()));
+                node.SetNodeValue(out);
         }
     }
 
@@ -186,7 +175,7 @@ private:
         qn::appendUtf8(out, m_marker);
     }
 
-    std::vector<DOMNode*> m_nodes;
+    std::vector<CMlXMLNode> m_nodes;
     uint32_t m_used = 0;
     char16_t m_marker = 0;
 };
@@ -252,8 +241,7 @@ bool CMlQnf::OutputMathML(std::string& out)
         return false;
 
     ReferenceResolver resolver;
-    if (semantics.GetNode())
-        resolver.Collect(semantics.GetNode());
+    resolver.Collect(semantics);
     resolver.Note(m_strQnfAnnotation);
     resolver.Note(m_strTexAnnotation);
     resolver.Resolve();

@@ -1,6 +1,7 @@
 // MathML of the element classes: goldens of the markup, the warnings the
 // writers record, and a well-formedness check of every output.
 #include "MlElemTestUtil.h"
+#include "MlRowTest.h"
 
 #include "foundation/CMlXMLDocument.h"
 #include "MathMLConvert/elements/CMlAccent.h"
@@ -104,15 +105,8 @@ st_export_param Param(int entityMode = 0, bool content = false, bool comments = 
     return p;
 }
 
-class MathMLTest : public ::testing::Test {
+class MathMLTest : public RowTest {
 protected:
-    void SetUp() override
-    {
-        Reset();
-        top = Top();
-        row = new CMlBox();
-        top->AddChild(row);
-    }
     std::string Write(const st_export_param& p = Param())
     {
         Written w = WriteMathML(*top, p);
@@ -123,8 +117,6 @@ protected:
         EXPECT_TRUE(WellFormed(w.xml, why)) << w.xml << "\n" << why;
         return w.xml;
     }
-    std::unique_ptr<CMlTopEquation> top;
-    CMlBox* row = nullptr;
     std::string lastWarnings;  // what the last Write recorded
     int lastError = 0;
 };

@@ -2,6 +2,7 @@
 // version upgrades, the mended faults and malformed texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -648,6 +649,47 @@ TEST_F(Qnf, OutOfRangeNumbersAreRefused) {
     e.eq_load_style_copy();
     EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSizeTbl[0]), 12.0f);
     EXPECT_EQ(e.m_LeftArrowGlyph.m_PointCount, 5);
+  }
+}
+
+// Numbers in lists: the short forms that the writer makes and the long or odd
+// forms that only hand-made texts hold read the same way.
+TEST_F(Qnf, NumbersReadAndWriteAtTheEdgesOfTheirForms) {
+  struct Case {
+    const char* text;
+    int32_t nudge;  // 0 when the number is refused
+  } cases[] = {
+      {"5", 5},           {"+5", 5},         {" 7", 7},
+      {"-12", -12},       {"+-3", -3},       {"--3", 0},
+      {"-", 0},           {"12abc", 12},     {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},            {"2147483648", 0},
+      {"123456789012345678", 0},             {"000000000000000000042", 42},
+      {"99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    CEqn e;
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C[") + c.text + ",,,,,,,,,](x)}"), 0);
+    ASSERT_NE(root, nullptr) << c.text;
+    EXPECT_EQ(root->m_Child->m_NudgeX, c.nudge) << c.text;
+    eq_dispose_all(root);
+  }
+
+  // Point sizes: at most four decimals, no trailing zeros, whether or not the
+  // value is a whole number of ten-thousandths.
+  for (float points : {11.5f, 10.1f, 12.0f, 0.0625f, -2.5f, 1e-5f, 123456.7f, 3.14159f, 0.00005f}) {
+    CEqn e;
+    CEq* ch = chars("x");
+    ch->m_Flags |= EQF_POINT;
+    qn_model::set_font_size(ch->m_CharInfo, points);
+    e.SetContent(box_of(ch), 0);
+    std::string text = e.eq_save_all_text();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(points));
+    std::string want = buf;
+    while (want.back() == '0') want.pop_back();
+    if (want.back() == '.') want.pop_back();
+    if (want == "-0") want = "0";
+    EXPECT_NE(text.find("\\C[,,,,,," + want + ",,,](x)"), std::string::npos) << points << "\n" << text;
   }
 }
 
