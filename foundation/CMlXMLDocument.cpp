@@ -111,7 +111,7 @@ struct BudgetExceeded {};
 
 class BoundedDOMParser : public XercesDOMParser {
 public:
-    static constexpr XMLSize_t kMaxCharacters = 16u * 1024 * 1024;  // UTF-16 units of text
+    static constexpr XMLSize_t kMaxCharacters = 8u * 1024 * 1024;  // UTF-16 units of text
     static constexpr XMLSize_t kMaxElements = 2u * 1024 * 1024;
 
     void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override {
@@ -119,16 +119,31 @@ public:
         if (m_characters > kMaxCharacters) throw BudgetExceeded{};
         XercesDOMParser::docCharacters(chars, length, cdataSection);
     }
+    // The library's work per element grows with the nesting (prefix lookups)
+    // and with the attributes already set, so both stop the parse as soon as
+    // they pass their limits: a deep or attribute-laden text costs no more
+    // than the limit.  The nesting limit is the one the finished tree is held
+    // to (its root counted as the first level).
+    static constexpr XMLSize_t kMaxOpenElements = XMLSize_t(CMlXMLDocument::kMaxDepth) + 1;
+    static constexpr XMLSize_t kMaxAttributes = 1024;
+
     void startElement(const XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
                       const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attrCount, const bool isEmpty,
                       const bool isRoot) override {
-        if (++m_elements > kMaxElements) throw BudgetExceeded{};
+        if (++m_elements > kMaxElements || attrCount > kMaxAttributes) throw BudgetExceeded{};
+        if (!isEmpty && ++m_open > kMaxOpenElements) throw BudgetExceeded{};
         XercesDOMParser::startElement(decl, urlId, prefix, attributes, attrCount, isEmpty, isRoot);
+    }
+    void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
+                    const XMLCh* const prefix) override {
+        if (m_open > 0) --m_open;
+        XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
     }
 
 private:
     XMLSize_t m_characters = 0;
     XMLSize_t m_elements = 0;
+    XMLSize_t m_open = 0;
 };
 
 // The deepest element nesting under `node`, counted without recursion; stops

@@ -147,7 +147,14 @@ bool CMlXMLNode::GetMultiByte(bool& wide, unsigned short& code, std::string& tex
     DOMNode* node = Library();
     const XMLCh* v = node ? node->getNodeValue() : nullptr;
     if (!v) return true;
-    return multiByteAt(v, XMLString::stringLen(v), wide, code, text, position);
+    // Called once per character: the length of a text node is known without
+    // counting, so that walking a long text costs no more than its length.
+    const short type = node->getNodeType();
+    const XMLSize_t length = (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE ||
+                              type == DOMNode::COMMENT_NODE)
+                                 ? static_cast<DOMCharacterData*>(node)->getLength()
+                                 : XMLString::stringLen(v);
+    return multiByteAt(v, length, wide, code, text, position);
 }
 
 bool CMlXMLNode::IsAttrValue(const std::string& name) const {

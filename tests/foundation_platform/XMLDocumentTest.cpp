@@ -184,6 +184,62 @@ TEST_F(XMLDocumentTest, TooDeepNestingIsRefused) {
     EXPECT_EQ(lastError().m_iErrorCode, 2);
 }
 
+TEST_F(XMLDocumentTest, CostlyShapesStopTheParseAtTheirLimits) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    auto attributes = [](int n) {
+        std::string out = "<math";
+        for (int i = 0; i < n; ++i) out += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return out + "/>";
+    };
+    const int deepest = CMlXMLDocument::kMaxDepth + 1;  // the root and kMaxDepth levels below it
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {"nesting at the limit", repeat("<a>", deepest) + repeat("</a>", deepest), true},
+        {"one level more", repeat("<a>", deepest + 1) + repeat("</a>", deepest + 1), false},
+        // The library's prefix lookups grow with the nesting: a hundred thousand
+        // levels would take it minutes.
+        {"a hundred thousand levels", "<math>" + repeat("<mrow>", 100000) + "x" + repeat("</mrow>", 100000) + "</math>",
+         false},
+        {"two hundred thousand unclosed levels", repeat("<a>", 200000), false},
+        {"a thousand attributes", attributes(1000), true},
+        // Setting each attribute searches the ones already set.
+        {"twenty thousand attributes", attributes(20000), false},
+    };
+    for (const Case& c : cases) {
+        lastError().ResetError();
+        CMlXMLDocument doc;
+        EXPECT_EQ(doc.CreateByXML(c.text), c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_EQ(lastError().m_iErrorCode, 2) << c.what;
+        }
+    }
+}
+
+TEST_F(XMLDocumentTest, WalkingALongTextVisitsEachCharacterOnce) {
+    // Each step knows the text's length without counting it again; a walk over
+    // a long text is as long as the text.
+    const std::string text = "<mi>" + std::string(300000, 'x') + "\xCE\xB1</mi>";
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByXML(text));
+    CMlXMLNode chars = doc.GetRootElement().GetNodeList().GetItem(0);
+    bool wide = false;
+    unsigned short code = 0;
+    std::string one;
+    int pos = 0, steps = 0;
+    while (!chars.GetMultiByte(wide, code, one, pos)) ++steps;
+    EXPECT_EQ(steps, 300001);
+    EXPECT_TRUE(wide);
+    EXPECT_EQ(code, 0x3B1);
+    EXPECT_EQ(one, "\xCE\xB1");
+}
+
 TEST_F(XMLDocumentTest, EntityBombsAreRefusedQuickly) {
     std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
     std::string prev = "lol";
