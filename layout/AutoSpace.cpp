@@ -22,6 +22,8 @@ bool isLatin(const CEq* n) { return isChar(n, EQCHAR_ENGLISH); }
 bool isTwoByte(const CEq* n) { return isChar(n, EQCHAR_TWOBYTE); }
 bool isSymbol(const CEq* n) { return isChar(n, EQCHAR_SYMBOL); }
 bool hasRelation(const CEq* n) { return (n->m_Flags & EQF_RELATION) != 0; }
+// A character's class: the relation set on it, else the fallback.
+int relationOr(const CEq* n, int fallback) { return hasRelation(n) ? n->m_Relation : fallback; }
 bool isFunc(const CEq* n) { return n->m_Style == EQSTYLE_FUNCTION; }
 bool isScriptLevel(EQSIZE s) { return s == 1 || s == 2 || s == 10; }
 bool ordinaryLike(int c) { return c == 0 || c == 9 || c == 10; }
@@ -138,6 +140,17 @@ struct Pair {
         else
             h = std::max(h, r);
     }
+    // The advance for gap k by rule A or rule B.
+    long spaceA(int k) const {
+        long h, r;
+        inkAndSpace(k, h, r);
+        return ruleA(h, r);
+    }
+    long spaceB(int k) const {
+        long h, r;
+        inkAndSpace(k, h, r);
+        return ruleB(h, r);
+    }
     long ruleA(long h, long r) const {
         if (firstAccentOrNull(L)) {
             long t = hasRightAccent(L) ? lay.rsp(102, v) : 0;
@@ -250,9 +263,7 @@ long CEqLayout::eq_fix_english_english(CEq* L, CEq* R) {
             if (!p.scriptOpt4()) p.takeLarger(k);
         }
     }
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleA(h, r);
+    return p.spaceA(k);
 }
 
 long CEqLayout::eq_fix_english_twobyte(CEq* L, CEq* R) {
@@ -261,12 +272,10 @@ long CEqLayout::eq_fix_english_twobyte(CEq* L, CEq* R) {
     if (strutAdvance(L, adv)) return adv;
     Pair p(*this, L, R);
     int a = latinLeftClass(L);
-    int b = hasRelation(R) ? R->m_Relation : 0;
+    int b = relationOr(R, 0);
     int k = p.gap(a, b);
     if (isFunc(L) && !p.scriptOpt4()) p.takeLarger(k);
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleA(h, r);
+    return p.spaceA(k);
 }
 
 long CEqLayout::eq_fix_english_symbol(CEq* L, CEq* R) {
@@ -282,9 +291,7 @@ long CEqLayout::eq_fix_english_symbol(CEq* L, CEq* R) {
         b = rightClassAfter(L, R, symbolClass(R));
     int k = p.gap(a, b);
     if (ordinaryLike(b) && isFunc(L) && !p.scriptOpt4()) p.takeLarger(k);
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleA(h, r);
+    return p.spaceA(k);
 }
 
 long CEqLayout::eq_fix_twobyte_english(CEq* L, CEq* R) {
@@ -292,13 +299,11 @@ long CEqLayout::eq_fix_twobyte_english(CEq* L, CEq* R) {
     long adv;
     if (strutAdvance(L, adv)) return adv;
     Pair p(*this, L, R);
-    int a = hasRelation(L) ? L->m_Relation : 0;
-    int b = hasRelation(R) ? R->m_Relation : latinClass(R);
+    int a = relationOr(L, 0);
+    int b = relationOr(R, latinClass(R));
     int k = p.gap(a, b);
     if (isFunc(R) && !p.scriptOpt4()) p.takeLarger(k);
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleB(h, r);
+    return p.spaceB(k);
 }
 
 long CEqLayout::eq_fix_twobyte_twobyte(CEq* L, CEq* R) {
@@ -306,12 +311,10 @@ long CEqLayout::eq_fix_twobyte_twobyte(CEq* L, CEq* R) {
     long adv;
     if (strutAdvance(L, adv)) return adv;
     Pair p(*this, L, R);
-    int a = hasRelation(L) ? L->m_Relation : 0;
-    int b = hasRelation(R) ? R->m_Relation : 0;
+    int a = relationOr(L, 0);
+    int b = relationOr(R, 0);
     int k = p.gap(a, b);
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleB(h, r);
+    return p.spaceB(k);
 }
 
 long CEqLayout::eq_fix_twobyte_symbol(CEq* L, CEq* R) {
@@ -319,13 +322,11 @@ long CEqLayout::eq_fix_twobyte_symbol(CEq* L, CEq* R) {
     long adv;
     if (strutAdvance(L, adv)) return adv;
     Pair p(*this, L, R);
-    int a = hasRelation(L) ? L->m_Relation : 0;
-    int b = hasRelation(R) ? R->m_Relation : symbolClass(R);
+    int a = relationOr(L, 0);
+    int b = relationOr(R, symbolClass(R));
     int k = p.gap(a, b);
     if (k == 0 && isFunc(L) && !p.scriptOpt4() && p.spaceW(p.F) > 0) k = p.F;
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleB(h, r);
+    return p.spaceB(k);
 }
 
 long CEqLayout::eq_fix_symbol_english(CEq* L, CEq* R) {
@@ -341,9 +342,7 @@ long CEqLayout::eq_fix_symbol_english(CEq* L, CEq* R) {
     int b = rightClassAfter(L, R, latinClass(R));
     int k = p.gap(a, b);
     if (ordinaryLike(a) && isFunc(R) && !p.scriptOpt4()) p.takeLarger(k);
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleB(h, r);
+    return p.spaceB(k);
 }
 
 long CEqLayout::eq_fix_symbol_twobyte(CEq* L, CEq* R) {
@@ -352,12 +351,10 @@ long CEqLayout::eq_fix_symbol_twobyte(CEq* L, CEq* R) {
     if (strutAdvance(L, adv)) return adv;
     Pair p(*this, L, R);
     int a = symbolLeftClass(L);
-    int b = hasRelation(R) ? R->m_Relation : 0;
+    int b = relationOr(R, 0);
     int k = p.gap(a, b);
     if (k == 0 && isFunc(L) && !p.scriptOpt4() && p.spaceW(p.F) > 0) k = p.F;
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleB(h, r);
+    return p.spaceB(k);
 }
 
 long CEqLayout::eq_fix_symbol_symbol(CEq* L, CEq* R) {
@@ -368,9 +365,7 @@ long CEqLayout::eq_fix_symbol_symbol(CEq* L, CEq* R) {
     int a = symbolLeftClass(L);
     int b = rightClassAfter(L, R, symbolClass(R));
     int k = p.gap(a, b);
-    long h, r;
-    p.inkAndSpace(k, h, r);
-    return p.ruleB(h, r);
+    return p.spaceB(k);
 }
 
 // ---- character followed by a template ----
@@ -425,7 +420,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
     else if (isSymbol(L))
         lclass = symbolLeftClass(L);
     else
-        lclass = hasRelation(L) ? L->m_Relation : 0;
+        lclass = relationOr(L, 0);
 
     long h = 0;
     bool scripted = false;
@@ -524,7 +519,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     bool scripted = false;
     if (kind >= 15 && kind <= 20 && !isSymbol(R)) {
         if (isLatin(R)) {
-            int c = hasRelation(R) ? R->m_Relation : latinClass(R);
+            int c = relationOr(R, latinClass(R));
             if (ordinaryLike(c) && !isFunc(R)) {
                 short face = lay.font_face(R);
                 short fs = static_cast<short>(CEqLayout::nearest(lay.font_view_size(R)));
@@ -557,7 +552,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     }
     if (!scripted) {
         bool noSpace = T->m_Size <= 7 && lay.gap_byte(123 + static_cast<int>(T->m_Size)) == 1;
-        int rc = hasRelation(R) ? R->m_Relation : isLatin(R) ? latinClass(R) : isTwoByte(R) ? 0 : symbolClass(R);
+        int rc = relationOr(R, isLatin(R) ? latinClass(R) : isTwoByte(R) ? 0 : symbolClass(R));
         int a = temp_right_class(static_cast<unsigned>(kind));
         if (rc < 0 || rc > 8) rc = 0;
         if (a < 0 || a > 8) a = 0;

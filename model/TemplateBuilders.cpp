@@ -13,11 +13,7 @@ class Builder {
   }
   CEq* add(CEq* part, EQSIZE size) {
     part->m_Size = size;
-    if (!last_)
-      eq_set_leaf(t_, part);
-    else
-      eq_set_append(last_, part);
-    last_ = part;
+    eq_append_child(t_, part);
     t_->m_Array.Add(part);
     return part;
   }
@@ -32,7 +28,6 @@ class Builder {
 
  private:
   CEq* t_;
-  CEq* last_ = nullptr;
 };
 
 bool vline_shape(EQVARIABLE s) { return s == 22 || s == 24 || s == 57; }
@@ -86,6 +81,15 @@ CEq* accent_template(EQTEMP kind, EQACCENT pos, ACCENT a) {
   return b.done();
 }
 
+// A box with a fence on one side; none for shape 0.
+CEq* one_fence(EQTEMP kind, EQVARIABLE s) {
+  if (s == 0) return nullptr;
+  Builder b(kind, vline_shape(s));
+  b.box(0, 0);
+  b.shape(s, 0);
+  return b.done();
+}
+
 const std::pair<EQBOX, EQSIZE> B00{0, 0}, B11{1, 1}, B21{2, 1}, B43{4, 3};
 
 CEq* simple_node(EQTYPE type) {
@@ -106,21 +110,9 @@ CEq* eq_make_left_right(EQVARIABLE l, EQVARIABLE r) {
   return b.done();
 }
 
-CEq* eq_make_left(EQVARIABLE s) {
-  if (s == 0) return nullptr;
-  Builder b(1, vline_shape(s));
-  b.box(0, 0);
-  b.shape(s, 0);
-  return b.done();
-}
+CEq* eq_make_left(EQVARIABLE s) { return one_fence(1, s); }
 
-CEq* eq_make_right(EQVARIABLE s) {
-  if (s == 0) return nullptr;
-  Builder b(2, vline_shape(s));
-  b.box(0, 0);
-  b.shape(s, 0);
-  return b.done();
-}
+CEq* eq_make_right(EQVARIABLE s) { return one_fence(2, s); }
 
 CEq* eq_make_upper_horizontal(EQVARIABLE s, int p) { return boxes_shape(3, {B00, B11}, s, p); }
 CEq* eq_make_lower_horizontal(EQVARIABLE s, int p) { return boxes_shape(4, {B00, B11}, s, p); }
