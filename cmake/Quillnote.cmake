@@ -14,7 +14,8 @@ if(QN_SANITIZE)
   target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(QN_BUILD_FUZZ)
-  target_compile_options(qn_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -g -O1)
+  target_compile_options(qn_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1)
   target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
 endif()
 

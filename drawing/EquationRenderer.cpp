@@ -1,6 +1,7 @@
 #include "drawing/EquationRenderer.h"
 
 #include "drawing/CEqViewDraw.h"
+#include "drawing/DrawHelpers.h"
 #include "layout/CEqLayout.h"
 #include "layout/NodeFont.h"
 #include "model/ModelHooks.h"
@@ -43,12 +44,7 @@ void prepare_engine() {
         // The integral circle of the model measures through these.
         if (!h.measureGlyph)
             h.measureGlyph = [](const std::string& font, int16_t face, float size, int code) {
-                HCharInfo c;
-                c.name = font.c_str();
-                c.face = face;
-                if (size > 0) c.size = size;
-                c.code = uint16_t(code & 0xFF);
-                c.get_char_info();
+                HCharInfo c = qndraw::measure(font, face, size, unsigned(code));
                 return qn_model::GlyphMetrics{float(c.width), float(c.bounds.left), float(c.bounds.right)};
             };
         if (!h.nodeFontFace)

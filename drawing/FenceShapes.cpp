@@ -137,6 +137,26 @@ void paint_fence(CEqViewDraw& v, CEq* n, uint32_t kind, bool hasLines, bool hori
     }
 }
 
+// An open bracket: with lines, a slant from each end at the outer side to the
+// inner side, three quarters of the width tall, and a stroke along the inner
+// side between them.
+void paint_open_bracket(CEqViewDraw& v, CEq* n, uint32_t kind, bool left) {
+    if (!shape_ok(v, n, kind)) return;
+    ShapeScope scope(v, n);
+    if (bracket_lines(v)) {
+        Box b(n);
+        int w = int(line_width(n));
+        int hh = w > 3 ? w >> 1 : 1;
+        double d = (3 * std::abs(int(b.R - b.L))) >> 2;
+        double outer = left ? b.R - w : b.L;
+        double inner = left ? b.L : b.R - w;
+        v.port().penSize(w, hh);
+        chain(v.port(), {{outer, b.T}, {inner, b.T + d}, {inner, b.B - (d + hh)}, {outer, b.B - hh}});
+    } else {
+        glyph_fence(v, n, false);
+    }
+}
+
 } // namespace
 
 void CEqViewDraw::eq_draw_variable_lparen(CEq* n) { paint_fence(*this, n, EQV_LPAREN, false, false); }
@@ -158,35 +178,8 @@ void CEqViewDraw::eq_draw_variable_underbracket(CEq* n) { paint_fence(*this, n, 
 void CEqViewDraw::eq_draw_variable_overparen(CEq* n) { paint_fence(*this, n, EQV_OVERPAREN, false, true); }
 void CEqViewDraw::eq_draw_variable_underparen(CEq* n) { paint_fence(*this, n, EQV_UNDERPAREN, false, true); }
 
-void CEqViewDraw::eq_draw_variable_lopenbracket(CEq* n) {
-    if (!shape_ok(*this, n, EQV_LOPENBRACKET)) return;
-    ShapeScope scope(*this, n);
-    if (bracket_lines(*this)) {
-        Box b(n);
-        int w = int(line_width(n));
-        int hh = w > 3 ? w >> 1 : 1;
-        double d = (3 * std::abs(int(b.R - b.L))) >> 2;
-        m_Port->penSize(w, hh);
-        chain(*m_Port, {{b.R - w, b.T}, {b.L, b.T + d}, {b.L, b.B - (d + hh)}, {b.R - w, b.B - hh}});
-    } else {
-        glyph_fence(*this, n, false);
-    }
-}
-
-void CEqViewDraw::eq_draw_variable_ropenbracket(CEq* n) {
-    if (!shape_ok(*this, n, EQV_ROPENBRACKET)) return;
-    ShapeScope scope(*this, n);
-    if (bracket_lines(*this)) {
-        Box b(n);
-        int w = int(line_width(n));
-        int hh = w > 3 ? w >> 1 : 1;
-        double d = (3 * std::abs(int(b.R - b.L))) >> 2;
-        m_Port->penSize(w, hh);
-        chain(*m_Port, {{b.L, b.T}, {b.R - w, b.T + d}, {b.R - w, b.B - (d + hh)}, {b.L, b.B - hh}});
-    } else {
-        glyph_fence(*this, n, false);
-    }
-}
+void CEqViewDraw::eq_draw_variable_lopenbracket(CEq* n) { paint_open_bracket(*this, n, EQV_LOPENBRACKET, true); }
+void CEqViewDraw::eq_draw_variable_ropenbracket(CEq* n) { paint_open_bracket(*this, n, EQV_ROPENBRACKET, false); }
 
 void CEqViewDraw::eq_draw_variable_overtilde(CEq* n) {
     if (!shape_ok(*this, n, EQV_OVERTILDE)) return;

@@ -284,20 +284,11 @@ void CEqViewDraw::eq_draw_wide_symbol(CEq* n) {
 
 // ---- accents ----
 
-namespace {
-void move_rect(HRect& r, int dx, int dy) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
-}
-} // namespace
-
 void CEqViewDraw::eq_draw_accent(CEq* n) {
     if (!n || !m_Eqn) return;
     auto drawOne = [&](CEq* a, int dx, int dy) {
         HRect R = a->m_Rect;
-        move_rect(R, dx, dy);
+        offset_rect(R, dx, dy);
         uint32_t kind = a->m_Accent;
         int t = int(a->m_Code);
         bool vec = m_Eqn->m_UseGlyphVectorAccent != 0;
@@ -342,7 +333,7 @@ void CEqViewDraw::eq_draw_accent(CEq* n) {
             CDrawingEnv env(this);
             env.prepare(a->m_Color);
             HRect ar = a->m_Rect;
-            move_rect(ar, n->m_Rect.left, n->m_Rect.top);
+            offset_rect(ar, n->m_Rect.left, n->m_Rect.top);
             InkClip clip(*m_Port, {ar.left, ar.top, ar.right + 1, ar.bottom + 1});
             drawOne(a, n->m_Rect.left, n->m_Rect.top);
             env.finish();

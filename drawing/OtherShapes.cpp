@@ -142,6 +142,20 @@ void zigzag(GrafPort& p, double x, double y, int dir, double a, double R, double
     (void)wPen;
 }
 
+// A wave line over or under its box, or a row of diamonds (a second wave
+// mirrored across one amplitude).
+void paint_zigzag_line(CEqViewDraw& v, CEq* n, uint32_t kind, bool diamonds) {
+    if (!shape_ok(v, n, kind)) return;
+    ShapeScope scope(v, n);
+    G g(n);
+    double a = std::max<long>((long(g.B) - long(g.T)) / 2, g.w);
+    v.port().penSize(g.w, g.w);
+    double x = g.L + (long((g.R - g.w) - g.L) % long(a)) / 2;
+    bool over = placement(n) == Place::Over;
+    zigzag(v.port(), x, over ? g.B - g.w : g.T, over ? -1 : 1, a, g.R, g.w);
+    if (diamonds) zigzag(v.port(), x, over ? g.B - (g.w + a) : g.T + a, over ? 1 : -1, a, g.R, g.w);
+}
+
 } // namespace
 
 void CEqViewDraw::eq_draw_variable_ulcorner(CEq* n) { square_pen(*this, n, 63); }
@@ -205,28 +219,9 @@ void CEqViewDraw::eq_draw_variable_squaredotted_line(CEq* n) {
     }
 }
 
-void CEqViewDraw::eq_draw_variable_waveline(CEq* n) {
-    if (!shape_ok(*this, n, 93)) return;
-    ShapeScope scope(*this, n);
-    G g(n);
-    double a = std::max<long>((long(g.B) - long(g.T)) / 2, g.w);
-    m_Port->penSize(g.w, g.w);
-    double x = g.L + (long((g.R - g.w) - g.L) % long(a)) / 2;
-    bool over = placement(n) == Place::Over;
-    zigzag(*m_Port, x, over ? g.B - g.w : g.T, over ? -1 : 1, a, g.R, g.w);
-}
+void CEqViewDraw::eq_draw_variable_waveline(CEq* n) { paint_zigzag_line(*this, n, 93, false); }
 
-void CEqViewDraw::eq_draw_variable_diamondline(CEq* n) {
-    if (!shape_ok(*this, n, 94)) return;
-    ShapeScope scope(*this, n);
-    G g(n);
-    double a = std::max<long>((long(g.B) - long(g.T)) / 2, g.w);
-    m_Port->penSize(g.w, g.w);
-    double x = g.L + (long((g.R - g.w) - g.L) % long(a)) / 2;
-    bool over = placement(n) == Place::Over;
-    zigzag(*m_Port, x, over ? g.B - g.w : g.T, over ? -1 : 1, a, g.R, g.w);
-    zigzag(*m_Port, x, over ? g.B - (g.w + a) : g.T + a, over ? 1 : -1, a, g.R, g.w);
-}
+void CEqViewDraw::eq_draw_variable_diamondline(CEq* n) { paint_zigzag_line(*this, n, 94, true); }
 
 void CEqViewDraw::eq_draw_variable_unknown(CEq* n) {
     if (!n || !m_Eqn) return;

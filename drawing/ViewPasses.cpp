@@ -12,15 +12,8 @@ using namespace qn::graphics;
 
 namespace {
 
-void offset(HRect& r, int32_t dx, int32_t dy) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
-}
-
 HRect moved(HRect r, int32_t dx, int32_t dy) {
-    offset(r, dx, dy);
+    offset_rect(r, dx, dy);
     return r;
 }
 
@@ -204,8 +197,8 @@ void CEqViewDraw::eq_get_live_rgn(CEq* n, HRect origin, HRect lastOrigin, Region
     // Nothing drawn at another view rate can be kept.
     if (m_Eqn->m_ViewRate != m_Eqn->m_DrawnViewRate) return;
     HRect savedRect = n->m_Rect, savedRect2 = n->m_Rect2;
-    offset(n->m_Rect, origin.left, origin.top);
-    offset(n->m_Rect2, lastOrigin.left, lastOrigin.top);
+    offset_rect(n->m_Rect, origin.left, origin.top);
+    offset_rect(n->m_Rect2, lastOrigin.left, lastOrigin.top);
     const HRect& W = m_Eqn->m_WorkRect;
     const HRect& LW = m_Eqn->m_DrawRect;
     if (!outside(n->m_Rect, W)) {
@@ -236,9 +229,9 @@ void CEqViewDraw::__eq_draw_all(CEq* n, HRect origin, const HRect& clip) {
     if (!n || !m_Eqn) return;
     int rate = m_Eqn->m_ViewRate;
     int32_t nx = eq_nudge_px(n->m_NudgeX, rate), ny = eq_nudge_px(n->m_NudgeY, rate);
-    offset(n->m_Rect, origin.left + nx, origin.top + ny);
+    offset_rect(n->m_Rect, origin.left + nx, origin.top + ny);
     if (outside(n->m_Rect, clip)) {
-        offset(n->m_Rect, -(origin.left + nx), -(origin.top + ny));
+        offset_rect(n->m_Rect, -(origin.left + nx), -(origin.top + ny));
         return;
     }
     CEqn& e = *m_Eqn;
@@ -270,7 +263,7 @@ void CEqViewDraw::__eq_draw_all(CEq* n, HRect origin, const HRect& clip) {
     if (!n->m_Parent && (e.m_ShowMasterBaseline || e.m_ShowMasterCenterLine))
         draw_bound(box, n->m_Frame, n->m_Baseline, n, true);
     eq_draw_set_flag(n);
-    offset(n->m_Rect, -(origin.left + nx), -(origin.top + ny));
+    offset_rect(n->m_Rect, -(origin.left + nx), -(origin.top + ny));
     eq_draw_set_frame2(n);
 }
 
@@ -278,8 +271,8 @@ CEq* CEqViewDraw::__eq_draw_normal(CEq* n, HRect origin, HRect lastOrigin, const
     if (!n || !m_Eqn) return nullptr;
     if (n->m_NudgeX || n->m_NudgeY) return n->m_Next;
     CEqn& e = *m_Eqn;
-    offset(n->m_Rect, origin.left, origin.top);
-    offset(n->m_Rect2, lastOrigin.left, lastOrigin.top);
+    offset_rect(n->m_Rect, origin.left, origin.top);
+    offset_rect(n->m_Rect2, lastOrigin.left, lastOrigin.top);
     bool guides = e.m_ShowBaseline || e.m_ShowNestLevel || e.m_ShowBounds || e.m_ShowFrames || e.m_ShowCenterLine ||
                   e.m_ShowMaxWidthLine || e.m_ShowBase || e.m_ShowMasterBaseline || e.m_ShowMasterCenterLine;
     if (guides) {
@@ -288,7 +281,7 @@ CEq* CEqViewDraw::__eq_draw_normal(CEq* n, HRect origin, HRect lastOrigin, const
         draw_bound(box, n->m_Frame, n->m_Baseline, n);
     }
     if (outside(n->m_Rect, clip)) {
-        offset(n->m_Rect, -origin.left, -origin.top);
+        offset_rect(n->m_Rect, -origin.left, -origin.top);
         eq_draw_set_frame2(n);
         return n->m_Next;
     }
@@ -345,7 +338,7 @@ CEq* CEqViewDraw::__eq_draw_normal(CEq* n, HRect origin, HRect lastOrigin, const
         }
         eq_draw_set_flag(n);
     }
-    offset(n->m_Rect, -origin.left, -origin.top);
+    offset_rect(n->m_Rect, -origin.left, -origin.top);
     eq_draw_set_frame2(n);
     return n->m_Next;
 }
@@ -383,10 +376,10 @@ void CEqViewDraw::__eq_draw_nudge(HRect origin, HRect lastOrigin) {
         };
         mark(20001);
         int32_t px_ = eq_nudge_px(nx, rate), py_ = eq_nudge_px(ny, rate);
-        offset(n->m_Rect, px_, py_);
+        offset_rect(n->m_Rect, px_, py_);
         __eq_draw_normal(n, o, lo, clip);
         mark(20000);
-        offset(n->m_Rect, -px_, -py_);
+        offset_rect(n->m_Rect, -px_, -py_);
         n->m_NudgeX = nx;
         n->m_NudgeY = ny;
     }
@@ -426,7 +419,7 @@ void CEqViewDraw::eq_adjust_scroll() {
     if (s.currentBox) {
         HRect c, f;
         m_Eqn->eq_get_frame_nudge(s.currentBox, c, f);
-        offset(area, c.left, c.top);
+        offset_rect(area, c.left, c.top);
     }
     long ww = std::labs(long(m_Eqn->m_WorkRect.right) - m_Eqn->m_WorkRect.left);
     long wh = std::labs(long(m_Eqn->m_WorkRect.bottom) - m_Eqn->m_WorkRect.top);

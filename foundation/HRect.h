@@ -22,6 +22,14 @@ struct HPoint {
   std::int32_t v;
 };
 
+// Moves a rectangle dx across and dy down.
+inline void offset_rect(HRect& r, std::int32_t dx, std::int32_t dy) {
+  r.left += dx;
+  r.right += dx;
+  r.top += dy;
+  r.bottom += dy;
+}
+
 bool operator==(const HRect& a, const HRect& b);
 bool operator!=(const HRect& a, const HRect& b);
 bool operator==(const HPoint& a, const HPoint& b);

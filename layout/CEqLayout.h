@@ -271,7 +271,13 @@ public:
     EQSYMBOL& sym_mut(unsigned row);
     unsigned sym_row(const char* name) const;     // symbol-table row by name (EQ_SYMBOL_COUNT when unknown)
 
-    static long nearest(double x) { return std::lround(x); }
+    // Rounded to the nearest pixel, within +-2^30 (NaN gives 0): sizes the
+    // document made absurd never turn into an undefined conversion.
+    static long nearest(double x) {
+        if (!(x > -1073741824.0)) return x < 0 ? -1073741824L : 0L;
+        if (x > 1073741824.0) return 1073741824L;
+        return std::lround(x);
+    }
 
     // True while a full walk runs (every node is measured again).
     bool full_walk() const { return m_Full; }

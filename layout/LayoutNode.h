@@ -2,6 +2,7 @@
 // slots and the glyph metrics held in a node's font record.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -10,24 +11,36 @@
 
 namespace qnlayout {
 
-inline int32_t wid(const HRect& r) { return std::abs(r.right - r.left); }
-inline int32_t hgt(const HRect& r) { return std::abs(r.bottom - r.top); }
+// Coordinates of a laid-out node are kept within this many pixels of their
+// parent's origin.  A document can ask for absurd sizes (a symbol repeated two
+// billion times, a space of a million points); they are cut down to the limit,
+// so that the sums and differences the layout takes of a few coordinates stay
+// inside 32 bits.
+constexpr long kCoordLimit = 1L << 28;
+inline int32_t clampCoord(long v) {
+    return static_cast<int32_t>(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v);
+}
+
+inline int32_t wid(const HRect& r) { return clampCoord(std::labs(static_cast<long>(r.right) - r.left)); }
+inline int32_t hgt(const HRect& r) { return clampCoord(std::labs(static_cast<long>(r.bottom) - r.top)); }
 inline int32_t wid(const CEq* n) { return wid(n->m_Rect); }
 inline int32_t hgt(const CEq* n) { return hgt(n->m_Rect); }
 
 inline void moveX(CEq* n, long d) {
-    n->m_Rect.left += static_cast<int32_t>(d);
-    n->m_Rect.right += static_cast<int32_t>(d);
+    d = std::clamp(d, -4 * kCoordLimit, 4 * kCoordLimit);
+    n->m_Rect.left = clampCoord(n->m_Rect.left + d);
+    n->m_Rect.right = clampCoord(n->m_Rect.right + d);
 }
 inline void moveY(CEq* n, long d) {
-    n->m_Rect.top += static_cast<int32_t>(d);
-    n->m_Rect.bottom += static_cast<int32_t>(d);
+    d = std::clamp(d, -4 * kCoordLimit, 4 * kCoordLimit);
+    n->m_Rect.top = clampCoord(n->m_Rect.top + d);
+    n->m_Rect.bottom = clampCoord(n->m_Rect.bottom + d);
 }
 inline void setRect(HRect& r, long l, long t, long rt, long b) {
-    r.left = static_cast<int32_t>(l);
-    r.top = static_cast<int32_t>(t);
-    r.right = static_cast<int32_t>(rt);
-    r.bottom = static_cast<int32_t>(b);
+    r.left = clampCoord(l);
+    r.top = clampCoord(t);
+    r.right = clampCoord(rt);
+    r.bottom = clampCoord(b);
 }
 inline HRect makeRect(long l, long t, long rt, long b) {
     HRect r;

@@ -36,18 +36,18 @@ WeightTables makeWeights() {
         std::copy(subDefault, subDefault + 8, w.sub[c]);
     }
     auto setRow = [](float (&row)[8], std::initializer_list<float> v) { std::copy(v.begin(), v.end(), row); };
-    setRow(w.sup['L'], {0, 0, 0.5f, 0.5f, 1, 1, 0.75f, 0.75f});
-    setRow(w.sup['f'], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
-    setRow(w.sup['j'], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
-    setRow(w.sub['F'], {0, 0, 0, 0, 1, 1, 1.25f, 1.25f});
-    setRow(w.sub['P'], {0, 0, 0, 0, 1, 1, 1.25f, 1.25f});
-    setRow(w.sub['T'], {0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 1, 1});
-    setRow(w.sub['V'], {0.25f, 0.25f, 0, 0, 0.25f, 0.5f, 1, 1.25f});
-    setRow(w.sub['Y'], {0.5f, 0.5f, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f});
-    setRow(w.sub['f'], {0, 0, 0, 0, 0.5f, 0.5f, 1, 1});
-    setRow(w.sub['r'], {0, 0, 0, 0, 0.5f, 0.5f, 1, 1});
-    setRow(w.sub['L'], {0, 0, 0, 0, 0, 0, 0, 0});
-    setRow(w.sub['Z'], {0, 0, 0, 0, 0, 0, 0, 0});
+    setRow(w.sup[static_cast<unsigned char>('L')], {0, 0, 0.5f, 0.5f, 1, 1, 0.75f, 0.75f});
+    setRow(w.sup[static_cast<unsigned char>('f')], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
+    setRow(w.sup[static_cast<unsigned char>('j')], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
+    setRow(w.sub[static_cast<unsigned char>('F')], {0, 0, 0, 0, 1, 1, 1.25f, 1.25f});
+    setRow(w.sub[static_cast<unsigned char>('P')], {0, 0, 0, 0, 1, 1, 1.25f, 1.25f});
+    setRow(w.sub[static_cast<unsigned char>('T')], {0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 1, 1});
+    setRow(w.sub[static_cast<unsigned char>('V')], {0.25f, 0.25f, 0, 0, 0.25f, 0.5f, 1, 1.25f});
+    setRow(w.sub[static_cast<unsigned char>('Y')], {0.5f, 0.5f, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f});
+    setRow(w.sub[static_cast<unsigned char>('f')], {0, 0, 0, 0, 0.5f, 0.5f, 1, 1});
+    setRow(w.sub[static_cast<unsigned char>('r')], {0, 0, 0, 0, 0.5f, 0.5f, 1, 1});
+    setRow(w.sub[static_cast<unsigned char>('L')], {0, 0, 0, 0, 0, 0, 0, 0});
+    setRow(w.sub[static_cast<unsigned char>('Z')], {0, 0, 0, 0, 0, 0, 0, 0});
     setRow(w.sub[255], {0, 0, 0, 0, 0, 0, 0, 0});
     return w;
 }

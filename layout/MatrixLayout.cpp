@@ -98,30 +98,31 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
         colBand[c] = {col[c]->m_Rect.left, col[c]->m_Rect.right};
         if (mi->m_EqualWidth & 1) colBand[c].hi = colBand[c].lo + F;
     }
+    // The ends of a line across the bands from..to: halfway into the gap
+    // beside an inner band, margin beyond an outer one.
+    auto lineEnds = [](const Band* band, int count, int from, int to, long margin) {
+        long lo = from > 0 ? band[from].lo - (band[from].lo - band[from - 1].hi) / 2 : band[from].lo - margin;
+        long hi = to < count - 1 ? band[to].hi + (band[to + 1].lo - band[to].hi) / 2 : band[to].hi + margin;
+        return Band{lo, hi};
+    };
     CEq* placed[2 * EQ_MATRIX_MAX];
     int nPlaced = 0;
     long mL = 0, mT = 0;
     for (int i = 0; i + 1 < R; ++i) {
         MATRIX_LINE& ln = mi->m_RowLine[i];
         if (!ln.m_Line || ln.m_From < 0 || ln.m_To >= C || ln.m_From > ln.m_To) continue;
-        long le = ln.m_From > 0 ? colBand[ln.m_From].lo - (colBand[ln.m_From].lo - colBand[ln.m_From - 1].hi) / 2
-                                : colBand[ln.m_From].lo - r20;
-        long re = ln.m_To < C - 1 ? colBand[ln.m_To].hi + (colBand[ln.m_To + 1].lo - colBand[ln.m_To].hi) / 2
-                                  : colBand[ln.m_To].hi + r20;
+        Band e = lineEnds(colBand, C, ln.m_From, ln.m_To, r20);
         long y = nearest((rowBand[i].hi + rowBand[i + 1].lo) * 0.5 - u * 0.5);
-        setRect(ln.m_Line->m_Rect, le - u / 2, y, re - u / 2, y + u);
+        setRect(ln.m_Line->m_Rect, e.lo - u / 2, y, e.hi - u / 2, y + u);
         mL = std::min<long>(mL, ln.m_Line->m_Rect.left);
         placed[nPlaced++] = ln.m_Line;
     }
     for (int j = 0; j + 1 < C; ++j) {
         MATRIX_LINE& ln = mi->m_ColLine[j];
         if (!ln.m_Line || ln.m_From < 0 || ln.m_To >= R || ln.m_From > ln.m_To) continue;
-        long te = ln.m_From > 0 ? rowBand[ln.m_From].lo - (rowBand[ln.m_From].lo - rowBand[ln.m_From - 1].hi) / 2
-                                : rowBand[ln.m_From].lo - r21;
-        long be = ln.m_To < R - 1 ? rowBand[ln.m_To].hi + (rowBand[ln.m_To + 1].lo - rowBand[ln.m_To].hi) / 2
-                                  : rowBand[ln.m_To].hi + r21;
+        Band e = lineEnds(rowBand, R, ln.m_From, ln.m_To, r21);
         long xx = nearest((colBand[j].hi + colBand[j + 1].lo) * 0.5 - u * 0.5);
-        setRect(ln.m_Line->m_Rect, xx, te - u / 2, xx + u, be - u / 2);
+        setRect(ln.m_Line->m_Rect, xx, e.lo - u / 2, xx + u, e.hi - u / 2);
         mT = std::min<long>(mT, ln.m_Line->m_Rect.top);
         placed[nPlaced++] = ln.m_Line;
     }

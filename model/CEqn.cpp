@@ -278,19 +278,25 @@ int CEqn::eq_set_view_rate(short rate) {
 }
 
 float CEqn::eq_get_value(const HUnit& unit, float base) {
-  float v = qn_model::unit_value(unit);
+  const float v = qn_model::unit_value(unit);
+  float pts;
   switch (qn_model::unit_kind(unit)) {
-    case 1: return base * v / 100.0f;
-    case 2: return v;
-    case 3: return v * 0.708661f;
-    case 4: return v * 2.83465f;
-    case 5: return v * 72.0f;
-    case 6: return v * 12.0f;
+    case 1: pts = base * v / 100.0f; break;
+    case 2: pts = v; break;
+    case 3: pts = v * 0.708661f; break;
+    case 4: pts = v * 2.83465f; break;
+    case 5: pts = v * 72.0f; break;
+    case 6: pts = v * 12.0f; break;
     default: return 0.0f;
   }
+  // A document may hold any size or spacing; beyond this no equation is
+  // drawn, and the layout's pixel arithmetic stays far from overflowing.
+  return std::clamp(pts, -kMaxUnitPoints, kMaxUnitPoints);
 }
 
-float CEqn::eq_get_size_full() { return eq_get_value(m_EqDefineSizeTbl[0], 0.0f); }
+// The full size divides other sizes: a document's zero or negative one (a
+// percentage of nothing, say) is read as the smallest size, one point.
+float CEqn::eq_get_size_full() { return std::max(eq_get_value(m_EqDefineSizeTbl[0], 0.0f), 1.0f); }
 
 HUnit& CEqn::eq_get_size_unit(EQSIZE level) {
   if (level == 8) return m_EqDefineSizeTbl[3];
@@ -377,12 +383,6 @@ namespace {
 int32_t nudge_px(int32_t nudge, int16_t rate) {
   return static_cast<int32_t>(std::round(static_cast<double>(nudge) * rate / 3200.0));
 }
-void offset(HRect& r, int32_t dx, int32_t dy) {
-  r.left += dx;
-  r.right += dx;
-  r.top += dy;
-  r.bottom += dy;
-}
 HRect unite(const HRect& a, const HRect& b) {
   return HRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                std::max(a.bottom, b.bottom)};
@@ -392,23 +392,23 @@ HRect unite(const HRect& a, const HRect& b) {
 void CEqn::eq_get_rect(CEq* node, HRect& rect, HRect& frame) {
   if (!node) return;
   rect = node->m_Rect;
-  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset(rect, p->m_Rect.left, p->m_Rect.top);
+  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect.left, p->m_Rect.top);
   frame = node->m_Frame;
 }
 
 void CEqn::eq_get_frame_nudge(CEq* node, HRect& rect, HRect& frame) {
   if (!node) return;
   rect = node->m_Rect;
-  offset(rect, nudge_px(node->m_NudgeX, m_ViewRate), nudge_px(node->m_NudgeY, m_ViewRate));
+  offset_rect(rect, nudge_px(node->m_NudgeX, m_ViewRate), nudge_px(node->m_NudgeY, m_ViewRate));
   for (CEq* p = node->m_Parent; p; p = p->m_Parent)
-    offset(rect, p->m_Rect.left + nudge_px(p->m_NudgeX, m_ViewRate), p->m_Rect.top + nudge_px(p->m_NudgeY, m_ViewRate));
+    offset_rect(rect, p->m_Rect.left + nudge_px(p->m_NudgeX, m_ViewRate), p->m_Rect.top + nudge_px(p->m_NudgeY, m_ViewRate));
   frame = node->m_Frame;
 }
 
 void CEqn::eq_get_frame2_nudge(CEq* node, HRect& rect, HRect& frame) {
   if (!node) return;
   rect = node->m_Rect2;
-  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset(rect, p->m_Rect2.left, p->m_Rect2.top);
+  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect2.left, p->m_Rect2.top);
   frame = node->m_Frame;
 }
 
@@ -420,12 +420,12 @@ void CEqn::eq_get_all_frame(HRect& rect, HRect& frame) {
   }
   rect = m_Root->m_Rect;
   frame = m_Root->m_Frame;
-  offset(frame, m_Root->m_Rect.left, m_Root->m_Rect.top);
+  offset_rect(frame, m_Root->m_Rect.left, m_Root->m_Rect.top);
   for (CEqNudgeNode* e = m_NudgeList.Head()->m_Next; e && e != m_NudgeList.Tail() && e->m_Node; e = e->m_Next) {
     HRect r, f;
     eq_get_frame_nudge(e->m_Node, r, f);
     rect = unite(rect, r);
-    offset(f, r.left, r.top);
+    offset_rect(f, r.left, r.top);
     frame = unite(frame, f);
   }
 }

@@ -172,6 +172,8 @@ class CEqn {
   float eq_get_view_size(float x) const { return m_ViewRate * x / 100.0f; }
   float eq_get_size_full();
   HUnit& eq_get_size_unit(EQSIZE level);
+  // The value of a size or spacing unit in points, within +-kMaxUnitPoints.
+  static constexpr float kMaxUnitPoints = 16000.0f;
   static float eq_get_value(const HUnit& unit, float base);
   float eq_get_view_value(const HUnit& unit, float base) { return m_ViewRate * eq_get_value(unit, base) / 100.0f; }
   float eq_get_space_width(char kind, float size);

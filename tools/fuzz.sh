@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of
 # seconds (default 60) on its seed corpus.  Usage: tools/fuzz.sh [seconds] [target...]
+# Extra libFuzzer flags (e.g. -max_len=65536) come from QN_FUZZ_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/deps.sh test
 secs=${1:-60}; shift || true
 build=build/fuzz
 export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQN_BUILD_FUZZ=ON -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${QN_JOBS:-3}"
 if [ $# -gt 0 ]; then targets=("$@"); else
   mapfile -t targets < <(find "$build/fuzz" -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
 fi
 failed=()
 for t in "${targets[@]}"; do
   exe=$(find "$build/fuzz" -maxdepth 2 -type f -name "$t" | head -n1)
+  if [ -z "$exe" ]; then echo "No fuzz target named $t"; failed+=("$t"); continue; fi
   area=$(basename "$(dirname "$exe")")
   corpus_src="fuzz/$area/corpus/${t#fuzz_}"
   work="$build/corpus/$t"; mkdir -p "$work"
   [ -d "$corpus_src" ] && cp -n "$corpus_src"/* "$work"/ 2>/dev/null || true
   echo "== $t for ${secs}s"
-  if ! "$exe" -max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$build/findings-" "$work"; then
+  if ! "$exe" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 ${QN_FUZZ_ARGS:-} -artifact_prefix="$build/findings-" "$work"; then
     failed+=("$t")
   fi
 done

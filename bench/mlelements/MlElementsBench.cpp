@@ -8,22 +8,13 @@
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "tests/mlelements/MlElemTestUtil.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-CMlCharacter* Leaf(const char* text, int face)
-{
-    auto* c = new CMlCharacter(text, false, 0);
-    CMlAttribute a;
-    a.m_bExist = true;
-    a.m_iFace = face;
-    c->SetAttribute(a);
-    return c;
-}
 
 int CountElements(const CMlBase* e)
 {
@@ -36,30 +27,25 @@ int CountElements(const CMlBase* e)
 // Blocks of "x + a/2" and "sqrt(y)" and "(z_i)" until the tree holds 200 elements.
 std::unique_ptr<CMlTopEquation> MakeTree()
 {
-    auto top = std::make_unique<CMlTopEquation>();
-    CMlAttribute a;
-    a.m_bExist = true;
-    a.m_dSize = 12;
-    a.m_iFace = 1;
-    top->SetAttribute(a);
+    auto top = mltest::Top();
     auto* row = new CMlBox();
     top->AddChild(row);
     int block = 0;
     while (CountElements(top.get()) < 190) {
-        row->AddChild(Leaf("x", 4));
-        row->AddChild(Leaf("+", 1));
+        row->AddChild(mltest::Face("x", 4));
+        row->AddChild(mltest::Face("+", 1));
         switch (block++ % 3) {
         case 0: {
             auto* f = new CMlFraction(6, -1);
             row->AddChild(f);
-            f->GetNumeBox()->AddChild(Leaf("a", 4));
-            f->GetDenoBox()->AddChild(Leaf("2", 1));
+            f->GetNumeBox()->AddChild(mltest::Face("a", 4));
+            f->GetDenoBox()->AddChild(mltest::Face("2", 1));
             break;
         }
         case 1: {
             auto* r = new CMlRoot(11);
             row->AddChild(r);
-            r->m_pRadicandBox->AddChild(Leaf("y", 4));
+            r->m_pRadicandBox->AddChild(mltest::Face("y", 4));
             break;
         }
         default: {
@@ -67,13 +53,13 @@ std::unique_ptr<CMlTopEquation> MakeTree()
             row->AddChild(f);
             auto* s = new CMlScript(25);
             f->m_pBox->AddChild(s);
-            s->m_pBaseBox->AddChild(Leaf("z", 4));
-            s->m_pLowerBox->AddChild(Leaf("i", 4));
+            s->m_pBaseBox->AddChild(mltest::Face("z", 4));
+            s->m_pLowerBox->AddChild(mltest::Face("i", 4));
             break;
         }
         }
     }
-    while (CountElements(top.get()) < 200) row->AddChild(Leaf("1", 1));
+    while (CountElements(top.get()) < 200) row->AddChild(mltest::Face("1", 1));
     return top;
 }
 

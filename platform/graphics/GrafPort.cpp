@@ -484,8 +484,7 @@ void GrafPort::frameRect(const PixelRect& r) {
     PicOp op = makeOp(PicOp::FrameRect);
     op.r = r;
     record(std::move(op));
-    RectCtx ctx{r, inset(r, 0, 0), 0, 0, 0, 0};
-    ctx.in = {r.left + m_pen.size.x, r.top + m_pen.size.y, r.right - m_pen.size.x, r.bottom - m_pen.size.y};
+    RectCtx ctx{r, inset(r, m_pen.size.x, m_pen.size.y), 0, 0, 0, 0};
     drawShape(Fill::Frame, kBlackPat, true, [](cairo_t* c, const void* p) {
         auto* x = static_cast<const RectCtx*>(p);
         rectPath(c, x->r);
@@ -527,8 +526,7 @@ void GrafPort::frameOval(const PixelRect& r) {
     PicOp op = makeOp(PicOp::FrameOval);
     op.r = r;
     record(std::move(op));
-    RectCtx ctx{r, {r.left + m_pen.size.x, r.top + m_pen.size.y, r.right - m_pen.size.x, r.bottom - m_pen.size.y},
-                0, 0, 0, 0};
+    RectCtx ctx{r, inset(r, m_pen.size.x, m_pen.size.y), 0, 0, 0, 0};
     drawShape(Fill::Frame, kBlackPat, true, [](cairo_t* c, const void* p) {
         auto* x = static_cast<const RectCtx*>(p);
         ovalPath(c, x->r);
@@ -552,7 +550,7 @@ void GrafPort::frameRoundRect(const PixelRect& r, int ow, int oh) {
     op.ovalH = oh;
     record(std::move(op));
     int pw = m_pen.size.x, ph = m_pen.size.y;
-    RectCtx ctx{r, {r.left + pw, r.top + ph, r.right - pw, r.bottom - ph}, ow, oh, pw, ph};
+    RectCtx ctx{r, inset(r, pw, ph), ow, oh, pw, ph};
     drawShape(Fill::Frame, kBlackPat, true, [](cairo_t* c, const void* p) {
         auto* x = static_cast<const RectCtx*>(p);
         roundRectPath(c, x->r, x->ow, x->oh);
@@ -605,31 +603,23 @@ void GrafPort::frameArc(const PixelRect& r, int start, int arc) {
     op.startAngle = start;
     op.arcAngle = arc;
     record(std::move(op));
-    RectCtx ctx{r, {r.left + m_pen.size.x, r.top + m_pen.size.y, r.right - m_pen.size.x, r.bottom - m_pen.size.y},
-                0, 0, start, arc};
+    RectCtx ctx{r, inset(r, m_pen.size.x, m_pen.size.y), 0, 0, start, arc};
     drawShape(Fill::Frame, kBlackPat, true,
               [](cairo_t* c, const void* p) { arcShape(c, *static_cast<const RectCtx*>(p), true); }, &ctx);
 }
 
-void GrafPort::paintArc(const PixelRect& r, int start, int arc) {
-    PicOp op = makeOp(PicOp::PaintArc);
-    op.r = r;
-    op.startAngle = start;
-    op.arcAngle = arc;
-    record(std::move(op));
-    RectCtx ctx{r, r, 0, 0, start, arc};
-    drawShape(Fill::Paint, kBlackPat, false,
-              [](cairo_t* c, const void* p) { arcShape(c, *static_cast<const RectCtx*>(p), false); }, &ctx);
-}
+void GrafPort::paintArc(const PixelRect& r, int start, int arc) { solidArc(PicOp::PaintArc, Fill::Paint, r, start, arc); }
 
-void GrafPort::eraseArc(const PixelRect& r, int start, int arc) {
-    PicOp op = makeOp(PicOp::EraseArc);
+void GrafPort::eraseArc(const PixelRect& r, int start, int arc) { solidArc(PicOp::EraseArc, Fill::Erase, r, start, arc); }
+
+void GrafPort::solidArc(PicOp::Kind kind, Fill how, const PixelRect& r, int start, int arc) {
+    PicOp op = makeOp(kind);
     op.r = r;
     op.startAngle = start;
     op.arcAngle = arc;
     record(std::move(op));
     RectCtx ctx{r, r, 0, 0, start, arc};
-    drawShape(Fill::Erase, kBlackPat, false,
+    drawShape(how, kBlackPat, false,
               [](cairo_t* c, const void* p) { arcShape(c, *static_cast<const RectCtx*>(p), false); }, &ctx);
 }
 

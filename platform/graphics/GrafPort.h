@@ -232,6 +232,8 @@ private:
     void fillPath(cairo_t* c, int mode, const Pattern& pat, bool evenOdd);
     void applyClip(cairo_t* c);
     void drawShape(Fill how, const Pattern& pat, bool evenOdd, void (*build)(cairo_t*, const void*), const void* ctx);
+    // Records and draws a painted or erased wedge of an oval.
+    void solidArc(PicOp::Kind kind, Fill how, const PixelRect& r, int start, int arc);
     void penLine(PixPoint a, PixPoint b);
     void addRgnOutline(const std::vector<PixPoint>& pts);
     void drawGlyphs(const char* text, int count, bool twoByte, const PixPoint* numer, const PixPoint* denom);

@@ -20,16 +20,7 @@ std::string MathMLOf(CMlBase& element, int entityMode)
     p.iEntityMode = static_cast<int16_t>(entityMode);
     p.bMinimizeAttr = 0;
     if (!element.GenerateMathML(doc, root, false, false, p)) return "failed";
-    std::string text = doc.GetXML(0);
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 5, "&amp;") == 0) {
-            out += '&';
-            i += 5;
-        } else {
-            out += text[i++];
-        }
-    }
+    std::string out = RestoreReferences(doc.GetXML(0));
     // Without the <m> wrapper.
     if (out.size() >= 7 && out.rfind("<m>", 0) == 0) return out.substr(3, out.size() - 7);
     return out == "<m/>" ? "" : out;

@@ -3,6 +3,7 @@
 // katex_check.js, which stands them in before parsing.  All formulas go to
 // one node process.
 #include "MlElemTestUtil.h"
+#include "tests/TestProcess.h"
 
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"
@@ -32,14 +33,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace mltest;
 
@@ -85,31 +82,7 @@ std::string JsonString(const std::string& s)
 bool RunNode(const std::string& katex, const std::string& data, std::string& output)
 {
     const std::string script = std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js";
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args = {"node", script, katex, data};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, "node", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        return false;
-    }
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return qntest::RunCapture({"node", script, katex, data}, output);
 }
 
 using Builder = std::function<void(CMlBox* row)>;

@@ -2,6 +2,7 @@
 // accents, integrals and their packages, matrices, roots, scripts, large
 // operators, under and over scripts, piles, frames, strikes and escaping.
 #include "MlElemTestUtil.h"
+#include "MlRowTest.h"
 
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlAccent.h"
@@ -30,18 +31,7 @@ using namespace mltest;
 
 namespace {
 
-class LatexTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Reset();
-        top = Top();
-        row = new CMlBox();
-        top->AddChild(row);
-    }
-    std::unique_ptr<CMlTopEquation> top;
-    CMlBox* row = nullptr;
-};
+class LatexTest : public RowTest {};
 
 CMlFraction* MakeFraction(CMlBox* row, int kind)
 {

@@ -130,16 +130,7 @@ std::string Body(CMlTopEquation& top, const st_export_param& param)
     if (!doc.CreateByRoot("math", "")) return {};
     CMlXMLElement root = doc.GetRootElement();
     if (!top.GenerateMathML(doc, root, false, false, param)) return "failed";
-    std::string text = doc.GetXML(0);
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 5, "&amp;") == 0) {
-            out += '&';
-            i += 5;
-        } else {
-            out += text[i++];
-        }
-    }
+    std::string out = RestoreReferences(doc.GetXML(0));
     const size_t open = out.find('>');
     const size_t close = out.rfind("</math>");
     if (open == std::string::npos || close == std::string::npos || close < open) return {};

@@ -1,6 +1,7 @@
 // MathML of the element classes: goldens of the markup, the warnings the
 // writers record, and a well-formedness check of every output.
 #include "MlElemTestUtil.h"
+#include "MlRowTest.h"
 
 #include "foundation/CMlXMLDocument.h"
 #include "MathMLConvert/elements/CMlAccent.h"
@@ -51,16 +52,7 @@ Written WriteMathML(CMlTopEquation& top, const st_export_param& param)
     if (!doc.CreateByRoot("math", "")) return w;
     CMlXMLElement root = doc.GetRootElement();
     w.ok = top.GenerateMathML(doc, root, false, false, param);
-    std::string text = doc.GetXML(0);
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 5, "&amp;") == 0) {
-            out += '&';
-            i += 5;
-        } else {
-            out += text[i++];
-        }
-    }
+    std::string out = RestoreReferences(doc.GetXML(0));
     const size_t open = out.find('>');
     const size_t close = out.rfind("</math>");
     w.xml = (open != std::string::npos && close != std::string::npos && close > open)
@@ -104,15 +96,8 @@ st_export_param Param(int entityMode = 0, bool content = false, bool comments = 
     return p;
 }
 
-class MathMLTest : public ::testing::Test {
+class MathMLTest : public RowTest {
 protected:
-    void SetUp() override
-    {
-        Reset();
-        top = Top();
-        row = new CMlBox();
-        top->AddChild(row);
-    }
     std::string Write(const st_export_param& p = Param())
     {
         Written w = WriteMathML(*top, p);
@@ -123,8 +108,6 @@ protected:
         EXPECT_TRUE(WellFormed(w.xml, why)) << w.xml << "\n" << why;
         return w.xml;
     }
-    std::unique_ptr<CMlTopEquation> top;
-    CMlBox* row = nullptr;
     std::string lastWarnings;  // what the last Write recorded
     int lastError = 0;
 };

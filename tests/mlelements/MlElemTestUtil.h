@@ -59,6 +59,22 @@ T* Put(CMlTemplate* box, T* element)
     return element;
 }
 
+// Serialised MathML with its escaped references back ("&amp;#x2211;" becomes
+// "&#x2211;"), as the export writes them.
+inline std::string RestoreReferences(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 5, "&amp;") == 0) {
+            out += '&';
+            i += 5;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 inline void Reset()
 {
     CMlSingleton<CMlError>::GetInstance()->ResetError();

@@ -1,5 +1,6 @@
 // QNF text of the element classes, the form every import ends in.
 #include "MlElemTestUtil.h"
+#include "MlRowTest.h"
 
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"
@@ -31,18 +32,7 @@ using namespace mltest;
 
 namespace {
 
-class QnfTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Reset();
-        top = Top();
-        row = new CMlBox();
-        top->AddChild(row);
-    }
-    std::unique_ptr<CMlTopEquation> top;
-    CMlBox* row = nullptr;
-};
+class QnfTest : public RowTest {};
 
 TEST_F(QnfTest, CharactersAndWords)
 {

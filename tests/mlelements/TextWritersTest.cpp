@@ -1,5 +1,6 @@
 // AsciiMath, WolframAlpha and spoken text of the element classes.
 #include "MlElemTestUtil.h"
+#include "MlRowTest.h"
 
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -28,17 +29,8 @@ using namespace mltest;
 
 namespace {
 
-class TextTest : public ::testing::Test {
+class TextTest : public RowTest {
 protected:
-    void SetUp() override
-    {
-        Reset();
-        top = Top();
-        row = new CMlBox();
-        top->AddChild(row);
-    }
-    std::unique_ptr<CMlTopEquation> top;
-    CMlBox* row = nullptr;
     st_export_param_asciimath am;
 };
 

@@ -351,4 +351,30 @@ TEST(SettingTables, StoredStyleOrderRoundTrip) {
   EXPECT_EQ(pstr_get(name), "QNa VariableF Bold");
 }
 
+TEST(Equation, UnitValuesStayWithinTheSizeLimitAndTheFullSizeIsPositive) {
+  struct Case {
+    int8_t kind;
+    float value, base, expected;
+  } cases[] = {
+      {2, 12.0f, 0.0f, 12.0f},                        // points as they are
+      {1, 50.0f, 24.0f, 12.0f},                       // a percentage of the base
+      {2, 1e9f, 0.0f, CEqn::kMaxUnitPoints},           // absurd sizes are cut down
+      {6, -1e9f, 0.0f, -CEqn::kMaxUnitPoints},
+      {1, 1e9f, 12.0f, CEqn::kMaxUnitPoints},
+      {0, 5.0f, 0.0f, 0.0f},                          // no unit: nothing
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(CEqn::eq_get_value(qn_model::unit_make(c.kind, c.value), c.base), c.expected)
+        << int(c.kind) << " " << c.value;
+
+  CEqn eqn;
+  for (float full : {0.0f, -12.0f, 1e9f}) {
+    eqn.m_EqDefineSizeTbl[0] = qn_model::unit_make(2, full);
+    EXPECT_GE(eqn.eq_get_size_full(), 1.0f) << full;
+    EXPECT_LE(eqn.eq_get_size_full(), CEqn::kMaxUnitPoints) << full;
+  }
+  eqn.m_EqDefineSizeTbl[0] = qn_model::unit_make(1, 50.0f);  // half of nothing
+  EXPECT_FLOAT_EQ(eqn.eq_get_size_full(), 1.0f);
+}
+
 }  // namespace

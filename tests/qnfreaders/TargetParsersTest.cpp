@@ -2,6 +2,7 @@
 // the AsciiMath input of MathJax.  Both run in one node process each.
 
 #include "QnfReaderTestUtil.h"
+#include "tests/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace qnftest;
 
@@ -70,36 +67,9 @@ bool RunNode(const std::string& script, const std::string& module, const std::ve
     const std::string json = Json(texts);
     const bool written = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
     ::close(fd);
-    int fds[2];
-    if (!written || ::pipe(fds) != 0) {
-        ::unlink(path);
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args = {"node", script, module, path};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, "node", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc == 0) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
-            output.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    if (rc == 0)
-        ::waitpid(pid, &status, 0);
+    const bool ran = written && qntest::RunCapture({"node", script, module, path}, output);
     ::unlink(path);
-    return rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ran;
 }
 
 std::vector<std::string> TableInputs()
