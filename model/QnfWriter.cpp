@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -211,12 +212,14 @@ inline void prefetch_node(const CEq* n) {
 // ones written soon.  (Asking for memory that holds no node does no harm.)
 constexpr size_t kNodesAhead = 6;
 inline void prefetch_ahead(const CEq* n, size_t stride) {
-  const char* p = reinterpret_cast<const char*>(n) + kNodesAhead * stride;
-  const size_t accent = static_cast<size_t>(reinterpret_cast<const char*>(&n->m_AccentInfo) - reinterpret_cast<const char*>(n));
-  const size_t font = static_cast<size_t>(reinterpret_cast<const char*>(&n->m_CharInfo.name) - reinterpret_cast<const char*>(n));
-  __builtin_prefetch(p);
-  __builtin_prefetch(p + accent);
-  __builtin_prefetch(p + font);
+  // Addresses, not pointers: the place may hold no object at all.
+  const uintptr_t at = reinterpret_cast<uintptr_t>(n);
+  const uintptr_t p = at + kNodesAhead * stride;
+  const uintptr_t accent = reinterpret_cast<uintptr_t>(&n->m_AccentInfo) - at;
+  const uintptr_t font = reinterpret_cast<uintptr_t>(&n->m_CharInfo.name) - at;
+  __builtin_prefetch(reinterpret_cast<const void*>(p));
+  __builtin_prefetch(reinterpret_cast<const void*>(p + accent));
+  __builtin_prefetch(reinterpret_cast<const void*>(p + font));
 }
 
 class Writer {

@@ -674,6 +674,28 @@ TEST_F(Qnf, NumbersReadAndWriteAtTheEdgesOfTheirForms) {
     eq_dispose_all(root);
   }
 
+  // Point sizes read: plain decimals, exponents, long and odd forms.
+  struct PointCase {
+    const char* text;
+    float points;  // 0 when the size is refused
+  } points[] = {
+      {"11.5", 11.5f},   {"12", 12.0f},       {"+9.25", 9.25f},    {" 7.", 7.0f},
+      {".5", 0.5f},      {"1.5e1", 15.0f},    {"2E1", 20.0f},      {"10.1", 10.1f},
+      {"3.25pt", 3.25f}, {"0.1234567890123456789", 0.1234567890123456789f},
+      {"1e999", 0.0f},   {"inf", 0.0f},       {".", 0.0f},         {"-2", 0.0f},
+  };
+  for (const PointCase& c : points) {
+    CEqn e;
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C[,,,,,,") + c.text + ",,,](x)}"), 0);
+    ASSERT_NE(root, nullptr) << c.text;
+    CEq* x = root->m_Child;
+    EXPECT_EQ((x->m_Flags & EQF_POINT) != 0, c.points > 0) << c.text;
+    if (c.points > 0) {
+      EXPECT_EQ(qn_model::font_size(x->m_CharInfo), c.points) << c.text;
+    }
+    eq_dispose_all(root);
+  }
+
   // Point sizes: at most four decimals, no trailing zeros, whether or not the
   // value is a whole number of ten-thousandths.
   for (float points : {11.5f, 10.1f, 12.0f, 0.0625f, -2.5f, 1e-5f, 123456.7f, 3.14159f, 0.00005f}) {
