@@ -14,7 +14,7 @@ namespace {
 long g_liveNodes = 0;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolNodes = true;  // let the address checker see every node
+constexpr bool kPoolNodes = false;  // let the address checker see every node
 #else
 constexpr bool kPoolNodes = true;
 #endif
