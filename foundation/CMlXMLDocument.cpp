@@ -1,4 +1,5 @@
 #include "foundation/CMlXMLDocument.h"
+#include "foundation/Compiler.h"
 
 #include "MathMLConvert/core/CMlError.h"
 #include "foundation/CMlXMLTree.h"
@@ -18,7 +19,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#if QN_ADDRESS_SANITIZER && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
 #define QN_HAVE_LSAN 1
 #endif

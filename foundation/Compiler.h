@@ -12,3 +12,18 @@
 #define QN_PRINTF(fmt, args)
 #define QN_VPRINTF(fmt)
 #endif
+
+// QN_ADDRESS_SANITIZER is 1 when the address checker is compiled in (GCC
+// defines __SANITIZE_ADDRESS__, clang answers __has_feature).  Pools that
+// recycle memory turn themselves off then, so that the checker sees every
+// block's life.
+#if defined(__SANITIZE_ADDRESS__)
+#define QN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef QN_ADDRESS_SANITIZER
+#define QN_ADDRESS_SANITIZER 0
+#endif

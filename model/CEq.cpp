@@ -1,4 +1,5 @@
 #include "model/CEq.h"
+#include "foundation/Compiler.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,7 @@ CEq::CEq()
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QN_ADDRESS_SANITIZER
 constexpr bool kPoolMatrices = false;  // let the address checker see every header
 #else
 constexpr bool kPoolMatrices = true;

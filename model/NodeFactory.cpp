@@ -1,4 +1,5 @@
 #include "model/NodeFactory.h"
+#include "foundation/Compiler.h"
 
 #include <cctype>
 #include <cstddef>
@@ -13,7 +14,7 @@
 namespace {
 long g_liveNodes = 0;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QN_ADDRESS_SANITIZER
 constexpr bool kPoolNodes = false;  // let the address checker see every node
 #else
 constexpr bool kPoolNodes = true;

@@ -2,6 +2,7 @@
 // MathML 2.0 DTD (the local copy that Debian's w3c-sgml-lib installs;
 // nothing is fetched).
 #include "MlElemTestUtil.h"
+#include "foundation/Compiler.h"
 
 #include "foundation/CMlXMLDocument.h"
 #include "MathMLConvert/elements/CMlAccent.h"
@@ -41,7 +42,7 @@
 
 #include <sys/stat.h>
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#if QN_ADDRESS_SANITIZER && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
 #define QN_TEST_LSAN 1
 #endif
