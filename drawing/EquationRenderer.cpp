@@ -66,7 +66,15 @@ std::unique_ptr<CEqn> load_equation(std::string_view qnf, int rate, std::string*
     e->SetContent(root, 0);
     e->m_ViewRate = int16_t(std::clamp(rate, 10, 3200));
     e->m_DrawnViewRate = e->m_ViewRate;
-    CEqLayout(*e).eq_calc_all(e->m_Root);
+    // The layout refuses a tree that breaks its invariants by throwing, and the
+    // memory functions throw when memory runs out: either way this text
+    // cannot be drawn, which the caller hears as an error.
+    try {
+        CEqLayout(*e).eq_calc_all(e->m_Root);
+    } catch (...) {
+        if (error) *error = "the equation cannot be laid out";
+        return nullptr;
+    }
     return e;
 }
 
@@ -86,7 +94,12 @@ std::unique_ptr<Surface> render_qnf(std::string_view qnf, const RenderOptions& o
     view.eq_set_work_rect(unsigned(w), unsigned(h));
     view.m_ScrollX = view.m_DrawnScrollX = -opt.margin;
     view.m_ScrollY = view.m_DrawnScrollY = -opt.margin;
-    view.eq_draw_equation(1);
+    try {
+        view.eq_draw_equation(1);
+    } catch (...) {
+        if (error) *error = "the equation cannot be drawn";
+        return nullptr;
+    }
     if (!view.image()) {
         if (error) *error = "no memory for the picture";
         return nullptr;
