@@ -62,6 +62,17 @@ CEq* last_of(CEq* n) {
   return n;
 }
 
+// Links `n` after `last` in a chain being built from `first`.
+void chain_push(CEq*& first, CEq*& last, CEq* n) {
+  if (!first)
+    first = n;
+  else {
+    last->m_Next = n;
+    n->m_Prev = last;
+  }
+  last = n;
+}
+
 }  // namespace
 
 void free_chain(CEq* first) {
@@ -901,13 +912,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     else
       n = eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
     n->m_Size = size;
-    if (!first)
-      first = n;
-    else {
-      last->m_Next = n;
-      n->m_Prev = last;
-    }
-    last = n;
+    chain_push(first, last, n);
   }
   if (!first) return nullptr;
   apply_char_attr(first, a, false, false, true);
@@ -977,13 +982,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
           n->m_Style = auto_style(code, level, isFunc, wordUpper);
           if (isFunc && (prefs().autoApplyStyle & 0x1)) n->m_FuncIdx = static_cast<int32_t>(funcIndex);
         }
-        if (!first)
-          first = n;
-        else {
-          last->m_Next = n;
-          n->m_Prev = last;
-        }
-        last = n;
+        chain_push(first, last, n);
       }
     }
   }
@@ -1007,13 +1006,7 @@ CEq* Reader::eq_load_word(EQSIZE size) {
       unsigned code = static_cast<unsigned char>(param[i]) * 256u + static_cast<unsigned char>(param[i + 1]);
       CEq* n = eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code));
       n->m_Size = size;
-      if (!first)
-        first = n;
-      else {
-        last->m_Next = n;
-        n->m_Prev = last;
-      }
-      last = n;
+      chain_push(first, last, n);
     }
   }
   if (!first) return nullptr;
@@ -1047,13 +1040,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
     }
     CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
     n->m_Size = size;
-    if (!first)
-      first = n;
-    else {
-      last->m_Next = n;
-      n->m_Prev = last;
-    }
-    last = n;
+    chain_push(first, last, n);
   }
   if (!first) return nullptr;
   apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
