@@ -2,6 +2,25 @@
 
 #include "MathMLConvert/elements/MlElemUtil.h"
 
+namespace {
+
+// The name an upper accent that the text formats cannot write is warned by.
+const char* UpperAccentNotConverted(int kind)
+{
+    switch (kind) {
+    case 11: return "check";
+    case 13: return "brave";
+    case 14: return "acute";
+    case 16: return "grave";
+    case 19: return "upper hacute accent";
+    case 20: return "upper circle accent";
+    case 25: return "frawn";
+    default: return "special upper accent";
+    }
+}
+
+} // namespace
+
 using namespace mlelem;
 
 CMlAccent::CMlAccent(int position, int kind, int templateNumber)
@@ -118,18 +137,7 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
         default: break;
         }
         if (cmd) return cmd + PutAsciiMathParenthesis(m_pBox->GenerateAsciiMath(param));
-        const char* w = "special upper accent";
-        switch (k) {
-        case 11: w = "check"; break;
-        case 13: w = "brave"; break;
-        case 14: w = "acute"; break;
-        case 16: w = "grave"; break;
-        case 19: w = "upper hacute accent"; break;
-        case 20: w = "upper circle accent"; break;
-        case 25: w = "frawn"; break;
-        default: break;
-        }
-        WarnNotConverted(w);
+        WarnNotConverted(UpperAccentNotConverted(k));
         return {};
     }
     if (m_iPosition == 0 || m_iPosition == 1) {
@@ -205,17 +213,7 @@ std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& para
         }
         if (word) return m_pBox->GenerateMathSpeech(param) + AddDash("over", param, 3) + W(word);
         if (k == 3) return m_pBox->GenerateMathSpeech(param) + AddDash("vector", param, 1);
-        const char* w = "special upper accent";
-        switch (k) {
-        case 11: w = "check"; break;
-        case 13: w = "brave"; break;
-        case 14: w = "acute"; break;
-        case 16: w = "grave"; break;
-        case 19: w = "upper hacute accent"; break;
-        case 25: w = "frawn"; break;
-        default: break;
-        }
-        WarnNotConverted(w);
+        WarnNotConverted(UpperAccentNotConverted(k));
         return {};
     }
     if (m_iPosition == 0 || m_iPosition == 1) {
