@@ -28,6 +28,10 @@ class CActionMgr;
 class CEqDraw;
 class CEqEdit;
 
+// The one-shot mode of paste: the selected text is read as TeX and replaced
+// by the converted equation (Shift-Return).
+extern bool g_convert_TeX;
+
 // A palette-item handler.
 typedef int (*DoHandler)(CEqEdit*, do_info_t*);
 
@@ -332,6 +336,13 @@ class CEqEdit : public CEqn {
   static int ed_palette_item_count(int palette);
   // The handler's name ("Do_Fence_1"); null outside the palettes.
   static const char* ed_palette_item_name(int palette, int item);
+  // The dialog items: each asks the dialog service and inserts, or hands the
+  // change of the enclosing template to its command.
+  int ed_dialog_fence(do_info_t* info);
+  int ed_dialog_horizontal_fence(do_info_t* info);
+  int ed_dialog_large_op(do_info_t* info, int shape);
+  int ed_dialog_frame(do_info_t* info);
+  int ed_dialog_matrix(do_info_t* info, int which);
   static int Do_Symbol(CEqEdit* editor, do_info_t* info, int row);
   static int Do_StyledChar(CEqEdit* editor, do_info_t* info, char c, EQSTYLE style);
 
@@ -406,6 +417,9 @@ class CEqEdit : public CEqn {
   unsigned char ed_make_through(do_info_t*, CEq* node, ACCENT);
   unsigned char ed_make_temp_symbol(do_info_t*, unsigned short row);
   unsigned char ed_make_temp_english(do_info_t*, unsigned short code);
+  unsigned char ed_make_temp_twobyte(do_info_t*, int lead, int trail);
+  // The automatic style of a typed Latin character at a size level.
+  static EQSTYLE ed_english_style(unsigned short code, EQSIZE size);
   unsigned char ed_make_temp_space(do_info_t*, char kind);
   unsigned char ed_make_temp_mathstruct(do_info_t*, MATH_STRUCT kind);
   unsigned char ed_make_temp_align(do_info_t*);
