@@ -3,6 +3,9 @@
 // hooks.  Each unset hook does nothing; the application installs the real
 // ones (main toolbar, colour window, character information, the view).
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "foundation/HUnit.h"
 
@@ -25,6 +28,14 @@ struct ActionHooks {
   // The front window refreshes its character information panes (only called
   // while that preference is on).
   std::function<void(CEqEdit* edit)> updateCharacterInfo;
+  // The palette and item of a user-toolbar entry (none when there is no such
+  // entry, or the user-toolbar lists disagree).
+  std::function<std::optional<std::pair<long, long>>(long index)> userToolbarItem;
+  // The QNF text of a macro (none when there is no such macro, or the macro
+  // lists disagree).
+  std::function<std::optional<std::string>(long index)> macroText;
+  // Whether a font family is installed (true when unset).
+  std::function<bool(const std::string& family)> fontInstalled;
 };
 
 ActionHooks& hooks();
