@@ -119,11 +119,11 @@ unsigned char CAction_BlockDelete::Do() {
     // lower end at the start of its line ends the line before.
     // Neither move is made when it would leave nothing selected: then the
     // line break itself is what goes.
-    if (sn && !sn->m_Next && sb->m_Next && !(sb->m_Next == eb && !en)) {
+    if (!m_Exact && sn && !sn->m_Next && sb->m_Next && !(sb->m_Next == eb && !en)) {
       sb = sb->m_Next;
       sn = nullptr;
     }
-    if (!en && eb->m_Prev && eb != sb && !(eb->m_Prev == sb && sn == LastChild(sb))) {
+    if (!m_Exact && !en && eb->m_Prev && eb != sb && !(eb->m_Prev == sb && sn == LastChild(sb))) {
       eb = eb->m_Prev;
       en = LastChild(eb);
     }

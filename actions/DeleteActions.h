@@ -22,11 +22,15 @@ class CAction_BlockDelete : public CEditAction {
   unsigned char UnDo() override;
   unsigned char ReDo() override;
   int32_t GetMode() const { return m_Mode; }
+  // Deletes the selection exactly as its ends say, without moving an end
+  // over a line break (used to take back what an action itself inserted).
+  void SetExact(bool exact) { m_Exact = exact; }
 
  private:
   void Finish();
   void JoinLines();
   void TakePlace(CEq* node, CEq* place);
+  bool m_Exact = false;
   int32_t m_Mode = kNone;
   CEq* m_KeptBox = nullptr;
   CEq* m_CaretNode = nullptr;

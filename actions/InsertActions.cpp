@@ -137,6 +137,7 @@ unsigned char CAction_PaletteInsert::UnDo() {
     case DO_INFO_LETTER:
       if (!m_Removal) {
         auto* removal = new CAction_BlockDelete(m_Edit);
+        removal->SetExact(true);
         SelectRange(m_Box, m_Box, m_Node, m_Last);
         if (!removal->Do()) {
           delete removal;
@@ -247,6 +248,7 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
     }
   }
   m_Range = ed_block_t{};
+  m_Before = e.m_CurrentNode;
   if (!e.ed_buffer_paste(tree, &m_Range)) {
     eq_delete_all(tree);
     // Nothing went in: the removed selection comes back.
@@ -268,9 +270,14 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
 
 unsigned char CAction_LinkedContent::UnDo() {
   if (m_State != ACTION_STATE_DONE) return 0;
-  if (!m_Removal) {
+  if (!m_Range.startBox) {
+    // Nothing went in (an empty text): only the replaced selection comes back.
+  } else if (!m_Removal) {
     auto* removal = new CAction_BlockDelete(m_Edit);
-    SelectRange(m_Range.startBox, m_Range.endBox, m_Range.first ? m_Range.first->m_Prev : nullptr, m_Range.last);
+    removal->SetExact(true);
+    CEq* end = m_Range.last;
+    if (!end && m_Range.startBox == m_Range.endBox) end = m_Before;  // nothing went in
+    SelectRange(m_Range.startBox, m_Range.endBox, m_Before, end);
     Ed().ed_set_current_index();
     if (!removal->Do()) {
       delete removal;
@@ -287,9 +294,9 @@ unsigned char CAction_LinkedContent::UnDo() {
 }
 
 unsigned char CAction_LinkedContent::ReDo() {
-  if (m_State != ACTION_STATE_UNDONE || !m_Removal) return 0;
+  if (m_State != ACTION_STATE_UNDONE || (m_Range.startBox && !m_Removal)) return 0;
   if (m_Replaced) m_Replaced->ReDo();
-  m_Removal->UnDo();
+  if (m_Removal) m_Removal->UnDo();
   m_State = ACTION_STATE_DONE;
   return 1;
 }

@@ -67,6 +67,7 @@ class CAction_LinkedContent : public CEditAction {
   CAction_BlockDelete* m_Replaced = nullptr;
   CAction_BlockDelete* m_Removal = nullptr;
   ed_block_t m_Range;
+  CEq* m_Before = nullptr;  // the node before the caret where the content went in
 };
 
 class CAction_Macro : public CAction_LinkedContent {

@@ -13,6 +13,32 @@ constexpr unsigned short kCautionAlert = 129;
 
 // ---------------------------------------------------------------- attributes
 
+void CAction_Attribute::BoxAttributes::Take(CEq* b) {
+  box = b;
+  if (!b) return;
+  color = b->m_Color;
+  bkColor = b->m_BkColor;
+  size = b->m_Size;
+  style = b->m_Style;
+  flags = b->m_Flags;
+  info = b->m_CharInfo;
+}
+
+void CAction_Attribute::BoxAttributes::Put() const {
+  if (!box) return;
+  box->m_Color = color;
+  box->m_BkColor = bkColor;
+  box->m_Size = size;
+  box->m_Style = style;
+  box->m_Flags = (box->m_Flags & ~uint32_t(EQF_ATTRIBUTE_MASK)) | (flags & EQF_ATTRIBUTE_MASK);
+  box->m_CharInfo = info;
+}
+
+void CAction_Attribute::NoteAfter() {
+  m_After[0].Take(m_Before[0].box);
+  m_After[1].Take(m_Before[1].box);
+}
+
 CAction_Attribute::~CAction_Attribute() {
   if (!m_Copy) return;
   if (m_Copy->kind >= ED_BLOCK_MULTILINE && m_Copy->kind <= ED_BLOCK_UNIT && (m_Copy->copyFirst || m_Copy->copyStartBox)) {
@@ -46,10 +72,15 @@ bool CAction_Attribute::Prepare(bool alert, bool recordCaret) {
     return false;
   }
   m_Copy = copy;
+  if (copy->kind == ED_BLOCK_LINES) {
+    m_Before[0].Take(m_Sel[0]);
+    if (m_Sel[1] != m_Sel[0]) m_Before[1].Take(m_Sel[1]);
+  }
   return true;
 }
 
 unsigned char CAction_Attribute::Close(uint32_t state) {
+  if (state == ACTION_STATE_DONE && m_State == ACTION_STATE_NEW) NoteAfter();
   RelayoutAll();
   SetFlags(0x04 | 0x01 | 0x08);
   m_State = state;
@@ -69,6 +100,9 @@ unsigned char CAction_Attribute::Exchange(uint32_t state) {
   }
   e.m_Blocking = 1;
   e.ed_block_exchange(m_Copy);
+  const BoxAttributes* boxes = state == ACTION_STATE_UNDONE ? m_Before : m_After;
+  boxes[0].Put();
+  boxes[1].Put();
   return Close(state);
 }
 

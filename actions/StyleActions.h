@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actions/EditAction.h"
+#include "foundation/HCharInfo.h"
 
 class CAction_Attribute : public CEditAction {
  public:
@@ -20,9 +21,25 @@ class CAction_Attribute : public CEditAction {
   // snapshot.
   bool Prepare(bool alert, bool recordCaret);
   unsigned char Close(uint32_t state);
+  // Notes the attributes of the selection's end boxes after the change.
+  void NoteAfter();
 
  private:
+  // The attributes of a selection's end box.  A setter may restyle the
+  // boxes at the ends of a selection across lines, which the snapshot does
+  // not hold; they are put back from these.
+  struct BoxAttributes {
+    CEq* box = nullptr;
+    EQCOLOR color = 0, bkColor = 0;
+    EQSIZE size = 0;
+    EQSTYLE style = 0;
+    uint32_t flags = 0;
+    HCharInfo info;
+    void Take(CEq* b);
+    void Put() const;
+  };
   unsigned char Exchange(uint32_t state);
+  BoxAttributes m_Before[2], m_After[2];
   CEq* m_Sel[4] = {};
   bool m_HasCaret = false;
   CEq* m_CaretBox = nullptr;

@@ -79,6 +79,7 @@ unsigned char CAction_Char::UnDo() {
   if (m_State != ACTION_STATE_DONE) return 0;
   if (!m_Removal) {
     auto* removal = new CAction_BlockDelete(m_Edit);
+    removal->SetExact(true);
     SelectRange(m_RunBox, m_RunBox, m_Before, m_Last);
     if (!removal->Do()) {
       // Nothing was taken out: the step stays as it is, and so does the tree.

@@ -55,3 +55,33 @@ INSTANTIATE_TEST_SUITE_P(Runs, MergeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Shift+Left/Right key presses extend the selection.
+void ShiftKey(CEqEdit& e, unsigned code) {
+  EventRecord ev = ed_key_event(code, 0, 0x200);
+  e.ed_do_key(&ev);
+}
+
+TEST_F(EditTest, ColourAcrossLinesComesBackOnUndo) {
+  Type("ab");
+  ed->EReturn();
+  Type("cd");
+  const std::string before = Qnf();
+  ed->ELeft();
+  for (int i = 0; i < 3; ++i) ShiftKey(*ed, 123);
+  ASSERT_TRUE(ed->m_Blocking);
+  ASSERT_TRUE(ed->EEq_Color(3));
+  const std::string coloured = Qnf();
+  ASSERT_TRUE(Mgr().Undo());
+  ASSERT_TRUE(Mgr().Undo());
+  ASSERT_TRUE(Mgr().Undo());
+  ASSERT_TRUE(Mgr().Redo());
+  ASSERT_TRUE(Mgr().Redo());
+  EXPECT_EQ(Content(), before.substr(before.find("\\CONTENT")));
+  ASSERT_TRUE(Mgr().Redo());
+  EXPECT_EQ(Qnf(), coloured);
+}
+
+}  // namespace
