@@ -224,13 +224,28 @@ void CAction_BlockDelete::Finish() {
   CEqn::eq_reset_array(e.m_CurrentBox);
   if (e.m_CurrentBox) CEqn::eq_reset_array(e.m_CurrentBox->m_Parent);
   e.ed_set_current_index();
-  RelayoutAll();
+  Relayout(nullptr, nullptr);
   e.ed_set_current_style();
   e.ed_set_caret_pos();
   e.ed_set_ref_caret_pos();
   SetFlags(0x04 | 0x01 | 0x08);
   e.eq_register_all_nudge(e.m_Root);
   m_State = ACTION_STATE_DONE;
+}
+
+// What changed is the kept box's content (and, for lines, its multi-line
+// box): only that and its ancestors are laid out again, with the nodes that
+// came back.
+void CAction_BlockDelete::Relayout(CEq* first, CEq* last) {
+  CEq* box = m_KeptBox;
+  if (m_Mode == kLines || m_Mode == kLinesCollapsed) {
+    CEq* multi = box->m_Parent && box->m_Parent->m_Type == EQ_MULTIBOX ? box->m_Parent : nullptr;
+    if (multi) {
+      for (CEq* line = multi->m_Child; line; line = line->m_Next) line->m_Flags &= ~uint32_t(EQF_CALCED | EQF_DRAWN);
+      box = multi;
+    }
+  }
+  RelayoutBox(box, first, last);
 }
 
 unsigned char CAction_BlockDelete::UnDo() {
@@ -303,7 +318,14 @@ unsigned char CAction_BlockDelete::UnDo() {
   PlaceCaret(m_SelStartBox, nullptr);
   e.m_Blocking = 1;
   e.ed_set_current_index();
-  RelayoutAll();
+  if (m_Mode == kRun)
+    RelayoutBox(box, m_FirstRemoved, m_LastRemoved);
+  else if (m_Mode == kContent)
+    RelayoutBox(box, m_FirstRemoved, nullptr);
+  else if (m_Mode == kMultiBox)
+    RelayoutBox(m_RemovedBox);
+  else
+    RelayoutAll();
   e.ed_set_current_style();
   e.ed_set_caret_pos();
   e.ed_set_ref_caret_pos();

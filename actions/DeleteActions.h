@@ -28,6 +28,7 @@ class CAction_BlockDelete : public CEditAction {
 
  private:
   void Finish();
+  void Relayout(CEq* first, CEq* last);
   void JoinLines();
   void TakePlace(CEq* node, CEq* place);
   bool m_Exact = false;

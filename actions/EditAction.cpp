@@ -36,6 +36,20 @@ void CEditAction::RelayoutFrom(CEq* changed) const {
   lay.eq_calc(e.m_Root);
 }
 
+void CEditAction::RelayoutBox(CEq* box, CEq* first, CEq* last) const {
+  CEqEdit& e = Ed();
+  if (!e.m_Root) return;
+  if (!box) return RelayoutAll();
+  for (CEq* n = first; n; n = n == last ? nullptr : n->m_Next) {
+    CEqLayout::eq_set_all_flag(n, EQF_NEEDS_LAYOUT, 1);
+    CEqLayout::eq_set_all_flag(n, EQF_CALCED | EQF_DRAWN, 0);
+  }
+  CEqLayout lay(e);
+  box->m_Flags &= ~uint32_t(EQF_CALCED | EQF_DRAWN);
+  lay.set_recalc_flag(box);
+  lay.eq_calc(e.m_Root);
+}
+
 void CEditAction::LayoutMarked() const {
   CEqEdit& e = Ed();
   if (e.m_Root) CEqLayout(e).eq_calc(e.m_Root);

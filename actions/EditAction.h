@@ -29,6 +29,10 @@ class CEditAction : public CAction {
   // Marks the subtree of `changed` (and its ancestors) for layout and lays
   // out only what is marked.
   void RelayoutFrom(CEq* changed) const;
+  // Marks one box (with its ancestors) whose children changed, and the
+  // given run of nodes that came back into it, then lays out only what is
+  // marked.
+  void RelayoutBox(CEq* box, CEq* first = nullptr, CEq* last = nullptr) const;
   // Lays out only what is already marked.
   void LayoutMarked() const;
   // The caret's derived state: index, style, caret rectangle, remembered x.

@@ -69,7 +69,7 @@ unsigned char CAction_Char::Do(unsigned char c) {
     CEqEdit::ed_delete_action(info.deleteAction);  // none: there was no selection
   }
   e.ed_set_current_index();
-  RelayoutFrom(e.m_CurrentBox);
+  RelayoutBox(node->m_Parent, node, node);
   SetFlags(0x04 | 0x01 | 0x08);
   m_State = ACTION_STATE_DONE;
   return 1;
