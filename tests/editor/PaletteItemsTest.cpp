@@ -125,7 +125,9 @@ TEST(PaletteItems, EveryItemInThreeContexts) {
               EXPECT_EQ(r, 0);
             }
           }
-          if (r && info.kind == DO_INFO_NODE) ASSERT_NE(info.node[0], nullptr);
+          if (r && info.kind == DO_INFO_NODE) {
+            ASSERT_NE(info.node[0], nullptr);
+          }
           // The caret stands in a box of the live tree.
           if (!e->m_Blocking) {
             ASSERT_NE(e->m_CurrentBox, nullptr);
