@@ -101,18 +101,24 @@ TEST(HitTest, UnitsAndWholeBoxes) {
   EXPECT_EQ(e->m_BlockEndNode, nullptr);
 }
 
-TEST(HitTest, OptionClickOnANudgedNodeThatIsNoUnitPlacesTheCaret) {
+TEST(HitTest, OptionClickOnAUnitInANudgedBoxPlacesTheCaret) {
   et::EditorFixture fx;
-  auto e = et::editor("\\B{\\C(a)\\C(b)}");
-  CEq* b = e->m_Root->m_Child->m_Next;
-  e->ed_nudge_move(b, 64, 0);
+  auto e = et::editor();
+  et::item(*e, 0, 0);
+  et::item(*e, 0, 0);
+  et::type(*e, "ab");
+  CEq* body = e->m_Root->m_Child->m_Child;
+  CEq* inner = body->m_Child;
+  e->ed_nudge_move(body, 64, 32);
   et::relayout(*e);
-  HRect r, inner;
-  e->eq_get_frame_nudge(b, r, inner);
+  CEq* left = inner->m_Child->m_Next;
+  HRect r, ri;
+  e->eq_get_frame_nudge(left, r, ri);
   KeyHeld option(kVKOption);
-  e->ed_do_click(HPoint{r.right - 1, (r.top + r.bottom) / 2});
+  ASSERT_TRUE(e->ed_do_click(HPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
   EXPECT_FALSE(e->m_Blocking);
-  EXPECT_NE(e->m_CurrentBox, nullptr);
+  EXPECT_EQ(e->m_CurrentBox, body);
+  EXPECT_EQ(e->m_CurrentNode, inner);
 }
 
 TEST(HitTest, DoubleAndTripleClicks) {
