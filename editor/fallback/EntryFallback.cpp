@@ -102,7 +102,7 @@ bool CEqEdit::EChange_Fence_Type(EQVARIABLE, EQVARIABLE) { return false; }
 bool CEqEdit::EChange_Horizontal_Fence(EQVARIABLE, EQVARIABLE, bool) { return false; }
 bool CEqEdit::EChange_LargeOpSymbol(CEq* op, unsigned int row) {
   if (!op) return false;
-  op->m_Code = row;
+  op->m_SubType = row;
   return true;
 }
 bool CEqEdit::EAlignment(unsigned int m, EQALIGN_H h, EQALIGN_V v) {
