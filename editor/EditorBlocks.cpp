@@ -302,6 +302,10 @@ bool CEqEdit::ed_block_copy(ed_block_copy_t* bc) {
     return false;
   }
   bc->copyFirst = cf;
+  // The first line's own colour travels with the snapshot: colouring a
+  // selection over lines colours that line too, and undo must bring it back.
+  head->m_Color = upper->m_Color;
+  head->m_Flags = (head->m_Flags & ~uint32_t(EQF_COLOR)) | (upper->m_Flags & EQF_COLOR);
   CEq* tail = head;
   for (CEq* line = upper->m_Next; line && line != lower; line = line->m_Next) {
     CEq* lc = ed_copy_node(line);
@@ -420,6 +424,13 @@ bool CEqEdit::ed_block_exchange(ed_block_copy_t* bc) {
       CEq* live = bc->srcFirst;
       for (CEq* c = bc->copyStartBox ? bc->copyStartBox->m_Child : nullptr; c && live; c = c->m_Next, live = live->m_Next)
         ed_exchange_node(c, live);
+      if (bc->copyStartBox) {
+        std::swap(bc->copyStartBox->m_Color, bc->srcStartBox->m_Color);
+        uint32_t a = bc->copyStartBox->m_Flags & EQF_COLOR;
+        uint32_t b = bc->srcStartBox->m_Flags & EQF_COLOR;
+        bc->copyStartBox->m_Flags = (bc->copyStartBox->m_Flags & ~uint32_t(EQF_COLOR)) | b;
+        bc->srcStartBox->m_Flags = (bc->srcStartBox->m_Flags & ~uint32_t(EQF_COLOR)) | a;
+      }
       CEq* line = bc->srcStartBox->m_Next;
       CEq* cl = bc->copyStartBox ? bc->copyStartBox->m_Next : nullptr;
       for (; cl && cl != bc->copyEndBox && line && line != bc->srcEndBox; cl = cl->m_Next, line = line->m_Next)

@@ -125,8 +125,9 @@ std::string macro_name(const std::string& title, const std::function<bool(const 
   for (int counter = 1;; ++counter) {
     std::string suffix = "-" + std::to_string(counter);
     // The name fits a length-prefixed string: the title is cut to make room.
-    std::string base = title.substr(0, std::min(title.size(), size_t(255) - suffix.size()));
-    std::string name = base + suffix;
+    size_t room = suffix.size() < 255 ? 255 - suffix.size() : 0;
+    std::string name(title, 0, std::min(title.size(), room));
+    name.append(suffix);
     if (!taken(name)) return name;
   }
 }

@@ -7,12 +7,16 @@
 
 namespace et {
 
-EditorFixture::EditorFixture() : m_Scope(&m_Metrics), m_SavedPrefs(qn_editor::prefs()) {
+EditorFixture::EditorFixture()
+    : m_Scope(&m_Metrics), m_SavedPrefs(qn_editor::prefs()), m_PrevAlerts(qn::setAlertService(&alerts)) {
   qn_editor::prefs() = qn_editor::EditorPrefs{};
   qn_model::prefs().cursorMove = 0;
 }
 
-EditorFixture::~EditorFixture() { qn_editor::prefs() = m_SavedPrefs; }
+EditorFixture::~EditorFixture() {
+  qn_editor::prefs() = m_SavedPrefs;
+  qn::setAlertService(m_PrevAlerts);
+}
 
 std::string qnf(const std::string& body) {
   return "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";

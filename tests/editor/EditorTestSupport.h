@@ -8,20 +8,36 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
+#include "foundation/Alerts.h"
 #include "layout/LayoutMetrics.h"
 
 namespace et {
 
-// Deterministic metrics and factory preferences for the life of a test.
+// Alerts and beeps recorded instead of shown.
+class RecordingAlerts : public qn::AlertService {
+ public:
+  short showAlert(const qn::AlertRequest& r) override {
+    alerts.push_back(r.params[0]);
+    return 1;
+  }
+  void beep() override { ++beeps; }
+  std::vector<std::string> alerts;
+  int beeps = 0;
+};
+
+// Deterministic metrics, factory preferences and recorded alerts for the
+// life of a test.
 class EditorFixture {
  public:
   EditorFixture();
   ~EditorFixture();
+  RecordingAlerts alerts;
 
  private:
   qnlayout::FakeMetrics m_Metrics;
   qnlayout::ScopedMetrics m_Scope;
   qn_editor::EditorPrefs m_SavedPrefs;
+  qn::AlertService* m_PrevAlerts;
 };
 
 // A new editor whose equation is the CONTENT of `qnf` ("" for an empty

@@ -125,7 +125,9 @@ TEST(PaletteItems, EveryItemInThreeContexts) {
               EXPECT_EQ(r, 0);
             }
           }
-          if (r && info.kind == DO_INFO_NODE) ASSERT_NE(info.node[0], nullptr);
+          if (r && info.kind == DO_INFO_NODE) {
+            ASSERT_NE(info.node[0], nullptr);
+          }
           // The caret stands in a box of the live tree.
           if (!e->m_Blocking) {
             ASSERT_NE(e->m_CurrentBox, nullptr);
@@ -178,3 +180,31 @@ TEST(PaletteItems, EmptyItemsChangeNothingSilently) {
     EXPECT_EQ(et::content(*e), before);
   }
 }
+
+#if __has_include("editor/EqEditEntries.cpp")
+#include "actions/CActionMgr.h"
+
+// Through the palette commands: undo brings back the equation exactly as it
+// was, redo the result exactly.
+TEST(PaletteItems, EveryItemUndoesAndRedoesExactly) {
+  et::EditorFixture fx;
+  for (int p = 0; p < CEqEdit::kPaletteCount; ++p) {
+    for (int i = 0; i < CEqEdit::ed_palette_item_count(p); ++i) {
+      for (const Context& c : kContexts) {
+        SCOPED_TRACE(std::string(CEqEdit::ed_palette_item_name(p, i)) + " " + c.name);
+        auto e = et::editor(c.withX ? "\\B{\\C(x)}" : "");
+        if (c.withX && c.selectX) et::select(*e, e->m_Root, 0, 1);
+        if (c.withX && !c.selectX) et::caret(*e, e->m_Root, 0);
+        std::string before = et::content(*e);
+        bool done = p < CEqEdit::kTemplatePalettes ? e->ETemplate(short(p), short(i)) : e->ESymbol(short(p), short(i));
+        if (!done) continue;
+        std::string after = et::content(*e);
+        ASSERT_TRUE(e->m_ActionMgr->Undo());
+        EXPECT_EQ(et::content(*e), before);
+        ASSERT_TRUE(e->m_ActionMgr->Redo());
+        EXPECT_EQ(et::content(*e), after);
+      }
+    }
+  }
+}
+#endif
