@@ -148,7 +148,12 @@ unsigned char CAction_PaletteInsert::UnDo() {
       } else if (!m_Removal->ReDo()) {
         return 0;
       }
-      if (m_Replaced) m_Replaced->UnDo();
+      if (m_Replaced && !m_Replaced->UnDo()) {
+        // The selection cannot come back: the insertion goes back in, and
+        // the step stays as it was.
+        m_Removal->UnDo();
+        return 0;
+      }
       break;
     case DO_INFO_ACCENT_ADDED:
       eq_remove_accent(m_Node);
@@ -288,7 +293,10 @@ unsigned char CAction_LinkedContent::UnDo() {
   } else if (!m_Removal->ReDo()) {
     return 0;
   }
-  if (m_Replaced) m_Replaced->UnDo();
+  if (m_Replaced && !m_Replaced->UnDo()) {
+    if (m_Removal) m_Removal->UnDo();
+    return 0;
+  }
   m_State = ACTION_STATE_UNDONE;
   return 1;
 }

@@ -91,7 +91,10 @@ unsigned char CAction_Char::UnDo() {
   } else if (!m_Removal->ReDo()) {
     return 0;
   }
-  if (m_Replaced) m_Replaced->UnDo();
+  if (m_Replaced && !m_Replaced->UnDo()) {
+    m_Removal->UnDo();
+    return 0;
+  }
   m_State = ACTION_STATE_UNDONE;
   return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "actions/CActionMgr.h"
 #include "editor/CEqEdit.h"
+#include "foundation/Clipboard.h"
 #include "layout/LayoutMetrics.h"
 #include "model/ModelHooks.h"
 
@@ -17,6 +18,7 @@ class EditTest : public ::testing::Test {
     qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
       mo = 1, d = 2, y = 2026, h = 3, mi = 4, s = 5;
     };
+    qn::defaultClipboard().clear();
     ed = std::make_unique<CEqEdit>();
     ed->m_ActionMgr->SetLimits(CActionMgr::kMaxDepth);
   }
