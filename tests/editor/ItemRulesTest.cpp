@@ -256,6 +256,7 @@ TEST(DialogItems, FenceOperatorFrameAndMatrix) {
   d.matrix_ = {true, 2, 2, EQALIGN_CENTER, 0};
   do_info_t mi;
   ASSERT_EQ(CEqEdit::Do(m.get(), 13, 11, &mi), 1);
+  CEqEdit::ed_delete_action(mi.deleteAction);  // the caller owns the selection's deletion
   EXPECT_EQ(mi.kind, DO_INFO_TEMPLATE);
   EXPECT_EQ(m->m_Root->m_Child, mi.node[0]);
   EXPECT_EQ(m->m_Root->m_Child->m_Next, nullptr);
