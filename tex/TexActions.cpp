@@ -83,6 +83,7 @@ void TexReader::syntaxError(const char* message) {
         messages_.push_back("TeX parser internal stack overflow.");
         return;
     }
+    if (!syntaxErrors_) errorPosition_ = pos_;
     ++syntaxErrors_;
     messages_.push_back("TeX Syntax error!");
 }
@@ -204,6 +205,12 @@ CEq* TexReader::makeChar(int code) {
     return n;
 }
 
+// A Latin character given by its code, as the writer spells those outside ASCII.
+CEq* TexReader::makeLatin(int code) {
+    if (code < 1 || code > 255) return nullptr;
+    return makeChar(code);
+}
+
 CEq* TexReader::makeRun(const std::string& run) {
     CEq* list = nullptr;
     for (unsigned char c : run) list = chain(list, makeChar(c));
@@ -259,8 +266,20 @@ CEq* TexReader::makeSpace(char kind, int count) {
     return list;
 }
 
+CEq* TexReader::makeSpaceOfKind(int kind) {
+    if (kind < 0 || kind >= static_cast<int>(EQSPACE_COUNT)) return nullptr;
+    return eq_make_space(static_cast<char>(kind));
+}
+
 CEq* TexReader::makeShape(EQVARIABLE shape, int parameter) {
     return eq_create_node_variable(shape, static_cast<short>(parameter));
+}
+
+// A fence shape given by its kind, as the writer spells shapes that have no
+// delimiter of their own (arrows, corners ...).
+CEq* TexReader::makeFenceShape(int shape) {
+    if (shape < 0 || shape >= static_cast<int>(EQV_COUNT)) return nullptr;
+    return makeShape(static_cast<EQVARIABLE>(shape), 0);
 }
 
 CEq* TexReader::makeLargeOp(int token) {
@@ -394,6 +413,23 @@ CEq* TexReader::prefixAccent(CEq* accent, CEq* base) {
     if (target->m_Type == EQ_CHAR) attach(target);
     else eq_dispose_all(accent);
     return base;
+}
+
+// An accent template whatever its slot holds ("\\accentbox"): the writer's
+// spelling of a template whose slot is one character with accents of its own.
+CEq* TexReader::accentTemplate(CEq* accent, CEq* body) {
+    const uint32_t position = accent->m_SubType;
+    const ACCENT kind = accent->m_Accent;
+    eq_dispose_all(accent);
+    CEq* t = position == EQACCENT_RIGHT  ? eq_make_temp_right_accent(kind)
+             : position == EQACCENT_LEFT ? eq_make_temp_left_accent(kind)
+                                         : eq_make_temp_upper_accent(kind);
+    if (!t) {
+        dispose(body);
+        return nullptr;
+    }
+    fillSlot(slot(t, 0), makeBox(body));
+    return t;
 }
 
 // ---- infix templates ----
@@ -536,7 +572,9 @@ CEq* TexReader::limitScripts(CEq* base, CEq* under, CEq* over) {
 
 CEq* TexReader::scripts(CEq* base, int limits, CEq* sub, CEq* sup) {
     if (base && (limits == TK_limits || (limits == 0 && isLimitFunction(base)))) return limitScripts(base, sub, sup);
-    const bool empty = !base || (base->m_Type == EQ_BOX && !base->m_Child && !base->m_Next);
+    // Without a base (a script right after "{" or "$") the script template
+    // stands alone; an empty group as the base makes it a left script.
+    const bool empty = base && base->m_Type == EQ_BOX && !base->m_Child && !base->m_Next;
     CEq* t;
     if (empty) t = sub && sup ? eq_make_lsubscript_lsuperscript() : sub ? eq_make_lsubscript() : eq_make_lsuperscript();
     else t = sub && sup ? eq_make_subscript_superscript() : sub ? eq_make_subscript() : eq_make_superscript();
@@ -552,7 +590,7 @@ CEq* TexReader::scripts(CEq* base, int limits, CEq* sub, CEq* sup) {
     } else {
         fillSlot(slot(t, 0), makeBox(sub ? sub : sup));
     }
-    if (empty) {
+    if (!base || empty) {
         dispose(base);
         return t;
     }

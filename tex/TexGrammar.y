@@ -55,6 +55,7 @@ static void yyerror(TexReader& P, const char* message) { P.syntaxError(message);
 %token hphantom 352
 %token sptilde 408 spdot 409 spddot 410 spdddot 411 spcheck 412 sphat 413 spacute 414
 %token spdegree 487 negatebox 488 framedbox 489 fullslot 490 symbolslot 491
+%token symbolnumber 492 charcode 493 fenceshape 494 spacekind 495 accentbox 496
 /* The command table's tokens. */
 %token left 257
 %token right 258
@@ -334,6 +335,8 @@ atom
   | OTHERCMD                      { $$ = P.withFont(P.makeCommandWord(*$1)); delete $1; }
   | SYMBOL                        { $$ = P.withFont(P.makeSymbol($1)); }
   | mathstrut                     { $$ = P.withFont(P.makeStrut()); }
+  | symbolnumber NUMBER           { $$ = P.withFont(P.makeSymbol($2)); NEED($$, 72); }
+  | charcode NUMBER               { $$ = P.withFont(P.makeLatin($2)); NEED($$, 66); }
   ;
 spacing
   : NEGSPACE                      { $$ = P.withFont(P.makeSpace(TexReader::kSpaceZero, 1)); }
@@ -345,6 +348,7 @@ spacing
   | space                         { $$ = P.withFont(P.makeSpace(TexReader::kSpaceCharacter, 1)); }
   | quad                          { $$ = P.withFont(P.makeSpace(TexReader::kSpaceEm, 1)); }
   | qquad                         { $$ = P.withFont(P.makeSpace(TexReader::kSpaceEm, 2)); }
+  | spacekind NUMBER              { $$ = P.withFont(P.makeSpaceOfKind($2)); NEED($$, 82); }
   ;
 longarrow
   : longleftarrow                 { $$ = P.makeShape(EQV_LEFTARROW, 0); }
@@ -404,6 +408,7 @@ delimiter
   | rceil                         { $$ = P.makeShape(EQV_RCEIL, 0); }
   | lopenbracket                  { $$ = P.makeShape(EQV_LOPENBRACKET, 0); }
   | ropenbracket                  { $$ = P.makeShape(EQV_ROPENBRACKET, 0); }
+  | fenceshape NUMBER             { $$ = P.makeFenceShape($2); NEED($$, 135); }
   ;
 alignitem
   : AMP                           { $$ = P.withFont(P.makeAlignMark()); }
@@ -598,6 +603,8 @@ construct
   | matrix group                                    { $$ = P.withFont(P.matrix($2, true)); NEED($$, 300); }
   | pmatrix group                                   { $$ = P.withFont(P.parenMatrix($2)); NEED($$, 301); }
   | bordermatrix group                              { $$ = P.withFont(P.matrix($2, false)); NEED($$, 302); }
+  | accentbox prefixaccent group                   { $$ = P.withFont(P.accentTemplate($2, $3)); NEED($$, 308); }
+  | accentbox group suffixaccent                   { $$ = P.withFont(P.accentTemplate($3, $2)); NEED($$, 309); }
   | hphantom argument                               { $$ = P.withFont(P.phantom(EQ_HPHANTOM, $2)); NEED($$, 303); }
   | negatebox NUMBER argument                       { $$ = P.withFont(P.boxTemplate(EQTEMP_NEGATE, $2, $3)); NEED($$, 304); }
   | framedbox NUMBER argument                       { $$ = P.withFont(P.boxTemplate(EQTEMP_BOX, $2, $3)); NEED($$, 305); }

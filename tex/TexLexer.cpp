@@ -79,7 +79,8 @@ bool TexReader::delimiterContext() const {
            ctx_ == TK_biggl || ctx_ == TK_biggr || ctx_ == 458 || ctx_ == 459;
 }
 bool TexReader::numberContext() const {
-    return ctx_ == TK_above || ctx_ == TK_negatebox || ctx_ == TK_framedbox;
+    return ctx_ == TK_above || ctx_ == TK_negatebox || ctx_ == TK_framedbox || ctx_ == TK_symbolnumber ||
+           ctx_ == TK_charcode || ctx_ == TK_fenceshape || ctx_ == TK_spacekind;
 }
 
 const std::pair<std::string, std::string>* TexReader::findDefinition(const std::string& name) const {

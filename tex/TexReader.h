@@ -53,6 +53,8 @@ public:
     // Messages the parse produced, in order ("TeX Syntax error!" and the like).
     const std::vector<std::string>& messages() const { return messages_; }
     int syntaxErrors() const { return syntaxErrors_; }
+    // Where in the text the first syntax error was met (-1: none).
+    long errorPosition() const { return errorPosition_; }
 
     // ---- called by the grammar ----
     int lex(YYSTYPE& value);
@@ -85,6 +87,7 @@ public:
     CEq* withFont(CEq* node);
 
     CEq* makeChar(int code);
+    CEq* makeLatin(int code);
     CEq* makeRun(const std::string& run);
     CEq* makeTwoByte(int code);
     CEq* makeTwoByteRun(const std::string& run);
@@ -93,7 +96,9 @@ public:
     CEq* makeSymbol(int row);
     CEq* makeStrut();
     CEq* makeSpace(char kind, int count);
+    CEq* makeSpaceOfKind(int kind);
     CEq* makeShape(EQVARIABLE shape, int parameter);
+    CEq* makeFenceShape(int shape);
     CEq* makeLargeOp(int token);
     CEq* makeIntegral(EQINTEGRAL kind, int count);
     CEq* makeAlignMark();
@@ -103,6 +108,7 @@ public:
 
     CEq* suffixAccent(CEq* base, CEq* accent);
     CEq* prefixAccent(CEq* accent, CEq* base);
+    CEq* accentTemplate(CEq* accent, CEq* body);
     CEq* makeInfixMid(EQVARIABLE shape, int parameter);
     CEq* makeInfix(EQTEMP kind);
     CEq* makeInfixFence(EQVARIABLE left, EQVARIABLE right);
@@ -151,6 +157,7 @@ private:
     CEq* result_ = nullptr;
     bool haveResult_ = false;
     int syntaxErrors_ = 0;
+    long errorPosition_ = -1;
     int actionFailure_ = 0;
     std::vector<std::string> messages_;
 

@@ -264,9 +264,13 @@ const TexFunction FunctionTbl[kFunctionCount] = {
 };
 
 // Commands of the dialect that the classic table lacks: right-hand accents,
-// the horizontal phantom and the box templates, so that every node the editor
+// the horizontal phantom, the box templates, symbols whose names the table
+// gives another meaning and characters outside ASCII, so that every node the editor
 // can build is written and read back.
 const TexCommand ExtraCommandTbl[kExtraCommandCount] = {
+    {"\\accentbox", TK_accentbox},
+    {"\\charcode", TK_charcode},
+    {"\\fenceshape", TK_fenceshape},
     {"\\framedbox", TK_framedbox},
     {"\\fullslot", TK_fullslot},
     {"\\hphantom", TK_hphantom},
@@ -276,9 +280,11 @@ const TexCommand ExtraCommandTbl[kExtraCommandCount] = {
     {"\\spdddot", TK_spdddot},
     {"\\spddot", TK_spddot},
     {"\\spdegree", TK_spdegree},
+    {"\\spacekind", TK_spacekind},
     {"\\spdot", TK_spdot},
     {"\\sphat", TK_sphat},
     {"\\sptilde", TK_sptilde},
+    {"\\symbolnumber", TK_symbolnumber},
     {"\\symbolslot", TK_symbolslot},
 };
 

@@ -397,7 +397,9 @@ CEq* TexReader::fixMathStyle(CEq* node) {
     while (c) {
         if (c->m_Type == EQ_CHAR && c->m_SubType == EQCHAR_ENGLISH && c->m_Style == EQSTYLE_VARIABLE) {
             std::string letters;
-            for (CEq* p = c; p && p->m_Type == EQ_CHAR && p->m_SubType == EQCHAR_ENGLISH && letters.size() < 64;
+            // Letters with accents are no part of a function name.
+            for (CEq* p = c; p && p->m_Type == EQ_CHAR && p->m_SubType == EQCHAR_ENGLISH &&
+                             !p->m_AccentInfo.m_First && letters.size() < 64;
                  p = p->m_Next)
                 letters += static_cast<char>(p->m_Code);
             long pos = 0, len = 0;

@@ -150,8 +150,10 @@ private:
                 CEq* head = n;
                 const bool plain = (boxFlags & mask) == mask && head->m_Size == boxSize && head->m_Relation == boxClass;
                 if (!plain) {
-                    if (mask & kExplicitSize) tex_save_box_size(head->m_Size);
+                    // The class command takes the group that the size command
+                    // makes as its operand (the other order does not parse).
                     if (mask & kExplicitClass) tex_save_part(head->m_Relation);
+                    if (mask & kExplicitSize) tex_save_box_size(head->m_Size);
                     if (mask & kExplicitBraced) put('{');
                     if (mask & kExplicitPoint) tex_save_fontsize(head);
                     if (mask & kExplicitFace) tex_save_fontface(head);
@@ -216,11 +218,13 @@ private:
         const uint32_t f = b->m_Flags;
         const bool rel = parent && !outermost;
         const uint32_t pf = parent ? parent->m_Flags : 0;
+        // Class first: "\\mathrel" takes the group that "\\mathstyle" or a size
+        // command makes as its operand, while those two take only a group.
+        if ((f & kExplicitClass) && (!rel || (parent->m_Relation != b->m_Relation && !(pf & kExplicitClass))))
+            tex_save_part(b->m_Relation);
         if ((f & kExplicitMathType) && (!rel || !(pf & kExplicitMathType))) put("\\mathstyle");
         if ((f & kExplicitSize) && (!rel || (parent->m_Size != b->m_Size && !(pf & kExplicitSize))))
             tex_save_box_size(b->m_Size);
-        if ((f & kExplicitClass) && (!rel || (parent->m_Relation != b->m_Relation && !(pf & kExplicitClass))))
-            tex_save_part(b->m_Relation);
         if (brace) put('{');
         if ((f & kExplicitPoint) &&
             (!rel || !(pf & kExplicitPoint) ||
@@ -333,16 +337,22 @@ private:
         else tex_save_type_box(box, true, true);
     }
 
+    // The spacing commands stand for the space kinds the reader makes of them;
+    // every other kind is written by its number, so it comes back as it was.
     void tex_save_type_space(CEq* n) {
         const int kind = static_cast<int32_t>(n->m_SubType);
         switch (kind) {
             case 0: put("\\0"); break;
-            case 1: case 18: case 23: case 24: put("\\1"); break;
-            case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: put("\\,"); break;
-            case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: put("\\>"); break;
-            case 4: case 13: case 29: put("\\;"); break;
-            case 6: case 14: case 28: put("\\quad"); break;
-            default: put("\\ "); break;
+            case 1: put("\\1"); break;
+            case 3: put("\\;"); break;
+            case 5: put("\\ "); break;
+            case 6: put("\\quad"); break;
+            case 7: put("\\,"); break;
+            case 8: put("\\>"); break;
+            default:
+                numbered("\\spacekind", kind);
+                put(' ');
+                break;
         }
     }
 
@@ -379,15 +389,21 @@ private:
         separating_blank(n);
         const unsigned code = n->m_Code & 0xFF;
         if (!has_accents(n)) {
-            if (!put_escaped(code)) put(static_cast<char>(code));
+            if (!put_escaped(code)) put_latin(code);
             return;
         }
         tex_save_accent_lbrace(n);
         if (!put_escaped(code)) {
-            if (n->m_AccentInfo.m_First->m_SubType != EQACCENT_RIGHT) put(' ');
-            put(static_cast<char>(code));
+            if (first_spelled_before(n)) put(' ');
+            put_latin(code);
         }
         tex_save_accent_rbrace(n);
+    }
+    // A byte of 0x80 or above would start a two-byte character for the reader,
+    // and control bytes vanish as white space: both are written by their code.
+    void put_latin(unsigned code) {
+        if (code >= 0x80 || code <= 0x20) numbered("\\charcode", static_cast<int>(code)), put(' ');
+        else put(static_cast<char>(code));
     }
     void tex_save_twobyte(CEq* n) {
         separating_blank(n);
@@ -400,18 +416,31 @@ private:
         const unsigned row = n->m_Code;
         if (has_accents(n)) {
             tex_save_accent_lbrace(n);
-            put(symbol_name(row));
+            put_symbol(row);
             tex_save_accent_rbrace(n);
             return;
         }
         if (row == kRowEqual) put('=');
         else if (row == kRowMinus) put('-');
         else if (row == kRowPlus) put('+');
-        else {
-            // A symbol's control word followed by a letter would run into it.
-            put(symbol_name(row));
-            CEq* next = n->m_Next;
-            if (next && next->m_Type == EQ_CHAR && next->m_SubType == EQCHAR_SYMBOL) return;
+        else put_symbol(row);
+    }
+
+    // A symbol by its control word, unless the reader would take that word for
+    // one of the dialect's commands or a function name: then by its row.
+    void put_symbol(unsigned row) {
+        const char* name = symbol_name(row);
+        if (!*name) return;
+        std::string word(name);
+        long pos = 0, len = 0;
+        const bool command = yy_is_tex_command(word) >= 0 || extra_command_token(word) >= 0;
+        const bool function = word.size() > 1 && qnlayout::eq_is_function_str(word.c_str() + 1, pos, len) &&
+                              len == static_cast<long>(word.size() - 1);
+        if (command || function) {
+            numbered("\\symbolnumber", static_cast<int>(row));
+            put(' ');
+        } else {
+            put(name);
         }
     }
 
@@ -461,10 +490,22 @@ private:
                                                        : written_before(a) ? accent_before(a->m_Accent) : nullptr;
         if (s) put(s);
     }
+    // Accents the dialect has no spelling for are passed over (a brace pair
+    // around nothing would not come back).
+    static bool spelled(CEq* a) {
+        return a->m_SubType == EQACCENT_RIGHT ? accent_after(a->m_Accent) != nullptr
+                                              : written_before(a) && accent_before(a->m_Accent) != nullptr;
+    }
+    static bool first_spelled_before(CEq* ch) {
+        for (CEq* a = ch->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+            if (spelled(a)) return a->m_SubType != EQACCENT_RIGHT;
+        return false;
+    }
     void tex_save_accent_lbrace(CEq* ch) {
         CEq* chain[64];
         int count = 0;
-        for (CEq* a = ch->m_AccentInfo.m_First; a && count < 64; a = a->m_NextAccent) chain[count++] = a;
+        for (CEq* a = ch->m_AccentInfo.m_First; a && count < 64; a = a->m_NextAccent)
+            if (spelled(a)) chain[count++] = a;
         for (int i = count - 1; i >= 0; --i) {
             if (written_before(chain[i])) tex_save_type_accent(chain[i]);
             if (i > 0) put('{');
@@ -472,8 +513,9 @@ private:
     }
     void tex_save_accent_rbrace(CEq* ch) {
         int i = 0;
-        for (CEq* a = ch->m_AccentInfo.m_First; a && i < 64; a = a->m_NextAccent, ++i) {
-            if (i > 0) put('}');
+        for (CEq* a = ch->m_AccentInfo.m_First; a && i < 64; a = a->m_NextAccent) {
+            if (!spelled(a)) continue;
+            if (i++ > 0) put('}');
             if (a->m_SubType == EQACCENT_RIGHT) tex_save_type_accent(a);
         }
     }
@@ -627,11 +669,16 @@ private:
             default: return nullptr;
         }
     }
-    // The delimiter of a fence shape; a shape the dialect cannot spell becomes
-    // the null delimiter, so that the text stays balanced and readable.
+    // The delimiter of a fence shape; a shape without a delimiter of its own
+    // (corners, arrows ...) is written by its kind, so the text stays balanced
+    // and reads back as the same fence.
     void delimiter(CEq* shape, bool leftOfPair) {
-        const char* d = shape ? fence_delimiter(shape->m_SubType, leftOfPair) : nullptr;
-        put(d ? d : ".");
+        if (!shape || shape->m_Type != EQ_VARIABLE) {
+            put('.');
+            return;
+        }
+        if (const char* d = fence_delimiter(shape->m_SubType, leftOfPair)) put(d);
+        else numbered("\\fenceshape", static_cast<int>(shape->m_SubType)), put(' ');
     }
     static const char* arrow_command(CEq* shape, const char* left, const char* right, const char* both) {
         if (!shape || shape->m_Type != EQ_VARIABLE) return nullptr;
@@ -776,10 +823,12 @@ private:
             case EQTEMP_MATRIX: tex_save_matrix(t); break;
             case EQTEMP_LEFT_ACCENT:
             case EQTEMP_UPPER_ACCENT:
+                if (lone_accented_char(S1)) put("\\accentbox");
                 tex_save_type_accent_of(t);
                 tex_save_box(S1);
                 break;
             case EQTEMP_RIGHT_ACCENT:
+                if (lone_accented_char(S1)) put("\\accentbox");
                 tex_save_box(S1);
                 tex_save_type_accent_of(t);
                 break;
@@ -885,6 +934,12 @@ private:
             case EQV_HDOUBLE_LINE: return "\\overeq";
             default: return nullptr;
         }
+    }
+    // A slot holding one character with accents reads back as that character
+    // with one more accent unless the template is named as such.
+    static bool lone_accented_char(CEq* box) {
+        return box && box->m_Type == EQ_BOX && box->m_Child && !box->m_Child->m_Next &&
+               box->m_Child->m_Type == EQ_CHAR && box->m_Child->m_AccentInfo.m_First;
     }
     void tex_save_type_accent_of(CEq* t) {
         CEq* a = last_child(t);

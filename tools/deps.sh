@@ -12,7 +12,7 @@ pkgs=(
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
-  ghostscript nodejs w3c-sgml-lib
+  ghostscript nodejs w3c-sgml-lib bison
 )
 if [ "$mode" = run ]; then
   pkgs+=(qt6-base-dev libgl-dev)

@@ -134,11 +134,11 @@ TEST_F(Tex, WriterTextOfConstructs) {
              CEq* t = eq_make_left_right(static_cast<EQVARIABLE>(63), static_cast<EQVARIABLE>(66));
              eq_set_leaf(slot(t, 0), chars("x"));
              return box_with(t);
-         }, "$$\\left\\lceil{x}\\right.$$"},
+         }, "$$\\left\\lceil{x}\\right\\fenceshape 66 $$"},
         {"escaped characters", [&] { return box_with(chars("{\\")); }, "$$\\{\\backslash $$"},
         {"integral with three signs", [&] { return box_with(eq_create_node_integral(EQINT_INTEGRAL, 3)); },
          "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int$$"},
-        {"negative space", [&] { return box_with(eq_make_space(33)); }, "$$\\ $$"},
+        {"negative space", [&] { return box_with(eq_make_space(33)); }, "$$\\spacekind 33 $$"},
     };
     for (const Case& c : cases) EXPECT_EQ(tex_of(c.build()), c.expected) << c.what;
 }
@@ -401,6 +401,130 @@ TEST_F(Tex, RoundTripOverEveryTemplateKind) {
         eq_set_append(t, chars("q"));
         RoundTrip r = round_trip(root);
         EXPECT_EQ(r.after, r.before) << "kind " << kind << ": " << r.tex;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every QNF fixture reads back from what the writer says of it, and from then
+// on the text is a fixed point (the first writing may drop what the dialect
+// has no words for: colours, nudges, font names).
+TEST_F(Tex, WriterTextIsAFixedPointOverTheFixtures) {
+    std::vector<std::string> files = {std::string(QN_TEST_DATA_DIR) + "/model/all_kinds.qnf",
+                                      std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf"};
+    for (int i = 0; i < 100; ++i) {
+        for (const char* stem : {"golden_frame_", "golden_shape_", "golden_template_"}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/drawing/%s%02d.qnf", stem, i);
+            std::string path = std::string(QN_TEST_DATA_DIR) + name;
+            if (std::ifstream(path)) files.push_back(path);
+        }
+    }
+ASSERT_GT(files.size(), 10u);
+    for (const std::string& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        CEqn e;
+        CEq* root = e.eq_load(ss.str(), 0);
+        ASSERT_NE(root, nullptr) << path;
+        e.SetContent(root, 0);
+        auto tex1 = ExportTex(&e, e.m_Root, false);
+        ASSERT_TRUE(tex1) << path;
+        CEq* tree = nullptr;
+        std::vector<std::string> messages;
+        ASSERT_EQ(tex_to_eq(*tex1, &tree, &messages), 1) << path << "\n" << *tex1 << "\n"
+                                                          << (messages.empty() ? "" : messages[0]);
+        auto again = [](CEq* t) {
+            CEqn back;
+            back.SetContent(t, 0);
+            return *ExportTex(&back, back.m_Root, false);
+        };
+        std::string tex2 = again(tree);
+        CEq* tree2 = nullptr;
+        ASSERT_EQ(tex_to_eq(tex2, &tree2), 1) << path << "\n" << tex2;
+        EXPECT_EQ(again(tree2), tex2) << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random equations over every template kind the dialect spells, with letters,
+// digits, symbols, spaces and accents in their slots: the reader gives back
+// exactly the tree the writer was given.
+class RandomEquation {
+public:
+    explicit RandomEquation(unsigned seed) : rng_(seed) {}
+    CEq* root() {
+        CEq* b = eq_create_node_box(0);
+        fill(b, 0);
+        return b;
+    }
+
+private:
+    std::mt19937 rng_;
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+    CEq* leaf() {
+        switch (pick(6)) {
+            case 0: return chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
+            case 1: return chars(std::string(1, static_cast<char>('0' + pick(10))).c_str());
+            case 2: {
+                static const unsigned kRows[] = {233, 373, 502, 96, 609, 171, 302, 519};
+                unsigned row = pick(3) ? 1 + static_cast<unsigned>(pick(EQ_SYMBOL_COUNT - 1)) : kRows[pick(8)];
+                return eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
+            }
+            case 3: {
+                return eq_make_space(static_cast<char>(pick(EQSPACE_COUNT)));
+            }
+            case 4: {
+                CEq* c = chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
+                static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15};
+                if (pick(2)) eq_make_upper_accent(c, kUpper[pick(11)]);
+                else eq_make_right_accent(c, static_cast<ACCENT>(5 + pick(3)));
+                return c;
+            }
+            default: return chars("xy");
+        }
+    }
+
+    void fill(CEq* box, int depth) {
+        int items = 1 + pick(3);
+        for (int i = 0; i < items; ++i) {
+            CEq* item = nullptr;
+            if (depth < 3 && pick(3) == 0) {
+                EQTEMP kind;
+                do kind = static_cast<EQTEMP>(pick(EQTEMP_COUNT));
+                while (kind == EQTEMP_MULTILINE || kind == EQTEMP_ANGLE_DIVISION || kind == EQTEMP_RSQRT ||
+                       kind == EQTEMP_RROOT_OF || kind == EQTEMP_CENTERARROW);
+                item = template_of_kind(kind);
+                fill_template(item, depth + 1);
+            } else {
+                item = leaf();
+            }
+            if (!box->m_Child) eq_set_leaf(box, item);
+            else eq_set_append(box->m_Child, item);
+        }
+    }
+    void fill_template(CEq* t, int depth) {
+        for (CEq* c = t->m_Child; c; c = c->m_Next) {
+            if (c->m_Type == EQ_BOX) fill(c, depth);
+            else if (c->m_Type == EQ_ROWBOX)
+                for (CEq* cell = c->m_Child; cell; cell = cell->m_Next) fill(cell, depth);
+        }
+    }
+};
+
+TEST_F(Tex, RoundTripOfRandomEquations) {
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        RandomEquation gen(seed);
+        RoundTrip r = round_trip(gen.root());
+        EXPECT_EQ(r.after, r.before) << "seed " << seed << ": " << r.tex;
+        if (r.after != r.before) break;
     }
 }
 
