@@ -49,7 +49,7 @@ CEq* chain(CEq* a, CEq* b) {
 }  // namespace
 
 TexReader::TexReader(CEqn* eqn, std::string text)
-    : eqn_(eqn), text_(std::move(text)), originalSize_(text_.size()), mode_(TK_MATHCLOSE) {}
+    : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE) {}
 
 TexReader::~TexReader() {
     if (haveResult_) eq_delete_list(result_);
@@ -207,7 +207,7 @@ CEq* TexReader::makeChar(int code) {
 
 // A Latin character given by its code, as the writer spells those outside ASCII.
 CEq* TexReader::makeLatin(int code) {
-    if (code < 1 || code > 255) return nullptr;
+    if (code < 0 || code > 255) return nullptr;
     return makeChar(code);
 }
 

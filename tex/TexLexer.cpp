@@ -122,7 +122,8 @@ bool TexReader::expandMacro(const std::string& replacement, const std::string& a
             }
         }
     }
-    if (text_.size() + expansion.size() > originalSize_ + kMaxTextGrowth) {
+    expandedBytes_ += expansion.size();
+    if (expandedBytes_ > kMaxTextGrowth) {
         messages_.push_back("TeX macro expansion limit reached.");
         return false;
     }

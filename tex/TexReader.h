@@ -35,8 +35,9 @@ public:
         kOverBracketRow = 476, kUnderBracketRow = 651, kOverParenRow = 480, kUnderParenRow = 655
     };
     // Limits on what one text may make the reader do.
-    static constexpr size_t kMaxExpansions = 10000;            // macro calls expanded
-    static constexpr size_t kMaxTextGrowth = 4u * 1024 * 1024; // bytes expansion may add
+    // Each expansion moves the rest of the text, so both are kept small.
+    static constexpr size_t kMaxExpansions = 1000;             // macro calls expanded
+    static constexpr size_t kMaxTextGrowth = 256u * 1024;      // bytes all expansions may add
     static constexpr int kReadOn = -2;  // the lexer dropped something and reads on
 
     TexReader(CEqn* eqn, std::string text);
@@ -144,13 +145,13 @@ private:
 
     CEqn* eqn_;
     std::string text_;  // the text being read; macro expansion inserts into it
-    size_t originalSize_;
     long pos_ = -1;     // -1: the start of the document has not been found yet
     int mode_;          // TK_MATHCLOSE: text outside math; TK_MATHOPEN: inside
     int ctx_ = 0;       // as a rule the token returned last
     bool mathStyleSeen_ = false;
     bool ended_ = false;
     size_t expansions_ = 0;
+    size_t expandedBytes_ = 0;
     std::vector<Environment> envs_;
     std::vector<std::pair<std::string, std::string>> globalDefs_;
     std::map<std::string, std::string> fontDefs_;

@@ -366,6 +366,7 @@ private:
     bool put_escaped(unsigned code) {
         switch (code) {
             case '$': case '&': case '^': case '_': case '{': case '}':
+            case '\'':  // a bare apostrophe would be read as a prime
                 put('\\');
                 put(static_cast<char>(code));
                 return true;
@@ -400,9 +401,10 @@ private:
         tex_save_accent_rbrace(n);
     }
     // A byte of 0x80 or above would start a two-byte character for the reader,
-    // and control bytes vanish as white space: both are written by their code.
+    // control bytes vanish as white space and "%" starts a comment: all three
+    // are written by their code.
     void put_latin(unsigned code) {
-        if (code >= 0x80 || code <= 0x20) numbered("\\charcode", static_cast<int>(code)), put(' ');
+        if (code >= 0x80 || code <= 0x20 || code == '%') numbered("\\charcode", static_cast<int>(code)), put(' ');
         else put(static_cast<char>(code));
     }
     void tex_save_twobyte(CEq* n) {

@@ -3,6 +3,10 @@
 // writer -> reader over every template kind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -526,6 +530,41 @@ TEST_F(Tex, RoundTripOfRandomEquations) {
         EXPECT_EQ(r.after, r.before) << "seed " << seed << ": " << r.tex;
         if (r.after != r.before) break;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tex, ImportOpensEveryReadableFileAndReportsTheOthers) {
+    char dir[] = "/tmp/qn_tex_import_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string good1 = std::string(dir) + "/a.tex", bad = std::string(dir) + "/missing.tex",
+                      broken = std::string(dir) + "/broken.tex", good2 = std::string(dir) + "/b.tex";
+    std::ofstream(good1) << "$$x^2$$";
+    std::ofstream(broken) << "$$a}b$$";
+    std::ofstream(good2) << "$$\\frac{1}{2}$$";
+    int opened = 0;
+    std::vector<std::string> reports;
+    TexImportHost host;
+    host.chooseFiles = [&] { return std::vector<std::string>{good1, bad, broken, good2}; };
+    host.openDocument = [&](CEq* tree) {
+        ++opened;
+        eq_delete_list(tree);
+        return true;
+    };
+    host.report = [&](const std::string& m) { reports.push_back(m); };
+    CImportTeX import(host);
+    EXPECT_FALSE(import.import());
+    EXPECT_EQ(opened, 2);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("could not be read"), std::string::npos);
+    EXPECT_NE(reports[1].find("TeX Syntax error!"), std::string::npos);
+    // Cancelling the chooser imports nothing and is no failure.
+    host.chooseFiles = [] { return std::vector<std::string>{}; };
+    EXPECT_TRUE(CImportTeX(host).import());
+    for (const auto& f : {good1, broken, good2}) std::remove(f.c_str());
+    rmdir(dir);
 }
 
 }  // namespace
