@@ -46,6 +46,25 @@ CEq* chain(CEq* a, CEq* b) {
     return first_of(a);
 }
 
+// Builds a chain of siblings, appending at its end in constant time.
+class ChainBuilder {
+public:
+    void add(CEq* n) {
+        if (!n) return;
+        if (!first_) first_ = n;
+        else {
+            last_->m_Next = n;
+            n->m_Prev = last_;
+        }
+        last_ = n;
+    }
+    CEq* first() const { return first_; }
+
+private:
+    CEq* first_ = nullptr;
+    CEq* last_ = nullptr;
+};
+
 }  // namespace
 
 TexReader::TexReader(CEqn* eqn, std::string text)
@@ -170,19 +189,24 @@ CEq* TexReader::addLines(CEq* lines, int breaks, CEq* row) {
     return lines;
 }
 
-CEq* TexReader::appendItem(CEq* row, CEq* item) {
-    if (!item) return row;
-    if (!row) return item;
+// A row is held by its last node, so appending is linear in the item alone.
+CEq* TexReader::rowOf(CEq* item) { return item ? last_of(item) : nullptr; }
+
+CEq* TexReader::appendItem(CEq* rowLast, CEq* item) {
+    if (!item) return rowLast;
+    if (!rowLast) return last_of(item);
     auto wrap = [](CEq* mb) {
         CEq* t = eq_create_node_template(EQTEMP_MULTILINE, false);
         eq_set_leaf(t, mb);
         return t;
     };
-    CEq* last = last_of(row);
-    if (last->m_Type == EQ_MULTIBOX && !last->m_Prev) row = last = wrap(last);
+    // A multi-line box that is not alone in its row becomes a multi-line template.
+    if (rowLast->m_Type == EQ_MULTIBOX && !rowLast->m_Prev) rowLast = wrap(rowLast);
     item = first_of(item);
     if (item->m_Type == EQ_MULTIBOX && !item->m_Next) item = wrap(item);
-    return chain(row, item);
+    rowLast->m_Next = item;
+    item->m_Prev = rowLast;
+    return last_of(item);
 }
 
 CEq* TexReader::longArrowSymbol(CEq* arrow) {
@@ -212,9 +236,9 @@ CEq* TexReader::makeLatin(int code) {
 }
 
 CEq* TexReader::makeRun(const std::string& run) {
-    CEq* list = nullptr;
-    for (unsigned char c : run) list = chain(list, makeChar(c));
-    return list;
+    ChainBuilder list;
+    for (unsigned char c : run) list.add(makeChar(c));
+    return list.first();
 }
 
 CEq* TexReader::makeTwoByte(int code) {
@@ -224,33 +248,33 @@ CEq* TexReader::makeTwoByte(int code) {
 }
 
 CEq* TexReader::makeTwoByteRun(const std::string& run) {
-    CEq* list = nullptr;
+    ChainBuilder list;
     for (size_t i = 0; i + 1 < run.size(); i += 2)
-        list = chain(list, makeTwoByte(static_cast<unsigned char>(run[i]) * 256 + static_cast<unsigned char>(run[i + 1])));
-    return list;
+        list.add(makeTwoByte(static_cast<unsigned char>(run[i]) * 256 + static_cast<unsigned char>(run[i + 1])));
+    return list.first();
 }
 
 CEq* TexReader::makeFunction(int row) {
-    CEq* list = nullptr;
+    ChainBuilder list;
     if (row < 0 || row >= kFunctionCount) return nullptr;
     for (const char* p = FunctionTbl[row].name; *p; ++p) {
         CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*p));
         n->m_Style = EQSTYLE_FUNCTION;
         n->m_FuncIdx = row;
-        list = chain(list, n);
+        list.add(n);
     }
-    return list;
+    return list.first();
 }
 
 CEq* TexReader::makeCommandWord(const std::string& name) {
-    CEq* list = nullptr;
+    ChainBuilder list;
     for (unsigned char c : name) {
         CEq* n = eq_create_node_char(EQCHAR_ENGLISH, c);
         n->m_Style = EQSTYLE_FUNCTION;
         n->m_Flags |= kExplicitStyle;
-        list = chain(list, n);
+        list.add(n);
     }
-    return list;
+    return list.first();
 }
 
 CEq* TexReader::makeSymbol(int row) {
@@ -261,9 +285,9 @@ CEq* TexReader::makeSymbol(int row) {
 CEq* TexReader::makeStrut() { return eq_make_mathstruct(); }
 
 CEq* TexReader::makeSpace(char kind, int count) {
-    CEq* list = nullptr;
-    for (int i = 0; i < count; ++i) list = chain(list, eq_make_space(kind));
-    return list;
+    ChainBuilder list;
+    for (int i = 0; i < count; ++i) list.add(eq_make_space(kind));
+    return list.first();
 }
 
 CEq* TexReader::makeSpaceOfKind(int kind) {

@@ -305,7 +305,7 @@ linebreaks
   | linebreaks cr                 { $$ = $1 + 1; }
   ;
 row
-  : item                          { $$ = $1; }
+  : item                          { $$ = P.rowOf($1); }
   | row item                      { $$ = P.appendItem($1, $2); }
   ;
 item

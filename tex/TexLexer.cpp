@@ -527,6 +527,10 @@ int TexReader::lexCommand(YYSTYPE& value, int token, size_t after) {
                 else if (text_[r] == '}' && --depth == 0) break;
             }
             if (r >= text_.size()) break;
+            if (++definitions_ > kMaxDefinitions) {
+                messages_.push_back("TeX macro definition limit reached.");
+                break;
+            }
             std::string body = text_.substr(open + 1, r - open - 1);
             if (token == TK_def) {
                 if (envs_.empty()) break;

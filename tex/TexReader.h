@@ -38,6 +38,7 @@ public:
     // Each expansion moves the rest of the text, so both are kept small.
     static constexpr size_t kMaxExpansions = 1000;             // macro calls expanded
     static constexpr size_t kMaxTextGrowth = 256u * 1024;      // bytes all expansions may add
+    static constexpr size_t kMaxDefinitions = 1000;            // macro definitions in one text
     static constexpr int kReadOn = -2;  // the lexer dropped something and reads on
 
     TexReader(CEqn* eqn, std::string text);
@@ -83,7 +84,8 @@ public:
     CEq* binding(CEq* row);
     CEq* startLines(int breaks, CEq* row);
     CEq* addLines(CEq* lines, int breaks, CEq* row);
-    CEq* appendItem(CEq* row, CEq* item);
+    CEq* rowOf(CEq* item);
+    CEq* appendItem(CEq* rowLast, CEq* item);
     CEq* longArrowSymbol(CEq* arrow);
     CEq* withFont(CEq* node);
 
@@ -152,6 +154,7 @@ private:
     bool ended_ = false;
     size_t expansions_ = 0;
     size_t expandedBytes_ = 0;
+    size_t definitions_ = 0;
     std::vector<Environment> envs_;
     std::vector<std::pair<std::string, std::string>> globalDefs_;
     std::map<std::string, std::string> fontDefs_;

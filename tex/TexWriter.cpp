@@ -88,6 +88,7 @@ private:
             default: break;
         }
     }
+    static bool class_written(uint32_t cls) { return cls <= 7 || cls == 9 || cls == 10; }
     void tex_save_part(uint32_t cls) {
         switch (cls) {
             case 0: case 9: case 10: put("\\mathord"); break;
@@ -149,6 +150,10 @@ private:
             while (belongs(n)) {
                 CEq* head = n;
                 const bool plain = (boxFlags & mask) == mask && head->m_Size == boxSize && head->m_Relation == boxClass;
+                // A class command makes a construct that cannot carry scripts or
+                // stand as an operand: an outer brace pair makes it a group.
+                const bool classGroup = !plain && (mask & kExplicitClass) && class_written(head->m_Relation);
+                if (classGroup) put('{');
                 if (!plain) {
                     // The class command takes the group that the size command
                     // makes as its operand (the other order does not parse).
@@ -164,6 +169,7 @@ private:
                     if (wasLast) *pastLast = true;
                 }
                 if (!plain && (mask & kExplicitBraced)) put('}');
+                if (classGroup) put('}');
             }
             if (!n || *pastLast) return n;
             // The node adds explicit bits: a deeper group carries them.
@@ -266,14 +272,26 @@ private:
         }
         CEq* parent = b->m_Parent;
         bool B = decide_brace(b, parent, outermost, brace);
+        const bool classGroup = class_command_written(b, parent, outermost);
+        if (classGroup) put('{');
         attribute_commands(b, parent, outermost, B);
         write_children(b, f & kExplicitSet);
         if (B) put('}');
+        if (classGroup) put('}');
+    }
+    // Whether the box's attribute commands hold a class command (which makes a
+    // construct that must be braced to stand as an operand).
+    bool class_command_written(CEq* b, CEq* parent, bool outermost) {
+        const bool rel = parent && !outermost;
+        return (b->m_Flags & kExplicitClass) && class_written(b->m_Relation) &&
+               (!rel || (parent->m_Relation != b->m_Relation && !(parent->m_Flags & kExplicitClass)));
     }
 
     void tex_save_type_alignbox(CEq* b, bool outermost, bool brace) {
         cr();
         bool B = false;
+        const bool classGroup = (b->m_Flags & kExplicitSet) && class_command_written(b, b->m_Parent, outermost);
+        if (classGroup) put('{');
         if (b->m_Flags & kExplicitSet) {
             B = decide_brace(b, b->m_Parent, outermost, false);
             attribute_commands(b, b->m_Parent, outermost, B);
@@ -301,6 +319,7 @@ private:
             cr();
             put('}');
         }
+        if (classGroup) put('}');
     }
 
     void tex_save_box(CEq* n) {
