@@ -8,20 +8,37 @@
 
 namespace {
 
-// "\sqrt[n]{x}" becomes "\root{n}\of{x}", the form the grammar reads.
-std::string rewrite_indexed_roots(std::string text) {
+// "\sqrt[n]{x}" becomes "\root{n}\of{x}", the form the grammar reads.  The
+// scan steps over two-byte characters and escaped backslashes, whose bytes
+// are no command.
+std::string rewrite_indexed_roots(const std::string& text) {
     static const std::string kOpen = "\\sqrt[";
-    size_t from = 0;
-    for (;;) {
-        size_t at = text.find(kOpen, from);
-        if (at == std::string::npos) break;
-        size_t close = text.find(']', at + kOpen.size());
-        if (close == std::string::npos) break;
-        text.replace(close, 1, "}\\of");
-        text.replace(at, kOpen.size(), "\\root{");
-        from = at + 6;
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 && i + 1 < text.size()) {
+            out.append(text, i, 2);
+            i += 2;
+        } else if (c == '\\' && text.compare(i, kOpen.size(), kOpen) == 0) {
+            size_t close = text.find(']', i + kOpen.size());
+            if (close == std::string::npos) {
+                out.append(text, i, std::string::npos);
+                break;
+            }
+            out += "\\root{";
+            out.append(text, i + kOpen.size(), close - i - kOpen.size());
+            out += "}\\of";
+            i = close + 1;
+        } else if (c == '\\' && i + 1 < text.size()) {
+            out.append(text, i, 2);
+            i += 2;
+        } else {
+            out += text[i++];
+        }
     }
-    return text;
+    return out;
 }
 
 }  // namespace

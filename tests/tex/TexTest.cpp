@@ -217,6 +217,8 @@ TEST_F(Tex, ParsedTrees) {
         {"$$a \\over b$$", "$$\\frac{a}{b}$$"},
         {"$$\\int_0^1 f$$", "$$\\int_{0}^{1}{f}$$"},
         {"$$\\sqrt[3]{x}+\\sqrt[4]{y}$$", "$$\\root{3}\\of{x}+\\root{4}\\of{y}$$"},
+        // The second byte of a two-byte character is no backslash of a command.
+        {"$$\xCE\\sqrt[3]$$", "$$\xCE\\ sqrt[3]$$"},
     };
     for (const Case& c : same) EXPECT_EQ(parse_content(c.tex), parse_content(c.same_as)) << c.tex;
 }
