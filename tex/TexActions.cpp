@@ -7,6 +7,7 @@
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
 #include "tex/TexReader.h"
+#include "tex/TexNodes.h"
 #include "tex/TexTables.h"
 #include "tex/TexWriter.h"
 
@@ -16,26 +17,6 @@ using namespace qntex;
 
 namespace {
 
-constexpr uint32_t kTakesLeft = 0x4000;
-constexpr uint32_t kTakesRight = 0x8000;
-constexpr uint32_t kTakesRest = 0x10000;
-
-// Symbol rows of the characters the dialect writes plainly, and of the long arrows.
-constexpr int kRowEqual = 233;
-constexpr int kRowMinus = 373;
-constexpr int kRowPlus = 502;
-constexpr int kRowLongLeftArrow = 347;
-constexpr int kRowLongRightArrow = 351;
-constexpr int kRowLongLeftRightArrow = 348;
-
-CEq* first_of(CEq* n) {
-    while (n && n->m_Prev) n = n->m_Prev;
-    return n;
-}
-CEq* last_of(CEq* n) {
-    while (n && n->m_Next) n = n->m_Next;
-    return n;
-}
 CEq* chain(CEq* a, CEq* b) {
     if (!a) return b;
     if (!b) return a;
@@ -210,7 +191,7 @@ CEq* TexReader::appendItem(CEq* rowLast, CEq* item) {
 }
 
 CEq* TexReader::longArrowSymbol(CEq* arrow) {
-    int row = kRowLongRightArrow;
+    unsigned row = kRowLongRightArrow;
     if (arrow->m_SubType == EQV_LEFTARROW) row = kRowLongLeftArrow;
     else if (arrow->m_SubType == EQV_LEFTRIGHTARROW) row = kRowLongLeftRightArrow;
     eq_dispose_all(arrow);
@@ -448,12 +429,7 @@ CEq* TexReader::accentTemplate(CEq* accent, CEq* body) {
     CEq* t = position == EQACCENT_RIGHT  ? eq_make_temp_right_accent(kind)
              : position == EQACCENT_LEFT ? eq_make_temp_left_accent(kind)
                                          : eq_make_temp_upper_accent(kind);
-    if (!t) {
-        dispose(body);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(body));
-    return t;
+    return filled(t, {body});
 }
 
 // ---- infix templates ----
@@ -576,21 +552,39 @@ bool TexReader::isLimitFunction(CEq* x) const {
            last->m_FuncIdx < kFunctionCount && FunctionTbl[last->m_FuncIdx].token == TK_limits;
 }
 
-CEq* TexReader::limitScripts(CEq* base, CEq* under, CEq* over) {
-    CEq* t = under && over ? eq_make_under_over_script() : under ? eq_make_under_script() : eq_make_over_script();
+// Puts one or two scripts into a template's slots from the slot first on (one
+// script goes into that slot); without a template frees what it would hold.
+CEq* TexReader::withScripts(CEq* t, int first, CEq* a, CEq* b, CEq* other) {
     if (!t) {
-        dispose(base);
-        dispose(under);
-        dispose(over);
+        dispose(a);
+        dispose(b);
+        dispose(other);
         return nullptr;
     }
-    fillSlot(slot(t, 0), makeBox(base));
-    if (under && over) {
-        fillSlot(slot(t, 1), makeBox(under));
-        fillSlot(slot(t, 2), makeBox(over));
-    } else {
-        fillSlot(slot(t, 1), makeBox(under ? under : over));
+    if (a && b) {
+        fillSlot(slot(t, first), makeBox(a));
+        fillSlot(slot(t, first + 1), makeBox(b));
+    } else if (a || b) {
+        fillSlot(slot(t, first), makeBox(a ? a : b));
     }
+    return t;
+}
+
+// Fills the template's slots in order with the contents given (a null content
+// leaves its slot empty); without a template frees the contents.
+CEq* TexReader::filled(CEq* t, std::initializer_list<CEq*> contents) {
+    int i = 0;
+    for (CEq* c : contents) {
+        if (!t) dispose(c);
+        else if (c) fillSlot(slot(t, i), makeBox(c));
+        ++i;
+    }
+    return t;
+}
+
+CEq* TexReader::limitScripts(CEq* base, CEq* under, CEq* over) {
+    CEq* t = under && over ? eq_make_under_over_script() : under ? eq_make_under_script() : eq_make_over_script();
+    if (withScripts(t, 1, under, over, base)) fillSlot(slot(t, 0), makeBox(base));
     return t;
 }
 
@@ -602,18 +596,7 @@ CEq* TexReader::scripts(CEq* base, int limits, CEq* sub, CEq* sup) {
     CEq* t;
     if (empty) t = sub && sup ? eq_make_lsubscript_lsuperscript() : sub ? eq_make_lsubscript() : eq_make_lsuperscript();
     else t = sub && sup ? eq_make_subscript_superscript() : sub ? eq_make_subscript() : eq_make_superscript();
-    if (!t) {
-        dispose(base);
-        dispose(sub);
-        dispose(sup);
-        return nullptr;
-    }
-    if (sub && sup) {
-        fillSlot(slot(t, 0), makeBox(sub));
-        fillSlot(slot(t, 1), makeBox(sup));
-    } else {
-        fillSlot(slot(t, 0), makeBox(sub ? sub : sup));
-    }
+    if (!withScripts(t, 0, sub, sup, base)) return nullptr;
     if (!base || empty) {
         dispose(base);
         return t;
@@ -632,14 +615,7 @@ CEq* TexReader::division(EQTEMP kind, CEq* body, CEq* quotient) {
         case EQTEMP_RDIVISION_QUOTIENT: t = eq_make_rdivision_quotient(); break;
         default: break;
     }
-    if (!t) {
-        dispose(body);
-        dispose(quotient);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(body));
-    if (quotient) fillSlot(slot(t, 1), makeBox(quotient));
-    return t;
+    return filled(t, {body, quotient});
 }
 
 CEq* TexReader::mathOperator(CEq* op, int limits, CEq* sub, CEq* sup) {
@@ -648,19 +624,7 @@ CEq* TexReader::mathOperator(CEq* op, int limits, CEq* sub, CEq* sup) {
     if (sub && sup) t = under ? eq_make_op_under_over() : eq_make_op_sub_super();
     else if (sub) t = under ? eq_make_op_under() : eq_make_op_sub();
     else t = under ? eq_make_op_over() : eq_make_op_super();
-    if (!t) {
-        dispose(op);
-        dispose(sub);
-        dispose(sup);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(op));
-    if (sub && sup) {
-        fillSlot(slot(t, 1), makeBox(sub));
-        fillSlot(slot(t, 2), makeBox(sup));
-    } else {
-        fillSlot(slot(t, 1), makeBox(sub ? sub : sup));
-    }
+    if (withScripts(t, 1, sub, sup, op)) fillSlot(slot(t, 0), makeBox(op));
     return t;
 }
 
@@ -670,18 +634,7 @@ CEq* TexReader::longArrow(CEq* arrow, CEq* under, CEq* over) {
     CEq* t = under && over ? eq_make_longarrow_under_over_box(shape)
              : under       ? eq_make_longarrow_under_box(shape)
                            : eq_make_longarrow_over_box(shape);
-    if (!t) {
-        dispose(under);
-        dispose(over);
-        return nullptr;
-    }
-    if (under && over) {
-        fillSlot(slot(t, 0), makeBox(under));
-        fillSlot(slot(t, 1), makeBox(over));
-    } else {
-        fillSlot(slot(t, 0), makeBox(under ? under : over));
-    }
-    return t;
+    return withScripts(t, 0, under, over);
 }
 
 CEq* TexReader::horizontalBrace(EQTEMP kind, EQVARIABLE shape, CEq* body, CEq* label) {
@@ -694,26 +647,14 @@ CEq* TexReader::horizontalBrace(EQTEMP kind, EQVARIABLE shape, CEq* body, CEq* l
         case EQTEMP_LOWER_HORIZONTAL: t = eq_make_lower_horizontal(shape, row); break;
         default: break;
     }
-    if (!t) {
-        dispose(body);
-        dispose(label);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(body));
-    if (label) fillSlot(slot(t, 1), makeBox(label));
-    return t;
+    return filled(t, {body, label});
 }
 
 CEq* TexReader::wideAccent(CEq* wide, CEq* body) {
     const unsigned row = wide->m_Code;
     eq_dispose_all(wide);
     CEq* t = eq_make_wide(row);
-    if (!t) {
-        dispose(body);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(body));
-    return t;
+    return filled(t, {body});
 }
 
 CEq* TexReader::binomial(CEq* top, CEq* bottom) {
@@ -766,12 +707,7 @@ CEq* TexReader::fence(int leftCommand, int rightCommand, CEq* left, CEq* body, C
 
 CEq* TexReader::cases(CEq* group) {
     CEq* t = eq_make_left(EQV_LBRACE);
-    if (!t) {
-        dispose(group);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(group));
-    return t;
+    return filled(t, {group});
 }
 
 CEq* TexReader::fraction(EQTEMP kind, CEq* numerator, CEq* denominator) {
@@ -795,12 +731,7 @@ CEq* TexReader::decoration(EQTEMP kind, EQVARIABLE shape, int parameter, CEq* bo
         case EQTEMP_UNDER: t = eq_make_under(shape, parameter); break;
         default: break;
     }
-    if (!t) {
-        dispose(body);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(body));
-    return t;
+    return filled(t, {body});
 }
 
 CEq* TexReader::buildRelation(CEq* top, CEq* base) {
@@ -847,10 +778,5 @@ CEq* TexReader::boxTemplate(EQTEMP kind, int number, CEq* body) {
         case EQTEMP_SLOT_SYMBOL: t = eq_make_slot_symbol(); break;
         default: break;
     }
-    if (!t) {
-        dispose(body);
-        return nullptr;
-    }
-    fillSlot(slot(t, 0), makeBox(body));
-    return t;
+    return filled(t, {body});
 }

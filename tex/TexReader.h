@@ -3,6 +3,7 @@
 // parts and groups, the tree builders and the actions of the grammar
 // (TexGrammar.y).  One reader holds all the state of one parse, so parses on
 // different threads or for different documents never share anything.
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -202,4 +203,6 @@ private:
     void setDefaultBox(EQSIZE s, CEq* box);
     void setDefaultTemplate(EQSIZE s, CEq* t);
     bool isLimitFunction(CEq* x) const;
+    CEq* withScripts(CEq* t, int first, CEq* a, CEq* b, CEq* other = nullptr);
+    CEq* filled(CEq* t, std::initializer_list<CEq*> contents);
 };

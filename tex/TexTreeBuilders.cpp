@@ -10,6 +10,7 @@
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
 #include "tex/TexReader.h"
+#include "tex/TexNodes.h"
 #include "tex/TexTables.h"
 #include "tex/TexWriter.h"
 
@@ -17,19 +18,6 @@ using namespace qntex;
 
 namespace {
 
-// Flag bits the grammar sets on templates that take their operands from the row.
-constexpr uint32_t kTakesLeft = 0x4000;
-constexpr uint32_t kTakesRight = 0x8000;
-constexpr uint32_t kTakesRest = 0x10000;
-
-CEq* first_of(CEq* n) {
-    while (n && n->m_Prev) n = n->m_Prev;
-    return n;
-}
-CEq* last_of(CEq* n) {
-    while (n && n->m_Next) n = n->m_Next;
-    return n;
-}
 bool is_box(CEq* n) { return n && n->m_Type == EQ_BOX; }
 bool is_mark(CEq* n) { return n && n->m_Type == EQ_ALIGN; }
 

@@ -9,18 +9,12 @@
 
 #include "layout/LayoutTables.h"
 #include "model/CEqn.h"
+#include "tex/TexNodes.h"
 #include "tex/TexTables.h"
 
 using namespace qntex;
 
 namespace {
-
-// Symbol rows the dialect spells with plain characters or knows by name.
-constexpr unsigned kRowEqual = 233;
-constexpr unsigned kRowMinus = 373;
-constexpr unsigned kRowPlus = 502;
-constexpr unsigned kRowWideHat = 704;
-constexpr unsigned kRowWideTriangle = 706;
 
 // Accent kinds with a spelling of their own.
 enum : uint32_t {
