@@ -538,8 +538,7 @@ static void free_run(CEq* first, CEq* last) {
   if (after) after->m_Prev = before;
 }
 
-// Puts `replacement` in the place of `node` among its siblings (or as the root).
-static void replace_node(CEqEdit& e, CEq* node, CEq* replacement) {
+void CEqEdit::ed_replace_node(CEq* node, CEq* replacement) {
   CEq* parent = node->m_Parent;
   replacement->m_Parent = parent;
   replacement->m_Prev = node->m_Prev;
@@ -549,7 +548,7 @@ static void replace_node(CEqEdit& e, CEq* node, CEq* replacement) {
   else if (parent)
     parent->m_Child = replacement;
   if (node->m_Next) node->m_Next->m_Prev = replacement;
-  if (!parent) e.m_Root = replacement;
+  if (!parent) m_Root = replacement;
   node->m_Parent = node->m_Prev = node->m_Next = nullptr;
   if (parent) CEqn::eq_reset_array(parent);
 }
@@ -566,7 +565,7 @@ bool CEqEdit::ed_block_delete() {
     if (!first || first->m_Type != EQ_BOX) broken();
     CEq* box = eq_create_node_box(first->m_SubType);
     box->m_Size = start->m_Size;
-    replace_node(*this, start, box);
+    ed_replace_node(start, box);
     ed_adjust_register_nudge(start, 0);
     eq_dispose_all(start);
     m_CurrentBox = box;
@@ -656,7 +655,7 @@ bool CEqEdit::ed_block_delete() {
     }
     free_run(L, L);
     if (mb->m_Child == E && !E->m_Next) {
-      replace_node(*this, mb, E);
+      ed_replace_node(mb, E);
       mb->m_Child = nullptr;
       eq_dispose_all(mb);
     }

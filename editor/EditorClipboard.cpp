@@ -446,15 +446,7 @@ bool CEqEdit::ed_buffer_paste(CEq* root, ed_block_t* block) {
       // becomes its first line.
       mb = root;
       CEq* parent = box->m_Parent;
-      mb->m_Parent = parent;
-      mb->m_Prev = box->m_Prev;
-      mb->m_Next = box->m_Next;
-      if (box->m_Prev)
-        box->m_Prev->m_Next = mb;
-      else if (parent)
-        parent->m_Child = mb;
-      if (box->m_Next) box->m_Next->m_Prev = mb;
-      if (!parent) m_Root = mb;
+      ed_replace_node(box, mb);
       box->m_Parent = mb;
       box->m_Prev = nullptr;
       box->m_Next = others;
@@ -463,7 +455,7 @@ bool CEqEdit::ed_buffer_paste(CEq* root, ed_block_t* block) {
       mb->m_Child = box;
       mb->m_Size = box->m_Size;
       eq_dispose_all(L1);
-      if (parent) eq_reset_array(parent);
+      (void)parent;
     }
     CEqLayout::eq_set_all_flag(mb, EQF_CALCED | EQF_DRAWN, 0);
     lay.eq_check_all_math_style(mb);

@@ -47,27 +47,19 @@ std::string baseline_comment(CEq* node) {
 std::optional<std::string> CEqEdit::ed_eqn_to_pict(CEq* node, const std::string* qnf) {
   if (!node || !qn_editor::host().nodePicture) return std::nullopt;
   // The guides seen on screen never reach a picture.
-  uint8_t saved[12] = {m_ShowControl, m_ShowEmptyBox,  m_ShowMasterBaseline, m_ShowBaseline,
-                       m_ShowBounds,  m_ShowFrames,    m_ShowMasterCenterLine, m_ShowCenterLine,
-                       m_ShowBoldLargeSymbol, m_ShowMaxWidthLine, m_ShowNudgedParts, m_ShowNestLevel};
-  m_ShowControl = m_ShowEmptyBox = m_ShowMasterBaseline = m_ShowBaseline = m_ShowBounds = m_ShowFrames = 0;
-  m_ShowMasterCenterLine = m_ShowCenterLine = m_ShowBoldLargeSymbol = m_ShowMaxWidthLine = 0;
-  m_ShowNudgedParts = m_ShowNestLevel = 0;
+  uint8_t CEqn::* const switches[] = {
+      &CEqn::m_ShowControl,        &CEqn::m_ShowEmptyBox,   &CEqn::m_ShowMasterBaseline, &CEqn::m_ShowBaseline,
+      &CEqn::m_ShowBounds,         &CEqn::m_ShowFrames,     &CEqn::m_ShowMasterCenterLine, &CEqn::m_ShowCenterLine,
+      &CEqn::m_ShowBoldLargeSymbol, &CEqn::m_ShowMaxWidthLine, &CEqn::m_ShowNudgedParts, &CEqn::m_ShowNestLevel};
+  uint8_t saved[12];
+  for (int i = 0; i < 12; ++i) {
+    saved[i] = this->*switches[i];
+    this->*switches[i] = 0;
+  }
   std::optional<std::string> comment;
   if (qnf) comment = qn_editor::macro_comment(*qnf);
   auto pict = qn_editor::host().nodePicture(*this, node, comment ? &*comment : nullptr);
-  m_ShowControl = saved[0];
-  m_ShowEmptyBox = saved[1];
-  m_ShowMasterBaseline = saved[2];
-  m_ShowBaseline = saved[3];
-  m_ShowBounds = saved[4];
-  m_ShowFrames = saved[5];
-  m_ShowMasterCenterLine = saved[6];
-  m_ShowCenterLine = saved[7];
-  m_ShowBoldLargeSymbol = saved[8];
-  m_ShowMaxWidthLine = saved[9];
-  m_ShowNudgedParts = saved[10];
-  m_ShowNestLevel = saved[11];
+  for (int i = 0; i < 12; ++i) this->*switches[i] = saved[i];
   return pict;
 }
 

@@ -90,7 +90,22 @@ int item(CEqEdit& e, int p, int i) {
     e.ed_set_current_index();
     e.m_EdFlags |= ED_FLAG_EDITED | ED_FLAG_STYLE_STALE;
   }
+  release(info);
   return r;
+}
+
+void release(do_info_t& info) {
+  CEqEdit::ed_delete_action(info.deleteAction);
+  info.deleteAction = nullptr;
+  if (info.kind == DO_INFO_ACCENT_REMOVED) {
+    for (CEq* a = info.node[5]; a;) {
+      CEq* next = a->m_NextAccent;
+      a->m_Next = a->m_Prev = a->m_Parent = nullptr;
+      eq_dispose_all(a);
+      a = next;
+    }
+    info.node[5] = nullptr;
+  }
 }
 
 void select(CEqEdit& e, CEq* box, int from, int to) {

@@ -61,6 +61,9 @@ void type(CEqEdit& e, const std::string& text);
 void key(CEqEdit& e, unsigned keyCode, unsigned char ch = 0, uint16_t mods = 0);
 // Runs palette item (p, i) as the palette action does, without undo.
 int item(CEqEdit& e, int p, int i);
+// Frees what a palette record owns when no action keeps it: the action of a
+// replaced selection and accents taken off a character.
+void release(do_info_t& info);
 // Selects nodes [from, to) of a box by their indices (to = from + count).
 void select(CEqEdit& e, CEq* box, int from, int to);
 // Places the caret after child `index` of a box (-1: at its start).

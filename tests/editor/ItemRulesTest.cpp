@@ -61,6 +61,7 @@ TEST(ItemRules, TheDashBetweenZeroWidthSpacesIsRecordedWhole) {
   // The selected y went first.
   EXPECT_EQ(e->m_Root->m_Child->m_Code, unsigned('x'));
   EXPECT_EQ(e->m_Root->m_Child->m_Next, info.node[0]);
+  et::release(info);
 }
 
 TEST(ItemRules, PresetContents) {
@@ -261,6 +262,7 @@ TEST(DialogItems, FenceOperatorFrameAndMatrix) {
   EXPECT_EQ(m->m_Root->m_Child, mi.node[0]);
   EXPECT_EQ(m->m_Root->m_Child->m_Next, nullptr);
   EXPECT_EQ(m->m_CurrentBox, mi.node[0]->m_Child->m_Child);
+  et::release(mi);
   // Sizes from the dialog are range-checked.
   d.matrix_ = {true, 0, 99, EQALIGN_CENTER, 0};
   do_info_t none;

@@ -129,6 +129,7 @@ TEST(PaletteItems, EveryItemInThreeContexts) {
           if (r && info.kind == DO_INFO_NODE) {
             ASSERT_NE(info.node[0], nullptr);
           }
+          et::release(info);
           // The caret stands in a box of the live tree.
           if (!e->m_Blocking) {
             ASSERT_NE(e->m_CurrentBox, nullptr);
