@@ -146,6 +146,7 @@ TEST(ItemRules, AccentsAndTheirRefusals) {
   EXPECT_EQ(t->m_Root->m_Child, acc);
   EXPECT_EQ(acc->m_Child->m_Child->m_Code, unsigned('x'));
   EXPECT_EQ(t->m_CurrentNode, acc);
+  et::release(wrap);
 }
 
 TEST(ItemRules, AFontBoundLetterWarnsOfAMissingFontAndIsInserted) {
@@ -257,7 +258,6 @@ TEST(DialogItems, FenceOperatorFrameAndMatrix) {
   d.matrix_ = {true, 2, 2, EQALIGN_CENTER, 0};
   do_info_t mi;
   ASSERT_EQ(CEqEdit::Do(m.get(), 13, 11, &mi), 1);
-  CEqEdit::ed_delete_action(mi.deleteAction);  // the caller owns the selection's deletion
   EXPECT_EQ(mi.kind, DO_INFO_TEMPLATE);
   EXPECT_EQ(m->m_Root->m_Child, mi.node[0]);
   EXPECT_EQ(m->m_Root->m_Child->m_Next, nullptr);

@@ -109,7 +109,6 @@ TEST(PaletteItems, EveryItemInThreeContexts) {
           if (c.withX && !c.selectX) et::caret(*e, e->m_Root, 0);
           do_info_t info;
           int r = CEqEdit::Do(e.get(), short(p), short(i), &info) & 0xFF;
-          CEqEdit::ed_delete_action(info.deleteAction);  // the caller owns the selection's deletion
           if (r) {
             e->ed_calc();
             e->ed_set_current_index();
