@@ -13,11 +13,11 @@ pkgs=(
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
   ghostscript nodejs w3c-sgml-lib
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev
 )
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then
-  pkgs+=(xvfb xauth imagemagick)
+  pkgs+=(xvfb xauth x11-utils imagemagick)
 fi
 
 missing=()
