@@ -2,7 +2,10 @@
 
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
+#include "app/CPref.h"
 #include "app/DocumentFactory.h"
+#include "app/UpdateCheck.h"
+#include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
 
 #include "foundation/Alerts.h"
@@ -21,7 +24,9 @@
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace fs = std::filesystem;
 
@@ -93,7 +98,11 @@ void CEqApp::MakeQuillnoteFontMenu()
 
 void CEqApp::Initialize()
 {
-  // The silent update check and the text smoothing setting belong here.
+  CPref* prefs = CPref::GetDefault();
+  // The silent check waits quietly unless a server is set.
+  if (!prefs->UpdateHost().empty() &&
+      UpdateCheckDue(CEqPref::sCheckUpdate != 0, prefs->LastUpdateCheck(), MacSecondsFromUnix(std::time(nullptr))))
+    RunGuarded("update check", [] { CheckLatestVersion(true); });
 }
 
 void CEqApp::StartUp()
@@ -201,6 +210,16 @@ void CEqApp::DoPreferences()
 
 bool CEqApp::AttemptQuitSelf()
 {
+  if (!mQuitReport.empty()) {
+    std::string titles;
+    for (LWindow* w : LWindow::WindowOrder())
+      titles += w->GetDescriptor() + "\n";
+    std::FILE* f = std::fopen(mQuitReport.c_str(), "w");
+    if (f) {
+      std::fputs(titles.c_str(), f);
+      std::fclose(f);
+    }
+  }
   if (!LApplication::AttemptQuitSelf())
     return false;
   mPref.SaveIfChanged();
@@ -283,6 +302,9 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam)
   case cmd_RememberWindowSize:
     CEqPref::sRemberWinSize = CEqPref::sRemberWinSize ? 0 : 1;
     return true;
+  case cmd_CheckForUpdate:
+    CheckLatestVersion(false);
+    return true;
   case cmd_EndProcess:
     // Every way out goes through the normal quit, which writes the settings.
     DoQuit();
@@ -327,6 +349,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
     outMark = CEqPref::sRemberWinSize ? kCheckMark : kNoMark;
     return;
   case cmd_EndProcess:
+  case cmd_CheckForUpdate:
     outEnabled = true;
     return;
   default:

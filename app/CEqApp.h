@@ -60,6 +60,9 @@ public:
   void ListenForHandOver(UInstanceChannel* channel);
 
   CEqPref& GetPref() { return mPref; }
+  // At quit, the titles of the open windows are written to this file, one a
+  // line (the start-to-quit tests read it); empty: nothing is written.
+  void SetQuitReport(std::filesystem::path file) { mQuitReport = std::move(file); }
   bool HasStartedUp() const { return mStartedUp; }
 
 private:
@@ -70,6 +73,7 @@ private:
   LMenu* mFontMenu = nullptr;
   int mFontMenuItemCount = 0;
   bool mStartedUp = false;
+  std::filesystem::path mQuitReport;
 };
 
 extern CEqApp* theApp;

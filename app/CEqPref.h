@@ -126,6 +126,12 @@ public:
   static inline std::uint8_t sCheckUpdate = 1;
   static inline std::uint8_t sPreferredSizeInfoUnit = 2;
   static inline std::uint8_t sTurnOffAntiAlias = 0;
+  // View options kept in the preferences domain (CPref).
+  static inline std::uint8_t sRembemberShowOptions = 0;
+  static inline std::uint8_t sShowCursor = 1, sShowCurrentCharInfo = 1, sShowEmptyBox = 1, sShowControl = 1;
+  static inline std::uint8_t sShowBaseline = 0, sShowBounds = 0, sShowFrames = 0, sShowNudgedParts = 0;
+  static inline std::uint8_t sShowNestLevel = 0, sShowMaxWidthLine = 0, sShowBoldLargeSymbol = 0;
+  static inline std::uint8_t sShowCenterLine = 0, sShowMasterBaseline = 0, sShowMasterCenterLine = 0;
   // Torn-off palettes as saved (18 records of 12 bytes each).
   static inline std::array<std::uint8_t, 216> sTemTOWinList{};
   static inline std::array<std::uint8_t, 216> sSymTOWinList{};

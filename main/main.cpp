@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
 
   {
     CEqApp app;
+    if (const char* report = std::getenv("QN_QUIT_REPORT"))
+      app.SetQuitReport(report);
     if (!alone)
       app.ListenForHandOver(&channel);
     app.Run(files);
