@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when any is missing.
-# Usage: tools/deps.sh [test|run]
+# Usage: tools/deps.sh [test|run|screenshot]
 set -euo pipefail
 mode=${1:-test}
 
@@ -12,9 +12,13 @@ pkgs=(
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
-  ghostscript nodejs w3c-sgml-lib
+  ghostscript nodejs w3c-sgml-lib python3-sympy
   qt6-base-dev qt6-qpa-plugins libgl-dev
 )
+# pdflatex, with which the tests compile the LaTeX documents the export writes.
+if [ "$mode" = test ]; then
+  pkgs+=(texlive-latex-base texlive-latex-recommended)
+fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then
   pkgs+=(xvfb xauth x11-utils imagemagick)
@@ -52,4 +56,8 @@ fi
 # The AsciiMath input of MathJax, with which the QNF reader tests parse the AsciiMath they write.
 if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathjax-full/package.json" ] && command -v npm >/dev/null; then
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathjax-full@3 || echo "mathjax-full could not be installed"
+fi
+# Temml, whose MathML the MathML reader tests import beside KaTeX's.
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/temml/package.json" ] && command -v npm >/dev/null; then
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent temml@0.10 || echo "Temml could not be installed"
 fi
