@@ -1,5 +1,6 @@
 #include "app/AppClassRegistry.h"
 
+#include "app/CEqPreferenceDialog.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
 #include "platform/framework/LMultiPanelView.h"
@@ -93,6 +94,7 @@ void RegisterAppClasses()
       continue;  // the framework's own creator stays
     URegistrar::RegisterClass(id, standIn(row.className));
   }
+  URegistrar::RegisterClass(qn_fourcc("prfW"), MakePreferenceDialog);
 }
 
 const char* AppClassName(ClassIDT id)

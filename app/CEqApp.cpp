@@ -20,6 +20,7 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 #include "platform/framework/UInstanceChannel.h"
+#include "platform/speech/SpeechChannel.h"
 
 #include <QFontDatabase>
 
@@ -60,6 +61,7 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder)
 
 CEqApp::~CEqApp()
 {
+  qn::speech::gCurSpeechChannel.reset();
   mWindowList.clear();
   if (theApp == this)
     theApp = nullptr;
@@ -367,6 +369,10 @@ void CEqApp::ProcessNextEvent()
 void CEqApp::UseIdleTime(const EventRecord& event)
 {
   LApplication::UseIdleTime(event);
+  // Escape, or Command and period, stops speech; the channel stays open.
+  if (qn::speech::gCurSpeechChannel &&
+      (is_pressed(kVKEscape) || (is_pressed(kVKCommand) && is_pressed(kVKPeriod))))
+    qn::speech::gCurSpeechChannel->Stop();
   static std::uint32_t lastSave = 0;
   if (event.when - lastSave >= kPrefSaveIntervalTicks) {
     lastSave = event.when;

@@ -1,12 +1,12 @@
 #include "app/EquationPreviewWindow.h"
 
 #include "drawing/EquationRenderer.h"
+#include "platform/framework/DataLines.h"
 #include "platform/graphics/Surface.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include <fstream>
 
 namespace {
 
@@ -49,21 +49,7 @@ private:
 
 bool ReadQnfFile(const std::filesystem::path& file, std::string& out, std::string& error)
 {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  out.clear();
-  char buf[8192];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    out.append(buf, std::size_t(in.gcount()));
-    if (out.size() > kMaxQnfFileSize) {
-      error = file.string() + ": too large for an equation";
-      return false;
-    }
-  }
-  return true;
+  return qn::framework::ReadBoundedFile(file, out, &error, kMaxQnfFileSize);
 }
 
 namespace {
@@ -119,8 +105,7 @@ void EquationPreviewWindow::SetEquation(const std::string& qnf)
   int w = std::max(kMinWindowWidth, picture->width() + 2 * kWindowMargin);
   int h = std::max(kMinWindowHeight, picture->height() + 2 * kWindowMargin);
   mPane->ResizeFrameTo(w, h);
-  if (QWidget* top = GetWidget())
-    top->resize(w, h + (top->height() - ContentWidget()->height()));
+  ResizeContentTo(w, h);
   mPane->SetPicture(std::move(picture));
 }
 

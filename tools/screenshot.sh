@@ -13,12 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 ./tools/deps.sh screenshot
 
-build=${QN_RUN_BUILD_DIR:-build/release}
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQN_BUILD_APP=ON -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${QN_JOBS:-$(nproc)}" --target quillnote >&2
+exe=$(./tools/run.sh --build-only)
 
 args=()
 for a in "$@"; do
@@ -58,5 +53,5 @@ INNER
 chmod +x "$inner"
 HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/runtime" \
   QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1024x768x24" "$inner" "$out" "$root/$build/main/quillnote" "${args[@]+"${args[@]}"}"
+  xvfb-run -a -s "-screen 0 1024x768x24" "$inner" "$out" "$exe" "${args[@]+"${args[@]}"}"
 echo "$out"

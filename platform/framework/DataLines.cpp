@@ -99,7 +99,7 @@ std::optional<std::vector<DataLine>> SplitDataText(const std::string& text, std:
   return out;
 }
 
-bool ReadBoundedFile(const std::filesystem::path& path, std::string& out, std::string* error)
+bool ReadBoundedFile(const std::filesystem::path& path, std::string& out, std::string* error, std::size_t maxBytes)
 {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -111,7 +111,7 @@ bool ReadBoundedFile(const std::filesystem::path& path, std::string& out, std::s
   char buf[8192];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     out.append(buf, std::size_t(in.gcount()));
-    if (out.size() > kMaxDataFileSize) {
+    if (out.size() > maxBytes) {
       if (error)
         *error = path.string() + ": file too large";
       return false;

@@ -28,8 +28,9 @@ std::optional<std::vector<DataLine>> SplitDataText(const std::string& text, std:
 // Reads a file (bounded) and splits it.
 std::optional<std::vector<DataLine>> ReadDataFile(const std::filesystem::path& path, std::string* error);
 
-// Reads a whole file of at most kMaxDataFileSize bytes; false with a message otherwise.
-bool ReadBoundedFile(const std::filesystem::path& path, std::string& out, std::string* error);
+// Reads a whole file of at most `maxBytes` bytes; false with a message otherwise.
+bool ReadBoundedFile(const std::filesystem::path& path, std::string& out, std::string* error,
+                     std::size_t maxBytes = kMaxDataFileSize);
 
 // Splits "key=value" (value may have been quoted); false for a word without '='.
 bool SplitKeyValue(const std::string& word, std::string& key, std::string& value);

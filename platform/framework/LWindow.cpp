@@ -22,10 +22,11 @@ std::vector<LWindow*>& order()
 
 } // namespace
 
-// The top-level widget of document and floating windows.
-class WindowWidget : public QMainWindow {
+// The top-level widgets: the close box asks the window, activation tells it.
+template <class Base>
+class TopLevelWidget : public Base {
 public:
-  explicit WindowWidget(LWindow* w) : mWindow(w) {}
+  explicit TopLevelWidget(LWindow* w) : mWindow(w) {}
   void Detach() { mWindow = nullptr; }
 
 protected:
@@ -38,46 +39,36 @@ protected:
   void changeEvent(QEvent* e) override
   {
     if (e->type() == QEvent::ActivationChange && mWindow)
-      mWindow->ActivationChanged(isActiveWindow());
-    QMainWindow::changeEvent(e);
+      mWindow->ActivationChanged(this->isActiveWindow());
+    Base::changeEvent(e);
   }
+  LWindow* mWindow;
+};
+
+// Document and floating windows.
+class WindowWidget : public TopLevelWidget<QMainWindow> {
+public:
+  using TopLevelWidget::TopLevelWidget;
+
+protected:
   void keyPressEvent(QKeyEvent* e) override
   {
     if (!DispatchKeyToTarget(e))
       QMainWindow::keyPressEvent(e);
   }
-
-private:
-  LWindow* mWindow;
 };
 
-// The top-level widget of modal dialogs.
-class DialogWidget : public QDialog {
+// Modal dialogs: Escape (reject) is the close box.
+class DialogWidget : public TopLevelWidget<QDialog> {
 public:
-  explicit DialogWidget(LWindow* w) : mWindow(w) {}
-  void Detach() { mWindow = nullptr; }
+  using TopLevelWidget::TopLevelWidget;
 
 protected:
-  void closeEvent(QCloseEvent* e) override
-  {
-    e->ignore();
-    if (mWindow)
-      mWindow->CloseRequested();
-  }
   void reject() override
   {
     if (mWindow)
       mWindow->CloseRequested();
   }
-  void changeEvent(QEvent* e) override
-  {
-    if (e->type() == QEvent::ActivationChange && mWindow)
-      mWindow->ActivationChanged(isActiveWindow());
-    QDialog::changeEvent(e);
-  }
-
-private:
-  LWindow* mWindow;
 };
 
 namespace {
@@ -113,11 +104,7 @@ LWindow::LWindow(const SWindowInfo& info, LCommander* super)
     mContent = top;
   }
   top->setWindowTitle(QString::fromStdString(info.title));
-  int w = std::max(info.pane.width, 1), h = std::max(info.pane.height, 1);
-  mContent->setMinimumSize(0, 0);
-  top->resize(w, h);
-  if (auto* m = dynamic_cast<QMainWindow*>(top))
-    m->resize(w, h + (m->menuWidget() ? m->menuWidget()->sizeHint().height() : 0));
+  ResizeContentTo(std::max(info.pane.width, 1), std::max(info.pane.height, 1));
   if (info.pane.left || info.pane.top)
     top->move(info.pane.left, info.pane.top);
   if (!info.resizable && mKind != WindowKind::Document)
@@ -196,14 +183,24 @@ QRect LWindow::GetGlobalBounds() const
   return QRect(mContent->mapToGlobal(QPoint(0, 0)), mContent->size());
 }
 
-void LWindow::DoSetBounds(const QRect& global)
+void LWindow::ResizeContentTo(int width, int height)
 {
   QWidget* top = GetWidget();
-  if (!top || global.isEmpty())
+  if (!top)
     return;
-  int extra = top->height() - mContent->height();
-  top->resize(global.width(), global.height() + std::max(extra, 0));
-  top->move(global.topLeft());
+  int menu = 0;
+  if (auto* m = dynamic_cast<QMainWindow*>(top))
+    menu = m->menuWidget() ? m->menuWidget()->sizeHint().height() : 0;
+  mContent->resize(width, height);
+  top->resize(width, height + menu);
+}
+
+void LWindow::DoSetBounds(const QRect& global)
+{
+  if (!GetWidget() || global.isEmpty())
+    return;
+  ResizeContentTo(global.width(), global.height());
+  GetWidget()->move(global.topLeft());
 }
 
 bool LWindow::AttemptClose()

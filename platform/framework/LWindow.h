@@ -38,6 +38,9 @@ public:
   // Global bounds (frame of the content, in screen coordinates).
   QRect GetGlobalBounds() const;
   void DoSetBounds(const QRect& global);
+  // Sizes the window so that its content area is width x height (the menu
+  // bar, when there is one, comes on top).
+  void ResizeContentTo(int width, int height);
 
   // Close: AttemptClose asks (a document may refuse), DoClose deletes the window.
   virtual bool AttemptClose();
@@ -70,7 +73,7 @@ protected:
   void DontBeTarget() override;
 
 private:
-  friend class WindowWidget;
+  template <class> friend class TopLevelWidget;
   friend class DialogWidget;
   void MoveToFront();
   void CloseRequested();

@@ -12,6 +12,7 @@
 #include "app/PluginLoader.h"
 #include "app/UpdateCheck.h"
 #include "app/UserDataFolder.h"
+#include "platform/speech/SpeechChannel.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LEditText.h"
@@ -355,6 +356,18 @@ TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries)
   CPlug_Ins empty("none", {}, folders);
   EXPECT_FALSE(empty.Open_PlugIn());
   fs::remove_all(root);
+}
+
+TEST(Speech, ASilentChannelSpeaksAndStops)
+{
+  qn::speech::SpeechChannel channel(qn::speech::SpeechOutput::Silent);
+  if (!channel.IsOpen())
+    GTEST_SKIP() << "no espeak-ng voice data";
+  EXPECT_TRUE(channel.Speak("x plus one"));
+  EXPECT_GT(channel.SamplesMade(), 0u);
+  channel.Stop();
+  EXPECT_FALSE(channel.IsSpeaking());
+  EXPECT_FALSE(channel.Speak(""));
 }
 
 TEST(HandOver, MessagesAreBoundedAbsolutePaths)
