@@ -60,14 +60,15 @@ void CheckLatestVersion(bool silent)
   if (!verdict.newer)
     download->Hide();
   automatic->SetValue(CEqPref::sCheckUpdate);
-  for (;;) {
-    MessageT m = handler.DoDialog();
+  MessageT m = msg_Nothing;
+  while (m != msg_OK && m != msg_Cancel) {
+    m = handler.DoDialog();
     if (m == msg_OpenDownloadPage)
       openAddress(kDownloadAddress);
     else if (m == msg_OpenReleaseNotes)
       openAddress(kReleaseNotesAddress);
-    else if (m == msg_OK || m == msg_Cancel)
-      break;
   }
-  CEqPref::sCheckUpdate = automatic->GetValue() != 0 ? 1 : 0;
+  // Cancel changes nothing; OK keeps the automatic-check box.
+  if (m == msg_OK)
+    CEqPref::sCheckUpdate = automatic->GetValue() != 0 ? 1 : 0;
 }

@@ -11,6 +11,8 @@
 #include "app/CPref.h"
 #include "app/PluginLoader.h"
 #include "app/UpdateCheck.h"
+#include "app/UpdateDialog.h"
+#include "platform/framework/StdControls.h"
 #include "app/UserDataFolder.h"
 #include "platform/speech/SpeechChannel.h"
 #include "platform/files/DataPaths.h"
@@ -310,6 +312,28 @@ TEST(UpdateCheck, NoServerOversizedRepliesAndSilentServersEndQuickly)
   EXPECT_FALSE(UpdateCheckDue(true, 1000, 1000 + 15 * day));
   EXPECT_TRUE(UpdateCheckDue(true, 1000, 1000 + 15 * day + 1));
   EXPECT_TRUE(UpdateCheckDue(true, 5000, 1000));  // a clock set back
+}
+
+TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox)
+{
+  qntest::QtApp();
+  RegisterAppClasses();
+  fs::path dir = scratch("updatedialog");
+  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  for (MessageT end : {msg_Cancel, msg_OK}) {
+    CEqPref::sCheckUpdate = 1;
+    ScriptedAnswers script;
+    script.PushDialogStep([end](LDialogBox& d) {
+      d.FindPaneByIDT<LStdCheckBox>(1002)->SetValue(0);
+      return end;
+    });
+    CheckLatestVersion(false);  // no server set: the dialog says it cannot check
+    EXPECT_EQ(script.dialogMessages, 1);
+    EXPECT_EQ(CEqPref::sCheckUpdate, end == msg_OK ? 0 : 1);
+  }
+  CEqPref::sCheckUpdate = 1;
+  EXPECT_TRUE(CPref::GetDefault()->LastUpdateCheck().has_value());  // stored after every attempt
+  fs::remove_all(dir);
 }
 
 TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries)
