@@ -9,6 +9,7 @@
 #include "app/MissingFonts.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ TEST(MissingFontsTest, NamesAreCutAndOnlyTheProgramsFolderIsUsed)
   fs::remove_all(other);
 
   // Going on without the fonts changes nothing and never ends the process.
+  InstallQtAlertService();  // alerts reach the scripted answers
   ScriptedAnswers script;
   script.PushAlertAnswer(short(MissingFontsChoice::GoOn));
   MissingFonts m({"QNVariable"});
