@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "model/FunctionNames.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfForms.h"
@@ -954,8 +955,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
     size_t i = 0;
     while (i < param.size()) {
       long funcIndex = -1, funcLen = 0;
-      bool isFunc = hooks().isFunctionStr &&
-                    hooks().isFunctionStr(param.data() + i, param.size() - i, funcIndex, funcLen) && funcLen > 0 &&
+      bool isFunc = qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) && funcLen > 0 &&
                     static_cast<size_t>(funcLen) <= param.size() - i;
       size_t count = isFunc ? static_cast<size_t>(funcLen) : 1;
       for (size_t k = 0; k < count && i < param.size(); ++k) {

@@ -576,6 +576,29 @@ TEST_F(Qnf, ReaderDetails) {
   eq_dispose_all(r);
 }
 
+// Function names get the function style on load with no hook installed:
+// the rule belongs to the model, so every program reading QNF applies it.
+TEST_F(Qnf, FunctionNamesGetTheirStyleOnLoad) {
+  CEqn e;
+  struct Case {
+    const char* text;
+    const char* styles;  // style of each character: f function, v variable
+  } cases[] = {
+      {"sinx", "fffv"}, {"lnq", "ffv"}, {"det", "fff"}, {"limsup", "ffffff"},
+      {"Real", "vvvv"}, {"xlog", "vfff"},
+  };
+  for (const Case& c : cases) {
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C(") + c.text + ")}"), 0);
+    ASSERT_NE(root, nullptr) << c.text;
+    std::string got;
+    for (CEq* n = root->m_Child; n; n = n->m_Next)
+      got += n->m_Style == EQSTYLE_FUNCTION ? 'f' : n->m_Style == EQSTYLE_VARIABLE ? 'v' : '?';
+    EXPECT_EQ(got, c.styles) << c.text;
+    if (c.styles[0] == 'f') EXPECT_GE(root->m_Child->m_FuncIdx, 0) << c.text;
+    eq_dispose_all(root);
+  }
+}
+
 // ---- malformed texts ----
 
 TEST_F(Qnf, MalformedTextsFailCleanly) {
