@@ -1104,6 +1104,17 @@ CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
     eq_dispose_all(acc);
     return nullptr;
   }
+  if (children->m_Type == EQ_BOX && !children->m_Next && children->m_Child &&
+      children->m_Child->m_Type == EQ_CHAR) {
+    // The body may be a box around the characters (as other writers of QNF
+    // put it): the accent goes on the box's first character, as it would on
+    // the characters written without the box.
+    CEq* inner = children->m_Child;
+    children->m_Child = nullptr;
+    eq_dispose_all(children);
+    for (CEq* c = inner; c; c = c->m_Next) c->m_Parent = nullptr;
+    children = inner;
+  }
   if (children->m_Type != EQ_CHAR) {
     eq_dispose_all(acc);
     return children;
