@@ -359,6 +359,9 @@ void Reader::setting_command(std::string_view name) {
     std::memcpy(w.qnfont_tbl[i], cell, sizeof cell);
   } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.clrRead)) {
     if (!params(p, storage)) return;
+    // A full table takes no more colours (each would only be compared with
+    // all the others to be dropped).
+    if (ctx.colors.getUsedCount() >= CColorTable::kMaxColors) return;
     COLOR_UNIT c{};
     long long id;
     bool clr = name == "\\CLR";

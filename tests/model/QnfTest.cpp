@@ -609,6 +609,19 @@ TEST_F(Qnf, FunctionNamesGetTheirStyleOnLoad) {
   }
 }
 
+// A document with more colours than a table holds keeps the first ones.
+TEST_F(Qnf, ColoursBeyondTheCapAreDropped) {
+  std::string settings;
+  for (unsigned i = 0; i < CColorTable::kMaxColors + 500; ++i)
+    settings += "\\CLR(" + std::to_string(200 + i) + ",c,1,1," + std::to_string(i % 65536) + ",0,0,0,1.0,1)\n";
+  CEqn e;
+  CEq* root = e.eq_load(with_version("7, 2, 1", settings, "\\B{\\C[,,,,,,,,,201](x)}"), 0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(e.m_ColorTable->getUsedCount(), CColorTable::kMaxColors);
+  EXPECT_LT(e.m_ColorTable->getIndexFromUID(201), 4u);
+  eq_dispose_all(root);
+}
+
 // ---- malformed texts ----
 
 TEST_F(Qnf, MalformedTextsFailCleanly) {
