@@ -94,6 +94,16 @@ void Reader::fail() {
   pos = end;
 }
 
+bool Reader::over_node_budget() {
+  if (eq_live_node_count() - ctx.nodesBefore <= CEqn::kMaxQnfNodes) return false;
+  if (!ctx.tooLarge) {
+    ctx.tooLarge = true;
+    failed = true;
+    pos = end;
+  }
+  return true;
+}
+
 bool Reader::skip_ws() {
   while (pos < end && is_ws(text[pos])) ++pos;
   return pos < end;
@@ -484,7 +494,7 @@ CEq* Reader::eq_load_content(EQSIZE size) {
 }
 
 CEq* Reader::eq_load_objects(EQSIZE size) {
-  if (failed || !skip_ws()) return nullptr;
+  if (failed || over_node_budget() || !skip_ws()) return nullptr;
   char c = text[pos];
   auto simple = [&](EQTYPE type) {
     CEq* n = eq_create_node();
@@ -901,7 +911,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
   CEq* last = nullptr;
   for (size_t i = 0; i < p.size(); ++i) {
     long long id;
-    if (is_blank(p[i]) || !parse_long(p[i], id)) {
+    if (over_node_budget() || is_blank(p[i]) || !parse_long(p[i], id)) {
       free_chain(first);
       return nullptr;
     }
@@ -954,6 +964,10 @@ CEq* Reader::eq_load_char(EQSIZE size) {
   for (std::string_view param : p) {
     size_t i = 0;
     while (i < param.size()) {
+      if (over_node_budget()) {
+        free_chain(first);
+        return nullptr;
+      }
       long funcIndex = -1, funcLen = 0;
       bool isFunc = qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) && funcLen > 0 &&
                     static_cast<size_t>(funcLen) <= param.size() - i;
@@ -1003,6 +1017,10 @@ CEq* Reader::eq_load_word(EQSIZE size) {
   CEq* last = nullptr;
   for (std::string_view param : p) {
     for (size_t i = 0; i + 1 < param.size(); i += 2) {
+      if (over_node_budget()) {
+        free_chain(first);
+        return nullptr;
+      }
       unsigned code = static_cast<unsigned char>(param[i]) * 256u + static_cast<unsigned char>(param[i + 1]);
       CEq* n = eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code));
       n->m_Size = size;
@@ -1025,7 +1043,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
   CEq* last = nullptr;
   for (std::string_view param : p) {
     long long u;
-    if (is_blank(param) || !parse_long(param, u)) {
+    if (over_node_budget() || is_blank(param) || !parse_long(param, u)) {
       free_chain(first);
       return nullptr;
     }

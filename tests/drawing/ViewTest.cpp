@@ -141,6 +141,13 @@ TEST_F(ViewPictures, BoundsHoldAllInk) {
     }
 }
 
+TEST_F(ViewPictures, ATooLargeDocumentIsRefusedSayingSo) {
+    std::string text = std::string(kSample) + std::string(CEqn::kMaxQnfBytes, ' ');
+    std::string error;
+    EXPECT_FALSE(qndraw::render_qnf(text, qndraw::RenderOptions{}, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
 TEST_F(ViewPictures, IncrementalPassAfterEditsEqualsTheFullPass) {
     std::string error;
     ViewUnderTest t(qndraw::load_equation(kSample, 300, &error), 500, 200);

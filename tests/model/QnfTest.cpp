@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "TreeCompare.h"
+#include "foundation/QnfNesting.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -619,6 +620,56 @@ TEST_F(Qnf, ColoursBeyondTheCapAreDropped) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(e.m_ColorTable->getUsedCount(), CColorTable::kMaxColors);
   EXPECT_LT(e.m_ColorTable->getIndexFromUID(201), 4u);
+  eq_dispose_all(root);
+}
+
+// Documents beyond the size or node cap are refused early, saying why; the
+// nodes made before the refusal are all freed.
+TEST_F(Qnf, TooLargeDocumentsAreRefusedSayingSo) {
+  CEqn e;
+  const long before = eq_live_node_count();
+  std::string huge = with_version("7, 2, 1", "", "\\B{\\C(x)}") + std::string(CEqn::kMaxQnfBytes, ' ');
+  EXPECT_EQ(e.eq_load(huge, 0), nullptr);
+  EXPECT_NE(CEqn::LastLoadRefusal().find("larger than 16 MB"), std::string::npos) << CEqn::LastLoadRefusal();
+  std::string many = with_version("7, 2, 1", "", "\\B{\\C(" + std::string(CEqn::kMaxQnfNodes + 10, 'x') + ")}");
+  EXPECT_EQ(e.eq_load(many, 0), nullptr);
+  EXPECT_NE(CEqn::LastLoadRefusal().find("more than 1000000 parts"), std::string::npos) << CEqn::LastLoadRefusal();
+  EXPECT_EQ(eq_live_node_count(), before);
+  CEq* fine = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(x)}"), 0);
+  ASSERT_NE(fine, nullptr);
+  EXPECT_TRUE(CEqn::LastLoadRefusal().empty());
+  eq_dispose_all(fine);
+}
+
+// The deepest nesting every reader of QNF accepts (the conversions' test
+// checks the same two texts); deeper is refused saying so.
+TEST_F(Qnf, NestingUpToTheSharedLimitIsRead) {
+  const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;  // \CONTENT and \B, then two per fraction
+  CEqn e;
+  for (int n : {deepest, deepest + 1}) {
+    std::string content = "\\B{";
+    for (int i = 0; i < n; ++i) content += "\\T(6){\\B{";
+    content += "\\C(x)";
+    for (int i = 0; i < n; ++i) content += "}\\B{\\C(y)}\\V(23)}";
+    content += "}";
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", content), 0);
+    EXPECT_EQ(root != nullptr, n == deepest) << n;
+    if (n > deepest) EXPECT_NE(CEqn::LastLoadRefusal().find("nested too deeply"), std::string::npos);
+    eq_dispose_all(root);
+  }
+}
+
+// A second information or setting block makes the document malformed, for
+// every reader of QNF (the conversions' test checks the same texts).
+TEST_F(Qnf, DuplicatedBlocksAreRefused) {
+  const std::string good = with_version("7, 2, 1", "\\SIZE(0,2,12)\n", "\\B{\\C(x)}");
+  const size_t setting = good.find("\\SETTING"), content = good.find("\\CONTENT");
+  const std::string info = good.substr(0, setting), settings = good.substr(setting, content - setting);
+  const std::string texts[] = {info + info + good.substr(setting), good.substr(0, content) + settings + good.substr(content)};
+  CEqn e;
+  for (const std::string& text : texts) EXPECT_EQ(e.eq_load(text, 0), nullptr) << text;
+  CEq* root = e.eq_load(good, 0);
+  EXPECT_NE(root, nullptr);
   eq_dispose_all(root);
 }
 
