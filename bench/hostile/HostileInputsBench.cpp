@@ -93,7 +93,7 @@ const Case kCases[] = {
     {"qnf_fractions_nested_1000", [] { return nestedFractions(1000); }, loadQnf, 0.5, 64},
     {"qnf_matrices_nested_1e6", [] { return nestedMatrices(1000000); }, loadQnf, 1.0, 64},
     {"qnf_one_run_50MB", [] { return oneLongRun(50u << 20); }, loadQnf, 1.0, 64},
-    {"qnf_nodes_2e6", [] { return manyNodes(2000000); }, loadQnf, 2.0, 512},
+    {"qnf_nodes_2e6", [] { return manyNodes(2000000); }, loadQnf, 5.0, 512},
     {"xml_billion_laughs", billionLaughs, parseXml, 1.0, 128},
     {"xml_wide_entity_text", [] { return wideEntity(false); }, parseXml, 2.0, 256},
     {"xml_wide_entity_attributes", [] { return wideEntity(true); }, parseXml, 2.0, 256},

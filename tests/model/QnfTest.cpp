@@ -10,6 +10,7 @@
 
 #include "TreeCompare.h"
 #include "foundation/QnfNesting.h"
+#include "tests/QnfSamples.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -647,11 +648,7 @@ TEST_F(Qnf, NestingUpToTheSharedLimitIsRead) {
   const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;  // \CONTENT and \B, then two per fraction
   CEqn e;
   for (int n : {deepest, deepest + 1}) {
-    std::string content = "\\B{";
-    for (int i = 0; i < n; ++i) content += "\\T(6){\\B{";
-    content += "\\C(x)";
-    for (int i = 0; i < n; ++i) content += "}\\B{\\C(y)}\\V(23)}";
-    content += "}";
+    const std::string content = qnfsample::nested_fractions(n);
     CEq* root = e.eq_load(with_version("7, 2, 1", "", content), 0);
     EXPECT_EQ(root != nullptr, n == deepest) << n;
     if (n > deepest) EXPECT_NE(CEqn::LastLoadRefusal().find("nested too deeply"), std::string::npos);

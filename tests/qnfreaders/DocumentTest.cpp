@@ -9,6 +9,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnfAsciiMath.h"
 #include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
 #include "foundation/QnfNesting.h"
+#include "tests/QnfSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -162,11 +163,7 @@ TEST(QnfDocument, NestingUpToTheSharedLimitIsRead)
 {
     const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;  // \CONTENT and \B, then two per fraction
     for (int n : {deepest, deepest + 1}) {
-        std::string content = "\\B{";
-        for (int i = 0; i < n; ++i) content += "\\T(6){\\B{";
-        content += "\\C(x)";
-        for (int i = 0; i < n; ++i) content += "}\\B{\\C(y)}\\V(23)}";
-        content += "}";
+        const std::string content = qnfsample::nested_fractions(n);
         CMlQnf reader(MathMLParam(), "", "", "");
         EXPECT_EQ(ReadWith(reader, Doc(content)).ok, n == deepest) << n;
     }
