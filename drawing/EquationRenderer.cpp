@@ -59,7 +59,7 @@ std::unique_ptr<CEqn> load_equation(std::string_view qnf, int rate, std::string*
     auto e = std::make_unique<CEqn>();
     CEq* root = e->eq_load(qnf, 0);
     if (!root) {
-        if (error) *error = "the QNF text does not load";
+        if (error) *error = CEqn::LastLoadRefusal().empty() ? "the QNF text does not load" : CEqn::LastLoadRefusal();
         return nullptr;
     }
     e->eq_load_style_copy();

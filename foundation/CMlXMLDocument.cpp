@@ -24,7 +24,11 @@
 #define QN_HAVE_LSAN 1
 #endif
 
+#include <algorithm>
 #include <fstream>
+#include <unordered_map>
+#include <functional>
+#include <string_view>
 #include <optional>
 #include <iterator>
 #include <list>
@@ -169,6 +173,71 @@ int depthBeyond(DOMNode* root, int limit) {
     return deepest;
 }
 
+// What the text's entity declarations can cost, read without parsing: the
+// longest text one reference stands for by itself (its quoted value; an
+// external entity counts as the largest file read for one), and the longest
+// text one reference makes with the references inside it expanded too.
+// Bytes of a value are at least its UTF-16 units.  Entities of the program's
+// own document type definitions have short values, counted as `floor`.
+struct EntityCosts {
+    size_t perExpansion = 0;
+    size_t fullExpansion = 0;
+};
+
+EntityCosts entityCosts(const std::string& text, size_t floor, size_t budget) {
+    EntityCosts costs{floor, 0};
+    std::unordered_map<std::string_view, std::string_view> values;
+    for (size_t p = text.find("<!ENTITY"); p != std::string::npos; p = text.find("<!ENTITY", p)) {
+        p += 8;
+        size_t q = p;
+        while (q < text.size() && text[q] != '"' && text[q] != '\'' && text[q] != '>') ++q;
+        std::string_view decl(text.data() + p, q - p);
+        if (decl.find("SYSTEM") != std::string_view::npos || decl.find("PUBLIC") != std::string_view::npos)
+            costs.perExpansion = std::max<size_t>(costs.perExpansion, size_t(qn::xml::kMaxEntityFileBytes));
+        if (q >= text.size() || text[q] == '>') continue;
+        size_t end = text.find(text[q], q + 1);
+        if (end == std::string::npos) break;
+        costs.perExpansion = std::max(costs.perExpansion, end - q - 1);
+        // The name: the first word of the declaration ("%" marks a parameter entity).
+        size_t n = decl.find_first_not_of(" \t\r\n%");
+        if (n != std::string_view::npos) {
+            std::string_view name = decl.substr(n);
+            name = name.substr(0, name.find_first_of(" \t\r\n"));
+            values.emplace(name, std::string_view(text.data() + q + 1, end - q - 1));
+        }
+        p = end + 1;
+    }
+    // Full sizes, each entity's once; a reference loop or a size past the
+    // budget counts as past the budget.
+    std::unordered_map<std::string_view, size_t> sizes;
+    const size_t over = budget + 1;
+    std::function<size_t(std::string_view, int)> full = [&](std::string_view name, int depth) -> size_t {
+        auto known = sizes.find(name);
+        if (known != sizes.end()) return known->second;
+        auto v = values.find(name);
+        if (v == values.end()) return 0;
+        if (depth > 64) return over;
+        sizes[name] = over;  // while being measured: a loop through it is too much
+        size_t total = 0;
+        std::string_view value = v->second;
+        for (size_t i = 0; i < value.size() && total <= budget; ++i) {
+            char c = value[i];
+            size_t semi = (c == '&' || c == '%') ? value.find(';', i + 1) : std::string_view::npos;
+            if (semi == std::string_view::npos || (i + 1 < value.size() && value[i + 1] == '#')) {
+                ++total;
+                continue;
+            }
+            total += full(value.substr(i + 1, semi - i - 1), depth + 1);
+            i = semi;
+        }
+        total = std::min(total, over);
+        sizes[name] = total;
+        return total;
+    };
+    for (const auto& [name, value] : values) costs.fullExpansion = std::max(costs.fullExpansion, full(name, 0));
+    return costs;
+}
+
 // The external identifiers of the text's document type declaration, read
 // without parsing: the first "<!DOCTYPE" and the quoted texts after PUBLIC or
 // SYSTEM.  False when there is none.
@@ -288,7 +357,19 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     FatalErrorCounter errors;
     LocalEntityResolver resolver;
     SecurityManager security;
-    security.setEntityExpansionLimit(kMaxEntityExpansions);
+    // An entity whose references, expanded, make more text than the budget
+    // is refused before parsing.  Every other expansion writes at most its
+    // own value (the entities it refers to are expansions of their own), in
+    // content and in attribute values alike: with the expansions capped so,
+    // all the text that entities make stays within the text budget.
+    constexpr size_t kShortEntity = 64;
+    const EntityCosts costs = entityCosts(text, kShortEntity, BoundedDOMParser::kMaxCharacters);
+    if (costs.fullExpansion > BoundedDOMParser::kMaxCharacters) {
+        recordError("CMlXMLDocument::CreateByXML entity text beyond the limit");
+        return false;
+    }
+    security.setEntityExpansionLimit(unsigned(std::clamp<size_t>(
+        BoundedDOMParser::kMaxCharacters / costs.perExpansion, 1, kMaxEntityExpansions)));
     DOMDocument* parsed = nullptr;
     try {
         BoundedDOMParser parser;

@@ -97,7 +97,9 @@ void HCharInfo::measure_code(double scaleH, double scaleV) {
     }
     const fonts::GlyphMetrics& g = f.byteMetrics(uint8_t(code & 0xFF));
     width = clamp32(std::lround(g.advance * scaleH));
-    lsb = clamp32(std::lround(g.lsb * scaleH));
+    // Whole pixels of the left bearing, rounded down as the ink box is: a
+    // glyph drawn at a place minus its bearing never inks left of that place.
+    lsb = clamp32(std::floor(g.lsb * scaleH));
     bounds.left = clamp32(std::floor(g.xMin * scaleH));
     bounds.top = clamp32(std::floor(g.yMin * scaleV));
     bounds.right = clamp32(std::ceil(g.xMax * scaleH));
@@ -169,7 +171,7 @@ void HCharInfo::get_twobyte_info(short family, short newFace, short newSize, uns
         measure_code(1, 1);  // line metrics
         code = c;
         width = clamp32(std::lround(g.advance));
-        lsb = clamp32(std::lround(g.lsb));
+        lsb = clamp32(std::floor(g.lsb));
         bounds = {clamp32(std::floor(g.xMin)), clamp32(std::floor(g.yMin)), clamp32(std::ceil(g.xMax)),
                   clamp32(std::ceil(g.yMax))};
         return;

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "model/FunctionNames.h"
 
 namespace qnlayout {
 
@@ -49,29 +52,17 @@ int script_weight_face_column(int face);
 // letter.  Codes of 256 and above have no row and get no kern.
 float script_weight(bool superscript, unsigned long code, int face, bool right);
 
-// Function names of the automatic math style.
-struct FunctionName {
-    short m_Flag;      // 1 plain function name, 0 a name that takes limits below it
-    const char* m_Name;
-};
-constexpr int kFunctionCount = 49;
-extern const FunctionName m_FunctionTbl[kFunctionCount];
+// Function names of the automatic math style: the model's list.
+using qn_model::FunctionName;
+using qn_model::kFunctionCount;
+using qn_model::m_FunctionTbl;
+using qn_model::FunctionList;
+using qn_model::function_list;
 
-// Sorted list of the names (byte order), the longest length and the index of
-// the first name by first character.
-struct FunctionList {
-    const char* names[kFunctionCount];
-    int count = 0;
-    int maxLen = 0;
-    int32_t firstIndex[128] = {};
-};
-const FunctionList& function_list();
-
-// Does one of the function names begin at text?  The longest match wins; a
-// name that begins with a capital does not match when a lower-case letter
-// follows it.  On success pos is the name's index in the sorted list and len
-// its length; both 0 otherwise.  The text ends at its NUL.
-bool eq_is_function_str(const char* text, long& pos, long& len);
+// Does one of the function names begin at text?  The text ends at its NUL.
+inline bool eq_is_function_str(const char* text, long& pos, long& len) {
+    return qn_model::eq_is_function_str(text, text ? std::strlen(text) : 0, pos, len);
+}
 
 // Lower- and upper-case Greek symbol names (looked up in the symbol table).
 extern const char* const LC_GREEK_NAMES[31];

@@ -244,6 +244,13 @@ class CEqn {
   static void ConvertTextToContent(std::string_view text, HString& out);
   // Nesting limit of lists and bodies in QNF text.
   static constexpr int kMaxQnfDepth = 200;
+  // Largest QNF text and most nodes a load makes: a larger document is
+  // refused before it takes the memory (a node costs some hundreds of bytes).
+  static constexpr size_t kMaxQnfBytes = 16u * 1024 * 1024;
+  static constexpr long kMaxQnfNodes = 1000000;
+  // Why the last load of this thread failed, for the user: empty when it did
+  // not fail, or failed because the text is malformed.
+  static const std::string& LastLoadRefusal();
 
   static void FIX_VARF_FONT_NAME(uint8_t* name, short unused = 0);
 };

@@ -1,5 +1,6 @@
 #include "model/ColorTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -212,11 +213,13 @@ CColorTable::~CColorTable() { m_Colors.Destroy(); }
 void CColorTable::CopyFrom(const CColorTable& other) {
   m_Colors.Destroy();
   m_Colors.Create(9);
+  m_Colors.SetGrow(std::max(other.getUsedCount(), 5u));
   for (unsigned i = 0; i < other.getUsedCount(); ++i) {
     COLOR_UNIT c;
     other.getByIndex(i, &c);
     m_Colors.Append(&c, 1);
   }
+  indexChanged();
   m_NextUID = other.m_NextUID;
   m_TransferCount = other.m_TransferCount;
   std::memcpy(m_OldUID, other.m_OldUID, sizeof m_OldUID);
@@ -232,7 +235,24 @@ bool CColorTable::item(unsigned index, COLOR_UNIT& out) const {
   return index < m_Colors.GetCount() && m_Colors.Get(static_cast<long>(index), &out);
 }
 
+void CColorTable::growForOneMore() {
+  // Growing in steps as large as the table keeps a long run of appends
+  // linear in its length.
+  m_Colors.SetGrow(std::clamp(getUsedCount(), 5u, kMaxColors));
+}
+
+long CColorTable::findUID(uint32_t uid) const {
+  if (!m_IndexValid) {
+    m_ByUID.clear();
+    for (unsigned i = 0; i < getUsedCount(); ++i) m_ByUID.emplace(uidAt(i), i);
+    m_IndexValid = true;
+  }
+  auto it = m_ByUID.find(uid);
+  return it == m_ByUID.end() ? -1 : static_cast<long>(it->second);
+}
+
 int CColorTable::setFactoryDefineColor() {
+  indexChanged();
   for (const COLOR_UNIT& c : kFactoryColors) {
     COLOR_UNIT copy = c;
     m_Colors.Append(&copy, 1);
@@ -241,6 +261,7 @@ int CColorTable::setFactoryDefineColor() {
 }
 
 int CColorTable::setDefaultDocumentColor() {
+  indexChanged();
   COLOR_UNIT copy = kFactoryColors[0];
   m_Colors.Append(&copy, 1);
   return 0;
@@ -256,20 +277,14 @@ int CColorTable::getByIndex(unsigned index, COLOR_UNIT* out) const {
 
 int CColorTable::getByUID(uint32_t uid, COLOR_UNIT* out) const {
   if (!out) return -5;
-  for (unsigned i = 0; i < getUsedCount(); ++i) {
-    COLOR_UNIT c{};
-    if (item(i, c) && c.uid == uid) {
-      *out = c;
-      return static_cast<int>(i);
-    }
-  }
-  return -4;
+  long i = findUID(uid);
+  if (i < 0 || !item(static_cast<unsigned>(i), *out)) return -4;
+  return static_cast<int>(i);
 }
 
 unsigned CColorTable::getIndexFromUID(uint32_t uid) const {
-  for (unsigned i = 0; i < getUsedCount(); ++i)
-    if (uidAt(i) == uid) return i;
-  return static_cast<unsigned>(-5);
+  long i = findUID(uid);
+  return i < 0 ? static_cast<unsigned>(-5) : static_cast<unsigned>(i);
 }
 
 int CColorTable::getUIDFromIndex(unsigned index) const {
@@ -278,45 +293,40 @@ int CColorTable::getUIDFromIndex(unsigned index) const {
 }
 
 int CColorTable::append(COLOR_UNIT c) {
-  bool found = true;
-  while (found) {
-    found = false;
-    for (unsigned i = 0; i < getUsedCount(); ++i) {
-      if (uidAt(i) == m_NextUID) {
-        ++m_NextUID;
-        found = true;
-        break;
-      }
-    }
-  }
+  if (getUsedCount() >= kMaxColors) return -10;
+  while (findUID(m_NextUID) >= 0) ++m_NextUID;
   c.uid = m_NextUID;
+  growForOneMore();
   m_Colors.Append(&c, 1);
+  if (m_IndexValid) m_ByUID.emplace(c.uid, getUsedCount() - 1);
   return 0;
 }
 
 int CColorTable::appendWithFixedUID(COLOR_UNIT c) {
-  for (unsigned i = 0; i < getUsedCount(); ++i)
-    if (uidAt(i) == c.uid) return -8;
-  if (c.uid == 1 && getUsedCount() >= 2)
+  if (findUID(c.uid) >= 0) return -8;
+  if (getUsedCount() >= kMaxColors) return -10;
+  growForOneMore();
+  if (c.uid == 1 && getUsedCount() >= 2) {
     m_Colors.Insert(1, &c, 1);
-  else
+    indexChanged();
+  } else {
     m_Colors.Append(&c, 1);
+    if (m_IndexValid) m_ByUID.emplace(c.uid, getUsedCount() - 1);
+  }
   return 0;
 }
 
 int CColorTable::update(COLOR_UNIT c) {
-  for (unsigned i = 0; i < getUsedCount(); ++i) {
-    if (uidAt(i) == c.uid) {
-      m_Colors.Set(i, &c, 1);
-      return 0;
-    }
-  }
-  return -6;
+  long i = findUID(c.uid);
+  if (i < 0) return -6;
+  m_Colors.Set(static_cast<unsigned>(i), &c, 1);
+  return 0;
 }
 
 int CColorTable::remove(unsigned index) {
   if (index >= getUsedCount()) return -6;
   m_Colors.Delete(index, 1);
+  indexChanged();
   return 0;
 }
 

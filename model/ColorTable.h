@@ -2,6 +2,7 @@
 // Named colours of an equation (or of the user), keyed by identifier, and the
 // fixed list of named web colours.
 #include <cstdint>
+#include <unordered_map>
 
 #include "model/FoundationGlue.h"
 
@@ -24,6 +25,9 @@ void color_set_name(COLOR_UNIT& c, const char* text, size_t len);
 
 class CColorTable {
  public:
+  // Most colours a table holds: appends beyond it are refused (-10).
+  static constexpr unsigned kMaxColors = 4096;
+
   CColorTable();
   virtual ~CColorTable();
   CColorTable(const CColorTable&) = delete;
@@ -62,6 +66,14 @@ class CColorTable {
  private:
   bool item(unsigned index, COLOR_UNIT& out) const;
   uint32_t uidAt(unsigned index) const;
+  // Position of the first colour with an identifier, or -1: found through an
+  // index of identifiers, rebuilt after an insertion or removal.
+  long findUID(uint32_t uid) const;
+  void indexChanged() { m_IndexValid = false; }
+  void growForOneMore();
+
+  mutable std::unordered_map<uint32_t, unsigned> m_ByUID;
+  mutable bool m_IndexValid = false;
 
   uint32_t m_NextUID;
   mutable HArray<COLOR_UNIT> m_Colors;

@@ -96,9 +96,6 @@ struct ModelHooks {
   // The layout's face and view size of a node (0).
   std::function<int16_t(CEqn*, CEq*)> nodeFontFace;
   std::function<float(CEqn*, CEq*)> nodeFontViewSize;
-  // Whether a function name begins at text (false); the name's index in the
-  // function-name list and its length are returned.
-  std::function<bool(const char* text, size_t len, long& index, long& nameLen)> isFunctionStr;
   // The local time of a save, for \DATE (the system clock).
   std::function<void(int& month, int& day, int& year, int& hour, int& minute, int& second)> localTime;
   // Whether plain text may hold two-byte characters (the system or keyboard

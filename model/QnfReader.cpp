@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "model/FunctionNames.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfForms.h"
@@ -91,6 +92,16 @@ void Reader::fail() {
   if (!failed && hooks().malformedTextAlert) hooks().malformedTextAlert();
   failed = true;
   pos = end;
+}
+
+bool Reader::over_node_budget() {
+  if (eq_live_node_count() - ctx.nodesBefore <= CEqn::kMaxQnfNodes) return false;
+  if (!ctx.tooLarge) {
+    ctx.tooLarge = true;
+    failed = true;
+    pos = end;
+  }
+  return true;
 }
 
 bool Reader::skip_ws() {
@@ -483,7 +494,7 @@ CEq* Reader::eq_load_content(EQSIZE size) {
 }
 
 CEq* Reader::eq_load_objects(EQSIZE size) {
-  if (failed || !skip_ws()) return nullptr;
+  if (failed || over_node_budget() || !skip_ws()) return nullptr;
   char c = text[pos];
   auto simple = [&](EQTYPE type) {
     CEq* n = eq_create_node();
@@ -900,7 +911,7 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
   CEq* last = nullptr;
   for (size_t i = 0; i < p.size(); ++i) {
     long long id;
-    if (is_blank(p[i]) || !parse_long(p[i], id)) {
+    if (over_node_budget() || is_blank(p[i]) || !parse_long(p[i], id)) {
       free_chain(first);
       return nullptr;
     }
@@ -953,9 +964,12 @@ CEq* Reader::eq_load_char(EQSIZE size) {
   for (std::string_view param : p) {
     size_t i = 0;
     while (i < param.size()) {
+      if (over_node_budget()) {
+        free_chain(first);
+        return nullptr;
+      }
       long funcIndex = -1, funcLen = 0;
-      bool isFunc = hooks().isFunctionStr &&
-                    hooks().isFunctionStr(param.data() + i, param.size() - i, funcIndex, funcLen) && funcLen > 0 &&
+      bool isFunc = qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) && funcLen > 0 &&
                     static_cast<size_t>(funcLen) <= param.size() - i;
       size_t count = isFunc ? static_cast<size_t>(funcLen) : 1;
       for (size_t k = 0; k < count && i < param.size(); ++k) {
@@ -1003,6 +1017,10 @@ CEq* Reader::eq_load_word(EQSIZE size) {
   CEq* last = nullptr;
   for (std::string_view param : p) {
     for (size_t i = 0; i + 1 < param.size(); i += 2) {
+      if (over_node_budget()) {
+        free_chain(first);
+        return nullptr;
+      }
       unsigned code = static_cast<unsigned char>(param[i]) * 256u + static_cast<unsigned char>(param[i + 1]);
       CEq* n = eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code));
       n->m_Size = size;
@@ -1025,7 +1043,7 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
   CEq* last = nullptr;
   for (std::string_view param : p) {
     long long u;
-    if (is_blank(param) || !parse_long(param, u)) {
+    if (over_node_budget() || is_blank(param) || !parse_long(param, u)) {
       free_chain(first);
       return nullptr;
     }
@@ -1103,6 +1121,17 @@ CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
     free_chain(children);
     eq_dispose_all(acc);
     return nullptr;
+  }
+  if (children->m_Type == EQ_BOX && !children->m_Next && children->m_Child &&
+      children->m_Child->m_Type == EQ_CHAR) {
+    // The body may be a box around the characters (as other writers of QNF
+    // put it): the accent goes on the box's first character, as it would on
+    // the characters written without the box.
+    CEq* inner = children->m_Child;
+    children->m_Child = nullptr;
+    eq_dispose_all(children);
+    for (CEq* c = inner; c; c = c->m_Next) c->m_Parent = nullptr;
+    children = inner;
   }
   if (children->m_Type != EQ_CHAR) {
     eq_dispose_all(acc);

@@ -29,6 +29,8 @@ struct LoadContext {
   bool headerOnly = false;
   bool clrRead = false;
   bool newColorLoaded = false;
+  long nodesBefore = 0;  // nodes alive when the load began
+  bool tooLarge = false;
 };
 
 class Reader {
@@ -47,6 +49,9 @@ class Reader {
 
   // Marks the text malformed: the load fails.
   void fail();
+  // Whether the load has made more nodes than a document may have; it fails
+  // and says so when it has.
+  bool over_node_budget();
 
   // ---- lexical ----
   bool at_end() const { return pos >= end; }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/QnfNesting.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfReader.h"
@@ -359,6 +360,9 @@ void Reader::setting_command(std::string_view name) {
     std::memcpy(w.qnfont_tbl[i], cell, sizeof cell);
   } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.clrRead)) {
     if (!params(p, storage)) return;
+    // A full table takes no more colours (each would only be compared with
+    // all the others to be dropped).
+    if (ctx.colors.getUsedCount() >= CColorTable::kMaxColors) return;
     COLOR_UNIT c{};
     long long id;
     bool clr = name == "\\CLR";
@@ -463,14 +467,40 @@ CEq* CEqn::eq_load(const char* text, EQSIZE size) {
   return eq_load(std::string_view(text), size);
 }
 
+namespace {
+std::string& load_refusal() {
+  thread_local std::string text;
+  return text;
+}
+}  // namespace
+
+const std::string& CEqn::LastLoadRefusal() { return load_refusal(); }
+
 CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
+  load_refusal().clear();
   size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
+  if (text.size() > kMaxQnfBytes) {
+    load_refusal() = "The document is too large to open: it is larger than " +
+                     std::to_string(kMaxQnfBytes >> 20) + " MB.";
+    return nullptr;
+  }
   if (text.size() < 10 || size >= EQSIZE_COUNT) return nullptr;
+  if (qn::qnf_braces_too_deep(text)) {
+    load_refusal() = "The document is nested too deeply to open: more than " + std::to_string(qn::kMaxQnfBraceDepth) +
+                     " levels.";
+    return nullptr;
+  }
   // The context lives on the stack: a load makes no large block of its own
   // before the tree's nodes are made.
   qnf::LoadContext context;
   qnf::LoadContext* ctx = &context;
+  ctx->nodesBefore = eq_live_node_count();
+  auto refuseIfTooLarge = [&] {
+    if (ctx->tooLarge)
+      load_refusal() = "The document is too large to open: it has more than " + std::to_string(kMaxQnfNodes) +
+                       " parts.";
+  };
   reset_working(ctx->loaded);
   if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
   CEq* root = nullptr;
@@ -485,6 +515,7 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
     root = r.eq_load_content(size);
     if (r.failed) {
       qnf::free_chain(root);
+      refuseIfTooLarge();
       return nullptr;
     }
   } catch (...) {

@@ -8,6 +8,7 @@
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/QnfNesting.h"
 
 #include <cctype>
 #include <algorithm>
@@ -275,8 +276,18 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
         || !ReadSettingItems(setting, "\\COLOR", kColor))
         return Fail(ML_ERR_QNF_FORMAT, place);
 
-    // 13. The content.
+    // 13. The content, refused when it nests deeper than QNF may (the same
+    // limit for every reader of QNF).  A document holds one information and
+    // one setting block: a second one before the content makes it malformed,
+    // as it does for the equation model's reader.
+    if (qn::qnf_braces_too_deep(text))
+        return Fail(ML_ERR_QNF_FORMAT, place);
     at = text.find("\\CONTENT");
+    for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
+        const size_t first = text.find(block);
+        if (first != std::string_view::npos && first < at && text.find(block, first + 1) < at)
+            return Fail(ML_ERR_QNF_FORMAT, place);
+    }
     if (at == std::string_view::npos)
         return Fail(ML_ERR_QNF_FORMAT, place);
     p = at + 8;

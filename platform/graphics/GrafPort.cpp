@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <new>
@@ -135,8 +136,9 @@ struct GlyphKey {
     uint16_t face;
     int size;
     uint32_t glyph;
+    bool smooth;  // anti-aliased coverage
     bool operator<(const GlyphKey& o) const {
-        return std::tie(family, face, size, glyph) < std::tie(o.family, o.face, o.size, o.glyph);
+        return std::tie(family, face, size, glyph, smooth) < std::tie(o.family, o.face, o.size, o.glyph, o.smooth);
     }
 };
 struct GlyphMask {
@@ -201,6 +203,7 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
         if (w > 0 && h > 0 && w < 8192 && h < 8192) {
             m.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
             cairo_t* c = cairo_create(m.mask);
+            cairo_set_antialias(c, key.smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
             outlinePath(c, f.outline(key.glyph), -m.ox, -m.oy, 1, 1);
             cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
             cairo_fill(c);
@@ -213,6 +216,10 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
 
 uint16_t measured(int16_t face) { return uint16_t(face) & (1 | 2 | 32 | 64 | 128); }
 double portSize(int16_t size) { return size >= 1 ? double(size) : 12.0; }
+
+std::atomic<bool> s_antiAliasing{true};
+constexpr double kSmallestSmoothText = 6.0;  // points
+
 
 } // namespace
 
@@ -371,10 +378,15 @@ void GrafPort::applyClip(cairo_t* c) {
     cairo_clip(c);
 }
 
+void GrafPort::setAntiAliasing(bool on) { s_antiAliasing = on; }
+bool GrafPort::antiAliasing() { return s_antiAliasing; }
+
 void GrafPort::fillPath(cairo_t* c, int mode, const Pattern& pat, bool evenOdd) {
     cairo_set_fill_rule(c, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     bool inverse = mode >= kNotPatCopy && mode <= kNotPatBic;
     int base = (mode == kHilite) ? 2 : (mode & 3);
+    // The callers save and restore the state around a fill.
+    cairo_set_antialias(c, s_antiAliasing && base != 2 ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     Pattern p = pat;
     if (inverse)
         for (auto& b : p.bits) b = uint8_t(~b);
@@ -844,15 +856,16 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
         cairo_set_operator(c, CAIRO_OPERATOR_OVER);
         setColour(c, mode == kSrcBic ? backColor : foreColor);
     }
+    const bool smooth = s_antiAliasing && mode != kSrcXor && portSize(textFont.size) >= kSmallestSmoothText;
     for (uint32_t g : glyphs) {
         double adv = f.glyphMetrics(g).advance;
         if (g != 0) {
             if (sx == 1 && sy == 1) {
-                GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), g};
+                GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), g, smooth};
                 const GlyphMask& m = glyphMask(f, key);
                 if (m.mask) cairo_mask_surface(c, m.mask, m_pen.loc.x + m.ox, m_pen.loc.y + m.oy);
             } else {
-                cairo_set_antialias(c, CAIRO_ANTIALIAS_DEFAULT);
+                cairo_set_antialias(c, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
                 cairo_new_path(c);
                 outlinePath(c, f.outline(g), m_pen.loc.x, m_pen.loc.y, sx, sy);
                 cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);

@@ -136,6 +136,13 @@ public:
 
     void attach(Surface* surface);
 
+    // Anti-aliasing of shapes and of text of 6 points and more, for every
+    // port of the process: the general options' setting, on by default (its
+    // factory value).  Inverting modes stay exact so that drawing twice
+    // restores the pixels.
+    static void setAntiAliasing(bool on);
+    static bool antiAliasing();
+
     // ---- pen ----
     const PenState& penState() const { return m_pen; }
     void setPenState(const PenState& s) { m_pen = s; }

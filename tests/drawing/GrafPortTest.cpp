@@ -152,10 +152,41 @@ TEST(GrafPort, FrameOvalIsARingAndPaintOvalIsFull) {
     Canvas c;
     c.port.frameOval({0, 0, 30, 30});
     EXPECT_EQ(c.at(15, 15), kPaper);
-    EXPECT_EQ(c.at(15, 0), kInk);
+    EXPECT_LT(c.at(15, 0) & 0xFF, 0x80u);  // the ring's top, dark (its edge is smoothed)
     c.port.paintOval({32, 0, 62, 30});
     EXPECT_EQ(c.at(47, 15), kInk);
     EXPECT_EQ(c.at(32, 0), kPaper);
+}
+
+// Lines, arcs and polygons are smoothed like text while the setting is on
+// (its factory value); off, every pixel is ink or paper.
+TEST(GrafPort, ShapesFollowTheAntiAliasingSetting) {
+    ASSERT_TRUE(GrafPort::antiAliasing());
+    auto draw = [](Canvas& c) {
+        c.port.moveTo(2, 2);
+        c.port.lineTo(40, 15);  // a diagonal, as in a radical sign
+        c.port.frameArc({4, 20, 30, 46}, 0, 270);
+        c.port.openPoly();
+        c.port.moveTo(40, 20);
+        c.port.lineTo(60, 30);
+        c.port.lineTo(40, 40);
+        c.port.lineTo(40, 20);
+        c.port.paintPoly(c.port.closePoly());  // an arrowhead
+    };
+    auto greys = [](const Canvas& c) {
+        int n = 0;
+        for (Pixel p : c.pixels()) n += p != kInk && p != kPaper;
+        return n;
+    };
+    Canvas smooth;
+    draw(smooth);
+    EXPECT_GT(greys(smooth), 40);
+    GrafPort::setAntiAliasing(false);
+    Canvas sharp;
+    draw(sharp);
+    GrafPort::setAntiAliasing(true);
+    EXPECT_EQ(greys(sharp), 0);
+    EXPECT_GT(sharp.inkCount(), 100);
 }
 
 TEST(GrafPort, PolygonsRecordLinesAndPaint) {

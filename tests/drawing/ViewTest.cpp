@@ -113,6 +113,41 @@ TEST_F(ViewPictures, GoldenPicturesOfTheEquationTable) {
     EXPECT_GE(compared, 30);
 }
 
+// The picture's bounds hold all of its ink: drawn with a margin, nothing
+// inks the margin, at several rates.
+TEST_F(ViewPictures, BoundsHoldAllInk) {
+    const char* contents[] = {
+        "\\B{\\T(0,3){\\B{\\T(47,2,1,1,1){\\R(1,1){\\B{\\C(n)}\\B{\\C(k)}}}}\\V(3)\\V(4)}}",  // binomial
+        "\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}\\T(11,0){\\B{\\C(y)}\\V(0)}}",
+        "\\B{\\A(2,12){\\B{\\C(x)}}\\S(291)\\C(1)}",
+    };
+    constexpr int kMargin = 3;
+    for (const char* content : contents) {
+        for (int rate : {100, 200, 400}) {
+            qndraw::RenderOptions opt;
+            opt.rate = rate;
+            opt.margin = kMargin;
+            std::string error;
+            auto pic = qndraw::render_qnf(std::string("\\INFORMATION{}\\SETTING{}\\CONTENT{") + content + "}", opt, &error);
+            ASSERT_TRUE(pic) << content << ": " << error;
+            int outside = 0;
+            for (int y = 0; y < pic->height(); ++y)
+                for (int x = 0; x < pic->width(); ++x) {
+                    bool inMargin = x < kMargin || y < kMargin || x >= pic->width() - kMargin || y >= pic->height() - kMargin;
+                    if (inMargin && (pic->pixel(x, y) & 0xFF) < 0xF0) ++outside;
+                }
+            EXPECT_EQ(outside, 0) << content << " at " << rate << "%";
+        }
+    }
+}
+
+TEST_F(ViewPictures, ATooLargeDocumentIsRefusedSayingSo) {
+    std::string text = std::string(kSample) + std::string(CEqn::kMaxQnfBytes, ' ');
+    std::string error;
+    EXPECT_FALSE(qndraw::render_qnf(text, qndraw::RenderOptions{}, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
 TEST_F(ViewPictures, IncrementalPassAfterEditsEqualsTheFullPass) {
     std::string error;
     ViewUnderTest t(qndraw::load_equation(kSample, 300, &error), 500, 200);

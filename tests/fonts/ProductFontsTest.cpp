@@ -216,6 +216,20 @@ TEST(ProductFonts, TextFontFacesResolveByFaceBitsAndFullName) {
     EXPECT_NE(up.glyph == it.glyph && up.advance == it.advance, true);
 }
 
+// The math text font draws operators of the operator style: its code 45 is a
+// true minus, as wide as its plus and centred on the same axis, in every face.
+TEST(ProductFonts, MathTextFontMinusMatchesItsPlus) {
+    auto& cat = qn::fonts::FontCatalogue::instance();
+    for (const char* full : {"ZUZuvodurEzo", "ZUZuvodurEzo Italic", "ZUZuvodurEzo Bold", "ZUZuvodurEzo Bold Italic"}) {
+        auto& font = qn::fonts::scaledFont(cat.findFamily(full), 0, 1000.0);
+        GlyphMetrics minus = font.byteMetrics('-'), plus = font.byteMetrics('+');
+        ASSERT_TRUE(hasInk(minus)) << full;
+        EXPECT_NEAR(minus.advance, plus.advance, kTol) << full;
+        EXPECT_NEAR(minus.xMax - minus.xMin, plus.xMax - plus.xMin, kTol) << full;
+        EXPECT_NEAR((minus.yMin + minus.yMax) / 2, (plus.yMin + plus.yMax) / 2, 10.0) << full;
+    }
+}
+
 TEST(ProductFonts, AlphabetFontsHoldTheirLettersAndMacRomanText) {
     for (const char* font : {"VUd Oravur", "DUv Ovavur", "ZIz Ovavozo"}) {
         for (int c : {'A', 'R', 'Z', 'a', 'z'}) EXPECT_TRUE(hasInk(metrics(font, c))) << font << " " << char(c);

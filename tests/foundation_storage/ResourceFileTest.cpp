@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qn::res;
 using qn::test::Bytes;
@@ -169,6 +170,36 @@ TEST(ResourceFile, SaveReplacesAnExistingFileWhole)
     ResourceFile g;
     EXPECT_EQ(g.load(path), noErr);
     EXPECT_EQ(readFile(path), f.serialize());
+}
+
+// A save removes the temporary files a killed save left, writes through a
+// symbolic link to its target, and keeps the replaced file's mode (and its
+// owner, where the process may set it).
+TEST(ResourceFile, SaveKeepsLinkModeAndOwnerAndClearsLeftTemporaries)
+{
+    TempDir dir;
+    const auto real = dir.path() / "data";
+    const auto link = dir.path() / "link";
+    writeFile(real, Bytes(100, 1));
+    std::filesystem::create_symlink(real, link);
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(real.c_str(), 4321, 4321), 0);
+    writeFile(dir.path() / ".data.Ab3x9Q", Bytes(10, 2));  // left by a killed save
+    writeFile(dir.path() / ".data.bak", Bytes(10, 3));     // not ours
+    ResourceFile f = sample();
+    ASSERT_EQ(f.save(link), noErr);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(real), f.serialize());
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root)
+        EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / ".data.Ab3x9Q"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / ".data.bak"));
+    EXPECT_EQ(entriesIn(dir.path()), 3u);  // data, link, .data.bak
 }
 
 class ResourceChain : public qn::test::ResourceFileTestBase {};

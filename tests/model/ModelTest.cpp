@@ -238,6 +238,32 @@ TEST(ColorTable, IdentifiersAndLookups) {
   EXPECT_EQ(CColorTable::GetWebColorFirstIndexFromValue(0x123456), -1);
 }
 
+// Identifiers are found through the table's index, which follows inserts
+// and removals; the table holds at most its cap.
+TEST(ColorTable, IndexFollowsEditsAndTheCountIsCapped) {
+  CColorTable t;
+  t.setFactoryDefineColor();
+  COLOR_UNIT c = CColorTable::kFactoryColors[2];
+  c.uid = 500;
+  EXPECT_EQ(t.appendWithFixedUID(c), 0);
+  EXPECT_EQ(t.getIndexFromUID(500), t.getUsedCount() - 1);
+  c.uid = 1;
+  t.remove(1);  // the factory colour with identifier 1
+  EXPECT_EQ(t.appendWithFixedUID(c), 0);  // goes in at position 1
+  EXPECT_EQ(t.getIndexFromUID(1), 1u);
+  EXPECT_EQ(t.getIndexFromUID(500), t.getUsedCount() - 1);
+  COLOR_UNIT got{};
+  EXPECT_EQ(t.getByUID(500, &got), int(t.getUsedCount() - 1));
+  EXPECT_EQ(got.uid, 500u);
+  EXPECT_EQ(t.getByUID(777, &got), -4);
+
+  while (t.getUsedCount() < CColorTable::kMaxColors) ASSERT_EQ(t.append(c), 0);
+  EXPECT_EQ(t.append(c), -10);
+  c.uid = 99999;
+  EXPECT_EQ(t.appendWithFixedUID(c), -10);
+  EXPECT_EQ(t.getUsedCount(), CColorTable::kMaxColors);
+}
+
 TEST(NudgeList, ChainKeepsRegistrationOrder) {
   CEqNudgeList list;
   CEq nodes[3];

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "TreeCompare.h"
+#include "foundation/QnfNesting.h"
+#include "tests/QnfSamples.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -574,6 +576,98 @@ TEST_F(Qnf, ReaderDetails) {
   ASSERT_NE(r->m_Child->m_AccentInfo.m_Lower, nullptr);
   EXPECT_EQ(r->m_Child->m_AccentInfo.m_Lower->m_Accent, 5u);
   eq_dispose_all(r);
+  // An accent whose body is a box around the character keeps its accent.
+  for (const char* body : {"\\B{\\C(x)}", "\\B{\\C(xy)}"}) {
+    r = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\A(2,12){") + body + "}}"), 0);
+    ASSERT_NE(r, nullptr) << body;
+    ASSERT_EQ(r->m_Child->m_Type, EQ_CHAR) << body;
+    EXPECT_EQ(r->m_Child->m_Code, unsigned('x'));
+    ASSERT_NE(r->m_Child->m_AccentInfo.m_Upper, nullptr) << body;
+    EXPECT_EQ(r->m_Child->m_AccentInfo.m_Upper->m_Accent, 12u);
+    eq_dispose_all(r);
+  }
+}
+
+// Function names get the function style on load with no hook installed:
+// the rule belongs to the model, so every program reading QNF applies it.
+TEST_F(Qnf, FunctionNamesGetTheirStyleOnLoad) {
+  CEqn e;
+  struct Case {
+    const char* text;
+    const char* styles;  // style of each character: f function, v variable
+  } cases[] = {
+      {"sinx", "fffv"}, {"lnq", "ffv"}, {"det", "fff"}, {"limsup", "ffffff"},
+      {"Real", "vvvv"}, {"xlog", "vfff"},
+  };
+  for (const Case& c : cases) {
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C(") + c.text + ")}"), 0);
+    ASSERT_NE(root, nullptr) << c.text;
+    std::string got;
+    for (CEq* n = root->m_Child; n; n = n->m_Next)
+      got += n->m_Style == EQSTYLE_FUNCTION ? 'f' : n->m_Style == EQSTYLE_VARIABLE ? 'v' : '?';
+    EXPECT_EQ(got, c.styles) << c.text;
+    if (c.styles[0] == 'f') EXPECT_GE(root->m_Child->m_FuncIdx, 0) << c.text;
+    eq_dispose_all(root);
+  }
+}
+
+// A document with more colours than a table holds keeps the first ones.
+TEST_F(Qnf, ColoursBeyondTheCapAreDropped) {
+  std::string settings;
+  for (unsigned i = 0; i < CColorTable::kMaxColors + 500; ++i)
+    settings += "\\CLR(" + std::to_string(200 + i) + ",c,1,1," + std::to_string(i % 65536) + ",0,0,0,1.0,1)\n";
+  CEqn e;
+  CEq* root = e.eq_load(with_version("7, 2, 1", settings, "\\B{\\C[,,,,,,,,,201](x)}"), 0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(e.m_ColorTable->getUsedCount(), CColorTable::kMaxColors);
+  EXPECT_LT(e.m_ColorTable->getIndexFromUID(201), 4u);
+  eq_dispose_all(root);
+}
+
+// Documents beyond the size or node cap are refused early, saying why; the
+// nodes made before the refusal are all freed.
+TEST_F(Qnf, TooLargeDocumentsAreRefusedSayingSo) {
+  CEqn e;
+  const long before = eq_live_node_count();
+  std::string huge = with_version("7, 2, 1", "", "\\B{\\C(x)}") + std::string(CEqn::kMaxQnfBytes, ' ');
+  EXPECT_EQ(e.eq_load(huge, 0), nullptr);
+  EXPECT_NE(CEqn::LastLoadRefusal().find("larger than 16 MB"), std::string::npos) << CEqn::LastLoadRefusal();
+  std::string many = with_version("7, 2, 1", "", "\\B{\\C(" + std::string(CEqn::kMaxQnfNodes + 10, 'x') + ")}");
+  EXPECT_EQ(e.eq_load(many, 0), nullptr);
+  EXPECT_NE(CEqn::LastLoadRefusal().find("more than 1000000 parts"), std::string::npos) << CEqn::LastLoadRefusal();
+  EXPECT_EQ(eq_live_node_count(), before);
+  CEq* fine = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(x)}"), 0);
+  ASSERT_NE(fine, nullptr);
+  EXPECT_TRUE(CEqn::LastLoadRefusal().empty());
+  eq_dispose_all(fine);
+}
+
+// The deepest nesting every reader of QNF accepts (the conversions' test
+// checks the same two texts); deeper is refused saying so.
+TEST_F(Qnf, NestingUpToTheSharedLimitIsRead) {
+  const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;  // \CONTENT and \B, then two per fraction
+  CEqn e;
+  for (int n : {deepest, deepest + 1}) {
+    const std::string content = qnfsample::nested_fractions(n);
+    CEq* root = e.eq_load(with_version("7, 2, 1", "", content), 0);
+    EXPECT_EQ(root != nullptr, n == deepest) << n;
+    if (n > deepest) EXPECT_NE(CEqn::LastLoadRefusal().find("nested too deeply"), std::string::npos);
+    eq_dispose_all(root);
+  }
+}
+
+// A second information or setting block makes the document malformed, for
+// every reader of QNF (the conversions' test checks the same texts).
+TEST_F(Qnf, DuplicatedBlocksAreRefused) {
+  const std::string good = with_version("7, 2, 1", "\\SIZE(0,2,12)\n", "\\B{\\C(x)}");
+  const size_t setting = good.find("\\SETTING"), content = good.find("\\CONTENT");
+  const std::string info = good.substr(0, setting), settings = good.substr(setting, content - setting);
+  const std::string texts[] = {info + info + good.substr(setting), good.substr(0, content) + settings + good.substr(content)};
+  CEqn e;
+  for (const std::string& text : texts) EXPECT_EQ(e.eq_load(text, 0), nullptr) << text;
+  CEq* root = e.eq_load(good, 0);
+  EXPECT_NE(root, nullptr);
+  eq_dispose_all(root);
 }
 
 // ---- malformed texts ----

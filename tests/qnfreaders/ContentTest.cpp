@@ -309,7 +309,7 @@ TEST(QnfContent, NestingHasALimit)
         deep += "}";
     Tree t(deep);
     EXPECT_FALSE(t.ok);
-    EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadContent");
+    EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadQnf");  // refused before reading, at the shared limit
     std::string fine;
     for (int i = 0; i < 100; ++i)
         fine += "\\B{";

@@ -8,6 +8,8 @@
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/qnf_readers/CMlQnfAsciiMath.h"
 #include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
+#include "foundation/QnfNesting.h"
+#include "tests/QnfSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,35 @@ TEST(QnfDocument, MalformedDocumentsFail)
     CMlQnf reader(compact, "", "", "");
     const Read r = ReadWith(reader, good);
     EXPECT_EQ(r.place, "CMlPreference::GetFontSize");
+}
+
+// The deepest nesting every reader of QNF accepts (the equation model's test
+// checks the same two texts): fractions nested as deep as the shared brace
+// limit allows are read, one more is refused.
+TEST(QnfDocument, NestingUpToTheSharedLimitIsRead)
+{
+    const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;  // \CONTENT and \B, then two per fraction
+    for (int n : {deepest, deepest + 1}) {
+        const std::string content = qnfsample::nested_fractions(n);
+        CMlQnf reader(MathMLParam(), "", "", "");
+        EXPECT_EQ(ReadWith(reader, Doc(content)).ok, n == deepest) << n;
+    }
+}
+
+// A second information or setting block makes the document malformed, for
+// every reader of QNF (the equation model's test checks the same texts).
+TEST(QnfDocument, DuplicatedBlocksAreRefused)
+{
+    const std::string good = Doc("\\B{\\C(x)}");
+    const size_t setting = good.find("\\SETTING"), content = good.find("\\CONTENT");
+    const std::string info = good.substr(0, setting), settings = good.substr(setting, content - setting);
+    const std::string texts[] = {info + info + good.substr(setting), good.substr(0, content) + settings + good.substr(content)};
+    for (const std::string& text : texts) {
+        CMlQnf reader(MathMLParam(), "", "", "");
+        EXPECT_FALSE(ReadWith(reader, text).ok) << text;
+    }
+    CMlQnf reader(MathMLParam(), "", "", "");
+    EXPECT_TRUE(ReadWith(reader, good).ok);
 }
 
 TEST(QnfDocument, CompactKeywords)

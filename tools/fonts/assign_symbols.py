@@ -274,10 +274,15 @@ def alphabet_lines():
 
 
 def text_lines():
-    return [('ZUZuvodurEzo', '*', 'macroman:termes-r', 'Mac Roman'),
-            ('ZUZuvodurEzo Italic', '*', 'macroman:termes-i', 'Mac Roman'),
-            ('ZUZuvodurEzo Bold', '*', 'macroman:termes-b', 'Mac Roman'),
-            ('ZUZuvodurEzo Bold Italic', '*', 'macroman:termes-bi', 'Mac Roman')]
+    # The math text font.  Its code 45 is the minus sign (as wide as the plus
+    # and on the math axis): operators drawn in this font are mathematics,
+    # while a hyphen in text is drawn in the text style's own font.
+    out = []
+    for face, key in (('ZUZuvodurEzo', 'termes-r'), ('ZUZuvodurEzo Italic', 'termes-i'),
+                      ('ZUZuvodurEzo Bold', 'termes-b'), ('ZUZuvodurEzo Bold Italic', 'termes-bi')):
+        out.append((face, 45, key + ':minus', '\\minus'))
+        out.append((face, '*', 'macroman:' + key, 'Mac Roman'))
+    return out
 
 
 def variants(base, names):

@@ -13,6 +13,7 @@
 // bounds, frames, master-centre-line, centre-line, bold-large-symbols,
 // max-width-line, equation-baseline, nudged-parts, nest-level.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 
 #include "Gallery.h"
 #include "drawing/EquationRenderer.h"
+#include "model/CEqn.h"
 
 namespace fs = std::filesystem;
 
@@ -38,12 +40,18 @@ int usage() {
     return 2;
 }
 
-bool read_file(const std::string& path, std::string& out) {
+// Reads a whole file; false with the reason when it cannot.
+bool read_file(const std::string& path, std::string& out, std::string& why) {
     std::ifstream in(path, std::ios::binary);
+    why = "cannot read";
     if (!in) return false;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    if (size < 0 || size > 16 * 1024 * 1024) return false;  // QNF documents are small
+    if (size < 0) return false;
+    if (uint64_t(size) > CEqn::kMaxQnfBytes) {  // refused before reading it
+        why = "too large to open: larger than " + std::to_string(CEqn::kMaxQnfBytes >> 20) + " MB";
+        return false;
+    }
     in.seekg(0);
     out.resize(size_t(size));
     in.read(out.data(), size);
@@ -186,8 +194,9 @@ int main(int argc, char** argv) {
     }
     if (in.empty() || out.empty()) return usage();
     std::string text;
-    if (!read_file(in, text)) {
-        std::fprintf(stderr, "%s: cannot read\n", in.c_str());
+    std::string why;
+    if (!read_file(in, text, why)) {
+        std::fprintf(stderr, "%s: %s\n", in.c_str(), why.c_str());
         return 1;
     }
     std::string error;
