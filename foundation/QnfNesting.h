@@ -7,7 +7,7 @@
 
 namespace qn {
 
-inline constexpr int kMaxQnfBraceDepth = 128;
+inline constexpr int kMaxQnfBraceDepth = 200;
 
 // Whether the braces of the text nest deeper than `limit`, read in one pass:
 // a backslash takes the byte after it as it is (an escaped brace), and the
