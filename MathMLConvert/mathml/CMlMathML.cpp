@@ -59,7 +59,7 @@ Tag LookUp(std::string_view name)
         t["list"] = Tag::SetList;
         t["vector"] = Tag::Vector;
         t["matrix"] = Tag::Matrix;
-        for (const char* n : {"ident", "integers", "reals", "rationals", "naturalnumbers", "complexes",
+        for (const char* n : {"ident", "integers", "reals", "rationals", "naturalnumbers", "naturals", "complexes",
                               "primes", "exponentiale", "imaginaryi", "notanumber", "true", "false",
                               "emptyset", "pi", "eulergamma", "infinity"})
             t[n] = Tag::Constant;
@@ -121,6 +121,14 @@ std::string CommentOutXmlInstructions(const std::string& text)
 }
 
 } // namespace
+
+bool CMlMathML::LookUpNode(const CMlXMLNode& node)
+{
+    std::string name = node.GetNodeName();
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+        name.erase(0, colon + 1);
+    return LookUp(name) != Tag::Unknown;
+}
 
 CMlMathML::CMlMathML(const st_import_param& param) : CMlReaderFrame(param) {}
 

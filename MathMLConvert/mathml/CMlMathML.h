@@ -63,6 +63,8 @@ public:
     bool ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 
     static Elements ElementChildren(const CMlXMLNode& node);
+    // Whether ReadNode knows the element's name.
+    static bool LookUpNode(const CMlXMLNode& node);
     // The element after `node` among its parent's children; no node when none.
     static CMlXMLNode NextElementSibling(const CMlXMLNode& node);
     static CMlXMLNode FirstElementChild(const CMlXMLNode& node);

@@ -40,12 +40,23 @@ bool CMlMathML::ReadFN(const CMlXMLNode& node, const CMlAttribute& attribute, CM
 
 bool CMlMathML::ReadInterval(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const Elements elems = ElementChildren(node);
-    if (elems.size() != 2)
-        return Fail("CMlMathML::ReadInterval");
+    Elements elems = ElementChildren(node);
     std::string closure = node.IsAttrValue("closure") ? node.GetAttrValue("closure")
         : node.IsAttrValue("type")                    ? node.GetAttrValue("type")
                                                       : "closed";
+    // Two more elements, true or false, say whether each end is open (as
+    // SymPy writes intervals).
+    if (elems.size() == 4) {
+        const std::string left = LocalName(elems[2]), right = LocalName(elems[3]);
+        const auto flag = [](const std::string& n) { return n == "true" || n == "false"; };
+        if (flag(left) && flag(right)) {
+            closure = left == "true" ? (right == "true" ? "open" : "open-closed")
+                                     : (right == "true" ? "closed-open" : "closed");
+            elems.resize(2);
+        }
+    }
+    if (elems.size() != 2)
+        return Fail("CMlMathML::ReadInterval");
     const char* open = closure == "open" || closure == "open-closed" ? "(" : closure == "closed" || closure == "closed-open" ? "[" : "";
     const char* close = closure == "open" || closure == "closed-open" ? ")" : closure == "closed" || closure == "open-closed" ? "]" : "";
     CMlFence* fence = CreateFence(open, close, 0, 0, attribute, parent);
@@ -237,7 +248,7 @@ bool CMlMathML::ReadMathSymbol(const CMlAttribute& attribute, const std::string&
     if (name == "integers") return numberSet("Z");
     if (name == "reals") return numberSet("R");
     if (name == "rationals") return numberSet("Q");
-    if (name == "naturalnumbers") return numberSet("N");
+    if (name == "naturalnumbers" || name == "naturals") return numberSet("N");
     if (name == "complexes") return numberSet("C");
     if (name == "primes") return numberSet("P");
     if (name == "exponentiale") return CreateCharacter("e", copy, parent);

@@ -59,7 +59,7 @@ uint32_t AccentCode(uint32_t code, bool under)
     case '~': return 0x02DC;
     case 0x02C7: return 0x030C;
     case '`': return 0x0300;
-    case 0x203E: case 0x2015: return 0x00AF;
+    case 0x203E: case 0x2015: case 0x02C9: return 0x00AF;
     case '_': return under ? 0x00AF : code;
     case '.': return 0x02D9;
     default: return code;
