@@ -5,7 +5,10 @@
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/mathml/MlLightXML.h"
 #include "foundation/CMlXMLDocument.h"
+
+#include <optional>
 
 #include <string_view>
 #include <unordered_map>
@@ -157,12 +160,22 @@ bool CMlMathML::ReadMathML(const std::string& text)
         return false;
     m_iDepth = 0;
 
-    CMlXMLDocument document;
-    if (!document.CreateByXML(CommentOutXmlInstructions(text)))
-        return false;
-    const CMlXMLElement root = document.GetRootElement();
-    if (root.IsNull())
-        return false;
+    // Plain XML is read into the light tree; anything else goes through the
+    // XML library, which applies its own rules.
+    const std::string edited = CommentOutXmlInstructions(text);
+    const std::unique_ptr<CMlXMLTree> light = MlParseLightXML(edited);
+    std::optional<CMlXMLDocument> document;
+    CMlXMLNode root;
+    if (light) {
+        root = CMlXMLNode(light->Root());
+    } else {
+        document.emplace();
+        if (!document->CreateByXML(edited))
+            return false;
+        root = document->GetRootElement();
+        if (root.IsNull())
+            return false;
+    }
 
     CMlXMLNode math;
     std::string name;
@@ -186,6 +199,7 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
     // Document order without recursion; the inside of a math element is
     // never searched.
     CMlXMLNode node = start;
+    int depth = 0; // levels below start
     while (!node.IsNull()) {
         bool descend = false;
         if (node.GetNodeType() == CMlXMLNode::kElementNode) {
@@ -203,10 +217,11 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
         CMlXMLNode child = descend ? node.GetFirstChild() : CMlXMLNode();
         if (!child.IsNull()) {
             node = child;
+            ++depth;
             continue;
         }
         while (!node.IsNull()) {
-            if (node.GetNode() == start.GetNode())
+            if (depth == 0)
                 return false;
             CMlXMLNode sibling = node.GetNextSibling();
             if (!sibling.IsNull()) {
@@ -214,6 +229,7 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
                 break;
             }
             node = node.GetParentNode();
+            --depth;
         }
     }
     return false;

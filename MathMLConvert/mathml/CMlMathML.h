@@ -202,6 +202,10 @@ public:
                                 CMlTemplate* parent);
     bool ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 
+    // Text and CDATA nodes both carry text.
+    static bool IsText(int type) { return type == CMlXMLNode::kTextNode || type == kCDataNode; }
+    static constexpr int kCDataNode = 4;
+
     // Records error 5 at the place and gives false.
     static bool Fail(const char* place);
     // A failed allocation of an element of the reader.

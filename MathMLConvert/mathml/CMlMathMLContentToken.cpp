@@ -64,7 +64,7 @@ bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CM
             parts[index].symbol = true;
             parts[index].id = CMlEntities::GetSymbolId(child.GetNodeName());
             have[index] = true;
-        } else if (kind == CMlXMLNode::kTextNode) {
+        } else if (IsText(kind)) {
             // The whole text: "3π" keeps its digit and its symbol.
             const std::string text = RemoveSpace(child.GetNodeText());
             if (text.empty())
@@ -124,7 +124,7 @@ bool CMlMathML::ReadCI(const CMlXMLNode& node, const CMlAttribute& attribute, CM
         if (kind == CMlXMLNode::kEntityReferenceNode) {
             if (!CreateSymbol(CMlEntities::GetSymbolId(child.GetNodeName()), attribute, parent))
                 return false;
-        } else if (kind == CMlXMLNode::kTextNode) {
+        } else if (IsText(kind)) {
             const std::string text = RemoveSpace(child.GetNodeText());
             if (text.empty())
                 continue;

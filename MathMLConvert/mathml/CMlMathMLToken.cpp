@@ -203,9 +203,10 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
     // Document order under `start`, without recursion: outside nesting
     // cannot make the walk deeper than the tree the parser accepted.
     CMlXMLNode node = start.GetFirstChild();
+    int depth = 1; // levels below start
     while (!node.IsNull()) {
         const int type = node.GetNodeType();
-        if (type == CMlXMLNode::kTextNode) {
+        if (IsText(type)) {
             const std::string value = node.GetNodeText();
             for (size_t pos = 0; pos < value.size();) {
                 const size_t at = pos;
@@ -223,6 +224,7 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
             const CMlXMLNode child = node.GetFirstChild();
             if (!child.IsNull()) {
                 node = child;
+                ++depth;
                 continue;
             }
         }
@@ -233,7 +235,7 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
                 break;
             }
             node = node.GetParentNode();
-            if (node.IsNull() || node.GetNode() == start.GetNode())
+            if (--depth == 0)
                 return;
         }
     }
@@ -250,7 +252,7 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
         if (type == CMlXMLNode::kEntityReferenceNode) {
             if (!CreateSymbol(CMlEntities::GetSymbolId(child.GetNodeName()), copy, parent))
                 return false;
-        } else if (type == CMlXMLNode::kTextNode) {
+        } else if (IsText(type)) {
             if (!ReadTextNode(child, copy, parent, next, consumed, variant))
                 return false;
         } else if (type == CMlXMLNode::kElementNode) {

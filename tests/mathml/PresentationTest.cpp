@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 class Presentation : public ::testing::Test {
@@ -93,3 +95,24 @@ TEST_F(Presentation, ConstructsGiveTheirQnf)
     for (const auto& c : cases)
         EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
+
+TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup)
+{
+    // A prefixed math element is read by the XML library, plain markup by
+    // the reader's quick path: both give the same equation.
+    const char* inner[] = {
+        "<mfrac><mi>a</mi><mn>2</mn></mfrac><mo>(</mo><mi>x</mi><mo>)</mo>",
+        "<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><mi>x</mi><mi>&#x1D53A;</mi><!-- c -->",
+        "<mtable columnalign=\"left\"><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
+        "<mtext>a &amp; b &lt; c</mtext><ms lquote='&#x201C;'>q</ms>",
+    };
+    const std::regex tag("<(/?)([a-z])");
+    for (const char* markup : inner) {
+        const std::string prefixed = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">"
+            + std::regex_replace(std::string(markup), tag, "<$1m:$2") + "</m:math>";
+        const std::string plain = mmltest::Import(mmltest::Math(markup));
+        EXPECT_EQ(plain.rfind("ERR", 0), std::string::npos) << plain;
+        EXPECT_EQ(mmltest::Import(prefixed), plain) << prefixed;
+    }
+}
+
