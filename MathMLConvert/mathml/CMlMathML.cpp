@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/mathml/MlLightXML.h"
+#include "foundation/CMlXMLTree.h"
 #include "foundation/CMlXMLDocument.h"
 
 #include <optional>
@@ -123,7 +124,32 @@ std::string CommentOutXmlInstructions(const std::string& text)
     return out;
 }
 
+// The light-tree node behind a wrapper, without moving the tree into the
+// XML library.
+class LightView : public CMlXMLNode {
+public:
+    explicit LightView(const CMlXMLNode& node) : CMlXMLNode(node) {}
+    const CMlXMLTreeNode* Tree() const { return Light(); }
+};
+
 } // namespace
+
+std::string CMlMathML::Attr(const CMlXMLNode& node, const std::string& name)
+{
+    if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
+        if (tree->type != CMlXMLNode::kElementNode)
+            return {};
+        const std::string* value = CMlXMLTree::FindAttribute(tree, name);
+        return value ? *value : std::string();
+    }
+    return node.GetAttrValue(name);
+}
+
+bool CMlMathML::HasAttributes(const CMlXMLNode& node)
+{
+    const CMlXMLTreeNode* tree = LightView(node).Tree();
+    return !tree || !tree->attributes.empty();
+}
 
 bool CMlMathML::LookUpNode(const CMlXMLNode& node)
 {

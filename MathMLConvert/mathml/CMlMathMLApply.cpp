@@ -85,7 +85,7 @@ bool CMlMathML::ApplyNeedsParentheses(const CMlXMLNode& node)
         return true;
     const std::string name = LocalName(op);
     if (name == "ci") {
-        if (op.GetAttrValue("type") == "function")
+        if (Attr(op, "type") == "function")
             return false;
         const CMlXMLNode first = op.GetFirstChild();
         return !(first.GetNodeType() == CMlXMLNode::kTextNode && RemoveSpace(first.GetNodeText()) == "f");

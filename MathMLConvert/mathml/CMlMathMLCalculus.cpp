@@ -334,7 +334,7 @@ bool CMlMathML::ReadLimit(const Apply& a)
 
 bool CMlMathML::ReadTendsto(const Apply& a)
 {
-    const std::string type = a.op.GetAttrValue("type");
+    const std::string type = Attr(a.op, "type");
     const int arrow = type == "above" ? kSymbolSeArrow : type == "below" ? kSymbolNeArrow : kSymbolRightArrow;
     return ReadArg(a, 1, a.row) && CreateSymbol(arrow, *a.attribute, a.row) && ReadArg(a, 2, a.row);
 }

@@ -41,8 +41,8 @@ bool CMlMathML::ReadFN(const CMlXMLNode& node, const CMlAttribute& attribute, CM
 bool CMlMathML::ReadInterval(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
     Elements elems = ElementChildren(node);
-    std::string closure = node.IsAttrValue("closure") ? node.GetAttrValue("closure")
-        : node.IsAttrValue("type")                    ? node.GetAttrValue("type")
+    std::string closure = node.IsAttrValue("closure") ? Attr(node, "closure")
+        : node.IsAttrValue("type")                    ? Attr(node, "type")
                                                       : "closed";
     // Two more elements, true or false, say whether each end is open (as
     // SymPy writes intervals).
@@ -193,7 +193,7 @@ bool CMlMathML::ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute
     if (elems.empty())
         return true;
     const int n = static_cast<int>(elems.size());
-    const bool row = node.GetAttrValue("type") == "row";
+    const bool row = Attr(node, "type") == "row";
     auto* matrix = AddElement<CMlMatrix>(fence->m_pBox, attribute, row ? 1 : n, row ? n : 1, 1, 0);
     for (int i = 0; i < n; ++i)
         if (!ReadNode(elems[i], attribute, row ? matrix->GetElementBox(0, i) : matrix->GetElementBox(i, 0), nullptr,
@@ -288,7 +288,7 @@ bool CMlMathML::ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attrib
             break;
         }
     if (!annotation.IsNull()) {
-        const std::string encoding = annotation.GetAttrValue("encoding");
+        const std::string encoding = Attr(annotation, "encoding");
         if (encoding == "MathML-Presentation" || encoding == "application/mathml-presentation+xml")
             return ReadChildren(annotation, attribute, parent);
     }

@@ -39,8 +39,8 @@ bool IsSetOperator(const std::string& name)
 
 bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const std::string type = node.GetAttrValue("type");
-    const std::string base = node.GetAttrValue("base");
+    const std::string type = Attr(node, "type");
+    const std::string base = Attr(node, "base");
     const bool twoParts = type == "rational" || type == "complex-cartesian" || type == "complex-polar"
         || type == "e-notation";
     Part parts[2];
@@ -116,7 +116,7 @@ bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CM
 
 bool CMlMathML::ReadCI(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const std::string type = node.GetAttrValue("type");
+    const std::string type = Attr(node, "type");
     for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         const int kind = child.GetNodeType();
         if (kind == CMlXMLNode::kElementNode)

@@ -188,9 +188,9 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
     const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const bool accentAttribute = node.GetAttrValue("accent") == "true"
-        || node.GetAttrValue(hasSup ? "accent" : "accentunder") == "true"
-        || node.GetAttrValue("accentunder") == "true";
+    const bool accentAttribute = Attr(node, "accent") == "true"
+        || Attr(node, hasSup ? "accent" : "accentunder") == "true"
+        || Attr(node, "accentunder") == "true";
 
     // Limits on an integral or large operator sign; the next element is its operand.
     const auto limits = [&](const FirstChar& base, bool under, bool& done) -> bool {

@@ -246,7 +246,7 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
 {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const std::string variant = node.GetAttrValue("mathvariant");
+    const std::string variant = Attr(node, "mathvariant");
     for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         const int type = child.GetNodeType();
         if (type == CMlXMLNode::kEntityReferenceNode) {
@@ -266,7 +266,7 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
 
 bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent)
 {
-    const std::string width = node.GetAttrValue("width");
+    const std::string width = Attr(node, "width");
     if (width.empty())
         return true;
     int kind = CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion);
@@ -288,8 +288,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent)
 
 bool CMlMathML::ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    std::string left = node.GetAttrValue("lquote");
-    std::string right = node.GetAttrValue("rquote");
+    std::string left = Attr(node, "lquote");
+    std::string right = Attr(node, "rquote");
     if (left.empty())
         left = "\"";
     if (right.empty())
@@ -372,7 +372,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
                 *consumed = true;
                 next = nullptr;
             }
-        } else if ((!IsBinaryTwin(written) || textNode.GetParentNode().GetAttrValue("largeop") == "true")
+        } else if ((!IsBinaryTwin(written) || Attr(textNode.GetParentNode(), "largeop") == "true")
                    && CMlEntities::GetImportSumData(code, platform, version, sum)) {
             auto* e = AddElement<CMlSum>(parent, none, kLargeOperatorAlone, sum.iSymbolId);
             if (next) {

@@ -3,7 +3,9 @@
 // document into its own tree (node, when mathjax-full is installed).
 
 #include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/mathml/MlLightXML.h"
 #include "foundation/CMlXMLDocument.h"
 #include "tests/TestProcess.h"
 
@@ -65,6 +67,29 @@ void BM_ParseOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseOnly);
+
+// The quick XML reading alone, and the reader without writing QNF.
+void BM_LightParseOnly(benchmark::State& state)
+{
+    const std::string mathml = Document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MlParseLightXML(mathml));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LightParseOnly);
+
+void BM_ReadOnly(benchmark::State& state)
+{
+    const std::string mathml = Document();
+    st_import_param param;
+    param.szDTDPath.clear();
+    for (auto _ : state) {
+        CMlMathML reader(param);
+        benchmark::DoNotOptimize(reader.ReadMathML(mathml));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadOnly);
 
 // The facade's preparation of the text alone.
 void BM_PrepareOnly(benchmark::State& state)
