@@ -7,11 +7,22 @@ namespace qn_editor {
 
 bool ed_in_tree(CEq* root, CEq* node) {
   if (!root || !node) return false;
-  // Walk up from the node: every link of a live node leads to its parent,
-  // accents to their character, matrix lines and phantom contents to their
-  // owner.
-  for (CEq* n = node; n; n = n->m_Parent)
-    if (n == root) return true;
+  // Searched from the root down, never read through `node`: a remembered
+  // pointer may name a node that an edit has freed since.
+  if (root == node) return true;
+  if (root->m_Type == EQ_CHAR)
+    for (CEq* a = root->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+      if (a == node) return true;
+  if (root->m_Type == EQ_TEMPLATE && root->HasMatrixInfo()) {
+    const MATRIX_INFO* mi = root->GetMatrixInfo();
+    for (const MATRIX_LINE& l : mi->m_RowLine)
+      if (l.m_Line == node) return true;
+    for (const MATRIX_LINE& l : mi->m_ColLine)
+      if (l.m_Line == node) return true;
+  }
+  if (root->m_Phantom && ed_in_tree(root->m_Phantom, node)) return true;
+  for (CEq* c = root->m_Child; c; c = c->m_Next)
+    if (ed_in_tree(c, node)) return true;
   return false;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when any is missing.
-# Usage: tools/deps.sh [test|run]
+# Usage: tools/deps.sh [test|run|screenshot]
 set -euo pipefail
 mode=${1:-test}
 
@@ -14,13 +14,15 @@ pkgs=(
   fonts-liberation fonts-liberation2 fonts-stix
   ghostscript nodejs w3c-sgml-lib python3-sympy
   bison
+  qt6-base-dev qt6-qpa-plugins libgl-dev
 )
 # pdflatex, with which the tests compile the LaTeX documents the export writes.
 if [ "$mode" = test ]; then
   pkgs+=(texlive-latex-base texlive-latex-recommended)
 fi
-if [ "$mode" = run ]; then
-  pkgs+=(qt6-base-dev libgl-dev)
+# tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
+if [ "$mode" = screenshot ]; then
+  pkgs+=(xvfb xauth x11-utils imagemagick)
 fi
 
 missing=()

@@ -105,14 +105,20 @@ bool EndsWithControlWord(const std::string& text)
 std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const
 {
     std::string out;
+    // Whether the text so far ends in a control word, known from the last
+    // piece that wrote anything: looking back over the whole text each time
+    // would read a long run of letters once per character.
+    bool controlWordAtEnd = false;
     for (const CMlBase* child : m_vecChildren) {
         std::string piece = child->GenerateLatex(param);
+        if (piece.empty())
+            continue;
         // A control word swallows the letters that follow it ("\\sin" then "x"
         // would read as "\\sinx"): keep them apart.
-        if (!piece.empty() && std::isalpha(static_cast<unsigned char>(piece.front()))
-            && EndsWithControlWord(out))
+        if (controlWordAtEnd && std::isalpha(static_cast<unsigned char>(piece.front())))
             out += ' ';
         out += piece;
+        controlWordAtEnd = EndsWithControlWord(piece);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 
+#include <cctype>
 #include <algorithm>
 #include <cstring>
 #include <iconv.h>
@@ -236,6 +237,25 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
     if (m_sVersion == 0)
         return versionFail("3");
 
+    // The blocks follow each other once each, as the editor's own reader
+    // takes them: the information block, the setting block right after it,
+    // the content right after that.  A second information or setting block
+    // is refused there, so it is refused here too.
+    auto nextCommandIs = [&text](unsigned long from, std::string_view name) {
+        while (from < text.size() && (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
+            ++from;
+        return text.substr(from, name.size()) == name
+            && (from + name.size() >= text.size() || !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
+    };
+    const size_t information = text.find("\\INFORMATION");
+    if (information != std::string_view::npos) {
+        unsigned long after = information + 12;
+        m_bUnclosed = false;
+        GetInside(2, text, &after);
+        if (m_bUnclosed || !nextCommandIs(after, "\\SETTING"))
+            return Fail(ML_ERR_QNF_FORMAT, place);
+    }
+
     // 11, 12. The setting block.
     at = text.find("\\SETTING");
     if (at == std::string_view::npos)
@@ -243,7 +263,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
     p = at + 8;
     m_bUnclosed = false;
     const std::string_view setting = GetInside(2, text, &p);
-    if (setting.empty() || m_bUnclosed)
+    if (setting.empty() || m_bUnclosed || !nextCommandIs(p, "\\CONTENT"))
         return Fail(ML_ERR_QNF_FORMAT, place);
     const bool compact = m_sCompact != 0;
     if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle)
@@ -264,6 +284,26 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
     const std::string_view content = GetInside(2, text, &p);
     if (content.empty() || m_bUnclosed)
         return Fail(ML_ERR_QNF_FORMAT, place);
+    // Every level of contents below opens at least one brace, and each level
+    // is cut out of the text around it: a text nested far deeper than any
+    // content may be is refused in one pass here, not after a pass over the
+    // rest of the text at every level down to the limit.
+    {
+        int braces = 0;
+        bool escaped = false;
+        for (const char c : content) {
+            if (escaped) {
+                escaped = false;
+                continue;
+            }
+            if (c == '\\')
+                escaped = true;
+            else if (c == '{' && ++braces > kMaxBraceNesting)
+                return Fail(ML_ERR_QNF_FORMAT, place);
+            else if (c == '}' && braces > 0)
+                --braces;
+        }
+    }
 
     // 14, 15. LaTeX base size; size 0.  A size whose unit is unknown is an
     // error of the document, not a silent failure.

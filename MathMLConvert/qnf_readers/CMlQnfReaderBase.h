@@ -108,8 +108,21 @@ public:
     const std::vector<st_matrixline>& GetHLines() const { return m_listHLine; }
     const std::vector<st_matrixline>& GetVLines() const { return m_listVLine; }
 
-    // Deepest nesting of boxes and templates that a content may have.
-    static constexpr int kMaxDepth = 128;
+    // For each cell of a rows x columns matrix (row by row), whether one of
+    // the rules lies along it: below it for horizontal rules, to its right
+    // for vertical ones.  Rules outside the matrix mark nothing.
+    static std::vector<bool> RuledCells(const std::vector<st_matrixline>& lines, int rows, int columns,
+                                        bool vertical);
+
+    // Deepest nesting of lists and bodies that the editor's own QNF reader
+    // accepts; every document it loads, draws and saves can be exported.
+    static constexpr int kMaxQnfNesting = 200;
+    // Deepest nesting of contents read here: a content here is a body
+    // there (a box's list, a template's slot list), so the limits are one.
+    static constexpr int kMaxDepth = kMaxQnfNesting;
+    // Deepest nesting of braces in a content: a template and the box in it
+    // open at most four for their two levels of contents.
+    static constexpr int kMaxBraceNesting = 2 * kMaxDepth + 8;
     // Largest number of cells of one matrix.
     static constexpr long kMaxMatrixCells = 1L << 20;
 

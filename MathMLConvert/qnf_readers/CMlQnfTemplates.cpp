@@ -24,6 +24,9 @@
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char* const kUnsupported = "The QNF command is not supported. Ignored.";
@@ -492,6 +495,39 @@ bool CMlQnfReaderBase::SetMatrixLine(int shape, std::string_view params)
     return true;
 }
 
+std::vector<bool> CMlQnfReaderBase::RuledCells(const std::vector<st_matrixline>& lines, int rows, int columns,
+                                               bool vertical)
+{
+    // A horizontal rule lies below row iIndex from column iFirst to iLast; a
+    // vertical one right of column iIndex from row iFirst to iLast.
+    const int across = vertical ? columns : rows;
+    const int along = vertical ? rows : columns;
+    std::vector<int> difference(static_cast<size_t>(across) * static_cast<size_t>(along + 1), 0);
+    for (const st_matrixline& line : lines) {
+        if (line.iIndex < 0 || line.iIndex >= across)
+            continue;
+        const int first = std::max(line.iFirst, 0);
+        const int last = std::min(line.iLast, along - 1);
+        if (first > last)
+            continue;
+        const size_t base = static_cast<size_t>(line.iIndex) * static_cast<size_t>(along + 1);
+        ++difference[base + static_cast<size_t>(first)];
+        --difference[base + static_cast<size_t>(last) + 1];
+    }
+    std::vector<bool> ruled(static_cast<size_t>(rows) * static_cast<size_t>(columns), false);
+    for (int i = 0; i < across; ++i) {
+        const size_t base = static_cast<size_t>(i) * static_cast<size_t>(along + 1);
+        int count = 0;
+        for (int k = 0; k < along; ++k) {
+            count += difference[base + static_cast<size_t>(k)];
+            const int r = vertical ? k : i;
+            const int c = vertical ? i : k;
+            ruled[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] = count > 0;
+        }
+    }
+    return ruled;
+}
+
 bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view content,
                                   CMlTemplate* parent, int rows, int columns, int vertAlign,
                                   int horzAlign)
@@ -556,20 +592,19 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     matrix->SetAttribute(attribute);
+    // Which cells have a rule below and which one to their right: each rule
+    // marks its run of cells in a table of differences, so that the work
+    // grows with the number of rules plus the number of cells, not their
+    // product.
+    const std::vector<bool> below = RuledCells(hLines, rows, columns, false);
+    const std::vector<bool> right = RuledCells(vLines, rows, columns, true);
     for (int c = 0; c < columns; ++c) {
         const Column& column = cols[static_cast<size_t>(c)];
         for (int r = 0; r < rows; ++r) {
             if (!ReadContent(column.cells[static_cast<size_t>(r)], matrix->GetElementBox(r, c)))
                 return false;
-            bool below = false;
-            for (const st_matrixline& line : hLines)
-                if (line.iIndex == r && line.iFirst <= c && c <= line.iLast)
-                    below = true;
-            bool right = false;
-            for (const st_matrixline& line : vLines)
-                if (line.iIndex == c && line.iFirst <= r && r <= line.iLast)
-                    right = true;
-            matrix->SetProperty(r, c, column.horz, column.vert, below, right);
+            const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
+            matrix->SetProperty(r, c, column.horz, column.vert, below[cell], right[cell]);
         }
     }
     m_listHLine = hLines;

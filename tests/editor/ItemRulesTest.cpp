@@ -146,6 +146,7 @@ TEST(ItemRules, AccentsAndTheirRefusals) {
   EXPECT_EQ(t->m_Root->m_Child, acc);
   EXPECT_EQ(acc->m_Child->m_Child->m_Code, unsigned('x'));
   EXPECT_EQ(t->m_CurrentNode, acc);
+  et::release(wrap);
 }
 
 TEST(ItemRules, AFontBoundLetterWarnsOfAMissingFontAndIsInserted) {

@@ -21,17 +21,6 @@ using namespace qnftest;
 
 namespace {
 
-std::vector<std::string> TableInputs()
-{
-    std::ifstream in(QN_TEST_DATA_DIR "/qnfreaders/conversions.txt");
-    std::vector<std::string> inputs;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("IN ", 0) == 0)
-            inputs.push_back(line.substr(3));
-    return inputs;
-}
-
 // The packages of Debian's texlive-latex-base and texlive-latex-recommended
 // that the export may name.
 bool PackagesInstalled(const std::string& preamble)

@@ -5,9 +5,34 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace qnftest {
+
+// The folder of the Node.js modules the tests parse their outputs with
+// (KaTeX, mathjax-full): QN_NODE_MODULES, else where tools/deps.sh puts them.
+inline std::string NodeModules()
+{
+    if (const char* dir = std::getenv("QN_NODE_MODULES"))
+        return dir;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
+}
+
+// The contents of the conversion table, in its order.
+inline std::vector<std::string> TableInputs()
+{
+    std::ifstream in(QN_TEST_DATA_DIR "/qnfreaders/conversions.txt");
+    std::vector<std::string> inputs;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("IN ", 0) == 0)
+            inputs.push_back(line.substr(3));
+    return inputs;
+}
 
 // A whole QNF document around a content, in the form the editor writes it
 // (CR line ends, long keywords).  settingExtra is added to the setting block.

@@ -20,14 +20,6 @@ using namespace qnftest;
 
 namespace {
 
-std::string NodeModules()
-{
-    if (const char* dir = std::getenv("QN_NODE_MODULES"))
-        return dir;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-}
-
 // The code points of a text, as KaTeX's script prints them ("22C5 2032").
 std::string Codes(const std::string& text)
 {

@@ -18,14 +18,6 @@ using namespace qnftest;
 
 namespace {
 
-std::string NodeModules()
-{
-    if (const char* dir = std::getenv("QN_NODE_MODULES"))
-        return dir;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-}
-
 bool FileExists(const std::string& path)
 {
     struct stat st;
@@ -70,17 +62,6 @@ bool RunNode(const std::string& script, const std::string& module, const std::ve
     const bool ran = written && qntest::RunCapture({"node", script, module, path}, output);
     ::unlink(path);
     return ran;
-}
-
-std::vector<std::string> TableInputs()
-{
-    std::ifstream in(QN_TEST_DATA_DIR "/qnfreaders/conversions.txt");
-    std::vector<std::string> inputs;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("IN ", 0) == 0)
-            inputs.push_back(line.substr(3));
-    return inputs;
 }
 
 } // namespace

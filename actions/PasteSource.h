@@ -1,0 +1,128 @@
+#pragma once
+// Where a paste's QNF text comes from: the clipboard flavours in their fixed
+// order, and the recognition of clipboard text (own data in its text forms,
+// MathType markers, MathML, wiki LaTeX, LaTeX, TeX, AsciiMath, spoken text,
+// plain text).  The result is QNF text for the paste action to load and
+// link; nothing here touches the editor.
+//
+// Clipboard data is outside data: every flavour is read with a size cap,
+// every marker search stays inside the data, decoded and inflated sizes are
+// checked, and the route always ends (the plain-text route and the flavour
+// sequence never call each other in a cycle).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/Clipboard.h"
+
+class CEq;
+class CEqn;
+
+namespace qn_actions {
+
+// Clipboard flavours the paste reads.
+inline constexpr FourCharCode kFlavorQNF = qn_fourcc("QNFM");
+inline constexpr FourCharCode kFlavorMathML = qn_fourcc("QNLP");
+inline constexpr FourCharCode kFlavorTeX = qn_fourcc("urln");
+inline constexpr FourCharCode kFlavorEmbedded = qn_fourcc("EMBO");
+inline constexpr FourCharCode kFlavorPICT = qn_fourcc("PICT");
+inline constexpr FourCharCode kFlavorPNG = qn_fourcc("PNGf");
+inline constexpr FourCharCode kFlavorJPEG = qn_fourcc("JPEG");
+inline constexpr FourCharCode kFlavorPDF = qn_fourcc("PDF ");
+inline constexpr FourCharCode kFlavorRTFD = qn_fourcc("rtfd");
+inline constexpr FourCharCode kFlavorText = qn_fourcc("TEXT");
+inline constexpr FourCharCode kFlavorUTF8 = qn_fourcc("utf8");
+
+// Limits of the text recognition.
+inline constexpr std::size_t kMarkupCheckMinBytes = 21;     // shorter texts skip the markup checks
+inline constexpr std::size_t kPercentDecodeMaxBytes = 1023; // longest text that is percent-decoded
+inline constexpr std::size_t kPercentDecodeBuffer = 1024;
+inline constexpr std::size_t kShortFormMaxBytes = 254;      // longest text checked for "_", "^", addresses
+inline constexpr std::size_t kTeXAnnotationMaxBytes = 51199;
+inline constexpr uint64_t kSlowMathMLTicks = 480;           // 8 seconds
+inline constexpr std::size_t kPlainTextMaxBytes = 32767;
+// The marker scans of 'EMBO' and 'rtfd' stop this far before the data's end.
+inline constexpr std::size_t kMarkerScanTail = 100;
+// Largest flavour the paste reads, and largest QNF text it unpacks.
+inline constexpr std::size_t kMaxPasteBytes = std::size_t(32) << 20;
+
+// Messages of the paste (string lists 201 and 203).
+inline constexpr unsigned short kGeneralMessages = 201;
+inline constexpr unsigned short kImportMessages = 203;
+inline constexpr unsigned short kMsgPdfWithoutData = 80;   // list 201
+inline constexpr unsigned short kMsgTeXParseFailed = 1;    // list 203
+inline constexpr unsigned short kMsgMathMLSlow = 2;
+inline constexpr unsigned short kMsgNothingToPaste = 3;
+inline constexpr unsigned short kMsgConvertTeXFailed = 11;
+inline constexpr unsigned short kMsgLatexFailed = 12;
+inline constexpr unsigned short kMsgMarkupLatexFailed = 13;
+inline constexpr unsigned short kMsgMathTypeFailed = 15;
+
+// The preferences the paste reads.
+struct PastePrefs {
+  bool compactQNF = false;          // "Use Compact QNF format"
+  bool useMathMLOverMTEF = false;   // "Use MathML data over MTEF if found in MathType"
+  bool useMTEFInText = false;       // "Use MTEF data if found in MathML or TeX "
+  bool useQNFInMathML = true;       // "Use Quillnote data if found in MathML"
+  bool useTeXAnnotation = true;     // "Use TeX annotation if found in MathML"
+  bool ignoreDTDOverInternet = true;// "Ignore DTD path located over the internet"
+  int16_t omitAsterisk = 1;         // "AsciiMath Omit Asterisk"
+  std::string mathmlDTDPath;        // the local MathML DTD
+};
+PastePrefs& pastePrefs();
+
+// Services of other layers; each unset one answers "none".
+struct PasteServices {
+  // Own data (or MathType data) carried by a picture flavour's bytes, as QNF
+  // text.
+  std::function<bool(FourCharCode flavor, std::string_view data, std::string& qnf)> pictureToQNF;
+  // The 6-bit text of own data embedded in PDF or EPS bytes.
+  std::function<bool(std::string_view data, std::string& sixBit)> embeddedQNF;
+  // The TeX dialect parser: a new tree, or null on a syntax error.
+  std::function<CEq*(const std::string& tex)> parseTeX;
+  // A clock in ticks of 1/60 s (the steady clock when unset).
+  std::function<uint64_t()> ticks;
+};
+PasteServices& pasteServices();
+
+// How a paste's source ends.
+enum class PasteEnd {
+  Load,    // qnf holds the text to load
+  Failed,  // nothing could be pasted (the final beep and alert were given unless a drop)
+  Quiet    // the paste ends with no result and no further message
+};
+
+struct PasteSource {
+  PasteEnd end = PasteEnd::Failed;
+  std::string qnf;
+  bool ownData = false;  // the program's own data: automatic styles are not re-applied
+};
+
+// The flavour sequence, or with asText the plain-text route first.
+PasteSource ReadClipboardForPaste(CEqn& eqn, qn::Clipboard& clipboard, bool asText, bool fromDrop);
+
+// Where a clipboard text came from.
+enum class TextOrigin { MathMLFlavor, Text, UTF8 };
+// The recognition of one clipboard text (the final failure message included).
+PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string text, TextOrigin origin,
+                                bool fromDrop);
+
+// The LaTeX import with its TeX route.
+enum class LatexStep { Converted, ImportFailed, TeXFailed, NoMemory };
+LatexStep ImportLatexWithTeXRoute(CEqn& eqn, const std::string& text, std::string& qnf);
+
+// Plain text to complete QNF text (the equation's information and all its
+// colours, then one box per line).  0, or -109 for null text.
+int16_t ConvertTextToQNF(CEqn& eqn, std::string_view text, std::string& qnf);
+
+// Percent escapes replaced, the text read as Mac Roman and written as
+// UTF-8, within kPercentDecodeBuffer bytes; false (text untouched) for a
+// malformed escape, escapes that are not UTF-8, an empty or a longer result.
+bool PercentDecode(std::string& text);
+
+// Own data in 6-bit text (plain or web form) unpacked into QNF text.
+bool UnpackOwnData(std::string_view sixBit, std::string& qnf);
+
+}  // namespace qn_actions

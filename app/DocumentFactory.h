@@ -1,0 +1,23 @@
+#pragma once
+// Where documents are made: the document code registers how a file is
+// opened and how an untitled document is made; the application calls these
+// for the open-documents event, the Open and New commands and the second
+// start's hand-over.  Until a factory is registered, files open in a
+// read-only equation window (EquationPreviewWindow).
+#include <filesystem>
+#include <functional>
+
+class LCommander;
+class LWindow;
+
+struct DocumentFactory {
+  // Opens (or prints, when `print`) a file; false when it could not be opened
+  // (the factory has told the user why).
+  std::function<bool(const std::filesystem::path& file, bool print, LCommander* super)> open;
+  // Makes an untitled document; its window, or null when it failed.
+  std::function<LWindow*(LCommander* super)> makeNew;
+};
+
+// Installs the factory (replacing the previous one).
+void RegisterDocumentFactory(DocumentFactory factory);
+const DocumentFactory& GetDocumentFactory();

@@ -1,0 +1,69 @@
+#pragma once
+// The menu bar, built from a menu data file "menus/<id>.menu":
+//
+//   menu 129 "File"            a menu of the bar (ID, title)
+//     item "New" 2 Cmd-N       text, command number (0: none), key equivalent
+//     -                        a separator
+//     submenu 25001            the menu with that ID as a submenu
+//   menu 25001 "Recent" hidden a menu not shown in the bar itself
+//
+// Every document window gets a Qt menu bar holding the same menus.  Before a
+// menu opens, and on idle when something asked for it, the status of each
+// item's command is asked of the target commander's chain.
+#include "platform/framework/LMenu.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QMainWindow;
+struct KeyEvent;
+
+class LMenuBar {
+public:
+  // Reads "menus/<barID>.menu" from the data folders; throws FrameworkError on a missing or bad file.
+  explicit LMenuBar(ResIDT barID);
+  // Builds from the text of a menu data file (tests); throws FrameworkError when it is bad.
+  LMenuBar(ResIDT barID, const std::string& text);
+  ~LMenuBar();
+
+  static LMenuBar* GetCurrentMenuBar() { return sCurrent; }
+
+  LMenu* FetchMenu(ResIDT menuID) const;
+  const std::vector<LMenu*>& GetBarMenus() const { return mBarMenus; }
+  // Adds a menu made by code (taken over); shown in the bar when `inBar`.
+  LMenu* InstallMenu(std::unique_ptr<LMenu> menu, bool inBar);
+  // Finds the first item with this command in any menu.
+  bool FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const;
+  // The command of the item whose key equivalent matches the key press; 0 when none.
+  CommandT FindKeyCommand(const KeyEvent& key) const;
+
+  // Gives a window the bar's menus.
+  void InstallInto(QMainWindow* window);
+
+  // Asks the commander chain for the status of each item of the menu.
+  void UpdateMenu(LMenu& menu);
+  void UpdateMenus();
+  // Marks the status as stale; UpdateIfNeeded refreshes it (the loop calls it on idle).
+  static void SetUpdateCommandStatus() { sUpdateNeeded = true; }
+  static bool UpdateCommandStatusNeeded() { return sUpdateNeeded; }
+  static void UpdateIfNeeded();
+
+  // Sends a menu command to the target commander (the top commander when
+  // there is no target), refusing it when its status says disabled.
+  static bool DispatchMenuCommand(CommandT command);
+
+private:
+  void build(const std::string& text, const std::string& origin);
+
+  ResIDT mBarID;
+  std::map<ResIDT, std::unique_ptr<LMenu>> mMenus;
+  std::vector<LMenu*> mBarMenus;
+  static LMenuBar* sCurrent;
+  static bool sUpdateNeeded;
+};
+
+// Runs a command or event handler and keeps framework errors and other
+// exceptions from leaving the event loop: they are logged, the command is
+// abandoned and the user hears a beep.  True when the handler finished.
+bool RunGuarded(const char* what, const std::function<void()>& handler);

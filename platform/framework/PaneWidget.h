@@ -1,0 +1,29 @@
+#pragma once
+// The plain widget under a pane: forwards paint, mouse, key, wheel and resize
+// events to the pane's operations.  Key presses go to the target commander.
+#include <QWidget>
+
+class LPane;
+
+class PaneWidget : public QWidget {
+public:
+  PaneWidget(LPane* pane, QWidget* parent = nullptr);
+  void DetachPane() { mPane = nullptr; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  LPane* mPane;
+};
+
+// Sends a key press to the target commander; true when some commander took it.
+bool DispatchKeyToTarget(QKeyEvent* event);

@@ -1,0 +1,30 @@
+#pragma once
+// Alerts on screen: the framework's alert service shows the foundation's
+// alert requests (texts from the string lists, Mac Roman) in message boxes
+// whose buttons come from the data file "alerts/alerts.txt":
+//
+//   <alert ID> note|caution|stop "first button" "second button" ...
+//
+// An alert not listed there has one button, "OK".  With a scripted answer
+// service installed, the answer comes from it and nothing is shown.
+#include "foundation/Alerts.h"
+
+#include <string>
+#include <vector>
+
+struct AlertButtons {
+  qn::AlertKind kind = qn::AlertKind::Note;
+  std::vector<std::string> buttons;  // UTF-8, first = item 1
+};
+
+// The button set of an alert.
+AlertButtons AlertButtonsFor(unsigned short alertID);
+
+class QtAlertService : public qn::AlertService {
+public:
+  short showAlert(const qn::AlertRequest& request) override;
+  void beep() override;
+};
+
+// Installs the framework's alert service (the application does this at start).
+void InstallQtAlertService();

@@ -1,0 +1,67 @@
+#pragma once
+// The class registry: layouts name the class of each pane by a four-character
+// class identifier; a creator registered for that identifier builds the pane
+// from its layout record.  A later registration of an identifier replaces
+// the earlier one.
+#include "platform/framework/LPane.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class LCommander;
+
+// One pane of a layout: class, ID, frame, its other attributes (key=value,
+// texts UTF-8) and its sub panes.
+struct PaneSpec {
+  ClassIDT classID = 0;
+  PaneIDT paneID = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::map<std::string, std::string> attrs;
+  std::vector<PaneSpec> children;
+  int line = 0;  // where it stands in its file, for messages
+
+  bool Has(const std::string& key) const { return attrs.count(key) != 0; }
+  // The attribute's text; "@L:I" stands for text I of string list L.
+  std::string Text(const std::string& key, const std::string& fallback = {}) const;
+  // A whole number attribute, checked against [lo, hi]; throws a layout error when it is out of range or not a number.
+  long Int(const std::string& key, long fallback, long lo, long hi) const;
+  // A list attribute: items separated by '|'.
+  std::vector<std::string> List(const std::string& key) const;
+  // A pane ID attribute (number or 'abcd'); 0 when absent.
+  PaneIDT PaneID(const std::string& key) const;
+  // The frame and states every pane has.
+  SPaneInfo Info() const;
+};
+
+struct BuildContext {
+  LCommander* superCommander = nullptr;
+};
+
+using PaneCreator = std::function<LPane*(const PaneSpec& spec, BuildContext& context)>;
+
+class URegistrar {
+public:
+  static void RegisterClass(ClassIDT id, PaneCreator creator);
+  static void UnregisterClass(ClassIDT id);
+  static bool IsRegistered(ClassIDT id);
+  static std::size_t CountRegistered();
+  static std::vector<ClassIDT> RegisteredIDs();
+  // Builds one pane (without its sub panes); throws a layout error for an unknown identifier.
+  static LPane* CreateObject(const PaneSpec& spec, BuildContext& context);
+  // How many registrations have been made since start (replacements included).
+  static std::size_t CountRegistrations();
+
+private:
+  static std::map<ClassIDT, PaneCreator>& table();
+};
+
+// Registers the framework's own classes ('view', 'wind', 'dlog', 'pbut',
+// 'cbox', 'etxt', ...) and the standard appearance controls ('slid', 'sepl').
+void RegisterFrameworkClasses();
+
+// The creator of a multi-panel view (attributes panels=<layout>|<layout>...,
+// switch=<pane ID of the tabs or pop-up that picks the panel>); the shell
+// registers it under its own identifiers.
+LPane* MakeMultiPanelView(const PaneSpec& spec, BuildContext& context);

@@ -1,0 +1,38 @@
+#pragma once
+// The system clipboard for the engine: flavours (four-character codes)
+// travel as MIME types.  Installed by the application as the foundation's
+// clipboard, so that the editor's paste reads the real clipboard.
+//
+//   'QNFM' application/x-quillnote-qnf   'TEXT' text/plain (Mac Roman here, UTF-8 there)
+//   'utf8' text/plain (UTF-8)            'urln' text/x-tex
+//   'PICT' application/x-quillnote-pict  'PNGf' image/png     'JPEG' image/jpeg
+//   'PDF ' application/pdf               'svg ' image/svg+xml 'QNLP' application/mathml+xml
+//   drag flavours: 'qnap' 'qnbt' 'qncp' 'clri' application/x-quillnote-*, 'hfs ' text/uri-list
+#include "foundation/Clipboard.h"
+
+#include <optional>
+#include <string>
+
+// The MIME type of a flavour; empty for flavours that have none.
+std::string MimeTypeForFlavor(FourCharCode flavor);
+// The flavour of a MIME type (the first listed); 0 when none.
+FourCharCode FlavorForMimeType(const std::string& mime);
+
+class QtClipboard final : public qn::Clipboard {
+public:
+  std::optional<std::size_t> flavorSize(FourCharCode flavor) const override;
+  std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const override;
+};
+
+namespace UScrap {
+// Empties the clipboard.
+void ClearData();
+// Adds one flavour to what the clipboard holds (the other flavours stay).
+// Refuses flavours without a MIME type or larger than the foundation's cap.
+bool AddData(FourCharCode flavor, const std::string& bytes);
+// Reads a flavour whole (bounded by the foundation's cap); nullopt when absent.
+std::optional<std::string> GetData(FourCharCode flavor);
+bool HasData(FourCharCode flavor);
+// Installs the system clipboard as the foundation's clipboard.
+void Install();
+} // namespace UScrap
