@@ -5,7 +5,11 @@
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/mathml/MlLightXML.h"
+#include "foundation/CMlXMLTree.h"
 #include "foundation/CMlXMLDocument.h"
+
+#include <optional>
 
 #include <string_view>
 #include <unordered_map>
@@ -59,7 +63,7 @@ Tag LookUp(std::string_view name)
         t["list"] = Tag::SetList;
         t["vector"] = Tag::Vector;
         t["matrix"] = Tag::Matrix;
-        for (const char* n : {"ident", "integers", "reals", "rationals", "naturalnumbers", "complexes",
+        for (const char* n : {"ident", "integers", "reals", "rationals", "naturalnumbers", "naturals", "complexes",
                               "primes", "exponentiale", "imaginaryi", "notanumber", "true", "false",
                               "emptyset", "pi", "eulergamma", "infinity"})
             t[n] = Tag::Constant;
@@ -120,7 +124,40 @@ std::string CommentOutXmlInstructions(const std::string& text)
     return out;
 }
 
+// The light-tree node behind a wrapper, without moving the tree into the
+// XML library.
+class LightView : public CMlXMLNode {
+public:
+    explicit LightView(const CMlXMLNode& node) : CMlXMLNode(node) {}
+    const CMlXMLTreeNode* Tree() const { return Light(); }
+};
+
 } // namespace
+
+std::string CMlMathML::Attr(const CMlXMLNode& node, const std::string& name)
+{
+    if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
+        if (tree->type != CMlXMLNode::kElementNode)
+            return {};
+        const std::string* value = CMlXMLTree::FindAttribute(tree, name);
+        return value ? *value : std::string();
+    }
+    return node.GetAttrValue(name);
+}
+
+bool CMlMathML::HasAttributes(const CMlXMLNode& node)
+{
+    const CMlXMLTreeNode* tree = LightView(node).Tree();
+    return !tree || !tree->attributes.empty();
+}
+
+bool CMlMathML::LookUpNode(const CMlXMLNode& node)
+{
+    std::string name = node.GetNodeName();
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+        name.erase(0, colon + 1);
+    return LookUp(name) != Tag::Unknown;
+}
 
 CMlMathML::CMlMathML(const st_import_param& param) : CMlReaderFrame(param) {}
 
@@ -149,12 +186,22 @@ bool CMlMathML::ReadMathML(const std::string& text)
         return false;
     m_iDepth = 0;
 
-    CMlXMLDocument document;
-    if (!document.CreateByXML(CommentOutXmlInstructions(text)))
-        return false;
-    const CMlXMLElement root = document.GetRootElement();
-    if (root.IsNull())
-        return false;
+    // Plain XML is read into the light tree; anything else goes through the
+    // XML library, which applies its own rules.
+    const std::string edited = CommentOutXmlInstructions(text);
+    const std::unique_ptr<CMlXMLTree> light = MlParseLightXML(edited);
+    std::optional<CMlXMLDocument> document;
+    CMlXMLNode root;
+    if (light) {
+        root = CMlXMLNode(light->Root());
+    } else {
+        document.emplace();
+        if (!document->CreateByXML(edited))
+            return false;
+        root = document->GetRootElement();
+        if (root.IsNull())
+            return false;
+    }
 
     CMlXMLNode math;
     std::string name;
@@ -178,6 +225,7 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
     // Document order without recursion; the inside of a math element is
     // never searched.
     CMlXMLNode node = start;
+    int depth = 0; // levels below start
     while (!node.IsNull()) {
         bool descend = false;
         if (node.GetNodeType() == CMlXMLNode::kElementNode) {
@@ -195,10 +243,11 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
         CMlXMLNode child = descend ? node.GetFirstChild() : CMlXMLNode();
         if (!child.IsNull()) {
             node = child;
+            ++depth;
             continue;
         }
         while (!node.IsNull()) {
-            if (node.GetNode() == start.GetNode())
+            if (depth == 0)
                 return false;
             CMlXMLNode sibling = node.GetNextSibling();
             if (!sibling.IsNull()) {
@@ -206,6 +255,7 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
                 break;
             }
             node = node.GetParentNode();
+            --depth;
         }
     }
     return false;

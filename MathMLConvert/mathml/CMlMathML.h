@@ -63,6 +63,12 @@ public:
     bool ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 
     static Elements ElementChildren(const CMlXMLNode& node);
+    // An attribute's value, the empty text when absent; quick on the light tree.
+    static std::string Attr(const CMlXMLNode& node, const std::string& name);
+    // False only for an element known to carry no attribute at all.
+    static bool HasAttributes(const CMlXMLNode& node);
+    // Whether ReadNode knows the element's name.
+    static bool LookUpNode(const CMlXMLNode& node);
     // The element after `node` among its parent's children; no node when none.
     static CMlXMLNode NextElementSibling(const CMlXMLNode& node);
     static CMlXMLNode FirstElementChild(const CMlXMLNode& node);
@@ -199,6 +205,10 @@ public:
     bool ReadDomainOfAppliction(const CMlXMLNode& node, const CMlAttribute& attribute,
                                 CMlTemplate* parent);
     bool ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+
+    // Text and CDATA nodes both carry text.
+    static bool IsText(int type) { return type == CMlXMLNode::kTextNode || type == kCDataNode; }
+    static constexpr int kCDataNode = 4;
 
     // Records error 5 at the place and gives false.
     static bool Fail(const char* place);

@@ -85,7 +85,7 @@ bool CMlMathML::ApplyNeedsParentheses(const CMlXMLNode& node)
         return true;
     const std::string name = LocalName(op);
     if (name == "ci") {
-        if (op.GetAttrValue("type") == "function")
+        if (Attr(op, "type") == "function")
             return false;
         const CMlXMLNode first = op.GetFirstChild();
         return !(first.GetNodeType() == CMlXMLNode::kTextNode && RemoveSpace(first.GetNodeText()) == "f");
@@ -130,6 +130,9 @@ bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute,
         h["not"] = &CMlMathML::ReadNot;
         h["forall"] = h["exists"] = &CMlMathML::ReadForallExist;
         h["abs"] = h["card"] = &CMlMathML::ReadAbs;
+        // Names that SymPy writes for MathML's own.
+        h["mod"] = &CMlMathML::ReadNaryOperator;
+        h["re"] = h["im"] = &CMlMathML::ReadArgReal;
         h["conjugate"] = &CMlMathML::ReadConjugate;
         for (const char* n : {"arg", "real", "imaginary"}) h[n] = &CMlMathML::ReadArgReal;
         h["floor"] = h["ceiling"] = &CMlMathML::ReadFloorCeiling;
@@ -160,6 +163,16 @@ bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute,
     const auto it = handlers.find(a.name);
     if (it != handlers.end())
         return (this->*(it->second))(a);
+    // An empty element of a name the table lacks names a function, as some
+    // writers apply functions ("<f/>"): the name, then the arguments.
+    if (!LookUpNode(a.op) && ElementChildren(a.op).empty() && a.op.GetFirstChild().IsNull()) {
+        if (!CreateCharacter(a.name, attribute, target))
+            return false;
+        if (a.args.empty())
+            return true;
+        CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, target);
+        return fence && ReadArgList(a, 1, a.args.size(), fence->m_pBox, ",");
+    }
     return ReadNodeList(elems, attribute, target, 0, false);
 }
 
@@ -303,7 +316,7 @@ bool CMlMathML::ReadNaryOperator(const Apply& a)
         {"cartesianproduct", {464, ""}}, {"eq", {-1, "="}}, {"neq", {304, ""}}, {"gt", {575, ">"}},
         {"lt", {574, "<"}}, {"geq", {198, ""}}, {"leq", {257, ""}}, {"equivalent", {188, ""}},
         {"approx", {60, ""}}, {"vectorproduct", {464, ""}}, {"scalarproduct", {126, ""}},
-        {"outerproduct", {352, ""}},
+        {"outerproduct", {352, ""}}, {"mod", {-1, " mod "}},
     };
     Sign sign = signs.at(a.name);
     const bool newMac = IsNewMac(kMacNewSigns);
@@ -400,7 +413,7 @@ bool CMlMathML::ReadConjugate(const Apply& a)
 bool CMlMathML::ReadArgReal(const Apply& a)
 {
     const bool ok = a.name == "arg" ? CreateCharacter("arg", *a.attribute, a.row)
-                                    : CreateSymbol(a.name == "real" ? 35 : 15, *a.attribute, a.row);
+                                    : CreateSymbol(a.name == "real" || a.name == "re" ? 35 : 15, *a.attribute, a.row);
     if (!ok)
         return false;
     CMlFence* fence = CreateFence("(", ")", 0, 0, *a.attribute, a.row);

@@ -142,16 +142,18 @@ std::vector<std::string> CMlMathML::SeparateAttrValue(const std::string& text)
 
 void CMlMathML::GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute)
 {
-    const std::string variant = node.GetAttrValue("mathvariant");
+    if (!HasAttributes(node))
+        return;
+    const std::string variant = Attr(node, "mathvariant");
     if (!variant.empty()) {
         const int face = VariantFace(variant);
         if (face != -2)
             attribute.m_iFace = face;
     }
-    if (const std::string size = node.GetAttrValue("mathsize"); !size.empty())
+    if (const std::string size = Attr(node, "mathsize"); !size.empty())
         GetUnit(size, attribute);
     const auto applyColor = [&](const char* name) {
-        const std::string value = node.GetAttrValue(name);
+        const std::string value = Attr(node, name);
         uint32_t color = 0;
         if (value.empty() || !GetAttributeColor(value, color))
             return;
@@ -159,10 +161,10 @@ void CMlMathML::GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute)
         attribute.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
     };
     applyColor("mathcolor");
-    if (const std::string size = node.GetAttrValue("fontsize"); !size.empty())
+    if (const std::string size = Attr(node, "fontsize"); !size.empty())
         GetUnit(size, attribute);
-    const std::string weight = node.GetAttrValue("fontweight");
-    const std::string style = node.GetAttrValue("fontstyle");
+    const std::string weight = Attr(node, "fontweight");
+    const std::string style = Attr(node, "fontstyle");
     if (!weight.empty() || !style.empty()) {
         if (weight == "bold" && style == "italic")
             attribute.m_iFace = ML_FACE_BOLD | ML_FACE_ITALIC;
@@ -174,6 +176,6 @@ void CMlMathML::GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute)
             attribute.m_iFace = ML_FACE_NONE;
     }
     applyColor("color");
-    if (const std::string family = SafeFontName(node.GetAttrValue("fontfamily")); !family.empty())
+    if (const std::string family = SafeFontName(Attr(node, "fontfamily")); !family.empty())
         attribute.m_strFontName = family;
 }

@@ -154,7 +154,22 @@ bool CMlMathML::ReadDiff(const Apply& a)
 bool CMlMathML::ReadPartialDiff(const Apply& a)
 {
     const CMlAttribute& at = *a.attribute;
-    const int bvars = GetNumOfBVar(a.args);
+    // Every variable of every bound variable element (a writer may name
+    // several in one), each with its degree.
+    std::vector<std::pair<CMlXMLNode, CMlXMLNode>> variables;
+    for (const CMlXMLNode& e : a.args) {
+        if (LocalName(e) != "bvar")
+            continue;
+        const Elements parts = ElementChildren(e);
+        CMlXMLNode degree;
+        for (const CMlXMLNode& p : parts)
+            if (LocalName(p) == "degree")
+                degree = p;
+        for (const CMlXMLNode& p : parts)
+            if (LocalName(p) != "degree")
+                variables.emplace_back(p, degree);
+    }
+    const int bvars = static_cast<int>(variables.size());
     if (bvars == 0) {
         CMlBox *base = nullptr, *script = nullptr;
         AddScript(a.row, at, kRightSub, base, script);
@@ -167,10 +182,7 @@ bool CMlMathML::ReadPartialDiff(const Apply& a)
     int total = 0;
     bool numeric = true;
     std::vector<CMlXMLNode> degrees;
-    for (int o = 1; o <= bvars; ++o) {
-        CMlXMLNode variable, degree;
-        if (!GetBvar(a.args, o, variable, degree))
-            return Fail("CMlMathML::ReadPartialDiff");
+    for (const auto& [variable, degree] : variables) {
         if (!CreateSymbol(kSymbolPartial, at, f->GetDenoBox()))
             return false;
         if (!degree.IsNull()) {
@@ -322,7 +334,7 @@ bool CMlMathML::ReadLimit(const Apply& a)
 
 bool CMlMathML::ReadTendsto(const Apply& a)
 {
-    const std::string type = a.op.GetAttrValue("type");
+    const std::string type = Attr(a.op, "type");
     const int arrow = type == "above" ? kSymbolSeArrow : type == "below" ? kSymbolNeArrow : kSymbolRightArrow;
     return ReadArg(a, 1, a.row) && CreateSymbol(arrow, *a.attribute, a.row) && ReadArg(a, 2, a.row);
 }

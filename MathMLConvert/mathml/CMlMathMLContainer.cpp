@@ -40,12 +40,23 @@ bool CMlMathML::ReadFN(const CMlXMLNode& node, const CMlAttribute& attribute, CM
 
 bool CMlMathML::ReadInterval(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const Elements elems = ElementChildren(node);
+    Elements elems = ElementChildren(node);
+    std::string closure = node.IsAttrValue("closure") ? Attr(node, "closure")
+        : node.IsAttrValue("type")                    ? Attr(node, "type")
+                                                      : "closed";
+    // Two more elements, true or false, say whether each end is open (as
+    // SymPy writes intervals).
+    if (elems.size() == 4) {
+        const std::string left = LocalName(elems[2]), right = LocalName(elems[3]);
+        const auto flag = [](const std::string& n) { return n == "true" || n == "false"; };
+        if (flag(left) && flag(right)) {
+            closure = left == "true" ? (right == "true" ? "open" : "open-closed")
+                                     : (right == "true" ? "closed-open" : "closed");
+            elems.resize(2);
+        }
+    }
     if (elems.size() != 2)
         return Fail("CMlMathML::ReadInterval");
-    std::string closure = node.IsAttrValue("closure") ? node.GetAttrValue("closure")
-        : node.IsAttrValue("type")                    ? node.GetAttrValue("type")
-                                                      : "closed";
     const char* open = closure == "open" || closure == "open-closed" ? "(" : closure == "closed" || closure == "closed-open" ? "[" : "";
     const char* close = closure == "open" || closure == "closed-open" ? ")" : closure == "closed" || closure == "open-closed" ? "]" : "";
     CMlFence* fence = CreateFence(open, close, 0, 0, attribute, parent);
@@ -182,7 +193,7 @@ bool CMlMathML::ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute
     if (elems.empty())
         return true;
     const int n = static_cast<int>(elems.size());
-    const bool row = node.GetAttrValue("type") == "row";
+    const bool row = Attr(node, "type") == "row";
     auto* matrix = AddElement<CMlMatrix>(fence->m_pBox, attribute, row ? 1 : n, row ? n : 1, 1, 0);
     for (int i = 0; i < n; ++i)
         if (!ReadNode(elems[i], attribute, row ? matrix->GetElementBox(0, i) : matrix->GetElementBox(i, 0), nullptr,
@@ -237,7 +248,7 @@ bool CMlMathML::ReadMathSymbol(const CMlAttribute& attribute, const std::string&
     if (name == "integers") return numberSet("Z");
     if (name == "reals") return numberSet("R");
     if (name == "rationals") return numberSet("Q");
-    if (name == "naturalnumbers") return numberSet("N");
+    if (name == "naturalnumbers" || name == "naturals") return numberSet("N");
     if (name == "complexes") return numberSet("C");
     if (name == "primes") return numberSet("P");
     if (name == "exponentiale") return CreateCharacter("e", copy, parent);
@@ -277,7 +288,7 @@ bool CMlMathML::ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attrib
             break;
         }
     if (!annotation.IsNull()) {
-        const std::string encoding = annotation.GetAttrValue("encoding");
+        const std::string encoding = Attr(annotation, "encoding");
         if (encoding == "MathML-Presentation" || encoding == "application/mathml-presentation+xml")
             return ReadChildren(annotation, attribute, parent);
     }

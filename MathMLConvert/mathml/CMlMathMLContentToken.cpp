@@ -39,8 +39,8 @@ bool IsSetOperator(const std::string& name)
 
 bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const std::string type = node.GetAttrValue("type");
-    const std::string base = node.GetAttrValue("base");
+    const std::string type = Attr(node, "type");
+    const std::string base = Attr(node, "base");
     const bool twoParts = type == "rational" || type == "complex-cartesian" || type == "complex-polar"
         || type == "e-notation";
     Part parts[2];
@@ -64,7 +64,7 @@ bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CM
             parts[index].symbol = true;
             parts[index].id = CMlEntities::GetSymbolId(child.GetNodeName());
             have[index] = true;
-        } else if (kind == CMlXMLNode::kTextNode) {
+        } else if (IsText(kind)) {
             // The whole text: "3π" keeps its digit and its symbol.
             const std::string text = RemoveSpace(child.GetNodeText());
             if (text.empty())
@@ -116,7 +116,7 @@ bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CM
 
 bool CMlMathML::ReadCI(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const std::string type = node.GetAttrValue("type");
+    const std::string type = Attr(node, "type");
     for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         const int kind = child.GetNodeType();
         if (kind == CMlXMLNode::kElementNode)
@@ -124,7 +124,7 @@ bool CMlMathML::ReadCI(const CMlXMLNode& node, const CMlAttribute& attribute, CM
         if (kind == CMlXMLNode::kEntityReferenceNode) {
             if (!CreateSymbol(CMlEntities::GetSymbolId(child.GetNodeName()), attribute, parent))
                 return false;
-        } else if (kind == CMlXMLNode::kTextNode) {
+        } else if (IsText(kind)) {
             const std::string text = RemoveSpace(child.GetNodeText());
             if (text.empty())
                 continue;

@@ -113,10 +113,10 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
 {
     const bool hasOpen = node.IsAttrValue("open");
     const bool hasClose = node.IsAttrValue("close");
-    const std::string open = hasOpen ? DecodeReferences(node.GetAttrValue("open")) : "(";
-    const std::string close = hasClose ? DecodeReferences(node.GetAttrValue("close")) : ")";
+    const std::string open = hasOpen ? DecodeReferences(Attr(node, "open")) : "(";
+    const std::string close = hasClose ? DecodeReferences(Attr(node, "close")) : ")";
     const Elements elems = ElementChildren(node);
-    const std::string separators = DecodeReferences(node.GetAttrValue("separators"));
+    const std::string separators = DecodeReferences(Attr(node, "separators"));
     // One item per character of the value, blanks dropped.
     std::vector<std::string> items;
     for (size_t pos = 0; pos < separators.size();) {

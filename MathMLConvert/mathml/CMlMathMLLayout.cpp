@@ -54,16 +54,16 @@ constexpr Enclosure kEnclosures[] = {
 
 bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const bool rightToLeft = node.GetAttrValue("dir") == "rtl";
+    const bool rightToLeft = Attr(node, "dir") == "rtl";
     return ReadRow(ElementChildren(node), attribute, parent, rightToLeft);
 }
 
 bool CMlMathML::ReadMFrac(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
     int kind = kVerticalFraction;
-    if (node.GetAttrValue("bevelled") == "true")
+    if (Attr(node, "bevelled") == "true")
         kind = kSlashFraction;
-    else if (IsZeroThickness(node.GetAttrValue("linethickness")))
+    else if (IsZeroThickness(Attr(node, "linethickness")))
         kind = kBoxOverBox;
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
@@ -109,7 +109,7 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribu
 {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const std::string notation = node.GetAttrValue("notation");
+    const std::string notation = Attr(node, "notation");
     if (notation == "longdiv") {
         auto* division = AddElement<CMlFraction>(parent, copy, kLongDivision, -1);
         return ReadChildren(node, copy, division->GetNumeBox());

@@ -59,7 +59,7 @@ uint32_t AccentCode(uint32_t code, bool under)
     case '~': return 0x02DC;
     case 0x02C7: return 0x030C;
     case '`': return 0x0300;
-    case 0x203E: case 0x2015: return 0x00AF;
+    case 0x203E: case 0x2015: case 0x02C9: return 0x00AF;
     case '_': return under ? 0x00AF : code;
     case '.': return 0x02D9;
     default: return code;
@@ -188,9 +188,9 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
     const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const bool accentAttribute = node.GetAttrValue("accent") == "true"
-        || node.GetAttrValue(hasSup ? "accent" : "accentunder") == "true"
-        || node.GetAttrValue("accentunder") == "true";
+    const bool accentAttribute = Attr(node, "accent") == "true"
+        || Attr(node, hasSup ? "accent" : "accentunder") == "true"
+        || Attr(node, "accentunder") == "true";
 
     // Limits on an integral or large operator sign; the next element is its operand.
     const auto limits = [&](const FirstChar& base, bool under, bool& done) -> bool {

@@ -38,11 +38,11 @@ bool LineFlag(const std::string& word) { return !word.empty() && word != "none";
 
 bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    const std::vector<std::string> rowAlign = SeparateAttrValue(node.GetAttrValue("rowalign"));
-    const std::vector<std::string> columnAlign = SeparateAttrValue(node.GetAttrValue("columnalign"));
-    const std::vector<std::string> rowLines = SeparateAttrValue(node.GetAttrValue("rowlines"));
-    const std::vector<std::string> columnLines = SeparateAttrValue(node.GetAttrValue("columnlines"));
-    const bool labelLeft = node.GetAttrValue("side") == "left";
+    const std::vector<std::string> rowAlign = SeparateAttrValue(Attr(node, "rowalign"));
+    const std::vector<std::string> columnAlign = SeparateAttrValue(Attr(node, "columnalign"));
+    const std::vector<std::string> rowLines = SeparateAttrValue(Attr(node, "rowlines"));
+    const std::vector<std::string> columnLines = SeparateAttrValue(Attr(node, "columnlines"));
+    const bool labelLeft = Attr(node, "side") == "left";
 
     // The rows and their cells; the table is as wide as its widest row.
     struct Row { CMlXMLNode node; Elements cells; bool labelled; };
@@ -74,9 +74,9 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     const CMlXMLNode& firstRow = rows[0].node;
     const CMlXMLNode firstCell = rows[0].cells.empty() ? CMlXMLNode() : rows[0].cells[rows[0].labelled && rows[0].cells.size() > 1 ? 1 : 0];
     const auto wholeCode = [&](const char* name, const std::vector<std::string>& table) {
-        std::vector<std::string> words = SeparateAttrValue(firstCell.GetAttrValue(name));
+        std::vector<std::string> words = SeparateAttrValue(Attr(firstCell, name));
         if (words.empty())
-            words = SeparateAttrValue(firstRow.GetAttrValue(name));
+            words = SeparateAttrValue(Attr(firstRow, name));
         return words.empty() ? WordAt(table, 0) : words[0];
     };
     const int V = VerticalCode(wholeCode("rowalign", rowAlign));
@@ -127,10 +127,10 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
 
     for (int k = 0; k < R; ++k) {
         const Row& row = rows[k];
-        std::vector<std::string> vertical = SeparateAttrValue(row.node.GetAttrValue("rowalign"));
+        std::vector<std::string> vertical = SeparateAttrValue(Attr(row.node, "rowalign"));
         if (vertical.empty())
             vertical = rowAlign;
-        std::vector<std::string> horizontal = SeparateAttrValue(row.node.GetAttrValue("columnalign"));
+        std::vector<std::string> horizontal = SeparateAttrValue(Attr(row.node, "columnalign"));
         if (horizontal.empty())
             horizontal = columnAlign;
         const int rowCode = VerticalCode(WordAt(vertical, static_cast<size_t>(k)));
@@ -148,8 +148,8 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
                 return false;
             // A cell's own alignment comes before its row's and its table's.
             const CMlXMLNode& cell = row.cells[first + c];
-            const std::vector<std::string> cellRow = SeparateAttrValue(cell.GetAttrValue("rowalign"));
-            const std::vector<std::string> cellColumn = SeparateAttrValue(cell.GetAttrValue("columnalign"));
+            const std::vector<std::string> cellRow = SeparateAttrValue(Attr(cell, "rowalign"));
+            const std::vector<std::string> cellColumn = SeparateAttrValue(Attr(cell, "columnalign"));
             matrix->SetProperty(k, column, cellRow.empty() ? rowCode : VerticalCode(cellRow[0]),
                                 HorizontalCode(cellColumn.empty() ? WordAt(horizontal, c) : cellColumn[0]), rowLine,
                                 LineFlag(WordAt(columnLines, c)));

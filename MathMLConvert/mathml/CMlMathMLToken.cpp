@@ -20,6 +20,9 @@ namespace {
 // Template kinds of a sign that stands alone (its operand follows it).
 constexpr int kIntegralAlone = 30;
 constexpr int kLargeOperatorAlone = 35;
+// QNF styles of function names and of text.
+constexpr int kFunctionStyle = 1;
+constexpr int kTextStyle = 7;
 
 // How a mathvariant value draws letters: a face and a special alphabet.
 struct Variant {
@@ -118,6 +121,39 @@ bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style)
     return false;
 }
 
+// Characters other writers use where the tables know a near twin: the dot
+// operator is the middle dot.
+uint32_t CommonCode(uint32_t code)
+{
+    return code == 0x22C5 ? 0x00B7 : code;
+}
+
+// Binary operators that have an n-ary twin: a large operator only when the
+// token says so.
+bool IsBinaryTwin(uint32_t code)
+{
+    switch (code) {
+    case 0x2229: case 0x222A: case 0x228E: case 0x2294: case 0x2295: case 0x2297: case 0x2299: return true;
+    default: return false;
+    }
+}
+
+std::string LocalName(const CMlXMLNode& node)
+{
+    std::string name = node.GetNodeName();
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+        name.erase(0, colon + 1);
+    return name;
+}
+
+bool AllLetters(const std::string& text)
+{
+    for (const char c : text)
+        if (!IsLetter(static_cast<unsigned char>(c)))
+            return false;
+    return !text.empty();
+}
+
 // Controls inside a text would break the QNF line structure: they read as blanks.
 std::string WithoutControls(const std::string& text)
 {
@@ -167,9 +203,10 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
     // Document order under `start`, without recursion: outside nesting
     // cannot make the walk deeper than the tree the parser accepted.
     CMlXMLNode node = start.GetFirstChild();
+    int depth = 1; // levels below start
     while (!node.IsNull()) {
         const int type = node.GetNodeType();
-        if (type == CMlXMLNode::kTextNode) {
+        if (IsText(type)) {
             const std::string value = node.GetNodeText();
             for (size_t pos = 0; pos < value.size();) {
                 const size_t at = pos;
@@ -187,6 +224,7 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
             const CMlXMLNode child = node.GetFirstChild();
             if (!child.IsNull()) {
                 node = child;
+                ++depth;
                 continue;
             }
         }
@@ -197,7 +235,7 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
                 break;
             }
             node = node.GetParentNode();
-            if (node.IsNull() || node.GetNode() == start.GetNode())
+            if (--depth == 0)
                 return;
         }
     }
@@ -208,15 +246,19 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
 {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const std::string variant = node.GetAttrValue("mathvariant");
+    const std::string variant = Attr(node, "mathvariant");
     for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         const int type = child.GetNodeType();
         if (type == CMlXMLNode::kEntityReferenceNode) {
             if (!CreateSymbol(CMlEntities::GetSymbolId(child.GetNodeName()), copy, parent))
                 return false;
-        } else if (type == CMlXMLNode::kTextNode) {
+        } else if (IsText(type)) {
             if (!ReadTextNode(child, copy, parent, next, consumed, variant))
                 return false;
+        } else if (type == CMlXMLNode::kElementNode) {
+            // Markup inside a token (as some writers wrap a stacked relation
+            // in an "mo") is read as a row, once.
+            return ReadChildren(node, copy, parent);
         }
     }
     return true;
@@ -224,7 +266,7 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
 
 bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent)
 {
-    const std::string width = node.GetAttrValue("width");
+    const std::string width = Attr(node, "width");
     if (width.empty())
         return true;
     int kind = CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion);
@@ -246,8 +288,8 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent)
 
 bool CMlMathML::ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
 {
-    std::string left = node.GetAttrValue("lquote");
-    std::string right = node.GetAttrValue("rquote");
+    std::string left = Attr(node, "lquote");
+    std::string right = Attr(node, "rquote");
     if (left.empty())
         left = "\"";
     if (right.empty())
@@ -267,6 +309,16 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             return true;
         CMlAttribute copy = attribute;
         ApplyVariant(v, static_cast<unsigned char>(trimmed[0]), copy);
+        // A word of letters in an identifier is a function name, and the
+        // letters of a text are text: both upright, in their styles.
+        if (copy.m_iStyle == -1) {
+            const std::string token = LocalName(textNode.GetParentNode());
+            const bool upright = token == "mi" && AllLetters(trimmed) && (trimmed.size() > 1 || variant == "normal");
+            if (upright || token == "mtext") {
+                copy.m_bExist = true;
+                copy.m_iStyle = upright ? kFunctionStyle : kTextStyle;
+            }
+        }
         return CreateCharacter(trimmed, copy, parent);
     }
 
@@ -304,7 +356,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             }
             continue;
         }
-        code = ReplaceOmmlCode(code);
+        const uint32_t written = code;
+        code = CommonCode(ReplaceOmmlCode(code));
 
         st_convertintegraldata integral{};
         st_convertsumdata sum{};
@@ -319,7 +372,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
                 *consumed = true;
                 next = nullptr;
             }
-        } else if (CMlEntities::GetImportSumData(code, platform, version, sum)) {
+        } else if ((!IsBinaryTwin(written) || Attr(textNode.GetParentNode(), "largeop") == "true")
+                   && CMlEntities::GetImportSumData(code, platform, version, sum)) {
             auto* e = AddElement<CMlSum>(parent, none, kLargeOperatorAlone, sum.iSymbolId);
             if (next) {
                 if (!ReadNode(*next, attribute, e->m_pOperandBox, nullptr, nullptr, false))
@@ -412,6 +466,7 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     CMlAttribute copy = attribute;
     const auto first = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
     const bool alphabet = copy.m_iStyle != -1 && (copy.m_iStyle & ML_STYLE_ALPHABET_BIT) != 0;
+    const bool styled = copy.m_bExist && copy.m_iStyle != -1;
     if (text.size() == 1 && IsLetter(first) && copy.m_iFace == ML_FACE_UNSET && !alphabet)
         copy.m_iFace = ML_FACE_ITALIC;
     const CMlAttribute& slot = m_aStyleAttribute[IsLetter(first) ? ML_SLOT_VARIABLE
@@ -434,7 +489,7 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     trimSuffix(" Italic", ML_FACE_ITALIC);
     trimSuffix(" Bold", ML_FACE_BOLD);
 
-    if (copy.m_bExist && !alphabet && copy.IsEqualSizeFaceColor(slot)) {
+    if (copy.m_bExist && !styled && copy.IsEqualSizeFaceColor(slot)) {
         copy.m_bExist = false;
     } else {
         if (copy.m_dSize == slot.m_dSize)

@@ -1,5 +1,6 @@
 #include "MathMLConvert/mathml/CMlReaderFrame.h"
 
+#include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
@@ -95,11 +96,14 @@ void CMlReaderFrame::FinishRead()
         m_pTopEquation->SetFontFaceDefaultToNone();
 }
 
-bool CMlReaderFrame::OutputQnf(std::string& out) const
+bool CMlReaderFrame::OutputQnf(std::string& out)
 {
     if (!m_pTopEquation || !m_pInformation || !m_pPreference)
         return false;
     CMlBase::m_pPreference = m_pPreference.get();
+    // An equation with nothing in it is one empty row, which QNF can hold.
+    if (m_pTopEquation->GetNumOfChildren() == 0)
+        m_pTopEquation->AddChild(new CMlBox());
     std::string tree = m_pTopEquation->GenerateQnf(m_stParam);
     if (tree.empty())
         return false;

@@ -48,7 +48,7 @@ public:
 
     // The QNF text of the last read: the information block, the settings
     // block and the tree.  False, out unchanged, when there is no tree.
-    bool OutputQnf(std::string& out) const;
+    bool OutputQnf(std::string& out);
 
     const st_import_param& GetParam() const { return m_stParam; }
     CMlTopEquation* GetTopEquation() const { return m_pTopEquation.get(); }

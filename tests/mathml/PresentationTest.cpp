@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 class Presentation : public ::testing::Test {
@@ -19,8 +21,98 @@ TEST_F(Presentation, ConstructsGiveTheirQnf)
         const char* mathml;
         const char* qnf;
     } cases[] = {
-#include "PresentationCases.inc"
+        {R"x(<mi> x </mi><mi mathvariant="bold">x</mi><mi mathvariant="double-struck">R</mi><mi mathvariant="double-struck">x</mi>)x",
+         R"x(\B{\C(x)\C[,,,,,,,2,,1](x)\C[,,,33,,,,0,,1](R)\C(x)})x"},
+        {R"x(<mo>a+b</mo><mo>&#x2062;</mo><mtext>Hello World</mtext>)x",
+         R"x(\B{\C[,,,,,,12,0,,1](a)\S(378)\C[,,,,,,12,0,,1](b)\C[,,,7,,,,0,,1](Hello World)})x"},
+        {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x",
+         R"x(\B{\C(")\C(abc)\C(")})x"},
+        {R"x(<mi>&#x1D53A;</mi><mi>&#x1D6C2;</mi><mn>&#x1D7D9;</mn><mi>&#x1D5BA;</mi>)x",
+         R"x(\B{\C[,,,33,,,,0,,1](C)\S[,,,,,,,2,,1](57)\C[,,,33,,,,0,,1](1)\C[,,,36,,,,0,,1](a)})x"},
+        {R"x(<mo>&#x2A00;</mo><mo>&#x2211;</mo><mi>k</mi>)x",
+         R"x(\B{\T(35,0){\B{\T(35,0){\B{}\L(450,1)}}\L(87,1)}\C(k)})x"},
+        {R"x(<mo>&#x2211;</mo>)x",
+         R"x(\B{\T(35,0){\B{}\L(450,1)}})x"},
+        {R"x(<mfrac bevelled="true" linethickness="0"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0px"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0.0em"><mi>a</mi><mi>b</mi></mfrac>)x",
+         R"x(\B{\T[,,,,,,,,0,](10){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](21)}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}})x"},
+        {R"x(<mrow dir="rtl"><msqrt><mi>x</mi></msqrt></mrow><mroot><mi>x</mi><mn>3</mn></mroot>)x",
+         R"x(\B{\T[,,,,,,,,0,](61, 0){\B{\C(x)}\V[,,,,,,12,,,1](62)}\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,,,1](0)}})x"},
+        {R"x(<mphantom><mi>x</mi></mphantom><menclose><mi>x</mi></menclose><menclose notation="top left"><mi>x</mi></menclose><menclose notation="circle"><mi>x</mi></menclose><menclose notation="horizontalstrike"><mi>x</mi></menclose>)x",
+         R"x(\B{\C[,,,,,,,0,128,1](x)\C(x)\T[,,,,,,,,0,](57){\B{\C(x)}\V[,,,,,,12,,,1](38,1)}\T[,,,,,,,,0,](57){\B{\C(x)}\V[,,,,,,12,,,1](38,7)}\T[,,,,,,,,0,](56){\B{\C(x)}\V[,,,,,,12,,,1](23)}})x"},
+        {R"x(<mstyle mathcolor="red"><mi>a</mi><mi>b</mi></mstyle><mi mathcolor="Red">c</mi><mi mathcolor="#00ff00">d</mi>)x",
+         R"x(\B{\C[,,,,,,,0,128,1](a)\C[,,,,,,,0,128,1](b)\C[,,,,,,,0,128,1](c)\C[,,,,,,,0,129,1](d)})x"},
+        {R"x(<mfenced><mi>a</mi><mi>b</mi><mi>c</mi></mfenced>)x",
+         R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\C(\,)\C(b)\C(\,)\C(c)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
+        {R"x(<mfenced separators="; ,"><mi>a</mi><mi>b</mi><mi>c</mi><mi>d</mi></mfenced>)x",
+         R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\C(;)\C(b)\C(\,)\C(c)\C(\,)\C(d)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
+        {R"x(<mfenced open="[" close=""><mi>x</mi></mfenced><mfenced open="" close="" separators="|"><mi>a</mi><mi>b</mi></mfenced>)x",
+         R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(x)}\V[,,,,,,12,,,1](5)}\T[,,,,,,,,0,](5){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](22)}})x"},
+        {R"x(<mi>a</mi><mo>(</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>)</mo><mi>d</mi>)x",
+         R"x(\B{\C(a)\T[,,,,,,,,0,](0,3){\B{\C(b)\S(378)\C(c)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(d)})x"},
+        {R"x(<mo>(</mo><mo>)</mo>)x",
+         R"x(\B{\C(\()\C(\))})x"},
+        {R"x(<mo>(</mo><mi>a</mi><mo>(</mo><mi>b</mi>)x",
+         R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(a)}\V[,,,,,,12,,,1](3)}\T[,,,,,,,,0,](1,3){\B{\C(b)}\V[,,,,,,12,,,1](3)}})x"},
+        {R"x(<mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo>)x",
+         R"x(\B{\T[,,,,,,,,0,](2,3){\B{\C(a)\S(378)\C(b)}\V[,,,,,,12,,,1](4)}})x"},
+        {R"x(<mi>f</mi><mo>(</mo><mi>x</mi><mo>]</mo>)x",
+         R"x(\B{\C(f)\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](6)}})x"},
+        {R"x(<msub><mo>&#x222B;</mo><mn>0</mn></msub><mi>x</mi>)x",
+         R"x(\B{\T[,,,,,,,,0,](31){\B{\C(x)}\B{\C(0)}\I[,,,,,,12,,,1](0,1)}})x"},
+        {R"x(<msup><mo>&#x222B;</mo><mn>2</mn></msup>)x",
+         R"x(\B{\T(30){\B{}\I(0,1)}\T[,,,,,,,,0,](17){\B{\C(2)}}})x"},
+        {R"x(<msup><mrow><mi>a</mi><mi>b</mi></mrow><mo>&#x2032;</mo></msup>)x",
+         R"x(\B{\T[,,,,,,,,0,](50){\B{\C(a)\C(b)}\A[,,,,,,12,,,1](1,5)}})x"},
+        {R"x(<msubsup><mi>f</mi><mn>1</mn><mo>&#x2032;</mo></msubsup><msubsup><mi>f</mi><mo>&#x2032;</mo><mn>2</mn></msubsup>)x",
+         R"x(\B{\C(f)\T[,,,,,,,,0,](15){\B{\C(1)}\B{\S(388)}}\C(f)\T[,,,,,,,,0,](15){\B{\S(388)}\B{\C(2)}}})x"},
+        {R"x(<msub><mi>x</mi><mi>i</mi></msub><msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup>)x",
+         R"x(\B{\C(x)\T[,,,,,,,,0,](16){\B{\C(i)}}\C(x)\T[,,,,,,,,0,](15){\B{\C(i)}\B{\C(2)}}})x"},
+        {R"x(<munder><mi>x</mi><mo>&#x00AF;</mo></munder><mover><mi>x</mi><mo>&#x2192;</mo></mover><munder><mi>x</mi><mo>&#x2192;</mo></munder>)x",
+         R"x(\B{\T[,,,,,,,,0,](45){\B{\C(x)}\V[,,,,,,12,,,1](23)}\T[,,,,,,,,0,](41){\B{\C(x)}\V[,,,,,,12,,,1](30)}\T[,,,,,,,,0,](42){\B{\C(x)}\V[,,,,,,12,,,1](30)}})x"},
+        {R"x(<munder><mo>&#x2192;</mo><mtext>abc</mtext></munder><munderover><mo>&#x2192;</mo><mi>a</mi><mi>b</mi></munderover>)x",
+         R"x(\B{\T[,,,,,,,,0,](41){\B{\C[,,,7,,,,0,,1](abc)}\V[,,,,,,12,,,1](30)}\T[,,,,,,,,0,](40){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](30)}})x"},
+        {R"x(<munderover><mo>=</mo><mtext>a</mtext><mtext>b</mtext></munderover><mover><mi>x</mi><mo>&#x0307;</mo></mover><mover><mi>x</mi><mo>&#x02DC;</mo></mover><mover><mi>x</mi><mo>&#x2227;</mo></mover>)x",
+         R"x(\B{\T[,,,,,,,,0,](6){\B{\C[,,,7,,,,0,,1](a)}\B{\C[,,,7,,,,0,,1](b)}\V[,,,,,,12,,,1](25)}\A[,,,,,,12,,,1](2,8){\C(x)}\T[,,,,,,,,0,](46){\B{\C(x)}\V[,,,,,,12,,,1](41)}\T[,,,,,,,,0,](53){\B{\C(x)}\VS[,,,,,,12,,,1](523)}})x"},
+        {R"x(<munder><mi>lim</mi><mrow><mi>x</mi><mo>&#x2192;</mo><mn>0</mn></mrow></munder>)x",
+         R"x(\B{\T[,,,,,,,,0,](22){\B{\C[,,,1,,,,0,,1](lim)}\B{\C(x)\S(401)\C(0)}}})x"},
+        {R"x(<mover><mi>x</mi><mo>^</mo></mover><mover><mi>x</mi><mo>~</mo></mover><mover><mrow><mi>a</mi><mi>b</mi></mrow><mo>&#x23DE;</mo></mover><munder><mrow><mi>a</mi><mi>b</mi></mrow><mo>&#x23DF;</mo></munder>)x",
+         R"x(\B{\T[,,,,,,,,0,](46){\B{\C(x)}\V[,,,,,,12,,,1](42)}\T[,,,,,,,,0,](46){\B{\C(x)}\V[,,,,,,12,,,1](41)}\T[,,,,,,,,0,](46){\B{\C(a)\C(b)}\V[,,,,,,12,,,1](15)}\T[,,,,,,,,0,](45){\B{\C(a)\C(b)}\V[,,,,,,12,,,1](16)}})x"},
+        {R"x(<mmultiscripts><mi>x</mi><mi>b</mi><mi>c</mi></mmultiscripts><mmultiscripts><mi>x</mi><mi>b</mi><none/></mmultiscripts><mmultiscripts><mi>x</mi><mprescripts/><mi>a</mi><mi>b</mi></mmultiscripts>)x",
+         R"x(\B{\C(x)\T[,,,,,,,,0,](15){\B{\C(b)}\B{\C(c)}}\C(x)\T[,,,,,,,,0,](16){\B{\C(b)}}\T[,,,,,,,,0,](18){\B{\C(a)}\B{\C(b)}}\C(x)})x"},
+        {R"x(<mmultiscripts><mi>x</mi><mprescripts/><none/><mo>&#x2035;</mo></mmultiscripts><mmultiscripts><mi>x</mi><mi>b</mi><mi>c</mi><mi>d</mi></mmultiscripts><mmultiscripts><mi>x</mi><mi>b</mi><mprescripts/><mi>c</mi></mmultiscripts>)x",
+         R"x(\B{\A[,,,,,,12,,,1](0,16){\C(x)}\C(x)\T[,,,,,,,,0,](15){\B{\C(b)}\B{\C(c)}}\T[,,,,,,,,0,](16){\B{\C(d)}}\T[,,,,,,,,0,](19){\B{\C(c)}}\C(x)\T[,,,,,,,,0,](16){\B{\C(b)}}})x"},
+        {R"x(<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>)x",
+         R"x(\M(1,0){\B{\C(a)}\B{\C(b)}})x"},
+        {R"x(<mi>x</mi><mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>)x",
+         R"x(\B{\C(x)\T[,,,,,,,,0,](47,2,1,0,1){\R(0,1){\B{\C(a)}\B{\C(b)}}}})x"},
+        {R"x(<mtable rowalign="top bottom" columnalign="left right" rowlines="solid none" columnlines="solid"><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd><mtd><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></mtd></mtr><mtr columnalign="right"><mtd><mi>e</mi></mtd></mtr></mtable>)x",
+         R"x(\B{\T[,,,,,,,,0,](47,3,3,1,0){\HL(23,0,0,2)\VL(22,0,0,2)\VL(22,1,0,0)\R(1,0){\B{\C(a)}\B{\C(d)}\B{\C(e)}}\R(1,2){\B{\C(b)}\B{}\B{}}\R(1,2){\B{\C(c)}\B{}\B{}}}})x"},
+        {R"x(<mtable side="left"><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr></mtable>)x",
+         R"x(\B{\T[,,,,,,,,0,](47,1,1,0,0){\R(0,0){\B{\C[,,,7,,,,0,,1](\(1\))}}}\SP(4)\SP(4)\SP(4)\SP(4)\SP(4)\T[,,,,,,,,0,](47,1,2,0,1){\R(0,1){\B{\C(a)}}\R(0,1){\B{\C(b)}}}})x"},
+        {R"x(<merror><mi>x</mi></merror><mfoo><mi>y</mi></mfoo>)x",
+         R"x(\B{\C[,,,,,,,0,128,1](x)})x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
+
+TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup)
+{
+    // A prefixed math element is read by the XML library, plain markup by
+    // the reader's quick path: both give the same equation.
+    const char* inner[] = {
+        "<mfrac><mi>a</mi><mn>2</mn></mfrac><mo>(</mo><mi>x</mi><mo>)</mo>",
+        "<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><mi>x</mi><mi>&#x1D53A;</mi><!-- c -->",
+        "<mtable columnalign=\"left\"><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
+        "<mtext>a &amp; b &lt; c</mtext><ms lquote='&#x201C;'>q</ms>",
+    };
+    const std::regex tag("<(/?)([a-z])");
+    for (const char* markup : inner) {
+        const std::string prefixed = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">"
+            + std::regex_replace(std::string(markup), tag, "<$1m:$2") + "</m:math>";
+        const std::string plain = mmltest::Import(mmltest::Math(markup));
+        EXPECT_EQ(plain.rfind("ERR", 0), std::string::npos) << plain;
+        EXPECT_EQ(mmltest::Import(prefixed), plain) << prefixed;
+    }
+}
+
