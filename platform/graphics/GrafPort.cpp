@@ -458,6 +458,10 @@ PicOp GrafPort::makeOp(PicOp::Kind k) const {
     op.face = textFont.face;
     op.size = textFont.size;
     op.textMode = textFont.mode;
+    if (m_clip && m_picture) {
+        op.clipped = true;
+        op.clip = m_clip->rects();
+    }
     return op;
 }
 

@@ -108,6 +108,9 @@ struct PicOp {
     PixPoint penSize{1, 1};
     int16_t penMode = kPatCopy;
     RGBColor fore = kBlack, back = kWhite;
+    // The clip region the operation was drawn under (clipped false: none).
+    bool clipped = false;
+    std::vector<PixelRect> clip;
 };
 
 // A recorded picture: its frame and its operations in drawing order.
