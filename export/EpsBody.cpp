@@ -44,28 +44,6 @@ const char* standard_name(unsigned code) {
     return code >= 32 && code <= 126 ? names[code - 32] : nullptr;
 }
 
-// Convex hull of points (monotone chain).
-std::vector<std::pair<double, double>> hull(std::vector<std::pair<double, double>> p) {
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-    if (p.size() < 3) return p;
-    std::vector<std::pair<double, double>> h(2 * p.size());
-    auto cross = [](auto o, auto a, auto b) {
-        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
-    };
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-        h[k++] = p[i - 1];
-    }
-    h.resize(k - 1);
-    return h;
-}
-
 bool pattern_is(const qn::graphics::Pattern& p, bool solid) { return solid ? p.isSolid() : p.isEmpty(); }
 
 // The share of set bits of a pattern.
@@ -121,6 +99,57 @@ private:
         out() += a + "] " + op + "\r";
     }
 
+    // A region of one span per row, rows touching, as its outline: the left
+    // edge down and the right edge up, each edge simplified to within one
+    // unit (1/32 pt).  False for any other region.
+    bool outline(const std::vector<PixelRect>& rs, const char* op) {
+        if (rs.size() < 3) return false;
+        std::vector<std::pair<double, double>> left, right;
+        for (size_t i = 0; i < rs.size(); ++i) {
+            const PixelRect& r = rs[i];
+            if (r.isEmpty() || (i > 0 && (rs[i - 1].bottom != r.top || rs[i - 1].right < r.left || r.right < rs[i - 1].left)))
+                return false;
+            left.push_back({double(r.left), double(r.top)});
+            left.push_back({double(r.left), double(r.bottom)});
+            right.push_back({double(r.right), double(r.top)});
+            right.push_back({double(r.right), double(r.bottom)});
+        }
+        std::vector<std::pair<double, double>> path = simplify(left);
+        const std::vector<std::pair<double, double>> back = simplify(right);
+        path.insert(path.end(), back.rbegin(), back.rend());
+        polygon(path, op);
+        return true;
+    }
+
+    static std::vector<std::pair<double, double>> simplify(const std::vector<std::pair<double, double>>& p) {
+        if (p.size() < 3) return p;
+        std::vector<char> keep(p.size(), 0);
+        keep.front() = keep.back() = 1;
+        std::vector<std::pair<size_t, size_t>> stack{{0, p.size() - 1}};
+        while (!stack.empty()) {
+            auto [a, b] = stack.back();
+            stack.pop_back();
+            const double dx = p[b].first - p[a].first, dy = p[b].second - p[a].second;
+            const double len = std::hypot(dx, dy);
+            double worst = 0;
+            size_t at = a;
+            for (size_t i = a + 1; i < b; ++i) {
+                const double d = len > 0 ? std::abs(dy * (p[i].first - p[a].first) - dx * (p[i].second - p[a].second)) / len
+                                         : std::hypot(p[i].first - p[a].first, p[i].second - p[a].second);
+                if (d > worst) worst = d, at = i;
+            }
+            if (worst > 1.0) {
+                keep[at] = 1;
+                stack.push_back({a, at});
+                stack.push_back({at, b});
+            }
+        }
+        std::vector<std::pair<double, double>> out;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (keep[i]) out.push_back(p[i]);
+        return out;
+    }
+
     void polygon(const std::vector<std::pair<double, double>>& pts, const char* fill) {
         if (pts.size() < 2) return;
         std::string s = "newpath " + pt(pts[0].first) + " " + pt(pts[0].second) + " moveto";
@@ -144,7 +173,7 @@ private:
             pts.push_back({double(p.x), double(p.y + h)});
             pts.push_back({double(p.x + w), double(p.y + h)});
         }
-        polygon(hull(std::move(pts)), "fill");
+        polygon(qn::graphics::convexHull(std::move(pts)), "fill");
     }
 
     std::string oval_path(const PixelRect& r) {
@@ -308,16 +337,18 @@ private:
         if (op.kind == PicOp::Comment || op.kind == PicOp::CopyBits) return;
         const std::optional<RGBColor> savedColour = m_Colour;
         const std::string savedFont = m_Font;
-        if (op.clipped) {
+        // Glyphs are clipped on screen only to keep the incremental pass's
+        // anti-aliased edges inside their node; the outlines need no clip.
+        const bool clipped = op.clipped && op.kind != PicOp::Text && op.kind != PicOp::ScaledText;
+        if (clipped) {
             out() += "gsave\r";
-            if (op.clip.empty()) {
+            if (op.clip.empty())
                 out() += "0 0 0 0 rectclip\r";
-            } else {
+            else if (!outline(op.clip, "clip"))
                 rects(op.clip, "rectclip");
-            }
         }
         draw(op);
-        if (op.clipped) {
+        if (clipped) {
             out() += "grestore\r";
             m_Colour = savedColour;
             m_Font = savedFont;
@@ -408,7 +439,9 @@ private:
         }
         case PicOp::PaintRgn:
         case PicOp::FillRgn:
-            if (fill_colour(op, op.pattern, op.kind == PicOp::FillRgn ? int(kPatCopy) : int(op.penMode))) rects(op.rects, "rectfill");
+            if (fill_colour(op, op.pattern, op.kind == PicOp::FillRgn ? int(kPatCopy) : int(op.penMode)) &&
+                !outline(op.rects, "fill"))
+                rects(op.rects, "rectfill");
             break;
         case PicOp::EraseRgn:
             colour(op.back);

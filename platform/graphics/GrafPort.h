@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -252,6 +253,10 @@ private:
     std::vector<PixelRect> m_rgnOvals;
     std::unique_ptr<Picture> m_picture;
 };
+
+// The convex hull of points (monotone chain), counter-clockwise: the ink
+// of a pen rectangle moved along a line is the hull of its two positions.
+std::vector<std::pair<double, double>> convexHull(std::vector<std::pair<double, double>> points);
 
 // The current port as a drawing port (null when the current port is a plain Port).
 GrafPort* currentGrafPort();

@@ -53,15 +53,20 @@ Image from_surface(const qn::graphics::Surface& s) {
     img.width = s.width();
     img.height = s.height();
     img.rgba.resize(size_t(img.width) * img.height * 4);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
-            uint8_t* d = &img.rgba[(size_t(y) * img.width + x) * 4];
+    // Straight from the rows (32-bit pixels 0xAARRGGBB, opaque).
+    const unsigned char* data = s.data();
+    const int stride = s.stride();
+    for (int y = 0; y < img.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        uint8_t* d = &img.rgba[size_t(y) * img.width * 4];
+        for (int x = 0; x < img.width; ++x, d += 4) {
+            const uint32_t p = row[x];
             d[0] = uint8_t(p >> 16);
             d[1] = uint8_t(p >> 8);
             d[2] = uint8_t(p);
             d[3] = 255;
         }
+    }
     return img;
 }
 
@@ -69,18 +74,22 @@ Image reduce(const Image& img, int f) {
     Image out;
     out.width = (img.width + f - 1) / f;
     out.height = (img.height + f - 1) / f;
-    out.rgba.assign(size_t(out.width) * out.height * 4, 255);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            long sum = 0, n = 0;
-            for (int j = y * f; j < std::min(img.height, (y + 1) * f); ++j)
-                for (int i = x * f; i < std::min(img.width, (x + 1) * f); ++i) {
-                    sum += img.grey(i, j);
-                    ++n;
-                }
-            uint8_t* d = &out.rgba[(size_t(y) * out.width + x) * 4];
-            d[0] = d[1] = d[2] = uint8_t(n ? sum / n : 255);
+    std::vector<uint32_t> sum(size_t(out.width) * out.height, 0), n(sum.size(), 0);
+    const uint8_t* p = img.rgba.data();
+    for (int y = 0; y < img.height; ++y) {
+        const size_t row = size_t(y / f) * out.width;
+        for (int x = 0; x < img.width; ++x, p += 4) {
+            const unsigned g = (299u * p[0] + 587u * p[1] + 114u * p[2]) / 1000u;
+            const unsigned a = p[3];
+            sum[row + size_t(x / f)] += (g * a + 255u * (255u - a)) / 255u;
+            ++n[row + size_t(x / f)];
         }
+    }
+    out.rgba.assign(size_t(out.width) * out.height * 4, 255);
+    for (size_t i = 0; i < sum.size(); ++i) {
+        uint8_t* d = &out.rgba[i * 4];
+        d[0] = d[1] = d[2] = uint8_t(n[i] ? sum[i] / n[i] : 255);
+    }
     return out;
 }
 
