@@ -194,13 +194,19 @@ IndexedPicture index_surface(const qn::graphics::Surface& s) {
     pic.width = s.width();
     pic.height = s.height();
     pic.pixels.resize(size_t(pic.width) * size_t(pic.height));
+    // The colours as 0xRRGGBB, row by row.
+    std::vector<uint32_t> colours(pic.pixels.size());
+    size_t i = 0;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) colours[i++] = s.pixel(s.bounds().left + x, s.bounds().top + y) & 0xFFFFFF;
     std::vector<GifColour> palette;
     std::unordered_map<uint32_t, uint8_t> seen;
     bool exact = true;
-    size_t i = 0;
-    for (int y = 0; y < pic.height && exact; ++y)
-        for (int x = 0; x < pic.width; ++x) {
-            const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y) & 0xFFFFFF;
+    uint32_t last = 0xFFFFFFFF;
+    uint8_t lastIndex = 0;
+    for (i = 0; i < colours.size() && exact; ++i) {
+        const uint32_t p = colours[i];
+        if (p != last) {
             auto it = seen.find(p);
             if (it == seen.end()) {
                 if (palette.size() == 256) {
@@ -210,22 +216,23 @@ IndexedPicture index_surface(const qn::graphics::Surface& s) {
                 it = seen.emplace(p, uint8_t(palette.size())).first;
                 palette.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
             }
-            pic.pixels[i++] = it->second;
+            last = p;
+            lastIndex = it->second;
         }
+        pic.pixels[i] = lastIndex;
+    }
     if (!exact) {
         // 6 reds x 7 greens x 6 blues.
         palette.clear();
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 7; ++g)
                 for (int b = 0; b < 6; ++b) palette.push_back({uint8_t(r * 51), uint8_t(g * 255 / 6), uint8_t(b * 51)});
-        i = 0;
-        for (int y = 0; y < pic.height; ++y)
-            for (int x = 0; x < pic.width; ++x) {
-                const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
-                const int r = (int((p >> 16) & 255) + 25) / 51, g = (int((p >> 8) & 255) * 6 + 127) / 255,
-                          b = (int(p & 255) + 25) / 51;
-                pic.pixels[i++] = uint8_t((r * 7 + g) * 6 + b);
-            }
+        for (i = 0; i < colours.size(); ++i) {
+            const uint32_t p = colours[i];
+            const int r = (int((p >> 16) & 255) + 25) / 51, g = (int((p >> 8) & 255) * 6 + 127) / 255,
+                      b = (int(p & 255) + 25) / 51;
+            pic.pixels[i] = uint8_t((r * 7 + g) * 6 + b);
+        }
     }
     pic.palette = std::move(palette);
     return pic;

@@ -21,22 +21,39 @@ RgbaImage rgba_from_surface(const qn::graphics::Surface& s) {
     img.width = s.width();
     img.height = s.height();
     img.pixels.resize(size_t(img.width) * size_t(img.height) * 4);
-    size_t i = 0;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
-            unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (s.depth() < 32) a = 255;
+    if (s.depth() < 24) {
+        size_t i = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
+                img.pixels[i++] = uint8_t(p >> 16);
+                img.pixels[i++] = uint8_t(p >> 8);
+                img.pixels[i++] = uint8_t(p);
+                img.pixels[i++] = 255;
+            }
+        return img;
+    }
+    // 32-bit rows: 0xAARRGGBB, premultiplied (24-bit surfaces are opaque).
+    const unsigned char* data = s.data();
+    const int stride = s.stride();
+    const bool alpha = s.depth() == 32;
+    uint8_t* d = img.pixels.data();
+    for (int y = 0; y < img.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < img.width; ++x, d += 4) {
+            const uint32_t p = row[x];
+            unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
             if (a != 0 && a != 255) {
                 r = std::min(255u, r * 255 / a);
                 g = std::min(255u, g * 255 / a);
                 b = std::min(255u, b * 255 / a);
             }
-            img.pixels[i++] = uint8_t(r);
-            img.pixels[i++] = uint8_t(g);
-            img.pixels[i++] = uint8_t(b);
-            img.pixels[i++] = uint8_t(a);
+            d[0] = uint8_t(r);
+            d[1] = uint8_t(g);
+            d[2] = uint8_t(b);
+            d[3] = uint8_t(a);
         }
+    }
     return img;
 }
 
