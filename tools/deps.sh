@@ -8,7 +8,7 @@ pkgs=(
   build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev libtiff-dev
-  libfreetype-dev libfontconfig-dev libcairo2-dev libxerces-c-dev libespeak-ng-dev
+  libgif-dev libfreetype-dev libfontconfig-dev libcairo2-dev libxerces-c-dev libespeak-ng-dev
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix

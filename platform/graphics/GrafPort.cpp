@@ -94,28 +94,6 @@ void polyPath(cairo_t* c, const std::vector<PixPoint>& pts) {
     cairo_close_path(c);
 }
 
-// Convex hull of points (monotone chain), counter-clockwise.
-std::vector<std::pair<double, double>> hull(std::vector<std::pair<double, double>> p) {
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-    if (p.size() < 3) return p;
-    std::vector<std::pair<double, double>> h(2 * p.size());
-    auto cross = [](auto o, auto a, auto b) {
-        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
-    };
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-        h[k++] = p[i - 1];
-    }
-    h.resize(k - 1);
-    return h;
-}
-
 cairo_surface_t* patternMask(const Pattern& p, bool invert) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
     unsigned char* d = cairo_image_surface_get_data(s);
@@ -222,6 +200,28 @@ constexpr double kSmallestSmoothText = 6.0;  // points
 
 
 } // namespace
+
+// Convex hull of points (monotone chain), counter-clockwise.
+std::vector<std::pair<double, double>> convexHull(std::vector<std::pair<double, double>> p) {
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return p;
+    std::vector<std::pair<double, double>> h(2 * p.size());
+    auto cross = [](auto o, auto a, auto b) {
+        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    };
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
 
 bool Pattern::isSolid() const { return *this == kBlackPat; }
 bool Pattern::isEmpty() const { return *this == kWhitePat; }
@@ -358,7 +358,7 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
             pts.push_back({double(p.x), double(p.y + h)});
             pts.push_back({double(p.x + w), double(p.y + h)});
         }
-        auto hp = hull(pts);
+        auto hp = convexHull(pts);
         if (!hp.empty()) {
             cairo_move_to(c, hp[0].first, hp[0].second);
             for (size_t i = 1; i < hp.size(); ++i) cairo_line_to(c, hp[i].first, hp[i].second);
@@ -470,6 +470,10 @@ PicOp GrafPort::makeOp(PicOp::Kind k) const {
     op.face = textFont.face;
     op.size = textFont.size;
     op.textMode = textFont.mode;
+    if (m_clip && m_picture) {
+        op.clipped = true;
+        op.clip = m_clip->rects();
+    }
     return op;
 }
 

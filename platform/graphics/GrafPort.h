@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -108,6 +109,9 @@ struct PicOp {
     PixPoint penSize{1, 1};
     int16_t penMode = kPatCopy;
     RGBColor fore = kBlack, back = kWhite;
+    // The clip region the operation was drawn under (clipped false: none).
+    bool clipped = false;
+    std::vector<PixelRect> clip;
 };
 
 // A recorded picture: its frame and its operations in drawing order.
@@ -256,6 +260,10 @@ private:
     std::vector<PixelRect> m_rgnOvals;
     std::unique_ptr<Picture> m_picture;
 };
+
+// The convex hull of points (monotone chain), counter-clockwise: the ink
+// of a pen rectangle moved along a line is the hull of its two positions.
+std::vector<std::pair<double, double>> convexHull(std::vector<std::pair<double, double>> points);
 
 // The current port as a drawing port (null when the current port is a plain Port).
 GrafPort* currentGrafPort();

@@ -1,0 +1,292 @@
+#include "export/EmbeddedQnf.h"
+
+#include "foundation/CompressedBlock.h"
+#include "foundation/HString.h"
+#include "foundation/Memory.h"
+#include "foundation/SixBitText.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
+
+namespace qn::exporter {
+
+namespace {
+
+constexpr std::string_view kEpsBegin = "%%QNFDataBegin";
+constexpr std::string_view kEpsEnd = "%%QNFDataEnd";
+constexpr size_t kEpsLineChars = 100;
+constexpr std::string_view kGifAppId = "QuillnotQNF";  // identifier + authentication code
+constexpr size_t kGifSubBlock = 254;
+constexpr unsigned char kGifOldFormLength = 255;
+constexpr std::string_view kKeyword = "Quillnote";
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
+struct HandleFree {
+    void operator()(char** h) const { DisposeHandle(h); }
+};
+using HandlePtr = std::unique_ptr<char*, HandleFree>;
+
+uint32_t be32(std::string_view s, size_t at) {
+    return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
+           (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
+}
+
+void put_be32(std::string& s, uint32_t v) {
+    s += char(v >> 24);
+    s += char(v >> 16);
+    s += char(v >> 8);
+    s += char(v);
+}
+
+// The compressed QNF (the compressed block) of a text.
+HandlePtr compress(std::string_view qnf) {
+    if (qnf.size() > kMaxUnzippedSize) return nullptr;
+    return HandlePtr(zip(const_cast<char*>(qnf.data()), unsigned(qnf.size())));
+}
+
+} // namespace
+
+std::string qnf_web_data(std::string_view qnf) {
+    HString text(qnf);
+    HandlePtr web(MakeQNFWebData(text));
+    if (!web) return {};
+    return std::string(*web, size_t(GetHandleSize(web.get())));
+}
+
+std::optional<std::string> decode_qnf_data(std::string_view data) {
+    if (data.empty() || data.size() > kMaxWebData) return std::nullopt;
+    std::string in(data);
+    std::string bytes(3 * (data.size() / 4) + 3, '\0');
+    const int n = make8BitData(reinterpret_cast<unsigned char*>(in.data()), reinterpret_cast<unsigned char*>(bytes.data()),
+                               int(in.size()));
+    if (n <= 0) return std::nullopt;
+    HandlePtr plain(unzip(bytes.data(), unsigned(n)));
+    if (!plain) return std::nullopt;
+    const long size = GetHandleSize(plain.get());
+    // The expanded block holds the text and ten zero bytes.
+    if (size < 10) return std::nullopt;
+    return std::string(*plain, size_t(size - 10));
+}
+
+bool eps_qnf_block(std::string_view qnf, std::string& out) {
+    HandlePtr packed = compress(qnf);
+    if (!packed) return false;
+    const long size = GetHandleSize(packed.get());
+    std::string six(size_t(sixBitLength(size)), '\0');
+    const int n = make6BitData(reinterpret_cast<unsigned char*>(*packed), reinterpret_cast<unsigned char*>(six.data()),
+                               int(size));
+    six.resize(size_t(std::max(n, 0)));
+    out = "%%QNFDataBegin";
+    for (size_t j = 0; j < six.size(); ++j) {
+        if (j % kEpsLineChars == 0) out += "\r%% ";
+        out += six[j];
+    }
+    out += "\r%%QNFDataEnd\r";
+    return true;
+}
+
+std::optional<std::string> qnf_from_eps_text(std::string_view text) {
+    const size_t begin = text.find(kEpsBegin);
+    if (begin == std::string_view::npos) return std::nullopt;
+    size_t pos = begin + kEpsBegin.size();
+    std::string data;
+    while (pos < text.size()) {
+        // The next line, whatever its end (CR, LF or both).
+        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) ++pos;
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end;
+        if (line.substr(0, kEpsEnd.size()) == kEpsEnd) return decode_qnf_data(data);
+        if (line.size() < 2 || line.substr(0, 2) != "%%") return std::nullopt;  // the block ended early
+        line.remove_prefix(2);
+        if (!line.empty() && line[0] == ' ') line.remove_prefix(1);
+        if (data.size() + line.size() > kMaxWebData) return std::nullopt;
+        data += line;
+    }
+    return std::nullopt;
+}
+
+std::string gif_qnf_extension(std::string_view web) {
+    std::string out;
+    out += '\x21';
+    out += '\xFF';
+    out += char(kGifAppId.size());
+    out += kGifAppId;
+    for (size_t i = 0; i < web.size(); i += kGifSubBlock) {
+        const size_t n = std::min(kGifSubBlock, web.size() - i);
+        out += char(n);
+        out += web.substr(i, n);
+    }
+    out += '\0';
+    return out;
+}
+
+std::optional<std::string> qnf_from_gif(std::string_view f) {
+    if (f.size() < 13 || (f.substr(0, 6) != "GIF89a" && f.substr(0, 6) != "GIF87a")) return std::nullopt;
+    // Walk the blocks: header, colour tables, images and extensions.
+    size_t p = 13;
+    auto table = [](unsigned char flags) { return (flags & 0x80) ? size_t(3) << ((flags & 7) + 1) : 0; };
+    p += table(uint8_t(f[10]));
+    auto skip_sub_blocks = [&](size_t& at) {
+        while (at < f.size()) {
+            const size_t n = uint8_t(f[at]);
+            ++at;
+            if (n == 0) return true;
+            if (n > f.size() - at) return false;
+            at += n;
+        }
+        return false;
+    };
+    while (p < f.size()) {
+        const unsigned char c = uint8_t(f[p]);
+        if (c == 0x3B) return std::nullopt;
+        if (c == 0x2C) {
+            if (f.size() - p < 11) return std::nullopt;
+            p += 10 + table(uint8_t(f[p + 9]));
+            if (p >= f.size()) return std::nullopt;
+            ++p;  // the minimum code size
+            if (!skip_sub_blocks(p)) return std::nullopt;
+        } else if (c == 0x21) {
+            if (f.size() - p < 3) return std::nullopt;
+            const unsigned char label = uint8_t(f[p + 1]);
+            size_t at = p + 2;
+            if (label == 0xFF && f.size() - at > 1 + kGifAppId.size() && uint8_t(f[at]) == kGifAppId.size() &&
+                f.substr(at + 1, kGifAppId.size()) == kGifAppId) {
+                at += 1 + kGifAppId.size();
+                if (at >= f.size()) return std::nullopt;
+                if (uint8_t(f[at]) == kGifOldFormLength) {
+                    // Earlier form: everything up to the next 0 byte.
+                    const size_t start = at + 1, end = f.find('\0', start);
+                    if (end == std::string_view::npos) return std::nullopt;
+                    return decode_qnf_data(f.substr(start, end - start));
+                }
+                std::string data;
+                while (at < f.size()) {
+                    const size_t n = uint8_t(f[at]);
+                    ++at;
+                    if (n == 0) return decode_qnf_data(data);
+                    if (n > f.size() - at || data.size() + n > kMaxWebData) return std::nullopt;
+                    data += f.substr(at, n);
+                    at += n;
+                }
+                return std::nullopt;
+            }
+            if (!skip_sub_blocks(at)) return std::nullopt;
+            p = at;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool insert_qnf_into_png(std::string& png, std::string_view web) {
+    if (png.size() < kPngSignature.size() + 12 || png.compare(0, kPngSignature.size(), kPngSignature) != 0 ||
+        png.compare(png.size() - 8, 4, "IEND") != 0)
+        return false;
+    if (web.size() > kMaxWebData) return false;
+    std::string chunk;
+    put_be32(chunk, uint32_t(kKeyword.size() + 1 + web.size()));
+    chunk += "tEXt";
+    chunk += kKeyword;
+    chunk += '\0';
+    chunk += web;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(chunk.size() - 4));
+    put_be32(chunk, uint32_t(crc));
+    png.insert(png.size() - 12, chunk);
+    return true;
+}
+
+std::optional<std::string> qnf_from_png(std::string_view f) {
+    if (f.size() < kPngSignature.size() || f.substr(0, kPngSignature.size()) != kPngSignature) return std::nullopt;
+    size_t p = kPngSignature.size();
+    while (f.size() - p >= 12) {
+        const uint32_t length = be32(f, p);
+        if (length > f.size() - p - 12) return std::nullopt;
+        const std::string_view type = f.substr(p + 4, 4), data = f.substr(p + 8, length);
+        if (type == "tEXt" && data.size() > kKeyword.size() && data.substr(0, kKeyword.size()) == kKeyword &&
+            data[kKeyword.size()] == '\0')
+            return decode_qnf_data(data.substr(kKeyword.size() + 1));
+        if (type == "IEND") return std::nullopt;
+        p += 12 + length;
+    }
+    return std::nullopt;
+}
+
+bool insert_qnf_into_jpeg(std::string& jpeg, std::string_view web) {
+    if (jpeg.size() < 4 || uint8_t(jpeg[0]) != 0xFF || uint8_t(jpeg[1]) != 0xD8 ||
+        uint8_t(jpeg[jpeg.size() - 2]) != 0xFF || uint8_t(jpeg[jpeg.size() - 1]) != 0xD9)
+        return false;
+    if (web.size() > kMaxWebData) return false;
+    std::string segments;
+    for (size_t i = 0; i < web.size(); i += kJpegCommentData) {
+        const size_t n = std::min(kJpegCommentData, web.size() - i);
+        const size_t length = n + kKeyword.size() + 1 + 2;
+        segments += '\xFF';
+        segments += '\xFE';
+        segments += char(length >> 8);
+        segments += char(length & 0xFF);
+        segments += kKeyword;
+        segments += web.substr(i, n);
+        segments += '\0';
+    }
+    jpeg.insert(jpeg.size() - 2, segments);
+    return true;
+}
+
+std::optional<std::string> qnf_from_jpeg(std::string_view f) {
+    if (f.size() < 4 || uint8_t(f[0]) != 0xFF || uint8_t(f[1]) != 0xD8) return std::nullopt;
+    // The comments sit after the scan, so look for them anywhere: each one
+    // a complete segment whose stated length fits the file.
+    std::string data;
+    size_t p = 2;
+    while (p + 4 + kKeyword.size() <= f.size()) {
+        const size_t m = f.find(std::string_view("\xFF\xFE", 2), p);
+        if (m == std::string_view::npos || f.size() - m < 4 + kKeyword.size()) break;
+        const size_t length = (size_t(uint8_t(f[m + 2])) << 8) | uint8_t(f[m + 3]);
+        if (length >= 2 + kKeyword.size() + 1 && length - 2 <= f.size() - m - 4 &&
+            f.substr(m + 4, kKeyword.size()) == kKeyword) {
+            std::string_view payload = f.substr(m + 4 + kKeyword.size(), length - 2 - kKeyword.size());
+            const size_t zero = payload.find('\0');
+            if (zero != std::string_view::npos) payload = payload.substr(0, zero);
+            if (data.size() + payload.size() > kMaxWebData) return std::nullopt;
+            data += payload;
+            p = m + 2 + length;
+        } else {
+            p = m + 2;
+        }
+    }
+    if (data.empty()) return std::nullopt;
+    return decode_qnf_data(data);
+}
+
+std::optional<std::string> qnf_from_picture_bytes(std::string_view f) {
+    if (f.size() >= 6 && (f.substr(0, 6) == "GIF89a" || f.substr(0, 6) == "GIF87a")) return qnf_from_gif(f);
+    if (f.size() >= kPngSignature.size() && f.substr(0, kPngSignature.size()) == kPngSignature) return qnf_from_png(f);
+    if (f.size() >= 2 && uint8_t(f[0]) == 0xFF && uint8_t(f[1]) == 0xD8) return qnf_from_jpeg(f);
+    if (f.find(kEpsBegin) != std::string_view::npos) return qnf_from_eps_text(f);
+    // Anything else: the first marker of any of the three forms, its data
+    // running to the next 0 byte.
+    static const struct {
+        std::string_view marker;
+        size_t skip;
+    } forms[] = {{"QuillnoteQNF", 9}, {"QuillnotQNF", 12}, {"tEXtQuillnote", 14}};
+    for (size_t p = f.find("Quillnot"); p != std::string_view::npos; p = f.find("Quillnot", p + 1)) {
+        for (const auto& form : forms) {
+            const size_t at = form.marker == "tEXtQuillnote" ? (p >= 4 ? p - 4 : std::string_view::npos) : p;
+            if (at == std::string_view::npos || f.substr(at, form.marker.size()) != form.marker) continue;
+            const size_t start = at + form.skip;
+            if (start > f.size()) continue;
+            const size_t end = f.find('\0', start);
+            if (end == std::string_view::npos) continue;
+            if (auto q = decode_qnf_data(f.substr(start, end - start))) return q;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace qn::exporter

@@ -1,0 +1,234 @@
+#include "export/EpsWriter.h"
+
+#include "export/EmbeddedQnf.h"
+#include "export/EpsBody.h"
+#include "export/EquationPicture.h"
+#include "export/PostScriptText.h"
+#include "foundation/CLocale.h"
+#include "model/CEqn.h"
+#include "model/ColorTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qn::exporter {
+
+namespace {
+
+std::atomic<int> g_EpsMode{-1};
+
+// One layout unit is 1/32 pt at the export's view rate.
+constexpr int kExportRate = 3200;
+constexpr float kUnitsPerPoint = 32.0f;
+constexpr int kColourMode = 2;
+// Unit kind of the margin and bold-shift queries: points.
+constexpr char kPointUnits = 2;
+// Spacing entry added to the baseline the header states.
+constexpr int kBaselineSpaceEntry = 130;
+
+const char* const kCreator = "Quillnote Deskmate Zerizaz";
+const char* const kVersion = "v9.33";
+
+// The procedures the body calls.  The font procedures are always written.
+const char* const kFontProcs =
+    "/DOZ0fs 0 def /DOZ0cf 0 def\r/DOZ0cat {\rdup length 2 index length add string\rdup dup 5 -1 roll exch copy length\r"
+    "4 -1 roll putinterval\r} def\r/DOZ0ff {\rdup FontDirectory exch known not {\rdup dup length string cvs (|______) "
+    "exch DOZ0cat\rdup FontDirectory exch known {exch} if pop\r} if\rfindfont\r} def\r/DOZ0SF{ exch dup /DOZ0fs exch "
+    "def dup neg matrix scale makefont setfont } def\r/DOZ0sf{ DOZ0ff dup /DOZ0cf exch def DOZ0SF } def\r/DOZ0vsf{ "
+    "DOZ0ff 3 -1 roll .001 mul 3 -1 roll .001 mul matrix scale makefont dup /DOZ0cf exch def DOZ0SF } def\r";
+const char* const kShowProcs =
+    "/DOZ0sh{\r/y exch def\r/x exch def\r/ch exch def\rx y moveto\rch show\r} def\r/DOZ0bsh{\r/yb exch def\r/xb exch "
+    "def\r/ya exch def\r/xa exch def\r/ch exch def\rch xa ya DOZ0sh\rch xb yb DOZ0sh\r} def\r";
+const char* const kGlyphNameProcs =
+    "/DOZ0gls {{glyphshow} forall} def\r/DOZ0gsh{\r/y exch def\r/x exch def\r/ch exch def\rx y moveto\rch DOZ0gls\r} "
+    "def\r";
+const char* const kLineProcs =
+    "/DOZ0line{\r/y2 exch def\r/x2 exch def\r/y1 exch def\r/x1 exch def\rnewpath\rx1 y1 moveto\rx2 y1 lineto\rx2 y2 "
+    "lineto\rx1 y2 lineto\rclosepath\rfill\r} def\r";
+
+
+std::string four(const char* head, double a, double b, double c, double d) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s %.4f %.4f %.4f %.4f\r", head, a, b, c, d);
+    return buf;
+}
+
+HRect unite_rects(const HRect& a, const HRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool colour_of(CEqn& e, uint32_t uid, qn::graphics::RGBColor& out) {
+    COLOR_UNIT c{};
+    if (!e.m_ColorTable || !e.m_ColorTable->getByUID(uid, &c)) return false;
+    out = {c.rgb[0], c.rgb[1], c.rgb[2]};
+    return true;
+}
+
+} // namespace
+
+void ExportEpsf_setEPSMode(int mode) { g_EpsMode.store(mode); }
+int ExportEpsf_getEPSMode() { return g_EpsMode.load(); }
+
+ExportResult ExportEpsf(CEqn& equation, const EpsOptions& options) {
+    return ExportEpsfFromQnf(export_qnf_text(equation), options);
+}
+
+ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) {
+    ExportResult result;
+    qn::CLocaleScope cLocale;
+    const int mode = options.mode.value_or(ExportEpsf_getEPSMode());
+    const bool grey = mode != kColourMode;
+    RecordedEquation rec = record_equation(qnf, kExportRate, grey, &result.error);
+    if (!rec.picture) {
+        if (result.error.empty()) result.error = "the equation cannot be drawn";
+        return result;
+    }
+    CEqn& e = *rec.equation;
+
+    // ---- the picture frame ----
+    HRect F, I;
+    e.eq_get_all_frame(F, I);
+    const HRect U = unite_rects(F, I);
+    const float Lm = e.getBoundingBoxLeftMargin(kPointUnits), Tm = e.getBoundingBoxTopMargin(kPointUnits);
+    const float Rm = e.getBoundingBoxRightMargin(kPointUnits), Bm = e.getBoundingBoxBottomMargin(kPointUnits);
+    const int copyRate = options.copyRate > 0 ? options.copyRate : 100;
+    const float A = options.fromPdf ? copyRate / 100.0f : 1.0f;
+    const float b = float(e.m_Root->m_Rect.top + e.m_Root->m_Baseline);
+    const float K = kUnitsPerPoint;
+    HRect epsFrame;
+    epsFrame.left = int32_t((U.left - Lm * K - 6) * A);
+    epsFrame.top = int32_t((U.top - Tm * K - 6) * A);
+    epsFrame.right = int32_t((U.right + Rm * K + 6) * A);
+    epsFrame.bottom = int32_t((U.bottom + Bm * K + 6) * A);
+
+    EpsBody body = eps_body(*rec.picture, grey);
+    result.warnings = body.warnings;
+
+    std::string doc;
+    doc.reserve(body.text.size() + qnf.size() + 8192);
+    doc += "%!PS-Adobe-3.0 EPSF-3.0\r";
+    if (options.minimumBoundingBox)
+        doc += four("%%BoundingBox:", ((I.left - 3) / K - Lm) * A, ((U.bottom - I.bottom - 3) / K - Bm) * A,
+                    ((I.right + 3) / K + Rm) * A, ((U.bottom - U.top - I.top + 3) / K + Tm) * A);
+    else
+        doc += four("%%BoundingBox:", ((U.left - 3) / K - Lm) * A, ((U.top - 3) / K - Bm) * A,
+                    ((U.right + 3) / K + Rm) * A, ((U.bottom + 3) / K + Tm) * A);
+    doc += std::string("%%Creator: ") + kCreator + " Mac " + kVersion + "\r";
+    const std::string title = dsc_value(options.title);
+    if (!title.empty()) doc += "%%Title: " + title + "\r";
+    {
+        std::tm tm{};
+        if (options.date) {
+            tm = *options.date;
+        } else {
+            const std::time_t now = std::time(nullptr);
+            localtime_r(&now, &tm);
+        }
+        char d[64];
+        std::snprintf(d, sizeof d, "%%%%CreationDate: %d.%d.%d\r", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+        doc += d;
+    }
+    doc += "%%StyleSetName: " + dsc_value(options.styleSetName) + "\r";
+    for (size_t i = 0; i < body.fonts.size(); ++i) {
+        const std::string& n = body.fonts[i];
+        if (n == "Times") {
+            doc += i == 0 ? "%%DocumentFonts: Times-Roman\r%%+ Times-Italic\r" : "%%+ Times-Roman\r";
+        } else {
+            doc += (i == 0 ? "%%DocumentFonts: " : "%%+ ") + n + "\r";
+        }
+    }
+    if (!grey) {
+        // Process inks of the colours the picture uses.
+        unsigned bits = 0;
+        for (const auto& op : rec.picture->ops) {
+            const auto& c = op.fore;
+            const double r = c.red / 65535.0, g = c.green / 65535.0, bl = c.blue / 65535.0;
+            const double k = 1 - std::max({r, g, bl});
+            if (k < 1) {
+                if ((1 - r - k) / (1 - k) > 0.001) bits |= 1;
+                if ((1 - g - k) / (1 - k) > 0.001) bits |= 2;
+                if ((1 - bl - k) / (1 - k) > 0.001) bits |= 4;
+            }
+            if (k > 0.001) bits |= 8;
+        }
+        doc += "%%DocumentProcessColors:";
+        if (bits & 1) doc += " Cyan";
+        if (bits & 2) doc += " Magenta";
+        if (bits & 4) doc += " Yellow";
+        if (bits & 8) doc += " Black";
+        doc += "\r";
+    }
+    {
+        const float S = CEqn::eq_get_value(e.m_EqDefineSpaceTbl[kBaselineSpaceEntry], e.eq_get_size_full());
+        const float v = options.minimumBoundingBox ? S + A * ((b - U.top - I.top + 3) / K + Tm)
+                                                   : S + A * ((b - U.top + 3) / K + Tm);
+        char d[64];
+        std::snprintf(d, sizeof d, "%%%%Baseline: %.3f\r", double(v));
+        doc += d;
+    }
+    {
+        const float H = float(std::abs(U.bottom - U.top)), W = float(std::abs(U.right - U.left) + 2);
+        char d[256];
+        std::snprintf(d, sizeof d, "%%%%Dimensions: H=%.3fin, W=%.3fin\r%%%%  ( H=%.2fpt, W=%.2fpt )\r",
+                      H / (K * 72) * A, W / (K * 72) * A, H / K * A, W / K * A);
+        doc += d;
+    }
+    doc += "%%LanguageLevel: 2\r";
+    std::string block;
+    if (!eps_qnf_block(qnf, block)) {
+        result.error = "the QNF data cannot be compressed";
+        return result;
+    }
+    doc += block;
+    doc += "%%EndComments\r";
+    doc += "/QNDEF save def 40 dict begin\r";
+    if (options.fromPdf && copyRate != 100) {
+        char d[128];
+        std::snprintf(d, sizeof d, "%.3f %.3f scale   %%%% Rate = %d %%\r", copyRate / 100.0, copyRate / 100.0, copyRate);
+        doc += d;
+    }
+    {
+        char d[128];
+        std::snprintf(d, sizeof d, "%.4f %.4f translate\r 1 -1 scale\r", 0.0, (U.bottom + U.top) / double(K));
+        doc += d;
+    }
+    doc += e.m_ShowBase ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r";
+    {
+        const double x1 = (U.left - 1) / K - Lm, x2 = (U.right + 1) / K + Rm, y = (b + 1 - U.top) / K;
+        char d[512];
+        std::snprintf(d, sizeof d,
+                      "SHOWBSLINE 1 eq {0 1.0 1.0 0 setcmykcolor .7 setlinewidth %.3f %.3f moveto %.3f %.3f lineto "
+                      "stroke \r 0 0 0 0 setcmykcolor .1 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke} if\r",
+                      x1, y, x2, y, x1 + 0.1, y, x2 - 0.1, y);
+        doc += d;
+    }
+
+    // Procedures, then the background and the body.
+    std::string background;
+    qn::graphics::RGBColor bk;
+    if (e.m_EqBkColor >= 2 && colour_of(e, e.m_EqBkColor, bk)) {
+        background = "gsave\r" + eps_colour_line(bk, grey) +
+                     eps_rect_line(epsFrame.left, epsFrame.top, epsFrame.right, epsFrame.bottom) + "grestore\r";
+        body.use.line = true;
+    }
+    doc += kFontProcs;
+    if (body.use.sh) doc += kShowProcs;
+    if (body.use.gsh) doc += kGlyphNameProcs;
+    if (body.use.line) doc += kLineProcs;
+    doc += background;
+    {
+        // The body's coordinates start at the recorded picture's corner.
+        char d[128];
+        std::snprintf(d, sizeof d, "%.4f %.4f translate\r", rec.offset.x / double(K), rec.offset.y / double(K));
+        doc += d;
+    }
+    doc += body.text;
+    doc += "end QNDEF restore\r";
+    result.data = std::move(doc);
+    return result;
+}
+
+} // namespace qn::exporter

@@ -1,0 +1,350 @@
+#include "export/PictFile.h"
+
+#include "export/EmbeddedQnf.h"
+#include "export/EquationPicture.h"
+#include "model/CEqn.h"
+#include "platform/fonts/FontCatalogue.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace qn::exporter {
+
+using qn::graphics::PicOp;
+using qn::graphics::PixelRect;
+using qn::graphics::PixPoint;
+using qn::graphics::RGBColor;
+
+namespace {
+
+// Picture opcodes (version 2: every opcode is a word, data padded to words).
+enum Opcode : uint16_t {
+    kClip = 0x0001,
+    kTxFont = 0x0003,
+    kTxFace = 0x0004,
+    kTxMode = 0x0005,
+    kPnSize = 0x0007,
+    kPnMode = 0x0008,
+    kPnPat = 0x0009,
+    kFillPat = 0x000A,
+    kOvSize = 0x000B,
+    kTxSize = 0x000D,
+    kVersion = 0x0011,
+    kRGBFgCol = 0x001A,
+    kRGBBkCol = 0x001B,
+    kDefHilite = 0x001E,
+    kLine = 0x0020,
+    kLongText = 0x0028,
+    kFontName = 0x002C,
+    kFrameRect = 0x0030,
+    kFrameRRect = 0x0040,
+    kFrameOval = 0x0050,
+    kFrameArc = 0x0060,
+    kFramePoly = 0x0070,
+    kLongComment = 0x00A1,
+    kEndPic = 0x00FF,
+    kHeaderOp = 0x0C00,
+};
+// Offsets from a frame opcode: paint, erase, invert, fill.
+constexpr uint16_t kPaint = 1, kErase = 2, kInvert = 3, kFill = 4;
+constexpr int kFileHeader = 512;
+
+class Writer {
+public:
+    bool ok = true;
+    std::string out;
+
+    void word(int v) {
+        if (v < std::numeric_limits<int16_t>::min() || v > 0xFFFF) ok = false;
+        out += char((v >> 8) & 0xFF);
+        out += char(v & 0xFF);
+    }
+    void coord(int v) {
+        if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) ok = false;
+        word(v & 0xFFFF);
+    }
+    void point(PixPoint p) {
+        coord(p.y);
+        coord(p.x);
+    }
+    void rect(const PixelRect& r) {
+        coord(r.top);
+        coord(r.left);
+        coord(r.bottom);
+        coord(r.right);
+    }
+    void pad() {
+        if (out.size() % 2) out += '\0';
+    }
+    void colour(uint16_t op, const RGBColor& c) {
+        word(op);
+        word(c.red);
+        word(c.green);
+        word(c.blue);
+    }
+    void pattern(uint16_t op, const qn::graphics::Pattern& p) {
+        word(op);
+        out.append(reinterpret_cast<const char*>(p.bits.data()), p.bits.size());
+    }
+    void comment(int16_t kind, std::string_view data) {
+        if (data.size() > 0x7FFF) {
+            ok = false;
+            return;
+        }
+        word(kLongComment);
+        word(uint16_t(kind));
+        word(int(data.size()));
+        out += data;
+        pad();
+    }
+};
+
+// State the picture's operations set, written only when it changes.
+struct State {
+    PixPoint pen{-1, -1};
+    int penMode = -1;
+    qn::graphics::Pattern pat{}, fill{};
+    bool patSet = false, fillSet = false;
+    RGBColor fore{1, 2, 3}, back{1, 2, 3};
+    int font = -1, face = -1, size = -1, textMode = -1;
+    PixPoint oval{-1, -1};
+};
+
+void states(Writer& w, State& s, const PicOp& op) {
+    if (!(op.penSize == s.pen)) {
+        w.word(kPnSize);
+        w.point({op.penSize.x, op.penSize.y});
+        s.pen = op.penSize;
+    }
+    if (op.penMode != s.penMode) {
+        w.word(kPnMode);
+        w.word(op.penMode);
+        s.penMode = op.penMode;
+    }
+    if (!(op.fore == s.fore)) {
+        w.colour(kRGBFgCol, op.fore);
+        s.fore = op.fore;
+    }
+    if (!(op.back == s.back)) {
+        w.colour(kRGBBkCol, op.back);
+        s.back = op.back;
+    }
+}
+
+void pen_pattern(Writer& w, State& s, const qn::graphics::Pattern& p) {
+    if (s.patSet && s.pat == p) return;
+    w.pattern(kPnPat, p);
+    s.pat = p;
+    s.patSet = true;
+}
+
+void fill_pattern(Writer& w, State& s, const qn::graphics::Pattern& p) {
+    if (s.fillSet && s.fill == p) return;
+    w.pattern(kFillPat, p);
+    s.fill = p;
+    s.fillSet = true;
+}
+
+void text_state(Writer& w, State& s, const PicOp& op) {
+    if (op.family != s.font) {
+        const std::string name = qn::fonts::FontCatalogue::instance().familyName(op.family).substr(0, 255);
+        w.word(kFontName);
+        w.word(int(name.size() + 3));
+        w.word(uint16_t(op.family));
+        w.out += char(name.size());
+        w.out += name;
+        w.pad();
+        w.word(kTxFont);
+        w.word(uint16_t(op.family));
+        s.font = op.family;
+    }
+    if (op.face != s.face) {
+        w.word(kTxFace);
+        w.out += char(op.face & 0xFF);
+        w.out += '\0';
+        s.face = op.face;
+    }
+    if (op.size != s.size) {
+        w.word(kTxSize);
+        w.word(op.size);
+        s.size = op.size;
+    }
+    if (op.textMode != s.textMode) {
+        w.word(kTxMode);
+        w.word(op.textMode);
+        s.textMode = op.textMode;
+    }
+}
+
+void shape(Writer& w, uint16_t base, PicOp::Kind k, PicOp::Kind frame, const PixelRect& r) {
+    w.word(base + uint16_t(k - frame));
+    w.rect(r);
+}
+
+void polygon(Writer& w, uint16_t op, const std::vector<PixPoint>& pts) {
+    if (pts.empty()) return;
+    PixelRect b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (PixPoint p : pts) {
+        b.left = std::min(b.left, p.x);
+        b.top = std::min(b.top, p.y);
+        b.right = std::max(b.right, p.x);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+    const size_t size = 10 + 4 * pts.size();
+    if (size > 0x7FFF) {
+        w.ok = false;
+        return;
+    }
+    w.word(op);
+    w.word(int(size));
+    w.rect(b);
+    for (PixPoint p : pts) w.point(p);
+}
+
+void one(Writer& w, State& s, const PicOp& op) {
+    using K = PicOp;
+    switch (op.kind) {
+    case K::Comment:
+        w.comment(op.commentKind, std::string_view(reinterpret_cast<const char*>(op.data.data()), op.data.size()));
+        return;
+    case K::CopyBits:
+        return;  // pixels are not kept in pictures
+    default:
+        break;
+    }
+    states(w, s, op);
+    switch (op.kind) {
+    case K::Line:
+        pen_pattern(w, s, op.pattern);
+        w.word(kLine);
+        w.point(op.a);
+        w.point(op.b);
+        break;
+    case K::FrameRect: case K::PaintRect: case K::EraseRect: case K::InvertRect: case K::FillRect:
+        if (op.kind == K::FillRect) fill_pattern(w, s, op.pattern); else pen_pattern(w, s, op.pattern);
+        shape(w, kFrameRect, op.kind, K::FrameRect, op.r);
+        break;
+    case K::FrameOval: case K::PaintOval: case K::EraseOval:
+        pen_pattern(w, s, op.pattern);
+        shape(w, kFrameOval, op.kind, K::FrameOval, op.r);
+        break;
+    case K::FillOval:
+        fill_pattern(w, s, op.pattern);
+        w.word(kFrameOval + kFill);
+        w.rect(op.r);
+        break;
+    case K::FrameRoundRect: case K::PaintRoundRect: case K::FillRoundRect: {
+        if (!(s.oval == PixPoint{op.ovalW, op.ovalH})) {
+            w.word(kOvSize);
+            w.point({op.ovalW, op.ovalH});
+            s.oval = {op.ovalW, op.ovalH};
+        }
+        const uint16_t code = op.kind == K::FrameRoundRect ? 0 : op.kind == K::PaintRoundRect ? kPaint : kFill;
+        if (code == kFill) fill_pattern(w, s, op.pattern); else pen_pattern(w, s, op.pattern);
+        w.word(kFrameRRect + code);
+        w.rect(op.r);
+        break;
+    }
+    case K::FrameArc: case K::PaintArc: case K::EraseArc: {
+        pen_pattern(w, s, op.pattern);
+        const uint16_t code = op.kind == K::FrameArc ? 0 : op.kind == K::PaintArc ? kPaint : kErase;
+        w.word(kFrameArc + code);
+        w.rect(op.r);
+        w.word(op.startAngle & 0xFFFF);
+        w.word(op.arcAngle & 0xFFFF);
+        break;
+    }
+    case K::FramePoly: case K::PaintPoly:
+        pen_pattern(w, s, op.pattern);
+        polygon(w, op.kind == K::FramePoly ? kFramePoly : kFramePoly + kPaint, op.points);
+        break;
+    case K::FillPoly:
+        fill_pattern(w, s, op.pattern);
+        polygon(w, kFramePoly + kFill, op.points);
+        break;
+    case K::FrameRgn: case K::PaintRgn: case K::EraseRgn: case K::InvertRgn: case K::FillRgn: {
+        // A region as the rectangles it is made of.
+        const uint16_t code = op.kind == K::EraseRgn ? kErase : op.kind == K::InvertRgn ? kInvert
+                              : op.kind == K::FillRgn ? kFill : kPaint;
+        if (code == kFill) fill_pattern(w, s, op.pattern); else pen_pattern(w, s, op.pattern);
+        for (const PixelRect& r : op.rects) {
+            w.word(kFrameRect + code);
+            w.rect(r);
+        }
+        break;
+    }
+    case K::Text: case K::ScaledText:
+        if (op.text.empty() || op.text.size() > 255) break;
+        text_state(w, s, op);
+        w.word(kLongText);
+        w.point(op.a);
+        w.out += char(op.text.size());
+        w.out += op.text;
+        w.pad();
+        break;
+    case K::Comment: case K::CopyBits:
+        break;
+    }
+}
+
+} // namespace
+
+ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_view webData) {
+    ExportResult r;
+    Writer w;
+    w.out.assign(kFileHeader, '\0');
+    w.word(0);  // picture size, filled in below
+    w.rect(pic.frame);
+    w.word(kVersion);
+    w.word(0x02FF);
+    w.word(kHeaderOp);
+    w.word(0xFFFE);  // extended version 2 header
+    w.word(0);
+    w.word(0x0048);  // 72 dpi, fixed point
+    w.word(0);
+    w.word(0x0048);
+    w.word(0);
+    w.rect(pic.frame);
+    w.word(0);
+    w.word(0);
+    w.word(kDefHilite);
+    w.word(kClip);
+    w.word(10);
+    w.rect(pic.frame);
+    State s;
+    for (const PicOp& op : pic.ops) one(w, s, op);
+    if (!webData.empty()) {
+        if (webData.size() + 10 <= 0x7FFF)
+            w.comment(kQnfPictComment, "Quillnote" + std::string(webData) + std::string(1, '\0'));
+        else
+            r.warnings.push_back("the QNF data is too long for a picture comment; the PICT carries none");
+    }
+    w.word(kEndPic);
+    if (!w.ok) {
+        r.error = "the picture does not fit the 16-bit coordinates of a PICT";
+        return r;
+    }
+    const size_t size = w.out.size() - kFileHeader;
+    w.out[kFileHeader] = char((size >> 8) & 0xFF);
+    w.out[kFileHeader + 1] = char(size & 0xFF);
+    r.data = std::move(w.out);
+    return r;
+}
+
+ExportResult ExportPict(std::string_view qnf, int rate, bool embedQnf) {
+    ExportResult r;
+    RecordedEquation rec = record_equation(qnf, std::clamp(rate, 10, 3200), false, &r.error);
+    if (!rec.picture) {
+        if (r.error.empty()) r.error = "the equation cannot be drawn";
+        return r;
+    }
+    const std::string web = embedQnf ? qnf_web_data(qnf) : std::string();
+    return pict_from_picture(*rec.picture, web);
+}
+
+ExportResult ExportPict(CEqn& equation, int rate, bool embedQnf) {
+    return ExportPict(export_qnf_text(equation), rate, embedQnf);
+}
+
+} // namespace qn::exporter

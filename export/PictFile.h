@@ -1,0 +1,26 @@
+#pragma once
+// PICT files (QuickDraw picture, version 2) of the equation's picture: the
+// recorded drawing operations as picture opcodes, with the picture's
+// comments, and the QNF web data in a long comment so that the file opens
+// again for editing.  Coordinates are 16-bit: the picture is written at the
+// scale asked for and refused when it does not fit.
+#include <string_view>
+
+#include "export/ExportTypes.h"
+#include "platform/graphics/GrafPort.h"
+
+class CEqn;
+
+namespace qn::exporter {
+
+// The comment kind that carries the QNF web data ("Quillnote" + data + 0).
+inline constexpr int16_t kQnfPictComment = 20500;
+
+// The file (with its 512-byte header) of a recorded picture.
+ExportResult pict_from_picture(const qn::graphics::Picture& picture, std::string_view webData);
+
+// The equation's picture at `rate` per cent as a PICT file.
+ExportResult ExportPict(std::string_view qnf, int rate = 100, bool embedQnf = true);
+ExportResult ExportPict(CEqn& equation, int rate = 100, bool embedQnf = true);
+
+} // namespace qn::exporter

@@ -1,0 +1,260 @@
+#include "platform/images/ImageEncoders.h"
+
+#include "platform/graphics/Surface.h"
+
+#include <png.h>
+#include <tiffio.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qn::images {
+
+RgbaImage rgba_from_surface(const qn::graphics::Surface& s) {
+    RgbaImage img;
+    img.width = s.width();
+    img.height = s.height();
+    img.pixels.resize(size_t(img.width) * size_t(img.height) * 4);
+    if (s.depth() < 24) {
+        size_t i = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
+                img.pixels[i++] = uint8_t(p >> 16);
+                img.pixels[i++] = uint8_t(p >> 8);
+                img.pixels[i++] = uint8_t(p);
+                img.pixels[i++] = 255;
+            }
+        return img;
+    }
+    // 32-bit rows: 0xAARRGGBB, premultiplied (24-bit surfaces are opaque).
+    const unsigned char* data = s.data();
+    const int stride = s.stride();
+    const bool alpha = s.depth() == 32;
+    uint8_t* d = img.pixels.data();
+    for (int y = 0; y < img.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < img.width; ++x, d += 4) {
+            const uint32_t p = row[x];
+            unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, r * 255 / a);
+                g = std::min(255u, g * 255 / a);
+                b = std::min(255u, b * 255 / a);
+            }
+            d[0] = uint8_t(r);
+            d[1] = uint8_t(g);
+            d[2] = uint8_t(b);
+            d[3] = uint8_t(a);
+        }
+    }
+    return img;
+}
+
+namespace {
+
+bool valid(const RgbaImage& image, std::string& error) {
+    if (image.width <= 0 || image.height <= 0 || image.width > 65535 || image.height > 65535 ||
+        image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
+        error = "the picture is empty or too large";
+        return false;
+    }
+    return true;
+}
+
+// ---- PNG ----
+
+struct PngErrors {
+    std::string message;
+};
+
+void png_error_fn(png_structp png, png_const_charp msg) {
+    auto* e = static_cast<PngErrors*>(png_get_error_ptr(png));
+    if (e) e->message = msg ? msg : "PNG error";
+    png_longjmp(png, 1);
+}
+void png_warning_fn(png_structp, png_const_charp) {}
+
+void png_write_fn(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+void png_flush_fn(png_structp) {}
+
+// ---- JPEG ----
+
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpeg_error_exit_fn(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->message);
+    longjmp(e->jump, 1);
+}
+void jpeg_output_fn(j_common_ptr) {}
+
+// ---- TIFF in memory ----
+
+struct TiffStream {
+    std::string data;
+    toff_t pos = 0;
+};
+
+tsize_t tiff_read(thandle_t h, tdata_t buf, tsize_t size) {
+    auto* s = static_cast<TiffStream*>(h);
+    if (s->pos >= s->data.size()) return 0;
+    const size_t n = std::min(size_t(size), s->data.size() - size_t(s->pos));
+    std::memcpy(buf, s->data.data() + s->pos, n);
+    s->pos += n;
+    return tsize_t(n);
+}
+tsize_t tiff_write(thandle_t h, tdata_t buf, tsize_t size) {
+    auto* s = static_cast<TiffStream*>(h);
+    const size_t end = size_t(s->pos) + size_t(size);
+    if (end > s->data.size()) s->data.resize(end);
+    std::memcpy(s->data.data() + s->pos, buf, size_t(size));
+    s->pos = end;
+    return size;
+}
+toff_t tiff_seek(thandle_t h, toff_t off, int whence) {
+    auto* s = static_cast<TiffStream*>(h);
+    toff_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? toff_t(s->data.size()) : 0;
+    s->pos = base + off;
+    return s->pos;
+}
+int tiff_close(thandle_t) { return 0; }
+toff_t tiff_size(thandle_t h) { return toff_t(static_cast<TiffStream*>(h)->data.size()); }
+int tiff_map(thandle_t, tdata_t*, toff_t*) { return 0; }
+void tiff_unmap(thandle_t, tdata_t, toff_t) {}
+
+} // namespace
+
+bool encode_png(const RgbaImage& image, const PngOptions& options, std::string& out, std::string& error) {
+    if (!valid(image, error)) return false;
+    PngErrors errors;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, png_error_fn, png_warning_fn);
+    if (!png) {
+        error = "the PNG library cannot start";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    std::string data;
+    std::vector<uint8_t> row(size_t(image.width) * 4);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        error = errors.message.empty() ? "the PNG cannot be written" : errors.message;
+        return false;
+    }
+    png_set_write_fn(png, &data, png_write_fn, png_flush_fn);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+                 options.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (options.dpi > 0) {
+        const png_uint_32 ppm = png_uint_32(std::lround(options.dpi / 0.0254));
+        png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
+    }
+    png_write_info(png, info);
+    const size_t channels = options.alpha ? 4 : 3;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* src = image.pixels.data() + size_t(y) * size_t(image.width) * 4;
+        for (int x = 0; x < image.width; ++x)
+            for (size_t c = 0; c < channels; ++c) row[size_t(x) * channels + c] = src[size_t(x) * 4 + c];
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    out = std::move(data);
+    return true;
+}
+
+bool encode_jpeg(const RgbaImage& image, int quality, std::string& out, std::string& error) {
+    if (!valid(image, error)) return false;
+    jpeg_compress_struct cinfo;
+    JpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = jpeg_error_exit_fn;
+    errors.mgr.output_message = jpeg_output_fn;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<uint8_t> row(size_t(image.width) * 3);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        error = errors.message;
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(image.width);
+    cinfo.image_height = JDIMENSION(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint8_t* src = image.pixels.data() + size_t(cinfo.next_scanline) * size_t(image.width) * 4;
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = src[size_t(x) * 4 + size_t(c)];
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    out.assign(reinterpret_cast<const char*>(buffer), size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return true;
+}
+
+bool encode_tiff(const RgbaImage& image, int dpi, std::string& out, std::string& error) {
+    if (!valid(image, error)) return false;
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    TiffStream stream;
+    TIFF* tif = TIFFClientOpen("memory", "w", &stream, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
+                               tiff_map, tiff_unmap);
+    if (!tif) {
+        error = "the TIFF library cannot start";
+        return false;
+    }
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    if (dpi > 0) {
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(dpi));
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(dpi));
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
+    std::vector<uint8_t> row(size_t(image.width) * 3);
+    bool ok = true;
+    for (int y = 0; y < image.height && ok; ++y) {
+        const uint8_t* src = image.pixels.data() + size_t(y) * size_t(image.width) * 4;
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = src[size_t(x) * 4 + size_t(c)];
+        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
+    }
+    TIFFClose(tif);
+    if (!ok) {
+        error = "the TIFF cannot be written";
+        return false;
+    }
+    out = std::move(stream.data);
+    return true;
+}
+
+} // namespace qn::images

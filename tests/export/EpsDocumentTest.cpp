@@ -1,0 +1,167 @@
+// The EPS document around the drawing: its structuring comments, texts from
+// documents made safe, hostile documents, and the document left as it was.
+#include "ExportTestSupport.h"
+
+#include "drawing/EquationRenderer.h"
+#include "export/EmbeddedQnf.h"
+#include "export/EpsWriter.h"
+#include "export/PostScriptText.h"
+#include "export/PsFontNames.h"
+#include "model/CEqn.h"
+#include "platform/fonts/FontCatalogue.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace qnexport_test;
+using namespace qn::exporter;
+
+namespace {
+
+class EpsDocument : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
+};
+
+std::vector<std::string> lines(const std::string& doc) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p < doc.size()) {
+        size_t e = doc.find('\r', p);
+        if (e == std::string::npos) e = doc.size();
+        out.push_back(doc.substr(p, e - p));
+        p = e + 1;
+    }
+    return out;
+}
+
+TEST_F(EpsDocument, HeaderAndTrailer) {
+    EpsOptions o;
+    o.title = "Quadratic";
+    o.styleSetName = "Default";
+    std::tm d{};
+    d.tm_mday = 5;
+    d.tm_mon = 2;
+    d.tm_year = 126;
+    o.date = d;
+    ExportResult r = ExportEpsfFromQnf(gallery_qnf("template_06"), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.data.find('\n'), std::string::npos);
+    const auto l = lines(r.data);
+    ASSERT_GT(l.size(), 12u);
+    EXPECT_EQ(l[0], "%!PS-Adobe-3.0 EPSF-3.0");
+    EXPECT_EQ(l[1].rfind("%%BoundingBox: ", 0), 0u);
+    EXPECT_EQ(l[2], "%%Creator: Quillnote Deskmate Zerizaz Mac v9.33");
+    EXPECT_EQ(l[3], "%%Title: Quadratic");
+    EXPECT_EQ(l[4], "%%CreationDate: 5.3.2026");
+    EXPECT_EQ(l[5], "%%StyleSetName: Default");
+    EXPECT_EQ(l[6].rfind("%%DocumentFonts: ", 0), 0u);
+    EXPECT_NE(std::find(l.begin(), l.end(), "%%LanguageLevel: 2"), l.end());
+    EXPECT_NE(std::find(l.begin(), l.end(), "%%EndComments"), l.end());
+    EXPECT_EQ(l.back(), "end QNDEF restore");
+    // Grey output: no colour comments.
+    EXPECT_EQ(r.data.find("%%DocumentProcessColors"), std::string::npos);
+    o.mode = 2;
+    r = ExportEpsfFromQnf(gallery_qnf("template_06"), o);
+    EXPECT_NE(r.data.find("%%DocumentProcessColors: Black\r"), std::string::npos);
+    // No title: no line.
+    o.title.clear();
+    r = ExportEpsfFromQnf(gallery_qnf("template_06"), o);
+    EXPECT_EQ(r.data.find("%%Title"), std::string::npos);
+}
+
+TEST_F(EpsDocument, ExportLeavesTheEquationAsItWas) {
+    std::string err;
+    auto e = qndraw::load_equation(gallery_qnf("frame_07"), 100, &err);
+    ASSERT_TRUE(e) << err;
+    const HRect before = e->m_Root->m_Rect;
+    const std::string qnf = e->eq_save_all_text();
+    ExportResult r = ExportEpsf(*e);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(e->m_ViewRate, 100);
+    EXPECT_EQ(e->m_Root->m_Rect, before);
+    EXPECT_EQ(e->eq_save_all_text(), qnf);
+    EXPECT_EQ(qnf_from_eps_text(r.data).value_or(""), qnf);
+}
+
+TEST_F(EpsDocument, HostileTextsStayInsideTheirPlaces) {
+    if (!have_gs()) GTEST_SKIP() << "Ghostscript is not installed";
+    EpsOptions o;
+    o.title = "evil) show (x\r%%EOF\rquit";
+    o.styleSetName = std::string(5000, 'S') + "\n%%EOF";
+    // A QNF text of 100,000 characters (a long run of letters).
+    std::string qnf = gallery_qnf("template_06");
+    std::string longQnf = qnf;
+    const size_t at = longQnf.find("\\C(a)");
+    if (at != std::string::npos) {
+        std::string run;
+        for (int i = 0; i < 20000; ++i) run += "\\C(x)";
+        longQnf.replace(at, 5, run);
+    }
+    for (const std::string& text : {qnf, longQnf}) {
+        ExportResult r = ExportEpsfFromQnf(text, o);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const auto l = lines(r.data);
+        // One %%EOF-free title line, cut style-set name, one line each.
+        EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.find("%%EOF") == 0; }), 0);
+        EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("%%Title", 0) == 0; }), 1);
+        Image img;
+        std::string log;
+        EXPECT_TRUE(gs_render_eps(r.data, 36, img, log)) << log;
+        EXPECT_EQ(qnf_from_eps_text(r.data).value_or(""), text);
+    }
+}
+
+TEST(PostScriptText, StringsNamesAndCommentValues) {
+    EXPECT_EQ(ps_string_body("a(b)c\\d"), "a\\(b\\)c\\\\d");
+    EXPECT_EQ(ps_string_body(std::string("\r\n\x8E", 3)), "\\015\\012\\216");
+    EXPECT_EQ(ps_name("Times New Roman"), "TimesNewRoman");
+    EXPECT_EQ(ps_name("a/b(c)%d{e}"), "abcde");
+    EXPECT_EQ(ps_name(")(/"), "Unnamed");
+    EXPECT_EQ(ps_name(std::string(300, 'x')).size(), 127u);
+    EXPECT_EQ(dsc_value("a\rb\nc"), "abc");
+    EXPECT_EQ(dsc_value(std::string(500, 'y')).size(), 200u);
+}
+
+std::string name_table(uint16_t count, uint16_t storage, std::vector<std::array<uint16_t, 6>> recs,
+                       const std::string& strings) {
+    std::string t;
+    auto be = [&](uint16_t v) {
+        t += char(v >> 8);
+        t += char(v);
+    };
+    be(0);
+    be(count);
+    be(storage);
+    for (auto& r : recs)
+        for (uint16_t v : r) be(v);
+    return t + strings;
+}
+
+TEST(PsFontNames, NameTableReadWithBoundsChecks) {
+    // Platform 1 (Mac Roman), name 6 at offset 0 length 7.
+    const std::string good = name_table(1, 18, {{1, 0, 0, 6, 7, 0}}, "Foo-Bar");
+    EXPECT_EQ(ps_name_from_name_table(good), "Foo-Bar");
+    // Windows UTF-16.
+    const std::string win = name_table(1, 18, {{3, 1, 0x409, 6, 6, 0}}, std::string("\0A\0b\0c", 6));
+    EXPECT_EQ(ps_name_from_name_table(win), "Abc");
+    // Lengths, offsets and counts beyond the table.
+    EXPECT_EQ(ps_name_from_name_table(name_table(1, 18, {{1, 0, 0, 6, 700, 0}}, "Foo-Bar")), "");
+    EXPECT_EQ(ps_name_from_name_table(name_table(1, 18, {{1, 0, 0, 6, 7, 60000}}, "Foo-Bar")), "");
+    EXPECT_EQ(ps_name_from_name_table(name_table(500, 18, {{1, 0, 0, 6, 7, 0}}, "Foo-Bar")), "");
+    EXPECT_EQ(ps_name_from_name_table(name_table(1, 65000, {{1, 0, 0, 6, 7, 0}}, "Foo-Bar")), "");
+    EXPECT_EQ(ps_name_from_name_table("abc"), "");
+    // A name with delimiters is reduced to name characters.
+    EXPECT_EQ(ps_name_from_name_table(name_table(1, 18, {{1, 0, 0, 6, 7, 0}}, "a)b/c d")), "abcd");
+}
+
+TEST(PsFontNames, ProductFontsByTheirNames) {
+    qndraw::prepare_engine();
+    const int16_t family = qn::fonts::FontCatalogue::instance().findFamily("ZUZuvodurEzo");
+    ASSERT_GE(family, 0);
+    EXPECT_EQ(ps_font(family, 0).name, "ZUZuvodurEzo");
+    EXPECT_EQ(ps_font(family, 2).name, "ZUZuvodurEzo-Italic");
+    EXPECT_TRUE(ps_font(family, 0).builtinEncoding);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// What the export tests share: the gallery's equations, Ghostscript run on
+// an EPS with the product fonts on its path, the real readers of the raster
+// formats, and the comparison of two pictures' ink.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Surface.h"
+
+namespace qnexport_test {
+
+struct Sample {
+    std::string name;
+    std::string qnf;
+};
+// Every template kind, stretchy shape and frame style of the drawing gallery.
+const std::vector<Sample>& gallery();
+// One sample by name ("template_06" ...).
+std::string gallery_qnf(const std::string& name);
+
+// 8-bit RGBA pixels.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    uint8_t grey(int x, int y) const;
+    uint8_t alpha(int x, int y) const { return rgba[(size_t(y) * width + x) * 4 + 3]; }
+};
+Image from_surface(const qn::graphics::Surface& s);
+// The picture made `factor` times smaller, each pixel the mean of a block.
+Image reduce(const Image& img, int factor);
+
+// Ghostscript (-dSAFER) draws the EPS at `dpi` into an image of its bounding
+// box.  False with gs's messages in `log` when it fails or reports an error.
+bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log);
+bool have_gs();
+
+// The real decoders.
+bool decode_png(const std::string& file, Image& out, int* ppmX = nullptr);
+bool decode_jpeg(const std::string& file, Image& out);
+bool decode_tiff(const std::string& file, Image& out);
+bool decode_gif(const std::string& file, Image& out);
+
+// How far two pictures' ink differs: the ink (grey below 128) of each is
+// matched to ink of the other within `reach` pixels, after the best shift of
+// up to `shift` pixels; the result is the share of unmatched ink pixels.
+double ink_mismatch(const Image& a, const Image& b, int reach = 1, int shift = 4);
+
+// Writes a picture to $QN_EXPORT_DUMP_DIR (when set), for looking at.
+void dump(const Image& img, const std::string& name);
+void dump_text(const std::string& text, const std::string& name);
+
+} // namespace qnexport_test

@@ -1,0 +1,154 @@
+// GIF, PNG, JPEG and TIFF exports: each decodes with the format's real
+// library, shows the screen's picture, and (but TIFF) reopens as the same QNF.
+#include "ExportTestSupport.h"
+
+#include "drawing/EquationRenderer.h"
+#include "export/EmbeddedQnf.h"
+#include "export/GifEncoder.h"
+#include "export/RasterExports.h"
+
+using namespace qnexport_test;
+using namespace qn::exporter;
+
+namespace {
+
+enum class Format { Gif, Png, Jpeg, Tiff };
+
+struct Case {
+    const char* sample;
+    Format format;
+};
+
+std::string format_name(Format f) {
+    static const char* const names[] = {"gif", "png", "jpeg", "tiff"};
+    return names[int(f)];
+}
+
+class RasterExport : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
+};
+
+TEST_P(RasterExport, DecodesShowsTheEquationAndReopens) {
+    const Case c = GetParam();
+    const std::string qnf = gallery_qnf(c.sample);
+    RasterOptions o;
+    o.dpi = 144;
+    ExportResult r;
+    Image img;
+    switch (c.format) {
+    case Format::Gif: r = ExportGif(qnf, o); break;
+    case Format::Png: r = ExportPNG(qnf, o); break;
+    case Format::Jpeg: r = ExportJpeg(qnf, o); break;
+    case Format::Tiff: r = ExportTIFF(qnf, o); break;
+    }
+    ASSERT_TRUE(r.ok()) << r.error;
+    dump_text(r.data, std::string(c.sample) + "." + format_name(c.format));
+    bool decoded = false;
+    switch (c.format) {
+    case Format::Gif: decoded = decode_gif(r.data, img); break;
+    case Format::Png: decoded = decode_png(r.data, img); break;
+    case Format::Jpeg: decoded = decode_jpeg(r.data, img); break;
+    case Format::Tiff: decoded = decode_tiff(r.data, img); break;
+    }
+    ASSERT_TRUE(decoded);
+    qndraw::RenderOptions opt;
+    opt.rate = 200;
+    opt.margin = o.margin;
+    auto screen = qndraw::render_qnf(qnf, opt, nullptr);
+    ASSERT_TRUE(screen);
+    const Image shown = from_surface(*screen);
+    ASSERT_EQ(img.width, shown.width);
+    ASSERT_EQ(img.height, shown.height);
+    // Lossless formats give the very pixels; JPEG's blocks blur the edges.
+    EXPECT_LE(ink_mismatch(img, shown, c.format == Format::Jpeg ? 1 : 0, 0), c.format == Format::Jpeg ? 0.03 : 0.0);
+    auto back = qnf_from_picture_bytes(r.data);
+    if (c.format == Format::Tiff) {
+        EXPECT_FALSE(back);
+    } else {
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, qnf);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RasterExport,
+    ::testing::Values(Case{"template_06", Format::Gif}, Case{"template_06", Format::Png},
+                      Case{"template_06", Format::Jpeg}, Case{"template_06", Format::Tiff},
+                      Case{"shape_00", Format::Gif}, Case{"shape_00", Format::Png}, Case{"frame_07", Format::Gif},
+                      Case{"frame_07", Format::Png}, Case{"frame_07", Format::Jpeg}, Case{"frame_07", Format::Tiff}),
+    [](const auto& info) { return std::string(info.param.sample) + "_" + format_name(info.param.format); });
+
+TEST(PngExport, AlphaFromLightnessAndResolution) {
+    qndraw::prepare_engine();
+    RasterOptions o;
+    o.whiteBackground = false;
+    o.resolutionInfo = 72;
+    ExportResult r = ExportPNG(gallery_qnf("template_06"), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    Image img;
+    int ppm = 0;
+    ASSERT_TRUE(decode_png(r.data, img, &ppm));
+    EXPECT_EQ(ppm, 2835);
+    EXPECT_EQ(img.alpha(0, 0), 0);  // the white margin is transparent
+    int opaque = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) opaque += img.alpha(x, y) == 255;
+    EXPECT_GT(opaque, 20);  // the ink stays
+    // White background on: opaque, no alpha channel.
+    r = ExportPNG(gallery_qnf("template_06"), RasterOptions{});
+    ASSERT_TRUE(decode_png(r.data, img));
+    EXPECT_EQ(img.alpha(0, 0), 255);
+}
+
+TEST(PngExport, AlphaOfSinglePixels) {
+    struct {
+        uint8_t r, g, b, alpha;
+    } cases[] = {{255, 255, 255, 0}, {200, 200, 200, 110}, {128, 128, 128, 255}, {255, 0, 0, 255}, {0, 0, 0, 255}};
+    for (const auto& c : cases) EXPECT_EQ(alpha_from_lightness(c.r, c.g, c.b, 200), c.alpha) << int(c.r);
+}
+
+TEST(GifEncoder, ColourZeroKeepsItsColourAndBitmapsAreNotInverted) {
+    IndexedPicture pic;
+    pic.width = 4;
+    pic.height = 2;
+    pic.pixels = {0, 1, 0, 1, 1, 0, 1, 0};
+    pic.palette = std::vector<GifColour>{{255, 0, 0}, {0, 0, 255}};
+    Image img;
+    ASSERT_TRUE(decode_gif(pixmap_to_gif(pic), img));
+    EXPECT_EQ(img.rgba[0], 255);  // red, not white
+    EXPECT_EQ(img.rgba[2], 0);
+    // A bitmap without a table: 0 paper, 1 ink.
+    pic.palette.reset();
+    ASSERT_TRUE(decode_gif(pixmap_to_gif(pic), img));
+    EXPECT_EQ(img.grey(0, 0), 255);
+    EXPECT_EQ(img.grey(1, 0), 0);
+}
+
+TEST(GifEncoder, LongCodeStreamsAndSubBlocks) {
+    // Noise fills the 4096-code table several times over.
+    IndexedPicture pic;
+    pic.width = 300;
+    pic.height = 200;
+    std::vector<GifColour> pal;
+    for (int i = 0; i < 256; ++i) pal.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    pic.palette = pal;
+    uint32_t seed = 12345;
+    for (int i = 0; i < pic.width * pic.height; ++i) {
+        seed = seed * 1103515245 + 12345;
+        pic.pixels.push_back(uint8_t(seed >> 24));
+    }
+    const std::string web = qnf_web_data(std::string(1000, 'x'));
+    const std::string gif = pixmap_to_gif(pic, web);
+    Image img;
+    ASSERT_TRUE(decode_gif(gif, img));
+    for (int i = 0; i < pic.width * pic.height; ++i) {
+        ASSERT_EQ(img.rgba[size_t(i) * 4], pal[pic.pixels[size_t(i)]].red) << i;
+    }
+    auto back = qnf_from_gif(gif);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, std::string(1000, 'x'));
+    EXPECT_EQ(pixmap_to_gif(IndexedPicture{}), "");
+}
+
+} // namespace
