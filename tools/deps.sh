@@ -12,7 +12,7 @@ pkgs=(
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
-  ghostscript nodejs w3c-sgml-lib
+  ghostscript nodejs w3c-sgml-lib python3-sympy
 )
 if [ "$mode" = run ]; then
   pkgs+=(qt6-base-dev libgl-dev)
@@ -50,4 +50,8 @@ fi
 # The AsciiMath input of MathJax, with which the QNF reader tests parse the AsciiMath they write.
 if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathjax-full/package.json" ] && command -v npm >/dev/null; then
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathjax-full@3 || echo "mathjax-full could not be installed"
+fi
+# Temml, whose MathML the MathML reader tests import beside KaTeX's.
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/temml/package.json" ] && command -v npm >/dev/null; then
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent temml@0.10 || echo "Temml could not be installed"
 fi

@@ -1,0 +1,402 @@
+// The MathML reader's entry, the choice of the math element, the walk over
+// child lists and the dispatch by element name.
+#include "MathMLConvert/mathml/CMlMathML.h"
+
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/CMlXMLDocument.h"
+
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// What ReadNode does with an element, by its name.
+enum class Tag {
+    Unknown, Token, TokenNoNext, Space, Ms, Row, Frac, Sqrt, Root, Style, Error, Padded, Phantom,
+    Fenced, Enclose, Sub, Sup, SubSup, Under, Over, UnderOver, Multi, Table, Cn, Ci, CSymbol,
+    Apply, Fn, Interval, Children, Lambda, Piecewise, SetList, Vector, Matrix, Constant,
+    DomainOfApplication, Function, Semantics, Skip,
+};
+
+Tag LookUp(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, Tag> table = [] {
+        std::unordered_map<std::string_view, Tag> t;
+        for (const char* n : {"mi", "mn", "mo"}) t[n] = Tag::Token;
+        for (const char* n : {"mtext", "mglyph"}) t[n] = Tag::TokenNoNext;
+        t["mspace"] = Tag::Space;
+        t["ms"] = Tag::Ms;
+        t["mrow"] = Tag::Row;
+        t["mfrac"] = Tag::Frac;
+        t["msqrt"] = Tag::Sqrt;
+        t["mroot"] = Tag::Root;
+        t["mstyle"] = Tag::Style;
+        t["merror"] = Tag::Error;
+        t["mpadded"] = Tag::Padded;
+        t["mphantom"] = Tag::Phantom;
+        t["mfenced"] = Tag::Fenced;
+        t["menclose"] = Tag::Enclose;
+        t["msub"] = Tag::Sub;
+        t["msup"] = Tag::Sup;
+        t["msubsup"] = Tag::SubSup;
+        t["munder"] = Tag::Under;
+        t["mover"] = Tag::Over;
+        t["munderover"] = Tag::UnderOver;
+        t["mmultiscripts"] = Tag::Multi;
+        t["mtable"] = Tag::Table;
+        t["cn"] = Tag::Cn;
+        t["ci"] = Tag::Ci;
+        t["csymbol"] = Tag::CSymbol;
+        t["apply"] = Tag::Apply;
+        t["reln"] = Tag::Apply;
+        t["fn"] = Tag::Fn;
+        t["interval"] = Tag::Interval;
+        t["lambda"] = Tag::Lambda;
+        t["piecewise"] = Tag::Piecewise;
+        t["set"] = Tag::SetList;
+        t["list"] = Tag::SetList;
+        t["vector"] = Tag::Vector;
+        t["matrix"] = Tag::Matrix;
+        for (const char* n : {"ident", "integers", "reals", "rationals", "naturalnumbers", "complexes",
+                              "primes", "exponentiale", "imaginaryi", "notanumber", "true", "false",
+                              "emptyset", "pi", "eulergamma", "infinity"})
+            t[n] = Tag::Constant;
+        t["domainofapplication"] = Tag::DomainOfApplication;
+        for (const char* n : {"sin", "cos", "tan", "sec", "csc", "cot", "sinh", "cosh", "tanh", "sech",
+                              "csch", "coth", "arcsin", "arccos", "arctan", "arccosh", "arccot",
+                              "arccoth", "arccsc", "arccsch", "arcsec", "arcsech", "arcsinh", "arctanh"})
+            t[n] = Tag::Function;
+        // Containers whose content is read as a row: a table cell, the
+        // qualifiers of content markup, and the wrapper a math element may
+        // hold its content in.
+        for (const char* n : {"mtd", "lowlimit", "uplimit", "degree", "logbase", "momentabout", "bvar",
+                              "condition", "mlabeledtr"})
+            t[n] = Tag::Children;
+        t["semantics"] = Tag::Semantics;
+        for (const char* n : {"annotation", "annotation-xml", "declare", "none", "mprescripts"})
+            t[n] = Tag::Skip;
+        return t;
+    }();
+    const auto it = table.find(name);
+    return it == table.end() ? Tag::Unknown : it->second;
+}
+
+// Counts one level of element nesting while a reader runs.
+struct NestingLevel {
+    explicit NestingLevel(int& depth) : m_depth(depth) { ++m_depth; }
+    ~NestingLevel() { --m_depth; }
+    int& m_depth;
+};
+
+bool IsMathName(const std::string& name)
+{
+    return name == "math" || name == "mathml" || name == "m:math" || name == "mml:math";
+}
+
+// Processing instructions of the "xml" family after the start of the text
+// (a second XML declaration, stylesheet instructions) become comments: the
+// parser refuses the first and has no use for the others.
+std::string CommentOutXmlInstructions(const std::string& text)
+{
+    size_t from = text.compare(0, 5, "<?xml") == 0 ? 5 : 0;
+    size_t pos = text.find("<?xml", from);
+    if (pos == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    while (pos != std::string::npos) {
+        const size_t close = text.find("?>", pos + 5);
+        if (close == std::string::npos)
+            break;
+        out.append(text, copied, pos - copied);
+        out += "<!-- xml removed  -->";
+        copied = close + 2;
+        pos = text.find("<?xml", copied);
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+CMlMathML::CMlMathML(const st_import_param& param) : CMlReaderFrame(param) {}
+
+CMlMathML::~CMlMathML() = default;
+
+bool CMlMathML::Fail(const char* place)
+{
+    SetMlError(ML_ERR_MATHML_FORMAT, place);
+    return false;
+}
+
+bool CMlMathML::FailMemory(const char* place)
+{
+    SetMlError(ML_ERR_MEMORY, place);
+    return false;
+}
+
+bool CMlMathML::IsNewMac(int fromVersion) const
+{
+    return m_stParam.iPlatform == 1 && m_stParam.iVersion >= fromVersion;
+}
+
+bool CMlMathML::ReadMathML(const std::string& text)
+{
+    if (!BeginRead("CMlMathML::ReadMathML"))
+        return false;
+    m_iDepth = 0;
+
+    CMlXMLDocument document;
+    if (!document.CreateByXML(CommentOutXmlInstructions(text)))
+        return false;
+    const CMlXMLElement root = document.GetRootElement();
+    if (root.IsNull())
+        return false;
+
+    CMlXMLNode math;
+    std::string name;
+    int counter = 0;
+    if (!FindMathNode(root, math, name, m_stParam.iMathIndex, counter))
+        return Fail("CMlMathML::ReadMathML");
+
+    const CMlAttribute rootAttribute = RootAttribute();
+    // The math element's content is a row, as an mrow's is.
+    if (!ReadRow(ElementChildren(math), rootAttribute, m_pTopEquation.get(), false))
+        return false;
+    FinishRead();
+    return true;
+}
+
+bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::string& name,
+                             int ordinal, int& counter)
+{
+    if (ordinal <= 0 || start.GetNodeType() != CMlXMLNode::kElementNode)
+        return false;
+    // Document order without recursion; the inside of a math element is
+    // never searched.
+    CMlXMLNode node = start;
+    while (!node.IsNull()) {
+        bool descend = false;
+        if (node.GetNodeType() == CMlXMLNode::kElementNode) {
+            const std::string n = node.GetNodeName();
+            if (IsMathName(n)) {
+                if (++counter == ordinal) {
+                    found = node;
+                    name = n;
+                    return true;
+                }
+            } else {
+                descend = true;
+            }
+        }
+        CMlXMLNode child = descend ? node.GetFirstChild() : CMlXMLNode();
+        if (!child.IsNull()) {
+            node = child;
+            continue;
+        }
+        while (!node.IsNull()) {
+            if (node.GetNode() == start.GetNode())
+                return false;
+            CMlXMLNode sibling = node.GetNextSibling();
+            if (!sibling.IsNull()) {
+                node = sibling;
+                break;
+            }
+            node = node.GetParentNode();
+        }
+    }
+    return false;
+}
+
+CMlMathML::Elements CMlMathML::ElementChildren(const CMlXMLNode& node)
+{
+    Elements out;
+    for (CMlXMLNode c = node.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
+        if (c.GetNodeType() == CMlXMLNode::kElementNode)
+            out.push_back(c);
+    return out;
+}
+
+CMlXMLNode CMlMathML::FirstElementChild(const CMlXMLNode& node)
+{
+    for (CMlXMLNode c = node.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
+        if (c.GetNodeType() == CMlXMLNode::kElementNode)
+            return c;
+    return {};
+}
+
+CMlXMLNode CMlMathML::NextElementSibling(const CMlXMLNode& node)
+{
+    for (CMlXMLNode c = node.GetNextSibling(); !c.IsNull(); c = c.GetNextSibling())
+        if (c.GetNodeType() == CMlXMLNode::kElementNode)
+            return c;
+    return {};
+}
+
+int CMlMathML::GetChildElementByName(const Elements& elems, const std::string& name, int which,
+                                     CMlXMLNode* node)
+{
+    int seen = 0;
+    for (size_t i = 0; i < elems.size(); ++i) {
+        if (elems[i].GetNodeName() != name)
+            continue;
+        ++seen;
+        if (which == -1 || seen == which) {
+            if (node)
+                *node = elems[i];
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return -1;
+}
+
+bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
+                             size_t start, bool rightToLeft)
+{
+    for (size_t i = start; i < elems.size(); ++i) {
+        if (i + 1 < elems.size()) {
+            bool consumed = false;
+            if (!ReadNode(elems[i], attribute, parent, &elems[i + 1], &consumed, rightToLeft))
+                return false;
+            if (consumed)
+                ++i;
+        } else if (!ReadNode(elems[i], attribute, parent, nullptr, nullptr, rightToLeft)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMlMathML::ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
+                              size_t n)
+{
+    if (n == 0 || n > elems.size())
+        return Fail("CMlMathML::ReadChildNode");
+    return ReadNode(elems[n - 1], attribute, parent, nullptr, nullptr, false);
+}
+
+bool CMlMathML::ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
+{
+    return ReadRow(ElementChildren(node), attribute, parent, false);
+}
+
+bool CMlMathML::ReadRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft)
+{
+    for (const CMlXMLNode& e : elems) {
+        std::string text;
+        if (FenceTokenKind(e, text) != 0)
+            return ReadFencedRow(elems, attribute, parent, rightToLeft);
+    }
+    return ReadNodeList(elems, attribute, parent, 0, rightToLeft);
+}
+
+bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                         const CMlXMLNode* next, bool* consumed, bool rightToLeft)
+{
+    if (node.GetNodeType() != CMlXMLNode::kElementNode)
+        return true;
+    NestingLevel level(m_iDepth);
+    if (m_iDepth > kMaxNesting)
+        return Fail("CMlMathML::ReadNode");
+
+    std::string name = node.GetNodeName();
+    // Elements inside a prefixed math element may carry any prefix.
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+        name.erase(0, colon + 1);
+
+    switch (LookUp(name)) {
+    case Tag::Token:
+        return ReadMToken(node, attribute, parent, next, consumed);
+    case Tag::TokenNoNext:
+        return ReadMToken(node, attribute, parent, nullptr, nullptr);
+    case Tag::Space:
+        return ReadMSpace(node, parent);
+    case Tag::Ms:
+        return ReadMS(node, attribute, parent);
+    case Tag::Row:
+        return ReadMRow(node, attribute, parent);
+    case Tag::Frac:
+        return ReadMFrac(node, attribute, parent);
+    case Tag::Sqrt:
+        return ReadMRoot(node, attribute, parent, true, rightToLeft);
+    case Tag::Root:
+        return ReadMRoot(node, attribute, parent, false, rightToLeft);
+    case Tag::Style:
+        return ReadMStyle(node, attribute, parent);
+    case Tag::Error: {
+        // The colour list entry is what the QNF carries, so both are set.
+        CMlAttribute red = attribute;
+        red.m_uiColor = 0xff0000;
+        red.m_iColorIndex = m_pPreference->GetColorIndex(0xff0000, true, m_stParam.iPlatform);
+        return ReadChildren(node, red, parent);
+    }
+    case Tag::Padded:
+    case Tag::Children:
+        return ReadChildren(node, attribute, parent);
+    case Tag::Phantom:
+        return ReadMPhantom(node, attribute, parent);
+    case Tag::Fenced:
+        return ReadMFenced(node, attribute, parent);
+    case Tag::Enclose:
+        return ReadMEnclose(node, attribute, parent);
+    case Tag::Sub:
+        return ReadMScript(node, attribute, parent, true, false, next, consumed);
+    case Tag::Sup:
+        return ReadMScript(node, attribute, parent, false, true, nullptr, nullptr);
+    case Tag::SubSup:
+        return ReadMScript(node, attribute, parent, true, true, next, consumed);
+    case Tag::Under:
+        return ReadMUnderOver(node, attribute, parent, true, false, next, consumed);
+    case Tag::Over:
+        return ReadMUnderOver(node, attribute, parent, false, true, nullptr, nullptr);
+    case Tag::UnderOver:
+        return ReadMUnderOver(node, attribute, parent, true, true, next, consumed);
+    case Tag::Multi:
+        return ReadMMultiScript(node, attribute, parent);
+    case Tag::Table:
+        return ReadMTable(node, attribute, parent);
+    case Tag::Cn:
+        return ReadCN(node, attribute, parent);
+    case Tag::Ci:
+        return ReadCI(node, attribute, parent);
+    case Tag::CSymbol: {
+        const Elements children = ElementChildren(node);
+        if (!children.empty())
+            return ReadNodeList(children, attribute, parent, 0, false);
+        return ReadMToken(node, attribute, parent, nullptr, nullptr);
+    }
+    case Tag::Apply:
+        return ReadApply(node, attribute, parent);
+    case Tag::Fn:
+        return ReadFN(node, attribute, parent);
+    case Tag::Interval:
+        return ReadInterval(node, attribute, parent);
+    case Tag::Lambda:
+        return ReadLambda(node, attribute, parent);
+    case Tag::Piecewise:
+        return ReadPiecewise(node, attribute, parent);
+    case Tag::SetList:
+        return ReadSetList(node, attribute, parent, name);
+    case Tag::Vector:
+        return ReadVector(node, attribute, parent);
+    case Tag::Matrix:
+        return ReadMatrix(node, attribute, parent);
+    case Tag::Constant:
+        return ReadMathSymbol(attribute, name, parent);
+    case Tag::DomainOfApplication:
+        return ReadDomainOfAppliction(node, attribute, parent);
+    case Tag::Function:
+        return ReadTrigon(name, ElementChildren(node), attribute, parent);
+    case Tag::Semantics:
+        return ReadSemantics(node, attribute, parent);
+    case Tag::Skip:
+        return true;
+    case Tag::Unknown:
+        break;
+    }
+    SetWarning("The Tag is not supported. Ignored.", name);
+    return true;
+}

@@ -1,0 +1,230 @@
+#pragma once
+// The MathML reader: presentation and content MathML into the conversion
+// engine's element tree, and out as QNF text (through CMlReaderFrame).
+//
+// The text is parsed by the hardened XML wrapper (no external DTD, entity or
+// schema is ever loaded; entity references were resolved by name from the
+// engine's entity table before parsing).  The reader finds the chosen math
+// element, walks its children and hands every element to the reader of its
+// construct by name.  Each construct reader appends its element to the
+// container it is given, applies the element's own look to a copy of the
+// attribute it received and reads the element's children into the
+// element's rows.  A failure records an error (5, "Illegal MathML format",
+// unless another code is named) and travels up unchanged; what was built so
+// far is freed with the reader.
+//
+// Outside input is bounded: element nesting is limited to kMaxNesting
+// levels, tables to kMaxTableRows x kMaxTableColumns, and no walk over a
+// child list costs more than one pass.
+#include "MathMLConvert/mathml/CMlReaderFrame.h"
+
+#include "MathMLConvert/core/CMlTemplate.h"
+#include "foundation/CMlXMLNode.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+class CMlTemplate;
+class CMlFence;
+class CMlBox;
+
+class CMlMathML : public CMlReaderFrame {
+public:
+    using Elements = std::vector<CMlXMLNode>;
+
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxTableRows = 1000;
+    static constexpr int kMaxTableColumns = 200;
+    static constexpr int kMaxTableCells = 20000;
+
+    explicit CMlMathML(const st_import_param& param);
+    ~CMlMathML() override;
+
+    // Reads the math element number findMode (from 1) of the text.
+    bool ReadMathML(const std::string& text);
+
+    // ---- the walk ----
+    bool FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& name, int ordinal,
+                      int& counter);
+    // Reads elems[start..] into parent; an element may take the one after it.
+    bool ReadNodeList(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
+                      size_t start, bool rightToLeft);
+    bool ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const CMlXMLNode* next, bool* consumed, bool rightToLeft);
+    // Reads element n (from 1) of elems into parent; error 5 when there is none.
+    bool ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
+                       size_t n);
+    // Reads elements as one row: fence characters in it pair into fences.
+    bool ReadRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft);
+    // Reads every element child of node into parent, as one row.
+    bool ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+
+    static Elements ElementChildren(const CMlXMLNode& node);
+    // The element after `node` among its parent's children; no node when none.
+    static CMlXMLNode NextElementSibling(const CMlXMLNode& node);
+    static CMlXMLNode FirstElementChild(const CMlXMLNode& node);
+    // Position (from 1) of the which-th (from 1; -1 the first) element named
+    // name in elems; -1 when none.  node receives it.
+    static int GetChildElementByName(const Elements& elems, const std::string& name, int which,
+                                     CMlXMLNode* node = nullptr);
+
+    // ---- tokens and characters ----
+    bool ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                    const CMlXMLNode* next, bool* consumed);
+    bool ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent);
+    bool ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribute, CMlTemplate* parent,
+                      const CMlXMLNode* next, bool* consumed, const std::string& variant);
+    bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent);
+    static uint32_t ReplaceOmmlCode(uint32_t code);
+    static std::string RemoveSpace(const std::string& text);
+    // The first character under an element (its text and code) and the
+    // number of text children holding one; walks without recursion.
+    static void GetCharacterValue(const CMlXMLNode& node, std::string& text, uint32_t& code, int& count);
+
+    // ---- presentation attributes ----
+    void GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute);
+    // A size value; false (attribute unchanged) for a value that is no size.
+    static bool GetUnit(const std::string& text, CMlAttribute& attribute);
+    // 0xRRGGBB of a colour value; false for a value that is no colour.
+    static bool GetAttributeColor(const std::string& text, uint32_t& color);
+    static std::vector<std::string> SeparateAttrValue(const std::string& text);
+
+    // ---- layout ----
+    bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMFrac(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMRoot(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                   bool isSquareRoot, bool rightToLeft);
+    bool ReadMStyle(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+
+    // ---- fences ----
+    bool ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadFencedRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
+                       bool rightToLeft);
+    CMlFence* CreateFence(const std::string& open, const std::string& close, uint32_t openCode,
+                          uint32_t closeCode, const CMlAttribute& attribute, CMlTemplate* parent);
+    static int GetFenceVariable(const std::string& text, uint32_t code);
+    // 1 an opening, 2 a closing fence token; 0 any other element.
+    static int FenceTokenKind(const CMlXMLNode& node, std::string& text);
+
+    // ---- scripts ----
+    bool ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                     bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed);
+    bool ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                        bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed);
+    bool ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+
+    // ---- content numbers and identifiers ----
+    bool ReadCN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadCI(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+
+    // ---- content apply ----
+    // What the handlers of one apply share: its arguments (the elements
+    // after the operator), the attribute and the row they write into.
+    struct Apply {
+        CMlXMLNode op;
+        std::string name;
+        Elements args;
+        const CMlAttribute* attribute;
+        CMlTemplate* row;
+    };
+    bool ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ApplyNeedsParentheses(const CMlXMLNode& node);
+    bool ReadArg(const Apply& a, size_t k, CMlTemplate* row);
+    // Reads arguments from..to (from 1) separated by `separator`.
+    bool ReadArgList(const Apply& a, size_t from, size_t to, CMlTemplate* row,
+                     const std::string& separator);
+    // A qualifier's whole content read into a row.
+    bool ReadQualifier(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* row);
+    // The bound variable element (which from 1) and its degree element.
+    static bool GetBvar(const Elements& elems, int which, CMlXMLNode& variable, CMlXMLNode& degree);
+    static int GetNumOfBVar(const Elements& elems);
+
+    bool ReadCSymbolApply(const Apply& a);
+    bool ReadInverse(const Apply& a);
+    bool ReadDomain(const Apply& a);
+    bool ReadQuotient(const Apply& a);
+    bool ReadFactorial(const Apply& a);
+    bool ReadDivide(const Apply& a);
+    bool ReadMaxMin(const Apply& a);
+    bool ReadNaryOperator(const Apply& a);
+    bool ReadPower(const Apply& a);
+    bool ReadRoot(const Apply& a);
+    bool ReadGcdLcm(const Apply& a);
+    bool ReadNot(const Apply& a);
+    bool ReadForallExist(const Apply& a);
+    bool ReadAbs(const Apply& a);
+    bool ReadConjugate(const Apply& a);
+    bool ReadArgReal(const Apply& a);
+    bool ReadFloorCeiling(const Apply& a);
+    bool ReadFactorof(const Apply& a);
+    bool ReadUnionIntersect(const Apply& a);
+    bool ReadInt(const Apply& a);
+    bool ReadDiff(const Apply& a);
+    bool ReadPartialDiff(const Apply& a);
+    bool ReadDivergence(const Apply& a);
+    bool ReadSum(const Apply& a);
+    bool ReadLimit(const Apply& a);
+    bool ReadTendsto(const Apply& a);
+    bool ReadExp(const Apply& a);
+    bool ReadPreSymbol(const Apply& a);
+    bool ReadLog(const Apply& a);
+    bool ReadMean(const Apply& a);
+    bool ReadDeterminant(const Apply& a);
+    bool ReadTranspose(const Apply& a);
+    bool ReadSelector(const Apply& a);
+    bool ReadCIFunction(const Apply& a);
+    bool ReadFNInApply(const Apply& a);
+    // A function name followed by its arguments (all of them).
+    bool ReadTrigon(const std::string& name, const Elements& args, const CMlAttribute& attribute,
+                    CMlTemplate* row);
+
+    // ---- content containers ----
+    bool ReadFN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadInterval(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadLambda(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadPiecewise(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadSetList(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                     const std::string& name);
+    bool ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadMathSymbol(const CMlAttribute& attribute, const std::string& name, CMlTemplate* parent);
+    bool ReadDomainOfAppliction(const CMlXMLNode& node, const CMlAttribute& attribute,
+                                CMlTemplate* parent);
+    bool ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+
+    // Records error 5 at the place and gives false.
+    static bool Fail(const char* place);
+    // A failed allocation of an element of the reader.
+    static bool FailMemory(const char* place);
+
+protected:
+    // A new element added to its container with the attribute; the element.
+    template <typename T, typename... Args>
+    T* AddElement(CMlTemplate* parent, const CMlAttribute& attribute, Args&&... args);
+    // The one-right-pair multiscript of the content readers (superscript 17
+    // or subscript 16); its base and script rows.
+    class CMlMultiScript* AddScript(CMlTemplate* parent, const CMlAttribute& attribute, int kind,
+                                    CMlBox*& base, CMlBox*& script);
+    bool IsNewMac(int fromVersion) const;
+
+    int m_iDepth = 0;
+};
+
+template <typename T, typename... Args>
+T* CMlMathML::AddElement(CMlTemplate* parent, const CMlAttribute& attribute, Args&&... args)
+{
+    auto element = std::make_unique<T>(std::forward<Args>(args)...);
+    element->SetAttribute(attribute);
+    T* raw = element.get();
+    parent->AddChild(raw);
+    element.release();
+    return raw;
+}

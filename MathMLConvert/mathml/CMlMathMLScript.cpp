@@ -1,0 +1,403 @@
+// Scripts (msub, msup, msubsup), under and over scripts (munder, mover,
+// munderover) and multiscripts.  MathML writes many constructs of the
+// target as scripts; the first character of the base or of the script
+// decides which one an element stands for: an integral or large operator
+// with limits (taking the element after it as its operand), a prime or an
+// accent, a stretchy bar, brace or arrow, a long arrow with text, a wide
+// accent, a relation with text stacked over it, or plain limits.
+#include "MathMLConvert/mathml/CMlMathML.h"
+
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlWide.h"
+
+namespace {
+
+// Template kinds.
+constexpr int kRightBoth = 15, kRightSub = 16, kRightSup = 17;
+constexpr int kLeftBoth = 18, kLeftSub = 19, kLeftSup = 20;
+constexpr int kBoxUnderOver = 21, kBoxUnder = 22, kBoxOver = 23;
+constexpr int kOperatorSubSup = 24, kOperatorSub = 25, kOperatorSup = 26;
+constexpr int kIntegralSub = 31, kIntegralUnder = 33;
+constexpr int kSumSub = 36, kSumUnder = 38;
+constexpr int kLongArrowBoth = 40, kLongArrowUnder = 41, kLongArrowOver = 42;
+constexpr int kUnderArrow = 43, kOverArrow = 44, kUnderBar = 45, kOverBar = 46;
+constexpr int kVerticalFraction = 6;
+constexpr int kAccentRightSup = 1, kAccentOver = 2, kAccentLeftSup = 0;
+constexpr int kAccentTemplateLeft = 48, kAccentTemplateOver = 49, kAccentTemplateRight = 50;
+// Stretchy shapes of a fraction bar drawn as a relation.
+constexpr int kEqualsBar = 25, kIdentityBar = 58;
+// Release of the Mac target from which accents sit on whole rows.
+constexpr int kMacRowAccents = 510;
+
+struct FirstChar {
+    std::string text;
+    uint32_t code = 0;
+    int count = 0;
+};
+
+FirstChar FirstOf(const CMlXMLNode& node)
+{
+    FirstChar f;
+    CMlMathML::GetCharacterValue(node, f.text, f.code, f.count);
+    return f;
+}
+
+// The spacing forms of accents that other writers use, as the combining
+// characters the import tables know.
+uint32_t AccentCode(uint32_t code, bool under)
+{
+    switch (code) {
+    case '^': case 0x02C6: return 0x0302;
+    case '~': return 0x02DC;
+    case 0x02C7: return 0x030C;
+    case '`': return 0x0300;
+    case 0x203E: case 0x2015: return 0x00AF;
+    case '_': return under ? 0x00AF : code;
+    case '.': return 0x02D9;
+    default: return code;
+    }
+}
+
+bool IsNone(const CMlXMLNode& node)
+{
+    std::string name = node.GetNodeName();
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+        name.erase(0, colon + 1);
+    return name == "none";
+}
+
+// The long-arrow shape of an arrow character: the import table's, else
+// the character's own stretchy shape when the target draws it as a long arrow.
+int LongArrowShape(int32_t (*lookup)(uint32_t, int, int), uint32_t code, int platform, int version)
+{
+    const int shape = lookup(code, platform, version);
+    if (shape != -1)
+        return shape;
+    const int own = CMlEntities::GetVariableId(code);
+    const bool drawn = own != -1
+        && (CMlEntities::CanImportVariableUnderOverLongArrow(own, platform, version)
+            || CMlEntities::CanImportVariableOverArrow(own, platform, version)
+            || CMlEntities::CanImportVariableUnderArrow(own, platform, version));
+    return drawn ? own : -1;
+}
+
+} // namespace
+
+bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                            bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed)
+{
+    if (consumed)
+        *consumed = false;
+    const Elements elems = ElementChildren(node);
+    if (elems.empty())
+        return Fail("CMlMathML::ReadMScript");
+    const int baseElements = static_cast<int>(ElementChildren(elems[0]).size());
+    const FirstChar base = FirstOf(elems[0]);
+    const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
+    CMlAttribute copy = attribute;
+    GetAttribute(node, copy);
+
+    const bool special = baseElements == 1 || base.count < 2 || IsNewMac(kMacRowAccents);
+    if (!special) {
+        const int kind = hasSub && hasSup ? kOperatorSubSup : hasSub ? kOperatorSub : kOperatorSup;
+        auto* script = AddElement<CMlScript>(parent, copy, kind);
+        if (!ReadChildNode(elems, copy, script->m_pBaseBox, 1))
+            return false;
+        if (hasSub && hasSup)
+            return ReadChildNode(elems, copy, script->m_pLowerBox, 2) && ReadChildNode(elems, copy, script->m_pUpperBox, 3);
+        return ReadChildNode(elems, copy, hasSub ? script->m_pLowerBox : script->m_pUpperBox, 2);
+    }
+
+    if (base.count == 1 && hasSub) {
+        st_convertintegraldata integral{};
+        st_convertsumdata sum{};
+        CMlBox* lower = nullptr;
+        CMlBox* upper = nullptr;
+        CMlBox* operand = nullptr;
+        if (CMlEntities::GetImportIntegralData(base.code, platform, version, integral)) {
+            auto* e = AddElement<CMlIntegral>(parent, copy, kIntegralSub + (hasSup ? 1 : 0), integral.bByCount != 0,
+                                              integral.iIntegralKind, integral.iSignCount);
+            lower = e->m_pLowerBox;
+            upper = e->m_pUpperBox;
+            operand = e->m_pIntegrandBox;
+        } else if (CMlEntities::GetImportSumData(base.code, platform, version, sum)) {
+            auto* e = AddElement<CMlSum>(parent, copy, kSumSub + (hasSup ? 1 : 0), sum.iSymbolId);
+            lower = e->m_pLowerBox;
+            upper = e->m_pUpperBox;
+            operand = e->m_pOperandBox;
+        }
+        if (lower) {
+            if (!ReadChildNode(elems, copy, lower, 2) || (hasSup && !ReadChildNode(elems, copy, upper, 3)))
+                return false;
+            if (next) {
+                if (!ReadNode(*next, copy, operand, nullptr, nullptr, false))
+                    return false;
+                *consumed = true;
+            }
+            return true;
+        }
+    }
+
+    if (elems.size() < 2)
+        return Fail("CMlMathML::ReadMScript");
+    const FirstChar second = FirstOf(elems[1]);
+    // A prime on the base; with a subscript as well the scripts are kept as
+    // a script pair instead, so that nothing is dropped.
+    if (!hasSub && second.count == 1) {
+        const int accent = CMlEntities::GetAccentImportRightSupId(second.code, platform, version);
+        if (accent != -1) {
+            auto* e = AddElement<CMlAccent>(parent, attribute, kAccentRightSup, accent,
+                                            base.count < 2 ? -1 : kAccentTemplateRight);
+            return ReadChildNode(elems, attribute, e->m_pBox, 1);
+        }
+    }
+    auto* multi = AddElement<CMlMultiScript>(parent, copy, 0, 1);
+    if (!ReadChildNode(elems, copy, multi->m_pBaseBox, 1))
+        return false;
+    int kind = kRightSup;
+    if (hasSub && hasSup) {
+        if (!ReadChildNode(elems, copy, multi->GetRightDownScriptBox(0), 2)
+            || !ReadChildNode(elems, copy, multi->GetRightUpScriptBox(0), 3))
+            return false;
+        kind = kRightBoth;
+    } else if (hasSub) {
+        if (!ReadChildNode(elems, copy, multi->GetRightDownScriptBox(0), 2))
+            return false;
+        kind = kRightSub;
+    } else if (!ReadChildNode(elems, copy, multi->GetRightUpScriptBox(0), 2)) {
+        return false;
+    }
+    multi->SetRightTemplateNumber(0, kind);
+    return true;
+}
+
+bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
+                               bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed)
+{
+    if (consumed)
+        *consumed = false;
+    const Elements elems = ElementChildren(node);
+    const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
+    CMlAttribute copy = attribute;
+    GetAttribute(node, copy);
+    const bool accentAttribute = node.GetAttrValue("accent") == "true"
+        || node.GetAttrValue(hasSup ? "accent" : "accentunder") == "true"
+        || node.GetAttrValue("accentunder") == "true";
+
+    // Limits on an integral or large operator sign; the next element is its operand.
+    const auto limits = [&](const FirstChar& base, bool under, bool& done) -> bool {
+        done = false;
+        st_convertintegraldata integral{};
+        st_convertsumdata sum{};
+        CMlBox *lower = nullptr, *upper = nullptr, *operand = nullptr;
+        const int step = hasSup ? 1 : 0;
+        if (CMlEntities::GetImportIntegralData(base.code, platform, version, integral)) {
+            auto* e = AddElement<CMlIntegral>(parent, copy, kIntegralUnder + step, integral.bByCount != 0,
+                                              integral.iIntegralKind, integral.iSignCount);
+            lower = e->m_pLowerBox, upper = e->m_pUpperBox, operand = e->m_pIntegrandBox;
+        } else if (CMlEntities::GetImportSumData(base.code, platform, version, sum)) {
+            auto* e = AddElement<CMlSum>(parent, copy, kSumUnder + step, sum.iSymbolId);
+            lower = e->m_pLowerBox, upper = e->m_pUpperBox, operand = e->m_pOperandBox;
+        } else {
+            return true;
+        }
+        (void)under;
+        done = true;
+        if (!ReadChildNode(elems, copy, lower, 2) || (hasSup && !ReadChildNode(elems, copy, upper, 3)))
+            return false;
+        if (next) {
+            if (!ReadNode(*next, copy, operand, nullptr, nullptr, false))
+                return false;
+            *consumed = true;
+        }
+        return true;
+    };
+    const auto fallback = [&](int kind) {
+        auto* script = AddElement<CMlScript>(parent, copy, kind);
+        if (!ReadChildNode(elems, copy, script->m_pBaseBox, 1))
+            return false;
+        if (kind == kBoxUnderOver)
+            return ReadChildNode(elems, copy, script->m_pLowerBox, 2) && ReadChildNode(elems, copy, script->m_pUpperBox, 3);
+        return ReadChildNode(elems, copy, kind == kBoxUnder ? script->m_pLowerBox : script->m_pUpperBox, 2);
+    };
+    const auto decoration = [&](int kind, int shape) {
+        auto* e = AddElement<CMlUnderOver>(parent, copy, kind, shape);
+        return ReadChildNode(elems, attribute, e->m_pBaseBox, 1);
+    };
+
+    if (elems.empty() || (!(hasSub && hasSup) && elems.size() < 2))
+        return Fail("CMlMathML::ReadMUnderOver");
+
+    if (hasSub && hasSup) {
+        const FirstChar base = FirstOf(elems[0]);
+        if (base.count == 1) {
+            const int arrow = LongArrowShape(&CMlEntities::GetVariableImportUnderOverLongArrowId, base.code, platform, version);
+            if (arrow != -1) {
+                auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowBoth, arrow);
+                return ReadChildNode(elems, copy, e->m_pLowerBox, 2) && ReadChildNode(elems, copy, e->m_pUpperBox, 3);
+            }
+            bool done = false;
+            const bool ok = limits(base, true, done);
+            if (done || !ok)
+                return ok;
+            if (base.text == "=" || base.code == 0x2261) {
+                auto* e = AddElement<CMlFraction>(parent, copy, kVerticalFraction,
+                                                  base.text == "=" ? kEqualsBar : kIdentityBar);
+                return ReadChildNode(elems, copy, e->GetNumeBox(), 3) && ReadChildNode(elems, copy, e->GetDenoBox(), 2);
+            }
+        }
+        return fallback(kBoxUnderOver);
+    }
+
+    FirstChar script = FirstOf(elems[1]);
+    const FirstChar base = FirstOf(elems[0]);
+    if (script.count == 1)
+        script.code = AccentCode(script.code, hasSub);
+    if (hasSub) {
+        if (script.count == 1) {
+            const int bar = CMlEntities::GetVariableImportUnderId(script.code, platform, version);
+            if (bar != -1) {
+                // A brace under the content is the horizontal brace template.
+                return decoration(kUnderBar, bar);
+            }
+            const int arrow = CMlEntities::GetVariableImportUnderArrowId(script.code, platform, version);
+            const int longArrow = CMlEntities::GetVariableImportUnderLongArrowId(script.code, platform, version);
+            if (accentAttribute) {
+                if (arrow != -1)
+                    return decoration(kUnderArrow, arrow);
+            } else if (longArrow != -1) {
+                auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowOver, longArrow);
+                return ReadChildNode(elems, copy, e->m_pUpperBox, 1);
+            } else if (arrow != -1) {
+                return decoration(kUnderArrow, arrow);
+            }
+        }
+        if (base.count == 1) {
+            const int longArrow = LongArrowShape(&CMlEntities::GetVariableImportUnderLongArrowId, base.code, platform, version);
+            if (longArrow != -1) {
+                auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
+                return ReadChildNode(elems, copy, e->m_pLowerBox, 2);
+            }
+            bool done = false;
+            const bool ok = limits(base, true, done);
+            if (done || !ok)
+                return ok;
+        }
+        return fallback(kBoxUnder);
+    }
+
+    // mover
+    if (script.count == 1) {
+        const int bar = CMlEntities::GetVariableImportOverId(script.code, platform, version);
+        if (bar != -1)
+            return decoration(kOverBar, bar);
+        const int arrow = CMlEntities::GetVariableImportOverArrowId(script.code, platform, version);
+        const int longArrow = CMlEntities::GetVariableImportOverLongArrowId(script.code, platform, version);
+        bool tryWide = true;
+        if (accentAttribute) {
+            if (arrow != -1)
+                return decoration(kOverArrow, arrow);
+        } else if (longArrow != -1) {
+            auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
+            return ReadChildNode(elems, copy, e->m_pLowerBox, 1);
+        } else if (arrow != -1) {
+            return decoration(kOverArrow, arrow);
+        }
+        if (tryWide) {
+            const int wide = CMlEntities::GetSymbolImportWideId(script.code, platform, version);
+            if (wide != -1) {
+                auto* e = AddElement<CMlWide>(parent, copy, wide);
+                return ReadChildNode(elems, attribute, e->m_pBaseBox, 1);
+            }
+        }
+    }
+    if (base.count == 1) {
+        const int longArrow = LongArrowShape(&CMlEntities::GetVariableImportOverLongArrowId, base.code, platform, version);
+        if (longArrow != -1) {
+            auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowOver, longArrow);
+            return ReadChildNode(elems, copy, e->m_pUpperBox, 2);
+        }
+    }
+    if (script.count == 1 && (base.count < 2 || IsNewMac(kMacRowAccents))) {
+        const int accent = CMlEntities::GetAccentImportOverId(script.code, platform, version);
+        if (accent != -1) {
+            auto* e = AddElement<CMlAccent>(parent, attribute, kAccentOver, accent,
+                                            base.count < 2 ? -1 : kAccentTemplateOver);
+            return ReadChildNode(elems, attribute, e->m_pBox, 1);
+        }
+    }
+    return fallback(kBoxOver);
+}
+
+bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
+{
+    const Elements elems = ElementChildren(node);
+    if (elems.empty())
+        return Fail("CMlMathML::ReadChildNode");
+    size_t split = elems.size(); // index of the first mprescripts
+    for (size_t i = 1; i < elems.size(); ++i) {
+        std::string name = elems[i].GetNodeName();
+        if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+            name.erase(0, colon + 1);
+        if (name == "mprescripts") {
+            split = i;
+            break;
+        }
+    }
+    const size_t rightCount = split - 1;
+    const size_t leftCount = split < elems.size() ? elems.size() - split - 1 : 0;
+
+    // A reversed prime alone before the base is an accent on it.
+    if ((leftCount == 1 || leftCount == 2) && rightCount == 0 && leftCount == 2 && IsNone(elems[split + 1])) {
+        const FirstChar base = FirstOf(elems[0]);
+        const FirstChar prime = FirstOf(elems[split + 2]);
+        const int accent = prime.count == 1 && (base.count < 2 || IsNewMac(kMacRowAccents))
+            ? CMlEntities::GetAccentImportLeftSupId(prime.code, m_stParam.iPlatform, m_stParam.iVersion) : -1;
+        if (accent != -1) {
+            auto* e = AddElement<CMlAccent>(parent, attribute, kAccentLeftSup, accent,
+                                            base.count < 2 ? -1 : kAccentTemplateLeft);
+            return ReadChildNode(elems, attribute, e->m_pBox, 1);
+        }
+    }
+
+    CMlAttribute copy = attribute;
+    GetAttribute(node, copy);
+    auto* multi = AddElement<CMlMultiScript>(parent, copy, static_cast<int>((leftCount + 1) / 2),
+                                             static_cast<int>((rightCount + 1) / 2));
+    if (!ReadNode(elems[0], copy, multi->m_pBaseBox, nullptr, nullptr, false))
+        return false;
+    // Pairs of (lower, upper) from `from` to `to`; an odd last one is a lower
+    // script alone.
+    const auto pairs = [&](size_t from, size_t to, bool left) {
+        int index = 0;
+        for (size_t j = from; j < to; j += 2, ++index) {
+            const CMlXMLNode& lower = elems[j];
+            const CMlXMLNode* upper = j + 1 < to ? &elems[j + 1] : nullptr;
+            const bool hasLower = !IsNone(lower);
+            const bool hasUpper = upper && !IsNone(*upper);
+            CMlBox* down = left ? multi->GetLeftDownScriptBox(index) : multi->GetRightDownScriptBox(index);
+            CMlBox* up = left ? multi->GetLeftUpScriptBox(index) : multi->GetRightUpScriptBox(index);
+            if (hasLower && !ReadNode(lower, copy, down, nullptr, nullptr, false))
+                return false;
+            if (hasUpper && !ReadNode(*upper, copy, up, nullptr, nullptr, false))
+                return false;
+            const int kind = hasLower && hasUpper ? (left ? kLeftBoth : kRightBoth)
+                : hasLower                        ? (left ? kLeftSub : kRightSub)
+                                                  : (left ? kLeftSup : kRightSup);
+            if (left)
+                multi->SetLeftTemplateNumber(index, kind);
+            else
+                multi->SetRightTemplateNumber(index, kind);
+        }
+        return true;
+    };
+    return pairs(1, split, false) && (split >= elems.size() || pairs(split + 1, elems.size(), true));
+}

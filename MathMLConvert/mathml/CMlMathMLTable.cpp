@@ -1,0 +1,159 @@
+// Tables: a one-column table standing alone under the math element is the
+// lines of a multi-line equation (a pile); every other table is a matrix,
+// with a second one-column matrix for the labels of labelled rows.
+#include "MathMLConvert/mathml/CMlMathML.h"
+
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHalfEmSpace = 4;
+constexpr int kLabelGap = 5; // half-em spaces between the label column and the matrix
+
+std::string LocalName(const CMlXMLNode& node)
+{
+    std::string name = node.GetNodeName();
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+        name.erase(0, colon + 1);
+    return name;
+}
+
+const std::string& WordAt(const std::vector<std::string>& words, size_t k)
+{
+    static const std::string empty;
+    if (words.empty())
+        return empty;
+    return words[std::min(k, words.size() - 1)];
+}
+
+int VerticalCode(const std::string& word) { return word == "top" ? 1 : word == "bottom" ? 2 : 0; }
+int HorizontalCode(const std::string& word) { return word == "left" ? 0 : word == "right" ? 2 : 1; }
+bool LineFlag(const std::string& word) { return !word.empty() && word != "none"; }
+
+} // namespace
+
+bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
+{
+    const std::vector<std::string> rowAlign = SeparateAttrValue(node.GetAttrValue("rowalign"));
+    const std::vector<std::string> columnAlign = SeparateAttrValue(node.GetAttrValue("columnalign"));
+    const std::vector<std::string> rowLines = SeparateAttrValue(node.GetAttrValue("rowlines"));
+    const std::vector<std::string> columnLines = SeparateAttrValue(node.GetAttrValue("columnlines"));
+    const bool labelLeft = node.GetAttrValue("side") == "left";
+
+    // The rows and their cells; the table is as wide as its widest row.
+    struct Row { CMlXMLNode node; Elements cells; bool labelled; };
+    std::vector<Row> rows;
+    size_t columns = 0;
+    bool labelled = false;
+    for (const CMlXMLNode& child : ElementChildren(node)) {
+        const std::string name = LocalName(child);
+        if (name != "mtr" && name != "mlabeledtr")
+            continue;
+        Row row{child, ElementChildren(child), name == "mlabeledtr"};
+        labelled = labelled || row.labelled;
+        rows.push_back(std::move(row));
+        if (rows.size() > static_cast<size_t>(kMaxTableRows))
+            return Fail("CMlMathML::ReadMTable");
+    }
+    for (Row& row : rows) {
+        const size_t cells = row.cells.size() - (row.labelled && !row.cells.empty() ? 1 : 0);
+        columns = std::max(columns, cells);
+    }
+    if (rows.empty() || columns == 0)
+        return true;
+    if (columns > static_cast<size_t>(kMaxTableColumns) || rows.size() * columns > static_cast<size_t>(kMaxTableCells))
+        return Fail("CMlMathML::ReadMTable");
+    const int R = static_cast<int>(rows.size());
+    const int C = static_cast<int>(columns);
+
+    // The codes of the whole element: of the first cell, else the first row, else the table.
+    const CMlXMLNode& firstRow = rows[0].node;
+    const CMlXMLNode firstCell = rows[0].cells.empty() ? CMlXMLNode() : rows[0].cells[rows[0].labelled && rows[0].cells.size() > 1 ? 1 : 0];
+    const auto wholeCode = [&](const char* name, const std::vector<std::string>& table) {
+        std::vector<std::string> words = SeparateAttrValue(firstCell.GetAttrValue(name));
+        if (words.empty())
+            words = SeparateAttrValue(firstRow.GetAttrValue(name));
+        return words.empty() ? WordAt(table, 0) : words[0];
+    };
+    const int V = VerticalCode(wholeCode("rowalign", rowAlign));
+    const int H = HorizontalCode(wholeCode("columnalign", columnAlign));
+
+    // A pile: several one-cell rows in a table that stands alone in the
+    // equation (only rows and styles around it).
+    bool pile = R != 1 && C == 1 && !labelled;
+    if (pile) {
+        const CMlXMLNode up = node.GetParentNode();
+        pile = ElementChildren(up).size() < 2;
+        for (CMlXMLNode p = up; pile; p = p.GetParentNode()) {
+            if (p.GetNodeType() != CMlXMLNode::kElementNode) {
+                pile = false;
+                break;
+            }
+            const std::string name = LocalName(p);
+            if (name == "math" || name == "mathml")
+                break;
+            pile = name == "mstyle" || name == "mrow" || name == "semantics";
+        }
+    }
+    if (pile) {
+        auto* lines = AddElement<CMlMultiLine>(parent, CMlAttribute(), V, H, R);
+        for (int k = 0; k < R; ++k)
+            if (!rows[k].cells.empty() && !ReadNode(rows[k].cells[0], attribute, lines->m_lineBoxes[k], nullptr, nullptr, false))
+                return false;
+        return true;
+    }
+
+    CMlAttribute copy = attribute;
+    GetAttribute(node, copy);
+    CMlMatrix* labels = nullptr;
+    CMlMatrix* matrix = nullptr;
+    const auto addSpaces = [&] {
+        for (int i = 0; i < kLabelGap; ++i)
+            AddElement<CMlSpace>(parent, CMlAttribute(), kHalfEmSpace);
+    };
+    if (labelled && labelLeft) {
+        labels = AddElement<CMlMatrix>(parent, copy, R, 1, 0, 0);
+        addSpaces();
+    }
+    matrix = AddElement<CMlMatrix>(parent, copy, R, C, V, H);
+    if (labelled && !labelLeft) {
+        addSpaces();
+        labels = AddElement<CMlMatrix>(parent, copy, R, 1, 0, 0);
+    }
+
+    for (int k = 0; k < R; ++k) {
+        const Row& row = rows[k];
+        std::vector<std::string> vertical = SeparateAttrValue(row.node.GetAttrValue("rowalign"));
+        if (vertical.empty())
+            vertical = rowAlign;
+        std::vector<std::string> horizontal = SeparateAttrValue(row.node.GetAttrValue("columnalign"));
+        if (horizontal.empty())
+            horizontal = columnAlign;
+        const int rowCode = VerticalCode(WordAt(vertical, static_cast<size_t>(k)));
+        const bool rowLine = LineFlag(WordAt(rowLines, static_cast<size_t>(k)));
+        size_t first = 0;
+        if (row.labelled && !row.cells.empty()) {
+            if (!ReadNode(row.cells[0], copy, labels->GetElementBox(k, 0), nullptr, nullptr, false))
+                return false;
+            labels->SetProperty(k, 0, 0, 0, false, false);
+            first = 1;
+        }
+        for (size_t c = 0; first + c < row.cells.size() && c < columns; ++c) {
+            const int column = static_cast<int>(c);
+            if (!ReadNode(row.cells[first + c], copy, matrix->GetElementBox(k, column), nullptr, nullptr, false))
+                return false;
+            // A cell's own alignment comes before its row's and its table's.
+            const CMlXMLNode& cell = row.cells[first + c];
+            const std::vector<std::string> cellRow = SeparateAttrValue(cell.GetAttrValue("rowalign"));
+            const std::vector<std::string> cellColumn = SeparateAttrValue(cell.GetAttrValue("columnalign"));
+            matrix->SetProperty(k, column, cellRow.empty() ? rowCode : VerticalCode(cellRow[0]),
+                                HorizontalCode(cellColumn.empty() ? WordAt(horizontal, c) : cellColumn[0]), rowLine,
+                                LineFlag(WordAt(columnLines, c)));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The frame that every import reader of the conversion engine (MathML,
+// LaTeX, AsciiMath, spoken text, MathType) opens its read with and writes
+// its result through.
+//
+// A reader derives from CMlReaderFrame, calls BeginRead at the start of its
+// read entry and builds its element tree under m_pTopEquation; the facade
+// then calls OutputQnf.  BeginRead:
+//   - frees what an earlier read left and makes a new version record, style
+//     set and root element;
+//   - checks the target platform and release (error 7 with the reader's
+//     place when the release is unknown);
+//   - loads the target's built-in style set and takes its size 0 and colour 0;
+//   - finds the locale's default font (from the environment; the process
+//     locale is not changed);
+//   - fills the eleven style slots, one per style of the style set, that the
+//     readers compare an element's look with, so that a look which only
+//     repeats its style is left out of the QNF;
+//   - sets the element writers' statics (error colour, style set, highest
+//     symbol number of the target).
+#include "MathMLConvert/core/CMlAttribute.h"
+#include "MathMLConvert/core/CMlParams.h"
+
+#include <memory>
+#include <string>
+
+class CMlInformation;
+class CMlPreference;
+class CMlTopEquation;
+
+// The style slots the readers compare with, by the style they stand for.
+enum : int {
+    ML_SLOT_CHARACTER = 0,    // ordinary characters and symbols
+    ML_SLOT_VARIABLE = 2,     // texts that begin with a letter
+    ML_SLOT_LOWER_GREEK = 3,
+    ML_SLOT_UPPER_GREEK = 4,
+    ML_SLOT_NUMBER = 6,       // texts that begin with a digit
+    ML_SLOT_TEXT = 7,         // characters the target has as one-byte codes
+    ML_SLOT_COUNT = 11,
+};
+
+class CMlReaderFrame {
+public:
+    explicit CMlReaderFrame(const st_import_param& param);
+    virtual ~CMlReaderFrame();
+    CMlReaderFrame(const CMlReaderFrame&) = delete;
+    CMlReaderFrame& operator=(const CMlReaderFrame&) = delete;
+
+    // The QNF text of the last read: the information block, the settings
+    // block and the tree.  False, out unchanged, when there is no tree.
+    bool OutputQnf(std::string& out) const;
+
+    const st_import_param& GetParam() const { return m_stParam; }
+    CMlTopEquation* GetTopEquation() const { return m_pTopEquation.get(); }
+    const CMlAttribute& GetStyleSlot(int slot) const { return m_aStyleAttribute[slot]; }
+
+protected:
+    // The opening steps above; `place` names the reader's read entry in the
+    // error record ("CMlMathML::ReadMathML").  False with the error recorded.
+    bool BeginRead(const char* place);
+    // The attribute a read starts from: the variable slot with no face set.
+    CMlAttribute RootAttribute() const;
+    // Gives every element whose face was never set the plain face.
+    void FinishRead();
+
+    // The locale name the environment asks for (LC_ALL, LC_CTYPE, LANG).
+    static std::string EnvironmentLocale();
+
+    st_import_param m_stParam;
+    std::unique_ptr<CMlInformation> m_pInformation;
+    std::unique_ptr<CMlPreference> m_pPreference;
+    std::unique_ptr<CMlTopEquation> m_pTopEquation;
+    std::string m_strLocaleFont;
+    CMlAttribute m_aStyleAttribute[ML_SLOT_COUNT];
+};
