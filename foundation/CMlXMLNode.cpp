@@ -176,6 +176,21 @@ std::string CMlXMLNode::GetAttrValue(const std::string& name) const {
     return CMlstring(e->getAttribute(qn::xml::toUtf16(name).c_str())).Getstring();
 }
 
+std::vector<std::string> CMlXMLNode::GetAttrNames() const {
+    std::vector<std::string> names;
+    if (const CMlXMLTreeNode* light = Light()) {
+        if (light->type == 1)
+            for (const auto& entry : light->attributes) names.push_back(entry.first);
+        return names;
+    }
+    auto* e = asElement(Library());
+    if (!e) return names;
+    DOMNamedNodeMap* map = e->getAttributes();
+    const XMLSize_t n = map ? map->getLength() : 0;
+    for (XMLSize_t i = 0; i < n; ++i) names.push_back(CMlstring(map->item(i)->getNodeName()).Getstring());
+    return names;
+}
+
 unsigned short CMlXMLNode::GetAttrValueCode(const std::string& name) const {
     if (const CMlXMLTreeNode* light = Light()) {
         if (light->type != 1) return 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMNode;
@@ -50,6 +51,9 @@ public:
 
     bool IsAttrValue(const std::string& name) const;
     std::string GetAttrValue(const std::string& name) const;  // empty when absent
+    // The names of an element's attributes, in the order they are written;
+    // empty for other nodes.
+    std::vector<std::string> GetAttrNames() const;
     unsigned short GetAttrValueCode(const std::string& name) const;  // first unit; 0 when absent
 
     // Tree changes; a node that cannot go there (another document's, the node

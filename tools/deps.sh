@@ -14,6 +14,10 @@ pkgs=(
   fonts-liberation fonts-liberation2 fonts-stix
   ghostscript nodejs w3c-sgml-lib python3-sympy
 )
+# pdflatex, with which the tests compile the LaTeX documents the export writes.
+if [ "$mode" = test ]; then
+  pkgs+=(texlive-latex-base texlive-latex-recommended)
+fi
 if [ "$mode" = run ]; then
   pkgs+=(qt6-base-dev libgl-dev)
 fi

@@ -143,6 +143,11 @@ std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& pa
             const std::string text = child->GenerateMathSpeechWithKind(param, kind);
             if (text.empty())
                 continue;
+            // A blank of the text parts words: "if x" is not read as "ifx".
+            if (text.find_first_not_of(' ') == std::string::npos) {
+                previousKind = 0;
+                continue;
+            }
             const bool joinWord = param.bReadByWord == 1 && previousKind == 2 && kind == 2;
             const bool joinNumber = param.bReadWholeNumber == 1 && previousKind == 1 && kind == 1;
             if (!out.empty() && !joinWord && !joinNumber)

@@ -103,9 +103,10 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const
         default: warn = "special upper accent"; break;
         }
     } else if (m_iPosition == 1) {
-        if (k == 5) t = b + "\\prime";
-        else if (k == 6) t = b + "\\doubleprime";
-        else if (k == 7) t = b + "\\tripleprime";
+        // Apostrophes are the primes LaTeX raises as superscripts.
+        if (k == 5) t = b + "'";
+        else if (k == 6) t = b + "''";
+        else if (k == 7) t = b + "'''";
         else if (k == 21) t = "\\mathop " + b + "\\nolimits^{\\circ}";
     } else if (m_iPosition == 0) {
         if (k == 16) warn = "left bprime accent";

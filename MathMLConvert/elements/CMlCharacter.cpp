@@ -1,6 +1,8 @@
 #include "MathMLConvert/elements/CMlCharacter.h"
 
+#include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/TextConvert.h"
 
 using namespace mlelem;
 
@@ -34,20 +36,6 @@ CMlCharacter::CMlCharacter(const std::string& text, bool word, int mathStruct)
     : m_strText(text), m_bWord(word), m_iMathStruct(mathStruct)
 {
     m_iType = ML_TYPE_CHARACTER;
-}
-
-bool CMlCharacter::RowHoldsSymbolSpaceOrFence() const
-{
-    // The parent is always the container that added this run; one pass over
-    // its children answers the three questions at once.
-    const auto* parent = static_cast<const CMlTemplate*>(GetParent());
-    if (!parent) return false;
-    const int n = parent->GetNumOfChildren();
-    for (int i = 0; i < n; ++i) {
-        const int32_t type = parent->GetChild(i)->GetType();
-        if (type == ML_TYPE_SYMBOL || type == ML_TYPE_SPACE || type == ML_TYPE_FENCE) return true;
-    }
-    return false;
 }
 
 bool CMlCharacter::IsSpecialAlphabet() const
@@ -165,7 +153,15 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
     // prints as itself: imported text never turns into a live command.
     std::string t;
     t.reserve(m_strText.size() + 8);
-    for (char c : m_strText) {
+    for (size_t i = 0; i < m_strText.size(); ++i) {
+        const char c = m_strText[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // A character outside ASCII goes through the table of LaTeX
+            // forms; raw, LaTeX would stop at it.
+            t += CMlUnicode::LatexOfCode(qn::decodeUtf8(m_strText, i), param);
+            --i;
+            continue;
+        }
         switch (c) {
         case '$': case '%': case '_': case '}': case '&': case '#': case '{':
             t += '\\';
@@ -174,12 +170,15 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
         case '\\': t += "\\backslash{}"; break;
         case '^': t += "\\hat{}"; break;
         case '~': t += "\\sim{}"; break;
+        // Math mode drops blanks: a blank of the text is a control space.
+        case ' ': t += "\\ "; break;
         default: t += c; break;
         }
     }
-    t = GenarateLatexAttribute(t, param);
-    if (RowHoldsSymbolSpaceOrFence()) t = "{" + t + "}";
-    return t;
+    // No group around the run: a relation or binary operator in braces
+    // loses its class and its spacing.  The row keeps a control word apart
+    // from letters that follow it.
+    return GenarateLatexAttribute(t, param);
 }
 
 std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const

@@ -29,7 +29,4 @@ public:
 
 private:
     bool IsSpecialAlphabet() const;
-    // The parent row holds a symbol, a space or a fence (LaTeX then braces
-    // the run so that it stays one group beside them).
-    bool RowHoldsSymbolSpaceOrFence() const;
 };

@@ -94,7 +94,11 @@ std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param) const
                 for (size_t j = 0; j < pieces.size(); ++j) {
                     // A mark at the very end leaves nothing after the last "} & ".
                     if (j + 1 == pieces.size() && pieces[j].empty() && j > 0) break;
-                    body += "{" + pieces[j] + "}";
+                    // In an aligned environment the cells after the first
+                    // start with an empty group, so that a relation there
+                    // keeps its spacing; a braced cell would make it ordinary.
+                    if (j > 0 && m != 0) body += "{}" + pieces[j];
+                    else body += "{" + pieces[j] + "}";
                     if (j + 1 < pieces.size()) body += " & ";
                 }
             }

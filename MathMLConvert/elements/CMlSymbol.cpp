@@ -86,7 +86,9 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
     if (t != "?" && param.iDialect == 2 && CMlEntities::IsWikiUnavailable(t)) t = "?";
     if (t != "?") {
-        if (t.empty() || t[0] != '\\') t = "{" + t + "}";
+        // A plain character is written bare, so that a relation or binary
+        // operator keeps its class and spacing.
+        if (t.empty()) t = "{}";
         return GenarateLatexAttribute(t, param);
     }
     std::string detail = Dec(m_iSymbolId);

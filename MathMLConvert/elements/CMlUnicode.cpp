@@ -26,22 +26,28 @@ std::string CMlUnicode::GenerateQnf(const st_import_param& param) const
     return "\\u" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_usCode) + ")";
 }
 
-std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const
+std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& param)
 {
     uint32_t needed = 0;
-    std::string t = CMlEntities::GetLatexSymbolFromUnicode(m_usCode, param.ulPackages, needed);
-    if (t != "?" && param.iDialect == 1) {
-        if (t.empty() || t[0] != '\\') t = "{" + t + "}";
-        return GenarateLatexAttribute(t, param);
-    }
+    const std::string t = code <= 0xFFFF
+        ? CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), param.ulPackages, needed)
+        : std::string("?");
+    if (t != "?" && param.iDialect == 1)
+        return t.empty() || t[0] != '\\' ? "{" + t + "}" : t;
     if (param.iDialect != 1) needed |= 0x1;
-    std::string detail = Dec(m_usCode);
+    std::string detail = Dec(code);
     if (param.iDialect == 0 || param.iDialect == 1) detail += GetAvailablePackageComment(needed);
     const char* text = "The Unicode was not converted";
     std::string out;
     if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));
     SetWarning(text, detail);
     return out;
+}
+
+std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const
+{
+    const std::string t = LatexOfCode(m_usCode, param);
+    return t.empty() || t[0] == '%' ? t : GenarateLatexAttribute(t, param);
 }
 
 std::string CMlUnicode::AsciiText() const

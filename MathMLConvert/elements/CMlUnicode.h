@@ -17,6 +17,11 @@ public:
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
 
+    // The LaTeX of one character outside ASCII, without formatting: its
+    // command, or (with the warning recorded) the warning comment or nothing
+    // when LaTeX has no form for it that the options allow.
+    static std::string LatexOfCode(uint32_t code, const st_export_param_ltx& param);
+
     uint16_t m_usCode;
     int m_iSpacing;
 

@@ -5,7 +5,11 @@
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/TextConvert.h"
 
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,12 +27,14 @@ std::string commentText(std::string value)
     return value;
 }
 
-// The element writers put their texts into the tree in escaped form: "&amp;"
-// for an ampersand of the user's text and "&#x...;" for a character
-// reference.  Before serialising, each such text is turned into what it
-// stands for; a character reference becomes a marked run (marker, hex
-// digits, marker) that is written back as the reference after serialising.
-// The marker is a noncharacter that occurs in no text of the document.
+// The element writers put their texts and attribute values into the tree in
+// escaped form: "&amp;" for an ampersand of the user's text, "&#x...;" for a
+// character reference and "&name;" for a named reference.  Before
+// serialising, each such text is turned into what it stands for; a reference
+// becomes a marked run (marker, the reference's body, marker) that is written
+// back as the reference after serialising, so that the serialiser does not
+// escape its ampersand.  The marker is a noncharacter that occurs in no text
+// of the document.
 class ReferenceResolver {
 public:
     void Collect(const CMlXMLNode& root)
@@ -44,6 +50,13 @@ public:
                 if (value.find(type == CMlXMLNode::kTextNode ? '&' : '-') != std::string::npos)
                     m_nodes.push_back(node);
                 Note(value);
+            } else if (type == CMlXMLNode::kElementNode) {
+                for (const std::string& name : node.GetAttrNames()) {
+                    const std::string value = node.GetAttrValue(name);
+                    if (value.find('&') != std::string::npos)
+                        m_attributes.push_back({CMlXMLElement(node), name});
+                    Note(value);
+                }
             }
             for (CMlXMLNode child = node.GetLastChild(); !child.IsNull(); child = child.GetPreviousSibling())
                 stack.push_back(child);
@@ -75,6 +88,12 @@ public:
             if (out != value)
                 node.SetNodeValue(out);
         }
+        for (auto& [element, name] : m_attributes) {
+            const std::string value = element.GetAttrValue(name);
+            const std::string out = Text(value);
+            if (out != value)
+                element.SetAttribute(name, out);
+        }
     }
 
     // Writes the marked runs of the serialised text back as references.
@@ -95,7 +114,7 @@ public:
             if (b == std::string::npos)
                 break;
             out.append(text, pos, a - pos);
-            out += "&#x";
+            out += '&';
             out.append(text, a + marker.size(), b - a - marker.size());
             out += ';';
             pos = b + marker.size();
@@ -108,6 +127,16 @@ private:
     static bool isHex(char c)
     {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    static bool isEntityName(std::string_view name)
+    {
+        if (name.empty() || name.size() > 32 || !std::isalpha(static_cast<unsigned char>(name[0])))
+            return false;
+        for (const char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                return false;
+        return true;
     }
 
     std::string Text(const std::string& value) const
@@ -153,6 +182,14 @@ private:
                     continue;
                 }
             }
+            // A named reference of the entity tables (entity modes 1 and 2).
+            if (m_marker != 0 && isEntityName(name)) {
+                qn::appendUtf8(out, m_marker);
+                out.append(name);
+                qn::appendUtf8(out, m_marker);
+                i = semi + 1;
+                continue;
+            }
             out += value[i++];
         }
         return out;
@@ -171,11 +208,13 @@ private:
             return;
         }
         qn::appendUtf8(out, m_marker);
+        out += "#x";
         out.append(hex);
         qn::appendUtf8(out, m_marker);
     }
 
     std::vector<CMlXMLNode> m_nodes;
+    std::vector<std::pair<CMlXMLElement, std::string>> m_attributes;
     uint32_t m_used = 0;
     char16_t m_marker = 0;
 };

@@ -36,6 +36,17 @@ void addComment(CMlLineString& builder, const char* label, const std::string& te
         builder.AddLine(label + line);
 }
 
+// Adds the lines of the equation's LaTeX text.  A blank line in math mode
+// ends the paragraph, which LaTeX refuses ("Missing $ inserted"): the lines
+// that hold nothing but blanks (an empty formula, the line end after a
+// warning comment) are left out.
+void addFormula(CMlLineString& builder, const std::string& latex)
+{
+    for (const std::string& line : splitLines(latex))
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            builder.AddLine(line);
+}
+
 } // namespace
 
 CMlQnfLtx::CMlQnfLtx(const st_export_param_ltx& param, const std::string& creator,
@@ -67,10 +78,10 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode)
     const std::string open = p.iMathMode != 0 ? "\\[" : "$";
     const std::string close = p.iMathMode != 0 ? "\\]" : "$";
     if (mode == 4) {
-        builder.AddLine(latex);
+        addFormula(builder, latex);
     } else if (p.iDialect == 2) {
         builder.AddLine("<math>");
-        builder.AddLine(latex);
+        addFormula(builder, latex);
         builder.AddLine("</math>");
     } else if (p.iDialect == 0 || p.iDialect == 1) {
         const bool document = p.bDocument == 1;
@@ -97,7 +108,7 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode)
         }
         builder.AddLine(open);
         addComment(builder, "%Translator ", m_strCreator);
-        builder.AddLine(latex);
+        addFormula(builder, latex);
         addComment(builder, "%Quillnote ", m_strQnfAnnotation);
         addComment(builder, "%TeX ", m_strTexAnnotation);
         builder.AddLine(close);
@@ -105,7 +116,7 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode)
             builder.AddLine("\\end{document}");
     } else {
         builder.AddLine(open);
-        builder.AddLine(latex);
+        addFormula(builder, latex);
         builder.AddLine(close);
     }
     out = builder.GetString();

@@ -124,7 +124,8 @@ TEST_F(LatexTest, AccentKindsAndPositions)
         {2, 3, "\\vec{x}", ""},
         {2, 12, "\\hat{x}", ""},
         {2, 16, "\\grave{x}", ""},
-        {1, 5, "{x}\\prime", ""},
+        {1, 5, "{x}'", ""},
+        {1, 6, "{x}''", ""},
         {1, 21, "\\mathop {x}\\nolimits^{\\circ}", ""},
         {2, 19, "", "upper hacute accent"},
         {2, 25, "", "frawn"},
@@ -313,7 +314,7 @@ TEST_F(LatexTest, PileCutsOnlyAtItsOwnAlignmentMarks)
     Put(l2, new CMlAlign());
     Put(l2, Num("=1"));
     EXPECT_EQ(pile->GenerateLatex(Ltx(1, 0x1)),
-              "\\begin{aligned}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y} & {=1}\n\\end{aligned}");
+              "\\begin{aligned}\n{x} & {}=\\begin{array}{cc}{a}&{b}\\end{array}\\\\\n{y} & {}=1\n\\end{aligned}");
     EXPECT_EQ(pile->GenerateLatex(Ltx(0)),
               "\\begin{array}{cc}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y} & {=1}\n\\end{array}");
 }

@@ -252,8 +252,10 @@ TEST_F(TextTest, SymbolsInEveryTextFormat)
     EXPECT_EQ(unknown->GenerateMathSpeech(Speech()), "");
     EXPECT_EQ(Warnings(), "The Symbol was not converted : 9999\nThe Symbol was not converted : 9999\n"
                           "The Symbol was not converted : 9999\n");
-    // A character run beside a symbol is braced in LaTeX.
-    EXPECT_EQ(Put(row, Var("x"))->GenerateLatex(Ltx(0)), "{x}");
+    // A character run beside a symbol is not braced: the row keeps it apart
+    // from a control word, and braces would make an operator ordinary.
+    EXPECT_EQ(Put(row, Var("x"))->GenerateLatex(Ltx(0)), "x");
+    EXPECT_EQ(Put(row, Num("="))->GenerateLatex(Ltx(0)), "=");
 }
 
 TEST_F(TextTest, TopEquationSpeechClosing)

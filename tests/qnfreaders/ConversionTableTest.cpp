@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -127,5 +128,87 @@ TEST(QnfConversionTable, MathMLIsWellFormed)
             continue;
         CMlXMLDocument document;
         EXPECT_TRUE(document.CreateByXML(mathml)) << c.input << "\n" << mathml;
+    }
+}
+
+namespace {
+
+// The named references a text uses ("&name;" outside the five XML ones).
+std::vector<std::string> NamedReferences(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (size_t p = text.find('&'); p != std::string::npos; p = text.find('&', p + 1)) {
+        size_t q = p + 1;
+        while (q < text.size() && std::isalnum(static_cast<unsigned char>(text[q])))
+            ++q;
+        if (q == p + 1 || q >= text.size() || text[q] != ';')
+            continue;
+        const std::string name = text.substr(p + 1, q - p - 1);
+        if (name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos")
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Whether a parsed text still holds a reference as literal text.
+bool HoldsLiteralReference(const std::string& text)
+{
+    if (text.find("&#") != std::string::npos)
+        return true;
+    for (size_t p = text.find('&'); p != std::string::npos; p = text.find('&', p + 1)) {
+        size_t q = p + 1;
+        while (q < text.size() && std::isalnum(static_cast<unsigned char>(text[q])))
+            ++q;
+        if (q > p + 1 && q < text.size() && text[q] == ';')
+            return true;
+    }
+    return false;
+}
+
+// The first text or attribute value below `node` that holds a literal reference.
+std::string FindLiteralReference(const CMlXMLNode& node)
+{
+    const int type = node.GetNodeType();
+    if (type == CMlXMLNode::kTextNode && HoldsLiteralReference(node.GetNodeText()))
+        return node.GetNodeText();
+    if (type == CMlXMLNode::kElementNode)
+        for (const std::string& name : node.GetAttrNames())
+            if (HoldsLiteralReference(node.GetAttrValue(name)))
+                return name + "=" + node.GetAttrValue(name);
+    for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        const std::string found = FindLiteralReference(child);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+// In every entity mode, the references the writers put into texts and
+// attribute values reach the file as references: after parsing, no text or
+// attribute of any MathML text of the table holds one literally.
+TEST(QnfConversionTable, ReferencesReachTheFileAsReferences)
+{
+    Install();
+    const std::vector<Case> cases = LoadTable(nullptr);
+    for (const int16_t mode : {0, 1, 2}) {
+        st_export_param param = MathMLParam();
+        param.iEntityMode = mode;
+        for (const Case& c : cases) {
+            std::string mathml;
+            if (!ExportToMathML(Doc(c.input), mathml, param, "", "", ""))
+                continue;
+            // Named references are declared the way a MathML DTD would.
+            std::string declarations;
+            for (const std::string& name : NamedReferences(mathml))
+                declarations += "<!ENTITY " + name + " \"&#x2A;\">";
+            const std::string text =
+                declarations.empty() ? mathml : "<!DOCTYPE math [" + declarations + "]>" + mathml;
+            CMlXMLDocument document;
+            ASSERT_TRUE(document.CreateByXML(text)) << "mode " << mode << " " << c.input << "\n" << text;
+            EXPECT_EQ(FindLiteralReference(document.GetRootElement()), "")
+                << "mode " << mode << " " << c.input << "\n" << mathml;
+        }
     }
 }

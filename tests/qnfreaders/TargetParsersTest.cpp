@@ -98,9 +98,13 @@ TEST(QnfTargetParsers, AmsLatexParsesInKatex)
         p.bWarningComment = 0;
         if (!ExportToLatex(Doc(content), out, p, "", "", ""))
             continue;
-        // "$", the formula, "$", each on its line.
+        // "$", the formula, "$", each on its line (no formula line when it is empty).
         ASSERT_EQ(out.rfind("$\n", 0), 0u) << out;
-        formulas.push_back(out.substr(2, out.size() - 5));
+        ASSERT_EQ(out.substr(out.size() - 2), "$\n") << out;
+        std::string formula = out.substr(2, out.size() - 4);
+        if (!formula.empty() && formula.back() == '\n')
+            formula.pop_back();
+        formulas.push_back(formula);
         inputs.push_back(content);
     }
     ASSERT_GE(formulas.size(), 80u);

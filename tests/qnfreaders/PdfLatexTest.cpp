@@ -1,0 +1,150 @@
+// Every LaTeX document that the export writes for the conversion table, in
+// the plain and the AMS dialect and with warning comments on, compiles with
+// pdflatex.  Documents with the same preamble are set in one run, the runs
+// side by side, so that the whole table takes a few seconds.
+
+#include "QnfReaderTestUtil.h"
+#include "tests/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace qnftest;
+
+namespace {
+
+std::vector<std::string> TableInputs()
+{
+    std::ifstream in(QN_TEST_DATA_DIR "/qnfreaders/conversions.txt");
+    std::vector<std::string> inputs;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("IN ", 0) == 0)
+            inputs.push_back(line.substr(3));
+    return inputs;
+}
+
+// The packages of Debian's texlive-latex-base and texlive-latex-recommended
+// that the export may name.
+bool PackagesInstalled(const std::string& preamble)
+{
+    static const char* const kInstalled[] = {"amsmath", "amssymb", "color", "latexsym", "textcomp", "fontenc"};
+    std::istringstream lines(preamble);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("\\usepackage", 0) != 0)
+            continue;
+        bool found = false;
+        for (const char* name : kInstalled)
+            found = found || line == std::string("\\usepackage{") + name + "}";
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+struct Batch {
+    std::string preamble;
+    std::string body;
+    std::vector<std::pair<int, std::string>> cases;  // first line of each case in the body, and its name
+    int lines = 0;
+    std::string log;
+};
+
+int CountLines(const std::string& text)
+{
+    int n = 0;
+    for (const char c : text)
+        n += c == '\n';
+    return n;
+}
+
+} // namespace
+
+TEST(QnfPdfLatex, EveryExportedDocumentCompiles)
+{
+    Install();
+    std::string version;
+    ASSERT_TRUE(qntest::RunCapture({"pdflatex", "-version"}, version))
+        << "pdflatex is missing (tools/deps.sh installs texlive-latex-base)";
+
+    std::map<std::string, Batch> batches;
+    int documents = 0;
+    for (const std::string& content : TableInputs()) {
+        for (const int16_t dialect : {0, 1}) {
+            st_export_param_ltx p = LatexParam(dialect);
+            p.bDocument = 1;
+            p.bWarningComment = 1;
+            p.iMathMode = dialect;  // in-line "$" for one dialect, display for the other
+            std::string out;
+            if (!ExportToLatex(Doc(content), out, p, "Quillnote test", "", ""))
+                continue;
+            const size_t begin = out.find("\\begin{document}\n");
+            const size_t end = out.rfind("\\end{document}");
+            ASSERT_NE(begin, std::string::npos) << out;
+            ASSERT_NE(end, std::string::npos) << out;
+            const std::string preamble = out.substr(0, begin);
+            if (!PackagesInstalled(preamble))
+                continue;
+            Batch& batch = batches[preamble];
+            batch.preamble = preamble;
+            const std::string body = out.substr(begin + 17, end - begin - 17);
+            batch.cases.emplace_back(CountLines(preamble) + 1 + CountLines(batch.body) + 1,
+                                     "L" + std::to_string(dialect) + " of " + content + "\n" + out);
+            batch.body += "\\par\n" + body;
+            ++documents;
+        }
+    }
+    ASSERT_GE(documents, 180);
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qn_pdflatex_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<Batch*> list;
+    for (auto& [preamble, batch] : batches)
+        list.push_back(&batch);
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string name = "batch" + std::to_string(i);
+        std::ofstream(dir / (name + ".tex")) << list[i]->preamble << "\\begin{document}\n"
+                                             << list[i]->body << "\\end{document}\n";
+        runs.emplace_back([&dir, name, batch = list[i]] {
+            qntest::RunCapture({"pdflatex", "-interaction=nonstopmode", "-no-shell-escape",
+                                "-output-directory=" + dir.string(), (dir / (name + ".tex")).string()},
+                               batch->log);
+        });
+    }
+    for (std::thread& run : runs)
+        run.join();
+
+    for (Batch* batch : list) {
+        // Each error: "! message" and, a few lines on, "l.<line> text".
+        std::istringstream log(batch->log);
+        std::string line, message;
+        while (std::getline(log, line)) {
+            if (line.rfind("! ", 0) == 0) {
+                message = line;
+                continue;
+            }
+            if (message.empty() || line.rfind("l.", 0) != 0)
+                continue;
+            const int at = std::atoi(line.c_str() + 2);
+            std::string where = "(before the first formula)";
+            for (const auto& [first, name] : batch->cases)
+                if (first <= at)
+                    where = name;
+            ADD_FAILURE() << message << " at " << line << "\n" << where;
+            message.clear();
+        }
+        EXPECT_NE(batch->log.find("Output written"), std::string::npos) << batch->log;
+    }
+    std::filesystem::remove_all(dir);
+}
