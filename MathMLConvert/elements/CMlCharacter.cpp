@@ -55,7 +55,7 @@ std::string CMlCharacter::AddEscape(const std::string& text, const std::string& 
     return out;
 }
 
-bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
+bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                                   const st_export_param& param) const
 {
     CMlXMLElement container = parent;
@@ -107,23 +107,78 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     }
 
     // An ordinary run (also a run in an alphabet without a rendering of its
-    // own, which is written as plain characters).
-    const unsigned char first = m_strText.empty() ? 0 : static_cast<unsigned char>(m_strText[0]);
-    const char* name;
-    if (bContent) {
-        name = IsDigit(first) ? "cn" : "ci";
-    } else if (IsDigit(first)) {
-        name = "mn";
-    } else if (first == '*' || first == '+' || first == '-' || first == '/' || first == '<' || first == '>') {
-        name = "mo";
-    } else {
-        name = "mi";
+    // own, which is written as plain characters).  Renderers space and
+    // screen readers read tokens by their element: a number is one <mn>, a
+    // function name one <mi>, every other letter an <mi> of its own (a run
+    // "ad" in one <mi> would be set upright and read as a word), and an
+    // operator or punctuation character an <mo>.
+    if (bContent || m_strText.empty()) {
+        const unsigned char first = m_strText.empty() ? 0 : static_cast<unsigned char>(m_strText[0]);
+        WriteToken(doc, container, bContent, IsDigit(first) ? "cn" : "ci", m_strText, param);
+        return true;
     }
+    if (CMlEntities::IsFaceNoneString(m_strText)) {
+        WriteToken(doc, container, false, "mi", m_strText, param);
+        return true;
+    }
+    // Where the run is the whole of a part that must be one element (a
+    // numerator, a script base), its tokens go into one <mrow>.
+    const auto* row = static_cast<const CMlTemplate*>(GetParent());
+    if (bRow && (!row || row->GetNumOfChildren() == 1) && TokenCount() > 1)
+        container = AppendElement(doc, parent, "mrow");
+    for (size_t i = 0; i < m_strText.size();) {
+        const unsigned char c = static_cast<unsigned char>(m_strText[i]);
+        size_t next = i + 1;
+        const char* name = "mi";
+        if (IsDigit(c)) {
+            while (next < m_strText.size() && IsDigit(static_cast<unsigned char>(m_strText[next]))) ++next;
+            name = "mn";
+        } else if (c >= 0x80) {
+            // The whole UTF-8 sequence of one character.
+            while (next < m_strText.size() && (static_cast<unsigned char>(m_strText[next]) & 0xC0) == 0x80) ++next;
+        } else if (IsOperatorCharacter(c)) {
+            name = "mo";
+        } else if (c == ' ') {
+            name = "mtext";
+        }
+        WriteToken(doc, container, false, name, m_strText.substr(i, next - i), param);
+        i = next;
+    }
+    return true;
+}
+
+size_t CMlCharacter::TokenCount() const
+{
+    size_t count = 0;
+    for (size_t i = 0; i < m_strText.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(m_strText[i]);
+        const bool continuesNumber = IsDigit(c) && i > 0 && IsDigit(static_cast<unsigned char>(m_strText[i - 1]));
+        if (!continuesNumber && (c & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
+bool CMlCharacter::IsOperatorCharacter(unsigned char c)
+{
+    switch (c) {
+    case '+': case '-': case '*': case '/': case '<': case '>': case '=': case '!': case ':':
+    case ';': case ',': case '(': case ')': case '[': case ']': case '{': case '}': case '|':
+    case '?': case '~': case '^': case '\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
+                              const std::string& text, const st_export_param& param) const
+{
     CMlXMLElement el = AppendElement(doc, container, name);
     bool col = false, size = false, fc = false;
     CheckAttributeChange(col, size, fc, false);
     CMlXMLElement target = el;
-    if (bContent && (col || size || fc)) target = AppendElement(doc, el, IsDigit(first) ? "mn" : "mi");
+    const bool number = !text.empty() && IsDigit(static_cast<unsigned char>(text[0]));
+    if (bContent && (col || size || fc)) target = AppendElement(doc, el, number ? "mn" : "mi");
     if (fc && m_Attribute.m_iFace != 0) {
         std::string ff = GetFontFace();
         if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
@@ -131,8 +186,8 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
         SetAttr(target, "mathsize", GetFontSize());
     if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
-    AppendText(doc, target, ReplaceAmp(m_strText));
-    return true;
+    // A blank alone would be dropped as white space by a renderer: a no-break space.
+    AppendText(doc, target, text == " " ? std::string("&#xa0;") : ReplaceAmp(text));
 }
 
 std::string CMlCharacter::GenerateQnf(const st_import_param& param) const

@@ -29,4 +29,11 @@ public:
 
 private:
     bool IsSpecialAlphabet() const;
+    // Characters written as <mo> in MathML.
+    static bool IsOperatorCharacter(unsigned char c);
+    // The number of MathML tokens the run is written as.
+    size_t TokenCount() const;
+    // Writes one token element with the run's formatting.
+    void WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
+                    const std::string& text, const st_export_param& param) const;
 };

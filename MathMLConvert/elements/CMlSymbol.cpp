@@ -12,9 +12,38 @@ CMlSymbol::CMlSymbol(int symbolId, int spacing) : m_iSymbolId(symbolId), m_iSpac
     m_iType = ML_TYPE_SYMBOL;
 }
 
-void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, int spacing,
-                            const std::string& entity)
+bool MlIsIdentifierCode(uint32_t code)
 {
+    // Letters: Latin with accents, Greek, the letter-like symbols and the
+    // Hebrew letters among them.
+    if ((code >= 0x41 && code <= 0x5A) || (code >= 0x61 && code <= 0x7A)) return true;
+    if (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) return true;
+    if (code >= 0x370 && code <= 0x3FF) return true;
+    if (code >= 0x2100 && code <= 0x214F) return true;
+    if (code >= 0x1D400 && code <= 0x1D7FF) return true;
+    switch (code) {
+    // Ordinary symbols that TeX sets as letters are: infinity, partial,
+    // empty set, nabla, the quantifiers, not, the angles, top and bottom,
+    // square root sign, section and paragraph, the suits and musical signs,
+    // check mark, the diagonals, the filled and open shapes, the vertical
+    // dots, backslash and the currency signs.
+    case 0x221E: case 0x2202: case 0x2205: case 0x2206: case 0x2207: case 0x2200: case 0x2203:
+    case 0x2204: case 0x00AC: case 0x2220: case 0x2221: case 0x2222: case 0x22A4: case 0x221A:
+    case 0x00A7: case 0x00B6: case 0x2660: case 0x2661: case 0x2662: case 0x2663: case 0x2664:
+    case 0x2665: case 0x2666: case 0x2667: case 0x266D: case 0x266E: case 0x266F: case 0x2713:
+    case 0x2571: case 0x2572: case 0x24C8: case 0x25A1: case 0x25A0: case 0x25B2: case 0x25BC:
+    case 0x25BF: case 0x25CA: case 0x25C7: case 0x29EB: case 0x2201: case 0x2605: case 0x22EE:
+    case 0x005C: case 0x0024: case 0x00A3: case 0x00A5:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, int spacing,
+                            const std::string& entity, uint32_t code)
+{
+    const char* const token = MlIsIdentifierCode(code) ? "mi" : "mo";
     CMlXMLElement target = parent;
     const char* name;
     if (spacing >= 4 && spacing <= 6) {
@@ -29,9 +58,9 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
             SetAttr(pad, "lspace", "1 width");
         }
         target = pad;
-        name = "mo";
+        name = token;
     } else {
-        name = bContent ? "ci" : "mo";
+        name = bContent ? "ci" : token;
     }
     CMlXMLElement el = AppendElement(doc, target, name);
     bool col = false, size = false, face = false;
@@ -58,7 +87,9 @@ bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
         if (param.bWarningComment == 1) AppendWarningComment(text, m_iSymbolId, doc, parent);
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iSymbolId);
     }
-    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
+    const int rowIndex = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+    const uint32_t code = rowIndex >= 0 && e != "#x003F" ? CMlEntities::GetSymbolRow(rowIndex).ulCode : '?';
+    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e, code);
     return true;
 }
 

@@ -28,6 +28,11 @@ public:
 };
 
 // The MathML token of a symbol or Unicode character: the padding of the
-// spacing codes 4 to 6, the content-markup wrapper and the style attributes.
+// spacing codes 4 to 6, the content-markup wrapper and the style attributes;
+// an <mi> for a letter or letter-like symbol of character `code`, else an <mo>.
 void MlWriteTokenWithEntity(const CMlBase* element, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent,
-                            int spacing, const std::string& entity);
+                            int spacing, const std::string& entity, uint32_t code);
+
+// Whether a character is an identifier in MathML (a letter, a letter-like
+// symbol or an ordinary symbol such as infinity), not an operator.
+bool MlIsIdentifierCode(uint32_t code);

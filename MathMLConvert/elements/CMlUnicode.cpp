@@ -17,7 +17,7 @@ bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
         if (param.bWarningComment == 1) AppendWarningComment(text, m_usCode, doc, parent);
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_usCode);
     }
-    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e);
+    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e, e == "#x003F" ? '?' : m_usCode);
     return true;
 }
 

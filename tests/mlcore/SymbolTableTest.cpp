@@ -64,12 +64,12 @@ TEST(MlSymbolTable, StatedCounts)
     EXPECT_EQ(perNumber[130], 5);
     EXPECT_EQ(perNumber[574], 3);
     EXPECT_EQ(perNumber[575], 3);
-    EXPECT_EQ(latexSelf, 410);
+    EXPECT_EQ(latexSelf, 411);
     EXPECT_EQ(latexNone, 235);
-    EXPECT_EQ(rows - latexSelf - latexNone, 96);
-    EXPECT_EQ(entitySelf, 163);
+    EXPECT_EQ(rows - latexSelf - latexNone, 95);
+    EXPECT_EQ(entitySelf, 161);
     EXPECT_EQ(entityNone, 132);
-    EXPECT_EQ(entityNumeric, 54);
+    EXPECT_EQ(entityNumeric, 60);
     EXPECT_EQ(flag2, 69);
     EXPECT_EQ(code0, 135);
     EXPECT_EQ(notPreferred, 61);

@@ -126,8 +126,14 @@ TEST_F(MathMLTest, CharactersAndSymbols)
     Put(row, Num("12"));
     Put(row, Num("+"));
     Put(row, Num("a&b"));
-    // The top equation writes its row straight into its mstyle.
-    EXPECT_EQ(Write(), "<mi>x</mi><mn>12</mn><mo>+</mo><mi>a&amp;b</mi>");
+    Put(row, Var("dA"));
+    Put(row, Num("=("));
+    Put(row, Raw("sin"));
+    // The top equation writes its row straight into its mstyle; a run of
+    // letters is one identifier a letter, an operator character an <mo>, a
+    // function name one identifier.
+    EXPECT_EQ(Write(), "<mi>x</mi><mn>12</mn><mo>+</mo><mi>a</mi><mi>&amp;</mi><mi>b</mi><mi>d</mi><mi>A</mi>"
+                       "<mo>=</mo><mo>(</mo><mi>sin</mi>");
 }
 
 TEST_F(MathMLTest, SymbolsByEntityMode)
