@@ -13,118 +13,119 @@ CEqDraw::~CEqDraw() {
 // ---- the shape table ----
 
 namespace {
-#define QN_FREE_PAINTER(name) \
-    [[maybe_unused]] void __draw_variable_##name(CEqDraw* d, CEq* n) { d->eq_draw_variable_##name(n); }
-QN_SHAPE_PAINTERS(QN_FREE_PAINTER)
-#undef QN_FREE_PAINTER
-void __draw_variable_box(CEqDraw* d, CEq* n) { d->eq_draw_variable_frame(n); }
-} // namespace
-
-const CEqDraw::ShapeFn CEqDraw::eq_draw_variable_action[kShapeRows] = {
-    __draw_variable_sqrt,                      // 0
-    __draw_variable_integral,                  // 1
-    __draw_variable_ointegral,                 // 2
-    __draw_variable_lparen,                    // 3
-    __draw_variable_rparen,                    // 4
-    __draw_variable_lbracket,                  // 5
-    __draw_variable_rbracket,                  // 6
-    __draw_variable_lbrace,                    // 7
-    __draw_variable_rbrace,                    // 8
-    __draw_variable_langle,                    // 9
-    __draw_variable_rangle,                    // 10
-    __draw_variable_lfloor,                    // 11
-    __draw_variable_rfloor,                    // 12
-    __draw_variable_lceil,                     // 13
-    __draw_variable_rceil,                     // 14
-    __draw_variable_overbrace,                 // 15
-    __draw_variable_underbrace,                // 16
-    __draw_variable_overbracket,               // 17
-    __draw_variable_underbracket,              // 18
-    __draw_variable_overparen,                 // 19
-    __draw_variable_underparen,                // 20
-    __draw_variable_slash,                     // 21
-    __draw_variable_line,                      // 22
-    __draw_variable_line,                      // 23
-    __draw_variable_vertical_double_line,      // 24
-    __draw_variable_horizontal_double_line,    // 25
-    __draw_variable_uparrow,                   // 26
-    __draw_variable_downarrow,                 // 27
-    __draw_variable_updownarrow,               // 28
-    __draw_variable_leftarrow,                 // 29
-    __draw_variable_rightarrow,                // 30
-    __draw_variable_leftrightarrow,            // 31
-    __draw_variable_division,                  // 32
-    __draw_variable_lbbracket,                 // 33
-    __draw_variable_rbbracket,                 // 34
-    __draw_variable_rdivision,                 // 35
-    __draw_variable_backslash,                 // 36
-    __draw_variable_cross,                     // 37
-    __draw_variable_box,                       // 38
-    __draw_variable_lopenbracket,              // 39
-    __draw_variable_ropenbracket,              // 40
-    __draw_variable_overtilde,                 // 41
-    __draw_variable_overhat,                   // 42
-    __draw_variable_oint_arrowR,               // 43
-    __draw_variable_oint_arrowL,               // 44
-    __draw_variable_sright_lleft_arrows,       // 45
-    __draw_variable_lright_sleft_arrows,       // 46
-    __draw_variable_lright_lleft_arrows,       // 47
-    __draw_variable_sright_lleft_harpoons,     // 48
-    __draw_variable_lright_sleft_harpoons,     // 49
-    __draw_variable_lright_lleft_harpoons,     // 50
-    __draw_variable_left_harpoon_up,           // 51
-    __draw_variable_left_harpoon_down,         // 52
-    __draw_variable_right_harpoon_up,          // 53
-    __draw_variable_right_harpoon_down,        // 54
-    __draw_variable_angle_division,            // 55
-    __draw_variable_angle_division,            // 56
-    __draw_variable_vertical_triple_line,      // 57
-    __draw_variable_horizontal_triple_line,    // 58
-    __draw_variable_line,                      // 59
-    __draw_variable_horizontal_double_line,    // 60
-    __draw_variable_horizontal_double_line,    // 61
-    __draw_variable_rsqrt,                     // 62
-    __draw_variable_ulcorner,                  // 63
-    __draw_variable_urcorner,                  // 64
-    __draw_variable_llcorner,                  // 65
-    __draw_variable_lrcorner,                  // 66
-    __draw_variable_ullcorner,                 // 67
-    __draw_variable_ulrcorner,                 // 68
-    __draw_variable_underbbracket,             // 69
-    __draw_variable_overbbracket,              // 70
-    __draw_variable_underopenbracket,          // 71
-    __draw_variable_overopenbracket,           // 72
-    __draw_variable_underangle,                // 73
-    __draw_variable_overangle,                 // 74
-    __draw_variable_undertriangle,             // 75
-    __draw_variable_overtriangle,              // 76
-    __draw_variable_underarc,                  // 77
-    __draw_variable_overarc,                   // 78
-    __draw_variable_oval,                      // 79
-    __draw_variable_rect,                      // 80
-    __draw_variable_dotted_line,               // 81
-    __draw_variable_squaredotted_line,         // 82
-    __draw_variable_rup_arrow,                 // 83
-    __draw_variable_rdown_arrow,               // 84
-    __draw_variable_lup_arrow,                 // 85
-    __draw_variable_ldown_arrow,               // 86
-    __draw_variable_lrup_arrow,                // 87
-    __draw_variable_lrdown_arrow,              // 88
-    __draw_variable_under_bracketline,         // 89
-    __draw_variable_over_bracketline,          // 90
-    __draw_variable_center_bracketline,        // 91
-    __draw_variable_center_bracketline_center, // 92
-    __draw_variable_waveline,                  // 93
-    __draw_variable_diamondline,               // 94
-    __draw_variable_unknown,                   // 95
-    __draw_variable_unknown,                   // 96
-    __draw_variable_unknown,                   // 97
+// The painter of each stretchy-shape kind; the rows past the last kind draw
+// the unknown-shape marker.
+struct ShapeRow {
+    uint32_t kind;
+    CEqDraw::ShapeFn paint;
 };
+constexpr ShapeRow kShapeTable[] = {
+    {EQV_SQRT, &CEqDraw::eq_draw_variable_sqrt},
+    {EQV_INTEGRAL, &CEqDraw::eq_draw_variable_integral},
+    {EQV_OINTEGRAL, &CEqDraw::eq_draw_variable_ointegral},
+    {EQV_LPAREN, &CEqDraw::eq_draw_variable_lparen},
+    {EQV_RPAREN, &CEqDraw::eq_draw_variable_rparen},
+    {EQV_LBRACKET, &CEqDraw::eq_draw_variable_lbracket},
+    {EQV_RBRACKET, &CEqDraw::eq_draw_variable_rbracket},
+    {EQV_LBRACE, &CEqDraw::eq_draw_variable_lbrace},
+    {EQV_RBRACE, &CEqDraw::eq_draw_variable_rbrace},
+    {EQV_LANGLE, &CEqDraw::eq_draw_variable_langle},
+    {EQV_RANGLE, &CEqDraw::eq_draw_variable_rangle},
+    {EQV_LFLOOR, &CEqDraw::eq_draw_variable_lfloor},
+    {EQV_RFLOOR, &CEqDraw::eq_draw_variable_rfloor},
+    {EQV_LCEIL, &CEqDraw::eq_draw_variable_lceil},
+    {EQV_RCEIL, &CEqDraw::eq_draw_variable_rceil},
+    {EQV_OVERBRACE, &CEqDraw::eq_draw_variable_overbrace},
+    {EQV_UNDERBRACE, &CEqDraw::eq_draw_variable_underbrace},
+    {EQV_OVERBRACKET, &CEqDraw::eq_draw_variable_overbracket},
+    {EQV_UNDERBRACKET, &CEqDraw::eq_draw_variable_underbracket},
+    {EQV_OVERPAREN, &CEqDraw::eq_draw_variable_overparen},
+    {EQV_UNDERPAREN, &CEqDraw::eq_draw_variable_underparen},
+    {EQV_SLASH, &CEqDraw::eq_draw_variable_slash},
+    {EQV_VLINE, &CEqDraw::eq_draw_variable_line},
+    {EQV_HLINE, &CEqDraw::eq_draw_variable_line},
+    {EQV_VDOUBLE_LINE, &CEqDraw::eq_draw_variable_vertical_double_line},
+    {EQV_HDOUBLE_LINE, &CEqDraw::eq_draw_variable_horizontal_double_line},
+    {EQV_UPARROW, &CEqDraw::eq_draw_variable_uparrow},
+    {EQV_DOWNARROW, &CEqDraw::eq_draw_variable_downarrow},
+    {EQV_UPDOWNARROW, &CEqDraw::eq_draw_variable_updownarrow},
+    {EQV_LEFTARROW, &CEqDraw::eq_draw_variable_leftarrow},
+    {EQV_RIGHTARROW, &CEqDraw::eq_draw_variable_rightarrow},
+    {EQV_LEFTRIGHTARROW, &CEqDraw::eq_draw_variable_leftrightarrow},
+    {EQV_DIVISION, &CEqDraw::eq_draw_variable_division},
+    {EQV_LBBRACKET, &CEqDraw::eq_draw_variable_lbbracket},
+    {EQV_RBBRACKET, &CEqDraw::eq_draw_variable_rbbracket},
+    {EQV_RDIVISION, &CEqDraw::eq_draw_variable_rdivision},
+    {EQV_BACKSLASH, &CEqDraw::eq_draw_variable_backslash},
+    {EQV_CROSS, &CEqDraw::eq_draw_variable_cross},
+    {EQV_BOX, &CEqDraw::eq_draw_variable_frame},
+    {EQV_LOPENBRACKET, &CEqDraw::eq_draw_variable_lopenbracket},
+    {EQV_ROPENBRACKET, &CEqDraw::eq_draw_variable_ropenbracket},
+    {EQV_OVERTILDE, &CEqDraw::eq_draw_variable_overtilde},
+    {EQV_OVERHAT, &CEqDraw::eq_draw_variable_overhat},
+    {EQV_OINT_ARROWL, &CEqDraw::eq_draw_variable_oint_arrowR},
+    {EQV_OINT_ARROWR, &CEqDraw::eq_draw_variable_oint_arrowL},
+    {EQV_SRIGHT_LLEFT_ARROWS, &CEqDraw::eq_draw_variable_sright_lleft_arrows},
+    {EQV_LRIGHT_SLEFT_ARROWS, &CEqDraw::eq_draw_variable_lright_sleft_arrows},
+    {EQV_LRIGHT_LLEFT_ARROWS, &CEqDraw::eq_draw_variable_lright_lleft_arrows},
+    {EQV_SRIGHT_LLEFT_HARPOONS, &CEqDraw::eq_draw_variable_sright_lleft_harpoons},
+    {EQV_LRIGHT_SLEFT_HARPOONS, &CEqDraw::eq_draw_variable_lright_sleft_harpoons},
+    {EQV_LRIGHT_LLEFT_HARPOONS, &CEqDraw::eq_draw_variable_lright_lleft_harpoons},
+    {EQV_LEFT_HARPOON_UP, &CEqDraw::eq_draw_variable_left_harpoon_up},
+    {EQV_LEFT_HARPOON_DOWN, &CEqDraw::eq_draw_variable_left_harpoon_down},
+    {EQV_RIGHT_HARPOON_UP, &CEqDraw::eq_draw_variable_right_harpoon_up},
+    {EQV_RIGHT_HARPOON_DOWN, &CEqDraw::eq_draw_variable_right_harpoon_down},
+    {EQV_ANGLE_DIVISION, &CEqDraw::eq_draw_variable_angle_division},
+    {EQV_ANGLE_DIVISION_VARIABLE, &CEqDraw::eq_draw_variable_angle_division},
+    {EQV_VTRIPLE_LINE, &CEqDraw::eq_draw_variable_vertical_triple_line},
+    {EQV_HTRIPLE_LINE, &CEqDraw::eq_draw_variable_horizontal_triple_line},
+    {EQV_HTRANSPARENT_LINE, &CEqDraw::eq_draw_variable_line},
+    {EQV_LUP_RDOWN_LINE, &CEqDraw::eq_draw_variable_horizontal_double_line},
+    {EQV_LDOWN_RUP_LINE, &CEqDraw::eq_draw_variable_horizontal_double_line},
+    {EQV_RSQRT, &CEqDraw::eq_draw_variable_rsqrt},
+    {EQV_ULCORNER, &CEqDraw::eq_draw_variable_ulcorner},
+    {EQV_URCORNER, &CEqDraw::eq_draw_variable_urcorner},
+    {EQV_LLCORNER, &CEqDraw::eq_draw_variable_llcorner},
+    {EQV_LRCORNER, &CEqDraw::eq_draw_variable_lrcorner},
+    {EQV_ULLCORNER, &CEqDraw::eq_draw_variable_ullcorner},
+    {EQV_ULRCORNER, &CEqDraw::eq_draw_variable_ulrcorner},
+    {EQV_UNDERBBRACKET, &CEqDraw::eq_draw_variable_underbbracket},
+    {EQV_OVERBBRACKET, &CEqDraw::eq_draw_variable_overbbracket},
+    {EQV_UNDEROPENBRACKET, &CEqDraw::eq_draw_variable_underopenbracket},
+    {EQV_OVEROPENBRACKET, &CEqDraw::eq_draw_variable_overopenbracket},
+    {EQV_UNDERANGLE, &CEqDraw::eq_draw_variable_underangle},
+    {EQV_OVERANGLE, &CEqDraw::eq_draw_variable_overangle},
+    {EQV_UNDERTRIANGLE, &CEqDraw::eq_draw_variable_undertriangle},
+    {EQV_OVERTRIANGLE, &CEqDraw::eq_draw_variable_overtriangle},
+    {EQV_UNDERARC, &CEqDraw::eq_draw_variable_underarc},
+    {EQV_OVERARC, &CEqDraw::eq_draw_variable_overarc},
+    {EQV_OVAL, &CEqDraw::eq_draw_variable_oval},
+    {EQV_RECT, &CEqDraw::eq_draw_variable_rect},
+    {EQV_DOTTED_LINE, &CEqDraw::eq_draw_variable_dotted_line},
+    {EQV_SQUAREDOTTED_LINE, &CEqDraw::eq_draw_variable_squaredotted_line},
+    {EQV_RUP_ARROW, &CEqDraw::eq_draw_variable_rup_arrow},
+    {EQV_RDOWN_ARROW, &CEqDraw::eq_draw_variable_rdown_arrow},
+    {EQV_LUP_ARROW, &CEqDraw::eq_draw_variable_lup_arrow},
+    {EQV_LDOWN_ARROW, &CEqDraw::eq_draw_variable_ldown_arrow},
+    {EQV_LRUP_ARROW, &CEqDraw::eq_draw_variable_lrup_arrow},
+    {EQV_LRDOWN_ARROW, &CEqDraw::eq_draw_variable_lrdown_arrow},
+    {EQV_UNDER_BRACKETLINE, &CEqDraw::eq_draw_variable_under_bracketline},
+    {EQV_OVER_BRACKETLINE, &CEqDraw::eq_draw_variable_over_bracketline},
+    {EQV_CENTER_BRACKETLINE, &CEqDraw::eq_draw_variable_center_bracketline},
+    {EQV_CENTER_BRACKETLINE_CENTER, &CEqDraw::eq_draw_variable_center_bracketline_center},
+    {EQV_WAVELINE, &CEqDraw::eq_draw_variable_waveline},
+    {EQV_DIAMONDLINE, &CEqDraw::eq_draw_variable_diamondline},
+    {EQV_UNKNOWN, &CEqDraw::eq_draw_variable_unknown},
+    {EQV_COUNT + 0, &CEqDraw::eq_draw_variable_unknown},
+    {EQV_COUNT + 1, &CEqDraw::eq_draw_variable_unknown},
+};
+static_assert(kind_rows_in_order(kShapeTable, CEqDraw::kShapeRows), "one painter per shape kind, in kind order");
+} // namespace
 
 CEqDraw::ShapeFn CEqDraw::shape_action(uint32_t kind) {
     // A kind read from a document may lie outside the table: it gets the
     // visible unknown-shape marker instead of an index past the end.
-    return kind < kShapeRows ? eq_draw_variable_action[kind] : __draw_variable_unknown;
+    return kShapeTable[kind < kShapeRows ? kind : EQV_UNKNOWN].paint;
 }
 
 // ---- dispatch and bookkeeping ----
@@ -142,7 +143,7 @@ void CEqDraw::eq_draw_object(CEq* n) {
         }
         break;
     case EQ_ACCENT: eq_draw_accent(n); break;
-    case EQ_VARIABLE: shape_action(n->m_SubType)(this, n); break;
+    case EQ_VARIABLE: (this->*shape_action(n->m_SubType))(n); break;
     case EQ_LARGE_SYMBOL: eq_draw_large_symbol(n); break;
     case EQ_WIDE_SYMBOL: eq_draw_wide_symbol(n); break;
     case EQ_INTEGRAL: eq_draw_int(n); break;

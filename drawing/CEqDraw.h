@@ -36,9 +36,8 @@ public:
     void eq_draw_all(HRect origin);
 
     // The shape table: one row per stretchy-shape kind.
-    using ShapeFn = void (*)(CEqDraw*, CEq*);
-    static constexpr unsigned kShapeRows = 98;
-    static const ShapeFn eq_draw_variable_action[kShapeRows];
+    using ShapeFn = void (CEqDraw::*)(CEq*);
+    static constexpr unsigned kShapeRows = EQV_DRAW_ROWS;
     // The row for a shape kind; kinds outside the table get the unknown-shape row.
     static ShapeFn shape_action(uint32_t kind);
 

@@ -241,7 +241,7 @@ void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CE
         p.lineTo(box.left + inner.right, cy);
     }
     if (top && e.m_ShowMaxWidthLine && !masterOnly) {
-        float w = e.eq_get_view_value(e.m_EqDefineSpaceTbl[117], e.eq_get_size_full());
+        float w = e.eq_get_view_value(e.m_EqDefineSpaceTbl[kBracketShape], e.eq_get_size_full());
         if (w > 0) {
             p.foreColor = kGuideRed;
             p.penSize(2, 2);

@@ -258,7 +258,7 @@ void CEqViewDraw::eq_draw_variable_rdivision(CEq* n) { division(*this, n, true);
 void CEqViewDraw::eq_draw_variable_angle_division(CEq* n) {
     if (!n || !m_Eqn || n->m_Type != EQ_VARIABLE) return;
     float size = level_pts(n->m_Size);
-    int s = int(std::roundf(spacing_view(126, size)));
+    int s = int(std::roundf(spacing_view(kAngleDivisionWidth, size)));
     ShapeScope scope(*this, n);
     Box b(n);
     int w = int(line_width(n));

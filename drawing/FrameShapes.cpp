@@ -210,8 +210,8 @@ Geo geometry(CEqViewDraw& v, CEq* n, const HRect& r) {
     g.w = double(line_width(n));
     float size = v.level_pts(n->m_Size);
     g.F = v.equation()->eq_get_view_size(size);
-    g.cw = v.spacing_view(137, size);
-    g.ch = v.spacing_view(138, size);
+    g.cw = v.spacing_view(kFrameCornerWidth, size);
+    g.ch = v.spacing_view(kFrameCornerHeight, size);
     g.pt = v.view_pt();
     g.cx1 = std::max(double(std::roundf(float(g.cw))), g.pt);
     g.cy1 = std::max(double(std::roundf(float(g.ch))), g.pt);

@@ -255,7 +255,7 @@ void CEqViewDraw::eq_draw_int(CEq* n) {
 void CEqViewDraw::eq_draw_oval(CEq* n) {
     if (!n || !m_Eqn) return;
     float s = level_pts(n->m_Size);
-    float w = spacing_view(n->m_Type == EQ_INTEGRAL ? 141 : 135, s);
+    float w = spacing_view(n->m_Type == EQ_INTEGRAL ? kOvalStroke : kFrameStrokeRound, s);
     int pen = w <= 0 ? 0 : std::max(1, int(w));
     m_Port->penSize(pen, pen);
     int c = m_Eqn->eq_get_integral_circle_width(n);
@@ -382,10 +382,10 @@ void CEqViewDraw::eq_draw_multibox(CEq* n) {
     if (!n || !m_Eqn || !n->m_Child) return;
     CEq* first = n->m_Child;
     float s = level_pts(first->m_Size);
-    float e = spacing_view(128, s);
+    float e = spacing_view(kLineRuleGrowth, s);
     EQSIZE lv = first->m_Size;
     bool small = lv == 1 || lv == 2 || lv == 4 || lv == 9 || lv == 10;
-    float t = std::max(spacing_view(small ? 8 : 7, s), 1.0f);
+    float t = std::max(spacing_view(small ? kFracBarStrokeScript : kFracBarStroke, s), 1.0f);
     CDrawingEnv env(this);
     m_Port->penSize(1, int(eq_round(t)));
     const HRect& box = n->m_Rect;

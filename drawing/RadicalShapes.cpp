@@ -24,14 +24,14 @@ Radical radical_measures(CEqViewDraw& v, CEq* n) {
     float s = v.level_pts(n->m_Size);
     double vFull = e.eq_get_view_size(sFull), vS = e.eq_get_view_size(s);
     r.w = std::max<int>(int(line_width(n)), 1);
-    double thin = v.spacing_view(85, sFull) / 1.3, thick = v.spacing_view(74, sFull) / 1.3;
+    double thin = v.spacing_view(kRadicalThinStroke, sFull) / 1.3, thick = v.spacing_view(kSignStroke, sFull) / 1.3;
     r.h = std::max<int>(int(eq_round(thin)), 1);
     double ef = vFull > 0 ? 1 + 0.1 * (H - 1.5 * vFull) / vFull : 1.0;
     ef = std::clamp(ef, 1.0, 2.0);
     r.g = std::max<int>(int(eq_round(thick * ef)), r.w);
     EQSIZE lv = n->m_Size;
     if (lv == 1 || lv == 2 || lv == 10) {
-        double f = v.spacing_raw(94) / 100.0;
+        double f = v.spacing_raw(kRadicalStrokeScript) / 100.0;
         if (f > 0) {
             long hh = eq_round(thin * f), gg = eq_round(thick * ef * f);
             r.h = hh > 1 ? int(hh) : 1;
@@ -42,19 +42,19 @@ Radical radical_measures(CEqViewDraw& v, CEq* n) {
             r.g = 0.75 * r.g > r.w ? int(0.75 * r.g) : r.w;
         }
     }
-    double u = v.spacing_raw(78) / 100.0;
-    double t = u + v.spacing_raw(79) / 100.0;
-    double o = t + v.spacing_raw(80) / 100.0;
-    double m = v.spacing_raw(81) / 100.0;
-    double basis = double(long(eq_round(v.spacing_view(82, s))));
+    double u = v.spacing_raw(kRadicalHookWidth) / 100.0;
+    double t = u + v.spacing_raw(kRadicalHookWidth2) / 100.0;
+    double o = t + v.spacing_raw(kRadicalHookWidth3) / 100.0;
+    double m = v.spacing_raw(kRadicalHookGrowth) / 100.0;
+    double basis = double(long(eq_round(v.spacing_view(kRadicalHookMax, s))));
     // A zero share in the spacing table must not divide by zero.
     double Z = double(eq_round(std::max(o != 0 ? basis / o : vS, vS)));
     double S = vS + (H - vS) * m;
     r.x1 = std::min(std::max(u * S, 1.0), u * Z);
     r.x3 = std::min(t * Z, t * S);
     r.x2 = std::min(o * Z, o * S);
-    r.yA = rc.bottom - std::max(H * v.spacing_raw(76) / 100.0, 1.0);
-    r.yB = r.yA - H * v.spacing_raw(77) / 100.0;
+    r.yA = rc.bottom - std::max(H * v.spacing_raw(kRadicalNotchHeight) / 100.0, 1.0);
+    r.yB = r.yA - H * v.spacing_raw(kRadicalNotchHeight2) / 100.0;
     r.k = std::max(r.g - r.h, 0);
     return r;
 }
@@ -167,7 +167,7 @@ void CEqViewDraw::eq_draw_variable_ointegral(CEq* n) {
     CDrawingEnv env(this);
     env.prepare(n->m_Color);
     FontKeeper keep(*m_Port);
-    int pen = std::max(1, int(spacing_view(141, level_pts(n->m_Size))));
+    int pen = std::max(1, int(spacing_view(kOvalStroke, level_pts(n->m_Size))));
     m_Port->penSize(pen, pen);
     int c = m_Eqn->eq_get_integral_circle_width(n);
     long E = c + (sign_count(n) - 1) * n->m_CharInfo.width;

@@ -30,7 +30,7 @@ inline bool shape_ok(CEqViewDraw& v, CEq* n, uint32_t k1, uint32_t k2 = 0xFFFFFF
 }
 
 // Brackets and their kin are drawn with lines when spacing entry 133 is exactly 1.
-inline bool bracket_lines(CEqViewDraw& v) { return v.spacing_raw(133) == 1.0f; }
+inline bool bracket_lines(CEqViewDraw& v) { return v.spacing_raw(kBracketLines) == 1.0f; }
 
 // A chain of points drawn with the current pen.
 inline void chain(GrafPort& p, std::initializer_list<std::pair<double, double>> pts) {

@@ -34,8 +34,8 @@ void CEqLayout::eq_fix_left_accent(CEq* t) {
     CEq *base = slot(t, 0), *acc = slot(t, 1);
     if (!base || !acc) return;
     float p = level_pts(t->m_Size);
-    long a = rsp(110, p);
-    float pp = raw(111);
+    long a = rsp(kLeftAccentTemplateGap, p);
+    float pp = raw(kSideAccentTemplateShare);
     moveX(base, a + acc->m_Frame.right);
     moveY(base, acc->m_Rect.top + nearest(pp / 100.0 * hgt(acc)));
     finishAccentTemplate(*this, t, base);
@@ -45,8 +45,8 @@ void CEqLayout::eq_fix_right_accent(CEq* t) {
     CEq *base = slot(t, 0), *acc = slot(t, 1);
     if (!base || !acc) return;
     float p = level_pts(t->m_Size);
-    long a = rsp(108, p);
-    float pp = raw(111);
+    long a = rsp(kRightAccentTemplateGap, p);
+    float pp = raw(kSideAccentTemplateShare);
     moveX(acc, a + base->m_Frame.right);
     moveY(base, acc->m_Rect.top + nearest(pp / 100.0 * hgt(acc)));
     finishAccentTemplate(*this, t, base);
@@ -56,7 +56,7 @@ void CEqLayout::eq_fix_upper_accent(CEq* t) {
     CEq *base = slot(t, 0), *acc = slot(t, 1);
     if (!base || !acc) return;
     float p = level_pts(t->m_Size);
-    long a = rsp(109, p);
+    long a = rsp(kUpperAccentTemplateGap, p);
     moveY(base, a + acc->m_Rect.top + acc->m_Frame.bottom);
     long bw = wid(base->m_Frame), aw = wid(acc->m_Frame);
     if (aw < bw)
@@ -74,10 +74,10 @@ void CEqLayout::eq_fix_accent(CEq* C) {
     short face = font_face(C);
     long T;
     if (face & 1) {
-        float q = raw((face & 0x80) ? 140 : 99);
-        T = nearest(sp(47, v) * (1.0f + q / 100.0f));
+        float q = raw((face & 0x80) ? kExtraBoldStroke : kBoldExtraStroke);
+        T = nearest(sp(kThroughStroke, v) * (1.0f + q / 100.0f));
     } else {
-        T = nearest(sp(47, v));
+        T = nearest(sp(kThroughStroke, v));
     }
     long Tm = std::max<long>(T, 1);
     const long onePt = m_Eqn.m_ViewRate / 100;
@@ -95,7 +95,7 @@ void CEqLayout::eq_fix_accent(CEq* C) {
         if (!prev) {
             double n = inkW - wid(A) + (italic ? s : 0.0f);
             moveX(A, inkL + nearest(n / 2) - A->m_Rect.left);
-            double bottom = std::min<double>(inkT - sp(40, v), C->m_Baseline - sp(37, v));
+            double bottom = std::min<double>(inkT - sp(kUpperAccentInkGap, v), C->m_Baseline - sp(kUpperAccentRise, v));
             long b = static_cast<long>(bottom);
             setRect(A->m_Rect, A->m_Rect.left, b - h, A->m_Rect.right, b);
         } else {
@@ -108,7 +108,7 @@ void CEqLayout::eq_fix_accent(CEq* C) {
         prev = A;
     }
 
-    const long g101 = rsp(101, v), g100 = rsp(100, v), g39 = rsp(39, v);
+    const long g101 = rsp(kLeftAccentGap, v), g100 = rsp(kRightAccentGap, v), g39 = rsp(kSideAccentRise, v);
     prev = nullptr;
     for (CEq* A = ai.m_Left; A; A = A->m_Next) {
         placeRight(A, prev ? prev->m_Rect.left - g101 : inkL - g101);

@@ -48,7 +48,7 @@ static void restoreRow(CEqLayout& lay, CEq* line) {
     if (!line || line->m_Type != EQ_BOX || !line->m_Child) return;
     CEq* F = line->m_Child;
     long x = 0;
-    if (F->m_Type == EQ_CHAR && lay.raw(123) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
+    if (F->m_Type == EQ_CHAR && lay.raw(kRowSideBearings) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
     for (CEq* n = F; n; n = n->m_Next) {
         moveX(n, x - n->m_Rect.left);
         x += lay.eq_fix_auto_space(n);
@@ -222,9 +222,9 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     if (!box || !box->m_Child) return;
     eq_get_font_info(box);
     float p = level_pts(box->m_Size);
-    float w = sp(128, p);
+    float w = sp(kLineRuleGrowth, p);
     bool small = box->m_Size == 1 || box->m_Size == 2 || box->m_Size == 4 || box->m_Size == 9 || box->m_Size == 10;
-    float Bp = sp(small ? 56 : 55, p), g = sp(small ? 66 : 65, p);
+    float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
     eq_fix_align(box, box->m_AlignH);
 
     double h = box->m_Child->m_Baseline;
@@ -249,7 +249,7 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     CEq* first = box->m_Child;
     CEq* last = prev;
     fix_frame(box);
-    int mode = static_cast<int>(raw(121));
+    int mode = static_cast<int>(raw(kLineBaselineMode));
     bool byMode = !box->m_Parent && (mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 6);
     if (!byMode) {
         if (n % 2 == 1) {
@@ -270,7 +270,7 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
         case 5: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
         default:
             box->m_Baseline = static_cast<int32_t>(
-                nearest(box->m_Rect.top + (100.0 - raw(98)) / 100.0 * hgt(box->m_Frame)));
+                nearest(box->m_Rect.top + (100.0 - raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));
             break;
         }
     }

@@ -68,14 +68,14 @@ static void arrowUnderOver(CEqLayout& lay, CEqn& e, CEq* t, CEq* O, CEq* A, doub
     long b = E->m_Baseline + E->m_Rect.top;
     long d = O->m_Frame.bottom - b;
     float p = lay.level_pts(t->m_Size);
-    moveY(A, CEqLayout::nearest(std::max<long>(lay.rsp(50, p), d) + b - firstY(e.m_RightArrowGlyph) * s));
+    moveY(A, CEqLayout::nearest(std::max<long>(lay.rsp(kLongArrowOverGap, p), d) + b - firstY(e.m_RightArrowGlyph) * s));
 }
 
 // Moves the under box down below the arrow (kinds 40 and 41).
 static void underBelowArrow(CEqLayout& lay, CEqn& e, CEq* U, CEq* A, double s, float p51) {
     CEq* M = U->m_Type == EQ_BOX ? U : (U->m_Child ? U->m_Child : U);
     double y = A->m_Rect.bottom - lastY(e.m_RightArrowGlyph) * s +
-               std::max<long>(0, lay.rsp(51, p51) - M->m_Baseline);
+               std::max<long>(0, lay.rsp(kLongArrowUnderGap, p51) - M->m_Baseline);
     moveY(U, CEqLayout::nearest(y));
 }
 
@@ -85,7 +85,7 @@ void CEqLayout::eq_fix_longarrow_under_over_box(CEq* t) {
     load_font_pts(t);
     float p = level_pts(t->m_Size);
     double s = headScale(*this, m_Eqn, t);
-    sizeArrow(*this, t, A, static_cast<long>(2 * rsp(64, p) + std::max(wid(U), wid(O))));
+    sizeArrow(*this, t, A, static_cast<long>(2 * rsp(kLongArrowExtension, p) + std::max(wid(U), wid(O))));
     arrowUnderOver(*this, m_Eqn, t, O, A, s);
     moveX(O, (wid(A) - wid(O)) / 2);
     moveX(U, (wid(A) - wid(U)) / 2);
@@ -99,7 +99,7 @@ void CEqLayout::eq_fix_longarrow_under_box(CEq* t) {
     load_font_pts(t);
     float p = level_pts(t->m_Size);
     double s = headScale(*this, m_Eqn, t);
-    sizeArrow(*this, t, A, static_cast<long>(nearest(2.0 * rsp(64, p) + wid(U))));
+    sizeArrow(*this, t, A, static_cast<long>(nearest(2.0 * rsp(kLongArrowExtension, p) + wid(U))));
     moveX(U, (wid(A) - wid(U)) / 2);
     underBelowArrow(*this, m_Eqn, U, A, s, level_pts(U->m_Size));
     longArrowBaseline(*this, t, A);
@@ -111,7 +111,7 @@ void CEqLayout::eq_fix_longarrow_over_box(CEq* t) {
     load_font_pts(t);
     float p = level_pts(t->m_Size);
     double s = headScale(*this, m_Eqn, t);
-    sizeArrow(*this, t, A, static_cast<long>(nearest(2.0 * rsp(64, p) + wid(O))));
+    sizeArrow(*this, t, A, static_cast<long>(nearest(2.0 * rsp(kLongArrowExtension, p) + wid(O))));
     arrowUnderOver(*this, m_Eqn, t, O, A, s);
     moveX(O, (wid(A) - wid(O)) / 2);
     longArrowBaseline(*this, t, A);
@@ -122,7 +122,7 @@ void CEqLayout::eq_fix_longarrow_over_box(CEq* t) {
 static void placeArrowOverBase(CEqLayout& lay, CEqn& e, CEq* t, CEq* B, CEq* A, bool italicEnd) {
     lay.load_font_pts(t);
     float p = lay.level_pts(t->m_Size);
-    long g70 = lay.rsp(70, p), g72 = lay.rsp(72, p), g86 = lay.rsp(86, p);
+    long g70 = lay.rsp(kArrowMinLength, p), g72 = lay.rsp(kArrowHeadExtension, p), g86 = lay.rsp(kArrowTailExtension, p);
     long r = e.m_ViewRate / 100;
     long wB = wid(B);
     Group grp = groupOf(t->m_SubType, A->m_SubType);
@@ -178,7 +178,7 @@ static void placeArrowOverBase(CEqLayout& lay, CEqn& e, CEq* t, CEq* B, CEq* A, 
             std::string name = lay.font_name(last);
             short face = lay.font_face(last);
             if ((face & 2) || (metrics().faceFromFontName(name) & 2)) {
-                A->m_Rect.right += static_cast<int32_t>(lay.rsp(107, p));
+                A->m_Rect.right += static_cast<int32_t>(lay.rsp(kArrowItalicExtra, p));
                 setRect(A->m_Frame, 0, 0, wid(A), hgt(A));
             }
         }
@@ -196,8 +196,8 @@ void CEqLayout::eq_fix_overarrow(CEq* t) {
     if (!B || !A) return;
     placeArrowOverBase(*this, m_Eqn, t, B, A, true);
     float p = level_pts(t->m_Size);
-    long g48 = rsp(48, p), g36 = rsp(36, p);
-    float p125 = sp(125, p);
+    long g48 = rsp(kOverArrowRise, p), g36 = rsp(kUpperDecorationInkGap, p);
+    float p125 = sp(kStackGap, p);
     long y;
     double mv;
     if (p125 > 0 && is_over_bar_or_arrow_inside(B, y))
@@ -213,8 +213,8 @@ void CEqLayout::eq_fix_underarrow(CEq* t) {
     if (!B || !A) return;
     placeArrowOverBase(*this, m_Eqn, t, B, A, false);
     float p = level_pts(t->m_Size);
-    long g49 = rsp(49, p), g124 = rsp(124, p);
-    float p125 = sp(125, p);
+    long g49 = rsp(kUnderArrowDrop, p), g124 = rsp(kLowerDecorationInkGap, p);
+    float p125 = sp(kStackGap, p);
     long y;
     double mv;
     if (p125 > 0 && is_under_bar_or_arrow_inside(B, y))
@@ -230,7 +230,7 @@ void CEqLayout::eq_fix_centerarrow(CEq* t) {
     if (!B || !A) return;
     placeArrowOverBase(*this, m_Eqn, t, B, A, true);
     float p = level_pts(t->m_Size);
-    moveY(A, nearest((B->m_Rect.top + B->m_Rect.bottom) / 2.0 - A->m_Baseline) - rsp(144, p));
+    moveY(A, nearest((B->m_Rect.top + B->m_Rect.bottom) / 2.0 - A->m_Baseline) - rsp(kCenterArrowRaise, p));
     if (A->m_Rect.top < 0) {
         long d = -A->m_Rect.top;
         moveY(A, d);

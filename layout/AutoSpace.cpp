@@ -153,7 +153,7 @@ struct Pair {
     }
     long ruleA(long h, long r) const {
         if (firstAccentOrNull(L)) {
-            long t = hasRightAccent(L) ? lay.rsp(102, v) : 0;
+            long t = hasRightAccent(L) ? lay.rsp(kAfterRightAccentGap, v) : 0;
             if (!hasLeftAccent(R)) {
                 if (wid(L) != wid(L->m_Frame) || R->m_Frame.left != 0) return r + t + ci_lsb(R) + wid(L);
                 return h + t + ci_width(L) - ci_lsb(L) + ci_lsb(R);
@@ -161,11 +161,11 @@ struct Pair {
         } else if (!hasLeftAccent(R)) {
             return h + ci_width(L) - ci_lsb(L) + ci_lsb(R);
         }
-        return wid(L) + lay.rsp(102, v);
+        return wid(L) + lay.rsp(kAfterRightAccentGap, v);
     }
     long ruleB(long h, long r) const {
         if (firstAccentOrNull(L)) {
-            long t = hasRightAccent(L) ? lay.rsp(102, v) : 0;
+            long t = hasRightAccent(L) ? lay.rsp(kAfterRightAccentGap, v) : 0;
             if (wid(L->m_Frame) != wid(L) || R->m_Frame.left != 0)
                 return firstAccentOrNull(R) ? t + wid(L) : r + t + wid(L) + ci_lsb(R);
             h += t;
@@ -193,7 +193,7 @@ long CEqLayout::eq_fix_auto_space(CEq* node) {
 long CEqLayout::__eq_fix_auto_space(CEq* L, CEq* R) {
     if (!L || !L->m_Parent) return 0;
     if (!R) {
-        if (L->m_Type == EQ_CHAR && raw(123) == 1.0f)
+        if (L->m_Type == EQ_CHAR && raw(kRowSideBearings) == 1.0f)
             return std::max<long>(wid(L), ci_width(L) - ci_lsb(L));
         return wid(L);
     }
@@ -374,11 +374,11 @@ namespace {
 
 bool baseFirstKind(CEqLayout& lay, int k) {
     if ((k >= 21 && k <= 23) || (k >= 48 && k <= 50)) return true;
-    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(143) == 1.0f;
+    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(kSpacingFromEnds) == 1.0f;
 }
 bool baseLastKind(CEqLayout& lay, int k) {
     if ((k >= 21 && k <= 23) || (k >= 30 && k <= 39) || (k >= 48 && k <= 50)) return true;
-    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(143) == 1.0f;
+    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(kSpacingFromEnds) == 1.0f;
 }
 
 // The first box of a template's first slot; null when missing.  usable is
@@ -398,7 +398,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
     if (strutAdvance(L, adv)) return adv;
     Pair p(lay, L, T);
     const float v = p.v;
-    const long p15 = lay.rsp(15, v), p62 = lay.rsp(62, v);
+    const long p15 = lay.rsp(kCharSuperGap, v), p62 = lay.rsp(kCharSubGap, v);
     const int kind = tmpl(T);
 
     if (baseFirstKind(lay, kind)) {
@@ -460,12 +460,12 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
     }
 
     if (firstAccentOrNull(L)) {
-        long t = hasRightAccent(L) ? lay.rsp(102, v) : 0;
+        long t = hasRightAccent(L) ? lay.rsp(kAfterRightAccentGap, v) : 0;
         if (kind != 16) {
             h += t;
             if (wid(L) != wid(L->m_Frame)) return h + wid(L);
         } else if (hasLeftAccent(L)) {
-            h += lay.rsp(101, v) + L->m_AccentInfo.m_Left->m_Rect.right;
+            h += lay.rsp(kLeftAccentGap, v) + L->m_AccentInfo.m_Left->m_Rect.right;
         }
     }
     return h + ci_width(L) - ci_lsb(L);
@@ -497,7 +497,7 @@ static long subscriptAfterAccent(CEqLayout& lay, CEq* T) {
 static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     const float v = lay.level_pts(T->m_Parent ? T->m_Parent->m_Size : 0);
     const EQSIZE row = T->m_Parent ? T->m_Parent->m_Size : 0;
-    const long p16 = lay.rsp(16, v), p63 = lay.rsp(63, v), p103 = lay.rsp(103, v), p104 = lay.rsp(104, v);
+    const long p16 = lay.rsp(kAfterSuperGap, v), p63 = lay.rsp(kAfterSubGap, v), p103 = lay.rsp(kAfterLSuperGap, v), p104 = lay.rsp(kAfterLSubGap, v);
     const int kind = tmpl(T);
 
     if (baseLastKind(lay, kind)) {
@@ -508,7 +508,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
             if (I && I != T) {
                 long a = lay.__eq_fix_auto_space(I, R);
                 long o = offsetInside(I, T);
-                long u = kind == 50 ? lay.rsp(102, v) + ci_lsb(R) : 0;
+                long u = kind == 50 ? lay.rsp(kAfterRightAccentGap, v) + ci_lsb(R) : 0;
                 long W = wid(T);
                 return static_cast<uint32_t>(W - o) < static_cast<uint32_t>(a) ? u + o + a : u + W;
             }
@@ -569,7 +569,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
             g += r;
         else
             g = std::max(g, r);
-        if (kind == 50) g += lay.rsp(102, v);
+        if (kind == 50) g += lay.rsp(kAfterRightAccentGap, v);
     }
     if (kind == 16) g += subscriptAfterAccent(lay, T);
     return wid(T) + g + ci_lsb(R);
@@ -594,8 +594,8 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     if (!L || !R || L->m_Type != EQ_TEMPLATE || R->m_Type != EQ_TEMPLATE) return 0;
     const EQSIZE row = L->m_Parent ? L->m_Parent->m_Size : 0;
     const float v = level_pts(row);
-    const long p89 = rsp(89, v), p90 = rsp(90, v), p16 = rsp(16, v), p63 = rsp(63, v);
-    const long p115 = rsp(115, v), p116 = rsp(116, v);
+    const long p89 = rsp(kTemplateSuperGap, v), p90 = rsp(kTemplateSubGap, v), p16 = rsp(kAfterSuperGap, v), p63 = rsp(kAfterSubGap, v);
+    const long p115 = rsp(kFenceSuperGap, v), p116 = rsp(kFenceSubGap, v);
     const int lk = tmpl(L), rk = tmpl(R);
 
     if (lk == 57 && rk == 57) {
@@ -627,12 +627,12 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     if (haveItems && li && ri && !(li == L && ri == R)) {
         long a = __eq_fix_auto_space(li, ri);
         long o = li == L ? 0 : offsetInside(li, L);
-        long u = (lk == 50 && rk != 16) ? rsp(102, v) : 0;
+        long u = (lk == 50 && rk != 16) ? rsp(kAfterRightAccentGap, v) : 0;
         long W = wid(L);
         return u + (static_cast<uint32_t>(W - o) < static_cast<uint32_t>(a) ? o + a : W);
     }
 
-    if (lk == 16 && rk == 17) return std::max<long>(0, wid(L) + rsp(118, v));
+    if (lk == 16 && rk == 17) return std::max<long>(0, wid(L) + rsp(kSubSuperOffset, v));
 
     bool noSpace = L->m_Size <= 7 && gap_byte(123 + static_cast<int>(L->m_Size)) == 1;
     int a = temp_right_class(static_cast<unsigned>(lk));
@@ -648,7 +648,7 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     else if (rk == 16 || rk == 19) g = curved ? p116 : p90;
     else if (rk == 17 || rk == 20) g = curved ? p115 : p89;
 
-    if (lk == 50 && rk != 16) g += rsp(102, v);
+    if (lk == 50 && rk != 16) g += rsp(kAfterRightAccentGap, v);
     if (lk == 16) g += subscriptAfterAccent(*this, L);
 
     if (temp_right_class(static_cast<unsigned>(lk)) != 0 && row != 0 && row != 3)

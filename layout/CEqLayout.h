@@ -51,16 +51,14 @@ public:
     static void clear_calced_flag(CEq* node);
     static void clear_recalc_flag(CEq* node);
 
-    using FixFn = void (*)(CEqLayout&, CEq*);
-    static const FixFn fix_action[64];
 
     // ---- default sizes and styles of slots ----
     void set_default(EQSIZE size, CEq* node);
     void set_default_style(EQSIZE size, CEq* node);
     void set_default_style_box(EQSIZE size, CEq* node);
     void set_default_style_multibox(EQSIZE size, CEq* node);
-    using DefaultFn = void (*)(CEqLayout&, EQSIZE, CEq*);
-    static const DefaultFn __set_default_style[64];
+    // The slots of a template take the levels of their roles.
+    void set_default_template(EQSIZE size, CEq* tmpl);
 
     // ---- automatic spacing ----
     long eq_fix_auto_space(CEq* node);

@@ -17,15 +17,15 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     const float size = lay.level_pts(t->m_Size);
     const long step = lay.step();
     v->m_Flags &= ~EQF_OTF_FULLNAME;
-    double tt = lay.sp(35, size) * (v->m_SubType == 82 ? 2.0 : 1.0);
+    double tt = lay.sp(kDecorationStroke, size) * (v->m_SubType == 82 ? 2.0 : 1.0);
     if (lay.font_face(v) & 1)
-        tt = static_cast<double>(CEqLayout::nearest(tt * (lay.raw(99) / 100.0 + 1)));
+        tt = static_cast<double>(CEqLayout::nearest(tt * (lay.raw(kBoldExtraStroke) / 100.0 + 1)));
     else
         tt = static_cast<double>(CEqLayout::nearest(tt));
     tt = std::max(tt, 1.0);
     v->m_Code = static_cast<uint32_t>(tt);
-    long wmin = lay.rsp(71, size) >= step ? lay.rsp(71, size) : step;
-    long oL = lay.rsp(73, size), oR = lay.rsp(105, size);
+    long wmin = lay.rsp(kDecorationMinLength, size) >= step ? lay.rsp(kDecorationMinLength, size) : step;
+    long oL = lay.rsp(kDecorationLeftOverhang, size), oR = lay.rsp(kDecorationRightOverhang, size);
     lay.load_font_pts(t);
 
     const float one = lay.px(1);
@@ -109,7 +109,7 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     const long wc = wid(c);
     v->m_Rect.right = static_cast<int32_t>(nested ? v->m_Rect.left + wc : v->m_Rect.left + std::max(wmin, oL + oR + wc));
     if (t->m_TempParam != 0) {
-        v->m_Rect.right = static_cast<int32_t>(v->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(142, size)));
+        v->m_Rect.right = static_cast<int32_t>(v->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(kDecorationAdjustStep, size)));
         if (v->m_Rect.right - v->m_Rect.left <= wmin * 0.5)
             v->m_Rect.right = static_cast<int32_t>(v->m_Rect.left + wmin * 0.5);
     }
@@ -125,15 +125,15 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         if (last && last->m_Type == EQ_CHAR) {
             std::string name = lay.font_name(last);
             short face = lay.font_face(last);
-            if ((face & 2) || (metrics().faceFromFontName(name) & 2)) v->m_Rect.right += static_cast<int32_t>(lay.rsp(106, size));
+            if ((face & 2) || (metrics().faceFromFontName(name) & 2)) v->m_Rect.right += static_cast<int32_t>(lay.rsp(kDecorationItalicExtra, size));
         }
     }
     setRect(v->m_Frame, 0, 0, wid(v), hgt(v));
 
     long y;
     if (!over) {
-        float p125 = lay.sp(125, size);
-        long r34 = lay.rsp(34, size), r124 = std::max<long>(0, lay.rsp(124, size));
+        float p125 = lay.sp(kStackGap, size);
+        long r34 = lay.rsp(kLowerDecorationDrop, size), r124 = std::max<long>(0, lay.rsp(kLowerDecorationInkGap, size));
         double mv;
         if (p125 > 0 && lay.is_under_bar_or_arrow_inside(c, y))
             mv = std::max<double>(y + p125 - v->m_Baseline, r34 - v->m_Baseline + c->m_Baseline);
@@ -141,7 +141,7 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
             mv = std::max<double>(r34 + c->m_Baseline - v->m_Baseline, r124 - v->m_Baseline + c->m_Frame.bottom);
         moveY(v, CEqLayout::nearest(mv));
     } else {
-        long r125 = lay.rsp(125, size), r33 = lay.rsp(33, size), r36 = std::max<long>(0, lay.rsp(36, size));
+        long r125 = lay.rsp(kStackGap, size), r33 = lay.rsp(kUpperDecorationRise, size), r36 = std::max<long>(0, lay.rsp(kUpperDecorationInkGap, size));
         double mv;
         if (r125 > 0 && lay.is_over_bar_or_arrow_inside(c, y))
             mv = std::max<double>(v->m_Baseline + r125 - y, v->m_Baseline + r33 - c->m_Baseline);
@@ -168,7 +168,7 @@ void CEqLayout::eq_fix_wide(CEq* t) {
     CEq *c = slot(t, 0), *s = slot(t, 1);
     if (!c || !s) return;
     float size = level_pts(t->m_Size);
-    double a = sp(33, size), d = sp(36, size);
+    double a = sp(kUpperDecorationRise, size), d = sp(kUpperDecorationInkGap, size);
     eq_size_wide_symbol(s);
     if (wid(c) < wid(s))
         moveX(c, (wid(s) - wid(c)) / 2);

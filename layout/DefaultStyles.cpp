@@ -2,25 +2,12 @@
 // where it sits, each template slot taking the level of its role.
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
+#include "layout/TemplateKindLayout.h"
 #include "model/CEqn.h"
 
 using namespace qnlayout;
 
 namespace {
-
-// Roles of the slots of each template kind: 'B' box at the template's level,
-// 'b' box at the script level, 'Y' box at the symbol level, 'N' node at the
-// template's level, 'y' node at the symbol level, 'I' integral sign (the
-// template's level when it is a stretchy shape, else the symbol level).
-const char* const kSlotRoles[64] = {
-    "BNN", "BN", "BN", "BbN", "BbN", "BBN", "BBN", "bbN", "BBN", "bbN",   // 0-9
-    "BBN", "BN", "BbN", "B", "BB", "bb", "b", "b", "bb", "b",             // 10-19
-    "b", "Bbb", "Bb", "Bb", "Ybb", "Yb", "Yb", "Ybb", "Yb", "Yb",         // 20-29
-    "BI", "BbI", "BbbI", "BbI", "BbbI", "By", "Bby", "Bbby", "Bby", "Bbby",  // 30-39
-    "bbN", "bN", "bN", "BN", "BN", "BN", "BN", "", "BN", "BN",            // 40-49
-    "BN", "B", "BB", "BN", "B", "BB", "B", "B", "B", "Y",                 // 50-59
-    "B", "BN", "BbN", "BN",                                                // 60-63
-};
 
 bool isDashCode(unsigned c) { return c == 45 || c == 208 || c == 209 || c == 301 || c == 464 || c == 465; }
 
@@ -28,9 +15,12 @@ void resetAccents(CEqLayout& lay, EQSIZE s, CEq* c) {
     for (CEq* a = c->m_AccentInfo.m_First; a; a = a->m_NextAccent) lay.set_default_style(s, a);
 }
 
-void defaultTemplate(CEqLayout& lay, EQSIZE s, CEq* t) {
+}  // namespace
+
+void CEqLayout::set_default_template(EQSIZE s, CEq* t) {
+    CEqLayout& lay = *this;
     unsigned kind = t->m_SubType;
-    if (kind >= 64) return;
+    if (kind >= EQTEMP_COUNT) return;
     if (kind == EQTEMP_MATRIX) {
         for (CEq* col = t->m_Child; col; col = col->m_Next) {
             lay.set_default_style(t->m_Size, col);
@@ -39,7 +29,7 @@ void defaultTemplate(CEqLayout& lay, EQSIZE s, CEq* t) {
         return;
     }
     const EQSIZE script = CEqLayout::eq_size_script(s), symbol = CEqLayout::eq_size_symbol(s);
-    const char* roles = kSlotRoles[kind];
+    const char* roles = kTemplateKindLayout[kind].slotRoles;
     CEq* slotNode = t->m_Child;
     for (const char* r = roles; *r && slotNode; ++r, slotNode = slotNode->m_Next) {
         switch (*r) {
@@ -53,18 +43,6 @@ void defaultTemplate(CEqLayout& lay, EQSIZE s, CEq* t) {
         }
     }
 }
-
-void entry(CEqLayout& lay, EQSIZE s, CEq* t) { defaultTemplate(lay, s, t); }
-
-}  // namespace
-
-const CEqLayout::DefaultFn CEqLayout::__set_default_style[64] = {
-    entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry,
-    entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry,
-    entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry,
-    entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry,
-    entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry, entry,
-};
 
 void CEqLayout::set_default_style(EQSIZE s, CEq* n) {
     if (!n) return;
@@ -95,7 +73,7 @@ void CEqLayout::set_default_style_box(EQSIZE s, CEq* box) {
         switch (c->m_Type) {
         case EQ_BOX: set_default_style_box(s, c); break;
         case EQ_TEMPLATE:
-            if (c->m_SubType < 64) __set_default_style[c->m_SubType](*this, s, c);
+            set_default_template(s, c);
             break;
         case EQ_CHAR: resetAccents(*this, s, c); break;
         case EQ_VPHANTOM: case EQ_HPHANTOM:
@@ -123,7 +101,7 @@ void CEqLayout::set_default(EQSIZE s, CEq* n) {
     case EQ_BOX: set_default_style_box(s, n); break;
     case EQ_MULTIBOX: set_default_style_multibox(s, n); break;
     case EQ_TEMPLATE:
-        if (n->m_SubType < 64) __set_default_style[n->m_SubType](*this, s, n);
+        set_default_template(s, n);
         break;
     case EQ_CHAR: resetAccents(*this, s, n); break;
     case EQ_VPHANTOM: case EQ_HPHANTOM:

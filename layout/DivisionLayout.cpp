@@ -14,7 +14,7 @@ namespace {
 long signThickness(CEqLayout& lay, CEq* t, CEq* sign, float p) {
     sign->m_Flags &= ~EQF_OTF_FULLNAME;
     float v = lay.sp(lay.eq_size_line(t), p);
-    long th = (lay.font_face(sign) & 1) ? CEqLayout::nearest(v * (1.0 + lay.raw(99) / 100.0)) : CEqLayout::nearest(v);
+    long th = (lay.font_face(sign) & 1) ? CEqLayout::nearest(v * (1.0 + lay.raw(kBoldExtraStroke) / 100.0)) : CEqLayout::nearest(v);
     th = std::max<long>(th, 1);
     sign->m_Code = static_cast<uint32_t>(th);
     return th;
@@ -67,7 +67,7 @@ void CEqLayout::eq_fix_division(CEq* t) {
     if (!D || !S) return;
     float p = level_pts(t->m_Size);
     long P1 = step();
-    long a5 = rsp(5, level_pts(D->m_Size)), a6 = rsp(6, p);
+    long a5 = rsp(kFracDenomGap, level_pts(D->m_Size)), a6 = rsp(kFracBarOverhang, p);
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* F = firstLine(D);
@@ -82,7 +82,7 @@ void CEqLayout::eq_fix_division_quotient(CEq* t) {
     if (!D || !Q || !S) return;
     float p = level_pts(t->m_Size);
     long P1 = step();
-    long a4 = rsp(4, level_pts(Q->m_Size)), a5 = rsp(5, level_pts(D->m_Size)), a6 = rsp(6, p);
+    long a4 = rsp(kFracNumGap, level_pts(Q->m_Size)), a5 = rsp(kFracDenomGap, level_pts(D->m_Size)), a6 = rsp(kFracBarOverhang, p);
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* F = firstLine(D);
@@ -100,7 +100,7 @@ void CEqLayout::eq_fix_rdivision(CEq* t) {
     if (!D || !S) return;
     float p = level_pts(t->m_Size);
     long P1 = step();
-    long a4 = static_cast<long>(sp(4, level_pts(D->m_Size))), a6 = rsp(6, p);
+    long a4 = static_cast<long>(sp(kFracNumGap, level_pts(D->m_Size))), a6 = rsp(kFracBarOverhang, p);
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* E = lastLine(D);
@@ -115,7 +115,7 @@ void CEqLayout::eq_fix_rdivision_quotient(CEq* t) {
     if (!D || !Q || !S) return;
     float p = level_pts(t->m_Size);
     long P1 = step();
-    long a4 = rsp(4, level_pts(Q->m_Size)), a5 = rsp(5, level_pts(D->m_Size)), a6 = rsp(6, p);
+    long a4 = rsp(kFracNumGap, level_pts(Q->m_Size)), a5 = rsp(kFracDenomGap, level_pts(D->m_Size)), a6 = rsp(kFracBarOverhang, p);
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* E = lastLine(Q);
@@ -132,7 +132,7 @@ void CEqLayout::eq_fix_angle_division(CEq* t) {
     if (!D || !S) return;
     float pd = level_pts(D->m_Size);
     long P1 = step();
-    long a4 = static_cast<long>(sp(4, pd)), a6 = rsp(6, pd), a126 = rsp(126, pd), a127 = rsp(127, pd);
+    long a4 = static_cast<long>(sp(kFracNumGap, pd)), a6 = rsp(kFracBarOverhang, pd), a126 = rsp(kAngleDivisionWidth, pd), a127 = rsp(kAngleDivisionHeight, pd);
     long th = signThickness(*this, t, S, pd);
     S->m_Size = D->m_Size;
     eq_get_char_info(t);

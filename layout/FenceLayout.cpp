@@ -13,11 +13,11 @@ namespace {
 bool isLineShape(unsigned k) { return k == 22 || k == 24 || k == 57; }
 
 long strokeOf(CEqLayout& lay, CEq* shape, float p) {
-    float t = lay.sp(3, p);
+    float t = lay.sp(kFenceStroke, p);
     shape->m_Flags &= ~EQF_OTF_FULLNAME;
     long th;
     if (lay.font_face(shape) & 1)
-        th = CEqLayout::nearest(t * (1.0f + lay.raw(99) / 100.0f));
+        th = CEqLayout::nearest(t * (1.0f + lay.raw(kBoldExtraStroke) / 100.0f));
     else
         th = CEqLayout::nearest(t);
     return std::max<long>(th, 1);
@@ -31,14 +31,14 @@ void sizeDelimiterByKind(CEqLayout& lay, CEq* d, CEq* body, bool left) {
     case 6: lay.eq_size_variable_rbracket(d, body); break;
     case 7: lay.eq_size_variable_lbrace(d, body); break;
     case 8: lay.eq_size_variable_rbrace(d, body); break;
-    case 9: case 10: lay.eq_size_vertical_angle(d, body, 3); break;
+    case 9: case 10: lay.eq_size_vertical_angle(d, body, kFenceStroke); break;
     case 11: lay.eq_size_variable_lfloor(d, body); break;
     case 12: lay.eq_size_variable_rfloor(d, body); break;
     case 13: lay.eq_size_variable_lceil(d, body); break;
     case 14: lay.eq_size_variable_rceil(d, body); break;
-    case 22: lay.eq_size_vertical_line(d, body, 3); break;
-    case 24: lay.eq_size_vertical_double_line(d, body, 3); break;
-    case 57: lay.eq_size_vertical_triple_line(d, body, 3); break;
+    case 22: lay.eq_size_vertical_line(d, body, kFenceStroke); break;
+    case 24: lay.eq_size_vertical_double_line(d, body, kFenceStroke); break;
+    case 57: lay.eq_size_vertical_triple_line(d, body, kFenceStroke); break;
     case 33: lay.eq_size_variable_lbbracket(d, body); break;
     case 34: lay.eq_size_variable_rbbracket(d, body); break;
     case 39: lay.eq_size_variable_lopenbracket(d, body); break;
@@ -75,8 +75,8 @@ static void fixFence(CEqLayout& lay, CEq* t, CEq* body, CEq* ld, CEq* rd) {
     if (ld) ld->m_Size = t->m_Size;
     if (rd) rd->m_Size = t->m_Size;
     float p = lay.level_pts(t->m_Size);
-    long g1 = lay.rsp(1, p), g2 = lay.rsp(2, p);
-    long w = static_cast<long>(lay.sp(83, p));
+    long g1 = lay.rsp(kFenceGap, p), g2 = lay.rsp(kFenceLineGap, p);
+    long w = static_cast<long>(lay.sp(kFenceMinBody, p));
     t->m_Flags &= ~EQF_OTF_FULLNAME;
     long thl = ld ? strokeOf(lay, ld, p) : 0;
     long thr = rd ? strokeOf(lay, rd, p) : 0;
@@ -135,7 +135,7 @@ void CEqLayout::eq_fix_mid(CEq* t) {
     if (!lp || !rp || !bar) return;
     lp->m_Size = rp->m_Size = bar->m_Size = t->m_Size;
     float p = level_pts(t->m_Size);
-    long g = rsp(2, p);
+    long g = rsp(kFenceLineGap, p);
     long th = strokeOf(*this, bar, p);
     float one = px(1);
     switch (bar->m_SubType) {
@@ -148,11 +148,11 @@ void CEqLayout::eq_fix_mid(CEq* t) {
     if (isLineShape(bar->m_SubType)) {
         CEq* taller = hgt(lp->m_Frame) > hgt(rp->m_Frame) ? lp : rp;
         if (bar->m_SubType == 22)
-            eq_size_vertical_line(bar, taller, 3);
+            eq_size_vertical_line(bar, taller, kFenceStroke);
         else if (bar->m_SubType == 24)
-            eq_size_vertical_double_line(bar, taller, 3);
+            eq_size_vertical_double_line(bar, taller, kFenceStroke);
         else
-            eq_size_vertical_triple_line(bar, taller, 3);
+            eq_size_vertical_triple_line(bar, taller, kFenceStroke);
     }
     bar->m_Frame = bar->m_Rect;
     moveX(bar, lp->m_Rect.right + g);

@@ -15,7 +15,7 @@ namespace {
 double barThickness(CEqLayout& lay, CEq* t, CEq* bar, float p, bool asReal) {
     bar->m_Flags &= ~EQF_OTF_FULLNAME;
     float v = lay.sp(lay.eq_size_line(t), p);
-    double th = (lay.font_face(bar) & 1) ? v * (1.0 + lay.raw(99) / 100.0) : v;
+    double th = (lay.font_face(bar) & 1) ? v * (1.0 + lay.raw(kBoldExtraStroke) / 100.0) : v;
     if (asReal) return std::max(th, 1.0);
     return static_cast<double>(std::max<long>(CEqLayout::nearest(th), 1));
 }
@@ -31,8 +31,8 @@ void CEqLayout::eq_fix_vertical_fraction(CEq* t) {
     CEq *D = slot(t, 0), *N = slot(t, 1), *bar = slot(t, 2);
     if (!D || !N || !bar) return;
     float p = level_pts(t->m_Size);
-    long a4 = rsp(4, level_pts(N->m_Size)), a5 = rsp(5, level_pts(D->m_Size));
-    long a6 = rsp(6, p), a95 = rsp(95, p);
+    long a4 = rsp(kFracNumGap, level_pts(N->m_Size)), a5 = rsp(kFracDenomGap, level_pts(D->m_Size));
+    long a6 = rsp(kFracBarOverhang, p), a95 = rsp(kFracInkGap, p);
     long th = static_cast<long>(barThickness(*this, t, bar, p, false));
     eq_get_char_info(t);
     double axis = minus_axis(font_view_size(t));
@@ -65,7 +65,7 @@ void CEqLayout::eq_fix_diagonal_fraction(CEq* t) {
     if (!A || !B || !bar) return;
     float p = level_pts(t->m_Size);
     long th = static_cast<long>(barThickness(*this, t, bar, p, false));
-    long g = rsp(9, p);
+    long g = rsp(kDiagonalFracGap, p);
     eq_get_char_info(t);
     long a = ci_ascent(t), d = ci_descent(t);
     moveX(B, A->m_Rect.right + th + 2 * g);
@@ -91,7 +91,7 @@ void CEqLayout::eq_fix_slash_fraction(CEq* t) {
     if (!A || !B || !sl) return;
     float p = level_pts(t->m_Size);
     double th = barThickness(*this, t, sl, p, true);
-    long g = rsp(9, p);
+    long g = rsp(kDiagonalFracGap, p);
     eq_get_char_info(t);
     long a = ci_ascent(t), d = ci_descent(t);
     if (A->m_Baseline < B->m_Baseline)

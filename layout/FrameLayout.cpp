@@ -14,13 +14,13 @@ void CEqLayout::eq_fix_templ_box(CEq* t) {
     CEq *c = slot(t, 0), *f = slot(t, 1);
     if (!c || !f) return;
     const float p = level_pts(t->m_Size);
-    const double a = sp(41, p), d = sp(42, p), hm1 = sp(43, p), m1 = sp(44, p);
-    const double s1 = sp(45, p), s2 = sp(135, p), m2 = sp(136, p), hm2 = sp(139, p);
+    const double a = sp(kFrameHeight, p), d = sp(kFrameDepth, p), hm1 = sp(kFrameHMargin, p), m1 = sp(kFrameVMargin, p);
+    const double s1 = sp(kFrameStroke, p), s2 = sp(kFrameStrokeRound, p), m2 = sp(kFrameVMarginRound, p), hm2 = sp(kFrameHMarginOther, p);
     f->m_Flags &= ~EQF_OTF_FULLNAME;
     const bool bold = (font_face(f) & 1) != 0;
     double t1 = s1, t2 = s2;
     if (bold) {
-        double e99 = raw(99);
+        double e99 = raw(kBoldExtraStroke);
         t1 = static_cast<double>(nearest(s1 * (e99 / 100.0 + 1)));
         t2 = static_cast<double>(nearest(s2 * (e99 / 100.0 + 1)));
     }

@@ -81,14 +81,14 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
     CEq *B = slot(t, 0), *S = slot(t, 1), *V = slot(t, 2);
     if (!B || !S || !V) return;
     float p = lay.level_pts(t->m_Size);
-    long a_bl = lay.rsp(above ? 33 : 34, p);
-    long a_ink = lay.rsp(above ? 36 : 124, p);
+    long a_bl = lay.rsp(above ? kUpperDecorationRise : kLowerDecorationDrop, p);
+    long a_ink = lay.rsp(above ? kUpperDecorationInkGap : kLowerDecorationInkGap, p);
     long P1 = e.m_ViewRate / 100;
-    long hmin = std::max(P1, lay.rsp(71, p));
-    long L = lay.rsp(73, p), R = lay.rsp(105, p);
+    long hmin = std::max(P1, lay.rsp(kDecorationMinLength, p));
+    long L = lay.rsp(kDecorationLeftOverhang, p), R = lay.rsp(kDecorationRightOverhang, p);
     V->m_Flags &= ~EQF_OTF_FULLNAME;
-    float tt = lay.sp(35, p) * (V->m_SubType == 82 ? 2.0f : 1.0f);
-    long th = (lay.font_face(V) & 1) ? CEqLayout::nearest(tt * (1.0f + lay.raw(99) / 100.0f)) : CEqLayout::nearest(tt);
+    float tt = lay.sp(kDecorationStroke, p) * (V->m_SubType == 82 ? 2.0f : 1.0f);
+    long th = (lay.font_face(V) & 1) ? CEqLayout::nearest(tt * (1.0f + lay.raw(kBoldExtraStroke) / 100.0f)) : CEqLayout::nearest(tt);
     th = std::max<long>(th, 1);
     V->m_Code = static_cast<uint32_t>(th);
     lay.load_font_pts(t);
@@ -105,7 +105,7 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
                   (fc->m_SubType == 3 || fc->m_SubType == 4 || fc->m_SubType == 45 || fc->m_SubType == 46);
     V->m_Rect.right = static_cast<int32_t>(nested ? V->m_Rect.left + wB : V->m_Rect.left + std::max(L + R + wB, hmin));
     if (t->m_TempParam != 0) {
-        V->m_Rect.right = static_cast<int32_t>(V->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(142, p)));
+        V->m_Rect.right = static_cast<int32_t>(V->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(kDecorationAdjustStep, p)));
         if (V->m_Rect.right - V->m_Rect.left <= hmin / 2) V->m_Rect.right = static_cast<int32_t>(V->m_Rect.left + hmin / 2);
     }
     long wS = wid(S);
@@ -128,10 +128,10 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
         if (last && last->m_Type == EQ_CHAR) {
             std::string name = lay.font_name(last);
             short face = lay.font_face(last);
-            if ((face & 2) || (metrics().faceFromFontName(name) & 2)) V->m_Rect.right += static_cast<int32_t>(lay.rsp(106, p));
+            if ((face & 2) || (metrics().faceFromFontName(name) & 2)) V->m_Rect.right += static_cast<int32_t>(lay.rsp(kDecorationItalicExtra, p));
         }
     }
-    long r125 = lay.rsp(125, p);
+    long r125 = lay.rsp(kStackGap, p);
     long o;
     if (above) {
         moveY(V, S->m_Rect.top + S->m_Frame.bottom + P1);

@@ -5,6 +5,7 @@
 
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
+#include "layout/TemplateKindLayout.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 
@@ -177,7 +178,7 @@ void CEqLayout::eq_fixed(CEq* node) {
                 moveY(c, -c->m_Rect.top);
                 restore_slot(c);
             }
-            if (node->m_SubType < 64) fix_action[node->m_SubType](*this, node);
+            if (node->m_SubType < EQTEMP_COUNT) qnlayout::kTemplateKindLayout[node->m_SubType].fix(*this, node);
             break;
         case EQ_MULTIBOX: eq_fix_multibox(node); break;
         case EQ_BOX: eq_fix_box(node); break;
@@ -243,7 +244,7 @@ void CEqLayout::restore_slot(CEq* s) {
     if (!(s->m_Flags & EQF_CALCED) || (s->m_Flags & EQF_ADDED)) return;
     if (s->m_Type == EQ_BOX) {
         float sz = px(level_pts(s->m_Size));
-        float base = (100.0f - raw(98)) / 100.0f * sz;
+        float base = (100.0f - raw(kBaselineShare)) / 100.0f * sz;
         if (!s->m_Child) {
             eq_size_box(s);
             return;
@@ -356,11 +357,11 @@ void CEqLayout::finish_rect(CEq* node, HRect f) {
     if (node->m_Type == EQ_BOX && node->m_Size <= 2 && node->m_Baseline > 0) {
         float pts = level_pts(node->m_Size);
         if (node->m_Flags & EQF_MIN_ASCENT) {
-            float a = sp(96, pts);
+            float a = sp(kMinAscent, pts);
             if (a > 0 && a > node->m_Baseline - f.top) f.top = static_cast<int32_t>(node->m_Baseline - a);
         }
         if (node->m_Flags & EQF_MIN_DESCENT) {
-            float d = sp(97, pts);
+            float d = sp(kMinDescent, pts);
             if (d > 0 && f.bottom - node->m_Baseline < d) f.bottom = static_cast<int32_t>(node->m_Baseline + d);
         }
     }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "layout/TemplateKindLayout.h"
+
 namespace qnlayout {
 
 namespace {
@@ -69,27 +71,8 @@ short eqn_get_part_relation_tbl(unsigned long code) {
     return code < 256 ? m_EqPartRelationTbl[code] : 0;
 }
 
-const short m_EqTempRelationTbl[64][2] = {
-    {5, 6}, {5, 6}, {5, 6},                                             // 0-2 fences
-    {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8},     // 3-10
-    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                     // 11-14
-    {0, 8}, {0, 8}, {0, 8},                                             // 15-17 right scripts
-    {8, 0}, {8, 0}, {8, 0},                                             // 18-20 left scripts
-    {0, 0}, {0, 0}, {0, 0},                                             // 21-23 under/over
-    {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},     // 24-31
-    {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},     // 32-39
-    {4, 4}, {4, 4}, {4, 4},                                             // 40-42 long arrows
-    {0, 0}, {0, 0}, {0, 0}, {0, 0},                                     // 43-46
-    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                     // 47-50
-    {0, 0}, {0, 0}, {0, 0},                                             // 51-53
-    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                     // 54-57
-    {1, 0}, {1, 0},                                                     // 58-59
-    {8, 8}, {8, 8}, {8, 8},                                             // 60-62
-    {0, 0},                                                             // 63 center arrow
-};
-
-short temp_left_class(unsigned kind) { return kind < 64 ? m_EqTempRelationTbl[kind][0] : 0; }
-short temp_right_class(unsigned kind) { return kind < 64 ? m_EqTempRelationTbl[kind][1] : 0; }
+short temp_left_class(unsigned kind) { return kind < EQTEMP_COUNT ? kTemplateKindLayout[kind].leftClass : 0; }
+short temp_right_class(unsigned kind) { return kind < EQTEMP_COUNT ? kTemplateKindLayout[kind].rightClass : 0; }
 
 const float (&m_SuperScriptWeightTbl)[256][8] = kWeights.sup;
 const float (&m_SubScriptWeightTbl)[256][8] = kWeights.sub;

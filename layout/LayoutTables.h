@@ -32,10 +32,8 @@ extern const short m_EqPartRelationTbl[256];
 // Class of a Latin character code; 0 for codes of 256 and above (no table row).
 short eqn_get_part_relation_tbl(unsigned long code);
 
-// Left-side and right-side classes of each template kind.  Every kind 0-63 has
-// a row, the Center Arrow (63) included: it takes the classes of the other
-// arrows set over a base (0, 0).
-extern const short m_EqTempRelationTbl[64][2];
+// Left-side and right-side classes of a template kind (kTemplateKindLayout);
+// 0 outside the kinds.
 short temp_left_class(unsigned kind);
 short temp_right_class(unsigned kind);
 

@@ -35,16 +35,16 @@ float above(float p, float s) { return static_cast<float>((100.0 - p) / 100.0 * 
 }  // namespace
 
 int CEqLayout::eq_size_line(CEq* n) {
-    if (!n) return 7;
-    if (n->m_Type == EQ_TEMPLATE && (n->m_SubType == 7 || n->m_SubType == 9)) return 8;
-    if (!n->m_Parent) return 7;
+    if (!n) return kFracBarStroke;
+    if (n->m_Type == EQ_TEMPLATE && (n->m_SubType == 7 || n->m_SubType == 9)) return kFracBarStrokeScript;
+    if (!n->m_Parent) return kFracBarStroke;
     CEq* g = n->m_Parent->m_Parent;
-    if (g && g->m_Type == EQ_TEMPLATE && (g->m_SubType == 6 || g->m_SubType == 8 || g->m_SubType == 10)) return 8;
+    if (g && g->m_Type == EQ_TEMPLATE && (g->m_SubType == 6 || g->m_SubType == 8 || g->m_SubType == 10)) return kFracBarStrokeScript;
     CEq* s0 = n->m_Type == EQ_TEMPLATE ? slot(n, 0) : n->m_Child;
     if (s0 && (s0->m_Type == EQ_BOX || s0->m_Type == EQ_MULTIBOX) &&
         (s0->m_Size == 1 || s0->m_Size == 2 || s0->m_Size == 10))
-        return 8;
-    return 7;
+        return kFracBarStrokeScript;
+    return kFracBarStroke;
 }
 
 void CEqLayout::eq_size_box(CEq* n) {
@@ -53,12 +53,12 @@ void CEqLayout::eq_size_box(CEq* n) {
     eq_get_font_info(n);
     setRect(n->m_Rect, 0, 0, static_cast<long>(s * 0.375f), static_cast<long>(s));
     setRect(n->m_Frame, 1, 0, wid(n), hgt(n) - 1);
-    n->m_Baseline = static_cast<int32_t>(nearest(above(raw(98), s)));
+    n->m_Baseline = static_cast<int32_t>(nearest(above(raw(kBaselineShare), s)));
 }
 
 // The shared steps of the three character sizers once the glyph is measured.
 static void charGeometry(CEqLayout& lay, CEq* n, float s) {
-    float a = above(lay.raw(98), s);
+    float a = above(lay.raw(kBaselineShare), s);
     int32_t g = ci_ymax(n);
     int32_t ascent = a > static_cast<float>(g) ? static_cast<int32_t>(a) : g;
     ci_set_ascent(n, ascent);
@@ -185,7 +185,7 @@ void CEqLayout::eq_size_integral(CEq* n) {
     if (n->m_SubType != 0) {
         const EQSYMBOL& ring = CEqn::m_IntSymbolTbl[0];
         GlyphMetricsRec g = measure_glyph(font_slot_name(ring.font), font_face(n), font_view_size(n), ring.glyph);
-        c = static_cast<long>(std::roundf(g.width * std::max(raw(114) / 100.0f, 0.5f)));
+        c = static_cast<long>(std::roundf(g.width * std::max(raw(kRingWidth) / 100.0f, 0.5f)));
     }
     long count = std::max<long>(n->m_IntCount, 1);
     long w = std::max<long>(std::abs(ci_right(n) - ci_left(n)), c) + (count - 1) * ci_width(n);
@@ -208,7 +208,7 @@ void CEqLayout::eq_size_space(CEq* n) {
     if (n->m_Type != EQ_SPACE || !inBox(n)) brokenTree();
     eq_get_font_info(n);
     float s = px(level_pts(n->m_Parent->m_Size));
-    double h = nearest(static_cast<double>(above(raw(98), s)));
+    double h = nearest(static_cast<double>(above(raw(kBaselineShare), s)));
     int k = static_cast<signed char>(n->m_SubType);
     float f = font_view_size(n);
     long w;
@@ -233,14 +233,14 @@ void CEqLayout::eq_size_mathstruct(CEq* n) {
     float s = px(level_pts(n->m_Parent->m_Size));
     setRect(n->m_Rect, 0, 0, 0, nearest(s));
     n->m_Frame = n->m_Rect;
-    n->m_Baseline = static_cast<int32_t>(nearest(above(raw(98), s)));
+    n->m_Baseline = static_cast<int32_t>(nearest(above(raw(kBaselineShare), s)));
 }
 
 void CEqLayout::eq_size_mathstruct_ascent(CEq* n) {
     if (!n) return;
     if (n->m_Type != EQ_MATHSTRUCT_ASCENT || !inBox(n)) brokenTree();
     float s = px(level_pts(n->m_Parent->m_Size));
-    float a = above(raw(98), s);
+    float a = above(raw(kBaselineShare), s);
     setRect(n->m_Rect, 0, 0, 0, static_cast<long>(a));
     n->m_Frame = n->m_Rect;
     n->m_Baseline = static_cast<int32_t>(nearest(a));
@@ -250,8 +250,8 @@ void CEqLayout::eq_size_mathstruct_descent(CEq* n) {
     if (!n) return;
     if (n->m_Type != EQ_MATHSTRUCT_DESCENT || !inBox(n)) brokenTree();
     float s = px(level_pts(n->m_Parent->m_Size));
-    long D = nearest(raw(98) / 100.0 * s);
-    long a = nearest(above(raw(98), s));
+    long D = nearest(raw(kBaselineShare) / 100.0 * s);
+    long a = nearest(above(raw(kBaselineShare), s));
     setRect(n->m_Rect, 0, 0, 0, D);
     setRect(n->m_Frame, 0, a, 0, nearest(s));
     n->m_Baseline = static_cast<int32_t>(a);
@@ -261,7 +261,7 @@ void CEqLayout::eq_size_mathstruct_h(CEq* n) {
     if (!n) return;
     if (n->m_Type != EQ_MATHSTRUCT_H || !inBox(n)) brokenTree();
     float s = px(level_pts(n->m_Parent->m_Size));
-    long a = nearest(above(raw(98), s));
+    long a = nearest(above(raw(kBaselineShare), s));
     long d = 0;
     switch (n->m_Code) {
     case 3: case 4: case 5: d = nearest(s); break;

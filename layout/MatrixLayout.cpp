@@ -17,10 +17,10 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
     const int C = std::clamp<int>(mi->m_Columns, 0, EQ_MATRIX_MAX);
     if (R == 0 || C == 0) return;
     float p = level_pts(t->m_Size);
-    long u = std::max<long>(static_cast<long>(sp(19, p)), 1);
+    long u = std::max<long>(static_cast<long>(sp(kMatrixLineStroke, p)), 1);
     eq_get_char_info(t);
     long fh = ci_ascent(t) + ci_descent(t);
-    long r17 = rsp(17, p), r18 = rsp(18, p), r20 = rsp(20, p), r21 = rsp(21, p), r93 = rsp(93, p);
+    long r17 = rsp(kMatrixRowPitch, p), r18 = rsp(kMatrixColumnGap, p), r20 = rsp(kMatrixRowLineExtension, p), r21 = rsp(kMatrixColumnLineExtension, p), r93 = rsp(kMatrixRowGap, p);
 
     CEq* col[EQ_MATRIX_MAX] = {};
     CEq* cell[EQ_MATRIX_MAX][EQ_MATRIX_MAX] = {};
@@ -147,7 +147,7 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
         CEq* mid = cell[R / 2][0];
         t->m_Baseline = mid->m_Rect.top + mid->m_Baseline;
     } else {
-        float q = raw(98);
+        float q = raw(kBaselineShare);
         double s = px(p);
         double a = (100.0 - q) / 100.0 * s, bb = q / 100.0 * s;
         t->m_Baseline = static_cast<int32_t>(nearest((t->m_Rect.top + t->m_Rect.bottom) * 0.5 + (a - bb) * 0.5));

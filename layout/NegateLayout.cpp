@@ -12,10 +12,10 @@ void CEqLayout::eq_fix_negate(CEq* t) {
     CEq *B = slot(t, 0), *S = slot(t, 1);
     if (!B || !S) return;
     float p = level_pts(t->m_Size);
-    float v46 = sp(46, p), v131 = sp(131, p), v132 = sp(132, p);
-    float tt = sp(47, p);
+    float v46 = sp(kNegateExtensionTop, p), v131 = sp(kNegateExtensionBottom, p), v132 = sp(kNegateExtensionSide, p);
+    float tt = sp(kThroughStroke, p);
     S->m_Flags &= ~EQF_OTF_FULLNAME;
-    if (font_face(S) & 1) tt *= 1.0f + raw(99) / 100.0f;
+    if (font_face(S) & 1) tt *= 1.0f + raw(kBoldExtraStroke) / 100.0f;
     long th = std::max<long>(nearest(tt), 1);
     float one = px(1);
     const long wB = wid(B), hB = hgt(B);

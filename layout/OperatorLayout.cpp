@@ -51,7 +51,7 @@ void keepLimitsInside(CEq* op, CEq* sub, CEq* sup) {
 // Stacks limits over and under a main slot (under or over may be null).
 void stackLimits(CEqLayout& lay, CEq* t, CEq* main, CEq* under, CEq* over) {
     float pm = lay.level_pts(main->m_Size);
-    long a = lay.rsp(10, pm), b = lay.rsp(11, pm), c = lay.rsp(12, pm);
+    long a = lay.rsp(kOverscriptRise, pm), b = lay.rsp(kUnderscriptDrop, pm), c = lay.rsp(kLimitInkGap, pm);
     lay.eq_get_char_info(t);
     if (over) {
         long d1 = a + over->m_Baseline - main->m_Baseline;
@@ -262,8 +262,8 @@ static void placeMain(CEqLayout& lay, OpSlots& s, long g, float E92, unsigned ki
 
 static void fixPredefined(CEqLayout& lay, CEq* t, OpSlots s) {
     float p = lay.level_pts(t->m_Size);
-    long g = lay.rsp(32, p), E30 = lay.rsp(30, p), E31 = lay.rsp(31, p), E12 = lay.rsp(12, p);
-    float E92 = lay.sp(92, p);
+    long g = lay.rsp(kLargeOpGap, p), E30 = lay.rsp(kOpOverscriptRise, p), E31 = lay.rsp(kOpUnderscriptDrop, p), E12 = lay.rsp(kLimitInkGap, p);
+    float E92 = lay.sp(kTightLimitHeight, p);
     lay.eq_get_char_info(t);
     axisAndAlign(lay, t, s);
     const long step = lay.step();
@@ -316,9 +316,9 @@ static void fixIntegral(CEqLayout& lay, CEqn& e, CEq* t, OpSlots s) {
     CEq* in = s.op;
     if (in->m_Type == EQ_VARIABLE) lay.eq_size_variable_integral(in, s.main);
     float p = lay.level_pts(t->m_Size);
-    long h = lay.rsp(119, p), k = lay.rsp(113, p), r = lay.rsp(129, p);
-    long E30 = lay.rsp(30, p), E31 = lay.rsp(31, p), E12 = lay.rsp(12, p);
-    float E92 = lay.sp(92, p);
+    long h = lay.rsp(kIntegralGap, p), k = lay.rsp(kIntegralSubShift, p), r = lay.rsp(kIntegralRaise, p);
+    long E30 = lay.rsp(kOpOverscriptRise, p), E31 = lay.rsp(kOpUnderscriptDrop, p), E12 = lay.rsp(kLimitInkGap, p);
+    float E92 = lay.sp(kTightLimitHeight, p);
     lay.eq_get_char_info(t);
     axisAndAlign(lay, t, s);
     const long step = lay.step();

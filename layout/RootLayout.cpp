@@ -17,13 +17,13 @@ static void fixRoot(CEqLayout& lay, CEq* t, CEq* rad, CEq* idx, CEq* sign, bool 
     auto e = [&](int k) { return static_cast<double>(lay.raw(k)); };
     auto v = [&](int k) { return static_cast<double>(lay.rsp(k, size)); };
     sign->m_Flags &= ~EQF_OTF_FULLNAME;
-    const long a = lay.rsp(29, size) > 0 ? lay.rsp(29, size) : 1;
+    const long a = lay.rsp(kRadicalBarGap, size) > 0 ? lay.rsp(kRadicalBarGap, size) : 1;
 
     double th;
     if ((lay.font_face(sign) & 1) == 0)
         th = v(28);
     else
-        th = static_cast<double>(CEqLayout::nearest(static_cast<double>(lay.sp(28, size)) * (e(99) / 100.0 + 1)));
+        th = static_cast<double>(CEqLayout::nearest(static_cast<double>(lay.sp(kRadicalStroke, size)) * (e(99) / 100.0 + 1)));
     th = static_cast<long>(th) > 0 ? static_cast<long>(th) : 1;
     const EQSIZE lv = t->m_Size;
     if ((lv == 1 || lv == 2 || lv == 10) && e(94) > 0) {
@@ -44,7 +44,7 @@ static void fixRoot(CEqLayout& lay, CEq* t, CEq* rad, CEq* idx, CEq* sign, bool 
     const double H = std::min(Wt, PS * K + (hR - PS) * K * e(81) / 100);
     lay.load_font_pts(t);
 
-    const long m = static_cast<long>(lay.sp(75, size));
+    const long m = static_cast<long>(lay.sp(kRadicandMinWidth, size));
     long wR = wid(rad);
     if (wR < m) {
         if (!rad->m_Child) {

@@ -25,7 +25,7 @@ void placeLeft(CEq* c, long left) { moveX(c, left - c->m_Rect.left); }
 void CEqLayout::eq_fix_box(CEq* box) {
     if (!box || !box->m_Child) return;
     float s = px(level_pts(box->m_Size));
-    float base = (100.0f - raw(98)) / 100.0f * s;
+    float base = (100.0f - raw(kBaselineShare)) / 100.0f * s;
     eq_get_font_info(box);
     CEq* F = box->m_Child;
     const long floorBase = static_cast<long>(base);
@@ -39,7 +39,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
         box->m_Baseline = static_cast<int32_t>(nearest(base));
         c = floorBase;
         for (CEq* n = F; n; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
-        if (F->m_Type == EQ_CHAR && raw(123) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
+        if (F->m_Type == EQ_CHAR && raw(kRowSideBearings) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
         for (CEq* n = F; n; n = n->m_Next) {
             placeLeft(n, x);
             x += eq_fix_auto_space(n);
@@ -86,7 +86,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
         }
         if (hs == F) {
             x = 0;
-            if (F->m_Type == EQ_CHAR && raw(123) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
+            if (F->m_Type == EQ_CHAR && raw(kRowSideBearings) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
         } else {
             x = hs->m_Rect.left;
         }

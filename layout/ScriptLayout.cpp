@@ -57,7 +57,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const bool left = kind >= 18;
     const bool both = kind == 15 || kind == 18;
     const float size = lay.level_pts(t->m_Size);
-    const float sraise = lay.sp(13, size), sdrop = lay.sp(14, size);
+    const float sraise = lay.sp(kSuperRaise, size), sdrop = lay.sp(kSubDrop, size);
     const long raise = kind == 15 ? CEqLayout::nearest(sraise) : static_cast<long>(sraise);
     const long drop = kind == 15 ? CEqLayout::nearest(sdrop) : static_cast<long>(sdrop);
     const long step = e.m_ViewRate / 100;
@@ -74,7 +74,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     }
 
     if (!base) {
-        const float ev = lay.raw(98);
+        const float ev = lay.raw(kBaselineShare);
         if (both) {
             moveY(sub, sup->m_Rect.top + sup->m_Frame.bottom + step);
         }
@@ -107,14 +107,14 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const long ctrB = baseCenter(base);
     auto putBaseline = [](CEq* s, long y) { moveY(s, y - s->m_Baseline - s->m_Rect.top); };
     const long supBL = blB - raise;
-    const long supInk = inkTB - lay.rsp(87, size);
+    const long supInk = inkTB - lay.rsp(kSuperInkTop, size);
     const long subBL = blB + drop;
-    const long subInk = inkBB + lay.rsp(88, size);
+    const long subInk = inkBB + lay.rsp(kSubInkBottom, size);
 
     switch (mode) {
     case 0:
         if (tmplBase) {
-            long r91 = lay.rsp(91, size);
+            long r91 = lay.rsp(kScriptRuleThreshold, size);
             if (sup) putBaseline(sup, std::labs(supInk - supBL) < r91 ? supBL : supInk);
             if (sub) putBaseline(sub, std::labs(subInk - subBL) < r91 ? subBL : subInk);
         } else {

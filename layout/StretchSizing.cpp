@@ -30,7 +30,7 @@ bool CEqLayout::ok_vertical_stretch(CEq* node, unsigned row, unsigned n) {
     float L = level_pts(node->m_Size);
     int32_t H = hgt(node);
     if (px(L) > H) return true;
-    float T = sp(row == kRowXint ? 69 : 67, L);
+    float T = sp(row == kRowXint ? kGlyphVStretch : kIntegralStretch, L);
     if (T != 0) return T > H;
     // The last glyph of the series, in the font that holds the series.
     const EQSYMBOL& r = sym(row);
@@ -45,7 +45,7 @@ bool CEqLayout::ok_horizental_stretch(CEq* node, unsigned row, unsigned n) {
     float L = level_pts(node->m_Size);
     int32_t W = wid(node);
     if (px(L * 1.5f) > W) return true;
-    float T = sp(68, L);
+    float T = sp(kGlyphHStretch, L);
     if (T != 0) return T > W;
     const EQSYMBOL& r = sym(row);
     short face = static_cast<short>(font_face(node) & 0x81);
@@ -168,10 +168,10 @@ static FenceCtx fenceContext(CEqLayout& lay, CEq* T, CEq* content, int gapEntry)
     c.m = lay.px(2);
     long iC = hgt(content->m_Frame);
     if (2 * c.g < 0 && c.m > iC + 2 * c.g) c.g += CEqLayout::nearest((c.m - iC - c.g - c.g) * 0.5);
-    c.u = lay.sp(84, c.S);
+    c.u = lay.sp(kFenceAdjustStep, c.S);
     c.n = T->m_TempParam;
     c.s = lay.px(c.S);
-    c.k = lay.raw(98) / 100.0f;
+    c.k = lay.raw(kBaselineShare) / 100.0f;
     c.a = (1 - c.k) * c.s - (c.k * c.s + (1 - c.k) * c.s) * 0.5f;
     bool fenceKind = c.kind == 0 || c.kind == 1 || c.kind == 2 || c.kind == 5;
     c.align = fenceKind ? static_cast<int>(T->m_TempAlign) : 0;
@@ -204,7 +204,7 @@ void CEqLayout::eq_size_vertical_fence(CEq* fence, CEq* content) {
     if (!fence || !fence->m_Parent || !content) return;
     CEq* T = fence->m_Parent;
     if (T->m_Type != EQ_TEMPLATE) throw kAssert;
-    FenceCtx c = fenceContext(*this, T, content, 61);
+    FenceCtx c = fenceContext(*this, T, content, kLineFenceOvershoot);
     fence->m_Rect.left = 0;
     fence->m_Rect.top = 0;
     long H = static_cast<long>(fenceHeight(c, content, c.align));
@@ -238,7 +238,7 @@ static long lineWidth(CEqLayout& lay, CEq* shape, int entry, float S) {
     short face = lay.font_face(shape);
     long w;
     if (face & 1) {
-        float b = lay.raw((shape->m_CharInfo.face & 0x80) ? 140 : 99);
+        float b = lay.raw((shape->m_CharInfo.face & 0x80) ? kExtraBoldStroke : kBoldExtraStroke);
         w = CEqLayout::nearest(v * (b / 100.0f + 1.0f));
     } else {
         w = CEqLayout::nearest(v);
@@ -280,7 +280,7 @@ void CEqLayout::eq_size_vertical_angle(CEq* fence, CEq* content, int entry) {
     fence->m_Code = static_cast<uint32_t>(w);
     eq_size_vertical_fence(fence, content);
     if (T->m_Type != EQ_TEMPLATE) return;
-    FenceCtx c = fenceContext(*this, T, content, 61);
+    FenceCtx c = fenceContext(*this, T, content, kLineFenceOvershoot);
     long q4 = nearest(((1 - c.k) * c.s + c.k * c.s) * 0.25);
     if (c.align == 5)
         fence->m_Rect.right = static_cast<int32_t>(q4);
@@ -337,11 +337,11 @@ const Member kROpen{"\\ropenbracket", 2, {"\\openbracketrighttp", "\\openbracket
 static void sizeDelimiter(CEqLayout& lay, CEq* fence, CEq* content, const Member& mb) {
     if (!fence || !fence->m_Parent || !content) return;
     CEq* T = fence->m_Parent;
-    FenceCtx c = fenceContext(lay, T, content, 0);
-    long w = lineWidth(lay, fence, 3, c.S);
+    FenceCtx c = fenceContext(lay, T, content, kFenceOvershoot);
+    long w = lineWidth(lay, fence, kFenceStroke, c.S);
     fence->m_Code = static_cast<uint32_t>(w);
-    const float sw = lay.raw(133);
-    long wl = std::max<long>(w, CEqLayout::nearest(lay.sp(134, c.S)));
+    const float sw = lay.raw(kBracketLines);
+    long wl = std::max<long>(w, CEqLayout::nearest(lay.sp(kBracketSize, c.S)));
 
     float z = static_cast<float>(CEqLayout::nearest(lay.font_view_size(fence)));
     fence->m_Flags &= ~EQF_OTF_FULLNAME;
@@ -536,9 +536,9 @@ const HMember kOverHat{"\\widevarhat", 4, {nullptr, nullptr, nullptr, nullptr}, 
 static void sizeHorizontal(CEqLayout& lay, CEq* shape, CEq* content, const HMember& mb) {
     if (!shape || !shape->m_Parent || !content) return;
     float S = lay.level_pts(shape->m_Parent->m_Size);
-    long w = lineWidth(lay, shape, 3, S);
-    const float sw = lay.raw(133);
-    long wl = std::max<long>(w, CEqLayout::nearest(lay.sp(134, S)));
+    long w = lineWidth(lay, shape, kFenceStroke, S);
+    const float sw = lay.raw(kBracketLines);
+    long wl = std::max<long>(w, CEqLayout::nearest(lay.sp(kBracketSize, S)));
     if (mb.lineMode) shape->m_Code = static_cast<uint32_t>(w);
     shape->m_Flags &= ~EQF_OTF_FULLNAME;
     short f = lay.font_face(shape);

@@ -333,11 +333,11 @@ float convert_margin(const HUnit& entry, const HUnit& full, char unit) {
 }
 }  // namespace
 
-float CEqn::getBoundingBoxLeftMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[57], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getBoundingBoxRightMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[58], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getBoundingBoxTopMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[59], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getBoundingBoxBottomMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[60], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getFakeBoldFaceShift(char unit) { return convert_margin(m_EqDefineSpaceTbl[122], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxLeftMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsLeft], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxRightMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsRight], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxTopMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsTop], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxBottomMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsBottom], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getFakeBoldFaceShift(char unit) { return convert_margin(m_EqDefineSpaceTbl[kFakeBoldShift], m_EqDefineSizeTbl[0], unit); }
 
 int CEqn::eq_get_integral_circle_width(CEq* node) {
   if (!node || !hooks().measureGlyph || !hooks().nodeFontFace || !hooks().nodeFontViewSize) return 0;
@@ -345,7 +345,7 @@ int CEqn::eq_get_integral_circle_width(CEq* node) {
   std::string font = s.font < EQ_FONT_SLOTS ? pstr_get(m_EqFontTbl[s.font]) : std::string();
   qn_model::GlyphMetrics g =
       hooks().measureGlyph(font, hooks().nodeFontFace(this, node), hooks().nodeFontViewSize(this, node), s.glyph);
-  float v = qn_model::unit_value(m_EqDefineSpaceTbl[114]);
+  float v = qn_model::unit_value(m_EqDefineSpaceTbl[kRingWidth]);
   return static_cast<int>(std::roundf(g.advance * std::max(v / 100.0f, 0.5f)));
 }
 

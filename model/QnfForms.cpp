@@ -30,78 +30,80 @@ struct Item {
 };
 
 struct Form {
+  EQTEMP kind;
   WriteRule write;
   ReadRule read;
   const char* items;  // triples: type, box kind digit, size code
 };
 
-// The forms of the 64 template kinds.
-const Form kForms[EQTEMP_COUNT] = {
-    {W1, R1, "B0SV00V00"},        // 0 left right fence
-    {W1, R1, "B0SV00"},           // 1 left fence
-    {W1, R1, "B0SV00"},           // 2 right fence
-    {W2, R2, "B0SB1sV0S"},        // 3 upper horizontal
-    {W2, R2, "B0SB1sV0S"},        // 4 lower horizontal
-    {W1, R2, "B0SB0SV0S"},        // 5 middle fence
-    {W3, R3, "B0SB0SV00"},        // 6 vertical fraction
-    {W3, R3, "B1sB2sV0S"},        // 7 script vertical fraction
-    {W3, R3, "B0SB0SV0S"},        // 8 diagonal fraction
-    {W3, R3, "B1sB1sV0s"},        // 9 script diagonal fraction
-    {W3, R3, "B0SB0SV0S"},        // 10 slash fraction
-    {W4, R4, "B0SV0S"},           // 11 square root
-    {W4, R4, "B0SB1sV0S"},        // 12 root of
-    {W3, R3, "B0SV0S"},           // 13 division
-    {W3, R3, "B0SB0SV0S"},        // 14 division with quotient
-    {W5, R5, "B1sB2s"},           // 15
-    {W5, R5, "B1s"},              // 16
-    {W5, R5, "B2s"},              // 17
-    {W5, R5, "B1sB2s"},           // 18
-    {W5, R5, "B1s"},              // 19
-    {W5, R5, "B2s"},              // 20
-    {W6, R6, "B0SB1sB2s"},        // 21
-    {W6, R6, "B0SB1s"},           // 22
-    {W6, R6, "B0SB2s"},           // 23
-    {W6, R6, "O4yB1sB2s"},        // 24
-    {W6, R6, "O4yB1s"},           // 25
-    {W6, R6, "O4yB2s"},           // 26
-    {W6, R6, "O4yB1sB2s"},        // 27
-    {W6, R6, "O4yB1s"},           // 28
-    {W6, R6, "O4yB2s"},           // 29
-    {W4, R3, "B0SI0y"},           // 30
-    {W4, R3, "B0SB1sI0y"},        // 31
-    {W4, R3, "B0SB1sB2sI0y"},     // 32
-    {W4, R3, "B0SB1sI0y"},        // 33
-    {W4, R3, "B0SB1sB2sI0y"},     // 34
-    {W4, R3, "B0SL0y"},           // 35
-    {W4, R3, "B0SB1sL0y"},        // 36
-    {W4, R3, "B0SB1sB2sL0y"},     // 37
-    {W4, R3, "B0SB1sL0y"},        // 38
-    {W4, R3, "B0SB1sB2sL0y"},     // 39
-    {W6, R6, "B1sB2sV0S"},        // 40
-    {W6, R6, "B1sV0S"},           // 41
-    {W6, R6, "B2sV0S"},           // 42
-    {W3, R3, "B0SV0S"},           // 43
-    {W3, R3, "B0SV0S"},           // 44
-    {W2, R2, "B0SV0S"},           // 45
-    {W2, R2, "B0SV0S"},           // 46
-    {W7, R7, ""},                 // 47 matrix
-    {W6, R6, "B0SA0S"},           // 48
-    {W6, R6, "B0SA0S"},           // 49
-    {W6, R6, "B0SA0S"},           // 50
-    {W6, R6, "B0S"},              // 51
-    {W6, R6, "B0SB0S"},           // 52
-    {W6, R6, "B0SW0S"},           // 53
-    {W3, R3, "B0SV0S"},           // 54
-    {W3, R3, "B0SB0SV0S"},        // 55
-    {W6, R6, "B0SV0S"},           // 56
-    {W3, R3, "B0SV0S"},           // 57
-    {W6, R6, "B0S"},              // 58
-    {W6, R6, "M4y"},              // 59 symbol-sized slot (an \M also at y)
-    {W3, R3, "B0SV0S"},           // 60
-    {W4, R4, "B0SV0S"},           // 61
-    {W4, R4, "B0SB1sV0S"},        // 62
-    {W3, R3, "B0SV0S"},           // 63
+// The form of each template kind.
+constexpr Form kForms[] = {
+    {EQTEMP_LEFT_RIGHT, W1, R1, "B0SV00V00"},
+    {EQTEMP_LEFT, W1, R1, "B0SV00"},
+    {EQTEMP_RIGHT, W1, R1, "B0SV00"},
+    {EQTEMP_UPPER_HORIZONTAL, W2, R2, "B0SB1sV0S"},
+    {EQTEMP_LOWER_HORIZONTAL, W2, R2, "B0SB1sV0S"},
+    {EQTEMP_MID, W1, R2, "B0SB0SV0S"},
+    {EQTEMP_VERTICAL_FRACTION, W3, R3, "B0SB0SV00"},
+    {EQTEMP_SCRIPT_VERTICAL_FRACTION, W3, R3, "B1sB2sV0S"},
+    {EQTEMP_DIAGONAL_FRACTION, W3, R3, "B0SB0SV0S"},
+    {EQTEMP_SCRIPT_DIAGONAL_FRACTION, W3, R3, "B1sB1sV0s"},
+    {EQTEMP_SLASH_FRACTION, W3, R3, "B0SB0SV0S"},
+    {EQTEMP_SQRT, W4, R4, "B0SV0S"},
+    {EQTEMP_ROOT_OF, W4, R4, "B0SB1sV0S"},
+    {EQTEMP_DIVISION, W3, R3, "B0SV0S"},
+    {EQTEMP_DIVISION_QUOTIENT, W3, R3, "B0SB0SV0S"},
+    {EQTEMP_SUB_SUPER, W5, R5, "B1sB2s"},
+    {EQTEMP_SUB, W5, R5, "B1s"},
+    {EQTEMP_SUPER, W5, R5, "B2s"},
+    {EQTEMP_LSUB_LSUPER, W5, R5, "B1sB2s"},
+    {EQTEMP_LSUB, W5, R5, "B1s"},
+    {EQTEMP_LSUPER, W5, R5, "B2s"},
+    {EQTEMP_UNDER_OVER_SCRIPT, W6, R6, "B0SB1sB2s"},
+    {EQTEMP_UNDER_SCRIPT, W6, R6, "B0SB1s"},
+    {EQTEMP_OVER_SCRIPT, W6, R6, "B0SB2s"},
+    {EQTEMP_OP_SUB_SUPER, W6, R6, "O4yB1sB2s"},
+    {EQTEMP_OP_SUB, W6, R6, "O4yB1s"},
+    {EQTEMP_OP_SUPER, W6, R6, "O4yB2s"},
+    {EQTEMP_OP_UNDER_OVER, W6, R6, "O4yB1sB2s"},
+    {EQTEMP_OP_UNDER, W6, R6, "O4yB1s"},
+    {EQTEMP_OP_OVER, W6, R6, "O4yB2s"},
+    {EQTEMP_INT_BOX, W4, R3, "B0SI0y"},
+    {EQTEMP_INT_SUB_BOX, W4, R3, "B0SB1sI0y"},
+    {EQTEMP_INT_SUB_SUPER_BOX, W4, R3, "B0SB1sB2sI0y"},
+    {EQTEMP_INT_UNDER_BOX, W4, R3, "B0SB1sI0y"},
+    {EQTEMP_INT_UNDER_OVER_BOX, W4, R3, "B0SB1sB2sI0y"},
+    {EQTEMP_OP_BOX, W4, R3, "B0SL0y"},
+    {EQTEMP_OP_SUB_BOX, W4, R3, "B0SB1sL0y"},
+    {EQTEMP_OP_SUB_SUPER_BOX, W4, R3, "B0SB1sB2sL0y"},
+    {EQTEMP_OP_UNDER_BOX, W4, R3, "B0SB1sL0y"},
+    {EQTEMP_OP_UNDER_OVER_BOX, W4, R3, "B0SB1sB2sL0y"},
+    {EQTEMP_LONGARROW_UNDER_OVER, W6, R6, "B1sB2sV0S"},
+    {EQTEMP_LONGARROW_UNDER, W6, R6, "B1sV0S"},
+    {EQTEMP_LONGARROW_OVER, W6, R6, "B2sV0S"},
+    {EQTEMP_UNDERARROW, W3, R3, "B0SV0S"},
+    {EQTEMP_OVERARROW, W3, R3, "B0SV0S"},
+    {EQTEMP_UNDER, W2, R2, "B0SV0S"},
+    {EQTEMP_OVER, W2, R2, "B0SV0S"},
+    {EQTEMP_MATRIX, W7, R7, ""},
+    {EQTEMP_LEFT_ACCENT, W6, R6, "B0SA0S"},
+    {EQTEMP_UPPER_ACCENT, W6, R6, "B0SA0S"},
+    {EQTEMP_RIGHT_ACCENT, W6, R6, "B0SA0S"},
+    {EQTEMP_MULTILINE, W6, R6, "B0S"},
+    {EQTEMP_BUILDREL, W6, R6, "B0SB0S"},
+    {EQTEMP_WIDE, W6, R6, "B0SW0S"},
+    {EQTEMP_RDIVISION, W3, R3, "B0SV0S"},
+    {EQTEMP_RDIVISION_QUOTIENT, W3, R3, "B0SB0SV0S"},
+    {EQTEMP_NEGATE, W6, R6, "B0SV0S"},
+    {EQTEMP_BOX, W3, R3, "B0SV0S"},
+    {EQTEMP_SLOT_FULL, W6, R6, "B0S"},
+    {EQTEMP_SLOT_SYMBOL, W6, R6, "M4y"},
+    {EQTEMP_ANGLE_DIVISION, W3, R3, "B0SV0S"},
+    {EQTEMP_RSQRT, W4, R4, "B0SV0S"},
+    {EQTEMP_RROOT_OF, W4, R4, "B0SB1sV0S"},
+    {EQTEMP_CENTERARROW, W3, R3, "B0SV0S"},
 };
+static_assert(kind_rows_in_order(kForms, EQTEMP_COUNT), "one form per template kind, in kind order");
 
 void put_list(std::string& o, std::initializer_list<long long> values) {
   o += '(';
@@ -361,7 +363,7 @@ CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) 
 void save_variable_params(std::string& o, CEq* n) {
   if (!n || n->m_Type != EQ_VARIABLE || n->m_SubType >= EQV_COUNT) throw kEqAssertException;
   long long k = n->m_SubType;
-  if (k == 1 || k == 2 || k == 43 || k == 44)
+  if (k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR)
     put_list(o, {k, static_cast<int32_t>(n->m_Code)});
   else if (k == EQV_BOX)
     put_list(o, {k, n->m_ShapeStyle});
@@ -373,7 +375,7 @@ CEq* load_variable(const std::vector<std::string_view>& p, EQSIZE size) {
   long long k;
   if (!value(p, 0, 0, EQV_READABLE_COUNT - 1, k)) return nullptr;
   long long param = 0;
-  const bool integral = k == 1 || k == 2 || k == 43 || k == 44;
+  const bool integral = k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR;
   if (integral || k == EQV_BOX) {
     if (p.size() < 2) return nullptr;
     param = integral ? 1 : 0;

@@ -1091,7 +1091,7 @@ CEq* Reader::eq_load_accent(EQSIZE size) {
   long long position, accent;
   if (!param_int(p, 0, INT32_MIN, INT32_MAX, position) || !param_int(p, 1, 0, ACCENT_COUNT - 1, accent))
     return nullptr;
-  if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.loaded.space_tbl[57]) == 0) position = 4;
+  if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.loaded.space_tbl[kBoundsLeft]) == 0) position = 4;
   EQACCENT pos = (position == 0 || position == 1 || position == 3 || position == 4) ? static_cast<EQACCENT>(position)
                                                                                      : EQACCENT_UPPER;
   CEq* n = eq_create_node_accent(pos, static_cast<ACCENT>(accent));

@@ -49,8 +49,8 @@ void reset_working(QNF_LOADED& w) {
   std::memcpy(w.style_tbl, CEqn::m_DefaultEqDefineStyleTbl, sizeof w.style_tbl);
   for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) w.size_tbl[i] = CEqn::m_DefaultEqDefineSizeTbl[i];
   for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) w.space_tbl[i] = CEqn::m_DefaultEqDefineSpaceTbl[i];
-  w.space_tbl[115] = CEqn::m_DefaultEqDefineSpaceTbl[89];
-  w.space_tbl[116] = CEqn::m_DefaultEqDefineSpaceTbl[90];
+  w.space_tbl[kFenceSuperGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSuperGap];
+  w.space_tbl[kFenceSubGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSubGap];
   std::memcpy(w.gap_tbl, CEqn::m_DefaultEqRelationTbl, sizeof w.gap_tbl);
   std::memcpy(w.qnfont_tbl, CEqn::m_DefaultEqFontTbl, sizeof w.qnfont_tbl);
   for (auto& cell : w.qnfont_tbl) CEqn::FIX_VARF_FONT_NAME(cell);
@@ -214,7 +214,7 @@ bool Reader::eq_load_settings() {
   if (v > 2.65 && v < 3.35) {
     w.gap_tbl[11][10] = static_cast<int8_t>(w.gap_tbl[11][10] | ((w.gap_tbl[11][1] * 2) & 6));
     w.gap_tbl[11][1] = w.gap_tbl[0][0];
-    w.space_tbl[87] = CEqn::m_FactoryEqDefineSpaceTbl[87];
+    w.space_tbl[kSuperInkTop] = CEqn::m_FactoryEqDefineSpaceTbl[kSuperInkTop];
   }
   if (v > 0 && v < 3.9) {
     w.style_tbl[30] = w.style_tbl[0];
@@ -222,7 +222,7 @@ bool Reader::eq_load_settings() {
     w.style_tbl[32] = w.style_tbl[20];
   }
   if (v > 0) ConvertToNewStyleTableOrderAfterReading(w.style_tbl);
-  if (v < 7.21) qn_model::unit_set(w.space_tbl[143], qn_model::unit_kind(w.space_tbl[143]), 1.0f);
+  if (v < 7.21) qn_model::unit_set(w.space_tbl[kSpacingFromEnds], qn_model::unit_kind(w.space_tbl[kSpacingFromEnds]), 1.0f);
   w.settingRead = true;
   return true;
 }
@@ -322,8 +322,8 @@ void Reader::setting_command(std::string_view name) {
       w.size_tbl[i] = u;
     } else {
       w.space_tbl[i] = u;
-      if (i == 7 && v < 6.2) w.space_tbl[141] = u;
-      if (i == 129 && v <= 5.1) w.space_tbl[129] = qn_model::unit_make(1, 0.0f);
+      if (i == 7 && v < 6.2) w.space_tbl[kOvalStroke] = u;
+      if (i == 129 && v <= 5.1) w.space_tbl[kIntegralRaise] = qn_model::unit_make(1, 0.0f);
     }
   } else if (name == "\\GAP") {
     if (!(v > 2.65)) {
@@ -590,7 +590,7 @@ void CEqn::eq_load_style_copy() {
     eq_prepareUpDownArrows();
   }
   if (v < 2.8) {
-    m_EqDefineSpaceTbl[48] = w.space_tbl[33];
-    m_EqDefineSpaceTbl[49] = w.space_tbl[34];
+    m_EqDefineSpaceTbl[kOverArrowRise] = w.space_tbl[kUpperDecorationRise];
+    m_EqDefineSpaceTbl[kUnderArrowDrop] = w.space_tbl[kLowerDecorationDrop];
   }
 }
