@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when any is missing.
-# Usage: tools/deps.sh [test|run]
+# Usage: tools/deps.sh [test|run|format]
 set -euo pipefail
 mode=${1:-test}
 
@@ -20,6 +20,9 @@ if [ "$mode" = test ]; then
 fi
 if [ "$mode" = run ]; then
   pkgs+=(qt6-base-dev libgl-dev)
+fi
+if [ "$mode" = format ]; then
+  pkgs+=(clang-format)
 fi
 
 missing=()
