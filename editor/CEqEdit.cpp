@@ -312,5 +312,6 @@ void CEqEdit::ed_select_all() {
 
 void CEqEdit::ed_calc() {
   if (!m_Root) return;
-  CEqLayout(*this).eq_calc_all(m_Root);
+  // Only what the edit marked is laid out again.
+  CEqLayout(*this).eq_calc(m_Root);
 }

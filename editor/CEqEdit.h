@@ -13,6 +13,7 @@
 // the box holding a template or character, and start node = end node = the
 // current node = one non-slot child of that template or character.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -433,6 +434,16 @@ class CEqEdit : public CEqn {
   void ed_link_at_caret(CEq* node);
   // Lays the equation out (the layout engine).
   void ed_calc();
+  // Puts `replacement` in the place of `node` among its siblings (or as the
+  // root); `node` is left unlinked.
+  void ed_replace_node(CEq* node, CEq* replacement);
+  // Visits the selected top-level nodes in order: the unit node; a whole box
+  // or multi-line box as one node (with `content`, its children, the lines'
+  // children of a multi-line box); a range in one box; across lines, the
+  // first line's tail, the lines between (with `content`, their children)
+  // and the last line's head backwards.  Stops when `visit` returns false,
+  // and then returns false.
+  bool ed_walk_selection(bool content, const std::function<bool(CEq*)>& visit);
 
   // ---- class-wide state ----
   // Shift was held when the running two-key sequence started.

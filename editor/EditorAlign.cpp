@@ -74,33 +74,10 @@ bool CEqEdit::ed_set_block_align(unsigned int mask, EQALIGN_H h, EQALIGN_V v) {
     return ed_set_align(m_BlockStartBox, mask, h, v);
   if (!m_BlockEndBox) return false;
   bool any = false;
-  CEq* sb = m_BlockStartBox;
-  CEq* eb = m_BlockEndBox;
-  auto each = [&](CEq* n) {
+  ed_walk_selection(false, [&](CEq* n) {
     if (ed_set_align(n, mask, h, v)) any = true;
-  };
-  if (sb == eb) {
-    int a = ed_get_node_index(sb, m_BlockStartNode);
-    int b = ed_get_node_index(sb, m_BlockEndNode);
-    CEq* early = (m_BlockStartNode && m_BlockEndNode) ? (a <= b ? m_BlockStartNode : m_BlockEndNode) : nullptr;
-    CEq* last = (m_BlockStartNode && m_BlockEndNode) ? (a <= b ? m_BlockEndNode : m_BlockStartNode)
-                                                     : (m_BlockStartNode ? m_BlockStartNode : m_BlockEndNode);
-    for (CEq* n = early ? early->m_Next : sb->m_Child; n; n = n->m_Next) {
-      each(n);
-      if (n == last) break;
-    }
-    return any;
-  }
-  CEq* mb = sb->m_Parent;
-  int ia = ed_get_node_index(mb, sb);
-  int ib = ed_get_node_index(mb, eb);
-  CEq* fb = ia <= ib ? sb : eb;
-  CEq* lb = ia <= ib ? eb : sb;
-  CEq* fn = ia <= ib ? m_BlockStartNode : m_BlockEndNode;
-  CEq* ln = ia <= ib ? m_BlockEndNode : m_BlockStartNode;
-  for (CEq* n = fn ? fn->m_Next : fb->m_Child; n; n = n->m_Next) each(n);
-  for (CEq* line = fb->m_Next; line && line != lb; line = line->m_Next) each(line);
-  for (CEq* n = ln; n; n = n->m_Prev) each(n);
+    return true;
+  });
   return any;
 }
 
@@ -221,32 +198,11 @@ static bool block_align(CEqEdit& e, bool horizontal, unsigned char& found, uint3
       have = true;
     }
   };
-  CEq* eb = e.m_BlockEndBox;
-  if (!eb) return false;
-  if (sb == eb) {
-    int a = CEqEdit::ed_get_node_index(sb, e.m_BlockStartNode);
-    int b = CEqEdit::ed_get_node_index(sb, e.m_BlockEndNode);
-    CEq* early =
-        (e.m_BlockStartNode && e.m_BlockEndNode) ? (a <= b ? e.m_BlockStartNode : e.m_BlockEndNode) : nullptr;
-    CEq* last = (e.m_BlockStartNode && e.m_BlockEndNode) ? (a <= b ? e.m_BlockEndNode : e.m_BlockStartNode)
-                                                         : (e.m_BlockStartNode ? e.m_BlockStartNode : e.m_BlockEndNode);
-    for (CEq* n = early ? early->m_Next : sb->m_Child; n; n = n->m_Next) {
-      visit(n);
-      if (n == last) break;
-    }
-  } else {
-    CEq* mb = sb->m_Parent;
-    int ia = CEqEdit::ed_get_node_index(mb, sb);
-    int ib = CEqEdit::ed_get_node_index(mb, eb);
-    CEq* fb = ia <= ib ? sb : eb;
-    CEq* lb = ia <= ib ? eb : sb;
-    CEq* fn = ia <= ib ? e.m_BlockStartNode : e.m_BlockEndNode;
-    CEq* ln = ia <= ib ? e.m_BlockEndNode : e.m_BlockStartNode;
-    for (CEq* n = fn ? fn->m_Next : fb->m_Child; n; n = n->m_Next) visit(n);
-    for (CEq* line = fb->m_Next; line && line != lb; line = line->m_Next)
-      for (CEq* n = line->m_Child; n; n = n->m_Next) visit(n);
-    for (CEq* n = ln; n; n = n->m_Prev) visit(n);
-  }
+  if (!e.m_BlockEndBox) return false;
+  e.ed_walk_selection(true, [&](CEq* n) {
+    visit(n);
+    return true;
+  });
   if (differ || !have) return false;
   out = value;
   return true;

@@ -302,6 +302,10 @@ bool CEqEdit::ed_block_copy(ed_block_copy_t* bc) {
     return false;
   }
   bc->copyFirst = cf;
+  // The first line's own colour travels with the snapshot: colouring a
+  // selection over lines colours that line too, and undo must bring it back.
+  head->m_Color = upper->m_Color;
+  head->m_Flags = (head->m_Flags & ~uint32_t(EQF_COLOR)) | (upper->m_Flags & EQF_COLOR);
   CEq* tail = head;
   for (CEq* line = upper->m_Next; line && line != lower; line = line->m_Next) {
     CEq* lc = ed_copy_node(line);
@@ -420,6 +424,13 @@ bool CEqEdit::ed_block_exchange(ed_block_copy_t* bc) {
       CEq* live = bc->srcFirst;
       for (CEq* c = bc->copyStartBox ? bc->copyStartBox->m_Child : nullptr; c && live; c = c->m_Next, live = live->m_Next)
         ed_exchange_node(c, live);
+      if (bc->copyStartBox) {
+        std::swap(bc->copyStartBox->m_Color, bc->srcStartBox->m_Color);
+        uint32_t a = bc->copyStartBox->m_Flags & EQF_COLOR;
+        uint32_t b = bc->srcStartBox->m_Flags & EQF_COLOR;
+        bc->copyStartBox->m_Flags = (bc->copyStartBox->m_Flags & ~uint32_t(EQF_COLOR)) | b;
+        bc->srcStartBox->m_Flags = (bc->srcStartBox->m_Flags & ~uint32_t(EQF_COLOR)) | a;
+      }
       CEq* line = bc->srcStartBox->m_Next;
       CEq* cl = bc->copyStartBox ? bc->copyStartBox->m_Next : nullptr;
       for (; cl && cl != bc->copyEndBox && line && line != bc->srcEndBox; cl = cl->m_Next, line = line->m_Next)
@@ -527,8 +538,7 @@ static void free_run(CEq* first, CEq* last) {
   if (after) after->m_Prev = before;
 }
 
-// Puts `replacement` in the place of `node` among its siblings (or as the root).
-static void replace_node(CEqEdit& e, CEq* node, CEq* replacement) {
+void CEqEdit::ed_replace_node(CEq* node, CEq* replacement) {
   CEq* parent = node->m_Parent;
   replacement->m_Parent = parent;
   replacement->m_Prev = node->m_Prev;
@@ -538,7 +548,7 @@ static void replace_node(CEqEdit& e, CEq* node, CEq* replacement) {
   else if (parent)
     parent->m_Child = replacement;
   if (node->m_Next) node->m_Next->m_Prev = replacement;
-  if (!parent) e.m_Root = replacement;
+  if (!parent) m_Root = replacement;
   node->m_Parent = node->m_Prev = node->m_Next = nullptr;
   if (parent) CEqn::eq_reset_array(parent);
 }
@@ -555,7 +565,7 @@ bool CEqEdit::ed_block_delete() {
     if (!first || first->m_Type != EQ_BOX) broken();
     CEq* box = eq_create_node_box(first->m_SubType);
     box->m_Size = start->m_Size;
-    replace_node(*this, start, box);
+    ed_replace_node(start, box);
     ed_adjust_register_nudge(start, 0);
     eq_dispose_all(start);
     m_CurrentBox = box;
@@ -645,7 +655,7 @@ bool CEqEdit::ed_block_delete() {
     }
     free_run(L, L);
     if (mb->m_Child == E && !E->m_Next) {
-      replace_node(*this, mb, E);
+      ed_replace_node(mb, E);
       mb->m_Child = nullptr;
       eq_dispose_all(mb);
     }

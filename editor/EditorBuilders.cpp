@@ -129,6 +129,7 @@ static unsigned char run_frame(CEqEdit& e, do_info_t* info, CEq* tpl) {
     CEqn::eq_reset_all_array(target);
   }
   e.ed_link_at_caret(tpl);
+  CEqLayout(e).set_recalc_flag(tpl);
   e.m_CurrentBox = target;
   e.m_CurrentNode = nullptr;
   e.m_CaretOffset = 0;
@@ -280,6 +281,7 @@ unsigned char CEqEdit::ed_make_temp_matrix(do_info_t* info, int columns, int row
     eq_reset_all_array(target);
   }
   ed_link_at_caret(tpl);
+  CEqLayout(*this).set_recalc_flag(tpl);
   m_CurrentBox = target;
   m_CurrentNode = nullptr;
   m_CaretOffset = 0;

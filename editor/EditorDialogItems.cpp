@@ -90,7 +90,7 @@ int CEqEdit::ed_dialog_large_op(do_info_t* info, int shape) {
                                                                                                      : 3;
       op = qn_editor::ed_child_at(tpl, at);
       if (op && op->m_Type == EQ_LARGE_SYMBOL)
-        row = op->m_Code;
+        row = op->m_SubType;
       else
         op = nullptr;
     }

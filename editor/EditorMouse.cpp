@@ -231,20 +231,15 @@ bool CEqEdit::ed_do_click(HPoint p) {
   bool hit = false;
   if (hit_nudged(*this, p, option, box, node)) {
     hit = true;
-    if (option) {
-      if (node && qn_editor::ed_is_unit_parent(node->m_Parent)) {
-        box = node->m_Parent->m_Parent;
-        m_BlockStartBox = m_BlockEndBox = nullptr;
-        m_BlockStartNode = m_BlockEndNode = nullptr;
-        m_Blocking = 1;
-      } else {
-        // An Option-click on a nudged node that is not a unit places the
-        // caret, as a plain click does.
-        m_Blocking = 0;
-      }
-    } else {
-      m_Blocking = 0;
+    // A selection with no ends would follow an Option-click on the unit
+    // part of a nudged node; the click places the caret after the unit's
+    // holder instead.
+    if (option && node && qn_editor::ed_is_unit_parent(node->m_Parent)) {
+      CEq* holder = node->m_Parent;
+      box = holder->m_Parent;
+      node = holder;
     }
+    m_Blocking = 0;
   } else {
     HRect origin{0, 0, 0, 0};
     bool unitHit = ed_get_node_in_frame(box, node, m_Root, origin, p, 1);

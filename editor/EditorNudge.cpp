@@ -80,32 +80,18 @@ static void nudge_block(CEqEdit& e, const std::function<void(CEq*)>& op) {
     if (!sb->m_Child || (!e.m_BlockStartNode && !e.m_BlockEndNode)) {
       op(sb);
     } else {
-      int a = CEqEdit::ed_get_node_index(sb, e.m_BlockStartNode);
-      int b = CEqEdit::ed_get_node_index(sb, e.m_BlockEndNode);
-      CEq* early =
-          (e.m_BlockStartNode && e.m_BlockEndNode) ? (a <= b ? e.m_BlockStartNode : e.m_BlockEndNode) : nullptr;
-      CEq* last = (e.m_BlockStartNode && e.m_BlockEndNode)
-                      ? (a <= b ? e.m_BlockEndNode : e.m_BlockStartNode)
-                      : (e.m_BlockStartNode ? e.m_BlockStartNode : e.m_BlockEndNode);
-      if (early != last)
-        for (CEq* n = early ? early->m_Next : sb->m_Child; n; n = n->m_Next) {
-          op(n);
-          if (n == last) break;
-        }
+      e.ed_walk_selection(false, [&](CEq* n) {
+        op(n);
+        return true;
+      });
     }
     clear_drawn(sb);
     return;
   }
-  CEq* mb = sb->m_Parent;
-  int ia = CEqEdit::ed_get_node_index(mb, sb);
-  int ib = CEqEdit::ed_get_node_index(mb, eb);
-  CEq* fb = ia <= ib ? sb : eb;
-  CEq* lb = ia <= ib ? eb : sb;
-  CEq* fn = ia <= ib ? e.m_BlockStartNode : e.m_BlockEndNode;
-  CEq* ln = ia <= ib ? e.m_BlockEndNode : e.m_BlockStartNode;
-  for (CEq* n = fn ? fn->m_Next : fb->m_Child; n; n = n->m_Next) op(n);
-  for (CEq* line = fb->m_Next; line && line != lb; line = line->m_Next) op(line);
-  for (CEq* n = ln; n; n = n->m_Prev) op(n);
+  e.ed_walk_selection(false, [&](CEq* n) {
+    op(n);
+    return true;
+  });
   sb->m_Flags &= ~uint32_t(EQF_DRAWN);
   eb->m_Flags &= ~uint32_t(EQF_DRAWN);
   clear_drawn(sb->m_Parent);
@@ -174,28 +160,10 @@ bool CEqEdit::ed_get_block_nudge_offset(HPoint& out) {
     }
     if (n->m_NudgeX != cand.h || n->m_NudgeY != cand.v || !children_free(n)) ok = false;
   };
-  if (sb == eb) {
-    int a = ed_get_node_index(sb, m_BlockStartNode);
-    int b = ed_get_node_index(sb, m_BlockEndNode);
-    CEq* early = (m_BlockStartNode && m_BlockEndNode) ? (a <= b ? m_BlockStartNode : m_BlockEndNode) : nullptr;
-    CEq* last = (m_BlockStartNode && m_BlockEndNode) ? (a <= b ? m_BlockEndNode : m_BlockStartNode)
-                                                     : (m_BlockStartNode ? m_BlockStartNode : m_BlockEndNode);
-    for (CEq* n = early ? early->m_Next : sb->m_Child; n; n = n->m_Next) {
-      visit(n);
-      if (n == last) break;
-    }
-  } else {
-    CEq* mb = sb->m_Parent;
-    int ia = ed_get_node_index(mb, sb);
-    int ib = ed_get_node_index(mb, eb);
-    CEq* fb = ia <= ib ? sb : eb;
-    CEq* lb = ia <= ib ? eb : sb;
-    CEq* fn = ia <= ib ? m_BlockStartNode : m_BlockEndNode;
-    CEq* ln = ia <= ib ? m_BlockEndNode : m_BlockStartNode;
-    for (CEq* n = fn ? fn->m_Next : fb->m_Child; n; n = n->m_Next) visit(n);
-    for (CEq* line = fb->m_Next; line && line != lb; line = line->m_Next) visit(line);
-    for (CEq* n = ln; n; n = n->m_Prev) visit(n);
-  }
+  ed_walk_selection(false, [&](CEq* n) {
+    visit(n);
+    return true;
+  });
   if (!have || !ok) return false;
   out = cand;
   return true;

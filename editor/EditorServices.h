@@ -159,8 +159,9 @@ struct EditorHost {
   // The EPS of a scratch editor, kept for the PDF the application puts on
   // the clipboard later.
   std::function<std::optional<std::string>(CEqEdit& scratch)> exportEPSForPDF;
-  // The picture of a macro: the node drawn with the QNF text in a comment.
-  std::function<std::optional<std::string>(CEqEdit& eqn, CEq* node, const std::string* qnf)> nodePicture;
+  // The picture of a laid-out node (its guides off) with the macro comment
+  // (the marked QNF data, when given) and the baseline comment first.
+  std::function<std::optional<std::string>(CEqEdit& eqn, CEq* node, const std::string* qnfComment)> nodePicture;
 };
 EditorHost& host();
 

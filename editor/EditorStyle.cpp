@@ -25,63 +25,6 @@ bool is_leafish(const CEq* n) { return n && n->m_Type >= EQ_CHAR && n->m_Type <=
 
 }  // namespace
 
-// The selection walk: visits the selected top-level nodes in order.  For
-// setters a whole box or multi-line box is one node; getters (`forGetter`)
-// visit the children of such boxes and of the whole lines between two boxes.
-// Returns false when the visitor stopped the walk.
-static bool walk_selection(CEqEdit& e, bool forGetter, const std::function<bool(CEq*)>& visit) {
-  if (e.ed_is_unit_selection()) return visit(e.m_CurrentNode);
-  CEq* sb = e.m_BlockStartBox;
-  CEq* eb = e.m_BlockEndBox;
-  if (!sb || !eb) return true;
-  auto whole = [&](CEq* box) -> bool {
-    if (!forGetter) return visit(box);
-    if (box->m_Type == EQ_MULTIBOX) {
-      for (CEq* line = box->m_Child; line; line = line->m_Next)
-        for (CEq* c = line->m_Child; c; c = c->m_Next)
-          if (!visit(c)) return false;
-      return true;
-    }
-    for (CEq* c = box->m_Child; c; c = c->m_Next)
-      if (!visit(c)) return false;
-    return true;
-  };
-  if (sb->m_Type == EQ_MULTIBOX || (sb == eb && !e.m_BlockStartNode && !e.m_BlockEndNode)) return whole(sb);
-  if (sb == eb) {
-    CEq *first, *last;
-    if (e.m_BlockStartNode && e.m_BlockEndNode) {
-      int a = CEqEdit::ed_get_node_index(sb, e.m_BlockStartNode);
-      int b = CEqEdit::ed_get_node_index(sb, e.m_BlockEndNode);
-      CEq* early = a <= b ? e.m_BlockStartNode : e.m_BlockEndNode;
-      last = a <= b ? e.m_BlockEndNode : e.m_BlockStartNode;
-      first = early->m_Next;
-      if (early == last) return true;
-    } else {
-      first = sb->m_Child;
-      last = e.m_BlockStartNode ? e.m_BlockStartNode : e.m_BlockEndNode;
-    }
-    for (CEq* n = first; n; n = n->m_Next) {
-      if (!visit(n)) return false;
-      if (n == last) break;
-    }
-    return true;
-  }
-  CEq* mb = sb->m_Parent;
-  int ia = CEqEdit::ed_get_node_index(mb, sb);
-  int ib = CEqEdit::ed_get_node_index(mb, eb);
-  CEq* fb = ia <= ib ? sb : eb;
-  CEq* lb = ia <= ib ? eb : sb;
-  CEq* fn = ia <= ib ? e.m_BlockStartNode : e.m_BlockEndNode;
-  CEq* ln = ia <= ib ? e.m_BlockEndNode : e.m_BlockStartNode;
-  for (CEq* n = fn ? fn->m_Next : fb->m_Child; n; n = n->m_Next)
-    if (!visit(n)) return false;
-  for (CEq* line = fb->m_Next; line && line != lb; line = line->m_Next)
-    if (!whole(line)) return false;
-  for (CEq* n = ln; n; n = n->m_Prev)
-    if (!visit(n)) return false;
-  return true;
-}
-
 // ---- node operations ----
 
 void CEqEdit::ed_set_size(CEq* node, EQSIZE size) {
@@ -244,7 +187,7 @@ static void block_set(CEqEdit& e, Member m, Op op, unsigned colour = 0) {
     fb->m_Color = colour;
     fb->m_Flags |= EQF_COLOR;
   }
-  walk_selection(e, false, [&](CEq* n) {
+  e.ed_walk_selection(false, [&](CEq* n) {
     op(n);
     return true;
   });
@@ -308,7 +251,7 @@ void CEqEdit::ed_block_set_default_style() {
   CEq* area = sb == eb ? sb : sb->m_Parent;
   EQSIZE level = area->m_Size;
   bool firstMarked = false;
-  walk_selection(*this, false, [&](CEq* n) {
+  ed_walk_selection(false, [&](CEq* n) {
     if (!firstMarked) {
       lay.set_recalc_flag(n);
       firstMarked = true;
@@ -338,7 +281,7 @@ static bool block_get(CEqEdit& e, bool leafOnly, bool needEnd, T& out, Get get, 
   bool seen = false;
   bool mismatch = false;
   T value{};
-  walk_selection(e, true, [&](CEq* n) {
+  e.ed_walk_selection(true, [&](CEq* n) {
     if (leafOnly && !is_leafish(n)) {
       mismatch = true;
       return false;
@@ -402,6 +345,62 @@ bool CEqEdit::ed_block_get_color(unsigned int& color) {
   return block_get<unsigned int>(
       *this, false, true, color, [](CEq* n) { return unsigned(n->m_Color); },
       [](unsigned a, unsigned b) { return a == b; }, false);
+}
+
+// ---- the selection walk ----
+
+bool CEqEdit::ed_walk_selection(bool forGetter, const std::function<bool(CEq*)>& visit) {
+  CEqEdit& e = *this;
+  if (e.ed_is_unit_selection()) return visit(e.m_CurrentNode);
+  CEq* sb = e.m_BlockStartBox;
+  CEq* eb = e.m_BlockEndBox;
+  if (!sb || !eb) return true;
+  auto whole = [&](CEq* box) -> bool {
+    if (!forGetter) return visit(box);
+    if (box->m_Type == EQ_MULTIBOX) {
+      for (CEq* line = box->m_Child; line; line = line->m_Next)
+        for (CEq* c = line->m_Child; c; c = c->m_Next)
+          if (!visit(c)) return false;
+      return true;
+    }
+    for (CEq* c = box->m_Child; c; c = c->m_Next)
+      if (!visit(c)) return false;
+    return true;
+  };
+  if (sb->m_Type == EQ_MULTIBOX || (sb == eb && !e.m_BlockStartNode && !e.m_BlockEndNode)) return whole(sb);
+  if (sb == eb) {
+    CEq *first, *last;
+    if (e.m_BlockStartNode && e.m_BlockEndNode) {
+      int a = CEqEdit::ed_get_node_index(sb, e.m_BlockStartNode);
+      int b = CEqEdit::ed_get_node_index(sb, e.m_BlockEndNode);
+      CEq* early = a <= b ? e.m_BlockStartNode : e.m_BlockEndNode;
+      last = a <= b ? e.m_BlockEndNode : e.m_BlockStartNode;
+      first = early->m_Next;
+      if (early == last) return true;
+    } else {
+      first = sb->m_Child;
+      last = e.m_BlockStartNode ? e.m_BlockStartNode : e.m_BlockEndNode;
+    }
+    for (CEq* n = first; n; n = n->m_Next) {
+      if (!visit(n)) return false;
+      if (n == last) break;
+    }
+    return true;
+  }
+  CEq* mb = sb->m_Parent;
+  int ia = CEqEdit::ed_get_node_index(mb, sb);
+  int ib = CEqEdit::ed_get_node_index(mb, eb);
+  CEq* fb = ia <= ib ? sb : eb;
+  CEq* lb = ia <= ib ? eb : sb;
+  CEq* fn = ia <= ib ? e.m_BlockStartNode : e.m_BlockEndNode;
+  CEq* ln = ia <= ib ? e.m_BlockEndNode : e.m_BlockStartNode;
+  for (CEq* n = fn ? fn->m_Next : fb->m_Child; n; n = n->m_Next)
+    if (!visit(n)) return false;
+  for (CEq* line = fb->m_Next; line && line != lb; line = line->m_Next)
+    if (!whole(line)) return false;
+  for (CEq* n = ln; n; n = n->m_Prev)
+    if (!visit(n)) return false;
+  return true;
 }
 
 // ---- tree operations ----

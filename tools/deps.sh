@@ -13,6 +13,7 @@ pkgs=(
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
   ghostscript nodejs w3c-sgml-lib python3-sympy
+  bison
 )
 # pdflatex, with which the tests compile the LaTeX documents the export writes.
 if [ "$mode" = test ]; then

@@ -3,6 +3,7 @@
 // records nothing.  The build uses this file only when the entry points of
 // the actions library (EqEditEntries.cpp) are absent.
 #include "editor/CEqEdit.h"
+#include "layout/CEqLayout.h"
 
 void CEqEdit::ed_create_action_mgr() { m_ActionMgr = nullptr; }
 void CEqEdit::ed_destroy_action_mgr() { m_ActionMgr = nullptr; }
@@ -69,6 +70,7 @@ static bool run_item(CEqEdit* e, short p, short i) {
   if (e->ed_is_unit_selection()) return false;
   do_info_t info;
   if ((CEqEdit::Do(e, p, i, &info) & 0xFF) == 0) return false;
+  if (info.node[0]) CEqLayout(*e).set_recalc_flag(info.node[0]);
   e->ed_calc();
   e->ed_set_current_index();
   e->m_EdFlags |= ED_FLAG_EDITED | ED_FLAG_STYLE_STALE;
@@ -102,7 +104,7 @@ bool CEqEdit::EChange_Fence_Type(EQVARIABLE, EQVARIABLE) { return false; }
 bool CEqEdit::EChange_Horizontal_Fence(EQVARIABLE, EQVARIABLE, bool) { return false; }
 bool CEqEdit::EChange_LargeOpSymbol(CEq* op, unsigned int row) {
   if (!op) return false;
-  op->m_Code = row;
+  op->m_SubType = row;
   return true;
 }
 bool CEqEdit::EAlignment(unsigned int m, EQALIGN_H h, EQALIGN_V v) {

@@ -1,0 +1,25 @@
+// Fuzz target: TeX dialect text read into an equation; what reads is written
+// again and must read back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
+#include "tex/TexImport.h"
+#include "tex/TexWriter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 64 * 1024) return 0;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    CEq* tree = nullptr;
+    if (!tex_to_eq(text, &tree)) return 0;
+    CEqn eqn;
+    eqn.SetContent(tree, 0);
+    auto again = ExportTex(&eqn, eqn.m_Root, false);
+    CEq* back = nullptr;
+    if (!again || !tex_to_eq(*again, &back)) std::abort();  // the writer's text always reads
+    eq_delete_list(back);
+    return 0;
+}

@@ -1,0 +1,572 @@
+// The TeX dialect: the writer's text for each construct, the lexer's tokens,
+// the trees the parser builds, errors and their messages, and the round trip
+// writer -> reader over every template kind.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "layout/LayoutTables.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+#include "model/NodeFactory.h"
+#include "model/TemplateBuilders.h"
+#include "tex/TexImport.h"
+#include "tex/TexReader.h"
+#include "tex/TexTables.h"
+#include "tex/TexWriter.h"
+
+namespace {
+
+
+CEq* chars(const char* text) {
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    for (const char* p = text; *p; ++p) {
+        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*p));
+        if (!first) first = n;
+        else eq_set_append(last, n);
+        last = n;
+    }
+    return first;
+}
+
+CEq* slot(CEq* t, int i) {
+    CEq* c = t->m_Child;
+    while (c && i-- > 0) c = c->m_Next;
+    return c;
+}
+
+// The content block of the QNF of a tree: what the tree is, without the settings.
+std::string content_of(CEq* root) {
+    CEqn e;
+    e.SetContent(root, 0);
+    std::string all = e.eq_save_all_text();
+    size_t at = all.find("\\CONTENT");
+    return at == std::string::npos ? all : all.substr(at);
+}
+
+std::string tex_of(CEq* root, bool minimal = false) {
+    CEqn e;
+    e.SetContent(root, 0);
+    auto text = ExportTex(&e, e.m_Root, minimal);
+    return text ? *text : "<none>";
+}
+
+// Parses and gives the content QNF of the result, or "error" with the messages.
+std::string parse_content(const std::string& tex) {
+    CEq* tree = nullptr;
+    std::vector<std::string> messages;
+    if (!tex_to_eq(tex, &tree, &messages)) {
+        std::string r = "error";
+        for (auto& m : messages) r += ": " + m;
+        return r;
+    }
+    return content_of(tree);
+}
+
+std::vector<int> tokens_of(const std::string& text) {
+    TexReader reader(nullptr, text);
+    std::vector<int> out;
+    for (int i = 0; i < 64; ++i) {
+        YYSTYPE v{};
+        int t = reader.lex(v);
+        if ((t == TK_RUN || t == TK_WRUN || t == TK_OTHERCMD || t == TK_FONTNAME) && v.text) delete v.text;
+        out.push_back(t);
+        if (t < 0 || t == TK_DOCEND) break;
+    }
+    return out;
+}
+
+class Tex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = qn_model::prefs();
+        qn_model::prefs().minBoxHeight = 0;
+    }
+    void TearDown() override { qn_model::prefs() = saved; }
+    qn_model::ModelPrefs saved;
+};
+
+TEST_F(Tex, TablesAgreeWithTheLayoutFunctionList) {
+    const auto& list = qnlayout::function_list();
+    ASSERT_EQ(list.count, qntex::kFunctionCount);
+    for (int i = 0; i < qntex::kFunctionCount; ++i) EXPECT_STREQ(list.names[i], qntex::FunctionTbl[i].name) << i;
+    // The first-row index by second character.
+    EXPECT_EQ(qntex::CommandTblOffset('B'), 0);
+    EXPECT_EQ(qntex::CommandTblOffset('H'), 8);
+    EXPECT_EQ(qntex::CommandTblOffset('a'), 9);
+    EXPECT_EQ(qntex::CommandTblOffset('x'), 190);
+    EXPECT_EQ(qntex::CommandTblOffset('y'), -1);
+    for (int row = 0; row < qntex::kCommandCount; ++row)
+        EXPECT_EQ(qntex::yy_is_tex_command(qntex::CommandTbl[row].name), row) << qntex::CommandTbl[row].name;
+    EXPECT_EQ(qntex::yy_is_tex_command("\\lowercase"), -1);
+}
+
+TEST_F(Tex, WriterTextOfConstructs) {
+    struct Case {
+        const char* what;
+        std::function<CEq*()> build;
+        const char* expected;
+    };
+    auto box_with = [](CEq* list) {
+        CEq* b = eq_create_node_box(0);
+        eq_set_leaf(b, list);
+        return b;
+    };
+    const Case cases[] = {
+        {"plain row", [&] { return box_with(chars("ab")); }, "$$ab$$"},
+        {"fraction writes the numerator first",
+         [&] {
+             CEq* t = eq_make_vertical_fraction(EQV_HLINE);
+             eq_set_leaf(slot(t, 1), chars("a"));
+             eq_set_leaf(slot(t, 0), chars("b"));
+             return box_with(t);
+         },
+         "$${{a}\\over{b}}$$"},
+        {"left fence", [&] {
+             CEq* t = eq_make_left(EQV_LPAREN);
+             eq_set_leaf(slot(t, 0), chars("x"));
+             return box_with(t);
+         }, "$$\\left({x}\\right.$$"},
+        {"corner fences stay balanced", [&] {
+             CEq* t = eq_make_left_right(static_cast<EQVARIABLE>(63), static_cast<EQVARIABLE>(66));
+             eq_set_leaf(slot(t, 0), chars("x"));
+             return box_with(t);
+         }, "$$\\left\\lceil{x}\\right\\fenceshape 66 $$"},
+        {"escaped characters", [&] { return box_with(chars("{\\")); }, "$$\\{\\backslash $$"},
+        {"integral with three signs", [&] { return box_with(eq_create_node_integral(EQINT_INTEGRAL, 3)); },
+         "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int$$"},
+        {"negative space", [&] { return box_with(eq_make_space(33)); }, "$$\\spacekind 33 $$"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tex_of(c.build()), c.expected) << c.what;
+}
+
+TEST_F(Tex, RootWithIndexInFullAndMinimalMode) {
+    auto build = [] {
+        CEq* t = eq_make_root_of();
+        eq_set_leaf(slot(t, 0), chars("x"));
+        eq_set_leaf(slot(t, 1), chars("3"));
+        CEq* b = eq_create_node_box(0);
+        eq_set_leaf(b, t);
+        return b;
+    };
+    EXPECT_EQ(tex_of(build()), "$$\\root{3}\\of{x}$$");
+    EXPECT_EQ(tex_of(build(), true), "$$\\sqrt[3]{x}$$");
+}
+
+TEST_F(Tex, LexerTokens) {
+    struct Case {
+        const char* text;
+        std::vector<int> tokens;
+    };
+    const Case cases[] = {
+        {"x$$a$$", {TK_DOCSTART, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$ab c$$", {TK_DOCSTART, TK_MATHOPEN, TK_RUN, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$x^23$$", {TK_DOCSTART, TK_MATHOPEN, TK_CHAR, TK_sp, TK_CHAR, TK_CHAR, TK_MATHCLOSE, TK_DOCEND}},
+        {"$${^2}$$", {TK_DOCSTART, TK_MATHOPEN, TK_LBRACE, TK_SUP0, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$\\left(x\\right)$$",
+         {TK_DOCSTART, TK_MATHOPEN, TK_left, TK_lparen, TK_CHAR, TK_right, TK_rparen, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$\\lparen$$", {TK_DOCSTART, TK_MATHOPEN, TK_SYMBOL, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$\\sum\\,x$$", {TK_DOCSTART, TK_MATHOPEN, TK_sum, TK_CHAR, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$\\int\\!\\!\\int\\,\\int$$", {TK_DOCSTART, TK_MATHOPEN, TK_int, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$x''''$$", {TK_DOCSTART, TK_MATHOPEN, TK_CHAR, TK_PRIMES, TK_PRIMES, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$\\sin x$$", {TK_DOCSTART, TK_MATHOPEN, TK_FUNC, TK_CHAR, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$\\foo$$", {TK_DOCSTART, TK_MATHOPEN, TK_OTHERCMD, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$a % comment\n b$$", {TK_DOCSTART, TK_MATHOPEN, TK_RUN, TK_MATHCLOSE, TK_DOCEND}},
+        {"$$a\\\\$$", {TK_DOCSTART, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_DOCEND}},
+        {"no dollar", {-1}},
+        {"$$\\", {TK_DOCSTART, TK_MATHOPEN, -1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tokens_of(c.text), c.tokens) << c.text;
+}
+
+TEST_F(Tex, LexerValues) {
+    TexReader r(nullptr, "$$\\int\\!\\!\\int\\,\\int x''' \\size 14.7pt \\size=3mm \\al$$");
+    YYSTYPE v{};
+    ASSERT_EQ(r.lex(v), TK_DOCSTART);
+    ASSERT_EQ(r.lex(v), TK_MATHOPEN);
+    ASSERT_EQ(r.lex(v), TK_int);
+    EXPECT_EQ(v.num, 3);
+    ASSERT_EQ(r.lex(v), TK_CHAR);
+    ASSERT_EQ(r.lex(v), TK_PRIMES);
+    EXPECT_EQ(v.num, 7);
+    ASSERT_EQ(r.lex(v), TK_size);
+    EXPECT_DOUBLE_EQ(v.real, 14.7);
+    ASSERT_EQ(r.lex(v), TK_size);
+    EXPECT_NEAR(v.real, 3 * 72.0 / 25.4, 1e-9);  // the unit is applied
+    ASSERT_EQ(r.lex(v), TK_SYMBOL);
+    EXPECT_STREQ(CEqn::m_EqSymbolTbl[v.num].name, "\\aleph");
+}
+
+TEST_F(Tex, ParsedTrees) {
+    struct Case {
+        const char* tex;
+        const char* same_as;  // TeX whose tree must be identical, or the expected QNF content
+    };
+    // Each pair parses to the same tree; the second form spells it plainly.
+    const Case same[] = {
+        {"$$\\sqrt[3]{x}$$", "$$\\root{3}\\of{x}$$"},
+        {"$$\\def\\sq{#0^2}\\sq(y)$$", "$$y^2$$"},
+        {"$$\\gdef\\g{q}{\\g}\\g$$", "$$qq$$"},
+        {"$$a \\over b$$", "$$\\frac{a}{b}$$"},
+        {"$$\\int_0^1 f$$", "$$\\int_{0}^{1}{f}$$"},
+        {"$$\\sqrt[3]{x}+\\sqrt[4]{y}$$", "$$\\root{3}\\of{x}+\\root{4}\\of{y}$$"},
+        // The second byte of a two-byte character is no backslash of a command.
+        {"$$\xCE\\sqrt[3]$$", "$$\xCE\\ sqrt[3]$$"},
+    };
+    for (const Case& c : same) EXPECT_EQ(parse_content(c.tex), parse_content(c.same_as)) << c.tex;
+}
+
+TEST_F(Tex, ParsedTemplateKinds) {
+    struct Case {
+        const char* tex;
+        std::string fragment;  // a piece of the QNF content the tree must hold
+    };
+    const Case cases[] = {
+        {"$$a \\over b$$", "\\T(6)"},
+        {"$$\\sum_{i=1}^n x_i$$", "\\T(37"},
+        {"$$\\int\\limits_0^1 f$$", "\\T(34"},
+        {"$$\\lim_{x} f$$", "\\T(22"},
+        {"$$y_{x}$$", "\\T(16"},
+        {"$${}_a x$$", "\\T(19"},
+        {"$$\\hat{xy}$$", "\\T(49"},
+        {"$$\\left( x \\right]$$", "\\T(0,3)"},
+        {"$$\\bleft( x \\bright)$$", "\\T(0,1)"},
+        {"$$\\left. x \\right)$$", "\\T(2"},
+        {"$$\\frac{1}{2}$$", "\\T(6)"},
+        {"$$\\oint x$$", "\\T(30"},
+        {"$$\\overbrace{a+b}^{n}$$", "\\T(3"},
+        {"$$\\matrix{{a&b}\\cr{c&d}\\cr}$$", "\\T(47,2,2"},
+        {"$$\\pmatrix{a&b\\cr c}$$", "\\T(47,2,2"},
+        {"$$\\binom{n}{k}$$", "\\T(52"},
+        {"$$a\\atop b$$", "\\T(6)"},
+    };
+    for (const Case& c : cases) {
+        std::string got = parse_content(c.tex);
+        EXPECT_NE(got.find(c.fragment), std::string::npos) << c.tex << " gave " << got;
+    }
+}
+
+TEST_F(Tex, ErrorsAreReportedAsFailures) {
+    struct Case {
+        const char* tex;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"$$a}b$$", "TeX Syntax error!"},
+        {"$$\\left( x^2 \\right)$$", "TeX Syntax error!"},
+        {"$$\\frac12$$", "TeX Syntax error!"},
+        {"$$\\hat x'$$", "TeX Syntax error!"},
+        {"no math here", "TeX Syntax error!"},
+        {"$$\\pmatrix{a}$$", "Parsing err at 301."},
+        {"$$\\def\\a{\\a\\a}\\a$$", "TeX macro expansion limit reached."},
+        {"$$\\sqrt[3", "TeX Syntax error!"},
+    };
+    for (const Case& c : cases) {
+        std::string got = parse_content(c.tex);
+        EXPECT_EQ(got.rfind("error", 0), 0u) << c.tex;
+        EXPECT_NE(got.find(c.message), std::string::npos) << c.tex << " gave " << got;
+    }
+    // One report per error, however the parse recovers.
+    std::vector<std::string> messages;
+    CEq* tree = nullptr;
+    EXPECT_EQ(tex_to_eq("$${a}}{b}$$", &tree, &messages), 0);
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(Tex, DeepNestingEndsWithTheStackMessage) {
+    std::string deep = "$$" + std::string(5000, '{') + "x" + std::string(5000, '}') + "$$";
+    std::vector<std::string> messages;
+    CEq* tree = nullptr;
+    EXPECT_EQ(tex_to_eq(deep, &tree, &messages), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "TeX parser internal stack overflow.");
+}
+
+// ---- the round trip ----
+
+std::string content_block(const std::string& all) {
+    size_t at = all.find("\\CONTENT");
+    return at == std::string::npos ? all : all.substr(at);
+}
+
+// The content QNF of a tree, and that of the tree the reader makes of the
+// writer's text.
+struct RoundTrip {
+    std::string before, after, tex;
+};
+RoundTrip round_trip(CEq* root) {
+    RoundTrip r;
+    CEqn e;
+    e.SetContent(root, 0);
+    r.before = content_block(e.eq_save_all_text());
+    auto tex = ExportTex(&e, e.m_Root, false);
+    r.tex = tex ? *tex : "";
+    r.after = parse_content(r.tex);
+    return r;
+}
+
+CEq* template_of_kind(EQTEMP kind) {
+    switch (kind) {
+        case EQTEMP_LEFT_RIGHT: return eq_make_left_right(EQV_LPAREN, EQV_RBRACKET);
+        case EQTEMP_LEFT: return eq_make_left(EQV_LBRACE);
+        case EQTEMP_RIGHT: return eq_make_right(EQV_RANGLE);
+        case EQTEMP_UPPER_HORIZONTAL: return eq_make_upper_horizontal(EQV_OVERBRACE, 471);
+        case EQTEMP_LOWER_HORIZONTAL: return eq_make_lower_horizontal(EQV_UNDERBRACE, 646);
+        case EQTEMP_MID: return eq_make_mid(EQV_VLINE);
+        case EQTEMP_VERTICAL_FRACTION: return eq_make_vertical_fraction(EQV_HLINE);
+        case EQTEMP_SCRIPT_VERTICAL_FRACTION: return eq_make_script_vertical_fraction();
+        case EQTEMP_DIAGONAL_FRACTION: return eq_make_diagonal_fraction();
+        case EQTEMP_SCRIPT_DIAGONAL_FRACTION: return eq_make_script_diagonal_fraction();
+        case EQTEMP_SLASH_FRACTION: return eq_make_slash_fraction();
+        case EQTEMP_SQRT: return eq_make_sqrt();
+        case EQTEMP_ROOT_OF: return eq_make_root_of();
+        case EQTEMP_DIVISION: return eq_make_division();
+        case EQTEMP_DIVISION_QUOTIENT: return eq_make_division_quotient();
+        case EQTEMP_SUB_SUPER: return eq_make_subscript_superscript();
+        case EQTEMP_SUB: return eq_make_subscript();
+        case EQTEMP_SUPER: return eq_make_superscript();
+        case EQTEMP_LSUB_LSUPER: return eq_make_lsubscript_lsuperscript();
+        case EQTEMP_LSUB: return eq_make_lsubscript();
+        case EQTEMP_LSUPER: return eq_make_lsuperscript();
+        case EQTEMP_UNDER_OVER_SCRIPT: return eq_make_under_over_script();
+        case EQTEMP_UNDER_SCRIPT: return eq_make_under_script();
+        case EQTEMP_OVER_SCRIPT: return eq_make_over_script();
+        case EQTEMP_OP_SUB_SUPER: return eq_make_op_sub_super();
+        case EQTEMP_OP_SUB: return eq_make_op_sub();
+        case EQTEMP_OP_SUPER: return eq_make_op_super();
+        case EQTEMP_OP_UNDER_OVER: return eq_make_op_under_over();
+        case EQTEMP_OP_UNDER: return eq_make_op_under();
+        case EQTEMP_OP_OVER: return eq_make_op_over();
+        case EQTEMP_INT_BOX: return eq_make_int_box(0, EQINT_INTEGRAL, 1);
+        case EQTEMP_INT_SUB_BOX: return eq_make_int_sub_box(1, EQINT_OINTEGRAL, 2);
+        case EQTEMP_INT_SUB_SUPER_BOX: return eq_make_int_sub_super_box(0, EQINT_INTEGRAL, 2);
+        case EQTEMP_INT_UNDER_BOX: return eq_make_int_under_box(0, EQINT_OINTEGRAL, 1);
+        case EQTEMP_INT_UNDER_OVER_BOX: return eq_make_int_under_over_box(1, EQINT_INTEGRAL, 3);
+        case EQTEMP_OP_BOX: return eq_make_op_box(609, 1);
+        case EQTEMP_OP_SUB_BOX: return eq_make_op_sub_box(515, 1);
+        case EQTEMP_OP_SUB_SUPER_BOX: return eq_make_op_sub_super_box(609, 1);
+        case EQTEMP_OP_UNDER_BOX: return eq_make_op_under_box(96, 1);
+        case EQTEMP_OP_UNDER_OVER_BOX: return eq_make_op_under_over_box(609, 1);
+        case EQTEMP_LONGARROW_UNDER_OVER: return eq_make_longarrow_under_over_box(EQV_RIGHTARROW);
+        case EQTEMP_LONGARROW_UNDER: return eq_make_longarrow_under_box(EQV_LEFTARROW);
+        case EQTEMP_LONGARROW_OVER: return eq_make_longarrow_over_box(EQV_LEFTRIGHTARROW);
+        case EQTEMP_UNDERARROW: return eq_make_underarrow(EQV_LEFTARROW);
+        case EQTEMP_OVERARROW: return eq_make_overarrow(EQV_RIGHTARROW);
+        case EQTEMP_UNDER: return eq_make_under(EQV_HLINE, 0);
+        case EQTEMP_OVER: return eq_make_over(EQV_OVERBRACKET, 476);
+        case EQTEMP_MATRIX: return eq_make_matrix(3, 2, EQALIGN_LEFT, 2);
+        case EQTEMP_LEFT_ACCENT: return eq_make_temp_left_accent(16);
+        case EQTEMP_UPPER_ACCENT: return eq_make_temp_upper_accent(12);
+        case EQTEMP_RIGHT_ACCENT: return eq_make_temp_right_accent(6);
+        case EQTEMP_BUILDREL: return eq_make_buildrel();
+        case EQTEMP_WIDE: return eq_make_wide(704);
+        case EQTEMP_RDIVISION: return eq_make_rdivision();
+        case EQTEMP_RDIVISION_QUOTIENT: return eq_make_rdivision_quotient();
+        case EQTEMP_NEGATE: return eq_make_negate(EQV_CROSS);
+        case EQTEMP_BOX: return eq_make_box(7);
+        case EQTEMP_SLOT_FULL: return eq_make_slot_full();
+        case EQTEMP_SLOT_SYMBOL: return eq_make_slot_symbol();
+        default: return nullptr;
+    }
+}
+
+// Fills every empty slot box of a tree with a letter, so that no slot is empty.
+void fill_slots(CEq* n, char& letter) {
+    for (CEq* c = n->m_Child; c; c = c->m_Next) {
+        if (c->m_Type == EQ_BOX && !c->m_Child) {
+            eq_set_leaf(c, chars(std::string(1, letter).c_str()));
+            letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
+        } else {
+            fill_slots(c, letter);
+        }
+    }
+}
+
+TEST_F(Tex, RoundTripOverEveryTemplateKind) {
+    for (uint32_t kind = 0; kind < EQTEMP_COUNT; ++kind) {
+        // The multi-line template comes back as the lines it holds, and four
+        // variants are spelled like the kind they vary (root, arrow, division).
+        if (kind == EQTEMP_MULTILINE || kind == EQTEMP_ANGLE_DIVISION || kind == EQTEMP_RSQRT ||
+            kind == EQTEMP_RROOT_OF || kind == EQTEMP_CENTERARROW)
+            continue;
+        CEq* t = template_of_kind(static_cast<EQTEMP>(kind));
+        ASSERT_NE(t, nullptr) << kind;
+        char letter = 'a';
+        fill_slots(t, letter);
+        CEq* root = eq_create_node_box(0);
+        eq_set_leaf(root, chars("p"));
+        eq_set_append(root->m_Child, t);
+        eq_set_append(t, chars("q"));
+        RoundTrip r = round_trip(root);
+        EXPECT_EQ(r.after, r.before) << "kind " << kind << ": " << r.tex;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every QNF fixture reads back from what the writer says of it, and from then
+// on the text is a fixed point (the first writing may drop what the dialect
+// has no words for: colours, nudges, font names).
+TEST_F(Tex, WriterTextIsAFixedPointOverTheFixtures) {
+    std::vector<std::string> files = {std::string(QN_TEST_DATA_DIR) + "/model/all_kinds.qnf",
+                                      std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf"};
+    for (int i = 0; i < 100; ++i) {
+        for (const char* stem : {"golden_frame_", "golden_shape_", "golden_template_"}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/drawing/%s%02d.qnf", stem, i);
+            std::string path = std::string(QN_TEST_DATA_DIR) + name;
+            if (std::ifstream(path)) files.push_back(path);
+        }
+    }
+ASSERT_GT(files.size(), 10u);
+    for (const std::string& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        CEqn e;
+        CEq* root = e.eq_load(ss.str(), 0);
+        ASSERT_NE(root, nullptr) << path;
+        e.SetContent(root, 0);
+        auto tex1 = ExportTex(&e, e.m_Root, false);
+        ASSERT_TRUE(tex1) << path;
+        CEq* tree = nullptr;
+        std::vector<std::string> messages;
+        ASSERT_EQ(tex_to_eq(*tex1, &tree, &messages), 1) << path << "\n" << *tex1 << "\n"
+                                                          << (messages.empty() ? "" : messages[0]);
+        auto again = [](CEq* t) {
+            CEqn back;
+            back.SetContent(t, 0);
+            return *ExportTex(&back, back.m_Root, false);
+        };
+        std::string tex2 = again(tree);
+        CEq* tree2 = nullptr;
+        ASSERT_EQ(tex_to_eq(tex2, &tree2), 1) << path << "\n" << tex2;
+        EXPECT_EQ(again(tree2), tex2) << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random equations over every template kind the dialect spells, with letters,
+// digits, symbols, spaces and accents in their slots: the reader gives back
+// exactly the tree the writer was given.
+class RandomEquation {
+public:
+    explicit RandomEquation(unsigned seed) : rng_(seed) {}
+    CEq* root() {
+        CEq* b = eq_create_node_box(0);
+        fill(b, 0);
+        return b;
+    }
+
+private:
+    std::mt19937 rng_;
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+    CEq* leaf() {
+        switch (pick(6)) {
+            case 0: return chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
+            case 1: return chars(std::string(1, static_cast<char>('0' + pick(10))).c_str());
+            case 2: {
+                static const unsigned kRows[] = {233, 373, 502, 96, 609, 171, 302, 519};
+                unsigned row = pick(3) ? 1 + static_cast<unsigned>(pick(EQ_SYMBOL_COUNT - 1)) : kRows[pick(8)];
+                return eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
+            }
+            case 3: {
+                return eq_make_space(static_cast<char>(pick(EQSPACE_COUNT)));
+            }
+            case 4: {
+                CEq* c = chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
+                static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15};
+                if (pick(2)) eq_make_upper_accent(c, kUpper[pick(11)]);
+                else eq_make_right_accent(c, static_cast<ACCENT>(5 + pick(3)));
+                return c;
+            }
+            default: return chars("xy");
+        }
+    }
+
+    void fill(CEq* box, int depth) {
+        int items = 1 + pick(3);
+        for (int i = 0; i < items; ++i) {
+            CEq* item = nullptr;
+            if (depth < 3 && pick(3) == 0) {
+                EQTEMP kind;
+                do kind = static_cast<EQTEMP>(pick(EQTEMP_COUNT));
+                while (kind == EQTEMP_MULTILINE || kind == EQTEMP_ANGLE_DIVISION || kind == EQTEMP_RSQRT ||
+                       kind == EQTEMP_RROOT_OF || kind == EQTEMP_CENTERARROW);
+                item = template_of_kind(kind);
+                fill_template(item, depth + 1);
+            } else {
+                item = leaf();
+            }
+            if (!box->m_Child) eq_set_leaf(box, item);
+            else eq_set_append(box->m_Child, item);
+        }
+    }
+    void fill_template(CEq* t, int depth) {
+        for (CEq* c = t->m_Child; c; c = c->m_Next) {
+            if (c->m_Type == EQ_BOX) fill(c, depth);
+            else if (c->m_Type == EQ_ROWBOX)
+                for (CEq* cell = c->m_Child; cell; cell = cell->m_Next) fill(cell, depth);
+        }
+    }
+};
+
+TEST_F(Tex, RoundTripOfRandomEquations) {
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        RandomEquation gen(seed);
+        RoundTrip r = round_trip(gen.root());
+        EXPECT_EQ(r.after, r.before) << "seed " << seed << ": " << r.tex;
+        if (r.after != r.before) break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tex, ImportOpensEveryReadableFileAndReportsTheOthers) {
+    char dir[] = "/tmp/qn_tex_import_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string good1 = std::string(dir) + "/a.tex", bad = std::string(dir) + "/missing.tex",
+                      broken = std::string(dir) + "/broken.tex", good2 = std::string(dir) + "/b.tex";
+    std::ofstream(good1) << "$$x^2$$";
+    std::ofstream(broken) << "$$a}b$$";
+    std::ofstream(good2) << "$$\\frac{1}{2}$$";
+    int opened = 0;
+    std::vector<std::string> reports;
+    TexImportHost host;
+    host.chooseFiles = [&] { return std::vector<std::string>{good1, bad, broken, good2}; };
+    host.openDocument = [&](CEq* tree) {
+        ++opened;
+        eq_delete_list(tree);
+        return true;
+    };
+    host.report = [&](const std::string& m) { reports.push_back(m); };
+    CImportTeX import(host);
+    EXPECT_FALSE(import.import());
+    EXPECT_EQ(opened, 2);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("could not be read"), std::string::npos);
+    EXPECT_NE(reports[1].find("TeX Syntax error!"), std::string::npos);
+    // Cancelling the chooser imports nothing and is no failure.
+    host.chooseFiles = [] { return std::vector<std::string>{}; };
+    EXPECT_TRUE(CImportTeX(host).import());
+    for (const auto& f : {good1, broken, good2}) std::remove(f.c_str());
+    rmdir(dir);
+}
+
+}  // namespace

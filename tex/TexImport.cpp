@@ -1,0 +1,100 @@
+// The door of the TeX dialect reader and the Import TeX command.
+#include "tex/TexImport.h"
+
+#include <fstream>
+
+#include "model/NodeFactory.h"
+#include "tex/TexReader.h"
+
+namespace {
+
+// "\sqrt[n]{x}" becomes "\root{n}\of{x}", the form the grammar reads.  The
+// scan steps over two-byte characters and escaped backslashes, whose bytes
+// are no command.
+std::string rewrite_indexed_roots(const std::string& text) {
+    static const std::string kOpen = "\\sqrt[";
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 && i + 1 < text.size()) {
+            out.append(text, i, 2);
+            i += 2;
+        } else if (c == '\\' && text.compare(i, kOpen.size(), kOpen) == 0) {
+            size_t close = text.find(']', i + kOpen.size());
+            if (close == std::string::npos) {
+                out.append(text, i, std::string::npos);
+                break;
+            }
+            out += "\\root{";
+            out.append(text, i + kOpen.size(), close - i - kOpen.size());
+            out += "}\\of";
+            i = close + 1;
+        } else if (c == '\\' && i + 1 < text.size()) {
+            out.append(text, i, 2);
+            i += 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages) {
+    if (result) *result = nullptr;
+    TexReader reader(nullptr, rewrite_indexed_roots(std::string(text)));
+    int r = reader.parse();
+    if (messages) messages->insert(messages->end(), reader.messages().begin(), reader.messages().end());
+    CEq* tree = reader.takeResult();
+    if (r != 0 || !tree) {
+        if (tree) eq_delete_list(tree);
+        return 0;
+    }
+    if (result) *result = tree;
+    else eq_delete_list(tree);
+    return 1;
+}
+
+bool CImportTeX::loadTeXFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<unsigned long long>(size) > kMaxTexFileBytes) return false;
+    in.seekg(0);
+    out.assign(static_cast<size_t>(size), '\0');
+    return static_cast<bool>(in.read(out.data(), size)) || size == 0;
+}
+
+bool CImportTeX::import() {
+    if (!host_.chooseFiles) return true;
+    std::vector<std::string> files = host_.chooseFiles();
+    bool all = true;
+    for (const std::string& path : files) {
+        std::string text;
+        if (!loadTeXFile(path, text)) {
+            if (host_.report) host_.report("The file \"" + path + "\" could not be read.");
+            all = false;
+            continue;
+        }
+        std::vector<std::string> messages;
+        CEq* tree = nullptr;
+        if (!tex_to_eq(text, &tree, &messages)) {
+            if (host_.report) {
+                std::string m = "The file \"" + path + "\" is not readable TeX.";
+                for (const std::string& line : messages) m += "\n" + line;
+                host_.report(m);
+            }
+            all = false;
+            continue;
+        }
+        if (!host_.openDocument || !host_.openDocument(tree)) {
+            eq_delete_list(tree);
+            all = false;
+        }
+    }
+    return all;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Reading the program's TeX dialect into an equation tree, and the Import TeX
+// command that opens TeX files as new documents.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/CEq.h"
+
+// Largest TeX file the import reads.
+constexpr size_t kMaxTexFileBytes = 16u * 1024 * 1024;
+
+// Parses TeX dialect text ("$$...$$", indexed roots "\sqrt[n]{x}" included).
+// Returns 1 and the tree (owned by the caller) in result when the text was
+// read without error; 0 and a null tree otherwise.  The parser's messages
+// ("TeX Syntax error!" and the like) are appended to messages when given.
+int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages = nullptr);
+
+// What the Import TeX command needs of the application: the files the user
+// chooses, a new document for each file's equation, and a way to report.
+struct TexImportHost {
+    std::function<std::vector<std::string>()> chooseFiles;   // empty: cancelled
+    std::function<bool(CEq* tree)> openDocument;             // takes the tree over
+    std::function<void(const std::string& message)> report;  // shown to the user as text
+};
+
+class CImportTeX {
+public:
+    explicit CImportTeX(TexImportHost host) : host_(std::move(host)) {}
+    // Opens every chosen file as a new document.  A file that cannot be read
+    // or parsed is reported and the others are still imported; the result is
+    // false when any file failed, true otherwise (also when cancelled).
+    bool import();
+    // The whole file (at most kMaxTexFileBytes); false when it cannot be read.
+    static bool loadTeXFile(const std::string& path, std::string& out);
+
+private:
+    TexImportHost host_;
+};
