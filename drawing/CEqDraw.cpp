@@ -125,7 +125,7 @@ static_assert(kind_rows_in_order(kShapeTable, CEqDraw::kShapeRows), "one painter
 CEqDraw::ShapeFn CEqDraw::shape_action(uint32_t kind) {
     // A kind read from a document may lie outside the table: it gets the
     // visible unknown-shape marker instead of an index past the end.
-    return kShapeTable[kind < kShapeRows ? kind : EQV_UNKNOWN].paint;
+    return kShapeTable[kind < kShapeRows ? kind : uint32_t(EQV_UNKNOWN)].paint;
 }
 
 // ---- dispatch and bookkeeping ----
@@ -193,13 +193,13 @@ void CEqDraw::eq_draw(HRect origin, HRect last_origin) {
     if (!m_Eqn || !m_Eqn->m_Root) return;
     HRect clip = m_Eqn->m_WorkRect;
     eq_apply_background();
-    __eq_draw_normal(m_Eqn->m_Root, origin, last_origin, clip);
-    if (m_Eqn->m_NudgeList.Count() > 0) __eq_draw_nudge(origin, last_origin);
+    eq_draw_normal_pass(m_Eqn->m_Root, origin, last_origin, clip);
+    if (m_Eqn->m_NudgeList.Count() > 0) eq_draw_nudge_pass(origin, last_origin);
 }
 
 void CEqDraw::eq_draw_all(HRect origin) {
     if (!m_Eqn || !m_Eqn->m_Root) return;
     HRect clip = m_Eqn->m_WorkRect;
     eq_apply_background();
-    __eq_draw_all(m_Eqn->m_Root, origin, clip);
+    eq_draw_all_pass(m_Eqn->m_Root, origin, clip);
 }

@@ -52,9 +52,9 @@ public:
     virtual void eq_adjust_scroll() = 0;
     virtual void eq_offset_scroll(long dx, long dy) = 0;
     virtual void eq_draw_equation(unsigned char active) = 0;
-    virtual void __eq_draw_all(CEq* node, HRect origin, const HRect& clip) = 0;
-    virtual CEq* __eq_draw_normal(CEq* node, HRect origin, HRect last_origin, const HRect& clip) = 0;
-    virtual void __eq_draw_nudge(HRect origin, HRect last_origin) = 0;
+    virtual void eq_draw_all_pass(CEq* node, HRect origin, const HRect& clip) = 0;
+    virtual CEq* eq_draw_normal_pass(CEq* node, HRect origin, HRect last_origin, const HRect& clip) = 0;
+    virtual void eq_draw_nudge_pass(HRect origin, HRect last_origin) = 0;
     virtual void eq_draw_char(HFontInfo& font, long x, long y, short count, const char* text) = 0;
     virtual void eq_draw_std_char(HRect rect, short font, short face, short size, char c) = 0;
     virtual void eq_draw_vertical_overlap2(CEq* node, int top, int ext, int bottom) = 0;

@@ -74,9 +74,9 @@ public:
     void eq_adjust_scroll() override;
     void eq_offset_scroll(long dx, long dy) override;
     void eq_draw_equation(unsigned char active) override;
-    void __eq_draw_all(CEq* node, HRect origin, const HRect& clip) override;
-    CEq* __eq_draw_normal(CEq* node, HRect origin, HRect last_origin, const HRect& clip) override;
-    void __eq_draw_nudge(HRect origin, HRect last_origin) override;
+    void eq_draw_all_pass(CEq* node, HRect origin, const HRect& clip) override;
+    CEq* eq_draw_normal_pass(CEq* node, HRect origin, HRect last_origin, const HRect& clip) override;
+    void eq_draw_nudge_pass(HRect origin, HRect last_origin) override;
     void eq_draw_char(HFontInfo& font, long x, long y, short count, const char* text) override;
     void eq_draw_std_char(HRect rect, short font, short face, short size, char c) override;
     void eq_draw_vertical_overlap2(CEq* node, int top, int ext, int bottom) override;

@@ -225,7 +225,7 @@ void CEqViewDraw::eq_get_live_rgn(CEq* n, HRect origin, HRect lastOrigin, Region
     n->m_Rect2 = savedRect2;
 }
 
-void CEqViewDraw::__eq_draw_all(CEq* n, HRect origin, const HRect& clip) {
+void CEqViewDraw::eq_draw_all_pass(CEq* n, HRect origin, const HRect& clip) {
     if (!n || !m_Eqn) return;
     int rate = m_Eqn->m_ViewRate;
     int32_t nx = eq_nudge_px(n->m_NudgeX, rate), ny = eq_nudge_px(n->m_NudgeY, rate);
@@ -245,14 +245,14 @@ void CEqViewDraw::__eq_draw_all(CEq* n, HRect origin, const HRect& clip) {
         eq_draw_variable_frame_background(n, n->m_Child->m_Next);
     else if (n->m_Type == EQ_BOX && n->m_Child)
         eq_draw_box_background(n);
-    for (CEq* c = n->m_Child; c; c = c->m_Next) __eq_draw_all(c, n->m_Rect, clip);
+    for (CEq* c = n->m_Child; c; c = c->m_Next) eq_draw_all_pass(c, n->m_Rect, clip);
     if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_MATRIX) {
         if (n->HasMatrixInfo()) {
             MATRIX_INFO* m = n->GetMatrixInfo();
             for (auto& l : m->m_RowLine)
-                if (l.m_Line) __eq_draw_all(l.m_Line, n->m_Rect, clip);
+                if (l.m_Line) eq_draw_all_pass(l.m_Line, n->m_Rect, clip);
             for (auto& l : m->m_ColLine)
-                if (l.m_Line) __eq_draw_all(l.m_Line, n->m_Rect, clip);
+                if (l.m_Line) eq_draw_all_pass(l.m_Line, n->m_Rect, clip);
         }
     } else if (!n->m_Child) {
         eq_draw_object(n);
@@ -267,7 +267,7 @@ void CEqViewDraw::__eq_draw_all(CEq* n, HRect origin, const HRect& clip) {
     eq_draw_set_frame2(n);
 }
 
-CEq* CEqViewDraw::__eq_draw_normal(CEq* n, HRect origin, HRect lastOrigin, const HRect& clip) {
+CEq* CEqViewDraw::eq_draw_normal_pass(CEq* n, HRect origin, HRect lastOrigin, const HRect& clip) {
     if (!n || !m_Eqn) return nullptr;
     if (n->m_NudgeX || n->m_NudgeY) return n->m_Next;
     CEqn& e = *m_Eqn;
@@ -320,20 +320,20 @@ CEq* CEqViewDraw::__eq_draw_normal(CEq* n, HRect origin, HRect lastOrigin, const
             eq_draw_object(n);
         } else if (n->m_Type == EQ_BOX) {
             eq_draw_box_background(n);
-            for (CEq* c = n->m_Child; c;) c = __eq_draw_normal(c, n->m_Rect, n->m_Rect2, clip);
+            for (CEq* c = n->m_Child; c;) c = eq_draw_normal_pass(c, n->m_Rect, n->m_Rect2, clip);
         } else if (n->m_Type == EQ_TEMPLATE) {
             if (n->m_SubType == EQTEMP_BOX && n->m_Child->m_Next && n->m_Child->m_Next->m_BkColor != 0)
                 eq_draw_variable_frame_background(n, n->m_Child->m_Next);
             if (n->m_SubType == EQTEMP_MATRIX && n->HasMatrixInfo()) {
                 MATRIX_INFO* m = n->GetMatrixInfo();
                 for (auto& l : m->m_RowLine)
-                    if (l.m_Line) __eq_draw_normal(l.m_Line, n->m_Rect, n->m_Rect2, clip);
+                    if (l.m_Line) eq_draw_normal_pass(l.m_Line, n->m_Rect, n->m_Rect2, clip);
                 for (auto& l : m->m_ColLine)
-                    if (l.m_Line) __eq_draw_normal(l.m_Line, n->m_Rect, n->m_Rect2, clip);
+                    if (l.m_Line) eq_draw_normal_pass(l.m_Line, n->m_Rect, n->m_Rect2, clip);
             }
-            for (CEq* c = n->m_Child; c;) c = __eq_draw_normal(c, n->m_Rect, n->m_Rect2, clip);
+            for (CEq* c = n->m_Child; c;) c = eq_draw_normal_pass(c, n->m_Rect, n->m_Rect2, clip);
         } else {
-            for (CEq* c = n->m_Child; c;) c = __eq_draw_normal(c, n->m_Rect, n->m_Rect2, clip);
+            for (CEq* c = n->m_Child; c;) c = eq_draw_normal_pass(c, n->m_Rect, n->m_Rect2, clip);
             if (n->m_Type == EQ_MULTIBOX) eq_draw_multibox(n);
         }
         eq_draw_set_flag(n);
@@ -343,7 +343,7 @@ CEq* CEqViewDraw::__eq_draw_normal(CEq* n, HRect origin, HRect lastOrigin, const
     return n->m_Next;
 }
 
-void CEqViewDraw::__eq_draw_nudge(HRect origin, HRect lastOrigin) {
+void CEqViewDraw::eq_draw_nudge_pass(HRect origin, HRect lastOrigin) {
     if (!m_Eqn) return;
     CEqn& e = *m_Eqn;
     HRect clip = e.m_WorkRect;
@@ -377,7 +377,7 @@ void CEqViewDraw::__eq_draw_nudge(HRect origin, HRect lastOrigin) {
         mark(20001);
         int32_t px_ = eq_nudge_px(nx, rate), py_ = eq_nudge_px(ny, rate);
         offset_rect(n->m_Rect, px_, py_);
-        __eq_draw_normal(n, o, lo, clip);
+        eq_draw_normal_pass(n, o, lo, clip);
         mark(20000);
         offset_rect(n->m_Rect, -px_, -py_);
         n->m_NudgeX = nx;

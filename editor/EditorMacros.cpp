@@ -81,7 +81,7 @@ bool CEqEdit::ed_make_macro(std::string& qnf, std::string& pict, short rate) {
   if (!tree) return false;
   short savedRate = m_ViewRate;
   m_ViewRate = rate;
-  CEqLayout(*this).__eq_calc_all(tree);
+  CEqLayout(*this).eq_calc_all_walk(tree);
   auto p = ed_eqn_to_pict(tree, &t);
   m_ViewRate = savedRate;
   eq_dispose_all(tree);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-char __str[1024];
+thread_local char gAlertText[1024];
 
 namespace qn {
 
@@ -51,10 +51,10 @@ short showFormatted(AlertKind kind, unsigned short alertID, const char* format, 
     format = "";
   {
     CLocaleScope cLocale;
-    std::vsnprintf(__str, sizeof __str, format, args);
+    std::vsnprintf(gAlertText, sizeof gAlertText, format, args);
   }
-  c2pas(__str);
-  auto* p = reinterpret_cast<unsigned char*>(__str);
+  c2pas(gAlertText);
+  auto* p = reinterpret_cast<unsigned char*>(gAlertText);
   return show(kind, alertID, std::string(reinterpret_cast<const char*>(p + 1), p[0]));
 }
 

@@ -42,9 +42,9 @@ AlertService* setAlertService(AlertService* service);
 
 } // namespace qn
 
-// The shared 1,024-byte buffer in which the printf-style alerts build their
+// The 1,024-byte buffer in which the printf-style alerts of the calling thread build their
 // message (other formatters use it as scratch too).
-extern char __str[1024];
+extern thread_local char gAlertText[1024];
 
 // Note alert 129 with text `index` of string list `list`.
 short NoteAlertToUser(unsigned short list, unsigned short index);

@@ -1,7 +1,7 @@
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/Compiler.h"
 
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "foundation/CMlXMLTree.h"
 #include "foundation/XMLLocalEntities.h"
 #include "foundation/XMLTranscode.h"

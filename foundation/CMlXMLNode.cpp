@@ -1,6 +1,6 @@
 #include "foundation/CMlXMLNode.h"
 
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "foundation/CMlXMLTree.h"
 #include "foundation/XMLTranscode.h"
 
@@ -9,8 +9,8 @@
 
 using namespace XERCES_CPP_NAMESPACE;
 
-std::string CMlXMLNode::m_strPrefix;
-int CMlXMLNode::m_iPrefixLength = 0;
+thread_local std::string CMlXMLNode::m_strPrefix;
+thread_local int CMlXMLNode::m_iPrefixLength = 0;
 
 namespace {
 

@@ -75,10 +75,11 @@ public:
     // error 2 when the library refuses).
     bool SetNodeValue(const std::string& value);
 
-    // The prefix (with its ":") that GetNodeName removes, for every wrapper.
+    // The prefix (with its ":") that GetNodeName removes, for every wrapper
+    // of the calling thread (each conversion thread sets its own).
     static void SetPrefix(const std::string& prefix);
-    static std::string m_strPrefix;
-    static int m_iPrefixLength;
+    static thread_local std::string m_strPrefix;
+    static thread_local int m_iPrefixLength;
 
 protected:
     // The library's node, when the document lives there (or has moved there).

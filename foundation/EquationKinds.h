@@ -5,13 +5,15 @@
 // of them may change; code names a kind by its constant, never by its number.
 //
 // Header only, standard types only: the conversion engine reads it without
-// linking the equation model.
+// linking the equation model.  The constants are plain ints, so that they
+// compare without sign changes both with the model's uint32_t fields and with
+// the int kinds of the conversion engine.
 #include <cstddef>
 #include <cstdint>
 
 // ---- node kinds (CEq::m_Type; the QNF command in the comment) ----
 typedef uint32_t EQTYPE;
-enum : uint32_t {
+enum : int {
     EQ_NONE = 0,
     EQ_BOX = 1,                 // \B
     EQ_MULTIBOX = 2,            // \M
@@ -38,7 +40,7 @@ enum : uint32_t {
 
 // ---- size levels (CEq::m_Size) ----
 typedef uint32_t EQSIZE;
-enum : uint32_t {
+enum : int {
     EQSIZE_FULL = 0,
     EQSIZE_SUB = 1,
     EQSIZE_SUBSUB = 2,
@@ -58,7 +60,7 @@ enum : uint32_t {
 // further groups of eleven rows in the same order; 33-37 are alphabets with
 // fixed fonts.
 typedef uint32_t EQSTYLE;
-enum : uint32_t {
+enum : int {
     EQSTYLE_MATH = 0,
     EQSTYLE_FUNCTION = 1,
     EQSTYLE_VARIABLE = 2,
@@ -83,7 +85,7 @@ enum : uint32_t {
 
 // ---- template kinds (m_SubType of a template; the number of \T) ----
 typedef uint32_t EQTEMP;
-enum : uint32_t {
+enum : int {
     EQTEMP_LEFT_RIGHT = 0,
     EQTEMP_LEFT = 1,
     EQTEMP_RIGHT = 2,
@@ -153,7 +155,7 @@ enum : uint32_t {
 
 // ---- stretchy shapes (m_SubType of a stretchy shape; the number of \V) ----
 typedef uint32_t EQVARIABLE;
-enum : uint32_t {
+enum : int {
     EQV_SQRT = 0,
     EQV_INTEGRAL = 1,
     EQV_OINTEGRAL = 2,
@@ -259,7 +261,7 @@ enum : uint32_t {
 // Widths: an em or en of the text font, a share of the node's full size,
 // points (pt) or Q (0.25 mm).
 typedef uint32_t EQSPACEKIND;
-enum : uint32_t {
+enum : int {
     EQSPACE_ZERO = 0,
     EQSPACE_1PT = 1,
     EQSPACE_EM_6 = 2,          // 1/6 em

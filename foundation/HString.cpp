@@ -9,40 +9,54 @@
 
 namespace {
 
-// The shared scratch block of printf-style building: made by the first
-// string, grown in whole steps, never freed.
+// The scratch block of printf-style building, one per thread so that two
+// documents formatting on two threads never write into the same block: made
+// by the thread's first string, grown in whole steps, freed when the thread
+// ends.
 constexpr long kScratchStep = 32768;
-char** gScratch = nullptr;
-long gScratchCapacity = 0;
+struct ScratchBlock {
+  char** handle = nullptr;
+  long capacity = 0;
+  ~ScratchBlock()
+  {
+    if (handle) {
+      HUnlock(handle);
+      DisposeHandle(handle);
+    }
+    handle = nullptr;
+    capacity = 0;
+  }
+};
+thread_local ScratchBlock tScratch;
 
 void ensureScratch()
 {
-  if (gScratch)
+  if (tScratch.handle)
     return;
   char** h = NewHandleClear(kScratchStep);
   if (!h)
     return; // the next string tries again
   MoveHHi(h);
   HLock(h);
-  gScratch = h;
-  gScratchCapacity = kScratchStep;
+  tScratch.handle = h;
+  tScratch.capacity = kScratchStep;
 }
 
 bool growScratch(long needed)
 {
-  long capacity = gScratchCapacity;
+  long capacity = tScratch.capacity;
   while (capacity < needed) {
     if (capacity > kMaxBlockSize - kScratchStep)
       return false;
     capacity += kScratchStep;
   }
-  HUnlock(gScratch);
-  SetHandleSize(gScratch, capacity);
+  HUnlock(tScratch.handle);
+  SetHandleSize(tScratch.handle, capacity);
   bool ok = MemError() == qn::kNoErr;
-  MoveHHi(gScratch);
-  HLock(gScratch);
+  MoveHHi(tScratch.handle);
+  HLock(tScratch.handle);
   if (ok)
-    gScratchCapacity = capacity;
+    tScratch.capacity = capacity;
   return ok;
 }
 
@@ -230,25 +244,25 @@ bool HString::format_into_scratch(const char* format, va_list args, long& n)
   if (!format)
     return false;
   ensureScratch();
-  if (!gScratch) {
+  if (!tScratch.handle) {
     say_alert("%s", "Buffer overflow.");
     return false;
   }
   qn::CLocaleScope cLocale; // "." as the decimal point, always
   va_list measure;
   va_copy(measure, args);
-  int needed = std::vsnprintf(*gScratch, static_cast<std::size_t>(gScratchCapacity), format, measure);
+  int needed = std::vsnprintf(*tScratch.handle, static_cast<std::size_t>(tScratch.capacity), format, measure);
   va_end(measure);
   if (needed < 0)
     return false;
-  if (needed >= gScratchCapacity) {
+  if (needed >= tScratch.capacity) {
     if (!growScratch(static_cast<long>(needed) + 1)) {
       say_alert("%s", "Buffer overflow.");
       return false;
     }
     va_list again;
     va_copy(again, args);
-    std::vsnprintf(*gScratch, static_cast<std::size_t>(gScratchCapacity), format, again);
+    std::vsnprintf(*tScratch.handle, static_cast<std::size_t>(tScratch.capacity), format, again);
     va_end(again);
   }
   n = needed;
@@ -264,7 +278,7 @@ bool HString::vcopy(const char* format, va_list args)
   long n = 0;
   if (!format_into_scratch(format, args, n))
     return false;
-  return replace(*gScratch, n);
+  return replace(*tScratch.handle, n);
 }
 
 bool HString::copy(const char* format, ...)
@@ -350,7 +364,7 @@ bool HString::vcat(const char* format, va_list args)
   long n = 0;
   if (!format_into_scratch(format, args, n))
     return false;
-  return append(*gScratch, n);
+  return append(*tScratch.handle, n);
 }
 
 bool HString::cat(const char* format, ...)
@@ -478,7 +492,7 @@ short HString::compare(const HString& other) const
                       static_cast<std::size_t>(other.m_Length));
 }
 
-long HString::scratch_capacity() { return gScratchCapacity; }
+long HString::scratch_capacity() { return tScratch.capacity; }
 
 bool operator==(const HString& a, const HString& b) { return a.compare(b) == 0; }
 bool operator!=(const HString& a, const HString& b) { return a.compare(b) != 0; }

@@ -5,7 +5,7 @@
 //
 // The block is sized exactly: length + 1 bytes, the last one NUL.  A string
 // without a block is empty.  Printf-style building (`copy`/`cat` with a
-// format) expands into one shared scratch block of 32,768 bytes that grows in
+// format) expands into the thread's scratch block of 32,768 bytes that grows in
 // 32,768-byte steps, so the expansion is complete before the string's own
 // block changes: an argument may point into the string's own text.
 //
@@ -104,8 +104,8 @@ public:
   short compare(const char* text) const;
   short compare(const HString& other) const;
 
-  // Capacity of the shared scratch block of printf-style building (0 before
-  // the first string is made).
+  // Capacity of this thread's scratch block of printf-style building (0 before
+  // the thread's first string is made).
   static long scratch_capacity();
 
 private:

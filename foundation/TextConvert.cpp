@@ -82,7 +82,7 @@ void removeLeadingAndTrailingSpaces(unsigned char* text)
   text[0] = static_cast<unsigned char>(kept);
 }
 
-void __str_rev(char* text)
+void str_rev(char* text)
 {
   if (!text)
     return;

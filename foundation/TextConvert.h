@@ -35,7 +35,7 @@ unsigned char* PStrCat(unsigned char* dest, const unsigned char* src);
 // Removes tabs, line feeds, carriage returns and spaces at both ends.
 void removeLeadingAndTrailingSpaces(unsigned char* text);
 // Reverses the characters, keeping a leading "+" or "-" in front.
-void __str_rev(char* text);
+void str_rev(char* text);
 
 // Writes `value` with at most `digits` decimals (digits 0 to 9): the last
 // digit rounds up from 0.45 of a unit, trailing zeros and a bare point are

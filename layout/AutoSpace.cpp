@@ -187,10 +187,10 @@ bool strutAdvance(CEq* L, long& adv) {
 
 long CEqLayout::eq_fix_auto_space(CEq* node) {
     if (!node || isZeroWidthKind(node)) return 0;
-    return __eq_fix_auto_space(node, node->GetNextWithWidth());
+    return eq_fix_auto_space_pair(node, node->GetNextWithWidth());
 }
 
-long CEqLayout::__eq_fix_auto_space(CEq* L, CEq* R) {
+long CEqLayout::eq_fix_auto_space_pair(CEq* L, CEq* R) {
     if (!L || !L->m_Parent) return 0;
     if (!R) {
         if (L->m_Type == EQ_CHAR && raw(kRowSideBearings) == 1.0f)
@@ -407,7 +407,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
         if (fb && usable && fb->m_Child) {
             CEq* I = firstWithWidth(fb);
             if (I && I != T) {
-                long a = lay.__eq_fix_auto_space(L, I);
+                long a = lay.eq_fix_auto_space_pair(L, I);
                 long o = offsetInside(I, T);
                 return static_cast<uint32_t>(o) < static_cast<uint32_t>(a) ? a : wid(L);
             }
@@ -506,7 +506,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
         if (fb && usable && fb->m_Child) {
             CEq* I = lastWithWidth(fb);
             if (I && I != T) {
-                long a = lay.__eq_fix_auto_space(I, R);
+                long a = lay.eq_fix_auto_space_pair(I, R);
                 long o = offsetInside(I, T);
                 long u = kind == 50 ? lay.rsp(kAfterRightAccentGap, v) + ci_lsb(R) : 0;
                 long W = wid(T);
@@ -625,7 +625,7 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
         haveItems = itemOf(R, false, ri);
     }
     if (haveItems && li && ri && !(li == L && ri == R)) {
-        long a = __eq_fix_auto_space(li, ri);
+        long a = eq_fix_auto_space_pair(li, ri);
         long o = li == L ? 0 : offsetInside(li, L);
         long u = (lk == 50 && rk != 16) ? rsp(kAfterRightAccentGap, v) : 0;
         long W = wid(L);

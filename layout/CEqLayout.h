@@ -36,8 +36,8 @@ public:
     // ---- driver ----
     void eq_calc_all(CEq* node);
     void eq_calc(CEq* node);
-    void __eq_calc_all(CEq* node);
-    void __eq_calc(CEq* node);
+    void eq_calc_all_walk(CEq* node);
+    void eq_calc_walk(CEq* node);
     void eq_fixed(CEq* node);
     void restore_slot(CEq* slot);
     void fix_frame(CEq* node);
@@ -62,7 +62,7 @@ public:
 
     // ---- automatic spacing ----
     long eq_fix_auto_space(CEq* node);
-    long __eq_fix_auto_space(CEq* left, CEq* right);
+    long eq_fix_auto_space_pair(CEq* left, CEq* right);
     long eq_fix_english_english(CEq* l, CEq* r);
     long eq_fix_english_twobyte(CEq* l, CEq* r);
     long eq_fix_english_symbol(CEq* l, CEq* r);
@@ -182,7 +182,7 @@ public:
     // ---- automatic math style ----
     void eq_check_all_math_style(CEq* box);
     CEq* eq_check_math_style(CEq* box, CEq* node);
-    CEq* ___check_math_style(CEq* box, CEq* node);
+    CEq* check_math_style_walk(CEq* box, CEq* node);
     bool eq_is_function(CEq* node, long& pos, long& len);
     static bool isFirstCharUpperForWord(CEq* node);
     static short eqn_get_part_symbol_tbl(unsigned long row);

@@ -76,7 +76,7 @@ struct Installer {
 void CEqLayout::eq_calc_all(CEq* node) {
     if (!node) return;
     m_Full = true;
-    __eq_calc_all(node);
+    eq_calc_all_walk(node);
     m_Full = false;
     node->m_Flags &= ~kState;
     node->m_Flags |= EQF_CALCED;
@@ -86,10 +86,10 @@ void CEqLayout::eq_calc_all(CEq* node) {
 void CEqLayout::eq_calc(CEq* node) {
     if (!node) return;
     if (m_Eqn.m_ViewRate == m_Eqn.m_DrawnViewRate) {
-        __eq_calc(node);
+        eq_calc_walk(node);
     } else {
         m_Full = true;
-        __eq_calc_all(node);
+        eq_calc_all_walk(node);
         m_Full = false;
     }
     node->m_Flags &= ~kState;
@@ -126,7 +126,7 @@ static void presizeSlots(CEq* t) {
     }
 }
 
-void CEqLayout::__eq_calc_all(CEq* node) {
+void CEqLayout::eq_calc_all_walk(CEq* node) {
     if (!node) return;
     presizeSlots(node);
     markNew(node);
@@ -135,30 +135,30 @@ void CEqLayout::__eq_calc_all(CEq* node) {
         markNew(c);
     }
     if (isPhantom(node)) {
-        if (node->m_Phantom) __eq_calc_all(node->m_Phantom);
+        if (node->m_Phantom) eq_calc_all_walk(node->m_Phantom);
     } else {
         for (CEq* c = node->m_Child; c; c = c->m_Next)
-            if (c->m_Fixed == 0) __eq_calc_all(c);
+            if (c->m_Fixed == 0) eq_calc_all_walk(c);
     }
     eq_fixed(node);
     node->m_Flags &= ~EQF_ADDED;
     node->m_Flags |= EQF_CALCED;
 }
 
-void CEqLayout::__eq_calc(CEq* node) {
+void CEqLayout::eq_calc_walk(CEq* node) {
     if (!node) return;
     presizeSlots(node);
     if (isPhantom(node)) {
         // The content is laid out again whenever something in it changed.
         CEq* content = node->m_Phantom;
-        if (content && !isSettled(content)) __eq_calc(content);
+        if (content && !isSettled(content)) eq_calc_walk(content);
     } else {
         CEq* start = node->m_Child;
         if (node->m_Type == EQ_BOX && node->m_RecalcFrom && node->m_RecalcFrom->m_Parent == node)
             start = node->m_RecalcFrom;
         for (CEq* c = start; c; c = c->m_Next) c->m_Fixed = 0;
         for (CEq* c = start; c; c = c->m_Next)
-            if (c->m_Fixed == 0 && !isSettled(c)) __eq_calc(c);
+            if (c->m_Fixed == 0 && !isSettled(c)) eq_calc_walk(c);
     }
     if ((node->m_Flags & kState) != EQF_CALCED) eq_fixed(node);
     node->m_Flags &= ~EQF_ADDED;

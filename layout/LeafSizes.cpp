@@ -36,13 +36,18 @@ float above(float p, float s) { return static_cast<float>((100.0 - p) / 100.0 * 
 
 int CEqLayout::eq_size_line(CEq* n) {
     if (!n) return kFracBarStroke;
-    if (n->m_Type == EQ_TEMPLATE && (n->m_SubType == 7 || n->m_SubType == 9)) return kFracBarStrokeScript;
+    if (n->m_Type == EQ_TEMPLATE &&
+        (n->m_SubType == EQTEMP_SCRIPT_VERTICAL_FRACTION || n->m_SubType == EQTEMP_SCRIPT_DIAGONAL_FRACTION))
+        return kFracBarStrokeScript;
     if (!n->m_Parent) return kFracBarStroke;
     CEq* g = n->m_Parent->m_Parent;
-    if (g && g->m_Type == EQ_TEMPLATE && (g->m_SubType == 6 || g->m_SubType == 8 || g->m_SubType == 10)) return kFracBarStrokeScript;
+    if (g && g->m_Type == EQ_TEMPLATE &&
+        (g->m_SubType == EQTEMP_VERTICAL_FRACTION || g->m_SubType == EQTEMP_DIAGONAL_FRACTION ||
+         g->m_SubType == EQTEMP_SLASH_FRACTION))
+        return kFracBarStrokeScript;
     CEq* s0 = n->m_Type == EQ_TEMPLATE ? slot(n, 0) : n->m_Child;
     if (s0 && (s0->m_Type == EQ_BOX || s0->m_Type == EQ_MULTIBOX) &&
-        (s0->m_Size == 1 || s0->m_Size == 2 || s0->m_Size == 10))
+        (s0->m_Size == EQSIZE_SUB || s0->m_Size == EQSIZE_SUBSUB || s0->m_Size == EQSIZE_SUBSUBSUB))
         return kFracBarStrokeScript;
     return kFracBarStroke;
 }

@@ -193,17 +193,17 @@ void CEqLayout::eq_check_all_math_style(CEq* box) {
 CEq* CEqLayout::eq_check_math_style(CEq* box, CEq* node) {
     if (!box || !box->m_Child) return nullptr;
     CEq* start = node ? node : box->m_Child;
-    if (isPlainLetter(start)) return ___check_math_style(box, start);
+    if (isPlainLetter(start)) return check_math_style_walk(box, start);
     CEq* answer = start;
     if (start->m_Prev && isPlainLetter(start->m_Prev)) {
-        CEq* r = ___check_math_style(box, start->m_Prev);
+        CEq* r = check_math_style_walk(box, start->m_Prev);
         if (r) answer = r;
     }
-    if (start->m_Next) ___check_math_style(box, start->m_Next);
+    if (start->m_Next) check_math_style_walk(box, start->m_Next);
     return answer;
 }
 
-CEq* CEqLayout::___check_math_style(CEq* box, CEq* n) {
+CEq* CEqLayout::check_math_style_walk(CEq* box, CEq* n) {
     if (!box || !n || n->m_Type != EQ_CHAR) return nullptr;
     const uint16_t pref = autoApply();
     const int maxLen = function_list().maxLen;

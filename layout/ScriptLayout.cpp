@@ -67,9 +67,9 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     while (base && skippedBeforeBase(base)) base = left ? base->m_Next : base->m_Prev;
     if (base && left) {
         if (lay.full_walk())
-            lay.__eq_calc_all(base);
+            lay.eq_calc_all_walk(base);
         else
-            lay.__eq_calc(base);
+            lay.eq_calc_walk(base);
         base->m_Fixed = 1;
     }
 

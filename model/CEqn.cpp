@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "model/ModelHooks.h"
@@ -24,20 +25,20 @@ CColorTable& CEqn::UserDefinedColorTable() {
 
 EQSIZE CEqn::eq_size_script(EQSIZE level) {
   switch (level) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 10;
-    case 3: return 4;
-    case 8: return 9;
+    case EQSIZE_FULL: return EQSIZE_SUB;
+    case EQSIZE_SUB: return EQSIZE_SUBSUB;
+    case EQSIZE_SUBSUB: return EQSIZE_SUBSUBSUB;
+    case EQSIZE_SYMBOL: return EQSIZE_SUBSYMBOL;
+    case EQSIZE_INTEGRAL: return EQSIZE_SUBINTEGRAL;
     default: return level;
   }
 }
 
 EQSIZE CEqn::eq_size_symbol(EQSIZE level) {
   switch (level) {
-    case 0: return 3;
-    case 1:
-    case 2: return 4;
+    case EQSIZE_FULL: return EQSIZE_SYMBOL;
+    case EQSIZE_SUB:
+    case EQSIZE_SUBSUB: return EQSIZE_SUBSYMBOL;
     default: return level;
   }
 }
@@ -48,6 +49,10 @@ void CEqn::eq_calc_all() {
 }
 
 int CEqn::Only_One_Initilize() {
+  // Equations may be made on several threads at once (batch workers): the
+  // first one prepares the shared tables while the others wait.
+  static std::mutex once;
+  std::lock_guard<std::mutex> lock(once);
   if (m_Only_One_Flag) return 0;
   // The user-default font table starts as the factory one unless the
   // preferences filled it already.
@@ -585,10 +590,10 @@ CEq* CEqn::eq_get_template(CEq* node) {
 
 void CEqn::eq_register_all_nudge(CEq* root) {
   m_NudgeList.Delete_All();
-  __eq_register_all_nudge(root);
+  eq_register_all_nudge_walk(root);
 }
 
-void CEqn::__eq_register_all_nudge(CEq* node) {
+void CEqn::eq_register_all_nudge_walk(CEq* node) {
   if (!node) return;
   if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
   if (node->m_Type == EQ_CHAR) {
@@ -605,5 +610,5 @@ void CEqn::__eq_register_all_nudge(CEq* node) {
       if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
     }
   }
-  for (CEq* c = node->m_Child; c; c = c->m_Next) __eq_register_all_nudge(c);
+  for (CEq* c = node->m_Child; c; c = c->m_Next) eq_register_all_nudge_walk(c);
 }

@@ -3,6 +3,7 @@
 // tables, its view rate and display switches, its nudge registry and its
 // colour table; and the QNF writer and reader of equations.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,9 @@ struct EQSELECTION {
   CEq* caretPrev = nullptr; // the node just before the caret
 };
 
-// The settings and facts that the last successful QNF load read.  Every load
-// starts from the user defaults in a context of its own; only a load that
-// succeeds replaces these values.
+// The settings and facts that a successful QNF load read.  Every load starts
+// from the user defaults in a context of its own; only a load that succeeds
+// replaces the values kept by the equation that loaded and by its thread.
 struct QNF_LOADED {
   STYLE_TABLE style_tbl[EQ_STYLE_ROWS];
   HUnit size_tbl[EQ_SIZE_ENTRIES];
@@ -112,6 +113,8 @@ class CEqn {
   CColorTable* m_ColorTable;
   uint32_t m_EqBkColor;
   uint32_t m_CurrentColor;
+  // The settings of this equation's last successful load (null before one).
+  std::unique_ptr<QNF_LOADED> m_Loaded;
 
   // ---- factory tables and user defaults (class-wide) ----
   static const HUnit m_FactoryEqDefineSizeTbl[EQ_SIZE_ENTRIES];
@@ -209,7 +212,7 @@ class CEqn {
   static CEq* eq_get_begin_node(CEq* node);
   static CEq* eq_get_template(CEq* node);
   void eq_register_all_nudge(CEq* root);
-  void __eq_register_all_nudge(CEq* node);
+  void eq_register_all_nudge_walk(CEq* node);
 
   // ---- services of the layout used here ----
   static EQSIZE eq_size_script(EQSIZE level);
@@ -218,7 +221,10 @@ class CEqn {
   void eq_calc_all();
 
   // ---- QNF writer ----
-  static bool gUseQNFannoCompact;
+  // While on, the writer writes the compact annotation form (the export and
+  // copy code turns it on around QNF embedded in other formats).  One flag per
+  // thread: a writer on another thread is not affected.
+  static thread_local bool gUseQNFannoCompact;
   int eq_save_all(HString& out);
   int eq_save_information(HString& out);
   int eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode);
@@ -235,10 +241,14 @@ class CEqn {
   CEq* eq_load(std::string_view text, EQSIZE size);
   bool eq_load_header_only(const char* text);
   bool eq_load_header_only(std::string_view text);
-  // Copies the settings of the last load into this equation.
+  // Copies into this equation the settings of its own last successful load
+  // (eq_load or eq_load_header_only), or, when it has loaded nothing, those
+  // of the last successful load on the calling thread.
   void eq_load_style_copy();
+  // The settings of the last successful load on the calling thread.
   static const QNF_LOADED& LastLoaded();
-  static bool __fromClipsWindow;
+  // The text comes from the clips window: no format-version alert (per thread).
+  static thread_local bool fromClipsWindow;
   // Plain text to a CONTENT block (spaces and tabs become spaces of kind 5,
   // line ends new lines of a multi-line box).
   static void ConvertTextToContent(std::string_view text, HString& out);

@@ -4,18 +4,32 @@
 
 namespace qn_model {
 
-ModelPrefs& prefs() {
+namespace {
+// What a thread reads when no scope of its own is open: the application's.
+ModelPrefs& applicationPrefs() {
   static ModelPrefs p;
   return p;
 }
-
-ModelHooks& hooks() {
+ModelHooks& applicationHooks() {
   static ModelHooks h;
   return h;
 }
+thread_local ModelPrefs* tPrefs = nullptr;
+thread_local ModelHooks* tHooks = nullptr;
+}  // namespace
+
+ModelPrefs& prefs() { return tPrefs ? *tPrefs : applicationPrefs(); }
+
+ScopedModelPrefs::ScopedModelPrefs(ModelPrefs& p) : m_Saved(tPrefs) { tPrefs = &p; }
+ScopedModelPrefs::~ScopedModelPrefs() { tPrefs = m_Saved; }
+
+ModelHooks& hooks() { return tHooks ? *tHooks : applicationHooks(); }
+
+ScopedModelHooks::ScopedModelHooks(ModelHooks& h) : m_Saved(tHooks) { tHooks = &h; }
+ScopedModelHooks::~ScopedModelHooks() { tHooks = m_Saved; }
 
 std::string& missingDocFonts() {
-  static std::string s;
+  thread_local std::string s;
   return s;
 }
 

@@ -53,7 +53,23 @@ struct ModelPrefs {
   uint8_t showOlderFormatAlert = 1;
 };
 
+// The preferences in force on the calling thread: the application's, unless
+// a ScopedModelPrefs on this thread put others in force.
 ModelPrefs& prefs();
+
+// Puts `p` in force on the calling thread until the scope ends, so that a
+// batch worker (or a test) reads and changes its own preferences while the
+// other threads keep theirs.  Scopes nest.
+class ScopedModelPrefs {
+ public:
+  explicit ScopedModelPrefs(ModelPrefs& p);
+  ~ScopedModelPrefs();
+  ScopedModelPrefs(const ScopedModelPrefs&) = delete;
+  ScopedModelPrefs& operator=(const ScopedModelPrefs&) = delete;
+
+ private:
+  ModelPrefs* m_Saved;
+};
 
 // Hooks to the rest of the program.  Unset hooks give the neutral answer
 // written beside them.
@@ -107,10 +123,24 @@ struct ModelHooks {
   std::function<std::string()> systemFontName;
 };
 
+// The hooks in force on the calling thread: the application's, unless a
+// ScopedModelHooks on this thread put others in force.
 ModelHooks& hooks();
 
-// Names of the fonts that the last opened document uses but the system
-// lacks, separated by ", "; the QNF reader appends to it.
+// Puts `h` in force on the calling thread until the scope ends.  Scopes nest.
+class ScopedModelHooks {
+ public:
+  explicit ScopedModelHooks(ModelHooks& h);
+  ~ScopedModelHooks();
+  ScopedModelHooks(const ScopedModelHooks&) = delete;
+  ScopedModelHooks& operator=(const ScopedModelHooks&) = delete;
+
+ private:
+  ModelHooks* m_Saved;
+};
+
+// Names of the fonts that the documents opened on the calling thread use but
+// the system lacks, separated by ", "; the QNF reader appends to it.
 std::string& missingDocFonts();
 
 }  // namespace qn_model

@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-short __rb_nudge_cmp(const void* key, const void* payload) {
+short rb_nudge_cmp(const void* key, const void* payload) {
   if (!key || !payload) return 0;
   auto a = reinterpret_cast<uintptr_t>(static_cast<const CEqNudgeNode*>(key)->m_Node);
   auto b = reinterpret_cast<uintptr_t>(static_cast<const CEqNudgeNode*>(payload)->m_Node);
   return a > b ? 1 : (a < b ? -1 : 0);
 }
 
-void __rb_nudge_free(void* payload) { delete static_cast<CEqNudgeNode*>(payload); }
+void rb_nudge_free(void* payload) { delete static_cast<CEqNudgeNode*>(payload); }
 
 CEqNudgeList::CEqNudgeList()
-    : HRBTree<CEqNudgeNode>(__rb_nudge_cmp, __rb_nudge_free), m_Head(nullptr), m_Tail(nullptr), m_Count(0) {
+    : HRBTree<CEqNudgeNode>(rb_nudge_cmp, rb_nudge_free), m_Head(nullptr), m_Tail(nullptr), m_Count(0) {
   m_Head.m_Next = &m_Tail;
   m_Tail.m_Prev = &m_Head;
 }

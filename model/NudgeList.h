@@ -15,9 +15,9 @@ class CEqNudgeNode {
 };
 
 // Orders entries by the address of their node.
-short __rb_nudge_cmp(const void* key, const void* payload);
+short rb_nudge_cmp(const void* key, const void* payload);
 // Deletes an entry that leaves the tree.
-void __rb_nudge_free(void* payload);
+void rb_nudge_free(void* payload);
 
 class CEqNudgeList : public HRBTree<CEqNudgeNode> {
  public:

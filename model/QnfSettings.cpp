@@ -14,12 +14,13 @@
 using qn_model::hooks;
 using qn_model::prefs;
 
-bool CEqn::__fromClipsWindow = false;
+thread_local bool CEqn::fromClipsWindow = false;
 
 namespace {
 
+// The settings of the last successful load on this thread.
 QNF_LOADED& last_loaded() {
-  static QNF_LOADED l{};
+  thread_local QNF_LOADED l{};
   return l;
 }
 
@@ -106,7 +107,7 @@ bool Reader::eq_load_information() {
   pos = after;
   end = saveEnd;
   if (failed) return false;
-  if (prefs().alertDifferentFormat && ctx.loaded.docVersion > 0 && !CEqn::__fromClipsWindow) {
+  if (prefs().alertDifferentFormat && ctx.loaded.docVersion > 0 && !CEqn::fromClipsWindow) {
     long v = std::lround(static_cast<double>(ctx.loaded.docVersion) * 100);
     bool newer = v > 721, older = v < 721;
     if ((newer && prefs().showNewerFormatAlert) || (older && prefs().showOlderFormatAlert)) {
@@ -524,6 +525,8 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
   }
   if (!root) return nullptr;
   last_loaded() = ctx->loaded;
+  if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
+  *m_Loaded = ctx->loaded;
   if (m_ColorTable) m_ColorTable->CopyFrom(ctx->colors);
   if (!ctx->missingFonts.empty()) {
     std::string& missing = qn_model::missingDocFonts();
@@ -547,23 +550,30 @@ bool CEqn::eq_load_header_only(std::string_view text) {
   bool ok = false;
   try {
     qnf::Reader r(*this, text, *ctx);
-    uint8_t newer = prefs().showNewerFormatAlert, older = prefs().showOlderFormatAlert;
-    prefs().showNewerFormatAlert = prefs().showOlderFormatAlert = 0;
-    r.eq_load_information();
-    prefs().showNewerFormatAlert = newer;
-    prefs().showOlderFormatAlert = older;
+    {
+      // No format alerts while only the header is read; a copy of the
+      // preferences is in force so that no other thread sees the change.
+      qn_model::ModelPrefs quiet = prefs();
+      quiet.showNewerFormatAlert = quiet.showOlderFormatAlert = 0;
+      qn_model::ScopedModelPrefs scope(quiet);
+      r.eq_load_information();
+    }
     if (r.failed) return false;
     ctx->headerOnly = true;
     ok = r.eq_load_settings() && !r.failed;
   } catch (...) {
     return false;
   }
-  if (ok) last_loaded() = ctx->loaded;
+  if (ok) {
+    last_loaded() = ctx->loaded;
+    if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
+    *m_Loaded = ctx->loaded;
+  }
   return ok;
 }
 
 void CEqn::eq_load_style_copy() {
-  const QNF_LOADED& w = last_loaded();
+  const QNF_LOADED& w = m_Loaded ? *m_Loaded : last_loaded();
   const double v = static_cast<double>(w.docVersion);
   std::memcpy(m_EqDefineStyleTbl, w.style_tbl, sizeof m_EqDefineStyleTbl);
   for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = w.size_tbl[i];

@@ -20,7 +20,7 @@ using qn_model::hooks;
 using qn_model::prefs;
 using qnf::put_int;
 
-bool CEqn::gUseQNFannoCompact = false;
+thread_local bool CEqn::gUseQNFannoCompact = false;
 
 namespace {
 
@@ -57,8 +57,10 @@ std::string_view font_name_view(const CEq* n) {
   return text ? std::string_view(text, static_cast<size_t>(s.length())) : std::string_view();
 }
 
+// The font numbering of the text being written or read: one per thread, so
+// that two documents written on two threads number their fonts apart.
 FontTree& font_tree() {
-  static FontTree t;
+  thread_local FontTree t;
   return t;
 }
 

@@ -73,19 +73,24 @@ const STYLE_TABLE CEqn::m_FactoryEqDefineStyleTbl[EQ_STYLE_ROWS] = {
 
 #undef QN_STYLE_GROUP
 
+// The space kinds of the gap table, short so that its rows stay readable.
+constexpr int8_t Sp0 = EQSPACE_ZERO, Sp1pt = EQSPACE_1PT, SpEm3 = EQSPACE_EM_3, SpEm8 = EQSPACE_EM_8,
+                 SpEm4 = EQSPACE_EM_4;
+
+// Rows and columns: the spacing class of the left and of the right neighbour.
 const int8_t CEqn::m_FactoryEqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS] = {
-    {0, 7, 1, 8, 3, 7, 0, 0, 7, 0, 0},  // ordinary
-    {7, 0, 1, 8, 3, 7, 0, 0, 7, 7, 7},  // large operator
-    {0, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1},  // unary
-    {8, 8, 3, 0, 1, 8, 0, 1, 8, 8, 8},  // binary
-    {3, 3, 3, 8, 0, 3, 0, 0, 3, 3, 3},  // relation
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // opening
-    {7, 7, 1, 8, 3, 7, 0, 0, 7, 7, 7},  // closing
-    {7, 7, 1, 8, 7, 7, 0, 7, 7, 7, 7},  // punctuation
-    {7, 7, 1, 8, 3, 7, 0, 0, 7, 7, 7},  // inner
-    {0, 7, 1, 8, 3, 7, 0, 0, 7, 0, 0},  // letter
-    {0, 7, 1, 8, 3, 7, 0, 0, 7, 0, 0},  // digit
-    {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // special settings
+    {Sp0, SpEm8, Sp1pt, SpEm4, SpEm3, SpEm8, Sp0, Sp0, SpEm8, Sp0, Sp0},  // ordinary
+    {SpEm8, Sp0, Sp1pt, SpEm4, SpEm3, SpEm8, Sp0, Sp0, SpEm8, SpEm8, SpEm8},  // large operator
+    {Sp0, Sp1pt, Sp0, Sp1pt, Sp1pt, Sp1pt, Sp0, Sp1pt, Sp1pt, Sp1pt, Sp1pt},  // unary
+    {SpEm4, SpEm4, SpEm3, Sp0, Sp1pt, SpEm4, Sp0, Sp1pt, SpEm4, SpEm4, SpEm4},  // binary
+    {SpEm3, SpEm3, SpEm3, SpEm4, Sp0, SpEm3, Sp0, Sp0, SpEm3, SpEm3, SpEm3},  // relation
+    {Sp0, Sp0, Sp0, Sp0, Sp0, Sp0, Sp0, Sp0, Sp0, Sp0, Sp0},  // opening
+    {SpEm8, SpEm8, Sp1pt, SpEm4, SpEm3, SpEm8, Sp0, Sp0, SpEm8, SpEm8, SpEm8},  // closing
+    {SpEm8, SpEm8, Sp1pt, SpEm4, SpEm8, SpEm8, Sp0, SpEm8, SpEm8, SpEm8, SpEm8},  // punctuation
+    {SpEm8, SpEm8, Sp1pt, SpEm4, SpEm3, SpEm8, Sp0, Sp0, SpEm8, SpEm8, SpEm8},  // inner
+    {Sp0, SpEm8, Sp1pt, SpEm4, SpEm3, SpEm8, Sp0, Sp0, SpEm8, Sp0, Sp0},  // letter
+    {Sp0, SpEm8, Sp1pt, SpEm4, SpEm3, SpEm8, Sp0, Sp0, SpEm8, Sp0, Sp0},  // digit
+    {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // special settings (not space kinds)
 };
 
 const GLYPH_POINT CEqn::m_FactoryRightArrowGlyphTbl[EQ_ARROW_POINTS] = {

@@ -2,6 +2,8 @@
 // Widths of the kinds of space, shared by the equation object and the layout.
 #include <algorithm>
 
+#include "foundation/EquationKinds.h"
+
 namespace qn_model {
 
 // The ink widths of "M" and "n" and the advance of a blank in the text font
@@ -17,44 +19,44 @@ struct SpaceEms {
 template <class EmsFn>
 float space_width_of_kind(int kind, float size, float r, EmsFn&& ems) {
   switch (kind) {
-    case 1: return std::max(r / 100.0f, 1.0f);
-    case 2: return ems().em / 6;
-    case 3: return ems().em / 3;
-    case 4: return ems().em / 2;
-    case 6: return ems().em;
-    case 7: return ems().em / 8;
-    case 8: return ems().em / 4;
-    case 25: return ems().em / 16;
-    case 5: return ems().space;
-    case 9: return size / 8;
-    case 10: return size / 6;
-    case 11: return size / 4;
-    case 12: return size / 3;
-    case 13: return size / 2;
-    case 14: return size;
-    case 26: return size / 16;
-    case 15: return std::max(2 * r / 100.0f, 2.0f);
-    case 16: return std::max(3 * r / 100.0f, 3.0f);
-    case 17: return std::max(4 * r / 100.0f, 4.0f);
-    case 18: return r * 0.708661f / 100;
-    case 19: return r * 1.417322f / 100;
-    case 20: return r * 2.125983f / 100;
-    case 21: return r * 2.834644f / 100;
-    case 22: return r * 3.543305f / 100;
-    case 23: return std::max(0.5f * r / 100.0f, 1.0f);
-    case 24: return r * 0.3543305f / 100;
-    case 28: return ems().en;
-    case 29: return ems().en / 2;
-    case 30: return -0.5f * r / 100;
-    case 31: return -r / 100;
-    case 32: return -1.5f * r / 100;
-    case 33: return -2 * r / 100;
-    case 34: return -3 * r / 100;
-    case 35: return -4 * r / 100;
-    case 36: return -0.3543305f * r / 100;
-    case 37: return -0.708661f * r / 100;
-    case 38: return -1.0629915f * r / 100;
-    case 39: return -1.417322f * r / 100;
+    case EQSPACE_1PT: return std::max(r / 100.0f, 1.0f);
+    case EQSPACE_EM_6: return ems().em / 6;
+    case EQSPACE_EM_3: return ems().em / 3;
+    case EQSPACE_EM_2: return ems().em / 2;
+    case EQSPACE_EM: return ems().em;
+    case EQSPACE_EM_8: return ems().em / 8;
+    case EQSPACE_EM_4: return ems().em / 4;
+    case EQSPACE_EM_16: return ems().em / 16;
+    case EQSPACE_CHARACTER: return ems().space;
+    case EQSPACE_FULL_8: return size / 8;
+    case EQSPACE_FULL_6: return size / 6;
+    case EQSPACE_FULL_4: return size / 4;
+    case EQSPACE_FULL_3: return size / 3;
+    case EQSPACE_FULL_2: return size / 2;
+    case EQSPACE_FULL: return size;
+    case EQSPACE_FULL_16: return size / 16;
+    case EQSPACE_2PT: return std::max(2 * r / 100.0f, 2.0f);
+    case EQSPACE_3PT: return std::max(3 * r / 100.0f, 3.0f);
+    case EQSPACE_4PT: return std::max(4 * r / 100.0f, 4.0f);
+    case EQSPACE_1Q: return r * 0.708661f / 100;
+    case EQSPACE_2Q: return r * 1.417322f / 100;
+    case EQSPACE_3Q: return r * 2.125983f / 100;
+    case EQSPACE_4Q: return r * 2.834644f / 100;
+    case EQSPACE_5Q: return r * 3.543305f / 100;
+    case EQSPACE_HALF_PT: return std::max(0.5f * r / 100.0f, 1.0f);
+    case EQSPACE_HALF_Q: return r * 0.3543305f / 100;
+    case EQSPACE_EN: return ems().en;
+    case EQSPACE_EN_2: return ems().en / 2;
+    case EQSPACE_NEG_HALF_PT: return -0.5f * r / 100;
+    case EQSPACE_NEG_1PT: return -r / 100;
+    case EQSPACE_NEG_1_5PT: return -1.5f * r / 100;
+    case EQSPACE_NEG_2PT: return -2 * r / 100;
+    case EQSPACE_NEG_3PT: return -3 * r / 100;
+    case EQSPACE_NEG_4PT: return -4 * r / 100;
+    case EQSPACE_NEG_HALF_Q: return -0.3543305f * r / 100;
+    case EQSPACE_NEG_1Q: return -0.708661f * r / 100;
+    case EQSPACE_NEG_1_5Q: return -1.0629915f * r / 100;
+    case EQSPACE_NEG_2Q: return -1.417322f * r / 100;
     default: return 0.0f;
   }
 }

@@ -3,7 +3,7 @@
 // character references and warning comments.
 #include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlComment.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlTemplate.h"
 
 #include <cstdio>

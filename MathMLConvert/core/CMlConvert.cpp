@@ -1,6 +1,6 @@
 #include "MathMLConvert/core/CMlConvert.h"
 
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 

@@ -1,6 +1,6 @@
 #include "MathMLConvert/core/CMlPreference.h"
 
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlLineString.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MathMLConvert/core/CMlSingleton.h"
+#include "foundation/CMlSingleton.h"
 
 #include <cstdint>
 #include <list>
@@ -12,7 +12,7 @@ struct stwarning {
     char szDetail[256];
 };
 
-// The conversion engine's process-wide list of warnings, in the order they
+// The conversion engine's list of warnings of the calling thread, in the order they
 // were added.  Every facade call clears it first; the caller shows it after a
 // successful conversion.
 class CMlWarning : public CMlSingleton<CMlWarning> {
@@ -35,5 +35,5 @@ public:
     size_t m_nDropped = 0;
 };
 
-// Adds a warning to the process-wide list.
+// Adds a warning to the calling thread's list.
 void SetWarning(const std::string& text, const std::string& detail);

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlAccent.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::string CMlAccent::GenerateQnf(const st_import_param& param) const
     const std::string a = GenerateQnfAttribute(param, 1, true);
     const std::string b = m_pBox->GenerateQnf(param);
     const std::string nums = "(" + Dec(m_iPosition) + "," + Dec(m_iAccentKind) + ")";
-    if (m_iTemplateNumber < 1) {
+    if (m_iTemplateNumber < 1) {  // a plain accent, not an accent template
         std::string content = b.size() >= 4 ? b.substr(3, b.size() - 4) : std::string();
         return "\\A" + a + nums + "{" + content + "}";
     }

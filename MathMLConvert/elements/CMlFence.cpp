@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlFence.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -156,11 +157,11 @@ std::string CMlFence::GenerateQnf(const st_import_param& param) const
     const std::string L = m_bLeftAttribute ? GenerateQnfAttribute(param, m_LeftAttribute, 0, true) : A;
     const std::string R = m_bRightAttribute ? GenerateQnfAttribute(param, m_RightAttribute, 0, true) : A;
     switch (m_iTemplateNumber) {
-    case 0:
+    case EQTEMP_LEFT_RIGHT:
         return "\\T" + T + "(0,3){" + box + "\\V" + L + "(" + Dec(m_iLeftFence) + ")\\V" + R + "(" +
                Dec(m_iRightFence) + ")}";
-    case 1: return "\\T" + T + "(1,3){" + box + "\\V" + L + "(" + Dec(m_iLeftFence) + ")}";
-    case 2: return "\\T" + T + "(2,3){" + box + "\\V" + R + "(" + Dec(m_iRightFence) + ")}";
+    case EQTEMP_LEFT: return "\\T" + T + "(1,3){" + box + "\\V" + L + "(" + Dec(m_iLeftFence) + ")}";
+    case EQTEMP_RIGHT: return "\\T" + T + "(2,3){" + box + "\\V" + R + "(" + Dec(m_iRightFence) + ")}";
     default: return {};
     }
 }

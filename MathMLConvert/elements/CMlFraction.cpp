@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlFraction.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -24,11 +25,11 @@ void CMlFraction::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force
 int CMlFraction::DefaultShape(int kind)
 {
     switch (kind) {
-    case 6: case 7: return 23;
-    case 8: case 9: case 10: return 21;
-    case 13: case 14: return 32;
-    case 54: case 55: return 35;
-    case 60: return 55;
+    case EQTEMP_VERTICAL_FRACTION: case EQTEMP_SCRIPT_VERTICAL_FRACTION: return EQV_HLINE;
+    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION: return EQV_SLASH;
+    case EQTEMP_DIVISION: case EQTEMP_DIVISION_QUOTIENT: return EQV_DIVISION;
+    case EQTEMP_RDIVISION: case EQTEMP_RDIVISION_QUOTIENT: return EQV_RDIVISION;
+    case EQTEMP_ANGLE_DIVISION: return EQV_ANGLE_DIVISION;
     default: return -1;
     }
 }
@@ -36,7 +37,7 @@ int CMlFraction::DefaultShape(int kind)
 void CMlFraction::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
                                           const std::string& unit2)
 {
-    if (m_iTemplateNumber == 7 || m_iTemplateNumber == 9) {
+    if (m_iTemplateNumber == EQTEMP_SCRIPT_VERTICAL_FRACTION || m_iTemplateNumber == EQTEMP_SCRIPT_DIAGONAL_FRACTION) {
         ++level;
         if (m_pNumeBox) m_pNumeBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
         if (m_pDenoBox) m_pDenoBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
@@ -53,41 +54,41 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     const int k = m_iTemplateNumber;
     auto box = [&](CMlBox* b, CMlXMLElement& into) { return b ? b->GenerateMathML(doc, into, false, true, param) : true; };
 
-    if (k == 6 && (m_iVariableNumber == 25 || m_iVariableNumber == 58)) {
+    if (k == EQTEMP_VERTICAL_FRACTION && (m_iVariableNumber == EQV_HDOUBLE_LINE || m_iVariableNumber == EQV_HTRIPLE_LINE)) {
         CMlXMLElement uo = AppendElement(doc, target, "munderover");
         CMlXMLElement mi = AppendElement(doc, uo, "mi");
-        AppendText(doc, mi, m_iVariableNumber == 25 ? "=" : "&#x2261;");
+        AppendText(doc, mi, m_iVariableNumber == EQV_HDOUBLE_LINE ? "=" : "&#x2261;");
         if (!box(m_pDenoBox, uo)) return false;
         return box(m_pNumeBox, uo);
     }
-    if (k == 6 || k == 7 || k == 8 || k == 9 || k == 10 || k == 52) {
+    if (k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION || k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION || k == EQTEMP_BUILDREL) {
         CMlXMLElement fr = AppendElement(doc, target, "mfrac");
-        if (k == 8 || k == 9 || k == 10) SetAttr(fr, "bevelled", "true");
-        if (k == 52) SetAttr(fr, "linethickness", "0");
+        if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION) SetAttr(fr, "bevelled", "true");
+        if (k == EQTEMP_BUILDREL) SetAttr(fr, "linethickness", "0");
         if (!box(m_pNumeBox, fr)) return false;
         return box(m_pDenoBox, fr);
     }
-    if (k == 13) {
+    if (k == EQTEMP_DIVISION) {
         CMlXMLElement en = AppendElement(doc, target, "menclose");
         SetAttr(en, "notation", "longdiv");
         return box(m_pNumeBox, en);
     }
-    if (k == 54 || k == 60) {
+    if (k == EQTEMP_RDIVISION || k == EQTEMP_ANGLE_DIVISION) {
         CMlXMLElement en = AppendElement(doc, target, "menclose");
         SetAttr(en, "notation", "bottom");
         CMlXMLElement row = AppendElement(doc, en, "mrow");
         CMlXMLElement mi = AppendElement(doc, row, "mi");
-        AppendText(doc, mi, k == 54 ? ")" : "/");
+        AppendText(doc, mi, k == EQTEMP_RDIVISION ? ")" : "/");
         return box(m_pNumeBox, row);
     }
-    if (k == 14 || k == 55) {
+    if (k == EQTEMP_DIVISION_QUOTIENT || k == EQTEMP_RDIVISION_QUOTIENT) {
         CMlXMLElement tab = AppendElement(doc, target, "mtable");
         SetAttr(tab, "columnspacing", "0pt");
         SetAttr(tab, "rowspacing", "0pt");
         CMlXMLElement tr1 = AppendElement(doc, tab, "mtr");
         CMlXMLElement td1 = AppendElement(doc, tr1, "mtd");
         SetAttr(td1, "columnalign", "right");
-        if (k == 14) {
+        if (k == EQTEMP_DIVISION_QUOTIENT) {
             if (!box(m_pNumeBox, td1)) return false;
         } else {
             CMlXMLElement en = AppendElement(doc, td1, "menclose");
@@ -100,7 +101,7 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
         CMlXMLElement tr2 = AppendElement(doc, tab, "mtr");
         CMlXMLElement td2 = AppendElement(doc, tr2, "mtd");
         SetAttr(td2, "columnalign", "right");
-        if (k == 14) {
+        if (k == EQTEMP_DIVISION_QUOTIENT) {
             CMlXMLElement en = AppendElement(doc, td2, "menclose");
             SetAttr(en, "notation", "longdiv");
             return box(m_pDenoBox, en);
@@ -116,14 +117,14 @@ std::string CMlFraction::GenerateQnf(const st_import_param& param) const
     const int k = m_iTemplateNumber;
     const std::string nume = m_pNumeBox ? m_pNumeBox->GenerateQnf(param) : std::string();
     const std::string deno = (m_pDenoBox && !OneBox()) ? m_pDenoBox->GenerateQnf(param) : std::string();
-    if (k == 52) {
+    if (k == EQTEMP_BUILDREL) {
         const bool lowerFirst = param.iPlatform == 1 && param.iVersion >= 554;
         return "\\T" + T + "(52){" + (lowerFirst ? deno + nume : nume + deno) + "}";
     }
     const std::string A = GenerateQnfAttribute(param, 1, true);
     const int V = m_iVariableNumber == -1 ? DefaultShape(k) : m_iVariableNumber;
     std::string body;
-    if (k == 8 || k == 9 || k == 10) body = nume + deno;
+    if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION) body = nume + deno;
     else if (OneBox()) body = nume;
     else body = deno + nume;
     return "\\T" + T + "(" + Dec(k) + "){" + body + "\\V" + A + "(" + Dec(V) + ")}";
@@ -139,8 +140,8 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
     bool reduce = false;
     std::string t;
     switch (k) {
-    case 6: t = "\\frac" + N + D; break;
-    case 7:
+    case EQTEMP_VERTICAL_FRACTION: t = "\\frac" + N + D; break;
+    case EQTEMP_SCRIPT_VERTICAL_FRACTION:
         if (param.ulPackages & 0x1) {
             t = "\\tfrac" + N + D;
         } else {
@@ -148,26 +149,26 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
             reduce = true;
         }
         break;
-    case 8: case 9:
+    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
         if (!wiki) t = "\\raise0.7ex\\hbox{$" + N + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + D + "$}";
         else t = "{}^" + N + "\\!\\!\\diagup\\!\\!{}_" + D + "\\;";
-        if (k == 9) reduce = true;
+        if (k == EQTEMP_SCRIPT_DIAGONAL_FRACTION) reduce = true;
         break;
-    case 10: t = wiki ? N + "\\diagup" + D : N + "\\slash" + D; break;
-    case 13:
+    case EQTEMP_SLASH_FRACTION: t = wiki ? N + "\\diagup" + D : N + "\\slash" + D; break;
+    case EQTEMP_DIVISION:
         t = !wiki ? "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + N + "}}}"
                   : "\\overline{\\left)" + N + "\\right.}";
         break;
-    case 14:
+    case EQTEMP_DIVISION_QUOTIENT:
         t = !wiki ? "{{\\hfill\\,\\,\\, " + N + "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + D + "}}}"
                   : "\\begin{array}{c}" + N + "\\\\" + "{\\overline{\\left)" + D + "\\right.}}" + "\\end{array}";
         break;
-    case 52: t = !wiki ? "{" + N + "\\atop" + D + "}" : "\\begin{array}{c}" + N + "\\\\" + D + "\\end{array}"; break;
-    case 54:
+    case EQTEMP_BUILDREL: t = !wiki ? "{" + N + "\\atop" + D + "}" : "\\begin{array}{c}" + N + "\\\\" + D + "\\end{array}"; break;
+    case EQTEMP_RDIVISION:
         t = !wiki ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + N + "}}\\atop{\\hfill\\,\\,\\,}}"
                   : "\\underline{\\left)" + N + "\\right.}";
         break;
-    case 55:
+    case EQTEMP_RDIVISION_QUOTIENT:
         t = !wiki ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + N + "}}\\atop{\\hfill\\,\\,\\, " + D + "}}"
                   : "\\begin{array}{c}{\\underline{\\left)" + N + "\\right.}}\\\\" + D + "\\end{array}";
         break;
@@ -181,7 +182,7 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
     // fraction's attribute for this one call; the tree keeps its own record.
     CMlAttribute anc = InheritedAttributeCopy(this);
     CMlAttribute attr = m_Attribute;
-    if (k == 7 && m_Attribute.m_bExist) {
+    if (k == EQTEMP_SCRIPT_VERTICAL_FRACTION && m_Attribute.m_bExist) {
         if (attr.m_dSize == anc.m_dSize) attr.m_dSize = 0.7 * anc.m_dSize;
     } else {
         attr = anc;
@@ -195,7 +196,7 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
 std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     const int k = m_iTemplateNumber;
-    const bool diag = k == 8 || k == 9 || k == 10;
+    const bool diag = k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
     std::string n = m_pNumeBox ? m_pNumeBox->GenerateAsciiMath(param) : std::string();
     if (!diag) n = PutAsciiMathParenthesis(n);
     std::string d;
@@ -203,7 +204,7 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
         d = m_pDenoBox ? m_pDenoBox->GenerateAsciiMath(param) : std::string();
         if (!diag) d = PutAsciiMathParenthesis(d);
     }
-    if (k == 6 || k == 7) return n + "/" + d;
+    if (k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION) return n + "/" + d;
     if (diag) return n + "//" + d;
     WarnNotConverted("fraction");
     return {};
@@ -212,7 +213,7 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
 std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& param) const
 {
     const int k = m_iTemplateNumber;
-    const bool diag = k == 8 || k == 9 || k == 10;
+    const bool diag = k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
     std::string n = m_pNumeBox ? m_pNumeBox->GenerateWolframAlpha(param) : std::string();
     if (!diag) n = PutAsciiMathParenthesis(n);
     std::string d;
@@ -220,7 +221,7 @@ std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& p
         d = m_pDenoBox ? m_pDenoBox->GenerateWolframAlpha(param) : std::string();
         if (!diag) d = PutAsciiMathParenthesis(d);
     }
-    if (k >= 6 && k <= 10) {
+    if (k >= EQTEMP_VERTICAL_FRACTION && k <= EQTEMP_SLASH_FRACTION) {
         std::string r = n + "/" + d;
         if (r == "( d )/( dx )") r = "d/dx";
         else if (r == "( \\[PartialD] )/( \\[PartialD]  x )") r = "D";
@@ -237,13 +238,13 @@ std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& pa
     const std::string d = (m_pDenoBox && !OneBox()) ? m_pDenoBox->GenerateMathSpeech(param) : std::string();
     auto End = [&](const char* w) { return param.bAllEndClause ? AddDash(w, param, 1) : std::string(","); };
     switch (k) {
-    case 6: case 7:
+    case EQTEMP_VERTICAL_FRACTION: case EQTEMP_SCRIPT_VERTICAL_FRACTION:
         return AddDash("fraction", param, 2) + n + AddDash("over", param, 3) + d + End("end fraction");
-    case 8: case 9: case 10:
+    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION:
         return n + AddDash("slash", param, 3) + d;
-    case 13:
+    case EQTEMP_DIVISION:
         return AddDash("vertical division", param, 2) + n + End("end vertical division");
-    case 14:
+    case EQTEMP_DIVISION_QUOTIENT:
         return AddDash("vertical division", param, 2) + d + AddDash("with result", param, 3) + n +
                End("end vertical division");
     default:

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlIntegral.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -66,15 +67,15 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     };
     auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
     switch (m_iTemplateKind) {
-    case 30: sign(row); break;
-    case 31: case 33: {
-        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == 31 ? "msub" : "munder");
+    case EQTEMP_INT_BOX: sign(row); break;
+    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX: {
+        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_BOX ? "msub" : "munder");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         break;
     }
-    case 32: case 34: {
-        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == 32 ? "msubsup" : "munderover");
+    case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_OVER_BOX: {
+        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX ? "msubsup" : "munderover");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         if (!box(m_pUpperBox, s)) return false;
@@ -90,8 +91,8 @@ std::string CMlIntegral::GenerateQnf(const st_import_param& param) const
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
     std::string body = m_pIntegrandBox->GenerateQnf(param);
-    if (m_iTemplateKind != 30) body += m_pLowerBox->GenerateQnf(param);
-    if (m_iTemplateKind == 32 || m_iTemplateKind == 34) body += m_pUpperBox->GenerateQnf(param);
+    if (m_iTemplateKind != EQTEMP_INT_BOX) body += m_pLowerBox->GenerateQnf(param);
+    if (m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX || m_iTemplateKind == EQTEMP_INT_UNDER_OVER_BOX) body += m_pUpperBox->GenerateQnf(param);
     return "\\T" + T + "(" + Dec(m_iTemplateKind) + "){" + body + (m_bFixedSymbol ? "\\I" : "\\V") + A + "(" +
            Dec(m_iFamily) + "," + Dec(m_iCount) + ")}";
 }
@@ -167,20 +168,20 @@ std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
     const std::string I = PutLatexParenthesis(m_pIntegrandBox->GenerateLatex(param), 1);
     std::string text;
     switch (m_iTemplateKind) {
-    case 30: text = S + I; break;
-    case 31: text = "\\mathop{" + S + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + I; break;
-    case 32: {
+    case EQTEMP_INT_BOX: text = S + I; break;
+    case EQTEMP_INT_SUB_BOX: text = "\\mathop{" + S + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + I; break;
+    case EQTEMP_INT_SUB_SUPER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
         text = "\\mathop{" + S + "}\\nolimits_" + L + "\\nolimits^" + U + I;
         break;
     }
-    case 33: {
+    case EQTEMP_INT_UNDER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         text = wiki ? "\\underset" + L + "{" + S + "}" + I : "\\mathop{" + S + "}\\limits_" + L + I;
         break;
     }
-    case 34: {
+    case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
         text = wiki ? "\\underset" + L + "{\\overset" + U + "{" + S + "}}" + I
@@ -261,9 +262,9 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
     }
     const std::string I = m_pIntegrandBox->GenerateAsciiMath(param);
     switch (m_iTemplateKind) {
-    case 30: return s.word + I;
-    case 31: case 33: return s.word + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + I;
-    case 32: case 34: {
+    case EQTEMP_INT_BOX: return s.word + I;
+    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX: return s.word + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + I;
+    case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
         return s.word + "_" + L + "^" + U + I;
@@ -288,10 +289,10 @@ std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& p
     }
     const std::string I = m_pIntegrandBox->GenerateWolframAlpha(param);
     switch (m_iTemplateKind) {
-    case 30: return s.word + I;
-    case 31: case 33:
+    case EQTEMP_INT_BOX: return s.word + I;
+    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX:
         return s.word + " " + I + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
-    case 32: case 34: {
+    case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
         const std::string U = TrimString(m_pUpperBox->GenerateWolframAlpha(param));
         return s.word + " " + I + " from " + L + " to " + U;
@@ -319,15 +320,15 @@ std::string CMlIntegral::GenerateMathSpeech(const st_export_param_mathspeech& pa
     auto E = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 3) : std::string(","); };
     const std::string I = m_pIntegrandBox->GenerateMathSpeech(param);
     switch (m_iTemplateKind) {
-    case 30: return N + " " + I;
-    case 31: return N + A("sub") + m_pLowerBox->GenerateMathSpeech(param) + E("end sub") + I;
-    case 32: {
+    case EQTEMP_INT_BOX: return N + " " + I;
+    case EQTEMP_INT_SUB_BOX: return N + A("sub") + m_pLowerBox->GenerateMathSpeech(param) + E("end sub") + I;
+    case EQTEMP_INT_SUB_SUPER_BOX: {
         const std::string L = m_pLowerBox->GenerateMathSpeech(param);
         const std::string U = m_pUpperBox->GenerateMathSpeech(param);
         return N + A("sub") + L + A("super") + U + E("end subsuper") + I;
     }
-    case 33: return N + A("under") + m_pLowerBox->GenerateMathSpeech(param) + E("end under") + I;
-    case 34: {
+    case EQTEMP_INT_UNDER_BOX: return N + A("under") + m_pLowerBox->GenerateMathSpeech(param) + E("end under") + I;
+    case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = m_pLowerBox->GenerateMathSpeech(param);
         const std::string U = m_pUpperBox->GenerateMathSpeech(param);
         return N + A("under") + L + A("over") + U + E("end underover") + I;

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlLongArrow.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -41,21 +42,21 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iArrowKind);
     }
     const int k = m_iArrowKind;
-    const bool pair = !unknown && (k == 45 || k == 46 || k == 48 || k == 49);
+    const bool pair = !unknown && (k == EQV_SRIGHT_LLEFT_ARROWS || k == EQV_LRIGHT_SLEFT_ARROWS || k == EQV_SRIGHT_LLEFT_HARPOONS || k == EQV_LRIGHT_SLEFT_HARPOONS);
     std::string top, bottom;
     const char* topLevel = "+1";
     const char* bottomLevel = "-1";
     if (pair) {
-        const bool arrows = k == 45 || k == 46;
+        const bool arrows = k == EQV_SRIGHT_LLEFT_ARROWS || k == EQV_LRIGHT_SLEFT_ARROWS;
         top = CMlEntities::GetOtherSymbolEntity(arrows ? 0x2192 : 0x21C0, param.iEntityMode);
         bottom = CMlEntities::GetOtherSymbolEntity(arrows ? 0x2190 : 0x21BD, param.iEntityMode);
-        if (k == 46 || k == 49) {
+        if (k == EQV_LRIGHT_SLEFT_ARROWS || k == EQV_LRIGHT_SLEFT_HARPOONS) {
             topLevel = "-1";
             bottomLevel = "+1";
         }
     }
-    const char* name = m_iTemplateKind == 40 ? "munderover" : m_iTemplateKind == 41 ? "munder"
-                     : m_iTemplateKind == 42 ? "mover" : nullptr;
+    const char* name = m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER ? "munderover" : m_iTemplateKind == EQTEMP_LONGARROW_UNDER ? "munder"
+                     : m_iTemplateKind == EQTEMP_LONGARROW_OVER ? "mover" : nullptr;
     if (!name) return true;
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement script = AppendElement(doc, W, name);
@@ -80,11 +81,11 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         SetAttr(st, "mathsize", "50%");
         return b->GenerateMathML(doc, st, false, true, param);
     };
-    if (m_iTemplateKind == 40) {
+    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER) {
         if (!box(m_pLowerBox)) return false;
         return box(m_pUpperBox);
     }
-    if (m_iTemplateKind == 41) return box(m_pLowerBox);
+    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER) return box(m_pLowerBox);
     return box(m_pUpperBox);
 }
 
@@ -93,8 +94,8 @@ std::string CMlLongArrow::GenerateQnf(const st_import_param& param) const
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
     std::string L, U;
-    if (m_iTemplateKind == 40 || m_iTemplateKind == 41) L = m_pLowerBox->GenerateQnf(param);
-    if (m_iTemplateKind == 40 || m_iTemplateKind == 42) U = m_pUpperBox->GenerateQnf(param);
+    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER) L = m_pLowerBox->GenerateQnf(param);
+    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER || m_iTemplateKind == EQTEMP_LONGARROW_OVER) U = m_pUpperBox->GenerateQnf(param);
     return "\\T" + T + "(" + Dec(m_iTemplateKind) + "){" + L + U + "\\V" + A + "(" + Dec(m_iArrowKind) + ")}";
 }
 
@@ -106,15 +107,15 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
     const bool ams = !wiki && (param.ulPackages & 0x1);
     std::string arrow;
     switch (k) {
-    case 29: arrow = "\\longleftarrow"; break;
-    case 30: arrow = "\\longrightarrow"; break;
-    case 31: arrow = "\\longleftrightarrow"; break;
-    case 45: if (ams) arrow = kPair45; break;
-    case 46: if (ams) arrow = kPair46; break;
-    case 47: if (ams) arrow = kPair47; break;
+    case EQV_LEFTARROW: arrow = "\\longleftarrow"; break;
+    case EQV_RIGHTARROW: arrow = "\\longrightarrow"; break;
+    case EQV_LEFTRIGHTARROW: arrow = "\\longleftrightarrow"; break;
+    case EQV_SRIGHT_LLEFT_ARROWS: if (ams) arrow = kPair45; break;
+    case EQV_LRIGHT_SLEFT_ARROWS: if (ams) arrow = kPair46; break;
+    case EQV_LRIGHT_LLEFT_ARROWS: if (ams) arrow = kPair47; break;
     default: break;
     }
-    const uint32_t mask = (k >= 29 && k <= 31) || (k >= 45 && k <= 47) ? 0x1 : 0;
+    const uint32_t mask = (k >= EQV_LEFTARROW && k <= EQV_LEFTRIGHTARROW) || (k >= EQV_SRIGHT_LLEFT_ARROWS && k <= EQV_LRIGHT_LLEFT_ARROWS) ? 0x1 : 0;
     auto notConverted = [&]() {
         std::string detail = "long arrow";
         if (!wiki) detail += GetAvailablePackageComment(mask);
@@ -123,13 +124,13 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
     auto braced = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
 
     if (wiki || ams) {
-        if (arrow.empty() || t < 40 || t > 42) return notConverted();
+        if (arrow.empty() || t < EQTEMP_LONGARROW_UNDER_OVER || t > EQTEMP_LONGARROW_OVER) return notConverted();
         std::string text;
-        if (t == 40) {
+        if (t == EQTEMP_LONGARROW_UNDER_OVER) {
             const std::string U = braced(m_pUpperBox);
             const std::string L = braced(m_pLowerBox);
             text = "{\\underset" + L + "{\\overset" + U + arrow + "}}";
-        } else if (t == 41) {
+        } else if (t == EQTEMP_LONGARROW_UNDER) {
             text = "{\\underset" + braced(m_pLowerBox) + arrow + "}";
         } else {
             text = "{\\overset" + braced(m_pUpperBox) + arrow + "}";
@@ -138,7 +139,7 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
     }
     // Plain LaTeX: only an arrow with a box over it, written with \stackrel
     // and the box at half the surrounding size.
-    if (t != 42 || k < 29 || k > 31) return notConverted();
+    if (t != EQTEMP_LONGARROW_OVER || k < EQV_LEFTARROW || k > EQV_LEFTRIGHTARROW) return notConverted();
     CMlAttribute half = InheritedAttributeCopy(this);
     half.m_bExist = true;
     half.m_dSize = half.m_dSize * 0.5;
@@ -152,15 +153,15 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
 
 std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
-    if (m_iTemplateKind != 42) {
+    if (m_iTemplateKind != EQTEMP_LONGARROW_OVER) {
         WarnNotConverted("long arrow");
         return {};
     }
     const std::string up = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
     switch (m_iArrowKind) {
-    case 29: return "stackrel" + up + "(larr)";
-    case 30: return "stackrel" + up + "(rarr)";
-    case 31: return "stackrel" + up + "(harr)";
+    case EQV_LEFTARROW: return "stackrel" + up + "(larr)";
+    case EQV_RIGHTARROW: return "stackrel" + up + "(rarr)";
+    case EQV_LEFTRIGHTARROW: return "stackrel" + up + "(harr)";
     default:
         WarnNotConverted("long arrow");
         return {};

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlMid.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -49,7 +50,7 @@ std::string CMlMid::GenerateQnf(const st_import_param& param) const
 
 std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const
 {
-    const std::string bar = m_iVariableKind == 22 ? "\\vert" : m_iVariableKind == 24 ? "\\Vert" : "";
+    const std::string bar = m_iVariableKind == EQV_VLINE ? "\\vert" : m_iVariableKind == EQV_VDOUBLE_LINE ? "\\Vert" : "";
     const std::string l = PutLatexParenthesis(m_pLeftBox->GenerateLatex(param), 1);
     const std::string r = PutLatexParenthesis(m_pRightBox->GenerateLatex(param), 1);
     return GenarateLatexAttribute(l + bar + r, param);
@@ -59,11 +60,11 @@ std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param) co
 {
     const std::string l = m_pLeftBox->GenerateAsciiMath(param);
     const std::string r = m_pRightBox->GenerateAsciiMath(param);
-    if (m_iVariableKind == 24) {
+    if (m_iVariableKind == EQV_VDOUBLE_LINE) {
         WarnNotConverted("mid");
         return {};
     }
-    if (m_iVariableKind == 22) return l + "|" + r;
+    if (m_iVariableKind == EQV_VLINE) return l + "|" + r;
     return l + r;
 }
 

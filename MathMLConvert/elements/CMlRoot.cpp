@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlRoot.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -30,7 +31,7 @@ bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     }
     CMlXMLElement E = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement host = E;
-    if (m_iTemplateKind == 61 || m_iTemplateKind == 62) {
+    if (m_iTemplateKind == EQTEMP_RSQRT || m_iTemplateKind == EQTEMP_RROOT_OF) {
         host = AppendElement(doc, E, "mrow");
         SetAttr(host, "dir", "rtl");
     }
@@ -45,7 +46,7 @@ std::string CMlRoot::GenerateQnf(const st_import_param& param) const
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + ", 0){" +
                     m_pRadicandBox->GenerateQnf(param);
     if (HasIndex()) s += m_pIndexBox->GenerateQnf(param);
-    const int sign = (m_iTemplateKind == 61 || m_iTemplateKind == 62) ? 62 : 0;
+    const int sign = (m_iTemplateKind == EQTEMP_RSQRT || m_iTemplateKind == EQTEMP_RROOT_OF) ? EQV_RSQRT : EQV_SQRT;
     return s + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" + Dec(sign) + ")}";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MathMLConvert/elements/MlElemCore.h"
+#include "foundation/EquationKinds.h"
 
 // A radical: square root, root with index, and their mirrored forms.
 class CMlRoot : public CMlTemplate {
@@ -21,5 +22,5 @@ public:
     CMlBox* m_pIndexBox;
 
 private:
-    bool HasIndex() const { return m_iTemplateKind == 12 || m_iTemplateKind == 62; }
+    bool HasIndex() const { return m_iTemplateKind == EQTEMP_ROOT_OF || m_iTemplateKind == EQTEMP_RROOT_OF; }
 };

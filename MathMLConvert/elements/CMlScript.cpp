@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlScript.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -17,13 +18,13 @@ CMlScript::CMlScript(int templateKind) : m_iTemplateKind(templateKind), m_pBaseB
 bool CMlScript::UsesLower() const
 {
     const int k = m_iTemplateKind;
-    return k == 21 || k == 22 || k == 24 || k == 25 || k == 27 || k == 28;
+    return k == EQTEMP_UNDER_OVER_SCRIPT || k == EQTEMP_UNDER_SCRIPT || k == EQTEMP_OP_SUB_SUPER || k == EQTEMP_OP_SUB || k == EQTEMP_OP_UNDER_OVER || k == EQTEMP_OP_UNDER;
 }
 
 bool CMlScript::UsesUpper() const
 {
     const int k = m_iTemplateKind;
-    return k == 21 || k == 23 || k == 24 || k == 26 || k == 27 || k == 29;
+    return k == EQTEMP_UNDER_OVER_SCRIPT || k == EQTEMP_OVER_SCRIPT || k == EQTEMP_OP_SUB_SUPER || k == EQTEMP_OP_SUPER || k == EQTEMP_OP_UNDER_OVER || k == EQTEMP_OP_OVER;
 }
 
 void CMlScript::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
@@ -42,19 +43,19 @@ bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     const int k = m_iTemplateKind;
     const char* name;
     switch (k) {
-    case 21: case 27: name = "munderover"; break;
-    case 22: case 28: name = "munder"; break;
-    case 23: case 29: name = "mover"; break;
-    case 24: name = "msubsup"; break;
-    case 25: name = "msub"; break;
-    case 26: name = "msup"; break;
+    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: name = "munderover"; break;
+    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: name = "munder"; break;
+    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: name = "mover"; break;
+    case EQTEMP_OP_SUB_SUPER: name = "msubsup"; break;
+    case EQTEMP_OP_SUB: name = "msub"; break;
+    case EQTEMP_OP_SUPER: name = "msup"; break;
     default: return true;
     }
     CMlXMLElement c = MakePresentationSementics(bContent, doc, parent);
     CMlXMLElement el = AppendElement(doc, c, name);
-    if (k >= 24) {
+    if (k >= EQTEMP_OP_SUB_SUPER) {
         CMlXMLElement style = AppendElement(doc, el, "mstyle");
-        SetAttr(style, "mathsize", k == 26 ? "145%" : "140%");
+        SetAttr(style, "mathsize", k == EQTEMP_OP_SUPER ? "145%" : "140%");
         SetAttr(style, "displaystyle", "true");
         if (!m_pBaseBox->GenerateMathML(doc, style, false, true, param)) return false;
     } else {
@@ -81,7 +82,7 @@ std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
     const int k = m_iTemplateKind;
     auto braced = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
     std::string B;
-    if (k >= 24 && k <= 29) {
+    if (k >= EQTEMP_OP_SUB_SUPER && k <= EQTEMP_OP_OVER) {
         // The operator slot is written at 1.4 times the inherited size; the
         // base box keeps its own record in the tree.
         CMlAttribute big = InheritedAttributeCopy(this);
@@ -96,12 +97,12 @@ std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
     const bool wiki = param.iDialect >= 2;
     std::string t;
     switch (k) {
-    case 21: case 27: t = wiki ? "\\underset" + L + "{\\overset" + U + B + "}" : "\\mathop" + B + "\\limits_" + L + "\\limits^" + U; break;
-    case 22: case 28: t = wiki ? "\\underset" + L + B : "\\mathop" + B + "\\limits_" + L; break;
-    case 23: case 29: t = wiki ? "\\overset" + U + B : "\\mathop" + B + "\\limits^" + U; break;
-    case 24: t = "\\mathop" + B + "\\nolimits_" + L + "\\nolimits^" + U; break;
-    case 25: t = "\\mathop" + B + "\\nolimits_" + L; break;
-    case 26: t = "\\mathop" + B + "\\nolimits^" + U; break;
+    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: t = wiki ? "\\underset" + L + "{\\overset" + U + B + "}" : "\\mathop" + B + "\\limits_" + L + "\\limits^" + U; break;
+    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: t = wiki ? "\\underset" + L + B : "\\mathop" + B + "\\limits_" + L; break;
+    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: t = wiki ? "\\overset" + U + B : "\\mathop" + B + "\\limits^" + U; break;
+    case EQTEMP_OP_SUB_SUPER: t = "\\mathop" + B + "\\nolimits_" + L + "\\nolimits^" + U; break;
+    case EQTEMP_OP_SUB: t = "\\mathop" + B + "\\nolimits_" + L; break;
+    case EQTEMP_OP_SUPER: t = "\\mathop" + B + "\\nolimits^" + U; break;
     default: break;
     }
     return GenarateLatexAttribute(t, param);
@@ -110,20 +111,20 @@ std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
 std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param) const
 {
     switch (m_iTemplateKind) {
-    case 21: case 27: WarnNotConverted("over under script"); return {};
-    case 22: case 28: WarnNotConverted("under script"); return {};
-    case 23: case 29: WarnNotConverted("over script"); return {};
+    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: WarnNotConverted("over under script"); return {};
+    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: WarnNotConverted("under script"); return {};
+    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: WarnNotConverted("over script"); return {};
     default: break;
     }
     const std::string B = m_pBaseBox->GenerateAsciiMath(param);
     switch (m_iTemplateKind) {
-    case 24: {
+    case EQTEMP_OP_SUB_SUPER: {
         const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
         return B + "_" + L + "^" + U;
     }
-    case 25: return B + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
-    case 26: return B + "^" + PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+    case EQTEMP_OP_SUB: return B + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
+    case EQTEMP_OP_SUPER: return B + "^" + PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
     default: return {};
     }
 }
@@ -135,19 +136,19 @@ std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& par
     const std::string L = UsesLower() ? m_pLowerBox->GenerateWolframAlpha(param) : std::string();
     const std::string U = UsesUpper() ? m_pUpperBox->GenerateWolframAlpha(param) : std::string();
     switch (k) {
-    case 21: case 27: return "UnderOverScript[" + TrimString(B) + "," + TrimString(L) + "," + TrimString(U) + "]";
-    case 22: case 28: return "UnderScript[" + TrimString(B) + "," + TrimString(L) + "]";
-    case 23: case 29: return "OverScript[" + TrimString(B) + "," + TrimString(U) + "]";
-    case 24: return B + "_" + PutAsciiMathParenthesis(L) + "^" + PutAsciiMathParenthesis(U);
-    case 25: return B + "_" + PutAsciiMathParenthesis(L);
-    case 26: return B + "^" + PutAsciiMathParenthesis(U);
+    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: return "UnderOverScript[" + TrimString(B) + "," + TrimString(L) + "," + TrimString(U) + "]";
+    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: return "UnderScript[" + TrimString(B) + "," + TrimString(L) + "]";
+    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: return "OverScript[" + TrimString(B) + "," + TrimString(U) + "]";
+    case EQTEMP_OP_SUB_SUPER: return B + "_" + PutAsciiMathParenthesis(L) + "^" + PutAsciiMathParenthesis(U);
+    case EQTEMP_OP_SUB: return B + "_" + PutAsciiMathParenthesis(L);
+    case EQTEMP_OP_SUPER: return B + "^" + PutAsciiMathParenthesis(U);
     default: return {};
     }
 }
 
 bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText) const
 {
-    if (m_iTemplateKind != 22 && m_iTemplateKind != 28) return false;
+    if (m_iTemplateKind != EQTEMP_UNDER_SCRIPT && m_iTemplateKind != EQTEMP_OP_UNDER) return false;
     if (m_pBaseBox->GenerateWolframAlpha(param) != " lim ") return false;
     limitText = m_pLowerBox->GenerateWolframAlpha(param);
     return true;
@@ -162,12 +163,12 @@ std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& para
     const char *open, *first, *second = nullptr, *close;
     std::string s1, s2;
     switch (k) {
-    case 21: case 27: open = "underoverscript"; first = "under"; s1 = L; second = "over"; s2 = U; close = "end underoverscript"; break;
-    case 22: case 28: open = "underscript"; first = "under"; s1 = L; close = "end underscript"; break;
-    case 23: case 29: open = "overscript"; first = "over"; s1 = U; close = "end overscript"; break;
-    case 24: open = "subsuperscript"; first = "sub"; s1 = L; second = "super"; s2 = U; close = "end subsuperscript"; break;
-    case 25: open = "subscript"; first = "sub"; s1 = L; close = "end subscript"; break;
-    case 26: open = "superscript"; first = "super"; s1 = U; close = "end superscript"; break;
+    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: open = "underoverscript"; first = "under"; s1 = L; second = "over"; s2 = U; close = "end underoverscript"; break;
+    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: open = "underscript"; first = "under"; s1 = L; close = "end underscript"; break;
+    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: open = "overscript"; first = "over"; s1 = U; close = "end overscript"; break;
+    case EQTEMP_OP_SUB_SUPER: open = "subsuperscript"; first = "sub"; s1 = L; second = "super"; s2 = U; close = "end subsuperscript"; break;
+    case EQTEMP_OP_SUB: open = "subscript"; first = "sub"; s1 = L; close = "end subscript"; break;
+    case EQTEMP_OP_SUPER: open = "superscript"; first = "super"; s1 = U; close = "end superscript"; break;
     default: return {};
     }
     std::string t = AddDash(open, param, 2) + B + AddDash(first, param, 3) + s1;

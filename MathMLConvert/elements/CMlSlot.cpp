@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlSlot.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -14,13 +15,13 @@ bool CMlSlot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
 {
     CMlXMLElement c = MakePresentationSementics(bContent, doc, parent);
     CMlXMLElement style = AppendElement(doc, c, "mstyle");
-    if (m_iTemplateKind == 59) SetAttr(style, "mathsize", "145%");
+    if (m_iTemplateKind == EQTEMP_SLOT_SYMBOL) SetAttr(style, "mathsize", "145%");
     return m_pBox->GenerateMathML(doc, style, false, false, param);
 }
 
 std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const
 {
-    if (m_iTemplateKind != 59) return m_pBox->GenerateLatex(param);
+    if (m_iTemplateKind != EQTEMP_SLOT_SYMBOL) return m_pBox->GenerateLatex(param);
     // The symbol-size slot is written at 1.4 times the surrounding size;
     // the box's own record is restored afterwards.
     CMlAttribute big = InheritedAttributeCopy(this);

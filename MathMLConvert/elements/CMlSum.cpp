@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlSum.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -73,14 +74,14 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     if (param.bContentMarkup && (m_iSymbolId == 450 || m_iSymbolId == 389)) {
         CMlXMLElement apply = AppendElement(doc, parent, "apply");
         AppendElement(doc, apply, m_iSymbolId == 450 ? "sum" : "product");
-        if (k == 36 || k == 38 || k == 37 || k == 39) {
+        if (k == EQTEMP_OP_SUB_BOX || k == EQTEMP_OP_UNDER_BOX || k == EQTEMP_OP_SUB_SUPER_BOX || k == EQTEMP_OP_UNDER_OVER_BOX) {
             CMlXMLElement low = AppendElement(doc, apply, "lowlimit");
             if (!m_pLowerBox->GenerateMathML(doc, low, true, false, param)) return false;
-            if (k == 37 || k == 39) {
+            if (k == EQTEMP_OP_SUB_SUPER_BOX || k == EQTEMP_OP_UNDER_OVER_BOX) {
                 CMlXMLElement up = AppendElement(doc, apply, "uplimit");
                 if (!m_pUpperBox->GenerateMathML(doc, up, true, false, param)) return false;
             }
-        } else if (k != 35) {
+        } else if (k != EQTEMP_OP_BOX) {
             return true;
         }
         return m_pOperandBox->GenerateMathML(doc, apply, true, true, param);
@@ -99,15 +100,15 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     };
     auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
     switch (k) {
-    case 35: sign(row); break;
-    case 36: case 38: {
-        CMlXMLElement s = AppendElement(doc, row, k == 36 ? "msub" : "munder");
+    case EQTEMP_OP_BOX: sign(row); break;
+    case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX: {
+        CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_BOX ? "msub" : "munder");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         break;
     }
-    case 37: case 39: {
-        CMlXMLElement s = AppendElement(doc, row, k == 37 ? "msubsup" : "munderover");
+    case EQTEMP_OP_SUB_SUPER_BOX: case EQTEMP_OP_UNDER_OVER_BOX: {
+        CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_SUPER_BOX ? "msubsup" : "munderover");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         if (!box(m_pUpperBox, s)) return false;
@@ -124,8 +125,8 @@ std::string CMlSum::GenerateQnf(const st_import_param& param) const
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(k) +
                     ((param.iPlatform == 1 && param.iVersion >= 570) ? ",0){" : "){");
     s += m_pOperandBox->GenerateQnf(param);
-    if (k != 35) s += m_pLowerBox->GenerateQnf(param);
-    if (k == 37 || k == 39) s += m_pUpperBox->GenerateQnf(param);
+    if (k != EQTEMP_OP_BOX) s += m_pLowerBox->GenerateQnf(param);
+    if (k == EQTEMP_OP_SUB_SUPER_BOX || k == EQTEMP_OP_UNDER_OVER_BOX) s += m_pUpperBox->GenerateQnf(param);
     return s + "\\L" + GenerateQnfAttribute(param, 1, false) + "(" + Dec(m_iSymbolId) + ",1)}";
 }
 
@@ -138,20 +139,20 @@ std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const
     const bool wiki = param.iDialect > 1;
     std::string t;
     switch (k) {
-    case 35: t = C + O; break;
-    case 36: t = "\\mathop{" + C + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + O; break;
-    case 37: {
+    case EQTEMP_OP_BOX: t = C + O; break;
+    case EQTEMP_OP_SUB_BOX: t = "\\mathop{" + C + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + O; break;
+    case EQTEMP_OP_SUB_SUPER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
         t = "\\mathop{" + C + "}\\nolimits_" + L + "\\nolimits^" + U + O;
         break;
     }
-    case 38: {
+    case EQTEMP_OP_UNDER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         t = wiki ? "\\underset" + L + "{" + C + "}" + O : "\\mathop{" + C + "}\\limits_" + L + O;
         break;
     }
-    case 39: {
+    case EQTEMP_OP_UNDER_OVER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
         t = wiki ? "\\underset" + L + "{\\overset" + U + "{" + C + "}}" + O
@@ -174,9 +175,9 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
     const std::string S = row ? row->ascii : "";
     if (S.empty()) return {};
     switch (m_iTemplateKind) {
-    case 35: return S + O;
-    case 36: case 38: return S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + O;
-    case 37: case 39: {
+    case EQTEMP_OP_BOX: return S + O;
+    case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX: return S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + O;
+    case EQTEMP_OP_SUB_SUPER_BOX: case EQTEMP_OP_UNDER_OVER_BOX: {
         const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
         return S + "_" + L + "^" + U + O;
@@ -196,15 +197,15 @@ std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param)
     const std::string S = row ? row->wolfram : "";
     if (S.empty()) return {};
     switch (m_iTemplateKind) {
-    case 35: return S + O;
-    case 36: case 38:
+    case EQTEMP_OP_BOX: return S + O;
+    case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX:
         return S + " " + O + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
-    case 37: {
+    case EQTEMP_OP_SUB_SUPER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
         const std::string U = TrimString(PutAsciiMathParenthesis(m_pUpperBox->GenerateWolframAlpha(param)));
         return S + " " + O + " from " + L + " to " + U;
     }
-    case 39: {
+    case EQTEMP_OP_UNDER_OVER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
         const std::string U = TrimString(m_pUpperBox->GenerateWolframAlpha(param));
         return S + " " + O + " from " + L + " to " + U;
@@ -222,15 +223,15 @@ std::string CMlSum::GenerateMathSpeech(const st_export_param_mathspeech& param) 
     auto A = [&](const char* w) { return AddDash(w, param, 3); };
     auto E = [&](const char* w) { return param.bAllEndClause == 1 ? AddDash(w, param, 3) : std::string(","); };
     switch (m_iTemplateKind) {
-    case 35: return W + " " + O;
-    case 36: return W + A("sub") + m_pLowerBox->GenerateMathSpeech(param) + E("end sub") + O;
-    case 37: {
+    case EQTEMP_OP_BOX: return W + " " + O;
+    case EQTEMP_OP_SUB_BOX: return W + A("sub") + m_pLowerBox->GenerateMathSpeech(param) + E("end sub") + O;
+    case EQTEMP_OP_SUB_SUPER_BOX: {
         const std::string L = m_pLowerBox->GenerateMathSpeech(param);
         const std::string U = m_pUpperBox->GenerateMathSpeech(param);
         return W + A("sub") + L + A("super") + U + E("end subsuper") + O;
     }
-    case 38: return W + A("under") + m_pLowerBox->GenerateMathSpeech(param) + E("end under") + O;
-    case 39: {
+    case EQTEMP_OP_UNDER_BOX: return W + A("under") + m_pLowerBox->GenerateMathSpeech(param) + E("end under") + O;
+    case EQTEMP_OP_UNDER_OVER_BOX: {
         const std::string L = m_pLowerBox->GenerateMathSpeech(param);
         const std::string U = m_pUpperBox->GenerateMathSpeech(param);
         return W + A("under") + L + A("over") + U + E("end underover") + O;

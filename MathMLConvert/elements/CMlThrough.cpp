@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlThrough.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -37,13 +38,13 @@ const char* Detail(int shape)
 int CMlThrough::ShapeFromAccent(int k)
 {
     switch (k) {
-    case 0: return 21;
-    case 1: return 23;
-    case 17: return 36;
-    case 18: return 37;
-    case 22: return 25;
-    case 23: return 22;
-    case 24: return 24;
+    case 0: return EQV_SLASH;
+    case 1: return EQV_HLINE;
+    case 17: return EQV_BACKSLASH;
+    case 18: return EQV_CROSS;
+    case 22: return EQV_HDOUBLE_LINE;
+    case 23: return EQV_VLINE;
+    case 24: return EQV_VDOUBLE_LINE;
     default: return k > 16 ? k - 17 : k;
     }
 }
@@ -81,9 +82,9 @@ std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const
 {
     const std::string X = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
-    if (m_iAccentKind != -1 && m_iStrikeShape == 21)
+    if (m_iAccentKind != -1 && m_iStrikeShape == EQV_SLASH)
         return GenarateLatexAttribute((wiki ? "\\diagup\\!\\!\\!\\!" : "\\rlap{/}") + X, param);
-    if (m_iAccentKind != -1 && m_iStrikeShape == 23)
+    if (m_iAccentKind != -1 && m_iStrikeShape == EQV_HLINE)
         return GenarateLatexAttribute((wiki ? "{-}\\!\\!\\!" : "\\rlap{--}") + X, param);
     if (const char* d = Detail(m_iStrikeShape)) return LatexNotConverted(param, d);
     return GenarateLatexAttribute("", param);
@@ -104,7 +105,7 @@ std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath&) c
 std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& param) const
 {
     const std::string S = m_pBox->GenerateMathSpeech(param);
-    if (m_iStrikeShape == 21) {
+    if (m_iStrikeShape == EQV_SLASH) {
         std::string t = AddDash("crossout", param, 2) + S;
         t += param.bAllEndClause == 1 ? AddDash("end crossout", param, 1) : std::string(",");
         return t;

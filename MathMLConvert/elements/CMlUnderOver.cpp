@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -30,7 +31,7 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
 {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     const int k = m_iTemplateKind;
-    if (k < 43 || k > 46) return true;
+    if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return true;
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
     if (e == "?") {
         // A shape without a MathML character: the base is written alone, and
@@ -40,7 +41,7 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iVariableKind);
         return m_pBaseBox->GenerateMathML(doc, target, false, true, param);
     }
-    const bool under = k == 43 || k == 45;
+    const bool under = k == EQTEMP_UNDERARROW || k == EQTEMP_UNDER;
     CMlXMLElement el = AppendElement(doc, target, under ? "munder" : "mover");
     SetAttr(el, under ? "accentunder" : "accent", "true");
     if (!m_pBaseBox->GenerateMathML(doc, el, false, true, param)) return false;
@@ -61,7 +62,7 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string B = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
-    if (k < 43 || k > 46) return GenarateLatexAttribute("", param);
+    if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return GenarateLatexAttribute("", param);
     const bool wiki = param.iDialect > 1;
     const bool ams = !wiki && (param.ulPackages & 0x1);
     const bool mn = !wiki && (param.ulPackages & 0x80);
@@ -80,40 +81,40 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const
         }
     };
     switch (k) {
-    case 43:
-        if (v == 29) need(ams, 0x1, "\\underleftarrow", "under left arrow");
-        else if (v == 30) need(ams, 0x1, "\\underrightarrow", "under right arrow");
-        else if (v == 31) need(ams, 0x1, "\\underleftrightarrow", "under left right arrow");
-        else if (v == 52) detail = "under left down harpoon";
-        else if (v == 54) detail = "under right down harpoon";
+    case EQTEMP_UNDERARROW:
+        if (v == EQV_LEFTARROW) need(ams, 0x1, "\\underleftarrow", "under left arrow");
+        else if (v == EQV_RIGHTARROW) need(ams, 0x1, "\\underrightarrow", "under right arrow");
+        else if (v == EQV_LEFTRIGHTARROW) need(ams, 0x1, "\\underleftrightarrow", "under left right arrow");
+        else if (v == EQV_LEFT_HARPOON_DOWN) detail = "under left down harpoon";
+        else if (v == EQV_RIGHT_HARPOON_DOWN) detail = "under right down harpoon";
         break;
-    case 44:
-        if (v == 29) cmd = "\\overleftarrow";
-        else if (v == 30) cmd = "\\overrightarrow";
-        else if (v == 31) need(ams, 0x1, "\\overleftrightarrow", "over left right arrow");
-        else if (v == 51) need(mn, 0x80, "\\overleftharpoon", "over left harpoon up");
-        else if (v == 53) need(mn, 0x80, "\\overrightharpoon", "over right harpoon up");
+    case EQTEMP_OVERARROW:
+        if (v == EQV_LEFTARROW) cmd = "\\overleftarrow";
+        else if (v == EQV_RIGHTARROW) cmd = "\\overrightarrow";
+        else if (v == EQV_LEFTRIGHTARROW) need(ams, 0x1, "\\overleftrightarrow", "over left right arrow");
+        else if (v == EQV_LEFT_HARPOON_UP) need(mn, 0x80, "\\overleftharpoon", "over left harpoon up");
+        else if (v == EQV_RIGHT_HARPOON_UP) need(mn, 0x80, "\\overrightharpoon", "over right harpoon up");
         break;
-    case 45:
-        if (v == 16) cmd = "\\underbrace";
-        else if (v == 18) detail = "under bracket";
-        else if (v == 20) detail = "under parenthesis";
-        else if (v == 23) cmd = "\\underline";
-        else if (v == 25) return GenarateLatexAttribute("\\underline{\\underline" + B + "}", param);
+    case EQTEMP_UNDER:
+        if (v == EQV_UNDERBRACE) cmd = "\\underbrace";
+        else if (v == EQV_UNDERBRACKET) detail = "under bracket";
+        else if (v == EQV_UNDERPAREN) detail = "under parenthesis";
+        else if (v == EQV_HLINE) cmd = "\\underline";
+        else if (v == EQV_HDOUBLE_LINE) return GenarateLatexAttribute("\\underline{\\underline" + B + "}", param);
         break;
-    case 46:
-        if (v == 15) cmd = "\\overbrace";
-        else if (v == 17) detail = "over bracket";
-        else if (v == 19) detail = "over parentheses";
-        else if (v == 23) cmd = "\\overline";
-        else if (v == 25) return GenarateLatexAttribute("\\overline{\\overline" + B + "}", param);
-        else if (v == 41) {
+    case EQTEMP_OVER:
+        if (v == EQV_OVERBRACE) cmd = "\\overbrace";
+        else if (v == EQV_OVERBRACKET) detail = "over bracket";
+        else if (v == EQV_OVERPAREN) detail = "over parentheses";
+        else if (v == EQV_HLINE) cmd = "\\overline";
+        else if (v == EQV_HDOUBLE_LINE) return GenarateLatexAttribute("\\overline{\\overline" + B + "}", param);
+        else if (v == EQV_OVERTILDE) {
             if (!wiki) cmd = "\\widetilde";
             else {
                 detail = "over tilde";
                 modeRefused = true;
             }
-        } else if (v == 42) cmd = "\\widehat";
+        } else if (v == EQV_OVERHAT) cmd = "\\widehat";
         break;
     default: break;
     }
@@ -128,34 +129,34 @@ std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& par
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string P = PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
-    if (k < 43 || k > 46) return {};
-    if (k == 44 && v == 30) return "vec" + P;
-    if (k == 45 && v == 23) return "ul" + P;
-    if (k == 46 && v == 23) return "bar" + P;
-    if (k == 46 && v == 42) return "hat" + P;
+    if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return {};
+    if (k == EQTEMP_OVERARROW && v == EQV_RIGHTARROW) return "vec" + P;
+    if (k == EQTEMP_UNDER && v == EQV_HLINE) return "ul" + P;
+    if (k == EQTEMP_OVER && v == EQV_HLINE) return "bar" + P;
+    if (k == EQTEMP_OVER && v == EQV_OVERHAT) return "hat" + P;
     std::string d;
-    if (k == 43) {
-        if (v == 29) d = "under left arrow";
-        else if (v == 30) d = "under right arrow";
-        else if (v == 31) d = "under left right arrow";
-        else if (v == 52) d = "under left down harpoon";
-        else if (v == 54) d = "under right down harpoon";
-    } else if (k == 44) {
-        if (v == 29) d = "over left arrow";
-        else if (v == 31) d = "over left right arrow";
-        else if (v == 51) d = "over left harpoon up";
-        else if (v == 53) d = "over right harpoon up";
-    } else if (k == 45) {
-        if (v == 16) d = "under brace";
-        else if (v == 18) d = "under bracket";
-        else if (v == 20) d = "under parenthesis";
-        else if (v == 25) d = "under double line";
+    if (k == EQTEMP_UNDERARROW) {
+        if (v == EQV_LEFTARROW) d = "under left arrow";
+        else if (v == EQV_RIGHTARROW) d = "under right arrow";
+        else if (v == EQV_LEFTRIGHTARROW) d = "under left right arrow";
+        else if (v == EQV_LEFT_HARPOON_DOWN) d = "under left down harpoon";
+        else if (v == EQV_RIGHT_HARPOON_DOWN) d = "under right down harpoon";
+    } else if (k == EQTEMP_OVERARROW) {
+        if (v == EQV_LEFTARROW) d = "over left arrow";
+        else if (v == EQV_LEFTRIGHTARROW) d = "over left right arrow";
+        else if (v == EQV_LEFT_HARPOON_UP) d = "over left harpoon up";
+        else if (v == EQV_RIGHT_HARPOON_UP) d = "over right harpoon up";
+    } else if (k == EQTEMP_UNDER) {
+        if (v == EQV_UNDERBRACE) d = "under brace";
+        else if (v == EQV_UNDERBRACKET) d = "under bracket";
+        else if (v == EQV_UNDERPAREN) d = "under parenthesis";
+        else if (v == EQV_HDOUBLE_LINE) d = "under double line";
     } else {
-        if (v == 15) d = "over brace";
-        else if (v == 17) d = "over bracket";
-        else if (v == 19) d = "over parentheses";
-        else if (v == 25) d = "over double line";
-        else if (v == 41) d = "over tilde";
+        if (v == EQV_OVERBRACE) d = "over brace";
+        else if (v == EQV_OVERBRACKET) d = "over bracket";
+        else if (v == EQV_OVERPAREN) d = "over parentheses";
+        else if (v == EQV_HDOUBLE_LINE) d = "over double line";
+        else if (v == EQV_OVERTILDE) d = "over tilde";
     }
     WarnNotConverted(d.empty() ? GroupDetail(v) : d);
     return {};
@@ -166,37 +167,37 @@ std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& 
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string T = TrimString(m_pBaseBox->GenerateWolframAlpha(param));
-    if (k == 43 || k == 44) {
+    if (k == EQTEMP_UNDERARROW || k == EQTEMP_OVERARROW) {
         std::string S;
         switch (v) {
-        case 29: S = "\\[LeftArrow]"; break;
-        case 30: S = "\\[RightArrow]"; break;
-        case 31: S = "\\[LeftRightArrow]"; break;
-        case 51: if (k == 44) S = "\\[LeftVector]"; break;
-        case 52: if (k == 43) S = "\\[DownLeftVector]"; break;
-        case 53: if (k == 44) S = "\\[RightVector]"; break;
-        case 54: if (k == 43) S = "\\[DownRightVector]"; break;
+        case EQV_LEFTARROW: S = "\\[LeftArrow]"; break;
+        case EQV_RIGHTARROW: S = "\\[RightArrow]"; break;
+        case EQV_LEFTRIGHTARROW: S = "\\[LeftRightArrow]"; break;
+        case EQV_LEFT_HARPOON_UP: if (k == EQTEMP_OVERARROW) S = "\\[LeftVector]"; break;
+        case EQV_LEFT_HARPOON_DOWN: if (k == EQTEMP_UNDERARROW) S = "\\[DownLeftVector]"; break;
+        case EQV_RIGHT_HARPOON_UP: if (k == EQTEMP_OVERARROW) S = "\\[RightVector]"; break;
+        case EQV_RIGHT_HARPOON_DOWN: if (k == EQTEMP_UNDERARROW) S = "\\[DownRightVector]"; break;
         default: break;
         }
         if (S.empty()) WarnNotConverted(GroupDetail(v));
-        return std::string(k == 43 ? "UnderScript[" : "OverScript[") + T + "," + S + "]";
+        return std::string(k == EQTEMP_UNDERARROW ? "UnderScript[" : "OverScript[") + T + "," + S + "]";
     }
-    if (k == 45 || k == 46) {
+    if (k == EQTEMP_UNDER || k == EQTEMP_OVER) {
         std::string d;
-        if (k == 45) {
-            if (v == 16) d = "under brace";
-            else if (v == 18) d = "under bracket";
-            else if (v == 20) d = "under parenthesis";
-            else if (v == 23) d = "under line";
-            else if (v == 25) d = "under double line";
+        if (k == EQTEMP_UNDER) {
+            if (v == EQV_UNDERBRACE) d = "under brace";
+            else if (v == EQV_UNDERBRACKET) d = "under bracket";
+            else if (v == EQV_UNDERPAREN) d = "under parenthesis";
+            else if (v == EQV_HLINE) d = "under line";
+            else if (v == EQV_HDOUBLE_LINE) d = "under double line";
         } else {
-            if (v == 15) d = "over brace";
-            else if (v == 17) d = "over bracket";
-            else if (v == 19) d = "over parentheses";
-            else if (v == 23) d = "over line";
-            else if (v == 25) d = "over double line";
-            else if (v == 41) d = "over tilde";
-            else if (v == 42) d = "over hat";
+            if (v == EQV_OVERBRACE) d = "over brace";
+            else if (v == EQV_OVERBRACKET) d = "over bracket";
+            else if (v == EQV_OVERPAREN) d = "over parentheses";
+            else if (v == EQV_HLINE) d = "over line";
+            else if (v == EQV_HDOUBLE_LINE) d = "over double line";
+            else if (v == EQV_OVERTILDE) d = "over tilde";
+            else if (v == EQV_OVERHAT) d = "over hat";
         }
         WarnNotConverted(d.empty() ? GroupDetail(v) : d);
     }
@@ -208,38 +209,38 @@ std::string CMlUnderOver::GenerateMathSpeech(const st_export_param_mathspeech& p
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string S = m_pBaseBox->GenerateMathSpeech(param);
-    if (k < 43 || k > 46) return {};
+    if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return {};
     std::string w;
-    if (k == 43 || k == 44) {
-        if (v == 29) w = "left arrow";
-        else if (v == 30) w = "right arrow";
-        else if (v == 31) w = "right left arrow";
-    } else if (k == 45) {
-        if (v == 16) w = "under curly bracket";
-        else if (v == 18) w = "under bracket";
-        else if (v == 20) w = "under parenthesis";
-        else if (v == 23) w = "bar";
+    if (k == EQTEMP_UNDERARROW || k == EQTEMP_OVERARROW) {
+        if (v == EQV_LEFTARROW) w = "left arrow";
+        else if (v == EQV_RIGHTARROW) w = "right arrow";
+        else if (v == EQV_LEFTRIGHTARROW) w = "right left arrow";
+    } else if (k == EQTEMP_UNDER) {
+        if (v == EQV_UNDERBRACE) w = "under curly bracket";
+        else if (v == EQV_UNDERBRACKET) w = "under bracket";
+        else if (v == EQV_UNDERPAREN) w = "under parenthesis";
+        else if (v == EQV_HLINE) w = "bar";
     } else {
-        if (v == 15) w = "over curly bracket";
-        else if (v == 17) w = "over bracket";
-        else if (v == 19) w = "over parenthesis";
-        else if (v == 23) w = "bar";
-        else if (v == 41) w = "tilda";
-        else if (v == 42) w = "hat";
+        if (v == EQV_OVERBRACE) w = "over curly bracket";
+        else if (v == EQV_OVERBRACKET) w = "over bracket";
+        else if (v == EQV_OVERPAREN) w = "over parenthesis";
+        else if (v == EQV_HLINE) w = "bar";
+        else if (v == EQV_OVERTILDE) w = "tilda";
+        else if (v == EQV_OVERHAT) w = "hat";
     }
     if (w.empty()) {
         std::string d;
-        if (k == 43 && v == 52) d = "under left down harpoon";
-        else if (k == 43 && v == 54) d = "under right down harpoon";
-        else if (k == 44 && v == 51) d = "over left harpoon up";
-        else if (k == 44 && v == 53) d = "over right harpoon up";
-        else if (k == 45 && v == 25) d = "under double line";
-        else if (k == 46 && v == 25) d = "over double line";
+        if (k == EQTEMP_UNDERARROW && v == EQV_LEFT_HARPOON_DOWN) d = "under left down harpoon";
+        else if (k == EQTEMP_UNDERARROW && v == EQV_RIGHT_HARPOON_DOWN) d = "under right down harpoon";
+        else if (k == EQTEMP_OVERARROW && v == EQV_LEFT_HARPOON_UP) d = "over left harpoon up";
+        else if (k == EQTEMP_OVERARROW && v == EQV_RIGHT_HARPOON_UP) d = "over right harpoon up";
+        else if (k == EQTEMP_UNDER && v == EQV_HDOUBLE_LINE) d = "under double line";
+        else if (k == EQTEMP_OVER && v == EQV_HDOUBLE_LINE) d = "over double line";
         else d = GroupDetail(v);
         WarnNotConverted(d);
         return {};
     }
-    const bool under = k == 43 || k == 45;
+    const bool under = k == EQTEMP_UNDERARROW || k == EQTEMP_UNDER;
     std::string t = AddDash(under ? "underscript" : "overscript", param, 2) + S +
                     AddDash(under ? "under" : "over", param, 3) + AddDash(w, param, 0);
     if (param.bAllEndClause == 1) t += AddDash(under ? "end underscript" : "end overscript", param, 1);

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
@@ -23,7 +24,7 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement&
 {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
-    const char* name = m_iTemplateKind == 3 ? "mover" : "munder";
+    const char* name = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL ? "mover" : "munder";
     CMlXMLElement outer = AppendElement(doc, target, name);
     if (e == "?") {
         // No MathML character for the shape: base and label without it.
@@ -52,37 +53,37 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(const st_export_param_ltx& pa
     const std::string B = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
     const std::string L = PutLatexParenthesis(m_pLabelBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
-    const bool over = m_iTemplateKind == 3;
+    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
     const int v = m_iVariableKind;
-    if (over && v == 15)
+    if (over && v == EQV_OVERBRACE)
         return GenarateLatexAttribute(wiki ? "\\overset" + L + "{\\overbrace" + B + "}"
                                            : "\\mathop{\\overbrace" + B + "}\\limits^" + L,
                                       param);
-    if (!over && v == 16)
+    if (!over && v == EQV_UNDERBRACE)
         return GenarateLatexAttribute(wiki ? "\\underset" + L + "{\\underbrace" + B + "}"
                                            : "\\mathop{\\underbrace" + B + "}\\limits_" + L,
                                       param);
     std::string d;
-    if (over && v == 17) d = "horizontal over bracket";
-    else if (over && v == 19) d = "horizontal over parentheses";
-    else if (!over && v == 18) d = "horizontal under bracket";
-    else if (!over && v == 20) d = "horizontal under parentheses";
+    if (over && v == EQV_OVERBRACKET) d = "horizontal over bracket";
+    else if (over && v == EQV_OVERPAREN) d = "horizontal over parentheses";
+    else if (!over && v == EQV_UNDERBRACKET) d = "horizontal under bracket";
+    else if (!over && v == EQV_UNDERPAREN) d = "horizontal under parentheses";
     else d = CMlUnderOver::GroupDetail(v);
     return LatexNotConverted(param, d);
 }
 
 std::string CMlUpperLowerHorizontal::TextDetail() const
 {
-    const bool over = m_iTemplateKind == 3;
+    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
     const int v = m_iVariableKind;
     if (over) {
-        if (v == 15) return "horizontal over brace";
-        if (v == 17) return "horizontal over bracket";
-        if (v == 19) return "horizontal over parentheses";
+        if (v == EQV_OVERBRACE) return "horizontal over brace";
+        if (v == EQV_OVERBRACKET) return "horizontal over bracket";
+        if (v == EQV_OVERPAREN) return "horizontal over parentheses";
     } else {
-        if (v == 16) return "horizontal upder brace";
-        if (v == 18) return "horizontal under bracket";
-        if (v == 20) return "horizontal under parentheses";
+        if (v == EQV_UNDERBRACE) return "horizontal upder brace";
+        if (v == EQV_UNDERBRACKET) return "horizontal under bracket";
+        if (v == EQV_UNDERPAREN) return "horizontal under parentheses";
     }
     return CMlUnderOver::GroupDetail(v);
 }

@@ -16,7 +16,7 @@
 #include "MathMLConvert/core/CMlAttribute.h"
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlPreference.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/core/CMlParams.h"
 #include "MathMLConvert/core/CMlLineString.h"

@@ -1,6 +1,6 @@
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/TextConvert.h"

@@ -6,7 +6,7 @@
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlEntities.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"

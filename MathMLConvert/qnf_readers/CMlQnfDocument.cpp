@@ -4,7 +4,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 
 #include "MathMLConvert/core/CMlBase.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"

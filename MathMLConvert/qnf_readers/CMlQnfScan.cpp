@@ -3,7 +3,7 @@
 
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
 
 #include <charconv>

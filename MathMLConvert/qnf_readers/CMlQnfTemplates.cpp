@@ -4,7 +4,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 
 #include "MathMLConvert/core/CMlBox.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -23,6 +23,7 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "foundation/EquationKinds.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,38 +54,45 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     int kind = ReadInt(f[0]);
     const std::string_view a = TemplateAttr(attr);
     if (!IsMathML()) {
-        if (kind == 60)
-            return ReadFraction(54, a, content, parent);
-        if (kind == 61)
-            return ReadRoot(11, a, content, parent);
-        if (kind == 62)
-            return ReadRoot(12, a, content, parent);
+        if (kind == EQTEMP_ANGLE_DIVISION)
+            return ReadFraction(EQTEMP_RDIVISION, a, content, parent);
+        if (kind == EQTEMP_RSQRT)
+            return ReadRoot(EQTEMP_SQRT, a, content, parent);
+        if (kind == EQTEMP_RROOT_OF)
+            return ReadRoot(EQTEMP_ROOT_OF, a, content, parent);
     }
-    const int last = IsMathML() ? 63 : 59;
+    const int last = IsMathML() ? EQTEMP_CENTERARROW : EQTEMP_SLOT_SYMBOL;
     if (kind < 0 || kind > last)
         kind = -1;
     switch (kind) {
-    case 0: case 1: case 2:
+    case EQTEMP_LEFT_RIGHT: case EQTEMP_LEFT: case EQTEMP_RIGHT:
         return ReadFence(kind, a, content, parent);
-    case 3: case 4:
+    case EQTEMP_UPPER_HORIZONTAL: case EQTEMP_LOWER_HORIZONTAL:
         return ReadUpperLowerHorizontal(kind, a, content, parent);
-    case 5:
+    case EQTEMP_MID:
         return ReadMid(a, content, parent);
-    case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 52: case 54: case 55: case 60:
+    case EQTEMP_VERTICAL_FRACTION: case EQTEMP_SCRIPT_VERTICAL_FRACTION: case EQTEMP_DIAGONAL_FRACTION:
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION: case EQTEMP_DIVISION:
+    case EQTEMP_DIVISION_QUOTIENT: case EQTEMP_BUILDREL: case EQTEMP_RDIVISION:
+    case EQTEMP_RDIVISION_QUOTIENT: case EQTEMP_ANGLE_DIVISION:
         return ReadFraction(kind, a, content, parent);
-    case 11: case 12: case 61: case 62:
+    case EQTEMP_SQRT: case EQTEMP_ROOT_OF: case EQTEMP_RSQRT: case EQTEMP_RROOT_OF:
         return ReadRoot(kind, a, content, parent);
-    case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29:
+    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_UNDER_SCRIPT: case EQTEMP_OVER_SCRIPT:
+    case EQTEMP_OP_SUB_SUPER: case EQTEMP_OP_SUB: case EQTEMP_OP_SUPER: case EQTEMP_OP_UNDER_OVER:
+    case EQTEMP_OP_UNDER: case EQTEMP_OP_OVER:
         return ReadScript(kind, a, content, parent);
-    case 30: case 31: case 32: case 33: case 34:
+    case EQTEMP_INT_BOX: case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_BOX:
+    case EQTEMP_INT_UNDER_OVER_BOX:
         return ReadIntegral(kind, a, content, parent);
-    case 35: case 36: case 37: case 38: case 39:
+    case EQTEMP_OP_BOX: case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_SUB_SUPER_BOX: case EQTEMP_OP_UNDER_BOX:
+    case EQTEMP_OP_UNDER_OVER_BOX:
         return ReadSum(kind, a, content, parent);
-    case 40: case 41: case 42:
+    case EQTEMP_LONGARROW_UNDER_OVER: case EQTEMP_LONGARROW_UNDER: case EQTEMP_LONGARROW_OVER:
         return ReadLongArrow(kind, a, content, parent);
-    case 43: case 44: case 45: case 46:
+    case EQTEMP_UNDERARROW: case EQTEMP_OVERARROW: case EQTEMP_UNDER: case EQTEMP_OVER:
         return ReadUnderOver(kind, a, content, parent);
-    case 47:
+    case EQTEMP_MATRIX:
         if (f.size() < 5) {
             if (IsMathML())
                 SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Matrix size"));
@@ -94,17 +102,17 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
         }
         return ReadMatrix(a, content, parent, ReadInt(f[1]), ReadInt(f[2]), ReadInt(f[3]),
                           ReadInt(f[4]));
-    case 48: case 49: case 50:
+    case EQTEMP_LEFT_ACCENT: case EQTEMP_UPPER_ACCENT: case EQTEMP_RIGHT_ACCENT:
         return ReadAccent2(a, content, parent);
-    case 53:
+    case EQTEMP_WIDE:
         return ReadWide(a, content, parent);
-    case 56:
+    case EQTEMP_NEGATE:
         return ReadNegate(a, content, parent);
-    case 57:
+    case EQTEMP_BOX:
         return ReadTempBox(a, content, parent);
-    case 58: case 59:
+    case EQTEMP_SLOT_FULL: case EQTEMP_SLOT_SYMBOL:
         return ReadSlot(kind, a, content, parent);
-    case 63:
+    case EQTEMP_CENTERARROW:
         if (IsMathML()) {
             SetWarning("The center arrow is not converted", Place("ReadTemplate"));
             return true;
@@ -163,8 +171,8 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
             return false;
         const int kind = TemplateKindOf(info[2]);
         const std::vector<std::string_view> slots = GetSubCommand(info[3]);
-        const bool both = kind == 15 || kind == 18;
-        const bool down = kind == 16 || kind == 19;
+        const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
+        const bool down = kind == EQTEMP_SUB || kind == EQTEMP_LSUB;
         if (slots.size() < (both ? 2u : 1u))
             return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
         CMlTemplate* downBox;
@@ -195,8 +203,8 @@ bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_v
                                   CMlTemplate* parent)
 {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    const bool both = kind == 21 || kind == 24 || kind == 27;
-    const bool lower = kind == 22 || kind == 25 || kind == 28;
+    const bool both = kind == EQTEMP_UNDER_OVER_SCRIPT || kind == EQTEMP_OP_SUB_SUPER || kind == EQTEMP_OP_UNDER_OVER;
+    const bool lower = kind == EQTEMP_UNDER_SCRIPT || kind == EQTEMP_OP_SUB || kind == EQTEMP_OP_UNDER;
     if (subs.size() < (both ? 3u : 2u))
         return Fail(ML_ERR_QNF_FORMAT, "ReadScript");
     CMlScript* script = new CMlScript(kind);
@@ -217,7 +225,7 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
                                  CMlTemplate* parent)
 {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < (kind == 0 ? 3u : 2u))
+    if (subs.size() < (kind == EQTEMP_LEFT_RIGHT ? 3u : 2u))
         return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
     auto code = [&](size_t j, int& value) {
         std::string_view info[4];
@@ -230,9 +238,9 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
         return true;
     };
     int left = -1, right = -1;
-    if (kind != 2 && !code(1, left))
+    if (kind != EQTEMP_RIGHT && !code(1, left))
         return false;
-    if (kind != 1 && !code(kind == 0 ? 2 : 1, right))
+    if (kind != EQTEMP_LEFT && !code(kind == EQTEMP_LEFT_RIGHT ? 2 : 1, right))
         return false;
     CMlFence* fence = new CMlFence(kind, left, right);
     parent->AddChild(fence);
@@ -288,7 +296,7 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     if (subs.size() < 2)
         return Fail(ML_ERR_QNF_FORMAT, "ReadFraction");
     int shape = IsMathML() ? 0 : -1;
-    if (IsMathML() && kind == 6 && subs.size() >= 3) {
+    if (IsMathML() && kind == EQTEMP_VERTICAL_FRACTION && subs.size() >= 3) {
         std::string_view info[4];
         if (!GetCommandInfo(subs[2], info))
             return false;
@@ -302,11 +310,11 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     CMlTemplate* nume = fraction->GetNumeBox();
     CMlTemplate* deno = fraction->GetDenoBox();
     switch (kind) {
-    case 13: case 54: case 60:
+    case EQTEMP_DIVISION: case EQTEMP_RDIVISION: case EQTEMP_ANGLE_DIVISION:
         return ReadContent(subs[0], nume);
-    case 8: case 9: case 10:
+    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION:
         return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
-    case 52:
+    case EQTEMP_BUILDREL:
         // Mac creators from release 5.1 on write the base first.
         if (m_sPlatform == 1 && m_sVersion >= 510)
             return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
@@ -320,7 +328,7 @@ bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_vie
                                 CMlTemplate* parent)
 {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    const bool index = kind == 12 || kind == 62;
+    const bool index = kind == EQTEMP_ROOT_OF || kind == EQTEMP_RROOT_OF;
     if (subs.size() < (index ? 2u : 1u))
         return Fail(ML_ERR_QNF_FORMAT, "ReadRoot");
     CMlRoot* root = new CMlRoot(kind);
@@ -340,9 +348,10 @@ namespace {
 size_t signPosition(int kind)
 {
     switch (kind) {
-    case 30: case 35: case 41: case 42:
+    case EQTEMP_INT_BOX: case EQTEMP_OP_BOX: case EQTEMP_LONGARROW_UNDER: case EQTEMP_LONGARROW_OVER:
         return 2;
-    case 31: case 33: case 36: case 38: case 40:
+    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX: case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX:
+    case EQTEMP_LONGARROW_UNDER_OVER:
         return 3;
     default:
         return 4;
@@ -378,9 +387,9 @@ bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string
     integral->SetAttribute(attribute);
     if (!ReadContent(subs[0], integral->m_pIntegrandBox))
         return false;
-    if (kind >= 31 && !ReadContent(subs[1], integral->m_pLowerBox))
+    if (kind >= EQTEMP_INT_SUB_BOX && !ReadContent(subs[1], integral->m_pLowerBox))
         return false;
-    if ((kind == 32 || kind == 34) && !ReadContent(subs[2], integral->m_pUpperBox))
+    if ((kind == EQTEMP_INT_SUB_SUPER_BOX || kind == EQTEMP_INT_UNDER_OVER_BOX) && !ReadContent(subs[2], integral->m_pUpperBox))
         return false;
     return true;
 }
@@ -393,8 +402,8 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     if (subs.size() < at)
         return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
     const std::string_view op = subs[at - 1];
-    const bool lower = kind >= 36;
-    const bool upper = kind == 37 || kind == 39;
+    const bool lower = kind >= EQTEMP_OP_SUB_BOX;
+    const bool upper = kind == EQTEMP_OP_SUB_SUPER_BOX || kind == EQTEMP_OP_UNDER_OVER_BOX;
     CMlTemplate* element = nullptr;
     CMlTemplate* operand = nullptr;
     CMlTemplate* lowerBox = nullptr;
@@ -419,9 +428,10 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
         if (f.empty())
             return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
         const int shape = ReadInt(f[0]);
-        if (shape == 1 || shape == 2 || shape == 43 || shape == 44) {
+        if (shape == EQV_INTEGRAL || shape == EQV_OINTEGRAL || shape == EQV_OINT_ARROWL || shape == EQV_OINT_ARROWR) {
             CMlIntegral* integral =
-                new CMlIntegral(kind - 5, false, shape, f.size() > 1 ? ReadInt(f[1]) : 1);
+                new CMlIntegral(kind - static_cast<int>(EQTEMP_OP_BOX - EQTEMP_INT_BOX), false, shape,
+                                f.size() > 1 ? ReadInt(f[1]) : 1);
             element = integral;
             operand = integral->m_pIntegrandBox;
             lowerBox = integral->m_pLowerBox;
@@ -467,9 +477,9 @@ bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::strin
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     arrow->SetAttribute(attribute);
-    if (kind == 40)
+    if (kind == EQTEMP_LONGARROW_UNDER_OVER)
         return ReadContent(subs[0], arrow->m_pLowerBox) && ReadContent(subs[1], arrow->m_pUpperBox);
-    if (kind == 41)
+    if (kind == EQTEMP_LONGARROW_UNDER)
         return ReadContent(subs[0], arrow->m_pLowerBox);
     return ReadContent(subs[0], arrow->m_pUpperBox);
 }
@@ -491,7 +501,7 @@ bool CMlQnfReaderBase::SetMatrixLine(int shape, std::string_view params)
     line.iIndex = ReadInt(f[1]);
     line.iFirst = ReadInt(f[2]);
     line.iLast = ReadInt(f[3]);
-    (shape == 23 ? m_listHLine : m_listVLine).push_back(line);
+    (shape == EQV_HLINE ? m_listHLine : m_listVLine).push_back(line);
     return true;
 }
 
@@ -543,10 +553,10 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
         if (!GetCommandInfo(subs[k], info))
             return false;
         if (info[0] == "\\HL") {
-            if (!SetMatrixLine(23, info[2]))
+            if (!SetMatrixLine(EQV_HLINE, info[2]))
                 return false;
         } else if (info[0] == "\\VL") {
-            if (!SetMatrixLine(22, info[2]))
+            if (!SetMatrixLine(EQV_VLINE, info[2]))
                 return false;
         } else {
             break;

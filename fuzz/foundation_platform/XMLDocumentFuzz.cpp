@@ -1,7 +1,7 @@
 // Parses any bytes as XML, walks every node through the wrappers, and writes
 // the document back; then builds on it (import into a fresh document).
 #include "foundation/CMlXMLDocument.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 
 #include <cstddef>
 #include <cstdint>

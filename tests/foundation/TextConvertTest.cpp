@@ -267,15 +267,15 @@ TEST(PascalStrings, CopyCatAndTrim)
 TEST(PascalStrings, ReverseKeepsTheSign)
 {
   char a[] = "-123";
-  __str_rev(a);
+  str_rev(a);
   EXPECT_STREQ(a, "-321");
   char b[] = "abcd";
-  __str_rev(b);
+  str_rev(b);
   EXPECT_STREQ(b, "dcba");
   char c[] = "+";
-  __str_rev(c);
+  str_rev(c);
   EXPECT_STREQ(c, "+");
-  __str_rev(nullptr);
+  str_rev(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/XMLLocalEntities.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 
 #include <gtest/gtest.h>
 

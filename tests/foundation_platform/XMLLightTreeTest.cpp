@@ -4,7 +4,7 @@
 // that every answer, every error and the written text (plain and
 // pretty-printed) are the same.
 #include "foundation/CMlXMLDocument.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlLineString.h"
 #include "MathMLConvert/core/CMlWarning.h"
 

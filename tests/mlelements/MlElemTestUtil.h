@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MathMLConvert/core/CMlBox.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlParams.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MathMLConvert/core/CMlConvert.h"
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 

@@ -1,4 +1,4 @@
-#include "MathMLConvert/core/CMlError.h"
+#include "foundation/CMlError.h"
 
 void CMlError::SetError(int32_t code, const std::string& place)
 {
