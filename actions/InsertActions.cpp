@@ -230,10 +230,10 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
   CEqEdit& e = Ed();
   CEq* target = e.m_Blocking ? e.m_BlockStartBox : e.m_CurrentBox;
   const EQSIZE size = target ? target->m_Size : EQSIZE_FULL;
-  const bool wasFromClips = CEqn::__fromClipsWindow;
-  CEqn::__fromClipsWindow = fromClips || wasFromClips;
+  const bool wasFromClips = CEqn::fromClipsWindow;
+  CEqn::fromClipsWindow = fromClips || wasFromClips;
   CEq* tree = e.eq_load(std::string_view(qnf), size);
-  CEqn::__fromClipsWindow = wasFromClips;
+  CEqn::fromClipsWindow = wasFromClips;
   if (!tree) return 0;
   if (e.m_Blocking) {
     if (SelectionHoldsSomething(e)) {
