@@ -21,21 +21,6 @@ CEq* LastChild(CEq* box) {
   return n;
 }
 
-// Puts `node` where `place` stands: parent, neighbours, first-child link or
-// the equation's root.  `place` keeps its own links.
-void Replace(CEqEdit& e, CEq* place, CEq* node) {
-  node->m_Parent = place->m_Parent;
-  node->m_Prev = place->m_Prev;
-  node->m_Next = place->m_Next;
-  if (place->m_Prev)
-    place->m_Prev->m_Next = node;
-  else if (place->m_Parent)
-    place->m_Parent->m_Child = node;
-  else
-    e.m_Root = node;
-  if (place->m_Next) place->m_Next->m_Prev = node;
-}
-
 // Puts `node` back where its own links say it stood.
 void Restore(CEqEdit& e, CEq* node) {
   if (node->m_Prev)
@@ -48,6 +33,21 @@ void Restore(CEqEdit& e, CEq* node) {
 }
 
 }  // namespace
+
+// Puts `node` where `place` stands: parent, neighbours, first-child link or
+// the equation's root.  `place` keeps its own links.
+void ReplaceNode(CEqEdit& e, CEq* place, CEq* node) {
+  node->m_Parent = place->m_Parent;
+  node->m_Prev = place->m_Prev;
+  node->m_Next = place->m_Next;
+  if (place->m_Prev)
+    place->m_Prev->m_Next = node;
+  else if (place->m_Parent)
+    place->m_Parent->m_Child = node;
+  else
+    e.m_Root = node;
+  if (place->m_Next) place->m_Next->m_Prev = node;
+}
 
 CAction_BlockDelete::~CAction_BlockDelete() {
   if (m_State == ACTION_STATE_DONE) {
@@ -149,7 +149,7 @@ unsigned char CAction_BlockDelete::Do() {
       p->m_LineSpaceAbove = first->m_LineSpaceAbove;
       p->m_LineSpaceBelow = first->m_LineSpaceBelow;
     }
-    Replace(e, sb, p);
+    ReplaceNode(e, sb, p);
     PlaceCaret(p, nullptr);
     m_Mode = kMultiBox;
     m_KeptBox = p;
@@ -190,7 +190,7 @@ unsigned char CAction_BlockDelete::Do() {
     m_Mode = (sb->m_Prev || sb->m_Next) ? kLines : kLinesCollapsed;
     if (m_Mode == kLinesCollapsed) {
       m_RemovedBox = sb->m_Parent;
-      Replace(e, m_RemovedBox, sb);
+      ReplaceNode(e, m_RemovedBox, sb);
     }
     PlaceCaret(sb, sn);
   }
@@ -343,7 +343,7 @@ unsigned char CAction_BlockDelete::ReDo() {
     case kLines:
     case kLinesCollapsed:
       JoinLines();
-      if (m_Mode == kLinesCollapsed) Replace(e, m_RemovedBox, box);
+      if (m_Mode == kLinesCollapsed) ReplaceNode(e, m_RemovedBox, box);
       break;
     case kRun: {
       CEq* after = m_LastRemoved->m_Next;
@@ -355,7 +355,7 @@ unsigned char CAction_BlockDelete::ReDo() {
       break;
     }
     case kMultiBox:
-      Replace(e, m_RemovedBox, box);
+      ReplaceNode(e, m_RemovedBox, box);
       break;
     case kContent:
       box->m_Child = nullptr;

@@ -6,6 +6,10 @@
 // out of the tree.
 #include "actions/EditAction.h"
 
+// Puts `node` where `place` stands (parent, neighbours, first-child link or
+// the equation's root); `place` keeps its own links.
+void ReplaceNode(CEqEdit& e, CEq* place, CEq* node);
+
 class CAction_BlockDelete : public CEditAction {
  public:
   enum Mode : int32_t {

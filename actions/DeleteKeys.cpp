@@ -32,19 +32,6 @@ void AttachAccent(CEq* ch, CEq* acc) {
   }
 }
 
-void ReplaceNode(CEqEdit& e, CEq* place, CEq* node) {
-  node->m_Parent = place->m_Parent;
-  node->m_Prev = place->m_Prev;
-  node->m_Next = place->m_Next;
-  if (place->m_Prev)
-    place->m_Prev->m_Next = node;
-  else if (place->m_Parent)
-    place->m_Parent->m_Child = node;
-  else
-    e.m_Root = node;
-  if (place->m_Next) place->m_Next->m_Prev = node;
-}
-
 // Links chain b after chain a (either may be empty); the head of the result.
 CEq* Concat(CEq* a, CEq* b) {
   CEq* lastA = nullptr;
