@@ -3,8 +3,8 @@
 namespace qn_actions {
 
 ActionHooks& hooks() {
-  static ActionHooks h;
-  return h;
+    static ActionHooks h;
+    return h;
 }
 
-}  // namespace qn_actions
+} // namespace qn_actions

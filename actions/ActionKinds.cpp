@@ -74,15 +74,15 @@ constexpr std::array<ActionKindInfo, ACTION_KIND_COUNT> kKinds{{
 
 // Row i holds kind i + 1.
 constexpr bool RowsInOrder() {
-  for (std::size_t i = 0; i < kKinds.size(); ++i)
-    if (kKinds[i].type != i + 1) return false;
-  return true;
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i].type != i + 1) return false;
+    return true;
 }
 static_assert(RowsInOrder(), "the kind table is ordered by kind number");
 
-}  // namespace
+} // namespace
 
 const ActionKindInfo* ActionKind(ACTION_TYPE type) {
-  if (type < 1 || type > ACTION_KIND_COUNT) return nullptr;
-  return &kKinds[type - 1];
+    if (type < 1 || type > ACTION_KIND_COUNT) return nullptr;
+    return &kKinds[type - 1];
 }

@@ -11,30 +11,30 @@
 class CEqEdit;
 
 class CAction {
- public:
-  CAction(CEqEdit* edit, ACTION_TYPE type, unsigned char undoable)
-      : m_Undoable(undoable), m_State(ACTION_STATE_NEW), m_Type(type), m_Edit(edit) {}
-  virtual ~CAction() = default;
-  CAction(const CAction&) = delete;
-  CAction& operator=(const CAction&) = delete;
+public:
+    CAction(CEqEdit* edit, ACTION_TYPE type, unsigned char undoable)
+        : m_Undoable(undoable), m_State(ACTION_STATE_NEW), m_Type(type), m_Edit(edit) {}
+    virtual ~CAction() = default;
+    CAction(const CAction&) = delete;
+    CAction& operator=(const CAction&) = delete;
 
-  // Performs the step; true on success (state done).
-  virtual unsigned char Do() = 0;
-  // Reverses a done step; true on success (state undone).
-  virtual unsigned char UnDo() = 0;
-  // Performs an undone step again; true on success (state done).
-  virtual unsigned char ReDo() = 0;
+    // Performs the step; true on success (state done).
+    virtual unsigned char Do() = 0;
+    // Reverses a done step; true on success (state undone).
+    virtual unsigned char UnDo() = 0;
+    // Performs an undone step again; true on success (state done).
+    virtual unsigned char ReDo() = 0;
 
-  ACTION_TYPE GetType() const { return m_Type; }
-  uint32_t GetState() const { return m_State; }
-  bool IsUndoable() const { return m_Undoable != 0; }
-  bool IsDone() const { return m_State == ACTION_STATE_DONE; }
-  bool IsUndone() const { return m_State == ACTION_STATE_UNDONE; }
-  CEqEdit* GetEdit() const { return m_Edit; }
+    ACTION_TYPE GetType() const { return m_Type; }
+    uint32_t GetState() const { return m_State; }
+    bool IsUndoable() const { return m_Undoable != 0; }
+    bool IsDone() const { return m_State == ACTION_STATE_DONE; }
+    bool IsUndone() const { return m_State == ACTION_STATE_UNDONE; }
+    CEqEdit* GetEdit() const { return m_Edit; }
 
- protected:
-  unsigned char m_Undoable;
-  uint32_t m_State;
-  ACTION_TYPE m_Type;
-  CEqEdit* m_Edit;
+protected:
+    unsigned char m_Undoable;
+    uint32_t m_State;
+    ACTION_TYPE m_Type;
+    CEqEdit* m_Edit;
 };

@@ -10,163 +10,163 @@ CActionMgr::CActionMgr(CEqn* owner) : m_Owner(owner) { SetLimits(kDefaultDepth);
 CActionMgr::~CActionMgr() { Destroy(); }
 
 CAction* CActionMgr::Slot(const HArray<CAction*>& stack, unsigned i) {
-  CAction* a = nullptr;
-  const_cast<HArray<CAction*>&>(stack).Get(long(i), &a);
-  return a;
+    CAction* a = nullptr;
+    const_cast<HArray<CAction*>&>(stack).Get(long(i), &a);
+    return a;
 }
 
 void CActionMgr::PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action) { stack.Set(i, &action, 1); }
 
 void CActionMgr::DropAll(HArray<CAction*>& stack, unsigned count) {
-  for (unsigned i = 0; i < count; ++i) {
-    CAction* a = Slot(stack, i);
-    PutSlot(stack, i, nullptr);
-    delete a;
-  }
+    for (unsigned i = 0; i < count; ++i) {
+        CAction* a = Slot(stack, i);
+        PutSlot(stack, i, nullptr);
+        delete a;
+    }
 }
 
 bool CActionMgr::MakeStack(HArray<CAction*>& stack, unsigned depth) {
-  try {
-    if (!stack.Create(depth)) return false;
-    CAction* none = nullptr;
-    for (unsigned i = 0; i < depth; ++i)
-      if (!stack.Append(&none, 1)) return false;
-  } catch (unsigned) {
-    stack.Destroy();
-    return false;
-  }
-  return true;
+    try {
+        if (!stack.Create(depth)) return false;
+        CAction* none = nullptr;
+        for (unsigned i = 0; i < depth; ++i)
+            if (!stack.Append(&none, 1)) return false;
+    } catch (unsigned) {
+        stack.Destroy();
+        return false;
+    }
+    return true;
 }
 
 unsigned char CActionMgr::SetLimits(unsigned int depth) {
-  Destroy();
-  if (depth < kMinDepth) depth = kMinDepth;
-  if (depth > kMaxDepth) depth = kMaxDepth;
-  if (!MakeStack(m_UndoStack, depth)) {
-    m_UndoStack.Destroy();
-    m_Limit = 0;
-    return 0;
-  }
-  if (!MakeStack(m_RedoStack, depth)) {
-    m_UndoStack.Destroy();
-    m_RedoStack.Destroy();
-    m_Limit = 0;
-    return 0;
-  }
-  m_UndoCount = 0;
-  m_RedoCount = 0;
-  m_Limit = depth;
-  return 1;
+    Destroy();
+    if (depth < kMinDepth) depth = kMinDepth;
+    if (depth > kMaxDepth) depth = kMaxDepth;
+    if (!MakeStack(m_UndoStack, depth)) {
+        m_UndoStack.Destroy();
+        m_Limit = 0;
+        return 0;
+    }
+    if (!MakeStack(m_RedoStack, depth)) {
+        m_UndoStack.Destroy();
+        m_RedoStack.Destroy();
+        m_Limit = 0;
+        return 0;
+    }
+    m_UndoCount = 0;
+    m_RedoCount = 0;
+    m_Limit = depth;
+    return 1;
 }
 
 unsigned char CActionMgr::Destroy() {
-  DropAll(m_UndoStack, m_UndoCount);
-  DropAll(m_RedoStack, m_RedoCount);
-  m_UndoStack.Destroy();
-  m_RedoStack.Destroy();
-  m_Limit = 0;
-  m_UndoCount = 0;
-  m_RedoCount = 0;
-  m_TypingMerge = 0;
-  return 1;
+    DropAll(m_UndoStack, m_UndoCount);
+    DropAll(m_RedoStack, m_RedoCount);
+    m_UndoStack.Destroy();
+    m_RedoStack.Destroy();
+    m_Limit = 0;
+    m_UndoCount = 0;
+    m_RedoCount = 0;
+    m_TypingMerge = 0;
+    return 1;
 }
 
 unsigned char CActionMgr::Clear() {
-  DropAll(m_UndoStack, m_UndoCount);
-  DropAll(m_RedoStack, m_RedoCount);
-  m_UndoCount = 0;
-  m_RedoCount = 0;
-  m_TypingMerge = 0;
-  Notify();
-  return 1;
+    DropAll(m_UndoStack, m_UndoCount);
+    DropAll(m_RedoStack, m_RedoCount);
+    m_UndoCount = 0;
+    m_RedoCount = 0;
+    m_TypingMerge = 0;
+    Notify();
+    return 1;
 }
 
 CAction* CActionMgr::GetLastUndoAction() const {
-  return m_UndoCount == 0 ? nullptr : Slot(m_UndoStack, m_UndoCount - 1);
+    return m_UndoCount == 0 ? nullptr : Slot(m_UndoStack, m_UndoCount - 1);
 }
 
 CAction* CActionMgr::GetUndoAction(unsigned i) const { return i < m_UndoCount ? Slot(m_UndoStack, i) : nullptr; }
 CAction* CActionMgr::GetRedoAction(unsigned i) const { return i < m_RedoCount ? Slot(m_RedoStack, i) : nullptr; }
 
 unsigned char CActionMgr::ResetRedoBuffer() {
-  DropAll(m_RedoStack, m_RedoCount);
-  m_RedoCount = 0;
-  Notify();
-  return 1;
+    DropAll(m_RedoStack, m_RedoCount);
+    m_RedoCount = 0;
+    Notify();
+    return 1;
 }
 
 unsigned char CActionMgr::RegisterUndoAction(CAction* action) {
-  if (!action) return 0;
-  // A step handed over while the merge flag is still set is stored all the
-  // same: dropping it would lose the only record of its nodes.
-  m_TypingMerge = 0;
-  if (m_Limit == 0 || !action->IsDone()) {
-    delete action;
-    return 0;
-  }
-  if (m_UndoCount < m_Limit) {
-    PutSlot(m_UndoStack, m_UndoCount, action);
-    ++m_UndoCount;
-  } else {
-    // Full: the oldest step goes, the new one takes its slot and the array
-    // turns left so that it ends up newest.
-    CAction* oldest = Slot(m_UndoStack, 0);
-    PutSlot(m_UndoStack, 0, action);
-    m_UndoStack.RotateLeft();
-    delete oldest;
-  }
-  Notify();
-  return 1;
+    if (!action) return 0;
+    // A step handed over while the merge flag is still set is stored all the
+    // same: dropping it would lose the only record of its nodes.
+    m_TypingMerge = 0;
+    if (m_Limit == 0 || !action->IsDone()) {
+        delete action;
+        return 0;
+    }
+    if (m_UndoCount < m_Limit) {
+        PutSlot(m_UndoStack, m_UndoCount, action);
+        ++m_UndoCount;
+    } else {
+        // Full: the oldest step goes, the new one takes its slot and the array
+        // turns left so that it ends up newest.
+        CAction* oldest = Slot(m_UndoStack, 0);
+        PutSlot(m_UndoStack, 0, action);
+        m_UndoStack.RotateLeft();
+        delete oldest;
+    }
+    Notify();
+    return 1;
 }
 
 unsigned char CActionMgr::RegisterRedoAction(CAction* action) {
-  if (!action || !action->IsUndone() || m_RedoCount >= m_Limit) return 0;
-  PutSlot(m_RedoStack, m_RedoCount, action);
-  ++m_RedoCount;
-  Notify();
-  return 1;
+    if (!action || !action->IsUndone() || m_RedoCount >= m_Limit) return 0;
+    PutSlot(m_RedoStack, m_RedoCount, action);
+    ++m_RedoCount;
+    Notify();
+    return 1;
 }
 
 unsigned char CActionMgr::Undo() {
-  if (m_UndoCount == 0) return 0;
-  m_TypingMerge = 0;
-  CAction* action = Slot(m_UndoStack, m_UndoCount - 1);
-  if (!action->UnDo() || !action->IsUndone()) {
-    // The step could not be taken back: it stays where it is, with its
-    // nodes, and may be tried again.
+    if (m_UndoCount == 0) return 0;
+    m_TypingMerge = 0;
+    CAction* action = Slot(m_UndoStack, m_UndoCount - 1);
+    if (!action->UnDo() || !action->IsUndone()) {
+        // The step could not be taken back: it stays where it is, with its
+        // nodes, and may be tried again.
+        AfterStep();
+        return 0;
+    }
+    PutSlot(m_UndoStack, m_UndoCount - 1, nullptr);
+    --m_UndoCount;
+    if (!RegisterRedoAction(action)) delete action; // cannot happen: the counts leave room
+    Notify();
     AfterStep();
-    return 0;
-  }
-  PutSlot(m_UndoStack, m_UndoCount - 1, nullptr);
-  --m_UndoCount;
-  if (!RegisterRedoAction(action)) delete action;  // cannot happen: the counts leave room
-  Notify();
-  AfterStep();
-  return 1;
+    return 1;
 }
 
 unsigned char CActionMgr::Redo() {
-  if (m_RedoCount == 0) return 0;
-  m_TypingMerge = 0;
-  CAction* action = Slot(m_RedoStack, m_RedoCount - 1);
-  if (!action->ReDo() || !action->IsDone()) {
+    if (m_RedoCount == 0) return 0;
+    m_TypingMerge = 0;
+    CAction* action = Slot(m_RedoStack, m_RedoCount - 1);
+    if (!action->ReDo() || !action->IsDone()) {
+        AfterStep();
+        return 0;
+    }
+    PutSlot(m_RedoStack, m_RedoCount - 1, nullptr);
+    --m_RedoCount;
+    RegisterUndoAction(action);
     AfterStep();
-    return 0;
-  }
-  PutSlot(m_RedoStack, m_RedoCount - 1, nullptr);
-  --m_RedoCount;
-  RegisterUndoAction(action);
-  AfterStep();
-  return 1;
+    return 1;
 }
 
 void CActionMgr::Notify() {
-  auto& h = qn_actions::hooks();
-  if (h.setUndoRedoValue) h.setUndoRedoValue(m_UndoCount, m_RedoCount);
-  if (h.markModified) h.markModified(m_Owner);
+    auto& h = qn_actions::hooks();
+    if (h.setUndoRedoValue) h.setUndoRedoValue(m_UndoCount, m_RedoCount);
+    if (h.markModified) h.markModified(m_Owner);
 }
 
 void CActionMgr::AfterStep() {
-  // The step may have taken nudged nodes out of the tree or put them back.
-  if (m_Owner) m_Owner->eq_register_all_nudge(m_Owner->m_Root);
+    // The step may have taken nudged nodes out of the tree or put them back.
+    if (m_Owner) m_Owner->eq_register_all_nudge(m_Owner->m_Root);
 }

@@ -14,73 +14,73 @@ class CAction;
 class CEqn;
 
 class CActionMgr {
- public:
-  static constexpr unsigned kDefaultDepth = 10;
-  static constexpr unsigned kMinDepth = 1;
-  static constexpr unsigned kMaxDepth = 999;
+public:
+    static constexpr unsigned kDefaultDepth = 10;
+    static constexpr unsigned kMinDepth = 1;
+    static constexpr unsigned kMaxDepth = 999;
 
-  explicit CActionMgr(CEqn* owner = nullptr);
-  virtual ~CActionMgr();
-  CActionMgr(const CActionMgr&) = delete;
-  CActionMgr& operator=(const CActionMgr&) = delete;
+    explicit CActionMgr(CEqn* owner = nullptr);
+    virtual ~CActionMgr();
+    CActionMgr(const CActionMgr&) = delete;
+    CActionMgr& operator=(const CActionMgr&) = delete;
 
-  // The equation the actions work on: its view is told about changes and its
-  // nudged nodes are registered again after every undo and redo.
-  void SetOwner(CEqn* owner) { m_Owner = owner; }
-  CEqn* GetOwner() const { return m_Owner; }
+    // The equation the actions work on: its view is told about changes and its
+    // nudged nodes are registered again after every undo and redo.
+    void SetOwner(CEqn* owner) { m_Owner = owner; }
+    CEqn* GetOwner() const { return m_Owner; }
 
-  // Drops every action and makes both stacks `depth` slots (clamped to
-  // 1..999).  False when an array cannot be made: the depth is then 0 and
-  // every later registration is refused safely.
-  unsigned char SetLimits(unsigned int depth);
-  // Drops every action and both arrays; depth, counts and merge flag 0.
-  unsigned char Destroy();
-  // Drops every action; counts and merge flag 0; notifies.
-  unsigned char Clear();
-  // The newest undo action, or null.
-  CAction* GetLastUndoAction() const;
-  // Drops every redo action; notifies.
-  unsigned char ResetRedoBuffer();
-  // Pushes a done action, dropping the oldest when the stack is full.  The
-  // manager takes the action in every case: one it cannot keep (not done, or
-  // no stack) is destroyed and false returned.
-  unsigned char RegisterUndoAction(CAction* action);
-  // Pushes an undone action; false (the action not taken) for a null action,
-  // one that is not undone, or a full redo stack.
-  unsigned char RegisterRedoAction(CAction* action);
-  // Undoes the newest step.  False when there is nothing to undo or the
-  // step's UnDo failed; a failed step stays on the undo stack, done, with
-  // everything it keeps.
-  unsigned char Undo();
-  // Redoes the step undone last; false when there is none or its ReDo
-  // failed (it then stays on the redo stack).
-  unsigned char Redo();
+    // Drops every action and makes both stacks `depth` slots (clamped to
+    // 1..999).  False when an array cannot be made: the depth is then 0 and
+    // every later registration is refused safely.
+    unsigned char SetLimits(unsigned int depth);
+    // Drops every action and both arrays; depth, counts and merge flag 0.
+    unsigned char Destroy();
+    // Drops every action; counts and merge flag 0; notifies.
+    unsigned char Clear();
+    // The newest undo action, or null.
+    CAction* GetLastUndoAction() const;
+    // Drops every redo action; notifies.
+    unsigned char ResetRedoBuffer();
+    // Pushes a done action, dropping the oldest when the stack is full.  The
+    // manager takes the action in every case: one it cannot keep (not done, or
+    // no stack) is destroyed and false returned.
+    unsigned char RegisterUndoAction(CAction* action);
+    // Pushes an undone action; false (the action not taken) for a null action,
+    // one that is not undone, or a full redo stack.
+    unsigned char RegisterRedoAction(CAction* action);
+    // Undoes the newest step.  False when there is nothing to undo or the
+    // step's UnDo failed; a failed step stays on the undo stack, done, with
+    // everything it keeps.
+    unsigned char Undo();
+    // Redoes the step undone last; false when there is none or its ReDo
+    // failed (it then stays on the redo stack).
+    unsigned char Redo();
 
-  unsigned GetDepthLimit() const { return m_Limit; }
-  unsigned GetUndoCount() const { return m_UndoCount; }
-  unsigned GetRedoCount() const { return m_RedoCount; }
-  // Slot i of either stack (null outside the counts).
-  CAction* GetUndoAction(unsigned i) const;
-  CAction* GetRedoAction(unsigned i) const;
+    unsigned GetDepthLimit() const { return m_Limit; }
+    unsigned GetUndoCount() const { return m_UndoCount; }
+    unsigned GetRedoCount() const { return m_RedoCount; }
+    // Slot i of either stack (null outside the counts).
+    CAction* GetUndoAction(unsigned i) const;
+    CAction* GetRedoAction(unsigned i) const;
 
-  // The typing-merge flag: set while the newest undo action may absorb the
-  // next keystroke of its kind.
-  bool GetTypingMerge() const { return m_TypingMerge != 0; }
-  void SetTypingMerge(bool on) { m_TypingMerge = on ? 1 : 0; }
+    // The typing-merge flag: set while the newest undo action may absorb the
+    // next keystroke of its kind.
+    bool GetTypingMerge() const { return m_TypingMerge != 0; }
+    void SetTypingMerge(bool on) { m_TypingMerge = on ? 1 : 0; }
 
- private:
-  void Notify();
-  void AfterStep();
-  static CAction* Slot(const HArray<CAction*>& stack, unsigned i);
-  static void PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action);
-  static void DropAll(HArray<CAction*>& stack, unsigned count);
-  static bool MakeStack(HArray<CAction*>& stack, unsigned depth);
+private:
+    void Notify();
+    void AfterStep();
+    static CAction* Slot(const HArray<CAction*>& stack, unsigned i);
+    static void PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action);
+    static void DropAll(HArray<CAction*>& stack, unsigned count);
+    static bool MakeStack(HArray<CAction*>& stack, unsigned depth);
 
-  unsigned m_Limit = 0;
-  unsigned m_UndoCount = 0;
-  unsigned m_RedoCount = 0;
-  uint8_t m_TypingMerge = 0;
-  HArray<CAction*> m_UndoStack;
-  HArray<CAction*> m_RedoStack;
-  CEqn* m_Owner;
+    unsigned m_Limit = 0;
+    unsigned m_UndoCount = 0;
+    unsigned m_RedoCount = 0;
+    uint8_t m_TypingMerge = 0;
+    HArray<CAction*> m_UndoStack;
+    HArray<CAction*> m_RedoStack;
+    CEqn* m_Owner;
 };

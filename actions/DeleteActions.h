@@ -11,100 +11,100 @@
 void ReplaceNode(CEqEdit& e, CEq* place, CEq* node);
 
 class CAction_BlockDelete : public CEditAction {
- public:
-  enum Mode : int32_t {
-    kNone = 0,
-    kLines = 1,          // lines removed inside a multi-line box
-    kLinesCollapsed = 2, // the same, and the multi-line box gave way to its last line
-    kRun = 3,            // a run of nodes of one box
-    kMultiBox = 4,       // a whole multi-line box replaced by an empty box
-    kContent = 5         // the whole content of one box
-  };
-  explicit CAction_BlockDelete(CEqEdit* edit) : CEditAction(edit, ACTION_BLOCKDELETE, 1) {}
-  ~CAction_BlockDelete() override;
-  unsigned char Do() override;
-  unsigned char UnDo() override;
-  unsigned char ReDo() override;
-  int32_t GetMode() const { return m_Mode; }
-  // Deletes the selection exactly as its ends say, without moving an end
-  // over a line break (used to take back what an action itself inserted).
-  void SetExact(bool exact) { m_Exact = exact; }
+public:
+    enum Mode : int32_t {
+        kNone = 0,
+        kLines = 1,          // lines removed inside a multi-line box
+        kLinesCollapsed = 2, // the same, and the multi-line box gave way to its last line
+        kRun = 3,            // a run of nodes of one box
+        kMultiBox = 4,       // a whole multi-line box replaced by an empty box
+        kContent = 5         // the whole content of one box
+    };
+    explicit CAction_BlockDelete(CEqEdit* edit) : CEditAction(edit, ACTION_BLOCKDELETE, 1) {}
+    ~CAction_BlockDelete() override;
+    unsigned char Do() override;
+    unsigned char UnDo() override;
+    unsigned char ReDo() override;
+    int32_t GetMode() const { return m_Mode; }
+    // Deletes the selection exactly as its ends say, without moving an end
+    // over a line break (used to take back what an action itself inserted).
+    void SetExact(bool exact) { m_Exact = exact; }
 
- private:
-  void Finish();
-  void Relayout(CEq* first, CEq* last);
-  void JoinLines();
-  void TakePlace(CEq* node, CEq* place);
-  bool m_Exact = false;
-  int32_t m_Mode = kNone;
-  CEq* m_KeptBox = nullptr;
-  CEq* m_CaretNode = nullptr;
-  CEq* m_RemovedBox = nullptr;
-  CEq* m_SelStartBox = nullptr;
-  CEq* m_SelEndBox = nullptr;
-  CEq* m_SelStartNode = nullptr;
-  CEq* m_SelEndNode = nullptr;
-  CEq* m_FirstRemovedLine = nullptr;
-  CEq* m_LowerLine = nullptr;
-  CEq* m_FirstRemoved = nullptr;
-  CEq* m_LastRemoved = nullptr;
+private:
+    void Finish();
+    void Relayout(CEq* first, CEq* last);
+    void JoinLines();
+    void TakePlace(CEq* node, CEq* place);
+    bool m_Exact = false;
+    int32_t m_Mode = kNone;
+    CEq* m_KeptBox = nullptr;
+    CEq* m_CaretNode = nullptr;
+    CEq* m_RemovedBox = nullptr;
+    CEq* m_SelStartBox = nullptr;
+    CEq* m_SelEndBox = nullptr;
+    CEq* m_SelStartNode = nullptr;
+    CEq* m_SelEndNode = nullptr;
+    CEq* m_FirstRemovedLine = nullptr;
+    CEq* m_LowerLine = nullptr;
+    CEq* m_FirstRemoved = nullptr;
+    CEq* m_LastRemoved = nullptr;
 };
 
 // The forward delete and the backspace share their record.
 class CAction_DeleteBase : public CEditAction {
- public:
-  enum Kind : int32_t {
-    kSelection = 0,   // the selection went through the nested block delete
-    kNodes = 1,       // plain nodes removed from one box (a run that later keys extend)
-    kJoinLines = 2,   // two lines of a multi-line box joined
-    kCollapse = 3,    // a two-line multi-line box turned into one box
-    kAccent = 4,      // the last attached accent of a character removed
-    kUnwrap = 5       // an accent template unwrapped (backspace)
-  };
-  using CEditAction::CEditAction;
-  ~CAction_DeleteBase() override;
-  unsigned char UnDo() override;
-  unsigned char ReDo() override;
-  int32_t GetKind() const { return m_Kind; }
-  // True when the next key of the same kind may extend this step: the step
-  // removed plain nodes and nothing else.
-  bool CanMerge() const { return m_State == ACTION_STATE_DONE && m_Kind == kNodes && !m_Delete; }
+public:
+    enum Kind : int32_t {
+        kSelection = 0, // the selection went through the nested block delete
+        kNodes = 1,     // plain nodes removed from one box (a run that later keys extend)
+        kJoinLines = 2, // two lines of a multi-line box joined
+        kCollapse = 3,  // a two-line multi-line box turned into one box
+        kAccent = 4,    // the last attached accent of a character removed
+        kUnwrap = 5     // an accent template unwrapped (backspace)
+    };
+    using CEditAction::CEditAction;
+    ~CAction_DeleteBase() override;
+    unsigned char UnDo() override;
+    unsigned char ReDo() override;
+    int32_t GetKind() const { return m_Kind; }
+    // True when the next key of the same kind may extend this step: the step
+    // removed plain nodes and nothing else.
+    bool CanMerge() const { return m_State == ACTION_STATE_DONE && m_Kind == kNodes && !m_Delete; }
 
- protected:
-  bool Forward() const { return m_Type == ACTION_DELETE; }
-  bool DeleteSelection();
-  bool RemoveAccent(CEq* ch);
-  bool SelectTemplate(CEq* tpl);
-  // The plain node beside the caret leaves the run it extends.
-  void RemoveNode(CEq* node, CEq* box);
-  bool Collapse(CEq* multi, CEq* first, CEq* caretNode);
-  void CollapseAgain();
-  void JoinInto(CEq* staying, CEq* removed);
-  void Split();
-  void Unwrap();
-  void Rewrap();
-  void FinalRefresh(uint32_t state);
+protected:
+    bool Forward() const { return m_Type == ACTION_DELETE; }
+    bool DeleteSelection();
+    bool RemoveAccent(CEq* ch);
+    bool SelectTemplate(CEq* tpl);
+    // The plain node beside the caret leaves the run it extends.
+    void RemoveNode(CEq* node, CEq* box);
+    bool Collapse(CEq* multi, CEq* first, CEq* caretNode);
+    void CollapseAgain();
+    void JoinInto(CEq* staying, CEq* removed);
+    void Split();
+    void Unwrap();
+    void Rewrap();
+    void FinalRefresh(uint32_t state);
 
-  int32_t m_Kind = kSelection;
-  CEq* m_Node1 = nullptr;
-  CEq* m_Node2 = nullptr;
-  CEq* m_Node3 = nullptr;
-  CEq* m_FirstRemoved = nullptr;
-  CEq* m_LastRemoved = nullptr;
-  CAction_BlockDelete* m_Delete = nullptr;
-  // An unwrapped accent template: its box and the node before it.
-  CEq* m_UnwrapBox = nullptr;
-  CEq* m_UnwrapBefore = nullptr;
+    int32_t m_Kind = kSelection;
+    CEq* m_Node1 = nullptr;
+    CEq* m_Node2 = nullptr;
+    CEq* m_Node3 = nullptr;
+    CEq* m_FirstRemoved = nullptr;
+    CEq* m_LastRemoved = nullptr;
+    CAction_BlockDelete* m_Delete = nullptr;
+    // An unwrapped accent template: its box and the node before it.
+    CEq* m_UnwrapBox = nullptr;
+    CEq* m_UnwrapBefore = nullptr;
 };
 
 class CAction_Delete : public CAction_DeleteBase {
- public:
-  explicit CAction_Delete(CEqEdit* edit) : CAction_DeleteBase(edit, ACTION_DELETE, 1) {}
-  unsigned char Do() override;
+public:
+    explicit CAction_Delete(CEqEdit* edit) : CAction_DeleteBase(edit, ACTION_DELETE, 1) {}
+    unsigned char Do() override;
 };
 
 class CAction_BackDelete : public CAction_DeleteBase {
- public:
-  explicit CAction_BackDelete(CEqEdit* edit) : CAction_DeleteBase(edit, ACTION_BACKDELETE, 1) {}
-  unsigned char Do() override;
+public:
+    explicit CAction_BackDelete(CEqEdit* edit) : CAction_DeleteBase(edit, ACTION_BACKDELETE, 1) {}
+    unsigned char Do() override;
 };

@@ -5,102 +5,102 @@
 #include "model/NodeFactory.h"
 
 CEqEdit& CEditAction::Ed() const {
-  if (!m_Edit) throw kActionAssert;
-  return *m_Edit;
+    if (!m_Edit) throw kActionAssert;
+    return *m_Edit;
 }
 
 void CEditAction::ClearTypingMerge() const {
-  if (CActionMgr* mgr = Mgr()) mgr->SetTypingMerge(false);
+    if (CActionMgr* mgr = Mgr()) mgr->SetTypingMerge(false);
 }
 
 void CEditAction::RequireNew() const {
-  if (!m_Edit || m_State != ACTION_STATE_NEW) throw kActionAssert;
+    if (!m_Edit || m_State != ACTION_STATE_NEW) throw kActionAssert;
 }
 
 void CEditAction::RelayoutAll(uint32_t needs) const {
-  CEqEdit& e = Ed();
-  if (!e.m_Root) return;
-  CEqLayout::eq_set_all_flag(e.m_Root, needs, 1);
-  CEqLayout::eq_set_all_flag(e.m_Root, EQF_CALCED | EQF_DRAWN, 0);
-  CEqLayout(e).eq_calc_all(e.m_Root);
+    CEqEdit& e = Ed();
+    if (!e.m_Root) return;
+    CEqLayout::eq_set_all_flag(e.m_Root, needs, 1);
+    CEqLayout::eq_set_all_flag(e.m_Root, EQF_CALCED | EQF_DRAWN, 0);
+    CEqLayout(e).eq_calc_all(e.m_Root);
 }
 
 void CEditAction::RelayoutFrom(CEq* changed) const {
-  CEqEdit& e = Ed();
-  if (!e.m_Root) return;
-  if (!changed) return RelayoutAll();
-  CEqLayout lay(e);
-  CEqLayout::eq_set_all_flag(changed, EQF_NEEDS_LAYOUT, 1);
-  CEqLayout::eq_set_all_flag(changed, EQF_CALCED | EQF_DRAWN, 0);
-  lay.set_recalc_flag(changed);
-  lay.eq_calc(e.m_Root);
+    CEqEdit& e = Ed();
+    if (!e.m_Root) return;
+    if (!changed) return RelayoutAll();
+    CEqLayout lay(e);
+    CEqLayout::eq_set_all_flag(changed, EQF_NEEDS_LAYOUT, 1);
+    CEqLayout::eq_set_all_flag(changed, EQF_CALCED | EQF_DRAWN, 0);
+    lay.set_recalc_flag(changed);
+    lay.eq_calc(e.m_Root);
 }
 
 void CEditAction::RelayoutBox(CEq* box, CEq* first, CEq* last) const {
-  CEqEdit& e = Ed();
-  if (!e.m_Root) return;
-  if (!box) return RelayoutAll();
-  for (CEq* n = first; n; n = n == last ? nullptr : n->m_Next) {
-    CEqLayout::eq_set_all_flag(n, EQF_NEEDS_LAYOUT, 1);
-    CEqLayout::eq_set_all_flag(n, EQF_CALCED | EQF_DRAWN, 0);
-  }
-  CEqLayout lay(e);
-  box->m_Flags &= ~uint32_t(EQF_CALCED | EQF_DRAWN);
-  lay.set_recalc_flag(box);
-  lay.eq_calc(e.m_Root);
+    CEqEdit& e = Ed();
+    if (!e.m_Root) return;
+    if (!box) return RelayoutAll();
+    for (CEq* n = first; n; n = n == last ? nullptr : n->m_Next) {
+        CEqLayout::eq_set_all_flag(n, EQF_NEEDS_LAYOUT, 1);
+        CEqLayout::eq_set_all_flag(n, EQF_CALCED | EQF_DRAWN, 0);
+    }
+    CEqLayout lay(e);
+    box->m_Flags &= ~uint32_t(EQF_CALCED | EQF_DRAWN);
+    lay.set_recalc_flag(box);
+    lay.eq_calc(e.m_Root);
 }
 
 void CEditAction::LayoutMarked() const {
-  CEqEdit& e = Ed();
-  if (e.m_Root) CEqLayout(e).eq_calc(e.m_Root);
+    CEqEdit& e = Ed();
+    if (e.m_Root) CEqLayout(e).eq_calc(e.m_Root);
 }
 
 void CEditAction::RefreshCaret() const {
-  CEqEdit& e = Ed();
-  e.ed_set_current_index();
-  e.ed_set_current_style();
-  e.ed_set_caret_pos();
-  e.ed_set_ref_caret_pos();
+    CEqEdit& e = Ed();
+    e.ed_set_current_index();
+    e.ed_set_current_style();
+    e.ed_set_caret_pos();
+    e.ed_set_ref_caret_pos();
 }
 
 void CEditAction::SelectRange(CEq* startBox, CEq* endBox, CEq* startNode, CEq* endNode) const {
-  CEqEdit& e = Ed();
-  e.m_BlockStartBox = startBox;
-  e.m_BlockEndBox = endBox;
-  e.m_BlockStartNode = startNode;
-  e.m_BlockEndNode = endNode;
-  e.m_CurrentNode = nullptr;
-  e.m_Blocking = 1;
+    CEqEdit& e = Ed();
+    e.m_BlockStartBox = startBox;
+    e.m_BlockEndBox = endBox;
+    e.m_BlockStartNode = startNode;
+    e.m_BlockEndNode = endNode;
+    e.m_CurrentNode = nullptr;
+    e.m_Blocking = 1;
 }
 
 void CEditAction::ClearSelection() const {
-  CEqEdit& e = Ed();
-  e.m_Blocking = 0;
-  e.m_Extending = 0;
-  e.m_BlockStartBox = e.m_BlockEndBox = nullptr;
-  e.m_BlockStartNode = e.m_BlockEndNode = nullptr;
+    CEqEdit& e = Ed();
+    e.m_Blocking = 0;
+    e.m_Extending = 0;
+    e.m_BlockStartBox = e.m_BlockEndBox = nullptr;
+    e.m_BlockStartNode = e.m_BlockEndNode = nullptr;
 }
 
 void CEditAction::PlaceCaret(CEq* box, CEq* node) const {
-  CEqEdit& e = Ed();
-  e.m_CurrentBox = box;
-  e.m_CurrentNode = node;
+    CEqEdit& e = Ed();
+    e.m_CurrentBox = box;
+    e.m_CurrentNode = node;
 }
 
 void FreeDetached(CEq* node) {
-  if (!node) return;
-  node->m_Parent = nullptr;
-  node->m_Prev = nullptr;
-  node->m_Next = nullptr;
-  eq_dispose_all(node);
+    if (!node) return;
+    node->m_Parent = nullptr;
+    node->m_Prev = nullptr;
+    node->m_Next = nullptr;
+    eq_dispose_all(node);
 }
 
 void FreeDetachedRun(CEq* first, CEq* last) {
-  for (CEq* n = first; n;) {
-    CEq* next = n->m_Next;
-    const bool end = n == last;
-    FreeDetached(n);
-    if (end) break;
-    n = next;
-  }
+    for (CEq* n = first; n;) {
+        CEq* next = n->m_Next;
+        const bool end = n == last;
+        FreeDetached(n);
+        if (end) break;
+        n = next;
+    }
 }

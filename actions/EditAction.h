@@ -9,40 +9,40 @@
 
 // The exception that marks a broken invariant (an action run in the wrong
 // state, a missing editor).
-inline constexpr uint32_t kActionAssert = 0x61737274;  // 'asrt'
+inline constexpr uint32_t kActionAssert = 0x61737274; // 'asrt'
 
 class CEditAction : public CAction {
- public:
-  using CAction::CAction;
+public:
+    using CAction::CAction;
 
- protected:
-  CEqEdit& Ed() const;
-  CActionMgr* Mgr() const { return m_Edit ? m_Edit->m_ActionMgr : nullptr; }
-  void ClearTypingMerge() const;
-  // Throws the invariant exception unless the action has an editor and is
-  // still new.
-  void RequireNew() const;
+protected:
+    CEqEdit& Ed() const;
+    CActionMgr* Mgr() const { return m_Edit ? m_Edit->m_ActionMgr : nullptr; }
+    void ClearTypingMerge() const;
+    // Throws the invariant exception unless the action has an editor and is
+    // still new.
+    void RequireNew() const;
 
-  // Marks every node for layout (set bits `needs`, clear laid-out and drawn)
-  // and lays the whole equation out.
-  void RelayoutAll(uint32_t needs = 0x500) const;
-  // Marks the subtree of `changed` (and its ancestors) for layout and lays
-  // out only what is marked.
-  void RelayoutFrom(CEq* changed) const;
-  // Marks one box (with its ancestors) whose children changed, and the
-  // given run of nodes that came back into it, then lays out only what is
-  // marked.
-  void RelayoutBox(CEq* box, CEq* first = nullptr, CEq* last = nullptr) const;
-  // Lays out only what is already marked.
-  void LayoutMarked() const;
-  // The caret's derived state: index, style, caret rectangle, remembered x.
-  void RefreshCaret() const;
-  void SetFlags(uint8_t bits) const { Ed().m_EdFlags |= bits; }
+    // Marks every node for layout (set bits `needs`, clear laid-out and drawn)
+    // and lays the whole equation out.
+    void RelayoutAll(uint32_t needs = 0x500) const;
+    // Marks the subtree of `changed` (and its ancestors) for layout and lays
+    // out only what is marked.
+    void RelayoutFrom(CEq* changed) const;
+    // Marks one box (with its ancestors) whose children changed, and the
+    // given run of nodes that came back into it, then lays out only what is
+    // marked.
+    void RelayoutBox(CEq* box, CEq* first = nullptr, CEq* last = nullptr) const;
+    // Lays out only what is already marked.
+    void LayoutMarked() const;
+    // The caret's derived state: index, style, caret rectangle, remembered x.
+    void RefreshCaret() const;
+    void SetFlags(uint8_t bits) const { Ed().m_EdFlags |= bits; }
 
-  // Selection helpers.
-  void SelectRange(CEq* startBox, CEq* endBox, CEq* startNode, CEq* endNode) const;
-  void ClearSelection() const;
-  void PlaceCaret(CEq* box, CEq* node) const;
+    // Selection helpers.
+    void SelectRange(CEq* startBox, CEq* endBox, CEq* startNode, CEq* endNode) const;
+    void ClearSelection() const;
+    void PlaceCaret(CEq* box, CEq* node) const;
 };
 
 // Frees a node that is out of the tree with its subtree, after clearing the

@@ -11,313 +11,309 @@
 namespace {
 
 void AttachAccent(CEq* ch, CEq* acc) {
-  switch (acc->m_SubType) {
+    switch (acc->m_SubType) {
     case EQACCENT_LEFT: eq_set_left_accent(ch, acc); break;
     case EQACCENT_RIGHT: eq_set_right_accent(ch, acc); break;
     case EQACCENT_UPPER: eq_set_upper_accent(ch, acc); break;
     case EQACCENT_LOWER: eq_set_lower_accent(ch, acc); break;
     case EQACCENT_THROUGH: eq_set_through_accent(ch, acc); break;
     default: break;
-  }
+    }
 }
 
 long ChainIndex(CEq* n) {
-  long i = 0;
-  for (; n && n->m_Prev; n = n->m_Prev) ++i;
-  return i;
+    long i = 0;
+    for (; n && n->m_Prev; n = n->m_Prev) ++i;
+    return i;
 }
 
 bool SelectionHoldsSomething(CEqEdit& e) {
-  return e.m_BlockStartBox != e.m_BlockEndBox || (e.m_BlockStartBox == e.m_Root && e.m_Root && e.m_Root->m_Child) ||
-         e.m_BlockStartNode || e.m_BlockEndNode;
+    return e.m_BlockStartBox != e.m_BlockEndBox || (e.m_BlockStartBox == e.m_Root && e.m_Root && e.m_Root->m_Child) ||
+           e.m_BlockStartNode || e.m_BlockEndNode;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- palette items
 
 CAction_PaletteInsert::~CAction_PaletteInsert() {
-  delete m_Removal;
-  delete m_Replaced;
-  if (m_Mode == DO_INFO_ACCENT_ADDED && m_State == ACTION_STATE_UNDONE && m_Inserted) {
-    m_Inserted->m_NextAccent = nullptr;
-    FreeDetached(m_Inserted);
-  } else if (m_Mode == DO_INFO_ACCENT_REMOVED && m_State == ACTION_STATE_DONE) {
-    for (CEq* acc = m_SavedAccents[5]; acc;) {
-      CEq* next = acc->m_NextAccent;
-      acc->m_NextAccent = nullptr;
-      FreeDetached(acc);
-      acc = next;
+    delete m_Removal;
+    delete m_Replaced;
+    if (m_Mode == DO_INFO_ACCENT_ADDED && m_State == ACTION_STATE_UNDONE && m_Inserted) {
+        m_Inserted->m_NextAccent = nullptr;
+        FreeDetached(m_Inserted);
+    } else if (m_Mode == DO_INFO_ACCENT_REMOVED && m_State == ACTION_STATE_DONE) {
+        for (CEq* acc = m_SavedAccents[5]; acc;) {
+            CEq* next = acc->m_NextAccent;
+            acc->m_NextAccent = nullptr;
+            FreeDetached(acc);
+            acc = next;
+        }
     }
-  }
 }
 
 unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
-  CEqEdit& e = Ed();
-  if (e.m_Blocking && e.ed_is_unit_selection()) {
-    SysBeep(1);
-    return 0;
-  }
-  if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
-    return 0;
-  do_info_t info;
-  if (!CEqEdit::Do(&e, palette, item, &info)) {
-    // A handler that failed after removing the selection puts it back.
-    if (info.deleteAction) {
-      info.deleteAction->UnDo();
-      CEqEdit::ed_delete_action(info.deleteAction);
+    CEqEdit& e = Ed();
+    if (e.m_Blocking && e.ed_is_unit_selection()) {
+        SysBeep(1);
+        return 0;
     }
-    return 0;
-  }
-  switch (info.kind) {
+    if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
+        return 0;
+    do_info_t info;
+    if (!CEqEdit::Do(&e, palette, item, &info)) {
+        // A handler that failed after removing the selection puts it back.
+        if (info.deleteAction) {
+            info.deleteAction->UnDo();
+            CEqEdit::ed_delete_action(info.deleteAction);
+        }
+        return 0;
+    }
+    switch (info.kind) {
     case DO_INFO_TEMPLATE:
     case DO_INFO_NODE:
     case DO_INFO_LETTER: {
-      CEq* node = info.node[0];
-      if (!node) {
-        CEqEdit::ed_delete_action(info.deleteAction);
+        CEq* node = info.node[0];
+        if (!node) {
+            CEqEdit::ed_delete_action(info.deleteAction);
+            break;
+        }
+        m_Mode = info.kind;
+        m_Inserted = node;
+        m_Replaced = info.deleteAction;
+        m_Box = node->m_Parent;
+        // The run taken back on undo: the inserted node and the nodes the item
+        // put beside it.
+        CEq* first = node;
+        CEq* last = node;
+        for (CEq* extra : info.extra) {
+            if (!extra || extra->m_Parent != m_Box) continue;
+            if (ChainIndex(extra) < ChainIndex(first)) first = extra;
+            if (ChainIndex(extra) > ChainIndex(last)) last = extra;
+        }
+        m_Node = first->m_Prev;
+        m_Last = last;
         break;
-      }
-      m_Mode = info.kind;
-      m_Inserted = node;
-      m_Replaced = info.deleteAction;
-      m_Box = node->m_Parent;
-      // The run taken back on undo: the inserted node and the nodes the item
-      // put beside it.
-      CEq* first = node;
-      CEq* last = node;
-      for (CEq* extra : info.extra) {
-        if (!extra || extra->m_Parent != m_Box) continue;
-        if (ChainIndex(extra) < ChainIndex(first)) first = extra;
-        if (ChainIndex(extra) > ChainIndex(last)) last = extra;
-      }
-      m_Node = first->m_Prev;
-      m_Last = last;
-      break;
     }
     case DO_INFO_ACCENT_ADDED:
-      m_Mode = info.kind;
-      m_Inserted = info.node[0];
-      m_Node = info.target;
-      m_Box = info.target ? info.target->m_Parent : nullptr;
-      CEqEdit::ed_delete_action(info.deleteAction);
-      break;
+        m_Mode = info.kind;
+        m_Inserted = info.node[0];
+        m_Node = info.target;
+        m_Box = info.target ? info.target->m_Parent : nullptr;
+        CEqEdit::ed_delete_action(info.deleteAction);
+        break;
     case DO_INFO_ACCENT_REMOVED:
-      m_Mode = info.kind;
-      std::memcpy(m_SavedAccents, info.node, sizeof m_SavedAccents);
-      m_Node = info.target;
-      m_Box = info.target ? info.target->m_Parent : nullptr;
-      CEqEdit::ed_delete_action(info.deleteAction);
-      break;
-    default:
-      CEqEdit::ed_delete_action(info.deleteAction);
-      break;
-  }
-  e.ed_set_current_index();
-  RelayoutAll(0x400);
-  SetFlags(0x04 | 0x01 | 0x08);
-  auto& h = qn_actions::hooks();
-  if (h.updateColorButtons && m_Type == ACTION_TEMPLATE) h.updateColorButtons();
-  if (h.updateCharacterInfo) h.updateCharacterInfo(m_Edit);
-  m_State = ACTION_STATE_DONE;
-  return 1;
+        m_Mode = info.kind;
+        std::memcpy(m_SavedAccents, info.node, sizeof m_SavedAccents);
+        m_Node = info.target;
+        m_Box = info.target ? info.target->m_Parent : nullptr;
+        CEqEdit::ed_delete_action(info.deleteAction);
+        break;
+    default: CEqEdit::ed_delete_action(info.deleteAction); break;
+    }
+    e.ed_set_current_index();
+    RelayoutAll(0x400);
+    SetFlags(0x04 | 0x01 | 0x08);
+    auto& h = qn_actions::hooks();
+    if (h.updateColorButtons && m_Type == ACTION_TEMPLATE) h.updateColorButtons();
+    if (h.updateCharacterInfo) h.updateCharacterInfo(m_Edit);
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 void CAction_PaletteInsert::CaretAfterCharacter() {
-  ClearSelection();
-  if (m_Box) Ed().m_CurrentBox = m_Box;
-  Ed().m_CurrentNode = m_Node;
+    ClearSelection();
+    if (m_Box) Ed().m_CurrentBox = m_Box;
+    Ed().m_CurrentNode = m_Node;
 }
 
 unsigned char CAction_PaletteInsert::UnDo() {
-  if (m_State != ACTION_STATE_DONE) return 0;
-  switch (m_Mode) {
+    if (m_State != ACTION_STATE_DONE) return 0;
+    switch (m_Mode) {
     case DO_INFO_TEMPLATE:
     case DO_INFO_NODE:
     case DO_INFO_LETTER:
-      if (!m_Removal) {
-        auto* removal = new CAction_BlockDelete(m_Edit);
-        removal->SetExact(true);
-        SelectRange(m_Box, m_Box, m_Node, m_Last);
-        if (!removal->Do()) {
-          delete removal;
-          ClearSelection();
-          return 0;
+        if (!m_Removal) {
+            auto* removal = new CAction_BlockDelete(m_Edit);
+            removal->SetExact(true);
+            SelectRange(m_Box, m_Box, m_Node, m_Last);
+            if (!removal->Do()) {
+                delete removal;
+                ClearSelection();
+                return 0;
+            }
+            m_Removal = removal;
+        } else if (!m_Removal->ReDo()) {
+            return 0;
         }
-        m_Removal = removal;
-      } else if (!m_Removal->ReDo()) {
-        return 0;
-      }
-      if (m_Replaced && !m_Replaced->UnDo()) {
-        // The selection cannot come back: the insertion goes back in, and
-        // the step stays as it was.
-        m_Removal->UnDo();
-        return 0;
-      }
-      break;
+        if (m_Replaced && !m_Replaced->UnDo()) {
+            // The selection cannot come back: the insertion goes back in, and
+            // the step stays as it was.
+            m_Removal->UnDo();
+            return 0;
+        }
+        break;
     case DO_INFO_ACCENT_ADDED:
-      eq_remove_accent(m_Node);
-      CaretAfterCharacter();
-      break;
+        eq_remove_accent(m_Node);
+        CaretAfterCharacter();
+        break;
     case DO_INFO_ACCENT_REMOVED:
-      std::memcpy(&m_Node->m_AccentInfo, m_SavedAccents, sizeof m_SavedAccents);
-      CaretAfterCharacter();
-      break;
-    default:
-      break;
-  }
-  Ed().ed_set_current_index();
-  RelayoutAll(0x400);
-  RefreshCaret();
-  SetFlags(0x04 | 0x01 | 0x08);
-  m_State = ACTION_STATE_UNDONE;
-  return 1;
+        std::memcpy(&m_Node->m_AccentInfo, m_SavedAccents, sizeof m_SavedAccents);
+        CaretAfterCharacter();
+        break;
+    default: break;
+    }
+    Ed().ed_set_current_index();
+    RelayoutAll(0x400);
+    RefreshCaret();
+    SetFlags(0x04 | 0x01 | 0x08);
+    m_State = ACTION_STATE_UNDONE;
+    return 1;
 }
 
 unsigned char CAction_PaletteInsert::ReDo() {
-  if (m_State != ACTION_STATE_UNDONE) return 0;
-  switch (m_Mode) {
+    if (m_State != ACTION_STATE_UNDONE) return 0;
+    switch (m_Mode) {
     case DO_INFO_TEMPLATE:
     case DO_INFO_NODE:
     case DO_INFO_LETTER:
-      if (!m_Removal) return 0;
-      if (m_Replaced) m_Replaced->ReDo();
-      m_Removal->UnDo();
-      break;
+        if (!m_Removal) return 0;
+        if (m_Replaced) m_Replaced->ReDo();
+        m_Removal->UnDo();
+        break;
     case DO_INFO_ACCENT_ADDED:
-      AttachAccent(m_Node, m_Inserted);
-      CaretAfterCharacter();
-      break;
+        AttachAccent(m_Node, m_Inserted);
+        CaretAfterCharacter();
+        break;
     case DO_INFO_ACCENT_REMOVED:
-      std::memset(&m_Node->m_AccentInfo, 0, sizeof m_Node->m_AccentInfo);
-      CaretAfterCharacter();
-      break;
-    default:
-      break;
-  }
-  Ed().ed_set_current_index();
-  RelayoutAll(0x400);
-  RefreshCaret();
-  SetFlags(0x04 | 0x01 | 0x08);
-  m_State = ACTION_STATE_DONE;
-  return 1;
+        std::memset(&m_Node->m_AccentInfo, 0, sizeof m_Node->m_AccentInfo);
+        CaretAfterCharacter();
+        break;
+    default: break;
+    }
+    Ed().ed_set_current_index();
+    RelayoutAll(0x400);
+    RefreshCaret();
+    SetFlags(0x04 | 0x01 | 0x08);
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 unsigned char CAction_User::Do(long index) {
-  CEqEdit& e = Ed();
-  if (e.m_Blocking && e.ed_is_unit_selection()) {
-    SysBeep(1);
-    return 0;
-  }
-  const auto& lookup = qn_actions::hooks().userToolbarItem;
-  if (!lookup) return 0;
-  const auto entry = lookup(index);
-  if (!entry) return 0;
-  // The stored numbers come from a file: their low 16 bits, range-checked.
-  const short palette = short(entry->first & 0xFFFF);
-  const short item = short(entry->second & 0xFFFF);
-  return RunItem(palette, item);
+    CEqEdit& e = Ed();
+    if (e.m_Blocking && e.ed_is_unit_selection()) {
+        SysBeep(1);
+        return 0;
+    }
+    const auto& lookup = qn_actions::hooks().userToolbarItem;
+    if (!lookup) return 0;
+    const auto entry = lookup(index);
+    if (!entry) return 0;
+    // The stored numbers come from a file: their low 16 bits, range-checked.
+    const short palette = short(entry->first & 0xFFFF);
+    const short item = short(entry->second & 0xFFFF);
+    return RunItem(palette, item);
 }
 
 // ---------------------------------------------------------------- linked content
 
 CAction_LinkedContent::~CAction_LinkedContent() {
-  delete m_Removal;
-  delete m_Replaced;
+    delete m_Removal;
+    delete m_Replaced;
 }
 
 unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ownData, bool fromClips) {
-  CEqEdit& e = Ed();
-  CEq* target = e.m_Blocking ? e.m_BlockStartBox : e.m_CurrentBox;
-  const EQSIZE size = target ? target->m_Size : EQSIZE_FULL;
-  const bool wasFromClips = CEqn::fromClipsWindow;
-  CEqn::fromClipsWindow = fromClips || wasFromClips;
-  CEq* tree = e.eq_load(std::string_view(qnf), size);
-  CEqn::fromClipsWindow = wasFromClips;
-  if (!tree) return 0;
-  if (e.m_Blocking) {
-    if (SelectionHoldsSomething(e)) {
-      auto* del = new CAction_BlockDelete(m_Edit);
-      if (!del->Do()) {
-        delete del;
+    CEqEdit& e = Ed();
+    CEq* target = e.m_Blocking ? e.m_BlockStartBox : e.m_CurrentBox;
+    const EQSIZE size = target ? target->m_Size : EQSIZE_FULL;
+    const bool wasFromClips = CEqn::fromClipsWindow;
+    CEqn::fromClipsWindow = fromClips || wasFromClips;
+    CEq* tree = e.eq_load(std::string_view(qnf), size);
+    CEqn::fromClipsWindow = wasFromClips;
+    if (!tree) return 0;
+    if (e.m_Blocking) {
+        if (SelectionHoldsSomething(e)) {
+            auto* del = new CAction_BlockDelete(m_Edit);
+            if (!del->Do()) {
+                delete del;
+                eq_delete_all(tree);
+                return 0;
+            }
+            m_Replaced = del;
+        } else {
+            if (e.m_BlockStartBox) e.m_CurrentBox = e.m_BlockStartBox;
+            e.m_CurrentNode = nullptr;
+            e.m_Blocking = 0;
+            SetFlags(0x04 | 0x01 | 0x08);
+            e.ed_set_current_index();
+        }
+    }
+    m_Range = ed_block_t{};
+    m_Before = e.m_CurrentNode;
+    if (!e.ed_buffer_paste(tree, &m_Range)) {
         eq_delete_all(tree);
+        // Nothing went in: the removed selection comes back.
+        if (m_Replaced) {
+            m_Replaced->UnDo();
+            delete m_Replaced;
+            m_Replaced = nullptr;
+        }
         return 0;
-      }
-      m_Replaced = del;
-    } else {
-      if (e.m_BlockStartBox) e.m_CurrentBox = e.m_BlockStartBox;
-      e.m_CurrentNode = nullptr;
-      e.m_Blocking = 0;
-      SetFlags(0x04 | 0x01 | 0x08);
-      e.ed_set_current_index();
     }
-  }
-  m_Range = ed_block_t{};
-  m_Before = e.m_CurrentNode;
-  if (!e.ed_buffer_paste(tree, &m_Range)) {
-    eq_delete_all(tree);
-    // Nothing went in: the removed selection comes back.
-    if (m_Replaced) {
-      m_Replaced->UnDo();
-      delete m_Replaced;
-      m_Replaced = nullptr;
-    }
-    return 0;
-  }
-  if (!ownData && e.m_Root) CEqLayout(e).eq_check_all_math_style(e.m_Root);
-  e.ed_set_current_index();
-  RelayoutAll();
-  RefreshCaret();
-  SetFlags(0x04 | 0x01 | 0x08);
-  m_State = ACTION_STATE_DONE;
-  return 1;
+    if (!ownData && e.m_Root) CEqLayout(e).eq_check_all_math_style(e.m_Root);
+    e.ed_set_current_index();
+    RelayoutAll();
+    RefreshCaret();
+    SetFlags(0x04 | 0x01 | 0x08);
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 unsigned char CAction_LinkedContent::UnDo() {
-  if (m_State != ACTION_STATE_DONE) return 0;
-  if (!m_Range.startBox) {
-    // Nothing went in (an empty text): only the replaced selection comes back.
-  } else if (!m_Removal) {
-    auto* removal = new CAction_BlockDelete(m_Edit);
-    removal->SetExact(true);
-    CEq* end = m_Range.last;
-    if (!end && m_Range.startBox == m_Range.endBox) end = m_Before;  // nothing went in
-    SelectRange(m_Range.startBox, m_Range.endBox, m_Before, end);
-    Ed().ed_set_current_index();
-    if (!removal->Do()) {
-      delete removal;
-      ClearSelection();
-      return 0;
+    if (m_State != ACTION_STATE_DONE) return 0;
+    if (!m_Range.startBox) {
+        // Nothing went in (an empty text): only the replaced selection comes back.
+    } else if (!m_Removal) {
+        auto* removal = new CAction_BlockDelete(m_Edit);
+        removal->SetExact(true);
+        CEq* end = m_Range.last;
+        if (!end && m_Range.startBox == m_Range.endBox) end = m_Before; // nothing went in
+        SelectRange(m_Range.startBox, m_Range.endBox, m_Before, end);
+        Ed().ed_set_current_index();
+        if (!removal->Do()) {
+            delete removal;
+            ClearSelection();
+            return 0;
+        }
+        m_Removal = removal;
+    } else if (!m_Removal->ReDo()) {
+        return 0;
     }
-    m_Removal = removal;
-  } else if (!m_Removal->ReDo()) {
-    return 0;
-  }
-  if (m_Replaced && !m_Replaced->UnDo()) {
-    if (m_Removal) m_Removal->UnDo();
-    return 0;
-  }
-  m_State = ACTION_STATE_UNDONE;
-  return 1;
+    if (m_Replaced && !m_Replaced->UnDo()) {
+        if (m_Removal) m_Removal->UnDo();
+        return 0;
+    }
+    m_State = ACTION_STATE_UNDONE;
+    return 1;
 }
 
 unsigned char CAction_LinkedContent::ReDo() {
-  if (m_State != ACTION_STATE_UNDONE || (m_Range.startBox && !m_Removal)) return 0;
-  if (m_Replaced) m_Replaced->ReDo();
-  if (m_Removal) m_Removal->UnDo();
-  m_State = ACTION_STATE_DONE;
-  return 1;
+    if (m_State != ACTION_STATE_UNDONE || (m_Range.startBox && !m_Removal)) return 0;
+    if (m_Replaced) m_Replaced->ReDo();
+    if (m_Removal) m_Removal->UnDo();
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 unsigned char CAction_Macro::Do(long index) {
-  CEqEdit& e = Ed();
-  if (e.m_Blocking && e.ed_is_unit_selection()) {
-    SysBeep(1);
-    return 0;
-  }
-  const auto& lookup = qn_actions::hooks().macroText;
-  if (!lookup) return 0;
-  const auto text = lookup(index);
-  if (!text) return 0;
-  return LoadAndLink(*text, true, true);
+    CEqEdit& e = Ed();
+    if (e.m_Blocking && e.ed_is_unit_selection()) {
+        SysBeep(1);
+        return 0;
+    }
+    const auto& lookup = qn_actions::hooks().macroText;
+    if (!lookup) return 0;
+    const auto text = lookup(index);
+    if (!text) return 0;
+    return LoadAndLink(*text, true, true);
 }

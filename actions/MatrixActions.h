@@ -6,54 +6,54 @@
 #include "actions/EditAction.h"
 
 class CAction_MatrixBase : public CEditAction {
- public:
-  using CEditAction::CEditAction;
-  ~CAction_MatrixBase() override;
-  unsigned char UnDo() override { return Swap(ACTION_STATE_UNDONE); }
-  unsigned char ReDo() override { return Swap(ACTION_STATE_DONE); }
+public:
+    using CEditAction::CEditAction;
+    ~CAction_MatrixBase() override;
+    unsigned char UnDo() override { return Swap(ACTION_STATE_UNDONE); }
+    unsigned char ReDo() override { return Swap(ACTION_STATE_DONE); }
 
- protected:
-  // The matrix around the caret and the caret's cell position in it.
-  bool Locate(CEq*& matrix, int& column, int& row);
-  void SaveState();
-  // Puts a deep copy in the matrix's place; the copy becomes the live one.
-  bool Begin(CEq* matrix);
-  // After a failure on the copy: the original goes back.
-  void Abandon();
-  unsigned char Finish(int column, int row);
+protected:
+    // The matrix around the caret and the caret's cell position in it.
+    bool Locate(CEq*& matrix, int& column, int& row);
+    void SaveState();
+    // Puts a deep copy in the matrix's place; the copy becomes the live one.
+    bool Begin(CEq* matrix);
+    // After a failure on the copy: the original goes back.
+    void Abandon();
+    unsigned char Finish(int column, int row);
 
-  CEq* m_Live = nullptr;
-  CEq* m_Kept = nullptr;
+    CEq* m_Live = nullptr;
+    CEq* m_Kept = nullptr;
 
- private:
-  unsigned char Swap(uint32_t state);
-  CEq* m_Sel[4] = {};
-  CEq* m_CaretBox = nullptr;
-  CEq* m_CaretNode = nullptr;
-  uint8_t m_Blocking = 0;
+private:
+    unsigned char Swap(uint32_t state);
+    CEq* m_Sel[4] = {};
+    CEq* m_CaretBox = nullptr;
+    CEq* m_CaretNode = nullptr;
+    uint8_t m_Blocking = 0;
 };
 
 class CAction_Matrix_Add : public CAction_MatrixBase {
- public:
-  explicit CAction_Matrix_Add(CEqEdit* edit) : CAction_MatrixBase(edit, ACTION_MATRIX_ADD, 1) {}
-  unsigned char Do() override { return 0; }
-  virtual unsigned char Do(EQMATRIX_ROW_COL which, unsigned char before);
+public:
+    explicit CAction_Matrix_Add(CEqEdit* edit) : CAction_MatrixBase(edit, ACTION_MATRIX_ADD, 1) {}
+    unsigned char Do() override { return 0; }
+    virtual unsigned char Do(EQMATRIX_ROW_COL which, unsigned char before);
 };
 
 class CAction_Matrix_Del : public CAction_MatrixBase {
- public:
-  explicit CAction_Matrix_Del(CEqEdit* edit) : CAction_MatrixBase(edit, ACTION_MATRIX_DEL, 1) {}
-  unsigned char Do() override { return 0; }
-  virtual unsigned char Do(EQMATRIX_ROW_COL which);
+public:
+    explicit CAction_Matrix_Del(CEqEdit* edit) : CAction_MatrixBase(edit, ACTION_MATRIX_DEL, 1) {}
+    unsigned char Do() override { return 0; }
+    virtual unsigned char Do(EQMATRIX_ROW_COL which);
 };
 
 class CAction_Matrix_Change : public CAction_MatrixBase {
- public:
-  explicit CAction_Matrix_Change(CEqEdit* edit) : CAction_MatrixBase(edit, ACTION_MATRIX_CHANGE, 1) {}
-  unsigned char Do() override { return 0; }
-  // Swaps the new matrix (which the action then owns) into the old one's
-  // place and carries the old cells over.
-  virtual unsigned char Do(CEq* oldMatrix, CEq* newMatrix);
+public:
+    explicit CAction_Matrix_Change(CEqEdit* edit) : CAction_MatrixBase(edit, ACTION_MATRIX_CHANGE, 1) {}
+    unsigned char Do() override { return 0; }
+    // Swaps the new matrix (which the action then owns) into the old one's
+    // place and carries the old cells over.
+    virtual unsigned char Do(CEq* oldMatrix, CEq* newMatrix);
 };
 
 // Whether a row or a column may be added to or deleted from the matrix

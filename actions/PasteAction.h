@@ -7,18 +7,18 @@
 // just after.
 // (g_convert_TeX, the selected characters read as TeX, belongs to the
 // editor, whose Shift-Return sets it.)
-extern unsigned char g_Paste_as_Text;          // clipboard text goes in as plain characters
-extern unsigned char g_PastedFromDragAndDrop;  // a drop: no PDF alert, no final beep or alert
+extern unsigned char g_Paste_as_Text;         // clipboard text goes in as plain characters
+extern unsigned char g_PastedFromDragAndDrop; // a drop: no PDF alert, no final beep or alert
 
 class CAction_Paste : public CAction_LinkedContent {
- public:
-  explicit CAction_Paste(CEqEdit* edit) : CAction_LinkedContent(edit, ACTION_PASTE, 1) {}
-  unsigned char Do() override;
-  // Plain text to complete QNF text in place; 0, or -109 for null text.
-  virtual int16_t ConvertTextClipToQNFM(std::string* text);
+public:
+    explicit CAction_Paste(CEqEdit* edit) : CAction_LinkedContent(edit, ACTION_PASTE, 1) {}
+    unsigned char Do() override;
+    // Plain text to complete QNF text in place; 0, or -109 for null text.
+    virtual int16_t ConvertTextClipToQNFM(std::string* text);
 
- private:
-  unsigned char ConvertTeX();
+private:
+    unsigned char ConvertTeX();
 };
 
 // The text that the selected nodes spell for the TeX reader (from the first

@@ -13,28 +13,28 @@
 namespace qn_actions {
 
 bool ReadFlavor(qn::Clipboard& clipboard, FourCharCode flavor, std::string& data) {
-  const std::optional<std::size_t> size = clipboard.flavorSize(flavor);
-  if (!size || *size > kMaxPasteBytes) return false;
-  data.assign(*size, '\0');
-  const std::optional<std::size_t> got = clipboard.readFlavor(flavor, data.data(), data.size());
-  if (!got) return false;
-  data.resize(std::min(*got, data.size()));
-  return true;
+    const std::optional<std::size_t> size = clipboard.flavorSize(flavor);
+    if (!size || *size > kMaxPasteBytes) return false;
+    data.assign(*size, '\0');
+    const std::optional<std::size_t> got = clipboard.readFlavor(flavor, data.data(), data.size());
+    if (!got) return false;
+    data.resize(std::min(*got, data.size()));
+    return true;
 }
 
 void SayImportError(unsigned short index) {
-  const CMlError* err = CMlSingleton<CMlError>::GetInstance();
-  const std::string text = qn::fillStringListFormat(qn::stringListText(kImportMessages, index),
-                                                    {err->GetErrorMessage(), err->m_strErrorPlace});
-  say_alert("%s", text.c_str());
+    const CMlError* err = CMlSingleton<CMlError>::GetInstance();
+    const std::string text = qn::fillStringListFormat(qn::stringListText(kImportMessages, index),
+                                                      {err->GetErrorMessage(), err->m_strErrorPlace});
+    say_alert("%s", text.c_str());
 }
 
 PasteSource FinalFailure(bool fromDrop) {
-  if (!fromDrop) {
-    SysBeep(1);
-    NoteAlertToUser(kImportMessages, kMsgNothingToPaste);
-  }
-  return PasteSource{PasteEnd::Failed, {}, false};
+    if (!fromDrop) {
+        SysBeep(1);
+        NoteAlertToUser(kImportMessages, kMsgNothingToPaste);
+    }
+    return PasteSource{PasteEnd::Failed, {}, false};
 }
 
 namespace {
@@ -44,144 +44,139 @@ PasteSource Loaded(std::string qnf, bool own) { return PasteSource{PasteEnd::Loa
 // The first start position in [0, size - tail) where the marker begins; npos
 // when the data is too short to be searched at all.
 std::size_t ScanForMarker(std::string_view data, std::string_view marker) {
-  if (data.size() <= kMarkerScanTail) return std::string_view::npos;
-  const std::size_t lastStart = data.size() - kMarkerScanTail;  // exclusive
-  const std::size_t at = data.find(marker);
-  return at < lastStart ? at : std::string_view::npos;
+    if (data.size() <= kMarkerScanTail) return std::string_view::npos;
+    const std::size_t lastStart = data.size() - kMarkerScanTail; // exclusive
+    const std::size_t at = data.find(marker);
+    return at < lastStart ? at : std::string_view::npos;
 }
 
 PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop);
 
-}  // namespace
+} // namespace
 
 PasteSource PlainTextRoute(CEqn& eqn, qn::Clipboard& clipboard, const std::string* atHand, bool fromDrop) {
-  std::string data;
-  for (FourCharCode flavor : {kFlavorTeX, kFlavorText}) {
-    if (ReadFlavor(clipboard, flavor, data) && !data.empty()) {
-      std::string qnf;
-      ConvertTextToQNF(eqn, data, qnf);
-      return Loaded(std::move(qnf), false);
+    std::string data;
+    for (FourCharCode flavor : {kFlavorTeX, kFlavorText}) {
+        if (ReadFlavor(clipboard, flavor, data) && !data.empty()) {
+            std::string qnf;
+            ConvertTextToQNF(eqn, data, qnf);
+            return Loaded(std::move(qnf), false);
+        }
     }
-  }
-  if (atHand) {
-    // Entered from the recognition: the text at hand is all there is, and
-    // starting the flavour sequence again would only meet it again.
-    std::string qnf;
-    ConvertTextToQNF(eqn, *atHand, qnf);
-    return Loaded(std::move(qnf), false);
-  }
-  return FlavourSequence(eqn, clipboard, fromDrop);
+    if (atHand) {
+        // Entered from the recognition: the text at hand is all there is, and
+        // starting the flavour sequence again would only meet it again.
+        std::string qnf;
+        ConvertTextToQNF(eqn, *atHand, qnf);
+        return Loaded(std::move(qnf), false);
+    }
+    return FlavourSequence(eqn, clipboard, fromDrop);
 }
 
 PasteSource ReadClipboardForPaste(CEqn& eqn, qn::Clipboard& clipboard, bool asText, bool fromDrop) {
-  if (asText) return PlainTextRoute(eqn, clipboard, nullptr, fromDrop);
-  return FlavourSequence(eqn, clipboard, fromDrop);
+    if (asText) return PlainTextRoute(eqn, clipboard, nullptr, fromDrop);
+    return FlavourSequence(eqn, clipboard, fromDrop);
 }
 
 namespace {
 
 // Step 3: TeX text.
 bool FromTeXFlavor(CEqn& eqn, std::string data, PasteSource& out) {
-  while (!data.empty() && data.back() == '\0') data.pop_back();
-  if (data.size() <= kPercentDecodeMaxBytes) {
-    const std::size_t nul = std::min(data.size(), data.find('\0'));
-    std::replace_if(data.begin(), data.begin() + long(nul), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    PercentDecode(data);
-  }
-  const std::size_t label = data.find("LaTeX Code:");
-  if (label != std::string::npos) data.replace(label, std::strlen("LaTeX Code:"), " ");
-  std::string qnf;
-  switch (ImportLatexWithTeXRoute(eqn, data, qnf)) {
-    case LatexStep::Converted:
-      out = Loaded(std::move(qnf), false);
-      return true;
-    case LatexStep::ImportFailed:
-      SayImportError(kMsgMarkupLatexFailed);
-      return false;
+    while (!data.empty() && data.back() == '\0') data.pop_back();
+    if (data.size() <= kPercentDecodeMaxBytes) {
+        const std::size_t nul = std::min(data.size(), data.find('\0'));
+        std::replace_if(
+            data.begin(), data.begin() + long(nul), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        PercentDecode(data);
+    }
+    const std::size_t label = data.find("LaTeX Code:");
+    if (label != std::string::npos) data.replace(label, std::strlen("LaTeX Code:"), " ");
+    std::string qnf;
+    switch (ImportLatexWithTeXRoute(eqn, data, qnf)) {
+    case LatexStep::Converted: out = Loaded(std::move(qnf), false); return true;
+    case LatexStep::ImportFailed: SayImportError(kMsgMarkupLatexFailed); return false;
     case LatexStep::TeXFailed:
-    case LatexStep::NoMemory:
-      out = PasteSource{PasteEnd::Quiet, {}, false};
-      return true;
-  }
-  return false;
+    case LatexStep::NoMemory: out = PasteSource{PasteEnd::Quiet, {}, false}; return true;
+    }
+    return false;
 }
 
 // Step 4: an embedded object holding QNF text or MathType data.
 bool FromEmbeddedObject(const std::string& data, PasteSource& out) {
-  const std::size_t at = ScanForMarker(data, "\\INFORMATION");
-  if (at != std::string_view::npos) {
-    const std::size_t end = std::min(data.size(), data.find('\0', at));
-    out = Loaded(data.substr(at, end - at), true);
-    return true;
-  }
-  std::string qnf;
-  if (ImportFromMathType(reinterpret_cast<const uint8_t*>(data.data()), data.size(), qnf, PasteImportParams())) {
-    out = Loaded(std::move(qnf), false);
-    return true;
-  }
-  SayImportError(kMsgMathTypeFailed);
-  return false;
+    const std::size_t at = ScanForMarker(data, "\\INFORMATION");
+    if (at != std::string_view::npos) {
+        const std::size_t end = std::min(data.size(), data.find('\0', at));
+        out = Loaded(data.substr(at, end - at), true);
+        return true;
+    }
+    std::string qnf;
+    if (ImportFromMathType(reinterpret_cast<const uint8_t*>(data.data()), data.size(), qnf, PasteImportParams())) {
+        out = Loaded(std::move(qnf), false);
+        return true;
+    }
+    SayImportError(kMsgMathTypeFailed);
+    return false;
 }
 
 bool FromEmbeddedSixBit(const std::string& data, PasteSource& out) {
-  const auto& collect = pasteServices().embeddedQNF;
-  std::string sixBit, qnf;
-  if (!collect || !collect(data, sixBit) || sixBit.empty()) return false;
-  if (!UnpackOwnData(sixBit, qnf)) return false;
-  out = Loaded(std::move(qnf), true);
-  return true;
+    const auto& collect = pasteServices().embeddedQNF;
+    std::string sixBit, qnf;
+    if (!collect || !collect(data, sixBit) || sixBit.empty()) return false;
+    if (!UnpackOwnData(sixBit, qnf)) return false;
+    out = Loaded(std::move(qnf), true);
+    return true;
 }
 
 bool FromPicture(FourCharCode flavor, const std::string& data, bool own, PasteSource& out) {
-  const auto& convert = pasteServices().pictureToQNF;
-  std::string qnf;
-  if (!convert || !convert(flavor, data, qnf) || qnf.empty() || qnf.size() > kMaxPasteBytes) return false;
-  out = Loaded(std::move(qnf), own);
-  return true;
+    const auto& convert = pasteServices().pictureToQNF;
+    std::string qnf;
+    if (!convert || !convert(flavor, data, qnf) || qnf.empty() || qnf.size() > kMaxPasteBytes) return false;
+    out = Loaded(std::move(qnf), own);
+    return true;
 }
 
 PasteSource FlavourSequence(CEqn& eqn, qn::Clipboard& clipboard, bool fromDrop) {
-  PasteSource out;
-  std::string data;
-  // 1. The program's own data.
-  if (ReadFlavor(clipboard, kFlavorQNF, data)) return Loaded(std::move(data), true);
-  // 2. MathML, before any other foreign flavour, when the user asks for it.
-  if (pastePrefs().useMathMLOverMTEF && ReadFlavor(clipboard, kFlavorMathML, data))
-    return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::MathMLFlavor, fromDrop);
-  // 3. TeX text.
-  if (ReadFlavor(clipboard, kFlavorTeX, data) && !data.empty() && FromTeXFlavor(eqn, std::move(data), out))
-    return out;
-  // 4. An embedded object.
-  if (ReadFlavor(clipboard, kFlavorEmbedded, data) && FromEmbeddedObject(data, out)) return out;
-  // 5. The first picture flavour present; only that one is tried.
-  bool pictureSeen = false;
-  for (FourCharCode flavor : {kFlavorPICT, kFlavorPNG, kFlavorJPEG}) {
-    if (!ReadFlavor(clipboard, flavor, data)) continue;
-    pictureSeen = true;
-    if (FromPicture(flavor, data, true, out)) return out;
-    break;
-  }
-  // 6. PDF with own data.
-  if (ReadFlavor(clipboard, kFlavorPDF, data) && !data.empty()) {
-    if (FromEmbeddedSixBit(data, out)) return out;
-    if (!pictureSeen && !fromDrop) NoteAlertToUser(kGeneralMessages, kMsgPdfWithoutData);
-  }
-  // 7. Rich text with an EPS block, or a picture inside it.
-  if (ReadFlavor(clipboard, kFlavorRTFD, data)) {
-    if (ScanForMarker(data, "%%QNFDataBegin") != std::string_view::npos) {
-      if (FromEmbeddedSixBit(data, out)) return out;
-    } else if (FromPicture(kFlavorRTFD, data, false, out)) {
-      return out;
+    PasteSource out;
+    std::string data;
+    // 1. The program's own data.
+    if (ReadFlavor(clipboard, kFlavorQNF, data)) return Loaded(std::move(data), true);
+    // 2. MathML, before any other foreign flavour, when the user asks for it.
+    if (pastePrefs().useMathMLOverMTEF && ReadFlavor(clipboard, kFlavorMathML, data))
+        return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::MathMLFlavor, fromDrop);
+    // 3. TeX text.
+    if (ReadFlavor(clipboard, kFlavorTeX, data) && !data.empty() && FromTeXFlavor(eqn, std::move(data), out))
+        return out;
+    // 4. An embedded object.
+    if (ReadFlavor(clipboard, kFlavorEmbedded, data) && FromEmbeddedObject(data, out)) return out;
+    // 5. The first picture flavour present; only that one is tried.
+    bool pictureSeen = false;
+    for (FourCharCode flavor : {kFlavorPICT, kFlavorPNG, kFlavorJPEG}) {
+        if (!ReadFlavor(clipboard, flavor, data)) continue;
+        pictureSeen = true;
+        if (FromPicture(flavor, data, true, out)) return out;
+        break;
     }
-  }
-  // 8. and 9. Text.
-  if (ReadFlavor(clipboard, kFlavorText, data) && !data.empty())
-    return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop);
-  if (ReadFlavor(clipboard, kFlavorUTF8, data) && !data.empty())
-    return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::UTF8, fromDrop);
-  return FinalFailure(fromDrop);
+    // 6. PDF with own data.
+    if (ReadFlavor(clipboard, kFlavorPDF, data) && !data.empty()) {
+        if (FromEmbeddedSixBit(data, out)) return out;
+        if (!pictureSeen && !fromDrop) NoteAlertToUser(kGeneralMessages, kMsgPdfWithoutData);
+    }
+    // 7. Rich text with an EPS block, or a picture inside it.
+    if (ReadFlavor(clipboard, kFlavorRTFD, data)) {
+        if (ScanForMarker(data, "%%QNFDataBegin") != std::string_view::npos) {
+            if (FromEmbeddedSixBit(data, out)) return out;
+        } else if (FromPicture(kFlavorRTFD, data, false, out)) {
+            return out;
+        }
+    }
+    // 8. and 9. Text.
+    if (ReadFlavor(clipboard, kFlavorText, data) && !data.empty())
+        return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::Text, fromDrop);
+    if (ReadFlavor(clipboard, kFlavorUTF8, data) && !data.empty())
+        return RecognisePastedText(eqn, clipboard, std::move(data), TextOrigin::UTF8, fromDrop);
+    return FinalFailure(fromDrop);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qn_actions
+} // namespace qn_actions

@@ -25,4 +25,4 @@ void SayImportError(unsigned short index);
 // The final failure: beep and alert 3 of list 203, unless a drop.
 PasteSource FinalFailure(bool fromDrop);
 
-}  // namespace qn_actions
+} // namespace qn_actions

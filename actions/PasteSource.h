@@ -39,9 +39,9 @@ inline constexpr FourCharCode kFlavorUTF8 = qn_fourcc("utf8");
 inline constexpr std::size_t kMarkupCheckMinBytes = 21;     // shorter texts skip the markup checks
 inline constexpr std::size_t kPercentDecodeMaxBytes = 1023; // longest text that is percent-decoded
 inline constexpr std::size_t kPercentDecodeBuffer = 1024;
-inline constexpr std::size_t kShortFormMaxBytes = 254;      // longest text checked for "_", "^", addresses
+inline constexpr std::size_t kShortFormMaxBytes = 254; // longest text checked for "_", "^", addresses
 inline constexpr std::size_t kTeXAnnotationMaxBytes = 51199;
-inline constexpr uint64_t kSlowMathMLTicks = 480;           // 8 seconds
+inline constexpr uint64_t kSlowMathMLTicks = 480; // 8 seconds
 inline constexpr std::size_t kPlainTextMaxBytes = 32767;
 // The marker scans of 'EMBO' and 'rtfd' stop this far before the data's end.
 inline constexpr std::size_t kMarkerScanTail = 100;
@@ -51,8 +51,8 @@ inline constexpr std::size_t kMaxPasteBytes = std::size_t(32) << 20;
 // Messages of the paste (string lists 201 and 203).
 inline constexpr unsigned short kGeneralMessages = 201;
 inline constexpr unsigned short kImportMessages = 203;
-inline constexpr unsigned short kMsgPdfWithoutData = 80;   // list 201
-inline constexpr unsigned short kMsgTeXParseFailed = 1;    // list 203
+inline constexpr unsigned short kMsgPdfWithoutData = 80; // list 201
+inline constexpr unsigned short kMsgTeXParseFailed = 1;  // list 203
 inline constexpr unsigned short kMsgMathMLSlow = 2;
 inline constexpr unsigned short kMsgNothingToPaste = 3;
 inline constexpr unsigned short kMsgConvertTeXFailed = 11;
@@ -62,42 +62,42 @@ inline constexpr unsigned short kMsgMathTypeFailed = 15;
 
 // The preferences the paste reads.
 struct PastePrefs {
-  bool compactQNF = false;          // "Use Compact QNF format"
-  bool useMathMLOverMTEF = false;   // "Use MathML data over MTEF if found in MathType"
-  bool useMTEFInText = false;       // "Use MTEF data if found in MathML or TeX "
-  bool useQNFInMathML = true;       // "Use Quillnote data if found in MathML"
-  bool useTeXAnnotation = true;     // "Use TeX annotation if found in MathML"
-  bool ignoreDTDOverInternet = true;// "Ignore DTD path located over the internet"
-  int16_t omitAsterisk = 1;         // "AsciiMath Omit Asterisk"
-  std::string mathmlDTDPath;        // the local MathML DTD
+    bool compactQNF = false;           // "Use Compact QNF format"
+    bool useMathMLOverMTEF = false;    // "Use MathML data over MTEF if found in MathType"
+    bool useMTEFInText = false;        // "Use MTEF data if found in MathML or TeX "
+    bool useQNFInMathML = true;        // "Use Quillnote data if found in MathML"
+    bool useTeXAnnotation = true;      // "Use TeX annotation if found in MathML"
+    bool ignoreDTDOverInternet = true; // "Ignore DTD path located over the internet"
+    int16_t omitAsterisk = 1;          // "AsciiMath Omit Asterisk"
+    std::string mathmlDTDPath;         // the local MathML DTD
 };
 PastePrefs& pastePrefs();
 
 // Services of other layers; each unset one answers "none".
 struct PasteServices {
-  // Own data (or MathType data) carried by a picture flavour's bytes, as QNF
-  // text.
-  std::function<bool(FourCharCode flavor, std::string_view data, std::string& qnf)> pictureToQNF;
-  // The 6-bit text of own data embedded in PDF or EPS bytes.
-  std::function<bool(std::string_view data, std::string& sixBit)> embeddedQNF;
-  // The TeX dialect parser: a new tree, or null on a syntax error.
-  std::function<CEq*(const std::string& tex)> parseTeX;
-  // A clock in ticks of 1/60 s (the steady clock when unset).
-  std::function<uint64_t()> ticks;
+    // Own data (or MathType data) carried by a picture flavour's bytes, as QNF
+    // text.
+    std::function<bool(FourCharCode flavor, std::string_view data, std::string& qnf)> pictureToQNF;
+    // The 6-bit text of own data embedded in PDF or EPS bytes.
+    std::function<bool(std::string_view data, std::string& sixBit)> embeddedQNF;
+    // The TeX dialect parser: a new tree, or null on a syntax error.
+    std::function<CEq*(const std::string& tex)> parseTeX;
+    // A clock in ticks of 1/60 s (the steady clock when unset).
+    std::function<uint64_t()> ticks;
 };
 PasteServices& pasteServices();
 
 // How a paste's source ends.
 enum class PasteEnd {
-  Load,    // qnf holds the text to load
-  Failed,  // nothing could be pasted (the final beep and alert were given unless a drop)
-  Quiet    // the paste ends with no result and no further message
+    Load,   // qnf holds the text to load
+    Failed, // nothing could be pasted (the final beep and alert were given unless a drop)
+    Quiet   // the paste ends with no result and no further message
 };
 
 struct PasteSource {
-  PasteEnd end = PasteEnd::Failed;
-  std::string qnf;
-  bool ownData = false;  // the program's own data: automatic styles are not re-applied
+    PasteEnd end = PasteEnd::Failed;
+    std::string qnf;
+    bool ownData = false; // the program's own data: automatic styles are not re-applied
 };
 
 // The flavour sequence, or with asText the plain-text route first.
@@ -125,4 +125,4 @@ bool PercentDecode(std::string& text);
 // Own data in 6-bit text (plain or web form) unpacked into QNF text.
 bool UnpackOwnData(std::string_view sixBit, std::string& qnf);
 
-}  // namespace qn_actions
+} // namespace qn_actions

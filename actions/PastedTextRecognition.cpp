@@ -23,204 +23,201 @@ bool Contains(std::string_view text, std::string_view what) { return text.find(w
 
 // Step 4: MathType data marked in the text.
 bool FromMathTypeMarkers(const std::string& text, PasteSource& out) {
-  if (!pastePrefs().useMTEFInText) return false;
-  if (!Contains(text, "MathType!MTEF!") && !Contains(text, "MathType@MTEF@")) return false;
-  std::string qnf;
-  if (!ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), qnf, PasteImportParams()))
-    return false;
-  out = Loaded(std::move(qnf), false);
-  return true;
+    if (!pastePrefs().useMTEFInText) return false;
+    if (!Contains(text, "MathType!MTEF!") && !Contains(text, "MathType@MTEF@")) return false;
+    std::string qnf;
+    if (!ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), qnf, PasteImportParams()))
+        return false;
+    out = Loaded(std::move(qnf), false);
+    return true;
 }
 
 // Step 5: LaTeX in wiki markup.  Returns true when the text was wiki markup
 // (converted or not); `out` is set only on success.
 bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
-  std::string latex;
-  const std::size_t tag = text.find("<math>");
-  if (tag != npos && text.find("<m", tag + 1) == npos) {
-    latex = text;
-  } else {
-    const std::size_t open = text.find("[math]");
-    if (open == npos || Contains(text, "<m")) return false;
-    const std::size_t from = open + std::strlen("[math]");
-    const std::size_t close = text.find("[/math", from);
-    latex = text.substr(from, close == npos ? npos : close - from);
-  }
-  std::string qnf, tex;
-  bool isTeX = false;
-  converted = ImportFromLatex(latex, qnf, PasteImportParams(), isTeX, tex);
-  if (converted)
-    out = Loaded(std::move(qnf), false);
-  else
-    SayImportError(kMsgMarkupLatexFailed);
-  return true;
+    std::string latex;
+    const std::size_t tag = text.find("<math>");
+    if (tag != npos && text.find("<m", tag + 1) == npos) {
+        latex = text;
+    } else {
+        const std::size_t open = text.find("[math]");
+        if (open == npos || Contains(text, "<m")) return false;
+        const std::size_t from = open + std::strlen("[math]");
+        const std::size_t close = text.find("[/math", from);
+        latex = text.substr(from, close == npos ? npos : close - from);
+    }
+    std::string qnf, tex;
+    bool isTeX = false;
+    converted = ImportFromLatex(latex, qnf, PasteImportParams(), isTeX, tex);
+    if (converted)
+        out = Loaded(std::move(qnf), false);
+    else
+        SayImportError(kMsgMarkupLatexFailed);
+    return true;
 }
 
 // Step 6: MathML.  True when it ended in a load.
 bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reEncoded, PasteSource& out) {
-  if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) return false;
-  const std::size_t annotation = text.find("<annotation");
-  // 6.1 Own data in an annotation.
-  if (pastePrefs().useQNFInMathML && annotation != npos) {
-    const std::size_t q = text.find("QNF.", annotation);
+    if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) return false;
+    const std::size_t annotation = text.find("<annotation");
+    // 6.1 Own data in an annotation.
+    if (pastePrefs().useQNFInMathML && annotation != npos) {
+        const std::size_t q = text.find("QNF.", annotation);
+        std::string qnf;
+        if (q != npos && UnpackOwnData(std::string_view(text).substr(q), qnf)) {
+            out = Loaded(std::move(qnf), true);
+            return true;
+        }
+    }
+    // 6.2 A TeX annotation.
+    if (pastePrefs().useTeXAnnotation && annotation != npos) {
+        const std::size_t kind = text.find("TeX\"", annotation);
+        const std::size_t gt = kind == npos ? npos : text.find('>', kind);
+        const std::size_t end = gt == npos ? npos : text.find("</annotation", gt);
+        if (end != npos && end - gt - 1 >= 1 && end - gt - 1 <= kTeXAnnotationMaxBytes) {
+            std::string qnf;
+            switch (ImportLatexWithTeXRoute(eqn, text.substr(gt + 1, end - gt - 1), qnf)) {
+            case LatexStep::Converted: out = Loaded(std::move(qnf), false); return true;
+            case LatexStep::ImportFailed: SayImportError(kMsgMarkupLatexFailed); break;
+            default: break;
+            }
+        }
+    }
+    // 6.3 The MathML itself, and once more from 'utf8' when this text may
+    // have lost its encoding on the way.
+    st_import_param param = PasteImportParams();
+    param.bLocalDTD = pastePrefs().ignoreDTDOverInternet ? 1 : 0;
+    param.szDTDPath = pastePrefs().mathmlDTDPath;
+    const uint64_t started = PasteTicks();
     std::string qnf;
-    if (q != npos && UnpackOwnData(std::string_view(text).substr(q), qnf)) {
-      out = Loaded(std::move(qnf), true);
-      return true;
+    bool ok = ImportFromMathML(text, qnf, param);
+    if (!ok && !reEncoded) {
+        std::string utf8;
+        if (ReadFlavor(clipboard, kFlavorUTF8, utf8) && !utf8.empty()) {
+            text = std::move(utf8);
+            ok = ImportFromMathML(text, qnf, param);
+        }
     }
-  }
-  // 6.2 A TeX annotation.
-  if (pastePrefs().useTeXAnnotation && annotation != npos) {
-    const std::size_t kind = text.find("TeX\"", annotation);
-    const std::size_t gt = kind == npos ? npos : text.find('>', kind);
-    const std::size_t end = gt == npos ? npos : text.find("</annotation", gt);
-    if (end != npos && end - gt - 1 >= 1 && end - gt - 1 <= kTeXAnnotationMaxBytes) {
-      std::string qnf;
-      switch (ImportLatexWithTeXRoute(eqn, text.substr(gt + 1, end - gt - 1), qnf)) {
-        case LatexStep::Converted:
-          out = Loaded(std::move(qnf), false);
-          return true;
-        case LatexStep::ImportFailed:
-          SayImportError(kMsgMarkupLatexFailed);
-          break;
-        default:
-          break;
-      }
+    if (ok) {
+        out = Loaded(std::move(qnf), false);
+        return true;
     }
-  }
-  // 6.3 The MathML itself, and once more from 'utf8' when this text may
-  // have lost its encoding on the way.
-  st_import_param param = PasteImportParams();
-  param.bLocalDTD = pastePrefs().ignoreDTDOverInternet ? 1 : 0;
-  param.szDTDPath = pastePrefs().mathmlDTDPath;
-  const uint64_t started = PasteTicks();
-  std::string qnf;
-  bool ok = ImportFromMathML(text, qnf, param);
-  if (!ok && !reEncoded) {
-    std::string utf8;
-    if (ReadFlavor(clipboard, kFlavorUTF8, utf8) && !utf8.empty()) {
-      text = std::move(utf8);
-      ok = ImportFromMathML(text, qnf, param);
-    }
-  }
-  if (ok) {
-    out = Loaded(std::move(qnf), false);
-    return true;
-  }
-  if (PasteTicks() - started >= kSlowMathMLTicks) NoteAlertToUser(kImportMessages, kMsgMathMLSlow);
-  const CMlError* err = CMlSingleton<CMlError>::GetInstance();
-  say_alert(
-      "Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try again "
-      "with a different text encoding from your editor.\n\n%s from %s",
-      err->GetErrorMessage().c_str(), err->m_strErrorPlace.c_str());
-  return false;
+    if (PasteTicks() - started >= kSlowMathMLTicks) NoteAlertToUser(kImportMessages, kMsgMathMLSlow);
+    const CMlError* err = CMlSingleton<CMlError>::GetInstance();
+    say_alert(
+        "Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try again "
+        "with a different text encoding from your editor.\n\n%s from %s",
+        err->GetErrorMessage().c_str(), err->m_strErrorPlace.c_str());
+    return false;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Step 9: "_", "^" and web addresses go in as they are typed.
 bool IsShortForm(const std::string& text) {
-  if (text.size() > kShortFormMaxBytes) return false;
-  std::size_t b = 0, e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
-  const std::string_view t(text.data() + b, e - b);
-  return t == "_" || t == "^" || t.starts_with("http") || t.starts_with("www") || t.starts_with("ftp");
+    if (text.size() > kShortFormMaxBytes) return false;
+    std::size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    const std::string_view t(text.data() + b, e - b);
+    return t == "_" || t == "^" || t.starts_with("http") || t.starts_with("www") || t.starts_with("ftp");
 }
 
 // Step 10: LaTeX (or TeX), spoken English or AsciiMath.
 bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out) {
-  std::string copy = text;
-  for (char& c : copy) {
-    if (static_cast<unsigned char>(c) == 0xD0) c = '-';       // Mac Roman en dash
-    else if (static_cast<unsigned char>(c) == 0xE1) c = '*';  // Mac Roman middle dot
-  }
-  st_import_param param = PasteImportParams();
-  param.bOmitAsterisk = pastePrefs().omitAsterisk;
-  param.bAcceptAnyText = 0;
-  std::string qnf;
-  if (IsLatexString(copy)) {
-    std::string tex;
-    bool isTeX = false;
-    if (!ImportFromLatex(copy, qnf, param, isTeX, tex)) {
-      SayImportError(kMsgLatexFailed);
-      return false;
+    std::string copy = text;
+    for (char& c : copy) {
+        if (static_cast<unsigned char>(c) == 0xD0)
+            c = '-'; // Mac Roman en dash
+        else if (static_cast<unsigned char>(c) == 0xE1)
+            c = '*'; // Mac Roman middle dot
     }
-    if (!isTeX) {
-      out = Loaded(std::move(qnf), false);
-      return true;
+    st_import_param param = PasteImportParams();
+    param.bOmitAsterisk = pastePrefs().omitAsterisk;
+    param.bAcceptAnyText = 0;
+    std::string qnf;
+    if (IsLatexString(copy)) {
+        std::string tex;
+        bool isTeX = false;
+        if (!ImportFromLatex(copy, qnf, param, isTeX, tex)) {
+            SayImportError(kMsgLatexFailed);
+            return false;
+        }
+        if (!isTeX) {
+            out = Loaded(std::move(qnf), false);
+            return true;
+        }
+        if (tex.find('$') == npos) tex = "$" + tex + "$";
+        if (TeXToQNF(eqn, tex, qnf) != LatexStep::Converted) return false;
+        out = Loaded(std::move(qnf), false);
+        return true;
     }
-    if (tex.find('$') == npos) tex = "$" + tex + "$";
-    if (TeXToQNF(eqn, tex, qnf) != LatexStep::Converted) return false;
-    out = Loaded(std::move(qnf), false);
-    return true;
-  }
-  std::string lower = copy;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  static const char* const kSpokenWords[] = {"text:",   "plus",    "minus", "equals",  "times", "multipl",
-                                             "divide",  "subtract", "square", " over ", "capital", "less",
-                                             "greater", "left",    "right", "add"};
-  const bool spoken = std::any_of(std::begin(kSpokenWords), std::end(kSpokenWords),
-                                  [&](const char* w) { return Contains(lower, w); });
-  using Import = bool (*)(const std::string&, std::string&, const st_import_param&);
-  const Import first = spoken ? &ImportFromMathSpeech : &ImportFromAsciiMath;
-  const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;
-  if (first(copy, qnf, param) || second(copy, qnf, param)) {
-    out = Loaded(std::move(qnf), false);
-    return true;
-  }
-  return false;
+    std::string lower = copy;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const kSpokenWords[] = {"text:",   "plus",     "minus",  "equals", "times",   "multipl",
+                                               "divide",  "subtract", "square", " over ", "capital", "less",
+                                               "greater", "left",     "right",  "add"};
+    const bool spoken = std::any_of(std::begin(kSpokenWords), std::end(kSpokenWords),
+                                    [&](const char* w) { return Contains(lower, w); });
+    using Import = bool (*)(const std::string&, std::string&, const st_import_param&);
+    const Import first = spoken ? &ImportFromMathSpeech : &ImportFromAsciiMath;
+    const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;
+    if (first(copy, qnf, param) || second(copy, qnf, param)) {
+        out = Loaded(std::move(qnf), false);
+        return true;
+    }
+    return false;
 }
 
 // Step 11: printable ASCII with tabs and line ends goes in as characters.
 bool FromPlainText(CEqn& eqn, const std::string& text, PasteSource& out) {
-  if (text.size() > kPlainTextMaxBytes) return false;
-  for (unsigned char c : text)
-    if (!((c >= 32 && c <= 127) || c == '\t' || c == '\n' || c == '\r')) return false;
-  std::string qnf;
-  if (ConvertTextToQNF(eqn, text, qnf) != 0) return false;
-  out = Loaded(std::move(qnf), false);
-  return true;
+    if (text.size() > kPlainTextMaxBytes) return false;
+    for (unsigned char c : text)
+        if (!((c >= 32 && c <= 127) || c == '\t' || c == '\n' || c == '\r')) return false;
+    std::string qnf;
+    if (ConvertTextToQNF(eqn, text, qnf) != 0) return false;
+    out = Loaded(std::move(qnf), false);
+    return true;
 }
 
-}  // namespace
+} // namespace
 
 PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string text, TextOrigin origin,
                                 bool fromDrop) {
-  PasteSource out;
-  if (text.empty()) return FinalFailure(fromDrop);
-  bool reEncoded = origin == TextOrigin::UTF8;
-  const bool markupChecks = text.size() >= kMarkupCheckMinBytes;
-  if (markupChecks && text.size() <= kPercentDecodeMaxBytes && origin != TextOrigin::MathMLFlavor) {
-    if (PercentDecode(text)) reEncoded = true;
-  }
-  std::replace(text.begin(), text.end(), '\0', ' ');
+    PasteSource out;
+    if (text.empty()) return FinalFailure(fromDrop);
+    bool reEncoded = origin == TextOrigin::UTF8;
+    const bool markupChecks = text.size() >= kMarkupCheckMinBytes;
+    if (markupChecks && text.size() <= kPercentDecodeMaxBytes && origin != TextOrigin::MathMLFlavor) {
+        if (PercentDecode(text)) reEncoded = true;
+    }
+    std::replace(text.begin(), text.end(), '\0', ' ');
 
-  if (markupChecks) {
-    if (FromMathTypeMarkers(text, out)) return out;
-    bool converted = false;
-    const bool wiki = FromWikiLatex(text, converted, out);
-    if (wiki && converted) return out;
-    if (!wiki && FromMathML(eqn, clipboard, text, reEncoded, out)) return out;
-  }
-  // 7. Own data in its web form.
-  const std::size_t web = text.find("QNF.");
-  if (web != npos) {
-    std::string qnf;
-    if (UnpackOwnData(std::string_view(text).substr(web), qnf)) return Loaded(std::move(qnf), true);
-  }
-  // 8. QNF text.
-  const std::size_t info = text.find("\\INFORMATION");
-  if (info != npos) {
-    const std::size_t content = text.find("\\CONTENT", info);
-    if (content != npos && text.find("\\B", content) != npos) return Loaded(std::move(text), true);
-  }
-  // 9. Short forms typed as they are.
-  if (IsShortForm(text)) return PlainTextRoute(eqn, clipboard, &text, fromDrop);
-  // 10. and 11.
-  if (FromMathText(eqn, text, out)) return out;
-  if (FromPlainText(eqn, text, out)) return out;
-  return FinalFailure(fromDrop);
+    if (markupChecks) {
+        if (FromMathTypeMarkers(text, out)) return out;
+        bool converted = false;
+        const bool wiki = FromWikiLatex(text, converted, out);
+        if (wiki && converted) return out;
+        if (!wiki && FromMathML(eqn, clipboard, text, reEncoded, out)) return out;
+    }
+    // 7. Own data in its web form.
+    const std::size_t web = text.find("QNF.");
+    if (web != npos) {
+        std::string qnf;
+        if (UnpackOwnData(std::string_view(text).substr(web), qnf)) return Loaded(std::move(qnf), true);
+    }
+    // 8. QNF text.
+    const std::size_t info = text.find("\\INFORMATION");
+    if (info != npos) {
+        const std::size_t content = text.find("\\CONTENT", info);
+        if (content != npos && text.find("\\B", content) != npos) return Loaded(std::move(text), true);
+    }
+    // 9. Short forms typed as they are.
+    if (IsShortForm(text)) return PlainTextRoute(eqn, clipboard, &text, fromDrop);
+    // 10. and 11.
+    if (FromMathText(eqn, text, out)) return out;
+    if (FromPlainText(eqn, text, out)) return out;
+    return FinalFailure(fromDrop);
 }
 
-}  // namespace qn_actions
+} // namespace qn_actions

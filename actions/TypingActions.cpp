@@ -16,330 +16,330 @@ constexpr unsigned short kSymbolMinus = 373;
 constexpr unsigned short kSymbolEqual = 233;
 
 bool SelectionHoldsSomething(CEqEdit& e) {
-  return e.m_BlockStartBox != e.m_BlockEndBox || (e.m_BlockStartBox == e.m_Root && e.m_Root && e.m_Root->m_Child) ||
-         e.m_BlockStartNode || e.m_BlockEndNode;
+    return e.m_BlockStartBox != e.m_BlockEndBox || (e.m_BlockStartBox == e.m_Root && e.m_Root && e.m_Root->m_Child) ||
+           e.m_BlockStartNode || e.m_BlockEndNode;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- Char
 
 CAction_Char::~CAction_Char() {
-  delete m_Removal;
-  delete m_Replaced;
+    delete m_Removal;
+    delete m_Replaced;
 }
 
 unsigned char CAction_Char::Do(unsigned char c) {
-  CEqEdit& e = Ed();
-  e.m_Extending = 0;
-  const bool first = m_State == ACTION_STATE_NEW;
-  // A run only grows at its own end.
-  if (!first && (e.m_Blocking || e.m_CurrentNode != m_Last)) return 0;
-  do_info_t info;
-  unsigned char ok = 0;
-  switch (c) {
+    CEqEdit& e = Ed();
+    e.m_Extending = 0;
+    const bool first = m_State == ACTION_STATE_NEW;
+    // A run only grows at its own end.
+    if (!first && (e.m_Blocking || e.m_CurrentNode != m_Last)) return 0;
+    do_info_t info;
+    unsigned char ok = 0;
+    switch (c) {
     case ' ': {
-      const auto& p = qn_editor::prefs();
-      char kind = p.kindOfSpace;
-      if (is_pressed(kVKShift) || is_pressed(kVKRightShift))
-        kind = p.kindOfSpaceShift;
-      else if (is_pressed(kVKControl) || is_pressed(kVKRightControl))
-        kind = p.kindOfSpaceCtrl;
-      ok = e.ed_make_temp_space(&info, kind);
-      break;
+        const auto& p = qn_editor::prefs();
+        char kind = p.kindOfSpace;
+        if (is_pressed(kVKShift) || is_pressed(kVKRightShift))
+            kind = p.kindOfSpaceShift;
+        else if (is_pressed(kVKControl) || is_pressed(kVKRightControl))
+            kind = p.kindOfSpaceCtrl;
+        ok = e.ed_make_temp_space(&info, kind);
+        break;
     }
     case '+': ok = e.ed_make_temp_symbol(&info, kSymbolPlus); break;
     case '-': ok = e.ed_make_temp_symbol(&info, kSymbolMinus); break;
     case '=': ok = e.ed_make_temp_symbol(&info, kSymbolEqual); break;
     default: ok = e.ed_make_temp_english(&info, c); break;
-  }
-  CEq* node = info.node[0];
-  if (!ok || !node) {
-    CEqEdit::ed_delete_action(info.deleteAction);
-    ClearTypingMerge();
-    return 0;
-  }
-  if (first) {
-    m_First = m_Last = node;
-    m_Replaced = info.deleteAction;
-    m_RunBox = node->m_Parent;
-    m_Before = node->m_Prev;
-  } else {
-    m_Last = node;
-    CEqEdit::ed_delete_action(info.deleteAction);  // none: there was no selection
-  }
-  e.ed_set_current_index();
-  RelayoutBox(node->m_Parent, node, node);
-  SetFlags(0x04 | 0x01 | 0x08);
-  m_State = ACTION_STATE_DONE;
-  return 1;
+    }
+    CEq* node = info.node[0];
+    if (!ok || !node) {
+        CEqEdit::ed_delete_action(info.deleteAction);
+        ClearTypingMerge();
+        return 0;
+    }
+    if (first) {
+        m_First = m_Last = node;
+        m_Replaced = info.deleteAction;
+        m_RunBox = node->m_Parent;
+        m_Before = node->m_Prev;
+    } else {
+        m_Last = node;
+        CEqEdit::ed_delete_action(info.deleteAction); // none: there was no selection
+    }
+    e.ed_set_current_index();
+    RelayoutBox(node->m_Parent, node, node);
+    SetFlags(0x04 | 0x01 | 0x08);
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 unsigned char CAction_Char::UnDo() {
-  if (m_State != ACTION_STATE_DONE) return 0;
-  if (!m_Removal) {
-    auto* removal = new CAction_BlockDelete(m_Edit);
-    removal->SetExact(true);
-    SelectRange(m_RunBox, m_RunBox, m_Before, m_Last);
-    if (!removal->Do()) {
-      // Nothing was taken out: the step stays as it is, and so does the tree.
-      delete removal;
-      ClearSelection();
-      return 0;
+    if (m_State != ACTION_STATE_DONE) return 0;
+    if (!m_Removal) {
+        auto* removal = new CAction_BlockDelete(m_Edit);
+        removal->SetExact(true);
+        SelectRange(m_RunBox, m_RunBox, m_Before, m_Last);
+        if (!removal->Do()) {
+            // Nothing was taken out: the step stays as it is, and so does the tree.
+            delete removal;
+            ClearSelection();
+            return 0;
+        }
+        m_Removal = removal;
+    } else if (!m_Removal->ReDo()) {
+        return 0;
     }
-    m_Removal = removal;
-  } else if (!m_Removal->ReDo()) {
-    return 0;
-  }
-  if (m_Replaced && !m_Replaced->UnDo()) {
-    m_Removal->UnDo();
-    return 0;
-  }
-  m_State = ACTION_STATE_UNDONE;
-  return 1;
+    if (m_Replaced && !m_Replaced->UnDo()) {
+        m_Removal->UnDo();
+        return 0;
+    }
+    m_State = ACTION_STATE_UNDONE;
+    return 1;
 }
 
 unsigned char CAction_Char::ReDo() {
-  if (m_State != ACTION_STATE_UNDONE || !m_Removal) return 0;
-  if (m_Replaced) m_Replaced->ReDo();
-  m_Removal->UnDo();
-  m_State = ACTION_STATE_DONE;
-  return 1;
+    if (m_State != ACTION_STATE_UNDONE || !m_Removal) return 0;
+    if (m_Replaced) m_Replaced->ReDo();
+    m_Removal->UnDo();
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 // ---------------------------------------------------------------- Return
 
 CAction_Return::~CAction_Return() {
-  delete m_Replaced;
-  if (m_State == ACTION_STATE_UNDONE) {
-    if (m_Mode == 1 && m_Multi) {
-      m_Multi->m_Child = nullptr;
-      FreeDetached(m_Multi);
+    delete m_Replaced;
+    if (m_State == ACTION_STATE_UNDONE) {
+        if (m_Mode == 1 && m_Multi) {
+            m_Multi->m_Child = nullptr;
+            FreeDetached(m_Multi);
+        }
+        for (CEq* line = m_FirstNew; line;) {
+            CEq* next = line == m_LastNew ? nullptr : line->m_Next;
+            line->m_Child = nullptr;
+            FreeDetached(line);
+            line = next;
+        }
     }
-    for (CEq* line = m_FirstNew; line;) {
-      CEq* next = line == m_LastNew ? nullptr : line->m_Next;
-      line->m_Child = nullptr;
-      FreeDetached(line);
-      line = next;
-    }
-  }
 }
 
 unsigned char CAction_Return::Do() {
-  CEqEdit& e = Ed();
-  const bool first = m_State == ACTION_STATE_NEW;
-  if (!first && (e.m_Blocking || e.m_CurrentBox != m_LastNew)) return 0;
-  CEq* fresh = nullptr;
-  if (e.m_Blocking) {
-    if (e.ed_is_unit_selection()) {
-      SysBeep(1);
-      return 0;
-    }
-    fresh = eq_create_node_box(e.m_BlockStartBox ? e.m_BlockStartBox->m_SubType : EQBOX_NORMAL);
-    if (!fresh) return 0;
-    if (SelectionHoldsSomething(e)) {
-      auto* del = new CAction_BlockDelete(m_Edit);
-      if (!del->Do()) {
-        delete del;
-        eq_delete_all(fresh);
-        return 0;
-      }
-      m_Replaced = del;
+    CEqEdit& e = Ed();
+    const bool first = m_State == ACTION_STATE_NEW;
+    if (!first && (e.m_Blocking || e.m_CurrentBox != m_LastNew)) return 0;
+    CEq* fresh = nullptr;
+    if (e.m_Blocking) {
+        if (e.ed_is_unit_selection()) {
+            SysBeep(1);
+            return 0;
+        }
+        fresh = eq_create_node_box(e.m_BlockStartBox ? e.m_BlockStartBox->m_SubType : EQBOX_NORMAL);
+        if (!fresh) return 0;
+        if (SelectionHoldsSomething(e)) {
+            auto* del = new CAction_BlockDelete(m_Edit);
+            if (!del->Do()) {
+                delete del;
+                eq_delete_all(fresh);
+                return 0;
+            }
+            m_Replaced = del;
+        } else {
+            if (e.m_BlockStartBox) e.m_CurrentBox = e.m_BlockStartBox;
+            e.m_CurrentNode = nullptr;
+            e.m_Blocking = 0;
+            SetFlags(0x04 | 0x01 | 0x08);
+            e.ed_set_current_index();
+        }
     } else {
-      if (e.m_BlockStartBox) e.m_CurrentBox = e.m_BlockStartBox;
-      e.m_CurrentNode = nullptr;
-      e.m_Blocking = 0;
-      SetFlags(0x04 | 0x01 | 0x08);
-      e.ed_set_current_index();
+        if (!e.m_CurrentBox) return 0;
+        fresh = eq_create_node_box(e.m_CurrentBox->m_SubType);
+        if (!fresh) return 0;
     }
-  } else {
-    if (!e.m_CurrentBox) return 0;
-    fresh = eq_create_node_box(e.m_CurrentBox->m_SubType);
-    if (!fresh) return 0;
-  }
-  CEq* line = e.m_CurrentBox;
-  if (first) {
-    m_Line = line;
-    m_CaretNode = e.m_CurrentNode;
-  }
-  CEq* multi = line->m_Parent;
-  if (!multi || multi->m_Type != EQ_MULTIBOX) {
-    CEq* parent = line->m_Parent;
-    multi = eq_make_multibox(line);
-    if (!multi) {
-      eq_delete_all(fresh);
-      if (first && m_Replaced) {
-        m_Replaced->UnDo();
-        delete m_Replaced;
-        m_Replaced = nullptr;
-      }
-      return 0;
+    CEq* line = e.m_CurrentBox;
+    if (first) {
+        m_Line = line;
+        m_CaretNode = e.m_CurrentNode;
     }
-    if (!parent) e.m_Root = multi;
-    CEqn::eq_reset_array(parent);
-    if (first) m_Mode = 1;
-  } else if (first) {
-    m_Mode = 2;
-  }
-  eq_set_insert_next(line, fresh);
-  fresh->m_CharInfo = line->m_CharInfo;
-  fresh->m_Baseline = line->m_Baseline;
-  fresh->m_Size = line->m_Size;
-  fresh->m_Color = e.m_CurrentColorId;
-  CEq* caret = e.m_CurrentNode;
-  CEq* moved = caret ? caret->m_Next : line->m_Child;
-  if (caret) {
-    caret->m_Next = nullptr;
-  } else {
-    line->m_Child = nullptr;
-  }
-  if (moved) {
-    moved->m_Prev = nullptr;
-    eq_set_leaf(fresh, moved);
-  }
-  CEqLayout lay(e);
-  if (caret) {
-    lay.eq_check_all_math_style(line);
-    lay.eq_check_all_math_style(fresh);
-  }
-  CEqn::eq_reset_array(multi);
-  CEqn::eq_reset_array(line);
-  CEqn::eq_reset_array(fresh);
-  m_LastNew = fresh;
-  if (first) m_FirstNew = fresh;
-  m_Multi = multi;
-  PlaceCaret(fresh, nullptr);
-  e.ed_set_current_index();
-  RelayoutAll();
-  SetFlags(0x01 | 0x08 | 0x04);
-  m_State = ACTION_STATE_DONE;
-  return 1;
+    CEq* multi = line->m_Parent;
+    if (!multi || multi->m_Type != EQ_MULTIBOX) {
+        CEq* parent = line->m_Parent;
+        multi = eq_make_multibox(line);
+        if (!multi) {
+            eq_delete_all(fresh);
+            if (first && m_Replaced) {
+                m_Replaced->UnDo();
+                delete m_Replaced;
+                m_Replaced = nullptr;
+            }
+            return 0;
+        }
+        if (!parent) e.m_Root = multi;
+        CEqn::eq_reset_array(parent);
+        if (first) m_Mode = 1;
+    } else if (first) {
+        m_Mode = 2;
+    }
+    eq_set_insert_next(line, fresh);
+    fresh->m_CharInfo = line->m_CharInfo;
+    fresh->m_Baseline = line->m_Baseline;
+    fresh->m_Size = line->m_Size;
+    fresh->m_Color = e.m_CurrentColorId;
+    CEq* caret = e.m_CurrentNode;
+    CEq* moved = caret ? caret->m_Next : line->m_Child;
+    if (caret) {
+        caret->m_Next = nullptr;
+    } else {
+        line->m_Child = nullptr;
+    }
+    if (moved) {
+        moved->m_Prev = nullptr;
+        eq_set_leaf(fresh, moved);
+    }
+    CEqLayout lay(e);
+    if (caret) {
+        lay.eq_check_all_math_style(line);
+        lay.eq_check_all_math_style(fresh);
+    }
+    CEqn::eq_reset_array(multi);
+    CEqn::eq_reset_array(line);
+    CEqn::eq_reset_array(fresh);
+    m_LastNew = fresh;
+    if (first) m_FirstNew = fresh;
+    m_Multi = multi;
+    PlaceCaret(fresh, nullptr);
+    e.ed_set_current_index();
+    RelayoutAll();
+    SetFlags(0x01 | 0x08 | 0x04);
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 unsigned char CAction_Return::UnDo() {
-  CEqEdit& e = Ed();
-  if (m_State != ACTION_STATE_DONE) return 0;
-  CEq* line = m_Line;
-  // The last new line's content goes back to the end of the line.
-  CEq* content = m_LastNew->m_Child;
-  m_LastNew->m_Child = nullptr;
-  if (content) {
-    if (line->m_Child)
-      eq_set_append(line->m_Child, content);
-    else
-      eq_set_leaf(line, content);
-  }
-  // The new lines leave the chain.
-  CEq* after = m_LastNew->m_Next;
-  line->m_Next = after;
-  if (after) after->m_Prev = line;
-  if (m_Mode == 1 && !line->m_Prev && !line->m_Next) {
-    // The line takes the multi-line box's place again.
-    CEq* multi = m_Multi;
-    line->m_Parent = multi->m_Parent;
-    line->m_Prev = multi->m_Prev;
-    line->m_Next = multi->m_Next;
-    if (multi->m_Prev)
-      multi->m_Prev->m_Next = line;
-    else if (multi->m_Parent)
-      multi->m_Parent->m_Child = line;
-    else
-      e.m_Root = line;
-    if (multi->m_Next) multi->m_Next->m_Prev = line;
-  }
-  CEqn::eq_reset_array(line);
-  CEqn::eq_reset_array(line->m_Parent);
-  ClearSelection();
-  PlaceCaret(line, m_CaretNode);
-  e.ed_set_current_index();
-  RelayoutAll();
-  SetFlags(0x01 | 0x08 | 0x04);
-  if (m_Replaced) m_Replaced->UnDo();
-  m_State = ACTION_STATE_UNDONE;
-  return 1;
+    CEqEdit& e = Ed();
+    if (m_State != ACTION_STATE_DONE) return 0;
+    CEq* line = m_Line;
+    // The last new line's content goes back to the end of the line.
+    CEq* content = m_LastNew->m_Child;
+    m_LastNew->m_Child = nullptr;
+    if (content) {
+        if (line->m_Child)
+            eq_set_append(line->m_Child, content);
+        else
+            eq_set_leaf(line, content);
+    }
+    // The new lines leave the chain.
+    CEq* after = m_LastNew->m_Next;
+    line->m_Next = after;
+    if (after) after->m_Prev = line;
+    if (m_Mode == 1 && !line->m_Prev && !line->m_Next) {
+        // The line takes the multi-line box's place again.
+        CEq* multi = m_Multi;
+        line->m_Parent = multi->m_Parent;
+        line->m_Prev = multi->m_Prev;
+        line->m_Next = multi->m_Next;
+        if (multi->m_Prev)
+            multi->m_Prev->m_Next = line;
+        else if (multi->m_Parent)
+            multi->m_Parent->m_Child = line;
+        else
+            e.m_Root = line;
+        if (multi->m_Next) multi->m_Next->m_Prev = line;
+    }
+    CEqn::eq_reset_array(line);
+    CEqn::eq_reset_array(line->m_Parent);
+    ClearSelection();
+    PlaceCaret(line, m_CaretNode);
+    e.ed_set_current_index();
+    RelayoutAll();
+    SetFlags(0x01 | 0x08 | 0x04);
+    if (m_Replaced) m_Replaced->UnDo();
+    m_State = ACTION_STATE_UNDONE;
+    return 1;
 }
 
 unsigned char CAction_Return::ReDo() {
-  CEqEdit& e = Ed();
-  if (m_State != ACTION_STATE_UNDONE) return 0;
-  if (m_Replaced) m_Replaced->ReDo();
-  CEq* line = m_Line;
-  CEq* multi = m_Multi;
-  if (line->m_Parent != multi) {
-    // The multi-line box takes the line's place, the line its first child.
-    multi->m_Parent = line->m_Parent;
-    multi->m_Prev = line->m_Prev;
-    multi->m_Next = line->m_Next;
-    if (line->m_Prev)
-      line->m_Prev->m_Next = multi;
-    else if (line->m_Parent)
-      line->m_Parent->m_Child = multi;
+    CEqEdit& e = Ed();
+    if (m_State != ACTION_STATE_UNDONE) return 0;
+    if (m_Replaced) m_Replaced->ReDo();
+    CEq* line = m_Line;
+    CEq* multi = m_Multi;
+    if (line->m_Parent != multi) {
+        // The multi-line box takes the line's place, the line its first child.
+        multi->m_Parent = line->m_Parent;
+        multi->m_Prev = line->m_Prev;
+        multi->m_Next = line->m_Next;
+        if (line->m_Prev)
+            line->m_Prev->m_Next = multi;
+        else if (line->m_Parent)
+            line->m_Parent->m_Child = multi;
+        else
+            e.m_Root = multi;
+        if (line->m_Next) line->m_Next->m_Prev = multi;
+        multi->m_Child = line;
+        line->m_Parent = multi;
+        line->m_Prev = nullptr;
+        line->m_Next = nullptr;
+    }
+    // The new lines come back after the line.
+    CEq* after = line->m_Next;
+    line->m_Next = m_FirstNew;
+    m_FirstNew->m_Prev = line;
+    m_LastNew->m_Next = after;
+    if (after) after->m_Prev = m_LastNew;
+    // What followed the caret moves to the last new line again.
+    CEq* moved = m_CaretNode ? m_CaretNode->m_Next : line->m_Child;
+    if (m_CaretNode)
+        m_CaretNode->m_Next = nullptr;
     else
-      e.m_Root = multi;
-    if (line->m_Next) line->m_Next->m_Prev = multi;
-    multi->m_Child = line;
-    line->m_Parent = multi;
-    line->m_Prev = nullptr;
-    line->m_Next = nullptr;
-  }
-  // The new lines come back after the line.
-  CEq* after = line->m_Next;
-  line->m_Next = m_FirstNew;
-  m_FirstNew->m_Prev = line;
-  m_LastNew->m_Next = after;
-  if (after) after->m_Prev = m_LastNew;
-  // What followed the caret moves to the last new line again.
-  CEq* moved = m_CaretNode ? m_CaretNode->m_Next : line->m_Child;
-  if (m_CaretNode)
-    m_CaretNode->m_Next = nullptr;
-  else
-    line->m_Child = nullptr;
-  if (moved) {
-    moved->m_Prev = nullptr;
-    eq_set_leaf(m_LastNew, moved);
-  }
-  if (m_CaretNode) {
-    CEqLayout lay(e);
-    lay.eq_check_all_math_style(line);
-    lay.eq_check_all_math_style(m_LastNew);
-  }
-  CEqn::eq_reset_array(multi->m_Parent);
-  CEqn::eq_reset_array(line);
-  CEqn::eq_reset_array(m_LastNew);
-  CEqn::eq_reset_array(multi);
-  ClearSelection();
-  PlaceCaret(m_LastNew, nullptr);
-  e.ed_set_current_index();
-  RelayoutAll();
-  SetFlags(0x01 | 0x08 | 0x04);
-  m_State = ACTION_STATE_DONE;
-  return 1;
+        line->m_Child = nullptr;
+    if (moved) {
+        moved->m_Prev = nullptr;
+        eq_set_leaf(m_LastNew, moved);
+    }
+    if (m_CaretNode) {
+        CEqLayout lay(e);
+        lay.eq_check_all_math_style(line);
+        lay.eq_check_all_math_style(m_LastNew);
+    }
+    CEqn::eq_reset_array(multi->m_Parent);
+    CEqn::eq_reset_array(line);
+    CEqn::eq_reset_array(m_LastNew);
+    CEqn::eq_reset_array(multi);
+    ClearSelection();
+    PlaceCaret(m_LastNew, nullptr);
+    e.ed_set_current_index();
+    RelayoutAll();
+    SetFlags(0x01 | 0x08 | 0x04);
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 // ---------------------------------------------------------------- Tab
 
 unsigned char CAction_Tab::Do() {
-  CEqEdit& e = Ed();
-  if (e.m_Extending || !e.m_Blocking) {
-    e.ed_tab();
-  } else {
-    e.ed_goto_block_end();
-    e.m_Blocking = 0;
-  }
-  SetFlags(0x04);
-  m_State = ACTION_STATE_DONE;
-  return 1;
+    CEqEdit& e = Ed();
+    if (e.m_Extending || !e.m_Blocking) {
+        e.ed_tab();
+    } else {
+        e.ed_goto_block_end();
+        e.m_Blocking = 0;
+    }
+    SetFlags(0x04);
+    m_State = ACTION_STATE_DONE;
+    return 1;
 }
 
 unsigned char CAction_BackTab::Do() {
-  RequireNew();
-  CEqEdit& e = Ed();
-  if (e.m_Extending || !e.m_Blocking) {
-    e.ed_back_tab();
-  } else {
-    e.ed_goto_block_begin();
-    e.m_Blocking = 0;
-  }
-  SetFlags(0x04);
-  return 1;
+    RequireNew();
+    CEqEdit& e = Ed();
+    if (e.m_Extending || !e.m_Blocking) {
+        e.ed_back_tab();
+    } else {
+        e.ed_goto_block_begin();
+        e.m_Blocking = 0;
+    }
+    SetFlags(0x04);
+    return 1;
 }

@@ -4,55 +4,61 @@
 #include "actions/DeleteActions.h"
 
 class CAction_Char : public CEditAction {
- public:
-  explicit CAction_Char(CEqEdit* edit) : CEditAction(edit, ACTION_CHAR, 1) {}
-  ~CAction_Char() override;
-  unsigned char Do() override { return 0; }
-  // Types one character; a later call on a done action adds to its run.
-  virtual unsigned char Do(unsigned char c);
-  unsigned char UnDo() override;
-  unsigned char ReDo() override;
+public:
+    explicit CAction_Char(CEqEdit* edit) : CEditAction(edit, ACTION_CHAR, 1) {}
+    ~CAction_Char() override;
+    unsigned char Do() override { return 0; }
+    // Types one character; a later call on a done action adds to its run.
+    virtual unsigned char Do(unsigned char c);
+    unsigned char UnDo() override;
+    unsigned char ReDo() override;
 
- private:
-  CEq* m_RunBox = nullptr;
-  CEq* m_Before = nullptr;
-  CEq* m_First = nullptr;
-  CEq* m_Last = nullptr;
-  CAction* m_Replaced = nullptr;
-  CAction_BlockDelete* m_Removal = nullptr;
+private:
+    CEq* m_RunBox = nullptr;
+    CEq* m_Before = nullptr;
+    CEq* m_First = nullptr;
+    CEq* m_Last = nullptr;
+    CAction* m_Replaced = nullptr;
+    CAction_BlockDelete* m_Removal = nullptr;
 };
 
 class CAction_Return : public CEditAction {
- public:
-  explicit CAction_Return(CEqEdit* edit) : CEditAction(edit, ACTION_RETURN, 1) {}
-  ~CAction_Return() override;
-  // Breaks the line at the caret; a later call adds one more line.
-  unsigned char Do() override;
-  unsigned char UnDo() override;
-  unsigned char ReDo() override;
+public:
+    explicit CAction_Return(CEqEdit* edit) : CEditAction(edit, ACTION_RETURN, 1) {}
+    ~CAction_Return() override;
+    // Breaks the line at the caret; a later call adds one more line.
+    unsigned char Do() override;
+    unsigned char UnDo() override;
+    unsigned char ReDo() override;
 
- private:
-  int32_t m_Mode = 0;  // 1 the line was wrapped in a new multi-line box, 2 it stood in one
-  CEq* m_Line = nullptr;
-  CEq* m_CaretNode = nullptr;
-  CEq* m_FirstNew = nullptr;
-  CEq* m_LastNew = nullptr;
-  CEq* m_Multi = nullptr;
-  CAction_BlockDelete* m_Replaced = nullptr;
+private:
+    int32_t m_Mode = 0; // 1 the line was wrapped in a new multi-line box, 2 it stood in one
+    CEq* m_Line = nullptr;
+    CEq* m_CaretNode = nullptr;
+    CEq* m_FirstNew = nullptr;
+    CEq* m_LastNew = nullptr;
+    CEq* m_Multi = nullptr;
+    CAction_BlockDelete* m_Replaced = nullptr;
 };
 
 class CAction_Tab : public CEditAction {
- public:
-  explicit CAction_Tab(CEqEdit* edit) : CEditAction(edit, ACTION_TAB, 0) {}
-  unsigned char Do() override;
-  unsigned char UnDo() override { m_State = ACTION_STATE_UNDONE; return 1; }
-  unsigned char ReDo() override { m_State = ACTION_STATE_DONE; return 1; }
+public:
+    explicit CAction_Tab(CEqEdit* edit) : CEditAction(edit, ACTION_TAB, 0) {}
+    unsigned char Do() override;
+    unsigned char UnDo() override {
+        m_State = ACTION_STATE_UNDONE;
+        return 1;
+    }
+    unsigned char ReDo() override {
+        m_State = ACTION_STATE_DONE;
+        return 1;
+    }
 };
 
 class CAction_BackTab : public CEditAction {
- public:
-  explicit CAction_BackTab(CEqEdit* edit) : CEditAction(edit, ACTION_BACKTAB, 0) {}
-  unsigned char Do() override;
-  unsigned char UnDo() override { return 1; }
-  unsigned char ReDo() override { return 1; }
+public:
+    explicit CAction_BackTab(CEqEdit* edit) : CEditAction(edit, ACTION_BACKTAB, 0) {}
+    unsigned char Do() override;
+    unsigned char UnDo() override { return 1; }
+    unsigned char ReDo() override { return 1; }
 };

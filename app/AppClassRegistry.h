@@ -14,8 +14,8 @@
 inline constexpr std::size_t kAppClassCount = 75;
 
 struct AppClassRow {
-  const char* id;
-  const char* className;
+    const char* id;
+    const char* className;
 };
 
 extern const std::array<AppClassRow, kAppClassCount> kAppClassTable;

@@ -47,341 +47,278 @@ std::string listText(short list, short index) { return qn::macRomanToUtf8(qn::st
 
 } // namespace
 
-CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder)
-{
-  theApp = this;
-  if (short code = CheckSystemEnvironment()) {
-    NoteAlertToUser(kGeneralMessages, code);
-    std::_Exit(0);
-  }
-  RegisterAppClasses();
-  // Held keys repeat undo, paste and redo.
-  SetRepeatingCommands({cmd_Undo, cmd_Paste, cmd_Redo});
-}
-
-CEqApp::~CEqApp()
-{
-  qn::speech::gCurSpeechChannel.reset();
-  mWindowList.clear();
-  if (theApp == this)
-    theApp = nullptr;
-  // mPref's destructor writes the preference file.
-}
-
-short CEqApp::CheckSystemEnvironment()
-{
-  // Every system this program builds for is supported.
-  return 0;
-}
-
-void CEqApp::MakeMenuBar()
-{
-  LApplication::MakeMenuBar();
-  LMenuBar* bar = GetMenuBar();
-  if (!bar)
-    throw FrameworkError(err_NilPointer, "menu bar 128 is missing");
-  mWindowMenu = ThrowIfNil(bar->FetchMenu(kWindowMenuID), "window menu 142 is missing");
-  mFontMenu = ThrowIfNil(bar->FetchMenu(kFontMenuID), "font menu 132 is missing");
-  MakeQuillnoteFontMenu();
-}
-
-void CEqApp::MakeQuillnoteFontMenu()
-{
-  if (!mFontMenu)
-    return;
-  if (mFontMenu->CountItems() >= 2)
-    mFontMenu->RemoveAllItems();
-  const QStringList families = QFontDatabase::families();
-  for (const QString& f : families)
-    if (!QFontDatabase::isPrivateFamily(f))
-      mFontMenu->AppendCommand(f.toStdString(), 0);
-  mFontMenuItemCount = mFontMenu->CountItems();
-}
-
-void CEqApp::Initialize()
-{
-  CPref* prefs = CPref::GetDefault();
-  // The silent check waits quietly unless a server is set.
-  if (!prefs->UpdateHost().empty() &&
-      UpdateCheckDue(CEqPref::sCheckUpdate != 0, prefs->LastUpdateCheck(), MacSecondsFromUnix(std::time(nullptr))))
-    RunGuarded("update check", [] { CheckLatestVersion(true); });
-}
-
-void CEqApp::StartUp()
-{
-  StartingUp(true);
-}
-
-void CEqApp::StartingUp(bool newDocument)
-{
-  if (!mStartedUp) {
-    // The floating windows belong to the palette code; their commands are
-    // sent here so that it finds them in order once it exists.
-    for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeColourWindow,
-                       cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
-      ProcessCommand(c);
-    mStartedUp = true;
-  }
-  if (newDocument)
-    ProcessCommand(cmd_New);
-}
-
-void CEqApp::OpenOrPrintDocuments(const std::vector<fs::path>& files, bool print)
-{
-  StartingUp(false);
-  LApplication::OpenOrPrintDocuments(files, print);
-}
-
-void CEqApp::OpenDocument(const fs::path& file)
-{
-  const DocumentFactory& f = GetDocumentFactory();
-  if (f.open && f.open(file, false, this))
-    if (LWindow* w = LWindow::FrontRegularWindow())
-      AddWindowToMenu(w);
-}
-
-void CEqApp::PrintDocument(const fs::path& file)
-{
-  const DocumentFactory& f = GetDocumentFactory();
-  if (f.open && f.open(file, true, this))
-    if (LWindow* w = LWindow::FrontRegularWindow())
-      AddWindowToMenu(w);
-}
-
-void CEqApp::DoReopenApp()
-{
-  if (LWindow* w = LWindow::FrontRegularWindow())
-    w->Select();
-  else
-    MakeNewDocument();
-}
-
-void CEqApp::MakeNewDocument()
-{
-  const DocumentFactory& f = GetDocumentFactory();
-  if (!f.makeNew)
-    return;
-  if (LWindow* w = f.makeNew(this))
-    AddWindowToMenu(w);
-}
-
-void CEqApp::ChooseDocument()
-{
-  FileChooserRequest r;
-  r.title = listText(200, 3);
-  r.filters = {"Equations (*.qnf *.eps *.pdf *.png *.gif *.jpg *.tif *.svg *.mml *.tex *.txt)", "All files (*)"};
-  auto answer = UFileChooser::AskOpen(r);
-  if (answer)
-    OpenDocument(answer->path);
-}
-
-void CEqApp::ShowAboutBox()
-{
-  StDialogHandler handler(kAboutBoxLayout, this);
-  if (auto* caption = dynamic_cast<LCaption*>(handler.GetDialog()->FindPaneByID(kAboutCaptionPane))) {
-    char text[256];
-    std::snprintf(text, sizeof text, kAboutFormat, kProductName, kProductVersion, kProductBuild);
-    caption->SetDescriptor(text);
-  }
-  for (;;) {
-    MessageT m = handler.DoDialog();
-    if (m == msg_OK || m == msg_Cancel)
-      break;
-  }
-}
-
-void CEqApp::DoPreferences()
-{
-  LWindow* front = LWindow::FrontRegularWindow();
-  if (!front) {
-    SysBeep();
-    return;
-  }
-  StDialogHandler handler(kPreferencesLayout, this);
-  LDialogBox* d = handler.GetDialog();
-  if (LPane* panels = d->FindPaneByID(kPanelSwitchPane))
-    panels->SetValue(CEqPref::sPrefWinTab);
-  for (;;) {
-    MessageT m = handler.DoDialog();
-    if (m == msg_OK || m == msg_Cancel)
-      break;
-  }
-  if (LPane* panels = d->FindPaneByID(kPanelSwitchPane))
-    CEqPref::sPrefWinTab = std::uint8_t(std::clamp(panels->GetValue(), 1, 255));
-}
-
-bool CEqApp::AttemptQuitSelf()
-{
-  if (!mQuitReport.empty()) {
-    std::string titles;
-    for (LWindow* w : LWindow::WindowOrder())
-      titles += w->GetDescriptor() + "\n";
-    std::FILE* f = std::fopen(mQuitReport.c_str(), "w");
-    if (f) {
-      std::fputs(titles.c_str(), f);
-      std::fclose(f);
+CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder) {
+    theApp = this;
+    if (short code = CheckSystemEnvironment()) {
+        NoteAlertToUser(kGeneralMessages, code);
+        std::_Exit(0);
     }
-  }
-  if (!LApplication::AttemptQuitSelf())
-    return false;
-  mPref.SaveIfChanged();
-  return true;
+    RegisterAppClasses();
+    // Held keys repeat undo, paste and redo.
+    SetRepeatingCommands({cmd_Undo, cmd_Paste, cmd_Redo});
 }
 
-void CEqApp::AddWindowToMenu(LWindow* window)
-{
-  if (!window || std::find(mWindowList.begin(), mWindowList.end(), window) != mWindowList.end())
-    return;
-  mWindowList.push_back(window);
-  SyncWindowMenu();
+CEqApp::~CEqApp() {
+    qn::speech::gCurSpeechChannel.reset();
+    mWindowList.clear();
+    if (theApp == this) theApp = nullptr;
+    // mPref's destructor writes the preference file.
 }
 
-void CEqApp::RemoveWindowFromMenu(LWindow* window)
-{
-  mWindowList.erase(std::remove(mWindowList.begin(), mWindowList.end(), window), mWindowList.end());
-  SyncWindowMenu();
+short CEqApp::CheckSystemEnvironment() {
+    // Every system this program builds for is supported.
+    return 0;
 }
 
-void CEqApp::RenameMenu(LWindow* window, const std::string& title)
-{
-  for (std::size_t k = 0; k < mWindowList.size(); ++k)
-    if (mWindowList[k] == window && mWindowMenu)
-      mWindowMenu->SetItemText(kWindowMenuFixedItems + 1 + int(k), title);
+void CEqApp::MakeMenuBar() {
+    LApplication::MakeMenuBar();
+    LMenuBar* bar = GetMenuBar();
+    if (!bar) throw FrameworkError(err_NilPointer, "menu bar 128 is missing");
+    mWindowMenu = ThrowIfNil(bar->FetchMenu(kWindowMenuID), "window menu 142 is missing");
+    mFontMenu = ThrowIfNil(bar->FetchMenu(kFontMenuID), "font menu 132 is missing");
+    MakeQuillnoteFontMenu();
 }
 
-void CEqApp::SyncWindowMenu()
-{
-  // Windows closed meanwhile leave the list.
-  const auto& alive = LWindow::WindowOrder();
-  mWindowList.erase(std::remove_if(mWindowList.begin(), mWindowList.end(),
-                                   [&](LWindow* w) { return std::find(alive.begin(), alive.end(), w) == alive.end(); }),
-                    mWindowList.end());
-  if (!mWindowMenu)
-    return;
-  while (mWindowMenu->CountItems() > kWindowMenuFixedItems)
-    mWindowMenu->RemoveItem(mWindowMenu->CountItems());
-  for (std::size_t k = 0; k < mWindowList.size(); ++k)
-    mWindowMenu->AppendCommand(mWindowList[k]->GetDescriptor(), kFirstWindowCommand + CommandT(k));
+void CEqApp::MakeQuillnoteFontMenu() {
+    if (!mFontMenu) return;
+    if (mFontMenu->CountItems() >= 2) mFontMenu->RemoveAllItems();
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families)
+        if (!QFontDatabase::isPrivateFamily(f)) mFontMenu->AppendCommand(f.toStdString(), 0);
+    mFontMenuItemCount = mFontMenu->CountItems();
 }
 
-void CEqApp::ListenForHandOver(UInstanceChannel* channel)
-{
-  if (!channel)
-    return;
-  channel->Listen([this](const std::vector<fs::path>& files) {
-    RunGuarded("files from another start", [&] {
-      if (files.empty())
-        DoReopenApp();
-      else
-        OpenOrPrintDocuments(files, false);
-    });
-  });
+void CEqApp::Initialize() {
+    CPref* prefs = CPref::GetDefault();
+    // The silent check waits quietly unless a server is set.
+    if (!prefs->UpdateHost().empty() &&
+        UpdateCheckDue(CEqPref::sCheckUpdate != 0, prefs->LastUpdateCheck(), MacSecondsFromUnix(std::time(nullptr))))
+        RunGuarded("update check", [] { CheckLatestVersion(true); });
 }
 
-bool CEqApp::ObeyCommand(CommandT command, void* ioParam)
-{
-  if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
+void CEqApp::StartUp() { StartingUp(true); }
+
+void CEqApp::StartingUp(bool newDocument) {
+    if (!mStartedUp) {
+        // The floating windows belong to the palette code; their commands are
+        // sent here so that it finds them in order once it exists.
+        for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeColourWindow,
+                           cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
+            ProcessCommand(c);
+        mStartedUp = true;
+    }
+    if (newDocument) ProcessCommand(cmd_New);
+}
+
+void CEqApp::OpenOrPrintDocuments(const std::vector<fs::path>& files, bool print) {
+    StartingUp(false);
+    LApplication::OpenOrPrintDocuments(files, print);
+}
+
+void CEqApp::OpenDocument(const fs::path& file) {
+    const DocumentFactory& f = GetDocumentFactory();
+    if (f.open && f.open(file, false, this))
+        if (LWindow* w = LWindow::FrontRegularWindow()) AddWindowToMenu(w);
+}
+
+void CEqApp::PrintDocument(const fs::path& file) {
+    const DocumentFactory& f = GetDocumentFactory();
+    if (f.open && f.open(file, true, this))
+        if (LWindow* w = LWindow::FrontRegularWindow()) AddWindowToMenu(w);
+}
+
+void CEqApp::DoReopenApp() {
+    if (LWindow* w = LWindow::FrontRegularWindow())
+        w->Select();
+    else
+        MakeNewDocument();
+}
+
+void CEqApp::MakeNewDocument() {
+    const DocumentFactory& f = GetDocumentFactory();
+    if (!f.makeNew) return;
+    if (LWindow* w = f.makeNew(this)) AddWindowToMenu(w);
+}
+
+void CEqApp::ChooseDocument() {
+    FileChooserRequest r;
+    r.title = listText(200, 3);
+    r.filters = {"Equations (*.qnf *.eps *.pdf *.png *.gif *.jpg *.tif *.svg *.mml *.tex *.txt)", "All files (*)"};
+    auto answer = UFileChooser::AskOpen(r);
+    if (answer) OpenDocument(answer->path);
+}
+
+void CEqApp::ShowAboutBox() {
+    StDialogHandler handler(kAboutBoxLayout, this);
+    if (auto* caption = dynamic_cast<LCaption*>(handler.GetDialog()->FindPaneByID(kAboutCaptionPane))) {
+        char text[256];
+        std::snprintf(text, sizeof text, kAboutFormat, kProductName, kProductVersion, kProductBuild);
+        caption->SetDescriptor(text);
+    }
+    for (;;) {
+        MessageT m = handler.DoDialog();
+        if (m == msg_OK || m == msg_Cancel) break;
+    }
+}
+
+void CEqApp::DoPreferences() {
+    LWindow* front = LWindow::FrontRegularWindow();
+    if (!front) {
+        SysBeep();
+        return;
+    }
+    StDialogHandler handler(kPreferencesLayout, this);
+    LDialogBox* d = handler.GetDialog();
+    if (LPane* panels = d->FindPaneByID(kPanelSwitchPane)) panels->SetValue(CEqPref::sPrefWinTab);
+    for (;;) {
+        MessageT m = handler.DoDialog();
+        if (m == msg_OK || m == msg_Cancel) break;
+    }
+    if (LPane* panels = d->FindPaneByID(kPanelSwitchPane))
+        CEqPref::sPrefWinTab = std::uint8_t(std::clamp(panels->GetValue(), 1, 255));
+}
+
+bool CEqApp::AttemptQuitSelf() {
+    if (!mQuitReport.empty()) {
+        std::string titles;
+        for (LWindow* w : LWindow::WindowOrder()) titles += w->GetDescriptor() + "\n";
+        std::FILE* f = std::fopen(mQuitReport.c_str(), "w");
+        if (f) {
+            std::fputs(titles.c_str(), f);
+            std::fclose(f);
+        }
+    }
+    if (!LApplication::AttemptQuitSelf()) return false;
+    mPref.SaveIfChanged();
+    return true;
+}
+
+void CEqApp::AddWindowToMenu(LWindow* window) {
+    if (!window || std::find(mWindowList.begin(), mWindowList.end(), window) != mWindowList.end()) return;
+    mWindowList.push_back(window);
     SyncWindowMenu();
-    std::size_t k = std::size_t(command - kFirstWindowCommand);
-    if (k < mWindowList.size())
-      mWindowList[k]->Select();
-    return true;
-  }
-  if (command >= cmd_FirstWebPage && command <= cmd_LastWebPage) {
-    std::string address = qn::stringListText(kWebAddresses, short(command - cmd_CheckForUpdate));
-    if (address.size() >= kMinWebAddressLength)
-      LaunchURL(address.c_str(), long(address.size()));
-    return true;
-  }
-  switch (command) {
-  case cmd_Preferences:
-  case cmd_PreferencesAlt:
-    DoPreferences();
-    return true;
-  case cmd_RememberWindowPlace:
-    CEqPref::sRemberWinLoc = CEqPref::sRemberWinLoc ? 0 : 1;
-    return true;
-  case cmd_RememberWindowSize:
-    CEqPref::sRemberWinSize = CEqPref::sRemberWinSize ? 0 : 1;
-    return true;
-  case cmd_CheckForUpdate:
-    CheckLatestVersion(false);
-    return true;
-  case cmd_EndProcess:
-    // Every way out goes through the normal quit, which writes the settings.
-    DoQuit();
-    return true;
-  case cmd_MakeMacroWindow:
-  case cmd_MakeMainToolbar:
-  case cmd_MakeUserToolbar:
-  case cmd_MakeColourWindow:
-  case cmd_MakeNudgeWindow:
-  case cmd_MakeSizeWindow:
-  case cmd_RedrawFloatingWindows:
-    return true;  // the floating windows are the palette code's
-  default:
-    return LApplication::ObeyCommand(command, ioParam);
-  }
+}
+
+void CEqApp::RemoveWindowFromMenu(LWindow* window) {
+    mWindowList.erase(std::remove(mWindowList.begin(), mWindowList.end(), window), mWindowList.end());
+    SyncWindowMenu();
+}
+
+void CEqApp::RenameMenu(LWindow* window, const std::string& title) {
+    for (std::size_t k = 0; k < mWindowList.size(); ++k)
+        if (mWindowList[k] == window && mWindowMenu)
+            mWindowMenu->SetItemText(kWindowMenuFixedItems + 1 + int(k), title);
+}
+
+void CEqApp::SyncWindowMenu() {
+    // Windows closed meanwhile leave the list.
+    const auto& alive = LWindow::WindowOrder();
+    mWindowList.erase(
+        std::remove_if(mWindowList.begin(), mWindowList.end(),
+                       [&](LWindow* w) { return std::find(alive.begin(), alive.end(), w) == alive.end(); }),
+        mWindowList.end());
+    if (!mWindowMenu) return;
+    while (mWindowMenu->CountItems() > kWindowMenuFixedItems) mWindowMenu->RemoveItem(mWindowMenu->CountItems());
+    for (std::size_t k = 0; k < mWindowList.size(); ++k)
+        mWindowMenu->AppendCommand(mWindowList[k]->GetDescriptor(), kFirstWindowCommand + CommandT(k));
+}
+
+void CEqApp::ListenForHandOver(UInstanceChannel* channel) {
+    if (!channel) return;
+    channel->Listen([this](const std::vector<fs::path>& files) {
+        RunGuarded("files from another start", [&] {
+            if (files.empty())
+                DoReopenApp();
+            else
+                OpenOrPrintDocuments(files, false);
+        });
+    });
+}
+
+bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
+    if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
+        SyncWindowMenu();
+        std::size_t k = std::size_t(command - kFirstWindowCommand);
+        if (k < mWindowList.size()) mWindowList[k]->Select();
+        return true;
+    }
+    if (command >= cmd_FirstWebPage && command <= cmd_LastWebPage) {
+        std::string address = qn::stringListText(kWebAddresses, short(command - cmd_CheckForUpdate));
+        if (address.size() >= kMinWebAddressLength) LaunchURL(address.c_str(), long(address.size()));
+        return true;
+    }
+    switch (command) {
+    case cmd_Preferences:
+    case cmd_PreferencesAlt: DoPreferences(); return true;
+    case cmd_RememberWindowPlace: CEqPref::sRemberWinLoc = CEqPref::sRemberWinLoc ? 0 : 1; return true;
+    case cmd_RememberWindowSize: CEqPref::sRemberWinSize = CEqPref::sRemberWinSize ? 0 : 1; return true;
+    case cmd_CheckForUpdate: CheckLatestVersion(false); return true;
+    case cmd_EndProcess:
+        // Every way out goes through the normal quit, which writes the settings.
+        DoQuit();
+        return true;
+    case cmd_MakeMacroWindow:
+    case cmd_MakeMainToolbar:
+    case cmd_MakeUserToolbar:
+    case cmd_MakeColourWindow:
+    case cmd_MakeNudgeWindow:
+    case cmd_MakeSizeWindow:
+    case cmd_RedrawFloatingWindows: return true; // the floating windows are the palette code's
+    default: return LApplication::ObeyCommand(command, ioParam);
+    }
 }
 
 void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
-                               unsigned char* outName)
-{
-  if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
-    outEnabled = true;
-    return;
-  }
-  if (command >= cmd_FirstWebPage && command <= cmd_LastWebPage) {
-    outEnabled = true;
-    return;
-  }
-  switch (command) {
-  case cmd_Preferences:
-  case cmd_PreferencesAlt:
-    outEnabled = LWindow::FrontRegularWindow() != nullptr && !LWindow::FrontModalWindow();
-    return;
-  case cmd_RememberWindowPlace:
-    outEnabled = true;
-    outUsesMark = true;
-    outMark = CEqPref::sRemberWinLoc ? kCheckMark : kNoMark;
-    return;
-  case cmd_RememberWindowSize:
-    outEnabled = true;
-    outUsesMark = true;
-    outMark = CEqPref::sRemberWinSize ? kCheckMark : kNoMark;
-    return;
-  case cmd_EndProcess:
-  case cmd_CheckForUpdate:
-    outEnabled = true;
-    return;
-  default:
-    LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
-  }
-}
-
-void CEqApp::ProcessNextEvent()
-{
-  EventRecord e = TakeNextEvent();
-  DispatchOrIdle(e);
-  FinishPass(e);
-}
-
-void CEqApp::UseIdleTime(const EventRecord& event)
-{
-  LApplication::UseIdleTime(event);
-  // Escape, or Command and period, stops speech; the channel stays open.
-  if (qn::speech::gCurSpeechChannel &&
-      (is_pressed(kVKEscape) || (is_pressed(kVKCommand) && is_pressed(kVKPeriod))))
-    qn::speech::gCurSpeechChannel->Stop();
-  static std::uint32_t lastSave = 0;
-  if (event.when - lastSave >= kPrefSaveIntervalTicks) {
-    lastSave = event.when;
-    mPref.SaveIfChanged();
-  }
-  const auto& alive = LWindow::WindowOrder();
-  for (LWindow* w : mWindowList)
-    if (std::find(alive.begin(), alive.end(), w) == alive.end()) {
-      SyncWindowMenu();
-      break;
+                               unsigned char* outName) {
+    if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
+        outEnabled = true;
+        return;
     }
+    if (command >= cmd_FirstWebPage && command <= cmd_LastWebPage) {
+        outEnabled = true;
+        return;
+    }
+    switch (command) {
+    case cmd_Preferences:
+    case cmd_PreferencesAlt:
+        outEnabled = LWindow::FrontRegularWindow() != nullptr && !LWindow::FrontModalWindow();
+        return;
+    case cmd_RememberWindowPlace:
+        outEnabled = true;
+        outUsesMark = true;
+        outMark = CEqPref::sRemberWinLoc ? kCheckMark : kNoMark;
+        return;
+    case cmd_RememberWindowSize:
+        outEnabled = true;
+        outUsesMark = true;
+        outMark = CEqPref::sRemberWinSize ? kCheckMark : kNoMark;
+        return;
+    case cmd_EndProcess:
+    case cmd_CheckForUpdate: outEnabled = true; return;
+    default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+    }
+}
+
+void CEqApp::ProcessNextEvent() {
+    EventRecord e = TakeNextEvent();
+    DispatchOrIdle(e);
+    FinishPass(e);
+}
+
+void CEqApp::UseIdleTime(const EventRecord& event) {
+    LApplication::UseIdleTime(event);
+    // Escape, or Command and period, stops speech; the channel stays open.
+    if (qn::speech::gCurSpeechChannel && (is_pressed(kVKEscape) || (is_pressed(kVKCommand) && is_pressed(kVKPeriod))))
+        qn::speech::gCurSpeechChannel->Stop();
+    static std::uint32_t lastSave = 0;
+    if (event.when - lastSave >= kPrefSaveIntervalTicks) {
+        lastSave = event.when;
+        mPref.SaveIfChanged();
+    }
+    const auto& alive = LWindow::WindowOrder();
+    for (LWindow* w : mWindowList)
+        if (std::find(alive.begin(), alive.end(), w) == alive.end()) {
+            SyncWindowMenu();
+            break;
+        }
 }

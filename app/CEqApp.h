@@ -16,64 +16,64 @@ class UInstanceChannel;
 
 class CEqApp : public LApplication {
 public:
-  // Reads the preferences (from `prefsFolder`, the user's configuration
-  // folder when empty) and registers the window classes.
-  explicit CEqApp(const std::filesystem::path& prefsFolder = {});
-  ~CEqApp() override;
+    // Reads the preferences (from `prefsFolder`, the user's configuration
+    // folder when empty) and registers the window classes.
+    explicit CEqApp(const std::filesystem::path& prefsFolder = {});
+    ~CEqApp() override;
 
-  // 0 when the system is supported, else the message of list 201 to show.
-  static short CheckSystemEnvironment();
+    // 0 when the system is supported, else the message of list 201 to show.
+    static short CheckSystemEnvironment();
 
-  void MakeMenuBar() override;
-  void Initialize() override;
-  void StartUp() override;
-  void OpenOrPrintDocuments(const std::vector<std::filesystem::path>& files, bool print) override;
-  void OpenDocument(const std::filesystem::path& file) override;
-  void PrintDocument(const std::filesystem::path& file) override;
-  void DoReopenApp() override;
-  void DoPreferences() override;
-  void MakeNewDocument() override;
-  void ChooseDocument() override;
-  void ShowAboutBox() override;
-  bool AttemptQuitSelf() override;
+    void MakeMenuBar() override;
+    void Initialize() override;
+    void StartUp() override;
+    void OpenOrPrintDocuments(const std::vector<std::filesystem::path>& files, bool print) override;
+    void OpenDocument(const std::filesystem::path& file) override;
+    void PrintDocument(const std::filesystem::path& file) override;
+    void DoReopenApp() override;
+    void DoPreferences() override;
+    void MakeNewDocument() override;
+    void ChooseDocument() override;
+    void ShowAboutBox() override;
+    bool AttemptQuitSelf() override;
 
-  bool ObeyCommand(CommandT command, void* ioParam) override;
-  void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
-                         unsigned char* outName) override;
-  void UseIdleTime(const EventRecord& event) override;
-  void ProcessNextEvent() override;
+    bool ObeyCommand(CommandT command, void* ioParam) override;
+    void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
+                           unsigned char* outName) override;
+    void UseIdleTime(const EventRecord& event) override;
+    void ProcessNextEvent() override;
 
-  // The first call of each run brings up what belongs to the application;
-  // `newDocument` asks for an untitled document.
-  void StartingUp(bool newDocument);
+    // The first call of each run brings up what belongs to the application;
+    // `newDocument` asks for an untitled document.
+    void StartingUp(bool newDocument);
 
-  // The window menu lists document windows from item 15 (command 10001 + k).
-  void AddWindowToMenu(LWindow* window);
-  void RemoveWindowFromMenu(LWindow* window);
-  void RenameMenu(LWindow* window, const std::string& title);
-  const std::vector<LWindow*>& GetWindowList() const { return mWindowList; }
+    // The window menu lists document windows from item 15 (command 10001 + k).
+    void AddWindowToMenu(LWindow* window);
+    void RemoveWindowFromMenu(LWindow* window);
+    void RenameMenu(LWindow* window, const std::string& title);
+    const std::vector<LWindow*>& GetWindowList() const { return mWindowList; }
 
-  // The font menu from the installed font families.
-  void MakeQuillnoteFontMenu();
+    // The font menu from the installed font families.
+    void MakeQuillnoteFontMenu();
 
-  // Listens for files handed over by a second start.
-  void ListenForHandOver(UInstanceChannel* channel);
+    // Listens for files handed over by a second start.
+    void ListenForHandOver(UInstanceChannel* channel);
 
-  CEqPref& GetPref() { return mPref; }
-  // At quit, the titles of the open windows are written to this file, one a
-  // line (the start-to-quit tests read it); empty: nothing is written.
-  void SetQuitReport(std::filesystem::path file) { mQuitReport = std::move(file); }
-  bool HasStartedUp() const { return mStartedUp; }
+    CEqPref& GetPref() { return mPref; }
+    // At quit, the titles of the open windows are written to this file, one a
+    // line (the start-to-quit tests read it); empty: nothing is written.
+    void SetQuitReport(std::filesystem::path file) { mQuitReport = std::move(file); }
+    bool HasStartedUp() const { return mStartedUp; }
 
 private:
-  void SyncWindowMenu();
-  CEqPref mPref;
-  std::vector<LWindow*> mWindowList;
-  LMenu* mWindowMenu = nullptr;
-  LMenu* mFontMenu = nullptr;
-  int mFontMenuItemCount = 0;
-  bool mStartedUp = false;
-  std::filesystem::path mQuitReport;
+    void SyncWindowMenu();
+    CEqPref mPref;
+    std::vector<LWindow*> mWindowList;
+    LMenu* mWindowMenu = nullptr;
+    LMenu* mFontMenu = nullptr;
+    int mFontMenuItemCount = 0;
+    bool mStartedUp = false;
+    std::filesystem::path mQuitReport;
 };
 
 extern CEqApp* theApp;

@@ -38,227 +38,212 @@ constexpr FourCharCode T(const char (&c)[5]) { return qn_fourcc(c); }
 // left out of the file (presence flags at their defaults, alignments the
 // document writes itself).
 struct Row {
-  FourCharCode type;
-  std::int16_t id;
-  const char* name;
-  std::function<void(const std::vector<unsigned char>* data)> read;
-  std::function<bool(std::vector<unsigned char>& out)> write;
+    FourCharCode type;
+    std::int16_t id;
+    const char* name;
+    std::function<void(const std::vector<unsigned char>* data)> read;
+    std::function<bool(std::vector<unsigned char>& out)> write;
 };
 
 template <typename V>
-std::vector<unsigned char> bytesOf(const V& v)
-{
-  std::vector<unsigned char> b(sizeof v);
-  std::memcpy(b.data(), &v, sizeof v);
-  return b;
+std::vector<unsigned char> bytesOf(const V& v) {
+    std::vector<unsigned char> b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
 }
 
 // A value held as its own bytes in the machine's order, exact size only.
 template <typename V>
-Row plain(FourCharCode type, std::int16_t id, const char* name, V& value, V factory,
-          std::function<void(V&)> fix = {})
-{
-  return Row{type, id, name,
-             [&value, factory, fix](const std::vector<unsigned char>* d) {
-               if (d && d->size() == sizeof(V))
-                 std::memcpy(&value, d->data(), sizeof(V));
-               else
-                 value = factory;
-               if (fix)
-                 fix(value);
-             },
-             [&value](std::vector<unsigned char>& out) {
-               out = bytesOf(value);
-               return true;
-             }};
+Row plain(FourCharCode type, std::int16_t id, const char* name, V& value, V factory, std::function<void(V&)> fix = {}) {
+    return Row{type, id, name,
+               [&value, factory, fix](const std::vector<unsigned char>* d) {
+                   if (d && d->size() == sizeof(V))
+                       std::memcpy(&value, d->data(), sizeof(V));
+                   else
+                       value = factory;
+                   if (fix) fix(value);
+               },
+               [&value](std::vector<unsigned char>& out) {
+                   out = bytesOf(value);
+                   return true;
+               }};
 }
 
 Row byteLimited(FourCharCode type, std::int16_t id, const char* name, std::uint8_t& value, std::uint8_t factory,
-                std::uint8_t lo, std::uint8_t hi)
-{
-  return plain<std::uint8_t>(type, id, name, value, factory, [factory, lo, hi](std::uint8_t& v) {
-    if (v < lo || v > hi)
-      v = factory;
-  });
+                std::uint8_t lo, std::uint8_t hi) {
+    return plain<std::uint8_t>(type, id, name, value, factory, [factory, lo, hi](std::uint8_t& v) {
+        if (v < lo || v > hi) v = factory;
+    });
 }
 
 // Only the resource's presence counts: present means `whenPresent`.
 Row presence(FourCharCode type, std::int16_t id, const char* name, std::uint8_t& value, std::uint8_t whenPresent,
-             std::uint8_t whenAbsent)
-{
-  return Row{type, id, name, [&value, whenPresent, whenAbsent](const std::vector<unsigned char>* d) {
-               value = d ? whenPresent : whenAbsent;
-             },
-             [&value, whenPresent](std::vector<unsigned char>& out) {
-               if (value != whenPresent)
-                 return false;
-               out = {whenPresent};
-               return true;
-             }};
+             std::uint8_t whenAbsent) {
+    return Row{type, id, name,
+               [&value, whenPresent, whenAbsent](const std::vector<unsigned char>* d) {
+                   value = d ? whenPresent : whenAbsent;
+               },
+               [&value, whenPresent](std::vector<unsigned char>& out) {
+                   if (value != whenPresent) return false;
+                   out = {whenPresent};
+                   return true;
+               }};
 }
 
 // A table resource: the format word 71, then `size` bytes of the table.
 Row table(FourCharCode type, std::int16_t id, const char* name, void* tbl, std::size_t size, const void* factory,
-          std::function<void()> after = {})
-{
-  return Row{type, id, name,
-             [tbl, size, factory, after](const std::vector<unsigned char>* d) {
-               std::uint32_t word = 0;
-               if (d && d->size() == 4 + size && (std::memcpy(&word, d->data(), 4), word == kTableFormatWord))
-                 std::memcpy(tbl, d->data() + 4, size);
-               else
-                 std::memcpy(tbl, factory, size);
-               if (after)
-                 after();
-             },
-             [tbl, size](std::vector<unsigned char>& out) {
-               out.assign(4 + size, 0);
-               std::uint32_t word = kTableFormatWord;
-               std::memcpy(out.data(), &word, 4);
-               std::memcpy(out.data() + 4, tbl, size);
-               return true;
-             }};
+          std::function<void()> after = {}) {
+    return Row{type, id, name,
+               [tbl, size, factory, after](const std::vector<unsigned char>* d) {
+                   std::uint32_t word = 0;
+                   if (d && d->size() == 4 + size && (std::memcpy(&word, d->data(), 4), word == kTableFormatWord))
+                       std::memcpy(tbl, d->data() + 4, size);
+                   else
+                       std::memcpy(tbl, factory, size);
+                   if (after) after();
+               },
+               [tbl, size](std::vector<unsigned char>& out) {
+                   out.assign(4 + size, 0);
+                   std::uint32_t word = kTableFormatWord;
+                   std::memcpy(out.data(), &word, 4);
+                   std::memcpy(out.data() + 4, tbl, size);
+                   return true;
+               }};
 }
 
 // 'veca' and 'NoUc': the format word (machine order) and a flag; only presence counts.
 Row flagTable(FourCharCode type, const char* name, std::uint16_t& value, std::uint16_t whenPresent,
-              std::uint16_t whenAbsent)
-{
-  return Row{type, kPrefID, name, [&value, whenPresent, whenAbsent](const std::vector<unsigned char>* d) {
-               value = d ? whenPresent : whenAbsent;
-             },
-             [&value, whenAbsent](std::vector<unsigned char>& out) {
-               if (value == whenAbsent)
-                 return false;
-               out.assign(5, 0);
-               std::uint32_t word = kTableFormatWord;
-               std::memcpy(out.data(), &word, 4);
-               out[4] = 1;
-               return true;
-             }};
+              std::uint16_t whenAbsent) {
+    return Row{type, kPrefID, name,
+               [&value, whenPresent, whenAbsent](const std::vector<unsigned char>* d) {
+                   value = d ? whenPresent : whenAbsent;
+               },
+               [&value, whenAbsent](std::vector<unsigned char>& out) {
+                   if (value == whenAbsent) return false;
+                   out.assign(5, 0);
+                   std::uint32_t word = kTableFormatWord;
+                   std::memcpy(out.data(), &word, 4);
+                   out[4] = 1;
+                   return true;
+               }};
 }
 
 struct FactoryFonts {
-  std::uint8_t tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    std::uint8_t tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
 };
 
-const FactoryFonts& factoryFonts()
-{
-  // The font table the engine starts with is the factory table.
-  static const FactoryFonts f = [] {
-    FactoryFonts x{};
-    std::memcpy(x.tbl, CEqn::m_DefaultEqFontTbl, sizeof x.tbl);
-    return x;
-  }();
-  return f;
+const FactoryFonts& factoryFonts() {
+    // The font table the engine starts with is the factory table.
+    static const FactoryFonts f = [] {
+        FactoryFonts x{};
+        std::memcpy(x.tbl, CEqn::m_DefaultEqFontTbl, sizeof x.tbl);
+        return x;
+    }();
+    return f;
 }
 
-void clampShifts(std::array<std::int16_t, 3>& a)
-{
-  for (auto& v : a)
-    v = std::int16_t(std::clamp<int>(v, -kMaxScriptShift, kMaxScriptShift));
+void clampShifts(std::array<std::int16_t, 3>& a) {
+    for (auto& v : a) v = std::int16_t(std::clamp<int>(v, -kMaxScriptShift, kMaxScriptShift));
 }
 
-std::vector<Row>& rows()
-{
-  static std::vector<Row> r = [] {
-    using P = CEqPref;
-    factoryFonts();
-    std::vector<Row> v;
-    // Group 1: the engine's default tables.
-    static const STYLE_TABLE* factoryStyles = CEqn::m_FactoryEqDefineStyleTbl;
-    v.push_back(table(T("styl"), kPrefID, "Style", CEqn::m_DefaultEqDefineStyleTbl,
-                      sizeof CEqn::m_DefaultEqDefineStyleTbl, factoryStyles));
-    v.push_back(table(T("size"), kPrefID, "Size", CEqn::m_DefaultEqDefineSizeTbl, sizeof CEqn::m_DefaultEqDefineSizeTbl,
-                      CEqn::m_FactoryEqDefineSizeTbl));
-    v.push_back(table(T("spac"), kPrefID, "Space", CEqn::m_DefaultEqDefineSpaceTbl,
-                      sizeof CEqn::m_DefaultEqDefineSpaceTbl, CEqn::m_FactoryEqDefineSpaceTbl, [] {
-                        // A zero at entry 121 would collapse that gap; it reads as 2.
-                        constexpr int kEntry121 = 121;
-                        if (CEqn::m_DefaultEqDefineSpaceTbl[kEntry121].value() == 0.0f)
-                          CEqn::m_DefaultEqDefineSpaceTbl[kEntry121].set_value(2.0f);
-                      }));
-    v.push_back(table(T("gapr"), kPrefID, "Gap Rule table", CEqn::m_DefaultEqRelationTbl,
-                      sizeof CEqn::m_DefaultEqRelationTbl, CEqn::m_FactoryEqRelationTbl));
-    static std::uint16_t factorySum = CEqn::m_FactorySumSymbolIdx, factoryInt = CEqn::m_FactoryIntSymbolIdx;
-    v.push_back(table(T("symx"), kPrefID, "Sum symbol index", &CEqn::m_DefaultSumSymbolIdx, 2, &factorySum));
-    v.push_back(table(T("intx"), kPrefID, "Integral symbol index", &CEqn::m_DefaultIntSymbolIdx, 2, &factoryInt));
-    v.push_back(flagTable(T("veca"), "Use Glyph for Vector Accents", CEqn::m_DefaultUseGlyphVectorAccent, 0, 1));
-    v.push_back(flagTable(T("NoUc"), "No Uppercase Variable for Word", CEqn::m_Default_noUCVariableForWord, 1, 0));
-    v.push_back(table(T("fnt "), kPrefID2, "Font table", CEqn::m_DefaultEqFontTbl, sizeof CEqn::m_DefaultEqFontTbl,
-                      factoryFonts().tbl, [] {
-                        for (auto& name : CEqn::m_DefaultEqFontTbl) {
-                          // A name's length byte can never run past its 64-byte cell.
-                          if (name[0] >= EQ_FONT_CELL)
-                            name[0] = EQ_FONT_CELL - 1;
-                          CEqn::FIX_VARF_FONT_NAME(name);
-                        }
-                      }));
-    // Group 2: window places and alignments.
-    v.push_back(plain(T("tspl"), kPrefID, "ttol", P::sTemTOWinList, {}));
-    v.push_back(plain(T("tspl"), kPrefID2, "stol", P::sSymTOWinList, {}));
-    v.push_back(plain(T("mtbl"), kPrefID, "main toolbar loc", P::sMainToolbarLocation, {}));
-    v.push_back(plain(T("uiml"), kPrefID, "uiml", P::sUserToolbarLocation, {}));
-    v.push_back(plain(T("mcpl"), kPrefID, "mcpl", P::sMathClipWinLocation, {}));
-    v.push_back(plain<std::uint8_t>(T("mcdc"), kPrefID, "mcdc", P::sMathClipWinShowMoreInfo, 1));
-    v.push_back(plain(T("clwl"), kPrefID, "clwl", P::sColorWindowLocation, {}));
-    v.push_back(plain(T("nudg"), kPrefID, "Nudge window", P::sNudgeWindowLocation, {}));
-    v.push_back(plain(T("szlc"), kPrefID, "Size Info window", P::sSizeWindowLocation, {}));
-    v.push_back(plain(T("flst"), kPrefID, "flst", P::sFloatWinState, {1, 1, 1, 1, 1, 1, 1},
-                      std::function<void(std::array<std::uint8_t, kFloatWindowCount>&)>(
-                          [](auto& s) { s[kFloatTornOffPalettes] = 1; })));
-    v.push_back(plain(T("prLC"), kPrefID, "Pref Location", P::sPrefWinLocation, {}));
-    v.push_back(byteLimited(T("sqrt"), kPrefID, "sqrt default alignment", P::sRootAlignDefault, 0, 0, 255));
-    v.push_back(byteLimited(T("lgOP"), kPrefID, "Large OP default alignment", P::sLargeOpAlignDefault, 0, 0, 255));
-    v.push_back(byteLimited(T("fnce"), kPrefID, "fence default alignment", P::sFenceAlignDefault, 3, 0, kMaxAlignment));
-    v.push_back(byteLimited(T("fncV"), kPrefID, "fence default alignment VLine", P::sFenceAlignDefaultVLine, 0, 0,
-                            kMaxAlignment));
-    v.push_back(plain(T("sbal"), kPrefID, "ScriptBox Alignment", P::sScriptBoxAlignDefault, {0, 0, 0},
-                      std::function<void(std::array<std::uint8_t, 3>&)>([](auto& a) {
-                        for (auto& b : a)
-                          if (b > kMaxAlignment)
-                            b = 0;
-                      })));
-    v.push_back(plain(T("Sbsv"), kPrefID, "SuperScriptBox Center Shift value", P::sScriptBoxBaseShiftDefaultValueSuper,
-                      {0, 0, 0}, std::function<void(std::array<std::int16_t, 3>&)>(clampShifts)));
-    v.push_back(plain(T("Sbsv"), kPrefID2, "SubScriptBox Center Shift value", P::sScriptBoxBaseShiftDefaultValueSub,
-                      {20, 20, 20}, std::function<void(std::array<std::int16_t, 3>&)>(clampShifts)));
-    v.push_back(plain(T("ewLC"), kPrefID, "New Win Location", P::sNewWinLocation, {}));
-    v.push_back(plain<std::uint8_t>(T("rmWN"), kPrefID, "Remember editor window loc", P::sRemberWinLoc, 0));
-    v.push_back(plain<std::uint8_t>(T("rmWN"), kPrefID2, "Remember editor window size", P::sRemberWinSize, 0));
-    // Group 3: one- and two-byte options.
-    v.push_back(plain<std::uint8_t>(T("kosp"), kPrefID, "kosp", P::sKindOfSpace, 5));
-    v.push_back(plain<std::uint8_t>(T("kos1"), kPrefID, "kosp", P::sKindOfSpace_Shift, 6));
-    v.push_back(plain<std::uint8_t>(T("kos2"), kPrefID, "kosp", P::sKindOfSpace_Ctrl, 0));
-    v.push_back(byteLimited(T("vrst"), kPrefID, "vrst 6.05 or newer", P::sViewRateStatus, 4, 1, kMaxViewRate));
-    v.push_back(plain<std::int16_t>(T("CpRt"), kPrefID, "Copy Rate", P::sCopyRateStatus, 200));
-    v.push_back(plain<std::int16_t>(T("ExRt"), kPrefID, "Export Rate", P::sExportRateStatus, 200));
-    v.push_back(plain<std::uint8_t>(T("gbst"), kPrefID, "gbst", P::sGroupButtonsStatus, 1));
-    v.push_back(plain<std::uint8_t>(T("tbst"), kPrefID, "tbst", P::sToolbarStatus, 0));
-    v.push_back(plain<std::uint8_t>(T("atrc"), kPrefID, "Auto Recovery", P::sAutoRecoveryON, 1));
-    v.push_back(plain<std::uint8_t>(T("mgky"), kPrefID, "Zippy Key", P::sZippyShortcutKeyON, 1));
-    v.push_back(plain<std::uint8_t>(T("csrm"), kPrefID, "Cursor Move Order Pref", P::sCursorMove, 1));
-    v.push_back(plain<std::uint8_t>(T("szut"), kPrefID, "Font Size Unit", P::sPreferredFontSizeUnit, 2));
-    v.push_back(plain<std::int16_t>(T("atSt"), kPrefID, "Auto style handle", P::sAutoApplyStyle, 31));
-    v.push_back(plain<std::int16_t>(T("ffaM"), kPrefID, "Font Family sub menu option", P::sFontMenuOption, 0));
-    v.push_back(plain<std::uint8_t>(T("dmbh"), kPrefID, "Default Min. box height", P::sMinBoxHeight, 1));
-    v.push_back(plain<std::uint8_t>(T("alff"), kPrefID, "Default File format alert", P::sAlertDifferentFormat, 0));
-    v.push_back(plain<std::uint8_t>(T("kpsl"), kPrefID, "Default Keeping Seleting", P::sKeepSelection, 1));
-    v.push_back(plain<std::uint8_t>(T("ckmF"), kPrefID, "Check missing font", P::sCheckMissingFonts, 1));
-    v.push_back(presence(T("spAS"), kPrefID, "AutoSave when Suspended", P::sAutoSaveWhenSuspended, 1, 0));
-    v.push_back(presence(T("chUp"), kPrefID, "Auto Check Update", P::sCheckUpdate, 0, 1));
-    v.push_back(byteLimited(T("sziu"), kPrefID, "Equation Size Info Unit", P::sPreferredSizeInfoUnit, 2, 0,
-                            kMaxSizeInfoUnit));
-    v.push_back(plain<std::uint8_t>(T("AntA"), kPrefID, "Turn Off AntiAlias", P::sTurnOffAntiAlias, 0));
-    return v;
-  }();
-  return r;
+std::vector<Row>& rows() {
+    static std::vector<Row> r = [] {
+        using P = CEqPref;
+        factoryFonts();
+        std::vector<Row> v;
+        // Group 1: the engine's default tables.
+        static const STYLE_TABLE* factoryStyles = CEqn::m_FactoryEqDefineStyleTbl;
+        v.push_back(table(T("styl"), kPrefID, "Style", CEqn::m_DefaultEqDefineStyleTbl,
+                          sizeof CEqn::m_DefaultEqDefineStyleTbl, factoryStyles));
+        v.push_back(table(T("size"), kPrefID, "Size", CEqn::m_DefaultEqDefineSizeTbl,
+                          sizeof CEqn::m_DefaultEqDefineSizeTbl, CEqn::m_FactoryEqDefineSizeTbl));
+        v.push_back(table(T("spac"), kPrefID, "Space", CEqn::m_DefaultEqDefineSpaceTbl,
+                          sizeof CEqn::m_DefaultEqDefineSpaceTbl, CEqn::m_FactoryEqDefineSpaceTbl, [] {
+                              // A zero at entry 121 would collapse that gap; it reads as 2.
+                              constexpr int kEntry121 = 121;
+                              if (CEqn::m_DefaultEqDefineSpaceTbl[kEntry121].value() == 0.0f)
+                                  CEqn::m_DefaultEqDefineSpaceTbl[kEntry121].set_value(2.0f);
+                          }));
+        v.push_back(table(T("gapr"), kPrefID, "Gap Rule table", CEqn::m_DefaultEqRelationTbl,
+                          sizeof CEqn::m_DefaultEqRelationTbl, CEqn::m_FactoryEqRelationTbl));
+        static std::uint16_t factorySum = CEqn::m_FactorySumSymbolIdx, factoryInt = CEqn::m_FactoryIntSymbolIdx;
+        v.push_back(table(T("symx"), kPrefID, "Sum symbol index", &CEqn::m_DefaultSumSymbolIdx, 2, &factorySum));
+        v.push_back(table(T("intx"), kPrefID, "Integral symbol index", &CEqn::m_DefaultIntSymbolIdx, 2, &factoryInt));
+        v.push_back(flagTable(T("veca"), "Use Glyph for Vector Accents", CEqn::m_DefaultUseGlyphVectorAccent, 0, 1));
+        v.push_back(flagTable(T("NoUc"), "No Uppercase Variable for Word", CEqn::m_Default_noUCVariableForWord, 1, 0));
+        v.push_back(table(T("fnt "), kPrefID2, "Font table", CEqn::m_DefaultEqFontTbl, sizeof CEqn::m_DefaultEqFontTbl,
+                          factoryFonts().tbl, [] {
+                              for (auto& name : CEqn::m_DefaultEqFontTbl) {
+                                  // A name's length byte can never run past its 64-byte cell.
+                                  if (name[0] >= EQ_FONT_CELL) name[0] = EQ_FONT_CELL - 1;
+                                  CEqn::FIX_VARF_FONT_NAME(name);
+                              }
+                          }));
+        // Group 2: window places and alignments.
+        v.push_back(plain(T("tspl"), kPrefID, "ttol", P::sTemTOWinList, {}));
+        v.push_back(plain(T("tspl"), kPrefID2, "stol", P::sSymTOWinList, {}));
+        v.push_back(plain(T("mtbl"), kPrefID, "main toolbar loc", P::sMainToolbarLocation, {}));
+        v.push_back(plain(T("uiml"), kPrefID, "uiml", P::sUserToolbarLocation, {}));
+        v.push_back(plain(T("mcpl"), kPrefID, "mcpl", P::sMathClipWinLocation, {}));
+        v.push_back(plain<std::uint8_t>(T("mcdc"), kPrefID, "mcdc", P::sMathClipWinShowMoreInfo, 1));
+        v.push_back(plain(T("clwl"), kPrefID, "clwl", P::sColorWindowLocation, {}));
+        v.push_back(plain(T("nudg"), kPrefID, "Nudge window", P::sNudgeWindowLocation, {}));
+        v.push_back(plain(T("szlc"), kPrefID, "Size Info window", P::sSizeWindowLocation, {}));
+        v.push_back(plain(T("flst"), kPrefID, "flst", P::sFloatWinState, {1, 1, 1, 1, 1, 1, 1},
+                          std::function<void(std::array<std::uint8_t, kFloatWindowCount>&)>(
+                              [](auto& s) { s[kFloatTornOffPalettes] = 1; })));
+        v.push_back(plain(T("prLC"), kPrefID, "Pref Location", P::sPrefWinLocation, {}));
+        v.push_back(byteLimited(T("sqrt"), kPrefID, "sqrt default alignment", P::sRootAlignDefault, 0, 0, 255));
+        v.push_back(byteLimited(T("lgOP"), kPrefID, "Large OP default alignment", P::sLargeOpAlignDefault, 0, 0, 255));
+        v.push_back(
+            byteLimited(T("fnce"), kPrefID, "fence default alignment", P::sFenceAlignDefault, 3, 0, kMaxAlignment));
+        v.push_back(byteLimited(T("fncV"), kPrefID, "fence default alignment VLine", P::sFenceAlignDefaultVLine, 0, 0,
+                                kMaxAlignment));
+        v.push_back(plain(T("sbal"), kPrefID, "ScriptBox Alignment", P::sScriptBoxAlignDefault, {0, 0, 0},
+                          std::function<void(std::array<std::uint8_t, 3>&)>([](auto& a) {
+                              for (auto& b : a)
+                                  if (b > kMaxAlignment) b = 0;
+                          })));
+        v.push_back(plain(T("Sbsv"), kPrefID, "SuperScriptBox Center Shift value",
+                          P::sScriptBoxBaseShiftDefaultValueSuper, {0, 0, 0},
+                          std::function<void(std::array<std::int16_t, 3>&)>(clampShifts)));
+        v.push_back(plain(T("Sbsv"), kPrefID2, "SubScriptBox Center Shift value", P::sScriptBoxBaseShiftDefaultValueSub,
+                          {20, 20, 20}, std::function<void(std::array<std::int16_t, 3>&)>(clampShifts)));
+        v.push_back(plain(T("ewLC"), kPrefID, "New Win Location", P::sNewWinLocation, {}));
+        v.push_back(plain<std::uint8_t>(T("rmWN"), kPrefID, "Remember editor window loc", P::sRemberWinLoc, 0));
+        v.push_back(plain<std::uint8_t>(T("rmWN"), kPrefID2, "Remember editor window size", P::sRemberWinSize, 0));
+        // Group 3: one- and two-byte options.
+        v.push_back(plain<std::uint8_t>(T("kosp"), kPrefID, "kosp", P::sKindOfSpace, 5));
+        v.push_back(plain<std::uint8_t>(T("kos1"), kPrefID, "kosp", P::sKindOfSpace_Shift, 6));
+        v.push_back(plain<std::uint8_t>(T("kos2"), kPrefID, "kosp", P::sKindOfSpace_Ctrl, 0));
+        v.push_back(byteLimited(T("vrst"), kPrefID, "vrst 6.05 or newer", P::sViewRateStatus, 4, 1, kMaxViewRate));
+        v.push_back(plain<std::int16_t>(T("CpRt"), kPrefID, "Copy Rate", P::sCopyRateStatus, 200));
+        v.push_back(plain<std::int16_t>(T("ExRt"), kPrefID, "Export Rate", P::sExportRateStatus, 200));
+        v.push_back(plain<std::uint8_t>(T("gbst"), kPrefID, "gbst", P::sGroupButtonsStatus, 1));
+        v.push_back(plain<std::uint8_t>(T("tbst"), kPrefID, "tbst", P::sToolbarStatus, 0));
+        v.push_back(plain<std::uint8_t>(T("atrc"), kPrefID, "Auto Recovery", P::sAutoRecoveryON, 1));
+        v.push_back(plain<std::uint8_t>(T("mgky"), kPrefID, "Zippy Key", P::sZippyShortcutKeyON, 1));
+        v.push_back(plain<std::uint8_t>(T("csrm"), kPrefID, "Cursor Move Order Pref", P::sCursorMove, 1));
+        v.push_back(plain<std::uint8_t>(T("szut"), kPrefID, "Font Size Unit", P::sPreferredFontSizeUnit, 2));
+        v.push_back(plain<std::int16_t>(T("atSt"), kPrefID, "Auto style handle", P::sAutoApplyStyle, 31));
+        v.push_back(plain<std::int16_t>(T("ffaM"), kPrefID, "Font Family sub menu option", P::sFontMenuOption, 0));
+        v.push_back(plain<std::uint8_t>(T("dmbh"), kPrefID, "Default Min. box height", P::sMinBoxHeight, 1));
+        v.push_back(plain<std::uint8_t>(T("alff"), kPrefID, "Default File format alert", P::sAlertDifferentFormat, 0));
+        v.push_back(plain<std::uint8_t>(T("kpsl"), kPrefID, "Default Keeping Seleting", P::sKeepSelection, 1));
+        v.push_back(plain<std::uint8_t>(T("ckmF"), kPrefID, "Check missing font", P::sCheckMissingFonts, 1));
+        v.push_back(presence(T("spAS"), kPrefID, "AutoSave when Suspended", P::sAutoSaveWhenSuspended, 1, 0));
+        v.push_back(presence(T("chUp"), kPrefID, "Auto Check Update", P::sCheckUpdate, 0, 1));
+        v.push_back(byteLimited(T("sziu"), kPrefID, "Equation Size Info Unit", P::sPreferredSizeInfoUnit, 2, 0,
+                                kMaxSizeInfoUnit));
+        v.push_back(plain<std::uint8_t>(T("AntA"), kPrefID, "Turn Off AntiAlias", P::sTurnOffAntiAlias, 0));
+        return v;
+    }();
+    return r;
 }
 
 // The alignments the document window writes itself when the user sets them.
-bool writtenByDocument(FourCharCode type)
-{
-  return type == T("sqrt") || type == T("lgOP") || type == T("fnce") || type == T("fncV");
+bool writtenByDocument(FourCharCode type) {
+    return type == T("sqrt") || type == T("lgOP") || type == T("fnce") || type == T("fncV");
 }
 
 } // namespace
@@ -266,152 +251,130 @@ bool writtenByDocument(FourCharCode type)
 // ---- CPreference ----
 
 CPreference::CPreference(fs::path folder, std::string name, FourCharCode creator)
-    : mName(std::move(name)), mCreator(creator)
-{
-  ResourceFlippersInstaller::ensureInstalled();
-  if (!folder.empty() && !mName.empty())
-    mPath = folder / mName;
+    : mName(std::move(name)), mCreator(creator) {
+    ResourceFlippersInstaller::ensureInstalled();
+    if (!folder.empty() && !mName.empty()) mPath = folder / mName;
 }
 
-bool CPreference::Open_Preference()
-{
-  if (mPath.empty())
-    return false;
-  std::error_code ec;
-  fs::create_directories(mPath.parent_path(), ec);
-  int16_t err = mFile.load(mPath);
-  if (err == qn::res::noErr) {
-    mOpen = true;
-    // A file we may not write is read all the same; its changes stay in memory.
-    mReadOnly = ::access(mPath.c_str(), W_OK) != 0 || ::access(mPath.parent_path().c_str(), W_OK) != 0;
-    if (mReadOnly)
-      NoteAlertToUser(kGeneralMessages, kMsgPrefReadOnly);
-    return true;
-  }
-  if (err == qn::res::fnfErr) {
+bool CPreference::Open_Preference() {
+    if (mPath.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(mPath.parent_path(), ec);
+    int16_t err = mFile.load(mPath);
+    if (err == qn::res::noErr) {
+        mOpen = true;
+        // A file we may not write is read all the same; its changes stay in memory.
+        mReadOnly = ::access(mPath.c_str(), W_OK) != 0 || ::access(mPath.parent_path().c_str(), W_OK) != 0;
+        if (mReadOnly) NoteAlertToUser(kGeneralMessages, kMsgPrefReadOnly);
+        return true;
+    }
+    if (err == qn::res::fnfErr) {
+        mFile = ResourceFile();
+        mFile.setPath(mPath);
+        if (mFile.save(mPath) != qn::res::noErr) {
+            NoteAlertToUser(kGeneralMessages, kMsgPrefCreateFailed);
+            mName.clear();
+            return false;
+        }
+        mOpen = true;
+        return true;
+    }
+    // A damaged file: keep it aside for the user, start again with factory values.
+    fs::path aside = mPath;
+    aside += ".damaged";
+    fs::rename(mPath, aside, ec);
+    NoteAlertToUser(kGeneralMessages, kMsgPrefOpenFailed);
     mFile = ResourceFile();
     mFile.setPath(mPath);
-    if (mFile.save(mPath) != qn::res::noErr) {
-      NoteAlertToUser(kGeneralMessages, kMsgPrefCreateFailed);
-      mName.clear();
-      return false;
-    }
-    mOpen = true;
-    return true;
-  }
-  // A damaged file: keep it aside for the user, start again with factory values.
-  fs::path aside = mPath;
-  aside += ".damaged";
-  fs::rename(mPath, aside, ec);
-  NoteAlertToUser(kGeneralMessages, kMsgPrefOpenFailed);
-  mFile = ResourceFile();
-  mFile.setPath(mPath);
-  mOpen = !ec && mFile.save(mPath) == qn::res::noErr;
-  return mOpen;
+    mOpen = !ec && mFile.save(mPath) == qn::res::noErr;
+    return mOpen;
 }
 
 // ---- CEqPref ----
 
-fs::path CEqPref::DefaultFolder()
-{
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/')
-    return fs::path(xdg) / "quillnote";
-  const char* home = std::getenv("HOME");
-  return home && home[0] == '/' ? fs::path(home) / ".config" / "quillnote" : fs::path();
+fs::path CEqPref::DefaultFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return fs::path(xdg) / "quillnote";
+    const char* home = std::getenv("HOME");
+    return home && home[0] == '/' ? fs::path(home) / ".config" / "quillnote" : fs::path();
 }
 
 CEqPref::CEqPref(const fs::path& folder)
-    : CPreference(folder.empty() ? DefaultFolder() : folder, kPrefFileName, kAppCreator)
-{
-  sPrefWinLocation = Rect{0, 0, 0, 0};
-  sNewWinLocation = Rect{0, 0, 0, 0};
-  Open_Preference();
-  Read_Preference();
-  mLastWritten = SettingsImage();
-  sNumberOfUndoRedo = 999;
-  sPrefWinTab = 1;
-  sShowOlderFormatAlert = 1;
-  sShowNewerFormatAlert = 1;
+    : CPreference(folder.empty() ? DefaultFolder() : folder, kPrefFileName, kAppCreator) {
+    sPrefWinLocation = Rect{0, 0, 0, 0};
+    sNewWinLocation = Rect{0, 0, 0, 0};
+    Open_Preference();
+    Read_Preference();
+    mLastWritten = SettingsImage();
+    sNumberOfUndoRedo = 999;
+    sPrefWinTab = 1;
+    sShowOlderFormatAlert = 1;
+    sShowNewerFormatAlert = 1;
 }
 
 CEqPref::~CEqPref() { Write_Preference(); }
 
-void CEqPref::SetFactorySettings()
-{
-  for (const Row& r : rows())
-    r.read(nullptr);
+void CEqPref::SetFactorySettings() {
+    for (const Row& r : rows()) r.read(nullptr);
 }
 
-bool CEqPref::Read_Preference()
-{
-  for (const Row& r : rows()) {
-    const Resource* res = mOpen ? mFile.find(r.type, r.id) : nullptr;
-    r.read(res ? &res->data : nullptr);
-  }
-  return mOpen;
-}
-
-void CEqPref::WriteAll(ResourceFile& file)
-{
-  for (const Row& r : rows()) {
-    if (writtenByDocument(r.type))
-      continue;  // left as the file holds them
-    std::vector<unsigned char> bytes;
-    bool present = r.write(bytes);
-    if (r.type == T("tspl") && std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; }))
-      present = false;  // no torn-off palette to remember
-    const Resource* old = file.find(r.type, r.id);
-    if (!present) {
-      if (old)
-        file.remove(r.type, r.id);
-    } else if (!old) {
-      file.add(r.type, r.id, r.name, std::move(bytes));
-    } else if (old->data != bytes) {
-      file.setData(r.type, r.id, std::move(bytes));
+bool CEqPref::Read_Preference() {
+    for (const Row& r : rows()) {
+        const Resource* res = mOpen ? mFile.find(r.type, r.id) : nullptr;
+        r.read(res ? &res->data : nullptr);
     }
-  }
+    return mOpen;
 }
 
-std::vector<unsigned char> CEqPref::SettingsImage()
-{
-  ResourceFile image;
-  for (const Row& r : rows()) {
-    std::vector<unsigned char> bytes;
-    if (r.write(bytes))
-      image.add(r.type, r.id, r.name, std::move(bytes));
-  }
-  return image.serialize();
-}
-
-bool CEqPref::Write_Preference()
-{
-  if (!mOpen || mReadOnly)
-    return false;
-  WriteAll(mFile);
-  if (!mFile.changed())
-    return true;
-  if (mFile.save(mPath) != qn::res::noErr) {
-    if (!mWarnedWrite) {
-      mWarnedWrite = true;
-      NoteAlertToUser(kGeneralMessages, kMsgPrefOpenFailed);
+void CEqPref::WriteAll(ResourceFile& file) {
+    for (const Row& r : rows()) {
+        if (writtenByDocument(r.type)) continue; // left as the file holds them
+        std::vector<unsigned char> bytes;
+        bool present = r.write(bytes);
+        if (r.type == T("tspl") && std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; }))
+            present = false; // no torn-off palette to remember
+        const Resource* old = file.find(r.type, r.id);
+        if (!present) {
+            if (old) file.remove(r.type, r.id);
+        } else if (!old) {
+            file.add(r.type, r.id, r.name, std::move(bytes));
+        } else if (old->data != bytes) {
+            file.setData(r.type, r.id, std::move(bytes));
+        }
     }
-    return false;
-  }
-  return true;
 }
 
-bool CEqPref::SaveIfChanged()
-{
-  std::vector<unsigned char> now = SettingsImage();
-  if (now == mLastWritten)
+std::vector<unsigned char> CEqPref::SettingsImage() {
+    ResourceFile image;
+    for (const Row& r : rows()) {
+        std::vector<unsigned char> bytes;
+        if (r.write(bytes)) image.add(r.type, r.id, r.name, std::move(bytes));
+    }
+    return image.serialize();
+}
+
+bool CEqPref::Write_Preference() {
+    if (!mOpen || mReadOnly) return false;
+    WriteAll(mFile);
+    if (!mFile.changed()) return true;
+    if (mFile.save(mPath) != qn::res::noErr) {
+        if (!mWarnedWrite) {
+            mWarnedWrite = true;
+            NoteAlertToUser(kGeneralMessages, kMsgPrefOpenFailed);
+        }
+        return false;
+    }
     return true;
-  if (!mOpen || mReadOnly) {
-    mLastWritten = std::move(now);
-    return false;
-  }
-  bool ok = Write_Preference();
-  if (ok)
-    mLastWritten = std::move(now);
-  return ok;
+}
+
+bool CEqPref::SaveIfChanged() {
+    std::vector<unsigned char> now = SettingsImage();
+    if (now == mLastWritten) return true;
+    if (!mOpen || mReadOnly) {
+        mLastWritten = std::move(now);
+        return false;
+    }
+    bool ok = Write_Preference();
+    if (ok) mLastWritten = std::move(now);
+    return ok;
 }

@@ -29,20 +29,20 @@ inline constexpr MessageT msg_UseDefault = 5003;
 
 class CEqPreferenceDialog : public LDialogBox {
 public:
-  CEqPreferenceDialog(const SWindowInfo& info, LCommander* super);
+    CEqPreferenceDialog(const SWindowInfo& info, LCommander* super);
 
-  void ListenToMessage(MessageT message, void* ioParam) override;
-  // Shows the settings in the controls.
-  void SetDialogPrefsValues();
+    void ListenToMessage(MessageT message, void* ioParam) override;
+    // Shows the settings in the controls.
+    void SetDialogPrefsValues();
 
 protected:
-  void FinishCreateSelf() override;
+    void FinishCreateSelf() override;
 
 private:
-  void SaveRevert();
-  void Revert();
-  std::uint8_t mRevert[10] = {};
-  bool mLoading = false;
+    void SaveRevert();
+    void Revert();
+    std::uint8_t mRevert[10] = {};
+    bool mLoading = false;
 };
 
 LPane* MakePreferenceDialog(const PaneSpec& spec, BuildContext& context);

@@ -19,73 +19,73 @@ inline constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
 inline constexpr std::size_t kPrefDomainKeyCount = 81;
 
 struct ImportExportOption {
-  std::uint8_t useCompactQnf, useBitmapPict;
-  std::int16_t imageResolution, pictBaselineShift;
-  std::uint8_t whiteBackground, epsUseRgbColor, epsStringByChar, epsEmbedTwoByteFonts, epsPictPreview, epsMathMLData,
-      minimumBoundingBox;
-  std::int16_t mathMLExportFormat, mathMLOutputEntity;
-  std::uint8_t mathMLQnfData, mathMLCompactQnfData, mathMLTeXAnnotation, mathMLContentMarkup, mathMLHtmlHeader,
-      mathMLWarningComments, mathMLOptimizeForWord, mathMLFormatIndent, mathMLMinimizeAttributes,
-      mathMLOpenAllMathTags, mathMLUseQnfData, mathMLUseTeXAnnotation, mathMLIgnoreRemoteDtd, texQnfData,
-      texCompactQnfData, texWarningComments, texDocumentClass;
-  std::int16_t texMathMode, texNewLineMark;
-  std::int32_t latexAmsPackage;
-  std::uint8_t texOpenAllBlocks, texUseQnfData, mathTypePreferMathML, useMtefData, clipboardPict, clipboardPdf,
-      clipboardText, clipboardJpeg, clipboardUrln;
-  std::int16_t clipboardTextKind, asciiMathDelimiterType;
-  std::uint8_t asciiMathOmitAsterisk;
-  std::int16_t speechReadByWord, speechReadByWholeNumber, speechAllEndClause, speechLastEndClause,
-      speechDashBetweenWords, speechTtsService;
-  std::string speechTtsCustomLink;
-  std::uint8_t svgEmbedUsedFonts, svgAddXmlHeader;
+    std::uint8_t useCompactQnf, useBitmapPict;
+    std::int16_t imageResolution, pictBaselineShift;
+    std::uint8_t whiteBackground, epsUseRgbColor, epsStringByChar, epsEmbedTwoByteFonts, epsPictPreview, epsMathMLData,
+        minimumBoundingBox;
+    std::int16_t mathMLExportFormat, mathMLOutputEntity;
+    std::uint8_t mathMLQnfData, mathMLCompactQnfData, mathMLTeXAnnotation, mathMLContentMarkup, mathMLHtmlHeader,
+        mathMLWarningComments, mathMLOptimizeForWord, mathMLFormatIndent, mathMLMinimizeAttributes,
+        mathMLOpenAllMathTags, mathMLUseQnfData, mathMLUseTeXAnnotation, mathMLIgnoreRemoteDtd, texQnfData,
+        texCompactQnfData, texWarningComments, texDocumentClass;
+    std::int16_t texMathMode, texNewLineMark;
+    std::int32_t latexAmsPackage;
+    std::uint8_t texOpenAllBlocks, texUseQnfData, mathTypePreferMathML, useMtefData, clipboardPict, clipboardPdf,
+        clipboardText, clipboardJpeg, clipboardUrln;
+    std::int16_t clipboardTextKind, asciiMathDelimiterType;
+    std::uint8_t asciiMathOmitAsterisk;
+    std::int16_t speechReadByWord, speechReadByWholeNumber, speechAllEndClause, speechLastEndClause,
+        speechDashBetweenWords, speechTtsService;
+    std::string speechTtsCustomLink;
+    std::uint8_t svgEmbedUsedFonts, svgAddXmlHeader;
 };
 
 class CPref {
 public:
-  // The single instance, made on first use from the default file.
-  static CPref* GetDefault();
-  // A store on a given file (tests; the default instance uses DefaultFile()).
-  explicit CPref(std::filesystem::path file);
+    // The single instance, made on first use from the default file.
+    static CPref* GetDefault();
+    // A store on a given file (tests; the default instance uses DefaultFile()).
+    explicit CPref(std::filesystem::path file);
 
-  static std::filesystem::path DefaultFile();
+    static std::filesystem::path DefaultFile();
 
-  void FactorySettings();
-  // Reads every key there is; true when at least one was found.  A damaged
-  // file is kept aside ("<name>.damaged") and reported once.
-  bool ReadPref_Current();
-  // Writes all 81 keys (keeping other keys, such as the update check's).
-  bool SavePref();
+    void FactorySettings();
+    // Reads every key there is; true when at least one was found.  A damaged
+    // file is kept aside ("<name>.damaged") and reported once.
+    bool ReadPref_Current();
+    // Writes all 81 keys (keeping other keys, such as the update check's).
+    bool SavePref();
 
-  // The update check's time stamp, seconds since 1904 as a 64-bit number.
-  std::optional<std::int64_t> LastUpdateCheck() const;
-  bool SetLastUpdateCheck(std::int64_t seconds);
-  // The update server (host, port, path); keys "Update Server Host",
-  // "Update Server Port", "Update Server Path"; no host by default.
-  std::string UpdateHost() const;
-  int UpdatePort() const;
-  std::string UpdatePath() const;
+    // The update check's time stamp, seconds since 1904 as a 64-bit number.
+    std::optional<std::int64_t> LastUpdateCheck() const;
+    bool SetLastUpdateCheck(std::int64_t seconds);
+    // The update server (host, port, path); keys "Update Server Host",
+    // "Update Server Port", "Update Server Path"; no host by default.
+    std::string UpdateHost() const;
+    int UpdatePort() const;
+    std::string UpdatePath() const;
 
-  // The keys in their order.
-  static std::vector<std::string> Keys();
-  const qn::prefs::PropertyList& Store() const { return mStore; }
-  const std::string& LastError() const { return mError; }
+    // The keys in their order.
+    static std::vector<std::string> Keys();
+    const qn::prefs::PropertyList& Store() const { return mStore; }
+    const std::string& LastError() const { return mError; }
 
-  ImportExportOption options{};
-  std::uint8_t saveAsNameUseDefault = 1;
-  std::string saveAsNameFormat;
-  std::int32_t saveAsNameNextValue = 1;
-  std::uint8_t saveAsLocationUseDefault = 0;
-  std::string saveAsLocationPath;
-  std::uint8_t batchNameUseDefault = 1;
-  std::string batchNameFormat;
-  std::int32_t batchNameNextValue = 1;
-  std::uint8_t batchLocationUseDefault = 0;
-  std::string batchLocationPath;
-  std::uint8_t batchWriteLog = 1;
-  std::uint8_t extractWordImages = 1;
+    ImportExportOption options{};
+    std::uint8_t saveAsNameUseDefault = 1;
+    std::string saveAsNameFormat;
+    std::int32_t saveAsNameNextValue = 1;
+    std::uint8_t saveAsLocationUseDefault = 0;
+    std::string saveAsLocationPath;
+    std::uint8_t batchNameUseDefault = 1;
+    std::string batchNameFormat;
+    std::int32_t batchNameNextValue = 1;
+    std::uint8_t batchLocationUseDefault = 0;
+    std::string batchLocationPath;
+    std::uint8_t batchWriteLog = 1;
+    std::uint8_t extractWordImages = 1;
 
 private:
-  std::filesystem::path mFile;
-  qn::prefs::PropertyList mStore;
-  std::string mError;
+    std::filesystem::path mFile;
+    qn::prefs::PropertyList mStore;
+    std::string mError;
 };

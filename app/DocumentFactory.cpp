@@ -6,31 +6,29 @@
 
 namespace {
 
-DocumentFactory previewFactory()
-{
-  DocumentFactory f;
-  f.open = [](const std::filesystem::path& file, bool, LCommander* super) {
-    try {
-      auto* w = new EquationPreviewWindow(file, super);
-      w->Show();
-      return true;
-    } catch (const std::exception& e) {
-      say_alert("%s", e.what());
-      return false;
-    }
-  };
-  f.makeNew = [](LCommander* super) -> LWindow* {
-    auto* w = new EquationPreviewWindow(std::filesystem::path(), super);
-    w->Show();
-    return w;
-  };
-  return f;
+DocumentFactory previewFactory() {
+    DocumentFactory f;
+    f.open = [](const std::filesystem::path& file, bool, LCommander* super) {
+        try {
+            auto* w = new EquationPreviewWindow(file, super);
+            w->Show();
+            return true;
+        } catch (const std::exception& e) {
+            say_alert("%s", e.what());
+            return false;
+        }
+    };
+    f.makeNew = [](LCommander* super) -> LWindow* {
+        auto* w = new EquationPreviewWindow(std::filesystem::path(), super);
+        w->Show();
+        return w;
+    };
+    return f;
 }
 
-DocumentFactory& current()
-{
-  static DocumentFactory f = previewFactory();
-  return f;
+DocumentFactory& current() {
+    static DocumentFactory f = previewFactory();
+    return f;
 }
 
 } // namespace

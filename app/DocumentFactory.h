@@ -11,11 +11,11 @@ class LCommander;
 class LWindow;
 
 struct DocumentFactory {
-  // Opens (or prints, when `print`) a file; false when it could not be opened
-  // (the factory has told the user why).
-  std::function<bool(const std::filesystem::path& file, bool print, LCommander* super)> open;
-  // Makes an untitled document; its window, or null when it failed.
-  std::function<LWindow*(LCommander* super)> makeNew;
+    // Opens (or prints, when `print`) a file; false when it could not be opened
+    // (the factory has told the user why).
+    std::function<bool(const std::filesystem::path& file, bool print, LCommander* super)> open;
+    // Makes an untitled document; its window, or null when it failed.
+    std::function<LWindow*(LCommander* super)> makeNew;
 };
 
 // Installs the factory (replacing the previous one).

@@ -13,9 +13,9 @@
 #include <string>
 
 struct UpdateServer {
-  std::string host;       // empty: no server configured
-  std::uint16_t port = 80;
-  std::string path = "/verschk/versionmac.xml";
+    std::string host; // empty: no server configured
+    std::uint16_t port = 80;
+    std::string path = "/verschk/versionmac.xml";
 };
 
 inline constexpr int kUpdateTimeoutMs = 5000;
@@ -31,42 +31,42 @@ inline constexpr std::int64_t kUpdateIntervalSeconds = 15 * 86400 + 1;
 // A minimal HTTP client over one TCP connection.
 class CHttpClient {
 public:
-  CHttpClient(std::string host, std::uint16_t port, int timeoutMs = kUpdateTimeoutMs);
-  ~CHttpClient();
-  CHttpClient(const CHttpClient&) = delete;
-  CHttpClient& operator=(const CHttpClient&) = delete;
-  bool Connect();
-  // GET `path`; the reply's body (headers removed, at most kMaxUpdateReply bytes).
-  bool GetHttp(const std::string& path, std::string& reply);
-  bool Disconnect();
+    CHttpClient(std::string host, std::uint16_t port, int timeoutMs = kUpdateTimeoutMs);
+    ~CHttpClient();
+    CHttpClient(const CHttpClient&) = delete;
+    CHttpClient& operator=(const CHttpClient&) = delete;
+    bool Connect();
+    // GET `path`; the reply's body (headers removed, at most kMaxUpdateReply bytes).
+    bool GetHttp(const std::string& path, std::string& reply);
+    bool Disconnect();
 
 private:
-  std::string mHost;
-  std::uint16_t mPort;
-  int mTimeoutMs;
-  int mSocket = -1;
+    std::string mHost;
+    std::uint16_t mPort;
+    int mTimeoutMs;
+    int mSocket = -1;
 };
 
 struct LatestVersion {
-  int version = -1, build = -1, year = -1, month = -1, day = -1;
+    int version = -1, build = -1, year = -1, month = -1, day = -1;
 };
 
 class CLatestVersion {
 public:
-  // 0: no reply; 1: the reply held no usable entry; 2: `out` filled.
-  static int GetUpdate(const UpdateServer& server, const std::string& platform, const std::string& product,
-                       LatestVersion& out);
-  // Reads the XML reply (anything before "<?xml" is skipped).
-  static bool GetLatestVersion(const std::string& reply, const std::string& platform, const std::string& product,
-                               LatestVersion& out);
+    // 0: no reply; 1: the reply held no usable entry; 2: `out` filled.
+    static int GetUpdate(const UpdateServer& server, const std::string& platform, const std::string& product,
+                         LatestVersion& out);
+    // Reads the XML reply (anything before "<?xml" is skipped).
+    static bool GetLatestVersion(const std::string& reply, const std::string& platform, const std::string& product,
+                                 LatestVersion& out);
 };
 
 // What the check tells the user: the index of text in list 204 (0 for none)
 // and, for a newer version, the filled message.
 struct UpdateVerdict {
-  bool show = false;
-  bool newer = false;
-  std::string message;  // UTF-8
+    bool show = false;
+    bool newer = false;
+    std::string message; // UTF-8
 };
 UpdateVerdict JudgeUpdate(int result, const LatestVersion& v, bool silent);
 

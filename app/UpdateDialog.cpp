@@ -25,50 +25,44 @@ constexpr short kDownloadAddress = 1;
 constexpr short kReleaseNotesAddress = 9;
 constexpr std::size_t kMinAddressLength = 6;
 
-void openAddress(short index)
-{
-  std::string a = qn::stringListText(2310, index);
-  if (a.size() >= kMinAddressLength)
-    LaunchURL(a.c_str(), long(a.size()));
+void openAddress(short index) {
+    std::string a = qn::stringListText(2310, index);
+    if (a.size() >= kMinAddressLength) LaunchURL(a.c_str(), long(a.size()));
 }
 
 } // namespace
 
-void CheckLatestVersion(bool silent)
-{
-  CPref* prefs = CPref::GetDefault();
-  UpdateServer server;
-  server.host = prefs->UpdateHost();
-  server.port = std::uint16_t(prefs->UpdatePort());
-  server.path = prefs->UpdatePath();
-  LatestVersion v;
-  int result = CLatestVersion::GetUpdate(server, kUpdatePlatform, kUpdateProduct, v);
-  prefs->SetLastUpdateCheck(MacSecondsFromUnix(std::time(nullptr)));
-  UpdateVerdict verdict = JudgeUpdate(result, v, silent);
-  if (!verdict.show)
-    return;
-  StDialogHandler handler(kUpdateDialogLayout, nullptr);
-  LDialogBox* d = handler.GetDialog();
-  auto* download = d->FindPaneByIDT<LStdButton>(kDownloadButton);
-  auto* automatic = d->FindPaneByIDT<LStdCheckBox>(kAutomaticCheckBox);
-  d->FindPaneByIDT<LCaption>(kMessageCaption)->SetDescriptor(verdict.message);
-  char line[512];
-  std::snprintf(line, sizeof line, "%s\n%s  %s  build %d\n%s%02d/%02d/%04d.",
-                qn::macRomanToUtf8(qn::stringListText(204, 5)).c_str(), kUpdateProduct, "v9.33", kThisBuild,
-                qn::macRomanToUtf8(qn::stringListText(204, 6)).c_str(), 11, 20, 2017);
-  d->FindPaneByIDT<LCaption>(kBuildCaption)->SetDescriptor(line);
-  if (!verdict.newer)
-    download->Hide();
-  automatic->SetValue(CEqPref::sCheckUpdate);
-  MessageT m = msg_Nothing;
-  while (m != msg_OK && m != msg_Cancel) {
-    m = handler.DoDialog();
-    if (m == msg_OpenDownloadPage)
-      openAddress(kDownloadAddress);
-    else if (m == msg_OpenReleaseNotes)
-      openAddress(kReleaseNotesAddress);
-  }
-  // Cancel changes nothing; OK keeps the automatic-check box.
-  if (m == msg_OK)
-    CEqPref::sCheckUpdate = automatic->GetValue() != 0 ? 1 : 0;
+void CheckLatestVersion(bool silent) {
+    CPref* prefs = CPref::GetDefault();
+    UpdateServer server;
+    server.host = prefs->UpdateHost();
+    server.port = std::uint16_t(prefs->UpdatePort());
+    server.path = prefs->UpdatePath();
+    LatestVersion v;
+    int result = CLatestVersion::GetUpdate(server, kUpdatePlatform, kUpdateProduct, v);
+    prefs->SetLastUpdateCheck(MacSecondsFromUnix(std::time(nullptr)));
+    UpdateVerdict verdict = JudgeUpdate(result, v, silent);
+    if (!verdict.show) return;
+    StDialogHandler handler(kUpdateDialogLayout, nullptr);
+    LDialogBox* d = handler.GetDialog();
+    auto* download = d->FindPaneByIDT<LStdButton>(kDownloadButton);
+    auto* automatic = d->FindPaneByIDT<LStdCheckBox>(kAutomaticCheckBox);
+    d->FindPaneByIDT<LCaption>(kMessageCaption)->SetDescriptor(verdict.message);
+    char line[512];
+    std::snprintf(line, sizeof line, "%s\n%s  %s  build %d\n%s%02d/%02d/%04d.",
+                  qn::macRomanToUtf8(qn::stringListText(204, 5)).c_str(), kUpdateProduct, "v9.33", kThisBuild,
+                  qn::macRomanToUtf8(qn::stringListText(204, 6)).c_str(), 11, 20, 2017);
+    d->FindPaneByIDT<LCaption>(kBuildCaption)->SetDescriptor(line);
+    if (!verdict.newer) download->Hide();
+    automatic->SetValue(CEqPref::sCheckUpdate);
+    MessageT m = msg_Nothing;
+    while (m != msg_OK && m != msg_Cancel) {
+        m = handler.DoDialog();
+        if (m == msg_OpenDownloadPage)
+            openAddress(kDownloadAddress);
+        else if (m == msg_OpenReleaseNotes)
+            openAddress(kReleaseNotesAddress);
+    }
+    // Cancel changes nothing; OK keeps the automatic-check box.
+    if (m == msg_OK) CEqPref::sCheckUpdate = automatic->GetValue() != 0 ? 1 : 0;
 }

@@ -15,7 +15,7 @@
 class HFontInfo;
 namespace qn::graphics {
 class Region;
-}
+} // namespace qn::graphics
 
 class CEqDraw {
 public:
@@ -24,7 +24,7 @@ public:
     CEqDraw(const CEqDraw&) = delete;
     CEqDraw& operator=(const CEqDraw&) = delete;
 
-    CEqn* m_Eqn = nullptr;  // owned
+    CEqn* m_Eqn = nullptr; // owned
     int32_t m_ScrollX = 0, m_ScrollY = 0;
     int32_t m_DrawnScrollX = 0, m_DrawnScrollY = 0;
 
@@ -82,21 +82,27 @@ public:
     // colour (in grey when drawing in grey), before a pass.
     virtual void eq_apply_background() = 0;
 
-#define QN_SHAPE_PAINTERS(X)                                                                                   \
-    X(sqrt) X(integral) X(ointegral) X(lparen) X(rparen) X(lbracket) X(rbracket) X(lbrace) X(rbrace) X(langle) \
-    X(rangle) X(lfloor) X(rfloor) X(lceil) X(rceil) X(overbrace) X(underbrace) X(overbracket) X(underbracket)  \
-    X(overparen) X(underparen) X(leftarrow) X(rightarrow) X(leftrightarrow) X(uparrow) X(downarrow)            \
-    X(updownarrow) X(slash) X(line) X(vertical_double_line) X(vertical_triple_line) X(horizontal_double_line)  \
-    X(division) X(lbbracket) X(rbbracket) X(rdivision) X(backslash) X(cross) X(frame) X(lopenbracket)          \
-    X(ropenbracket) X(overtilde) X(overhat) X(oint_arrowR) X(oint_arrowL) X(left_harpoon_up)                   \
-    X(left_harpoon_down) X(right_harpoon_up) X(right_harpoon_down) X(sright_lleft_arrows)                      \
-    X(lright_sleft_arrows) X(lright_lleft_arrows) X(sright_lleft_harpoons) X(lright_sleft_harpoons)            \
-    X(lright_lleft_harpoons) X(angle_division) X(horizontal_triple_line) X(rsqrt) X(ulcorner) X(urcorner)      \
-    X(llcorner) X(lrcorner) X(ullcorner) X(ulrcorner) X(rect) X(oval) X(underbbracket) X(overbbracket)         \
-    X(underopenbracket) X(overopenbracket) X(underangle) X(overangle) X(undertriangle) X(overtriangle)         \
-    X(underarc) X(overarc) X(dotted_line) X(squaredotted_line) X(rup_arrow) X(rdown_arrow) X(lup_arrow)        \
-    X(ldown_arrow) X(lrup_arrow) X(lrdown_arrow) X(under_bracketline) X(over_bracketline)                      \
-    X(center_bracketline) X(center_bracketline_center) X(waveline) X(diamondline) X(unknown)
+#define QN_SHAPE_PAINTERS(X)                                                                                           \
+    X(sqrt)                                                                                                            \
+    X(integral) X(ointegral) X(lparen) X(rparen) X(lbracket) X(rbracket) X(lbrace) X(rbrace) X(langle) X(rangle)       \
+        X(lfloor) X(rfloor) X(lceil) X(rceil) X(overbrace) X(underbrace) X(overbracket) X(underbracket) X(overparen)   \
+            X(underparen) X(leftarrow) X(rightarrow) X(leftrightarrow) X(uparrow) X(downarrow) X(updownarrow) X(slash) \
+                X(line) X(vertical_double_line) X(vertical_triple_line) X(horizontal_double_line) X(division)          \
+                    X(lbbracket) X(rbbracket) X(rdivision) X(backslash) X(cross) X(frame) X(lopenbracket)              \
+                        X(ropenbracket) X(overtilde) X(overhat) X(oint_arrowR) X(oint_arrowL) X(left_harpoon_up)       \
+                            X(left_harpoon_down) X(right_harpoon_up) X(right_harpoon_down) X(sright_lleft_arrows)      \
+                                X(lright_sleft_arrows) X(lright_lleft_arrows) X(sright_lleft_harpoons)                 \
+                                    X(lright_sleft_harpoons) X(lright_lleft_harpoons) X(angle_division)                \
+                                        X(horizontal_triple_line) X(rsqrt) X(ulcorner) X(urcorner) X(llcorner)         \
+                                            X(lrcorner) X(ullcorner) X(ulrcorner) X(rect) X(oval) X(underbbracket)     \
+                                                X(overbbracket) X(underopenbracket) X(overopenbracket) X(underangle)   \
+                                                    X(overangle) X(undertriangle) X(overtriangle) X(underarc)          \
+                                                        X(overarc) X(dotted_line) X(squaredotted_line) X(rup_arrow)    \
+                                                            X(rdown_arrow) X(lup_arrow) X(ldown_arrow) X(lrup_arrow)   \
+                                                                X(lrdown_arrow) X(under_bracketline)                   \
+                                                                    X(over_bracketline) X(center_bracketline)          \
+                                                                        X(center_bracketline_center) X(waveline)       \
+                                                                            X(diamondline) X(unknown)
 
 #define QN_DECLARE_PAINTER(name) virtual void eq_draw_variable_##name(CEq*) = 0;
     QN_SHAPE_PAINTERS(QN_DECLARE_PAINTER)

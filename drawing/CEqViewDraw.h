@@ -19,8 +19,8 @@ class CDrawingEnv;
 // What the view knows of the editor's caret and selection.  The editor fills
 // it; the view only reads it.
 struct EqViewSelection {
-    bool active = false;           // a selection is shown
-    CEq* currentNode = nullptr;    // node before the caret (unit selection: the selected node)
+    bool active = false;        // a selection is shown
+    CEq* currentNode = nullptr; // node before the caret (unit selection: the selected node)
     CEq* currentBox = nullptr;
     CEq* startBox = nullptr;
     CEq* endBox = nullptr;

@@ -101,8 +101,7 @@ void CEqViewDraw::eq_draw_block() {
             piece(r, f, false, false);
         };
         CEq* cur = s.currentNode;
-        bool unit = cur && cur->m_Parent &&
-                    (cur->m_Parent->m_Type == EQ_TEMPLATE || cur->m_Parent->m_Type == EQ_CHAR);
+        bool unit = cur && cur->m_Parent && (cur->m_Parent->m_Type == EQ_TEMPLATE || cur->m_Parent->m_Type == EQ_CHAR);
         CEq* S = s.startBox;
         CEq* E = s.endBox;
         if (unit) {

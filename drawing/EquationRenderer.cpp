@@ -18,18 +18,27 @@ using namespace qn::graphics;
 namespace qndraw {
 
 const std::vector<std::string>& display_flag_names() {
-    static const std::vector<std::string> names{
-        "control",     "empty-box",        "master-baseline", "baselines",  "bounds",
-        "frames",      "master-centre-line", "centre-line",   "bold-large-symbols", "max-width-line",
-        "equation-baseline", "nudged-parts", "nest-level"};
+    static const std::vector<std::string> names{"control",
+                                                "empty-box",
+                                                "master-baseline",
+                                                "baselines",
+                                                "bounds",
+                                                "frames",
+                                                "master-centre-line",
+                                                "centre-line",
+                                                "bold-large-symbols",
+                                                "max-width-line",
+                                                "equation-baseline",
+                                                "nudged-parts",
+                                                "nest-level"};
     return names;
 }
 
 void set_display_flag(CEqn& e, int bit, bool on) {
-    uint8_t* flags[] = {&e.m_ShowControl,          &e.m_ShowEmptyBox,    &e.m_ShowMasterBaseline,
-                        &e.m_ShowBaseline,         &e.m_ShowBounds,      &e.m_ShowFrames,
-                        &e.m_ShowMasterCenterLine, &e.m_ShowCenterLine,  &e.m_ShowBoldLargeSymbol,
-                        &e.m_ShowMaxWidthLine,     &e.m_ShowBase,        &e.m_ShowNudgedParts,
+    uint8_t* flags[] = {&e.m_ShowControl,          &e.m_ShowEmptyBox,   &e.m_ShowMasterBaseline,
+                        &e.m_ShowBaseline,         &e.m_ShowBounds,     &e.m_ShowFrames,
+                        &e.m_ShowMasterCenterLine, &e.m_ShowCenterLine, &e.m_ShowBoldLargeSymbol,
+                        &e.m_ShowMaxWidthLine,     &e.m_ShowBase,       &e.m_ShowNudgedParts,
                         &e.m_ShowNestLevel};
     if (bit >= 0 && bit < int(sizeof(flags) / sizeof(flags[0]))) *flags[bit] = on ? 1 : 0;
 }
@@ -141,7 +150,8 @@ double picture_difference(const Surface& a, const Surface& b, int tolerance) {
     if (total == 0) return 0.0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            Pixel p = a.pixel(a.bounds().left + x, a.bounds().top + y), q = b.pixel(b.bounds().left + x, b.bounds().top + y);
+            Pixel p = a.pixel(a.bounds().left + x, a.bounds().top + y),
+                  q = b.pixel(b.bounds().left + x, b.bounds().top + y);
             for (int sh = 0; sh < 24; sh += 8)
                 if (std::abs(int((p >> sh) & 255) - int((q >> sh) & 255)) > tolerance) {
                     ++differing;

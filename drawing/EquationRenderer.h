@@ -19,10 +19,10 @@ const std::vector<std::string>& display_flag_names();
 void set_display_flag(CEqn& e, int bit, bool on);
 
 struct RenderOptions {
-    int rate = 100;           // view rate in per cent
-    unsigned display = 0;     // display flags, bit i = display_flag_names()[i]
-    bool grey = false;        // colours as grey levels
-    int margin = 4;           // blank pixels around the equation
+    int rate = 100;       // view rate in per cent
+    unsigned display = 0; // display flags, bit i = display_flag_names()[i]
+    bool grey = false;    // colours as grey levels
+    int margin = 4;       // blank pixels around the equation
 };
 
 // Makes the engine ready to lay out and draw (fonts registered, layout and
@@ -33,8 +33,7 @@ void prepare_engine();
 std::unique_ptr<CEqn> load_equation(std::string_view qnf, int rate, std::string* error);
 
 // The whole equation drawn; null (with a message) on failure.
-std::unique_ptr<qn::graphics::Surface> render_qnf(std::string_view qnf, const RenderOptions& opt,
-                                                  std::string* error);
+std::unique_ptr<qn::graphics::Surface> render_qnf(std::string_view qnf, const RenderOptions& opt, std::string* error);
 
 bool write_png(const qn::graphics::Surface& s, const std::string& path);
 std::unique_ptr<qn::graphics::Surface> read_png(const std::string& path);

@@ -31,7 +31,7 @@ struct Fence {
     uint32_t kind;
     const char* series;
     const char* top;
-    const char* mid;  // braces only
+    const char* mid; // braces only
     const char* bottom;
     const char* ext;
 };

@@ -30,10 +30,10 @@ struct Stroke {
 };
 
 struct Geo {
-    double L, T, R, B;  // the rectangle
-    double W, H;        // its extents (absolute)
-    int Wi, Hi;         // integer extents
-    double w;           // line width
+    double L, T, R, B; // the rectangle
+    double W, H;       // its extents (absolute)
+    int Wi, Hi;        // integer extents
+    double w;          // line width
     double F, cx1, cy1, cw, ch, pt;
     double Rp() const { return R - w; }
     double Bp() const { return B - w; }
@@ -109,30 +109,69 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
     case 6: return {{{{L, T}, {L, Bp}}, false}, {{{Rp, T}, {Rp, Bp}}, false}};
     case 12: {
         double rx = std::min(g.cx1, double((g.Wi >> 1) - w)), ry = std::min(g.cy1, double((g.Hi >> 1) - w));
-        return closed({{L + rx, T}, {Rp - rx, T}, {Rp, T + ry}, {Rp, Bp - ry}, {Rp - rx, Bp}, {L + rx, Bp},
-                       {L, Bp - ry}, {L, T + ry}});
+        return closed({{L + rx, T},
+                       {Rp - rx, T},
+                       {Rp, T + ry},
+                       {Rp, Bp - ry},
+                       {Rp - rx, Bp},
+                       {L + rx, Bp},
+                       {L, Bp - ry},
+                       {L, T + ry}});
     }
     case 13: {
         double rx = std::min(g.cx1, double(g.Wi >> 1)), ry = std::min(g.cy1, double(g.Hi >> 1));
-        return closed({{L + rx, T}, {Rp - rx, T}, {Rp - rx, T + ry}, {Rp, T + ry}, {Rp, Bp - ry}, {Rp - rx, Bp - ry},
-                       {Rp - rx, Bp}, {L + rx, Bp}, {L + rx, Bp - ry}, {L, Bp - ry}, {L, T + ry}, {L + rx, T + ry}});
+        return closed({{L + rx, T},
+                       {Rp - rx, T},
+                       {Rp - rx, T + ry},
+                       {Rp, T + ry},
+                       {Rp, Bp - ry},
+                       {Rp - rx, Bp - ry},
+                       {Rp - rx, Bp},
+                       {L + rx, Bp},
+                       {L + rx, Bp - ry},
+                       {L, Bp - ry},
+                       {L, T + ry},
+                       {L + rx, T + ry}});
     }
     case 14: {
         double rx = std::min(g.cx1, W * 0.5), ry = std::min(g.cy1, H * 0.5);
         double a = std::roundf(float(rx * 0.5)), b = std::roundf(float(ry * 0.5));
-        return closed({{L + 2 * a, T}, {Rp - 2 * a, T}, {Rp - 2 * a, T + b}, {Rp - a, T + b}, {Rp - a, T + 2 * b},
-                       {Rp, T + 2 * b}, {Rp, Bp - 2 * b}, {Rp - a, Bp - 2 * b}, {Rp - a, Bp - b}, {Rp - 2 * a, Bp - b},
-                       {Rp - 2 * a, Bp}, {L + 2 * a, Bp}, {L + 2 * a, Bp - b}, {L + a, Bp - b}, {L + a, Bp - 2 * b},
-                       {L, Bp - 2 * b}, {L, T + 2 * b}, {L + a, T + 2 * b}, {L + a, T + b}, {L + 2 * a, T + b}});
+        return closed({{L + 2 * a, T},   {Rp - 2 * a, T},  {Rp - 2 * a, T + b},  {Rp - a, T + b},  {Rp - a, T + 2 * b},
+                       {Rp, T + 2 * b},  {Rp, Bp - 2 * b}, {Rp - a, Bp - 2 * b}, {Rp - a, Bp - b}, {Rp - 2 * a, Bp - b},
+                       {Rp - 2 * a, Bp}, {L + 2 * a, Bp},  {L + 2 * a, Bp - b},  {L + a, Bp - b},  {L + a, Bp - 2 * b},
+                       {L, Bp - 2 * b},  {L, T + 2 * b},   {L + a, T + 2 * b},   {L + a, T + b},   {L + 2 * a, T + b}});
     }
     case 15: {
         double rx = std::min(g.cx1, double(g.Wi >> 1)), ry = std::min(g.cy1, double(g.Hi >> 1));
         double a = std::roundf(float(rx * 0.5)), b = std::roundf(float(ry * 0.5));
-        return closed({{L + 2 * a, T}, {Rp - 2 * a, T}, {Rp - 2 * a, T + b}, {Rp, T + b}, {Rp, T}, {Rp - a, T},
-                       {Rp - a, T + 2 * b}, {Rp, T + 2 * b}, {Rp, Bp - 2 * b}, {Rp - a, Bp - 2 * b}, {Rp - a, Bp},
-                       {Rp, Bp}, {Rp, Bp - b}, {Rp - 2 * a, Bp - b}, {Rp - 2 * a, Bp}, {L + 2 * a, Bp},
-                       {L + 2 * a, Bp - b}, {L + a, Bp - b}, {L, Bp - b}, {L, Bp}, {L + a, Bp}, {L + a, Bp - 2 * b},
-                       {L, Bp - 2 * b}, {L, T + 2 * b}, {L + a, T + 2 * b}, {L + a, T}, {L, T}, {L, T + b},
+        return closed({{L + 2 * a, T},
+                       {Rp - 2 * a, T},
+                       {Rp - 2 * a, T + b},
+                       {Rp, T + b},
+                       {Rp, T},
+                       {Rp - a, T},
+                       {Rp - a, T + 2 * b},
+                       {Rp, T + 2 * b},
+                       {Rp, Bp - 2 * b},
+                       {Rp - a, Bp - 2 * b},
+                       {Rp - a, Bp},
+                       {Rp, Bp},
+                       {Rp, Bp - b},
+                       {Rp - 2 * a, Bp - b},
+                       {Rp - 2 * a, Bp},
+                       {L + 2 * a, Bp},
+                       {L + 2 * a, Bp - b},
+                       {L + a, Bp - b},
+                       {L, Bp - b},
+                       {L, Bp},
+                       {L + a, Bp},
+                       {L + a, Bp - 2 * b},
+                       {L, Bp - 2 * b},
+                       {L, T + 2 * b},
+                       {L + a, T + 2 * b},
+                       {L + a, T},
+                       {L, T},
+                       {L, T + b},
                        {L + 2 * a, T + b}});
     }
     case 16:

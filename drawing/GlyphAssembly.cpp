@@ -50,7 +50,7 @@ void vertical_run(CEqViewDraw& v, const Part& E, double x, double s, long e) {
         if (E.inkH() >= std::labs(e - y) || y >= e) break;
         draw_part(v, E, x, y + E.highest());
         double next = y + E.highest() - vpt;
-        if (long(next) <= y) break;  // an extender that does not advance ends the run
+        if (long(next) <= y) break; // an extender that does not advance ends the run
         s = next;
     }
     draw_part(v, E, x, e + E.lowest());
@@ -84,8 +84,8 @@ void CEqViewDraw::eq_draw_vertical_overlap2(CEq* n, int top, int ext, int bottom
     draw_part(*this, T, x, r.top + T.highest());
     draw_part(*this, B, x, r.bottom + B.lowest());
     double s = r.top + T.highest() - v;
-    long e = ext == bottom ? long(r.bottom - B.inkH() + v)
-                           : long(r.bottom - B.inkH() + (B.highest() - B.ci.ascent) + v);
+    long e =
+        ext == bottom ? long(r.bottom - B.inkH() + v) : long(r.bottom - B.inkH() + (B.highest() - B.ci.ascent) + v);
     vertical_run(*this, E, x, s, e);
     env.finish();
 }

@@ -43,8 +43,10 @@ void CEqViewDraw::eq_draw_std_char(HRect rect, short font, short face, short siz
     HCharInfo s;
     s.get_std_info(numer, denom, font, face, size, c);
     int w2 = std::abs(s.bounds.right - s.bounds.left), h2 = std::abs(s.bounds.bottom - s.bounds.top);
-    if (w2 != W && w2 > 0) numer.h = int16_t(std::clamp(int(std::floor(float(W) * W * gw / (float(w2) * gw))), 1, 32767));
-    if (h2 != H && h2 > 0) numer.v = int16_t(std::clamp(int(std::floor(float(H) * H * gh / (float(h2) * gh))), 1, 32767));
+    if (w2 != W && w2 > 0)
+        numer.h = int16_t(std::clamp(int(std::floor(float(W) * W * gw / (float(w2) * gw))), 1, 32767));
+    if (h2 != H && h2 > 0)
+        numer.v = int16_t(std::clamp(int(std::floor(float(H) * H * gh / (float(h2) * gh))), 1, 32767));
     s.get_std_info(numer, denom, font, face, size, c);
     m_Port->moveTo(eq_c16(rect.left - s.lsb), eq_c16(rect.bottom + 1 + s.bounds.top));
     m_Port->textFont = {font, face, size, kSrcOr};
@@ -222,7 +224,8 @@ void CEqViewDraw::eq_draw_int(CEq* n) {
     long count = std::clamp<long>(n->m_IntCount, 1, 16);
     int adv = g.width;
     int ink = std::abs(n->m_CharInfo.bounds.right - n->m_CharInfo.bounds.left);
-    long offset = long(std::floor((std::labs(long(n->m_Rect.right) - n->m_Rect.left) - ink - (count - 1) * adv + 1) / 2.0));
+    long offset =
+        long(std::floor((std::labs(long(n->m_Rect.right) - n->m_Rect.left) - ink - (count - 1) * adv + 1) / 2.0));
     char b = char(code & 0xFF);
     for (long i = 0; i < count; ++i) {
         m_Port->moveTo(eq_c16(n->m_Rect.left + offset - n->m_CharInfo.lsb + i * adv),
@@ -231,7 +234,7 @@ void CEqViewDraw::eq_draw_int(CEq* n) {
     }
     if (n->m_SubType == EQINT_OINTEGRAL) eq_draw_oval(n);
     if (n->m_SubType == EQINT_OINT_ARROWR || n->m_SubType == EQINT_OINT_ARROWL) {
-        bool left = n->m_SubType == EQINT_OINT_ARROWR;  // kind 3 carries the anticlockwise arrow
+        bool left = n->m_SubType == EQINT_OINT_ARROWR; // kind 3 carries the anticlockwise arrow
         unsigned aslot = 0, acode = 0;
         if (equation_glyph(symbol_row(left ? "\\circlearrowleftcenter" : "\\circlearrowrightcenter"), aslot, acode)) {
             int c = m_Eqn->eq_get_integral_circle_width(n);
@@ -309,11 +312,21 @@ void CEqViewDraw::eq_draw_accent(CEq* n) {
             m_Port->paintRect({R.left, R.top, R.left + t, R.bottom});
             m_Port->paintRect({R.right - t, R.top, R.right, R.bottom});
             return;
-        case 3: if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_rightarrow); break;
-        case 26: if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_leftrightarrow); break;
-        case 27: if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_leftarrow); break;
-        case 28: if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_right_harpoon_up); break;
-        case 29: if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_left_harpoon_up); break;
+        case 3:
+            if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_rightarrow);
+            break;
+        case 26:
+            if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_leftrightarrow);
+            break;
+        case 27:
+            if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_leftarrow);
+            break;
+        case 28:
+            if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_right_harpoon_up);
+            break;
+        case 29:
+            if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_left_harpoon_up);
+            break;
         default: break;
         }
         unsigned slot = 0, code = 0;
@@ -393,7 +406,8 @@ void CEqViewDraw::eq_draw_multibox(CEq* n) {
         if (!(r->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL))) continue;
         CEq* next = r->m_Next;
         long inkBottom = long(r->m_Rect.top) + r->m_Frame.bottom;
-        long y = long(box.top + inkBottom + std::floor(((next->m_Rect.top - inkBottom) + next->m_Frame.top) / 2.0) - t / 2);
+        long y =
+            long(box.top + inkBottom + std::floor(((next->m_Rect.top - inkBottom) + next->m_Frame.top) / 2.0) - t / 2);
         long o = 0;
         if (r->m_Child && r->m_Child->m_Type == EQ_ALIGN && n->m_AlignH != 1) {
             CEq* c = r->m_Child;
@@ -493,9 +507,18 @@ void CEqViewDraw::eq_draw_mathstruct_h(CEq* n) {
     p.moveTo(b.xl, b.yb);
     p.lineTo(b.xr, b.yb);
     switch (n->m_Code) {
-    case 3: p.moveTo(b.xm, b.yb); p.line(0, h); break;
-    case 4: p.moveTo(b.xl + 1, b.yb); p.line(h, h); break;
-    case 5: p.moveTo(b.xr - 1, b.yb); p.line(-h, h); break;
+    case 3:
+        p.moveTo(b.xm, b.yb);
+        p.line(0, h);
+        break;
+    case 4:
+        p.moveTo(b.xl + 1, b.yb);
+        p.line(h, h);
+        break;
+    case 5:
+        p.moveTo(b.xr - 1, b.yb);
+        p.line(-h, h);
+        break;
     default: break;
     }
     env.finish();

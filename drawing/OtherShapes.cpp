@@ -14,8 +14,8 @@ namespace {
 
 struct G {
     double L, T, R, B, W, H;
-    int w;  // line width, at least 1
-    int v;  // thin side of a flat pen
+    int w; // line width, at least 1
+    int v; // thin side of a flat pen
     explicit G(const CEq* n)
         : L(n->m_Rect.left), T(n->m_Rect.top), R(n->m_Rect.right), B(n->m_Rect.bottom),
           W(n->m_Rect.right - n->m_Rect.left), H(n->m_Rect.bottom - n->m_Rect.top),
@@ -116,7 +116,7 @@ void arc(CEqViewDraw& view, CEq* n, bool under) {
     p.penSize(g.w, g.w);
     PixelRect r = px(n->m_Rect);
     int h = int16_t(r.height()), wd = int16_t(r.width());
-    if (h == 0) return;  // a flat rectangle has no arc
+    if (h == 0) return; // a flat rectangle has no arc
     int half = h / 2;
     r.top += under ? -half : half;
     r.bottom += under ? -half : half;

@@ -185,8 +185,8 @@ void oint_arrow(CEqViewDraw& v, CEq* n, bool right) {
     FontKeeper keep(v.port());
     v.eq_draw_variable_integral(n);
     unsigned slot = 0, code = 0;
-    if (!v.equation_glyph(CEqViewDraw::symbol_row(right ? "\\circlearrowrightcenter" : "\\circlearrowleftcenter"),
-                          slot, code))
+    if (!v.equation_glyph(CEqViewDraw::symbol_row(right ? "\\circlearrowrightcenter" : "\\circlearrowleftcenter"), slot,
+                          code))
         return;
     n->m_Flags &= ~EQF_OTF_FULLNAME;
     short face = v.node_font_face(n);
@@ -208,11 +208,11 @@ void oint_arrow(CEqViewDraw& v, CEq* n, bool right) {
 } // namespace
 
 void CEqViewDraw::eq_draw_variable_oint_arrowR(CEq* n) {
-    if (!shape_ok(*this, n, EQV_OINT_ARROWL)) return;  // kind 43
+    if (!shape_ok(*this, n, EQV_OINT_ARROWL)) return; // kind 43
     oint_arrow(*this, n, true);
 }
 
 void CEqViewDraw::eq_draw_variable_oint_arrowL(CEq* n) {
-    if (!shape_ok(*this, n, EQV_OINT_ARROWR)) return;  // kind 44
+    if (!shape_ok(*this, n, EQV_OINT_ARROWR)) return; // kind 44
     oint_arrow(*this, n, false);
 }

@@ -288,8 +288,8 @@ CEq* CEqViewDraw::eq_draw_normal_pass(CEq* n, HRect origin, HRect lastOrigin, co
     const HRect& W = e.m_DrawRect;
     const HRect& R = n->m_Rect;
     const HRect& F = n->m_Rect2;
-    bool redraw = !(n->m_Flags & kEqDrawnFlag) || n->m_DrawOffsetX || n->m_DrawOffsetY ||
-                  e.m_ViewRate != e.m_DrawnViewRate;
+    bool redraw =
+        !(n->m_Flags & kEqDrawnFlag) || n->m_DrawOffsetX || n->m_DrawOffsetY || e.m_ViewRate != e.m_DrawnViewRate;
     redraw = redraw || (R.right - R.left) != (F.right - F.left) || (R.bottom - R.top) != (F.bottom - F.top);
     redraw = redraw || F.right <= W.left || F.left >= W.right || F.bottom <= W.top || F.top >= W.bottom;
     redraw = redraw || (F.left < W.left && F.left < R.left);

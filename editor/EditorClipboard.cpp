@@ -28,11 +28,11 @@ using qn_editor::ed_last_child;
 namespace qn_editor {
 
 std::string& preparedPDFSource() {
-  static std::string eps;
-  return eps;
+    static std::string eps;
+    return eps;
 }
 
-}  // namespace qn_editor
+} // namespace qn_editor
 
 namespace {
 
@@ -46,77 +46,77 @@ constexpr FourCharCode kPNGf = qn_fourcc("PNGf");
 const qn_editor::ClipboardOptions& opts() { return qn_editor::prefs().clip; }
 
 std::string creator_line(const char* converter) {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char date[64];
-  std::snprintf(date, sizeof date, "%d.%d.%d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                tm.tm_min);
-  return std::string("Quillnote Deskmate Zerizaz") + " Mac " + "v9.33" + converter + date;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char date[64];
+    std::snprintf(date, sizeof date, "%d.%d.%d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min);
+    return std::string("Quillnote Deskmate Zerizaz") + " Mac " + "v9.33" + converter + date;
 }
 
 void report_conversion_error() {
-  CMlError* err = CMlSingleton<CMlError>::GetInstance();
-  std::string msg = err ? err->GetErrorMessage() : std::string();
-  std::string place = err ? err->m_strErrorPlace : std::string();
-  say_alert("Error while exporting!! %s %s", msg.c_str(), place.c_str());
+    CMlError* err = CMlSingleton<CMlError>::GetInstance();
+    std::string msg = err ? err->GetErrorMessage() : std::string();
+    std::string place = err ? err->m_strErrorPlace : std::string();
+    say_alert("Error while exporting!! %s %s", msg.c_str(), place.c_str());
 }
 
 std::string conversion_warnings() {
-  CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
-  return w ? w->OutputToString() : std::string();
+    CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    return w ? w->OutputToString() : std::string();
 }
 
-}  // namespace
+} // namespace
 
 // The QNF text of the selection as the QNF writer makes it.
 bool CEqEdit::ed_block_to_export(HString& out) {
-  if (!m_Blocking) return false;
-  EQSELECTION sel;
-  sel.block = true;
-  sel.startBox = m_BlockStartBox;
-  sel.endBox = m_BlockEndBox;
-  sel.startPos = m_BlockStartNode;
-  sel.endPos = m_BlockEndNode;
-  sel.startIndex = m_BlockStartIndex;
-  sel.endIndex = m_BlockEndIndex;
-  sel.startLine = m_BlockStartBoxIndex;
-  sel.endLine = m_BlockEndBoxIndex;
-  sel.caretPrev = m_CurrentNode;
-  return CEqn::ed_block_to_export(out, sel);
+    if (!m_Blocking) return false;
+    EQSELECTION sel;
+    sel.block = true;
+    sel.startBox = m_BlockStartBox;
+    sel.endBox = m_BlockEndBox;
+    sel.startPos = m_BlockStartNode;
+    sel.endPos = m_BlockEndNode;
+    sel.startIndex = m_BlockStartIndex;
+    sel.endIndex = m_BlockEndIndex;
+    sel.startLine = m_BlockStartBoxIndex;
+    sel.endLine = m_BlockEndBoxIndex;
+    sel.caretPrev = m_CurrentNode;
+    return CEqn::ed_block_to_export(out, sel);
 }
 
 // The common start of every copy: the QNF text of the selection; empty when
 // there is nothing to copy.
 static std::string selection_qnf(CEqEdit& e) {
-  if (!e.m_Blocking || e.ed_is_unit_selection()) return {};
-  if (e.m_BlockStartBox && e.m_BlockStartBox == e.m_BlockEndBox && !e.m_BlockStartBox->m_Child) return {};
-  e.ed_set_current_index();
-  HString text;
-  if (!e.ed_block_to_export(text)) return {};
-  return std::string(text.c_str(), size_t(text.length()));
+    if (!e.m_Blocking || e.ed_is_unit_selection()) return {};
+    if (e.m_BlockStartBox && e.m_BlockStartBox == e.m_BlockEndBox && !e.m_BlockStartBox->m_Child) return {};
+    e.ed_set_current_index();
+    HString text;
+    if (!e.ed_block_to_export(text)) return {};
+    return std::string(text.c_str(), size_t(text.length()));
 }
 
 CEqEdit* CEqEdit::ed_make_scratch(const std::string& qnf) {
-  auto scratch = std::make_unique<CEqEdit>();
-  // The scratch editor takes this editor's settings.
-  std::memcpy(scratch->m_EqDefineStyleTbl, m_EqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
-  for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) scratch->m_EqDefineSizeTbl[i] = m_EqDefineSizeTbl[i];
-  for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) scratch->m_EqDefineSpaceTbl[i] = m_EqDefineSpaceTbl[i];
-  std::memcpy(scratch->m_EqRelationTbl, m_EqRelationTbl, sizeof m_EqRelationTbl);
-  std::memcpy(scratch->m_EqFontTbl, m_EqFontTbl, sizeof m_EqFontTbl);
-  scratch->m_SumSymbolIdx = m_SumSymbolIdx;
-  scratch->m_IntSymbolIdx = m_IntSymbolIdx;
-  scratch->m_UseGlyphVectorAccent = m_UseGlyphVectorAccent;
-  scratch->m_noUCVariableForWord = m_noUCVariableForWord;
-  scratch->m_EqBkColor = m_EqBkColor;
-  scratch->m_ViewRate = m_ViewRate;
-  if (!scratch->ed_paste(qnf.c_str(), nullptr)) return nullptr;
-  scratch->ed_set_current_index();
-  CEqLayout(*scratch).eq_calc_all(scratch->m_Root);
-  scratch->m_EdFlags |= ED_FLAG_EDITED | ED_FLAG_STYLE_STALE;
-  scratch->m_EqBkColor = m_EqBkColor;
-  return scratch.release();
+    auto scratch = std::make_unique<CEqEdit>();
+    // The scratch editor takes this editor's settings.
+    std::memcpy(scratch->m_EqDefineStyleTbl, m_EqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) scratch->m_EqDefineSizeTbl[i] = m_EqDefineSizeTbl[i];
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) scratch->m_EqDefineSpaceTbl[i] = m_EqDefineSpaceTbl[i];
+    std::memcpy(scratch->m_EqRelationTbl, m_EqRelationTbl, sizeof m_EqRelationTbl);
+    std::memcpy(scratch->m_EqFontTbl, m_EqFontTbl, sizeof m_EqFontTbl);
+    scratch->m_SumSymbolIdx = m_SumSymbolIdx;
+    scratch->m_IntSymbolIdx = m_IntSymbolIdx;
+    scratch->m_UseGlyphVectorAccent = m_UseGlyphVectorAccent;
+    scratch->m_noUCVariableForWord = m_noUCVariableForWord;
+    scratch->m_EqBkColor = m_EqBkColor;
+    scratch->m_ViewRate = m_ViewRate;
+    if (!scratch->ed_paste(qnf.c_str(), nullptr)) return nullptr;
+    scratch->ed_set_current_index();
+    CEqLayout(*scratch).eq_calc_all(scratch->m_Root);
+    scratch->m_EdFlags |= ED_FLAG_EDITED | ED_FLAG_STYLE_STALE;
+    scratch->m_EqBkColor = m_EqBkColor;
+    return scratch.release();
 }
 
 // The converted texts.  With `clearFirst` the clipboard is emptied and the
@@ -125,125 +125,125 @@ CEqEdit* CEqEdit::ed_make_scratch(const std::string& qnf) {
 namespace qn_editor {
 
 bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
-  std::string qnf = selection_qnf(e);
-  if (qnf.empty()) return false;
-  ClipboardWriter& w = clipboardWriter();
-  if (clearFirst && (!w.clear() || !w.put(kQNFM, qnf))) return false;
-  CMlInstallQnfReaders();
-  const ClipboardOptions& o = opts();
-  std::string out;
-  bool ok = false;
-  bool noteWarnings = false;
-  auto compact_qnf = [&]() {
-    CEqn::gUseQNFannoCompact = true;
-    std::string c = selection_qnf(e);
-    CEqn::gUseQNFannoCompact = false;
-    return c;
-  };
-  switch (kind) {
+    std::string qnf = selection_qnf(e);
+    if (qnf.empty()) return false;
+    ClipboardWriter& w = clipboardWriter();
+    if (clearFirst && (!w.clear() || !w.put(kQNFM, qnf))) return false;
+    CMlInstallQnfReaders();
+    const ClipboardOptions& o = opts();
+    std::string out;
+    bool ok = false;
+    bool noteWarnings = false;
+    auto compact_qnf = [&]() {
+        CEqn::gUseQNFannoCompact = true;
+        std::string c = selection_qnf(e);
+        CEqn::gUseQNFannoCompact = false;
+        return c;
+    };
+    switch (kind) {
     case TextKind::MathML: {
-      st_export_param p;
-      p.bCompact = o.compactQNF;
-      p.iNamespace = o.mathmlFormat;
-      p.iReserved = 1;
-      p.bContentMarkup = o.mathmlContentMarkup;
-      p.iEntityMode = o.mathmlEntity;
-      p.bWarningComment = o.mathmlForWord == 1 ? 0 : o.mathmlWarnings;
-      p.bXhtmlPage = o.mathmlForWord == 1 ? 0 : o.mathmlHTMLHeader;
-      p.bPretty = o.mathmlIndent;
-      p.bMinimizeAttr = o.mathmlMinimizeAttr;
-      std::string creator = o.mathmlCompactQNFData ? std::string() : creator_line(", MathML 2.0 converter, ");
-      std::string data;
-      if (o.mathmlQNFData) data = o.mathmlCompactQNFData ? compact_qnf() : qnf;
-      std::string tex;
-      if (o.mathmlTeXAnnotation && !o.mathmlForWord && host().exportTeX) {
-        std::unique_ptr<CEqEdit> scratch(e.ed_make_scratch(qnf));
-        if (scratch) {
-          auto t = host().exportTeX(*scratch, scratch->m_Root, true);
-          if (t) tex = *t;
-          while (!tex.empty() && tex.back() == '\0') tex.pop_back();
+        st_export_param p;
+        p.bCompact = o.compactQNF;
+        p.iNamespace = o.mathmlFormat;
+        p.iReserved = 1;
+        p.bContentMarkup = o.mathmlContentMarkup;
+        p.iEntityMode = o.mathmlEntity;
+        p.bWarningComment = o.mathmlForWord == 1 ? 0 : o.mathmlWarnings;
+        p.bXhtmlPage = o.mathmlForWord == 1 ? 0 : o.mathmlHTMLHeader;
+        p.bPretty = o.mathmlIndent;
+        p.bMinimizeAttr = o.mathmlMinimizeAttr;
+        std::string creator = o.mathmlCompactQNFData ? std::string() : creator_line(", MathML 2.0 converter, ");
+        std::string data;
+        if (o.mathmlQNFData) data = o.mathmlCompactQNFData ? compact_qnf() : qnf;
+        std::string tex;
+        if (o.mathmlTeXAnnotation && !o.mathmlForWord && host().exportTeX) {
+            std::unique_ptr<CEqEdit> scratch(e.ed_make_scratch(qnf));
+            if (scratch) {
+                auto t = host().exportTeX(*scratch, scratch->m_Root, true);
+                if (t) tex = *t;
+                while (!tex.empty() && tex.back() == '\0') tex.pop_back();
+            }
         }
-      }
-      ok = ExportToMathML(qnf, out, p, o.mathmlForWord ? std::string() : creator, data, tex);
-      noteWarnings = true;
-      break;
+        ok = ExportToMathML(qnf, out, p, o.mathmlForWord ? std::string() : creator, data, tex);
+        noteWarnings = true;
+        break;
     }
     case TextKind::LaTeX: {
-      int cmode = mode == 8 ? 4 : mode;
-      st_export_param_ltx p;
-      p.bCompact = o.compactQNF;
-      p.iDialect = int16_t(cmode);
-      p.ulPackages = cmode == 2 ? 0 : uint32_t(o.texAMSPackages);
-      p.iMathMode = o.texMathMode;
-      p.bWarningComment = o.texWarnings;
-      p.bDocument = o.texDocumentClass;
-      SetLatexNewLine(p, o.texNewLine);
-      std::string creator, data;
-      if (o.texQNFData && cmode != 4) {
-        if (!o.texCompactQNFData) {
-          const char* name = cmode == 0   ? ", LaTeX converter, "
-                             : cmode == 1 ? ", AMS LaTeX converter, "
-                             : cmode == 2 ? ", MediaWIKI(TeXvc) converter, "
-                                          : "";
-          creator = creator_line(name);
+        int cmode = mode == 8 ? 4 : mode;
+        st_export_param_ltx p;
+        p.bCompact = o.compactQNF;
+        p.iDialect = int16_t(cmode);
+        p.ulPackages = cmode == 2 ? 0 : uint32_t(o.texAMSPackages);
+        p.iMathMode = o.texMathMode;
+        p.bWarningComment = o.texWarnings;
+        p.bDocument = o.texDocumentClass;
+        SetLatexNewLine(p, o.texNewLine);
+        std::string creator, data;
+        if (o.texQNFData && cmode != 4) {
+            if (!o.texCompactQNFData) {
+                const char* name = cmode == 0   ? ", LaTeX converter, "
+                                   : cmode == 1 ? ", AMS LaTeX converter, "
+                                   : cmode == 2 ? ", MediaWIKI(TeXvc) converter, "
+                                                : "";
+                creator = creator_line(name);
+            }
+            data = o.texCompactQNFData ? compact_qnf() : qnf;
         }
-        data = o.texCompactQNFData ? compact_qnf() : qnf;
-      }
-      ok = ExportToLatex(qnf, out, p, creator, data, std::string());
-      if (ok && mode == 8) out = std::string("[math]") + p.szNewLine + out + "[/math]";
-      noteWarnings = true;
-      break;
+        ok = ExportToLatex(qnf, out, p, creator, data, std::string());
+        if (ok && mode == 8) out = std::string("[math]") + p.szNewLine + out + "[/math]";
+        noteWarnings = true;
+        break;
     }
     case TextKind::AsciiMath:
     case TextKind::WolframAlpha: {
-      st_export_param_asciimath p;
-      p.bCompact = o.compactQNF;
-      p.iDelimiter = o.asciiMathDelimiter;
-      ok = kind == TextKind::AsciiMath ? ExportToAsciiMath(qnf, out, p) : ExportToWolframAlpha(qnf, out, p);
-      break;
+        st_export_param_asciimath p;
+        p.bCompact = o.compactQNF;
+        p.iDelimiter = o.asciiMathDelimiter;
+        ok = kind == TextKind::AsciiMath ? ExportToAsciiMath(qnf, out, p) : ExportToWolframAlpha(qnf, out, p);
+        break;
     }
     case TextKind::Speech: {
-      st_export_param_mathspeech p;
-      p.bCompact = o.compactQNF;
-      p.bReadByWord = o.speechByWord;
-      p.bReadWholeNumber = o.speechByWhole;
-      p.bAllEndClause = o.speechAllEndClause;
-      p.bLastEndClause = o.speechLastEndClause;
-      p.bDashBetweenWords = o.speechDash;
-      ok = ExportToMathSpeech(qnf, out, p);
-      break;
+        st_export_param_mathspeech p;
+        p.bCompact = o.compactQNF;
+        p.bReadByWord = o.speechByWord;
+        p.bReadWholeNumber = o.speechByWhole;
+        p.bAllEndClause = o.speechAllEndClause;
+        p.bLastEndClause = o.speechLastEndClause;
+        p.bDashBetweenWords = o.speechDash;
+        ok = ExportToMathSpeech(qnf, out, p);
+        break;
     }
     case TextKind::TeX: {
-      if (!host().exportTeX) return false;
-      std::unique_ptr<CEqEdit> scratch(e.ed_make_scratch(qnf));
-      if (!scratch) return false;
-      auto t = host().exportTeX(*scratch, scratch->m_Root, mode != 0);
-      if (!t) return false;
-      std::string tex = *t;
-      if (tex.empty() || tex.back() != '\0') tex.push_back('\0');
-      if (mode != 0 && tex.size() >= 200) CautionAlertToUser(203, 8, 129);
-      // Plain text carries no terminating zero byte; the TeX flavour keeps it.
-      std::string text = tex.substr(0, tex.size() - 1);
-      bool textOk = w.put(kTEXT, text);
-      bool urlnOk = w.put(kURLN, tex);
-      return textOk && urlnOk;
+        if (!host().exportTeX) return false;
+        std::unique_ptr<CEqEdit> scratch(e.ed_make_scratch(qnf));
+        if (!scratch) return false;
+        auto t = host().exportTeX(*scratch, scratch->m_Root, mode != 0);
+        if (!t) return false;
+        std::string tex = *t;
+        if (tex.empty() || tex.back() != '\0') tex.push_back('\0');
+        if (mode != 0 && tex.size() >= 200) CautionAlertToUser(203, 8, 129);
+        // Plain text carries no terminating zero byte; the TeX flavour keeps it.
+        std::string text = tex.substr(0, tex.size() - 1);
+        bool textOk = w.put(kTEXT, text);
+        bool urlnOk = w.put(kURLN, tex);
+        return textOk && urlnOk;
     }
-  }
-  if (!ok) {
-    report_conversion_error();
-    return false;
-  }
-  std::string warnings = conversion_warnings();
-  if (!warnings.empty()) {
-    if (noteWarnings)
-      say_notify("%s", warnings.c_str());
-    else
-      say_alert("%s", warnings.c_str());
-  }
-  return w.put(kTEXT, out);
+    }
+    if (!ok) {
+        report_conversion_error();
+        return false;
+    }
+    std::string warnings = conversion_warnings();
+    if (!warnings.empty()) {
+        if (noteWarnings)
+            say_notify("%s", warnings.c_str());
+        else
+            say_alert("%s", warnings.c_str());
+    }
+    return w.put(kTEXT, out);
 }
 
-}  // namespace qn_editor
+} // namespace qn_editor
 
 using qn_editor::TextKind;
 
@@ -255,233 +255,233 @@ bool CEqEdit::ed_copyAsSpeechText() { return qn_editor::copy_as(*this, TextKind:
 bool CEqEdit::ed_copyAsWolframAlpha() { return qn_editor::copy_as(*this, TextKind::WolframAlpha, 0, true); }
 
 bool CEqEdit::ed_not_make_picture_copy() {
-  std::string qnf = selection_qnf(*this);
-  if (qnf.empty()) return false;
-  auto& w = clipboardWriter();
-  if (!w.clear()) return false;
-  return w.put(kQNFM, qnf);
+    std::string qnf = selection_qnf(*this);
+    if (qnf.empty()) return false;
+    auto& w = clipboardWriter();
+    if (!w.clear()) return false;
+    return w.put(kQNFM, qnf);
 }
 
 bool CEqEdit::ed_copy() {
-  std::string qnf = selection_qnf(*this);
-  if (qnf.empty()) return false;
-  auto& w = clipboardWriter();
-  if (!w.clear() || !w.put(kQNFM, qnf)) return false;
-  const auto& o = opts();
-  auto& h = qn_editor::host();
-  bool ok = true;
-  if (o.putText && o.textKind == 9 && !w.put(kTEXT, qnf)) return false;
-  try {
-    std::unique_ptr<CEqEdit> scratch(ed_make_scratch(qnf));
-    if (!scratch) return false;
-    if (o.putURLN && h.exportTeX) {
-      auto tex = h.exportTeX(*scratch, scratch->m_Root, true);
-      if (tex) {
-        std::string t = *tex;
-        if (t.empty() || t.back() != '\0') t.push_back('\0');
-        if (!w.put(kURLN, t)) ok = false;
-      }
-    }
-    std::optional<std::string> picture;
-    auto make_picture = [&]() -> bool {
-      if (picture) return true;
-      if (h.makePicture) picture = h.makePicture(*scratch, qnf);
-      if (!picture) {
-        NoteAlertToUser(201, 57);
+    std::string qnf = selection_qnf(*this);
+    if (qnf.empty()) return false;
+    auto& w = clipboardWriter();
+    if (!w.clear() || !w.put(kQNFM, qnf)) return false;
+    const auto& o = opts();
+    auto& h = qn_editor::host();
+    bool ok = true;
+    if (o.putText && o.textKind == 9 && !w.put(kTEXT, qnf)) return false;
+    try {
+        std::unique_ptr<CEqEdit> scratch(ed_make_scratch(qnf));
+        if (!scratch) return false;
+        if (o.putURLN && h.exportTeX) {
+            auto tex = h.exportTeX(*scratch, scratch->m_Root, true);
+            if (tex) {
+                std::string t = *tex;
+                if (t.empty() || t.back() != '\0') t.push_back('\0');
+                if (!w.put(kURLN, t)) ok = false;
+            }
+        }
+        std::optional<std::string> picture;
+        auto make_picture = [&]() -> bool {
+            if (picture) return true;
+            if (h.makePicture) picture = h.makePicture(*scratch, qnf);
+            if (!picture) {
+                NoteAlertToUser(201, 57);
+                return false;
+            }
+            return true;
+        };
+        if (o.putPICT) {
+            if (!make_picture()) return false;
+            if (!w.put(kPICT, *picture)) return false;
+        }
+        if (o.putJPEG) {
+            if (!make_picture()) return false;
+            HString text(qnf.c_str(), long(qnf.size()));
+            Handle web = MakeQNFWebData(text);
+            if (web) {
+                std::string webData(*web, size_t(GetHandleSize(web)));
+                DisposeHandle(web);
+                if (h.exportJPEG)
+                    if (auto jpeg = h.exportJPEG(*picture, webData))
+                        if (!w.put(kJPEG, *jpeg)) ok = false;
+                if (h.exportPNG)
+                    if (auto png = h.exportPNG(*picture, webData))
+                        if (!w.put(kPNGf, *png)) ok = false;
+            }
+        }
+        if (o.putPDF && h.exportEPSForPDF) {
+            auto eps = h.exportEPSForPDF(*scratch);
+            qn_editor::preparedPDFSource() = eps ? *eps : std::string();
+        }
+    } catch (...) {
         return false;
-      }
-      return true;
-    };
-    if (o.putPICT) {
-      if (!make_picture()) return false;
-      if (!w.put(kPICT, *picture)) return false;
     }
-    if (o.putJPEG) {
-      if (!make_picture()) return false;
-      HString text(qnf.c_str(), long(qnf.size()));
-      Handle web = MakeQNFWebData(text);
-      if (web) {
-        std::string webData(*web, size_t(GetHandleSize(web)));
-        DisposeHandle(web);
-        if (h.exportJPEG)
-          if (auto jpeg = h.exportJPEG(*picture, webData))
-            if (!w.put(kJPEG, *jpeg)) ok = false;
-        if (h.exportPNG)
-          if (auto png = h.exportPNG(*picture, webData))
-            if (!w.put(kPNGf, *png)) ok = false;
-      }
+    if (o.putText) {
+        // The converted text joins the flavours already written.
+        bool text = true;
+        switch (o.textKind) {
+        case 1: text = qn_editor::copy_as(*this, TextKind::MathML, 0, false); break;
+        case 2: text = qn_editor::copy_as(*this, TextKind::LaTeX, 1, false); break;
+        case 3: text = qn_editor::copy_as(*this, TextKind::LaTeX, 0, false); break;
+        case 4: text = qn_editor::copy_as(*this, TextKind::TeX, 0, false); break;
+        case 5: text = qn_editor::copy_as(*this, TextKind::LaTeX, 2, false); break;
+        case 6: text = qn_editor::copy_as(*this, TextKind::AsciiMath, 0, false); break;
+        case 7: text = qn_editor::copy_as(*this, TextKind::Speech, 0, false); break;
+        default: break;
+        }
+        if (!text) ok = false;
     }
-    if (o.putPDF && h.exportEPSForPDF) {
-      auto eps = h.exportEPSForPDF(*scratch);
-      qn_editor::preparedPDFSource() = eps ? *eps : std::string();
-    }
-  } catch (...) {
-    return false;
-  }
-  if (o.putText) {
-    // The converted text joins the flavours already written.
-    bool text = true;
-    switch (o.textKind) {
-      case 1: text = qn_editor::copy_as(*this, TextKind::MathML, 0, false); break;
-      case 2: text = qn_editor::copy_as(*this, TextKind::LaTeX, 1, false); break;
-      case 3: text = qn_editor::copy_as(*this, TextKind::LaTeX, 0, false); break;
-      case 4: text = qn_editor::copy_as(*this, TextKind::TeX, 0, false); break;
-      case 5: text = qn_editor::copy_as(*this, TextKind::LaTeX, 2, false); break;
-      case 6: text = qn_editor::copy_as(*this, TextKind::AsciiMath, 0, false); break;
-      case 7: text = qn_editor::copy_as(*this, TextKind::Speech, 0, false); break;
-      default: break;
-    }
-    if (!text) ok = false;
-  }
-  return ok;
+    return ok;
 }
 
 // ---- paste linking ----
 
 bool CEqEdit::ed_paste(const char* text, ed_block_t* block) {
-  if (!text) return false;
-  if (m_Blocking) {
-    SysBeep();
-    return false;
-  }
-  EQSIZE size = m_CurrentBox ? m_CurrentBox->m_Size : 0;
-  CEq* root = eq_load(text, size);
-  if (!root) return false;
-  ed_block_t local;
-  if (!ed_buffer_paste(root, block ? block : &local)) {
-    eq_dispose_all(root);
-    return false;
-  }
-  return true;
+    if (!text) return false;
+    if (m_Blocking) {
+        SysBeep();
+        return false;
+    }
+    EQSIZE size = m_CurrentBox ? m_CurrentBox->m_Size : 0;
+    CEq* root = eq_load(text, size);
+    if (!root) return false;
+    ed_block_t local;
+    if (!ed_buffer_paste(root, block ? block : &local)) {
+        eq_dispose_all(root);
+        return false;
+    }
+    return true;
 }
 
 bool CEqEdit::ed_buffer_paste(CEq* root, ed_block_t* block) {
-  if (!block || !root) return false;
-  *block = ed_block_t{};
-  if (m_Blocking || !root->m_Child || !m_CurrentBox) return false;
-  if (root->m_Type == EQ_MULTIBOX && !root->m_Child->m_Next && root->m_Child->m_Type == EQ_BOX) {
-    // One line: pasted as a single box.
-    CEq* line = root->m_Child;
-    root->m_Child = nullptr;
-    line->m_Parent = nullptr;
-    eq_dispose_all(root);
-    root = line;
-    if (!root->m_Child) {
-      eq_dispose_all(root);
-      return true;
+    if (!block || !root) return false;
+    *block = ed_block_t{};
+    if (m_Blocking || !root->m_Child || !m_CurrentBox) return false;
+    if (root->m_Type == EQ_MULTIBOX && !root->m_Child->m_Next && root->m_Child->m_Type == EQ_BOX) {
+        // One line: pasted as a single box.
+        CEq* line = root->m_Child;
+        root->m_Child = nullptr;
+        line->m_Parent = nullptr;
+        eq_dispose_all(root);
+        root = line;
+        if (!root->m_Child) {
+            eq_dispose_all(root);
+            return true;
+        }
     }
-  }
-  ed_adjust_register_nudge(root, 1);
-  CEq* box = m_CurrentBox;
-  // Cut off what follows the caret.
-  CEq* rest;
-  if (m_CurrentNode) {
-    rest = m_CurrentNode->m_Next;
-    m_CurrentNode->m_Next = nullptr;
-  } else {
-    rest = box->m_Child;
-    box->m_Child = nullptr;
-  }
-  if (rest) rest->m_Prev = nullptr;
-  auto append_chain = [](CEq* parent, CEq* after, CEq* chain) {
-    for (CEq* c = chain; c; c = c->m_Next) c->m_Parent = parent;
-    if (!chain) return;
-    if (after) {
-      after->m_Next = chain;
-      chain->m_Prev = after;
+    ed_adjust_register_nudge(root, 1);
+    CEq* box = m_CurrentBox;
+    // Cut off what follows the caret.
+    CEq* rest;
+    if (m_CurrentNode) {
+        rest = m_CurrentNode->m_Next;
+        m_CurrentNode->m_Next = nullptr;
     } else {
-      CEq* last = ed_last_child(parent);
-      if (last) {
-        last->m_Next = chain;
-        chain->m_Prev = last;
-      } else {
-        parent->m_Child = chain;
-        chain->m_Prev = nullptr;
-      }
+        rest = box->m_Child;
+        box->m_Child = nullptr;
     }
-  };
-  auto take_children = [](CEq* from) {
-    CEq* c = from->m_Child;
-    from->m_Child = nullptr;
-    return c;
-  };
-  CEqLayout lay(*this);
-  if (root->m_Type == EQ_MULTIBOX) {
-    CEq* L1 = root->m_Child;
-    CEq* Ln = ed_last_child(root);
-    block->startBox = box;
-    block->endBox = Ln;
-    block->first = L1->m_Child;
-    block->last = ed_last_child(Ln);
-    // Line 1 joins the caret's line.
-    CEq* l1nodes = take_children(L1);
-    append_chain(box, m_CurrentNode, l1nodes);
-    // The rest of the caret's line follows the last pasted line.
-    append_chain(Ln, nullptr, rest);
-    // The other lines follow the caret's line.
-    CEq* others = L1->m_Next;
-    L1->m_Next = nullptr;
-    if (others) others->m_Prev = nullptr;
-    root->m_Child = nullptr;
-    if (!box->m_BkColor) box->m_BkColor = L1->m_BkColor;
-    CEq* mb;
-    if (box->m_Parent && box->m_Parent->m_Type == EQ_MULTIBOX) {
-      mb = box->m_Parent;
-      CEq* after = box->m_Next;
-      CEq* last = others;
-      for (CEq* c = others; c; c = c->m_Next) {
-        c->m_Parent = mb;
-        last = c;
-      }
-      if (others) {
-        box->m_Next = others;
-        others->m_Prev = box;
-        last->m_Next = after;
-        if (after) after->m_Prev = last;
-      }
-      eq_dispose_all(L1);
-      eq_dispose_all(root);
+    if (rest) rest->m_Prev = nullptr;
+    auto append_chain = [](CEq* parent, CEq* after, CEq* chain) {
+        for (CEq* c = chain; c; c = c->m_Next) c->m_Parent = parent;
+        if (!chain) return;
+        if (after) {
+            after->m_Next = chain;
+            chain->m_Prev = after;
+        } else {
+            CEq* last = ed_last_child(parent);
+            if (last) {
+                last->m_Next = chain;
+                chain->m_Prev = last;
+            } else {
+                parent->m_Child = chain;
+                chain->m_Prev = nullptr;
+            }
+        }
+    };
+    auto take_children = [](CEq* from) {
+        CEq* c = from->m_Child;
+        from->m_Child = nullptr;
+        return c;
+    };
+    CEqLayout lay(*this);
+    if (root->m_Type == EQ_MULTIBOX) {
+        CEq* L1 = root->m_Child;
+        CEq* Ln = ed_last_child(root);
+        block->startBox = box;
+        block->endBox = Ln;
+        block->first = L1->m_Child;
+        block->last = ed_last_child(Ln);
+        // Line 1 joins the caret's line.
+        CEq* l1nodes = take_children(L1);
+        append_chain(box, m_CurrentNode, l1nodes);
+        // The rest of the caret's line follows the last pasted line.
+        append_chain(Ln, nullptr, rest);
+        // The other lines follow the caret's line.
+        CEq* others = L1->m_Next;
+        L1->m_Next = nullptr;
+        if (others) others->m_Prev = nullptr;
+        root->m_Child = nullptr;
+        if (!box->m_BkColor) box->m_BkColor = L1->m_BkColor;
+        CEq* mb;
+        if (box->m_Parent && box->m_Parent->m_Type == EQ_MULTIBOX) {
+            mb = box->m_Parent;
+            CEq* after = box->m_Next;
+            CEq* last = others;
+            for (CEq* c = others; c; c = c->m_Next) {
+                c->m_Parent = mb;
+                last = c;
+            }
+            if (others) {
+                box->m_Next = others;
+                others->m_Prev = box;
+                last->m_Next = after;
+                if (after) after->m_Prev = last;
+            }
+            eq_dispose_all(L1);
+            eq_dispose_all(root);
+        } else {
+            // The pasted multi-line box takes the caret box's place; the caret box
+            // becomes its first line.
+            mb = root;
+            CEq* parent = box->m_Parent;
+            ed_replace_node(box, mb);
+            box->m_Parent = mb;
+            box->m_Prev = nullptr;
+            box->m_Next = others;
+            if (others) others->m_Prev = box;
+            for (CEq* c = others; c; c = c->m_Next) c->m_Parent = mb;
+            mb->m_Child = box;
+            mb->m_Size = box->m_Size;
+            eq_dispose_all(L1);
+            (void)parent;
+        }
+        CEqLayout::eq_set_all_flag(mb, EQF_CALCED | EQF_DRAWN, 0);
+        lay.eq_check_all_math_style(mb);
+        eq_reset_all_array(mb);
+        if (block->endBox == L1) block->endBox = box;
     } else {
-      // The pasted multi-line box takes the caret box's place; the caret box
-      // becomes its first line.
-      mb = root;
-      CEq* parent = box->m_Parent;
-      ed_replace_node(box, mb);
-      box->m_Parent = mb;
-      box->m_Prev = nullptr;
-      box->m_Next = others;
-      if (others) others->m_Prev = box;
-      for (CEq* c = others; c; c = c->m_Next) c->m_Parent = mb;
-      mb->m_Child = box;
-      mb->m_Size = box->m_Size;
-      eq_dispose_all(L1);
-      (void)parent;
+        block->startBox = block->endBox = box;
+        block->first = root->m_Child;
+        block->last = ed_last_child(root);
+        append_chain(root, nullptr, rest);
+        CEq* chain = take_children(root);
+        append_chain(box, m_CurrentNode, chain);
+        if (!box->m_BkColor) box->m_BkColor = root->m_BkColor;
+        eq_dispose_all(root);
+        CEqLayout::eq_set_all_flag(box, EQF_CALCED | EQF_DRAWN, 0);
+        lay.eq_check_all_math_style(box);
+        eq_reset_all_array(box);
     }
-    CEqLayout::eq_set_all_flag(mb, EQF_CALCED | EQF_DRAWN, 0);
-    lay.eq_check_all_math_style(mb);
-    eq_reset_all_array(mb);
-    if (block->endBox == L1) block->endBox = box;
-  } else {
-    block->startBox = block->endBox = box;
-    block->first = root->m_Child;
-    block->last = ed_last_child(root);
-    append_chain(root, nullptr, rest);
-    CEq* chain = take_children(root);
-    append_chain(box, m_CurrentNode, chain);
-    if (!box->m_BkColor) box->m_BkColor = root->m_BkColor;
-    eq_dispose_all(root);
-    CEqLayout::eq_set_all_flag(box, EQF_CALCED | EQF_DRAWN, 0);
-    lay.eq_check_all_math_style(box);
-    eq_reset_all_array(box);
-  }
-  lay.set_recalc_flag(box->m_Child ? box->m_Child : box);
-  // The caret behind the pasted material.
-  if (block->last) {
-    m_CurrentBox = block->endBox;
-    m_CurrentNode = block->last;
-  } else {
-    m_CurrentBox = block->endBox;
-    m_CurrentNode = m_CurrentBox == box ? m_CurrentNode : nullptr;
-  }
-  return true;
+    lay.set_recalc_flag(box->m_Child ? box->m_Child : box);
+    // The caret behind the pasted material.
+    if (block->last) {
+        m_CurrentBox = block->endBox;
+        m_CurrentNode = block->last;
+    } else {
+        m_CurrentBox = block->endBox;
+        m_CurrentNode = m_CurrentBox == box ? m_CurrentNode : nullptr;
+    }
+    return true;
 }

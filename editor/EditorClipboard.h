@@ -18,4 +18,4 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst);
 // on the clipboard later; empty when none is prepared.
 std::string& preparedPDFSource();
 
-}  // namespace qn_editor
+} // namespace qn_editor

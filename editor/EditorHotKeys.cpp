@@ -6,54 +6,54 @@
 namespace qn_editor {
 
 bool HotKeyList::Search(const HOTKEY& key, unsigned& index) const {
-  for (size_t i = 0; i < m_Keys.size(); ++i)
-    if (m_Keys[i] == key) {
-      index = unsigned(i);
-      return true;
-    }
-  return false;
+    for (size_t i = 0; i < m_Keys.size(); ++i)
+        if (m_Keys[i] == key) {
+            index = unsigned(i);
+            return true;
+        }
+    return false;
 }
 
 bool MacroList::Search(const HOTKEY& key, unsigned& index) const {
-  for (size_t i = 0; i < m_Items.size(); ++i)
-    if (m_Items[i].key.modifiers != 0 && m_Items[i].key == key) {
-      index = unsigned(i);
-      return true;
-    }
-  return false;
+    for (size_t i = 0; i < m_Items.size(); ++i)
+        if (m_Items[i].key.modifiers != 0 && m_Items[i].key == key) {
+            index = unsigned(i);
+            return true;
+        }
+    return false;
 }
 
 HotKeyList& buttonHotKeys() {
-  static HotKeyList list;
-  return list;
+    static HotKeyList list;
+    return list;
 }
 
 MacroList& macroHotKeys() {
-  static MacroList list;
-  return list;
+    static MacroList list;
+    return list;
 }
 
 std::vector<unsigned char>& menuCommandKeys() {
-  static std::vector<unsigned char> keys;
-  return keys;
+    static std::vector<unsigned char> keys;
+    return keys;
 }
 
 std::vector<unsigned char>& hotKeyCodes() {
-  static std::vector<unsigned char> codes;
-  return codes;
+    static std::vector<unsigned char> codes;
+    return codes;
 }
 
 bool get_hotkey(const EventRecord* ev, HOTKEY& out) {
-  if (!ev) return false;
-  uint32_t mods = ev->modifiers & 0x1B00u;
-  if (mods == 0) return false;
-  unsigned char code = static_cast<unsigned char>((ev->message >> 8) & 0xFF);
-  const auto& known = hotKeyCodes();
-  if (!known.empty() && std::find(known.begin(), known.end(), code) == known.end()) return false;
-  out.modifiers = mods;
-  out.keyCode = code;
-  out.charCode = static_cast<unsigned char>(ev->message & 0xFF);
-  return true;
+    if (!ev) return false;
+    uint32_t mods = ev->modifiers & 0x1B00u;
+    if (mods == 0) return false;
+    unsigned char code = static_cast<unsigned char>((ev->message >> 8) & 0xFF);
+    const auto& known = hotKeyCodes();
+    if (!known.empty() && std::find(known.begin(), known.end(), code) == known.end()) return false;
+    out.modifiers = mods;
+    out.keyCode = code;
+    out.charCode = static_cast<unsigned char>(ev->message & 0xFF);
+    return true;
 }
 
-}  // namespace qn_editor
+} // namespace qn_editor

@@ -11,35 +11,35 @@
 namespace qn_editor {
 
 class HotKeyList {
- public:
-  // The index of the entry whose hot key (modifiers and key code) equals `key`.
-  bool Search(const HOTKEY& key, unsigned& index) const;
-  void Append(const HOTKEY& key) { m_Keys.push_back(key); }
-  unsigned Count() const { return unsigned(m_Keys.size()); }
-  void Clear() { m_Keys.clear(); }
+public:
+    // The index of the entry whose hot key (modifiers and key code) equals `key`.
+    bool Search(const HOTKEY& key, unsigned& index) const;
+    void Append(const HOTKEY& key) { m_Keys.push_back(key); }
+    unsigned Count() const { return unsigned(m_Keys.size()); }
+    void Clear() { m_Keys.clear(); }
 
- protected:
-  std::vector<HOTKEY> m_Keys;
+protected:
+    std::vector<HOTKEY> m_Keys;
 };
 
 struct Macro {
-  HOTKEY key;
-  std::string qnf;
-  std::string picture;
-  std::string name;  // at most 255 bytes
+    HOTKEY key;
+    std::string qnf;
+    std::string picture;
+    std::string name; // at most 255 bytes
 };
 
 class MacroList {
- public:
-  bool Search(const HOTKEY& key, unsigned& index) const;
-  void Append(Macro m) { m_Items.push_back(std::move(m)); }
-  unsigned Count() const { return unsigned(m_Items.size()); }
-  const Macro& At(unsigned i) const { return m_Items.at(i); }
-  void Remove(unsigned i) { m_Items.erase(m_Items.begin() + long(i)); }
-  void Clear() { m_Items.clear(); }
+public:
+    bool Search(const HOTKEY& key, unsigned& index) const;
+    void Append(Macro m) { m_Items.push_back(std::move(m)); }
+    unsigned Count() const { return unsigned(m_Items.size()); }
+    const Macro& At(unsigned i) const { return m_Items.at(i); }
+    void Remove(unsigned i) { m_Items.erase(m_Items.begin() + long(i)); }
+    void Clear() { m_Items.clear(); }
 
- private:
-  std::vector<Macro> m_Items;
+private:
+    std::vector<Macro> m_Items;
 };
 
 HotKeyList& buttonHotKeys();
@@ -54,4 +54,4 @@ std::vector<unsigned char>& hotKeyCodes();
 // and Control, or for a key code the map does not know.
 bool get_hotkey(const EventRecord* event, HOTKEY& out);
 
-}  // namespace qn_editor
+} // namespace qn_editor

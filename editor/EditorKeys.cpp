@@ -16,28 +16,30 @@ namespace {
 
 // Which modifier a choice of a shortcut row asks for.
 enum class When : uint8_t {
-  Always,
-  Caps,        // Caps Lock on
-  Shift,       // Shift held now, or the sequence started with Shift
-  ShiftNow,    // Shift held now
-  StartShift   // the sequence started with Shift
+    Always,
+    Caps,      // Caps Lock on
+    Shift,     // Shift held now, or the sequence started with Shift
+    ShiftNow,  // Shift held now
+    StartShift // the sequence started with Shift
 };
 
 struct Choice {
-  When when;
-  char kind;  // 'T' template palette, 'S' symbol palette
-  short palette, item;
+    When when;
+    char kind; // 'T' template palette, 'S' symbol palette
+    short palette, item;
 };
 
 // One row: the characters it answers and up to three choices, tried in order.
 struct ShortcutRow {
-  const char* keys;
-  Choice choice[3];
-  int count;
+    const char* keys;
+    Choice choice[3];
+    int count;
 };
 
-#define T(w, p, i) Choice{When::w, 'T', p, i}
-#define S(w, p, i) Choice{When::w, 'S', p, i}
+#define T(w, p, i)                                                                                                     \
+    Choice { When::w, 'T', p, i }
+#define S(w, p, i)                                                                                                     \
+    Choice { When::w, 'S', p, i }
 
 // Command held, no sequence running.
 const ShortcutRow kState0[] = {
@@ -136,311 +138,375 @@ const ShortcutRow kState2[] = {
 #undef S
 
 // After Command-G: the Greek palettes, by letter (-1: no letter there).
-const signed char kGreekItem[26] = {0,  1,  21, 3,  4,  20, 2,  6,  8, -1, 9,  10, 11,
-                                    12, 14, 15, 7,  16, 17, 18, 19, -1, 23, 13, 22, 5};
+const signed char kGreekItem[26] = {0,  1,  21, 3, 4,  20, 2,  6,  8,  -1, 9,  10, 11,
+                                    12, 14, 15, 7, 16, 17, 18, 19, -1, 23, 13, 22, 5};
 
 template <size_t N>
 const ShortcutRow* find_row(const ShortcutRow (&table)[N], unsigned char c) {
-  if (c == 0) return nullptr;
-  for (const ShortcutRow& r : table)
-    if (std::strchr(r.keys, c)) return &r;
-  return nullptr;
+    if (c == 0) return nullptr;
+    for (const ShortcutRow& r : table)
+        if (std::strchr(r.keys, c)) return &r;
+    return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // ---- hot keys ----
 
 bool CEqEdit::is_menu_hotkey(HOTKEY* k) {
-  if (!k || !(k->modifiers & kCmdKeyBit)) return false;
-  unsigned char c = k->charCode;
-  if (k->modifiers & kShiftKeyBit) {
-    unsigned char u = static_cast<unsigned char>(std::toupper(c));
-    return u == 'G' || u == 'T' || u == 'Z';
-  }
-  if (k->modifiers & (kOptionKeyBit | kControlKeyBit)) return false;
-  for (unsigned char m : qn_editor::menuCommandKeys()) {
-    if (m == 0 || m == 27) continue;
-    if (m == c) return true;
-    if (std::isalpha(m) && std::isalpha(c) && std::toupper(m) == std::toupper(c)) return true;
-  }
-  return false;
+    if (!k || !(k->modifiers & kCmdKeyBit)) return false;
+    unsigned char c = k->charCode;
+    if (k->modifiers & kShiftKeyBit) {
+        unsigned char u = static_cast<unsigned char>(std::toupper(c));
+        return u == 'G' || u == 'T' || u == 'Z';
+    }
+    if (k->modifiers & (kOptionKeyBit | kControlKeyBit)) return false;
+    for (unsigned char m : qn_editor::menuCommandKeys()) {
+        if (m == 0 || m == 27) continue;
+        if (m == c) return true;
+        if (std::isalpha(m) && std::isalpha(c) && std::toupper(m) == std::toupper(c)) return true;
+    }
+    return false;
 }
 
 bool CEqEdit::is_default_hotkey(HOTKEY* k) {
-  if (!k) return false;
-  switch (k->keyCode) {
-    case 48: case 53: case 65: case 67: case 69: case 71: case 75: case 78: case 81: case 82: case 83: case 84:
-    case 85: case 86: case 87: case 88: case 89: case 91: case 92: case 96: case 97: case 98: case 99: case 100:
-    case 101: case 103: case 105: case 107: case 109: case 111: case 113: case 118: case 120: case 122:
-    case 115: case 116: case 117: case 119: case 121:
-      return true;
-    default:
-      break;
-  }
-  if (!(k->modifiers & kCmdKeyBit)) return false;
-  if (k->modifiers & kShiftKeyBit) return k->charCode == '0' || k->charCode == '3' || k->charCode == '4';
-  if (k->modifiers & (kOptionKeyBit | kControlKeyBit)) return false;
-  switch (k->keyCode) {
-    case 3: case 4: case 15: case 17: case 25: case 27: case 29: case 30: case 33: case 34: case 37: case 38:
-    case 39: case 40: case 44: case 47: case 50:
-      return true;
-    default:
-      return false;
-  }
+    if (!k) return false;
+    switch (k->keyCode) {
+    case 48:
+    case 53:
+    case 65:
+    case 67:
+    case 69:
+    case 71:
+    case 75:
+    case 78:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 91:
+    case 92:
+    case 96:
+    case 97:
+    case 98:
+    case 99:
+    case 100:
+    case 101:
+    case 103:
+    case 105:
+    case 107:
+    case 109:
+    case 111:
+    case 113:
+    case 118:
+    case 120:
+    case 122:
+    case 115:
+    case 116:
+    case 117:
+    case 119:
+    case 121: return true;
+    default: break;
+    }
+    if (!(k->modifiers & kCmdKeyBit)) return false;
+    if (k->modifiers & kShiftKeyBit) return k->charCode == '0' || k->charCode == '3' || k->charCode == '4';
+    if (k->modifiers & (kOptionKeyBit | kControlKeyBit)) return false;
+    switch (k->keyCode) {
+    case 3:
+    case 4:
+    case 15:
+    case 17:
+    case 25:
+    case 27:
+    case 29:
+    case 30:
+    case 33:
+    case 34:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 44:
+    case 47:
+    case 50: return true;
+    default: return false;
+    }
 }
 
 int CEqEdit::is_hotkey(HOTKEY* k) {
-  if (!k) return 0;
-  if (is_menu_hotkey(k)) return 2;
-  if (is_default_hotkey(k)) return 1;
-  unsigned index = 0;
-  if (qn_editor::buttonHotKeys().Search(*k, index)) return 3;
-  if (qn_editor::macroHotKeys().Search(*k, index)) return 4;
-  return 0;
+    if (!k) return 0;
+    if (is_menu_hotkey(k)) return 2;
+    if (is_default_hotkey(k)) return 1;
+    unsigned index = 0;
+    if (qn_editor::buttonHotKeys().Search(*k, index)) return 3;
+    if (qn_editor::macroHotKeys().Search(*k, index)) return 4;
+    return 0;
 }
 
 bool CEqEdit::do_user_hotkey(const EventRecord* ev) {
-  HOTKEY k;
-  if (!ev || !qn_editor::get_hotkey(ev, k)) return false;
-  unsigned index = 0;
-  if (!qn_editor::buttonHotKeys().Search(k, index)) return false;
-  return EUser(long(index));
+    HOTKEY k;
+    if (!ev || !qn_editor::get_hotkey(ev, k)) return false;
+    unsigned index = 0;
+    if (!qn_editor::buttonHotKeys().Search(k, index)) return false;
+    return EUser(long(index));
 }
 
 bool CEqEdit::do_macro_hotkey(const EventRecord* ev) {
-  HOTKEY k;
-  if (!ev || !qn_editor::get_hotkey(ev, k)) return false;
-  unsigned index = 0;
-  if (!qn_editor::macroHotKeys().Search(k, index)) return false;
-  return EMacro(long(index));
+    HOTKEY k;
+    if (!ev || !qn_editor::get_hotkey(ev, k)) return false;
+    unsigned index = 0;
+    if (!qn_editor::macroHotKeys().Search(k, index)) return false;
+    return EMacro(long(index));
 }
 
 bool CEqEdit::do_default_hotkey(const EventRecord* ev) {
-  if (!ev) return false;
-  unsigned char c = static_cast<unsigned char>(get_char_code(long(ev->message)));
-  short mods = short(ev->modifiers);
-  bool cmd = is_command_key(mods);
-  bool shiftNow = is_shift_key(mods);
-  bool caps = is_alphaLock_key(mods);
-  int state = m_TwoKeyState;
-  const ShortcutRow* row = nullptr;
-  Choice greek{};
-  bool haveGreek = false;
-  if (state == 0) {
-    if (!cmd) return false;
-    unsigned char u = static_cast<unsigned char>(std::toupper(c));
-    if (u == 'T' || u == 'K' || u == 'G') {
-      m_TwoKeyState = u == 'T' ? 1 : u == 'K' ? 2 : 3;
-      gShiftShortcutKey = shiftNow;
-      return true;
-    }
-    if (c == '\t') {
-      if (is_option_key(mods) && !is_control_key(mods)) {
-        ETemplate(17, shiftNow ? 1 : 0);
+    if (!ev) return false;
+    unsigned char c = static_cast<unsigned char>(get_char_code(long(ev->message)));
+    short mods = short(ev->modifiers);
+    bool cmd = is_command_key(mods);
+    bool shiftNow = is_shift_key(mods);
+    bool caps = is_alphaLock_key(mods);
+    int state = m_TwoKeyState;
+    const ShortcutRow* row = nullptr;
+    Choice greek{};
+    bool haveGreek = false;
+    if (state == 0) {
+        if (!cmd) return false;
+        unsigned char u = static_cast<unsigned char>(std::toupper(c));
+        if (u == 'T' || u == 'K' || u == 'G') {
+            m_TwoKeyState = u == 'T' ? 1 : u == 'K' ? 2 : 3;
+            gShiftShortcutKey = shiftNow;
+            return true;
+        }
+        if (c == '\t') {
+            if (is_option_key(mods) && !is_control_key(mods)) {
+                ETemplate(17, shiftNow ? 1 : 0);
+                return true;
+            }
+            return false;
+        }
+        row = find_row(kState0, c);
+    } else if (state == 1) {
+        row = find_row(kState1, c);
+    } else if (state == 2) {
+        row = find_row(kState2, c);
+    } else if (state == 3) {
+        m_TwoKeyState = 0;
+        if (c == 'J') {
+            greek = Choice{When::Always, 'S', 19, 28};
+            haveGreek = true;
+        } else if (c == 'V') {
+            greek = Choice{When::Always, 'S', 19, 26};
+            haveGreek = true;
+        } else if (c >= 'A' && c <= 'Z' && kGreekItem[c - 'A'] >= 0) {
+            greek = Choice{When::Always, 'S', 18, kGreekItem[c - 'A']};
+            haveGreek = true;
+        } else if (c >= 'a' && c <= 'z') {
+            int item = c == 'j' ? 24 : c == 'v' ? 27 : kGreekItem[c - 'a'];
+            if (item >= 0) {
+                greek = Choice{When::Always, 'S', 19, short(item)};
+                haveGreek = true;
+            }
+        }
+        if (!haveGreek) return false;
+        ESymbol(greek.palette, greek.item);
         return true;
-      }
-      return false;
     }
-    row = find_row(kState0, c);
-  } else if (state == 1) {
-    row = find_row(kState1, c);
-  } else if (state == 2) {
-    row = find_row(kState2, c);
-  } else if (state == 3) {
     m_TwoKeyState = 0;
-    if (c == 'J') {
-      greek = Choice{When::Always, 'S', 19, 28};
-      haveGreek = true;
-    } else if (c == 'V') {
-      greek = Choice{When::Always, 'S', 19, 26};
-      haveGreek = true;
-    } else if (c >= 'A' && c <= 'Z' && kGreekItem[c - 'A'] >= 0) {
-      greek = Choice{When::Always, 'S', 18, kGreekItem[c - 'A']};
-      haveGreek = true;
-    } else if (c >= 'a' && c <= 'z') {
-      int item = c == 'j' ? 24 : c == 'v' ? 27 : kGreekItem[c - 'a'];
-      if (item >= 0) {
-        greek = Choice{When::Always, 'S', 19, short(item)};
-        haveGreek = true;
-      }
+    if (!row) return false;
+    bool shift = shiftNow || (state != 0 && gShiftShortcutKey);
+    for (int i = 0; i < row->count; ++i) {
+        const Choice& ch = row->choice[i];
+        bool take = false;
+        switch (ch.when) {
+        case When::Always: take = true; break;
+        case When::Caps: take = caps; break;
+        case When::Shift: take = shift; break;
+        case When::ShiftNow: take = shiftNow; break;
+        case When::StartShift: take = gShiftShortcutKey; break;
+        }
+        if (!take) continue;
+        if (ch.kind == 'T')
+            ETemplate(ch.palette, ch.item);
+        else
+            ESymbol(ch.palette, ch.item);
+        return true;
     }
-    if (!haveGreek) return false;
-    ESymbol(greek.palette, greek.item);
-    return true;
-  }
-  m_TwoKeyState = 0;
-  if (!row) return false;
-  bool shift = shiftNow || (state != 0 && gShiftShortcutKey);
-  for (int i = 0; i < row->count; ++i) {
-    const Choice& ch = row->choice[i];
-    bool take = false;
-    switch (ch.when) {
-      case When::Always: take = true; break;
-      case When::Caps: take = caps; break;
-      case When::Shift: take = shift; break;
-      case When::ShiftNow: take = shiftNow; break;
-      case When::StartShift: take = gShiftShortcutKey; break;
-    }
-    if (!take) continue;
-    if (ch.kind == 'T')
-      ETemplate(ch.palette, ch.item);
-    else
-      ESymbol(ch.palette, ch.item);
-    return true;
-  }
-  return false;
+    return false;
 }
 
 // ---- the editor's own key dispatch ----
 
 static bool ignored_key(unsigned k) {
-  switch (k) {
-    case 53: case 71: case 96: case 97: case 98: case 99: case 100: case 101: case 103: case 105: case 107:
-    case 109: case 111: case 113: case 118: case 120: case 122: case 114:
-      return true;
-    default:
-      return false;
-  }
+    switch (k) {
+    case 53:
+    case 71:
+    case 96:
+    case 97:
+    case 98:
+    case 99:
+    case 100:
+    case 101:
+    case 103:
+    case 105:
+    case 107:
+    case 109:
+    case 111:
+    case 113:
+    case 118:
+    case 120:
+    case 122:
+    case 114: return true;
+    default: return false;
+    }
 }
 
 static bool navigation_key(unsigned k) {
-  return k == 115 || k == 116 || k == 119 || k == 121 || (k >= 123 && k <= 126);
+    return k == 115 || k == 116 || k == 119 || k == 121 || (k >= 123 && k <= 126);
 }
 
 // Shift-Return: the selection, or the TeX-looking run before the caret,
 // becomes an equation through the paste of converted TeX.
 static void convert_tex(CEqEdit& e) {
-  if (!e.m_Blocking) {
-    CEq* end = e.m_CurrentNode;
-    while (end && end->m_Type != EQ_CHAR && end->m_Type != EQ_SPACE) end = end->m_Prev;
-    if (!end) return;
-    CEq* start = nullptr;
-    bool found = false;
-    for (CEq* n = end; n && (n->m_Type == EQ_CHAR || n->m_Type == EQ_SPACE); n = n->m_Prev) {
-      if (n->m_Type != EQ_CHAR || n->m_SubType != EQCHAR_ENGLISH) continue;
-      unsigned c = n->m_Code;
-      if (c == '$' || c == '\\' || c == '{') {
-        start = n->m_Prev;
-        found = true;
-      } else if (c == '^' || c == '_') {
-        CEq* before = n->m_Prev;
-        start = before ? before->m_Prev : nullptr;
-        found = true;
-      }
+    if (!e.m_Blocking) {
+        CEq* end = e.m_CurrentNode;
+        while (end && end->m_Type != EQ_CHAR && end->m_Type != EQ_SPACE) end = end->m_Prev;
+        if (!end) return;
+        CEq* start = nullptr;
+        bool found = false;
+        for (CEq* n = end; n && (n->m_Type == EQ_CHAR || n->m_Type == EQ_SPACE); n = n->m_Prev) {
+            if (n->m_Type != EQ_CHAR || n->m_SubType != EQCHAR_ENGLISH) continue;
+            unsigned c = n->m_Code;
+            if (c == '$' || c == '\\' || c == '{') {
+                start = n->m_Prev;
+                found = true;
+            } else if (c == '^' || c == '_') {
+                CEq* before = n->m_Prev;
+                start = before ? before->m_Prev : nullptr;
+                found = true;
+            }
+        }
+        if (!found) return;
+        e.m_BlockStartBox = e.m_BlockEndBox = e.m_CurrentBox;
+        e.m_BlockStartNode = start;
+        e.m_BlockEndNode = end;
+        e.m_Blocking = 1;
+        e.ed_set_current_index();
     }
-    if (!found) return;
-    e.m_BlockStartBox = e.m_BlockEndBox = e.m_CurrentBox;
-    e.m_BlockStartNode = start;
-    e.m_BlockEndNode = end;
-    e.m_Blocking = 1;
-    e.ed_set_current_index();
-  }
-  g_convert_TeX = true;
-  e.EPaste();
-  g_convert_TeX = false;
+    g_convert_TeX = true;
+    e.EPaste();
+    g_convert_TeX = false;
 }
 
 void CEqEdit::ed_do_key(EventRecord* ev) {
-  if (!ev) return;
-  unsigned k = unsigned(static_cast<unsigned char>(get_key_code(long(ev->message))));
-  unsigned char ch = static_cast<unsigned char>(get_char_code(long(ev->message)));
-  short mods = short(ev->modifiers);
-  bool cmd = is_command_key(mods);
-  bool shift = is_shift_key(mods);
-  if (ignored_key(k)) return;
-  if (navigation_key(k)) {
-    if (shift) {
-      m_Extending = 1;
-      m_EdFlags |= ED_FLAG_SKIP;
-      if (!m_Blocking) {
-        m_AnchorBox = m_CurrentBox;
-        m_AnchorNode = m_CurrentNode;
-      }
-    } else if (is_option_key(mods)) {
-      return;
-    }
-  }
-  if (cmd) {
-    switch (k) {
-      case 115: case 116: case 126: ETop(); break;
-      case 119: case 121: case 125: EBottom(); break;
-      case 123: EHome(); break;
-      case 124: EEnd(); break;
-      default: return;
-    }
-  } else {
-    switch (k) {
-      case 36:
-      case 76:
-        if (shift)
-          convert_tex(*this);
-        else
-          EReturn();
-        break;
-      case 48:
-        if (shift)
-          EBackTab();
-        else
-          ETab();
-        break;
-      case 51:
-        EBackDelete();
-        if (qn_editor::host().releaseDragRegion) qn_editor::host().releaseDragRegion();
-        break;
-      case 115: EHome(); break;
-      case 119: EEnd(); break;
-      case 116:
-        if (shift && m_ViewRate + 100 <= 3200 && qn_editor::host().obeyCommand &&
-            qn_editor::host().obeyCommand(10209))
-          break;
-        if (!shift) ETop();
-        break;
-      case 121:
-        if (shift && m_ViewRate - 100 >= 100 && qn_editor::host().obeyCommand &&
-            qn_editor::host().obeyCommand(10208))
-          break;
-        if (!shift) EBottom();
-        break;
-      case 117: EDel(); break;
-      case 123: ELeft(); break;
-      case 124: ERight(); break;
-      case 125: EDown(); break;
-      case 126: EUp(); break;
-      default: {
-        if (shift && m_CurrentNode && (ch == '^' || ch == '_')) {
-          CEq* n = m_CurrentNode;
-          while (n && n->m_Type == EQ_SPACE) n = n->m_Prev;
-          bool typed = false;
-          while (n && n->m_Type == EQ_CHAR) {
-            if (n->m_SubType == EQCHAR_ENGLISH && (n->m_Code == '$' || n->m_Code == '\\')) {
-              typed = true;
-              break;
+    if (!ev) return;
+    unsigned k = unsigned(static_cast<unsigned char>(get_key_code(long(ev->message))));
+    unsigned char ch = static_cast<unsigned char>(get_char_code(long(ev->message)));
+    short mods = short(ev->modifiers);
+    bool cmd = is_command_key(mods);
+    bool shift = is_shift_key(mods);
+    if (ignored_key(k)) return;
+    if (navigation_key(k)) {
+        if (shift) {
+            m_Extending = 1;
+            m_EdFlags |= ED_FLAG_SKIP;
+            if (!m_Blocking) {
+                m_AnchorBox = m_CurrentBox;
+                m_AnchorNode = m_CurrentNode;
             }
-            n = n->m_Prev;
-            while (n && n->m_Type == EQ_SPACE) n = n->m_Prev;
-          }
-          if (typed)
-            EChar(ch);
-          else
-            ETemplate(2, ch == '^' ? 0 : 1);
-        } else {
-          EChar(ch);
+        } else if (is_option_key(mods)) {
+            return;
         }
-        break;
-      }
     }
-  }
-  if (!cmd) CEqLayout::eq_set_all_flag(m_Root, EQF_DRAWN, 0);
-  if (k != 48) m_LastTabMove = 0;
-  if (m_Extending) {
-    ed_set_blocking();
+    if (cmd) {
+        switch (k) {
+        case 115:
+        case 116:
+        case 126: ETop(); break;
+        case 119:
+        case 121:
+        case 125: EBottom(); break;
+        case 123: EHome(); break;
+        case 124: EEnd(); break;
+        default: return;
+        }
+    } else {
+        switch (k) {
+        case 36:
+        case 76:
+            if (shift)
+                convert_tex(*this);
+            else
+                EReturn();
+            break;
+        case 48:
+            if (shift)
+                EBackTab();
+            else
+                ETab();
+            break;
+        case 51:
+            EBackDelete();
+            if (qn_editor::host().releaseDragRegion) qn_editor::host().releaseDragRegion();
+            break;
+        case 115: EHome(); break;
+        case 119: EEnd(); break;
+        case 116:
+            if (shift && m_ViewRate + 100 <= 3200 && qn_editor::host().obeyCommand &&
+                qn_editor::host().obeyCommand(10209))
+                break;
+            if (!shift) ETop();
+            break;
+        case 121:
+            if (shift && m_ViewRate - 100 >= 100 && qn_editor::host().obeyCommand &&
+                qn_editor::host().obeyCommand(10208))
+                break;
+            if (!shift) EBottom();
+            break;
+        case 117: EDel(); break;
+        case 123: ELeft(); break;
+        case 124: ERight(); break;
+        case 125: EDown(); break;
+        case 126: EUp(); break;
+        default: {
+            if (shift && m_CurrentNode && (ch == '^' || ch == '_')) {
+                CEq* n = m_CurrentNode;
+                while (n && n->m_Type == EQ_SPACE) n = n->m_Prev;
+                bool typed = false;
+                while (n && n->m_Type == EQ_CHAR) {
+                    if (n->m_SubType == EQCHAR_ENGLISH && (n->m_Code == '$' || n->m_Code == '\\')) {
+                        typed = true;
+                        break;
+                    }
+                    n = n->m_Prev;
+                    while (n && n->m_Type == EQ_SPACE) n = n->m_Prev;
+                }
+                if (typed)
+                    EChar(ch);
+                else
+                    ETemplate(2, ch == '^' ? 0 : 1);
+            } else {
+                EChar(ch);
+            }
+            break;
+        }
+        }
+    }
+    if (!cmd) CEqLayout::eq_set_all_flag(m_Root, EQF_DRAWN, 0);
+    if (k != 48) m_LastTabMove = 0;
+    if (m_Extending) {
+        ed_set_blocking();
+        ed_set_current_index();
+    }
     ed_set_current_index();
-  }
-  ed_set_current_index();
-  ed_set_current_style();
-  ed_set_caret_pos();
-  if (!cmd && k != 125 && k != 126) ed_set_ref_caret_pos();
-  m_Extending = 0;
-  m_EdFlags &= uint8_t(~ED_FLAG_SKIP);
+    ed_set_current_style();
+    ed_set_caret_pos();
+    if (!cmd && k != 125 && k != 126) ed_set_ref_caret_pos();
+    m_Extending = 0;
+    m_EdFlags &= uint8_t(~ED_FLAG_SKIP);
 }

@@ -19,4 +19,4 @@ std::string baseline_comment(CEq* node);
 // "<title>-<n>" with the smallest n from 1 that no macro has, within 255 bytes.
 std::string macro_name(const std::string& title, const std::function<bool(const std::string&)>& taken);
 
-}  // namespace qn_editor
+} // namespace qn_editor

@@ -6,56 +6,56 @@
 namespace qn_editor {
 
 EditorPrefs& prefs() {
-  static EditorPrefs p;
-  return p;
+    static EditorPrefs p;
+    return p;
 }
 
 namespace {
 
 // Writes into the foundation's in-memory clipboard, which paste reads.
 class InMemoryWriter final : public ClipboardWriter {
- public:
-  bool clear() override {
-    qn::defaultClipboard().clear();
-    return true;
-  }
-  bool put(FourCharCode flavor, const std::string& bytes) override {
-    if (bytes.size() > qn::kMaxFlavorSize) return false;
-    qn::defaultClipboard().putFlavor(flavor, bytes);
-    return true;
-  }
+public:
+    bool clear() override {
+        qn::defaultClipboard().clear();
+        return true;
+    }
+    bool put(FourCharCode flavor, const std::string& bytes) override {
+        if (bytes.size() > qn::kMaxFlavorSize) return false;
+        qn::defaultClipboard().putFlavor(flavor, bytes);
+        return true;
+    }
 };
 
 ClipboardWriter* g_writer = nullptr;
 DialogService* g_dialogs = nullptr;
 
-}  // namespace
+} // namespace
 
 ClipboardWriter& clipboardWriter() {
-  static InMemoryWriter def;
-  return g_writer ? *g_writer : def;
+    static InMemoryWriter def;
+    return g_writer ? *g_writer : def;
 }
 
 ClipboardWriter* setClipboardWriter(ClipboardWriter* writer) {
-  ClipboardWriter* old = g_writer;
-  g_writer = writer;
-  return old;
+    ClipboardWriter* old = g_writer;
+    g_writer = writer;
+    return old;
 }
 
 DialogService& dialogs() {
-  static DialogService def;
-  return g_dialogs ? *g_dialogs : def;
+    static DialogService def;
+    return g_dialogs ? *g_dialogs : def;
 }
 
 DialogService* setDialogService(DialogService* service) {
-  DialogService* old = g_dialogs;
-  g_dialogs = service;
-  return old;
+    DialogService* old = g_dialogs;
+    g_dialogs = service;
+    return old;
 }
 
 EditorHost& host() {
-  static EditorHost h;
-  return h;
+    static EditorHost h;
+    return h;
 }
 
-}  // namespace qn_editor
+} // namespace qn_editor

@@ -18,4 +18,4 @@ inline bool ed_is_unit_parent(const CEq* n) { return n && (n->m_Type == EQ_TEMPL
 // Rebuilds the child index of a box after its children changed.
 void ed_reindex(CEq* node);
 
-}  // namespace qn_editor
+} // namespace qn_editor

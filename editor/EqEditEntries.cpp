@@ -30,93 +30,91 @@ namespace {
 // An action that cannot be made fails the command and keeps the history.
 template <class A, class Run>
 bool RunRecorded(CEqEdit& e, Run&& run, bool clearFirst = false) {
-  CActionMgr* mgr = e.m_ActionMgr;
-  A* action = new (std::nothrow) A(&e);
-  if (!action) {
-    if (mgr) mgr->SetTypingMerge(false);
-    return false;
-  }
-  bool ok = false;
-  try {
-    ok = run(*action) != 0;
-  } catch (...) {
-    if (mgr) mgr->SetTypingMerge(false);
-    delete action;
-    throw;
-  }
-  if (clearFirst && mgr) mgr->SetTypingMerge(false);
-  if (!ok) {
-    if (mgr) mgr->SetTypingMerge(false);
-    delete action;
-    return false;
-  }
-  if (!mgr) {
-    delete action;
+    CActionMgr* mgr = e.m_ActionMgr;
+    A* action = new (std::nothrow) A(&e);
+    if (!action) {
+        if (mgr) mgr->SetTypingMerge(false);
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = run(*action) != 0;
+    } catch (...) {
+        if (mgr) mgr->SetTypingMerge(false);
+        delete action;
+        throw;
+    }
+    if (clearFirst && mgr) mgr->SetTypingMerge(false);
+    if (!ok) {
+        if (mgr) mgr->SetTypingMerge(false);
+        delete action;
+        return false;
+    }
+    if (!mgr) {
+        delete action;
+        return true;
+    }
+    mgr->ResetRedoBuffer();
+    mgr->SetTypingMerge(false);
+    mgr->RegisterUndoAction(action);
     return true;
-  }
-  mgr->ResetRedoBuffer();
-  mgr->SetTypingMerge(false);
-  mgr->RegisterUndoAction(action);
-  return true;
 }
 
 // A caret, selection or view step: run once; a success ends a typing run.
 template <class A, class Run>
 bool RunLocal(CEqEdit& e, Run&& run) {
-  A action(&e);
-  const bool ok = run(action) != 0;
-  if (ok && e.m_ActionMgr) e.m_ActionMgr->SetTypingMerge(false);
-  return ok;
+    A action(&e);
+    const bool ok = run(action) != 0;
+    if (ok && e.m_ActionMgr) e.m_ActionMgr->SetTypingMerge(false);
+    return ok;
 }
 
 // A copy: run once; a typing run goes on after it.
 template <class A, class Run>
 bool RunCopy(CEqEdit& e, Run&& run) {
-  A action(&e);
-  return run(action) != 0;
+    A action(&e);
+    return run(action) != 0;
 }
 
 // The top undo action when the next key may extend it.
 template <class A>
 A* MergeTarget(CEqEdit& e, ACTION_TYPE type) {
-  CActionMgr* mgr = e.m_ActionMgr;
-  if (!mgr || !mgr->GetTypingMerge()) return nullptr;
-  CAction* last = mgr->GetLastUndoAction();
-  if (!last || last->GetType() != type || !last->IsDone()) return nullptr;
-  return static_cast<A*>(last);
+    CActionMgr* mgr = e.m_ActionMgr;
+    if (!mgr || !mgr->GetTypingMerge()) return nullptr;
+    CAction* last = mgr->GetLastUndoAction();
+    if (!last || last->GetType() != type || !last->IsDone()) return nullptr;
+    return static_cast<A*>(last);
 }
 
 // A node that a merged delete may take: not a template (which is selected
 // first) and not a character with accents (whose accents go one by one).
-bool IsPlain(CEq* n) {
-  return n && n->m_Type != EQ_TEMPLATE && !(n->m_Type == EQ_CHAR && n->m_AccentInfo.m_First);
-}
+bool IsPlain(CEq* n) { return n && n->m_Type != EQ_TEMPLATE && !(n->m_Type == EQ_CHAR && n->m_AccentInfo.m_First); }
 
 auto DoIt = [](auto& a) { return a.Do(); };
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- the bridge
 
 void CEqEdit::ed_create_action_mgr() {
-  if (!m_ActionMgr) m_ActionMgr = new CActionMgr(this);
+    if (!m_ActionMgr) m_ActionMgr = new CActionMgr(this);
 }
 
 void CEqEdit::ed_destroy_action_mgr() {
-  delete m_ActionMgr;
-  m_ActionMgr = nullptr;
+    delete m_ActionMgr;
+    m_ActionMgr = nullptr;
 }
 
 bool CEqEdit::ed_run_block_delete_action(CAction*& action) {
-  action = nullptr;
-  auto* del = new (std::nothrow) CAction_BlockDelete(this);
-  if (!del) return false;
-  if (!del->Do()) {
-    delete del;
-    return false;
-  }
-  action = del;
-  return true;
+    action = nullptr;
+    auto* del = new (std::nothrow) CAction_BlockDelete(this);
+    if (!del) return false;
+    if (!del->Do()) {
+        delete del;
+        return false;
+    }
+    action = del;
+    return true;
 }
 
 void CEqEdit::ed_delete_action(CAction* action) { delete action; }
@@ -135,17 +133,17 @@ bool CEqEdit::ETab() { return RunLocal<CAction_Tab>(*this, DoIt); }
 bool CEqEdit::EBackTab() { return RunLocal<CAction_BackTab>(*this, DoIt); }
 bool CEqEdit::ESelect_All() { return RunLocal<CAction_Select_All>(*this, DoIt); }
 bool CEqEdit::EView(short rate) {
-  return RunLocal<CAction_ViewRate>(*this, [rate](CAction_ViewRate& a) { return a.Do(rate); });
+    return RunLocal<CAction_ViewRate>(*this, [rate](CAction_ViewRate& a) { return a.Do(rate); });
 }
 
 // ---------------------------------------------------------------- copies
 
 bool CEqEdit::ECopy() { return RunCopy<CAction_Copy>(*this, DoIt); }
 bool CEqEdit::ECopyAsTeX(bool minimal) {
-  return RunCopy<CAction_CopyAsTeX>(*this, [minimal](CAction_CopyAsTeX& a) { return a.Do(minimal); });
+    return RunCopy<CAction_CopyAsTeX>(*this, [minimal](CAction_CopyAsTeX& a) { return a.Do(minimal); });
 }
 bool CEqEdit::ECopyAsLaTeX(int mode) {
-  return RunCopy<CAction_CopyAsLaTeX>(*this, [mode](CAction_CopyAsLaTeX& a) { return a.Do(mode); });
+    return RunCopy<CAction_CopyAsLaTeX>(*this, [mode](CAction_CopyAsLaTeX& a) { return a.Do(mode); });
 }
 bool CEqEdit::ECopyAsMathML() { return RunCopy<CAction_CopyAsMathML>(*this, DoIt); }
 bool CEqEdit::ECopyAsAsciiMath() { return RunCopy<CAction_CopyAsAsciiMath>(*this, DoIt); }
@@ -155,46 +153,46 @@ bool CEqEdit::ECopyAsWolframAlpha() { return RunCopy<CAction_CopyAsWolframAlpha>
 // ---------------------------------------------------------------- typing
 
 bool CEqEdit::EChar(unsigned char c) {
-  if (auto* run = MergeTarget<CAction_Char>(*this, ACTION_CHAR); run && !m_Blocking) return run->Do(c) != 0;
-  const bool ok = RunRecorded<CAction_Char>(*this, [c](CAction_Char& a) { return a.Do(c); });
-  if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
-  return ok;
+    if (auto* run = MergeTarget<CAction_Char>(*this, ACTION_CHAR); run && !m_Blocking) return run->Do(c) != 0;
+    const bool ok = RunRecorded<CAction_Char>(*this, [c](CAction_Char& a) { return a.Do(c); });
+    if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
+    return ok;
 }
 
 bool CEqEdit::EReturn() {
-  if (auto* run = MergeTarget<CAction_Return>(*this, ACTION_RETURN); run && !m_Blocking) return run->Do() != 0;
-  const bool ok = RunRecorded<CAction_Return>(*this, DoIt);
-  if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
-  return ok;
+    if (auto* run = MergeTarget<CAction_Return>(*this, ACTION_RETURN); run && !m_Blocking) return run->Do() != 0;
+    const bool ok = RunRecorded<CAction_Return>(*this, DoIt);
+    if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
+    return ok;
 }
 
 bool CEqEdit::EDel() {
-  CEq* next = m_CurrentNode ? m_CurrentNode->m_Next : (m_CurrentBox ? m_CurrentBox->m_Child : nullptr);
-  if (auto* run = MergeTarget<CAction_Delete>(*this, ACTION_DELETE);
-      run && run->CanMerge() && !m_Blocking && IsPlain(next))
-    return run->Do() != 0;
-  bool merge = false;
-  const bool ok = RunRecorded<CAction_Delete>(*this, [&merge](CAction_Delete& a) {
-    const unsigned char r = a.Do();
-    merge = a.CanMerge();
-    return r;
-  });
-  if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(merge);
-  return ok;
+    CEq* next = m_CurrentNode ? m_CurrentNode->m_Next : (m_CurrentBox ? m_CurrentBox->m_Child : nullptr);
+    if (auto* run = MergeTarget<CAction_Delete>(*this, ACTION_DELETE);
+        run && run->CanMerge() && !m_Blocking && IsPlain(next))
+        return run->Do() != 0;
+    bool merge = false;
+    const bool ok = RunRecorded<CAction_Delete>(*this, [&merge](CAction_Delete& a) {
+        const unsigned char r = a.Do();
+        merge = a.CanMerge();
+        return r;
+    });
+    if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(merge);
+    return ok;
 }
 
 bool CEqEdit::EBackDelete() {
-  if (auto* run = MergeTarget<CAction_BackDelete>(*this, ACTION_BACKDELETE);
-      run && run->CanMerge() && !m_Blocking && IsPlain(m_CurrentNode))
-    return run->Do() != 0;
-  bool merge = false;
-  const bool ok = RunRecorded<CAction_BackDelete>(*this, [&merge](CAction_BackDelete& a) {
-    const unsigned char r = a.Do();
-    merge = a.CanMerge();
-    return r;
-  });
-  if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(merge);
-  return ok;
+    if (auto* run = MergeTarget<CAction_BackDelete>(*this, ACTION_BACKDELETE);
+        run && run->CanMerge() && !m_Blocking && IsPlain(m_CurrentNode))
+        return run->Do() != 0;
+    bool merge = false;
+    const bool ok = RunRecorded<CAction_BackDelete>(*this, [&merge](CAction_BackDelete& a) {
+        const unsigned char r = a.Do();
+        merge = a.CanMerge();
+        return r;
+    });
+    if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(merge);
+    return ok;
 }
 
 // ---------------------------------------------------------------- editing
@@ -204,22 +202,22 @@ bool CEqEdit::EPaste() { return RunRecorded<CAction_Paste>(*this, DoIt, true); }
 bool CEqEdit::ECut() { return RunRecorded<CAction_Cut>(*this, DoIt, true); }
 
 bool CEqEdit::ETemplate(short palette, short item) {
-  return RunRecorded<CAction_Template>(*this, [=](CAction_Template& a) { return a.Do(palette, item); });
+    return RunRecorded<CAction_Template>(*this, [=](CAction_Template& a) { return a.Do(palette, item); });
 }
 
 bool CEqEdit::ESymbol(short palette, short item) {
-  // Symbol palettes are numbered from 0 by some callers and from 18 in the
-  // item table; both reach the table's row.
-  const short row = palette < kTemplatePalettes ? short(palette + kTemplatePalettes) : palette;
-  return RunRecorded<CAction_Symbol>(*this, [=](CAction_Symbol& a) { return a.Do(row, item); });
+    // Symbol palettes are numbered from 0 by some callers and from 18 in the
+    // item table; both reach the table's row.
+    const short row = palette < kTemplatePalettes ? short(palette + kTemplatePalettes) : palette;
+    return RunRecorded<CAction_Symbol>(*this, [=](CAction_Symbol& a) { return a.Do(row, item); });
 }
 
 bool CEqEdit::EMacro(long index) {
-  return RunRecorded<CAction_Macro>(*this, [=](CAction_Macro& a) { return a.Do(index); });
+    return RunRecorded<CAction_Macro>(*this, [=](CAction_Macro& a) { return a.Do(index); });
 }
 
 bool CEqEdit::EUser(long index) {
-  return RunRecorded<CAction_User>(*this, [=](CAction_User& a) { return a.Do(index); });
+    return RunRecorded<CAction_User>(*this, [=](CAction_User& a) { return a.Do(index); });
 }
 
 bool CEqEdit::ENudge_Left() { return RunRecorded<CAction_Nudge_Left>(*this, DoIt); }
@@ -227,121 +225,121 @@ bool CEqEdit::ENudge_Right() { return RunRecorded<CAction_Nudge_Right>(*this, Do
 bool CEqEdit::ENudge_Up() { return RunRecorded<CAction_Nudge_Up>(*this, DoIt); }
 bool CEqEdit::ENudge_Down() { return RunRecorded<CAction_Nudge_Down>(*this, DoIt); }
 bool CEqEdit::ENudge_Set(long x, long y) {
-  return RunRecorded<CAction_Nudge_Set>(*this, [=](CAction_Nudge_Set& a) { return a.Do(x, y); });
+    return RunRecorded<CAction_Nudge_Set>(*this, [=](CAction_Nudge_Set& a) { return a.Do(x, y); });
 }
 
 bool CEqEdit::EFont_Name(HString& name) {
-  return RunRecorded<CAction_Font_Name>(*this, [&name](CAction_Font_Name& a) { return a.Do(name); });
+    return RunRecorded<CAction_Font_Name>(*this, [&name](CAction_Font_Name& a) { return a.Do(name); });
 }
 bool CEqEdit::EFont_Face(short face, short set, bool plainFirst) {
-  return RunRecorded<CAction_Font_Face>(*this, [=](CAction_Font_Face& a) { return a.Do(face, set, plainFirst); });
+    return RunRecorded<CAction_Font_Face>(*this, [=](CAction_Font_Face& a) { return a.Do(face, set, plainFirst); });
 }
 bool CEqEdit::EFont_Size(float size, bool add) {
-  return RunRecorded<CAction_Font_Size>(*this, [=](CAction_Font_Size& a) { return a.Do(size, add); });
+    return RunRecorded<CAction_Font_Size>(*this, [=](CAction_Font_Size& a) { return a.Do(size, add); });
 }
 
 bool CEqEdit::EFence_Alignment(EQALIGN_FENCE align) {
-  return RunRecorded<CAction_Fence_Alignment>(*this, [=](CAction_Fence_Alignment& a) { return a.Do(align); });
+    return RunRecorded<CAction_Fence_Alignment>(*this, [=](CAction_Fence_Alignment& a) { return a.Do(align); });
 }
 bool CEqEdit::EFence_Height(CEq* fence, short height) {
-  return RunRecorded<CAction_Fence_Height>(*this, [=](CAction_Fence_Height& a) { return a.Do(fence, height); });
+    return RunRecorded<CAction_Fence_Height>(*this, [=](CAction_Fence_Height& a) { return a.Do(fence, height); });
 }
 bool CEqEdit::ERoot_Alignment(EQALIGN_TEMPLATE align) {
-  return RunRecorded<CAction_Root_Alignment>(*this, [=](CAction_Root_Alignment& a) { return a.Do(align); });
+    return RunRecorded<CAction_Root_Alignment>(*this, [=](CAction_Root_Alignment& a) { return a.Do(align); });
 }
 bool CEqEdit::EScriptBox_Alignment(CEq* box, char code, short offset) {
-  return RunRecorded<CAction_ScriptBox_Alignment>(
-      *this, [=](CAction_ScriptBox_Alignment& a) { return a.Do(box, code, offset); });
+    return RunRecorded<CAction_ScriptBox_Alignment>(
+        *this, [=](CAction_ScriptBox_Alignment& a) { return a.Do(box, code, offset); });
 }
 bool CEqEdit::ELargeOP_Alignment(EQALIGN_LARGEOP align) {
-  return RunRecorded<CAction_LargeOp_Alignment>(*this, [=](CAction_LargeOp_Alignment& a) { return a.Do(align); });
+    return RunRecorded<CAction_LargeOp_Alignment>(*this, [=](CAction_LargeOp_Alignment& a) { return a.Do(align); });
 }
 
 bool CEqEdit::ELimit_Position() { return RunRecorded<CAction_Change_Limit_Position>(*this, DoIt); }
 bool CEqEdit::EChange_Variable_Integral() { return RunRecorded<CAction_Change_Variable_Integral>(*this, DoIt); }
 bool CEqEdit::EChange_Frame_Type(BOX_STYLE style) {
-  return RunRecorded<CAction_Change_Frame_Type>(*this, [=](CAction_Change_Frame_Type& a) { return a.Do(style); });
+    return RunRecorded<CAction_Change_Frame_Type>(*this, [=](CAction_Change_Frame_Type& a) { return a.Do(style); });
 }
 bool CEqEdit::EChange_Fence_Type(EQVARIABLE left, EQVARIABLE right) {
-  return RunRecorded<CAction_Change_Fence_Type>(*this,
-                                                [=](CAction_Change_Fence_Type& a) { return a.Do(left, right); });
+    return RunRecorded<CAction_Change_Fence_Type>(*this,
+                                                  [=](CAction_Change_Fence_Type& a) { return a.Do(left, right); });
 }
 bool CEqEdit::EChange_Horizontal_Fence(EQVARIABLE over, EQVARIABLE under, bool labelSlot) {
-  return RunRecorded<CAction_Change_Horizontal_Fence>(
-      *this, [=](CAction_Change_Horizontal_Fence& a) { return a.Do(over, under, labelSlot); });
+    return RunRecorded<CAction_Change_Horizontal_Fence>(
+        *this, [=](CAction_Change_Horizontal_Fence& a) { return a.Do(over, under, labelSlot); });
 }
 bool CEqEdit::EChange_LargeOpSymbol(CEq* op, unsigned int row) {
-  return RunRecorded<CAction_Change_LargeOp>(*this, [=](CAction_Change_LargeOp& a) { return a.Do(op, row); });
+    return RunRecorded<CAction_Change_LargeOp>(*this, [=](CAction_Change_LargeOp& a) { return a.Do(op, row); });
 }
 
 bool CEqEdit::EAlignment(unsigned int mask, EQALIGN_H h, EQALIGN_V v) {
-  return RunRecorded<CAction_Alignment>(*this, [=](CAction_Alignment& a) { return a.Do(mask, h, v); });
+    return RunRecorded<CAction_Alignment>(*this, [=](CAction_Alignment& a) { return a.Do(mask, h, v); });
 }
 
 bool CEqEdit::EDefine_Size(HUnit* sizes) {
-  return RunRecorded<CAction_Define_Size>(*this, [=](CAction_Define_Size& a) { return a.Do(sizes); });
+    return RunRecorded<CAction_Define_Size>(*this, [=](CAction_Define_Size& a) { return a.Do(sizes); });
 }
 bool CEqEdit::EDefine_Spacing(HUnit* spacing, char* gaps) {
-  return RunRecorded<CAction_Define_Spacing>(*this, [=](CAction_Define_Spacing& a) { return a.Do(spacing, gaps); });
+    return RunRecorded<CAction_Define_Spacing>(*this, [=](CAction_Define_Spacing& a) { return a.Do(spacing, gaps); });
 }
 bool CEqEdit::EDefine_Style(STYLE_TABLE* styles) {
-  return RunRecorded<CAction_Define_Style>(*this, [=](CAction_Define_Style& a) { return a.Do(styles); });
+    return RunRecorded<CAction_Define_Style>(*this, [=](CAction_Define_Style& a) { return a.Do(styles); });
 }
 bool CEqEdit::EDefine_StyleSet(HUnit* sizes, HUnit* spacing, STYLE_TABLE* styles, char* gaps) {
-  return RunRecorded<CAction_Define_StyleSet>(
-      *this, [=](CAction_Define_StyleSet& a) { return a.Do(sizes, spacing, styles, gaps); });
+    return RunRecorded<CAction_Define_StyleSet>(
+        *this, [=](CAction_Define_StyleSet& a) { return a.Do(sizes, spacing, styles, gaps); });
 }
 
 bool CEqEdit::EEq_Size(EQSIZE size) {
-  return RunRecorded<CAction_Eq_Size>(*this, [=](CAction_Eq_Size& a) { return a.Do(size); });
+    return RunRecorded<CAction_Eq_Size>(*this, [=](CAction_Eq_Size& a) { return a.Do(size); });
 }
 
 bool CEqEdit::EEq_Style(EQSTYLE style) {
-  // The three styles bound to a font of their own warn when it is missing;
-  // the style is applied either way.
-  const char* family = style == EQSTYLE_FRAKTUR        ? "ZIz Ovavozo"
-                       : style == EQSTYLE_CALLIGRAPHIC ? "DUv Ovavur"
-                       : style == EQSTYLE_BLACKBOARD   ? "VUd Oravur"
-                                                       : nullptr;
-  const auto& installed = qn_actions::hooks().fontInstalled;
-  if (family && qn_editor::prefs().checkMissingFonts && installed && !installed(family)) {
-    constexpr unsigned short kMsgMissingFont = 43;  // list 201
-    const std::string text = qn::fillStringListFormat(qn::stringListText(201, kMsgMissingFont), {family});
-    unsigned char pascal[256];
-    const size_t n = std::min<size_t>(text.size(), 255);
-    pascal[0] = static_cast<unsigned char>(n);
-    std::copy_n(text.begin(), n, pascal + 1);
-    CautionAlertToUser(pascal, 129);
-  }
-  return RunRecorded<CAction_Eq_Style>(*this, [=](CAction_Eq_Style& a) { return a.Do(style); });
+    // The three styles bound to a font of their own warn when it is missing;
+    // the style is applied either way.
+    const char* family = style == EQSTYLE_FRAKTUR        ? "ZIz Ovavozo"
+                         : style == EQSTYLE_CALLIGRAPHIC ? "DUv Ovavur"
+                         : style == EQSTYLE_BLACKBOARD   ? "VUd Oravur"
+                                                         : nullptr;
+    const auto& installed = qn_actions::hooks().fontInstalled;
+    if (family && qn_editor::prefs().checkMissingFonts && installed && !installed(family)) {
+        constexpr unsigned short kMsgMissingFont = 43; // list 201
+        const std::string text = qn::fillStringListFormat(qn::stringListText(201, kMsgMissingFont), {family});
+        unsigned char pascal[256];
+        const size_t n = std::min<size_t>(text.size(), 255);
+        pascal[0] = static_cast<unsigned char>(n);
+        std::copy_n(text.begin(), n, pascal + 1);
+        CautionAlertToUser(pascal, 129);
+    }
+    return RunRecorded<CAction_Eq_Style>(*this, [=](CAction_Eq_Style& a) { return a.Do(style); });
 }
 
 bool CEqEdit::EEq_Color(unsigned int color) {
-  return RunRecorded<CAction_Color>(*this, [=](CAction_Color& a) { return a.Do(color); });
+    return RunRecorded<CAction_Color>(*this, [=](CAction_Color& a) { return a.Do(color); });
 }
 bool CEqEdit::EEq_BackColor(unsigned int color, CEq* node) {
-  return RunRecorded<CAction_BackColor>(*this, [=](CAction_BackColor& a) { return a.Do(color, node); });
+    return RunRecorded<CAction_BackColor>(*this, [=](CAction_BackColor& a) { return a.Do(color, node); });
 }
 bool CEqEdit::EDefault_Style() { return RunRecorded<CAction_Default_Style>(*this, DoIt); }
 
 bool CEqEdit::EMatrix_Del(EQMATRIX_ROW_COL rowCol) {
-  return RunRecorded<CAction_Matrix_Del>(*this, [=](CAction_Matrix_Del& a) { return a.Do(rowCol); });
+    return RunRecorded<CAction_Matrix_Del>(*this, [=](CAction_Matrix_Del& a) { return a.Do(rowCol); });
 }
 bool CEqEdit::EMatrix_Add(EQMATRIX_ROW_COL rowCol, unsigned char side) {
-  return RunRecorded<CAction_Matrix_Add>(*this, [=](CAction_Matrix_Add& a) { return a.Do(rowCol, side); });
+    return RunRecorded<CAction_Matrix_Add>(*this, [=](CAction_Matrix_Add& a) { return a.Do(rowCol, side); });
 }
 bool CEqEdit::EMatrix_Change(CEq* oldMatrix, CEq* newMatrix) {
-  if (!oldMatrix || !newMatrix) return false;
-  return RunRecorded<CAction_Matrix_Change>(
-      *this, [=](CAction_Matrix_Change& a) { return a.Do(oldMatrix, newMatrix); });
+    if (!oldMatrix || !newMatrix) return false;
+    return RunRecorded<CAction_Matrix_Change>(*this,
+                                              [=](CAction_Matrix_Change& a) { return a.Do(oldMatrix, newMatrix); });
 }
 
 bool CEqEdit::EBoxHeight(char mode) {
-  return RunRecorded<CAction_BoxHeight>(*this, [=](CAction_BoxHeight& a) { return a.Do(mode); });
+    return RunRecorded<CAction_BoxHeight>(*this, [=](CAction_BoxHeight& a) { return a.Do(mode); });
 }
 bool CEqEdit::EBoxUnderline(CEq* box, BOX_UNDERLINE mode) {
-  return RunRecorded<CAction_BoxUnderline>(*this, [=](CAction_BoxUnderline& a) { return a.Do(box, mode); });
+    return RunRecorded<CAction_BoxUnderline>(*this, [=](CAction_BoxUnderline& a) { return a.Do(box, mode); });
 }
 bool CEqEdit::ELineSpacing(Measurement* above, Measurement* below) {
-  return RunRecorded<CAction_LineSpacing>(*this, [=](CAction_LineSpacing& a) { return a.Do(above, below); });
+    return RunRecorded<CAction_LineSpacing>(*this, [=](CAction_LineSpacing& a) { return a.Do(above, below); });
 }

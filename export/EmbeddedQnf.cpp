@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kEpsBegin = "%%QNFDataBegin";
 constexpr std::string_view kEpsEnd = "%%QNFDataEnd";
 constexpr size_t kEpsLineChars = 100;
-constexpr std::string_view kGifAppId = "QuillnotQNF";  // identifier + authentication code
+constexpr std::string_view kGifAppId = "QuillnotQNF"; // identifier + authentication code
 constexpr size_t kGifSubBlock = 254;
 constexpr unsigned char kGifOldFormLength = 255;
 constexpr std::string_view kKeyword = "Quillnote";
@@ -59,8 +59,8 @@ std::optional<std::string> decode_qnf_data(std::string_view data) {
     if (data.empty() || data.size() > kMaxWebData) return std::nullopt;
     std::string in(data);
     std::string bytes(3 * (data.size() / 4) + 3, '\0');
-    const int n = make8BitData(reinterpret_cast<unsigned char*>(in.data()), reinterpret_cast<unsigned char*>(bytes.data()),
-                               int(in.size()));
+    const int n = make8BitData(reinterpret_cast<unsigned char*>(in.data()),
+                               reinterpret_cast<unsigned char*>(bytes.data()), int(in.size()));
     if (n <= 0) return std::nullopt;
     HandlePtr plain(unzip(bytes.data(), unsigned(n)));
     if (!plain) return std::nullopt;
@@ -100,7 +100,7 @@ std::optional<std::string> qnf_from_eps_text(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end;
         if (line.substr(0, kEpsEnd.size()) == kEpsEnd) return decode_qnf_data(data);
-        if (line.size() < 2 || line.substr(0, 2) != "%%") return std::nullopt;  // the block ended early
+        if (line.size() < 2 || line.substr(0, 2) != "%%") return std::nullopt; // the block ended early
         line.remove_prefix(2);
         if (!line.empty() && line[0] == ' ') line.remove_prefix(1);
         if (data.size() + line.size() > kMaxWebData) return std::nullopt;
@@ -147,7 +147,7 @@ std::optional<std::string> qnf_from_gif(std::string_view f) {
             if (f.size() - p < 11) return std::nullopt;
             p += 10 + table(uint8_t(f[p + 9]));
             if (p >= f.size()) return std::nullopt;
-            ++p;  // the minimum code size
+            ++p; // the minimum code size
             if (!skip_sub_blocks(p)) return std::nullopt;
         } else if (c == 0x21) {
             if (f.size() - p < 3) return std::nullopt;

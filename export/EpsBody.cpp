@@ -32,15 +32,54 @@ std::string component(uint16_t v) { return ps_number(v / 65535.0); }
 
 // The ASCII characters whose glyph names the standard encoding gives them.
 const char* standard_name(unsigned code) {
-    static const char* const names[95] = {
-        "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright",
-        "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash", "zero", "one",
-        "two", "three", "four", "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less",
-        "equal", "greater", "question", "at", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",
-        "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "bracketleft", "backslash",
-        "bracketright", "asciicircum", "underscore", "quoteleft", "a", "b", "c", "d", "e", "f", "g", "h",
-        "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-        "braceleft", "bar", "braceright", "asciitilde"};
+    static const char* const names[95] = {"space",       "exclam",
+                                          "quotedbl",    "numbersign",
+                                          "dollar",      "percent",
+                                          "ampersand",   "quoteright",
+                                          "parenleft",   "parenright",
+                                          "asterisk",    "plus",
+                                          "comma",       "hyphen",
+                                          "period",      "slash",
+                                          "zero",        "one",
+                                          "two",         "three",
+                                          "four",        "five",
+                                          "six",         "seven",
+                                          "eight",       "nine",
+                                          "colon",       "semicolon",
+                                          "less",        "equal",
+                                          "greater",     "question",
+                                          "at",          "A",
+                                          "B",           "C",
+                                          "D",           "E",
+                                          "F",           "G",
+                                          "H",           "I",
+                                          "J",           "K",
+                                          "L",           "M",
+                                          "N",           "O",
+                                          "P",           "Q",
+                                          "R",           "S",
+                                          "T",           "U",
+                                          "V",           "W",
+                                          "X",           "Y",
+                                          "Z",           "bracketleft",
+                                          "backslash",   "bracketright",
+                                          "asciicircum", "underscore",
+                                          "quoteleft",   "a",
+                                          "b",           "c",
+                                          "d",           "e",
+                                          "f",           "g",
+                                          "h",           "i",
+                                          "j",           "k",
+                                          "l",           "m",
+                                          "n",           "o",
+                                          "p",           "q",
+                                          "r",           "s",
+                                          "t",           "u",
+                                          "v",           "w",
+                                          "x",           "y",
+                                          "z",           "braceleft",
+                                          "bar",         "braceright",
+                                          "asciitilde"};
     return code >= 32 && code <= 126 ? names[code - 32] : nullptr;
 }
 
@@ -107,7 +146,8 @@ private:
         std::vector<std::pair<double, double>> left, right;
         for (size_t i = 0; i < rs.size(); ++i) {
             const PixelRect& r = rs[i];
-            if (r.isEmpty() || (i > 0 && (rs[i - 1].bottom != r.top || rs[i - 1].right < r.left || r.right < rs[i - 1].left)))
+            if (r.isEmpty() ||
+                (i > 0 && (rs[i - 1].bottom != r.top || rs[i - 1].right < r.left || r.right < rs[i - 1].left)))
                 return false;
             left.push_back({double(r.left), double(r.top)});
             left.push_back({double(r.left), double(r.bottom)});
@@ -134,8 +174,9 @@ private:
             double worst = 0;
             size_t at = a;
             for (size_t i = a + 1; i < b; ++i) {
-                const double d = len > 0 ? std::abs(dy * (p[i].first - p[a].first) - dx * (p[i].second - p[a].second)) / len
-                                         : std::hypot(p[i].first - p[a].first, p[i].second - p[a].second);
+                const double d = len > 0
+                                     ? std::abs(dy * (p[i].first - p[a].first) - dx * (p[i].second - p[a].second)) / len
+                                     : std::hypot(p[i].first - p[a].first, p[i].second - p[a].second);
                 if (d > worst) worst = d, at = i;
             }
             if (worst > 1.0) {
@@ -153,7 +194,8 @@ private:
     void polygon(const std::vector<std::pair<double, double>>& pts, const char* fill) {
         if (pts.size() < 2) return;
         std::string s = "newpath " + pt(pts[0].first) + " " + pt(pts[0].second) + " moveto";
-        for (size_t i = 1; i < pts.size(); ++i) s += (i % 6 ? " " : "\r") + pt(pts[i].first) + " " + pt(pts[i].second) + " lineto";
+        for (size_t i = 1; i < pts.size(); ++i)
+            s += (i % 6 ? " " : "\r") + pt(pts[i].first) + " " + pt(pts[i].second) + " lineto";
         out() += s + " closepath " + fill + "\r";
     }
 
@@ -207,7 +249,8 @@ private:
         const double rx = std::max(1.0, double(r.width())) * 2, ry = std::max(1.0, double(r.height())) * 2;
         if (arc >= 360 || arc <= -360)
             return pt(cx - rx) + " " + pt(cy - ry) + " moveto " + pt(cx + rx) + " " + pt(cy - ry) + " lineto " +
-                   pt(cx + rx) + " " + pt(cy + ry) + " lineto " + pt(cx - rx) + " " + pt(cy + ry) + " lineto closepath\r";
+                   pt(cx + rx) + " " + pt(cy + ry) + " lineto " + pt(cx - rx) + " " + pt(cy + ry) +
+                   " lineto closepath\r";
         std::string s = pt(cx) + " " + pt(cy) + " moveto";
         const int steps = std::max(2, std::abs(arc) / 5 + 1);
         for (int i = 0; i <= steps; ++i) {
@@ -238,7 +281,7 @@ private:
         if (pattern_is(p, true)) {
             colour(ink);
         } else if (pattern_is(p, false)) {
-            if ((mode & 3) != 0) return false;  // or, bic: an empty pattern leaves the page
+            if ((mode & 3) != 0) return false; // or, bic: an empty pattern leaves the page
             colour(op.back);
         } else {
             colour(mix(ink, op.back, pattern_density(p)));
@@ -263,7 +306,8 @@ private:
             fontLine = "/" + font.name + " DOZ0ff [" + ps_number(s * sx) + " 0 " + ps_number(kObliqueSlant * s * sx) +
                        " " + ps_number(-s * sy) + " 0 0] makefont setfont\r";
         } else if (sx != 1 || sy != 1) {
-            fontLine = pt(size) + " " + ps_number(sx * 1000) + " " + ps_number(sy * 1000) + " /" + font.name + " DOZ0vsf\r";
+            fontLine =
+                pt(size) + " " + ps_number(sx * 1000) + " " + ps_number(sy * 1000) + " /" + font.name + " DOZ0vsf\r";
         } else {
             fontLine = pt(size) + " /" + font.name + " DOZ0sf\r";
         }
@@ -272,8 +316,7 @@ private:
             m_Font = fontLine;
         }
         colour(op.textMode == qn::graphics::kSrcBic ? op.back : op.fore);
-        const std::string bold =
-            font.syntheticBold ? ps_number(size * kBoldGrowth / kUnitsPerPoint) : std::string();
+        const std::string bold = font.syntheticBold ? ps_number(size * kBoldGrowth / kUnitsPerPoint) : std::string();
 
         if (twoByte) {
             const uint32_t code = (uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]);
@@ -407,7 +450,8 @@ private:
             break;
         case PicOp::PaintRoundRect:
         case PicOp::FillRoundRect:
-            if (!op.r.isEmpty() && fill_colour(op, op.pattern, op.kind == PicOp::FillRoundRect ? int(kPatCopy) : int(op.penMode)))
+            if (!op.r.isEmpty() &&
+                fill_colour(op, op.pattern, op.kind == PicOp::FillRoundRect ? int(kPatCopy) : int(op.penMode)))
                 out() += "newpath\r" + round_rect_path(op.r, op.ovalW, op.ovalH) + "fill\r";
             break;
         case PicOp::FrameArc:
@@ -467,22 +511,17 @@ private:
             break;
         }
         case PicOp::InvertRect:
-        case PicOp::InvertRgn:
-            warn("inverted drawing left out");
-            break;
+        case PicOp::InvertRgn: warn("inverted drawing left out"); break;
         case PicOp::Text:
-        case PicOp::ScaledText:
-            text(op);
-            break;
+        case PicOp::ScaledText: text(op); break;
         case PicOp::Comment:
-        case PicOp::CopyBits:
-            break;
+        case PicOp::CopyBits: break;
         }
     }
 
     bool m_Grey;
     EpsBody m_Out;
-    std::optional<RGBColor> m_Colour;  // unknown at the start: the first drawing sets it
+    std::optional<RGBColor> m_Colour; // unknown at the start: the first drawing sets it
     std::string m_Font;
 };
 

@@ -12,14 +12,14 @@ namespace qn::exporter {
 
 // Which procedures of the EPS procedure set a body calls.
 struct EpsProcedureUse {
-    bool sh = false;    // DOZ0sh, DOZ0bsh
-    bool gsh = false;   // DOZ0gls, DOZ0gsh
-    bool line = false;  // DOZ0line
+    bool sh = false;   // DOZ0sh, DOZ0bsh
+    bool gsh = false;  // DOZ0gls, DOZ0gsh
+    bool line = false; // DOZ0line
 };
 
 struct EpsBody {
     std::string text;
-    std::vector<std::string> fonts;  // PostScript names in the order of first use
+    std::vector<std::string> fonts; // PostScript names in the order of first use
     EpsProcedureUse use;
     std::vector<std::string> warnings;
 };

@@ -34,7 +34,8 @@ const char* const kVersion = "v9.33";
 
 // The procedures the body calls.  The font procedures are always written.
 const char* const kFontProcs =
-    "/DOZ0fs 0 def /DOZ0cf 0 def\r/DOZ0cat {\rdup length 2 index length add string\rdup dup 5 -1 roll exch copy length\r"
+    "/DOZ0fs 0 def /DOZ0cf 0 def\r/DOZ0cat {\rdup length 2 index length add string\rdup dup 5 -1 roll exch copy "
+    "length\r"
     "4 -1 roll putinterval\r} def\r/DOZ0ff {\rdup FontDirectory exch known not {\rdup dup length string cvs (|______) "
     "exch DOZ0cat\rdup FontDirectory exch known {exch} if pop\r} if\rfindfont\r} def\r/DOZ0SF{ exch dup /DOZ0fs exch "
     "def dup neg matrix scale makefont setfont } def\r/DOZ0sf{ DOZ0ff dup /DOZ0cf exch def DOZ0SF } def\r/DOZ0vsf{ "
@@ -48,7 +49,6 @@ const char* const kGlyphNameProcs =
 const char* const kLineProcs =
     "/DOZ0line{\r/y2 exch def\r/x2 exch def\r/y1 exch def\r/x1 exch def\rnewpath\rx1 y1 moveto\rx2 y1 lineto\rx2 y2 "
     "lineto\rx1 y2 lineto\rclosepath\rfill\r} def\r";
-
 
 std::string four(const char* head, double a, double b, double c, double d) {
     char buf[256];
@@ -187,7 +187,8 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     doc += "/QNDEF save def 40 dict begin\r";
     if (options.fromPdf && copyRate != 100) {
         char d[128];
-        std::snprintf(d, sizeof d, "%.3f %.3f scale   %%%% Rate = %d %%\r", copyRate / 100.0, copyRate / 100.0, copyRate);
+        std::snprintf(d, sizeof d, "%.3f %.3f scale   %%%% Rate = %d %%\r", copyRate / 100.0, copyRate / 100.0,
+                      copyRate);
         doc += d;
     }
     {

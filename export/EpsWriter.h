@@ -23,13 +23,13 @@ void ExportEpsf_setEPSMode(int mode);
 int ExportEpsf_getEPSMode();
 
 struct EpsOptions {
-    std::string title;          // the exported document's title ("%%Title"); empty: no line
-    std::string styleSetName;   // "%%StyleSetName"
-    bool minimumBoundingBox = false;  // "Use Minimum Bounding Box"
-    bool fromPdf = false;       // made as the source of a PDF: scaled by the copy rate
-    int copyRate = 100;         // per cent, used with fromPdf
-    std::optional<int> mode;    // colour mode for this export; unset: the process-wide mode
-    std::optional<std::tm> date;  // "%%CreationDate"; unset: now
+    std::string title;               // the exported document's title ("%%Title"); empty: no line
+    std::string styleSetName;        // "%%StyleSetName"
+    bool minimumBoundingBox = false; // "Use Minimum Bounding Box"
+    bool fromPdf = false;            // made as the source of a PDF: scaled by the copy rate
+    int copyRate = 100;              // per cent, used with fromPdf
+    std::optional<int> mode;         // colour mode for this export; unset: the process-wide mode
+    std::optional<std::tm> date;     // "%%CreationDate"; unset: now
 };
 
 // The EPS text of an equation (its QNF text is taken from it).  The text

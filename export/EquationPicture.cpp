@@ -24,8 +24,8 @@ RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std:
     HRect F, I;
     e->eq_get_all_frame(F, I);
     const int32_t room = std::max(8, rate / 4);
-    const HRect frame{std::min(F.left, I.left) - room, std::min(F.top, I.top) - room,
-                      std::max(F.right, I.right) + room, std::max(F.bottom, I.bottom) + room};
+    const HRect frame{std::min(F.left, I.left) - room, std::min(F.top, I.top) - room, std::max(F.right, I.right) + room,
+                      std::max(F.bottom, I.bottom) + room};
     e->m_WorkRect = {0, 0, frame.right - frame.left, frame.bottom - frame.top};
     out.offset = {frame.left, frame.top};
     port.openPicture({0, 0, frame.right - frame.left, frame.bottom - frame.top});
@@ -41,7 +41,7 @@ RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std:
     } catch (...) {
         drawn = false;
     }
-    view.m_Eqn = nullptr;  // the equation stays ours
+    view.m_Eqn = nullptr; // the equation stays ours
     out.picture = port.closePicture();
     if (!drawn) {
         if (error) *error = "the equation cannot be drawn";

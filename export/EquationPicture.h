@@ -16,7 +16,7 @@ class CEqn;
 namespace qn::exporter {
 
 struct RecordedEquation {
-    std::unique_ptr<CEqn> equation;  // laid out at the rate asked for
+    std::unique_ptr<CEqn> equation; // laid out at the rate asked for
     std::unique_ptr<qn::graphics::Picture> picture;
     // The layout position of the picture's (0, 0).
     qn::graphics::PixPoint offset;

@@ -8,9 +8,9 @@
 namespace qn::exporter {
 
 struct ExportResult {
-    std::string data;                   // the whole file
-    std::string error;                  // empty on success
-    std::vector<std::string> warnings;  // things left out or changed
+    std::string data;                  // the whole file
+    std::string error;                 // empty on success
+    std::vector<std::string> warnings; // things left out or changed
     bool ok() const { return error.empty(); }
 };
 

@@ -11,9 +11,9 @@ namespace qn::exporter {
 namespace {
 
 constexpr int kMaxBits = 12;
-constexpr int kMaxCode = 1 << kMaxBits;  // 4096 codes
-constexpr int kHashSize = 5003;          // about 80 % full at 4096 codes
-constexpr size_t kPacket = 254;          // bytes per image data sub-block
+constexpr int kMaxCode = 1 << kMaxBits; // 4096 codes
+constexpr int kHashSize = 5003;         // about 80 % full at 4096 codes
+constexpr size_t kPacket = 254;         // bytes per image data sub-block
 
 // The LZW coder of one image.
 class LzwEncoder {
@@ -166,8 +166,8 @@ std::string pixmap_to_gif(const IndexedPicture& pic, std::string_view webData) {
     word(gif, unsigned(pic.width));
     word(gif, unsigned(pic.height));
     gif += char(0xF0 + (bits - 1));
-    gif += '\0';  // background colour index
-    gif += '\0';  // aspect ratio
+    gif += '\0'; // background colour index
+    gif += '\0'; // aspect ratio
     for (int i = 0; i < (1 << bits); ++i) {
         const GifColour c = size_t(i) < out.size() ? out[size_t(i)] : GifColour{};
         gif += char(c.red);

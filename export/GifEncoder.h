@@ -11,7 +11,7 @@
 
 namespace qn::graphics {
 class Surface;
-}
+} // namespace qn::graphics
 
 namespace qn::exporter {
 
@@ -25,7 +25,7 @@ struct GifColour {
 struct IndexedPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
-    std::optional<std::vector<GifColour>> palette;  // up to 256 entries
+    std::optional<std::vector<GifColour>> palette; // up to 256 entries
 };
 
 // The GIF file; empty when the picture is empty, larger than 65535 pixels a

@@ -208,10 +208,8 @@ void one(Writer& w, State& s, const PicOp& op) {
     case K::Comment:
         w.comment(op.commentKind, std::string_view(reinterpret_cast<const char*>(op.data.data()), op.data.size()));
         return;
-    case K::CopyBits:
-        return;  // pixels are not kept in pictures
-    default:
-        break;
+    case K::CopyBits: return; // pixels are not kept in pictures
+    default: break;
     }
     states(w, s, op);
     switch (op.kind) {
@@ -221,11 +219,20 @@ void one(Writer& w, State& s, const PicOp& op) {
         w.point(op.a);
         w.point(op.b);
         break;
-    case K::FrameRect: case K::PaintRect: case K::EraseRect: case K::InvertRect: case K::FillRect:
-        if (op.kind == K::FillRect) fill_pattern(w, s, op.pattern); else pen_pattern(w, s, op.pattern);
+    case K::FrameRect:
+    case K::PaintRect:
+    case K::EraseRect:
+    case K::InvertRect:
+    case K::FillRect:
+        if (op.kind == K::FillRect)
+            fill_pattern(w, s, op.pattern);
+        else
+            pen_pattern(w, s, op.pattern);
         shape(w, kFrameRect, op.kind, K::FrameRect, op.r);
         break;
-    case K::FrameOval: case K::PaintOval: case K::EraseOval:
+    case K::FrameOval:
+    case K::PaintOval:
+    case K::EraseOval:
         pen_pattern(w, s, op.pattern);
         shape(w, kFrameOval, op.kind, K::FrameOval, op.r);
         break;
@@ -234,19 +241,26 @@ void one(Writer& w, State& s, const PicOp& op) {
         w.word(kFrameOval + kFill);
         w.rect(op.r);
         break;
-    case K::FrameRoundRect: case K::PaintRoundRect: case K::FillRoundRect: {
+    case K::FrameRoundRect:
+    case K::PaintRoundRect:
+    case K::FillRoundRect: {
         if (!(s.oval == PixPoint{op.ovalW, op.ovalH})) {
             w.word(kOvSize);
             w.point({op.ovalW, op.ovalH});
             s.oval = {op.ovalW, op.ovalH};
         }
         const uint16_t code = op.kind == K::FrameRoundRect ? 0 : op.kind == K::PaintRoundRect ? kPaint : kFill;
-        if (code == kFill) fill_pattern(w, s, op.pattern); else pen_pattern(w, s, op.pattern);
+        if (code == kFill)
+            fill_pattern(w, s, op.pattern);
+        else
+            pen_pattern(w, s, op.pattern);
         w.word(kFrameRRect + code);
         w.rect(op.r);
         break;
     }
-    case K::FrameArc: case K::PaintArc: case K::EraseArc: {
+    case K::FrameArc:
+    case K::PaintArc:
+    case K::EraseArc: {
         pen_pattern(w, s, op.pattern);
         const uint16_t code = op.kind == K::FrameArc ? 0 : op.kind == K::PaintArc ? kPaint : kErase;
         w.word(kFrameArc + code);
@@ -255,7 +269,8 @@ void one(Writer& w, State& s, const PicOp& op) {
         w.word(op.arcAngle & 0xFFFF);
         break;
     }
-    case K::FramePoly: case K::PaintPoly:
+    case K::FramePoly:
+    case K::PaintPoly:
         pen_pattern(w, s, op.pattern);
         polygon(w, op.kind == K::FramePoly ? kFramePoly : kFramePoly + kPaint, op.points);
         break;
@@ -263,18 +278,28 @@ void one(Writer& w, State& s, const PicOp& op) {
         fill_pattern(w, s, op.pattern);
         polygon(w, kFramePoly + kFill, op.points);
         break;
-    case K::FrameRgn: case K::PaintRgn: case K::EraseRgn: case K::InvertRgn: case K::FillRgn: {
+    case K::FrameRgn:
+    case K::PaintRgn:
+    case K::EraseRgn:
+    case K::InvertRgn:
+    case K::FillRgn: {
         // A region as the rectangles it is made of.
-        const uint16_t code = op.kind == K::EraseRgn ? kErase : op.kind == K::InvertRgn ? kInvert
-                              : op.kind == K::FillRgn ? kFill : kPaint;
-        if (code == kFill) fill_pattern(w, s, op.pattern); else pen_pattern(w, s, op.pattern);
+        const uint16_t code = op.kind == K::EraseRgn    ? kErase
+                              : op.kind == K::InvertRgn ? kInvert
+                              : op.kind == K::FillRgn   ? kFill
+                                                        : kPaint;
+        if (code == kFill)
+            fill_pattern(w, s, op.pattern);
+        else
+            pen_pattern(w, s, op.pattern);
         for (const PixelRect& r : op.rects) {
             w.word(kFrameRect + code);
             w.rect(r);
         }
         break;
     }
-    case K::Text: case K::ScaledText:
+    case K::Text:
+    case K::ScaledText:
         if (op.text.empty() || op.text.size() > 255) break;
         text_state(w, s, op);
         w.word(kLongText);
@@ -283,8 +308,8 @@ void one(Writer& w, State& s, const PicOp& op) {
         w.out += op.text;
         w.pad();
         break;
-    case K::Comment: case K::CopyBits:
-        break;
+    case K::Comment:
+    case K::CopyBits: break;
     }
 }
 
@@ -294,14 +319,14 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
     ExportResult r;
     Writer w;
     w.out.assign(kFileHeader, '\0');
-    w.word(0);  // picture size, filled in below
+    w.word(0); // picture size, filled in below
     w.rect(pic.frame);
     w.word(kVersion);
     w.word(0x02FF);
     w.word(kHeaderOp);
-    w.word(0xFFFE);  // extended version 2 header
+    w.word(0xFFFE); // extended version 2 header
     w.word(0);
-    w.word(0x0048);  // 72 dpi, fixed point
+    w.word(0x0048); // 72 dpi, fixed point
     w.word(0);
     w.word(0x0048);
     w.word(0);

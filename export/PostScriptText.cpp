@@ -31,8 +31,16 @@ std::string ps_name(std::string_view text) {
         // or break a name; keep the rest.
         if (c <= 32 || c > 126) continue;
         switch (c) {
-        case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-            continue;
+        case '(':
+        case ')':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '/':
+        case '%': continue;
         default: out += char(c);
         }
     }

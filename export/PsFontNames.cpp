@@ -17,9 +17,7 @@ namespace qn::exporter {
 
 namespace {
 
-uint16_t be16(std::string_view t, size_t at) {
-    return uint16_t((uint8_t(t[at]) << 8) | uint8_t(t[at + 1]));
-}
+uint16_t be16(std::string_view t, size_t at) { return uint16_t((uint8_t(t[at]) << 8) | uint8_t(t[at + 1])); }
 
 // What the renderer keeps of the face bits when it opens a font.
 uint16_t measured(uint16_t face) { return face & (1 | 2 | 32 | 64 | 128); }

@@ -16,10 +16,10 @@ std::string ps_name_from_name_table(std::string_view table);
 // A drawn font: the face the font layer chose for a family and face bits,
 // its PostScript name and what the renderer synthesises.
 struct PsFont {
-    std::string name;            // PostScript name, safe to write after "/"
+    std::string name; // PostScript name, safe to write after "/"
     bool syntheticBold = false;
     bool syntheticItalic = false;
-    bool builtinEncoding = false;  // one-byte codes draw through the font's own encoding
+    bool builtinEncoding = false; // one-byte codes draw through the font's own encoding
 };
 
 // The font for a family number and face bits (cached for the process).

@@ -13,12 +13,12 @@ class CEqn;
 namespace qn::exporter {
 
 struct RasterOptions {
-    int dpi = 72;                  // drawing scale: 72 dpi is the equation at 100 %
-    int resolutionInfo = 0;        // "Image resolution info": written into PNG and TIFF; 0 none
-    bool whiteBackground = true;   // "White Background": off gives PNG an alpha channel
-    bool embedQnf = true;          // carry the QNF web data (GIF, PNG, JPEG)
+    int dpi = 72;                // drawing scale: 72 dpi is the equation at 100 %
+    int resolutionInfo = 0;      // "Image resolution info": written into PNG and TIFF; 0 none
+    bool whiteBackground = true; // "White Background": off gives PNG an alpha channel
+    bool embedQnf = true;        // carry the QNF web data (GIF, PNG, JPEG)
     int jpegQuality = 92;
-    int margin = 2;                // blank pixels around the equation
+    int margin = 2; // blank pixels around the equation
 };
 
 ExportResult ExportGif(std::string_view qnf, const RasterOptions& options = {});

@@ -18,93 +18,79 @@ namespace {
 // to standard error and answered with the first item.
 class StderrAlertService final : public AlertService {
 public:
-  short showAlert(const AlertRequest& request) override
-  {
-    std::string text = macRomanToUtf8(request.params[0]);
-    std::fprintf(stderr, "%s: %s\n", request.kind == AlertKind::Caution ? "Caution" : "Note",
-                 text.c_str());
-    return 1;
-  }
+    short showAlert(const AlertRequest& request) override {
+        std::string text = macRomanToUtf8(request.params[0]);
+        std::fprintf(stderr, "%s: %s\n", request.kind == AlertKind::Caution ? "Caution" : "Note", text.c_str());
+        return 1;
+    }
 };
 
 StderrAlertService gDefaultAlerts;
 AlertService* gAlerts = &gDefaultAlerts;
 
-short show(AlertKind kind, unsigned short alertID, std::string message)
-{
-  AlertRequest request;
-  request.kind = kind;
-  request.alertID = alertID;
-  // An alert's parameter text holds at most 254 characters.
-  if (message.size() > 254)
-    message.resize(254);
-  request.params[0] = std::move(message);
-  return alertService().showAlert(request);
+short show(AlertKind kind, unsigned short alertID, std::string message) {
+    AlertRequest request;
+    request.kind = kind;
+    request.alertID = alertID;
+    // An alert's parameter text holds at most 254 characters.
+    if (message.size() > 254) message.resize(254);
+    request.params[0] = std::move(message);
+    return alertService().showAlert(request);
 }
 
-short showFormatted(AlertKind kind, unsigned short alertID, const char* format, va_list args)
-    QN_VPRINTF(3);
+short showFormatted(AlertKind kind, unsigned short alertID, const char* format, va_list args) QN_VPRINTF(3);
 
-short showFormatted(AlertKind kind, unsigned short alertID, const char* format, va_list args)
-{
-  if (!format)
-    format = "";
-  {
-    CLocaleScope cLocale;
-    std::vsnprintf(gAlertText, sizeof gAlertText, format, args);
-  }
-  c2pas(gAlertText);
-  auto* p = reinterpret_cast<unsigned char*>(gAlertText);
-  return show(kind, alertID, std::string(reinterpret_cast<const char*>(p + 1), p[0]));
+short showFormatted(AlertKind kind, unsigned short alertID, const char* format, va_list args) {
+    if (!format) format = "";
+    {
+        CLocaleScope cLocale;
+        std::vsnprintf(gAlertText, sizeof gAlertText, format, args);
+    }
+    c2pas(gAlertText);
+    auto* p = reinterpret_cast<unsigned char*>(gAlertText);
+    return show(kind, alertID, std::string(reinterpret_cast<const char*>(p + 1), p[0]));
 }
 
 } // namespace
 
 AlertService& alertService() { return *gAlerts; }
 
-AlertService* setAlertService(AlertService* service)
-{
-  AlertService* previous = gAlerts;
-  gAlerts = service ? service : &gDefaultAlerts;
-  return previous == &gDefaultAlerts ? nullptr : previous;
+AlertService* setAlertService(AlertService* service) {
+    AlertService* previous = gAlerts;
+    gAlerts = service ? service : &gDefaultAlerts;
+    return previous == &gDefaultAlerts ? nullptr : previous;
 }
 
 } // namespace qn
 
-short NoteAlertToUser(unsigned short list, unsigned short index)
-{
-  return qn::show(qn::AlertKind::Note, qn::kNoteAlertID, qn::stringListText(list, index));
+short NoteAlertToUser(unsigned short list, unsigned short index) {
+    return qn::show(qn::AlertKind::Note, qn::kNoteAlertID, qn::stringListText(list, index));
 }
 
-short CautionAlertToUser(unsigned short list, unsigned short index, unsigned short alertID)
-{
-  return qn::show(qn::AlertKind::Caution, alertID, qn::stringListText(list, index));
+short CautionAlertToUser(unsigned short list, unsigned short index, unsigned short alertID) {
+    return qn::show(qn::AlertKind::Caution, alertID, qn::stringListText(list, index));
 }
 
-short CautionAlertToUser(const unsigned char* text, unsigned short alertID)
-{
-  std::string message;
-  if (text)
-    message.assign(reinterpret_cast<const char*>(text + 1), text[0]);
-  return qn::show(qn::AlertKind::Caution, alertID, std::move(message));
+short CautionAlertToUser(const unsigned char* text, unsigned short alertID) {
+    std::string message;
+    if (text) message.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+    return qn::show(qn::AlertKind::Caution, alertID, std::move(message));
 }
 
-short say_alert(const char* format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  short item = qn::showFormatted(qn::AlertKind::Caution, qn::kSayAlertID, format, args);
-  va_end(args);
-  return item;
+short say_alert(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    short item = qn::showFormatted(qn::AlertKind::Caution, qn::kSayAlertID, format, args);
+    va_end(args);
+    return item;
 }
 
-short say_notify(const char* format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  short item = qn::showFormatted(qn::AlertKind::Note, qn::kSayNotifyID, format, args);
-  va_end(args);
-  return item;
+short say_notify(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    short item = qn::showFormatted(qn::AlertKind::Note, qn::kSayNotifyID, format, args);
+    va_end(args);
+    return item;
 }
 
 void SysBeep(short) { qn::alertService().beep(); }

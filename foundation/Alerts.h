@@ -18,20 +18,20 @@ inline constexpr unsigned short kSayAlertID = 20000;
 inline constexpr unsigned short kSayNotifyID = 20001;
 
 struct AlertRequest {
-  AlertKind kind = AlertKind::Note;
-  unsigned short alertID = 0;
-  // The alert's four parameter texts; the message is the first.
-  std::array<std::string, 4> params;
+    AlertKind kind = AlertKind::Note;
+    unsigned short alertID = 0;
+    // The alert's four parameter texts; the message is the first.
+    std::array<std::string, 4> params;
 };
 
 class AlertService {
 public:
-  virtual ~AlertService() = default;
-  // Shows the alert and returns the number of the item that closed it
-  // (1 for the first button).
-  virtual short showAlert(const AlertRequest& request) = 0;
-  // A refused command: a short sound.
-  virtual void beep() {}
+    virtual ~AlertService() = default;
+    // Shows the alert and returns the number of the item that closed it
+    // (1 for the first button).
+    virtual short showAlert(const AlertRequest& request) = 0;
+    // A refused command: a short sound.
+    virtual void beep() {}
 };
 
 // The service alerts go through now.

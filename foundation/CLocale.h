@@ -8,13 +8,13 @@ namespace qn {
 
 class CLocaleScope {
 public:
-  CLocaleScope();
-  ~CLocaleScope();
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
+    CLocaleScope();
+    ~CLocaleScope();
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
 
 private:
-  void* m_Previous = nullptr; // the thread's locale before the scope
+    void* m_Previous = nullptr; // the thread's locale before the scope
 };
 
 } // namespace qn

@@ -1,24 +1,18 @@
 #include "foundation/CMlError.h"
 
-void CMlError::SetError(int32_t code, const std::string& place)
-{
+void CMlError::SetError(int32_t code, const std::string& place) {
     m_iErrorCode = code;
     m_strErrorPlace = place;
 }
 
-void CMlError::ResetError()
-{
+void CMlError::ResetError() {
     m_iErrorCode = 0;
     m_strErrorPlace.clear();
 }
 
-std::string CMlError::GetErrorMessage() const
-{
-    return GetErrorMessage(m_iErrorCode);
-}
+std::string CMlError::GetErrorMessage() const { return GetErrorMessage(m_iErrorCode); }
 
-std::string CMlError::GetErrorMessage(int32_t code)
-{
+std::string CMlError::GetErrorMessage(int32_t code) {
     // The texts are shown to the user as they are, misspelling included.
     static const char* const kMessages[] = {
         "Empty file or No error",
@@ -41,12 +35,10 @@ std::string CMlError::GetErrorMessage(int32_t code)
         "Not an ascii math data",
         "Not a math speech data",
     };
-    if (code < 0 || code >= static_cast<int32_t>(sizeof kMessages / sizeof kMessages[0]))
-        return "Unknown error";
+    if (code < 0 || code >= static_cast<int32_t>(sizeof kMessages / sizeof kMessages[0])) return "Unknown error";
     return kMessages[code];
 }
 
-void SetMlError(int32_t code, const std::string& place)
-{
+void SetMlError(int32_t code, const std::string& place) {
     CMlSingleton<CMlError>::GetInstance()->SetError(code, place);
 }

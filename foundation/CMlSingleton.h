@@ -7,8 +7,7 @@
 template <typename T>
 class CMlSingleton {
 public:
-    static T* GetInstance()
-    {
+    static T* GetInstance() {
         thread_local T instance;
         return &instance;
     }

@@ -26,14 +26,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <unordered_map>
 #include <functional>
-#include <string_view>
-#include <optional>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 using namespace XERCES_CPP_NAMESPACE;
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    std::list<std::string> m_buffers;  // alive until the parse ends; a list keeps addresses fixed
+    std::list<std::string> m_buffers; // alive until the parse ends; a list keeps addresses fixed
 };
 
 // A parse that stops building once the document grows past its budget, so
@@ -116,7 +116,7 @@ struct BudgetExceeded {};
 
 class BoundedDOMParser : public XercesDOMParser {
 public:
-    static constexpr XMLSize_t kMaxCharacters = 8u * 1024 * 1024;  // UTF-16 units of text
+    static constexpr XMLSize_t kMaxCharacters = 8u * 1024 * 1024; // UTF-16 units of text
     static constexpr XMLSize_t kMaxElements = 2u * 1024 * 1024;
 
     void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override {
@@ -217,7 +217,7 @@ EntityCosts entityCosts(const std::string& text, size_t floor, size_t budget) {
         auto v = values.find(name);
         if (v == values.end()) return 0;
         if (depth > 64) return over;
-        sizes[name] = over;  // while being measured: a loop through it is too much
+        sizes[name] = over; // while being measured: a loop through it is too much
         size_t total = 0;
         std::string_view value = v->second;
         for (size_t i = 0; i < value.size() && total <= budget; ++i) {
@@ -260,7 +260,7 @@ bool doctypeExternalId(const std::string& text, std::string& publicId, std::stri
     skipSpace();
     while (p < text.size() && text[p] != ' ' && text[p] != '\t' && text[p] != '\r' && text[p] != '\n' &&
            text[p] != '[' && text[p] != '>')
-        ++p;  // the root element's name
+        ++p; // the root element's name
     skipSpace();
     if (text.compare(p, 6, "PUBLIC") == 0) {
         p += 6;
@@ -301,8 +301,7 @@ CMlXMLDocument::~CMlXMLDocument() {
     if (m_pDocument) {
         try {
             m_pDocument->release();
-        } catch (...) {
-        }
+        } catch (...) {}
         m_pDocument = nullptr;
     }
     if (m_bInitialized) terminateLibrary();
@@ -313,8 +312,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
         recordError("CMlXMLDocument::CreateByRoot");
         return false;
     }
-    if (CMlXMLTree::IsPlainName(root) && root.find(':') == std::string::npos && root != "xmlns" &&
-        plainUri(uri)) {
+    if (CMlXMLTree::IsPlainName(root) && root.find(':') == std::string::npos && root != "xmlns" && plainUri(uri)) {
         std::unique_ptr<CMlXMLTree> tree;
         try {
             tree = std::make_unique<CMlXMLTree>(root, uri);
@@ -368,8 +366,8 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
         recordError("CMlXMLDocument::CreateByXML entity text beyond the limit");
         return false;
     }
-    security.setEntityExpansionLimit(unsigned(std::clamp<size_t>(
-        BoundedDOMParser::kMaxCharacters / costs.perExpansion, 1, kMaxEntityExpansions)));
+    security.setEntityExpansionLimit(
+        unsigned(std::clamp<size_t>(BoundedDOMParser::kMaxCharacters / costs.perExpansion, 1, kMaxEntityExpansions)));
     DOMDocument* parsed = nullptr;
     try {
         BoundedDOMParser parser;
@@ -452,7 +450,7 @@ CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
     if (Light()) {
         std::string clean = CMlXMLTree::CleanText(m_strPrefix.empty() ? name : m_strPrefix + name);
         if (CMlXMLTree::IsPlainName(clean)) return CMlXMLElement(m_pTree->Create(1, std::move(clean)));
-        m_pTree->Promote();  // other names are for the library to judge
+        m_pTree->Promote(); // other names are for the library to judge
     }
     DOMDocument* document = Dom();
     if (!document) {

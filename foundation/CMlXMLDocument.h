@@ -41,7 +41,7 @@ public:
     CMlXMLElement GetRootElement();
 
     // New nodes of this document, not yet in the tree.
-    CMlXMLElement CreateElement(const std::string& name);  // named element prefix + name
+    CMlXMLElement CreateElement(const std::string& name); // named element prefix + name
     CMlXMLText CreateTextNode(const std::string& text);
     CMlXMLEntityReference CreateEntityReference(const std::string& name);
     CMlXMLComment CreateComment(const std::string& text);
@@ -62,7 +62,7 @@ private:
     // True while the document is in the light form.
     bool Light() const;
 
-    XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr;  // when not light
+    XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr; // when not light
     std::unique_ptr<CMlXMLTree> m_pTree;
     std::string m_strPrefix;
     bool m_bInitialized = false;

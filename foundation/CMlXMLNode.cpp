@@ -29,8 +29,7 @@ DOMNode* guarded(const char* place, F&& f) {
         return f();
     } catch (const DOMException&) {
     } catch (const XMLException&) {
-    } catch (const OutOfMemoryException&) {
-    }
+    } catch (const OutOfMemoryException&) {}
     recordError(place);
     return nullptr;
 }
@@ -46,8 +45,7 @@ const std::string* lightValuePtr(const CMlXMLTreeNode* n) {
     return (n->type == 3 || n->type == 8) ? &n->value : nullptr;
 }
 
-bool multiByteAt(const XMLCh* v, XMLSize_t length, bool& wide, unsigned short& code, std::string& text,
-                 int& position) {
+bool multiByteAt(const XMLCh* v, XMLSize_t length, bool& wide, unsigned short& code, std::string& text, int& position) {
     XMLSize_t i = XMLSize_t(position);
     while (i < length && v[i] < 33) ++i;
     if (i >= length) return true;
@@ -71,9 +69,7 @@ DOMNode* CMlXMLNode::Library() const {
     return m_pTreeNode ? m_pTreeNode->twin : nullptr;
 }
 
-CMlXMLTreeNode* CMlXMLNode::Light() const {
-    return (m_pTreeNode && !m_pTreeNode->twin) ? m_pTreeNode : nullptr;
-}
+CMlXMLTreeNode* CMlXMLNode::Light() const { return (m_pTreeNode && !m_pTreeNode->twin) ? m_pTreeNode : nullptr; }
 
 DOMNode* CMlXMLNode::GetNode() const {
     if (DOMNode* n = Library()) return n;
@@ -150,10 +146,10 @@ bool CMlXMLNode::GetMultiByte(bool& wide, unsigned short& code, std::string& tex
     // Called once per character: the length of a text node is known without
     // counting, so that walking a long text costs no more than its length.
     const short type = node->getNodeType();
-    const XMLSize_t length = (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE ||
-                              type == DOMNode::COMMENT_NODE)
-                                 ? static_cast<DOMCharacterData*>(node)->getLength()
-                                 : XMLString::stringLen(v);
+    const XMLSize_t length =
+        (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE || type == DOMNode::COMMENT_NODE)
+            ? static_cast<DOMCharacterData*>(node)->getLength()
+            : XMLString::stringLen(v);
     return multiByteAt(v, length, wide, code, text, position);
 }
 
@@ -290,8 +286,7 @@ std::string CMlXMLNode::GetNodeText() const {
     DOMNode* node = Library();
     if (!node) return {};
     const auto type = node->getNodeType();
-    if (type != DOMNode::TEXT_NODE && type != DOMNode::COMMENT_NODE && type != DOMNode::CDATA_SECTION_NODE)
-        return {};
+    if (type != DOMNode::TEXT_NODE && type != DOMNode::COMMENT_NODE && type != DOMNode::CDATA_SECTION_NODE) return {};
     return qn::xml::toUtf8(node->getNodeValue());
 }
 

@@ -50,11 +50,11 @@ public:
     bool GetMultiByte(bool& wide, unsigned short& code, std::string& text, int& position) const;
 
     bool IsAttrValue(const std::string& name) const;
-    std::string GetAttrValue(const std::string& name) const;  // empty when absent
+    std::string GetAttrValue(const std::string& name) const; // empty when absent
     // The names of an element's attributes, in the order they are written;
     // empty for other nodes.
     std::vector<std::string> GetAttrNames() const;
-    unsigned short GetAttrValueCode(const std::string& name) const;  // first unit; 0 when absent
+    unsigned short GetAttrValueCode(const std::string& name) const; // first unit; 0 when absent
 
     // Tree changes; a node that cannot go there (another document's, the node
     // itself or an ancestor) records error 2 and gives a wrapper of no node.
@@ -142,7 +142,7 @@ public:
     CMlXMLNodeList& operator=(const CMlXMLNodeList&) = default;
 
     int GetLength() const;
-    CMlXMLNode GetItem(int index) const;  // no node past either end
+    CMlXMLNode GetItem(int index) const; // no node past either end
 
 private:
     XERCES_CPP_NAMESPACE::DOMNodeList* List() const;

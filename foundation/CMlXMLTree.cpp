@@ -22,15 +22,12 @@ bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a'
 class TreeWriter {
 public:
     TreeWriter(std::string& out, bool pretty, bool defaultNamespace)
-        : m_out(out), m_pretty(pretty), m_defaultNamespace(defaultNamespace)
-    {
-    }
+        : m_out(out), m_pretty(pretty), m_defaultNamespace(defaultNamespace) {}
 
-    bool refused = false;  // a character XML does not allow
-    bool library = false;  // a layout only the library reproduces
+    bool refused = false; // a character XML does not allow
+    bool library = false; // a layout only the library reproduces
 
-    void Element(const CMlXMLTreeNode* node, int level, const std::string& uri)
-    {
+    void Element(const CMlXMLTreeNode* node, int level, const std::string& uri) {
         if (level == 1) NewLine();
         NewLine();
         Indent(level);
@@ -72,12 +69,9 @@ public:
     }
 
 private:
-    void Node(const CMlXMLTreeNode* node, int level)
-    {
+    void Node(const CMlXMLTreeNode* node, int level) {
         switch (node->type) {
-        case 1:
-            Element(node, level, std::string());
-            break;
+        case 1: Element(node, level, std::string()); break;
         case 3:
             if (m_pretty && IsWhiteSpaceWithLineEnd(node->value)) {
                 library = true;
@@ -108,38 +102,34 @@ private:
             m_out += "-->";
             break;
         }
-        default:
-            library = true;
-            break;
+        default: library = true; break;
         }
     }
 
-    void NewLine()
-    {
+    void NewLine() {
         if (!m_pretty) return;
         m_out += '\n';
         ++m_line;
     }
 
-    void Indent(int level)
-    {
+    void Indent(int level) {
         if (m_pretty) m_out.append(size_t(2 * level), ' ');
     }
 
-    static bool IsWhiteSpaceWithLineEnd(const std::string& text)
-    {
+    static bool IsWhiteSpaceWithLineEnd(const std::string& text) {
         bool lineEnd = false;
         for (const char c : text) {
-            if (c == '\n' || c == '\r') lineEnd = true;
-            else if (c != ' ' && c != '\t') return false;
+            if (c == '\n' || c == '\r')
+                lineEnd = true;
+            else if (c != ' ' && c != '\t')
+                return false;
         }
         return lineEnd;
     }
 
     // XML 1.0 characters only: no control characters other than tab, line
     // feed and carriage return, no U+FFFE or U+FFFF (the text is UTF-8).
-    static bool Valid(const std::string& text)
-    {
+    static bool Valid(const std::string& text) {
         const size_t n = text.size();
         for (size_t i = 0; i < n; ++i) {
             const auto b = static_cast<unsigned char>(text[i]);
@@ -155,8 +145,7 @@ private:
 
     // Character data: & < > and carriage return escaped; attribute values:
     // & < " tab, line feed and carriage return escaped.
-    void Escaped(const std::string& text, bool attribute)
-    {
+    void Escaped(const std::string& text, bool attribute) {
         const size_t n = text.size();
         size_t run = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -202,9 +191,7 @@ private:
 
 } // namespace
 
-CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri)
-    : m_strRootName(rootName), m_strUri(uri)
-{
+CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri) : m_strRootName(rootName), m_strUri(uri) {
     CMlXMLTreeNode& document = *NewNode();
     document.type = 9;
     CMlXMLTreeNode& root = *NewNode();
@@ -214,8 +201,7 @@ CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri)
     document.first = document.last = &root;
 }
 
-CMlXMLTreeNode* CMlXMLTree::NewNode()
-{
+CMlXMLTreeNode* CMlXMLTree::NewNode() {
     if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
         const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
         m_chunks.push_back(std::make_unique<CMlXMLTreeNode[]>(size));
@@ -228,8 +214,7 @@ CMlXMLTreeNode* CMlXMLTree::NewNode()
 }
 
 template <typename F>
-void CMlXMLTree::ForEachNode(F&& f)
-{
+void CMlXMLTree::ForEachNode(F&& f) {
     size_t size = kFirstChunk;
     for (size_t c = 0; c < m_chunks.size(); ++c) {
         const size_t used = c + 1 == m_chunks.size() ? m_lastChunkUsed : size;
@@ -238,27 +223,25 @@ void CMlXMLTree::ForEachNode(F&& f)
     }
 }
 
-CMlXMLTree::~CMlXMLTree()
-{
+CMlXMLTree::~CMlXMLTree() {
     if (m_pDom) {
         try {
             m_pDom->release();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
-CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text)
-{
+CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text) {
     CMlXMLTreeNode& node = *NewNode();
     node.type = type;
-    if (type == 3 || type == 8) node.value = std::move(text);
-    else node.name = std::move(text);
+    if (type == 3 || type == 8)
+        node.value = std::move(text);
+    else
+        node.name = std::move(text);
     return &node;
 }
 
-bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst)
-{
+bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst) {
     if (!parent || !child || parent->owner != this || child->owner != this || parent->type != 1) return false;
     if (child->type != 1 && child->type != 3 && child->type != 5 && child->type != 8) return false;
     if (child->parent && child->parent->type == 9) return false;
@@ -283,25 +266,24 @@ bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFi
     return true;
 }
 
-void CMlXMLTree::SetAttribute(CMlXMLTreeNode* element, std::string name, std::string value)
-{
+void CMlXMLTree::SetAttribute(CMlXMLTreeNode* element, std::string name, std::string value) {
     auto& list = element->attributes;
     // Names are plain ASCII, so byte order is the library's order of 16-bit units.
     auto at = std::lower_bound(list.begin(), list.end(), name,
                                [](const auto& entry, const std::string& key) { return entry.first < key; });
-    if (at != list.end() && at->first == name) at->second = std::move(value);
-    else list.emplace(at, std::move(name), std::move(value));
+    if (at != list.end() && at->first == name)
+        at->second = std::move(value);
+    else
+        list.emplace(at, std::move(name), std::move(value));
 }
 
-const std::string* CMlXMLTree::FindAttribute(const CMlXMLTreeNode* element, const std::string& name)
-{
+const std::string* CMlXMLTree::FindAttribute(const CMlXMLTreeNode* element, const std::string& name) {
     for (const auto& [key, value] : element->attributes)
         if (key == name) return &value;
     return nullptr;
 }
 
-DOMDocument* CMlXMLTree::Promote()
-{
+DOMDocument* CMlXMLTree::Promote() {
     if (m_pDom) return m_pDom;
     DOMDocument* doc = nullptr;
     try {
@@ -335,8 +317,7 @@ DOMDocument* CMlXMLTree::Promote()
         if (doc) {
             try {
                 doc->release();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         return nullptr;
     }
@@ -344,8 +325,7 @@ DOMDocument* CMlXMLTree::Promote()
     return m_pDom;
 }
 
-CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const
-{
+CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const {
     out.clear();
     TreeWriter writer(out, pretty, !m_strUri.empty());
     out.reserve(4096);
@@ -361,28 +341,24 @@ CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const
     return WriteResult::Written;
 }
 
-bool CMlXMLTree::IsPlainName(std::string_view name)
-{
+bool CMlXMLTree::IsPlainName(std::string_view name) {
     if (name.empty()) return false;
     const auto first = static_cast<unsigned char>(name[0]);
     if (!isAsciiLetter(first) && first != '_' && first != ':') return false;
     for (const char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        if (!isAsciiLetter(b) && !(b >= '0' && b <= '9') && b != '_' && b != ':' && b != '-' && b != '.')
-            return false;
+        if (!isAsciiLetter(b) && !(b >= '0' && b <= '9') && b != '_' && b != ':' && b != '-' && b != '.') return false;
     }
     return true;
 }
 
-std::string CMlXMLTree::CleanText(std::string_view text)
-{
+std::string CMlXMLTree::CleanText(std::string_view text) {
     std::string out;
     AppendCleanText(out, text);
     return out;
 }
 
-void CMlXMLTree::AppendCleanText(std::string& out, std::string_view text)
-{
+void CMlXMLTree::AppendCleanText(std::string& out, std::string_view text) {
     // One pass for the usual case: ASCII without NUL.
     size_t i = 0;
     const size_t n = text.size();

@@ -26,17 +26,17 @@ XERCES_CPP_NAMESPACE_END
 class CMlXMLTree;
 
 struct CMlXMLTreeNode {
-    int type = 0;  // as the library numbers them: 1 element, 3 text, 5 entity reference, 8 comment, 9 document
+    int type = 0; // as the library numbers them: 1 element, 3 text, 5 entity reference, 8 comment, 9 document
     CMlXMLTree* owner = nullptr;
     CMlXMLTreeNode* parent = nullptr;
     CMlXMLTreeNode* first = nullptr;
     CMlXMLTreeNode* last = nullptr;
     CMlXMLTreeNode* prev = nullptr;
     CMlXMLTreeNode* next = nullptr;
-    std::string name;   // element or entity name
-    std::string value;  // text or comment
-    std::vector<std::pair<std::string, std::string>> attributes;  // ordered by name
-    XERCES_CPP_NAMESPACE::DOMNode* twin = nullptr;  // set once the document lives in the library
+    std::string name;                                            // element or entity name
+    std::string value;                                           // text or comment
+    std::vector<std::pair<std::string, std::string>> attributes; // ordered by name
+    XERCES_CPP_NAMESPACE::DOMNode* twin = nullptr;               // set once the document lives in the library
 };
 
 class CMlXMLTree {

@@ -13,24 +13,24 @@ namespace qn {
 
 class Clipboard {
 public:
-  virtual ~Clipboard() = default;
-  // The flavour's size in bytes, or nullopt when the clipboard has none.
-  virtual std::optional<std::size_t> flavorSize(FourCharCode flavor) const = 0;
-  // Copies up to `capacity` bytes of the flavour; returns the number copied,
-  // or nullopt when the flavour is absent.
-  virtual std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const = 0;
+    virtual ~Clipboard() = default;
+    // The flavour's size in bytes, or nullopt when the clipboard has none.
+    virtual std::optional<std::size_t> flavorSize(FourCharCode flavor) const = 0;
+    // Copies up to `capacity` bytes of the flavour; returns the number copied,
+    // or nullopt when the flavour is absent.
+    virtual std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const = 0;
 };
 
 // The default clipboard: flavours held in memory.
 class InMemoryClipboard final : public Clipboard {
 public:
-  std::optional<std::size_t> flavorSize(FourCharCode flavor) const override;
-  std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const override;
-  void clear();
-  void putFlavor(FourCharCode flavor, std::string bytes);
+    std::optional<std::size_t> flavorSize(FourCharCode flavor) const override;
+    std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const override;
+    void clear();
+    void putFlavor(FourCharCode flavor, std::string bytes);
 
 private:
-  std::map<FourCharCode, std::string> m_Flavors;
+    std::map<FourCharCode, std::string> m_Flavors;
 };
 
 InMemoryClipboard& defaultClipboard();

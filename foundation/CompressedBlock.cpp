@@ -17,47 +17,37 @@ constexpr std::size_t kFrame = 10; // two signature bytes, the length, the check
 struct DeflateStream {
     z_stream s{};
     bool open = false;
-    ~DeflateStream()
-    {
-        if (open)
-            deflateEnd(&s);
+    ~DeflateStream() {
+        if (open) deflateEnd(&s);
     }
 };
 struct InflateStream {
     z_stream s{};
     bool open = false;
-    ~InflateStream()
-    {
-        if (open)
-            inflateEnd(&s);
+    ~InflateStream() {
+        if (open) inflateEnd(&s);
     }
 };
 
 } // namespace
 
 namespace qn {
-uint64_t maxInflatedSize(uint64_t compressedBytes)
-{
+uint64_t maxInflatedSize(uint64_t compressedBytes) {
     // Deflate codes at most 258 bytes with one length/distance pair of at
     // least 2 bits, so no stream expands by more than about 1032 to 1.
     return compressedBytes * 1032 + 1024;
 }
 } // namespace qn
 
-Handle zip(char* data, unsigned int length)
-{
-    if (data == nullptr && length != 0)
-        return nullptr;
+Handle zip(char* data, unsigned int length) {
+    if (data == nullptr && length != 0) return nullptr;
     DeflateStream ds;
-    if (deflateInit2(&ds.s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return nullptr;
+    if (deflateInit2(&ds.s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
     ds.open = true;
     const uint64_t bound = uint64_t(deflateBound(&ds.s, length)) + kFrame;
-    if (bound > uint64_t(kMaxBlockSize))
-        return nullptr;
+    if (bound > uint64_t(kMaxBlockSize)) return nullptr;
     Handle h = NewHandle(long(bound));
-    if (h == nullptr)
-        return nullptr;
+    if (h == nullptr) return nullptr;
     unsigned char* out = reinterpret_cast<unsigned char*>(*h);
     out[0] = kMagic0;
     out[1] = kMagic1;
@@ -73,8 +63,7 @@ Handle zip(char* data, unsigned int length)
         return nullptr;
     }
     const std::size_t written = 6 + ds.s.total_out;
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), length ? reinterpret_cast<Bytef*>(data) : &empty,
-                            length);
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), length ? reinterpret_cast<Bytef*>(data) : &empty, length);
     qn::writeLE32(out + written, uint32_t(crc));
     SetHandleSize(h, long(written + 4));
     if (MemError() != 0) {
@@ -84,29 +73,23 @@ Handle zip(char* data, unsigned int length)
     return h;
 }
 
-Handle unzip(char* data, unsigned int length)
-{
+Handle unzip(char* data, unsigned int length) {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
-    if (in == nullptr || length < 6 || in[0] != kMagic0 || in[1] != kMagic1)
-        return nullptr;
+    if (in == nullptr || length < 6 || in[0] != kMagic0 || in[1] != kMagic1) return nullptr;
     const uint32_t stated = qn::readLE32(in + 2);
-    if (stated < kFrame)
-        return nullptr;
+    if (stated < kFrame) return nullptr;
     const uint32_t n = stated - uint32_t(kFrame);
     // Refuse sizes that no real stream of this length could give before
     // allocating anything.
-    if (n > kMaxUnzippedSize || n > qn::maxInflatedSize(length - 6))
-        return nullptr;
+    if (n > kMaxUnzippedSize || n > qn::maxInflatedSize(length - 6)) return nullptr;
 
     Handle h = NewHandleClear(long(stated));
-    if (h == nullptr)
-        return nullptr;
+    if (h == nullptr) return nullptr;
     HStHandle guard(h);
     unsigned char* out = reinterpret_cast<unsigned char*>(*h);
 
     InflateStream is;
-    if (inflateInit2(&is.s, -15) != Z_OK)
-        return nullptr;
+    if (inflateInit2(&is.s, -15) != Z_OK) return nullptr;
     is.open = true;
     is.s.next_in = const_cast<Bytef*>(in + 6);
     is.s.avail_in = length - 6;
@@ -115,13 +98,10 @@ Handle unzip(char* data, unsigned int length)
     // than its length field says.
     is.s.avail_out = n + 1;
     const int rc = inflate(&is.s, Z_FINISH);
-    if (rc != Z_STREAM_END || is.s.total_out != n)
-        return nullptr;
-    if (is.s.avail_in < 4)
-        return nullptr;
+    if (rc != Z_STREAM_END || is.s.total_out != n) return nullptr;
+    if (is.s.avail_in < 4) return nullptr;
     const uint32_t storedCrc = qn::readLE32(is.s.next_in);
-    if (storedCrc != uint32_t(crc32(crc32(0L, Z_NULL, 0), out, n)))
-        return nullptr;
+    if (storedCrc != uint32_t(crc32(crc32(0L, Z_NULL, 0), out, n))) return nullptr;
     // The spare byte may have been written by nothing (total_out == n), and
     // the last ten bytes are zero from the cleared allocation.
     return guard.Release();

@@ -34,4 +34,4 @@ Handle unzip(char* data, unsigned int length);
 namespace qn {
 // The largest n that a deflate stream of `compressedBytes` bytes can give.
 uint64_t maxInflatedSize(uint64_t compressedBytes);
-}
+} // namespace qn

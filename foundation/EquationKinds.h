@@ -72,9 +72,9 @@ enum : int {
     EQSTYLE_USER1 = 8,
     EQSTYLE_USER2 = 9,
     EQSTYLE_OPERATOR = 10,
-    EQSTYLE_GROUP_SIZE = 11,  // rows per group of the style table
-    EQSTYLE_GROUP2 = 11,      // first row of the second group
-    EQSTYLE_GROUP3 = 22,      // first row of the third group
+    EQSTYLE_GROUP_SIZE = 11, // rows per group of the style table
+    EQSTYLE_GROUP2 = 11,     // first row of the second group
+    EQSTYLE_GROUP3 = 22,     // first row of the third group
     EQSTYLE_BLACKBOARD = 33,
     EQSTYLE_CALLIGRAPHIC = 34,
     EQSTYLE_FRAKTUR = 35,
@@ -252,9 +252,9 @@ enum : int {
     EQV_WAVELINE = 93,
     EQV_DIAMONDLINE = 94,
     EQV_UNKNOWN = 95,
-    EQV_COUNT = 96,           // kinds that have a writer (0-95)
-    EQV_READABLE_COUNT = 96,  // kinds that have a reader (0-95)
-    EQV_DRAW_ROWS = 98        // rows of the drawing table: 95-97 draw the unknown-shape marker
+    EQV_COUNT = 96,          // kinds that have a writer (0-95)
+    EQV_READABLE_COUNT = 96, // kinds that have a reader (0-95)
+    EQV_DRAW_ROWS = 98       // rows of the drawing table: 95-97 draw the unknown-shape marker
 };
 
 // ---- space kinds (m_SubType of a space; the number of \SP) ----
@@ -264,14 +264,14 @@ typedef uint32_t EQSPACEKIND;
 enum : int {
     EQSPACE_ZERO = 0,
     EQSPACE_1PT = 1,
-    EQSPACE_EM_6 = 2,          // 1/6 em
-    EQSPACE_EM_3 = 3,          // 1/3 em
-    EQSPACE_EM_2 = 4,          // 1/2 em
-    EQSPACE_CHARACTER = 5,     // the advance of a blank
+    EQSPACE_EM_6 = 2,      // 1/6 em
+    EQSPACE_EM_3 = 3,      // 1/3 em
+    EQSPACE_EM_2 = 4,      // 1/2 em
+    EQSPACE_CHARACTER = 5, // the advance of a blank
     EQSPACE_EM = 6,
-    EQSPACE_EM_8 = 7,          // 1/8 em
-    EQSPACE_EM_4 = 8,          // 1/4 em
-    EQSPACE_FULL_8 = 9,        // 1/8 of the full size
+    EQSPACE_EM_8 = 7,   // 1/8 em
+    EQSPACE_EM_4 = 8,   // 1/4 em
+    EQSPACE_FULL_8 = 9, // 1/8 of the full size
     EQSPACE_FULL_6 = 10,
     EQSPACE_FULL_4 = 11,
     EQSPACE_FULL_3 = 12,
@@ -289,7 +289,7 @@ enum : int {
     EQSPACE_HALF_Q = 24,
     EQSPACE_EM_16 = 25,
     EQSPACE_FULL_16 = 26,
-    EQSPACE_USER = 27,         // the amount is the node's own
+    EQSPACE_USER = 27, // the amount is the node's own
     EQSPACE_EN = 28,
     EQSPACE_EN_2 = 29,
     EQSPACE_NEG_HALF_PT = 30,
@@ -302,7 +302,7 @@ enum : int {
     EQSPACE_NEG_1Q = 37,
     EQSPACE_NEG_1_5Q = 38,
     EQSPACE_NEG_2Q = 39,
-    EQSPACE_NAMED_COUNT = 40,  // 40 and 41 are stored but have no width
+    EQSPACE_NAMED_COUNT = 40, // 40 and 41 are stored but have no width
     EQSPACE_COUNT = 42
 };
 
@@ -312,7 +312,7 @@ enum : int {
 // kept in rows keyed by the same constants, each checked by kind_rows_in_order.
 struct EqTemplateKindInfo {
     EQTEMP kind;
-    const char* name;  // the name the user sees
+    const char* name; // the name the user sees
 };
 
 inline constexpr EqTemplateKindInfo kEqTemplateKinds[] = {
@@ -405,9 +405,5 @@ constexpr bool eq_is_fence_template(uint32_t k) { return k <= EQTEMP_RIGHT; }
 constexpr bool eq_is_vertical_fraction(uint32_t k) {
     return k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION;
 }
-constexpr bool eq_is_integral_template(uint32_t k) {
-    return k >= EQTEMP_INT_BOX && k <= EQTEMP_INT_UNDER_OVER_BOX;
-}
-constexpr bool eq_is_predefined_op_template(uint32_t k) {
-    return k >= EQTEMP_OP_BOX && k <= EQTEMP_OP_UNDER_OVER_BOX;
-}
+constexpr bool eq_is_integral_template(uint32_t k) { return k >= EQTEMP_INT_BOX && k <= EQTEMP_INT_UNDER_OVER_BOX; }
+constexpr bool eq_is_predefined_op_template(uint32_t k) { return k >= EQTEMP_OP_BOX && k <= EQTEMP_OP_UNDER_OVER_BOX; }

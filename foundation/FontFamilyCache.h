@@ -8,9 +8,9 @@
 namespace qn::fontinfo {
 
 struct FamilyEntry {
-    int16_t number = -1;        // -1: no family of that name
-    uint32_t plainFormat = 0;   // font format of the family's plain face
-    std::string reportedName;   // the name the catalogue reports for it
+    int16_t number = -1;      // -1: no family of that name
+    uint32_t plainFormat = 0; // font format of the family's plain face
+    std::string reportedName; // the name the catalogue reports for it
 };
 
 // The family found under a name (empty name: none).

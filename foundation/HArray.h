@@ -61,8 +61,7 @@ struct ArrayStreamInfo {
 // `elementSize` bytes.  False for a stream shorter than the header, a count
 // above the capacity, a capacity whose elements do not fit in the bytes that
 // follow, or a grow step of 0.
-bool checkArrayStream(const unsigned char* stream, std::size_t size, std::size_t elementSize,
-                      ArrayStreamInfo& info);
+bool checkArrayStream(const unsigned char* stream, std::size_t size, std::size_t elementSize, ArrayStreamInfo& info);
 
 // The resource of (type, id) in the current resource file, expanded; its
 // bytes without the ten zero bytes unzip appends.  Nothing when there is no
@@ -72,8 +71,7 @@ std::optional<std::vector<unsigned char>> readCompressedResource(uint32_t type, 
 // Replaces the resource (type, id) of the current resource file by `bytes`
 // under `name` (a length-prefixed text, may be null) and writes it.  The old
 // resource stays when the new one cannot be added.  True on success.
-bool replaceResource(uint32_t type, int16_t id, const unsigned char* name,
-                     std::vector<unsigned char> bytes);
+bool replaceResource(uint32_t type, int16_t id, const unsigned char* name, std::vector<unsigned char> bytes);
 
 // Compresses `size` bytes into a byte vector; nothing when zip fails.
 std::optional<std::vector<unsigned char>> zipToBytes(const unsigned char* data, std::size_t size);
@@ -83,8 +81,8 @@ void removeResourceIfAny(uint32_t type, int16_t id);
 
 // Stores `stream` as the resource (type, id), compressed first when asked, as
 // replaceResource does.  False when zip fails or the resource is not written.
-bool storeStream(uint32_t type, int16_t id, const unsigned char* name,
-                 std::vector<unsigned char> stream, bool compressed);
+bool storeStream(uint32_t type, int16_t id, const unsigned char* name, std::vector<unsigned char> stream,
+                 bool compressed);
 
 // Compares the first n bytes of two elements as zero-terminated text, bytes
 // taken as unsigned values: -1, 0 or 1.
@@ -102,8 +100,7 @@ public:
     HArray& operator=(const HArray&) = delete;
     virtual ~HArray() { HArray<T>::Destroy(); }
 
-    void InitEmpty()
-    {
+    void InitEmpty() {
         m_Capacity = 0;
         m_Count = 0;
         m_Grow = 5;
@@ -113,8 +110,7 @@ public:
     }
 
     // --- virtual operations -------------------------------------------------
-    virtual unsigned char Destroy()
-    {
+    virtual unsigned char Destroy() {
         Destroy_Content();
         m_Capacity = 0;
         m_Count = 0;
@@ -130,10 +126,8 @@ public:
 
     virtual unsigned char Destroy_Content() { return 1; }
 
-    virtual unsigned char Set(unsigned int index, T* src, unsigned int n)
-    {
-        if (index >= m_Capacity || src == nullptr || uint64_t(index) + n > m_Capacity)
-            return 0;
+    virtual unsigned char Set(unsigned int index, T* src, unsigned int n) {
+        if (index >= m_Capacity || src == nullptr || uint64_t(index) + n > m_Capacity) return 0;
         Lock();
         std::memmove(ItemAddress(index), src, std::size_t(n) * sizeof(T));
         UnLock();
@@ -141,12 +135,9 @@ public:
         return 1;
     }
 
-    virtual unsigned char Append(T* src, unsigned int n)
-    {
-        if (n == 0 || src == nullptr)
-            return 0;
-        if (!MakeRoom(n))
-            return 0;
+    virtual unsigned char Append(T* src, unsigned int n) {
+        if (n == 0 || src == nullptr) return 0;
+        if (!MakeRoom(n)) return 0;
         Lock();
         std::memmove(ItemAddress(m_Count), src, std::size_t(n) * sizeof(T));
         UnLock();
@@ -155,16 +146,12 @@ public:
         return 1;
     }
 
-    virtual unsigned char Append(unsigned int after, T* src, unsigned int n)
-    {
-        if (n == 0 || src == nullptr || after >= m_Count)
-            return 0;
-        if (!MakeRoom(n))
-            return 0;
+    virtual unsigned char Append(unsigned int after, T* src, unsigned int n) {
+        if (n == 0 || src == nullptr || after >= m_Count) return 0;
+        if (!MakeRoom(n)) return 0;
         Lock();
         const unsigned int first = after + 1;
-        std::memmove(ItemAddress(first + n), ItemAddress(first),
-                     std::size_t(m_Count - first) * sizeof(T));
+        std::memmove(ItemAddress(first + n), ItemAddress(first), std::size_t(m_Count - first) * sizeof(T));
         std::memmove(ItemAddress(first), src, std::size_t(n) * sizeof(T));
         UnLock();
         m_Count += n;
@@ -172,16 +159,12 @@ public:
         return 1;
     }
 
-    virtual unsigned char Insert(unsigned int index, T* src, unsigned int n)
-    {
-        if (index > m_Count || (src == nullptr && n != 0))
-            return 0;
-        if (!MakeRoom(n))
-            return 0;
+    virtual unsigned char Insert(unsigned int index, T* src, unsigned int n) {
+        if (index > m_Count || (src == nullptr && n != 0)) return 0;
+        if (!MakeRoom(n)) return 0;
         if (n != 0) {
             Lock();
-            std::memmove(ItemAddress(index + n), ItemAddress(index),
-                         std::size_t(m_Count - index) * sizeof(T));
+            std::memmove(ItemAddress(index + n), ItemAddress(index), std::size_t(m_Count - index) * sizeof(T));
             std::memmove(ItemAddress(index), src, std::size_t(n) * sizeof(T));
             UnLock();
             m_Count += n;
@@ -190,16 +173,12 @@ public:
         return 1;
     }
 
-    virtual unsigned char Delete(unsigned int index, unsigned int n)
-    {
-        if (m_Capacity == 0 || m_Count == 0 || index >= m_Count)
-            return 0;
-        if (uint64_t(index) + n > m_Count)
-            n = m_Count - index;
+    virtual unsigned char Delete(unsigned int index, unsigned int n) {
+        if (m_Capacity == 0 || m_Count == 0 || index >= m_Count) return 0;
+        if (uint64_t(index) + n > m_Count) n = m_Count - index;
         Delete_Content(index, n);
         Lock();
-        std::memmove(ItemAddress(index), ItemAddress(index + n),
-                     std::size_t(m_Count - index - n) * sizeof(T));
+        std::memmove(ItemAddress(index), ItemAddress(index + n), std::size_t(m_Count - index - n) * sizeof(T));
         UnLock();
         m_Count -= n;
         return 1;
@@ -207,10 +186,8 @@ public:
 
     virtual unsigned char Delete_Content(unsigned int /*index*/, unsigned int /*n*/) { return 1; }
 
-    virtual unsigned char Swap(T* a, T* b)
-    {
-        if (a == nullptr || b == nullptr)
-            return 0;
+    virtual unsigned char Swap(T* a, T* b) {
+        if (a == nullptr || b == nullptr) return 0;
         unsigned char tmp[sizeof(T)];
         std::memcpy(tmp, a, sizeof(T));
         std::memmove(a, b, sizeof(T));
@@ -218,8 +195,7 @@ public:
         return 1;
     }
 
-    virtual signed char Compare(T* a, T* b)
-    {
+    virtual signed char Compare(T* a, T* b) {
         if constexpr (std::is_same_v<T, unsigned int>) {
             return *a < *b ? -1 : (*a > *b ? 1 : 0);
         } else {
@@ -231,50 +207,39 @@ public:
     // Reads the stored array (type, id) of the current resource file.  Returns
     // the count read, 0 when there is no such resource or it is damaged (the
     // array then keeps its contents) or the stream holds an empty array.
-    virtual unsigned int Read(unsigned long type, short id)
-    {
-        std::optional<std::vector<unsigned char>> stream =
-            qn::readCompressedResource(uint32_t(type), int16_t(id));
-        if (!stream)
-            return 0;
+    virtual unsigned int Read(unsigned long type, short id) {
+        std::optional<std::vector<unsigned char>> stream = qn::readCompressedResource(uint32_t(type), int16_t(id));
+        if (!stream) return 0;
         return ReadStream(uint32_t(type), int16_t(id), stream->data(), stream->size());
     }
 
-    virtual unsigned char Write(unsigned long type, short id, const unsigned char* name)
-    {
+    virtual unsigned char Write(unsigned long type, short id, const unsigned char* name) {
         if (m_Capacity == 0 || m_Data == nullptr) {
             qn::removeResourceIfAny(uint32_t(type), int16_t(id));
             return 0;
         }
-        if (!qn::storeStream(uint32_t(type), int16_t(id), name,
-                             MakeStream(uint32_t(type), int16_t(id)), true))
+        if (!qn::storeStream(uint32_t(type), int16_t(id), name, MakeStream(uint32_t(type), int16_t(id)), true))
             return 0;
         Read(type, id);
         return 1;
     }
 
     // --- non-virtual operations ---------------------------------------------
-    unsigned char Create(unsigned int n)
-    {
+    unsigned char Create(unsigned int n) {
         Destroy();
         const uint64_t cap = uint64_t(m_Grow) * ((uint64_t(n) + m_Grow) / m_Grow);
         const uint64_t bytes = cap * sizeof(T);
-        if (bytes > uint64_t(kMaxBlockSize))
-            throw kOutOfMemory;
+        if (bytes > uint64_t(kMaxBlockSize)) throw kOutOfMemory;
         m_Data = new_handle_clear(long(bytes));
-        if (m_Data == nullptr)
-            return 0;
+        if (m_Data == nullptr) return 0;
         m_Capacity = uint32_t(cap);
         return 1;
     }
 
-    unsigned char SetSize(unsigned int size)
-    {
-        if (m_Data == nullptr || size == m_Capacity || size <= m_Count)
-            return 0;
+    unsigned char SetSize(unsigned int size) {
+        if (m_Data == nullptr || size == m_Capacity || size <= m_Count) return 0;
         const uint64_t bytes = uint64_t(size) * sizeof(T);
-        if (bytes > uint64_t(kMaxBlockSize))
-            throw kOutOfMemory;
+        if (bytes > uint64_t(kMaxBlockSize)) throw kOutOfMemory;
         const signed char state = HGetState(m_Data);
         HUnlock(m_Data);
         set_handle_size(m_Data, long(bytes));
@@ -283,61 +248,46 @@ public:
         return 1;
     }
 
-    unsigned char Lock()
-    {
-        if (m_Capacity == 0)
-            return 0;
-        if (m_Lock == 0)
-            HLock(m_Data);
+    unsigned char Lock() {
+        if (m_Capacity == 0) return 0;
+        if (m_Lock == 0) HLock(m_Data);
         ++m_Lock;
         return 1;
     }
 
-    unsigned char UnLock()
-    {
-        if (m_Capacity == 0 || m_Lock == 0)
-            return 0;
-        if (--m_Lock == 0)
-            HUnlock(m_Data);
+    unsigned char UnLock() {
+        if (m_Capacity == 0 || m_Lock == 0) return 0;
+        if (--m_Lock == 0) HUnlock(m_Data);
         return 1;
     }
 
     // The address of element i while the array is pinned, else null.
-    T* ItemPtr(unsigned int i) const
-    {
-        if (m_Data == nullptr || m_Count == 0 || m_Lock == 0 || i >= m_Count)
-            return nullptr;
+    T* ItemPtr(unsigned int i) const {
+        if (m_Data == nullptr || m_Count == 0 || m_Lock == 0 || i >= m_Count) return nullptr;
         return reinterpret_cast<T*>(*m_Data) + i;
     }
 
-    unsigned char Get(long index, T* out)
-    {
-        if (index < 0 || m_Capacity == 0 || out == nullptr || uint64_t(index) >= m_Count)
-            return 0;
+    unsigned char Get(long index, T* out) {
+        if (index < 0 || m_Capacity == 0 || out == nullptr || uint64_t(index) >= m_Count) return 0;
         Lock();
         std::memcpy(static_cast<void*>(out), ItemAddress(unsigned(index)), sizeof(T));
         UnLock();
         return 1;
     }
 
-    int32_t FlipContent(unsigned long type, short id, void* data, unsigned long size,
-                        unsigned char native)
-    {
+    int32_t FlipContent(unsigned long type, short id, void* data, unsigned long size, unsigned char native) {
         ResourceFlippersInstaller::ensureInstalled();
-        return qn::res::flipWithRegistered(kAppDataDomain, uint32_t(type), int16_t(id), data,
-                                           std::size_t(size), native != 0);
+        return qn::res::flipWithRegistered(kAppDataDomain, uint32_t(type), int16_t(id), data, std::size_t(size),
+                                           native != 0);
     }
 
-    unsigned char Sort()
-    {
-        if (m_Count == 0)
-            return 0;
+    unsigned char Sort() {
+        if (m_Count == 0) return 0;
         if (m_Count == 1) {
             m_Sorted = 1;
             return 1;
         }
-        if (m_Sorted)
-            return 1;
+        if (m_Sorted) return 1;
         Lock();
         for (unsigned int last = m_Count - 1; last >= 1; --last) {
             bool swapped = false;
@@ -347,29 +297,24 @@ public:
                     swapped = true;
                 }
             }
-            if (!swapped)
-                break;
+            if (!swapped) break;
         }
         UnLock();
         m_Sorted = 1;
         return 1;
     }
 
-    unsigned char Swap(unsigned int i, unsigned int j)
-    {
-        if (i >= m_Count || j >= m_Count)
-            return 0;
+    unsigned char Swap(unsigned int i, unsigned int j) {
+        if (i >= m_Count || j >= m_Count) return 0;
         Lock();
         Swap(ItemPtr(i), ItemPtr(j));
         UnLock();
         return 1;
     }
 
-    unsigned char Search(T* key, unsigned int& index)
-    {
+    unsigned char Search(T* key, unsigned int& index) {
         index = 0;
-        if (m_Count == 0 || key == nullptr)
-            return 0;
+        if (m_Count == 0 || key == nullptr) return 0;
         Lock();
         for (unsigned int i = 0; i < m_Count; ++i) {
             if (Compare(key, ItemPtr(i)) == 0) {
@@ -382,12 +327,9 @@ public:
         return 0;
     }
 
-    unsigned char RotateLeft()
-    {
-        if (m_Capacity == 0 || m_Count == 0)
-            return 0;
-        if (m_Count == 1)
-            return 1;
+    unsigned char RotateLeft() {
+        if (m_Capacity == 0 || m_Count == 0) return 0;
+        if (m_Count == 1) return 1;
         T first;
         Lock();
         std::memcpy(static_cast<void*>(&first), ItemAddress(0), sizeof(T));
@@ -400,12 +342,9 @@ public:
     // Reads an array stream held in memory (what Read does after expanding the
     // resource).  Returns the count; 0 with the array unchanged for a stream
     // that fails the checks.
-    unsigned int ReadStream(uint32_t type, int16_t id, const unsigned char* stream,
-                            std::size_t size)
-    {
+    unsigned int ReadStream(uint32_t type, int16_t id, const unsigned char* stream, std::size_t size) {
         qn::ArrayStreamInfo info;
-        if (!qn::checkArrayStream(stream, size, sizeof(T), info))
-            return 0;
+        if (!qn::checkArrayStream(stream, size, sizeof(T), info)) return 0;
         if (info.capacity == 0) {
             Destroy();
             return 0;
@@ -429,8 +368,7 @@ public:
 
     // The array stream of the current contents (header and element block),
     // element bytes converted by the flipper of `type`.
-    std::vector<unsigned char> MakeStream(uint32_t type, int16_t id)
-    {
+    std::vector<unsigned char> MakeStream(uint32_t type, int16_t id) {
         const std::size_t blockBytes = m_Data ? std::size_t(get_handle_size(m_Data)) : 0;
         std::vector<unsigned char> stream(kArrayHeadSize + blockBytes, 0);
         qn::writeBE32(stream.data(), m_Capacity);
@@ -449,10 +387,8 @@ public:
     unsigned int GetCount() const { return m_Count; }
     unsigned int GetCapacity() const { return m_Capacity; }
     unsigned int GetGrow() const { return m_Grow; }
-    void SetGrow(unsigned int grow)
-    {
-        if (grow != 0)
-            m_Grow = grow;
+    void SetGrow(unsigned int grow) {
+        if (grow != 0) m_Grow = grow;
     }
     unsigned char IsSorted() const { return m_Sorted; }
     unsigned int GetLockCount() const { return m_Lock; }
@@ -461,12 +397,10 @@ public:
 protected:
     // Replaces the contents by the n elements at items, which the array takes
     // over as they are, in a new block of whole steps of five.
-    void AdoptElements(const T* items, uint32_t n)
-    {
+    void AdoptElements(const T* items, uint32_t n) {
         const uint32_t capacity = 5 * ((n + 5) / 5);
         Handle block = new_handle_clear(long(capacity) * long(sizeof(T)));
-        if (n != 0)
-            std::memcpy(*block, items, std::size_t(n) * sizeof(T));
+        if (n != 0) std::memcpy(*block, items, std::size_t(n) * sizeof(T));
         Destroy();
         m_Data = block;
         m_Capacity = capacity;
@@ -474,27 +408,22 @@ protected:
     }
 
     // Room for n more elements: creates the block or grows it by whole steps.
-    bool MakeRoom(unsigned int n)
-    {
+    bool MakeRoom(unsigned int n) {
         if (m_Capacity == 0) {
             const uint64_t want = uint64_t(m_Grow) * ((uint64_t(n) + m_Grow) / m_Grow);
-            if (want > UINT32_MAX)
-                throw kOutOfMemory;
+            if (want > UINT32_MAX) throw kOutOfMemory;
             return Create(unsigned(want)) != 0;
         }
         if (uint64_t(m_Count) + n > m_Capacity) {
-            const uint64_t want =
-                uint64_t(m_Grow) * ((uint64_t(n) + m_Grow + m_Capacity) / m_Grow);
-            if (want > UINT32_MAX)
-                throw kOutOfMemory;
+            const uint64_t want = uint64_t(m_Grow) * ((uint64_t(n) + m_Grow + m_Capacity) / m_Grow);
+            if (want > UINT32_MAX) throw kOutOfMemory;
             return SetSize(unsigned(want)) != 0;
         }
         return true;
     }
 
     // Address of slot i in the block (no checks; the block must exist).
-    unsigned char* ItemAddress(unsigned int i) const
-    {
+    unsigned char* ItemAddress(unsigned int i) const {
         return reinterpret_cast<unsigned char*>(*m_Data) + std::size_t(i) * sizeof(T);
     }
 

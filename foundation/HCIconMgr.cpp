@@ -4,17 +4,14 @@
 
 namespace {
 
-HCIconMgr::IconLoader& iconLoader()
-{
+HCIconMgr::IconLoader& iconLoader() {
     static HCIconMgr::IconLoader loader;
     return loader;
 }
 
-Handle copyBlock(const unsigned char* p, uint32_t n)
-{
+Handle copyBlock(const unsigned char* p, uint32_t n) {
     Handle h = new_handle(long(n));
-    if (n != 0)
-        std::memcpy(*h, p, n);
+    if (n != 0) std::memcpy(*h, p, n);
     return h;
 }
 
@@ -23,8 +20,7 @@ CIcon* recordOf(Handle h) { return reinterpret_cast<CIcon*>(*h); }
 struct PendingIcon {
     Handle record = nullptr, pixels = nullptr, table = nullptr;
     void release() { record = pixels = table = nullptr; }
-    ~PendingIcon()
-    {
+    ~PendingIcon() {
         dispose_handle(record);
         dispose_handle(pixels);
         dispose_handle(table);
@@ -35,17 +31,14 @@ struct PendingIcon {
 
 void HCIconMgr::SetIconLoader(IconLoader loader) { iconLoader() = std::move(loader); }
 
-HCIconMgr::~HCIconMgr()
-{
+HCIconMgr::~HCIconMgr() {
     // Here, while FreeElement is still the icon list's own.
     Destroy_Content();
     HArray<char**>::Destroy();
 }
 
-void HCIconMgr::FreeElement(Handle record)
-{
-    if (record == nullptr)
-        return;
+void HCIconMgr::FreeElement(Handle record) {
+    if (record == nullptr) return;
     if (get_handle_size(record) >= long(sizeof(CIcon))) {
         HLock(record);
         dispose_handle(recordOf(record)->iconData);
@@ -60,13 +53,10 @@ void HCIconMgr::FreeElement(Handle record)
     dispose_handle(record);
 }
 
-bool HCIconMgr::AppendIcon(Handle record, Handle pixelData, Handle colorTable)
-{
-    if (record == nullptr || get_handle_size(record) < long(sizeof(CIcon)))
-        return false;
+bool HCIconMgr::AppendIcon(Handle record, Handle pixelData, Handle colorTable) {
+    if (record == nullptr || get_handle_size(record) < long(sizeof(CIcon))) return false;
     recordOf(record)->iconData = pixelData;
-    if (colorTable != nullptr)
-        m_ColorTables[record] = colorTable;
+    if (colorTable != nullptr) m_ColorTables[record] = colorTable;
     if (!Append(&record, 1)) {
         m_ColorTables.erase(record);
         return false;
@@ -74,29 +64,21 @@ bool HCIconMgr::AppendIcon(Handle record, Handle pixelData, Handle colorTable)
     return true;
 }
 
-Handle HCIconMgr::ColorTableOf(Handle record) const
-{
+Handle HCIconMgr::ColorTableOf(Handle record) const {
     auto it = m_ColorTables.find(record);
     return it == m_ColorTables.end() ? nullptr : it->second;
 }
 
-unsigned int HCIconMgr::Read_n(unsigned long /*type*/, short firstID, unsigned int n)
-{
-    if (m_Count != 0)
-        Destroy();
-    if (n == 0 || n > 32768)
-        return 0;
-    if (!Create(n))
-        return 0;
-    if (!iconLoader())
-        return n;
+unsigned int HCIconMgr::Read_n(unsigned long /*type*/, short firstID, unsigned int n) {
+    if (m_Count != 0) Destroy();
+    if (n == 0 || n > 32768) return 0;
+    if (!Create(n)) return 0;
+    if (!iconLoader()) return n;
     for (unsigned int i = 0; i < n; ++i) {
         const int id = firstID + int(i);
-        if (id > INT16_MAX)
-            break;
+        if (id > INT16_MAX) break;
         IconBlocks blocks;
-        if (!iconLoader()(short(id), blocks))
-            continue;
+        if (!iconLoader()(short(id), blocks)) continue;
         if (!AppendIcon(blocks.record, blocks.pixelData, blocks.colorTable)) {
             dispose_handle(blocks.record);
             dispose_handle(blocks.pixelData);
@@ -106,33 +88,26 @@ unsigned int HCIconMgr::Read_n(unsigned long /*type*/, short firstID, unsigned i
     return n;
 }
 
-unsigned int HCIconMgr::ReadIconStream(const unsigned char* stream, std::size_t size)
-{
-    if (stream == nullptr || size < 4)
-        return 0;
+unsigned int HCIconMgr::ReadIconStream(const unsigned char* stream, std::size_t size) {
+    if (stream == nullptr || size < 4) return 0;
     const uint32_t n = qn::readLE32(stream);
     // Every icon needs its three length fields and a whole record.
-    if (n > (size - 4) / (12 + sizeof(CIcon)))
-        return 0;
+    if (n > (size - 4) / (12 + sizeof(CIcon))) return 0;
     std::vector<std::unique_ptr<PendingIcon>> pending;
     pending.reserve(n);
     std::size_t pos = 4;
     auto takeBlock = [&](bool needRecord, Handle& out) {
-        if (size - pos < 4)
-            return false;
+        if (size - pos < 4) return false;
         const uint32_t len = qn::readLE32(stream + pos);
         pos += 4;
-        if (size - pos < len || (needRecord && len < sizeof(CIcon)))
-            return false;
-        if (len != 0 || needRecord)
-            out = copyBlock(stream + pos, len);
+        if (size - pos < len || (needRecord && len < sizeof(CIcon))) return false;
+        if (len != 0 || needRecord) out = copyBlock(stream + pos, len);
         pos += len;
         return true;
     };
     for (uint32_t i = 0; i < n; ++i) {
         auto icon = std::make_unique<PendingIcon>();
-        if (!takeBlock(true, icon->record) || !takeBlock(false, icon->pixels) ||
-            !takeBlock(false, icon->table))
+        if (!takeBlock(true, icon->record) || !takeBlock(false, icon->pixels) || !takeBlock(false, icon->table))
             return 0;
         // The record's own references are not meaningful in the file.
         recordOf(icon->record)->iconData = nullptr;
@@ -151,12 +126,9 @@ unsigned int HCIconMgr::ReadIconStream(const unsigned char* stream, std::size_t 
     return m_Count;
 }
 
-unsigned int HCIconMgr::Read(unsigned long type, short id)
-{
-    std::optional<std::vector<unsigned char>> stream =
-        qn::readCompressedResource(uint32_t(type), int16_t(id));
-    if (!stream)
-        return 0;
+unsigned int HCIconMgr::Read(unsigned long type, short id) {
+    std::optional<std::vector<unsigned char>> stream = qn::readCompressedResource(uint32_t(type), int16_t(id));
+    if (!stream) return 0;
     return ReadIconStream(stream->data(), stream->size());
 }
 
@@ -164,8 +136,7 @@ unsigned int HCIconMgr::Read2(unsigned long, short) { return 0; }
 
 unsigned int HCIconMgr::Read3(unsigned long, short, unsigned int) { return 0; }
 
-bool HCIconMgr::MakeIconStream(std::vector<unsigned char>& out)
-{
+bool HCIconMgr::MakeIconStream(std::vector<unsigned char>& out) {
     out.assign(4, 0);
     qn::writeLE32(out.data(), m_Count);
     auto put = [&](Handle h) {
@@ -173,14 +144,11 @@ bool HCIconMgr::MakeIconStream(std::vector<unsigned char>& out)
         const std::size_t at = out.size();
         out.resize(at + 4 + len);
         qn::writeLE32(out.data() + at, uint32_t(len));
-        if (len != 0)
-            std::memcpy(out.data() + at + 4, *h, len);
+        if (len != 0) std::memcpy(out.data() + at + 4, *h, len);
     };
     for (uint32_t i = 0; i < m_Count; ++i) {
         char** record = nullptr;
-        if (!Get(long(i), &record) || record == nullptr ||
-            get_handle_size(record) < long(sizeof(CIcon)))
-            return false;
+        if (!Get(long(i), &record) || record == nullptr || get_handle_size(record) < long(sizeof(CIcon))) return false;
         put(record);
         put(recordOf(record)->iconData);
         put(ColorTableOf(record));
@@ -188,14 +156,12 @@ bool HCIconMgr::MakeIconStream(std::vector<unsigned char>& out)
     return true;
 }
 
-unsigned char HCIconMgr::Write(unsigned long type, short id, unsigned char* name)
-{
+unsigned char HCIconMgr::Write(unsigned long type, short id, unsigned char* name) {
     if (m_Count == 0) {
         qn::removeResourceIfAny(uint32_t(type), int16_t(id));
         return 0;
     }
     std::vector<unsigned char> stream;
-    if (!MakeIconStream(stream))
-        return 0;
+    if (!MakeIconStream(stream)) return 0;
     return qn::storeStream(uint32_t(type), int16_t(id), name, std::move(stream), true) ? 1 : 0;
 }

@@ -32,7 +32,6 @@ public:
     HCIconMgr() = default;
     ~HCIconMgr() override;
 
-
     // Holds the colour icons firstID + i, i < n, that the loader finds.
     // Returns n; 0 when n is 0.
     virtual unsigned int Read_n(unsigned long type, short firstID, unsigned int n);
@@ -43,8 +42,7 @@ public:
     unsigned int Read3(unsigned long type, short firstID, unsigned int n) override;
     // Both name forms write the list's own stored form (the array stream of
     // the base would lose what the elements own).
-    unsigned char Write(unsigned long type, short id, const unsigned char* name) override
-    {
+    unsigned char Write(unsigned long type, short id, const unsigned char* name) override {
         return Write(type, id, const_cast<unsigned char*>(name));
     }
     virtual unsigned char Write(unsigned long type, short id, unsigned char* name);
@@ -62,6 +60,5 @@ protected:
     void FreeElement(Handle record) override;
 
 private:
-
     std::map<Handle, Handle> m_ColorTables;
 };

@@ -168,7 +168,7 @@ void HCharInfo::get_twobyte_info(short family, short newFace, short newSize, uns
         fonts::scaledFont(tf.family, qn::fontinfo::measuredFace(tf.face), qn::fontinfo::portSize(tf.size));
     if (char32_t u = twoByteToUnicode(c); u && f.glyphForUnicode(u)) {
         fonts::GlyphMetrics g = f.unicodeMetrics(u);
-        measure_code(1, 1);  // line metrics
+        measure_code(1, 1); // line metrics
         code = c;
         width = clamp32(std::lround(g.advance));
         lsb = clamp32(std::floor(g.lsb));

@@ -41,8 +41,8 @@ public:
     short get_font_face_from_OpenType_name() const;
 
     HString name;
-    int16_t face = 0;   // 1 bold, 2 italic, 4 underline, 8 outline, 16 shadow, 32 condensed, 64 extended
-    float size = 0;     // points
+    int16_t face = 0; // 1 bold, 2 italic, 4 underline, 8 outline, 16 shadow, 32 condensed, 64 extended
+    float size = 0;   // points
     int16_t ascent = 0;
     int16_t descent = 0;
     int16_t widMax = 0;

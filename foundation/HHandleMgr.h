@@ -36,8 +36,7 @@ public:
     bool MakeListStream(uint32_t type, int16_t id, std::vector<unsigned char>& out);
     // Reads a list stream held in memory.  Returns the number of blocks, or 0
     // with the list unchanged when the stream fails its checks.
-    unsigned int ReadListStream(uint32_t type, int16_t id, const unsigned char* stream,
-                                std::size_t size);
+    unsigned int ReadListStream(uint32_t type, int16_t id, const unsigned char* stream, std::size_t size);
 
 protected:
     // Frees what one element owns (its block); Destroy_Content and
@@ -45,6 +44,5 @@ protected:
     virtual void FreeElement(Handle h);
 
 private:
-    unsigned char WriteStream(unsigned long type, short id, const unsigned char* name,
-                              bool compressed);
+    unsigned char WriteStream(unsigned long type, short id, const unsigned char* name, bool compressed);
 };

@@ -15,11 +15,11 @@
 namespace qn::graphics {
 class Port;
 class Surface;
-}
+} // namespace qn::graphics
 
 // The exception thrown (as the number of its four-character code) when there
 // is no front window to save from or restore to.
-inline constexpr uint32_t kNilObjectException = 0x6E696C50;  // 'nilP'
+inline constexpr uint32_t kNilObjectException = 0x6E696C50; // 'nilP'
 
 class HOffScreen {
 public:
@@ -48,7 +48,7 @@ private:
     void DisposeWorld();
 
     std::unique_ptr<World> m_World;
-    qn::graphics::Port* m_SavedPort = nullptr;  // the port current when the surface was made
+    qn::graphics::Port* m_SavedPort = nullptr; // the port current when the surface was made
     Rect m_Bounds{0, 0, 0, 0};
 };
 

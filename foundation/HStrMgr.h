@@ -24,8 +24,7 @@ public:
     unsigned int Read(unsigned long type, short id) override;
     // Both name forms write the list's own stored form (the array stream of
     // the base would lose what the elements own).
-    unsigned char Write(unsigned long type, short id, const unsigned char* name) override
-    {
+    unsigned char Write(unsigned long type, short id, const unsigned char* name) override {
         return Write(type, id, const_cast<unsigned char*>(name));
     }
     // Stores the list in its own form.

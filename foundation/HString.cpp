@@ -15,49 +15,42 @@ namespace {
 // ends.
 constexpr long kScratchStep = 32768;
 struct ScratchBlock {
-  char** handle = nullptr;
-  long capacity = 0;
-  ~ScratchBlock()
-  {
-    if (handle) {
-      HUnlock(handle);
-      DisposeHandle(handle);
+    char** handle = nullptr;
+    long capacity = 0;
+    ~ScratchBlock() {
+        if (handle) {
+            HUnlock(handle);
+            DisposeHandle(handle);
+        }
+        handle = nullptr;
+        capacity = 0;
     }
-    handle = nullptr;
-    capacity = 0;
-  }
 };
 thread_local ScratchBlock tScratch;
 
-void ensureScratch()
-{
-  if (tScratch.handle)
-    return;
-  char** h = NewHandleClear(kScratchStep);
-  if (!h)
-    return; // the next string tries again
-  MoveHHi(h);
-  HLock(h);
-  tScratch.handle = h;
-  tScratch.capacity = kScratchStep;
+void ensureScratch() {
+    if (tScratch.handle) return;
+    char** h = NewHandleClear(kScratchStep);
+    if (!h) return; // the next string tries again
+    MoveHHi(h);
+    HLock(h);
+    tScratch.handle = h;
+    tScratch.capacity = kScratchStep;
 }
 
-bool growScratch(long needed)
-{
-  long capacity = tScratch.capacity;
-  while (capacity < needed) {
-    if (capacity > kMaxBlockSize - kScratchStep)
-      return false;
-    capacity += kScratchStep;
-  }
-  HUnlock(tScratch.handle);
-  SetHandleSize(tScratch.handle, capacity);
-  bool ok = MemError() == qn::kNoErr;
-  MoveHHi(tScratch.handle);
-  HLock(tScratch.handle);
-  if (ok)
-    tScratch.capacity = capacity;
-  return ok;
+bool growScratch(long needed) {
+    long capacity = tScratch.capacity;
+    while (capacity < needed) {
+        if (capacity > kMaxBlockSize - kScratchStep) return false;
+        capacity += kScratchStep;
+    }
+    HUnlock(tScratch.handle);
+    SetHandleSize(tScratch.handle, capacity);
+    bool ok = MemError() == qn::kNoErr;
+    MoveHHi(tScratch.handle);
+    HLock(tScratch.handle);
+    if (ok) tScratch.capacity = capacity;
+    return ok;
 }
 
 } // namespace
@@ -68,107 +61,85 @@ bool growScratch(long needed)
 
 HString::HString() { ensureScratch(); }
 
-HString::HString(const HString& other)
-{
-  ensureScratch();
-  if (other.m_Text) {
-    char** copy = nullptr;
-    copy_handle(other.m_Text, copy);
-    m_Text = copy;
-    m_Length = other.m_Length;
-  }
+HString::HString(const HString& other) {
+    ensureScratch();
+    if (other.m_Text) {
+        char** copy = nullptr;
+        copy_handle(other.m_Text, copy);
+        m_Text = copy;
+        m_Length = other.m_Length;
+    }
 }
 
 HString::HString(HString&& other) noexcept
-  : m_Text(std::exchange(other.m_Text, nullptr)),
-    m_Length(std::exchange(other.m_Length, 0)),
-    m_Lock(std::exchange(other.m_Lock, 0))
-{
-  ensureScratch();
+    : m_Text(std::exchange(other.m_Text, nullptr)), m_Length(std::exchange(other.m_Length, 0)),
+      m_Lock(std::exchange(other.m_Lock, 0)) {
+    ensureScratch();
 }
 
-HString::HString(const char* text)
-{
-  ensureScratch();
-  if (text)
-    replace(text, static_cast<long>(std::strlen(text)));
+HString::HString(const char* text) {
+    ensureScratch();
+    if (text) replace(text, static_cast<long>(std::strlen(text)));
 }
 
-HString::HString(const unsigned char* pascal)
-{
-  ensureScratch();
-  if (pascal && pascal[0] > 0)
-    replace(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
+HString::HString(const unsigned char* pascal) {
+    ensureScratch();
+    if (pascal && pascal[0] > 0) replace(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
 }
 
-HString::HString(const char* bytes, long count)
-{
-  ensureScratch();
-  if (bytes && count > 0)
-    replace(bytes, count);
+HString::HString(const char* bytes, long count) {
+    ensureScratch();
+    if (bytes && count > 0) replace(bytes, count);
 }
 
-HString::HString(std::string_view text)
-{
-  ensureScratch();
-  if (!text.empty())
-    replace(text.data(), static_cast<long>(text.size()));
+HString::HString(std::string_view text) {
+    ensureScratch();
+    if (!text.empty()) replace(text.data(), static_cast<long>(text.size()));
 }
 
 HString::~HString() { dispose_handle(m_Text); }
 
-void HString::empty()
-{
-  dispose_handle(m_Text);
-  m_Text = nullptr;
-  m_Length = 0;
-  m_Lock = 0;
+void HString::empty() {
+    dispose_handle(m_Text);
+    m_Text = nullptr;
+    m_Length = 0;
+    m_Lock = 0;
 }
 
-char** HString::detach()
-{
-  char** h = m_Text;
-  if (h)
-    HUnlock(h);
-  m_Text = nullptr;
-  m_Length = 0;
-  m_Lock = 0;
-  return h;
+char** HString::detach() {
+    char** h = m_Text;
+    if (h) HUnlock(h);
+    m_Text = nullptr;
+    m_Length = 0;
+    m_Lock = 0;
+    return h;
 }
 
-bool HString::attach(char** block)
-{
-  if (!block || !HandleIsValid(block))
-    return false;
-  long size = GetHandleSize(block);
-  if (size < 1)
-    return false;
-  if (block == m_Text)
+bool HString::attach(char** block) {
+    if (!block || !HandleIsValid(block)) return false;
+    long size = GetHandleSize(block);
+    if (size < 1) return false;
+    if (block == m_Text) return true;
+    dispose_handle(m_Text);
+    m_Text = block;
+    HUnlock(block);
+    // The block must end in a NUL; make sure it does, whatever it held.
+    (*block)[size - 1] = 0;
+    m_Length = static_cast<std::int32_t>(size - 1);
+    m_Lock = 0;
     return true;
-  dispose_handle(m_Text);
-  m_Text = block;
-  HUnlock(block);
-  // The block must end in a NUL; make sure it does, whatever it held.
-  (*block)[size - 1] = 0;
-  m_Length = static_cast<std::int32_t>(size - 1);
-  m_Lock = 0;
-  return true;
 }
 
-void HString::lock()
-{
-  if (!m_Text)
-    return;
-  HLock(m_Text);
-  m_Lock = 1;
+void HString::lock() {
+    if (!m_Text) return;
+    HLock(m_Text);
+    m_Lock = 1;
 }
 
-void HString::unlock()
-{
-  if (!m_Text)
-    return;
-  HUnlock(m_Text);
-  m_Lock = 0;
+void HString::unlock() {
+    if (!m_Text) return;
+    HUnlock(m_Text);
+    m_Lock = 0;
 }
 
 char* HString::get_ptr() const { return (m_Text && m_Lock) ? *m_Text : nullptr; }
@@ -179,317 +150,265 @@ const char* HString::c_str() const { return m_Text ? *m_Text : ""; }
 // Building blocks
 // ---------------------------------------------------------------------------
 
-bool HString::replace(const char* bytes, long n)
-{
-  if (n < 0 || n >= kMaxBlockSize)
-    return false;
-  // The source may lie inside this string's own block, which may move when
-  // the block is resized: remember it as an offset.
-  long selfOffset = -1;
-  if (m_Text && bytes >= *m_Text && bytes < *m_Text + m_Length + 1)
-    selfOffset = bytes - *m_Text;
-  if (selfOffset >= 0) {
-    if (n > m_Length - selfOffset)
-      n = m_Length - selfOffset; // never read past the own text
-    std::memmove(*m_Text, *m_Text + selfOffset, static_cast<std::size_t>(n));
-    set_handle_size(m_Text, n + 1);
-  } else {
-    if (!m_Text)
-      m_Text = new_handle(n + 1);
-    else
-      set_handle_size(m_Text, n + 1);
-    if (n > 0)
-      std::memmove(*m_Text, bytes, static_cast<std::size_t>(n));
-  }
-  (*m_Text)[n] = 0;
-  HUnlock(m_Text);
-  m_Lock = 0;
-  m_Length = static_cast<std::int32_t>(n);
-  return true;
-}
-
-bool HString::append(const char* bytes, long n)
-{
-  if (n < 0 || n >= kMaxBlockSize - m_Length)
-    return false;
-  if (n == 0) {
-    if (m_Text) {
-      HUnlock(m_Text);
-      m_Lock = 0;
+bool HString::replace(const char* bytes, long n) {
+    if (n < 0 || n >= kMaxBlockSize) return false;
+    // The source may lie inside this string's own block, which may move when
+    // the block is resized: remember it as an offset.
+    long selfOffset = -1;
+    if (m_Text && bytes >= *m_Text && bytes < *m_Text + m_Length + 1) selfOffset = bytes - *m_Text;
+    if (selfOffset >= 0) {
+        if (n > m_Length - selfOffset) n = m_Length - selfOffset; // never read past the own text
+        std::memmove(*m_Text, *m_Text + selfOffset, static_cast<std::size_t>(n));
+        set_handle_size(m_Text, n + 1);
+    } else {
+        if (!m_Text)
+            m_Text = new_handle(n + 1);
+        else
+            set_handle_size(m_Text, n + 1);
+        if (n > 0) std::memmove(*m_Text, bytes, static_cast<std::size_t>(n));
     }
+    (*m_Text)[n] = 0;
+    HUnlock(m_Text);
+    m_Lock = 0;
+    m_Length = static_cast<std::int32_t>(n);
     return true;
-  }
-  // The source may lie inside this string's own block, which may move when
-  // the block grows: remember it as an offset.
-  long selfOffset = -1;
-  if (m_Text && bytes >= *m_Text && bytes < *m_Text + m_Length + 1)
-    selfOffset = bytes - *m_Text;
-  if (selfOffset >= 0 && n > m_Length - selfOffset)
-    n = m_Length - selfOffset; // never read past the own text
-  if (!m_Text)
-    m_Text = new_handle(n + 1);
-  else
-    set_handle_size(m_Text, m_Length + n + 1);
-  const char* src = selfOffset >= 0 ? *m_Text + selfOffset : bytes;
-  std::memmove(*m_Text + m_Length, src, static_cast<std::size_t>(n));
-  (*m_Text)[m_Length + n] = 0;
-  HUnlock(m_Text);
-  m_Lock = 0;
-  m_Length += static_cast<std::int32_t>(n);
-  return true;
 }
 
-bool HString::format_into_scratch(const char* format, va_list args, long& n)
-{
-  if (!format)
-    return false;
-  ensureScratch();
-  if (!tScratch.handle) {
-    say_alert("%s", "Buffer overflow.");
-    return false;
-  }
-  qn::CLocaleScope cLocale; // "." as the decimal point, always
-  va_list measure;
-  va_copy(measure, args);
-  int needed = std::vsnprintf(*tScratch.handle, static_cast<std::size_t>(tScratch.capacity), format, measure);
-  va_end(measure);
-  if (needed < 0)
-    return false;
-  if (needed >= tScratch.capacity) {
-    if (!growScratch(static_cast<long>(needed) + 1)) {
-      say_alert("%s", "Buffer overflow.");
-      return false;
+bool HString::append(const char* bytes, long n) {
+    if (n < 0 || n >= kMaxBlockSize - m_Length) return false;
+    if (n == 0) {
+        if (m_Text) {
+            HUnlock(m_Text);
+            m_Lock = 0;
+        }
+        return true;
     }
-    va_list again;
-    va_copy(again, args);
-    std::vsnprintf(*tScratch.handle, static_cast<std::size_t>(tScratch.capacity), format, again);
-    va_end(again);
-  }
-  n = needed;
-  return true;
+    // The source may lie inside this string's own block, which may move when
+    // the block grows: remember it as an offset.
+    long selfOffset = -1;
+    if (m_Text && bytes >= *m_Text && bytes < *m_Text + m_Length + 1) selfOffset = bytes - *m_Text;
+    if (selfOffset >= 0 && n > m_Length - selfOffset) n = m_Length - selfOffset; // never read past the own text
+    if (!m_Text)
+        m_Text = new_handle(n + 1);
+    else
+        set_handle_size(m_Text, m_Length + n + 1);
+    const char* src = selfOffset >= 0 ? *m_Text + selfOffset : bytes;
+    std::memmove(*m_Text + m_Length, src, static_cast<std::size_t>(n));
+    (*m_Text)[m_Length + n] = 0;
+    HUnlock(m_Text);
+    m_Lock = 0;
+    m_Length += static_cast<std::int32_t>(n);
+    return true;
+}
+
+bool HString::format_into_scratch(const char* format, va_list args, long& n) {
+    if (!format) return false;
+    ensureScratch();
+    if (!tScratch.handle) {
+        say_alert("%s", "Buffer overflow.");
+        return false;
+    }
+    qn::CLocaleScope cLocale; // "." as the decimal point, always
+    va_list measure;
+    va_copy(measure, args);
+    int needed = std::vsnprintf(*tScratch.handle, static_cast<std::size_t>(tScratch.capacity), format, measure);
+    va_end(measure);
+    if (needed < 0) return false;
+    if (needed >= tScratch.capacity) {
+        if (!growScratch(static_cast<long>(needed) + 1)) {
+            say_alert("%s", "Buffer overflow.");
+            return false;
+        }
+        va_list again;
+        va_copy(again, args);
+        std::vsnprintf(*tScratch.handle, static_cast<std::size_t>(tScratch.capacity), format, again);
+        va_end(again);
+    }
+    n = needed;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
 // Replacing the text
 // ---------------------------------------------------------------------------
 
-bool HString::vcopy(const char* format, va_list args)
-{
-  long n = 0;
-  if (!format_into_scratch(format, args, n))
-    return false;
-  return replace(*tScratch.handle, n);
+bool HString::vcopy(const char* format, va_list args) {
+    long n = 0;
+    if (!format_into_scratch(format, args, n)) return false;
+    return replace(*tScratch.handle, n);
 }
 
-bool HString::copy(const char* format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  bool ok = vcopy(format, args);
-  va_end(args);
-  return ok;
+bool HString::copy(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    bool ok = vcopy(format, args);
+    va_end(args);
+    return ok;
 }
 
-bool HString::copy(const unsigned char* pascal)
-{
-  if (!pascal)
-    return false;
-  if (pascal[0] == 0) {
-    empty();
-    return true;
-  }
-  return replace(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
+bool HString::copy(const unsigned char* pascal) {
+    if (!pascal) return false;
+    if (pascal[0] == 0) {
+        empty();
+        return true;
+    }
+    return replace(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
 }
 
 bool HString::copy(char c) { return replace(&c, 1); }
 
-bool HString::ncopy(const char* bytes, long n)
-{
-  if (!bytes || n < 0)
-    return false;
-  return replace(bytes, n);
+bool HString::ncopy(const char* bytes, long n) {
+    if (!bytes || n < 0) return false;
+    return replace(bytes, n);
 }
 
-bool HString::copy(const HString& other)
-{
-  if (&other == this) {
-    unlock();
-    return true;
-  }
-  if (other.is_empty()) {
-    empty();
-    return true;
-  }
-  return replace(*other.m_Text, other.m_Length);
+bool HString::copy(const HString& other) {
+    if (&other == this) {
+        unlock();
+        return true;
+    }
+    if (other.is_empty()) {
+        empty();
+        return true;
+    }
+    return replace(*other.m_Text, other.m_Length);
 }
 
-HString& HString::operator=(const char* text)
-{
-  if (!text)
-    empty();
-  else
-    replace(text, static_cast<long>(std::strlen(text)));
-  return *this;
+HString& HString::operator=(const char* text) {
+    if (!text)
+        empty();
+    else
+        replace(text, static_cast<long>(std::strlen(text)));
+    return *this;
 }
 
-HString& HString::operator=(const unsigned char* pascal)
-{
-  copy(pascal);
-  return *this;
+HString& HString::operator=(const unsigned char* pascal) {
+    copy(pascal);
+    return *this;
 }
 
-HString& HString::operator=(const HString& other)
-{
-  copy(other);
-  return *this;
+HString& HString::operator=(const HString& other) {
+    copy(other);
+    return *this;
 }
 
-HString& HString::operator=(HString&& other) noexcept
-{
-  if (&other != this) {
-    dispose_handle(m_Text);
-    m_Text = std::exchange(other.m_Text, nullptr);
-    m_Length = std::exchange(other.m_Length, 0);
-    m_Lock = std::exchange(other.m_Lock, 0);
-  }
-  return *this;
+HString& HString::operator=(HString&& other) noexcept {
+    if (&other != this) {
+        dispose_handle(m_Text);
+        m_Text = std::exchange(other.m_Text, nullptr);
+        m_Length = std::exchange(other.m_Length, 0);
+        m_Lock = std::exchange(other.m_Lock, 0);
+    }
+    return *this;
 }
 
 // ---------------------------------------------------------------------------
 // Appending
 // ---------------------------------------------------------------------------
 
-bool HString::vcat(const char* format, va_list args)
-{
-  long n = 0;
-  if (!format_into_scratch(format, args, n))
-    return false;
-  return append(*tScratch.handle, n);
+bool HString::vcat(const char* format, va_list args) {
+    long n = 0;
+    if (!format_into_scratch(format, args, n)) return false;
+    return append(*tScratch.handle, n);
 }
 
-bool HString::cat(const char* format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  bool ok = vcat(format, args);
-  va_end(args);
-  return ok;
+bool HString::cat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    bool ok = vcat(format, args);
+    va_end(args);
+    return ok;
 }
 
-bool HString::cat(const unsigned char* pascal)
-{
-  if (!pascal)
-    return false;
-  return append(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
+bool HString::cat(const unsigned char* pascal) {
+    if (!pascal) return false;
+    return append(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
 }
 
 bool HString::cat(char c) { return append(&c, 1); }
 
-bool HString::ncat(const char* bytes, long n)
-{
-  if (!bytes || n < 0)
-    return false;
-  return append(bytes, n);
+bool HString::ncat(const char* bytes, long n) {
+    if (!bytes || n < 0) return false;
+    return append(bytes, n);
 }
 
-bool HString::cat(const HString& other)
-{
-  if (other.is_empty())
-    return true;
-  if (&other == this) {
-    // Appending a string to itself: the source is this block, handled by
-    // append's offset bookkeeping.
-    return append(*m_Text, m_Length);
-  }
-  return append(*other.m_Text, other.m_Length);
+bool HString::cat(const HString& other) {
+    if (other.is_empty()) return true;
+    if (&other == this) {
+        // Appending a string to itself: the source is this block, handled by
+        // append's offset bookkeeping.
+        return append(*m_Text, m_Length);
+    }
+    return append(*other.m_Text, other.m_Length);
 }
 
 // ---------------------------------------------------------------------------
 // Reading and editing
 // ---------------------------------------------------------------------------
 
-signed char HString::characterAtIndex(long i) const
-{
-  if (!m_Text || i < 0 || i >= m_Length)
-    return 0;
-  return static_cast<signed char>((*m_Text)[i]);
+signed char HString::characterAtIndex(long i) const {
+    if (!m_Text || i < 0 || i >= m_Length) return 0;
+    return static_cast<signed char>((*m_Text)[i]);
 }
 
-bool HString::del(long first, long end)
-{
-  if (!m_Text || first < 0 || first > end || end > m_Length || first >= m_Length)
-    return false;
-  // The characters from end on, with the NUL, move down to first; the block
-  // keeps its size.
-  std::memmove(*m_Text + first, *m_Text + end, static_cast<std::size_t>(m_Length - end + 1));
-  m_Length -= static_cast<std::int32_t>(end - first);
-  return true;
+bool HString::del(long first, long end) {
+    if (!m_Text || first < 0 || first > end || end > m_Length || first >= m_Length) return false;
+    // The characters from end on, with the NUL, move down to first; the block
+    // keeps its size.
+    std::memmove(*m_Text + first, *m_Text + end, static_cast<std::size_t>(m_Length - end + 1));
+    m_Length -= static_cast<std::int32_t>(end - first);
+    return true;
 }
 
-bool HString::to_pascal(unsigned char* buffer) const
-{
-  if (!buffer)
-    return false;
-  long n = m_Length < 255 ? m_Length : 255;
-  buffer[0] = static_cast<unsigned char>(n);
-  if (n > 0)
-    std::memcpy(buffer + 1, *m_Text, static_cast<std::size_t>(n));
-  return m_Length < 256;
+bool HString::to_pascal(unsigned char* buffer) const {
+    if (!buffer) return false;
+    long n = m_Length < 255 ? m_Length : 255;
+    buffer[0] = static_cast<unsigned char>(n);
+    if (n > 0) std::memcpy(buffer + 1, *m_Text, static_cast<std::size_t>(n));
+    return m_Length < 256;
 }
 
-bool HString::to_c(char* buffer) const
-{
-  if (!buffer)
-    return false;
-  if (m_Length > 0)
-    std::memcpy(buffer, *m_Text, static_cast<std::size_t>(m_Length));
-  buffer[m_Length] = 0;
-  return true;
+bool HString::to_c(char* buffer) const {
+    if (!buffer) return false;
+    if (m_Length > 0) std::memcpy(buffer, *m_Text, static_cast<std::size_t>(m_Length));
+    buffer[m_Length] = 0;
+    return true;
 }
 
-bool HString::to_c(char* buffer, std::size_t capacity) const
-{
-  if (!buffer || capacity == 0)
-    return false;
-  std::size_t n = static_cast<std::size_t>(m_Length);
-  bool whole = n < capacity;
-  if (!whole)
-    n = capacity - 1;
-  if (n > 0)
-    std::memcpy(buffer, *m_Text, n);
-  buffer[n] = 0;
-  return whole;
+bool HString::to_c(char* buffer, std::size_t capacity) const {
+    if (!buffer || capacity == 0) return false;
+    std::size_t n = static_cast<std::size_t>(m_Length);
+    bool whole = n < capacity;
+    if (!whole) n = capacity - 1;
+    if (n > 0) std::memcpy(buffer, *m_Text, n);
+    buffer[n] = 0;
+    return whole;
 }
 
 namespace {
-short compareBytes(const char* a, std::size_t na, const char* b, std::size_t nb)
-{
-  std::size_t n = na < nb ? na : nb;
-  for (std::size_t i = 0; i < n; ++i) {
-    int ca = static_cast<unsigned char>(a[i]);
-    int cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb)
-      return static_cast<short>(ca - cb);
-  }
-  if (na == nb)
-    return 0;
-  // Equal up to the end of the shorter text, which orders first.
-  return na < nb ? -1 : 1;
+short compareBytes(const char* a, std::size_t na, const char* b, std::size_t nb) {
+    std::size_t n = na < nb ? na : nb;
+    for (std::size_t i = 0; i < n; ++i) {
+        int ca = static_cast<unsigned char>(a[i]);
+        int cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb) return static_cast<short>(ca - cb);
+    }
+    if (na == nb) return 0;
+    // Equal up to the end of the shorter text, which orders first.
+    return na < nb ? -1 : 1;
 }
 } // namespace
 
-short HString::compare(const char* text) const
-{
-  std::size_t nb = text ? std::strlen(text) : 0;
-  // Like NUL-terminated text, the string ends at its first NUL.
-  std::size_t na = m_Length > 0 ? strnlen(*m_Text, static_cast<std::size_t>(m_Length)) : 0;
-  return compareBytes(m_Length > 0 ? *m_Text : "", na, text ? text : "", nb);
+short HString::compare(const char* text) const {
+    std::size_t nb = text ? std::strlen(text) : 0;
+    // Like NUL-terminated text, the string ends at its first NUL.
+    std::size_t na = m_Length > 0 ? strnlen(*m_Text, static_cast<std::size_t>(m_Length)) : 0;
+    return compareBytes(m_Length > 0 ? *m_Text : "", na, text ? text : "", nb);
 }
 
-short HString::compare(const HString& other) const
-{
-  return compareBytes(c_str(), static_cast<std::size_t>(m_Length), other.c_str(),
-                      static_cast<std::size_t>(other.m_Length));
+short HString::compare(const HString& other) const {
+    return compareBytes(c_str(), static_cast<std::size_t>(m_Length), other.c_str(),
+                        static_cast<std::size_t>(other.m_Length));
 }
 
 long HString::scratch_capacity() { return tScratch.capacity; }
@@ -505,49 +424,39 @@ bool operator<(const HString& a, const HString& b) { return a.compare(b) < 0; }
 // Handle-text functions
 // ---------------------------------------------------------------------------
 
-long hstrcat(char** block, const char* text)
-{
-  if (!block || !text)
-    return 0;
-  long add = static_cast<long>(std::strlen(text));
-  long size = get_handle_size(block);
-  set_handle_size(block, size + add);
-  std::memcpy(*block + size, text, static_cast<std::size_t>(add));
-  return size + add;
+long hstrcat(char** block, const char* text) {
+    if (!block || !text) return 0;
+    long add = static_cast<long>(std::strlen(text));
+    long size = get_handle_size(block);
+    set_handle_size(block, size + add);
+    std::memcpy(*block + size, text, static_cast<std::size_t>(add));
+    return size + add;
 }
 
-long hcharcat(char** block, char c)
-{
-  if (!block)
-    return 0;
-  long size = get_handle_size(block);
-  set_handle_size(block, size + 1);
-  (*block)[size] = c;
-  return size + 1;
+long hcharcat(char** block, char c) {
+    if (!block) return 0;
+    long size = get_handle_size(block);
+    set_handle_size(block, size + 1);
+    (*block)[size] = c;
+    return size + 1;
 }
 
-char** hstrcpy(const char* text)
-{
-  if (!text)
-    return nullptr;
-  long n = static_cast<long>(std::strlen(text));
-  char** h = new_handle_clear(n + 1);
-  std::memcpy(*h, text, static_cast<std::size_t>(n));
-  return h;
+char** hstrcpy(const char* text) {
+    if (!text) return nullptr;
+    long n = static_cast<long>(std::strlen(text));
+    char** h = new_handle_clear(n + 1);
+    std::memcpy(*h, text, static_cast<std::size_t>(n));
+    return h;
 }
 
-long hstrins(char** block, long pos, const char* text)
-{
-  if (!block || !text)
-    return 0;
-  long size = get_handle_size(block);
-  if (pos < 0 || pos > size)
-    return 0;
-  long add = static_cast<long>(std::strlen(text));
-  if (add == 0)
-    return 0;
-  set_handle_size(block, size + add);
-  std::memmove(*block + pos + add, *block + pos, static_cast<std::size_t>(size - pos));
-  std::memcpy(*block + pos, text, static_cast<std::size_t>(add));
-  return add;
+long hstrins(char** block, long pos, const char* text) {
+    if (!block || !text) return 0;
+    long size = get_handle_size(block);
+    if (pos < 0 || pos > size) return 0;
+    long add = static_cast<long>(std::strlen(text));
+    if (add == 0) return 0;
+    set_handle_size(block, size + add);
+    std::memmove(*block + pos + add, *block + pos, static_cast<std::size_t>(size - pos));
+    std::memcpy(*block + pos, text, static_cast<std::size_t>(add));
+    return add;
 }

@@ -11,12 +11,12 @@
 #include <cstdint>
 
 enum : std::int8_t {
-  kUnitPercent = 1,
-  kUnitPoint = 2,
-  kUnitQ = 3,
-  kUnitMillimetre = 4,
-  kUnitInch = 5,
-  kUnitPica = 6,
+    kUnitPercent = 1,
+    kUnitPoint = 2,
+    kUnitQ = 3,
+    kUnitMillimetre = 4,
+    kUnitInch = 5,
+    kUnitPica = 6,
 };
 
 // The stored record: byte 0 the kind, byte 1 reserved, bytes 2-5 the value
@@ -24,9 +24,9 @@ enum : std::int8_t {
 // value is kept as bytes so that the record has no padding and no
 // misaligned float.
 struct Measurement {
-  std::int8_t unit;
-  std::uint8_t reserved;
-  unsigned char value[4];
+    std::int8_t unit;
+    std::uint8_t reserved;
+    unsigned char value[4];
 };
 
 // The value of a record in native byte order.
@@ -35,33 +35,33 @@ void set_measurement_value(Measurement& m, float value);
 
 class HUnit {
 public:
-  HUnit() { set_value(0.0f); } // 0 points
-  HUnit(char kind, float value) : m_Unit(static_cast<std::int8_t>(kind)) { set_value(value); }
+    HUnit() { set_value(0.0f); } // 0 points
+    HUnit(char kind, float value) : m_Unit(static_cast<std::int8_t>(kind)) { set_value(value); }
 
-  // The length in points: percent -> base * value / 100; any unknown kind 0.
-  float to_point(float base) const;
-  // Rewrites the length in `kind`, keeping its size.  A base of 0 or less
-  // counts as 12 points; an unknown kind gives points.
-  void convert_unit(char kind, float base);
-  // The unit's abbreviation with a NUL: "%", "pt", "q", "mm", "in", "pc", or
-  // " " for an unknown kind; `out` must hold 3 bytes.  Nothing for null.
-  void get_unit_string(char* out) const;
+    // The length in points: percent -> base * value / 100; any unknown kind 0.
+    float to_point(float base) const;
+    // Rewrites the length in `kind`, keeping its size.  A base of 0 or less
+    // counts as 12 points; an unknown kind gives points.
+    void convert_unit(char kind, float base);
+    // The unit's abbreviation with a NUL: "%", "pt", "q", "mm", "in", "pc", or
+    // " " for an unknown kind; `out` must hold 3 bytes.  Nothing for null.
+    void get_unit_string(char* out) const;
 
-  // The amount in the unit (read and written through these: the 6-byte
-  // layout leaves the float unaligned).
-  float value() const;
-  void set_value(float value);
-  char unit() const { return static_cast<char>(m_Unit); }
-  void set_unit(char kind) { m_Unit = static_cast<std::int8_t>(kind); }
+    // The amount in the unit (read and written through these: the 6-byte
+    // layout leaves the float unaligned).
+    float value() const;
+    void set_value(float value);
+    char unit() const { return static_cast<char>(m_Unit); }
+    void set_unit(char kind) { m_Unit = static_cast<std::int8_t>(kind); }
 
-  Measurement to_measurement() const;
-  static HUnit from_measurement(const Measurement& m);
+    Measurement to_measurement() const;
+    static HUnit from_measurement(const Measurement& m);
 
-  std::int8_t m_Unit = kUnitPoint;
-  std::uint8_t m_Reserved = 0;
+    std::int8_t m_Unit = kUnitPoint;
+    std::uint8_t m_Reserved = 0;
 
 private:
-  unsigned char m_Value[4];
+    unsigned char m_Value[4];
 };
 
 static_assert(sizeof(Measurement) == 6, "Measurement is a 6-byte record");

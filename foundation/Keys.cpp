@@ -17,13 +17,11 @@ signed char get_key_code(long message) { return static_cast<signed char>((messag
 
 void GetKeys(qn::KeyMap& keys) { keys = qn::keyStateService().keyMap(); }
 
-bool is_pressed(unsigned short keyCode)
-{
-  if (keyCode > 127)
-    return false;
-  qn::KeyMap keys;
-  GetKeys(keys);
-  return (keys[keyCode / 8] >> (keyCode % 8)) & 1;
+bool is_pressed(unsigned short keyCode) {
+    if (keyCode > 127) return false;
+    qn::KeyMap keys;
+    GetKeys(keys);
+    return (keys[keyCode / 8] >> (keyCode % 8)) & 1;
 }
 
 namespace qn {
@@ -32,43 +30,37 @@ namespace {
 KeyStateService* gService = nullptr;
 } // namespace
 
-KeyMap InMemoryKeyState::keyMap() const
-{
-  std::lock_guard<std::mutex> guard(gKeysMutex);
-  return m_Keys;
+KeyMap InMemoryKeyState::keyMap() const {
+    std::lock_guard<std::mutex> guard(gKeysMutex);
+    return m_Keys;
 }
 
-void InMemoryKeyState::setKey(unsigned short keyCode, bool down)
-{
-  if (keyCode > 127)
-    return;
-  std::lock_guard<std::mutex> guard(gKeysMutex);
-  auto bit = static_cast<std::uint8_t>(1u << (keyCode % 8));
-  if (down)
-    m_Keys[keyCode / 8] |= bit;
-  else
-    m_Keys[keyCode / 8] &= static_cast<std::uint8_t>(~bit);
+void InMemoryKeyState::setKey(unsigned short keyCode, bool down) {
+    if (keyCode > 127) return;
+    std::lock_guard<std::mutex> guard(gKeysMutex);
+    auto bit = static_cast<std::uint8_t>(1u << (keyCode % 8));
+    if (down)
+        m_Keys[keyCode / 8] |= bit;
+    else
+        m_Keys[keyCode / 8] &= static_cast<std::uint8_t>(~bit);
 }
 
-void InMemoryKeyState::releaseAll()
-{
-  std::lock_guard<std::mutex> guard(gKeysMutex);
-  m_Keys.fill(0);
+void InMemoryKeyState::releaseAll() {
+    std::lock_guard<std::mutex> guard(gKeysMutex);
+    m_Keys.fill(0);
 }
 
-InMemoryKeyState& defaultKeyState()
-{
-  static InMemoryKeyState state;
-  return state;
+InMemoryKeyState& defaultKeyState() {
+    static InMemoryKeyState state;
+    return state;
 }
 
 KeyStateService& keyStateService() { return gService ? *gService : defaultKeyState(); }
 
-KeyStateService* setKeyStateService(KeyStateService* service)
-{
-  KeyStateService* previous = gService;
-  gService = service;
-  return previous;
+KeyStateService* setKeyStateService(KeyStateService* service) {
+    KeyStateService* previous = gService;
+    gService = service;
+    return previous;
 }
 
 } // namespace qn

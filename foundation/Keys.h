@@ -53,19 +53,19 @@ namespace qn {
 
 class KeyStateService {
 public:
-  virtual ~KeyStateService() = default;
-  virtual KeyMap keyMap() const = 0;
+    virtual ~KeyStateService() = default;
+    virtual KeyMap keyMap() const = 0;
 };
 
 // The default service: a key map that the framework layer or a test sets.
 class InMemoryKeyState final : public KeyStateService {
 public:
-  KeyMap keyMap() const override;
-  void setKey(unsigned short keyCode, bool down);
-  void releaseAll();
+    KeyMap keyMap() const override;
+    void setKey(unsigned short keyCode, bool down);
+    void releaseAll();
 
 private:
-  KeyMap m_Keys{};
+    KeyMap m_Keys{};
 };
 
 // The default in-memory key state (what setKey on it changes is what

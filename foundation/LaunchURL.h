@@ -24,15 +24,15 @@ std::string percentEncode(std::string_view bytes);
 
 class UrlLauncher {
 public:
-  virtual ~UrlLauncher() = default;
-  // Starts the program of argv[0] with the arguments; 0 when it started.
-  virtual OSStatus launch(const std::vector<std::string>& argv) = 0;
+    virtual ~UrlLauncher() = default;
+    // Starts the program of argv[0] with the arguments; 0 when it started.
+    virtual OSStatus launch(const std::vector<std::string>& argv) = 0;
 };
 
 // The default launcher: posix_spawnp, the child reaped in the background.
 class SpawnLauncher final : public UrlLauncher {
 public:
-  OSStatus launch(const std::vector<std::string>& argv) override;
+    OSStatus launch(const std::vector<std::string>& argv) override;
 };
 
 UrlLauncher& urlLauncher();

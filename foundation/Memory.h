@@ -39,14 +39,14 @@ void DisposePtr(Ptr p);
 Handle NewHandle(long size);
 Handle NewHandleClear(long size);
 void DisposeHandle(Handle h);
-long GetHandleSize(Handle h);          // 0 for null (and MemError nilHandleErr)
+long GetHandleSize(Handle h);            // 0 for null (and MemError nilHandleErr)
 void SetHandleSize(Handle h, long size); // keeps the first bytes; MemError tells
-bool HandleIsValid(Handle h);          // a live block made by this layer
+bool HandleIsValid(Handle h);            // a live block made by this layer
 // Pinning: a pinned block keeps its address until it is unpinned (resizing
 // a pinned block is allowed and may still move it; callers unpin around it).
 void HLock(Handle h);
 void HUnlock(Handle h);
-void MoveHHi(Handle h);                // kept for callers; nothing to do here
+void MoveHHi(Handle h); // kept for callers; nothing to do here
 // Pin state as one byte: bit 7 set while pinned.
 signed char HGetState(Handle h);
 void HSetState(Handle h, signed char state);
@@ -56,10 +56,22 @@ OSErr HandToHand(Handle* h);
 OSErr MemError();
 
 // Typed views of handles (Picture**, CIcon**, ...): same blocks.
-template <class T> inline void DisposeHandle(T** h) { DisposeHandle(reinterpret_cast<Handle>(h)); }
-template <class T> inline long GetHandleSize(T** h) { return GetHandleSize(reinterpret_cast<Handle>(h)); }
-template <class T> inline void HLock(T** h) { HLock(reinterpret_cast<Handle>(h)); }
-template <class T> inline void HUnlock(T** h) { HUnlock(reinterpret_cast<Handle>(h)); }
+template <class T>
+inline void DisposeHandle(T** h) {
+    DisposeHandle(reinterpret_cast<Handle>(h));
+}
+template <class T>
+inline long GetHandleSize(T** h) {
+    return GetHandleSize(reinterpret_cast<Handle>(h));
+}
+template <class T>
+inline void HLock(T** h) {
+    HLock(reinterpret_cast<Handle>(h));
+}
+template <class T>
+inline void HUnlock(T** h) {
+    HUnlock(reinterpret_cast<Handle>(h));
+}
 
 // ---------------------------------------------------------------------------
 // Throwing functions
@@ -71,18 +83,24 @@ void dispose_ptr(void* p);
 
 char** new_handle(long size);
 char** new_handle_clear(long size);
-long get_handle_size(char** h);            // 0 for a null block
-int set_handle_size(char** h, long size);  // null: nothing; throws 1001 on failure
+long get_handle_size(char** h);           // 0 for a null block
+int set_handle_size(char** h, long size); // null: nothing; throws 1001 on failure
 // Stores a new block holding a copy of src's bytes in dst (what dst held is not
 // freed).  A null src gives a null dst.
 int copy_handle(char** src, char**& dst);
 void dispose_handle(char** h);
 
-template <class T> inline void dispose_handle(T** h) { dispose_handle(reinterpret_cast<char**>(h)); }
-template <class T> inline long get_handle_size(T** h) { return get_handle_size(reinterpret_cast<char**>(h)); }
-template <class T> inline int set_handle_size(T** h, long size)
-{
-  return set_handle_size(reinterpret_cast<char**>(h), size);
+template <class T>
+inline void dispose_handle(T** h) {
+    dispose_handle(reinterpret_cast<char**>(h));
+}
+template <class T>
+inline long get_handle_size(T** h) {
+    return get_handle_size(reinterpret_cast<char**>(h));
+}
+template <class T>
+inline int set_handle_size(T** h, long size) {
+    return set_handle_size(reinterpret_cast<char**>(h), size);
 }
 
 // ---------------------------------------------------------------------------
@@ -93,58 +111,54 @@ template <class T> inline int set_handle_size(T** h, long size)
 
 class HStHandle {
 public:
-  HStHandle() = default;
-  explicit HStHandle(char** block) : m_Handle(block) {}
-  ~HStHandle() { Dispose(); }
-  HStHandle(const HStHandle&) = delete;
-  HStHandle& operator=(const HStHandle&) = delete;
+    HStHandle() = default;
+    explicit HStHandle(char** block) : m_Handle(block) {}
+    ~HStHandle() { Dispose(); }
+    HStHandle(const HStHandle&) = delete;
+    HStHandle& operator=(const HStHandle&) = delete;
 
-  void Set(char** block) { m_Handle = block; }
-  void Dispose()
-  {
-    if (m_Handle) {
-      dispose_handle(m_Handle);
-      m_Handle = nullptr;
+    void Set(char** block) { m_Handle = block; }
+    void Dispose() {
+        if (m_Handle) {
+            dispose_handle(m_Handle);
+            m_Handle = nullptr;
+        }
     }
-  }
-  char** Release()
-  {
-    char** h = m_Handle;
-    m_Handle = nullptr;
-    return h;
-  }
-  char** Get() const { return m_Handle; }
+    char** Release() {
+        char** h = m_Handle;
+        m_Handle = nullptr;
+        return h;
+    }
+    char** Get() const { return m_Handle; }
 
 private:
-  char** m_Handle = nullptr;
+    char** m_Handle = nullptr;
 };
 
 class HStPtr {
 public:
-  HStPtr() = default;
-  explicit HStPtr(char* block) : m_Ptr(block) {}
-  ~HStPtr() { Dispose(); }
-  HStPtr(const HStPtr&) = delete;
-  HStPtr& operator=(const HStPtr&) = delete;
+    HStPtr() = default;
+    explicit HStPtr(char* block) : m_Ptr(block) {}
+    ~HStPtr() { Dispose(); }
+    HStPtr(const HStPtr&) = delete;
+    HStPtr& operator=(const HStPtr&) = delete;
 
-  void Set(char* block) { m_Ptr = block; }
-  void Dispose()
-  {
-    if (m_Ptr) {
-      dispose_ptr(m_Ptr);
-      m_Ptr = nullptr;
+    void Set(char* block) { m_Ptr = block; }
+    void Dispose() {
+        if (m_Ptr) {
+            dispose_ptr(m_Ptr);
+            m_Ptr = nullptr;
+        }
     }
-  }
-  char* Release()
-  {
-    char* p = m_Ptr;
-    m_Ptr = nullptr;
-    return p;
-  }
-  char* Get() const { return m_Ptr; }
+    char* Release() {
+        char* p = m_Ptr;
+        m_Ptr = nullptr;
+        return p;
+    }
+    char* Get() const { return m_Ptr; }
 
 private:
-  char* m_Ptr = nullptr;
+    char* m_Ptr = nullptr;
 };
 
 namespace qn::memory_testing {

@@ -14,4 +14,4 @@ inline constexpr int kMaxQnfBraceDepth = 200;
 // second byte of a two-byte character that is a brace or backslash is text.
 bool qnf_braces_too_deep(std::string_view text, int limit = kMaxQnfBraceDepth);
 
-}  // namespace qn
+} // namespace qn

@@ -19,10 +19,10 @@
 #include <cstdint>
 
 struct rb_tree_t {
-  void* data;
-  std::int16_t red;
-  rb_tree_t* left;
-  rb_tree_t* right;
+    void* data;
+    std::int16_t red;
+    rb_tree_t* left;
+    rb_tree_t* right;
 };
 
 using rb_compare_fn = short (*)(const void* key, const void* payload);
@@ -34,10 +34,9 @@ rb_tree_t* rb_make_node();
 // node, not the payload; rb_find gives the payload.
 rb_tree_t* rb_search(rb_tree_t* head, const void* key, rb_compare_fn compare);
 // The stored payload that compares equal to the key, or null.
-inline void* rb_find(rb_tree_t* head, const void* key, rb_compare_fn compare)
-{
-  rb_tree_t* n = rb_search(head, key, compare);
-  return n ? n->data : nullptr;
+inline void* rb_find(rb_tree_t* head, const void* key, rb_compare_fn compare) {
+    rb_tree_t* n = rb_search(head, key, compare);
+    return n ? n->data : nullptr;
 }
 // True when inserted; false for a null argument or an equal stored payload
 // (the caller keeps the payload then).
@@ -55,65 +54,59 @@ void rb_make_leaf(rb_tree_t* head, const void* key, rb_compare_fn compare);
 void rb_dispose(rb_tree_t* node, rb_dispose_fn dispose);
 
 // Visits the payloads in ascending order.
-template <class F> void rb_walk(const rb_tree_t* head, F&& visit)
-{
-  // An explicit stack bounded by the tree's height (at most 2 log2(n + 1)).
-  const rb_tree_t* stack[128];
-  int depth = 0;
-  const rb_tree_t* n = head ? head->left : nullptr;
-  while (n || depth > 0) {
-    while (n && depth < 128) {
-      stack[depth++] = n;
-      n = n->left;
+template <class F>
+void rb_walk(const rb_tree_t* head, F&& visit) {
+    // An explicit stack bounded by the tree's height (at most 2 log2(n + 1)).
+    const rb_tree_t* stack[128];
+    int depth = 0;
+    const rb_tree_t* n = head ? head->left : nullptr;
+    while (n || depth > 0) {
+        while (n && depth < 128) {
+            stack[depth++] = n;
+            n = n->left;
+        }
+        n = stack[--depth];
+        visit(n->data);
+        n = n->right;
     }
-    n = stack[--depth];
-    visit(n->data);
-    n = n->right;
-  }
 }
 
 // Owner of one tree with its two callbacks.
-template <class T> class HRBTree {
+template <class T>
+class HRBTree {
 public:
-  HRBTree() : m_Tree(rb_make_node()) {}
-  HRBTree(rb_compare_fn compare, rb_dispose_fn dispose)
-    : m_Tree(rb_make_node()), m_Compare(compare), m_Dispose(dispose)
-  {
-  }
-  virtual ~HRBTree()
-  {
-    if (m_Tree)
-      rb_dispose(m_Tree, m_Dispose);
-    m_Tree = nullptr;
-  }
-  HRBTree(const HRBTree&) = delete;
-  HRBTree& operator=(const HRBTree&) = delete;
+    HRBTree() : m_Tree(rb_make_node()) {}
+    HRBTree(rb_compare_fn compare, rb_dispose_fn dispose)
+        : m_Tree(rb_make_node()), m_Compare(compare), m_Dispose(dispose) {}
+    virtual ~HRBTree() {
+        if (m_Tree) rb_dispose(m_Tree, m_Dispose);
+        m_Tree = nullptr;
+    }
+    HRBTree(const HRBTree&) = delete;
+    HRBTree& operator=(const HRBTree&) = delete;
 
-  // Empties the tree (payloads go to the dispose callback) and returns the
-  // fresh head.
-  rb_tree_t* rb_init()
-  {
-    if (m_Tree)
-      rb_dispose(m_Tree, m_Dispose);
-    m_Tree = nullptr;
-    m_Tree = rb_make_node();
-    return m_Tree;
-  }
+    // Empties the tree (payloads go to the dispose callback) and returns the
+    // fresh head.
+    rb_tree_t* rb_init() {
+        if (m_Tree) rb_dispose(m_Tree, m_Dispose);
+        m_Tree = nullptr;
+        m_Tree = rb_make_node();
+        return m_Tree;
+    }
 
-  bool Insert(T* payload) { return rb_insert(m_Tree, payload, m_Compare); }
-  T* Search(const void* key) const
-  {
-    rb_tree_t* n = rb_search(m_Tree, key, m_Compare);
-    return n ? static_cast<T*>(n->data) : nullptr;
-  }
-  bool Delete(const void* key) { return rb_delete(m_Tree, key, m_Compare, m_Dispose); }
-  bool IsEmpty() const { return !m_Tree || !m_Tree->left; }
-  template <class F> void ForEach(F&& visit) const
-  {
-    rb_walk(m_Tree, [&](void* p) { visit(static_cast<T*>(p)); });
-  }
+    bool Insert(T* payload) { return rb_insert(m_Tree, payload, m_Compare); }
+    T* Search(const void* key) const {
+        rb_tree_t* n = rb_search(m_Tree, key, m_Compare);
+        return n ? static_cast<T*>(n->data) : nullptr;
+    }
+    bool Delete(const void* key) { return rb_delete(m_Tree, key, m_Compare, m_Dispose); }
+    bool IsEmpty() const { return !m_Tree || !m_Tree->left; }
+    template <class F>
+    void ForEach(F&& visit) const {
+        rb_walk(m_Tree, [&](void* p) { visit(static_cast<T*>(p)); });
+    }
 
-  rb_tree_t* m_Tree = nullptr;
-  rb_compare_fn m_Compare = nullptr;
-  rb_dispose_fn m_Dispose = nullptr;
+    rb_tree_t* m_Tree = nullptr;
+    rb_compare_fn m_Compare = nullptr;
+    rb_dispose_fn m_Dispose = nullptr;
 };

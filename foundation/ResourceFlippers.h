@@ -30,4 +30,4 @@ extern ResourceFlippersInstaller sResFlipperInstaller;
 namespace qn {
 // The resource types in the order of registration (25 entries).
 extern const uint32_t kFlippedResourceTypes[25];
-}
+} // namespace qn

@@ -13,8 +13,7 @@
 class HString;
 
 // Characters that make6BitData writes for `length` bytes.
-constexpr long sixBitLength(long length)
-{
+constexpr long sixBitLength(long length) {
     return length < 1 ? 0 : 4 * (length / 3) + (length % 3 == 0 ? 0 : length % 3 + 1);
 }
 

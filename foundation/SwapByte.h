@@ -41,37 +41,31 @@ public:
 };
 
 namespace qn {
-inline void swap16At(unsigned char* p)
-{
+inline void swap16At(unsigned char* p) {
     unsigned char t = p[0];
     p[0] = p[1];
     p[1] = t;
 }
-inline void swap32At(unsigned char* p)
-{
+inline void swap32At(unsigned char* p) {
     unsigned char t0 = p[0], t1 = p[1];
     p[0] = p[3];
     p[1] = p[2];
     p[2] = t1;
     p[3] = t0;
 }
-inline uint32_t readBE32(const unsigned char* p)
-{
+inline uint32_t readBE32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
-inline void writeBE32(unsigned char* p, uint32_t v)
-{
+inline void writeBE32(unsigned char* p, uint32_t v) {
     p[0] = uint8_t(v >> 24);
     p[1] = uint8_t(v >> 16);
     p[2] = uint8_t(v >> 8);
     p[3] = uint8_t(v);
 }
-inline uint32_t readLE32(const unsigned char* p)
-{
+inline uint32_t readLE32(const unsigned char* p) {
     return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
 }
-inline void writeLE32(unsigned char* p, uint32_t v)
-{
+inline void writeLE32(unsigned char* p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);

@@ -39,7 +39,7 @@ bool isSafeRelative(const fs::path& p) {
 bool isInside(const fs::path& file, const fs::path& folder) {
     auto f = file.begin();
     for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
-        if (d->empty()) continue;  // a trailing separator
+        if (d->empty()) continue; // a trailing separator
         if (f == file.end() || *f != *d) return false;
     }
     return f != file.end();
@@ -71,7 +71,7 @@ std::string stripFileScheme(const std::string& id) {
 // digits, "+", "-" or ".", then ":"), but not for a file path.
 bool hasScheme(const std::string& id) {
     size_t colon = id.find(':');
-    if (colon == std::string::npos || colon < 2) return false;  // "C:" is no scheme worth a look
+    if (colon == std::string::npos || colon < 2) return false; // "C:" is no scheme worth a look
     if (!std::isalpha(static_cast<unsigned char>(id[0]))) return false;
     for (size_t i = 1; i < colon; ++i) {
         unsigned char c = static_cast<unsigned char>(id[i]);

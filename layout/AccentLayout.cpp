@@ -28,7 +28,7 @@ void growTo(CEq* C, const CEq* a, bool bottom) {
 void placeBottom(CEq* a, long bottom) { moveY(a, bottom - a->m_Rect.bottom); }
 void placeRight(CEq* a, long right) { moveX(a, right - a->m_Rect.right); }
 
-}  // namespace
+} // namespace
 
 void CEqLayout::eq_fix_left_accent(CEq* t) {
     CEq *base = slot(t, 0), *acc = slot(t, 1);
@@ -126,7 +126,9 @@ void CEqLayout::eq_fix_accent(CEq* C) {
 
     for (CEq* A = ai.m_Through; A; A = A->m_Next) {
         switch (A->m_Accent) {
-        case 0: case 17: case 18: {
+        case 0:
+        case 17:
+        case 18: {
             A->m_CharInfo.face = static_cast<int16_t>(face & 0x81);
             if (face & 1)
                 A->m_Flags |= EQF_FACE;
@@ -169,8 +171,7 @@ void CEqLayout::eq_fix_accent(CEq* C) {
             moveY(A, inkT - onePt);
             break;
         }
-        default:
-            continue;
+        default: continue;
         }
         growTo(C, A, true);
     }

@@ -39,7 +39,7 @@ bool isStrutKind(const CEq* n) {
            n->m_Type == EQ_MATHSTRUCT_H;
 }
 
-}  // namespace
+} // namespace
 
 // Puts the children of a laid-out line back where its row layout placed
 // them, so that an alignment starts from the same place whether the line was

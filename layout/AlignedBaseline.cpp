@@ -10,7 +10,8 @@ int32_t alignedBaseline(const CEq* t, CEq* slotNode, const CEq* metrics, const H
     switch (t->m_TempAlign) {
     case 2:
         return static_cast<int32_t>(
-            t->m_Rect.top + std::max<long>(slotNode->m_Baseline, CEqn::eq_get_bottom_baseline(slotNode, slotNode->m_Size)));
+            t->m_Rect.top +
+            std::max<long>(slotNode->m_Baseline, CEqn::eq_get_bottom_baseline(slotNode, slotNode->m_Size)));
     case 1: {
         long a = ci_ascent(metrics), d = ci_descent(metrics);
         return static_cast<int32_t>((middle.bottom + middle.top) / 2 + a - (a + d) / 2);
@@ -19,4 +20,4 @@ int32_t alignedBaseline(const CEq* t, CEq* slotNode, const CEq* metrics, const H
     }
 }
 
-}  // namespace qnlayout
+} // namespace qnlayout

@@ -34,7 +34,7 @@ void sizeArrow(CEqLayout& lay, CEq* t, CEq* a, long len) {
     }
 }
 
-}  // namespace
+} // namespace
 
 // Scale of the right arrow head's design units for a template's level.
 static double headScale(CEqLayout& lay, CEqn& e, CEq* t) {
@@ -68,7 +68,8 @@ static void arrowUnderOver(CEqLayout& lay, CEqn& e, CEq* t, CEq* O, CEq* A, doub
     long b = E->m_Baseline + E->m_Rect.top;
     long d = O->m_Frame.bottom - b;
     float p = lay.level_pts(t->m_Size);
-    moveY(A, CEqLayout::nearest(std::max<long>(lay.rsp(kLongArrowOverGap, p), d) + b - firstY(e.m_RightArrowGlyph) * s));
+    moveY(A,
+          CEqLayout::nearest(std::max<long>(lay.rsp(kLongArrowOverGap, p), d) + b - firstY(e.m_RightArrowGlyph) * s));
 }
 
 // Moves the under box down below the arrow (kinds 40 and 41).
@@ -122,7 +123,8 @@ void CEqLayout::eq_fix_longarrow_over_box(CEq* t) {
 static void placeArrowOverBase(CEqLayout& lay, CEqn& e, CEq* t, CEq* B, CEq* A, bool italicEnd) {
     lay.load_font_pts(t);
     float p = lay.level_pts(t->m_Size);
-    long g70 = lay.rsp(kArrowMinLength, p), g72 = lay.rsp(kArrowHeadExtension, p), g86 = lay.rsp(kArrowTailExtension, p);
+    long g70 = lay.rsp(kArrowMinLength, p), g72 = lay.rsp(kArrowHeadExtension, p),
+         g86 = lay.rsp(kArrowTailExtension, p);
     long r = e.m_ViewRate / 100;
     long wB = wid(B);
     Group grp = groupOf(t->m_SubType, A->m_SubType);

@@ -95,7 +95,7 @@ CEq* lastWithWidth(CEq* box) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -104,10 +104,10 @@ struct Pair {
     CEqLayout& lay;
     CEq* L;
     CEq* R;
-    float v;        // points of the row's level
-    EQSIZE row;     // the row's level
+    float v;    // points of the row's level
+    EQSIZE row; // the row's level
     bool noSpace;
-    int F;          // space kind of gap byte 121 (0 when spacing is off)
+    int F; // space kind of gap byte 121 (0 when spacing is off)
     bool opt4, opt8;
 
     Pair(CEqLayout& l, CEq* left, CEq* right) : lay(l), L(left), R(right) {
@@ -183,7 +183,7 @@ bool strutAdvance(CEq* L, long& adv) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 long CEqLayout::eq_fix_auto_space(CEq* node) {
     if (!node || isZeroWidthKind(node)) return 0;
@@ -204,7 +204,8 @@ long CEqLayout::eq_fix_auto_space_pair(CEq* L, CEq* R) {
         if (isSymbol(R)) return eq_fix_template_symbol(L, R);
         if (R->m_Type == EQ_SPACE) {
             int k = static_cast<signed char>(R->m_SubType);
-            if (k >= 30 && k <= 39) return wid(L) + static_cast<long>(space_width(k, px(level_pts(L->m_Parent->m_Size))));
+            if (k >= 30 && k <= 39)
+                return wid(L) + static_cast<long>(space_width(k, px(level_pts(L->m_Parent->m_Size))));
             if (k != 0) return wid(L);
             return static_cast<long>(wid(L) - view_rate() / 100.0f);
         }
@@ -391,7 +392,7 @@ CEq* templateFirstBox(CEqn& eqn, CEq* t, bool& usable) {
     return fb;
 }
 
-}  // namespace
+} // namespace
 
 static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
     long adv;
@@ -444,8 +445,10 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
             scripted = true;
         } else if (isTwoByte(L) || (isSymbol(L) && ordinaryLike(lclass))) {
             switch (kind) {
-            case 15: case 18: h = std::max(p15, p62); break;
-            case 16: case 19: h = p62; break;
+            case 15:
+            case 18: h = std::max(p15, p62); break;
+            case 16:
+            case 19: h = p62; break;
             default: h = p15; break;
             }
             scripted = true;
@@ -497,7 +500,8 @@ static long subscriptAfterAccent(CEqLayout& lay, CEq* T) {
 static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     const float v = lay.level_pts(T->m_Parent ? T->m_Parent->m_Size : 0);
     const EQSIZE row = T->m_Parent ? T->m_Parent->m_Size : 0;
-    const long p16 = lay.rsp(kAfterSuperGap, v), p63 = lay.rsp(kAfterSubGap, v), p103 = lay.rsp(kAfterLSuperGap, v), p104 = lay.rsp(kAfterLSubGap, v);
+    const long p16 = lay.rsp(kAfterSuperGap, v), p63 = lay.rsp(kAfterSubGap, v), p103 = lay.rsp(kAfterLSuperGap, v),
+               p104 = lay.rsp(kAfterLSubGap, v);
     const int kind = tmpl(T);
 
     if (baseLastKind(lay, kind)) {
@@ -594,7 +598,8 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     if (!L || !R || L->m_Type != EQ_TEMPLATE || R->m_Type != EQ_TEMPLATE) return 0;
     const EQSIZE row = L->m_Parent ? L->m_Parent->m_Size : 0;
     const float v = level_pts(row);
-    const long p89 = rsp(kTemplateSuperGap, v), p90 = rsp(kTemplateSubGap, v), p16 = rsp(kAfterSuperGap, v), p63 = rsp(kAfterSubGap, v);
+    const long p89 = rsp(kTemplateSuperGap, v), p90 = rsp(kTemplateSubGap, v), p16 = rsp(kAfterSuperGap, v),
+               p63 = rsp(kAfterSubGap, v);
     const long p115 = rsp(kFenceSuperGap, v), p116 = rsp(kFenceSubGap, v);
     const int lk = tmpl(L), rk = tmpl(R);
 
@@ -639,14 +644,20 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     int b = temp_left_class(static_cast<unsigned>(rk));
     int k = noSpace ? 0 : gap_byte(11 * std::clamp(a, 0, 8) + std::clamp(b, 0, 8));
     long g = nearest(space_width(k, px(v)));
-    if (lk == 15) g += std::max(p63, p16);
-    else if (lk == 16) g += p63;
-    else if (lk == 17) g += p16;
+    if (lk == 15)
+        g += std::max(p63, p16);
+    else if (lk == 16)
+        g += p63;
+    else if (lk == 17)
+        g += p16;
 
     bool curved = isRightSideCurvedFence(L);
-    if (rk == 15 || rk == 18) g = curved ? std::max(p116, p115) : std::max(p90, p89);
-    else if (rk == 16 || rk == 19) g = curved ? p116 : p90;
-    else if (rk == 17 || rk == 20) g = curved ? p115 : p89;
+    if (rk == 15 || rk == 18)
+        g = curved ? std::max(p116, p115) : std::max(p90, p89);
+    else if (rk == 16 || rk == 19)
+        g = curved ? p116 : p90;
+    else if (rk == 17 || rk == 20)
+        g = curved ? p115 : p89;
 
     if (lk == 50 && rk != 16) g += rsp(kAfterRightAccentGap, v);
     if (lk == 16) g += subscriptAfterAccent(*this, L);

@@ -51,7 +51,6 @@ public:
     static void clear_calced_flag(CEq* node);
     static void clear_recalc_flag(CEq* node);
 
-
     // ---- default sizes and styles of slots ----
     void set_default(EQSIZE size, CEq* node);
     void set_default_style(EQSIZE size, CEq* node);
@@ -253,21 +252,21 @@ public:
 
     // ---- shared helpers ----
     float view_rate() const;
-    float px(float points) const;                 // points at the view rate
-    float level_pts(EQSIZE level) const;          // point size of a size level
+    float px(float points) const;        // points at the view rate
+    float level_pts(EQSIZE level) const; // point size of a size level
     float full_size() const;
-    float sp(int entry, float pts) const;         // spacing entry in pixels against pts
+    float sp(int entry, float pts) const; // spacing entry in pixels against pts
     long rsp(int entry, float pts) const { return nearest(sp(entry, pts)); }
-    float raw(int entry) const;                   // stored number of a spacing entry
-    int step() const;                             // one point in whole pixels
+    float raw(int entry) const; // stored number of a spacing entry
+    int step() const;           // one point in whole pixels
     std::string font_slot_name(int slot) const;
-    int gap_byte(int index) const;                // byte of the gap table (0-131)
-    const EQSYMBOL& sym(unsigned row) const;      // symbol-table row (an empty row when out of range)
+    int gap_byte(int index) const;           // byte of the gap table (0-131)
+    const EQSYMBOL& sym(unsigned row) const; // symbol-table row (an empty row when out of range)
     // Font slot and glyph of a symbol row as this equation draws it: the
     // integral and summation rows follow the equation's choice of glyph.
     EQSYMBOL sym_for(unsigned row) const;
     EQSYMBOL& sym_mut(unsigned row);
-    unsigned sym_row(const char* name) const;     // symbol-table row by name (EQ_SYMBOL_COUNT when unknown)
+    unsigned sym_row(const char* name) const; // symbol-table row by name (EQ_SYMBOL_COUNT when unknown)
 
     // Rounded to the nearest pixel, within +-2^30 (NaN gives 0): sizes the
     // document made absurd never turn into an undefined conversion.

@@ -53,4 +53,4 @@ GlyphMetricsRec glyph_record(const HCharInfo& c) {
     return g;
 }
 
-}  // namespace qnlayout
+} // namespace qnlayout

@@ -42,12 +42,30 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     };
     const unsigned k = v->m_SubType;
     switch (k) {
-    case 15: lay.eq_size_variable_overbrace(v, c); if (!over) blInkTop(); break;
-    case 16: lay.eq_size_variable_underbrace(v, c); if (over) blInkBottom(); break;
-    case 17: lay.eq_size_variable_overbracket(v, c); if (!over) blInkTop(); break;
-    case 18: lay.eq_size_variable_underbracket(v, c); if (over) blInkBottom(); break;
-    case 19: lay.eq_size_variable_overparen(v, c); if (!over) blInkTop(); break;
-    case 20: lay.eq_size_variable_underparen(v, c); if (over) blInkBottom(); break;
+    case 15:
+        lay.eq_size_variable_overbrace(v, c);
+        if (!over) blInkTop();
+        break;
+    case 16:
+        lay.eq_size_variable_underbrace(v, c);
+        if (over) blInkBottom();
+        break;
+    case 17:
+        lay.eq_size_variable_overbracket(v, c);
+        if (!over) blInkTop();
+        break;
+    case 18:
+        lay.eq_size_variable_underbracket(v, c);
+        if (over) blInkBottom();
+        break;
+    case 19:
+        lay.eq_size_variable_overparen(v, c);
+        if (!over) blInkTop();
+        break;
+    case 20:
+        lay.eq_size_variable_underparen(v, c);
+        if (over) blInkBottom();
+        break;
     case 23:
         setRect(v->m_Rect, 0, 0, 0, static_cast<long>(tt));
         v->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(CEqLayout::nearest(tt * 0.5)));
@@ -62,7 +80,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         v->m_Baseline = static_cast<int32_t>(over ? CEqLayout::nearest(2 * one + 2 * tt + CEqLayout::nearest(tt * 0.5))
                                                   : CEqLayout::nearest(tt * 0.5));
         break;
-    case 41: case 42:
+    case 41:
+    case 42:
         if (over) {
             if (k == 41)
                 lay.eq_size_variable_overtilde(v, c);
@@ -74,7 +93,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         blInkTop();
         v->m_Code = static_cast<uint32_t>(tt);
         break;
-    case 77: case 78:
+    case 77:
+    case 78:
         if (over) {
             lay.eq_size_variable_overparen(v, c);
             blInkBottom();
@@ -107,9 +127,11 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     bool nested = only && !only->m_Next && only->m_Type == EQ_TEMPLATE &&
                   (only->m_SubType == 3 || only->m_SubType == 4 || only->m_SubType == 45 || only->m_SubType == 46);
     const long wc = wid(c);
-    v->m_Rect.right = static_cast<int32_t>(nested ? v->m_Rect.left + wc : v->m_Rect.left + std::max(wmin, oL + oR + wc));
+    v->m_Rect.right =
+        static_cast<int32_t>(nested ? v->m_Rect.left + wc : v->m_Rect.left + std::max(wmin, oL + oR + wc));
     if (t->m_TempParam != 0) {
-        v->m_Rect.right = static_cast<int32_t>(v->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(kDecorationAdjustStep, size)));
+        v->m_Rect.right = static_cast<int32_t>(
+            v->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(kDecorationAdjustStep, size)));
         if (v->m_Rect.right - v->m_Rect.left <= wmin * 0.5)
             v->m_Rect.right = static_cast<int32_t>(v->m_Rect.left + wmin * 0.5);
     }
@@ -125,7 +147,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         if (last && last->m_Type == EQ_CHAR) {
             std::string name = lay.font_name(last);
             short face = lay.font_face(last);
-            if ((face & 2) || (metrics().faceFromFontName(name) & 2)) v->m_Rect.right += static_cast<int32_t>(lay.rsp(kDecorationItalicExtra, size));
+            if ((face & 2) || (metrics().faceFromFontName(name) & 2))
+                v->m_Rect.right += static_cast<int32_t>(lay.rsp(kDecorationItalicExtra, size));
         }
     }
     setRect(v->m_Frame, 0, 0, wid(v), hgt(v));
@@ -141,7 +164,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
             mv = std::max<double>(r34 + c->m_Baseline - v->m_Baseline, r124 - v->m_Baseline + c->m_Frame.bottom);
         moveY(v, CEqLayout::nearest(mv));
     } else {
-        long r125 = lay.rsp(kStackGap, size), r33 = lay.rsp(kUpperDecorationRise, size), r36 = std::max<long>(0, lay.rsp(kUpperDecorationInkGap, size));
+        long r125 = lay.rsp(kStackGap, size), r33 = lay.rsp(kUpperDecorationRise, size),
+             r36 = std::max<long>(0, lay.rsp(kUpperDecorationInkGap, size));
         double mv;
         if (r125 > 0 && lay.is_over_bar_or_arrow_inside(c, y))
             mv = std::max<double>(v->m_Baseline + r125 - y, v->m_Baseline + r33 - c->m_Baseline);

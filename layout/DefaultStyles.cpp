@@ -15,7 +15,7 @@ void resetAccents(CEqLayout& lay, EQSIZE s, CEq* c) {
     for (CEq* a = c->m_AccentInfo.m_First; a; a = a->m_NextAccent) lay.set_default_style(s, a);
 }
 
-}  // namespace
+} // namespace
 
 void CEqLayout::set_default_template(EQSIZE s, CEq* t) {
     CEqLayout& lay = *this;
@@ -72,11 +72,10 @@ void CEqLayout::set_default_style_box(EQSIZE s, CEq* box) {
         set_default_style(s, c);
         switch (c->m_Type) {
         case EQ_BOX: set_default_style_box(s, c); break;
-        case EQ_TEMPLATE:
-            set_default_template(s, c);
-            break;
+        case EQ_TEMPLATE: set_default_template(s, c); break;
         case EQ_CHAR: resetAccents(*this, s, c); break;
-        case EQ_VPHANTOM: case EQ_HPHANTOM:
+        case EQ_VPHANTOM:
+        case EQ_HPHANTOM:
             if (c->m_Phantom && !(c->m_Phantom->m_Flags & EQF_SIZE)) {
                 set_default_style(s, c->m_Phantom);
                 set_default_style_box(s, c->m_Phantom);
@@ -100,11 +99,10 @@ void CEqLayout::set_default(EQSIZE s, CEq* n) {
     switch (n->m_Type) {
     case EQ_BOX: set_default_style_box(s, n); break;
     case EQ_MULTIBOX: set_default_style_multibox(s, n); break;
-    case EQ_TEMPLATE:
-        set_default_template(s, n);
-        break;
+    case EQ_TEMPLATE: set_default_template(s, n); break;
     case EQ_CHAR: resetAccents(*this, s, n); break;
-    case EQ_VPHANTOM: case EQ_HPHANTOM:
+    case EQ_VPHANTOM:
+    case EQ_HPHANTOM:
         if (n->m_Phantom) {
             set_default_style(s, n->m_Phantom);
             set_default_style_box(s, n->m_Phantom);

@@ -14,7 +14,8 @@ namespace {
 long signThickness(CEqLayout& lay, CEq* t, CEq* sign, float p) {
     sign->m_Flags &= ~EQF_OTF_FULLNAME;
     float v = lay.sp(lay.eq_size_line(t), p);
-    long th = (lay.font_face(sign) & 1) ? CEqLayout::nearest(v * (1.0 + lay.raw(kBoldExtraStroke) / 100.0)) : CEqLayout::nearest(v);
+    long th = (lay.font_face(sign) & 1) ? CEqLayout::nearest(v * (1.0 + lay.raw(kBoldExtraStroke) / 100.0))
+                                        : CEqLayout::nearest(v);
     th = std::max<long>(th, 1);
     sign->m_Code = static_cast<uint32_t>(th);
     return th;
@@ -60,7 +61,7 @@ void divisionBaseline(CEqLayout& lay, CEq* t, CEq* D, long natural) {
     lay.fix_rect(t);
 }
 
-}  // namespace
+} // namespace
 
 void CEqLayout::eq_fix_division(CEq* t) {
     CEq *D = slot(t, 0), *S = slot(t, 1);
@@ -82,7 +83,8 @@ void CEqLayout::eq_fix_division_quotient(CEq* t) {
     if (!D || !Q || !S) return;
     float p = level_pts(t->m_Size);
     long P1 = step();
-    long a4 = rsp(kFracNumGap, level_pts(Q->m_Size)), a5 = rsp(kFracDenomGap, level_pts(D->m_Size)), a6 = rsp(kFracBarOverhang, p);
+    long a4 = rsp(kFracNumGap, level_pts(Q->m_Size)), a5 = rsp(kFracDenomGap, level_pts(D->m_Size)),
+         a6 = rsp(kFracBarOverhang, p);
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* F = firstLine(D);
@@ -115,7 +117,8 @@ void CEqLayout::eq_fix_rdivision_quotient(CEq* t) {
     if (!D || !Q || !S) return;
     float p = level_pts(t->m_Size);
     long P1 = step();
-    long a4 = rsp(kFracNumGap, level_pts(Q->m_Size)), a5 = rsp(kFracDenomGap, level_pts(D->m_Size)), a6 = rsp(kFracBarOverhang, p);
+    long a4 = rsp(kFracNumGap, level_pts(Q->m_Size)), a5 = rsp(kFracDenomGap, level_pts(D->m_Size)),
+         a6 = rsp(kFracBarOverhang, p);
     long th = signThickness(*this, t, S, p);
     long gw = curveWidth(*this, t);
     CEq* E = lastLine(Q);
@@ -132,7 +135,8 @@ void CEqLayout::eq_fix_angle_division(CEq* t) {
     if (!D || !S) return;
     float pd = level_pts(D->m_Size);
     long P1 = step();
-    long a4 = static_cast<long>(sp(kFracNumGap, pd)), a6 = rsp(kFracBarOverhang, pd), a126 = rsp(kAngleDivisionWidth, pd), a127 = rsp(kAngleDivisionHeight, pd);
+    long a4 = static_cast<long>(sp(kFracNumGap, pd)), a6 = rsp(kFracBarOverhang, pd),
+         a126 = rsp(kAngleDivisionWidth, pd), a127 = rsp(kAngleDivisionHeight, pd);
     long th = signThickness(*this, t, S, pd);
     S->m_Size = D->m_Size;
     eq_get_char_info(t);

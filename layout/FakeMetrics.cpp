@@ -6,7 +6,7 @@ namespace qnlayout {
 
 namespace {
 int32_t px(double v) { return static_cast<int32_t>(std::lround(v)); }
-}  // namespace
+} // namespace
 
 FontMetricsRec FakeMetrics::fontInfo(const std::string&, short, float size) {
     ++m_Calls;
@@ -39,7 +39,7 @@ GlyphMetricsRec FakeMetrics::charInfo(const std::string& name, short face, float
     unsigned c = code & 0xFFFF;
     g.width = px(s * (0.45 + 0.05 * (c % 5)));
     g.lsb = px(s * 0.05);
-    if (c == 'f' || c == 'j') g.lsb = -px(s * 0.08);  // overhanging letters
+    if (c == 'f' || c == 'j') g.lsb = -px(s * 0.08); // overhanging letters
     g.left = g.lsb;
     g.right = g.width - px(s * 0.04);
     if (c == 'f') g.right = g.width + px(s * 0.1);
@@ -50,8 +50,8 @@ GlyphMetricsRec FakeMetrics::charInfo(const std::string& name, short face, float
     } else if (c == 'g' || c == 'j' || c == 'p' || c == 'q' || c == 'y') {
         g.yMin = -px(s * 0.2);
         g.yMax = px(s * 0.45);
-    } else if ((c >= 'a' && c <= 'z') && c != 'b' && c != 'd' && c != 'f' && c != 'h' && c != 'k' &&
-               c != 'l' && c != 't') {
+    } else if ((c >= 'a' && c <= 'z') && c != 'b' && c != 'd' && c != 'f' && c != 'h' && c != 'k' && c != 'l' &&
+               c != 't') {
         g.yMin = 0;
         g.yMax = px(s * 0.45);
     } else if (c < 128) {
@@ -84,4 +84,4 @@ short FakeMetrics::faceFromFontName(const std::string& name) {
     return f;
 }
 
-}  // namespace qnlayout
+} // namespace qnlayout

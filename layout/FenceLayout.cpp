@@ -31,7 +31,8 @@ void sizeDelimiterByKind(CEqLayout& lay, CEq* d, CEq* body, bool left) {
     case 6: lay.eq_size_variable_rbracket(d, body); break;
     case 7: lay.eq_size_variable_lbrace(d, body); break;
     case 8: lay.eq_size_variable_rbrace(d, body); break;
-    case 9: case 10: lay.eq_size_vertical_angle(d, body, kFenceStroke); break;
+    case 9:
+    case 10: lay.eq_size_vertical_angle(d, body, kFenceStroke); break;
     case 11: lay.eq_size_variable_lfloor(d, body); break;
     case 12: lay.eq_size_variable_rfloor(d, body); break;
     case 13: lay.eq_size_variable_lceil(d, body); break;
@@ -43,8 +44,12 @@ void sizeDelimiterByKind(CEqLayout& lay, CEq* d, CEq* body, bool left) {
     case 34: lay.eq_size_variable_rbbracket(d, body); break;
     case 39: lay.eq_size_variable_lopenbracket(d, body); break;
     case 40: lay.eq_size_variable_ropenbracket(d, body); break;
-    case 63: case 65: case 67: lay.eq_size_variable_lbracket(d, body); break;
-    case 64: case 66: case 68: lay.eq_size_variable_rbracket(d, body); break;
+    case 63:
+    case 65:
+    case 67: lay.eq_size_variable_lbracket(d, body); break;
+    case 64:
+    case 66:
+    case 68: lay.eq_size_variable_rbracket(d, body); break;
     default:
         if (left)
             lay.eq_size_variable_lbracket(d, body);
@@ -68,7 +73,7 @@ void alignBaselines(CEq* body, CEq* ld, CEq* rd) {
     }
 }
 
-}  // namespace
+} // namespace
 
 static void fixFence(CEqLayout& lay, CEq* t, CEq* body, CEq* ld, CEq* rd) {
     body->m_Size = t->m_Size;

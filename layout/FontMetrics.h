@@ -8,19 +8,19 @@ class HCharInfo;
 
 class CVM {
 public:
-  CVM();
-  virtual ~CVM();
-  CVM(const CVM&) = delete;
-  CVM& operator=(const CVM&) = delete;
+    CVM();
+    virtual ~CVM();
+    CVM(const CVM&) = delete;
+    CVM& operator=(const CVM&) = delete;
 };
 
 class CVM_Mac : public CVM {
 public:
-  CVM_Mac() = default;
-  ~CVM_Mac() override;
-  virtual int VMGetFontInfo(HFontInfo* font);
-  virtual int VMGetCharInfo(HCharInfo* glyph);
-  virtual int VMCharWidth(char c);
+    CVM_Mac() = default;
+    ~CVM_Mac() override;
+    virtual int VMGetFontInfo(HFontInfo* font);
+    virtual int VMGetCharInfo(HCharInfo* glyph);
+    virtual int VMCharWidth(char c);
 };
 
 extern CVM_Mac VM;

@@ -25,7 +25,7 @@ void fractionBaseline(CEqLayout& lay, CEq* t, CEq* slotForMode2, double natural)
     t->m_Baseline = alignedBaseline(t, slotForMode2, t, t->m_Rect, CEqLayout::nearest(natural));
 }
 
-}  // namespace
+} // namespace
 
 void CEqLayout::eq_fix_vertical_fraction(CEq* t) {
     CEq *D = slot(t, 0), *N = slot(t, 1), *bar = slot(t, 2);

@@ -15,7 +15,8 @@ void CEqLayout::eq_fix_templ_box(CEq* t) {
     if (!c || !f) return;
     const float p = level_pts(t->m_Size);
     const double a = sp(kFrameHeight, p), d = sp(kFrameDepth, p), hm1 = sp(kFrameHMargin, p), m1 = sp(kFrameVMargin, p);
-    const double s1 = sp(kFrameStroke, p), s2 = sp(kFrameStrokeRound, p), m2 = sp(kFrameVMarginRound, p), hm2 = sp(kFrameHMarginOther, p);
+    const double s1 = sp(kFrameStroke, p), s2 = sp(kFrameStrokeRound, p), m2 = sp(kFrameVMarginRound, p),
+                 hm2 = sp(kFrameHMarginOther, p);
     f->m_Flags &= ~EQF_OTF_FULLNAME;
     const bool bold = (font_face(f) & 1) != 0;
     double t1 = s1, t2 = s2;
@@ -64,10 +65,9 @@ void CEqLayout::eq_fix_templ_box(CEq* t) {
         f->m_Rect.right = static_cast<int32_t>(std::max(r, bF));
         centre = true;
     } else {
-        double margin = (style == 8 || inRange(9, 15) || style == 18 || style == 19 || inRange(22, 28) ||
-                         inRange(31, 34))
-                            ? hm2
-                            : hm1;
+        double margin =
+            (style == 8 || inRange(9, 15) || style == 18 || style == 19 || inRange(22, 28) || inRange(31, 34)) ? hm2
+                                                                                                               : hm1;
         f->m_Rect.right = static_cast<int32_t>(nearest(wc + 2 * (tk + margin)));
         moveX(c, nearest(tk + margin));
     }

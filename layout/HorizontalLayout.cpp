@@ -27,27 +27,46 @@ static void sizeHorizontalShape(CEqLayout& lay, CEqn& e, CEq* V, CEq* B, bool ab
     auto blTop = [&] { V->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(V->m_Frame.top)); };
     unsigned k = V->m_SubType;
     switch (k) {
-    case 15: lay.eq_size_variable_overbrace(V, B); if (!above) blTop(); break;
-    case 16: lay.eq_size_variable_underbrace(V, B); if (above) blBottom(); break;
-    case 17: lay.eq_size_variable_overbracket(V, B); if (!above) blTop(); break;
-    case 18: lay.eq_size_variable_underbracket(V, B); if (above) blBottom(); break;
-    case 19: lay.eq_size_variable_overparen(V, B); if (!above) blTop(); break;
-    case 20: lay.eq_size_variable_underparen(V, B); if (above) blBottom(); break;
+    case 15:
+        lay.eq_size_variable_overbrace(V, B);
+        if (!above) blTop();
+        break;
+    case 16:
+        lay.eq_size_variable_underbrace(V, B);
+        if (above) blBottom();
+        break;
+    case 17:
+        lay.eq_size_variable_overbracket(V, B);
+        if (!above) blTop();
+        break;
+    case 18:
+        lay.eq_size_variable_underbracket(V, B);
+        if (above) blBottom();
+        break;
+    case 19:
+        lay.eq_size_variable_overparen(V, B);
+        if (!above) blTop();
+        break;
+    case 20:
+        lay.eq_size_variable_underparen(V, B);
+        if (above) blBottom();
+        break;
     case 23:
         setRect(V->m_Rect, 0, 0, 0, th);
         V->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(th * 0.5));
         break;
     case 25:
         setRect(V->m_Rect, 0, 0, 0, CEqLayout::nearest(one + 2 * th));
-        V->m_Baseline = static_cast<int32_t>(above ? CEqLayout::nearest(th + one + th * 0.5)
-                                                   : CEqLayout::nearest(th * 0.5));
+        V->m_Baseline =
+            static_cast<int32_t>(above ? CEqLayout::nearest(th + one + th * 0.5) : CEqLayout::nearest(th * 0.5));
         break;
     case 58:
         setRect(V->m_Rect, 0, 0, 0, CEqLayout::nearest(one + th + th + one + th));
         V->m_Baseline = static_cast<int32_t>(above ? CEqLayout::nearest(one + 2 * th + one + th * 0.5)
                                                    : CEqLayout::nearest(th * 0.5));
         break;
-    case 77: case 78:
+    case 77:
+    case 78:
         if (above) {
             lay.eq_size_variable_overparen(V, B);
             blBottom();
@@ -88,7 +107,8 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
     long L = lay.rsp(kDecorationLeftOverhang, p), R = lay.rsp(kDecorationRightOverhang, p);
     V->m_Flags &= ~EQF_OTF_FULLNAME;
     float tt = lay.sp(kDecorationStroke, p) * (V->m_SubType == 82 ? 2.0f : 1.0f);
-    long th = (lay.font_face(V) & 1) ? CEqLayout::nearest(tt * (1.0f + lay.raw(kBoldExtraStroke) / 100.0f)) : CEqLayout::nearest(tt);
+    long th = (lay.font_face(V) & 1) ? CEqLayout::nearest(tt * (1.0f + lay.raw(kBoldExtraStroke) / 100.0f))
+                                     : CEqLayout::nearest(tt);
     th = std::max<long>(th, 1);
     V->m_Code = static_cast<uint32_t>(th);
     lay.load_font_pts(t);
@@ -105,8 +125,10 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
                   (fc->m_SubType == 3 || fc->m_SubType == 4 || fc->m_SubType == 45 || fc->m_SubType == 46);
     V->m_Rect.right = static_cast<int32_t>(nested ? V->m_Rect.left + wB : V->m_Rect.left + std::max(L + R + wB, hmin));
     if (t->m_TempParam != 0) {
-        V->m_Rect.right = static_cast<int32_t>(V->m_Rect.right + CEqLayout::nearest(t->m_TempParam * lay.sp(kDecorationAdjustStep, p)));
-        if (V->m_Rect.right - V->m_Rect.left <= hmin / 2) V->m_Rect.right = static_cast<int32_t>(V->m_Rect.left + hmin / 2);
+        V->m_Rect.right = static_cast<int32_t>(V->m_Rect.right +
+                                               CEqLayout::nearest(t->m_TempParam * lay.sp(kDecorationAdjustStep, p)));
+        if (V->m_Rect.right - V->m_Rect.left <= hmin / 2)
+            V->m_Rect.right = static_cast<int32_t>(V->m_Rect.left + hmin / 2);
     }
     long wS = wid(S);
     if (wB > wS) {
@@ -128,7 +150,8 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
         if (last && last->m_Type == EQ_CHAR) {
             std::string name = lay.font_name(last);
             short face = lay.font_face(last);
-            if ((face & 2) || (metrics().faceFromFontName(name) & 2)) V->m_Rect.right += static_cast<int32_t>(lay.rsp(kDecorationItalicExtra, p));
+            if ((face & 2) || (metrics().faceFromFontName(name) & 2))
+                V->m_Rect.right += static_cast<int32_t>(lay.rsp(kDecorationItalicExtra, p));
         }
     }
     long r125 = lay.rsp(kStackGap, p);

@@ -46,7 +46,7 @@ std::string CEqLayout::font_slot_name(int slot) const {
 
 namespace {
 EQSYMBOL g_NoSymbol{0, "", 0, 0, 0, 0};
-}
+} // namespace
 
 const EQSYMBOL& CEqLayout::sym(unsigned row) const {
     if (row >= EQ_SYMBOL_COUNT) {

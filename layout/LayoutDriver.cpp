@@ -32,13 +32,15 @@ void markChanged(CEq* n) {
 // Kinds passed over when a script template looks for its base.
 bool isScriptSkip(const CEq* n) {
     switch (n->m_Type) {
-    case EQ_MATHSTRUCT: case EQ_ALIGN: case EQ_TAB: case EQ_SPACE: case EQ_HFILL:
-    case EQ_MATHSTRUCT_ASCENT: case EQ_MATHSTRUCT_DESCENT:
-        return true;
-    case EQ_TEMPLATE:
-        return n->m_SubType >= EQTEMP_SUB_SUPER && n->m_SubType <= EQTEMP_LSUPER;
-    default:
-        return false;
+    case EQ_MATHSTRUCT:
+    case EQ_ALIGN:
+    case EQ_TAB:
+    case EQ_SPACE:
+    case EQ_HFILL:
+    case EQ_MATHSTRUCT_ASCENT:
+    case EQ_MATHSTRUCT_DESCENT: return true;
+    case EQ_TEMPLATE: return n->m_SubType >= EQTEMP_SUB_SUPER && n->m_SubType <= EQTEMP_LSUPER;
+    default: return false;
     }
 }
 
@@ -56,7 +58,7 @@ bool precedes(const CEq* a, const CEq* b) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Full and incremental layout
@@ -71,7 +73,7 @@ namespace {
 struct Installer {
     Installer() { CEqLayout::install(); }
 } g_Installer;
-}  // namespace
+} // namespace
 
 void CEqLayout::eq_calc_all(CEq* node) {
     if (!node) return;
@@ -109,20 +111,24 @@ static void presizeSlots(CEq* t) {
         }
     };
     switch (t->m_SubType) {
-    case 0: case 1: case 2: case 5:
+    case 0:
+    case 1:
+    case 2:
+    case 5:
         for (unsigned i = 0; i < 3; ++i) setLevel(t->m_Array.At(i), t->m_Size);
         break;
-    case 11: case 61:
+    case 11:
+    case 61:
         setLevel(t->m_Array.At(0), t->m_Size);
         setLevel(t->m_Array.At(1), t->m_Size);
         break;
-    case 12: case 62:
+    case 12:
+    case 62:
         setLevel(t->m_Array.At(0), t->m_Size);
         setLevel(t->m_Array.At(1), CEqLayout::eq_size_script(t->m_Size));
         setLevel(t->m_Array.At(2), t->m_Size);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -182,7 +188,7 @@ void CEqLayout::eq_fixed(CEq* node) {
             break;
         case EQ_MULTIBOX: eq_fix_multibox(node); break;
         case EQ_BOX: eq_fix_box(node); break;
-        default: break;  // the columns of a matrix: the matrix places them
+        default: break; // the columns of a matrix: the matrix places them
         }
     } else if (node->m_Type == EQ_VARIABLE) {
         // Stretchy shapes are sized by their template; they start from an
@@ -211,7 +217,7 @@ void CEqLayout::eq_fixed(CEq* node) {
         case EQ_MATHSTRUCT_ASCENT: eq_size_mathstruct_ascent(node); break;
         case EQ_MATHSTRUCT_DESCENT: eq_size_mathstruct_descent(node); break;
         case EQ_MATHSTRUCT_H: eq_size_mathstruct_h(node); break;
-        default: break;  // stretchy shapes and wide symbols: their template sizes them
+        default: break; // stretchy shapes and wide symbols: their template sizes them
         }
     } else {
         switch (node->m_Type) {
@@ -220,7 +226,7 @@ void CEqLayout::eq_fixed(CEq* node) {
             node->m_Flags &= ~EQF_RECALC;
             break;
         case EQ_CHAR: eq_size_char(node); break;
-        case EQ_SPACE: eq_size_space(node); break;  // a negative space depends on its neighbour
+        case EQ_SPACE: eq_size_space(node); break; // a negative space depends on its neighbour
         case EQ_HFILL: node->m_Rect.right = node->m_Rect.left; break;
         default:
             moveX(node, -node->m_Rect.left);
@@ -313,7 +319,7 @@ void unite(HRect& f, const HRect& e) {
     f.right = std::max(f.right, e.right);
     f.bottom = std::max(f.bottom, e.bottom);
 }
-}  // namespace
+} // namespace
 
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
@@ -343,7 +349,8 @@ void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
         for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next) f.top = std::min(f.top, childExtent(c).top);
     }
     if (f.right < old.right) {
-        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next) f.right = std::max(f.right, childExtent(c).right);
+        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next)
+            f.right = std::max(f.right, childExtent(c).right);
     }
     if (f.bottom < old.bottom) {
         for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next)

@@ -47,7 +47,7 @@ bool isSfnt(const std::string& name) {
     return !name.empty() && h.isOpenTypeFont && h.isOpenTypeFont(name);
 }
 
-}  // namespace
+} // namespace
 
 std::string CEqLayout::font_name(CEq* n) {
     CEqn& e = m_Eqn;
@@ -76,9 +76,7 @@ std::string CEqLayout::font_name(CEq* n) {
         }
         break;
     case EQ_ACCENT:
-    case EQ_WIDE_SYMBOL:
-        name = font_slot_name(sym(n->m_Code).font);
-        break;
+    case EQ_WIDE_SYMBOL: name = font_slot_name(sym(n->m_Code).font); break;
     case EQ_VARIABLE:
         if (shape_single_glyph(n) != 0 || n->m_SubType == 32 || n->m_SubType == 35)
             name = font_slot_name(shapeFontSlot(n->m_SubType));
@@ -94,9 +92,7 @@ std::string CEqLayout::font_name(CEq* n) {
     case EQ_INTEGRAL:
         name = font_slot_name(CEqn::m_IntSymbolTbl[tableRow(e.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)].font);
         break;
-    default:
-        name = font_slot_name(1);
-        break;
+    default: name = font_slot_name(1); break;
     }
     n->m_Flags &= ~EQF_OTF_FULLNAME;
     auto& h = qn_model::hooks();
@@ -128,11 +124,11 @@ short CEqLayout::font_face(CEq* n) {
     case EQ_ACCENT:
         if (n->m_Flags & EQF_FACE) face = n->m_CharInfo.face;
         break;
-    case EQ_VARIABLE: case EQ_LARGE_SYMBOL: case EQ_WIDE_SYMBOL: case EQ_INTEGRAL:
-        face = n->m_CharInfo.face & 1;
-        break;
-    default:
-        break;
+    case EQ_VARIABLE:
+    case EQ_LARGE_SYMBOL:
+    case EQ_WIDE_SYMBOL:
+    case EQ_INTEGRAL: face = n->m_CharInfo.face & 1; break;
+    default: break;
     }
     if (face != 0 && (n->m_Flags & EQF_OTF_FULLNAME)) face = 0;
     return face;
@@ -141,15 +137,22 @@ short CEqLayout::font_face(CEq* n) {
 float CEqLayout::font_size(CEq* n) {
     if (!n) return full_size();
     switch (n->m_Type) {
-    case EQ_MATHSTRUCT: case EQ_VPHANTOM: case EQ_HPHANTOM: case EQ_ALIGN: case EQ_TAB:
-    case EQ_HFILL: case EQ_MATHSTRUCT_ASCENT: case EQ_MATHSTRUCT_DESCENT: case EQ_MATHSTRUCT_H:
-        return full_size();
-    case EQ_CHAR: case EQ_ACCENT: case EQ_LARGE_SYMBOL: case EQ_WIDE_SYMBOL:
-        if ((n->m_Flags & EQF_POINT) && n->m_CharInfo.size != 0)
-            return n->m_CharInfo.size;
+    case EQ_MATHSTRUCT:
+    case EQ_VPHANTOM:
+    case EQ_HPHANTOM:
+    case EQ_ALIGN:
+    case EQ_TAB:
+    case EQ_HFILL:
+    case EQ_MATHSTRUCT_ASCENT:
+    case EQ_MATHSTRUCT_DESCENT:
+    case EQ_MATHSTRUCT_H: return full_size();
+    case EQ_CHAR:
+    case EQ_ACCENT:
+    case EQ_LARGE_SYMBOL:
+    case EQ_WIDE_SYMBOL:
+        if ((n->m_Flags & EQF_POINT) && n->m_CharInfo.size != 0) return n->m_CharInfo.size;
         return level_pts(n->m_Size);
-    default:
-        return level_pts(n->m_Size);
+    default: return level_pts(n->m_Size);
     }
 }
 
@@ -222,11 +225,9 @@ struct EmKey {
     const void* source;
     std::string font;
     int size;
-    bool operator<(const EmKey& o) const {
-        return std::tie(source, font, size) < std::tie(o.source, o.font, o.size);
-    }
+    bool operator<(const EmKey& o) const { return std::tie(source, font, size) < std::tie(o.source, o.font, o.size); }
 };
-}  // namespace
+} // namespace
 
 float CEqLayout::space_width(int kind, float size) {
     const float r = view_rate();
@@ -240,8 +241,8 @@ float CEqLayout::space_width(int kind, float size) {
         GlyphMetricsRec M = metrics().charInfo(key.font, 0, fs, 'M');
         GlyphMetricsRec N = metrics().charInfo(key.font, 0, fs, 'n');
         GlyphMetricsRec S = metrics().charInfo(key.font, 0, fs, ' ');
-        qn_model::SpaceEms v{static_cast<float>(std::abs(M.right - M.left)), static_cast<float>(std::abs(N.right - N.left)),
-                static_cast<float>(S.width)};
+        qn_model::SpaceEms v{static_cast<float>(std::abs(M.right - M.left)),
+                             static_cast<float>(std::abs(N.right - N.left)), static_cast<float>(S.width)};
         if (cache.size() > 4096) cache.clear();
         cache.emplace(key, v);
         return v;

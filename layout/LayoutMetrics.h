@@ -20,8 +20,8 @@ struct FontMetricsRec {
 // upward from the baseline (yMin the lowest point, yMax the highest).
 struct GlyphMetricsRec {
     FontMetricsRec font;
-    int32_t width = 0;  // advance width
-    int32_t lsb = 0;    // left side bearing
+    int32_t width = 0; // advance width
+    int32_t lsb = 0;   // left side bearing
     int32_t left = 0;
     int32_t yMin = 0;
     int32_t right = 0;
@@ -73,4 +73,4 @@ private:
     long m_Calls = 0;
 };
 
-}  // namespace qnlayout
+} // namespace qnlayout

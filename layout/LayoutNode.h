@@ -49,9 +49,7 @@ inline HRect makeRect(long l, long t, long rt, long b) {
 }
 
 inline bool isType(const CEq* n, EQTYPE t) { return n && n->m_Type == t; }
-inline bool isTemplate(const CEq* n, unsigned kind) {
-    return n && n->m_Type == EQ_TEMPLATE && n->m_SubType == kind;
-}
+inline bool isTemplate(const CEq* n, unsigned kind) { return n && n->m_Type == EQ_TEMPLATE && n->m_SubType == kind; }
 inline bool isZeroWidthKind(const CEq* n) { return n && CEq::IsZeroWidthKind(n->m_Type); }
 
 // Slot i of a template, through its child index; null when missing.
@@ -81,7 +79,7 @@ GlyphMetricsRec ci_get(const CEq* n);
 // The glyph record of a character-information block.
 GlyphMetricsRec glyph_record(const HCharInfo& c);
 
-}  // namespace qnlayout
+} // namespace qnlayout
 
 namespace qnlayout {
 
@@ -94,7 +92,7 @@ inline void set_shape_single_glyph(CEq* n, uint32_t v) { n->m_AlignH = v; }
 inline uint32_t shape_stretch_idx(const CEq* n) { return n->m_AlignV; }
 inline void set_shape_stretch_idx(CEq* n, uint32_t v) { n->m_AlignV = v; }
 
-}  // namespace qnlayout
+} // namespace qnlayout
 
 namespace qnlayout {
 
@@ -111,4 +109,4 @@ inline void set_row_raw(CEq* b, int32_t top, int32_t bottom) {
     b->m_ShapeStyle = kRawInkValid;
 }
 
-}  // namespace qnlayout
+} // namespace qnlayout

@@ -37,7 +37,7 @@ WeightTables makeWeights() {
         std::copy(supDefault, supDefault + 8, w.sup[c]);
         std::copy(subDefault, subDefault + 8, w.sub[c]);
     }
-    auto setRow = [](float (&row)[8], std::initializer_list<float> v) { std::copy(v.begin(), v.end(), row); };
+    auto setRow = [](float(&row)[8], std::initializer_list<float> v) { std::copy(v.begin(), v.end(), row); };
     setRow(w.sup[static_cast<unsigned char>('L')], {0, 0, 0.5f, 0.5f, 1, 1, 0.75f, 0.75f});
     setRow(w.sup[static_cast<unsigned char>('f')], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
     setRow(w.sup[static_cast<unsigned char>('j')], {0, 0, 0.75f, 0.75f, 0, 0, 0, 0});
@@ -55,7 +55,7 @@ WeightTables makeWeights() {
 }
 const WeightTables kWeights = makeWeights();
 
-}  // namespace
+} // namespace
 
 const short m_EqPartRelationTbl[256] = {
 #define R(i) kPartRelation[i]
@@ -67,9 +67,7 @@ const short m_EqPartRelationTbl[256] = {
 #undef R
 };
 
-short eqn_get_part_relation_tbl(unsigned long code) {
-    return code < 256 ? m_EqPartRelationTbl[code] : 0;
-}
+short eqn_get_part_relation_tbl(unsigned long code) { return code < 256 ? m_EqPartRelationTbl[code] : 0; }
 
 short temp_left_class(unsigned kind) { return kind < EQTEMP_COUNT ? kTemplateKindLayout[kind].leftClass : 0; }
 short temp_right_class(unsigned kind) { return kind < EQTEMP_COUNT ? kTemplateKindLayout[kind].rightClass : 0; }
@@ -80,9 +78,11 @@ const float (&m_SubScriptWeightTbl)[256][8] = kWeights.sub;
 int script_weight_face_column(int face) {
     switch (face) {
     case 0: return 0;
-    case 1: case 0x81: return 1;
+    case 1:
+    case 0x81: return 1;
     case 2: return 2;
-    case 3: case 0x83: return 3;
+    case 3:
+    case 0x83: return 3;
     default: return -1;
     }
 }
@@ -96,15 +96,15 @@ float script_weight(bool superscript, unsigned long code, int face, bool right) 
 }
 
 const char* const LC_GREEK_NAMES[31] = {
-    "\\alpha", "\\beta", "\\gamma", "\\delta", "\\varepsilon", "\\zeta", "\\eta", "\\theta",
-    "\\iota", "\\kappa", "\\lambda", "\\mu", "\\nu", "\\xi", "\\omicron", "\\pi", "\\rho",
-    "\\sigma", "\\tau", "\\upsilon", "\\phi", "\\chi", "\\psi", "\\omega", "\\varphi",
-    "\\varkappa", "\\varsigma", "\\varpi", "\\vartheta", "\\epsilon", "\\varpsi",
+    "\\alpha",  "\\beta",     "\\gamma",    "\\delta",   "\\varepsilon", "\\zeta",    "\\eta",     "\\theta",
+    "\\iota",   "\\kappa",    "\\lambda",   "\\mu",      "\\nu",         "\\xi",      "\\omicron", "\\pi",
+    "\\rho",    "\\sigma",    "\\tau",      "\\upsilon", "\\phi",        "\\chi",     "\\psi",     "\\omega",
+    "\\varphi", "\\varkappa", "\\varsigma", "\\varpi",   "\\vartheta",   "\\epsilon", "\\varpsi",
 };
 const char* const UC_GREEK_NAMES[25] = {
-    "\\Alpha", "\\Beta", "\\Gamma", "\\Delta", "\\Epsilon", "\\Zeta", "\\Eta", "\\Theta",
-    "\\Iota", "\\Kappa", "\\Lambda", "\\Mu", "\\Nu", "\\Xi", "\\Omicron", "\\Pi", "\\Rho",
-    "\\Sigma", "\\Tau", "\\Upsilon", "\\Phi", "\\Chi", "\\Psi", "\\Omega", "\\varUpsilon",
+    "\\Alpha", "\\Beta",    "\\Gamma", "\\Delta", "\\Epsilon", "\\Zeta",    "\\Eta",        "\\Theta", "\\Iota",
+    "\\Kappa", "\\Lambda",  "\\Mu",    "\\Nu",    "\\Xi",      "\\Omicron", "\\Pi",         "\\Rho",   "\\Sigma",
+    "\\Tau",   "\\Upsilon", "\\Phi",   "\\Chi",   "\\Psi",     "\\Omega",   "\\varUpsilon",
 };
 
-}  // namespace qnlayout
+} // namespace qnlayout

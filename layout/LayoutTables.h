@@ -51,11 +51,11 @@ int script_weight_face_column(int face);
 float script_weight(bool superscript, unsigned long code, int face, bool right);
 
 // Function names of the automatic math style: the model's list.
+using qn_model::function_list;
+using qn_model::FunctionList;
 using qn_model::FunctionName;
 using qn_model::kFunctionCount;
 using qn_model::m_FunctionTbl;
-using qn_model::FunctionList;
-using qn_model::function_list;
 
 // Does one of the function names begin at text?  The text ends at its NUL.
 inline bool eq_is_function_str(const char* text, long& pos, long& len) {
@@ -66,4 +66,4 @@ inline bool eq_is_function_str(const char* text, long& pos, long& len) {
 extern const char* const LC_GREEK_NAMES[31];
 extern const char* const UC_GREEK_NAMES[25];
 
-}  // namespace qnlayout
+} // namespace qnlayout

@@ -14,7 +14,7 @@ using namespace qnlayout;
 
 namespace {
 
-constexpr uint32_t kAssert = 0x61737274;  // 'asrt': a broken tree invariant
+constexpr uint32_t kAssert = 0x61737274; // 'asrt': a broken tree invariant
 constexpr unsigned kRowSum = 609;
 constexpr unsigned kRowInt = 288;
 
@@ -27,12 +27,12 @@ unsigned tableRow(uint16_t choice, unsigned count) {
     return r < count ? r : 0u;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 // The part of a size above the baseline.
 float above(float p, float s) { return static_cast<float>((100.0 - p) / 100.0 * s); }
-}  // namespace
+} // namespace
 
 int CEqLayout::eq_size_line(CEq* n) {
     if (!n) return kFracBarStroke;
@@ -138,7 +138,8 @@ void CEqLayout::eq_size_accent(CEq* n) {
         case 3: eq_size_variable_rightarrow(n, static_cast<unsigned>(len5)); return;
         case 26: eq_size_variable_leftarrow(n, static_cast<unsigned>(len8)); return;
         case 27: eq_size_variable_leftarrow(n, static_cast<unsigned>(len5)); return;
-        case 28: case 29: {
+        case 28:
+        case 29: {
             uint32_t pos = n->m_SubType;
             n->m_SubType = n->m_Accent == 28 ? 53 : 51;
             if (n->m_Accent == 28)
@@ -269,8 +270,12 @@ void CEqLayout::eq_size_mathstruct_h(CEq* n) {
     long a = nearest(above(raw(kBaselineShare), s));
     long d = 0;
     switch (n->m_Code) {
-    case 3: case 4: case 5: d = nearest(s); break;
-    case 6: case 7: case 8: d = nearest(s * 0.5); break;
+    case 3:
+    case 4:
+    case 5: d = nearest(s); break;
+    case 6:
+    case 7:
+    case 8: d = nearest(s * 0.5); break;
     default: break;
     }
     setRect(n->m_Rect, 0, 0, 0, 0);

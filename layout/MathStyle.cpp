@@ -14,18 +14,42 @@ using namespace qnlayout;
 
 namespace {
 
-constexpr uint32_t kExplicit = EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE |
-                               EQF_ATTR12 | EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL;
+constexpr uint32_t kExplicit = EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE | EQF_ATTR12 |
+                               EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL;
 
 bool isUpperCode(unsigned c) {
     if (c >= 'A' && c <= 'Z') return true;
     switch (c) {
-    case 128: case 129: case 130: case 131: case 132: case 133: case 134: case 174: case 175: case 203:
-    case 204: case 205: case 206: case 217: case 229: case 230: case 231: case 232: case 233: case 234:
-    case 235: case 236: case 237: case 238: case 239: case 241: case 242: case 243: case 244:
-        return true;
-    default:
-        return false;
+    case 128:
+    case 129:
+    case 130:
+    case 131:
+    case 132:
+    case 133:
+    case 134:
+    case 174:
+    case 175:
+    case 203:
+    case 204:
+    case 205:
+    case 206:
+    case 217:
+    case 229:
+    case 230:
+    case 231:
+    case 232:
+    case 233:
+    case 234:
+    case 235:
+    case 236:
+    case 237:
+    case 238:
+    case 239:
+    case 241:
+    case 242:
+    case 243:
+    case 244: return true;
+    default: return false;
     }
 }
 
@@ -87,7 +111,7 @@ const std::set<unsigned>& greekRows(CEqLayout& lay, bool upper) {
     return upper ? uc : lc;
 }
 
-}  // namespace
+} // namespace
 
 static void letterRule(CEqn& e, CEq* n) {
     uint16_t pref = autoApply();

@@ -20,7 +20,8 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
     long u = std::max<long>(static_cast<long>(sp(kMatrixLineStroke, p)), 1);
     eq_get_char_info(t);
     long fh = ci_ascent(t) + ci_descent(t);
-    long r17 = rsp(kMatrixRowPitch, p), r18 = rsp(kMatrixColumnGap, p), r20 = rsp(kMatrixRowLineExtension, p), r21 = rsp(kMatrixColumnLineExtension, p), r93 = rsp(kMatrixRowGap, p);
+    long r17 = rsp(kMatrixRowPitch, p), r18 = rsp(kMatrixColumnGap, p), r20 = rsp(kMatrixRowLineExtension, p),
+         r21 = rsp(kMatrixColumnLineExtension, p), r93 = rsp(kMatrixRowGap, p);
 
     CEq* col[EQ_MATRIX_MAX] = {};
     CEq* cell[EQ_MATRIX_MAX][EQ_MATRIX_MAX] = {};
@@ -85,7 +86,9 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
         moveX(col[c], x - col[c]->m_Rect.left);
         x += r18 + ((mi->m_EqualWidth & 1) ? F : wid(col[c]));
     }
-    struct Band { long lo, hi; };
+    struct Band {
+        long lo, hi;
+    };
     Band rowBand[EQ_MATRIX_MAX], colBand[EQ_MATRIX_MAX];
     for (int r = 0; r < R; ++r) {
         rowBand[r] = {2147483647L, -2147483647L};

@@ -24,11 +24,33 @@ void CEqLayout::eq_fix_negate(CEq* t) {
     enum { kNone, kAcross, kLevel } mode = kNone;
     long w = 0, h = 0, bl = 0;
     switch (S->m_SubType) {
-    case 21: case 36: case 37: w = slantW; h = tallH; mode = kAcross; break;
-    case 22: w = th; h = tallH; mode = kAcross; break;
-    case 24: w = static_cast<long>(one + 2 * th); h = tallH; mode = kAcross; break;
-    case 23: w = slantW; h = th; mode = kLevel; break;
-    case 25: w = slantW; h = static_cast<long>(one + 2 * th); mode = kLevel; break;
+    case 21:
+    case 36:
+    case 37:
+        w = slantW;
+        h = tallH;
+        mode = kAcross;
+        break;
+    case 22:
+        w = th;
+        h = tallH;
+        mode = kAcross;
+        break;
+    case 24:
+        w = static_cast<long>(one + 2 * th);
+        h = tallH;
+        mode = kAcross;
+        break;
+    case 23:
+        w = slantW;
+        h = th;
+        mode = kLevel;
+        break;
+    case 25:
+        w = slantW;
+        h = static_cast<long>(one + 2 * th);
+        mode = kLevel;
+        break;
     default: break;
     }
     if (mode == kAcross) bl = nearest(B->m_Rect.top + v46 + B->m_Baseline);

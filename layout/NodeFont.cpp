@@ -11,181 +11,181 @@
 
 namespace {
 
-std::string from_pstr(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : ""; }
+std::string from_pstr(const unsigned char* p) {
+    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : "";
+}
 
 void to_pstr(const std::string& s, unsigned char* out) {
-  size_t n = std::min<size_t>(s.size(), 255);
-  // the output may alias the input: move the characters first
-  std::memmove(out + 1, s.data(), n);
-  out[0] = static_cast<unsigned char>(n);
+    size_t n = std::min<size_t>(s.size(), 255);
+    // the output may alias the input: move the characters first
+    std::memmove(out + 1, s.data(), n);
+    out[0] = static_cast<unsigned char>(n);
 }
 
 bool sfnt_format(uint32_t f) {
-  return f == qn::fonts::kFormatOpenTypeCFF || f == qn::fonts::kFormatTrueType || f == qn::fonts::kFormatSfnt;
+    return f == qn::fonts::kFormatOpenTypeCFF || f == qn::fonts::kFormatTrueType || f == qn::fonts::kFormatSfnt;
 }
 
 std::optional<std::vector<std::string>>& font_list() {
-  static std::optional<std::vector<std::string>> list;
-  return list;
+    static std::optional<std::vector<std::string>> list;
+    return list;
 }
 
 std::mutex& list_mutex() {
-  static std::mutex m;
-  return m;
+    static std::mutex m;
+    return m;
 }
 
 // Style bits a candidate's text after the family carries.
 short style_bits(const std::string& rest) {
-  short bits = 0;
-  if (rest.find("Bold") != std::string::npos || rest.find("Bd") != std::string::npos) bits |= 1;
-  if (rest.find("Ita") != std::string::npos) bits |= 2;
-  return bits;
+    short bits = 0;
+    if (rest.find("Bold") != std::string::npos || rest.find("Bd") != std::string::npos) bits |= 1;
+    if (rest.find("Ita") != std::string::npos) bits |= 2;
+    return bits;
 }
 
-bool known_family(const std::string& name) {
-  return qn::fonts::FontCatalogue::instance().isInstalled(name);
-}
+bool known_family(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
 
-}  // namespace
+} // namespace
 
 bool isOpenTypeFont(const std::string& name, short face, uint32_t* format) {
-  if (name.empty()) return false;
-  auto& cat = qn::fonts::FontCatalogue::instance();
-  if (!cat.isInstalled(name)) return false;
-  qn::fonts::FamilyNumber fam = cat.findFamily(name);
-  if (fam == qn::fonts::kInvalidFamily) return false;
-  auto choice = cat.chooseFace(fam, static_cast<uint16_t>(face));
-  if (!choice.face) return false;
-  uint32_t f = choice.face->format;
-  if (format) *format = f;
-  return sfnt_format(f);
+    if (name.empty()) return false;
+    auto& cat = qn::fonts::FontCatalogue::instance();
+    if (!cat.isInstalled(name)) return false;
+    qn::fonts::FamilyNumber fam = cat.findFamily(name);
+    if (fam == qn::fonts::kInvalidFamily) return false;
+    auto choice = cat.chooseFace(fam, static_cast<uint16_t>(face));
+    if (!choice.face) return false;
+    uint32_t f = choice.face->format;
+    if (format) *format = f;
+    return sfnt_format(f);
 }
 
 bool isOpenTypeFont(const unsigned char* name, short face, uint32_t* format) {
-  if (!name || name[0] == 0) return false;
-  return isOpenTypeFont(from_pstr(name), face, format);
+    if (!name || name[0] == 0) return false;
+    return isOpenTypeFont(from_pstr(name), face, format);
 }
 
 bool Simplify_OTF_FullName_Into_FamilyAndFace(const unsigned char* fullName, short face, unsigned char* outFamily,
                                               short* outFace) {
-  if (!fullName || !outFamily || !outFace || fullName[0] < 3) return false;
-  std::string name = from_pstr(fullName);
-  size_t cut = name.size();
-  short bits = 0;
-  bool found = false;
-  auto consider = [&](const char* word, short bit) {
-    size_t at = name.find(word);
-    if (at == std::string::npos) return false;
-    cut = std::min(cut, at);
-    bits |= bit;
-    found = true;
+    if (!fullName || !outFamily || !outFace || fullName[0] < 3) return false;
+    std::string name = from_pstr(fullName);
+    size_t cut = name.size();
+    short bits = 0;
+    bool found = false;
+    auto consider = [&](const char* word, short bit) {
+        size_t at = name.find(word);
+        if (at == std::string::npos) return false;
+        cut = std::min(cut, at);
+        bits |= bit;
+        found = true;
+        return true;
+    };
+    consider("Regular", 0);
+    if (!consider("Bold", 1)) consider("Bd", 1);
+    consider("Ita", 2);
+    if (!found) {
+        to_pstr(name, outFamily);
+        *outFace = face;
+        return false;
+    }
+    std::string family = name.substr(0, cut);
+    if (!family.empty() && family.back() == ' ') family.pop_back();
+    to_pstr(family, outFamily);
+    *outFace = static_cast<short>(face | bits);
     return true;
-  };
-  consider("Regular", 0);
-  if (!consider("Bold", 1)) consider("Bd", 1);
-  consider("Ita", 2);
-  if (!found) {
-    to_pstr(name, outFamily);
-    *outFace = face;
-    return false;
-  }
-  std::string family = name.substr(0, cut);
-  if (!family.empty() && family.back() == ' ') family.pop_back();
-  to_pstr(family, outFamily);
-  *outFace = static_cast<short>(face | bits);
-  return true;
 }
 
 bool Expand_OTF_FamilyAndStyle_Into_Fullname(unsigned char* name, short* face, unsigned char* outFull) {
-  if (!name || !face || !outFull || name[0] < 3) return false;
-  unsigned char family[256];
-  short found = 0;
-  short wanted = *face;
-  if (Simplify_OTF_FullName_Into_FamilyAndFace(name, *face, family, &found)) {
-    std::memcpy(name, family, size_t(family[0]) + 1);
-    *face = found;
-    wanted = found;
-  } else {
-    std::memcpy(family, name, size_t(name[0]) + 1);
-  }
-  std::string fam = from_pstr(family);
-  for (const std::string& entry : qn_layout::application_font_list()) {
-    if (entry.find(fam) == std::string::npos || entry.compare(0, 3, fam, 0, 3) != 0) continue;
-    std::string rest = entry.size() > fam.size() ? entry.substr(fam.size()) : std::string();
-    if (style_bits(rest) != wanted) continue;
-    *face = 0;
-    if (known_family(entry) || wanted != 0) {
-      to_pstr(entry, outFull);
-      return true;
+    if (!name || !face || !outFull || name[0] < 3) return false;
+    unsigned char family[256];
+    short found = 0;
+    short wanted = *face;
+    if (Simplify_OTF_FullName_Into_FamilyAndFace(name, *face, family, &found)) {
+        std::memcpy(name, family, size_t(family[0]) + 1);
+        *face = found;
+        wanted = found;
+    } else {
+        std::memcpy(family, name, size_t(name[0]) + 1);
     }
-    for (const char* suffix : {" Roman", " Regular", " Std"}) {
-      if (known_family(entry + suffix)) {
-        to_pstr(entry + suffix, outFull);
-        return true;
-      }
+    std::string fam = from_pstr(family);
+    for (const std::string& entry : qn_layout::application_font_list()) {
+        if (entry.find(fam) == std::string::npos || entry.compare(0, 3, fam, 0, 3) != 0) continue;
+        std::string rest = entry.size() > fam.size() ? entry.substr(fam.size()) : std::string();
+        if (style_bits(rest) != wanted) continue;
+        *face = 0;
+        if (known_family(entry) || wanted != 0) {
+            to_pstr(entry, outFull);
+            return true;
+        }
+        for (const char* suffix : {" Roman", " Regular", " Std"}) {
+            if (known_family(entry + suffix)) {
+                to_pstr(entry + suffix, outFull);
+                return true;
+            }
+        }
+        to_pstr(entry, outFull);
+        return false;
     }
-    to_pstr(entry, outFull);
     return false;
-  }
-  return false;
 }
 
 namespace qn_layout {
 
 const std::vector<std::string>& application_font_list() {
-  std::lock_guard<std::mutex> lock(list_mutex());
-  auto& list = font_list();
-  if (!list) {
-    std::vector<std::string> names;
-    auto& cat = qn::fonts::FontCatalogue::instance();
-    for (const std::string& n : cat.fullNames()) {
-      if (n.size() > 255) continue;
-      auto fam = cat.findFamily(n);
-      auto choice = cat.chooseFace(fam, 0);
-      if (choice.face && sfnt_format(choice.face->format)) names.push_back(n);
+    std::lock_guard<std::mutex> lock(list_mutex());
+    auto& list = font_list();
+    if (!list) {
+        std::vector<std::string> names;
+        auto& cat = qn::fonts::FontCatalogue::instance();
+        for (const std::string& n : cat.fullNames()) {
+            if (n.size() > 255) continue;
+            auto fam = cat.findFamily(n);
+            auto choice = cat.chooseFace(fam, 0);
+            if (choice.face && sfnt_format(choice.face->format)) names.push_back(n);
+        }
+        std::sort(names.begin(), names.end());
+        list = std::move(names);
     }
-    std::sort(names.begin(), names.end());
-    list = std::move(names);
-  }
-  return *list;
+    return *list;
 }
 
 void set_application_font_list(std::vector<std::string> names) {
-  std::lock_guard<std::mutex> lock(list_mutex());
-  std::sort(names.begin(), names.end());
-  font_list() = std::move(names);
+    std::lock_guard<std::mutex> lock(list_mutex());
+    std::sort(names.begin(), names.end());
+    font_list() = std::move(names);
 }
 
 bool simplify_otf_name(std::string& name, int16_t& face) {
-  if (name.size() > 255) return false;
-  unsigned char in[256], out[256];
-  to_pstr(name, in);
-  short f = face;
-  bool r = Simplify_OTF_FullName_Into_FamilyAndFace(in, face, out, &f);
-  if (name.size() >= 3) {
-    name = from_pstr(out);
-    face = f;
-  }
-  return r;
+    if (name.size() > 255) return false;
+    unsigned char in[256], out[256];
+    to_pstr(name, in);
+    short f = face;
+    bool r = Simplify_OTF_FullName_Into_FamilyAndFace(in, face, out, &f);
+    if (name.size() >= 3) {
+        name = from_pstr(out);
+        face = f;
+    }
+    return r;
 }
 
 bool expand_otf_name(std::string& name, int16_t& face) {
-  if (name.size() > 255) return false;
-  unsigned char in[256], out[256];
-  to_pstr(name, in);
-  short f = face;
-  if (!Expand_OTF_FamilyAndStyle_Into_Fullname(in, &f, out)) return false;
-  name = from_pstr(out);
-  face = f;
-  return true;
+    if (name.size() > 255) return false;
+    unsigned char in[256], out[256];
+    to_pstr(name, in);
+    short f = face;
+    if (!Expand_OTF_FamilyAndStyle_Into_Fullname(in, &f, out)) return false;
+    name = from_pstr(out);
+    face = f;
+    return true;
 }
 
 void install_node_font_hooks() {
-  auto& h = qn_model::hooks();
-  h.fontInstalled = [](const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); };
-  h.isOpenTypeFont = [](const std::string& name) { return isOpenTypeFont(name, 0); };
-  h.simplifyOTFName = [](std::string& name, int16_t& face) { return simplify_otf_name(name, face); };
-  h.expandOTFName = [](std::string& name, int16_t& face) { return expand_otf_name(name, face); };
+    auto& h = qn_model::hooks();
+    h.fontInstalled = [](const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); };
+    h.isOpenTypeFont = [](const std::string& name) { return isOpenTypeFont(name, 0); };
+    h.simplifyOTFName = [](std::string& name, int16_t& face) { return simplify_otf_name(name, face); };
+    h.expandOTFName = [](std::string& name, int16_t& face) { return expand_otf_name(name, face); };
 }
 
-}  // namespace qn_layout
+} // namespace qn_layout

@@ -41,4 +41,4 @@ void set_application_font_list(std::vector<std::string> names);
 // expand) at the real fonts.
 void install_node_font_hooks();
 
-}  // namespace qn_layout
+} // namespace qn_layout

@@ -85,7 +85,7 @@ void stackLimits(CEqLayout& lay, CEq* t, CEq* main, CEq* under, CEq* over) {
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- under and over scripts ----
 
@@ -147,8 +147,8 @@ static void fixOpLimits(CEqLayout& lay, CEq* t, CEq* op, CEq* under, CEq* over) 
     stackLimits(lay, t, op, under, over);
     lay.fix_frame(t);
     double a = ci_ascent(t), d = ci_descent(t);
-    t->m_Baseline = static_cast<int32_t>(
-        CEqLayout::nearest((op->m_Rect.bottom + op->m_Rect.top) * 0.5 + (a - (a + d) * 0.5)));
+    t->m_Baseline =
+        static_cast<int32_t>(CEqLayout::nearest((op->m_Rect.bottom + op->m_Rect.top) * 0.5 + (a - (a + d) * 0.5)));
     lay.fix_rect(t);
 }
 
@@ -175,9 +175,9 @@ namespace {
 struct OpSlots {
     CEq* main = nullptr;
     CEq* op = nullptr;
-    CEq* sub = nullptr;    // subscript or underscript
-    CEq* sup = nullptr;    // superscript or overscript
-    bool limits = false;   // under/over limits instead of scripts
+    CEq* sub = nullptr;  // subscript or underscript
+    CEq* sup = nullptr;  // superscript or overscript
+    bool limits = false; // under/over limits instead of scripts
 };
 
 // The slots of a predefined operator or an integral: the main box, then the
@@ -192,7 +192,7 @@ bool takeOpSlots(CEq* t, unsigned scripts, bool limits, OpSlots& s) {
     return s.main && s.op && (scripts < 1 || s.sub) && (scripts < 2 || s.sup);
 }
 
-}  // namespace
+} // namespace
 
 static void axisAndAlign(CEqLayout& lay, CEq* t, OpSlots& s) {
     if (s.main->m_Type == EQ_MULTIBOX || t->m_TempAlign == 1) {
@@ -262,7 +262,8 @@ static void placeMain(CEqLayout& lay, OpSlots& s, long g, float E92, unsigned ki
 
 static void fixPredefined(CEqLayout& lay, CEq* t, OpSlots s) {
     float p = lay.level_pts(t->m_Size);
-    long g = lay.rsp(kLargeOpGap, p), E30 = lay.rsp(kOpOverscriptRise, p), E31 = lay.rsp(kOpUnderscriptDrop, p), E12 = lay.rsp(kLimitInkGap, p);
+    long g = lay.rsp(kLargeOpGap, p), E30 = lay.rsp(kOpOverscriptRise, p), E31 = lay.rsp(kOpUnderscriptDrop, p),
+         E12 = lay.rsp(kLimitInkGap, p);
     float E92 = lay.sp(kTightLimitHeight, p);
     lay.eq_get_char_info(t);
     axisAndAlign(lay, t, s);
@@ -285,7 +286,8 @@ static void fixPredefined(CEqLayout& lay, CEq* t, OpSlots s) {
     }
     placeMain(lay, s, g, E92, t->m_SubType);
     lay.fix_frame(t);
-    t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(static_cast<double>(s.main->m_Rect.top + s.main->m_Baseline)));
+    t->m_Baseline =
+        static_cast<int32_t>(CEqLayout::nearest(static_cast<double>(s.main->m_Rect.top + s.main->m_Baseline)));
     lay.fix_rect(t);
 }
 
@@ -360,7 +362,8 @@ static void fixIntegral(CEqLayout& lay, CEqn& e, CEq* t, OpSlots s) {
     placeMain(lay, s, h, E92, t->m_SubType);
     moveY(in, -r);
     lay.fix_frame(t);
-    t->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(static_cast<double>(s.main->m_Rect.top + s.main->m_Baseline)));
+    t->m_Baseline =
+        static_cast<int32_t>(CEqLayout::nearest(static_cast<double>(s.main->m_Rect.top + s.main->m_Baseline)));
     lay.fix_rect(t);
 }
 

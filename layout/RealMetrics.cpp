@@ -90,7 +90,7 @@ RealMetrics& real() {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 MetricsSource& metrics() { return g_Current ? *g_Current : real(); }
 
@@ -100,4 +100,4 @@ MetricsSource* set_metrics(MetricsSource* source) {
     return prev;
 }
 
-}  // namespace qnlayout
+} // namespace qnlayout

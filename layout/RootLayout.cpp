@@ -23,7 +23,8 @@ static void fixRoot(CEqLayout& lay, CEq* t, CEq* rad, CEq* idx, CEq* sign, bool 
     if ((lay.font_face(sign) & 1) == 0)
         th = v(28);
     else
-        th = static_cast<double>(CEqLayout::nearest(static_cast<double>(lay.sp(kRadicalStroke, size)) * (e(99) / 100.0 + 1)));
+        th = static_cast<double>(
+            CEqLayout::nearest(static_cast<double>(lay.sp(kRadicalStroke, size)) * (e(99) / 100.0 + 1)));
     th = static_cast<long>(th) > 0 ? static_cast<long>(th) : 1;
     const EQSIZE lv = t->m_Size;
     if ((lv == 1 || lv == 2 || lv == 10) && e(94) > 0) {

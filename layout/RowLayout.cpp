@@ -20,7 +20,7 @@ void makeClean(CEq* c) {
 
 void placeTop(CEq* c, long top) { moveY(c, top - c->m_Rect.top); }
 void placeLeft(CEq* c, long left) { moveX(c, left - c->m_Rect.left); }
-}  // namespace
+} // namespace
 
 void CEqLayout::eq_fix_box(CEq* box) {
     if (!box || !box->m_Child) return;
@@ -33,7 +33,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
     long x = 0;
     long h = 0;
     CEq* start = F;
-    CEq* rowFrom = nullptr;  // the first child that moved, when only the tail of the row did
+    CEq* rowFrom = nullptr; // the first child that moved, when only the tail of the row did
 
     if (!(box->m_Flags & EQF_CALCED)) {
         box->m_Baseline = static_cast<int32_t>(nearest(base));

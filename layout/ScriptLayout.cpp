@@ -15,11 +15,14 @@ namespace {
 
 bool skippedBeforeBase(const CEq* n) {
     switch (n->m_Type) {
-    case EQ_MATHSTRUCT: case EQ_ALIGN: case EQ_TAB: case EQ_SPACE: case EQ_HFILL:
-    case EQ_MATHSTRUCT_ASCENT: case EQ_MATHSTRUCT_DESCENT:
-        return true;
-    default:
-        return CEqn::is_script_template(const_cast<CEq*>(n));
+    case EQ_MATHSTRUCT:
+    case EQ_ALIGN:
+    case EQ_TAB:
+    case EQ_SPACE:
+    case EQ_HFILL:
+    case EQ_MATHSTRUCT_ASCENT:
+    case EQ_MATHSTRUCT_DESCENT: return true;
+    default: return CEqn::is_script_template(const_cast<CEq*>(n));
     }
 }
 
@@ -38,7 +41,7 @@ CEq* firstOf(CEq* s) { return s->m_Child ? s->m_Child : s; }
 
 void moveUp(CEq* n, long d) { moveY(n, -d); }
 
-}  // namespace
+} // namespace
 
 static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const unsigned kind = t->m_SubType;

@@ -14,13 +14,13 @@ using namespace qnlayout;
 
 namespace {
 
-constexpr uint32_t kAssert = 0x61737274;  // 'asrt'
+constexpr uint32_t kAssert = 0x61737274; // 'asrt'
 constexpr unsigned kRowXint = 711;
 
 int32_t glyphHeight(const GlyphMetricsRec& g) { return std::abs(g.yMax - g.yMin); }
 int32_t glyphWidth(const GlyphMetricsRec& g) { return std::abs(g.right - g.left); }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Stretch tests
@@ -58,7 +58,7 @@ struct Piece {
     GlyphMetricsRec g;
     bool known;
 };
-}  // namespace
+} // namespace
 
 static Piece measurePiece(CEqLayout& lay, CEq* node, unsigned row) {
     Piece p{};
@@ -77,7 +77,7 @@ bool CEqLayout::ok_vertical_overlap2(CEq* node, unsigned top, unsigned ext, unsi
     Piece t = measurePiece(*this, node, top), e = measurePiece(*this, node, ext), b = measurePiece(*this, node, bot);
     if (!t.known || !e.known || !b.known) return false;
     int32_t he = glyphHeight(e.g);
-    if (he <= 0) return false;  // an extender without height cannot fill anything
+    if (he <= 0) return false; // an extender without height cannot fill anything
     int32_t H = hgt(node);
     return he <= H - t.g.yMax + b.g.yMin - b.g.font.ascent;
 }
@@ -158,7 +158,7 @@ struct FenceCtx {
     unsigned kind;
 };
 
-}  // namespace
+} // namespace
 
 static FenceCtx fenceContext(CEqLayout& lay, CEq* T, CEq* content, int gapEntry) {
     FenceCtx c{};
@@ -192,8 +192,10 @@ static float fenceHeight(const FenceCtx& c, CEq* content, int align) {
     long iC = hgt(content->m_Frame);
     float x;
     switch (align) {
-    case 1: case 2: x = 2 * c.g + content->m_Frame.bottom + st; break;
-    case 3: case 4: x = c.s + c.g + stepExtra(c, iC) + c.g + st; break;
+    case 1:
+    case 2: x = 2 * c.g + content->m_Frame.bottom + st; break;
+    case 3:
+    case 4: x = c.s + c.g + stepExtra(c, iC) + c.g + st; break;
     case 5: x = c.s + 2 * c.g + st; break;
     default: x = hC + 2 * c.g + st; break;
     }
@@ -310,29 +312,55 @@ enum Variation { kNone, kParenLeft, kParenRight, kBrace, kDoubleBracket };
 struct Member {
     const char* series;
     unsigned last;
-    const char* parts[4];  // three parts, or top, middle, bottom and extender for braces
-    int measured;          // index of the part measured for an assembly
+    const char* parts[4]; // three parts, or top, middle, bottom and extender for braces
+    int measured;         // index of the part measured for an assembly
     bool lineMode;
     Variation var;
-    bool leftSide;         // braces: the left brace
+    bool leftSide; // braces: the left brace
 };
 
-const Member kLParen{"\\lparen", 4, {"\\parenlefttp", "\\parenleftex", "\\parenleftbt", nullptr}, 0, false, kParenLeft, true};
-const Member kRParen{"\\rparen", 4, {"\\parenrighttp", "\\parenrightex", "\\parenrightbt", nullptr}, 0, false, kParenRight, false};
-const Member kLBracket{"\\lbracket", 2, {"\\bracketlefttp", "\\bracketleftex", "\\bracketleftbt", nullptr}, 0, true, kNone, true};
-const Member kRBracket{"\\rbracket", 2, {"\\bracketrighttp", "\\bracketrightex", "\\bracketrightbt", nullptr}, 0, true, kNone, false};
-const Member kLBrace{"\\lbrace", 2, {"\\bracelefttp", "\\braceleftmid", "\\braceleftbt", "\\braceleftex"}, 0, false, kBrace, true};
-const Member kRBrace{"\\rbrace", 2, {"\\bracerighttp", "\\bracerightmid", "\\bracerightbt", "\\bracerightex"}, 0, false, kBrace, false};
-const Member kLFloor{"\\lfloor", 2, {"\\bracketleftex", "\\bracketleftex", "\\bracketleftbt", nullptr}, 2, true, kNone, true};
-const Member kRFloor{"\\rfloor", 2, {"\\bracketrightex", "\\bracketrightex", "\\bracketrightbt", nullptr}, 2, true, kNone, false};
-const Member kLCeil{"\\lceil", 2, {"\\bracketlefttp", "\\bracketleftex", "\\bracketleftex", nullptr}, 0, true, kNone, true};
-const Member kRCeil{"\\rceil", 2, {"\\bracketrighttp", "\\bracketrightex", "\\bracketrightex", nullptr}, 0, true, kNone, false};
-const Member kLBBracket{"\\lbbracket", 2, {"\\bbracketlefttp", "\\bbracketleftex", "\\bbracketleftbt", nullptr}, 0, true, kDoubleBracket, true};
-const Member kRBBracket{"\\rbbracket", 2, {"\\bbracketrighttp", "\\bbracketrightex", "\\bbracketrightbt", nullptr}, 0, true, kDoubleBracket, false};
-const Member kLOpen{"\\lopenbracket", 2, {"\\openbracketleftbt", "\\openbracketleftex", "\\openbracketlefttp", nullptr}, 2, true, kNone, true};
-const Member kROpen{"\\ropenbracket", 2, {"\\openbracketrighttp", "\\openbracketrightex", "\\openbracketrightbt", nullptr}, 0, true, kNone, false};
+const Member kLParen{"\\lparen", 4,   {"\\parenlefttp", "\\parenleftex", "\\parenleftbt", nullptr}, 0, false,
+                     kParenLeft, true};
+const Member kRParen{"\\rparen",  4,    {"\\parenrighttp", "\\parenrightex", "\\parenrightbt", nullptr}, 0, false,
+                     kParenRight, false};
+const Member kLBracket{"\\lbracket", 2,   {"\\bracketlefttp", "\\bracketleftex", "\\bracketleftbt", nullptr}, 0, true,
+                       kNone,        true};
+const Member kRBracket{
+    "\\rbracket", 2, {"\\bracketrighttp", "\\bracketrightex", "\\bracketrightbt", nullptr}, 0, true, kNone, false};
+const Member kLBrace{"\\lbrace", 2,   {"\\bracelefttp", "\\braceleftmid", "\\braceleftbt", "\\braceleftex"}, 0, false,
+                     kBrace,     true};
+const Member kRBrace{
+    "\\rbrace", 2, {"\\bracerighttp", "\\bracerightmid", "\\bracerightbt", "\\bracerightex"}, 0, false, kBrace, false};
+const Member kLFloor{"\\lfloor", 2,   {"\\bracketleftex", "\\bracketleftex", "\\bracketleftbt", nullptr}, 2, true,
+                     kNone,      true};
+const Member kRFloor{"\\rfloor", 2,    {"\\bracketrightex", "\\bracketrightex", "\\bracketrightbt", nullptr}, 2, true,
+                     kNone,      false};
+const Member kLCeil{"\\lceil", 2,   {"\\bracketlefttp", "\\bracketleftex", "\\bracketleftex", nullptr}, 0, true,
+                    kNone,     true};
+const Member kRCeil{"\\rceil", 2,    {"\\bracketrighttp", "\\bracketrightex", "\\bracketrightex", nullptr}, 0, true,
+                    kNone,     false};
+const Member kLBBracket{
+    "\\lbbracket",  2,   {"\\bbracketlefttp", "\\bbracketleftex", "\\bbracketleftbt", nullptr}, 0, true,
+    kDoubleBracket, true};
+const Member kRBBracket{
+    "\\rbbracket",  2,    {"\\bbracketrighttp", "\\bbracketrightex", "\\bbracketrightbt", nullptr}, 0, true,
+    kDoubleBracket, false};
+const Member kLOpen{"\\lopenbracket",
+                    2,
+                    {"\\openbracketleftbt", "\\openbracketleftex", "\\openbracketlefttp", nullptr},
+                    2,
+                    true,
+                    kNone,
+                    true};
+const Member kROpen{"\\ropenbracket",
+                    2,
+                    {"\\openbracketrighttp", "\\openbracketrightex", "\\openbracketrightbt", nullptr},
+                    0,
+                    true,
+                    kNone,
+                    false};
 
-}  // namespace
+} // namespace
 
 static void sizeDelimiter(CEqLayout& lay, CEq* fence, CEq* content, const Member& mb) {
     if (!fence || !fence->m_Parent || !content) return;
@@ -514,24 +542,51 @@ namespace {
 struct HMember {
     const char* series;
     unsigned last;
-    const char* parts[4];  // left, extender, right; or left, middle, right, extender
+    const char* parts[4]; // left, extender, right; or left, middle, right, extender
     bool three;
-    const char* assembly;  // null: the series glyph
+    const char* assembly; // null: the series glyph
     bool lineMode;
     bool over;
     bool partsTest;
 };
 
-const HMember kOverBrace{"\\overbrace", 2, {"\\overbracetp", "\\overbracemid", "\\overbracebt", "\\overbraceex"}, true, nullptr, false, true, true};
-const HMember kUnderBrace{"\\underbrace", 2, {"\\underbracetp", "\\underbracemid", "\\underbracebt", "\\underbraceex"}, true, nullptr, false, false, true};
-const HMember kOverBracket{"\\overbracket", 2, {"\\overbrackettp", "\\overbracketex", "\\overbracketbt", nullptr}, false, nullptr, true, true, true};
-const HMember kUnderBracket{"\\underbracket", 2, {"\\underbrackettp", "\\underbracketex", "\\underbracketbt", nullptr}, false, "\\underbrackettp", true, false, true};
-const HMember kOverParen{"\\overparen", 4, {"\\overparentp", "\\overparenex", "\\overparenbt", nullptr}, false, nullptr, false, true, true};
-const HMember kUnderParen{"\\underparen", 4, {"\\underparentp", "\\underparenex", "\\underparenbt", nullptr}, false, "\\underparentp", false, false, true};
+const HMember kOverBrace{"\\overbrace", 2,       {"\\overbracetp", "\\overbracemid", "\\overbracebt", "\\overbraceex"},
+                         true,          nullptr, false,
+                         true,          true};
+const HMember kUnderBrace{
+    "\\underbrace", 2,       {"\\underbracetp", "\\underbracemid", "\\underbracebt", "\\underbraceex"},
+    true,           nullptr, false,
+    false,          true};
+const HMember kOverBracket{"\\overbracket",
+                           2,
+                           {"\\overbrackettp", "\\overbracketex", "\\overbracketbt", nullptr},
+                           false,
+                           nullptr,
+                           true,
+                           true,
+                           true};
+const HMember kUnderBracket{"\\underbracket",
+                            2,
+                            {"\\underbrackettp", "\\underbracketex", "\\underbracketbt", nullptr},
+                            false,
+                            "\\underbrackettp",
+                            true,
+                            false,
+                            true};
+const HMember kOverParen{
+    "\\overparen", 4, {"\\overparentp", "\\overparenex", "\\overparenbt", nullptr}, false, nullptr, false, true, true};
+const HMember kUnderParen{"\\underparen",
+                          4,
+                          {"\\underparentp", "\\underparenex", "\\underparenbt", nullptr},
+                          false,
+                          "\\underparentp",
+                          false,
+                          false,
+                          true};
 const HMember kOverTilde{"\\widetilde", 4, {nullptr, nullptr, nullptr, nullptr}, false, nullptr, false, true, false};
 const HMember kOverHat{"\\widevarhat", 4, {nullptr, nullptr, nullptr, nullptr}, false, nullptr, false, true, false};
 
-}  // namespace
+} // namespace
 
 static void sizeHorizontal(CEqLayout& lay, CEq* shape, CEq* content, const HMember& mb) {
     if (!shape || !shape->m_Parent || !content) return;
@@ -594,7 +649,7 @@ void CEqLayout::eq_size_variable_overhat(CEq* s, CEq* c) { sizeHorizontal(*this,
 
 namespace {
 bool hasPoints(const GLYPH& g) { return g.m_Points && g.m_PointCount >= 5; }
-}  // namespace
+} // namespace
 
 static long arrowFinish(CEq* arrow, unsigned length, double hw, long H, double bl) {
     long width;
@@ -626,7 +681,8 @@ long CEqLayout::eq_size_variable_rightarrow(CEq* arrow, unsigned length) {
     double bl;
     const GLYPH_POINT* p = gl.m_Points;
     switch (arrow->m_SubType) {
-    case 46: case 49:
+    case 46:
+    case 49:
         H = std::max<long>(nearest(gl.m_Height * c * 2), 1);
         bl = H / 2;
         break;

@@ -52,7 +52,8 @@ constexpr TemplateKindLayout kTemplateKindLayout[] = {
     {EQTEMP_OP_SUB_SUPER_BOX, "Bbby", kClassLargeOp, kClassOrdinary, fixer<&CEqLayout::eq_fix_op_sub_super_box>},
     {EQTEMP_OP_UNDER_BOX, "Bby", kClassLargeOp, kClassOrdinary, fixer<&CEqLayout::eq_fix_op_under_box>},
     {EQTEMP_OP_UNDER_OVER_BOX, "Bbby", kClassLargeOp, kClassOrdinary, fixer<&CEqLayout::eq_fix_op_under_over_box>},
-    {EQTEMP_LONGARROW_UNDER_OVER, "bbN", kClassRelation, kClassRelation, fixer<&CEqLayout::eq_fix_longarrow_under_over_box>},
+    {EQTEMP_LONGARROW_UNDER_OVER, "bbN", kClassRelation, kClassRelation,
+     fixer<&CEqLayout::eq_fix_longarrow_under_over_box>},
     {EQTEMP_LONGARROW_UNDER, "bN", kClassRelation, kClassRelation, fixer<&CEqLayout::eq_fix_longarrow_under_box>},
     {EQTEMP_LONGARROW_OVER, "bN", kClassRelation, kClassRelation, fixer<&CEqLayout::eq_fix_longarrow_over_box>},
     {EQTEMP_UNDERARROW, "BN", kClassOrdinary, kClassOrdinary, fixer<&CEqLayout::eq_fix_underarrow>},
@@ -79,4 +80,4 @@ constexpr TemplateKindLayout kTemplateKindLayout[] = {
 };
 static_assert(kind_rows_in_order(kTemplateKindLayout, EQTEMP_COUNT), "one layout row per template kind, in kind order");
 
-}  // namespace qnlayout
+} // namespace qnlayout

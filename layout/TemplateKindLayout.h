@@ -7,10 +7,10 @@ namespace qnlayout {
 
 struct TemplateKindLayout {
     EQTEMP kind;
-    const char* slotRoles;  // one letter per slot, in slot order
-    short leftClass;        // spacing class towards the neighbour on the left
-    short rightClass;       // spacing class towards the neighbour on the right
-    void (*fix)(CEqLayout&, CEq*);  // places the parts once the slots are laid out
+    const char* slotRoles;         // one letter per slot, in slot order
+    short leftClass;               // spacing class towards the neighbour on the left
+    short rightClass;              // spacing class towards the neighbour on the right
+    void (*fix)(CEqLayout&, CEq*); // places the parts once the slots are laid out
 };
 
 // The row's form of a placing function of CEqLayout.
@@ -21,4 +21,4 @@ void fixer(CEqLayout& lay, CEq* node) {
 
 extern const TemplateKindLayout kTemplateKindLayout[EQTEMP_COUNT];
 
-}  // namespace qnlayout
+} // namespace qnlayout

@@ -18,41 +18,37 @@
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv)
-{
-  std::vector<fs::path> files;
-  bool alone = false;  // --new-instance: do not hand over, do not listen
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--new-instance") == 0)
-      alone = true;
-    else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: quillnote [--new-instance] [files...]\n");
-      return 0;
-    } else
-      files.emplace_back(argv[i]);
-  }
+int main(int argc, char** argv) {
+    std::vector<fs::path> files;
+    bool alone = false; // --new-instance: do not hand over, do not listen
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--new-instance") == 0)
+            alone = true;
+        else if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: quillnote [--new-instance] [files...]\n");
+            return 0;
+        } else
+            files.emplace_back(argv[i]);
+    }
 
-  QApplication qapp(argc, argv);
-  QApplication::setApplicationName("quillnote");
-  QApplication::setApplicationDisplayName("Quillnote Deskmate");
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("quillnote");
+    QApplication::setApplicationDisplayName("Quillnote Deskmate");
 
-  UInstanceChannel channel;
-  if (!alone && channel.HandOver(files))
+    UInstanceChannel channel;
+    if (!alone && channel.HandOver(files)) return 0;
+
+    // The user data folder, made from the shipped template at the first start.
+    fs::path templateFolder;
+    if (auto t = qn::findDataFile(kUserDataFolderName)) templateFolder = *t;
+    g_qnUserDataPath =
+        PrepareUserDataFolder(DocumentsFolder(), templateFolder, is_pressed(kVKShift) || is_pressed(kVKRightShift));
+
+    {
+        CEqApp app;
+        if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
+        if (!alone) app.ListenForHandOver(&channel);
+        app.Run(files);
+    }
     return 0;
-
-  // The user data folder, made from the shipped template at the first start.
-  fs::path templateFolder;
-  if (auto t = qn::findDataFile(kUserDataFolderName))
-    templateFolder = *t;
-  g_qnUserDataPath = PrepareUserDataFolder(DocumentsFolder(), templateFolder, is_pressed(kVKShift) || is_pressed(kVKRightShift));
-
-  {
-    CEqApp app;
-    if (const char* report = std::getenv("QN_QUIT_REPORT"))
-      app.SetQuitReport(report);
-    if (!alone)
-      app.ListenForHandOver(&channel);
-    app.Run(files);
-  }
-  return 0;
 }

@@ -11,102 +11,102 @@ class CEq;
 // (CEqn::eq_reset_array) after loading and after structural edits.  Sorting
 // orders the nodes by the left edge of their rectangles.
 class CEqArray : public HArray<CEq*> {
- public:
-  CEqArray();
-  ~CEqArray() override;
-  int8_t Compare(CEq** a, CEq** b) override;
+public:
+    CEqArray();
+    ~CEqArray() override;
+    int8_t Compare(CEq** a, CEq** b) override;
 
-  // Convenience for walking the index: the number of entries and entry i
-  // (null past the end).
-  unsigned Count() const { return GetCount(); }
-  CEq* At(unsigned i);
-  void Clear();
-  void Add(CEq* node);
+    // Convenience for walking the index: the number of entries and entry i
+    // (null past the end).
+    unsigned Count() const { return GetCount(); }
+    CEq* At(unsigned i);
+    void Clear();
+    void Add(CEq* node);
 };
 
 class CEq {
- public:
-  CEq();
-  virtual ~CEq();
-  CEq(const CEq&) = delete;
-  CEq& operator=(const CEq&) = delete;
+public:
+    CEq();
+    virtual ~CEq();
+    CEq(const CEq&) = delete;
+    CEq& operator=(const CEq&) = delete;
 
-  // The fields that every walk of the tree reads come first, so that they
-  // share the node's first cache line.
-  CEq* m_Next;
-  CEq* m_Child;
-  EQTYPE m_Type;
-  uint32_t m_SubType;
-  uint32_t m_Code;
-  uint32_t m_Flags;
-  EQSTYLE m_Style;
-  EQSIZE m_Size;
-  EQCOLOR m_Color;
-  EQCOLOR m_BkColor;
-  uint16_t m_Relation;
-  int32_t m_NudgeX;
-  int32_t m_NudgeY;
+    // The fields that every walk of the tree reads come first, so that they
+    // share the node's first cache line.
+    CEq* m_Next;
+    CEq* m_Child;
+    EQTYPE m_Type;
+    uint32_t m_SubType;
+    uint32_t m_Code;
+    uint32_t m_Flags;
+    EQSTYLE m_Style;
+    EQSIZE m_Size;
+    EQCOLOR m_Color;
+    EQCOLOR m_BkColor;
+    uint16_t m_Relation;
+    int32_t m_NudgeX;
+    int32_t m_NudgeY;
 
-  // ---- the other links ----
-  CEq* m_Parent;
-  CEq* m_Prev;
-  CEq* m_NextAccent;
+    // ---- the other links ----
+    CEq* m_Parent;
+    CEq* m_Prev;
+    CEq* m_NextAccent;
 
-  // ---- per-kind data ----
-  // character (5): accents and the function-name index (-1 when none)
-  ACCENT_INFO m_AccentInfo;
-  int32_t m_FuncIdx;
-  // box (1)
-  CEq* m_RecalcFrom;
-  HUnit m_LineSpaceAbove;
-  HUnit m_LineSpaceBelow;
-  // multi-line box (2), row box (3)
-  uint32_t m_AlignH;
-  uint32_t m_AlignV;
-  // template (4)
-  int16_t m_TempParam;
-  uint32_t m_TempAlign;
-  // accent (6): accent kind
-  uint32_t m_Accent;
-  // stretchy shape (7): frame style of shape 38
-  int32_t m_ShapeStyle;
-  // large operator (8): second parameter of \L
-  int32_t m_Count;
-  // integral (10): number of signs
-  int32_t m_IntCount;
-  // phantoms (12, 13): the content box, owned by the phantom
-  CEq* m_Phantom;
+    // ---- per-kind data ----
+    // character (5): accents and the function-name index (-1 when none)
+    ACCENT_INFO m_AccentInfo;
+    int32_t m_FuncIdx;
+    // box (1)
+    CEq* m_RecalcFrom;
+    HUnit m_LineSpaceAbove;
+    HUnit m_LineSpaceBelow;
+    // multi-line box (2), row box (3)
+    uint32_t m_AlignH;
+    uint32_t m_AlignV;
+    // template (4)
+    int16_t m_TempParam;
+    uint32_t m_TempAlign;
+    // accent (6): accent kind
+    uint32_t m_Accent;
+    // stretchy shape (7): frame style of shape 38
+    int32_t m_ShapeStyle;
+    // large operator (8): second parameter of \L
+    int32_t m_Count;
+    // integral (10): number of signs
+    int32_t m_IntCount;
+    // phantoms (12, 13): the content box, owned by the phantom
+    CEq* m_Phantom;
 
-  // ---- geometry, filled by the layout ----
-  HRect m_Rect;
-  HRect m_Rect2;
-  HRect m_Frame;
-  int32_t m_DrawOffsetX;
-  int32_t m_DrawOffsetY;
-  int32_t m_Baseline;
-  int32_t m_Fixed;
-  HCharInfo m_CharInfo;
+    // ---- geometry, filled by the layout ----
+    HRect m_Rect;
+    HRect m_Rect2;
+    HRect m_Frame;
+    int32_t m_DrawOffsetX;
+    int32_t m_DrawOffsetY;
+    int32_t m_Baseline;
+    int32_t m_Fixed;
+    HCharInfo m_CharInfo;
 
-  // ---- child index ----
-  CEqArray m_Array;
-  CEqArray m_TabArray;
-  CEqArray m_AlignArray;
+    // ---- child index ----
+    CEqArray m_Array;
+    CEqArray m_TabArray;
+    CEqArray m_AlignArray;
 
-  ACCENT_INFO* GetAccentInfo() { return &m_AccentInfo; }
-  // The matrix header of a matrix template, made on first use; null for any
-  // node that is not a template.
-  MATRIX_INFO* GetMatrixInfo();
-  bool HasMatrixInfo() const { return m_Matrix != nullptr; }
+    ACCENT_INFO* GetAccentInfo() { return &m_AccentInfo; }
+    // The matrix header of a matrix template, made on first use; null for any
+    // node that is not a template.
+    MATRIX_INFO* GetMatrixInfo();
+    bool HasMatrixInfo() const { return m_Matrix != nullptr; }
 
-  CEq* GetPrevWithWidth();
-  CEq* GetNextWithWidth();
-  int32_t eq_get_center();
+    CEq* GetPrevWithWidth();
+    CEq* GetNextWithWidth();
+    int32_t eq_get_center();
 
-  static bool IsZeroWidthKind(EQTYPE t) {
-    return t == EQ_MATHSTRUCT || t == EQ_VPHANTOM || t == EQ_ALIGN || t == EQ_MATHSTRUCT_ASCENT ||
-           t == EQ_MATHSTRUCT_DESCENT;
-  }
+    static bool IsZeroWidthKind(EQTYPE t) {
+        return t == EQ_MATHSTRUCT || t == EQ_VPHANTOM || t == EQ_ALIGN || t == EQ_MATHSTRUCT_ASCENT ||
+               t == EQ_MATHSTRUCT_DESCENT;
+    }
 
- private:
-  MATRIX_INFO* m_Matrix;
+private:
+    MATRIX_INFO* m_Matrix;
 };

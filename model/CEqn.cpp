@@ -19,273 +19,246 @@ void (*g_EqCalcAllHook)(CEqn*) = nullptr;
 bool CEqn::m_Only_One_Flag = false;
 
 CColorTable& CEqn::UserDefinedColorTable() {
-  static CColorTable table;
-  return table;
+    static CColorTable table;
+    return table;
 }
 
 EQSIZE CEqn::eq_size_script(EQSIZE level) {
-  switch (level) {
+    switch (level) {
     case EQSIZE_FULL: return EQSIZE_SUB;
     case EQSIZE_SUB: return EQSIZE_SUBSUB;
     case EQSIZE_SUBSUB: return EQSIZE_SUBSUBSUB;
     case EQSIZE_SYMBOL: return EQSIZE_SUBSYMBOL;
     case EQSIZE_INTEGRAL: return EQSIZE_SUBINTEGRAL;
     default: return level;
-  }
+    }
 }
 
 EQSIZE CEqn::eq_size_symbol(EQSIZE level) {
-  switch (level) {
+    switch (level) {
     case EQSIZE_FULL: return EQSIZE_SYMBOL;
     case EQSIZE_SUB:
     case EQSIZE_SUBSUB: return EQSIZE_SUBSYMBOL;
     default: return level;
-  }
+    }
 }
 
 void CEqn::eq_calc_all() {
-  if (g_EqCalcAllHook) g_EqCalcAllHook(this);
-  if (hooks().updateSizeInfo) hooks().updateSizeInfo();
+    if (g_EqCalcAllHook) g_EqCalcAllHook(this);
+    if (hooks().updateSizeInfo) hooks().updateSizeInfo();
 }
 
 int CEqn::Only_One_Initilize() {
-  // Equations may be made on several threads at once (batch workers): the
-  // first one prepares the shared tables while the others wait.
-  static std::mutex once;
-  std::lock_guard<std::mutex> lock(once);
-  if (m_Only_One_Flag) return 0;
-  // The user-default font table starts as the factory one unless the
-  // preferences filled it already.
-  bool fontsEmpty = true;
-  for (int i = 0; i < EQ_FONT_SLOTS; ++i)
-    if (m_DefaultEqFontTbl[i][0]) fontsEmpty = false;
-  if (fontsEmpty) std::memcpy(m_DefaultEqFontTbl, m_FactoryEqFontTbl, sizeof m_DefaultEqFontTbl);
-  Initial_SymbolTbl_Hash();
-  m_Only_One_Flag = true;
-  if (prefs().checkMissingFonts) check_quillnote_fonts();
-  return 1;
+    // Equations may be made on several threads at once (batch workers): the
+    // first one prepares the shared tables while the others wait.
+    static std::mutex once;
+    std::lock_guard<std::mutex> lock(once);
+    if (m_Only_One_Flag) return 0;
+    // The user-default font table starts as the factory one unless the
+    // preferences filled it already.
+    bool fontsEmpty = true;
+    for (int i = 0; i < EQ_FONT_SLOTS; ++i)
+        if (m_DefaultEqFontTbl[i][0]) fontsEmpty = false;
+    if (fontsEmpty) std::memcpy(m_DefaultEqFontTbl, m_FactoryEqFontTbl, sizeof m_DefaultEqFontTbl);
+    Initial_SymbolTbl_Hash();
+    m_Only_One_Flag = true;
+    if (prefs().checkMissingFonts) check_quillnote_fonts();
+    return 1;
 }
 
 namespace {
 
-bool font_installed(const std::string& name) {
-  return hooks().fontInstalled ? hooks().fontInstalled(name) : true;
-}
+bool font_installed(const std::string& name) { return hooks().fontInstalled ? hooks().fontInstalled(name) : true; }
 
 bool open_type(const std::string& name) { return hooks().isOpenTypeFont ? hooks().isOpenTypeFont(name) : false; }
 
-}  // namespace
+} // namespace
 
 CEqn::CEqn()
-    : m_Root(nullptr),
-      m_WorkRect{},
-      m_DrawRect{},
-      m_ViewRate(300),
-      m_DrawnViewRate(300),
-      m_ShowControl(0), m_ShowEmptyBox(0), m_ShowMasterBaseline(0), m_ShowBaseline(0), m_ShowBounds(0),
-      m_ShowFrames(0), m_ShowMasterCenterLine(0), m_ShowCenterLine(0), m_ShowBoldLargeSymbol(0),
-      m_ShowMaxWidthLine(0),
-      m_ShowBase(0),
-      m_ShowNudgedParts(0),
-      m_ViewToggle(0),
-      m_ShowNestLevel(0),
-      m_OffscreenValid(0),
-      m_OutlinePreferred(1),
-      m_PreserveGlyph(1),
-      m_EqRelationTbl{},
-      m_EqFontTbl{},
-      m_EqDefineStyleTbl{},
-      m_RightArrowGlyph{},
-      m_RightArrowGlyphTbl{},
-      m_LeftArrowGlyph{},
-      m_LeftArrowGlyphTbl{},
-      m_UpArrowGlyph{},
-      m_UpArrowGlyphTbl{},
-      m_DownArrowGlyph{},
-      m_DownArrowGlyphTbl{},
-      m_SumSymbolIdx(0),
-      m_IntSymbolIdx(0),
-      m_UseGlyphVectorAccent(0),
-      m_noUCVariableForWord(0),
-      m_ColorTable(nullptr),
-      m_EqBkColor(0),
-      m_CurrentColor(0) {
-  Only_One_Initilize();
+    : m_Root(nullptr), m_WorkRect{}, m_DrawRect{}, m_ViewRate(300), m_DrawnViewRate(300), m_ShowControl(0),
+      m_ShowEmptyBox(0), m_ShowMasterBaseline(0), m_ShowBaseline(0), m_ShowBounds(0), m_ShowFrames(0),
+      m_ShowMasterCenterLine(0), m_ShowCenterLine(0), m_ShowBoldLargeSymbol(0), m_ShowMaxWidthLine(0), m_ShowBase(0),
+      m_ShowNudgedParts(0), m_ViewToggle(0), m_ShowNestLevel(0), m_OffscreenValid(0), m_OutlinePreferred(1),
+      m_PreserveGlyph(1), m_EqRelationTbl{}, m_EqFontTbl{}, m_EqDefineStyleTbl{}, m_RightArrowGlyph{},
+      m_RightArrowGlyphTbl{}, m_LeftArrowGlyph{}, m_LeftArrowGlyphTbl{}, m_UpArrowGlyph{}, m_UpArrowGlyphTbl{},
+      m_DownArrowGlyph{}, m_DownArrowGlyphTbl{}, m_SumSymbolIdx(0), m_IntSymbolIdx(0), m_UseGlyphVectorAccent(0),
+      m_noUCVariableForWord(0), m_ColorTable(nullptr), m_EqBkColor(0), m_CurrentColor(0) {
+    Only_One_Initilize();
 
-  const qn_model::ModelPrefs& p = prefs();
-  m_ShowControl = p.showControl;
-  m_ShowEmptyBox = p.showEmptyBox;
-  m_ShowMasterBaseline = p.showMasterBaseline;
-  m_ShowBaseline = p.showBaseline;
-  m_ShowBounds = p.showBounds;
-  m_ShowFrames = p.showFrames;
-  m_ShowMasterCenterLine = p.showMasterCenterLine;
-  m_ShowCenterLine = p.showCenterLine;
-  m_ShowBoldLargeSymbol = p.showBoldLargeSymbol;
-  m_ShowMaxWidthLine = p.showMaxWidthLine;
-  m_ShowNudgedParts = p.showNudgedParts;
-  m_ShowNestLevel = p.showNestLevel;
+    const qn_model::ModelPrefs& p = prefs();
+    m_ShowControl = p.showControl;
+    m_ShowEmptyBox = p.showEmptyBox;
+    m_ShowMasterBaseline = p.showMasterBaseline;
+    m_ShowBaseline = p.showBaseline;
+    m_ShowBounds = p.showBounds;
+    m_ShowFrames = p.showFrames;
+    m_ShowMasterCenterLine = p.showMasterCenterLine;
+    m_ShowCenterLine = p.showCenterLine;
+    m_ShowBoldLargeSymbol = p.showBoldLargeSymbol;
+    m_ShowMaxWidthLine = p.showMaxWidthLine;
+    m_ShowNudgedParts = p.showNudgedParts;
+    m_ShowNestLevel = p.showNestLevel;
 
-  m_Root = eq_create_node_box(EQBOX_NORMAL);
-  m_Root->m_Size = 0;
+    m_Root = eq_create_node_box(EQBOX_NORMAL);
+    m_Root->m_Size = 0;
 
-  std::memcpy(m_EqFontTbl, m_DefaultEqFontTbl, sizeof m_EqFontTbl);
-  for (auto& cell : m_EqFontTbl) FIX_VARF_FONT_NAME(cell);
+    std::memcpy(m_EqFontTbl, m_DefaultEqFontTbl, sizeof m_EqFontTbl);
+    for (auto& cell : m_EqFontTbl) FIX_VARF_FONT_NAME(cell);
 
-  std::memcpy(m_EqDefineStyleTbl, m_DefaultEqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
-  for (int r = 33; r <= 35; ++r) m_EqDefineStyleTbl[r].m_Face = 0;
-  for (int r = 0; r <= 32; ++r) {
-    STYLE_TABLE& row = m_EqDefineStyleTbl[r];
-    std::string name = pstr_get(row.m_FontName);
-    int16_t face = row.m_Face;
-    if (face != 0 && name.compare(0, 2, "QN") == 0 && open_type(name)) {
-      switch (face) {
-        case 1: name += " Bold"; break;
-        case 2: name += " Italic"; break;
-        case 3: name += " Bold Italic"; break;
-        case 0x81: name += " ExtraBold"; break;
-        case 0x83: name += " ExtraBold Italic"; break;
-        default: break;
-      }
-      face = 0;
-    }
-    if (!name.empty() && !font_installed(name)) {
-      std::string expanded = name;
-      int16_t f = face;
-      if (hooks().expandOTFName && hooks().expandOTFName(expanded, f)) {
-        name = expanded;
-        face = f;
-      } else {
-        for (int i = 0; i < 8; ++i) {
-          if (name == pstr_get(g_AlternateQNFontTbl[i])) {
-            std::string other = pstr_get(g_AlternateQNFontTbl[i ^ 1]);
-            if (font_installed(other)) name = other;
-            break;
-          }
+    std::memcpy(m_EqDefineStyleTbl, m_DefaultEqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
+    for (int r = 33; r <= 35; ++r) m_EqDefineStyleTbl[r].m_Face = 0;
+    for (int r = 0; r <= 32; ++r) {
+        STYLE_TABLE& row = m_EqDefineStyleTbl[r];
+        std::string name = pstr_get(row.m_FontName);
+        int16_t face = row.m_Face;
+        if (face != 0 && name.compare(0, 2, "QN") == 0 && open_type(name)) {
+            switch (face) {
+            case 1: name += " Bold"; break;
+            case 2: name += " Italic"; break;
+            case 3: name += " Bold Italic"; break;
+            case 0x81: name += " ExtraBold"; break;
+            case 0x83: name += " ExtraBold Italic"; break;
+            default: break;
+            }
+            face = 0;
         }
-      }
+        if (!name.empty() && !font_installed(name)) {
+            std::string expanded = name;
+            int16_t f = face;
+            if (hooks().expandOTFName && hooks().expandOTFName(expanded, f)) {
+                name = expanded;
+                face = f;
+            } else {
+                for (int i = 0; i < 8; ++i) {
+                    if (name == pstr_get(g_AlternateQNFontTbl[i])) {
+                        std::string other = pstr_get(g_AlternateQNFontTbl[i ^ 1]);
+                        if (font_installed(other)) name = other;
+                        break;
+                    }
+                }
+            }
+        }
+        pstr_set(row.m_FontName, name);
+        row.m_Face = face;
     }
-    pstr_set(row.m_FontName, name);
-    row.m_Face = face;
-  }
 
-  for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = m_DefaultEqDefineSizeTbl[i];
-  for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = m_DefaultEqDefineSpaceTbl[i];
-  m_SumSymbolIdx = m_DefaultSumSymbolIdx;
-  m_IntSymbolIdx = m_DefaultIntSymbolIdx;
-  m_UseGlyphVectorAccent = m_DefaultUseGlyphVectorAccent;
-  m_noUCVariableForWord = m_Default_noUCVariableForWord;
-  std::memcpy(m_EqRelationTbl, m_DefaultEqRelationTbl, sizeof m_EqRelationTbl);
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = m_DefaultEqDefineSizeTbl[i];
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = m_DefaultEqDefineSpaceTbl[i];
+    m_SumSymbolIdx = m_DefaultSumSymbolIdx;
+    m_IntSymbolIdx = m_DefaultIntSymbolIdx;
+    m_UseGlyphVectorAccent = m_DefaultUseGlyphVectorAccent;
+    m_noUCVariableForWord = m_Default_noUCVariableForWord;
+    std::memcpy(m_EqRelationTbl, m_DefaultEqRelationTbl, sizeof m_EqRelationTbl);
 
-  m_LeftArrowGlyph = m_DefaultLeftArrowGlyph;
-  std::memcpy(m_LeftArrowGlyphTbl, m_DefaultLeftArrowGlyphTbl, sizeof m_LeftArrowGlyphTbl);
-  m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
-  m_RightArrowGlyph = m_DefaultRightArrowGlyph;
-  std::memcpy(m_RightArrowGlyphTbl, m_DefaultRightArrowGlyphTbl, sizeof m_RightArrowGlyphTbl);
-  m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
-  eq_prepareUpDownArrows();
+    m_LeftArrowGlyph = m_DefaultLeftArrowGlyph;
+    std::memcpy(m_LeftArrowGlyphTbl, m_DefaultLeftArrowGlyphTbl, sizeof m_LeftArrowGlyphTbl);
+    m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
+    m_RightArrowGlyph = m_DefaultRightArrowGlyph;
+    std::memcpy(m_RightArrowGlyphTbl, m_DefaultRightArrowGlyphTbl, sizeof m_RightArrowGlyphTbl);
+    m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
+    eq_prepareUpDownArrows();
 
-  m_EqBkColor = 0;
-  m_CurrentColor = 0;
-  m_ColorTable = new CColorTable;
-  COLOR_UNIT first;
-  if (UserDefinedColorTable().getByIndex(0, &first) == 0) {
-    first.uid = 0;
-    m_ColorTable->appendWithFixedUID(first);
-  } else {
-    m_ColorTable->setDefaultDocumentColor();
-  }
+    m_EqBkColor = 0;
+    m_CurrentColor = 0;
+    m_ColorTable = new CColorTable;
+    COLOR_UNIT first;
+    if (UserDefinedColorTable().getByIndex(0, &first) == 0) {
+        first.uid = 0;
+        m_ColorTable->appendWithFixedUID(first);
+    } else {
+        m_ColorTable->setDefaultDocumentColor();
+    }
 
-  eq_calc_all();
+    eq_calc_all();
 }
 
 CEqn::~CEqn() {
-  eq_dispose_all(m_Root);
-  m_Root = nullptr;
-  delete m_ColorTable;
-  m_ColorTable = nullptr;
+    eq_dispose_all(m_Root);
+    m_Root = nullptr;
+    delete m_ColorTable;
+    m_ColorTable = nullptr;
 }
 
 int CEqn::SetContent(CEq* root, unsigned char calc) {
-  if (!root) return 0;
-  eq_delete_all(m_Root);
-  m_Root = root;
-  eq_initial_array(root);
-  eq_register_all_nudge(root);
-  if (calc) eq_calc_all();
-  return 1;
+    if (!root) return 0;
+    eq_delete_all(m_Root);
+    m_Root = root;
+    eq_initial_array(root);
+    eq_register_all_nudge(root);
+    if (calc) eq_calc_all();
+    return 1;
 }
 
 int CEqn::eq_initial_array(CEq* node) {
-  if (!node) return 0;
-  if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
-    if (node->m_Phantom) eq_reset_all_array(node->m_Phantom);
+    if (!node) return 0;
+    if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
+        if (node->m_Phantom) eq_reset_all_array(node->m_Phantom);
+        return 1;
+    }
+    if (node->m_Child) eq_reset_all_array(node);
     return 1;
-  }
-  if (node->m_Child) eq_reset_all_array(node);
-  return 1;
 }
 
 int CEqn::eq_reset_all_array(CEq* node) {
-  if (!node) return 0;
-  eq_reset_array(node);
-  for (CEq* c = node->m_Child; c; c = c->m_Next) eq_reset_all_array(c);
-  return 1;
+    if (!node) return 0;
+    eq_reset_array(node);
+    for (CEq* c = node->m_Child; c; c = c->m_Next) eq_reset_all_array(c);
+    return 1;
 }
 
 int CEqn::eq_reset_array(CEq* node) {
-  if (!node) return 0;
-  node->m_Array.Clear();
-  node->m_TabArray.Clear();
-  node->m_AlignArray.Clear();
-  // Gathered first and appended at once: one growth of the index per node.
-  // Long child lists gather in a list kept from call to call, so that indexing
-  // a large tree makes no large temporary blocks (each would make the general
-  // allocator sort all its freed small blocks).
-  CEq* local[64];
-  static thread_local std::vector<CEq*> more;
-  more.clear();
-  unsigned n = 0;
-  for (CEq* c = node->m_Child; c; c = c->m_Next) {
-    if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
-    if (c->m_Type == EQ_TAB) node->m_TabArray.Add(c);
-    if (n < 64) {
-      local[n] = c;
-    } else {
-      if (more.empty()) more.assign(local, local + 64);
-      more.push_back(c);
+    if (!node) return 0;
+    node->m_Array.Clear();
+    node->m_TabArray.Clear();
+    node->m_AlignArray.Clear();
+    // Gathered first and appended at once: one growth of the index per node.
+    // Long child lists gather in a list kept from call to call, so that indexing
+    // a large tree makes no large temporary blocks (each would make the general
+    // allocator sort all its freed small blocks).
+    CEq* local[64];
+    static thread_local std::vector<CEq*> more;
+    more.clear();
+    unsigned n = 0;
+    for (CEq* c = node->m_Child; c; c = c->m_Next) {
+        if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
+        if (c->m_Type == EQ_TAB) node->m_TabArray.Add(c);
+        if (n < 64) {
+            local[n] = c;
+        } else {
+            if (more.empty()) more.assign(local, local + 64);
+            more.push_back(c);
+        }
+        ++n;
     }
-    ++n;
-  }
-  if (n) node->m_Array.Append(n <= 64 ? local : more.data(), n);
-  // A list grown by one very large node is not kept.
-  if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
-  return 1;
+    if (n) node->m_Array.Append(n <= 64 ? local : more.data(), n);
+    // A list grown by one very large node is not kept.
+    if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
+    return 1;
 }
 
 namespace {
 void set_all_flags(CEq* node) {
-  for (CEq* n = node; n; n = n->m_Next) {
-    n->m_Flags = (n->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);
-    if (n->m_Child) set_all_flags(n->m_Child);
-  }
+    for (CEq* n = node; n; n = n->m_Next) {
+        n->m_Flags = (n->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);
+        if (n->m_Child) set_all_flags(n->m_Child);
+    }
 }
-}  // namespace
+} // namespace
 
 int CEqn::eq_set_view_rate(short rate) {
-  m_ViewRate = rate;
-  if (m_Root) {
-    m_Root->m_Flags = (m_Root->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);
-    set_all_flags(m_Root->m_Child);
-  }
-  eq_calc_all();
-  return 1;
+    m_ViewRate = rate;
+    if (m_Root) {
+        m_Root->m_Flags = (m_Root->m_Flags | EQF_NEEDS_LAYOUT) & ~(EQF_CALCED | EQF_DRAWN);
+        set_all_flags(m_Root->m_Child);
+    }
+    eq_calc_all();
+    return 1;
 }
 
 float CEqn::eq_get_value(const HUnit& unit, float base) {
-  const float v = qn_model::unit_value(unit);
-  float pts;
-  switch (qn_model::unit_kind(unit)) {
+    const float v = qn_model::unit_value(unit);
+    float pts;
+    switch (qn_model::unit_kind(unit)) {
     case 1: pts = base * v / 100.0f; break;
     case 2: pts = v; break;
     case 3: pts = v * 0.708661f; break;
@@ -293,10 +266,10 @@ float CEqn::eq_get_value(const HUnit& unit, float base) {
     case 5: pts = v * 72.0f; break;
     case 6: pts = v * 12.0f; break;
     default: return 0.0f;
-  }
-  // A document may hold any size or spacing; beyond this no equation is
-  // drawn, and the layout's pixel arithmetic stays far from overflowing.
-  return std::clamp(pts, -kMaxUnitPoints, kMaxUnitPoints);
+    }
+    // A document may hold any size or spacing; beyond this no equation is
+    // drawn, and the layout's pixel arithmetic stays far from overflowing.
+    return std::clamp(pts, -kMaxUnitPoints, kMaxUnitPoints);
 }
 
 // The full size divides other sizes: a document's zero or negative one (a
@@ -304,311 +277,322 @@ float CEqn::eq_get_value(const HUnit& unit, float base) {
 float CEqn::eq_get_size_full() { return std::max(eq_get_value(m_EqDefineSizeTbl[0], 0.0f), 1.0f); }
 
 HUnit& CEqn::eq_get_size_unit(EQSIZE level) {
-  if (level == 8) return m_EqDefineSizeTbl[3];
-  if (level == 9) return m_EqDefineSizeTbl[4];
-  if (level >= EQ_SIZE_ENTRIES) level = 0;
-  return m_EqDefineSizeTbl[level];
+    if (level == 8) return m_EqDefineSizeTbl[3];
+    if (level == 9) return m_EqDefineSizeTbl[4];
+    if (level >= EQ_SIZE_ENTRIES) level = 0;
+    return m_EqDefineSizeTbl[level];
 }
 
 float CEqn::eq_get_space_width(char kind, float size) {
-  auto measure = [&](int code, bool advance) -> float {
-    qn_model::GlyphMetrics g;
-    if (hooks().measureGlyph) {
-      g = hooks().measureGlyph(pstr_get(m_EqFontTbl[1]), 0, size, code);
-    } else if (size > 0 && size < 32768) {
-      // The glyph in the text font of the font table, at the size in pixels.
-      HCharInfo ci;
-      ci.get_char_info(m_EqFontTbl[1], 0, static_cast<short>(size), static_cast<char>(code));
-      g.advance = static_cast<float>(ci.width);
-      g.inkLeft = static_cast<float>(ci.bounds.left);
-      g.inkRight = static_cast<float>(ci.bounds.right);
-    }
-    return advance ? g.advance : static_cast<float>(static_cast<int>(std::fabs(g.inkRight - g.inkLeft)));
-  };
-  return qn_model::space_width_of_kind(static_cast<signed char>(kind), size, m_ViewRate, [&] {
-    return qn_model::SpaceEms{measure('M', false), measure('n', false), measure(' ', true)};
-  });
+    auto measure = [&](int code, bool advance) -> float {
+        qn_model::GlyphMetrics g;
+        if (hooks().measureGlyph) {
+            g = hooks().measureGlyph(pstr_get(m_EqFontTbl[1]), 0, size, code);
+        } else if (size > 0 && size < 32768) {
+            // The glyph in the text font of the font table, at the size in pixels.
+            HCharInfo ci;
+            ci.get_char_info(m_EqFontTbl[1], 0, static_cast<short>(size), static_cast<char>(code));
+            g.advance = static_cast<float>(ci.width);
+            g.inkLeft = static_cast<float>(ci.bounds.left);
+            g.inkRight = static_cast<float>(ci.bounds.right);
+        }
+        return advance ? g.advance : static_cast<float>(static_cast<int>(std::fabs(g.inkRight - g.inkLeft)));
+    };
+    return qn_model::space_width_of_kind(static_cast<signed char>(kind), size, m_ViewRate, [&] {
+        return qn_model::SpaceEms{measure('M', false), measure('n', false), measure(' ', true)};
+    });
 }
 
 namespace {
 float convert_margin(const HUnit& entry, const HUnit& full, char unit) {
-  HUnit u = entry;
-  u.convert_unit(static_cast<int8_t>(unit), qn_model::unit_value(full));
-  return qn_model::unit_value(u);
+    HUnit u = entry;
+    u.convert_unit(static_cast<int8_t>(unit), qn_model::unit_value(full));
+    return qn_model::unit_value(u);
 }
-}  // namespace
+} // namespace
 
-float CEqn::getBoundingBoxLeftMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsLeft], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getBoundingBoxRightMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsRight], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getBoundingBoxTopMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsTop], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getBoundingBoxBottomMargin(char unit) { return convert_margin(m_EqDefineSpaceTbl[kBoundsBottom], m_EqDefineSizeTbl[0], unit); }
-float CEqn::getFakeBoldFaceShift(char unit) { return convert_margin(m_EqDefineSpaceTbl[kFakeBoldShift], m_EqDefineSizeTbl[0], unit); }
+float CEqn::getBoundingBoxLeftMargin(char unit) {
+    return convert_margin(m_EqDefineSpaceTbl[kBoundsLeft], m_EqDefineSizeTbl[0], unit);
+}
+float CEqn::getBoundingBoxRightMargin(char unit) {
+    return convert_margin(m_EqDefineSpaceTbl[kBoundsRight], m_EqDefineSizeTbl[0], unit);
+}
+float CEqn::getBoundingBoxTopMargin(char unit) {
+    return convert_margin(m_EqDefineSpaceTbl[kBoundsTop], m_EqDefineSizeTbl[0], unit);
+}
+float CEqn::getBoundingBoxBottomMargin(char unit) {
+    return convert_margin(m_EqDefineSpaceTbl[kBoundsBottom], m_EqDefineSizeTbl[0], unit);
+}
+float CEqn::getFakeBoldFaceShift(char unit) {
+    return convert_margin(m_EqDefineSpaceTbl[kFakeBoldShift], m_EqDefineSizeTbl[0], unit);
+}
 
 int CEqn::eq_get_integral_circle_width(CEq* node) {
-  if (!node || !hooks().measureGlyph || !hooks().nodeFontFace || !hooks().nodeFontViewSize) return 0;
-  const EQSYMBOL& s = m_IntSymbolTbl[0];
-  std::string font = s.font < EQ_FONT_SLOTS ? pstr_get(m_EqFontTbl[s.font]) : std::string();
-  qn_model::GlyphMetrics g =
-      hooks().measureGlyph(font, hooks().nodeFontFace(this, node), hooks().nodeFontViewSize(this, node), s.glyph);
-  float v = qn_model::unit_value(m_EqDefineSpaceTbl[kRingWidth]);
-  return static_cast<int>(std::roundf(g.advance * std::max(v / 100.0f, 0.5f)));
+    if (!node || !hooks().measureGlyph || !hooks().nodeFontFace || !hooks().nodeFontViewSize) return 0;
+    const EQSYMBOL& s = m_IntSymbolTbl[0];
+    std::string font = s.font < EQ_FONT_SLOTS ? pstr_get(m_EqFontTbl[s.font]) : std::string();
+    qn_model::GlyphMetrics g =
+        hooks().measureGlyph(font, hooks().nodeFontFace(this, node), hooks().nodeFontViewSize(this, node), s.glyph);
+    float v = qn_model::unit_value(m_EqDefineSpaceTbl[kRingWidth]);
+    return static_cast<int>(std::roundf(g.advance * std::max(v / 100.0f, 0.5f)));
 }
 
 namespace {
 void transpose(const GLYPH& src, GLYPH& out) {
-  out.m_PointCount = src.m_PointCount;
-  out.m_Ratio = src.m_Ratio;
-  out.m_Width = src.m_Height;
-  out.m_Height = src.m_Width;
-  if (!out.m_Points || !src.m_Points) return;
-  unsigned n = std::min<unsigned>(src.m_PointCount, EQ_ARROW_POINTS);
-  for (unsigned i = 0; i < n; ++i) {
-    GLYPH_POINT p = src.m_Points[i];
-    out.m_Points[i].x = p.y;
-    out.m_Points[i].y = p.x;
-  }
+    out.m_PointCount = src.m_PointCount;
+    out.m_Ratio = src.m_Ratio;
+    out.m_Width = src.m_Height;
+    out.m_Height = src.m_Width;
+    if (!out.m_Points || !src.m_Points) return;
+    unsigned n = std::min<unsigned>(src.m_PointCount, EQ_ARROW_POINTS);
+    for (unsigned i = 0; i < n; ++i) {
+        GLYPH_POINT p = src.m_Points[i];
+        out.m_Points[i].x = p.y;
+        out.m_Points[i].y = p.x;
+    }
 }
-}  // namespace
+} // namespace
 
 void CEqn::GetUpArrow(GLYPH& out) const { transpose(m_LeftArrowGlyph, out); }
 void CEqn::GetDownArrow(GLYPH& out) const { transpose(m_RightArrowGlyph, out); }
 
 void CEqn::eq_prepareUpDownArrows() {
-  m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
-  m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
-  m_UpArrowGlyph.m_Points = m_UpArrowGlyphTbl;
-  m_DownArrowGlyph.m_Points = m_DownArrowGlyphTbl;
-  transpose(m_LeftArrowGlyph, m_UpArrowGlyph);
-  transpose(m_RightArrowGlyph, m_DownArrowGlyph);
+    m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
+    m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
+    m_UpArrowGlyph.m_Points = m_UpArrowGlyphTbl;
+    m_DownArrowGlyph.m_Points = m_DownArrowGlyphTbl;
+    transpose(m_LeftArrowGlyph, m_UpArrowGlyph);
+    transpose(m_RightArrowGlyph, m_DownArrowGlyph);
 }
 
 // ---- rectangles ----
 
 namespace {
 int32_t nudge_px(int32_t nudge, int16_t rate) {
-  return static_cast<int32_t>(std::round(static_cast<double>(nudge) * rate / 3200.0));
+    return static_cast<int32_t>(std::round(static_cast<double>(nudge) * rate / 3200.0));
 }
 HRect unite(const HRect& a, const HRect& b) {
-  return HRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-               std::max(a.bottom, b.bottom)};
+    return HRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom)};
 }
-}  // namespace
+} // namespace
 
 void CEqn::eq_get_rect(CEq* node, HRect& rect, HRect& frame) {
-  if (!node) return;
-  rect = node->m_Rect;
-  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect.left, p->m_Rect.top);
-  frame = node->m_Frame;
+    if (!node) return;
+    rect = node->m_Rect;
+    for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect.left, p->m_Rect.top);
+    frame = node->m_Frame;
 }
 
 void CEqn::eq_get_frame_nudge(CEq* node, HRect& rect, HRect& frame) {
-  if (!node) return;
-  rect = node->m_Rect;
-  offset_rect(rect, nudge_px(node->m_NudgeX, m_ViewRate), nudge_px(node->m_NudgeY, m_ViewRate));
-  for (CEq* p = node->m_Parent; p; p = p->m_Parent)
-    offset_rect(rect, p->m_Rect.left + nudge_px(p->m_NudgeX, m_ViewRate), p->m_Rect.top + nudge_px(p->m_NudgeY, m_ViewRate));
-  frame = node->m_Frame;
+    if (!node) return;
+    rect = node->m_Rect;
+    offset_rect(rect, nudge_px(node->m_NudgeX, m_ViewRate), nudge_px(node->m_NudgeY, m_ViewRate));
+    for (CEq* p = node->m_Parent; p; p = p->m_Parent)
+        offset_rect(rect, p->m_Rect.left + nudge_px(p->m_NudgeX, m_ViewRate),
+                    p->m_Rect.top + nudge_px(p->m_NudgeY, m_ViewRate));
+    frame = node->m_Frame;
 }
 
 void CEqn::eq_get_frame2_nudge(CEq* node, HRect& rect, HRect& frame) {
-  if (!node) return;
-  rect = node->m_Rect2;
-  for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect2.left, p->m_Rect2.top);
-  frame = node->m_Frame;
+    if (!node) return;
+    rect = node->m_Rect2;
+    for (CEq* p = node->m_Parent; p; p = p->m_Parent) offset_rect(rect, p->m_Rect2.left, p->m_Rect2.top);
+    frame = node->m_Frame;
 }
 
 void CEqn::eq_get_all_frame(HRect& rect, HRect& frame) {
-  if (!m_Root) {
-    rect = HRect{};
-    frame = HRect{};
-    return;
-  }
-  rect = m_Root->m_Rect;
-  frame = m_Root->m_Frame;
-  offset_rect(frame, m_Root->m_Rect.left, m_Root->m_Rect.top);
-  for (CEqNudgeNode* e = m_NudgeList.Head()->m_Next; e && e != m_NudgeList.Tail() && e->m_Node; e = e->m_Next) {
-    HRect r, f;
-    eq_get_frame_nudge(e->m_Node, r, f);
-    rect = unite(rect, r);
-    offset_rect(f, r.left, r.top);
-    frame = unite(frame, f);
-  }
+    if (!m_Root) {
+        rect = HRect{};
+        frame = HRect{};
+        return;
+    }
+    rect = m_Root->m_Rect;
+    frame = m_Root->m_Frame;
+    offset_rect(frame, m_Root->m_Rect.left, m_Root->m_Rect.top);
+    for (CEqNudgeNode* e = m_NudgeList.Head()->m_Next; e && e != m_NudgeList.Tail() && e->m_Node; e = e->m_Next) {
+        HRect r, f;
+        eq_get_frame_nudge(e->m_Node, r, f);
+        rect = unite(rect, r);
+        offset_rect(f, r.left, r.top);
+        frame = unite(frame, f);
+    }
 }
 
 void CEqn::eq_get_frame_range(CEq* a, CEq* b, HRect& rect, HRect& frame) {
-  if (!a || !b || a->m_Parent != b->m_Parent) return;
-  eq_get_frame_nudge(a, rect, frame);
-  if (a == b) return;
-  frame.top += rect.top;
-  frame.bottom += rect.top;
-  CEq* start = a->m_Rect.right < b->m_Rect.right ? a : b;
-  CEq* end = start == a ? b : a;
-  for (CEq* n = start; n; n = n->m_Next) {
-    HRect r, f;
-    eq_get_frame_nudge(n, r, f);
-    f.top += r.top;
-    f.bottom += r.top;
-    rect = unite(rect, r);
-    frame.left = 0;
-    frame.top = std::min(frame.top, f.top);
-    frame.right = std::abs(rect.right - rect.left);
-    frame.bottom = std::max(frame.bottom, f.bottom);
-    if (n == end) break;
-  }
-  frame.top -= rect.top;
-  frame.bottom -= rect.top;
+    if (!a || !b || a->m_Parent != b->m_Parent) return;
+    eq_get_frame_nudge(a, rect, frame);
+    if (a == b) return;
+    frame.top += rect.top;
+    frame.bottom += rect.top;
+    CEq* start = a->m_Rect.right < b->m_Rect.right ? a : b;
+    CEq* end = start == a ? b : a;
+    for (CEq* n = start; n; n = n->m_Next) {
+        HRect r, f;
+        eq_get_frame_nudge(n, r, f);
+        f.top += r.top;
+        f.bottom += r.top;
+        rect = unite(rect, r);
+        frame.left = 0;
+        frame.top = std::min(frame.top, f.top);
+        frame.right = std::abs(rect.right - rect.left);
+        frame.bottom = std::max(frame.bottom, f.bottom);
+        if (n == end) break;
+    }
+    frame.top -= rect.top;
+    frame.bottom -= rect.top;
 }
 
 // ---- find ----
 
 bool CEqn::is_script_template(CEq* node) {
-  return node && node->m_Type == EQ_TEMPLATE && node->m_SubType >= 15 && node->m_SubType <= 20;
+    return node && node->m_Type == EQ_TEMPLATE && node->m_SubType >= 15 && node->m_SubType <= 20;
 }
 
 CEq* CEqn::eq_find_template(CEq* node, EQTEMP kind) {
-  for (CEq* n = node; n; n = n->m_Parent)
-    if (n->m_Type == EQ_TEMPLATE && n->m_SubType == kind) return n;
-  return nullptr;
+    for (CEq* n = node; n; n = n->m_Parent)
+        if (n->m_Type == EQ_TEMPLATE && n->m_SubType == kind) return n;
+    return nullptr;
 }
 
 CEq* CEqn::eq_find_template(CEq* node, const EQTEMP* kinds, unsigned count, unsigned* depth) {
-  unsigned d = 0;
-  for (CEq* n = node; n; n = n->m_Parent, ++d) {
-    if (n->m_Type != EQ_TEMPLATE) continue;
-    for (unsigned i = 0; i < count; ++i) {
-      if (kinds[i] == n->m_SubType) {
-        if (depth) *depth = d;
-        return n;
-      }
+    unsigned d = 0;
+    for (CEq* n = node; n; n = n->m_Parent, ++d) {
+        if (n->m_Type != EQ_TEMPLATE) continue;
+        for (unsigned i = 0; i < count; ++i) {
+            if (kinds[i] == n->m_SubType) {
+                if (depth) *depth = d;
+                return n;
+            }
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
 CEq* CEqn::eq_find_type(CEq* node, EQTYPE type) {
-  for (CEq* n = node; n; n = n->m_Parent)
-    if (n->m_Type == type) return node;
-  return nullptr;
+    for (CEq* n = node; n; n = n->m_Parent)
+        if (n->m_Type == type) return node;
+    return nullptr;
 }
 
 CEq* CEqn::eq_find_SymbolOp(CEq* node) {
-  if (!node) return nullptr;
-  for (CEq* c = node->m_Child; c; c = c->m_Next)
-    if (c->m_Size == 3 || c->m_Size == 4 || c->m_Size == 8 || c->m_Size == 9) return c;
-  return nullptr;
+    if (!node) return nullptr;
+    for (CEq* c = node->m_Child; c; c = c->m_Next)
+        if (c->m_Size == 3 || c->m_Size == 4 || c->m_Size == 8 || c->m_Size == 9) return c;
+    return nullptr;
 }
 
 // ---- navigation ----
 
 namespace {
 bool two_slot_vertical(CEq* box) {
-  CEq* t = box->m_Parent;
-  if (!t || t->m_Type != EQ_TEMPLATE) return false;
-  uint32_t k = t->m_SubType;
-  return k == 6 || k == 7 || k == 40 || k == 52 || k == 55;
+    CEq* t = box->m_Parent;
+    if (!t || t->m_Type != EQ_TEMPLATE) return false;
+    uint32_t k = t->m_SubType;
+    return k == 6 || k == 7 || k == 40 || k == 52 || k == 55;
 }
-}  // namespace
+} // namespace
 
 CEq* CEqn::eq_get_first_box(CEq* node) {
-  for (CEq* n = node; n;) {
-    if (n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX) {
-      n = n->m_Child;
-      continue;
+    for (CEq* n = node; n;) {
+        if (n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX) {
+            n = n->m_Child;
+            continue;
+        }
+        if (n->m_Type == EQ_BOX) {
+            if (prefs().cursorMove == 1 && two_slot_vertical(n) && n->m_Next && n->m_Next->m_Type == EQ_BOX)
+                return n->m_Next;
+            return n;
+        }
+        n = n->m_Next;
     }
-    if (n->m_Type == EQ_BOX) {
-      if (prefs().cursorMove == 1 && two_slot_vertical(n) && n->m_Next && n->m_Next->m_Type == EQ_BOX)
-        return n->m_Next;
-      return n;
-    }
-    n = n->m_Next;
-  }
-  return nullptr;
+    return nullptr;
 }
 
 CEq* CEqn::eq_get_end_box(CEq* node) {
-  CEq* scan = node;
-  for (int guard = 0; scan && guard < 100000; ++guard) {
-    CEq* last = nullptr;
-    for (CEq* n = scan; n; n = n->m_Next)
-      if (n->m_Type >= EQ_BOX && n->m_Type <= EQ_ROWBOX) last = n;
-    if (!last) return nullptr;
-    if (last->m_Type == EQ_BOX) {
-      if (prefs().cursorMove == 1 && two_slot_vertical(last) && last->m_Prev && last->m_Prev->m_Type == EQ_BOX)
-        return last->m_Prev;
-      return last;
+    CEq* scan = node;
+    for (int guard = 0; scan && guard < 100000; ++guard) {
+        CEq* last = nullptr;
+        for (CEq* n = scan; n; n = n->m_Next)
+            if (n->m_Type >= EQ_BOX && n->m_Type <= EQ_ROWBOX) last = n;
+        if (!last) return nullptr;
+        if (last->m_Type == EQ_BOX) {
+            if (prefs().cursorMove == 1 && two_slot_vertical(last) && last->m_Prev && last->m_Prev->m_Type == EQ_BOX)
+                return last->m_Prev;
+            return last;
+        }
+        scan = last->m_Child;
     }
-    scan = last->m_Child;
-  }
-  return nullptr;
+    return nullptr;
 }
 
 int32_t CEqn::eq_get_bottom_baseline(CEq* node, EQSIZE level) {
-  int32_t best = 0;
-  for (CEq* n = node; n; n = n->m_Next) {
-    int32_t cand = 0;
-    bool have = false;
-    if (n->m_Type == EQ_BOX && n->m_Size == level) {
-      cand = n->m_Rect.top + n->m_Baseline;
-      have = true;
+    int32_t best = 0;
+    for (CEq* n = node; n; n = n->m_Next) {
+        int32_t cand = 0;
+        bool have = false;
+        if (n->m_Type == EQ_BOX && n->m_Size == level) {
+            cand = n->m_Rect.top + n->m_Baseline;
+            have = true;
+        }
+        if (n->m_Type == EQ_BOX || n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX || n->m_Type == EQ_TEMPLATE ||
+            n->m_Type == EQ_LARGE_SYMBOL) {
+            int32_t sub = eq_get_bottom_baseline(n->m_Child, level);
+            if (sub) {
+                sub += n->m_Rect.top;
+                if (!have || sub > cand) cand = sub;
+                have = true;
+            }
+        }
+        if (have && cand > best) best = cand;
     }
-    if (n->m_Type == EQ_BOX || n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX || n->m_Type == EQ_TEMPLATE ||
-        n->m_Type == EQ_LARGE_SYMBOL) {
-      int32_t sub = eq_get_bottom_baseline(n->m_Child, level);
-      if (sub) {
-        sub += n->m_Rect.top;
-        if (!have || sub > cand) cand = sub;
-        have = true;
-      }
-    }
-    if (have && cand > best) best = cand;
-  }
-  return best;
+    return best;
 }
 
 CEq* CEqn::eq_get_end_node(CEq* node) {
-  if (!node) return nullptr;
-  if (node->m_Parent) {
-    unsigned n = node->m_Parent->m_Array.Count();
-    return n ? node->m_Parent->m_Array.At(n - 1) : nullptr;
-  }
-  while (node->m_Next) node = node->m_Next;
-  return node;
+    if (!node) return nullptr;
+    if (node->m_Parent) {
+        unsigned n = node->m_Parent->m_Array.Count();
+        return n ? node->m_Parent->m_Array.At(n - 1) : nullptr;
+    }
+    while (node->m_Next) node = node->m_Next;
+    return node;
 }
 
 CEq* CEqn::eq_get_begin_node(CEq* node) {
-  if (!node) return nullptr;
-  if (node->m_Parent) return node->m_Parent->m_Child;
-  while (node->m_Prev) node = node->m_Prev;
-  return node;
+    if (!node) return nullptr;
+    if (node->m_Parent) return node->m_Parent->m_Child;
+    while (node->m_Prev) node = node->m_Prev;
+    return node;
 }
 
 CEq* CEqn::eq_get_template(CEq* node) {
-  for (CEq* n = node; n; n = n->m_Parent)
-    if (n->m_Type == EQ_TEMPLATE) return n;
-  return nullptr;
+    for (CEq* n = node; n; n = n->m_Parent)
+        if (n->m_Type == EQ_TEMPLATE) return n;
+    return nullptr;
 }
 
 void CEqn::eq_register_all_nudge(CEq* root) {
-  m_NudgeList.Delete_All();
-  eq_register_all_nudge_walk(root);
+    m_NudgeList.Delete_All();
+    eq_register_all_nudge_walk(root);
 }
 
 void CEqn::eq_register_all_nudge_walk(CEq* node) {
-  if (!node) return;
-  if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
-  if (node->m_Type == EQ_CHAR) {
-    for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent)
-      if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Add(a);
-  } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
-    MATRIX_INFO* mi = node->GetMatrixInfo();
-    for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) {
-      CEq* l = mi->m_RowLine[i].m_Line;
-      if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
+    if (!node) return;
+    if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
+    if (node->m_Type == EQ_CHAR) {
+        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+            if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Add(a);
+    } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
+        MATRIX_INFO* mi = node->GetMatrixInfo();
+        for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) {
+            CEq* l = mi->m_RowLine[i].m_Line;
+            if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
+        }
+        for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) {
+            CEq* l = mi->m_ColLine[i].m_Line;
+            if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
+        }
     }
-    for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) {
-      CEq* l = mi->m_ColLine[i].m_Line;
-      if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
-    }
-  }
-  for (CEq* c = node->m_Child; c; c = c->m_Next) eq_register_all_nudge_walk(c);
+    for (CEq* c = node->m_Child; c; c = c->m_Next) eq_register_all_nudge_walk(c);
 }

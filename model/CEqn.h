@@ -17,252 +17,247 @@ class CEqn;
 
 // Which colours eq_save_setting writes.
 typedef int EQCOLOR_SAVEMODE;
-enum : int {
-  EQCOLOR_SAVE_NONE = 0,
-  EQCOLOR_SAVE_SELECTION = 1,
-  EQCOLOR_SAVE_DOCUMENT = 2,
-  EQCOLOR_SAVE_ALL = 3
-};
+enum : int { EQCOLOR_SAVE_NONE = 0, EQCOLOR_SAVE_SELECTION = 1, EQCOLOR_SAVE_DOCUMENT = 2, EQCOLOR_SAVE_ALL = 3 };
 
 // The selection of an editor, as the export of a selected block reads it.
 struct EQSELECTION {
-  bool block = false;       // a block is selected
-  CEq* startBox = nullptr;  // box (or line) where the selection starts
-  CEq* endBox = nullptr;    // box (or line) where it ends
-  CEq* startPos = nullptr;  // node after which the start lies (null: before the first child)
-  long startIndex = 0;
-  CEq* endPos = nullptr;
-  long endIndex = 0;
-  long startLine = 0;       // line indices within their multi-line box
-  long endLine = 0;
-  CEq* caretPrev = nullptr; // the node just before the caret
+    bool block = false;      // a block is selected
+    CEq* startBox = nullptr; // box (or line) where the selection starts
+    CEq* endBox = nullptr;   // box (or line) where it ends
+    CEq* startPos = nullptr; // node after which the start lies (null: before the first child)
+    long startIndex = 0;
+    CEq* endPos = nullptr;
+    long endIndex = 0;
+    long startLine = 0; // line indices within their multi-line box
+    long endLine = 0;
+    CEq* caretPrev = nullptr; // the node just before the caret
 };
 
 // The settings and facts that a successful QNF load read.  Every load starts
 // from the user defaults in a context of its own; only a load that succeeds
 // replaces the values kept by the equation that loaded and by its thread.
 struct QNF_LOADED {
-  STYLE_TABLE style_tbl[EQ_STYLE_ROWS];
-  HUnit size_tbl[EQ_SIZE_ENTRIES];
-  HUnit space_tbl[EQ_SPACE_ENTRIES];
-  int8_t gap_tbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
-  uint8_t qnfont_tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
-  double root_tbl[5];
-  std::string creatorName;  // at most 255 bytes
-  std::string docName;      // at most 255 bytes, unescaped
-  std::string savedDate;    // at most 63 bytes
-  float docVersion;
-  int16_t winLocation[4];   // top, left, bottom, right
-  bool hasWinLocation;
-  bool isWinFormat;
-  uint16_t sumidx;
-  uint16_t intidx;
-  uint16_t useGlyphVector;
-  uint16_t noUCVarForWord;
-  uint8_t exportShowBaseline;
-  uint32_t backcolor;
-  GLYPH leftArrow;
-  GLYPH_POINT leftArrowTbl[EQ_ARROW_POINTS];
-  GLYPH rightArrow;
-  GLYPH_POINT rightArrowTbl[EQ_ARROW_POINTS];
-  bool settingRead;
+    STYLE_TABLE style_tbl[EQ_STYLE_ROWS];
+    HUnit size_tbl[EQ_SIZE_ENTRIES];
+    HUnit space_tbl[EQ_SPACE_ENTRIES];
+    int8_t gap_tbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+    uint8_t qnfont_tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    double root_tbl[5];
+    std::string creatorName; // at most 255 bytes
+    std::string docName;     // at most 255 bytes, unescaped
+    std::string savedDate;   // at most 63 bytes
+    float docVersion;
+    int16_t winLocation[4]; // top, left, bottom, right
+    bool hasWinLocation;
+    bool isWinFormat;
+    uint16_t sumidx;
+    uint16_t intidx;
+    uint16_t useGlyphVector;
+    uint16_t noUCVarForWord;
+    uint8_t exportShowBaseline;
+    uint32_t backcolor;
+    GLYPH leftArrow;
+    GLYPH_POINT leftArrowTbl[EQ_ARROW_POINTS];
+    GLYPH rightArrow;
+    GLYPH_POINT rightArrowTbl[EQ_ARROW_POINTS];
+    bool settingRead;
 };
 
 class CEqn {
- public:
-  CEqn();
-  virtual ~CEqn();
-  CEqn(const CEqn&) = delete;
-  CEqn& operator=(const CEqn&) = delete;
+public:
+    CEqn();
+    virtual ~CEqn();
+    CEqn(const CEqn&) = delete;
+    CEqn& operator=(const CEqn&) = delete;
 
-  virtual int SetContent(CEq* root, unsigned char calc);
+    virtual int SetContent(CEq* root, unsigned char calc);
 
-  // ---- fields ----
-  CEq* m_Root;
-  HRect m_WorkRect;
-  HRect m_DrawRect;
-  int16_t m_ViewRate;
-  int16_t m_DrawnViewRate;
-  uint8_t m_ShowControl, m_ShowEmptyBox, m_ShowMasterBaseline, m_ShowBaseline, m_ShowBounds, m_ShowFrames,
-      m_ShowMasterCenterLine, m_ShowCenterLine, m_ShowBoldLargeSymbol, m_ShowMaxWidthLine;
-  uint8_t m_ShowBase;
-  uint8_t m_ShowNudgedParts;
-  uint8_t m_ViewToggle;
-  uint8_t m_ShowNestLevel;
-  uint8_t m_OffscreenValid;
-  uint8_t m_OutlinePreferred;
-  uint8_t m_PreserveGlyph;
-  CEqNudgeList m_NudgeList;
-  int8_t m_EqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
-  uint8_t m_EqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
-  STYLE_TABLE m_EqDefineStyleTbl[EQ_STYLE_ROWS];
-  HUnit m_EqDefineSizeTbl[EQ_SIZE_ENTRIES];
-  HUnit m_EqDefineSpaceTbl[EQ_SPACE_ENTRIES];
-  GLYPH m_RightArrowGlyph;
-  GLYPH_POINT m_RightArrowGlyphTbl[EQ_ARROW_POINTS];
-  GLYPH m_LeftArrowGlyph;
-  GLYPH_POINT m_LeftArrowGlyphTbl[EQ_ARROW_POINTS];
-  GLYPH m_UpArrowGlyph;
-  GLYPH_POINT m_UpArrowGlyphTbl[EQ_ARROW_POINTS];
-  GLYPH m_DownArrowGlyph;
-  GLYPH_POINT m_DownArrowGlyphTbl[EQ_ARROW_POINTS];
-  uint16_t m_SumSymbolIdx;
-  uint16_t m_IntSymbolIdx;
-  uint16_t m_UseGlyphVectorAccent;
-  uint16_t m_noUCVariableForWord;
-  CColorTable* m_ColorTable;
-  uint32_t m_EqBkColor;
-  uint32_t m_CurrentColor;
-  // The settings of this equation's last successful load (null before one).
-  std::unique_ptr<QNF_LOADED> m_Loaded;
+    // ---- fields ----
+    CEq* m_Root;
+    HRect m_WorkRect;
+    HRect m_DrawRect;
+    int16_t m_ViewRate;
+    int16_t m_DrawnViewRate;
+    uint8_t m_ShowControl, m_ShowEmptyBox, m_ShowMasterBaseline, m_ShowBaseline, m_ShowBounds, m_ShowFrames,
+        m_ShowMasterCenterLine, m_ShowCenterLine, m_ShowBoldLargeSymbol, m_ShowMaxWidthLine;
+    uint8_t m_ShowBase;
+    uint8_t m_ShowNudgedParts;
+    uint8_t m_ViewToggle;
+    uint8_t m_ShowNestLevel;
+    uint8_t m_OffscreenValid;
+    uint8_t m_OutlinePreferred;
+    uint8_t m_PreserveGlyph;
+    CEqNudgeList m_NudgeList;
+    int8_t m_EqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+    uint8_t m_EqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    STYLE_TABLE m_EqDefineStyleTbl[EQ_STYLE_ROWS];
+    HUnit m_EqDefineSizeTbl[EQ_SIZE_ENTRIES];
+    HUnit m_EqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+    GLYPH m_RightArrowGlyph;
+    GLYPH_POINT m_RightArrowGlyphTbl[EQ_ARROW_POINTS];
+    GLYPH m_LeftArrowGlyph;
+    GLYPH_POINT m_LeftArrowGlyphTbl[EQ_ARROW_POINTS];
+    GLYPH m_UpArrowGlyph;
+    GLYPH_POINT m_UpArrowGlyphTbl[EQ_ARROW_POINTS];
+    GLYPH m_DownArrowGlyph;
+    GLYPH_POINT m_DownArrowGlyphTbl[EQ_ARROW_POINTS];
+    uint16_t m_SumSymbolIdx;
+    uint16_t m_IntSymbolIdx;
+    uint16_t m_UseGlyphVectorAccent;
+    uint16_t m_noUCVariableForWord;
+    CColorTable* m_ColorTable;
+    uint32_t m_EqBkColor;
+    uint32_t m_CurrentColor;
+    // The settings of this equation's last successful load (null before one).
+    std::unique_ptr<QNF_LOADED> m_Loaded;
 
-  // ---- factory tables and user defaults (class-wide) ----
-  static const HUnit m_FactoryEqDefineSizeTbl[EQ_SIZE_ENTRIES];
-  static const HUnit m_FactoryEqDefineSpaceTbl[EQ_SPACE_ENTRIES];
-  static const STYLE_TABLE m_FactoryEqDefineStyleTbl[EQ_STYLE_ROWS];
-  static const int8_t m_FactoryEqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
-  static const GLYPH m_FactoryLeftArrowGlyph;
-  static const GLYPH_POINT m_FactoryLeftArrowGlyphTbl[EQ_ARROW_POINTS];
-  static const GLYPH m_FactoryRightArrowGlyph;
-  static const GLYPH_POINT m_FactoryRightArrowGlyphTbl[EQ_ARROW_POINTS];
-  static const GLYPH_POINT m_FactoryUpArrowGlyphTbl[EQ_ARROW_POINTS];
-  static const GLYPH_POINT m_FactoryDownArrowGlyphTbl[EQ_ARROW_POINTS];
-  static const uint16_t m_FactorySumSymbolIdx = 3;
-  static const uint16_t m_FactoryIntSymbolIdx = 1;
+    // ---- factory tables and user defaults (class-wide) ----
+    static const HUnit m_FactoryEqDefineSizeTbl[EQ_SIZE_ENTRIES];
+    static const HUnit m_FactoryEqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+    static const STYLE_TABLE m_FactoryEqDefineStyleTbl[EQ_STYLE_ROWS];
+    static const int8_t m_FactoryEqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+    static const GLYPH m_FactoryLeftArrowGlyph;
+    static const GLYPH_POINT m_FactoryLeftArrowGlyphTbl[EQ_ARROW_POINTS];
+    static const GLYPH m_FactoryRightArrowGlyph;
+    static const GLYPH_POINT m_FactoryRightArrowGlyphTbl[EQ_ARROW_POINTS];
+    static const GLYPH_POINT m_FactoryUpArrowGlyphTbl[EQ_ARROW_POINTS];
+    static const GLYPH_POINT m_FactoryDownArrowGlyphTbl[EQ_ARROW_POINTS];
+    static const uint16_t m_FactorySumSymbolIdx = 3;
+    static const uint16_t m_FactoryIntSymbolIdx = 1;
 
-  static HUnit m_DefaultEqDefineSizeTbl[EQ_SIZE_ENTRIES];
-  static HUnit m_DefaultEqDefineSpaceTbl[EQ_SPACE_ENTRIES];
-  static STYLE_TABLE m_DefaultEqDefineStyleTbl[EQ_STYLE_ROWS];
-  static uint8_t m_DefaultEqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
-  static int8_t m_DefaultEqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
-  static GLYPH m_DefaultLeftArrowGlyph;
-  static GLYPH_POINT m_DefaultLeftArrowGlyphTbl[EQ_ARROW_POINTS];
-  static GLYPH m_DefaultRightArrowGlyph;
-  static GLYPH_POINT m_DefaultRightArrowGlyphTbl[EQ_ARROW_POINTS];
-  static uint16_t m_DefaultSumSymbolIdx;
-  static uint16_t m_DefaultIntSymbolIdx;
-  static uint16_t m_DefaultUseGlyphVectorAccent;
-  static uint16_t m_Default_noUCVariableForWord;
-  // Puts the factory values into the user defaults.
-  static void ResetDefaultsToFactory();
+    static HUnit m_DefaultEqDefineSizeTbl[EQ_SIZE_ENTRIES];
+    static HUnit m_DefaultEqDefineSpaceTbl[EQ_SPACE_ENTRIES];
+    static STYLE_TABLE m_DefaultEqDefineStyleTbl[EQ_STYLE_ROWS];
+    static uint8_t m_DefaultEqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    static int8_t m_DefaultEqRelationTbl[EQ_GAP_ROWS][EQ_GAP_COLUMNS];
+    static GLYPH m_DefaultLeftArrowGlyph;
+    static GLYPH_POINT m_DefaultLeftArrowGlyphTbl[EQ_ARROW_POINTS];
+    static GLYPH m_DefaultRightArrowGlyph;
+    static GLYPH_POINT m_DefaultRightArrowGlyphTbl[EQ_ARROW_POINTS];
+    static uint16_t m_DefaultSumSymbolIdx;
+    static uint16_t m_DefaultIntSymbolIdx;
+    static uint16_t m_DefaultUseGlyphVectorAccent;
+    static uint16_t m_Default_noUCVariableForWord;
+    // Puts the factory values into the user defaults.
+    static void ResetDefaultsToFactory();
 
-  static CColorTable& UserDefinedColorTable();
-  static bool m_Only_One_Flag;
+    static CColorTable& UserDefinedColorTable();
+    static bool m_Only_One_Flag;
 
-  // ---- symbol and font tables (defined with the symbol tables) ----
-  static EQSYMBOL m_EqSymbolTbl[EQ_SYMBOL_COUNT];
-  static uint16_t m_EqSymbolIndexTbl[EQ_SYMBOL_COUNT];
-  static int32_t m_EqSymbolTblOffset[256];
-  static EQSYMBOL m_SumSymbolTbl[EQ_SUM_SYMBOL_COUNT];
-  static EQSYMBOL m_IntSymbolTbl[EQ_INT_SYMBOL_COUNT];
-  static uint32_t m_LargeOpSymbolTbl[EQ_LARGEOP_SYMBOL_COUNT];
-  static const uint8_t m_FactoryEqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
-  static void Initial_SymbolTbl_Hash();
-  static int check_quillnote_fonts();
-  // Symbol row <-> stable identifier; -1 when out of range.
-  static int eq_symbol_id(uint32_t row);
-  static int eq_symbol_row(uint32_t id);
+    // ---- symbol and font tables (defined with the symbol tables) ----
+    static EQSYMBOL m_EqSymbolTbl[EQ_SYMBOL_COUNT];
+    static uint16_t m_EqSymbolIndexTbl[EQ_SYMBOL_COUNT];
+    static int32_t m_EqSymbolTblOffset[256];
+    static EQSYMBOL m_SumSymbolTbl[EQ_SUM_SYMBOL_COUNT];
+    static EQSYMBOL m_IntSymbolTbl[EQ_INT_SYMBOL_COUNT];
+    static uint32_t m_LargeOpSymbolTbl[EQ_LARGEOP_SYMBOL_COUNT];
+    static const uint8_t m_FactoryEqFontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    static void Initial_SymbolTbl_Hash();
+    static int check_quillnote_fonts();
+    // Symbol row <-> stable identifier; -1 when out of range.
+    static int eq_symbol_id(uint32_t row);
+    static int eq_symbol_row(uint32_t id);
 
-  // ---- one-time preparation and contents ----
-  static int Only_One_Initilize();
-  int eq_initial_array(CEq* node);
-  // Child indexes depend on the tree alone, so these need no equation.
-  static int eq_reset_all_array(CEq* node);
-  static int eq_reset_array(CEq* node);
+    // ---- one-time preparation and contents ----
+    static int Only_One_Initilize();
+    int eq_initial_array(CEq* node);
+    // Child indexes depend on the tree alone, so these need no equation.
+    static int eq_reset_all_array(CEq* node);
+    static int eq_reset_array(CEq* node);
 
-  // ---- view rate and lengths ----
-  int eq_set_view_rate(short rate);
-  float eq_get_view_size(float x) const { return m_ViewRate * x / 100.0f; }
-  float eq_get_size_full();
-  HUnit& eq_get_size_unit(EQSIZE level);
-  // The value of a size or spacing unit in points, within +-kMaxUnitPoints.
-  static constexpr float kMaxUnitPoints = 16000.0f;
-  static float eq_get_value(const HUnit& unit, float base);
-  float eq_get_view_value(const HUnit& unit, float base) { return m_ViewRate * eq_get_value(unit, base) / 100.0f; }
-  float eq_get_space_width(char kind, float size);
-  float getBoundingBoxLeftMargin(char unit);
-  float getBoundingBoxRightMargin(char unit);
-  float getBoundingBoxTopMargin(char unit);
-  float getBoundingBoxBottomMargin(char unit);
-  float getFakeBoldFaceShift(char unit);
-  int eq_get_integral_circle_width(CEq* node);
-  void GetUpArrow(GLYPH& out) const;
-  void GetDownArrow(GLYPH& out) const;
-  void eq_prepareUpDownArrows();
+    // ---- view rate and lengths ----
+    int eq_set_view_rate(short rate);
+    float eq_get_view_size(float x) const { return m_ViewRate * x / 100.0f; }
+    float eq_get_size_full();
+    HUnit& eq_get_size_unit(EQSIZE level);
+    // The value of a size or spacing unit in points, within +-kMaxUnitPoints.
+    static constexpr float kMaxUnitPoints = 16000.0f;
+    static float eq_get_value(const HUnit& unit, float base);
+    float eq_get_view_value(const HUnit& unit, float base) { return m_ViewRate * eq_get_value(unit, base) / 100.0f; }
+    float eq_get_space_width(char kind, float size);
+    float getBoundingBoxLeftMargin(char unit);
+    float getBoundingBoxRightMargin(char unit);
+    float getBoundingBoxTopMargin(char unit);
+    float getBoundingBoxBottomMargin(char unit);
+    float getFakeBoldFaceShift(char unit);
+    int eq_get_integral_circle_width(CEq* node);
+    void GetUpArrow(GLYPH& out) const;
+    void GetDownArrow(GLYPH& out) const;
+    void eq_prepareUpDownArrows();
 
-  // ---- rectangles ----
-  void eq_get_rect(CEq* node, HRect& rect, HRect& frame);
-  void eq_get_frame_nudge(CEq* node, HRect& rect, HRect& frame);
-  void eq_get_frame2_nudge(CEq* node, HRect& rect, HRect& frame);
-  void eq_get_all_frame(HRect& rect, HRect& frame);
-  void eq_get_frame_range(CEq* a, CEq* b, HRect& rect, HRect& frame);
+    // ---- rectangles ----
+    void eq_get_rect(CEq* node, HRect& rect, HRect& frame);
+    void eq_get_frame_nudge(CEq* node, HRect& rect, HRect& frame);
+    void eq_get_frame2_nudge(CEq* node, HRect& rect, HRect& frame);
+    void eq_get_all_frame(HRect& rect, HRect& frame);
+    void eq_get_frame_range(CEq* a, CEq* b, HRect& rect, HRect& frame);
 
-  // ---- find ----
-  static bool is_script_template(CEq* node);
-  static CEq* eq_find_template(CEq* node, EQTEMP kind);
-  static CEq* eq_find_template(CEq* node, const EQTEMP* kinds, unsigned count, unsigned* depth);
-  static CEq* eq_find_type(CEq* node, EQTYPE type);
-  static CEq* eq_find_SymbolOp(CEq* node);
+    // ---- find ----
+    static bool is_script_template(CEq* node);
+    static CEq* eq_find_template(CEq* node, EQTEMP kind);
+    static CEq* eq_find_template(CEq* node, const EQTEMP* kinds, unsigned count, unsigned* depth);
+    static CEq* eq_find_type(CEq* node, EQTYPE type);
+    static CEq* eq_find_SymbolOp(CEq* node);
 
-  // ---- navigation and nudges (tree editing) ----
-  static CEq* eq_get_first_box(CEq* node);
-  static CEq* eq_get_end_box(CEq* node);
-  static int32_t eq_get_bottom_baseline(CEq* node, EQSIZE level);
-  static CEq* eq_get_end_node(CEq* node);
-  static CEq* eq_get_begin_node(CEq* node);
-  static CEq* eq_get_template(CEq* node);
-  void eq_register_all_nudge(CEq* root);
-  void eq_register_all_nudge_walk(CEq* node);
+    // ---- navigation and nudges (tree editing) ----
+    static CEq* eq_get_first_box(CEq* node);
+    static CEq* eq_get_end_box(CEq* node);
+    static int32_t eq_get_bottom_baseline(CEq* node, EQSIZE level);
+    static CEq* eq_get_end_node(CEq* node);
+    static CEq* eq_get_begin_node(CEq* node);
+    static CEq* eq_get_template(CEq* node);
+    void eq_register_all_nudge(CEq* root);
+    void eq_register_all_nudge_walk(CEq* node);
 
-  // ---- services of the layout used here ----
-  static EQSIZE eq_size_script(EQSIZE level);
-  static EQSIZE eq_size_symbol(EQSIZE level);
-  // Lays the whole tree out (through the layout's hook; nothing without one).
-  void eq_calc_all();
+    // ---- services of the layout used here ----
+    static EQSIZE eq_size_script(EQSIZE level);
+    static EQSIZE eq_size_symbol(EQSIZE level);
+    // Lays the whole tree out (through the layout's hook; nothing without one).
+    void eq_calc_all();
 
-  // ---- QNF writer ----
-  // While on, the writer writes the compact annotation form (the export and
-  // copy code turns it on around QNF embedded in other formats).  One flag per
-  // thread: a writer on another thread is not affected.
-  static thread_local bool gUseQNFannoCompact;
-  int eq_save_all(HString& out);
-  int eq_save_information(HString& out);
-  int eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode);
-  int eq_save_content(HString& out);
-  bool ed_block_to_export(HString& out, const EQSELECTION& selection);
-  static bool eq_save_is_reserved_symbol(short code);
-  // std::string forms, used by the above.
-  std::string eq_save_all_text();
+    // ---- QNF writer ----
+    // While on, the writer writes the compact annotation form (the export and
+    // copy code turns it on around QNF embedded in other formats).  One flag per
+    // thread: a writer on another thread is not affected.
+    static thread_local bool gUseQNFannoCompact;
+    int eq_save_all(HString& out);
+    int eq_save_information(HString& out);
+    int eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode);
+    int eq_save_content(HString& out);
+    bool ed_block_to_export(HString& out, const EQSELECTION& selection);
+    static bool eq_save_is_reserved_symbol(short code);
+    // std::string forms, used by the above.
+    std::string eq_save_all_text();
 
-  // ---- QNF reader ----
-  // Reads a whole QNF text; a new tree, or null when the text is malformed
-  // (the equation is not changed by a failed load).
-  CEq* eq_load(const char* text, EQSIZE size);
-  CEq* eq_load(std::string_view text, EQSIZE size);
-  bool eq_load_header_only(const char* text);
-  bool eq_load_header_only(std::string_view text);
-  // Copies into this equation the settings of its own last successful load
-  // (eq_load or eq_load_header_only), or, when it has loaded nothing, those
-  // of the last successful load on the calling thread.
-  void eq_load_style_copy();
-  // The settings of the last successful load on the calling thread.
-  static const QNF_LOADED& LastLoaded();
-  // The text comes from the clips window: no format-version alert (per thread).
-  static thread_local bool fromClipsWindow;
-  // Plain text to a CONTENT block (spaces and tabs become spaces of kind 5,
-  // line ends new lines of a multi-line box).
-  static void ConvertTextToContent(std::string_view text, HString& out);
-  // Nesting limit of lists and bodies in QNF text.
-  static constexpr int kMaxQnfDepth = 200;
-  // Largest QNF text and most nodes a load makes: a larger document is
-  // refused before it takes the memory (a node costs some hundreds of bytes).
-  static constexpr size_t kMaxQnfBytes = 16u * 1024 * 1024;
-  static constexpr long kMaxQnfNodes = 1000000;
-  // Why the last load of this thread failed, for the user: empty when it did
-  // not fail, or failed because the text is malformed.
-  static const std::string& LastLoadRefusal();
+    // ---- QNF reader ----
+    // Reads a whole QNF text; a new tree, or null when the text is malformed
+    // (the equation is not changed by a failed load).
+    CEq* eq_load(const char* text, EQSIZE size);
+    CEq* eq_load(std::string_view text, EQSIZE size);
+    bool eq_load_header_only(const char* text);
+    bool eq_load_header_only(std::string_view text);
+    // Copies into this equation the settings of its own last successful load
+    // (eq_load or eq_load_header_only), or, when it has loaded nothing, those
+    // of the last successful load on the calling thread.
+    void eq_load_style_copy();
+    // The settings of the last successful load on the calling thread.
+    static const QNF_LOADED& LastLoaded();
+    // The text comes from the clips window: no format-version alert (per thread).
+    static thread_local bool fromClipsWindow;
+    // Plain text to a CONTENT block (spaces and tabs become spaces of kind 5,
+    // line ends new lines of a multi-line box).
+    static void ConvertTextToContent(std::string_view text, HString& out);
+    // Nesting limit of lists and bodies in QNF text.
+    static constexpr int kMaxQnfDepth = 200;
+    // Largest QNF text and most nodes a load makes: a larger document is
+    // refused before it takes the memory (a node costs some hundreds of bytes).
+    static constexpr size_t kMaxQnfBytes = 16u * 1024 * 1024;
+    static constexpr long kMaxQnfNodes = 1000000;
+    // Why the last load of this thread failed, for the user: empty when it did
+    // not fail, or failed because the text is malformed.
+    static const std::string& LastLoadRefusal();
 
-  static void FIX_VARF_FONT_NAME(uint8_t* name, short unused = 0);
+    static void FIX_VARF_FONT_NAME(uint8_t* name, short unused = 0);
 };
 
 // Style rows between the table order and the order QNF stores them in.

@@ -5,42 +5,42 @@
 #include <cstring>
 
 void color_set_name(COLOR_UNIT& c, const char* text, size_t len) {
-  std::memset(c.name, 0, sizeof c.name);
-  if (!text) return;
-  if (len > 63) len = 63;
-  c.name[0] = static_cast<uint8_t>(len);
-  std::memcpy(c.name + 1, text, len);
+    std::memset(c.name, 0, sizeof c.name);
+    if (!text) return;
+    if (len > 63) len = 63;
+    c.name[0] = static_cast<uint8_t>(len);
+    std::memcpy(c.name + 1, text, len);
 }
 
 namespace {
 
-COLOR_UNIT factory(uint32_t uid, const char* name, uint16_t r, uint16_t g, uint16_t b, uint16_t model,
-                   uint16_t kind, uint16_t c1, uint16_t c2, uint16_t c3) {
-  COLOR_UNIT c{};
-  c.uid = uid;
-  color_set_name(c, name, std::strlen(name));
-  c.rgb[0] = r;
-  c.rgb[1] = g;
-  c.rgb[2] = b;
-  c.model = model;
-  c.kind = kind;
-  c.components[0] = c1;
-  c.components[1] = c2;
-  c.components[2] = c3;
-  c.components[3] = 0;
-  c.strength = 1.0f;
-  c.overprint = 1;
-  return c;
+COLOR_UNIT factory(uint32_t uid, const char* name, uint16_t r, uint16_t g, uint16_t b, uint16_t model, uint16_t kind,
+                   uint16_t c1, uint16_t c2, uint16_t c3) {
+    COLOR_UNIT c{};
+    c.uid = uid;
+    color_set_name(c, name, std::strlen(name));
+    c.rgb[0] = r;
+    c.rgb[1] = g;
+    c.rgb[2] = b;
+    c.model = model;
+    c.kind = kind;
+    c.components[0] = c1;
+    c.components[1] = c2;
+    c.components[2] = c3;
+    c.components[3] = 0;
+    c.strength = 1.0f;
+    c.overprint = 1;
+    return c;
 }
 
 bool names_equal_nocase(const uint8_t* a, const uint8_t* b) {
-  if (a[0] != b[0]) return false;
-  for (unsigned i = 1; i <= a[0]; ++i)
-    if (std::tolower(a[i]) != std::tolower(b[i])) return false;
-  return true;
+    if (a[0] != b[0]) return false;
+    for (unsigned i = 1; i <= a[0]; ++i)
+        if (std::tolower(a[i]) != std::tolower(b[i])) return false;
+    return true;
 }
 
-}  // namespace
+} // namespace
 
 const COLOR_UNIT CColorTable::kFactoryColors[9] = {
     factory(0, "Normal Text", 0, 0, 0, 3, 0, 0, 0, 0),
@@ -204,173 +204,172 @@ const CColorTable::WebColor CColorTable::kWebColors[147] = {
     {147, "YellowGreen", 0x9ACD32},
 };
 
-CColorTable::CColorTable() : m_NextUID(128), m_TransferCount(0), m_OldUID{}, m_NewUID{} {
-  m_Colors.Create(9);
-}
+CColorTable::CColorTable() : m_NextUID(128), m_TransferCount(0), m_OldUID{}, m_NewUID{} { m_Colors.Create(9); }
 
 CColorTable::~CColorTable() { m_Colors.Destroy(); }
 
 void CColorTable::CopyFrom(const CColorTable& other) {
-  m_Colors.Destroy();
-  m_Colors.Create(9);
-  m_Colors.SetGrow(std::max(other.getUsedCount(), 5u));
-  for (unsigned i = 0; i < other.getUsedCount(); ++i) {
-    COLOR_UNIT c;
-    other.getByIndex(i, &c);
-    m_Colors.Append(&c, 1);
-  }
-  indexChanged();
-  m_NextUID = other.m_NextUID;
-  m_TransferCount = other.m_TransferCount;
-  std::memcpy(m_OldUID, other.m_OldUID, sizeof m_OldUID);
-  std::memcpy(m_NewUID, other.m_NewUID, sizeof m_NewUID);
+    m_Colors.Destroy();
+    m_Colors.Create(9);
+    m_Colors.SetGrow(std::max(other.getUsedCount(), 5u));
+    for (unsigned i = 0; i < other.getUsedCount(); ++i) {
+        COLOR_UNIT c;
+        other.getByIndex(i, &c);
+        m_Colors.Append(&c, 1);
+    }
+    indexChanged();
+    m_NextUID = other.m_NextUID;
+    m_TransferCount = other.m_TransferCount;
+    std::memcpy(m_OldUID, other.m_OldUID, sizeof m_OldUID);
+    std::memcpy(m_NewUID, other.m_NewUID, sizeof m_NewUID);
 }
 
 uint32_t CColorTable::uidAt(unsigned index) const {
-  COLOR_UNIT c{};
-  return item(index, c) ? c.uid : 0xFFFFFFFFu;
+    COLOR_UNIT c{};
+    return item(index, c) ? c.uid : 0xFFFFFFFFu;
 }
 
 bool CColorTable::item(unsigned index, COLOR_UNIT& out) const {
-  return index < m_Colors.GetCount() && m_Colors.Get(static_cast<long>(index), &out);
+    return index < m_Colors.GetCount() && m_Colors.Get(static_cast<long>(index), &out);
 }
 
 void CColorTable::growForOneMore() {
-  // Growing in steps as large as the table keeps a long run of appends
-  // linear in its length.
-  m_Colors.SetGrow(std::clamp(getUsedCount(), 5u, kMaxColors));
+    // Growing in steps as large as the table keeps a long run of appends
+    // linear in its length.
+    m_Colors.SetGrow(std::clamp(getUsedCount(), 5u, kMaxColors));
 }
 
 long CColorTable::findUID(uint32_t uid) const {
-  if (!m_IndexValid) {
-    m_ByUID.clear();
-    for (unsigned i = 0; i < getUsedCount(); ++i) m_ByUID.emplace(uidAt(i), i);
-    m_IndexValid = true;
-  }
-  auto it = m_ByUID.find(uid);
-  return it == m_ByUID.end() ? -1 : static_cast<long>(it->second);
+    if (!m_IndexValid) {
+        m_ByUID.clear();
+        for (unsigned i = 0; i < getUsedCount(); ++i) m_ByUID.emplace(uidAt(i), i);
+        m_IndexValid = true;
+    }
+    auto it = m_ByUID.find(uid);
+    return it == m_ByUID.end() ? -1 : static_cast<long>(it->second);
 }
 
 int CColorTable::setFactoryDefineColor() {
-  indexChanged();
-  for (const COLOR_UNIT& c : kFactoryColors) {
-    COLOR_UNIT copy = c;
-    m_Colors.Append(&copy, 1);
-  }
-  return 0;
+    indexChanged();
+    for (const COLOR_UNIT& c : kFactoryColors) {
+        COLOR_UNIT copy = c;
+        m_Colors.Append(&copy, 1);
+    }
+    return 0;
 }
 
 int CColorTable::setDefaultDocumentColor() {
-  indexChanged();
-  COLOR_UNIT copy = kFactoryColors[0];
-  m_Colors.Append(&copy, 1);
-  return 0;
+    indexChanged();
+    COLOR_UNIT copy = kFactoryColors[0];
+    m_Colors.Append(&copy, 1);
+    return 0;
 }
 
 unsigned CColorTable::getUsedCount() const { return m_Colors.GetCount(); }
 
 int CColorTable::getByIndex(unsigned index, COLOR_UNIT* out) const {
-  if (!out) return -5;
-  if (!item(index, *out)) return -6;
-  return 0;
+    if (!out) return -5;
+    if (!item(index, *out)) return -6;
+    return 0;
 }
 
 int CColorTable::getByUID(uint32_t uid, COLOR_UNIT* out) const {
-  if (!out) return -5;
-  long i = findUID(uid);
-  if (i < 0 || !item(static_cast<unsigned>(i), *out)) return -4;
-  return static_cast<int>(i);
+    if (!out) return -5;
+    long i = findUID(uid);
+    if (i < 0 || !item(static_cast<unsigned>(i), *out)) return -4;
+    return static_cast<int>(i);
 }
 
 unsigned CColorTable::getIndexFromUID(uint32_t uid) const {
-  long i = findUID(uid);
-  return i < 0 ? static_cast<unsigned>(-5) : static_cast<unsigned>(i);
+    long i = findUID(uid);
+    return i < 0 ? static_cast<unsigned>(-5) : static_cast<unsigned>(i);
 }
 
 int CColorTable::getUIDFromIndex(unsigned index) const {
-  COLOR_UNIT c{};
-  return item(index, c) ? static_cast<int>(c.uid) : -6;
+    COLOR_UNIT c{};
+    return item(index, c) ? static_cast<int>(c.uid) : -6;
 }
 
 int CColorTable::append(COLOR_UNIT c) {
-  if (getUsedCount() >= kMaxColors) return -10;
-  while (findUID(m_NextUID) >= 0) ++m_NextUID;
-  c.uid = m_NextUID;
-  growForOneMore();
-  m_Colors.Append(&c, 1);
-  if (m_IndexValid) m_ByUID.emplace(c.uid, getUsedCount() - 1);
-  return 0;
+    if (getUsedCount() >= kMaxColors) return -10;
+    while (findUID(m_NextUID) >= 0) ++m_NextUID;
+    c.uid = m_NextUID;
+    growForOneMore();
+    m_Colors.Append(&c, 1);
+    if (m_IndexValid) m_ByUID.emplace(c.uid, getUsedCount() - 1);
+    return 0;
 }
 
 int CColorTable::appendWithFixedUID(COLOR_UNIT c) {
-  if (findUID(c.uid) >= 0) return -8;
-  if (getUsedCount() >= kMaxColors) return -10;
-  growForOneMore();
-  if (c.uid == 1 && getUsedCount() >= 2) {
-    m_Colors.Insert(1, &c, 1);
-    indexChanged();
-  } else {
-    m_Colors.Append(&c, 1);
-    if (m_IndexValid) m_ByUID.emplace(c.uid, getUsedCount() - 1);
-  }
-  return 0;
+    if (findUID(c.uid) >= 0) return -8;
+    if (getUsedCount() >= kMaxColors) return -10;
+    growForOneMore();
+    if (c.uid == 1 && getUsedCount() >= 2) {
+        m_Colors.Insert(1, &c, 1);
+        indexChanged();
+    } else {
+        m_Colors.Append(&c, 1);
+        if (m_IndexValid) m_ByUID.emplace(c.uid, getUsedCount() - 1);
+    }
+    return 0;
 }
 
 int CColorTable::update(COLOR_UNIT c) {
-  long i = findUID(c.uid);
-  if (i < 0) return -6;
-  m_Colors.Set(static_cast<unsigned>(i), &c, 1);
-  return 0;
+    long i = findUID(c.uid);
+    if (i < 0) return -6;
+    m_Colors.Set(static_cast<unsigned>(i), &c, 1);
+    return 0;
 }
 
 int CColorTable::remove(unsigned index) {
-  if (index >= getUsedCount()) return -6;
-  m_Colors.Delete(index, 1);
-  indexChanged();
-  return 0;
+    if (index >= getUsedCount()) return -6;
+    m_Colors.Delete(index, 1);
+    indexChanged();
+    return 0;
 }
 
 int CColorTable::hasSameColor(COLOR_UNIT c) const {
-  for (unsigned i = 0; i < getUsedCount(); ++i) {
-    COLOR_UNIT t{};
-    if (!item(i, t)) continue;
-    if (t.model == c.model && t.kind == c.kind && std::memcmp(t.components, c.components, sizeof c.components) == 0 &&
-        t.overprint == c.overprint && names_equal_nocase(t.name, c.name))
-      return static_cast<int>(t.uid);
-  }
-  return -1;
+    for (unsigned i = 0; i < getUsedCount(); ++i) {
+        COLOR_UNIT t{};
+        if (!item(i, t)) continue;
+        if (t.model == c.model && t.kind == c.kind &&
+            std::memcmp(t.components, c.components, sizeof c.components) == 0 && t.overprint == c.overprint &&
+            names_equal_nocase(t.name, c.name))
+            return static_cast<int>(t.uid);
+    }
+    return -1;
 }
 
 int CColorTable::hasSameName(COLOR_UNIT c) const {
-  for (unsigned i = 0; i < getUsedCount(); ++i) {
-    COLOR_UNIT t{};
-    if (!item(i, t)) continue;
-    if (names_equal_nocase(t.name, c.name)) return static_cast<int>(t.uid);
-  }
-  return -1;
+    for (unsigned i = 0; i < getUsedCount(); ++i) {
+        COLOR_UNIT t{};
+        if (!item(i, t)) continue;
+        if (names_equal_nocase(t.name, c.name)) return static_cast<int>(t.uid);
+    }
+    return -1;
 }
 
 void CColorTable::resetTransferedIndexCount() { m_TransferCount = 0; }
 
 bool CColorTable::transferColor(uint32_t oldId, uint32_t newId) {
-  if (m_TransferCount >= 128) return false;
-  m_OldUID[m_TransferCount] = oldId;
-  m_NewUID[m_TransferCount] = newId;
-  ++m_TransferCount;
-  return true;
+    if (m_TransferCount >= 128) return false;
+    m_OldUID[m_TransferCount] = oldId;
+    m_NewUID[m_TransferCount] = newId;
+    ++m_TransferCount;
+    return true;
 }
 
 int CColorTable::getTransferedColorIndex(uint32_t oldId) const {
-  for (unsigned i = 0; i < m_TransferCount; ++i)
-    if (m_OldUID[i] == oldId) return static_cast<int>(m_NewUID[i]);
-  return -1;
+    for (unsigned i = 0; i < m_TransferCount; ++i)
+        if (m_OldUID[i] == oldId) return static_cast<int>(m_NewUID[i]);
+    return -1;
 }
 
 int CColorTable::GetWebColorFirstIndexFromValue(uint32_t rgb) { return GetWebColorNextIndexFromValue(0, rgb); }
 
 int CColorTable::GetWebColorNextIndexFromValue(int start, uint32_t rgb) {
-  if (start < 0) start = 0;
-  for (int i = start; i < 147; ++i)
-    if (kWebColors[i].value == rgb) return i;
-  return -1;
+    if (start < 0) start = 0;
+    for (int i = start; i < 147; ++i)
+        if (kWebColors[i].value == rgb) return i;
+    return -1;
 }

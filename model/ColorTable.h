@@ -8,14 +8,14 @@
 
 #pragma pack(push, 2)
 struct COLOR_UNIT {
-  uint32_t uid;
-  uint8_t name[64];        // length-prefixed, at most 63 characters
-  uint16_t rgb[3];
-  uint16_t model;          // 1 RGB, 2 CMYK, 3 grey, 4 web
-  uint16_t kind;           // 1 process, 2 spot, 0 grey
-  uint16_t components[4];
-  float strength;          // 0: the colour is not applied
-  uint16_t overprint;      // 1 automatic, 2 knockout, 3 overprint
+    uint32_t uid;
+    uint8_t name[64]; // length-prefixed, at most 63 characters
+    uint16_t rgb[3];
+    uint16_t model; // 1 RGB, 2 CMYK, 3 grey, 4 web
+    uint16_t kind;  // 1 process, 2 spot, 0 grey
+    uint16_t components[4];
+    float strength;     // 0: the colour is not applied
+    uint16_t overprint; // 1 automatic, 2 knockout, 3 overprint
 };
 #pragma pack(pop)
 static_assert(sizeof(COLOR_UNIT) == 92, "a stored colour is 92 bytes");
@@ -24,60 +24,60 @@ static_assert(sizeof(COLOR_UNIT) == 92, "a stored colour is 92 bytes");
 void color_set_name(COLOR_UNIT& c, const char* text, size_t len);
 
 class CColorTable {
- public:
-  // Most colours a table holds: appends beyond it are refused (-10).
-  static constexpr unsigned kMaxColors = 4096;
+public:
+    // Most colours a table holds: appends beyond it are refused (-10).
+    static constexpr unsigned kMaxColors = 4096;
 
-  CColorTable();
-  virtual ~CColorTable();
-  CColorTable(const CColorTable&) = delete;
-  CColorTable& operator=(const CColorTable&) = delete;
-  // Replaces this table's colours and counters by those of another.
-  void CopyFrom(const CColorTable& other);
+    CColorTable();
+    virtual ~CColorTable();
+    CColorTable(const CColorTable&) = delete;
+    CColorTable& operator=(const CColorTable&) = delete;
+    // Replaces this table's colours and counters by those of another.
+    void CopyFrom(const CColorTable& other);
 
-  int setFactoryDefineColor();
-  int setDefaultDocumentColor();
-  unsigned getUsedCount() const;
-  int getByIndex(unsigned index, COLOR_UNIT* out) const;
-  int getByUID(uint32_t uid, COLOR_UNIT* out) const;
-  unsigned getIndexFromUID(uint32_t uid) const;
-  int getUIDFromIndex(unsigned index) const;
-  int append(COLOR_UNIT c);
-  int appendWithFixedUID(COLOR_UNIT c);
-  int update(COLOR_UNIT c);
-  int remove(unsigned index);
-  int hasSameColor(COLOR_UNIT c) const;
-  int hasSameName(COLOR_UNIT c) const;
-  void resetTransferedIndexCount();
-  bool transferColor(uint32_t oldId, uint32_t newId);
-  int getTransferedColorIndex(uint32_t oldId) const;
+    int setFactoryDefineColor();
+    int setDefaultDocumentColor();
+    unsigned getUsedCount() const;
+    int getByIndex(unsigned index, COLOR_UNIT* out) const;
+    int getByUID(uint32_t uid, COLOR_UNIT* out) const;
+    unsigned getIndexFromUID(uint32_t uid) const;
+    int getUIDFromIndex(unsigned index) const;
+    int append(COLOR_UNIT c);
+    int appendWithFixedUID(COLOR_UNIT c);
+    int update(COLOR_UNIT c);
+    int remove(unsigned index);
+    int hasSameColor(COLOR_UNIT c) const;
+    int hasSameName(COLOR_UNIT c) const;
+    void resetTransferedIndexCount();
+    bool transferColor(uint32_t oldId, uint32_t newId);
+    int getTransferedColorIndex(uint32_t oldId) const;
 
-  static int GetWebColorFirstIndexFromValue(uint32_t rgb);
-  static int GetWebColorNextIndexFromValue(int start, uint32_t rgb);
+    static int GetWebColorFirstIndexFromValue(uint32_t rgb);
+    static int GetWebColorNextIndexFromValue(int start, uint32_t rgb);
 
-  struct WebColor {
-    uint16_t number;
-    const char* name;
-    uint32_t value;
-  };
-  static const WebColor kWebColors[147];
-  static const COLOR_UNIT kFactoryColors[9];
+    struct WebColor {
+        uint16_t number;
+        const char* name;
+        uint32_t value;
+    };
+    static const WebColor kWebColors[147];
+    static const COLOR_UNIT kFactoryColors[9];
 
- private:
-  bool item(unsigned index, COLOR_UNIT& out) const;
-  uint32_t uidAt(unsigned index) const;
-  // Position of the first colour with an identifier, or -1: found through an
-  // index of identifiers, rebuilt after an insertion or removal.
-  long findUID(uint32_t uid) const;
-  void indexChanged() { m_IndexValid = false; }
-  void growForOneMore();
+private:
+    bool item(unsigned index, COLOR_UNIT& out) const;
+    uint32_t uidAt(unsigned index) const;
+    // Position of the first colour with an identifier, or -1: found through an
+    // index of identifiers, rebuilt after an insertion or removal.
+    long findUID(uint32_t uid) const;
+    void indexChanged() { m_IndexValid = false; }
+    void growForOneMore();
 
-  mutable std::unordered_map<uint32_t, unsigned> m_ByUID;
-  mutable bool m_IndexValid = false;
+    mutable std::unordered_map<uint32_t, unsigned> m_ByUID;
+    mutable bool m_IndexValid = false;
 
-  uint32_t m_NextUID;
-  mutable HArray<COLOR_UNIT> m_Colors;
-  uint32_t m_TransferCount;
-  uint32_t m_OldUID[128];
-  uint32_t m_NewUID[128];
+    uint32_t m_NextUID;
+    mutable HArray<COLOR_UNIT> m_Colors;
+    uint32_t m_TransferCount;
+    uint32_t m_OldUID[128];
+    uint32_t m_NewUID[128];
 };

@@ -17,16 +17,16 @@ namespace qn_model {
 inline int8_t unit_kind(const HUnit& u) { return u.m_Unit; }
 inline float unit_value(const HUnit& u) { return u.value(); }
 inline void unit_set(HUnit& u, int8_t kind, float value) {
-  u.set_unit(static_cast<char>(kind));
-  u.set_value(value);
+    u.set_unit(static_cast<char>(kind));
+    u.set_value(value);
 }
 inline HUnit unit_make(int8_t kind, float value) {
-  HUnit u;
-  unit_set(u, kind, value);
-  return u;
+    HUnit u;
+    unit_set(u, kind, value);
+    return u;
 }
 inline bool unit_equal(const HUnit& a, const HUnit& b) {
-  return unit_kind(a) == unit_kind(b) && unit_value(a) == unit_value(b);
+    return unit_kind(a) == unit_kind(b) && unit_value(a) == unit_value(b);
 }
 
 // The explicit font of a node lives in its font and glyph record.
@@ -41,4 +41,4 @@ inline void set_font_size(HFontInfo& f, float size) { f.size = size; }
 std::string hstring_text(HString& s);
 void hstring_append(HString& s, std::string_view text);
 
-}  // namespace qn_model
+} // namespace qn_model

@@ -6,66 +6,65 @@
 namespace qn_model {
 
 const FunctionName m_FunctionTbl[kFunctionCount] = {
-    {1, "Im"}, {0, "Pr"}, {1, "Re"}, {1, "arccos"}, {1, "arcsin"}, {1, "arctan"}, {1, "arg"},
-    {1, "bmod"}, {1, "cos"}, {1, "cosec"}, {1, "cosh"}, {1, "cot"}, {1, "coth"}, {1, "cov"},
-    {1, "csc"}, {1, "deg"}, {0, "det"}, {1, "dim"}, {1, "exp"}, {0, "gcd"}, {0, "glb"},
-    {1, "hom"}, {1, "imz"}, {0, "inf"}, {0, "injlim"}, {1, "int"}, {1, "ker"}, {1, "lg"},
-    {0, "lim"}, {0, "liminf"}, {0, "limsup"}, {1, "ln"}, {1, "log"}, {0, "max"}, {0, "min"},
-    {1, "mod"}, {1, "pmod"}, {0, "projlim"}, {1, "rez"}, {1, "sec"}, {1, "sin"}, {1, "sinh"},
-    {0, "sup"}, {1, "tan"}, {1, "tanh"}, {0, "varinjlim"}, {0, "varliminf"}, {0, "varlimsup"},
-    {0, "varprojlim"},
+    {1, "Im"},   {0, "Pr"},     {1, "Re"},      {1, "arccos"},    {1, "arcsin"},    {1, "arctan"},    {1, "arg"},
+    {1, "bmod"}, {1, "cos"},    {1, "cosec"},   {1, "cosh"},      {1, "cot"},       {1, "coth"},      {1, "cov"},
+    {1, "csc"},  {1, "deg"},    {0, "det"},     {1, "dim"},       {1, "exp"},       {0, "gcd"},       {0, "glb"},
+    {1, "hom"},  {1, "imz"},    {0, "inf"},     {0, "injlim"},    {1, "int"},       {1, "ker"},       {1, "lg"},
+    {0, "lim"},  {0, "liminf"}, {0, "limsup"},  {1, "ln"},        {1, "log"},       {0, "max"},       {0, "min"},
+    {1, "mod"},  {1, "pmod"},   {0, "projlim"}, {1, "rez"},       {1, "sec"},       {1, "sin"},       {1, "sinh"},
+    {0, "sup"},  {1, "tan"},    {1, "tanh"},    {0, "varinjlim"}, {0, "varliminf"}, {0, "varlimsup"}, {0, "varprojlim"},
 };
 
 const FunctionList& function_list() {
-  static const FunctionList list = [] {
-    FunctionList l;
-    for (int i = 0; i < kFunctionCount; ++i) {
-      l.names[i] = m_FunctionTbl[i].m_Name;
-      l.maxLen = std::max<int>(l.maxLen, static_cast<int>(std::strlen(l.names[i])));
-    }
-    l.count = kFunctionCount;
-    std::sort(l.names, l.names + l.count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-    for (int i = l.count - 1; i >= 0; --i) {
-      unsigned char c = static_cast<unsigned char>(l.names[i][0]);
-      if (c < 128) l.firstIndex[c] = i;
-    }
-    return l;
-  }();
-  return list;
+    static const FunctionList list = [] {
+        FunctionList l;
+        for (int i = 0; i < kFunctionCount; ++i) {
+            l.names[i] = m_FunctionTbl[i].m_Name;
+            l.maxLen = std::max<int>(l.maxLen, static_cast<int>(std::strlen(l.names[i])));
+        }
+        l.count = kFunctionCount;
+        std::sort(l.names, l.names + l.count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+        for (int i = l.count - 1; i >= 0; --i) {
+            unsigned char c = static_cast<unsigned char>(l.names[i][0]);
+            if (c < 128) l.firstIndex[c] = i;
+        }
+        return l;
+    }();
+    return list;
 }
 
 static bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 static bool isLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
 
 bool eq_is_function_str(const char* text, size_t textLen, long& pos, long& nameLen) {
-  pos = 0;
-  nameLen = 0;
-  if (!text || textLen == 0) return false;
-  const FunctionList& l = function_list();
-  unsigned char first = static_cast<unsigned char>(text[0]);
-  if (first >= 128) return false;
-  int best = -1;
-  size_t bestLen = 0;
-  for (int i = l.firstIndex[first]; i < l.count; ++i) {
-    const char* name = l.names[i];
-    if (static_cast<unsigned char>(name[0]) != first) break;
-    size_t n = std::strlen(name);
-    if (best >= 0 && n <= bestLen) break;  // not longer than the best match so far
-    size_t k = 0;
-    while (k < n && k < textLen && name[k] == text[k]) ++k;
-    if (k < n) {
-      if (k == textLen) break;  // the text ends while agreeing with the name
-      continue;
+    pos = 0;
+    nameLen = 0;
+    if (!text || textLen == 0) return false;
+    const FunctionList& l = function_list();
+    unsigned char first = static_cast<unsigned char>(text[0]);
+    if (first >= 128) return false;
+    int best = -1;
+    size_t bestLen = 0;
+    for (int i = l.firstIndex[first]; i < l.count; ++i) {
+        const char* name = l.names[i];
+        if (static_cast<unsigned char>(name[0]) != first) break;
+        size_t n = std::strlen(name);
+        if (best >= 0 && n <= bestLen) break; // not longer than the best match so far
+        size_t k = 0;
+        while (k < n && k < textLen && name[k] == text[k]) ++k;
+        if (k < n) {
+            if (k == textLen) break; // the text ends while agreeing with the name
+            continue;
+        }
+        if (isUpper(first) && n < textLen && isLower(static_cast<unsigned char>(text[n]))) continue;
+        best = i;
+        bestLen = n;
+        if (bestLen == textLen) break;
     }
-    if (isUpper(first) && n < textLen && isLower(static_cast<unsigned char>(text[n]))) continue;
-    best = i;
-    bestLen = n;
-    if (bestLen == textLen) break;
-  }
-  if (best < 0) return false;
-  pos = best;
-  nameLen = static_cast<long>(bestLen);
-  return true;
+    if (best < 0) return false;
+    pos = best;
+    nameLen = static_cast<long>(bestLen);
+    return true;
 }
 
-}  // namespace qn_model
+} // namespace qn_model

@@ -10,8 +10,8 @@
 namespace qn_model {
 
 struct FunctionName {
-  short m_Flag;  // 1 plain function name, 0 a name that takes limits below it
-  const char* m_Name;
+    short m_Flag; // 1 plain function name, 0 a name that takes limits below it
+    const char* m_Name;
 };
 constexpr int kFunctionCount = 49;
 extern const FunctionName m_FunctionTbl[kFunctionCount];
@@ -19,10 +19,10 @@ extern const FunctionName m_FunctionTbl[kFunctionCount];
 // Sorted list of the names (byte order), the longest length and the index of
 // the first name by first character.
 struct FunctionList {
-  const char* names[kFunctionCount];
-  int count = 0;
-  int maxLen = 0;
-  int32_t firstIndex[128] = {};
+    const char* names[kFunctionCount];
+    int count = 0;
+    int maxLen = 0;
+    int32_t firstIndex[128] = {};
 };
 const FunctionList& function_list();
 
@@ -32,4 +32,4 @@ const FunctionList& function_list();
 // sorted list and nameLen its length; both 0 otherwise.
 bool eq_is_function_str(const char* text, size_t len, long& pos, long& nameLen);
 
-}  // namespace qn_model
+} // namespace qn_model

@@ -7,16 +7,16 @@ namespace qn_model {
 namespace {
 // What a thread reads when no scope of its own is open: the application's.
 ModelPrefs& applicationPrefs() {
-  static ModelPrefs p;
-  return p;
+    static ModelPrefs p;
+    return p;
 }
 ModelHooks& applicationHooks() {
-  static ModelHooks h;
-  return h;
+    static ModelHooks h;
+    return h;
 }
 thread_local ModelPrefs* tPrefs = nullptr;
 thread_local ModelHooks* tHooks = nullptr;
-}  // namespace
+} // namespace
 
 ModelPrefs& prefs() { return tPrefs ? *tPrefs : applicationPrefs(); }
 
@@ -29,31 +29,31 @@ ScopedModelHooks::ScopedModelHooks(ModelHooks& h) : m_Saved(tHooks) { tHooks = &
 ScopedModelHooks::~ScopedModelHooks() { tHooks = m_Saved; }
 
 std::string& missingDocFonts() {
-  thread_local std::string s;
-  return s;
+    thread_local std::string s;
+    return s;
 }
 
 std::string font_name(const HFontInfo& f) {
-  if (f.name.is_empty()) return std::string();
-  const char* text = f.name.c_str();
-  return text ? std::string(text, static_cast<size_t>(f.name.length())) : std::string();
+    if (f.name.is_empty()) return std::string();
+    const char* text = f.name.c_str();
+    return text ? std::string(text, static_cast<size_t>(f.name.length())) : std::string();
 }
 
 void set_font_name(HFontInfo& f, std::string_view name) {
-  if (name.empty())
-    f.name.empty();
-  else
-    f.name.ncopy(name.data(), static_cast<long>(name.size()));
+    if (name.empty())
+        f.name.empty();
+    else
+        f.name.ncopy(name.data(), static_cast<long>(name.size()));
 }
 
 std::string hstring_text(HString& s) {
-  if (s.is_empty()) return std::string();
-  const char* text = s.c_str();
-  return text ? std::string(text, static_cast<size_t>(s.length())) : std::string();
+    if (s.is_empty()) return std::string();
+    const char* text = s.c_str();
+    return text ? std::string(text, static_cast<size_t>(s.length())) : std::string();
 }
 
 void hstring_append(HString& s, std::string_view text) {
-  if (!text.empty()) s.ncat(text.data(), static_cast<long>(text.size()));
+    if (!text.empty()) s.ncat(text.data(), static_cast<long>(text.size()));
 }
 
-}  // namespace qn_model
+} // namespace qn_model

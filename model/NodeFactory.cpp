@@ -1,10 +1,10 @@
 #include "model/NodeFactory.h"
 #include "foundation/Compiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace {
 long g_liveNodes = 0;
 
 #if QN_ADDRESS_SANITIZER
-constexpr bool kPoolNodes = false;  // let the address checker see every node
+constexpr bool kPoolNodes = false; // let the address checker see every node
 #else
 constexpr bool kPoolNodes = true;
 #endif
@@ -26,451 +26,466 @@ constexpr bool kPoolNodes = true;
 // order, so that the next tree is laid out in memory in the order it is made
 // and walked.
 class NodePool {
- public:
-  static void* take(size_t size) {
-    if (!kPoolNodes) return ::operator new(size);
-    NodePool& p = instance();
-    if (!p.free_) p.grow(size);
-    Free* f = p.free_;
-    p.free_ = f->next;
-    f->magic = 0;
-    // The node after this one is made next: ask for its lines now, for writing.
-    if (char* n = reinterpret_cast<char*>(p.free_))
-      for (size_t off = 0; off < p.stride_; off += 64) __builtin_prefetch(n + off, 1);
-    return f;
-  }
-  static size_t stride(size_t size) { return kPoolNodes ? (size + kLine - 1) / kLine * kLine : size; }
-  static void give(void* block) {
-    if (!kPoolNodes) {
-      ::operator delete(block);
-      return;
+public:
+    static void* take(size_t size) {
+        if (!kPoolNodes) return ::operator new(size);
+        NodePool& p = instance();
+        if (!p.free_) p.grow(size);
+        Free* f = p.free_;
+        p.free_ = f->next;
+        f->magic = 0;
+        // The node after this one is made next: ask for its lines now, for writing.
+        if (char* n = reinterpret_cast<char*>(p.free_))
+            for (size_t off = 0; off < p.stride_; off += 64) __builtin_prefetch(n + off, 1);
+        return f;
     }
-    NodePool& p = instance();
-    Free* f = static_cast<Free*>(block);
-    f->next = p.free_;
-    f->magic = kMagic;
-    p.free_ = f;
-    if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(g_liveNodes) * 64 < p.capacity_) p.rebuild();
-  }
+    static size_t stride(size_t size) { return kPoolNodes ? (size + kLine - 1) / kLine * kLine : size; }
+    static void give(void* block) {
+        if (!kPoolNodes) {
+            ::operator delete(block);
+            return;
+        }
+        NodePool& p = instance();
+        Free* f = static_cast<Free*>(block);
+        f->next = p.free_;
+        f->magic = kMagic;
+        p.free_ = f;
+        if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(g_liveNodes) * 64 < p.capacity_) p.rebuild();
+    }
 
- private:
-  struct Free {
-    Free* next;
-    uint64_t magic;  // a live node has its next-sibling pointer here, never this
-  };
-  static constexpr uint64_t kMagic = 0xFEEDFACEDEADBEEFull;
-  static constexpr size_t kPerSlab = 512;
-  static constexpr size_t kLine = 16;
+private:
+    struct Free {
+        Free* next;
+        uint64_t magic; // a live node has its next-sibling pointer here, never this
+    };
+    static constexpr uint64_t kMagic = 0xFEEDFACEDEADBEEFull;
+    static constexpr size_t kPerSlab = 512;
+    static constexpr size_t kLine = 16;
 
-  static NodePool& instance() {
-    static NodePool* p = new NodePool;  // lives as long as the nodes it gave out
-    return *p;
-  }
-  void grow(size_t size) {
-    // Whole cache lines per node, so that a node's first fields share one.
-    stride_ = stride(size);
-    char* slab = static_cast<char*>(::operator new(stride_ * kPerSlab, std::align_val_t(kLine)));
-    slabs_.push_back(slab);
-    capacity_ += kPerSlab;
-    for (size_t i = kPerSlab; i-- > 0;) {
-      Free* f = reinterpret_cast<Free*>(slab + i * stride_);
-      f->next = free_;
-      f->magic = kMagic;
-      free_ = f;
+    static NodePool& instance() {
+        static NodePool* p = new NodePool; // lives as long as the nodes it gave out
+        return *p;
     }
-  }
-  void rebuild() {
-    freed_ = 0;
-    std::sort(slabs_.begin(), slabs_.end());
-    free_ = nullptr;
-    for (size_t k = slabs_.size(); k-- > 0;) {
-      for (size_t i = kPerSlab; i-- > 0;) {
-        Free* f = reinterpret_cast<Free*>(slabs_[k] + i * stride_);
-        if (f->magic != kMagic) continue;
-        f->next = free_;
-        free_ = f;
-      }
+    void grow(size_t size) {
+        // Whole cache lines per node, so that a node's first fields share one.
+        stride_ = stride(size);
+        char* slab = static_cast<char*>(::operator new(stride_* kPerSlab, std::align_val_t(kLine)));
+        slabs_.push_back(slab);
+        capacity_ += kPerSlab;
+        for (size_t i = kPerSlab; i-- > 0;) {
+            Free* f = reinterpret_cast<Free*>(slab + i * stride_);
+            f->next = free_;
+            f->magic = kMagic;
+            free_ = f;
+        }
     }
-  }
-  Free* free_ = nullptr;
-  std::vector<char*> slabs_;
-  size_t capacity_ = 0;
-  size_t freed_ = 0;
-  size_t stride_ = 0;
+    void rebuild() {
+        freed_ = 0;
+        std::sort(slabs_.begin(), slabs_.end());
+        free_ = nullptr;
+        for (size_t k = slabs_.size(); k-- > 0;) {
+            for (size_t i = kPerSlab; i-- > 0;) {
+                Free* f = reinterpret_cast<Free*>(slabs_[k] + i * stride_);
+                if (f->magic != kMagic) continue;
+                f->next = free_;
+                free_ = f;
+            }
+        }
+    }
+    Free* free_ = nullptr;
+    std::vector<char*> slabs_;
+    size_t capacity_ = 0;
+    size_t freed_ = 0;
+    size_t stride_ = 0;
 };
 
 struct CountedEq : CEq {
-  CountedEq() { ++g_liveNodes; }
-  ~CountedEq() override { --g_liveNodes; }
-  static void* operator new(size_t size) { return NodePool::take(size); }
-  static void operator delete(void* block) { NodePool::give(block); }
+    CountedEq() { ++g_liveNodes; }
+    ~CountedEq() override { --g_liveNodes; }
+    static void* operator new(size_t size) { return NodePool::take(size); }
+    static void operator delete(void* block) { NodePool::give(block); }
 };
 
 bool in_greek_list(unsigned row, bool lower) {
-  if (row >= EQ_SYMBOL_COUNT) return false;
-  const EQSYMBOL& s = CEqn::m_EqSymbolTbl[row];
-  if (s.cls != 9 || !s.name || s.name[0] != '\\' || !s.name[1]) return false;
-  const char* letter = s.name + 1;
-  if (std::strncmp(letter, "var", 3) == 0 && letter[3]) letter += 3;
-  bool isLower = std::islower(static_cast<unsigned char>(*letter)) != 0;
-  return isLower == lower;
+    if (row >= EQ_SYMBOL_COUNT) return false;
+    const EQSYMBOL& s = CEqn::m_EqSymbolTbl[row];
+    if (s.cls != 9 || !s.name || s.name[0] != '\\' || !s.name[1]) return false;
+    const char* letter = s.name + 1;
+    if (std::strncmp(letter, "var", 3) == 0 && letter[3]) letter += 3;
+    bool isLower = std::islower(static_cast<unsigned char>(*letter)) != 0;
+    return isLower == lower;
 }
-}  // namespace
+} // namespace
 
 long eq_live_node_count() { return g_liveNodes; }
 
 size_t eq_node_size() { return NodePool::stride(sizeof(CountedEq)); }
 
 CEq* eq_create_node() {
-  CEq* node = new CountedEq;
-  node->m_Array.SetGrow(4);
-  return node;
+    CEq* node = new CountedEq;
+    node->m_Array.SetGrow(4);
+    return node;
 }
 
 CEq* eq_create_node_normal() { return eq_create_node(); }
 
 CEq* eq_create_node_box(EQBOX box) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_BOX;
-  n->m_SubType = box;
-  n->m_RecalcFrom = nullptr;
-  int8_t unit = static_cast<int8_t>(qn_model::prefs().preferredFontSizeUnit);
-  qn_model::unit_set(n->m_LineSpaceAbove, unit, 0.0f);
-  qn_model::unit_set(n->m_LineSpaceBelow, unit, 0.0f);
-  n->m_Color = 0;
-  switch (qn_model::prefs().minBoxHeight) {
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_BOX;
+    n->m_SubType = box;
+    n->m_RecalcFrom = nullptr;
+    int8_t unit = static_cast<int8_t>(qn_model::prefs().preferredFontSizeUnit);
+    qn_model::unit_set(n->m_LineSpaceAbove, unit, 0.0f);
+    qn_model::unit_set(n->m_LineSpaceBelow, unit, 0.0f);
+    n->m_Color = 0;
+    switch (qn_model::prefs().minBoxHeight) {
     case 1: n->m_Flags |= EQF_MIN_ASCENT; break;
     case 2: n->m_Flags |= EQF_MIN_DESCENT; break;
     case 3: n->m_Flags |= EQF_MIN_ASCENT | EQF_MIN_DESCENT; break;
     default: break;
-  }
-  return n;
+    }
+    return n;
 }
 
 CEq* eq_create_node_align_box(EQALIGN_H h, EQALIGN_V v) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_MULTIBOX;
-  n->m_SubType = 0;
-  n->m_AlignH = h;
-  n->m_AlignV = v;
-  return n;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_MULTIBOX;
+    n->m_SubType = 0;
+    n->m_AlignH = h;
+    n->m_AlignV = v;
+    return n;
 }
 
 CEq* eq_create_node_template(EQTEMP kind, bool vline) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_TEMPLATE;
-  n->m_SubType = kind;
-  n->m_Color = 0;
-  n->m_TempParam = 0;
-  const qn_model::ModelPrefs& p = qn_model::prefs();
-  uint32_t align = 0;
-  switch (kind) {
-    case 0: case 1: case 2: case 5:
-      align = vline ? p.fenceAlignDefaultVLine : p.fenceAlignDefault;
-      break;
-    case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
-    case 45: case 46: case 54: case 55: case 60: case 61: case 62:
-      align = p.rootAlignDefault;
-      break;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_TEMPLATE;
+    n->m_SubType = kind;
+    n->m_Color = 0;
+    n->m_TempParam = 0;
+    const qn_model::ModelPrefs& p = qn_model::prefs();
+    uint32_t align = 0;
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 5: align = vline ? p.fenceAlignDefaultVLine : p.fenceAlignDefault; break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 45:
+    case 46:
+    case 54:
+    case 55:
+    case 60:
+    case 61:
+    case 62: align = p.rootAlignDefault; break;
     default:
-      if (kind >= 30 && kind <= 39) align = p.largeOpAlignDefault;
-      break;
-  }
-  n->m_TempAlign = align;
-  if (kind == EQTEMP_MATRIX) n->GetMatrixInfo();
-  return n;
+        if (kind >= 30 && kind <= 39) align = p.largeOpAlignDefault;
+        break;
+    }
+    n->m_TempAlign = align;
+    if (kind == EQTEMP_MATRIX) n->GetMatrixInfo();
+    return n;
 }
 
 CEq* eq_create_node_space(char kind, unsigned int value) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_SPACE;
-  n->m_SubType = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(kind)));
-  n->m_Code = value;
-  return n;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_SPACE;
+    n->m_SubType = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(kind)));
+    n->m_Code = value;
+    return n;
 }
 
 CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_CHAR;
-  n->m_SubType = kind;
-  n->m_AccentInfo = ACCENT_INFO{};
-  n->m_FuncIdx = -1;
-  n->m_Code = code;
-  n->m_Color = 0;
-  uint32_t style = 0;
-  if (kind == EQCHAR_SYMBOL) {
-    if (in_greek_list(code, true))
-      style = EQSTYLE_LGREEK;
-    else if (in_greek_list(code, false))
-      style = EQSTYLE_UGREEK;
-    else if (code == 233 || code == 373 || code == 502)
-      style = EQSTYLE_OPERATOR;
-  } else if (kind == EQCHAR_TWOBYTE) {
-    style = EQSTYLE_TEXT;
-  } else if (kind == EQCHAR_ENGLISH) {
-    uint16_t a = qn_model::prefs().autoApplyStyle;
-    if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465)
-      style = EQSTYLE_TEXT;
-    else if ((a & 0x2) && code <= 255 && std::isalpha(code))
-      style = EQSTYLE_VARIABLE;
-    else if ((a & 0x4) && code <= 255 && std::isdigit(code))
-      style = EQSTYLE_NUMBER;
-    else if (code == '<' || code == '>')
-      style = EQSTYLE_OPERATOR;
-  }
-  n->m_Style = style;
-  return n;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_CHAR;
+    n->m_SubType = kind;
+    n->m_AccentInfo = ACCENT_INFO{};
+    n->m_FuncIdx = -1;
+    n->m_Code = code;
+    n->m_Color = 0;
+    uint32_t style = 0;
+    if (kind == EQCHAR_SYMBOL) {
+        if (in_greek_list(code, true))
+            style = EQSTYLE_LGREEK;
+        else if (in_greek_list(code, false))
+            style = EQSTYLE_UGREEK;
+        else if (code == 233 || code == 373 || code == 502)
+            style = EQSTYLE_OPERATOR;
+    } else if (kind == EQCHAR_TWOBYTE) {
+        style = EQSTYLE_TEXT;
+    } else if (kind == EQCHAR_ENGLISH) {
+        uint16_t a = qn_model::prefs().autoApplyStyle;
+        if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465)
+            style = EQSTYLE_TEXT;
+        else if ((a & 0x2) && code <= 255 && std::isalpha(code))
+            style = EQSTYLE_VARIABLE;
+        else if ((a & 0x4) && code <= 255 && std::isdigit(code))
+            style = EQSTYLE_NUMBER;
+        else if (code == '<' || code == '>')
+            style = EQSTYLE_OPERATOR;
+    }
+    n->m_Style = style;
+    return n;
 }
 
 CEq* eq_create_node_integral(EQINTEGRAL kind, int count) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_INTEGRAL;
-  n->m_SubType = kind;
-  n->m_IntCount = count;
-  n->m_Color = 0;
-  return n;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_INTEGRAL;
+    n->m_SubType = kind;
+    n->m_IntCount = count;
+    n->m_Color = 0;
+    return n;
 }
 
 bool eq_get_accent_idx(ACCENT accent, unsigned& row) {
-  static const unsigned kRows[ACCENT_COUNT] = {424, 371, 82,  695, 623, 514, 220, 643, 215, 202,
-                                               201, 150, 268, 142, 60,  259, 127, 81,  172, 18,
-                                               156, 204, 371, 370, 484, 61,  360, 552, 530, 339};
-  if (accent >= ACCENT_COUNT) return false;
-  row = kRows[accent];
-  return true;
+    static const unsigned kRows[ACCENT_COUNT] = {424, 371, 82,  695, 623, 514, 220, 643, 215, 202,
+                                                 201, 150, 268, 142, 60,  259, 127, 81,  172, 18,
+                                                 156, 204, 371, 370, 484, 61,  360, 552, 530, 339};
+    if (accent >= ACCENT_COUNT) return false;
+    row = kRows[accent];
+    return true;
 }
 
 CEq* eq_create_node_accent(EQACCENT position, ACCENT accent) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_ACCENT;
-  n->m_SubType = position;
-  n->m_Accent = accent;
-  unsigned row = 0;
-  eq_get_accent_idx(accent, row);
-  n->m_Code = row;
-  n->m_Color = 0;
-  return n;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_ACCENT;
+    n->m_SubType = position;
+    n->m_Accent = accent;
+    unsigned row = 0;
+    eq_get_accent_idx(accent, row);
+    n->m_Code = row;
+    n->m_Color = 0;
+    return n;
 }
 
 CEq* eq_create_node_variable(EQVARIABLE shape, short parameter) {
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_VARIABLE;
-  n->m_SubType = shape;
-  n->m_Code = static_cast<uint32_t>(static_cast<int32_t>(parameter));
-  n->m_Color = 0;
-  n->m_ShapeStyle = 0;
-  return n;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_VARIABLE;
+    n->m_SubType = shape;
+    n->m_Code = static_cast<uint32_t>(static_cast<int32_t>(parameter));
+    n->m_Color = 0;
+    n->m_ShapeStyle = 0;
+    return n;
 }
 
 // ---- linking ----
 
 namespace {
 CEq* first_of(CEq* n) {
-  while (n && n->m_Prev) n = n->m_Prev;
-  return n;
+    while (n && n->m_Prev) n = n->m_Prev;
+    return n;
 }
 CEq* last_of(CEq* n) {
-  while (n && n->m_Next) n = n->m_Next;
-  return n;
+    while (n && n->m_Next) n = n->m_Next;
+    return n;
 }
 void set_parents(CEq* first, CEq* parent) {
-  for (CEq* n = first; n; n = n->m_Next) n->m_Parent = parent;
+    for (CEq* n = first; n; n = n->m_Next) n->m_Parent = parent;
 }
-}  // namespace
+} // namespace
 
 CEq* eq_set_leaf(CEq* parent, CEq* list) {
-  if (!parent || !list) return parent ? parent : nullptr;
-  CEq* first = first_of(list);
-  parent->m_Child = first;
-  set_parents(first, parent);
-  return parent;
+    if (!parent || !list) return parent ? parent : nullptr;
+    CEq* first = first_of(list);
+    parent->m_Child = first;
+    set_parents(first, parent);
+    return parent;
 }
 
 CEq* eq_set_append(CEq* node, CEq* list) {
-  if (!node || !list) return nullptr;
-  CEq* last = last_of(node);
-  CEq* first = first_of(list);
-  last->m_Next = first;
-  first->m_Prev = last;
-  set_parents(first, node->m_Parent);
-  return last;
+    if (!node || !list) return nullptr;
+    CEq* last = last_of(node);
+    CEq* first = first_of(list);
+    last->m_Next = first;
+    first->m_Prev = last;
+    set_parents(first, node->m_Parent);
+    return last;
 }
 
 CEq* eq_append_child(CEq* parent, CEq* list) {
-  if (!parent || !list) return parent;
-  if (!parent->m_Child) return eq_set_leaf(parent, list);
-  CEq* last = last_of(parent->m_Child);
-  CEq* first = first_of(list);
-  last->m_Next = first;
-  first->m_Prev = last;
-  set_parents(first, parent);
-  return parent;
+    if (!parent || !list) return parent;
+    if (!parent->m_Child) return eq_set_leaf(parent, list);
+    CEq* last = last_of(parent->m_Child);
+    CEq* first = first_of(list);
+    last->m_Next = first;
+    first->m_Prev = last;
+    set_parents(first, parent);
+    return parent;
 }
 
 CEq* eq_set_insert_next(CEq* node, CEq* list) {
-  if (!node || !list) return node;
-  CEq* first = first_of(list);
-  CEq* last = last_of(list);
-  CEq* after = node->m_Next;
-  node->m_Next = first;
-  first->m_Prev = node;
-  last->m_Next = after;
-  if (after) after->m_Prev = last;
-  for (CEq* n = first; n != after; n = n->m_Next) n->m_Parent = node->m_Parent;
-  return node;
+    if (!node || !list) return node;
+    CEq* first = first_of(list);
+    CEq* last = last_of(list);
+    CEq* after = node->m_Next;
+    node->m_Next = first;
+    first->m_Prev = node;
+    last->m_Next = after;
+    if (after) after->m_Prev = last;
+    for (CEq* n = first; n != after; n = n->m_Next) n->m_Parent = node->m_Parent;
+    return node;
 }
 
 CEq* eq_set_insert_prev(CEq* node, CEq* list) {
-  if (!node || !list) return node;
-  CEq* first = first_of(list);
-  CEq* last = last_of(list);
-  CEq* before = node->m_Prev;
-  last->m_Next = node;
-  node->m_Prev = last;
-  first->m_Prev = before;
-  if (before)
-    before->m_Next = first;
-  else if (node->m_Parent)
-    node->m_Parent->m_Child = first;
-  for (CEq* n = first; n != node; n = n->m_Next) n->m_Parent = node->m_Parent;
-  return node;
+    if (!node || !list) return node;
+    CEq* first = first_of(list);
+    CEq* last = last_of(list);
+    CEq* before = node->m_Prev;
+    last->m_Next = node;
+    node->m_Prev = last;
+    first->m_Prev = before;
+    if (before)
+        before->m_Next = first;
+    else if (node->m_Parent)
+        node->m_Parent->m_Child = first;
+    for (CEq* n = first; n != node; n = n->m_Next) n->m_Parent = node->m_Parent;
+    return node;
 }
 
 CEq* eq_set_box(CEq* box, CEq* src) {
-  if (!box || box->m_Type != EQ_BOX || !src) return box;
-  if (src->m_Type == EQ_BOX || src->m_Type == EQ_MULTIBOX) {
-    CEq* children = src->m_Child;
-    box->m_Child = children;
-    set_parents(children, box);
-    src->m_Child = nullptr;
-    src->m_Parent = src->m_Next = src->m_Prev = nullptr;
-    eq_dispose_all(src);
-  } else {
-    eq_set_leaf(box, src);
-  }
-  return box;
+    if (!box || box->m_Type != EQ_BOX || !src) return box;
+    if (src->m_Type == EQ_BOX || src->m_Type == EQ_MULTIBOX) {
+        CEq* children = src->m_Child;
+        box->m_Child = children;
+        set_parents(children, box);
+        src->m_Child = nullptr;
+        src->m_Parent = src->m_Next = src->m_Prev = nullptr;
+        eq_dispose_all(src);
+    } else {
+        eq_set_leaf(box, src);
+    }
+    return box;
 }
 
 CEq* eq_make_multibox(CEq* node) {
-  if (!node) return nullptr;
-  CEq* mb = eq_create_node_align_box(EQALIGN_EQUAL, 0);
-  mb->m_Size = node->m_Size;
-  mb->m_Parent = node->m_Parent;
-  mb->m_Prev = node->m_Prev;
-  mb->m_Next = node->m_Next;
-  if (node->m_Prev) node->m_Prev->m_Next = mb;
-  else if (node->m_Parent && node->m_Parent->m_Child == node) node->m_Parent->m_Child = mb;
-  if (node->m_Next) node->m_Next->m_Prev = mb;
-  node->m_Prev = node->m_Next = nullptr;
-  node->m_Parent = mb;
-  mb->m_Child = node;
-  return mb;
+    if (!node) return nullptr;
+    CEq* mb = eq_create_node_align_box(EQALIGN_EQUAL, 0);
+    mb->m_Size = node->m_Size;
+    mb->m_Parent = node->m_Parent;
+    mb->m_Prev = node->m_Prev;
+    mb->m_Next = node->m_Next;
+    if (node->m_Prev)
+        node->m_Prev->m_Next = mb;
+    else if (node->m_Parent && node->m_Parent->m_Child == node)
+        node->m_Parent->m_Child = mb;
+    if (node->m_Next) node->m_Next->m_Prev = mb;
+    node->m_Prev = node->m_Next = nullptr;
+    node->m_Parent = mb;
+    mb->m_Child = node;
+    return mb;
 }
 
 // ---- freeing ----
 
 void eq_dispose_all(CEq* node) {
-  if (!node) return;
-  // Children first, then what the node owns besides them.
-  CEq* child = node->m_Child;
-  while (child) {
-    CEq* next = child->m_Next;
-    eq_dispose_all(child);
-    child = next;
-  }
-  node->m_Child = nullptr;
-  if (node->m_Type == EQ_CHAR) {
-    CEq* acc = node->m_AccentInfo.m_First;
-    while (acc) {
-      CEq* next = acc->m_NextAccent;
-      delete acc;
-      acc = next;
+    if (!node) return;
+    // Children first, then what the node owns besides them.
+    CEq* child = node->m_Child;
+    while (child) {
+        CEq* next = child->m_Next;
+        eq_dispose_all(child);
+        child = next;
     }
-    node->m_AccentInfo = ACCENT_INFO{};
-  } else if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
-    eq_dispose_all(node->m_Phantom);
-    node->m_Phantom = nullptr;
-  } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
-    MATRIX_INFO* mi = node->GetMatrixInfo();
-    for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
-      delete mi->m_RowLine[i].m_Line;
-      mi->m_RowLine[i].m_Line = nullptr;
-      delete mi->m_ColLine[i].m_Line;
-      mi->m_ColLine[i].m_Line = nullptr;
+    node->m_Child = nullptr;
+    if (node->m_Type == EQ_CHAR) {
+        CEq* acc = node->m_AccentInfo.m_First;
+        while (acc) {
+            CEq* next = acc->m_NextAccent;
+            delete acc;
+            acc = next;
+        }
+        node->m_AccentInfo = ACCENT_INFO{};
+    } else if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
+        eq_dispose_all(node->m_Phantom);
+        node->m_Phantom = nullptr;
+    } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
+        MATRIX_INFO* mi = node->GetMatrixInfo();
+        for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
+            delete mi->m_RowLine[i].m_Line;
+            mi->m_RowLine[i].m_Line = nullptr;
+            delete mi->m_ColLine[i].m_Line;
+            mi->m_ColLine[i].m_Line = nullptr;
+        }
     }
-  }
-  delete node;
+    delete node;
 }
 
 namespace {
 void unlink(CEq* node) {
-  if (node->m_Prev)
-    node->m_Prev->m_Next = node->m_Next;
-  else if (node->m_Parent && node->m_Parent->m_Child == node)
-    node->m_Parent->m_Child = node->m_Next;
-  if (node->m_Next) node->m_Next->m_Prev = node->m_Prev;
-  node->m_Parent = node->m_Next = node->m_Prev = nullptr;
+    if (node->m_Prev)
+        node->m_Prev->m_Next = node->m_Next;
+    else if (node->m_Parent && node->m_Parent->m_Child == node)
+        node->m_Parent->m_Child = node->m_Next;
+    if (node->m_Next) node->m_Next->m_Prev = node->m_Prev;
+    node->m_Parent = node->m_Next = node->m_Prev = nullptr;
 }
-}  // namespace
+} // namespace
 
 void eq_delete_all(CEq* node) {
-  if (!node) return;
-  unlink(node);
-  eq_dispose_all(node);
+    if (!node) return;
+    unlink(node);
+    eq_dispose_all(node);
 }
 
 CEq* eq_delete_list(CEq* node) {
-  while (node) {
-    CEq* next = node->m_Next;
-    eq_delete_all(node);
-    node = next;
-  }
-  return nullptr;
+    while (node) {
+        CEq* next = node->m_Next;
+        eq_delete_all(node);
+        node = next;
+    }
+    return nullptr;
 }
 
 CEq* eq_delete(CEq* node) {
-  if (!node) return nullptr;
-  unlink(node);
-  CEq* first = node->m_Child;
-  node->m_Child = nullptr;
-  // The children stay linked to one another but no longer name a parent.
-  for (CEq* c = first; c; c = c->m_Next) c->m_Parent = nullptr;
-  delete node;
-  return first;
+    if (!node) return nullptr;
+    unlink(node);
+    CEq* first = node->m_Child;
+    node->m_Child = nullptr;
+    // The children stay linked to one another but no longer name a parent.
+    for (CEq* c = first; c; c = c->m_Next) c->m_Parent = nullptr;
+    delete node;
+    return first;
 }
 
 // ---- accents ----
 
 namespace {
 void attach_accent(CEq* ch, CEq* acc, CEq* ACCENT_INFO::*slot) {
-  if (!ch || !acc) return;
-  ACCENT_INFO& info = ch->m_AccentInfo;
-  if (!(info.*slot)) {
-    info.*slot = acc;
-  } else {
-    CEq* last = info.*slot;
-    while (last->m_Next) last = last->m_Next;
-    last->m_Next = acc;
-    acc->m_Prev = last;
-  }
-  acc->m_Parent = ch;
-  acc->m_NextAccent = nullptr;
-  if (!info.m_First) {
-    info.m_First = acc;
-  } else {
-    CEq* a = info.m_First;
-    while (a->m_NextAccent) a = a->m_NextAccent;
-    a->m_NextAccent = acc;
-  }
+    if (!ch || !acc) return;
+    ACCENT_INFO& info = ch->m_AccentInfo;
+    if (!(info.*slot)) {
+        info.*slot = acc;
+    } else {
+        CEq* last = info.*slot;
+        while (last->m_Next) last = last->m_Next;
+        last->m_Next = acc;
+        acc->m_Prev = last;
+    }
+    acc->m_Parent = ch;
+    acc->m_NextAccent = nullptr;
+    if (!info.m_First) {
+        info.m_First = acc;
+    } else {
+        CEq* a = info.m_First;
+        while (a->m_NextAccent) a = a->m_NextAccent;
+        a->m_NextAccent = acc;
+    }
 }
 
 CEq* make_accent(CEq* ch, EQACCENT pos, ACCENT accent, CEq* ACCENT_INFO::*slot) {
-  if (!ch || ch->m_Type != EQ_CHAR) return nullptr;
-  CEq* acc = eq_create_node_accent(pos, accent);
-  attach_accent(ch, acc, slot);
-  return acc;
+    if (!ch || ch->m_Type != EQ_CHAR) return nullptr;
+    CEq* acc = eq_create_node_accent(pos, accent);
+    attach_accent(ch, acc, slot);
+    return acc;
 }
-}  // namespace
+} // namespace
 
 void eq_set_left_accent(CEq* ch, CEq* acc) { attach_accent(ch, acc, &ACCENT_INFO::m_Left); }
 void eq_set_right_accent(CEq* ch, CEq* acc) { attach_accent(ch, acc, &ACCENT_INFO::m_Right); }
@@ -481,33 +496,31 @@ void eq_set_through_accent(CEq* ch, CEq* acc) { attach_accent(ch, acc, &ACCENT_I
 CEq* eq_make_left_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT_LEFT, a, &ACCENT_INFO::m_Left); }
 CEq* eq_make_right_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT_RIGHT, a, &ACCENT_INFO::m_Right); }
 CEq* eq_make_upper_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT_UPPER, a, &ACCENT_INFO::m_Upper); }
-CEq* eq_make_through_accent(CEq* ch, ACCENT a) {
-  return make_accent(ch, EQACCENT_THROUGH, a, &ACCENT_INFO::m_Through);
-}
+CEq* eq_make_through_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT_THROUGH, a, &ACCENT_INFO::m_Through); }
 
 CEq* eq_remove_accent(CEq* ch) {
-  if (!ch || ch->m_Type != EQ_CHAR) return nullptr;
-  ACCENT_INFO& info = ch->m_AccentInfo;
-  CEq* last = info.m_First;
-  if (!last) return nullptr;
-  CEq* before = nullptr;
-  while (last->m_NextAccent) {
-    before = last;
-    last = last->m_NextAccent;
-  }
-  if (last->m_Prev) {
-    last->m_Prev->m_Next = nullptr;
-    last->m_Prev = nullptr;
-  } else if (!before) {
-    info = ACCENT_INFO{};
+    if (!ch || ch->m_Type != EQ_CHAR) return nullptr;
+    ACCENT_INFO& info = ch->m_AccentInfo;
+    CEq* last = info.m_First;
+    if (!last) return nullptr;
+    CEq* before = nullptr;
+    while (last->m_NextAccent) {
+        before = last;
+        last = last->m_NextAccent;
+    }
+    if (last->m_Prev) {
+        last->m_Prev->m_Next = nullptr;
+        last->m_Prev = nullptr;
+    } else if (!before) {
+        info = ACCENT_INFO{};
+        last->m_Parent = nullptr;
+        return last;
+    } else {
+        CEq** slots[] = {&info.m_Left, &info.m_Right, &info.m_Upper, &info.m_Lower, &info.m_Through};
+        for (CEq** s : slots)
+            if (*s == last) *s = nullptr;
+    }
+    if (before) before->m_NextAccent = nullptr;
     last->m_Parent = nullptr;
     return last;
-  } else {
-    CEq** slots[] = {&info.m_Left, &info.m_Right, &info.m_Upper, &info.m_Lower, &info.m_Through};
-    for (CEq** s : slots)
-      if (*s == last) *s = nullptr;
-  }
-  if (before) before->m_NextAccent = nullptr;
-  last->m_Parent = nullptr;
-  return last;
 }

@@ -6,12 +6,12 @@
 class CEq;
 
 class CEqNudgeNode {
- public:
-  explicit CEqNudgeNode(CEq* node) : m_Node(node), m_Prev(nullptr), m_Next(nullptr) {}
-  virtual ~CEqNudgeNode() = default;
-  CEq* m_Node;
-  CEqNudgeNode* m_Prev;
-  CEqNudgeNode* m_Next;
+public:
+    explicit CEqNudgeNode(CEq* node) : m_Node(node), m_Prev(nullptr), m_Next(nullptr) {}
+    virtual ~CEqNudgeNode() = default;
+    CEq* m_Node;
+    CEqNudgeNode* m_Prev;
+    CEqNudgeNode* m_Next;
 };
 
 // Orders entries by the address of their node.
@@ -20,24 +20,24 @@ short rb_nudge_cmp(const void* key, const void* payload);
 void rb_nudge_free(void* payload);
 
 class CEqNudgeList : public HRBTree<CEqNudgeNode> {
- public:
-  CEqNudgeList();
-  ~CEqNudgeList() override;
-  CEqNudgeList(const CEqNudgeList&) = delete;
-  CEqNudgeList& operator=(const CEqNudgeList&) = delete;
+public:
+    CEqNudgeList();
+    ~CEqNudgeList() override;
+    CEqNudgeList(const CEqNudgeList&) = delete;
+    CEqNudgeList& operator=(const CEqNudgeList&) = delete;
 
-  bool Add(CEq* node);
-  bool Delete(CEq* node);
-  bool Delete_All();
-  bool Contains(CEq* node) const;
-  unsigned Count() const { return m_Count; }
+    bool Add(CEq* node);
+    bool Delete(CEq* node);
+    bool Delete_All();
+    bool Contains(CEq* node) const;
+    unsigned Count() const { return m_Count; }
 
-  // Walk: from Head()->m_Next until Tail().
-  CEqNudgeNode* Head() { return &m_Head; }
-  CEqNudgeNode* Tail() { return &m_Tail; }
+    // Walk: from Head()->m_Next until Tail().
+    CEqNudgeNode* Head() { return &m_Head; }
+    CEqNudgeNode* Tail() { return &m_Tail; }
 
- private:
-  CEqNudgeNode m_Head;
-  CEqNudgeNode m_Tail;
-  unsigned m_Count;
+private:
+    CEqNudgeNode m_Head;
+    CEqNudgeNode m_Tail;
+    unsigned m_Count;
 };

@@ -24,16 +24,16 @@ enum ReadRule { R1 = 1, R2, R3, R4, R5, R6, R7 };
 //   size 'S' the given level, 's' its script level, 'y' its symbol level,
 //   '0' full size.
 struct Item {
-  char type;
-  uint8_t box;
-  char size;
+    char type;
+    uint8_t box;
+    char size;
 };
 
 struct Form {
-  EQTEMP kind;
-  WriteRule write;
-  ReadRule read;
-  const char* items;  // triples: type, box kind digit, size code
+    EQTEMP kind;
+    WriteRule write;
+    ReadRule read;
+    const char* items; // triples: type, box kind digit, size code
 };
 
 // The form of each template kind.
@@ -106,292 +106,289 @@ constexpr Form kForms[] = {
 static_assert(kind_rows_in_order(kForms, EQTEMP_COUNT), "one form per template kind, in kind order");
 
 void put_list(std::string& o, std::initializer_list<long long> values) {
-  o += '(';
-  bool first = true;
-  for (long long v : values) {
-    if (!first) o += ',';
-    put_int(o, v);
-    first = false;
-  }
-  o += ')';
+    o += '(';
+    bool first = true;
+    for (long long v : values) {
+        if (!first) o += ',';
+        put_int(o, v);
+        first = false;
+    }
+    o += ')';
 }
 
 bool value(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
-  if (i >= p.size() || is_blank(p[i])) return false;
-  long long v;
-  if (!parse_long(p[i], v) || v < lo || v > hi) return false;
-  out = v;
-  return true;
+    if (i >= p.size() || is_blank(p[i])) return false;
+    long long v;
+    if (!parse_long(p[i], v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 EQSIZE level(char code, EQSIZE S) {
-  switch (code) {
+    switch (code) {
     case 's': return CEqn::eq_size_script(S);
     case 'y': return CEqn::eq_size_symbol(S);
     case '0': return 0;
     default: return S;
-  }
+    }
 }
 
 // Reads one body item; null when the item is missing or not the one expected.
 CEq* read_item(Reader& r, const Item& it, EQSIZE S) {
-  std::string_view name;
-  r.skip_ws();
-  if (!r.get_command(name)) return nullptr;
-  EQSIZE z = level(it.size, S);
-  switch (it.type) {
+    std::string_view name;
+    r.skip_ws();
+    if (!r.get_command(name)) return nullptr;
+    EQSIZE z = level(it.size, S);
+    switch (it.type) {
     case 'B':
-      if (name == "\\B") return r.eq_load_box(it.box, z);
-      if (name == "\\M") return r.eq_load_multibox(z);
-      return nullptr;
+        if (name == "\\B") return r.eq_load_box(it.box, z);
+        if (name == "\\M") return r.eq_load_multibox(z);
+        return nullptr;
     case 'O':
-      if (name == "\\B") return r.eq_load_box(it.box, z);
-      if (name == "\\M") return r.eq_load_multibox(S);
-      return nullptr;
+        if (name == "\\B") return r.eq_load_box(it.box, z);
+        if (name == "\\M") return r.eq_load_multibox(S);
+        return nullptr;
     case 'M':
-      if (name == "\\B") return r.eq_load_box(it.box, z);
-      if (name == "\\M") return r.eq_load_multibox(z);
-      return nullptr;
-    case 'V':
-      return name == "\\V" ? r.eq_load_variable(z) : nullptr;
+        if (name == "\\B") return r.eq_load_box(it.box, z);
+        if (name == "\\M") return r.eq_load_multibox(z);
+        return nullptr;
+    case 'V': return name == "\\V" ? r.eq_load_variable(z) : nullptr;
     case 'I':
-      if (name == "\\I") return r.eq_load_integral(z);
-      if (name == "\\V") return r.eq_load_variable(z);
-      return nullptr;
+        if (name == "\\I") return r.eq_load_integral(z);
+        if (name == "\\V") return r.eq_load_variable(z);
+        return nullptr;
     case 'L':
-      if (name == "\\L") return r.eq_load_largeop(z);
-      if (name == "\\V") return r.eq_load_variable(z);
-      return nullptr;
-    case 'A':
-      return name == "\\A" ? r.eq_load_accent(z) : nullptr;
-    case 'W':
-      return name == "\\VS" ? r.eq_load_variable_symbol(z) : nullptr;
-  }
-  return nullptr;
+        if (name == "\\L") return r.eq_load_largeop(z);
+        if (name == "\\V") return r.eq_load_variable(z);
+        return nullptr;
+    case 'A': return name == "\\A" ? r.eq_load_accent(z) : nullptr;
+    case 'W': return name == "\\VS" ? r.eq_load_variable_symbol(z) : nullptr;
+    }
+    return nullptr;
 }
 
 // Reads the items of a body into the template; false on failure (the items
 // already linked stay with the template, which the caller frees).
 bool read_items(Reader& r, CEq* t, const char* items, EQSIZE S) {
-  CEq* last = nullptr;
-  size_t n = std::strlen(items) / 3;
-  for (size_t i = 0; i < n; ++i) {
-    Item it{items[3 * i], static_cast<uint8_t>(items[3 * i + 1] - '0'), items[3 * i + 2]};
-    CEq* node = read_item(r, it, S);
-    if (!node || r.failed) {
-      free_chain(node);
-      return false;
+    CEq* last = nullptr;
+    size_t n = std::strlen(items) / 3;
+    for (size_t i = 0; i < n; ++i) {
+        Item it{items[3 * i], static_cast<uint8_t>(items[3 * i + 1] - '0'), items[3 * i + 2]};
+        CEq* node = read_item(r, it, S);
+        if (!node || r.failed) {
+            free_chain(node);
+            return false;
+        }
+        if (!last)
+            eq_set_leaf(t, node);
+        else
+            eq_set_append(last, node);
+        last = node;
     }
-    if (!last)
-      eq_set_leaf(t, node);
-    else
-      eq_set_append(last, node);
-    last = node;
-  }
-  return true;
+    return true;
 }
 
 CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
-  if (p.size() < 5) return nullptr;
-  long long R, C, V, H, F = 0;
-  if (!value(p, 1, 1, EQ_MATRIX_MAX, R) || !value(p, 2, 1, EQ_MATRIX_MAX, C) || !value(p, 3, 0, 255, V) ||
-      !value(p, 4, 0, 6, H))
-    return nullptr;
-  if (p.size() >= 6 && !value(p, 5, INT32_MIN, INT32_MAX, F)) return nullptr;
-  CEq* t = eq_create_node_template(EQTEMP_MATRIX, false);
-  t->m_Size = S;
-  t->m_TempAlign = 0;
-  MATRIX_INFO* mi = t->GetMatrixInfo();
-  mi->m_Rows = static_cast<int16_t>(R);
-  mi->m_Columns = static_cast<int16_t>(C);
-  mi->m_AlignV = static_cast<uint32_t>(V);
-  mi->m_AlignH = static_cast<uint32_t>(H);
-  mi->m_EqualWidth = (F == 2 || F == 3) ? 1 : 0;
-  mi->m_Option2 = (F == 1 || F == 3) ? 1 : 0;
-  const double v = r.version();
-  const bool swapped = v >= 2.09 && v < 3.8;
-  CEq* last = nullptr;
-  long long columns = 0;
-  for (;;) {
-    std::string_view name;
-    r.skip_ws();
-    if (r.failed) break;
-    if (!r.get_command(name)) break;
-    if (name == "\\HL" || name == "\\VL") {
-      std::string storage;
-      std::vector<std::string_view> lp;
-      r.skip_ws();
-      if (r.peek() != '(' || !r.get_parameters(lp, storage) || lp.size() < 4) goto fail;
-      long long shape, index, from, to, color = 0;
-      if (!value(lp, 0, 0, EQV_READABLE_COUNT - 1, shape) || !value(lp, 1, 0, EQ_MATRIX_MAX - 1, index) ||
-          !value(lp, 2, INT16_MIN, INT16_MAX, from) || !value(lp, 3, INT16_MIN, INT16_MAX, to))
-        goto fail;
-      if (lp.size() >= 5 && !value(lp, 4, 0, UINT32_MAX, color)) goto fail;
-      bool row = (name == "\\HL") != swapped;
-      MATRIX_LINE& entry = row ? mi->m_RowLine[index] : mi->m_ColLine[index];
-      // The line keeps the shape it was written with (double, dotted ...).
-      CEq* line = eq_create_node_variable(static_cast<EQVARIABLE>(shape), 0);
-      line->m_Size = S;
-      line->m_Parent = t;
-      uint32_t c = static_cast<uint32_t>(color);
-      int transferred = r.ctx.colors.getTransferedColorIndex(c);
-      if (transferred >= 0) c = static_cast<uint32_t>(transferred);
-      line->m_Color = c;
-      if (c) line->m_Flags |= EQF_COLOR;
-      eq_dispose_all(entry.m_Line);
-      entry.m_Line = line;
-      entry.m_From = static_cast<int16_t>(from);
-      entry.m_To = static_cast<int16_t>(to);
-    } else if (name == "\\R") {
-      if (++columns > C) goto fail;
-      CEq* col = r.eq_load_rowbox(S);
-      if (!col || r.failed) {
-        eq_dispose_all(col);
-        goto fail;
-      }
-      if (!last)
-        eq_set_leaf(t, col);
-      else
-        eq_set_append(last, col);
-      last = col;
-    } else {
-      goto fail;
+    if (p.size() < 5) return nullptr;
+    long long R, C, V, H, F = 0;
+    if (!value(p, 1, 1, EQ_MATRIX_MAX, R) || !value(p, 2, 1, EQ_MATRIX_MAX, C) || !value(p, 3, 0, 255, V) ||
+        !value(p, 4, 0, 6, H))
+        return nullptr;
+    if (p.size() >= 6 && !value(p, 5, INT32_MIN, INT32_MAX, F)) return nullptr;
+    CEq* t = eq_create_node_template(EQTEMP_MATRIX, false);
+    t->m_Size = S;
+    t->m_TempAlign = 0;
+    MATRIX_INFO* mi = t->GetMatrixInfo();
+    mi->m_Rows = static_cast<int16_t>(R);
+    mi->m_Columns = static_cast<int16_t>(C);
+    mi->m_AlignV = static_cast<uint32_t>(V);
+    mi->m_AlignH = static_cast<uint32_t>(H);
+    mi->m_EqualWidth = (F == 2 || F == 3) ? 1 : 0;
+    mi->m_Option2 = (F == 1 || F == 3) ? 1 : 0;
+    const double v = r.version();
+    const bool swapped = v >= 2.09 && v < 3.8;
+    CEq* last = nullptr;
+    long long columns = 0;
+    for (;;) {
+        std::string_view name;
+        r.skip_ws();
+        if (r.failed) break;
+        if (!r.get_command(name)) break;
+        if (name == "\\HL" || name == "\\VL") {
+            std::string storage;
+            std::vector<std::string_view> lp;
+            r.skip_ws();
+            if (r.peek() != '(' || !r.get_parameters(lp, storage) || lp.size() < 4) goto fail;
+            long long shape, index, from, to, color = 0;
+            if (!value(lp, 0, 0, EQV_READABLE_COUNT - 1, shape) || !value(lp, 1, 0, EQ_MATRIX_MAX - 1, index) ||
+                !value(lp, 2, INT16_MIN, INT16_MAX, from) || !value(lp, 3, INT16_MIN, INT16_MAX, to))
+                goto fail;
+            if (lp.size() >= 5 && !value(lp, 4, 0, UINT32_MAX, color)) goto fail;
+            bool row = (name == "\\HL") != swapped;
+            MATRIX_LINE& entry = row ? mi->m_RowLine[index] : mi->m_ColLine[index];
+            // The line keeps the shape it was written with (double, dotted ...).
+            CEq* line = eq_create_node_variable(static_cast<EQVARIABLE>(shape), 0);
+            line->m_Size = S;
+            line->m_Parent = t;
+            uint32_t c = static_cast<uint32_t>(color);
+            int transferred = r.ctx.colors.getTransferedColorIndex(c);
+            if (transferred >= 0) c = static_cast<uint32_t>(transferred);
+            line->m_Color = c;
+            if (c) line->m_Flags |= EQF_COLOR;
+            eq_dispose_all(entry.m_Line);
+            entry.m_Line = line;
+            entry.m_From = static_cast<int16_t>(from);
+            entry.m_To = static_cast<int16_t>(to);
+        } else if (name == "\\R") {
+            if (++columns > C) goto fail;
+            CEq* col = r.eq_load_rowbox(S);
+            if (!col || r.failed) {
+                eq_dispose_all(col);
+                goto fail;
+            }
+            if (!last)
+                eq_set_leaf(t, col);
+            else
+                eq_set_append(last, col);
+            last = col;
+        } else {
+            goto fail;
+        }
     }
-  }
-  if (r.failed || columns != C) goto fail;
-  return t;
+    if (r.failed || columns != C) goto fail;
+    return t;
 fail:
-  eq_dispose_all(t);
-  return nullptr;
+    eq_dispose_all(t);
+    return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void save_template_params(std::string& o, CEq* n) {
-  if (!n || n->m_Type != EQ_TEMPLATE || n->m_SubType >= EQTEMP_COUNT) throw kEqAssertException;
-  const long long k = n->m_SubType;
-  const long long A = static_cast<int32_t>(n->m_TempAlign);
-  const long long B = n->m_TempParam;
-  switch (kForms[k].write) {
+    if (!n || n->m_Type != EQ_TEMPLATE || n->m_SubType >= EQTEMP_COUNT) throw kEqAssertException;
+    const long long k = n->m_SubType;
+    const long long A = static_cast<int32_t>(n->m_TempAlign);
+    const long long B = n->m_TempParam;
+    switch (kForms[k].write) {
     case W1:
-      if (B)
-        put_list(o, {k, A, B});
-      else
-        put_list(o, {k, A});
-      break;
+        if (B)
+            put_list(o, {k, A, B});
+        else
+            put_list(o, {k, A});
+        break;
     case W2:
-      if (B)
-        put_list(o, {k, A, B});
-      else if (A)
-        put_list(o, {k, A});
-      else
-        put_list(o, {k});
-      break;
+        if (B)
+            put_list(o, {k, A, B});
+        else if (A)
+            put_list(o, {k, A});
+        else
+            put_list(o, {k});
+        break;
     case W3:
-      if (A)
-        put_list(o, {k, A});
-      else
-        put_list(o, {k});
-      break;
+        if (A)
+            put_list(o, {k, A});
+        else
+            put_list(o, {k});
+        break;
     case W4: put_list(o, {k, A}); break;
     case W5: {
-      long long m = static_cast<int8_t>(n->m_TempAlign & 0xFF);
-      if (m == 0)
-        put_list(o, {k});
-      else if (m == 5)
-        put_list(o, {k, 5, B});
-      else
-        put_list(o, {k, m});
-      break;
+        long long m = static_cast<int8_t>(n->m_TempAlign & 0xFF);
+        if (m == 0)
+            put_list(o, {k});
+        else if (m == 5)
+            put_list(o, {k, 5, B});
+        else
+            put_list(o, {k, m});
+        break;
     }
     case W6: put_list(o, {k}); break;
     case W7: {
-      MATRIX_INFO* mi = n->GetMatrixInfo();
-      long long F = (mi->m_EqualWidth & 1) * 2 + (mi->m_Option2 & 1);
-      if (F)
-        put_list(o, {k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH, F});
-      else
-        put_list(o, {k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH});
-      break;
+        MATRIX_INFO* mi = n->GetMatrixInfo();
+        long long F = (mi->m_EqualWidth & 1) * 2 + (mi->m_Option2 & 1);
+        if (F)
+            put_list(o, {k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH, F});
+        else
+            put_list(o, {k, mi->m_Rows, mi->m_Columns, mi->m_AlignV, mi->m_AlignH});
+        break;
     }
-  }
+    }
 }
 
 CEq* load_template(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
-  long long k;
-  if (!value(p, 0, 0, EQTEMP_COUNT - 1, k)) return nullptr;
-  const Form& form = kForms[k];
-  if (form.read == R7) return load_matrix(r, p, S);
-  long long A = 0, B = 0;
-  const size_t count = p.size();
-  switch (form.read) {
+    long long k;
+    if (!value(p, 0, 0, EQTEMP_COUNT - 1, k)) return nullptr;
+    const Form& form = kForms[k];
+    if (form.read == R7) return load_matrix(r, p, S);
+    long long A = 0, B = 0;
+    const size_t count = p.size();
+    switch (form.read) {
     case R1:
-      if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
-      if (count == 3 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
-      break;
+        if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
+        if (count == 3 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
+        break;
     case R2:
-      if (count >= 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
-      if (count == 3 && !is_blank(p[2]) && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
-      break;
+        if (count >= 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
+        if (count == 3 && !is_blank(p[2]) && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
+        break;
     case R3:
-      if (count == 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
-      break;
+        if (count == 2 && !is_blank(p[1]) && !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
+        break;
     case R4:
-      if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
-      break;
+        if (count < 2 || !value(p, 1, INT32_MIN, UINT32_MAX, A)) return nullptr;
+        break;
     case R5:
-      if (count >= 2) {
-        long long m;
-        if (!value(p, 1, INT32_MIN, INT32_MAX, m)) return nullptr;
-        A = m & 0xFF;
-        if (A == 5 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
-      }
-      break;
+        if (count >= 2) {
+            long long m;
+            if (!value(p, 1, INT32_MIN, INT32_MAX, m)) return nullptr;
+            A = m & 0xFF;
+            if (A == 5 && !value(p, 2, INT32_MIN, INT32_MAX, B)) return nullptr;
+        }
+        break;
     default: break;
-  }
-  CEq* t = eq_create_node_template(static_cast<EQTEMP>(k), false);
-  t->m_Size = S;
-  t->m_TempAlign = static_cast<uint32_t>(A);
-  t->m_TempParam = static_cast<int16_t>(static_cast<uint16_t>(B & 0xFFFF));
-  if (!read_items(r, t, form.items, S)) {
-    eq_dispose_all(t);
-    return nullptr;
-  }
-  return t;
+    }
+    CEq* t = eq_create_node_template(static_cast<EQTEMP>(k), false);
+    t->m_Size = S;
+    t->m_TempAlign = static_cast<uint32_t>(A);
+    t->m_TempParam = static_cast<int16_t>(static_cast<uint16_t>(B & 0xFFFF));
+    if (!read_items(r, t, form.items, S)) {
+        eq_dispose_all(t);
+        return nullptr;
+    }
+    return t;
 }
 
 void save_variable_params(std::string& o, CEq* n) {
-  if (!n || n->m_Type != EQ_VARIABLE || n->m_SubType >= EQV_COUNT) throw kEqAssertException;
-  long long k = n->m_SubType;
-  if (k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR)
-    put_list(o, {k, static_cast<int32_t>(n->m_Code)});
-  else if (k == EQV_BOX)
-    put_list(o, {k, n->m_ShapeStyle});
-  else
-    put_list(o, {k});
+    if (!n || n->m_Type != EQ_VARIABLE || n->m_SubType >= EQV_COUNT) throw kEqAssertException;
+    long long k = n->m_SubType;
+    if (k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR)
+        put_list(o, {k, static_cast<int32_t>(n->m_Code)});
+    else if (k == EQV_BOX)
+        put_list(o, {k, n->m_ShapeStyle});
+    else
+        put_list(o, {k});
 }
 
 CEq* load_variable(const std::vector<std::string_view>& p, EQSIZE size) {
-  long long k;
-  if (!value(p, 0, 0, EQV_READABLE_COUNT - 1, k)) return nullptr;
-  long long param = 0;
-  const bool integral = k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR;
-  if (integral || k == EQV_BOX) {
-    if (p.size() < 2) return nullptr;
-    param = integral ? 1 : 0;
-    if (!is_blank(p[1])) {
-      long long x;
-      if (parse_long(p[1], x)) {
-        if (integral ? (x < 0 || x > 3) : (x < 0 || x > 36)) return nullptr;
-        param = x;
-      }
+    long long k;
+    if (!value(p, 0, 0, EQV_READABLE_COUNT - 1, k)) return nullptr;
+    long long param = 0;
+    const bool integral = k == EQV_INTEGRAL || k == EQV_OINTEGRAL || k == EQV_OINT_ARROWL || k == EQV_OINT_ARROWR;
+    if (integral || k == EQV_BOX) {
+        if (p.size() < 2) return nullptr;
+        param = integral ? 1 : 0;
+        if (!is_blank(p[1])) {
+            long long x;
+            if (parse_long(p[1], x)) {
+                if (integral ? (x < 0 || x > 3) : (x < 0 || x > 36)) return nullptr;
+                param = x;
+            }
+        }
     }
-  }
-  CEq* v = eq_create_node_variable(static_cast<EQVARIABLE>(k), 0);
-  if (integral) v->m_Code = static_cast<uint32_t>(param);
-  if (k == EQV_BOX) v->m_ShapeStyle = static_cast<int32_t>(param);
-  v->m_Size = size;
-  return v;
+    CEq* v = eq_create_node_variable(static_cast<EQVARIABLE>(k), 0);
+    if (integral) v->m_Code = static_cast<uint32_t>(param);
+    if (k == EQV_BOX) v->m_ShapeStyle = static_cast<int32_t>(param);
+    v->m_Size = size;
+    return v;
 }
 
-}  // namespace qnf
+} // namespace qnf

@@ -26,4 +26,4 @@ CEq* load_template(Reader& r, const std::vector<std::string_view>& values, EQSIZ
 // Builds a stretchy shape from its parameters; null when the form is refused.
 CEq* load_variable(const std::vector<std::string_view>& values, EQSIZE size);
 
-}  // namespace qnf
+} // namespace qnf

@@ -26,1168 +26,1167 @@ bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 // escapes, braces and the first bytes of two-byte characters.  The closing
 // character itself is checked apart.
 struct BodyStopTable {
-  bool stop[256] = {};
-  constexpr BodyStopTable() {
-    stop[static_cast<unsigned char>('\\')] = true;
-    stop[static_cast<unsigned char>('{')] = true;
-    stop[static_cast<unsigned char>('}')] = true;
-    for (int c = 128; c < 256; ++c) stop[c] = true;
-  }
-  constexpr bool operator[](unsigned char c) const { return stop[c]; }
+    bool stop[256] = {};
+    constexpr BodyStopTable() {
+        stop[static_cast<unsigned char>('\\')] = true;
+        stop[static_cast<unsigned char>('{')] = true;
+        stop[static_cast<unsigned char>('}')] = true;
+        for (int c = 128; c < 256; ++c) stop[c] = true;
+    }
+    constexpr bool operator[](unsigned char c) const { return stop[c]; }
 };
 constexpr BodyStopTable kBodyStop;
 
 // Reads an integer parameter within [lo, hi]; false when it is not given,
 // not a number or out of range.
 bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
-  if (i >= p.size() || is_blank(p[i])) return false;
-  long long v;
-  if (!parse_long(p[i], v) || v < lo || v > hi) return false;
-  out = v;
-  return true;
+    if (i >= p.size() || is_blank(p[i])) return false;
+    long long v;
+    if (!parse_long(p[i], v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
-constexpr uint32_t kExplicitBits = EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE | EQF_COLOR |
-                                   EQF_BKCOLOR;
+constexpr uint32_t kExplicitBits =
+    EQF_SIZE | EQF_STYLE | EQF_RELATION | EQF_FONT | EQF_POINT | EQF_FACE | EQF_COLOR | EQF_BKCOLOR;
 
 struct DepthGuard {
-  Reader& r;
-  explicit DepthGuard(Reader& reader) : r(reader) {
-    if (++r.depth > CEqn::kMaxQnfDepth) r.fail();
-  }
-  ~DepthGuard() { --r.depth; }
+    Reader& r;
+    explicit DepthGuard(Reader& reader) : r(reader) {
+        if (++r.depth > CEqn::kMaxQnfDepth) r.fail();
+    }
+    ~DepthGuard() { --r.depth; }
 };
 
 CEq* last_of(CEq* n) {
-  while (n && n->m_Next) n = n->m_Next;
-  return n;
+    while (n && n->m_Next) n = n->m_Next;
+    return n;
 }
 
 // Links `n` after `last` in a chain being built from `first`.
 void chain_push(CEq*& first, CEq*& last, CEq* n) {
-  if (!first)
-    first = n;
-  else {
-    last->m_Next = n;
-    n->m_Prev = last;
-  }
-  last = n;
+    if (!first)
+        first = n;
+    else {
+        last->m_Next = n;
+        n->m_Prev = last;
+    }
+    last = n;
 }
 
-}  // namespace
+} // namespace
 
 void free_chain(CEq* first) {
-  while (first) {
-    CEq* next = first->m_Next;
-    first->m_Next = first->m_Prev = nullptr;
-    first->m_Parent = nullptr;
-    eq_dispose_all(first);
-    first = next;
-  }
+    while (first) {
+        CEq* next = first->m_Next;
+        first->m_Next = first->m_Prev = nullptr;
+        first->m_Parent = nullptr;
+        eq_dispose_all(first);
+        first = next;
+    }
 }
 
 Reader::Reader(CEqn& e, std::string_view t, LoadContext& c) : eqn(e), ctx(c), text(t), pos(0), end(t.size()) {}
 
 void Reader::fail() {
-  if (!failed && hooks().malformedTextAlert) hooks().malformedTextAlert();
-  failed = true;
-  pos = end;
+    if (!failed && hooks().malformedTextAlert) hooks().malformedTextAlert();
+    failed = true;
+    pos = end;
 }
 
 bool Reader::over_node_budget() {
-  if (eq_live_node_count() - ctx.nodesBefore <= CEqn::kMaxQnfNodes) return false;
-  if (!ctx.tooLarge) {
-    ctx.tooLarge = true;
-    failed = true;
-    pos = end;
-  }
-  return true;
+    if (eq_live_node_count() - ctx.nodesBefore <= CEqn::kMaxQnfNodes) return false;
+    if (!ctx.tooLarge) {
+        ctx.tooLarge = true;
+        failed = true;
+        pos = end;
+    }
+    return true;
 }
 
 bool Reader::skip_ws() {
-  while (pos < end && is_ws(text[pos])) ++pos;
-  return pos < end;
+    while (pos < end && is_ws(text[pos])) ++pos;
+    return pos < end;
 }
 
 bool Reader::peek_command(std::string_view& name) {
-  size_t save = pos;
-  bool ok = get_command(name);
-  pos = save;
-  return ok;
+    size_t save = pos;
+    bool ok = get_command(name);
+    pos = save;
+    return ok;
 }
 
 bool Reader::get_command(std::string_view& name) {
-  if (!skip_ws()) return false;
-  if (text[pos] != '\\') return false;
-  if (pos + 1 >= end) return false;
-  size_t start = pos;
-  size_t i = pos + 1;
-  while (i < end && is_name_char(text[i])) ++i;
-  name = text.substr(start, i - start);
-  pos = i;
-  skip_ws();
-  return true;
+    if (!skip_ws()) return false;
+    if (text[pos] != '\\') return false;
+    if (pos + 1 >= end) return false;
+    size_t start = pos;
+    size_t i = pos + 1;
+    while (i < end && is_name_char(text[i])) ++i;
+    name = text.substr(start, i - start);
+    pos = i;
+    skip_ws();
+    return true;
 }
 
 bool Reader::find_close(size_t from, char close, size_t& at) {
-  const char* t = text.data();
-  const unsigned char closeByte = static_cast<unsigned char>(close);
-  size_t i = from;
-  int nest = 0;
-  while (i < end) {
-    unsigned char c = static_cast<unsigned char>(t[i]);
-    // Most bytes are plain text: pass over them in a tight loop.
-    if (!kBodyStop[c] && c != closeByte) {
-      ++i;
-      continue;
+    const char* t = text.data();
+    const unsigned char closeByte = static_cast<unsigned char>(close);
+    size_t i = from;
+    int nest = 0;
+    while (i < end) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        // Most bytes are plain text: pass over them in a tight loop.
+        if (!kBodyStop[c] && c != closeByte) {
+            ++i;
+            continue;
+        }
+        if (c >= 128 && i + 1 < end && (t[i + 1] == '\\' || t[i + 1] == '{' || t[i + 1] == '}')) {
+            unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(t[i + 2]) : 0;
+            if (after >= 128 || after == 0 || after == ')') {
+                i += 2;
+                continue;
+            }
+        }
+        if (c == '\\' && i + 1 < end && is_reserved(static_cast<unsigned char>(t[i + 1]))) {
+            i += 2;
+            continue;
+        }
+        if (c == '{') {
+            ++nest;
+        } else if (c == '}') {
+            if (nest == 0 && close == '}') break;
+            if (nest > 0) --nest;
+        } else if (c == closeByte && nest == 0) {
+            break;
+        }
+        ++i;
     }
-    if (c >= 128 && i + 1 < end && (t[i + 1] == '\\' || t[i + 1] == '{' || t[i + 1] == '}')) {
-      unsigned char after = i + 2 < text.size() ? static_cast<unsigned char>(t[i + 2]) : 0;
-      if (after >= 128 || after == 0 || after == ')') {
-        i += 2;
-        continue;
-      }
+    if (i >= end) {
+        fail();
+        return false;
     }
-    if (c == '\\' && i + 1 < end && is_reserved(static_cast<unsigned char>(t[i + 1]))) {
-      i += 2;
-      continue;
-    }
-    if (c == '{') {
-      ++nest;
-    } else if (c == '}') {
-      if (nest == 0 && close == '}') break;
-      if (nest > 0) --nest;
-    } else if (c == closeByte && nest == 0) {
-      break;
-    }
-    ++i;
-  }
-  if (i >= end) {
-    fail();
-    return false;
-  }
-  at = i;
-  return true;
+    at = i;
+    return true;
 }
 
 bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd) {
-  if (failed || pos >= end || text[pos] != open) return false;
-  size_t i;
-  if (!find_close(pos + 1, close, i)) return false;
-  bodyStart = pos + 1;
-  bodyEnd = i;
-  pos = i + 1;
-  skip_ws();
-  return true;
-}
-
-bool Reader::open_body() {
-  skip_ws();
-  if (failed || pos >= end || text[pos] != '{') return false;
-  ++pos;
-  return true;
-}
-
-bool Reader::close_body() {
-  size_t at;
-  if (failed || !find_close(pos, '}', at)) return false;
-  pos = at + 1;
-  skip_ws();
-  return true;
-}
-
-bool Reader::get_body(char open, char close, std::string_view& body) {
-  size_t s, e;
-  if (!get_body(open, close, s, e)) return false;
-  body = text.substr(s, e - s);
-  return true;
-}
-
-std::vector<std::string_view> Reader::split(std::string_view body, std::string& storage) {
-  std::vector<std::string_view> out;
-  split(body, storage, out);
-  return out;
-}
-
-
-void Reader::split(std::string_view body, std::string& storage, std::vector<std::string_view>& out) {
-  out.clear();
-  storage.clear();
-  if (body.empty()) return;
-  // A list without escapes is cut at its commas in place; only a list with a
-  // backslash is copied into the storage to drop its escapes.
-  {
-    const char* s = body.data();
-    const size_t n = body.size();
-    size_t start = 0;
-    size_t i = 0;
-    for (; i < n; ++i) {
-      char c = s[i];
-      if (c == ',') {
-        out.emplace_back(s + start, i - start);
-        start = i + 1;
-      } else if (c == '\\') {
-        break;
-      }
-    }
-    if (i == n) {
-      out.emplace_back(s + start, n - start);
-      return;
-    }
-    out.clear();
-  }
-  // Cut positions are kept as offsets: the storage may move while it grows.
-  size_t cutsInline[32];
-  std::vector<size_t> cutsMore;
-  size_t ncuts = 0;
-  auto cut = [&](size_t at) {
-    if (ncuts < 32)
-      cutsInline[ncuts] = at;
-    else
-      cutsMore.push_back(at);
-    ++ncuts;
-  };
-  for (size_t i = 0; i < body.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(body[i]);
-    if (c >= 128 && i + 1 < body.size() && body[i + 1] == '\\') {
-      // The byte after the body is the closing parenthesis.
-      unsigned char after = i + 2 < body.size() ? static_cast<unsigned char>(body[i + 2]) : ')';
-      if (after >= 128 || after == 0 || after == ')') {
-        storage += body[i];
-        storage += body[i + 1];
-        ++i;
-        continue;
-      }
-    }
-    if (c == '\\') {
-      if (i + 1 < body.size()) storage += body[++i];
-      continue;
-    }
-    if (c == ',') {
-      cut(storage.size());
-      continue;
-    }
-    storage += static_cast<char>(c);
-  }
-  size_t start = 0;
-  for (size_t i = 0; i < ncuts; ++i) {
-    size_t at = i < 32 ? cutsInline[i] : cutsMore[i - 32];
-    out.emplace_back(storage.data() + start, at - start);
-    start = at;
-  }
-  out.emplace_back(storage.data() + start, storage.size() - start);
-}
-
-bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& storage) {
-  if (failed || pos >= end || text[pos] != '(') return false;
-  // A list of plain text is cut at its commas in the pass that finds its end
-  // (as split would cut it); any other goes the long way.
-  params.clear();
-  storage.clear();
-  const char* t = text.data();
-  size_t i = pos + 1;
-  size_t start = i;
-  bool plain = true;
-  for (; i < end; ++i) {
-    unsigned char c = static_cast<unsigned char>(t[i]);
-    if (c == ')') break;
-    if (c == ',') {
-      params.emplace_back(t + start, i - start);
-      start = i + 1;
-    } else if (kBodyStop[c]) {
-      plain = false;
-      break;
-    }
-  }
-  if (plain && i < end) {
-    if (i > pos + 1) params.emplace_back(t + start, i - start);
+    if (failed || pos >= end || text[pos] != open) return false;
+    size_t i;
+    if (!find_close(pos + 1, close, i)) return false;
+    bodyStart = pos + 1;
+    bodyEnd = i;
     pos = i + 1;
     skip_ws();
     return true;
-  }
-  std::string_view body;
-  if (!get_body('(', ')', body)) return false;
-  split(body, storage, params);
-  return true;
 }
 
-void Reader::skip_unsupport_command() {
-  size_t s, e;
-  skip_ws();
-  if (peek() == '[') get_body('[', ']', s, e);
-  if (peek() == '(') get_body('(', ')', s, e);
-  if (peek() == '{') get_body('{', '}', s, e);
+bool Reader::open_body() {
+    skip_ws();
+    if (failed || pos >= end || text[pos] != '{') return false;
+    ++pos;
+    return true;
 }
 
-// ---- attribute list ----
+bool Reader::close_body() {
+    size_t at;
+    if (failed || !find_close(pos, '}', at)) return false;
+    pos = at + 1;
+    skip_ws();
+    return true;
+}
 
-bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
-  a = EQATTRIB{};
-  if (failed || pos >= end || text[pos] != '[') return false;
-  // The list has eleven items; any after them are not read.  A list of plain
-  // text (nearly all) is cut at its commas in the same pass that finds its
-  // end; one with escapes, braces or two-byte characters goes the long way.
-  constexpr size_t kItems = 11;
-  std::string_view items[kItems];
-  size_t count = 0;
-  {
+bool Reader::get_body(char open, char close, std::string_view& body) {
+    size_t s, e;
+    if (!get_body(open, close, s, e)) return false;
+    body = text.substr(s, e - s);
+    return true;
+}
+
+std::vector<std::string_view> Reader::split(std::string_view body, std::string& storage) {
+    std::vector<std::string_view> out;
+    split(body, storage, out);
+    return out;
+}
+
+void Reader::split(std::string_view body, std::string& storage, std::vector<std::string_view>& out) {
+    out.clear();
+    storage.clear();
+    if (body.empty()) return;
+    // A list without escapes is cut at its commas in place; only a list with a
+    // backslash is copied into the storage to drop its escapes.
+    {
+        const char* s = body.data();
+        const size_t n = body.size();
+        size_t start = 0;
+        size_t i = 0;
+        for (; i < n; ++i) {
+            char c = s[i];
+            if (c == ',') {
+                out.emplace_back(s + start, i - start);
+                start = i + 1;
+            } else if (c == '\\') {
+                break;
+            }
+        }
+        if (i == n) {
+            out.emplace_back(s + start, n - start);
+            return;
+        }
+        out.clear();
+    }
+    // Cut positions are kept as offsets: the storage may move while it grows.
+    size_t cutsInline[32];
+    std::vector<size_t> cutsMore;
+    size_t ncuts = 0;
+    auto cut = [&](size_t at) {
+        if (ncuts < 32)
+            cutsInline[ncuts] = at;
+        else
+            cutsMore.push_back(at);
+        ++ncuts;
+    };
+    for (size_t i = 0; i < body.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(body[i]);
+        if (c >= 128 && i + 1 < body.size() && body[i + 1] == '\\') {
+            // The byte after the body is the closing parenthesis.
+            unsigned char after = i + 2 < body.size() ? static_cast<unsigned char>(body[i + 2]) : ')';
+            if (after >= 128 || after == 0 || after == ')') {
+                storage += body[i];
+                storage += body[i + 1];
+                ++i;
+                continue;
+            }
+        }
+        if (c == '\\') {
+            if (i + 1 < body.size()) storage += body[++i];
+            continue;
+        }
+        if (c == ',') {
+            cut(storage.size());
+            continue;
+        }
+        storage += static_cast<char>(c);
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < ncuts; ++i) {
+        size_t at = i < 32 ? cutsInline[i] : cutsMore[i - 32];
+        out.emplace_back(storage.data() + start, at - start);
+        start = at;
+    }
+    out.emplace_back(storage.data() + start, storage.size() - start);
+}
+
+bool Reader::get_parameters(std::vector<std::string_view>& params, std::string& storage) {
+    if (failed || pos >= end || text[pos] != '(') return false;
+    // A list of plain text is cut at its commas in the pass that finds its end
+    // (as split would cut it); any other goes the long way.
+    params.clear();
+    storage.clear();
     const char* t = text.data();
     size_t i = pos + 1;
     size_t start = i;
     bool plain = true;
     for (; i < end; ++i) {
-      unsigned char c = static_cast<unsigned char>(t[i]);
-      if (c == ']') break;
-      if (c == ',') {
-        if (count < kItems) items[count] = std::string_view(t + start, i - start);
-        ++count;
-        start = i + 1;
-      } else if (kBodyStop[c]) {
-        plain = false;
-        break;
-      }
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == ')') break;
+        if (c == ',') {
+            params.emplace_back(t + start, i - start);
+            start = i + 1;
+        } else if (kBodyStop[c]) {
+            plain = false;
+            break;
+        }
     }
     if (plain && i < end) {
-      // An empty list has no items.
-      if (i > pos + 1 || count > 0) {
-        if (count < kItems) items[count] = std::string_view(t + start, i - start);
-        ++count;
-      }
-      pos = i + 1;
-      skip_ws();
-    } else {
-      std::string_view body;
-      if (!get_body('[', ']', body)) return false;
-      split(body, attrStorage_, attrParams_);
-      count = attrParams_.size();
-      for (size_t k = 0; k < count && k < kItems; ++k) items[k] = attrParams_[k];
+        if (i > pos + 1) params.emplace_back(t + start, i - start);
+        pos = i + 1;
+        skip_ws();
+        return true;
     }
-  }
-  auto param_int = [&](size_t i, long long lo, long long hi, long long& out) {
-    if (i >= count || is_blank(items[i])) return false;
-    long long value;
-    if (!parse_long(items[i], value) || value < lo || value > hi) return false;
-    out = value;
+    std::string_view body;
+    if (!get_body('(', ')', body)) return false;
+    split(body, storage, params);
     return true;
-  };
-  std::string_view* p = items;
-  long long v;
-  if (param_int(0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
-  if (param_int(1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
-  if ((mask & EQF_SIZE) && param_int(2, 0, EQSIZE_COUNT - 1, v)) {
-    a.size = static_cast<uint32_t>(v);
-    a.bits |= EQF_SIZE;
-  }
-  if ((mask & EQF_STYLE) && param_int(3, 0, EQSTYLE_COUNT - 1, v)) {
-    a.style = static_cast<uint32_t>(v);
-    a.bits |= EQF_STYLE;
-  }
-  // Spacing classes index the rows and columns of the gap table.
-  if ((mask & EQF_RELATION) && param_int(4, 0, EQ_GAP_COLUMNS - 1, v)) {
-    a.relation = static_cast<uint32_t>(v);
-    a.bits |= EQF_RELATION;
-  }
-  if ((mask & EQF_FONT) && param_int(5, 0, INT32_MAX, v)) {
-    a.font = static_cast<uint32_t>(v);
-    a.bits |= EQF_FONT;
-  }
-  double d;
-  if ((mask & EQF_POINT) && count > 6 && !is_blank(p[6]) && parse_double(p[6], d) && d > -1e6 && d < 1e6) {
-    a.points = d;
-    a.bits |= EQF_POINT;
-  }
-  if ((mask & EQF_FACE) && param_int(7, 0, 255, v)) {
-    uint8_t f = 0;
-    if (v & 2) f |= 0x01;
-    if (v & 4) f |= 0x02;
-    if (v & 8) f |= 0x04;
-    if (v & 16) f |= 0x08;
-    if (v & 32) f |= 0x10;
-    if (v & 64) f |= 0x80;
-    a.face = f;
-    a.bits |= EQF_FACE;
-  }
-  if ((mask & EQF_COLOR) && param_int(8, 0, UINT32_MAX, v)) {
-    a.color = static_cast<uint32_t>(v);
-    int t = ctx.colors.getTransferedColorIndex(a.color);
-    if (t >= 0) a.color = static_cast<uint32_t>(t);
-    a.bits |= EQF_COLOR;
-  }
-  if ((mask & (EQF_MIN_ASCENT | EQF_MIN_DESCENT | EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) &&
-      param_int(9, 0, 255, v)) {
-    switch (v & 3) {
-      case 1: a.bits |= EQF_MIN_ASCENT; break;
-      case 2: a.bits |= EQF_MIN_DESCENT; break;
-      case 3: a.bits |= EQF_MIN_ASCENT | EQF_MIN_DESCENT; break;
+}
+
+void Reader::skip_unsupport_command() {
+    size_t s, e;
+    skip_ws();
+    if (peek() == '[') get_body('[', ']', s, e);
+    if (peek() == '(') get_body('(', ')', s, e);
+    if (peek() == '{') get_body('{', '}', s, e);
+}
+
+// ---- attribute list ----
+
+bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
+    a = EQATTRIB{};
+    if (failed || pos >= end || text[pos] != '[') return false;
+    // The list has eleven items; any after them are not read.  A list of plain
+    // text (nearly all) is cut at its commas in the same pass that finds its
+    // end; one with escapes, braces or two-byte characters goes the long way.
+    constexpr size_t kItems = 11;
+    std::string_view items[kItems];
+    size_t count = 0;
+    {
+        const char* t = text.data();
+        size_t i = pos + 1;
+        size_t start = i;
+        bool plain = true;
+        for (; i < end; ++i) {
+            unsigned char c = static_cast<unsigned char>(t[i]);
+            if (c == ']') break;
+            if (c == ',') {
+                if (count < kItems) items[count] = std::string_view(t + start, i - start);
+                ++count;
+                start = i + 1;
+            } else if (kBodyStop[c]) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && i < end) {
+            // An empty list has no items.
+            if (i > pos + 1 || count > 0) {
+                if (count < kItems) items[count] = std::string_view(t + start, i - start);
+                ++count;
+            }
+            pos = i + 1;
+            skip_ws();
+        } else {
+            std::string_view body;
+            if (!get_body('[', ']', body)) return false;
+            split(body, attrStorage_, attrParams_);
+            count = attrParams_.size();
+            for (size_t k = 0; k < count && k < kItems; ++k) items[k] = attrParams_[k];
+        }
     }
-    switch (v & 12) {
-      case 4: a.bits |= EQF_UNDERLINE_LINE; break;
-      case 8: a.bits |= EQF_UNDERLINE_FULL; break;
+    auto param_int = [&](size_t i, long long lo, long long hi, long long& out) {
+        if (i >= count || is_blank(items[i])) return false;
+        long long value;
+        if (!parse_long(items[i], value) || value < lo || value > hi) return false;
+        out = value;
+        return true;
+    };
+    std::string_view* p = items;
+    long long v;
+    if (param_int(0, INT32_MIN, INT32_MAX, v)) a.nudgeX = static_cast<int32_t>(v);
+    if (param_int(1, INT32_MIN, INT32_MAX, v)) a.nudgeY = static_cast<int32_t>(v);
+    if ((mask & EQF_SIZE) && param_int(2, 0, EQSIZE_COUNT - 1, v)) {
+        a.size = static_cast<uint32_t>(v);
+        a.bits |= EQF_SIZE;
     }
-  }
-  if ((mask & EQF_BKCOLOR) && param_int(10, 0, UINT32_MAX, v) && v != 0) {
-    a.bkcolor = static_cast<uint32_t>(v);
-    int t = ctx.colors.getTransferedColorIndex(a.bkcolor);
-    if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
-    a.bits |= EQF_BKCOLOR;
-  }
-  return true;
+    if ((mask & EQF_STYLE) && param_int(3, 0, EQSTYLE_COUNT - 1, v)) {
+        a.style = static_cast<uint32_t>(v);
+        a.bits |= EQF_STYLE;
+    }
+    // Spacing classes index the rows and columns of the gap table.
+    if ((mask & EQF_RELATION) && param_int(4, 0, EQ_GAP_COLUMNS - 1, v)) {
+        a.relation = static_cast<uint32_t>(v);
+        a.bits |= EQF_RELATION;
+    }
+    if ((mask & EQF_FONT) && param_int(5, 0, INT32_MAX, v)) {
+        a.font = static_cast<uint32_t>(v);
+        a.bits |= EQF_FONT;
+    }
+    double d;
+    if ((mask & EQF_POINT) && count > 6 && !is_blank(p[6]) && parse_double(p[6], d) && d > -1e6 && d < 1e6) {
+        a.points = d;
+        a.bits |= EQF_POINT;
+    }
+    if ((mask & EQF_FACE) && param_int(7, 0, 255, v)) {
+        uint8_t f = 0;
+        if (v & 2) f |= 0x01;
+        if (v & 4) f |= 0x02;
+        if (v & 8) f |= 0x04;
+        if (v & 16) f |= 0x08;
+        if (v & 32) f |= 0x10;
+        if (v & 64) f |= 0x80;
+        a.face = f;
+        a.bits |= EQF_FACE;
+    }
+    if ((mask & EQF_COLOR) && param_int(8, 0, UINT32_MAX, v)) {
+        a.color = static_cast<uint32_t>(v);
+        int t = ctx.colors.getTransferedColorIndex(a.color);
+        if (t >= 0) a.color = static_cast<uint32_t>(t);
+        a.bits |= EQF_COLOR;
+    }
+    if ((mask & (EQF_MIN_ASCENT | EQF_MIN_DESCENT | EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) &&
+        param_int(9, 0, 255, v)) {
+        switch (v & 3) {
+        case 1: a.bits |= EQF_MIN_ASCENT; break;
+        case 2: a.bits |= EQF_MIN_DESCENT; break;
+        case 3: a.bits |= EQF_MIN_ASCENT | EQF_MIN_DESCENT; break;
+        }
+        switch (v & 12) {
+        case 4: a.bits |= EQF_UNDERLINE_LINE; break;
+        case 8: a.bits |= EQF_UNDERLINE_FULL; break;
+        }
+    }
+    if ((mask & EQF_BKCOLOR) && param_int(10, 0, UINT32_MAX, v) && v != 0) {
+        a.bkcolor = static_cast<uint32_t>(v);
+        int t = ctx.colors.getTransferedColorIndex(a.bkcolor);
+        if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
+        a.bits |= EQF_BKCOLOR;
+    }
+    return true;
 }
 
 namespace {
 
 // Applies the items that every object kind takes the same way.
 void apply_common(CEq* n, const EQATTRIB& a, uint32_t take) {
-  n->m_NudgeX = a.nudgeX;
-  n->m_NudgeY = a.nudgeY;
-  uint32_t bits = a.bits & take;
-  if (bits & EQF_SIZE) n->m_Size = a.size;
-  if (bits & EQF_COLOR) n->m_Color = a.color;
-  if (bits & EQF_BKCOLOR) n->m_BkColor = a.bkcolor;
-  n->m_Flags |= bits & kExplicitBits;
+    n->m_NudgeX = a.nudgeX;
+    n->m_NudgeY = a.nudgeY;
+    uint32_t bits = a.bits & take;
+    if (bits & EQF_SIZE) n->m_Size = a.size;
+    if (bits & EQF_COLOR) n->m_Color = a.color;
+    if (bits & EQF_BKCOLOR) n->m_BkColor = a.bkcolor;
+    n->m_Flags |= bits & kExplicitBits;
 }
 
 // Face, point size and the other font items of leaves.
 void apply_font_items(CEq* n, const EQATTRIB& a, uint8_t faceMask) {
-  if (a.bits & EQF_FACE) {
-    uint8_t f = a.face & faceMask;
-    if (f || faceMask == 0xFF)
-      qn_model::set_font_face(n->m_CharInfo, f);
-    else
-      n->m_Flags &= ~EQF_FACE;
-  }
-  if (a.bits & EQF_POINT) {
-    if (a.points > 0)
-      qn_model::set_font_size(n->m_CharInfo, static_cast<float>(a.points));
-    else
-      n->m_Flags &= ~EQF_POINT;
-  }
+    if (a.bits & EQF_FACE) {
+        uint8_t f = a.face & faceMask;
+        if (f || faceMask == 0xFF)
+            qn_model::set_font_face(n->m_CharInfo, f);
+        else
+            n->m_Flags &= ~EQF_FACE;
+    }
+    if (a.bits & EQF_POINT) {
+        if (a.points > 0)
+            qn_model::set_font_size(n->m_CharInfo, static_cast<float>(a.points));
+        else
+            n->m_Flags &= ~EQF_POINT;
+    }
 }
 
-}  // namespace
+} // namespace
 
 // ---- CONTENT ----
 
 CEq* Reader::eq_load_content(EQSIZE size) {
-  std::string_view name;
-  if (!get_command(name) || name != "\\CONTENT") return nullptr;
-  if (!open_body()) return nullptr;
-  skip_ws();
-  if (peek() == '}') return nullptr;
-  CEq* root = eq_load_objects(size);
-  if (!close_body() || !root) {
-    free_chain(root);
-    return nullptr;
-  }
-  if (failed || root->m_Next || (root->m_Type != EQ_BOX && root->m_Type != EQ_MULTIBOX)) {
-    free_chain(root);
-    return nullptr;
-  }
-  if (root->m_Type == EQ_BOX && !root->m_Child) {
-    CEq* mb = eq_create_node_align_box(EQALIGN_EQUAL, 0);
-    mb->m_Size = size;
-    eq_set_leaf(mb, root);
-    eqn.eq_reset_array(mb);
-    return mb;
-  }
-  return root;
+    std::string_view name;
+    if (!get_command(name) || name != "\\CONTENT") return nullptr;
+    if (!open_body()) return nullptr;
+    skip_ws();
+    if (peek() == '}') return nullptr;
+    CEq* root = eq_load_objects(size);
+    if (!close_body() || !root) {
+        free_chain(root);
+        return nullptr;
+    }
+    if (failed || root->m_Next || (root->m_Type != EQ_BOX && root->m_Type != EQ_MULTIBOX)) {
+        free_chain(root);
+        return nullptr;
+    }
+    if (root->m_Type == EQ_BOX && !root->m_Child) {
+        CEq* mb = eq_create_node_align_box(EQALIGN_EQUAL, 0);
+        mb->m_Size = size;
+        eq_set_leaf(mb, root);
+        eqn.eq_reset_array(mb);
+        return mb;
+    }
+    return root;
 }
 
 CEq* Reader::eq_load_objects(EQSIZE size) {
-  if (failed || over_node_budget() || !skip_ws()) return nullptr;
-  char c = text[pos];
-  auto simple = [&](EQTYPE type) {
-    CEq* n = eq_create_node();
-    n->m_Type = type;
-    n->m_Size = size;
-    return n;
-  };
-  if (c == '#') {
-    ++pos;
-    return simple(EQ_TAB);
-  }
-  if (c == '&') {
-    ++pos;
-    return simple(EQ_ALIGN);
-  }
-  if (c == '|') {
-    ++pos;
-    return simple(EQ_MATHSTRUCT);
-  }
-  if (c != '\\') {
-    // A character that starts no object is passed over: a group in braces
-    // whole, a two-byte character with its second byte.
-    if (c == '{') {
-      size_t s, e;
-      get_body('{', '}', s, e);
-      return nullptr;
-    }
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 128 && pos + 1 < end && (text[pos + 1] == '\\' || text[pos + 1] == '{' || text[pos + 1] == '}')) {
-      unsigned char after = pos + 2 < text.size() ? static_cast<unsigned char>(text[pos + 2]) : 0;
-      if (after >= 128 || after == 0 || after == ')') ++pos;
-    }
-    ++pos;
-    return nullptr;
-  }
-  std::string_view name;
-  if (!get_command(name)) {
-    ++pos;
-    return nullptr;
-  }
-  if (name.size() == 1) {
-    // A backslash before a character that is no command: an escaped character.
-    if (pos < end && text[pos - 1] == '\\') ++pos;
-    return nullptr;
-  }
-  // Dispatch on the length and letters of the name (the names are short and
-  // fixed; no string comparisons in the common case).
-  const char c1 = name[1];
-  if (name.size() == 2) {
-    switch (c1) {
-      case 'T': return eq_load_template(size);
-      case 'B': return eq_load_box(EQBOX_NORMAL, size);
-      case 'M': return eq_load_multibox(size);
-      case 'R':
-        // A column stands only in a matrix body; anywhere else it is passed over.
-        skip_unsupport_command();
-        return nullptr;
-      case 'V': return eq_load_variable(size);
-      case 'L': return eq_load_largeop(size);
-      case 'I': return eq_load_integral(size);
-      case 'S': return eq_load_symbol(size);
-      case 'C': return eq_load_char(size);
-      case 'W': return eq_load_word(size);
-      case 'u': return eq_load_unicode(size);
-      case 'A': return eq_load_accent_width_char(size);
-      case '&': {
-        CEq* n = simple(EQ_ALIGN);
-        n->m_SubType = 1;
+    if (failed || over_node_budget() || !skip_ws()) return nullptr;
+    char c = text[pos];
+    auto simple = [&](EQTYPE type) {
+        CEq* n = eq_create_node();
+        n->m_Type = type;
+        n->m_Size = size;
         return n;
-      }
-      default: break;
+    };
+    if (c == '#') {
+        ++pos;
+        return simple(EQ_TAB);
     }
-  } else if (name.size() == 3) {
-    const char c2 = name[2];
-    switch (c1) {
-      case 'V':
-        if (c2 == 'S') return eq_load_variable_symbol(size);
-        if (c2 == 'P') return eq_load_phantom(EQ_VPHANTOM, size);
-        break;
-      case 'S':
-        if (c2 == 'P') return eq_load_space(size);
-        break;
-      case 'M':
-        if (c2 == 'S') return simple(EQ_MATHSTRUCT);
-        break;
-      case 'H':
-        if (c2 == 'P') return eq_load_phantom(EQ_HPHANTOM, size);
-        if (c2 == 'F') return simple(EQ_HFILL);
-        break;
-      case 'L':
-        if (c2 == 'S') {
-          // Line spacing outside a box body: read and dropped.
-          int which;
-          HUnit u;
-          eq_load_linespace(which, u);
-          return nullptr;
+    if (c == '&') {
+        ++pos;
+        return simple(EQ_ALIGN);
+    }
+    if (c == '|') {
+        ++pos;
+        return simple(EQ_MATHSTRUCT);
+    }
+    if (c != '\\') {
+        // A character that starts no object is passed over: a group in braces
+        // whole, a two-byte character with its second byte.
+        if (c == '{') {
+            size_t s, e;
+            get_body('{', '}', s, e);
+            return nullptr;
         }
-        break;
-      default: break;
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 128 && pos + 1 < end && (text[pos + 1] == '\\' || text[pos + 1] == '{' || text[pos + 1] == '}')) {
+            unsigned char after = pos + 2 < text.size() ? static_cast<unsigned char>(text[pos + 2]) : 0;
+            if (after >= 128 || after == 0 || after == ')') ++pos;
+        }
+        ++pos;
+        return nullptr;
     }
-  } else if (name.size() == 4 && c1 == 'M' && name[2] == 'S') {
-    switch (name[3]) {
-      case 'A': return simple(EQ_MATHSTRUCT_ASCENT);
-      case 'D': return simple(EQ_MATHSTRUCT_DESCENT);
-      case 'H': return eq_load_mathstrut_h(size);
-      default: break;
+    std::string_view name;
+    if (!get_command(name)) {
+        ++pos;
+        return nullptr;
     }
-  }
-  skip_unsupport_command();
-  return nullptr;
+    if (name.size() == 1) {
+        // A backslash before a character that is no command: an escaped character.
+        if (pos < end && text[pos - 1] == '\\') ++pos;
+        return nullptr;
+    }
+    // Dispatch on the length and letters of the name (the names are short and
+    // fixed; no string comparisons in the common case).
+    const char c1 = name[1];
+    if (name.size() == 2) {
+        switch (c1) {
+        case 'T': return eq_load_template(size);
+        case 'B': return eq_load_box(EQBOX_NORMAL, size);
+        case 'M': return eq_load_multibox(size);
+        case 'R':
+            // A column stands only in a matrix body; anywhere else it is passed over.
+            skip_unsupport_command();
+            return nullptr;
+        case 'V': return eq_load_variable(size);
+        case 'L': return eq_load_largeop(size);
+        case 'I': return eq_load_integral(size);
+        case 'S': return eq_load_symbol(size);
+        case 'C': return eq_load_char(size);
+        case 'W': return eq_load_word(size);
+        case 'u': return eq_load_unicode(size);
+        case 'A': return eq_load_accent_width_char(size);
+        case '&': {
+            CEq* n = simple(EQ_ALIGN);
+            n->m_SubType = 1;
+            return n;
+        }
+        default: break;
+        }
+    } else if (name.size() == 3) {
+        const char c2 = name[2];
+        switch (c1) {
+        case 'V':
+            if (c2 == 'S') return eq_load_variable_symbol(size);
+            if (c2 == 'P') return eq_load_phantom(EQ_VPHANTOM, size);
+            break;
+        case 'S':
+            if (c2 == 'P') return eq_load_space(size);
+            break;
+        case 'M':
+            if (c2 == 'S') return simple(EQ_MATHSTRUCT);
+            break;
+        case 'H':
+            if (c2 == 'P') return eq_load_phantom(EQ_HPHANTOM, size);
+            if (c2 == 'F') return simple(EQ_HFILL);
+            break;
+        case 'L':
+            if (c2 == 'S') {
+                // Line spacing outside a box body: read and dropped.
+                int which;
+                HUnit u;
+                eq_load_linespace(which, u);
+                return nullptr;
+            }
+            break;
+        default: break;
+        }
+    } else if (name.size() == 4 && c1 == 'M' && name[2] == 'S') {
+        switch (name[3]) {
+        case 'A': return simple(EQ_MATHSTRUCT_ASCENT);
+        case 'D': return simple(EQ_MATHSTRUCT_DESCENT);
+        case 'H': return eq_load_mathstrut_h(size);
+        default: break;
+        }
+    }
+    skip_unsupport_command();
+    return nullptr;
 }
 
 bool Reader::eq_load_linespace(int& which, HUnit& unit) {
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return false;
-  long long w, k;
-  double v;
-  if (!param_int(p, 0, INT32_MIN, INT32_MAX, w) || !param_int(p, 1, 1, 6, k)) return false;
-  if (p.size() < 3 || is_blank(p[2]) || !parse_double(p[2], v) || v < -1e6 || v > 1e6) return false;
-  which = static_cast<int>(w);
-  qn_model::unit_set(unit, static_cast<int8_t>(k), static_cast<float>(v));
-  return true;
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return false;
+    long long w, k;
+    double v;
+    if (!param_int(p, 0, INT32_MIN, INT32_MAX, w) || !param_int(p, 1, 1, 6, k)) return false;
+    if (p.size() < 3 || is_blank(p[2]) || !parse_double(p[2], v) || v < -1e6 || v > 1e6) return false;
+    which = static_cast<int>(w);
+    qn_model::unit_set(unit, static_cast<int8_t>(k), static_cast<float>(v));
+    return true;
 }
 
 void Reader::load_children(CEq* parent, EQSIZE size) {
-  DepthGuard guard(*this);
-  if (failed) return;
-  CEq* last = nullptr;
-  for (;;) {
+    DepthGuard guard(*this);
     if (failed) return;
-    if (!skip_ws()) {
-      fail();  // the body has no closing brace
-      return;
+    CEq* last = nullptr;
+    for (;;) {
+        if (failed) return;
+        if (!skip_ws()) {
+            fail(); // the body has no closing brace
+            return;
+        }
+        if (text[pos] == '}') {
+            ++pos;
+            skip_ws();
+            return;
+        }
+        size_t before = pos;
+        // A line spacing command (\\LS) at the cursor: the line spacing of the box.
+        if (parent->m_Type == EQ_BOX && text[pos] == '\\' && pos + 3 <= end && text[pos + 1] == 'L' &&
+            text[pos + 2] == 'S' && (pos + 3 == end || !is_name_char(text[pos + 3]))) {
+            std::string_view name;
+            get_command(name);
+            int which;
+            HUnit u;
+            if (eq_load_linespace(which, u)) {
+                if (which == 1) parent->m_LineSpaceAbove = u;
+                if (which == 2) parent->m_LineSpaceBelow = u;
+            }
+            if (pos == before) ++pos;
+            continue;
+        }
+        CEq* obj = eq_load_objects(size);
+        if (obj) {
+            if (!last)
+                eq_set_leaf(parent, obj);
+            else
+                eq_set_append(last, obj);
+            last = last_of(obj);
+        }
+        if (pos == before) ++pos; // always make progress
     }
-    if (text[pos] == '}') {
-      ++pos;
-      skip_ws();
-      return;
-    }
-    size_t before = pos;
-    // A line spacing command (\\LS) at the cursor: the line spacing of the box.
-    if (parent->m_Type == EQ_BOX && text[pos] == '\\' && pos + 3 <= end && text[pos + 1] == 'L' &&
-        text[pos + 2] == 'S' && (pos + 3 == end || !is_name_char(text[pos + 3]))) {
-      std::string_view name;
-      get_command(name);
-      int which;
-      HUnit u;
-      if (eq_load_linespace(which, u)) {
-        if (which == 1) parent->m_LineSpaceAbove = u;
-        if (which == 2) parent->m_LineSpaceBelow = u;
-      }
-      if (pos == before) ++pos;
-      continue;
-    }
-    CEq* obj = eq_load_objects(size);
-    if (obj) {
-      if (!last)
-        eq_set_leaf(parent, obj);
-      else
-        eq_set_append(last, obj);
-      last = last_of(obj);
-    }
-    if (pos == before) ++pos;  // always make progress
-  }
 }
 
 CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x7C0082);
-  CEq* box = eq_create_node_box(kind);
-  box->m_Size = size;
-  if (version() > 3.1) box->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
-  apply_common(box, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-  box->m_Flags |= a.bits & 0x7C0082;
-  if (open_body()) load_children(box, size);
-  if (failed) {
-    eq_dispose_all(box);
-    return nullptr;
-  }
-  eqn.eq_reset_array(box);
-  return box;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x7C0082);
+    CEq* box = eq_create_node_box(kind);
+    box->m_Size = size;
+    if (version() > 3.1) box->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
+    apply_common(box, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+    box->m_Flags |= a.bits & 0x7C0082;
+    if (open_body()) load_children(box, size);
+    if (failed) {
+        eq_dispose_all(box);
+        return nullptr;
+    }
+    eqn.eq_reset_array(box);
+    return box;
 }
 
 namespace {
 // Lines of a multi-line box or cells of a column: \B or \M objects only.
 // The opening brace is read; the body is read up to its closing brace.
 bool load_lines(Reader& r, CEq* parent, EQSIZE size) {
-  DepthGuard guard(r);
-  if (r.failed) return false;
-  CEq* last = nullptr;
-  for (;;) {
-    if (!r.skip_ws()) {
-      r.fail();
-      return false;
-    }
-    if (r.text[r.pos] == '}') {
-      ++r.pos;
-      r.skip_ws();
-      return true;
-    }
-    std::string_view name;
-    if (!r.get_command(name) || (name != "\\B" && name != "\\M")) {
-      r.close_body();
-      return false;
-    }
-    CEq* line = name == "\\B" ? r.eq_load_box(EQBOX_NORMAL, size) : r.eq_load_multibox(size);
+    DepthGuard guard(r);
     if (r.failed) return false;
-    if (!line) return r.close_body();
-    if (!last)
-      eq_set_leaf(parent, line);
-    else
-      eq_set_append(last, line);
-    last = line;
-  }
+    CEq* last = nullptr;
+    for (;;) {
+        if (!r.skip_ws()) {
+            r.fail();
+            return false;
+        }
+        if (r.text[r.pos] == '}') {
+            ++r.pos;
+            r.skip_ws();
+            return true;
+        }
+        std::string_view name;
+        if (!r.get_command(name) || (name != "\\B" && name != "\\M")) {
+            r.close_body();
+            return false;
+        }
+        CEq* line = name == "\\B" ? r.eq_load_box(EQBOX_NORMAL, size) : r.eq_load_multibox(size);
+        if (r.failed) return false;
+        if (!line) return r.close_body();
+        if (!last)
+            eq_set_leaf(parent, line);
+        else
+            eq_set_append(last, line);
+        last = line;
+    }
 }
-}  // namespace
+} // namespace
 
 CEq* Reader::eq_load_multibox(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x400082);
-  // The list is read to its end before the body is: the shared lists serve.
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
-  long long h = 3, v = 0;
-  if (!is_blank(p[0]) && !param_int(p, 0, 0, 6, h)) return nullptr;
-  if (!is_blank(p[1]) && !param_int(p, 1, 0, 255, v)) return nullptr;
-  if (!open_body()) return nullptr;
-  CEq* mb = eq_create_node_align_box(static_cast<uint32_t>(h), static_cast<uint32_t>(v));
-  mb->m_Size = size;
-  apply_common(mb, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-  if (!load_lines(*this, mb, size)) {
-    eq_dispose_all(mb);
-    return nullptr;
-  }
-  eqn.eq_reset_array(mb);
-  return mb;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x400082);
+    // The list is read to its end before the body is: the shared lists serve.
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+    long long h = 3, v = 0;
+    if (!is_blank(p[0]) && !param_int(p, 0, 0, 6, h)) return nullptr;
+    if (!is_blank(p[1]) && !param_int(p, 1, 0, 255, v)) return nullptr;
+    if (!open_body()) return nullptr;
+    CEq* mb = eq_create_node_align_box(static_cast<uint32_t>(h), static_cast<uint32_t>(v));
+    mb->m_Size = size;
+    apply_common(mb, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+    if (!load_lines(*this, mb, size)) {
+        eq_dispose_all(mb);
+        return nullptr;
+    }
+    eqn.eq_reset_array(mb);
+    return mb;
 }
 
 CEq* Reader::eq_load_rowbox(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  // The list is read to its end before the body is: the shared lists serve.
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
-  long long v = 0, h = 1;
-  if (!is_blank(p[0]) && !param_int(p, 0, 0, 255, v)) return nullptr;
-  if (!is_blank(p[1]) && !param_int(p, 1, 0, 6, h)) return nullptr;
-  if (!open_body()) return nullptr;
-  CEq* row = eq_create_node();
-  row->m_Type = EQ_ROWBOX;
-  row->m_AlignV = static_cast<uint32_t>(v);
-  row->m_AlignH = static_cast<uint32_t>(h);
-  row->m_Size = size;
-  apply_common(row, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-  if (!load_lines(*this, row, size)) {
-    eq_dispose_all(row);
-    return nullptr;
-  }
-  eqn.eq_reset_array(row);
-  return row;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    // The list is read to its end before the body is: the shared lists serve.
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+    long long v = 0, h = 1;
+    if (!is_blank(p[0]) && !param_int(p, 0, 0, 255, v)) return nullptr;
+    if (!is_blank(p[1]) && !param_int(p, 1, 0, 6, h)) return nullptr;
+    if (!open_body()) return nullptr;
+    CEq* row = eq_create_node();
+    row->m_Type = EQ_ROWBOX;
+    row->m_AlignV = static_cast<uint32_t>(v);
+    row->m_AlignH = static_cast<uint32_t>(h);
+    row->m_Size = size;
+    apply_common(row, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+    if (!load_lines(*this, row, size)) {
+        eq_dispose_all(row);
+        return nullptr;
+    }
+    eqn.eq_reset_array(row);
+    return row;
 }
 
 CEq* Reader::eq_load_template(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x400082);
-  // The list is read to its end before the body is: the shared lists serve.
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage) || p.empty()) return nullptr;
-  long long kind;
-  if (!param_int(p, 0, 0, EQTEMP_COUNT - 1, kind)) {
+    EQATTRIB a;
     skip_ws();
-    size_t s, e;
-    if (peek() == '{') get_body('{', '}', s, e);
-    return nullptr;
-  }
-  if (!open_body()) return nullptr;
-  skip_ws();
-  if (peek() == '}') {
-    close_body();
-    return nullptr;
-  }
-  DepthGuard guard(*this);
-  if (failed) return nullptr;
-  CEq* t = load_template(*this, p, size);
-  // Items after the last expected one are passed over.
-  if (!close_body() || !t) {
-    eq_dispose_all(t);
-    return nullptr;
-  }
-  apply_common(t, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
-  eqn.eq_reset_array(t);
-  return t;
+    if (peek() == '[') eq_load_attribute(a, 0x400082);
+    // The list is read to its end before the body is: the shared lists serve.
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage) || p.empty()) return nullptr;
+    long long kind;
+    if (!param_int(p, 0, 0, EQTEMP_COUNT - 1, kind)) {
+        skip_ws();
+        size_t s, e;
+        if (peek() == '{') get_body('{', '}', s, e);
+        return nullptr;
+    }
+    if (!open_body()) return nullptr;
+    skip_ws();
+    if (peek() == '}') {
+        close_body();
+        return nullptr;
+    }
+    DepthGuard guard(*this);
+    if (failed) return nullptr;
+    CEq* t = load_template(*this, p, size);
+    // Items after the last expected one are passed over.
+    if (!close_body() || !t) {
+        eq_dispose_all(t);
+        return nullptr;
+    }
+    apply_common(t, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
+    eqn.eq_reset_array(t);
+    return t;
 }
 
 CEq* Reader::eq_load_variable(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  CEq* v = load_variable(p, size);
-  if (!v) return nullptr;
-  apply_common(v, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
-  apply_font_items(v, a, 0x81);
-  return v;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    CEq* v = load_variable(p, size);
+    if (!v) return nullptr;
+    apply_common(v, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+    apply_font_items(v, a, 0x81);
+    return v;
 }
 
 CEq* Reader::eq_load_largeop(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
-  long long id, count = 1;
-  if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
-  if (!is_blank(p[1]) && !param_int(p, 1, INT32_MIN, INT32_MAX, count)) return nullptr;
-  int row = CEqn::eq_symbol_row(static_cast<uint32_t>(id));
-  if (row < 0) return nullptr;
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_LARGE_SYMBOL;
-  n->m_SubType = static_cast<uint32_t>(row);
-  n->m_Count = static_cast<int32_t>(count);
-  n->m_Size = size;
-  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
-  apply_font_items(n, a, 0x81);
-  return n;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+    long long id, count = 1;
+    if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
+    if (!is_blank(p[1]) && !param_int(p, 1, INT32_MIN, INT32_MAX, count)) return nullptr;
+    int row = CEqn::eq_symbol_row(static_cast<uint32_t>(id));
+    if (row < 0) return nullptr;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_LARGE_SYMBOL;
+    n->m_SubType = static_cast<uint32_t>(row);
+    n->m_Count = static_cast<int32_t>(count);
+    n->m_Size = size;
+    apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+    apply_font_items(n, a, 0x81);
+    return n;
 }
 
 CEq* Reader::eq_load_variable_symbol(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  long long id;
-  if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
-  int row = CEqn::eq_symbol_row(static_cast<uint32_t>(id));
-  if (row < 0) return nullptr;
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_WIDE_SYMBOL;
-  n->m_Code = static_cast<uint32_t>(row);
-  n->m_Size = size;
-  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
-  apply_font_items(n, a, 0x81);
-  return n;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    long long id;
+    if (!param_int(p, 0, 0, EQ_SYMBOL_COUNT - 1, id)) return nullptr;
+    int row = CEqn::eq_symbol_row(static_cast<uint32_t>(id));
+    if (row < 0) return nullptr;
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_WIDE_SYMBOL;
+    n->m_Code = static_cast<uint32_t>(row);
+    n->m_Size = size;
+    apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+    apply_font_items(n, a, 0x81);
+    return n;
 }
 
 CEq* Reader::eq_load_integral(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
-  long long kind, count = 1;
-  if (!param_int(p, 0, 0, 3, kind)) return nullptr;
-  if (!is_blank(p[1]) && !param_int(p, 1, 0, 3, count)) return nullptr;
-  CEq* n = eq_create_node_integral(static_cast<uint32_t>(kind), static_cast<int>(count));
-  n->m_Size = size;
-  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
-  apply_font_items(n, a, 0x81);
-  return n;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage) || p.size() < 2) return nullptr;
+    long long kind, count = 1;
+    if (!param_int(p, 0, 0, 3, kind)) return nullptr;
+    if (!is_blank(p[1]) && !param_int(p, 1, 0, 3, count)) return nullptr;
+    CEq* n = eq_create_node_integral(static_cast<uint32_t>(kind), static_cast<int>(count));
+    n->m_Size = size;
+    apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+    apply_font_items(n, a, 0x81);
+    return n;
 }
 
 // ---- character runs ----
 
 void Reader::apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyleItem, bool textStyle, bool resetStyleOnFont) {
-  const std::string* fontName = nullptr;
-  if (a.bits & EQF_FONT) {
-    auto it = ctx.fonts.find(a.font);
-    if (it != ctx.fonts.end()) fontName = &it->second;
-  }
-  const bool fontFound = fontName != nullptr;
-  for (CEq* n = first; n; n = n->m_Next) {
-    apply_common(n, a, kExplicitBits);
-    if (a.bits & EQF_RELATION) n->m_Relation = static_cast<uint16_t>(a.relation);
-    if (fontFound) qn_model::set_font_name(n->m_CharInfo, *fontName);
-    apply_font_items(n, a, 0xFF);
-    if (hasStyleItem && (a.bits & EQF_STYLE))
-      n->m_Style = a.style;
-    else if (fontFound && resetStyleOnFont)
-      n->m_Style = 0;
-    else if (textStyle)
-      n->m_Style = EQSTYLE_TEXT;
-  }
+    const std::string* fontName = nullptr;
+    if (a.bits & EQF_FONT) {
+        auto it = ctx.fonts.find(a.font);
+        if (it != ctx.fonts.end()) fontName = &it->second;
+    }
+    const bool fontFound = fontName != nullptr;
+    for (CEq* n = first; n; n = n->m_Next) {
+        apply_common(n, a, kExplicitBits);
+        if (a.bits & EQF_RELATION) n->m_Relation = static_cast<uint16_t>(a.relation);
+        if (fontFound) qn_model::set_font_name(n->m_CharInfo, *fontName);
+        apply_font_items(n, a, 0xFF);
+        if (hasStyleItem && (a.bits & EQF_STYLE))
+            n->m_Style = a.style;
+        else if (fontFound && resetStyleOnFont)
+            n->m_Style = 0;
+        else if (textStyle)
+            n->m_Style = EQSTYLE_TEXT;
+    }
 }
 
 CEq* Reader::eq_load_symbol(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x4000FA);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  bool greekQuirk = false;
-  if (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) {
-    const uint8_t* cell = ctx.loaded.style_tbl[3].m_FontName;
-    std::string_view style3(reinterpret_cast<const char*>(cell + 1),
-                            std::min<size_t>(cell[0], sizeof ctx.loaded.style_tbl[3].m_FontName - 1));
-    greekQuirk = style3.substr(0, 8) == "QNa Gree" || style3.substr(0, 8) == "TS Greek";
-  }
-  CEq* first = nullptr;
-  CEq* last = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) {
-    long long id;
-    if (over_node_budget() || is_blank(p[i]) || !parse_long(p[i], id)) {
-      free_chain(first);
-      return nullptr;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x4000FA);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    bool greekQuirk = false;
+    if (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) {
+        const uint8_t* cell = ctx.loaded.style_tbl[3].m_FontName;
+        std::string_view style3(reinterpret_cast<const char*>(cell + 1),
+                                std::min<size_t>(cell[0], sizeof ctx.loaded.style_tbl[3].m_FontName - 1));
+        greekQuirk = style3.substr(0, 8) == "QNa Gree" || style3.substr(0, 8) == "TS Greek";
     }
-    if (id == 48 && greekQuirk) id = 673;
-    CEq* n;
-    int row = (id >= 0 && id < EQ_SYMBOL_COUNT) ? CEqn::eq_symbol_row(static_cast<uint32_t>(id)) : -1;
-    if (row < 0)
-      n = eq_create_node_char(EQCHAR_ENGLISH, '?');
-    else
-      n = eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
-    n->m_Size = size;
-    chain_push(first, last, n);
-  }
-  if (!first) return nullptr;
-  apply_char_attr(first, a, false, false, true);
-  return first;
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    for (size_t i = 0; i < p.size(); ++i) {
+        long long id;
+        if (over_node_budget() || is_blank(p[i]) || !parse_long(p[i], id)) {
+            free_chain(first);
+            return nullptr;
+        }
+        if (id == 48 && greekQuirk) id = 673;
+        CEq* n;
+        int row = (id >= 0 && id < EQ_SYMBOL_COUNT) ? CEqn::eq_symbol_row(static_cast<uint32_t>(id)) : -1;
+        if (row < 0)
+            n = eq_create_node_char(EQCHAR_ENGLISH, '?');
+        else
+            n = eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
+        n->m_Size = size;
+        chain_push(first, last, n);
+    }
+    if (!first) return nullptr;
+    apply_char_attr(first, a, false, false, true);
+    return first;
 }
 
 uint32_t Reader::auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper) {
-  uint16_t A = prefs().autoApplyStyle;
-  auto levelAllows = [&]() {
-    if (level == 1) return (A & 0x8) != 0;
-    if (level == 2) return (A & 0x10) != 0;
-    if (level == 3) return (A & 0x20) != 0;
-    return true;
-  };
-  if (functionName && (A & 0x1)) return levelAllows() ? EQSTYLE_FUNCTION : EQSTYLE_MATH;
-  if (code <= 255 && std::isdigit(static_cast<int>(code)) && (A & 0x4)) return levelAllows() ? EQSTYLE_NUMBER : EQSTYLE_MATH;
-  if (code == '+' || code == '<' || code == '=' || code == '>') return EQSTYLE_OPERATOR;
-  if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) return EQSTYLE_TEXT;
-  if (code <= 255 && std::isalpha(static_cast<int>(code)) && (A & 0x2) && levelAllows()) {
-    if (ctx.loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
-    return EQSTYLE_VARIABLE;
-  }
-  return EQSTYLE_MATH;
+    uint16_t A = prefs().autoApplyStyle;
+    auto levelAllows = [&]() {
+        if (level == 1) return (A & 0x8) != 0;
+        if (level == 2) return (A & 0x10) != 0;
+        if (level == 3) return (A & 0x20) != 0;
+        return true;
+    };
+    if (functionName && (A & 0x1)) return levelAllows() ? EQSTYLE_FUNCTION : EQSTYLE_MATH;
+    if (code <= 255 && std::isdigit(static_cast<int>(code)) && (A & 0x4))
+        return levelAllows() ? EQSTYLE_NUMBER : EQSTYLE_MATH;
+    if (code == '+' || code == '<' || code == '=' || code == '>') return EQSTYLE_OPERATOR;
+    if (code == 45 || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) return EQSTYLE_TEXT;
+    if (code <= 255 && std::isalpha(static_cast<int>(code)) && (A & 0x2) && levelAllows()) {
+        if (ctx.loaded.noUCVarForWord && wordStartsUpper) return EQSTYLE_MATH;
+        return EQSTYLE_VARIABLE;
+    }
+    return EQSTYLE_MATH;
 }
 
 CEq* Reader::eq_load_char(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
-  CEq* first = nullptr;
-  CEq* last = nullptr;
-  bool prevLetter = false;
-  bool wordUpper = false;
-  for (std::string_view param : p) {
-    size_t i = 0;
-    while (i < param.size()) {
-      if (over_node_budget()) {
-        free_chain(first);
-        return nullptr;
-      }
-      long funcIndex = -1, funcLen = 0;
-      bool isFunc = qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) && funcLen > 0 &&
-                    static_cast<size_t>(funcLen) <= param.size() - i;
-      size_t count = isFunc ? static_cast<size_t>(funcLen) : 1;
-      for (size_t k = 0; k < count && i < param.size(); ++k) {
-        unsigned char b = static_cast<unsigned char>(param[i]);
-        uint32_t code = b;
-        if (b >= 1 && b <= 4 && i + 1 < param.size()) {
-          code = b * 256u + static_cast<unsigned char>(param[i + 1]);
-          i += 2;
-        } else {
-          i += 1;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    EQSIZE level = (a.bits & EQF_SIZE) ? a.size : size;
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    bool prevLetter = false;
+    bool wordUpper = false;
+    for (std::string_view param : p) {
+        size_t i = 0;
+        while (i < param.size()) {
+            if (over_node_budget()) {
+                free_chain(first);
+                return nullptr;
+            }
+            long funcIndex = -1, funcLen = 0;
+            bool isFunc = qn_model::eq_is_function_str(param.data() + i, param.size() - i, funcIndex, funcLen) &&
+                          funcLen > 0 && static_cast<size_t>(funcLen) <= param.size() - i;
+            size_t count = isFunc ? static_cast<size_t>(funcLen) : 1;
+            for (size_t k = 0; k < count && i < param.size(); ++k) {
+                unsigned char b = static_cast<unsigned char>(param[i]);
+                uint32_t code = b;
+                if (b >= 1 && b <= 4 && i + 1 < param.size()) {
+                    code = b * 256u + static_cast<unsigned char>(param[i + 1]);
+                    i += 2;
+                } else {
+                    i += 1;
+                }
+                CEq* n;
+                if (code == '=')
+                    n = eq_create_node_char(EQCHAR_SYMBOL, 233);
+                else if (code == '+')
+                    n = eq_create_node_char(EQCHAR_SYMBOL, 502);
+                else
+                    n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
+                n->m_Size = size;
+                bool letter = code <= 255 && std::isalpha(static_cast<int>(code));
+                if (letter && !prevLetter) wordUpper = std::isupper(static_cast<int>(code)) != 0;
+                prevLetter = letter;
+                if (!(a.bits & EQF_STYLE)) {
+                    n->m_Style = auto_style(code, level, isFunc, wordUpper);
+                    if (isFunc && (prefs().autoApplyStyle & 0x1)) n->m_FuncIdx = static_cast<int32_t>(funcIndex);
+                }
+                chain_push(first, last, n);
+            }
         }
-        CEq* n;
-        if (code == '=')
-          n = eq_create_node_char(EQCHAR_SYMBOL, 233);
-        else if (code == '+')
-          n = eq_create_node_char(EQCHAR_SYMBOL, 502);
-        else
-          n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
-        n->m_Size = size;
-        bool letter = code <= 255 && std::isalpha(static_cast<int>(code));
-        if (letter && !prevLetter) wordUpper = std::isupper(static_cast<int>(code)) != 0;
-        prevLetter = letter;
-        if (!(a.bits & EQF_STYLE)) {
-          n->m_Style = auto_style(code, level, isFunc, wordUpper);
-          if (isFunc && (prefs().autoApplyStyle & 0x1)) n->m_FuncIdx = static_cast<int32_t>(funcIndex);
-        }
-        chain_push(first, last, n);
-      }
     }
-  }
-  if (!first) return nullptr;
-  // An explicit font resets the automatic style; an explicit style wins.
-  apply_char_attr(first, a, true, false, true);
-  return first;
+    if (!first) return nullptr;
+    // An explicit font resets the automatic style; an explicit style wins.
+    apply_char_attr(first, a, true, false, true);
+    return first;
 }
 
 CEq* Reader::eq_load_word(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  CEq* first = nullptr;
-  CEq* last = nullptr;
-  for (std::string_view param : p) {
-    for (size_t i = 0; i + 1 < param.size(); i += 2) {
-      if (over_node_budget()) {
-        free_chain(first);
-        return nullptr;
-      }
-      unsigned code = static_cast<unsigned char>(param[i]) * 256u + static_cast<unsigned char>(param[i + 1]);
-      CEq* n = eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code));
-      n->m_Size = size;
-      chain_push(first, last, n);
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    for (std::string_view param : p) {
+        for (size_t i = 0; i + 1 < param.size(); i += 2) {
+            if (over_node_budget()) {
+                free_chain(first);
+                return nullptr;
+            }
+            unsigned code = static_cast<unsigned char>(param[i]) * 256u + static_cast<unsigned char>(param[i + 1]);
+            CEq* n = eq_create_node_char(EQCHAR_TWOBYTE, static_cast<unsigned short>(code));
+            n->m_Size = size;
+            chain_push(first, last, n);
+        }
     }
-  }
-  if (!first) return nullptr;
-  apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), false);
-  return first;
+    if (!first) return nullptr;
+    apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), false);
+    return first;
 }
 
 CEq* Reader::eq_load_unicode(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x7010FE);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  CEq* first = nullptr;
-  CEq* last = nullptr;
-  for (std::string_view param : p) {
-    long long u;
-    if (over_node_budget() || is_blank(param) || !parse_long(param, u)) {
-      free_chain(first);
-      return nullptr;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x7010FE);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    for (std::string_view param : p) {
+        long long u;
+        if (over_node_budget() || is_blank(param) || !parse_long(param, u)) {
+            free_chain(first);
+            return nullptr;
+        }
+        uint32_t code;
+        if (u == 0)
+            code = 0;
+        else if (u < 0 || u > 0x10FFFF)
+            code = '?';
+        else {
+            code = unicode_to_mac_roman(static_cast<uint32_t>(u));
+            if (code == 0) code = '?';
+        }
+        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
+        n->m_Size = size;
+        chain_push(first, last, n);
     }
-    uint32_t code;
-    if (u == 0)
-      code = 0;
-    else if (u < 0 || u > 0x10FFFF)
-      code = '?';
-    else {
-      code = unicode_to_mac_roman(static_cast<uint32_t>(u));
-      if (code == 0) code = '?';
-    }
-    CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
-    n->m_Size = size;
-    chain_push(first, last, n);
-  }
-  if (!first) return nullptr;
-  apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
-  return first;
+    if (!first) return nullptr;
+    apply_char_attr(first, a, true, !(a.bits & EQF_STYLE), true);
+    return first;
 }
 
 CEq* Reader::eq_load_space(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x2);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  long long kind, amount = 0;
-  if (!param_int(p, 0, 0, 39, kind)) return nullptr;
-  if (kind == EQSPACE_USER && !param_int(p, 1, INT32_MIN, INT32_MAX, amount)) return nullptr;
-  CEq* n = eq_create_node_space(static_cast<char>(kind), static_cast<unsigned>(static_cast<int32_t>(amount)));
-  n->m_Size = size;
-  apply_common(n, a, EQF_SIZE);
-  return n;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x2);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    long long kind, amount = 0;
+    if (!param_int(p, 0, 0, 39, kind)) return nullptr;
+    if (kind == EQSPACE_USER && !param_int(p, 1, INT32_MIN, INT32_MAX, amount)) return nullptr;
+    CEq* n = eq_create_node_space(static_cast<char>(kind), static_cast<unsigned>(static_cast<int32_t>(amount)));
+    n->m_Size = size;
+    apply_common(n, a, EQF_SIZE);
+    return n;
 }
 
 CEq* Reader::eq_load_accent(EQSIZE size) {
-  EQATTRIB a;
-  skip_ws();
-  if (peek() == '[') eq_load_attribute(a, 0x4000E2);
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  if (!get_parameters(p, storage)) return nullptr;
-  long long position, accent;
-  if (!param_int(p, 0, INT32_MIN, INT32_MAX, position) || !param_int(p, 1, 0, ACCENT_COUNT - 1, accent))
-    return nullptr;
-  if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.loaded.space_tbl[kBoundsLeft]) == 0) position = 4;
-  EQACCENT pos = (position == 0 || position == 1 || position == 3 || position == 4) ? static_cast<EQACCENT>(position)
-                                                                                     : EQACCENT_UPPER;
-  CEq* n = eq_create_node_accent(pos, static_cast<ACCENT>(accent));
-  n->m_Size = size;
-  apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
-  apply_font_items(n, a, 0xFF);
-  return n;
+    EQATTRIB a;
+    skip_ws();
+    if (peek() == '[') eq_load_attribute(a, 0x4000E2);
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    if (!get_parameters(p, storage)) return nullptr;
+    long long position, accent;
+    if (!param_int(p, 0, INT32_MIN, INT32_MAX, position) || !param_int(p, 1, 0, ACCENT_COUNT - 1, accent))
+        return nullptr;
+    if (version() == 1.0 && position == 3 && qn_model::unit_value(ctx.loaded.space_tbl[kBoundsLeft]) == 0) position = 4;
+    EQACCENT pos = (position == 0 || position == 1 || position == 3 || position == 4) ? static_cast<EQACCENT>(position)
+                                                                                      : EQACCENT_UPPER;
+    CEq* n = eq_create_node_accent(pos, static_cast<ACCENT>(accent));
+    n->m_Size = size;
+    apply_common(n, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR | EQF_FACE | EQF_POINT);
+    apply_font_items(n, a, 0xFF);
+    return n;
 }
 
 CEq* Reader::eq_load_accent_width_char(EQSIZE size) {
-  CEq* acc = eq_load_accent(size);
-  if (!open_body()) {
-    eq_dispose_all(acc);
-    return nullptr;
-  }
-  CEq* box = eq_create_node_box(EQBOX_NORMAL);
-  load_children(box, size);
-  if (!acc) {
+    CEq* acc = eq_load_accent(size);
+    if (!open_body()) {
+        eq_dispose_all(acc);
+        return nullptr;
+    }
+    CEq* box = eq_create_node_box(EQBOX_NORMAL);
+    load_children(box, size);
+    if (!acc) {
+        eq_dispose_all(box);
+        return nullptr;
+    }
+    CEq* children = box->m_Child;
+    box->m_Child = nullptr;
     eq_dispose_all(box);
-    return nullptr;
-  }
-  CEq* children = box->m_Child;
-  box->m_Child = nullptr;
-  eq_dispose_all(box);
-  for (CEq* c = children; c; c = c->m_Next) c->m_Parent = nullptr;
-  if (failed || !children) {
-    free_chain(children);
-    eq_dispose_all(acc);
-    return nullptr;
-  }
-  if (children->m_Type == EQ_BOX && !children->m_Next && children->m_Child &&
-      children->m_Child->m_Type == EQ_CHAR) {
-    // The body may be a box around the characters (as other writers of QNF
-    // put it): the accent goes on the box's first character, as it would on
-    // the characters written without the box.
-    CEq* inner = children->m_Child;
-    children->m_Child = nullptr;
-    eq_dispose_all(children);
-    for (CEq* c = inner; c; c = c->m_Next) c->m_Parent = nullptr;
-    children = inner;
-  }
-  if (children->m_Type != EQ_CHAR) {
-    eq_dispose_all(acc);
-    return children;
-  }
-  switch (acc->m_SubType) {
+    for (CEq* c = children; c; c = c->m_Next) c->m_Parent = nullptr;
+    if (failed || !children) {
+        free_chain(children);
+        eq_dispose_all(acc);
+        return nullptr;
+    }
+    if (children->m_Type == EQ_BOX && !children->m_Next && children->m_Child && children->m_Child->m_Type == EQ_CHAR) {
+        // The body may be a box around the characters (as other writers of QNF
+        // put it): the accent goes on the box's first character, as it would on
+        // the characters written without the box.
+        CEq* inner = children->m_Child;
+        children->m_Child = nullptr;
+        eq_dispose_all(children);
+        for (CEq* c = inner; c; c = c->m_Next) c->m_Parent = nullptr;
+        children = inner;
+    }
+    if (children->m_Type != EQ_CHAR) {
+        eq_dispose_all(acc);
+        return children;
+    }
+    switch (acc->m_SubType) {
     case EQACCENT_LEFT: eq_set_left_accent(children, acc); break;
     case EQACCENT_RIGHT: eq_set_right_accent(children, acc); break;
     case EQACCENT_LOWER: eq_set_lower_accent(children, acc); break;
     case EQACCENT_THROUGH: eq_set_through_accent(children, acc); break;
     default: eq_set_upper_accent(children, acc); break;
-  }
-  return children;
+    }
+    return children;
 }
 
 CEq* Reader::eq_load_mathstrut_h(EQSIZE size) {
-  std::string& storage = scratchStorage_;
-  std::vector<std::string_view>& p = scratchParams_;
-  long long v = 3;
-  skip_ws();
-  if (peek() == '(') {
-    if (!get_parameters(p, storage)) return nullptr;
-    if (!p.empty() && !is_blank(p[0]) && !param_int(p, 0, 0, 65535, v)) return nullptr;
-  }
-  CEq* n = eq_create_node();
-  n->m_Type = EQ_MATHSTRUCT_H;
-  n->m_Code = static_cast<uint32_t>(v);
-  n->m_Size = size;
-  return n;
+    std::string& storage = scratchStorage_;
+    std::vector<std::string_view>& p = scratchParams_;
+    long long v = 3;
+    skip_ws();
+    if (peek() == '(') {
+        if (!get_parameters(p, storage)) return nullptr;
+        if (!p.empty() && !is_blank(p[0]) && !param_int(p, 0, 0, 65535, v)) return nullptr;
+    }
+    CEq* n = eq_create_node();
+    n->m_Type = EQ_MATHSTRUCT_H;
+    n->m_Code = static_cast<uint32_t>(v);
+    n->m_Size = size;
+    return n;
 }
 
 CEq* Reader::eq_load_phantom(EQTYPE kind, EQSIZE size) {
-  skip_ws();
-  CEq* content = nullptr;
-  if (open_body()) {
-    content = eq_create_node_box(EQBOX_NORMAL);
-    content->m_Size = size;
-    if (version() > 3.1) content->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
-    load_children(content, size);
-    if (failed) {
-      eq_dispose_all(content);
-      return nullptr;
+    skip_ws();
+    CEq* content = nullptr;
+    if (open_body()) {
+        content = eq_create_node_box(EQBOX_NORMAL);
+        content->m_Size = size;
+        if (version() > 3.1) content->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
+        load_children(content, size);
+        if (failed) {
+            eq_dispose_all(content);
+            return nullptr;
+        }
+        eqn.eq_reset_array(content);
+    } else {
+        std::string_view name;
+        if (!get_command(name) || name != "\\B") return nullptr;
+        content = eq_load_box(EQBOX_NORMAL, size);
+        if (!content) return nullptr;
     }
-    eqn.eq_reset_array(content);
-  } else {
-    std::string_view name;
-    if (!get_command(name) || name != "\\B") return nullptr;
-    content = eq_load_box(EQBOX_NORMAL, size);
-    if (!content) return nullptr;
-  }
-  CEq* ph = eq_create_node();
-  ph->m_Type = kind;
-  ph->m_Size = size;
-  ph->m_Phantom = content;
-  content->m_Parent = ph;
-  return ph;
+    CEq* ph = eq_create_node();
+    ph->m_Type = kind;
+    ph->m_Size = size;
+    ph->m_Phantom = content;
+    content->m_Parent = ph;
+    return ph;
 }
 
-}  // namespace qnf
+} // namespace qnf

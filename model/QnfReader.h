@@ -12,116 +12,116 @@ namespace qnf {
 
 // One parsed attribute list.
 struct EQATTRIB {
-  int32_t nudgeX = 0, nudgeY = 0;
-  uint32_t size = 0, style = 0, relation = 0, font = 0;
-  uint8_t face = 0;
-  double points = 0;
-  uint32_t color = 0, bkcolor = 0;
-  uint32_t bits = 0;
+    int32_t nudgeX = 0, nudgeY = 0;
+    uint32_t size = 0, style = 0, relation = 0, font = 0;
+    uint8_t face = 0;
+    double points = 0;
+    uint32_t color = 0, bkcolor = 0;
+    uint32_t bits = 0;
 };
 
 // Everything one load works with; a fresh context per load.
 struct LoadContext {
-  QNF_LOADED loaded;
-  std::map<long long, std::string> fonts;  // \FONT numbers
-  CColorTable colors;                      // the equation's colours as the load changes them
-  std::string missingFonts;
-  bool headerOnly = false;
-  bool clrRead = false;
-  bool newColorLoaded = false;
-  long nodesBefore = 0;  // nodes alive when the load began
-  bool tooLarge = false;
+    QNF_LOADED loaded;
+    std::map<long long, std::string> fonts; // \FONT numbers
+    CColorTable colors;                     // the equation's colours as the load changes them
+    std::string missingFonts;
+    bool headerOnly = false;
+    bool clrRead = false;
+    bool newColorLoaded = false;
+    long nodesBefore = 0; // nodes alive when the load began
+    bool tooLarge = false;
 };
 
 class Reader {
- public:
-  Reader(CEqn& eqn, std::string_view text, LoadContext& ctx);
+public:
+    Reader(CEqn& eqn, std::string_view text, LoadContext& ctx);
 
-  CEqn& eqn;
-  LoadContext& ctx;
-  std::string_view text;
-  size_t pos = 0;
-  size_t end = 0;
-  int depth = 0;
-  bool failed = false;
+    CEqn& eqn;
+    LoadContext& ctx;
+    std::string_view text;
+    size_t pos = 0;
+    size_t end = 0;
+    int depth = 0;
+    bool failed = false;
 
-  double version() const { return static_cast<double>(ctx.loaded.docVersion); }
+    double version() const { return static_cast<double>(ctx.loaded.docVersion); }
 
-  // Marks the text malformed: the load fails.
-  void fail();
-  // Whether the load has made more nodes than a document may have; it fails
-  // and says so when it has.
-  bool over_node_budget();
+    // Marks the text malformed: the load fails.
+    void fail();
+    // Whether the load has made more nodes than a document may have; it fails
+    // and says so when it has.
+    bool over_node_budget();
 
-  // ---- lexical ----
-  bool at_end() const { return pos >= end; }
-  char peek() const { return pos < end ? text[pos] : '\0'; }
-  // Skips white space; false at the end.
-  bool skip_ws();
-  // A command at the cursor (after white space): its name with the backslash.
-  bool get_command(std::string_view& name);
-  // The command at the cursor without consuming it.
-  bool peek_command(std::string_view& name);
-  // A list or body opened by `open` at the cursor: its raw text (escapes
-  // kept).  False when `open` is not at the cursor; a missing partner marks
-  // the text malformed.
-  bool get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd);
-  bool get_body(char open, char close, std::string_view& body);
-  // Splits a parameter list into its unescaped parameters.
-  static std::vector<std::string_view> split(std::string_view body, std::string& storage);
-  static void split(std::string_view body, std::string& storage, std::vector<std::string_view>& out);
-  bool get_parameters(std::vector<std::string_view>& params, std::string& storage);
-  void skip_unsupport_command();
+    // ---- lexical ----
+    bool at_end() const { return pos >= end; }
+    char peek() const { return pos < end ? text[pos] : '\0'; }
+    // Skips white space; false at the end.
+    bool skip_ws();
+    // A command at the cursor (after white space): its name with the backslash.
+    bool get_command(std::string_view& name);
+    // The command at the cursor without consuming it.
+    bool peek_command(std::string_view& name);
+    // A list or body opened by `open` at the cursor: its raw text (escapes
+    // kept).  False when `open` is not at the cursor; a missing partner marks
+    // the text malformed.
+    bool get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd);
+    bool get_body(char open, char close, std::string_view& body);
+    // Splits a parameter list into its unescaped parameters.
+    static std::vector<std::string_view> split(std::string_view body, std::string& storage);
+    static void split(std::string_view body, std::string& storage, std::vector<std::string_view>& out);
+    bool get_parameters(std::vector<std::string_view>& params, std::string& storage);
+    void skip_unsupport_command();
 
-  // ---- objects ----
-  CEq* eq_load_content(EQSIZE size);
-  CEq* eq_load_objects(EQSIZE size);
-  bool eq_load_attribute(EQATTRIB& a, uint32_t mask);
-  CEq* eq_load_box(EQBOX kind, EQSIZE size);
-  CEq* eq_load_multibox(EQSIZE size);
-  CEq* eq_load_rowbox(EQSIZE size);
-  CEq* eq_load_template(EQSIZE size);
-  CEq* eq_load_variable(EQSIZE size);
-  CEq* eq_load_largeop(EQSIZE size);
-  CEq* eq_load_variable_symbol(EQSIZE size);
-  CEq* eq_load_integral(EQSIZE size);
-  CEq* eq_load_symbol(EQSIZE size);
-  CEq* eq_load_char(EQSIZE size);
-  CEq* eq_load_word(EQSIZE size);
-  CEq* eq_load_unicode(EQSIZE size);
-  CEq* eq_load_space(EQSIZE size);
-  CEq* eq_load_accent(EQSIZE size);
-  CEq* eq_load_accent_width_char(EQSIZE size);
-  CEq* eq_load_mathstrut_h(EQSIZE size);
-  CEq* eq_load_phantom(EQTYPE kind, EQSIZE size);
-  bool eq_load_linespace(int& which, HUnit& unit);
+    // ---- objects ----
+    CEq* eq_load_content(EQSIZE size);
+    CEq* eq_load_objects(EQSIZE size);
+    bool eq_load_attribute(EQATTRIB& a, uint32_t mask);
+    CEq* eq_load_box(EQBOX kind, EQSIZE size);
+    CEq* eq_load_multibox(EQSIZE size);
+    CEq* eq_load_rowbox(EQSIZE size);
+    CEq* eq_load_template(EQSIZE size);
+    CEq* eq_load_variable(EQSIZE size);
+    CEq* eq_load_largeop(EQSIZE size);
+    CEq* eq_load_variable_symbol(EQSIZE size);
+    CEq* eq_load_integral(EQSIZE size);
+    CEq* eq_load_symbol(EQSIZE size);
+    CEq* eq_load_char(EQSIZE size);
+    CEq* eq_load_word(EQSIZE size);
+    CEq* eq_load_unicode(EQSIZE size);
+    CEq* eq_load_space(EQSIZE size);
+    CEq* eq_load_accent(EQSIZE size);
+    CEq* eq_load_accent_width_char(EQSIZE size);
+    CEq* eq_load_mathstrut_h(EQSIZE size);
+    CEq* eq_load_phantom(EQTYPE kind, EQSIZE size);
+    bool eq_load_linespace(int& which, HUnit& unit);
 
-  // Reads objects into parent's children up to the closing brace of the body
-  // whose opening brace was read.
-  void load_children(CEq* parent, EQSIZE size);
-  // The closing partner of a list or body from `from` on.
-  bool find_close(size_t from, char close, size_t& at);
-  // Reads the opening brace of a body; false when none stands at the cursor.
-  bool open_body();
-  // Passes over the rest of a body and its closing brace.
-  bool close_body();
+    // Reads objects into parent's children up to the closing brace of the body
+    // whose opening brace was read.
+    void load_children(CEq* parent, EQSIZE size);
+    // The closing partner of a list or body from `from` on.
+    bool find_close(size_t from, char close, size_t& at);
+    // Reads the opening brace of a body; false when none stands at the cursor.
+    bool open_body();
+    // Passes over the rest of a body and its closing brace.
+    bool close_body();
 
-  // ---- INFORMATION and SETTING ----
-  bool eq_load_information();
-  bool eq_load_settings();
+    // ---- INFORMATION and SETTING ----
+    bool eq_load_information();
+    bool eq_load_settings();
 
- private:
-  // Reused buffers of the lists that are read and used at once.
-  std::string attrStorage_, scratchStorage_;
-  std::vector<std::string_view> attrParams_, scratchParams_;
-  void apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyle, bool textStyle, bool resetStyleOnFont);
-  uint32_t auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper);
-  bool eq_load_info();
-  bool eq_load_item();
-  void setting_command(std::string_view name);
+private:
+    // Reused buffers of the lists that are read and used at once.
+    std::string attrStorage_, scratchStorage_;
+    std::vector<std::string_view> attrParams_, scratchParams_;
+    void apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyle, bool textStyle, bool resetStyleOnFont);
+    uint32_t auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper);
+    bool eq_load_info();
+    bool eq_load_item();
+    void setting_command(std::string_view name);
 };
 
 // Frees a chain of siblings.
 void free_chain(CEq* first);
 
-}  // namespace qnf
+} // namespace qnf

@@ -1,7 +1,7 @@
 // The QNF reader's INFORMATION and SETTING blocks, the whole-text loads and
 // the copy of the loaded settings into an equation.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -20,67 +20,67 @@ namespace {
 
 // The settings of the last successful load on this thread.
 QNF_LOADED& last_loaded() {
-  thread_local QNF_LOADED l{};
-  return l;
+    thread_local QNF_LOADED l{};
+    return l;
 }
 
 bool param_int(const std::vector<std::string_view>& p, size_t i, long long lo, long long hi, long long& out) {
-  if (i >= p.size() || qnf::is_blank(p[i])) return false;
-  long long v;
-  if (!qnf::parse_long(p[i], v) || v < lo || v > hi) return false;
-  out = v;
-  return true;
+    if (i >= p.size() || qnf::is_blank(p[i])) return false;
+    long long v;
+    if (!qnf::parse_long(p[i], v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 bool param_real(const std::vector<std::string_view>& p, size_t i, double& out) {
-  if (i >= p.size() || qnf::is_blank(p[i])) return false;
-  double v;
-  if (!qnf::parse_double(p[i], v) || v < -1e9 || v > 1e9) return false;
-  out = v;
-  return true;
+    if (i >= p.size() || qnf::is_blank(p[i])) return false;
+    double v;
+    if (!qnf::parse_double(p[i], v) || v < -1e9 || v > 1e9) return false;
+    out = v;
+    return true;
 }
 
 std::string cut(std::string s, size_t n) {
-  if (s.size() > n) s.resize(n);
-  return s;
+    if (s.size() > n) s.resize(n);
+    return s;
 }
 
 // The working tables of a load start from the user defaults.
 void reset_working(QNF_LOADED& w) {
-  std::memcpy(w.style_tbl, CEqn::m_DefaultEqDefineStyleTbl, sizeof w.style_tbl);
-  for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) w.size_tbl[i] = CEqn::m_DefaultEqDefineSizeTbl[i];
-  for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) w.space_tbl[i] = CEqn::m_DefaultEqDefineSpaceTbl[i];
-  w.space_tbl[kFenceSuperGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSuperGap];
-  w.space_tbl[kFenceSubGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSubGap];
-  std::memcpy(w.gap_tbl, CEqn::m_DefaultEqRelationTbl, sizeof w.gap_tbl);
-  std::memcpy(w.qnfont_tbl, CEqn::m_DefaultEqFontTbl, sizeof w.qnfont_tbl);
-  for (auto& cell : w.qnfont_tbl) CEqn::FIX_VARF_FONT_NAME(cell);
-  for (double& r : w.root_tbl) r = 0;
-  w.creatorName.clear();
-  w.docName.clear();
-  w.savedDate.clear();
-  w.docVersion = 0;
-  std::memset(w.winLocation, 0, sizeof w.winLocation);
-  w.hasWinLocation = false;
-  w.isWinFormat = false;
-  w.sumidx = CEqn::m_DefaultSumSymbolIdx;
-  w.intidx = CEqn::m_DefaultIntSymbolIdx;
-  w.useGlyphVector = CEqn::m_DefaultUseGlyphVectorAccent;
-  w.noUCVarForWord = CEqn::m_Default_noUCVariableForWord;
-  w.exportShowBaseline = 0;
-  w.backcolor = 0;
-  // Arrow heads start as the user defaults, so that a text without arrow
-  // lines does not inherit those of an earlier text.
-  w.leftArrow = CEqn::m_DefaultLeftArrowGlyph;
-  std::memcpy(w.leftArrowTbl, CEqn::m_DefaultLeftArrowGlyphTbl, sizeof w.leftArrowTbl);
-  w.rightArrow = CEqn::m_DefaultRightArrowGlyph;
-  std::memcpy(w.rightArrowTbl, CEqn::m_DefaultRightArrowGlyphTbl, sizeof w.rightArrowTbl);
-  w.leftArrow.m_Points = nullptr;
-  w.rightArrow.m_Points = nullptr;
-  w.settingRead = false;
+    std::memcpy(w.style_tbl, CEqn::m_DefaultEqDefineStyleTbl, sizeof w.style_tbl);
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) w.size_tbl[i] = CEqn::m_DefaultEqDefineSizeTbl[i];
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) w.space_tbl[i] = CEqn::m_DefaultEqDefineSpaceTbl[i];
+    w.space_tbl[kFenceSuperGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSuperGap];
+    w.space_tbl[kFenceSubGap] = CEqn::m_DefaultEqDefineSpaceTbl[kTemplateSubGap];
+    std::memcpy(w.gap_tbl, CEqn::m_DefaultEqRelationTbl, sizeof w.gap_tbl);
+    std::memcpy(w.qnfont_tbl, CEqn::m_DefaultEqFontTbl, sizeof w.qnfont_tbl);
+    for (auto& cell : w.qnfont_tbl) CEqn::FIX_VARF_FONT_NAME(cell);
+    for (double& r : w.root_tbl) r = 0;
+    w.creatorName.clear();
+    w.docName.clear();
+    w.savedDate.clear();
+    w.docVersion = 0;
+    std::memset(w.winLocation, 0, sizeof w.winLocation);
+    w.hasWinLocation = false;
+    w.isWinFormat = false;
+    w.sumidx = CEqn::m_DefaultSumSymbolIdx;
+    w.intidx = CEqn::m_DefaultIntSymbolIdx;
+    w.useGlyphVector = CEqn::m_DefaultUseGlyphVectorAccent;
+    w.noUCVarForWord = CEqn::m_Default_noUCVariableForWord;
+    w.exportShowBaseline = 0;
+    w.backcolor = 0;
+    // Arrow heads start as the user defaults, so that a text without arrow
+    // lines does not inherit those of an earlier text.
+    w.leftArrow = CEqn::m_DefaultLeftArrowGlyph;
+    std::memcpy(w.leftArrowTbl, CEqn::m_DefaultLeftArrowGlyphTbl, sizeof w.leftArrowTbl);
+    w.rightArrow = CEqn::m_DefaultRightArrowGlyph;
+    std::memcpy(w.rightArrowTbl, CEqn::m_DefaultRightArrowGlyphTbl, sizeof w.rightArrowTbl);
+    w.leftArrow.m_Points = nullptr;
+    w.rightArrow.m_Points = nullptr;
+    w.settingRead = false;
 }
 
-}  // namespace
+} // namespace
 
 const QNF_LOADED& CEqn::LastLoaded() { return last_loaded(); }
 
@@ -89,518 +89,518 @@ namespace qnf {
 // ---- INFORMATION ----
 
 bool Reader::eq_load_information() {
-  ctx.loaded.docVersion = 0;
-  ctx.loaded.hasWinLocation = false;
-  size_t at = text.find("\\INFORMATION");
-  if (at == std::string_view::npos || at >= end) return false;
-  pos = at;
-  std::string_view name;
-  if (!get_command(name) || name != "\\INFORMATION") return false;
-  size_t s, e;
-  skip_ws();
-  if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return false;
-  size_t after = pos, saveEnd = end;
-  pos = s;
-  end = e;
-  while (!failed && eq_load_info()) {
-  }
-  pos = after;
-  end = saveEnd;
-  if (failed) return false;
-  if (prefs().alertDifferentFormat && ctx.loaded.docVersion > 0 && !CEqn::fromClipsWindow) {
-    long v = std::lround(static_cast<double>(ctx.loaded.docVersion) * 100);
-    bool newer = v > 721, older = v < 721;
-    if ((newer && prefs().showNewerFormatAlert) || (older && prefs().showOlderFormatAlert)) {
-      if (hooks().formatVersionAlert &&
-          hooks().formatVersionAlert(newer, ctx.loaded.creatorName, ctx.loaded.docName)) {
-        if (newer)
-          prefs().showNewerFormatAlert = 0;
-        else
-          prefs().showOlderFormatAlert = 0;
-      }
+    ctx.loaded.docVersion = 0;
+    ctx.loaded.hasWinLocation = false;
+    size_t at = text.find("\\INFORMATION");
+    if (at == std::string_view::npos || at >= end) return false;
+    pos = at;
+    std::string_view name;
+    if (!get_command(name) || name != "\\INFORMATION") return false;
+    size_t s, e;
+    skip_ws();
+    if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return false;
+    size_t after = pos, saveEnd = end;
+    pos = s;
+    end = e;
+    while (!failed && eq_load_info()) {}
+    pos = after;
+    end = saveEnd;
+    if (failed) return false;
+    if (prefs().alertDifferentFormat && ctx.loaded.docVersion > 0 && !CEqn::fromClipsWindow) {
+        long v = std::lround(static_cast<double>(ctx.loaded.docVersion) * 100);
+        bool newer = v > 721, older = v < 721;
+        if ((newer && prefs().showNewerFormatAlert) || (older && prefs().showOlderFormatAlert)) {
+            if (hooks().formatVersionAlert &&
+                hooks().formatVersionAlert(newer, ctx.loaded.creatorName, ctx.loaded.docName)) {
+                if (newer)
+                    prefs().showNewerFormatAlert = 0;
+                else
+                    prefs().showOlderFormatAlert = 0;
+            }
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 bool Reader::eq_load_info() {
-  std::string_view name;
-  if (!get_command(name)) return false;
-  skip_ws();
-  if (peek() != '(') {
-    skip_unsupport_command();
-    return true;
-  }
-  std::string_view body;
-  if (!get_body('(', ')', body)) return false;
-  std::string storage;
-  std::vector<std::string_view> p = split(body, storage);
-  QNF_LOADED& w = ctx.loaded;
-  if (name == "\\CREATOR") {
-    w.creatorName = cut(unescape(body), 255);
-    w.isWinFormat = w.creatorName.find("Win") != std::string::npos;
-  } else if (name == "\\TITLE") {
-    w.docName = cut(unescape(body), 255);
-  } else if (name == "\\VERSION") {
-    long long a, b, c;
-    if (param_int(p, 0, -100000, 100000, a) && param_int(p, 1, -100000, 100000, b) &&
-        param_int(p, 2, -100000, 100000, c)) {
-      float v = static_cast<float>(a);
-      v = static_cast<float>(v + static_cast<float>(b) / 10.0f);
-      v = static_cast<float>(v + static_cast<float>(c) / 100.0f);
-      w.docVersion = v;
+    std::string_view name;
+    if (!get_command(name)) return false;
+    skip_ws();
+    if (peek() != '(') {
+        skip_unsupport_command();
+        return true;
     }
-  } else if (name == "\\DATE") {
-    long long mo, d, y;
-    if (param_int(p, 0, -99999, 99999, mo) && param_int(p, 1, -99999, 99999, d) &&
-        param_int(p, 2, -99999, 99999, y)) {
-      std::string date = std::to_string(mo) + "/" + std::to_string(d) + "/";
-      std::string ys = std::to_string(y);
-      if (ys.size() < 2) ys = "0" + ys;
-      date += ys;
-      if (p.size() > 3) {
-        std::string_view t = p[3];
-        while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-        size_t stop = 0;
-        while (stop < t.size() && t[stop] != ' ' && t[stop] != '\t' && t[stop] != '\r' && t[stop] != '\n') ++stop;
-        if (stop) {
-          date += "  ";
-          date += std::string(t.substr(0, stop));
+    std::string_view body;
+    if (!get_body('(', ')', body)) return false;
+    std::string storage;
+    std::vector<std::string_view> p = split(body, storage);
+    QNF_LOADED& w = ctx.loaded;
+    if (name == "\\CREATOR") {
+        w.creatorName = cut(unescape(body), 255);
+        w.isWinFormat = w.creatorName.find("Win") != std::string::npos;
+    } else if (name == "\\TITLE") {
+        w.docName = cut(unescape(body), 255);
+    } else if (name == "\\VERSION") {
+        long long a, b, c;
+        if (param_int(p, 0, -100000, 100000, a) && param_int(p, 1, -100000, 100000, b) &&
+            param_int(p, 2, -100000, 100000, c)) {
+            float v = static_cast<float>(a);
+            v = static_cast<float>(v + static_cast<float>(b) / 10.0f);
+            v = static_cast<float>(v + static_cast<float>(c) / 100.0f);
+            w.docVersion = v;
         }
-      }
-      w.savedDate = cut(date, 63);
+    } else if (name == "\\DATE") {
+        long long mo, d, y;
+        if (param_int(p, 0, -99999, 99999, mo) && param_int(p, 1, -99999, 99999, d) &&
+            param_int(p, 2, -99999, 99999, y)) {
+            std::string date = std::to_string(mo) + "/" + std::to_string(d) + "/";
+            std::string ys = std::to_string(y);
+            if (ys.size() < 2) ys = "0" + ys;
+            date += ys;
+            if (p.size() > 3) {
+                std::string_view t = p[3];
+                while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+                size_t stop = 0;
+                while (stop < t.size() && t[stop] != ' ' && t[stop] != '\t' && t[stop] != '\r' && t[stop] != '\n')
+                    ++stop;
+                if (stop) {
+                    date += "  ";
+                    date += std::string(t.substr(0, stop));
+                }
+            }
+            w.savedDate = cut(date, 63);
+        }
+    } else if (name == "\\WINLOC") {
+        long long v[4];
+        if (p.size() == 4 && param_int(p, 0, -32768, 32767, v[0]) && param_int(p, 1, -32768, 32767, v[1]) &&
+            param_int(p, 2, -32768, 32767, v[2]) && param_int(p, 3, -32768, 32767, v[3])) {
+            qn_model::ModelHooks::Frame f{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                                          static_cast<int>(v[3])};
+            if (hooks().moveFrameInsideScreen) hooks().moveFrameInsideScreen(f);
+            w.winLocation[0] = static_cast<int16_t>(f.top);
+            w.winLocation[1] = static_cast<int16_t>(f.left);
+            w.winLocation[2] = static_cast<int16_t>(f.bottom);
+            w.winLocation[3] = static_cast<int16_t>(f.right);
+            w.hasWinLocation = true;
+        }
     }
-  } else if (name == "\\WINLOC") {
-    long long v[4];
-    if (p.size() == 4 && param_int(p, 0, -32768, 32767, v[0]) && param_int(p, 1, -32768, 32767, v[1]) &&
-        param_int(p, 2, -32768, 32767, v[2]) && param_int(p, 3, -32768, 32767, v[3])) {
-      qn_model::ModelHooks::Frame f{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                                    static_cast<int>(v[3])};
-      if (hooks().moveFrameInsideScreen) hooks().moveFrameInsideScreen(f);
-      w.winLocation[0] = static_cast<int16_t>(f.top);
-      w.winLocation[1] = static_cast<int16_t>(f.left);
-      w.winLocation[2] = static_cast<int16_t>(f.bottom);
-      w.winLocation[3] = static_cast<int16_t>(f.right);
-      w.hasWinLocation = true;
-    }
-  }
-  // \EXPLAIN and unknown commands: nothing.
-  return true;
+    // \EXPLAIN and unknown commands: nothing.
+    return true;
 }
 
 // ---- SETTING ----
 
 bool Reader::eq_load_settings() {
-  std::string_view name;
-  if (text.find("\\SETTING") == std::string_view::npos || !get_command(name) || name != "\\SETTING") {
-    if (hooks().malformedTextAlert) hooks().malformedTextAlert();
-    return false;
-  }
-  size_t s, e;
-  skip_ws();
-  if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return false;
-  ctx.colors.resetTransferedIndexCount();
-  size_t after = pos, saveEnd = end;
-  pos = s;
-  end = e;
-  while (!failed && eq_load_item()) {
-  }
-  pos = after;
-  end = saveEnd;
-  if (failed) return false;
-  if (!ctx.headerOnly && ctx.colors.getUsedCount() == 0) ctx.colors.setDefaultDocumentColor();
+    std::string_view name;
+    if (text.find("\\SETTING") == std::string_view::npos || !get_command(name) || name != "\\SETTING") {
+        if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+        return false;
+    }
+    size_t s, e;
+    skip_ws();
+    if (peek() != '{' || !get_body('{', '}', s, e) || s == e) return false;
+    ctx.colors.resetTransferedIndexCount();
+    size_t after = pos, saveEnd = end;
+    pos = s;
+    end = e;
+    while (!failed && eq_load_item()) {}
+    pos = after;
+    end = saveEnd;
+    if (failed) return false;
+    if (!ctx.headerOnly && ctx.colors.getUsedCount() == 0) ctx.colors.setDefaultDocumentColor();
 
-  QNF_LOADED& w = ctx.loaded;
-  double v = version();
-  if (v > 2.65 && v < 3.35) {
-    w.gap_tbl[11][10] = static_cast<int8_t>(w.gap_tbl[11][10] | ((w.gap_tbl[11][1] * 2) & 6));
-    w.gap_tbl[11][1] = w.gap_tbl[0][0];
-    w.space_tbl[kSuperInkTop] = CEqn::m_FactoryEqDefineSpaceTbl[kSuperInkTop];
-  }
-  if (v > 0 && v < 3.9) {
-    w.style_tbl[30] = w.style_tbl[0];
-    w.style_tbl[31] = w.style_tbl[10];
-    w.style_tbl[32] = w.style_tbl[20];
-  }
-  if (v > 0) ConvertToNewStyleTableOrderAfterReading(w.style_tbl);
-  if (v < 7.21) qn_model::unit_set(w.space_tbl[kSpacingFromEnds], qn_model::unit_kind(w.space_tbl[kSpacingFromEnds]), 1.0f);
-  w.settingRead = true;
-  return true;
+    QNF_LOADED& w = ctx.loaded;
+    double v = version();
+    if (v > 2.65 && v < 3.35) {
+        w.gap_tbl[11][10] = static_cast<int8_t>(w.gap_tbl[11][10] | ((w.gap_tbl[11][1] * 2) & 6));
+        w.gap_tbl[11][1] = w.gap_tbl[0][0];
+        w.space_tbl[kSuperInkTop] = CEqn::m_FactoryEqDefineSpaceTbl[kSuperInkTop];
+    }
+    if (v > 0 && v < 3.9) {
+        w.style_tbl[30] = w.style_tbl[0];
+        w.style_tbl[31] = w.style_tbl[10];
+        w.style_tbl[32] = w.style_tbl[20];
+    }
+    if (v > 0) ConvertToNewStyleTableOrderAfterReading(w.style_tbl);
+    if (v < 7.21)
+        qn_model::unit_set(w.space_tbl[kSpacingFromEnds], qn_model::unit_kind(w.space_tbl[kSpacingFromEnds]), 1.0f);
+    w.settingRead = true;
+    return true;
 }
 
 bool Reader::eq_load_item() {
-  std::string_view name;
-  if (!get_command(name)) return false;
-  setting_command(name);
-  return true;
+    std::string_view name;
+    if (!get_command(name)) return false;
+    setting_command(name);
+    return true;
 }
 
 namespace {
 
 void set_style_row(STYLE_TABLE& row, std::string name, long long faceCode) {
-  int16_t face = static_cast<int16_t>(faceCode);
-  if (name.empty()) name = hooks().systemFontName ? hooks().systemFontName() : std::string("Geneva");
-  if (face != 0 && name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name)) {
-    switch (face) {
-      case 1: name += " Bold"; break;
-      case 2: name += " Italic"; break;
-      case 3: name += " Bold Italic"; break;
-      case 129: name += " ExtraBold"; break;
-      case 131: name += " ExtraBold Italic"; break;
-      default: break;
+    int16_t face = static_cast<int16_t>(faceCode);
+    if (name.empty()) name = hooks().systemFontName ? hooks().systemFontName() : std::string("Geneva");
+    if (face != 0 && name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name)) {
+        switch (face) {
+        case 1: name += " Bold"; break;
+        case 2: name += " Italic"; break;
+        case 3: name += " Bold Italic"; break;
+        case 129: name += " ExtraBold"; break;
+        case 131: name += " ExtraBold Italic"; break;
+        default: break;
+        }
+        face = 0;
     }
-    face = 0;
-  }
-  if (!name.empty() && hooks().fontInstalled && !hooks().fontInstalled(name) && hooks().expandOTFName) {
-    std::string n = name;
-    int16_t f = face;
-    if (hooks().expandOTFName(n, f)) {
-      name = n;
-      face = f;
+    if (!name.empty() && hooks().fontInstalled && !hooks().fontInstalled(name) && hooks().expandOTFName) {
+        std::string n = name;
+        int16_t f = face;
+        if (hooks().expandOTFName(n, f)) {
+            name = n;
+            face = f;
+        }
     }
-  }
-  std::memset(&row, 0, sizeof row);
-  pstr_set(row.m_FontName, name);
-  row.m_Face = face;
+    std::memset(&row, 0, sizeof row);
+    pstr_set(row.m_FontName, name);
+    row.m_Face = face;
 }
 
 bool read_arrow(const std::vector<std::string_view>& p, GLYPH& g, GLYPH_POINT* tbl) {
-  if (p.size() != 14) return false;
-  long long count, ratio, width, height;
-  if (!param_int(p, 0, 0, EQ_ARROW_POINTS, count)) return false;
-  if (!param_int(p, 1, 0, 65535, ratio)) return false;
-  if (!param_int(p, 2, INT32_MIN, INT32_MAX, width) || !param_int(p, 3, INT32_MIN, INT32_MAX, height)) return false;
-  GLYPH_POINT pts[EQ_ARROW_POINTS] = {};
-  for (int i = 0; i < EQ_ARROW_POINTS; ++i) {
-    long long x, y;
-    if (!param_int(p, 4 + 2 * i, INT32_MIN, INT32_MAX, x) || !param_int(p, 5 + 2 * i, INT32_MIN, INT32_MAX, y))
-      return false;
-    pts[i] = GLYPH_POINT{static_cast<int32_t>(x), static_cast<int32_t>(y)};
-  }
-  g.m_PointCount = static_cast<uint16_t>(count);
-  g.m_Ratio = static_cast<uint16_t>(ratio);
-  g.m_Width = static_cast<int32_t>(width);
-  g.m_Height = static_cast<int32_t>(height);
-  std::memcpy(tbl, pts, sizeof pts);
-  return true;
+    if (p.size() != 14) return false;
+    long long count, ratio, width, height;
+    if (!param_int(p, 0, 0, EQ_ARROW_POINTS, count)) return false;
+    if (!param_int(p, 1, 0, 65535, ratio)) return false;
+    if (!param_int(p, 2, INT32_MIN, INT32_MAX, width) || !param_int(p, 3, INT32_MIN, INT32_MAX, height)) return false;
+    GLYPH_POINT pts[EQ_ARROW_POINTS] = {};
+    for (int i = 0; i < EQ_ARROW_POINTS; ++i) {
+        long long x, y;
+        if (!param_int(p, 4 + 2 * i, INT32_MIN, INT32_MAX, x) || !param_int(p, 5 + 2 * i, INT32_MIN, INT32_MAX, y))
+            return false;
+        pts[i] = GLYPH_POINT{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    }
+    g.m_PointCount = static_cast<uint16_t>(count);
+    g.m_Ratio = static_cast<uint16_t>(ratio);
+    g.m_Width = static_cast<int32_t>(width);
+    g.m_Height = static_cast<int32_t>(height);
+    std::memcpy(tbl, pts, sizeof pts);
+    return true;
 }
 
-}  // namespace
+} // namespace
 
 void Reader::setting_command(std::string_view name) {
-  QNF_LOADED& w = ctx.loaded;
-  const double v = version();
-  auto params = [&](std::vector<std::string_view>& p, std::string& storage) {
-    skip_ws();
-    if (peek() != '(') {
-      skip_unsupport_command();
-      return false;
-    }
-    return get_parameters(p, storage);
-  };
-  std::string storage;
-  std::vector<std::string_view> p;
-  long long i;
-  if (name == "\\STYLE" || name == "\\st") {
-    if (!params(p, storage) || p.size() < 3 || !param_int(p, 0, 0, EQ_STYLE_ROWS - 1, i)) return;
-    long long face = 0;
-    if (!qnf::is_blank(p[2])) param_int(p, 2, -32768, 32767, face);
-    if (i <= 32) {
-      set_style_row(w.style_tbl[i], std::string(p[1]), face);
-    } else {
-      w.style_tbl[i].m_Face = 0;
-      std::memset(w.style_tbl[i].m_Reserved, 0, sizeof w.style_tbl[i].m_Reserved);
-    }
-  } else if (name == "\\SIZE" || name == "\\sz" || name == "\\SPACING" || name == "\\sp") {
-    bool size = name == "\\SIZE" || name == "\\sz";
-    long long kind;
-    double value;
-    if (!params(p, storage) || p.size() < 3) return;
-    if (!param_int(p, 0, 0, size ? EQ_SIZE_ENTRIES - 1 : EQ_SPACE_ENTRIES - 1, i)) return;
-    if (!param_int(p, 1, 0, 6, kind) || !param_real(p, 2, value)) return;
-    HUnit u = qn_model::unit_make(static_cast<int8_t>(kind), static_cast<float>(value));
-    if (size) {
-      w.size_tbl[i] = u;
-    } else {
-      w.space_tbl[i] = u;
-      if (i == 7 && v < 6.2) w.space_tbl[kOvalStroke] = u;
-      if (i == 129 && v <= 5.1) w.space_tbl[kIntegralRaise] = qn_model::unit_make(1, 0.0f);
-    }
-  } else if (name == "\\GAP") {
-    if (!(v > 2.65)) {
-      skip_unsupport_command();
-      return;
-    }
-    if (!params(p, storage) || p.size() != 12 || !param_int(p, 0, 0, INT32_MAX, i)) return;
-    if (i > 11) return;
-    for (int c = 0; c < EQ_GAP_COLUMNS; ++c) {
-      long long g;
-      if (!param_int(p, 1 + c, -128, 127, g)) break;
-      if (g >= 0) w.gap_tbl[i][c] = static_cast<int8_t>(g);
-    }
-  } else if (name == "\\FONT") {
-    if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, INT32_MAX, i) || p[1].empty()) return;
-    std::string fname(p[1].substr(0, 255));
-    if (ctx.fonts.emplace(i, fname).second) {
-      if (hooks().fontInstalled && !hooks().fontInstalled(fname)) {
-        if (!ctx.missingFonts.empty()) ctx.missingFonts += ", ";
-        ctx.missingFonts += fname;
-      }
-    }
-  } else if (name == "\\ROOT") {
-    if (!params(p, storage) || p.size() < 5) return;
-    double r[5];
-    for (int k = 0; k < 5; ++k)
-      if (!param_real(p, k, r[k])) return;
-    std::memcpy(w.root_tbl, r, sizeof r);
-  } else if (name == "\\QNFONTS" || name == "\\mf") {
-    if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, EQ_FONT_SLOTS - 1, i) || p[1].empty()) return;
-    uint8_t cell[EQ_FONT_CELL];
-    pstr_set(cell, p[1]);
-    CEqn::FIX_VARF_FONT_NAME(cell);
-    std::memcpy(w.qnfont_tbl[i], cell, sizeof cell);
-  } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.clrRead)) {
-    if (!params(p, storage)) return;
-    // A full table takes no more colours (each would only be compared with
-    // all the others to be dropped).
-    if (ctx.colors.getUsedCount() >= CColorTable::kMaxColors) return;
-    COLOR_UNIT c{};
-    long long id;
-    bool clr = name == "\\CLR";
-    if (!param_int(p, 0, 0, UINT32_MAX, id)) return;
-    c.uid = static_cast<uint32_t>(id);
-    std::string cname = p.size() > 1 && !p[1].empty() ? std::string(p[1]) : std::string("?");
-    color_set_name(c, cname.data(), cname.size());
-    if (clr) {
-      if (p.size() < 9) return;
-      long long f[6];
-      for (int k = 0; k < 6; ++k)
-        if (!param_int(p, 2 + k, 0, 65535, f[k])) return;
-      double opacity;
-      if (!param_real(p, 8, opacity)) return;
-      long long flags = 1;
-      if (p.size() > 9 && !param_int(p, 9, 0, 65535, flags)) return;
-      c.model = static_cast<uint16_t>(f[0]);
-      c.kind = static_cast<uint16_t>(f[1]);
-      for (int k = 0; k < 4; ++k) c.components[k] = static_cast<uint16_t>(f[2 + k]);
-      c.strength = static_cast<float>(opacity);
-      c.overprint = static_cast<uint16_t>(flags);
-      if (c.model == 2) {
-        for (int k = 0; k < 3; ++k) {
-          double x = std::min(1.0, c.components[k] / 65535.0 + c.components[3] / 65535.0);
-          c.rgb[k] = static_cast<uint16_t>(std::lround((1 - x) * 65535));
+    QNF_LOADED& w = ctx.loaded;
+    const double v = version();
+    auto params = [&](std::vector<std::string_view>& p, std::string& storage) {
+        skip_ws();
+        if (peek() != '(') {
+            skip_unsupport_command();
+            return false;
         }
-      } else if (c.model == 3) {
-        c.rgb[0] = c.rgb[1] = c.rgb[2] = c.components[0];
-      } else if (c.model == 1 || c.model == 4) {
-        for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k];
-      }
-    } else {
-      if (p.size() < 6) return;
-      uint16_t comp[3];
-      for (int k = 0; k < 3; ++k) {
-        std::string_view s = p[2 + k];
-        if (s.find('.') != std::string_view::npos) {
-          double d;
-          if (!param_real(p, 2 + k, d) || d < 0 || d > 1) return;
-          comp[k] = static_cast<uint16_t>(std::lround(d * 65535));
+        return get_parameters(p, storage);
+    };
+    std::string storage;
+    std::vector<std::string_view> p;
+    long long i;
+    if (name == "\\STYLE" || name == "\\st") {
+        if (!params(p, storage) || p.size() < 3 || !param_int(p, 0, 0, EQ_STYLE_ROWS - 1, i)) return;
+        long long face = 0;
+        if (!qnf::is_blank(p[2])) param_int(p, 2, -32768, 32767, face);
+        if (i <= 32) {
+            set_style_row(w.style_tbl[i], std::string(p[1]), face);
         } else {
-          long long x;
-          if (!param_int(p, 2 + k, 0, 65535, x)) return;
-          comp[k] = static_cast<uint16_t>(x);
+            w.style_tbl[i].m_Face = 0;
+            std::memset(w.style_tbl[i].m_Reserved, 0, sizeof w.style_tbl[i].m_Reserved);
         }
-      }
-      double opacity;
-      if (!param_real(p, 5, opacity)) return;
-      c.model = 1;
-      c.kind = 1;
-      for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k] = comp[k];
-      c.strength = static_cast<float>(opacity);
-      c.overprint = 1;
+    } else if (name == "\\SIZE" || name == "\\sz" || name == "\\SPACING" || name == "\\sp") {
+        bool size = name == "\\SIZE" || name == "\\sz";
+        long long kind;
+        double value;
+        if (!params(p, storage) || p.size() < 3) return;
+        if (!param_int(p, 0, 0, size ? EQ_SIZE_ENTRIES - 1 : EQ_SPACE_ENTRIES - 1, i)) return;
+        if (!param_int(p, 1, 0, 6, kind) || !param_real(p, 2, value)) return;
+        HUnit u = qn_model::unit_make(static_cast<int8_t>(kind), static_cast<float>(value));
+        if (size) {
+            w.size_tbl[i] = u;
+        } else {
+            w.space_tbl[i] = u;
+            if (i == 7 && v < 6.2) w.space_tbl[kOvalStroke] = u;
+            if (i == 129 && v <= 5.1) w.space_tbl[kIntegralRaise] = qn_model::unit_make(1, 0.0f);
+        }
+    } else if (name == "\\GAP") {
+        if (!(v > 2.65)) {
+            skip_unsupport_command();
+            return;
+        }
+        if (!params(p, storage) || p.size() != 12 || !param_int(p, 0, 0, INT32_MAX, i)) return;
+        if (i > 11) return;
+        for (int c = 0; c < EQ_GAP_COLUMNS; ++c) {
+            long long g;
+            if (!param_int(p, 1 + c, -128, 127, g)) break;
+            if (g >= 0) w.gap_tbl[i][c] = static_cast<int8_t>(g);
+        }
+    } else if (name == "\\FONT") {
+        if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, INT32_MAX, i) || p[1].empty()) return;
+        std::string fname(p[1].substr(0, 255));
+        if (ctx.fonts.emplace(i, fname).second) {
+            if (hooks().fontInstalled && !hooks().fontInstalled(fname)) {
+                if (!ctx.missingFonts.empty()) ctx.missingFonts += ", ";
+                ctx.missingFonts += fname;
+            }
+        }
+    } else if (name == "\\ROOT") {
+        if (!params(p, storage) || p.size() < 5) return;
+        double r[5];
+        for (int k = 0; k < 5; ++k)
+            if (!param_real(p, k, r[k])) return;
+        std::memcpy(w.root_tbl, r, sizeof r);
+    } else if (name == "\\QNFONTS" || name == "\\mf") {
+        if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, EQ_FONT_SLOTS - 1, i) || p[1].empty()) return;
+        uint8_t cell[EQ_FONT_CELL];
+        pstr_set(cell, p[1]);
+        CEqn::FIX_VARF_FONT_NAME(cell);
+        std::memcpy(w.qnfont_tbl[i], cell, sizeof cell);
+    } else if ((name == "\\CLR" || name == "\\COLOR") && !ctx.headerOnly && !(name == "\\COLOR" && ctx.clrRead)) {
+        if (!params(p, storage)) return;
+        // A full table takes no more colours (each would only be compared with
+        // all the others to be dropped).
+        if (ctx.colors.getUsedCount() >= CColorTable::kMaxColors) return;
+        COLOR_UNIT c{};
+        long long id;
+        bool clr = name == "\\CLR";
+        if (!param_int(p, 0, 0, UINT32_MAX, id)) return;
+        c.uid = static_cast<uint32_t>(id);
+        std::string cname = p.size() > 1 && !p[1].empty() ? std::string(p[1]) : std::string("?");
+        color_set_name(c, cname.data(), cname.size());
+        if (clr) {
+            if (p.size() < 9) return;
+            long long f[6];
+            for (int k = 0; k < 6; ++k)
+                if (!param_int(p, 2 + k, 0, 65535, f[k])) return;
+            double opacity;
+            if (!param_real(p, 8, opacity)) return;
+            long long flags = 1;
+            if (p.size() > 9 && !param_int(p, 9, 0, 65535, flags)) return;
+            c.model = static_cast<uint16_t>(f[0]);
+            c.kind = static_cast<uint16_t>(f[1]);
+            for (int k = 0; k < 4; ++k) c.components[k] = static_cast<uint16_t>(f[2 + k]);
+            c.strength = static_cast<float>(opacity);
+            c.overprint = static_cast<uint16_t>(flags);
+            if (c.model == 2) {
+                for (int k = 0; k < 3; ++k) {
+                    double x = std::min(1.0, c.components[k] / 65535.0 + c.components[3] / 65535.0);
+                    c.rgb[k] = static_cast<uint16_t>(std::lround((1 - x) * 65535));
+                }
+            } else if (c.model == 3) {
+                c.rgb[0] = c.rgb[1] = c.rgb[2] = c.components[0];
+            } else if (c.model == 1 || c.model == 4) {
+                for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k];
+            }
+        } else {
+            if (p.size() < 6) return;
+            uint16_t comp[3];
+            for (int k = 0; k < 3; ++k) {
+                std::string_view s = p[2 + k];
+                if (s.find('.') != std::string_view::npos) {
+                    double d;
+                    if (!param_real(p, 2 + k, d) || d < 0 || d > 1) return;
+                    comp[k] = static_cast<uint16_t>(std::lround(d * 65535));
+                } else {
+                    long long x;
+                    if (!param_int(p, 2 + k, 0, 65535, x)) return;
+                    comp[k] = static_cast<uint16_t>(x);
+                }
+            }
+            double opacity;
+            if (!param_real(p, 5, opacity)) return;
+            c.model = 1;
+            c.kind = 1;
+            for (int k = 0; k < 3; ++k) c.rgb[k] = c.components[k] = comp[k];
+            c.strength = static_cast<float>(opacity);
+            c.overprint = 1;
+        }
+        if (ctx.colors.appendWithFixedUID(c) == -8) {
+            int same = ctx.colors.hasSameColor(c);
+            if (same < 0) {
+                ctx.colors.append(c);
+                same = ctx.colors.hasSameColor(c);
+            }
+            if (same >= 0) ctx.colors.transferColor(c.uid, static_cast<uint32_t>(same));
+        }
+        if (clr) {
+            ctx.clrRead = true;
+            ctx.newColorLoaded = true;
+        }
+    } else if (name == "\\BKCLR") {
+        if (!params(p, storage)) return;
+        w.backcolor = 0;
+        if (param_int(p, 0, 0, UINT32_MAX, i) && i > 1) {
+            int t = ctx.colors.getTransferedColorIndex(static_cast<uint32_t>(i));
+            w.backcolor = t > 0 ? static_cast<uint32_t>(t) : static_cast<uint32_t>(i);
+        }
+    } else if ((name == "\\ARROWLEFT" || name == "\\al") && v > 2.55) {
+        if (params(p, storage)) read_arrow(p, w.leftArrow, w.leftArrowTbl);
+    } else if ((name == "\\ARROWRIGHT" || name == "\\ar") && v > 2.55) {
+        if (params(p, storage)) read_arrow(p, w.rightArrow, w.rightArrowTbl);
+    } else if (name == "\\SUM") {
+        // Rows of the summation-sign table (choices 1-6 of the preferences are rows 0-5).
+        if (params(p, storage) && param_int(p, 0, 0, EQ_SUM_SYMBOL_COUNT - 1, i)) w.sumidx = static_cast<uint16_t>(i);
+    } else if (name == "\\INT") {
+        // Rows of the integral-sign table (choices 1-9 are rows 0-8).
+        if (params(p, storage) && param_int(p, 0, 0, EQ_INT_SYMBOL_COUNT - 1, i)) w.intidx = static_cast<uint16_t>(i);
+    } else if (name == "\\VECACC") {
+        if (params(p, storage) && param_int(p, 0, 0, 65535, i)) w.useGlyphVector = static_cast<uint16_t>(i);
+    } else if (name == "\\SHOWBASE") {
+        if (params(p, storage) && param_int(p, 0, INT32_MIN, INT32_MAX, i)) w.exportShowBaseline = i != 0;
+    } else if (name == "\\NOUCVAR") {
+        if (params(p, storage) && param_int(p, 0, 0, 65535, i)) w.noUCVarForWord = static_cast<uint16_t>(i);
+    } else {
+        // \SSNAME, \GLYPH and unknown commands.
+        skip_unsupport_command();
     }
-    if (ctx.colors.appendWithFixedUID(c) == -8) {
-      int same = ctx.colors.hasSameColor(c);
-      if (same < 0) {
-        ctx.colors.append(c);
-        same = ctx.colors.hasSameColor(c);
-      }
-      if (same >= 0) ctx.colors.transferColor(c.uid, static_cast<uint32_t>(same));
-    }
-    if (clr) {
-      ctx.clrRead = true;
-      ctx.newColorLoaded = true;
-    }
-  } else if (name == "\\BKCLR") {
-    if (!params(p, storage)) return;
-    w.backcolor = 0;
-    if (param_int(p, 0, 0, UINT32_MAX, i) && i > 1) {
-      int t = ctx.colors.getTransferedColorIndex(static_cast<uint32_t>(i));
-      w.backcolor = t > 0 ? static_cast<uint32_t>(t) : static_cast<uint32_t>(i);
-    }
-  } else if ((name == "\\ARROWLEFT" || name == "\\al") && v > 2.55) {
-    if (params(p, storage)) read_arrow(p, w.leftArrow, w.leftArrowTbl);
-  } else if ((name == "\\ARROWRIGHT" || name == "\\ar") && v > 2.55) {
-    if (params(p, storage)) read_arrow(p, w.rightArrow, w.rightArrowTbl);
-  } else if (name == "\\SUM") {
-    // Rows of the summation-sign table (choices 1-6 of the preferences are rows 0-5).
-    if (params(p, storage) && param_int(p, 0, 0, EQ_SUM_SYMBOL_COUNT - 1, i)) w.sumidx = static_cast<uint16_t>(i);
-  } else if (name == "\\INT") {
-    // Rows of the integral-sign table (choices 1-9 are rows 0-8).
-    if (params(p, storage) && param_int(p, 0, 0, EQ_INT_SYMBOL_COUNT - 1, i)) w.intidx = static_cast<uint16_t>(i);
-  } else if (name == "\\VECACC") {
-    if (params(p, storage) && param_int(p, 0, 0, 65535, i)) w.useGlyphVector = static_cast<uint16_t>(i);
-  } else if (name == "\\SHOWBASE") {
-    if (params(p, storage) && param_int(p, 0, INT32_MIN, INT32_MAX, i)) w.exportShowBaseline = i != 0;
-  } else if (name == "\\NOUCVAR") {
-    if (params(p, storage) && param_int(p, 0, 0, 65535, i)) w.noUCVarForWord = static_cast<uint16_t>(i);
-  } else {
-    // \SSNAME, \GLYPH and unknown commands.
-    skip_unsupport_command();
-  }
 }
 
-}  // namespace qnf
+} // namespace qnf
 
 // ---- whole texts ----
 
 CEq* CEqn::eq_load(const char* text, EQSIZE size) {
-  if (!text) return nullptr;
-  return eq_load(std::string_view(text), size);
+    if (!text) return nullptr;
+    return eq_load(std::string_view(text), size);
 }
 
 namespace {
 std::string& load_refusal() {
-  thread_local std::string text;
-  return text;
+    thread_local std::string text;
+    return text;
 }
-}  // namespace
+} // namespace
 
 const std::string& CEqn::LastLoadRefusal() { return load_refusal(); }
 
 CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
-  load_refusal().clear();
-  size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  if (text.size() > kMaxQnfBytes) {
-    load_refusal() = "The document is too large to open: it is larger than " +
-                     std::to_string(kMaxQnfBytes >> 20) + " MB.";
-    return nullptr;
-  }
-  if (text.size() < 10 || size >= EQSIZE_COUNT) return nullptr;
-  if (qn::qnf_braces_too_deep(text)) {
-    load_refusal() = "The document is nested too deeply to open: more than " + std::to_string(qn::kMaxQnfBraceDepth) +
-                     " levels.";
-    return nullptr;
-  }
-  // The context lives on the stack: a load makes no large block of its own
-  // before the tree's nodes are made.
-  qnf::LoadContext context;
-  qnf::LoadContext* ctx = &context;
-  ctx->nodesBefore = eq_live_node_count();
-  auto refuseIfTooLarge = [&] {
-    if (ctx->tooLarge)
-      load_refusal() = "The document is too large to open: it has more than " + std::to_string(kMaxQnfNodes) +
-                       " parts.";
-  };
-  reset_working(ctx->loaded);
-  if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
-  CEq* root = nullptr;
-  try {
-    qnf::Reader r(*this, text, *ctx);
-    r.eq_load_information();
-    if (r.failed) return nullptr;
-    ctx->headerOnly = false;
-    ctx->newColorLoaded = false;
-    r.eq_load_settings();
-    if (r.failed) return nullptr;
-    root = r.eq_load_content(size);
-    if (r.failed) {
-      qnf::free_chain(root);
-      refuseIfTooLarge();
-      return nullptr;
+    load_refusal().clear();
+    size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    if (text.size() > kMaxQnfBytes) {
+        load_refusal() =
+            "The document is too large to open: it is larger than " + std::to_string(kMaxQnfBytes >> 20) + " MB.";
+        return nullptr;
     }
-  } catch (...) {
-    qnf::free_chain(root);
-    return nullptr;
-  }
-  if (!root) return nullptr;
-  last_loaded() = ctx->loaded;
-  if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
-  *m_Loaded = ctx->loaded;
-  if (m_ColorTable) m_ColorTable->CopyFrom(ctx->colors);
-  if (!ctx->missingFonts.empty()) {
-    std::string& missing = qn_model::missingDocFonts();
-    if (!missing.empty()) missing += ", ";
-    missing += ctx->missingFonts;
-  }
-  return root;
-}
-
-bool CEqn::eq_load_header_only(const char* text) {
-  if (!text) return false;
-  return eq_load_header_only(std::string_view(text));
-}
-
-bool CEqn::eq_load_header_only(std::string_view text) {
-  size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  if (text.size() < 10) return false;
-  auto ctx = std::make_unique<qnf::LoadContext>();
-  reset_working(ctx->loaded);
-  bool ok = false;
-  try {
-    qnf::Reader r(*this, text, *ctx);
-    {
-      // No format alerts while only the header is read; a copy of the
-      // preferences is in force so that no other thread sees the change.
-      qn_model::ModelPrefs quiet = prefs();
-      quiet.showNewerFormatAlert = quiet.showOlderFormatAlert = 0;
-      qn_model::ScopedModelPrefs scope(quiet);
-      r.eq_load_information();
+    if (text.size() < 10 || size >= EQSIZE_COUNT) return nullptr;
+    if (qn::qnf_braces_too_deep(text)) {
+        load_refusal() = "The document is nested too deeply to open: more than " +
+                         std::to_string(qn::kMaxQnfBraceDepth) + " levels.";
+        return nullptr;
     }
-    if (r.failed) return false;
-    ctx->headerOnly = true;
-    ok = r.eq_load_settings() && !r.failed;
-  } catch (...) {
-    return false;
-  }
-  if (ok) {
+    // The context lives on the stack: a load makes no large block of its own
+    // before the tree's nodes are made.
+    qnf::LoadContext context;
+    qnf::LoadContext* ctx = &context;
+    ctx->nodesBefore = eq_live_node_count();
+    auto refuseIfTooLarge = [&] {
+        if (ctx->tooLarge)
+            load_refusal() =
+                "The document is too large to open: it has more than " + std::to_string(kMaxQnfNodes) + " parts.";
+    };
+    reset_working(ctx->loaded);
+    if (m_ColorTable) ctx->colors.CopyFrom(*m_ColorTable);
+    CEq* root = nullptr;
+    try {
+        qnf::Reader r(*this, text, *ctx);
+        r.eq_load_information();
+        if (r.failed) return nullptr;
+        ctx->headerOnly = false;
+        ctx->newColorLoaded = false;
+        r.eq_load_settings();
+        if (r.failed) return nullptr;
+        root = r.eq_load_content(size);
+        if (r.failed) {
+            qnf::free_chain(root);
+            refuseIfTooLarge();
+            return nullptr;
+        }
+    } catch (...) {
+        qnf::free_chain(root);
+        return nullptr;
+    }
+    if (!root) return nullptr;
     last_loaded() = ctx->loaded;
     if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
     *m_Loaded = ctx->loaded;
-  }
-  return ok;
+    if (m_ColorTable) m_ColorTable->CopyFrom(ctx->colors);
+    if (!ctx->missingFonts.empty()) {
+        std::string& missing = qn_model::missingDocFonts();
+        if (!missing.empty()) missing += ", ";
+        missing += ctx->missingFonts;
+    }
+    return root;
+}
+
+bool CEqn::eq_load_header_only(const char* text) {
+    if (!text) return false;
+    return eq_load_header_only(std::string_view(text));
+}
+
+bool CEqn::eq_load_header_only(std::string_view text) {
+    size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    if (text.size() < 10) return false;
+    auto ctx = std::make_unique<qnf::LoadContext>();
+    reset_working(ctx->loaded);
+    bool ok = false;
+    try {
+        qnf::Reader r(*this, text, *ctx);
+        {
+            // No format alerts while only the header is read; a copy of the
+            // preferences is in force so that no other thread sees the change.
+            qn_model::ModelPrefs quiet = prefs();
+            quiet.showNewerFormatAlert = quiet.showOlderFormatAlert = 0;
+            qn_model::ScopedModelPrefs scope(quiet);
+            r.eq_load_information();
+        }
+        if (r.failed) return false;
+        ctx->headerOnly = true;
+        ok = r.eq_load_settings() && !r.failed;
+    } catch (...) {
+        return false;
+    }
+    if (ok) {
+        last_loaded() = ctx->loaded;
+        if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
+        *m_Loaded = ctx->loaded;
+    }
+    return ok;
 }
 
 void CEqn::eq_load_style_copy() {
-  const QNF_LOADED& w = m_Loaded ? *m_Loaded : last_loaded();
-  const double v = static_cast<double>(w.docVersion);
-  std::memcpy(m_EqDefineStyleTbl, w.style_tbl, sizeof m_EqDefineStyleTbl);
-  for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = w.size_tbl[i];
-  for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = w.space_tbl[i];
-  if (v > 2.2) {
-    for (int i = 0; i < EQ_FONT_SLOTS; ++i) {
-      if (!w.qnfont_tbl[i][0]) continue;
-      std::memcpy(m_EqFontTbl[i], w.qnfont_tbl[i], EQ_FONT_CELL);
-      FIX_VARF_FONT_NAME(m_EqFontTbl[i]);
+    const QNF_LOADED& w = m_Loaded ? *m_Loaded : last_loaded();
+    const double v = static_cast<double>(w.docVersion);
+    std::memcpy(m_EqDefineStyleTbl, w.style_tbl, sizeof m_EqDefineStyleTbl);
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = w.size_tbl[i];
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = w.space_tbl[i];
+    if (v > 2.2) {
+        for (int i = 0; i < EQ_FONT_SLOTS; ++i) {
+            if (!w.qnfont_tbl[i][0]) continue;
+            std::memcpy(m_EqFontTbl[i], w.qnfont_tbl[i], EQ_FONT_CELL);
+            FIX_VARF_FONT_NAME(m_EqFontTbl[i]);
+        }
     }
-  }
-  if (v > 2.5) std::memcpy(m_EqRelationTbl, w.gap_tbl, sizeof m_EqRelationTbl);
-  m_SumSymbolIdx = w.sumidx;
-  m_IntSymbolIdx = w.intidx;
-  m_UseGlyphVectorAccent = w.useGlyphVector;
-  m_noUCVariableForWord = w.noUCVarForWord;
-  m_ShowBase = w.exportShowBaseline & 1;
-  m_EqBkColor = w.backcolor;
-  if (v > 2.55) {
-    m_LeftArrowGlyph = w.leftArrow;
-    std::memcpy(m_LeftArrowGlyphTbl, w.leftArrowTbl, sizeof m_LeftArrowGlyphTbl);
-    m_RightArrowGlyph = w.rightArrow;
-    std::memcpy(m_RightArrowGlyphTbl, w.rightArrowTbl, sizeof m_RightArrowGlyphTbl);
-    eq_prepareUpDownArrows();
-  }
-  if (v < 2.8) {
-    m_EqDefineSpaceTbl[kOverArrowRise] = w.space_tbl[kUpperDecorationRise];
-    m_EqDefineSpaceTbl[kUnderArrowDrop] = w.space_tbl[kLowerDecorationDrop];
-  }
+    if (v > 2.5) std::memcpy(m_EqRelationTbl, w.gap_tbl, sizeof m_EqRelationTbl);
+    m_SumSymbolIdx = w.sumidx;
+    m_IntSymbolIdx = w.intidx;
+    m_UseGlyphVectorAccent = w.useGlyphVector;
+    m_noUCVariableForWord = w.noUCVarForWord;
+    m_ShowBase = w.exportShowBaseline & 1;
+    m_EqBkColor = w.backcolor;
+    if (v > 2.55) {
+        m_LeftArrowGlyph = w.leftArrow;
+        std::memcpy(m_LeftArrowGlyphTbl, w.leftArrowTbl, sizeof m_LeftArrowGlyphTbl);
+        m_RightArrowGlyph = w.rightArrow;
+        std::memcpy(m_RightArrowGlyphTbl, w.rightArrowTbl, sizeof m_RightArrowGlyphTbl);
+        eq_prepareUpDownArrows();
+    }
+    if (v < 2.8) {
+        m_EqDefineSpaceTbl[kOverArrowRise] = w.space_tbl[kUpperDecorationRise];
+        m_EqDefineSpaceTbl[kUnderArrowDrop] = w.space_tbl[kLowerDecorationDrop];
+    }
 }

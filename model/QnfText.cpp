@@ -7,122 +7,122 @@
 namespace qnf {
 
 void put_g(std::string& o, double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-  o.append(buf, r.ptr);
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    o.append(buf, r.ptr);
 }
 
 void put_fixed(std::string& o, double v, int decimals) {
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  if (r.ec != std::errc()) {
-    o += "0";
-    return;
-  }
-  o.append(buf, r.ptr);
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) {
+        o += "0";
+        return;
+    }
+    o.append(buf, r.ptr);
 }
 
 void put_float4(std::string& o, double v) {
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
-  if (r.ec != std::errc()) {
-    o += "0";
-    return;
-  }
-  std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-  if (s.find('.') != std::string_view::npos) {
-    while (!s.empty() && s.back() == '0') s.remove_suffix(1);
-    if (!s.empty() && s.back() == '.') s.remove_suffix(1);
-  }
-  if (s == "-0") s = "0";
-  o.append(s);
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    if (r.ec != std::errc()) {
+        o += "0";
+        return;
+    }
+    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+    if (s.find('.') != std::string_view::npos) {
+        while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+        if (!s.empty() && s.back() == '.') s.remove_suffix(1);
+    }
+    if (s == "-0") s = "0";
+    o.append(s);
 }
 
 void put_escaped(std::string& o, std::string_view text) {
-  for (char c : text) {
-    if (is_reserved(static_cast<unsigned char>(c))) o += '\\';
-    o += c;
-  }
+    for (char c : text) {
+        if (is_reserved(static_cast<unsigned char>(c))) o += '\\';
+        o += c;
+    }
 }
 
 std::string unescape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
 }
 
 // Mac Roman through the text conversions' table (Unicode values of codes 128-255).
 uint16_t mac_roman_to_unicode(uint8_t code) { return MacRoman2Unicode(code); }
 
 uint8_t unicode_to_mac_roman(uint32_t unicode) {
-  if (unicode > 0xFFFF) return 0;
-  return static_cast<uint8_t>(Unicode2MacRoman(static_cast<uint16_t>(unicode)));
+    if (unicode > 0xFFFF) return 0;
+    return static_cast<uint8_t>(Unicode2MacRoman(static_cast<uint16_t>(unicode)));
 }
 
 namespace {
 std::string_view skip_blank(std::string_view t) {
-  size_t i = 0;
-  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n')) ++i;
-  return t.substr(i);
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n')) ++i;
+    return t.substr(i);
 }
-}  // namespace
+} // namespace
 
 bool parse_long_general(std::string_view text, long long& out) {
-  std::string_view t = skip_blank(text);
-  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-  long long v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr == t.data()) return false;
-  out = v;
-  return true;
+    std::string_view t = skip_blank(text);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    long long v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr == t.data()) return false;
+    out = v;
+    return true;
 }
 
 bool parse_double(std::string_view text, double& out) {
-  std::string_view t = skip_blank(text);
-  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-  // A plain decimal of at most fifteen digits is a whole number divided by a
-  // power of ten, both exact as doubles: the one rounded division gives the
-  // value from_chars gives.  Exponents and longer numbers go to from_chars.
-  {
-    static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = t.data();
-    const char* e = p + t.size();
-    bool negative = false;
-    if (p < e && *p == '-') {
-      negative = true;
-      ++p;
+    std::string_view t = skip_blank(text);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    // A plain decimal of at most fifteen digits is a whole number divided by a
+    // power of ten, both exact as doubles: the one rounded division gives the
+    // value from_chars gives.  Exponents and longer numbers go to from_chars.
+    {
+        static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* p = t.data();
+        const char* e = p + t.size();
+        bool negative = false;
+        if (p < e && *p == '-') {
+            negative = true;
+            ++p;
+        }
+        unsigned long long m = 0;
+        int digits = 0, decimals = 0;
+        bool point = false;
+        for (; p < e; ++p) {
+            unsigned d = static_cast<unsigned char>(*p - '0');
+            if (d < 10) {
+                m = m * 10 + d;
+                ++digits;
+                if (point) ++decimals;
+            } else if (*p == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (digits > 0 && digits <= 15 && (p == e || (*p != 'e' && *p != 'E'))) {
+            double v = static_cast<double>(m) / kPow10[decimals];
+            out = negative ? -v : v;
+            return true;
+        }
     }
-    unsigned long long m = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    for (; p < e; ++p) {
-      unsigned d = static_cast<unsigned char>(*p - '0');
-      if (d < 10) {
-        m = m * 10 + d;
-        ++digits;
-        if (point) ++decimals;
-      } else if (*p == '.' && !point) {
-        point = true;
-      } else {
-        break;
-      }
-    }
-    if (digits > 0 && digits <= 15 && (p == e || (*p != 'e' && *p != 'E'))) {
-      double v = static_cast<double>(m) / kPow10[decimals];
-      out = negative ? -v : v;
-      return true;
-    }
-  }
-  double v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr == t.data() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+    double v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr == t.data() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
-}  // namespace qnf
+} // namespace qnf

@@ -9,13 +9,13 @@
 namespace qnf {
 
 inline bool is_reserved(unsigned char c) {
-  return c == '(' || c == ')' || c == ',' || c == '[' || c == '\\' || c == ']' || c == '{' || c == '}';
+    return c == '(' || c == ')' || c == ',' || c == '[' || c == '\\' || c == ']' || c == '{' || c == '}';
 }
 
 inline void put_int(std::string& o, long long v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  o.append(buf, r.ptr);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    o.append(buf, r.ptr);
 }
 
 // "%g": six significant digits, the shorter of fixed and exponent notation.
@@ -47,36 +47,36 @@ bool parse_long_general(std::string_view text, long long& out);
 inline bool is_blank_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 inline bool is_blank(std::string_view text) {
-  for (char c : text)
-    if (!is_blank_char(c)) return false;
-  return true;
+    for (char c : text)
+        if (!is_blank_char(c)) return false;
+    return true;
 }
 
 // Short numbers (all that the format writes) are read here; a number of more
 // than 18 digits goes to from_chars, which checks the range.
 inline bool parse_long(std::string_view text, long long& out) {
-  const char* p = text.data();
-  const char* e = p + text.size();
-  while (p < e && is_blank_char(*p)) ++p;
-  if (p < e && *p == '+') ++p;
-  bool negative = false;
-  if (p < e && *p == '-') {
-    negative = true;
-    ++p;
-  }
-  const char* digits = p;
-  unsigned long long u = 0;
-  while (p < e && p - digits < 18 && static_cast<unsigned char>(*p - '0') < 10) {
-    u = u * 10 + static_cast<unsigned>(*p - '0');
-    ++p;
-  }
-  if (p == digits) return false;
-  if (p == e || static_cast<unsigned char>(*p - '0') >= 10) {
-    long long v = static_cast<long long>(u);
-    out = negative ? -v : v;
-    return true;
-  }
-  return parse_long_general(text, out);
+    const char* p = text.data();
+    const char* e = p + text.size();
+    while (p < e && is_blank_char(*p)) ++p;
+    if (p < e && *p == '+') ++p;
+    bool negative = false;
+    if (p < e && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    const char* digits = p;
+    unsigned long long u = 0;
+    while (p < e && p - digits < 18 && static_cast<unsigned char>(*p - '0') < 10) {
+        u = u * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+    }
+    if (p == digits) return false;
+    if (p == e || static_cast<unsigned char>(*p - '0') >= 10) {
+        long long v = static_cast<long long>(u);
+        out = negative ? -v : v;
+        return true;
+    }
+    return parse_long_general(text, out);
 }
 
-}  // namespace qnf
+} // namespace qnf

@@ -27,41 +27,41 @@ namespace {
 // Font numbers of the attribute lists: numbered in the order the writer first
 // meets each font name, listed by name in the SETTING block.
 struct FontTree {
-  std::map<std::string, int, std::less<>> byName;
-  int next = 0;
-  // The last name asked for (a view of its key) and its number: runs of
-  // nodes mostly share one font.
-  std::string_view lastName;
-  int lastNumber = -1;
-  void clear() {
-    byName.clear();
-    next = 0;
-    lastName = {};
-    lastNumber = -1;
-  }
-  int number(std::string_view name) {
-    if (lastNumber >= 0 && name == lastName) return lastNumber;
-    auto it = byName.find(name);
-    if (it == byName.end()) it = byName.emplace(std::string(name), next++).first;
-    lastName = it->first;
-    lastNumber = it->second;
-    return lastNumber;
-  }
+    std::map<std::string, int, std::less<>> byName;
+    int next = 0;
+    // The last name asked for (a view of its key) and its number: runs of
+    // nodes mostly share one font.
+    std::string_view lastName;
+    int lastNumber = -1;
+    void clear() {
+        byName.clear();
+        next = 0;
+        lastName = {};
+        lastNumber = -1;
+    }
+    int number(std::string_view name) {
+        if (lastNumber >= 0 && name == lastName) return lastNumber;
+        auto it = byName.find(name);
+        if (it == byName.end()) it = byName.emplace(std::string(name), next++).first;
+        lastName = it->first;
+        lastNumber = it->second;
+        return lastNumber;
+    }
 };
 
 // The explicit font name of a node, without copying it.
 std::string_view font_name_view(const CEq* n) {
-  const HString& s = n->m_CharInfo.name;
-  if (s.is_empty()) return {};
-  const char* text = s.c_str();
-  return text ? std::string_view(text, static_cast<size_t>(s.length())) : std::string_view();
+    const HString& s = n->m_CharInfo.name;
+    if (s.is_empty()) return {};
+    const char* text = s.c_str();
+    return text ? std::string_view(text, static_cast<size_t>(s.length())) : std::string_view();
 }
 
 // The font numbering of the text being written or read: one per thread, so
 // that two documents written on two threads number their fonts apart.
 FontTree& font_tree() {
-  thread_local FontTree t;
-  return t;
+    thread_local FontTree t;
+    return t;
 }
 
 constexpr uint32_t kMaskBox = 0x7C0082;
@@ -77,136 +77,136 @@ constexpr uint32_t kMaskWide = 0x4000E2;
 constexpr uint32_t kMaskSpace = 0x2;
 
 int face_code(int16_t face) {
-  int code = 0;
-  if (face & 0x01) code += 2;
-  if (face & 0x02) code += 4;
-  if (face & 0x04) code += 8;
-  if (face & 0x08) code += 16;
-  if (face & 0x10) code += 32;
-  if (face & 0x80) code += 64;
-  return code ? code : 1;
+    int code = 0;
+    if (face & 0x01) code += 2;
+    if (face & 0x02) code += 4;
+    if (face & 0x04) code += 8;
+    if (face & 0x08) code += 16;
+    if (face & 0x10) code += 32;
+    if (face & 0x80) code += 64;
+    return code ? code : 1;
 }
 
 // The text being written.  The writer puts a few bytes at a time, millions of
 // times: the bytes go through a cursor into a block that grows in large steps,
 // and the string gets its final length when the writer is done.
 class Out {
- public:
-  explicit Out(std::string& s) : s_(s), len_(s.size()) {
-    s_.resize(std::max<size_t>(s_.capacity(), len_ + 4096));
-    data_ = s_.data();
-    cap_ = s_.size();
-  }
-  ~Out() { s_.resize(len_); }
-  Out(const Out&) = delete;
-  Out& operator=(const Out&) = delete;
-
-  [[gnu::always_inline]] void need(size_t n) {
-    if (__builtin_expect(cap_ - len_ < n, 0)) grow(n);
-  }
-  [[gnu::always_inline]] Out& operator+=(char c) {
-    need(1);
-    data_[len_++] = c;
-    return *this;
-  }
-  [[gnu::always_inline]] Out& operator+=(const char* text) { return put(text, std::strlen(text)); }
-  Out& operator+=(std::string_view text) { return put(text.data(), text.size()); }
-  [[gnu::always_inline]] Out& put(const char* text, size_t n) {
-    need(n);
-    std::memcpy(data_ + len_, text, n);
-    len_ += n;
-    return *this;
-  }
-  [[gnu::always_inline]] void num(long long v) { end_write(write_int(begin_write(24), v)); }
-  // Raw writing: room for n bytes at the returned cursor; end_write takes the
-  // cursor after the bytes written.
-  [[gnu::always_inline]] char* begin_write(size_t n) {
-    need(n);
-    return data_ + len_;
-  }
-  [[gnu::always_inline]] void end_write(char* w) { len_ = static_cast<size_t>(w - data_); }
-  std::string& scratch_text() { return scratch_; }
-
-  // The longest point size written (a float in fixed notation with four decimals).
-  static constexpr size_t kMaxFloat4 = 64;
-
-  // Most numbers written are of one or two digits.
-  [[gnu::always_inline]] static char* write_int(char* w, long long v) {
-    if (static_cast<unsigned long long>(v) < 10) {
-      *w = static_cast<char>('0' + v);
-      return w + 1;
+public:
+    explicit Out(std::string& s) : s_(s), len_(s.size()) {
+        s_.resize(std::max<size_t>(s_.capacity(), len_ + 4096));
+        data_ = s_.data();
+        cap_ = s_.size();
     }
-    if (static_cast<unsigned long long>(v) < 100) {
-      w[0] = static_cast<char>('0' + v / 10);
-      w[1] = static_cast<char>('0' + v % 10);
-      return w + 2;
-    }
-    return std::to_chars(w, w + 24, v).ptr;
-  }
+    ~Out() { s_.resize(len_); }
+    Out(const Out&) = delete;
+    Out& operator=(const Out&) = delete;
 
-  // At most four decimals, no trailing zeros (as qnf::put_float4).  A value
-  // whose ten-thousandths are a whole number is written here; any other goes
-  // through the general form.  At most kMaxFloat4 bytes for the value of a float.
-  static char* write_float4(char* w, double v, std::string& scratch) {
-    double scaled = v * 10000.0;
-    if (std::fabs(v) < 1e6 && scaled == std::floor(scaled)) {
-      long long n = static_cast<long long>(scaled);
-      if (n < 0) {
-        *w++ = '-';
-        n = -n;
-      }
-      w = write_int(w, n / 10000);
-      int frac = static_cast<int>(n % 10000);
-      if (frac) {
-        char digits[5] = {'.', static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
-                          static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
-        size_t k = 5;
-        while (digits[k - 1] == '0') --k;
-        std::memcpy(w, digits, k);
-        w += k;
-      }
-      return w;
+    [[gnu::always_inline]] void need(size_t n) {
+        if (__builtin_expect(cap_ - len_ < n, 0)) grow(n);
     }
-    scratch.clear();
-    qnf::put_float4(scratch, v);
-    size_t k = std::min(scratch.size(), kMaxFloat4);
-    std::memcpy(w, scratch.data(), k);
-    return w + k;
-  }
-  void g(double v) {
-    scratch_.clear();
-    qnf::put_g(scratch_, v);
-    *this += std::string_view(scratch_);
-  }
-  // A string for the helpers that write into one; take_scratch appends what
-  // they wrote.
-  std::string& scratch() {
-    scratch_.clear();
-    return scratch_;
-  }
-  void take_scratch() { *this += std::string_view(scratch_); }
+    [[gnu::always_inline]] Out& operator+=(char c) {
+        need(1);
+        data_[len_++] = c;
+        return *this;
+    }
+    [[gnu::always_inline]] Out& operator+=(const char* text) { return put(text, std::strlen(text)); }
+    Out& operator+=(std::string_view text) { return put(text.data(), text.size()); }
+    [[gnu::always_inline]] Out& put(const char* text, size_t n) {
+        need(n);
+        std::memcpy(data_ + len_, text, n);
+        len_ += n;
+        return *this;
+    }
+    [[gnu::always_inline]] void num(long long v) { end_write(write_int(begin_write(24), v)); }
+    // Raw writing: room for n bytes at the returned cursor; end_write takes the
+    // cursor after the bytes written.
+    [[gnu::always_inline]] char* begin_write(size_t n) {
+        need(n);
+        return data_ + len_;
+    }
+    [[gnu::always_inline]] void end_write(char* w) { len_ = static_cast<size_t>(w - data_); }
+    std::string& scratch_text() { return scratch_; }
 
- private:
-  [[gnu::noinline]] void grow(size_t n) {
-    size_t want = std::max(cap_ * 2, len_ + n + 4096);
-    s_.resize(want);
-    data_ = s_.data();
-    cap_ = s_.size();
-  }
-  std::string& s_;
-  char* data_ = nullptr;
-  size_t len_ = 0;
-  size_t cap_ = 0;
-  std::string scratch_;
+    // The longest point size written (a float in fixed notation with four decimals).
+    static constexpr size_t kMaxFloat4 = 64;
+
+    // Most numbers written are of one or two digits.
+    [[gnu::always_inline]] static char* write_int(char* w, long long v) {
+        if (static_cast<unsigned long long>(v) < 10) {
+            *w = static_cast<char>('0' + v);
+            return w + 1;
+        }
+        if (static_cast<unsigned long long>(v) < 100) {
+            w[0] = static_cast<char>('0' + v / 10);
+            w[1] = static_cast<char>('0' + v % 10);
+            return w + 2;
+        }
+        return std::to_chars(w, w + 24, v).ptr;
+    }
+
+    // At most four decimals, no trailing zeros (as qnf::put_float4).  A value
+    // whose ten-thousandths are a whole number is written here; any other goes
+    // through the general form.  At most kMaxFloat4 bytes for the value of a float.
+    static char* write_float4(char* w, double v, std::string& scratch) {
+        double scaled = v * 10000.0;
+        if (std::fabs(v) < 1e6 && scaled == std::floor(scaled)) {
+            long long n = static_cast<long long>(scaled);
+            if (n < 0) {
+                *w++ = '-';
+                n = -n;
+            }
+            w = write_int(w, n / 10000);
+            int frac = static_cast<int>(n % 10000);
+            if (frac) {
+                char digits[5] = {'.', static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
+                                  static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
+                size_t k = 5;
+                while (digits[k - 1] == '0') --k;
+                std::memcpy(w, digits, k);
+                w += k;
+            }
+            return w;
+        }
+        scratch.clear();
+        qnf::put_float4(scratch, v);
+        size_t k = std::min(scratch.size(), kMaxFloat4);
+        std::memcpy(w, scratch.data(), k);
+        return w + k;
+    }
+    void g(double v) {
+        scratch_.clear();
+        qnf::put_g(scratch_, v);
+        *this += std::string_view(scratch_);
+    }
+    // A string for the helpers that write into one; take_scratch appends what
+    // they wrote.
+    std::string& scratch() {
+        scratch_.clear();
+        return scratch_;
+    }
+    void take_scratch() { *this += std::string_view(scratch_); }
+
+private:
+    [[gnu::noinline]] void grow(size_t n) {
+        size_t want = std::max(cap_ * 2, len_ + n + 4096);
+        s_.resize(want);
+        data_ = s_.data();
+        cap_ = s_.size();
+    }
+    std::string& s_;
+    char* data_ = nullptr;
+    size_t len_ = 0;
+    size_t cap_ = 0;
+    std::string scratch_;
 };
 
 // Asks for the parts of a node that the writer reads: the links and kind,
 // the accents and the font.
 inline void prefetch_node(const CEq* n) {
-  __builtin_prefetch(n);
-  __builtin_prefetch(&n->m_AccentInfo);
-  __builtin_prefetch(&n->m_CharInfo.name);
-  __builtin_prefetch(&n->m_CharInfo.size);
+    __builtin_prefetch(n);
+    __builtin_prefetch(&n->m_AccentInfo);
+    __builtin_prefetch(&n->m_CharInfo.name);
+    __builtin_prefetch(&n->m_CharInfo.size);
 }
 
 // The node pool lays a tree out in the order it was made, which is the order
@@ -214,785 +214,787 @@ inline void prefetch_node(const CEq* n) {
 // ones written soon.  (Asking for memory that holds no node does no harm.)
 constexpr size_t kNodesAhead = 6;
 inline void prefetch_ahead(const CEq* n, size_t stride) {
-  // Addresses, not pointers: the place may hold no object at all.
-  const uintptr_t at = reinterpret_cast<uintptr_t>(n);
-  const uintptr_t p = at + kNodesAhead * stride;
-  const uintptr_t accent = reinterpret_cast<uintptr_t>(&n->m_AccentInfo) - at;
-  const uintptr_t font = reinterpret_cast<uintptr_t>(&n->m_CharInfo.name) - at;
-  __builtin_prefetch(reinterpret_cast<const void*>(p));
-  __builtin_prefetch(reinterpret_cast<const void*>(p + accent));
-  __builtin_prefetch(reinterpret_cast<const void*>(p + font));
+    // Addresses, not pointers: the place may hold no object at all.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(n);
+    const uintptr_t p = at + kNodesAhead * stride;
+    const uintptr_t accent = reinterpret_cast<uintptr_t>(&n->m_AccentInfo) - at;
+    const uintptr_t font = reinterpret_cast<uintptr_t>(&n->m_CharInfo.name) - at;
+    __builtin_prefetch(reinterpret_cast<const void*>(p));
+    __builtin_prefetch(reinterpret_cast<const void*>(p + accent));
+    __builtin_prefetch(reinterpret_cast<const void*>(p + font));
 }
 
 class Writer {
- public:
-  // Writes at the end of `out`; the text is complete when the writer goes.
-  explicit Writer(std::string& out) : o_(out) {}
+public:
+    // Writes at the end of `out`; the text is complete when the writer goes.
+    explicit Writer(std::string& out) : o_(out) {}
 
-  // For the writer's callers: text between the objects.
-  void put(char c) { o_ += c; }
-  void put(const char* text) { o_ += text; }
+    // For the writer's callers: text between the objects.
+    void put(char c) { o_ += c; }
+    void put(const char* text) { o_ += text; }
 
-  bool attribute(CEq* n, uint32_t mask) {
-    uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
-    if (!((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)) return false;
-    // Ten numbers of at most 11 characters, a point size, brackets and commas.
-    char* w = o_.begin_write(10 * 12 + Out::kMaxFloat4 + 16);
-    *w++ = '[';
-    if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
-    *w++ = ',';
-    if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
-    *w++ = ',';
-    uint32_t f = mask & n->m_Flags;
-    if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
-    *w++ = ',';
-    if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
-    *w++ = ',';
-    if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
-    *w++ = ',';
-    if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
-    *w++ = ',';
-    if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
-    *w++ = ',';
-    if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
-    *w++ = ',';
-    if (n->m_Color) w = Out::write_int(w, n->m_Color);
-    *w++ = ',';
-    if (n->m_Type == EQ_BOX) {
-      int opts = 0;
-      if (n->m_Flags & EQF_MIN_ASCENT) opts += 1;
-      if (n->m_Flags & EQF_MIN_DESCENT) opts += 2;
-      if (n->m_Flags & EQF_UNDERLINE_LINE)
-        opts += 4;
-      else if (n->m_Flags & EQF_UNDERLINE_FULL)
-        opts += 8;
-      if (opts) w = Out::write_int(w, opts);
-      *w++ = ',';
-      if (bk) w = Out::write_int(w, bk);
-    } else if (bk) {
-      *w++ = ',';
-      w = Out::write_int(w, bk);
+    bool attribute(CEq* n, uint32_t mask) {
+        uint32_t bk = (mask & EQF_BKCOLOR) ? n->m_BkColor : 0;
+        if (!((mask & n->m_Flags & ~EQF_BKCOLOR) || n->m_NudgeX || n->m_NudgeY || n->m_Color || bk)) return false;
+        // Ten numbers of at most 11 characters, a point size, brackets and commas.
+        char* w = o_.begin_write(10 * 12 + Out::kMaxFloat4 + 16);
+        *w++ = '[';
+        if (n->m_NudgeX) w = Out::write_int(w, n->m_NudgeX);
+        *w++ = ',';
+        if (n->m_NudgeY) w = Out::write_int(w, n->m_NudgeY);
+        *w++ = ',';
+        uint32_t f = mask & n->m_Flags;
+        if (f & EQF_SIZE) w = Out::write_int(w, n->m_Size);
+        *w++ = ',';
+        if (f & EQF_STYLE) w = Out::write_int(w, n->m_Style);
+        *w++ = ',';
+        if (f & EQF_RELATION) w = Out::write_int(w, n->m_Relation);
+        *w++ = ',';
+        if (f & EQF_FONT) w = Out::write_int(w, font_tree().number(font_name_view(n)));
+        *w++ = ',';
+        if (f & EQF_POINT) w = Out::write_float4(w, qn_model::font_size(n->m_CharInfo), o_.scratch_text());
+        *w++ = ',';
+        if (f & EQF_FACE) w = Out::write_int(w, face_code(qn_model::font_face(n->m_CharInfo)));
+        *w++ = ',';
+        if (n->m_Color) w = Out::write_int(w, n->m_Color);
+        *w++ = ',';
+        if (n->m_Type == EQ_BOX) {
+            int opts = 0;
+            if (n->m_Flags & EQF_MIN_ASCENT) opts += 1;
+            if (n->m_Flags & EQF_MIN_DESCENT) opts += 2;
+            if (n->m_Flags & EQF_UNDERLINE_LINE)
+                opts += 4;
+            else if (n->m_Flags & EQF_UNDERLINE_FULL)
+                opts += 8;
+            if (opts) w = Out::write_int(w, opts);
+            *w++ = ',';
+            if (bk) w = Out::write_int(w, bk);
+        } else if (bk) {
+            *w++ = ',';
+            w = Out::write_int(w, bk);
+        }
+        *w++ = ']';
+        o_.end_write(w);
+        return true;
     }
-    *w++ = ']';
-    o_.end_write(w);
-    return true;
-  }
 
-  // Writes the nodes from first to end (inclusive; null: to the last sibling).
-  void objects(CEq* first, CEq* end) {
-    for (CEq* n = first; n;) n = object(n, end);
-  }
+    // Writes the nodes from first to end (inclusive; null: to the last sibling).
+    void objects(CEq* first, CEq* end) {
+        for (CEq* n = first; n;) n = object(n, end);
+    }
 
-  void box_root(CEq* n) {
-    if (!n) return;
-    if (n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX)
-      multibox(n);
-    else if (n->m_Type == EQ_BOX)
-      box(n);
-  }
+    void box_root(CEq* n) {
+        if (!n) return;
+        if (n->m_Type == EQ_MULTIBOX || n->m_Type == EQ_ROWBOX)
+            multibox(n);
+        else if (n->m_Type == EQ_BOX)
+            box(n);
+    }
 
-  CEq* object(CEq* n, CEq* end) {
-    if (!n) return nullptr;
-    CEq* next = n->m_Next;
-    // The walk is bound by memory latency: ask early for the nodes that come next.
-    if (next) prefetch_node(next);
-    if (n->m_Child) prefetch_node(n->m_Child);
-    prefetch_ahead(n, stride_);
-    switch (n->m_Type) {
-      case EQ_BOX: box(n); break;
-      case EQ_MULTIBOX: multibox(n); break;
-      case EQ_ROWBOX: rowbox(n); break;
-      case EQ_TEMPLATE: templ(n); break;
-      case EQ_CHAR: {
-        next = character(n, end);
-        if (!next) return nullptr;
-        break;
-      }
-      case EQ_ACCENT:
-        o_ += "\\A";
-        attribute(n, kMaskAccent);
-        o_ += '(';
-        o_.num(n->m_SubType);
-        o_ += ',';
-        o_.num(n->m_Accent);
-        o_ += ')';
-        break;
-      case EQ_VARIABLE:
-        o_ += "\\V";
-        attribute(n, kMaskVariable);
-        qnf::save_variable_params(o_.scratch(), n);
-        o_.take_scratch();
-        break;
-      case EQ_LARGE_SYMBOL:
-        o_ += "\\L";
-        attribute(n, kMaskLargeOp);
-        o_ += '(';
-        o_.num(CEqn::eq_symbol_id(n->m_SubType));
-        o_ += ',';
-        o_.num(n->m_Count);
-        o_ += ')';
-        break;
-      case EQ_WIDE_SYMBOL:
-        o_ += "\\VS";
-        attribute(n, kMaskWide);
-        o_ += '(';
-        o_.num(CEqn::eq_symbol_id(n->m_Code));
-        o_ += ')';
-        break;
-      case EQ_INTEGRAL:
-        o_ += "\\I";
-        attribute(n, kMaskLargeOp);
-        o_ += '(';
-        o_.num(n->m_SubType);
-        o_ += ',';
-        o_.num(n->m_IntCount);
-        o_ += ')';
-        break;
-      case EQ_MATHSTRUCT: o_ += "\\MS"; break;
-      case EQ_VPHANTOM:
-      case EQ_HPHANTOM:
-        o_ += n->m_Type == EQ_VPHANTOM ? "\\VP{" : "\\HP{";
-        if (n->m_Phantom) objects(n->m_Phantom->m_Child, nullptr);
+    CEq* object(CEq* n, CEq* end) {
+        if (!n) return nullptr;
+        CEq* next = n->m_Next;
+        // The walk is bound by memory latency: ask early for the nodes that come next.
+        if (next) prefetch_node(next);
+        if (n->m_Child) prefetch_node(n->m_Child);
+        prefetch_ahead(n, stride_);
+        switch (n->m_Type) {
+        case EQ_BOX: box(n); break;
+        case EQ_MULTIBOX: multibox(n); break;
+        case EQ_ROWBOX: rowbox(n); break;
+        case EQ_TEMPLATE: templ(n); break;
+        case EQ_CHAR: {
+            next = character(n, end);
+            if (!next) return nullptr;
+            break;
+        }
+        case EQ_ACCENT:
+            o_ += "\\A";
+            attribute(n, kMaskAccent);
+            o_ += '(';
+            o_.num(n->m_SubType);
+            o_ += ',';
+            o_.num(n->m_Accent);
+            o_ += ')';
+            break;
+        case EQ_VARIABLE:
+            o_ += "\\V";
+            attribute(n, kMaskVariable);
+            qnf::save_variable_params(o_.scratch(), n);
+            o_.take_scratch();
+            break;
+        case EQ_LARGE_SYMBOL:
+            o_ += "\\L";
+            attribute(n, kMaskLargeOp);
+            o_ += '(';
+            o_.num(CEqn::eq_symbol_id(n->m_SubType));
+            o_ += ',';
+            o_.num(n->m_Count);
+            o_ += ')';
+            break;
+        case EQ_WIDE_SYMBOL:
+            o_ += "\\VS";
+            attribute(n, kMaskWide);
+            o_ += '(';
+            o_.num(CEqn::eq_symbol_id(n->m_Code));
+            o_ += ')';
+            break;
+        case EQ_INTEGRAL:
+            o_ += "\\I";
+            attribute(n, kMaskLargeOp);
+            o_ += '(';
+            o_.num(n->m_SubType);
+            o_ += ',';
+            o_.num(n->m_IntCount);
+            o_ += ')';
+            break;
+        case EQ_MATHSTRUCT: o_ += "\\MS"; break;
+        case EQ_VPHANTOM:
+        case EQ_HPHANTOM:
+            o_ += n->m_Type == EQ_VPHANTOM ? "\\VP{" : "\\HP{";
+            if (n->m_Phantom) objects(n->m_Phantom->m_Child, nullptr);
+            o_ += '}';
+            break;
+        case EQ_ALIGN: o_ += n->m_SubType == 1 ? "\\&" : "&"; break;
+        case EQ_TAB: o_ += '#'; break;
+        case EQ_SPACE: {
+            int kind = static_cast<signed char>(n->m_SubType);
+            o_ += "\\SP";
+            attribute(n, kMaskSpace);
+            o_ += '(';
+            o_.num(kind);
+            // A user-defined space carries its amount.
+            if (kind == EQSPACE_USER) {
+                o_ += ',';
+                o_.num(static_cast<int32_t>(n->m_Code));
+            }
+            o_ += ')';
+            break;
+        }
+        case EQ_HFILL: o_ += "\\HF"; break;
+        case EQ_MATHSTRUCT_ASCENT: o_ += "\\MSA"; break;
+        case EQ_MATHSTRUCT_DESCENT: o_ += "\\MSD"; break;
+        case EQ_MATHSTRUCT_H:
+            o_ += "\\MSH(";
+            o_.num(static_cast<int32_t>(n->m_Code));
+            o_ += ')';
+            break;
+        default: return nullptr;
+        }
+        if (end && next == end->m_Next) return nullptr;
+        return next;
+    }
+
+    void box_open(CEq* n) {
+        o_ += "\\B";
+        attribute(n, kMaskBox);
+        o_ += '{';
+        if (qn_model::unit_value(n->m_LineSpaceAbove) != 0) linespace(1, n->m_LineSpaceAbove);
+        if (qn_model::unit_value(n->m_LineSpaceBelow) != 0) linespace(2, n->m_LineSpaceBelow);
+    }
+
+    void box(CEq* n) {
+        box_open(n);
+        objects(n->m_Child, nullptr);
         o_ += '}';
-        break;
-      case EQ_ALIGN: o_ += n->m_SubType == 1 ? "\\&" : "&"; break;
-      case EQ_TAB: o_ += '#'; break;
-      case EQ_SPACE: {
-        int kind = static_cast<signed char>(n->m_SubType);
-        o_ += "\\SP";
-        attribute(n, kMaskSpace);
+    }
+
+    void linespace(int which, const HUnit& u) {
+        o_ += "\\LS(";
+        o_.num(which);
+        o_ += ',';
+        o_.num(qn_model::unit_kind(u));
+        o_ += ',';
+        o_.g(qn_model::unit_value(u));
+        o_ += ')';
+    }
+
+    void multibox_open(CEq* n) {
+        o_ += "\\M";
+        attribute(n, kMaskMulti);
         o_ += '(';
-        o_.num(kind);
-        // A user-defined space carries its amount.
-        if (kind == EQSPACE_USER) {
-          o_ += ',';
-          o_.num(static_cast<int32_t>(n->m_Code));
+        o_.num(n->m_AlignH);
+        o_ += ',';
+        o_.num(n->m_AlignV);
+        o_ += "){";
+    }
+
+    void multibox(CEq* n) {
+        multibox_open(n);
+        objects(n->m_Child, nullptr);
+        o_ += '}';
+    }
+
+    void rowbox(CEq* n) {
+        CEq* m = n->m_Parent;
+        if (!m || m->m_Type != EQ_TEMPLATE || m->m_SubType != EQTEMP_MATRIX) throw kEqAssertException;
+        MATRIX_INFO* mi = m->GetMatrixInfo();
+        o_ += "\\R";
+        attribute(n, kMaskRow);
+        o_ += '(';
+        o_.num(mi->m_AlignV);
+        o_ += ',';
+        o_.num(mi->m_AlignH);
+        o_ += "){";
+        objects(n->m_Child, nullptr);
+        o_ += '}';
+    }
+
+    void matrix_line(const char* cmd, int i, const MATRIX_LINE& l) {
+        if (!l.m_Line) return;
+        if (l.m_Line->m_Type != EQ_VARIABLE) throw kEqAssertException;
+        o_ += cmd;
+        o_.num(l.m_Line->m_SubType);
+        o_ += ',';
+        o_.num(i);
+        o_ += ',';
+        o_.num(l.m_From);
+        o_ += ',';
+        o_.num(l.m_To);
+        if (l.m_Line->m_Color) {
+            o_ += ',';
+            o_.num(l.m_Line->m_Color);
         }
         o_ += ')';
-        break;
-      }
-      case EQ_HFILL: o_ += "\\HF"; break;
-      case EQ_MATHSTRUCT_ASCENT: o_ += "\\MSA"; break;
-      case EQ_MATHSTRUCT_DESCENT: o_ += "\\MSD"; break;
-      case EQ_MATHSTRUCT_H:
-        o_ += "\\MSH(";
-        o_.num(static_cast<int32_t>(n->m_Code));
+    }
+
+    void templ(CEq* n) {
+        o_ += "\\T";
+        attribute(n, kMaskTemplate);
+        qnf::save_template_params(o_.scratch(), n);
+        o_.take_scratch();
+        o_ += '{';
+        if (n->m_SubType == EQTEMP_MATRIX) {
+            MATRIX_INFO* mi = n->GetMatrixInfo();
+            for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) matrix_line("\\HL(", i, mi->m_RowLine[i]);
+            for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) matrix_line("\\VL(", i, mi->m_ColLine[i]);
+        }
+        objects(n->m_Child, nullptr);
+        o_ += '}';
+    }
+
+    // ---- characters ----
+
+    // Whether the byte after a two-byte character (the next character of the
+    // run, or the closing parenthesis) is 128 or more or ends the run.
+    bool next_keeps_pair(CEq* q) {
+        CEq* n = q->m_Next;
+        if (!n || !run_first_ || !joins(run_first_, n, false) || n == run_stop_) return true;
+        return ((n->m_Code >> 8) & 0xFF) >= 128;
+    }
+
+    static bool same_font(CEq* a, CEq* b) {
+        uint32_t f = a->m_Flags;
+        if ((f & EQF_FONT) && font_name_view(a) != font_name_view(b)) return false;
+        if ((f & EQF_POINT) && qn_model::font_size(a->m_CharInfo) != qn_model::font_size(b->m_CharInfo)) return false;
+        if ((f & EQF_FACE) && qn_model::font_face(a->m_CharInfo) != qn_model::font_face(b->m_CharInfo)) return false;
+        return true;
+    }
+
+    // Whether q may continue the run that first starts.  Every attribute that
+    // the run's list gives must hold for q exactly.
+    static bool joins(CEq* first, CEq* q, bool unicode) {
+        if (q->m_Type != EQ_CHAR || q->m_SubType != first->m_SubType) return false;
+        if ((q->m_Flags & EQF_ATTRIBUTE_MASK) != (first->m_Flags & EQF_ATTRIBUTE_MASK)) return false;
+        if (q->m_NudgeX != first->m_NudgeX || q->m_NudgeY != first->m_NudgeY) return false;
+        if (q->m_Size != first->m_Size || q->m_Style != first->m_Style || q->m_Relation != first->m_Relation)
+            return false;
+        if (!same_font(first, q)) return false;
+        if (q->m_Color != first->m_Color || q->m_BkColor != first->m_BkColor) return false;
+        if (q->m_AccentInfo.m_First) return false;
+        if (first->m_SubType == EQCHAR_ENGLISH) {
+            bool high = q->m_Code >= 128 && q->m_Code <= 255;
+            if (unicode != high) {
+                // A \C run takes high codes as single bytes; a \u run only them.
+                if (unicode) return false;
+            }
+            if (!unicode && needs_unicode_form(q->m_Code)) return false;
+        }
+        return true;
+    }
+
+    // Latin codes that a \C run cannot carry as themselves: the two signs that
+    // \C turns into symbols, bytes that would begin a two-byte pair or end the
+    // text, and codes beyond the two-byte range.
+    static bool needs_unicode_form(uint32_t code) {
+        return code == '=' || code == '+' || code <= 4 || (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
+    }
+
+    CEq* character(CEq* n, CEq* end) {
+        CEq* local[8];
+        std::vector<CEq*> more;
+        int count = 0;
+        for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+            if (count < 8) {
+                local[count] = a;
+            } else {
+                if (more.empty()) more.assign(local, local + 8);
+                more.push_back(a);
+            }
+            ++count;
+        }
+        CEq** accents = count <= 8 ? local : more.data();
+        for (int i = count - 1; i >= 0; --i) {
+            o_ += "\\A";
+            attribute(accents[i], kMaskAccent);
+            o_ += '(';
+            o_.num(accents[i]->m_SubType);
+            o_ += ',';
+            o_.num(accents[i]->m_Accent);
+            o_ += "){";
+        }
+        CEq* next = run(n, end);
+        for (int i = 0; i < count; ++i) o_ += '}';
+        return next;
+    }
+
+    CEq* run(CEq* first, CEq* end) {
+        CEq* stop = end ? end->m_Next : nullptr;
+        bool unicode = false;
+        switch (first->m_SubType) {
+        case EQCHAR_ENGLISH:
+            unicode = (first->m_Code >= 128 && first->m_Code <= 255) || needs_unicode_form(first->m_Code);
+            o_ += unicode ? "\\u" : "\\C";
+            attribute(first, kMaskChar);
+            break;
+        case EQCHAR_TWOBYTE:
+            o_ += "\\W";
+            attribute(first, kMaskChar);
+            break;
+        case EQCHAR_SYMBOL:
+            o_ += "\\S";
+            attribute(first, kMaskSymbol);
+            break;
+        default: return nullptr;
+        }
+        o_ += '(';
+        run_first_ = first;
+        run_stop_ = stop;
+        CEq* q = first;
+        bool firstChar = true;
+        for (; q; q = q->m_Next) {
+            if (q->m_Next) prefetch_node(q->m_Next);
+            prefetch_ahead(q, stride_);
+            if (!firstChar) {
+                if (q == stop) {
+                    o_ += ')';
+                    return nullptr;
+                }
+                if (!joins(first, q, unicode)) break;
+            }
+            put_char(q, unicode, firstChar);
+            firstChar = false;
+        }
         o_ += ')';
-        break;
-      default: return nullptr;
+        if (q == stop && stop) return nullptr;
+        return q;
     }
-    if (end && next == end->m_Next) return nullptr;
-    return next;
-  }
 
-  void box_open(CEq* n) {
-    o_ += "\\B";
-    attribute(n, kMaskBox);
-    o_ += '{';
-    if (qn_model::unit_value(n->m_LineSpaceAbove) != 0) linespace(1, n->m_LineSpaceAbove);
-    if (qn_model::unit_value(n->m_LineSpaceBelow) != 0) linespace(2, n->m_LineSpaceBelow);
-  }
-
-  void box(CEq* n) {
-    box_open(n);
-    objects(n->m_Child, nullptr);
-    o_ += '}';
-  }
-
-  void linespace(int which, const HUnit& u) {
-    o_ += "\\LS(";
-    o_.num(which);
-    o_ += ',';
-    o_.num(qn_model::unit_kind(u));
-    o_ += ',';
-    o_.g(qn_model::unit_value(u));
-    o_ += ')';
-  }
-
-  void multibox_open(CEq* n) {
-    o_ += "\\M";
-    attribute(n, kMaskMulti);
-    o_ += '(';
-    o_.num(n->m_AlignH);
-    o_ += ',';
-    o_.num(n->m_AlignV);
-    o_ += "){";
-  }
-
-  void multibox(CEq* n) {
-    multibox_open(n);
-    objects(n->m_Child, nullptr);
-    o_ += '}';
-  }
-
-  void rowbox(CEq* n) {
-    CEq* m = n->m_Parent;
-    if (!m || m->m_Type != EQ_TEMPLATE || m->m_SubType != EQTEMP_MATRIX) throw kEqAssertException;
-    MATRIX_INFO* mi = m->GetMatrixInfo();
-    o_ += "\\R";
-    attribute(n, kMaskRow);
-    o_ += '(';
-    o_.num(mi->m_AlignV);
-    o_ += ',';
-    o_.num(mi->m_AlignH);
-    o_ += "){";
-    objects(n->m_Child, nullptr);
-    o_ += '}';
-  }
-
-  void matrix_line(const char* cmd, int i, const MATRIX_LINE& l) {
-    if (!l.m_Line) return;
-    if (l.m_Line->m_Type != EQ_VARIABLE) throw kEqAssertException;
-    o_ += cmd;
-    o_.num(l.m_Line->m_SubType);
-    o_ += ',';
-    o_.num(i);
-    o_ += ',';
-    o_.num(l.m_From);
-    o_ += ',';
-    o_.num(l.m_To);
-    if (l.m_Line->m_Color) {
-      o_ += ',';
-      o_.num(l.m_Line->m_Color);
-    }
-    o_ += ')';
-  }
-
-  void templ(CEq* n) {
-    o_ += "\\T";
-    attribute(n, kMaskTemplate);
-    qnf::save_template_params(o_.scratch(), n);
-    o_.take_scratch();
-    o_ += '{';
-    if (n->m_SubType == EQTEMP_MATRIX) {
-      MATRIX_INFO* mi = n->GetMatrixInfo();
-      for (int i = 0; i < mi->m_Rows && i < EQ_MATRIX_MAX; ++i) matrix_line("\\HL(", i, mi->m_RowLine[i]);
-      for (int i = 0; i < mi->m_Columns && i < EQ_MATRIX_MAX; ++i) matrix_line("\\VL(", i, mi->m_ColLine[i]);
-    }
-    objects(n->m_Child, nullptr);
-    o_ += '}';
-  }
-
-  // ---- characters ----
-
-  // Whether the byte after a two-byte character (the next character of the
-  // run, or the closing parenthesis) is 128 or more or ends the run.
-  bool next_keeps_pair(CEq* q) {
-    CEq* n = q->m_Next;
-    if (!n || !run_first_ || !joins(run_first_, n, false) || n == run_stop_) return true;
-    return ((n->m_Code >> 8) & 0xFF) >= 128;
-  }
-
-  static bool same_font(CEq* a, CEq* b) {
-    uint32_t f = a->m_Flags;
-    if ((f & EQF_FONT) && font_name_view(a) != font_name_view(b)) return false;
-    if ((f & EQF_POINT) && qn_model::font_size(a->m_CharInfo) != qn_model::font_size(b->m_CharInfo)) return false;
-    if ((f & EQF_FACE) && qn_model::font_face(a->m_CharInfo) != qn_model::font_face(b->m_CharInfo)) return false;
-    return true;
-  }
-
-  // Whether q may continue the run that first starts.  Every attribute that
-  // the run's list gives must hold for q exactly.
-  static bool joins(CEq* first, CEq* q, bool unicode) {
-    if (q->m_Type != EQ_CHAR || q->m_SubType != first->m_SubType) return false;
-    if ((q->m_Flags & EQF_ATTRIBUTE_MASK) != (first->m_Flags & EQF_ATTRIBUTE_MASK)) return false;
-    if (q->m_NudgeX != first->m_NudgeX || q->m_NudgeY != first->m_NudgeY) return false;
-    if (q->m_Size != first->m_Size || q->m_Style != first->m_Style || q->m_Relation != first->m_Relation)
-      return false;
-    if (!same_font(first, q)) return false;
-    if (q->m_Color != first->m_Color || q->m_BkColor != first->m_BkColor) return false;
-    if (q->m_AccentInfo.m_First) return false;
-    if (first->m_SubType == EQCHAR_ENGLISH) {
-      bool high = q->m_Code >= 128 && q->m_Code <= 255;
-      if (unicode != high) {
-        // A \C run takes high codes as single bytes; a \u run only them.
-        if (unicode) return false;
-      }
-      if (!unicode && needs_unicode_form(q->m_Code)) return false;
-    }
-    return true;
-  }
-
-  // Latin codes that a \C run cannot carry as themselves: the two signs that
-  // \C turns into symbols, bytes that would begin a two-byte pair or end the
-  // text, and codes beyond the two-byte range.
-  static bool needs_unicode_form(uint32_t code) {
-    return code == '=' || code == '+' || code <= 4 || (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
-  }
-
-  CEq* character(CEq* n, CEq* end) {
-    CEq* local[8];
-    std::vector<CEq*> more;
-    int count = 0;
-    for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
-      if (count < 8) {
-        local[count] = a;
-      } else {
-        if (more.empty()) more.assign(local, local + 8);
-        more.push_back(a);
-      }
-      ++count;
-    }
-    CEq** accents = count <= 8 ? local : more.data();
-    for (int i = count - 1; i >= 0; --i) {
-      o_ += "\\A";
-      attribute(accents[i], kMaskAccent);
-      o_ += '(';
-      o_.num(accents[i]->m_SubType);
-      o_ += ',';
-      o_.num(accents[i]->m_Accent);
-      o_ += "){";
-    }
-    CEq* next = run(n, end);
-    for (int i = 0; i < count; ++i) o_ += '}';
-    return next;
-  }
-
-  CEq* run(CEq* first, CEq* end) {
-    CEq* stop = end ? end->m_Next : nullptr;
-    bool unicode = false;
-    switch (first->m_SubType) {
-      case EQCHAR_ENGLISH:
-        unicode = (first->m_Code >= 128 && first->m_Code <= 255) || needs_unicode_form(first->m_Code);
-        o_ += unicode ? "\\u" : "\\C";
-        attribute(first, kMaskChar);
-        break;
-      case EQCHAR_TWOBYTE:
-        o_ += "\\W";
-        attribute(first, kMaskChar);
-        break;
-      case EQCHAR_SYMBOL:
-        o_ += "\\S";
-        attribute(first, kMaskSymbol);
-        break;
-      default: return nullptr;
-    }
-    o_ += '(';
-    run_first_ = first;
-    run_stop_ = stop;
-    CEq* q = first;
-    bool firstChar = true;
-    for (; q; q = q->m_Next) {
-      if (q->m_Next) prefetch_node(q->m_Next);
-      prefetch_ahead(q, stride_);
-      if (!firstChar) {
-        if (q == stop) {
-          o_ += ')';
-          return nullptr;
+    void put_char(CEq* q, bool unicode, bool firstChar) {
+        uint32_t code = q->m_Code;
+        switch (q->m_SubType) {
+        case EQCHAR_ENGLISH:
+            if (unicode) {
+                if (!firstChar) o_ += ',';
+                o_.num(code <= 255 ? qnf::mac_roman_to_unicode(static_cast<uint8_t>(code)) : code);
+            } else {
+                if (code & 0xFF00) o_ += static_cast<char>((code >> 8) & 0xFF);
+                unsigned char low = static_cast<unsigned char>(code & 0xFF);
+                if (qnf::is_reserved(low)) o_ += '\\';
+                o_ += static_cast<char>(low);
+            }
+            break;
+        case EQCHAR_TWOBYTE: {
+            unsigned char hi = static_cast<unsigned char>((code >> 8) & 0xFF);
+            unsigned char lo = static_cast<unsigned char>(code & 0xFF);
+            if (qnf::is_reserved(hi)) o_ += '\\';
+            o_ += static_cast<char>(hi);
+            // After a lead byte of 128 or more, a backslash or brace stands bare
+            // when the next byte keeps the pair whole (a lead byte or the end of
+            // the run); every other reserved byte is escaped.
+            bool bare = hi >= 128 && (lo == '\\' || lo == '{' || lo == '}') && next_keeps_pair(q);
+            if (!bare && qnf::is_reserved(lo)) o_ += '\\';
+            o_ += static_cast<char>(lo);
+            break;
         }
-        if (!joins(first, q, unicode)) break;
-      }
-      put_char(q, unicode, firstChar);
-      firstChar = false;
-    }
-    o_ += ')';
-    if (q == stop && stop) return nullptr;
-    return q;
-  }
-
-  void put_char(CEq* q, bool unicode, bool firstChar) {
-    uint32_t code = q->m_Code;
-    switch (q->m_SubType) {
-      case EQCHAR_ENGLISH:
-        if (unicode) {
-          if (!firstChar) o_ += ',';
-          o_.num(code <= 255 ? qnf::mac_roman_to_unicode(static_cast<uint8_t>(code)) : code);
-        } else {
-          if (code & 0xFF00) o_ += static_cast<char>((code >> 8) & 0xFF);
-          unsigned char low = static_cast<unsigned char>(code & 0xFF);
-          if (qnf::is_reserved(low)) o_ += '\\';
-          o_ += static_cast<char>(low);
+        case EQCHAR_SYMBOL:
+            if (!firstChar) o_ += ',';
+            o_.num(CEqn::eq_symbol_id(code));
+            break;
         }
-        break;
-      case EQCHAR_TWOBYTE: {
-        unsigned char hi = static_cast<unsigned char>((code >> 8) & 0xFF);
-        unsigned char lo = static_cast<unsigned char>(code & 0xFF);
-        if (qnf::is_reserved(hi)) o_ += '\\';
-        o_ += static_cast<char>(hi);
-        // After a lead byte of 128 or more, a backslash or brace stands bare
-        // when the next byte keeps the pair whole (a lead byte or the end of
-        // the run); every other reserved byte is escaped.
-        bool bare = hi >= 128 && (lo == '\\' || lo == '{' || lo == '}') && next_keeps_pair(q);
-        if (!bare && qnf::is_reserved(lo)) o_ += '\\';
-        o_ += static_cast<char>(lo);
-        break;
-      }
-      case EQCHAR_SYMBOL:
-        if (!firstChar) o_ += ',';
-        o_.num(CEqn::eq_symbol_id(code));
-        break;
     }
-  }
 
- private:
-  Out o_;
-  const size_t stride_ = eq_node_size();
-  CEq* run_first_ = nullptr;
-  CEq* run_stop_ = nullptr;
+private:
+    Out o_;
+    const size_t stride_ = eq_node_size();
+    CEq* run_first_ = nullptr;
+    CEq* run_stop_ = nullptr;
 };
 
 void put_name_line(std::string& o, const char* cmd, int index, const std::string& name) {
-  o += cmd;
-  put_int(o, index);
-  o += ',';
-  qnf::put_escaped(o, name);
-  o += ")\r";
+    o += cmd;
+    put_int(o, index);
+    o += ',';
+    qnf::put_escaped(o, name);
+    o += ")\r";
 }
 
 void put_unit_line(std::string& o, const char* cmd, int index, const HUnit& u) {
-  o += cmd;
-  put_int(o, index);
-  o += ',';
-  put_int(o, qn_model::unit_kind(u));
-  o += ',';
-  qnf::put_g(o, qn_model::unit_value(u));
-  o += ")\r";
+    o += cmd;
+    put_int(o, index);
+    o += ',';
+    put_int(o, qn_model::unit_kind(u));
+    o += ',';
+    qnf::put_g(o, qn_model::unit_value(u));
+    o += ")\r";
 }
 
 void put_arrow(std::string& o, const char* cmd, const GLYPH& g) {
-  o += cmd;
-  put_int(o, g.m_PointCount);
-  o += ',';
-  put_int(o, g.m_Ratio);
-  o += ',';
-  put_int(o, g.m_Width);
-  o += ',';
-  put_int(o, g.m_Height);
-  unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
-  for (unsigned i = 0; i < n && g.m_Points; ++i) {
+    o += cmd;
+    put_int(o, g.m_PointCount);
     o += ',';
-    put_int(o, g.m_Points[i].x);
+    put_int(o, g.m_Ratio);
     o += ',';
-    put_int(o, g.m_Points[i].y);
-  }
-  o += ")\r";
+    put_int(o, g.m_Width);
+    o += ',';
+    put_int(o, g.m_Height);
+    unsigned n = g.m_PointCount < unsigned(EQ_ARROW_POINTS) ? unsigned(g.m_PointCount) : unsigned(EQ_ARROW_POINTS);
+    for (unsigned i = 0; i < n && g.m_Points; ++i) {
+        o += ',';
+        put_int(o, g.m_Points[i].x);
+        o += ',';
+        put_int(o, g.m_Points[i].y);
+    }
+    o += ")\r";
 }
 
 std::string information_text() {
-  std::string o = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
-  const bool compact = CEqn::gUseQNFannoCompact;
-  if (!compact) {
-    std::optional<std::string> title;
-    if (hooks().frontWindowTitle) title = hooks().frontWindowTitle();
-    if (title) {
-      std::string clean;
-      for (char c : *title)
-        if (static_cast<unsigned char>(c) >= 32) clean += c;
-      if (clean.size() > 255) clean.resize(255);
-      o += "\\TITLE(";
-      qnf::put_escaped(o, clean);
-      o += ")\r";
-    } else {
-      o += "\\TITLE(Quillnote Document)\r";
+    std::string o = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r";
+    const bool compact = CEqn::gUseQNFannoCompact;
+    if (!compact) {
+        std::optional<std::string> title;
+        if (hooks().frontWindowTitle) title = hooks().frontWindowTitle();
+        if (title) {
+            std::string clean;
+            for (char c : *title)
+                if (static_cast<unsigned char>(c) >= 32) clean += c;
+            if (clean.size() > 255) clean.resize(255);
+            o += "\\TITLE(";
+            qnf::put_escaped(o, clean);
+            o += ")\r";
+        } else {
+            o += "\\TITLE(Quillnote Document)\r";
+        }
     }
-  }
-  // The version is always written: without it a reader takes the text for
-  // version 0 and misreads the order of the style rows.
-  o += "\\VERSION(7, 2, 1)\r";
-  if (!compact) {
-    int mo = 1, d = 1, y = 1970, h = 0, mi = 0, s = 0;
-    if (hooks().localTime) {
-      hooks().localTime(mo, d, y, h, mi, s);
-    } else {
-      std::time_t now = std::time(nullptr);
-      std::tm tm{};
-      localtime_r(&now, &tm);
-      mo = tm.tm_mon + 1;
-      d = tm.tm_mday;
-      y = tm.tm_year + 1900;
-      h = tm.tm_hour;
-      mi = tm.tm_min;
-      s = tm.tm_sec;
-    }
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", mo, d, y, h, mi, s);
-    o += buf;
-    if (hooks().frontWindowFrame) {
-      if (auto f = hooks().frontWindowFrame()) {
-        std::snprintf(buf, sizeof buf, "\\WINLOC(%d,%d,%d,%d)\r", f->top, f->left, f->bottom, f->right);
+    // The version is always written: without it a reader takes the text for
+    // version 0 and misreads the order of the style rows.
+    o += "\\VERSION(7, 2, 1)\r";
+    if (!compact) {
+        int mo = 1, d = 1, y = 1970, h = 0, mi = 0, s = 0;
+        if (hooks().localTime) {
+            hooks().localTime(mo, d, y, h, mi, s);
+        } else {
+            std::time_t now = std::time(nullptr);
+            std::tm tm{};
+            localtime_r(&now, &tm);
+            mo = tm.tm_mon + 1;
+            d = tm.tm_mday;
+            y = tm.tm_year + 1900;
+            h = tm.tm_hour;
+            mi = tm.tm_min;
+            s = tm.tm_sec;
+        }
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", mo, d, y, h, mi, s);
         o += buf;
-      }
+        if (hooks().frontWindowFrame) {
+            if (auto f = hooks().frontWindowFrame()) {
+                std::snprintf(buf, sizeof buf, "\\WINLOC(%d,%d,%d,%d)\r", f->top, f->left, f->bottom, f->right);
+                o += buf;
+            }
+        }
+        o += "\\EXPLAIN()\r";
     }
-    o += "\\EXPLAIN()\r";
-  }
-  o += "}\r\r";
-  return o;
+    o += "}\r\r";
+    return o;
 }
 
-}  // namespace
+} // namespace
 
 bool CEqn::eq_save_is_reserved_symbol(short code) {
-  return code >= 0 && code < 256 && qnf::is_reserved(static_cast<unsigned char>(code));
+    return code >= 0 && code < 256 && qnf::is_reserved(static_cast<unsigned char>(code));
 }
 
 int CEqn::eq_save_information(HString& out) {
-  qn_model::hstring_append(out, information_text());
-  return 1;
+    qn_model::hstring_append(out, information_text());
+    return 1;
 }
 
 namespace {
 
 std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode) {
-  std::string o = "\\SETTING\r{\r";
-  const bool compact = CEqn::gUseQNFannoCompact;
-  const bool shortNames = prefs().compactQNF != 0;
-  if (!compact) {
-    o += "\\SSNAME(";
-    qnf::put_escaped(o, hooks().styleSetName ? hooks().styleSetName() : std::string());
-    o += ")\r";
-    STYLE_TABLE stored[EQ_STYLE_ROWS];
-    std::memcpy(stored, e.m_EqDefineStyleTbl, sizeof stored);
-    ConvertToOldStyleTableOrderForSaving(stored);
-    for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
-      o += shortNames ? "\\st(" : "\\STYLE(";
-      put_int(o, i);
-      o += ',';
-      if (i > 32) {
-        o += ",0)\r";
-        continue;
-      }
-      std::string name = pstr_get(stored[i].m_FontName);
-      int16_t face = stored[i].m_Face;
-      if (name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name) &&
-          hooks().simplifyOTFName) {
-        int16_t f = face;
-        if (hooks().simplifyOTFName(name, f)) face = f;
-      }
-      qnf::put_escaped(o, name);
-      o += ", ";
-      int code = face;
-      if (code != 1 && code != 2 && code != 3 && code != 129 && code != 131) code = 0;
-      put_int(o, code);
-      o += ")\r";
+    std::string o = "\\SETTING\r{\r";
+    const bool compact = CEqn::gUseQNFannoCompact;
+    const bool shortNames = prefs().compactQNF != 0;
+    if (!compact) {
+        o += "\\SSNAME(";
+        qnf::put_escaped(o, hooks().styleSetName ? hooks().styleSetName() : std::string());
+        o += ")\r";
+        STYLE_TABLE stored[EQ_STYLE_ROWS];
+        std::memcpy(stored, e.m_EqDefineStyleTbl, sizeof stored);
+        ConvertToOldStyleTableOrderForSaving(stored);
+        for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
+            o += shortNames ? "\\st(" : "\\STYLE(";
+            put_int(o, i);
+            o += ',';
+            if (i > 32) {
+                o += ",0)\r";
+                continue;
+            }
+            std::string name = pstr_get(stored[i].m_FontName);
+            int16_t face = stored[i].m_Face;
+            if (name.compare(0, 2, "QN") == 0 && hooks().isOpenTypeFont && hooks().isOpenTypeFont(name) &&
+                hooks().simplifyOTFName) {
+                int16_t f = face;
+                if (hooks().simplifyOTFName(name, f)) face = f;
+            }
+            qnf::put_escaped(o, name);
+            o += ", ";
+            int code = face;
+            if (code != 1 && code != 2 && code != 3 && code != 129 && code != 131) code = 0;
+            put_int(o, code);
+            o += ")\r";
+        }
+        for (int i = 0; i < EQ_SIZE_ENTRIES; ++i)
+            put_unit_line(o, shortNames ? "\\sz(" : "\\SIZE(", i, e.m_EqDefineSizeTbl[i]);
+        for (int i = 0; i < EQ_SPACE_ENTRIES; ++i)
+            put_unit_line(o, shortNames ? "\\sp(" : "\\SPACING(", i, e.m_EqDefineSpaceTbl[i]);
+        for (int r = 0; r < EQ_GAP_ROWS; ++r) {
+            o += "\\GAP(";
+            put_int(o, r);
+            for (int c = 0; c < EQ_GAP_COLUMNS; ++c) {
+                o += ',';
+                put_int(o, e.m_EqRelationTbl[r][c]);
+            }
+            o += ")\r";
+        }
+        double s[5];
+        for (int i = 0; i < 5; ++i) s[i] = qn_model::unit_value(e.m_EqDefineSpaceTbl[76 + i]);
+        double root[5] = {s[2] / 100, (s[2] + s[3] + s[4]) / 100, (s[2] + s[3]) / 100, s[0] / 100, s[1] / 100};
+        o += "\\ROOT(";
+        for (int i = 0; i < 5; ++i) {
+            if (i) o += ',';
+            qnf::put_fixed(o, root[i], 3);
+        }
+        o += ")\r";
+        for (int i = 0; i < EQ_FONT_SLOTS; ++i)
+            put_name_line(o, shortNames ? "\\mf(" : "\\QNFONTS(", i, pstr_get(e.m_EqFontTbl[i]));
+        put_arrow(o, shortNames ? "\\al(" : "\\ARROWLEFT(", e.m_LeftArrowGlyph);
+        put_arrow(o, shortNames ? "\\ar(" : "\\ARROWRIGHT(", e.m_RightArrowGlyph);
     }
-    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i)
-      put_unit_line(o, shortNames ? "\\sz(" : "\\SIZE(", i, e.m_EqDefineSizeTbl[i]);
-    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i)
-      put_unit_line(o, shortNames ? "\\sp(" : "\\SPACING(", i, e.m_EqDefineSpaceTbl[i]);
-    for (int r = 0; r < EQ_GAP_ROWS; ++r) {
-      o += "\\GAP(";
-      put_int(o, r);
-      for (int c = 0; c < EQ_GAP_COLUMNS; ++c) {
-        o += ',';
-        put_int(o, e.m_EqRelationTbl[r][c]);
-      }
-      o += ")\r";
+    for (const auto& f : font_tree().byName) {
+        if (f.first.empty()) continue;
+        put_name_line(o, "\\FONT(", f.second, f.first);
     }
-    double s[5];
-    for (int i = 0; i < 5; ++i) s[i] = qn_model::unit_value(e.m_EqDefineSpaceTbl[76 + i]);
-    double root[5] = {s[2] / 100, (s[2] + s[3] + s[4]) / 100, (s[2] + s[3]) / 100, s[0] / 100, s[1] / 100};
-    o += "\\ROOT(";
-    for (int i = 0; i < 5; ++i) {
-      if (i) o += ',';
-      qnf::put_fixed(o, root[i], 3);
+    if (mode != EQCOLOR_SAVE_NONE && e.m_ColorTable) {
+        for (unsigned i = 0; i < e.m_ColorTable->getUsedCount(); ++i) {
+            if (mode == EQCOLOR_SAVE_SELECTION && hooks().colorUsedInSelection && !hooks().colorUsedInSelection(i))
+                continue;
+            if (mode == EQCOLOR_SAVE_DOCUMENT && hooks().colorUsedInDocument && !hooks().colorUsedInDocument(i))
+                continue;
+            COLOR_UNIT c;
+            if (e.m_ColorTable->getByIndex(i, &c) != 0) continue;
+            o += "\\CLR(";
+            put_int(o, c.uid);
+            o += ',';
+            qnf::put_escaped(o, pstr_get(c.name));
+            o += ',';
+            put_int(o, c.model);
+            o += ',';
+            put_int(o, c.kind);
+            for (int k = 0; k < 4; ++k) {
+                o += ',';
+                put_int(o, c.components[k]);
+            }
+            o += ',';
+            qnf::put_fixed(o, c.strength, 1);
+            o += ',';
+            put_int(o, c.overprint);
+            o += ")\r";
+        }
+        o += "\\BKCLR(";
+        put_int(o, e.m_EqBkColor);
+        o += ")\r";
     }
-    o += ")\r";
-    for (int i = 0; i < EQ_FONT_SLOTS; ++i)
-      put_name_line(o, shortNames ? "\\mf(" : "\\QNFONTS(", i, pstr_get(e.m_EqFontTbl[i]));
-    put_arrow(o, shortNames ? "\\al(" : "\\ARROWLEFT(", e.m_LeftArrowGlyph);
-    put_arrow(o, shortNames ? "\\ar(" : "\\ARROWRIGHT(", e.m_RightArrowGlyph);
-  }
-  for (const auto& f : font_tree().byName) {
-    if (f.first.empty()) continue;
-    put_name_line(o, "\\FONT(", f.second, f.first);
-  }
-  if (mode != EQCOLOR_SAVE_NONE && e.m_ColorTable) {
-    for (unsigned i = 0; i < e.m_ColorTable->getUsedCount(); ++i) {
-      if (mode == EQCOLOR_SAVE_SELECTION && hooks().colorUsedInSelection && !hooks().colorUsedInSelection(i)) continue;
-      if (mode == EQCOLOR_SAVE_DOCUMENT && hooks().colorUsedInDocument && !hooks().colorUsedInDocument(i)) continue;
-      COLOR_UNIT c;
-      if (e.m_ColorTable->getByIndex(i, &c) != 0) continue;
-      o += "\\CLR(";
-      put_int(o, c.uid);
-      o += ',';
-      qnf::put_escaped(o, pstr_get(c.name));
-      o += ',';
-      put_int(o, c.model);
-      o += ',';
-      put_int(o, c.kind);
-      for (int k = 0; k < 4; ++k) {
-        o += ',';
-        put_int(o, c.components[k]);
-      }
-      o += ',';
-      qnf::put_fixed(o, c.strength, 1);
-      o += ',';
-      put_int(o, c.overprint);
-      o += ")\r";
+    if (!compact) {
+        o += "\\SUM(";
+        put_int(o, e.m_SumSymbolIdx);
+        o += ")\r\\INT(";
+        put_int(o, e.m_IntSymbolIdx);
+        o += ")\r\\SHOWBASE(";
+        put_int(o, e.m_ShowBase);
+        o += ")\r\\VECACC(";
+        put_int(o, e.m_UseGlyphVectorAccent);
+        o += ")\r";
     }
-    o += "\\BKCLR(";
-    put_int(o, e.m_EqBkColor);
-    o += ")\r";
-  }
-  if (!compact) {
-    o += "\\SUM(";
-    put_int(o, e.m_SumSymbolIdx);
-    o += ")\r\\INT(";
-    put_int(o, e.m_IntSymbolIdx);
-    o += ")\r\\SHOWBASE(";
-    put_int(o, e.m_ShowBase);
-    o += ")\r\\VECACC(";
-    put_int(o, e.m_UseGlyphVectorAccent);
-    o += ")\r";
-  }
-  o += "\\NOUCVAR(";
-  put_int(o, e.m_noUCVariableForWord);
-  o += ")\r}\r\r";
-  return o;
+    o += "\\NOUCVAR(";
+    put_int(o, e.m_noUCVariableForWord);
+    o += ")\r}\r\r";
+    return o;
 }
 
-}  // namespace
+} // namespace
 
 int CEqn::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
-  qn_model::hstring_append(out, setting_text(*this, mode));
-  return 1;
+    qn_model::hstring_append(out, setting_text(*this, mode));
+    return 1;
 }
 
 int CEqn::eq_save_content(HString& out) {
-  std::string o = "\\CONTENT\r{\r";
-  Writer(o).box_root(m_Root);
-  o += "\r}\r";
-  qn_model::hstring_append(out, o);
-  return 1;
+    std::string o = "\\CONTENT\r{\r";
+    Writer(o).box_root(m_Root);
+    o += "\r}\r";
+    qn_model::hstring_append(out, o);
+    return 1;
 }
 
 std::string CEqn::eq_save_all_text() {
-  FontTree& fonts = font_tree();
-  fonts.clear();
-  // Room for a text as long as the last one written.
-  static size_t lastSize = 0;
-  std::string content;
-  content.reserve(lastSize + lastSize / 16);
-  content = "\\CONTENT\r{\r";
-  try {
-    Writer(content).box_root(m_Root);
-  } catch (...) {
+    FontTree& fonts = font_tree();
     fonts.clear();
-    throw;
-  }
-  content += "\r}\r";
-  std::string head = information_text();
-  head += setting_text(*this, EQCOLOR_SAVE_ALL);
-  fonts.clear();
-  lastSize = content.size();
-  content.insert(0, head);
-  return content;
+    // Room for a text as long as the last one written.
+    static size_t lastSize = 0;
+    std::string content;
+    content.reserve(lastSize + lastSize / 16);
+    content = "\\CONTENT\r{\r";
+    try {
+        Writer(content).box_root(m_Root);
+    } catch (...) {
+        fonts.clear();
+        throw;
+    }
+    content += "\r}\r";
+    std::string head = information_text();
+    head += setting_text(*this, EQCOLOR_SAVE_ALL);
+    fonts.clear();
+    lastSize = content.size();
+    content.insert(0, head);
+    return content;
 }
 
 int CEqn::eq_save_all(HString& out) {
-  qn_model::hstring_append(out, eq_save_all_text());
-  return 1;
+    qn_model::hstring_append(out, eq_save_all_text());
+    return 1;
 }
 
 bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
-  if (!sel.block || !sel.startBox || !sel.endBox) return false;
-  if (sel.caretPrev && sel.caretPrev->m_Parent &&
-      (sel.caretPrev->m_Parent->m_Type == EQ_TEMPLATE || sel.caretPrev->m_Parent->m_Type == EQ_CHAR))
-    return false;
-  if (sel.startBox == sel.endBox && !sel.startBox->m_Child) return false;
+    if (!sel.block || !sel.startBox || !sel.endBox) return false;
+    if (sel.caretPrev && sel.caretPrev->m_Parent &&
+        (sel.caretPrev->m_Parent->m_Type == EQ_TEMPLATE || sel.caretPrev->m_Parent->m_Type == EQ_CHAR))
+        return false;
+    if (sel.startBox == sel.endBox && !sel.startBox->m_Child) return false;
 
-  FontTree& fonts = font_tree();
-  fonts.clear();
-  std::string c = "\\CONTENT\r{\r";
-  {
-    Writer w(c);
-    CEq* sb = sel.startBox;
-    if (sb->m_Type == EQ_MULTIBOX) {
-      w.multibox(sb);
-    } else if (sb == sel.endBox) {
-      w.box_open(sb);
-      CEq* a = sel.startPos;
-      CEq* b = sel.endPos;
-      if (!a && !b) {
-        w.objects(sb->m_Child, nullptr);
-      } else if (!a) {
-        w.objects(sb->m_Child, b);
-      } else if (!b) {
-        w.objects(sb->m_Child, a);
-      } else if (sel.startIndex != sel.endIndex) {
-        CEq* lo = sel.startIndex < sel.endIndex ? a : b;
-        CEq* hi = lo == a ? b : a;
-        if (lo->m_Next) w.objects(lo->m_Next, hi);
-      }
-      w.put('}');
-    } else {
-      bool startFirst = sel.startLine <= sel.endLine;
-      CEq* F = startFirst ? sel.startBox : sel.endBox;
-      CEq* L = startFirst ? sel.endBox : sel.startBox;
-      CEq* fPos = startFirst ? sel.startPos : sel.endPos;
-      CEq* lPos = startFirst ? sel.endPos : sel.startPos;
-      int parts = (F->m_Child ? 1 : 0) + (lPos ? 1 : 0);
-      for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) ++parts;
-      CEq* mb = F->m_Parent;
-      if (parts >= 2 && mb) w.multibox_open(mb);
-      if (F->m_Child) {
-        w.box_open(F);
-        CEq* from = fPos ? fPos->m_Next : F->m_Child;
-        if (from) w.objects(from, nullptr);
-        w.put('}');
-      }
-      for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) w.object(l, l);
-      if (lPos) {
-        w.box_open(L);
-        w.objects(L->m_Child, lPos);
-        w.put('}');
-      }
-      if (parts >= 2 && mb) w.put('}');
+    FontTree& fonts = font_tree();
+    fonts.clear();
+    std::string c = "\\CONTENT\r{\r";
+    {
+        Writer w(c);
+        CEq* sb = sel.startBox;
+        if (sb->m_Type == EQ_MULTIBOX) {
+            w.multibox(sb);
+        } else if (sb == sel.endBox) {
+            w.box_open(sb);
+            CEq* a = sel.startPos;
+            CEq* b = sel.endPos;
+            if (!a && !b) {
+                w.objects(sb->m_Child, nullptr);
+            } else if (!a) {
+                w.objects(sb->m_Child, b);
+            } else if (!b) {
+                w.objects(sb->m_Child, a);
+            } else if (sel.startIndex != sel.endIndex) {
+                CEq* lo = sel.startIndex < sel.endIndex ? a : b;
+                CEq* hi = lo == a ? b : a;
+                if (lo->m_Next) w.objects(lo->m_Next, hi);
+            }
+            w.put('}');
+        } else {
+            bool startFirst = sel.startLine <= sel.endLine;
+            CEq* F = startFirst ? sel.startBox : sel.endBox;
+            CEq* L = startFirst ? sel.endBox : sel.startBox;
+            CEq* fPos = startFirst ? sel.startPos : sel.endPos;
+            CEq* lPos = startFirst ? sel.endPos : sel.startPos;
+            int parts = (F->m_Child ? 1 : 0) + (lPos ? 1 : 0);
+            for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) ++parts;
+            CEq* mb = F->m_Parent;
+            if (parts >= 2 && mb) w.multibox_open(mb);
+            if (F->m_Child) {
+                w.box_open(F);
+                CEq* from = fPos ? fPos->m_Next : F->m_Child;
+                if (from) w.objects(from, nullptr);
+                w.put('}');
+            }
+            for (CEq* l = F->m_Next; l && l != L; l = l->m_Next) w.object(l, l);
+            if (lPos) {
+                w.box_open(L);
+                w.objects(L->m_Child, lPos);
+                w.put('}');
+            }
+            if (parts >= 2 && mb) w.put('}');
+        }
+        w.put("\r}\r");
     }
-    w.put("\r}\r");
-  }
-  std::string all = information_text();
-  all += setting_text(*this, EQCOLOR_SAVE_SELECTION);
-  all += c;
-  fonts.clear();
-  qn_model::hstring_append(out, all);
-  return true;
+    std::string all = information_text();
+    all += setting_text(*this, EQCOLOR_SAVE_SELECTION);
+    all += c;
+    fonts.clear();
+    qn_model::hstring_append(out, all);
+    return true;
 }
 
 void CEqn::ConvertTextToContent(std::string_view text, HString& out) {
-  if (text.empty()) return;
-  const bool twoByte = hooks().twoByteScript && hooks().twoByteScript() && hooks().isTwoByteLead;
-  const bool multiLine = text.find_first_of("\r\n") != std::string_view::npos;
-  std::string o = multiLine ? "\\CONTENT\r{\r\\M(0,0){\\B{" : "\\CONTENT\r{\r\\B{";
-  int open = 0;  // 0 none, 1 a \C run, 2 a \W run
-  auto close = [&] {
-    if (open) o += ')';
-    open = 0;
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\t' || c == ' ') {
-      close();
-      o += "\\SP(5)";
-      continue;
+    if (text.empty()) return;
+    const bool twoByte = hooks().twoByteScript && hooks().twoByteScript() && hooks().isTwoByteLead;
+    const bool multiLine = text.find_first_of("\r\n") != std::string_view::npos;
+    std::string o = multiLine ? "\\CONTENT\r{\r\\M(0,0){\\B{" : "\\CONTENT\r{\r\\B{";
+    int open = 0; // 0 none, 1 a \C run, 2 a \W run
+    auto close = [&] {
+        if (open) o += ')';
+        open = 0;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\t' || c == ' ') {
+            close();
+            o += "\\SP(5)";
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            close();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            o += "}\\B{";
+            continue;
+        }
+        bool lead = twoByte && i + 1 < text.size() && hooks().isTwoByteLead(text.data(), text.size(), i);
+        int kind = lead ? 2 : 1;
+        if (open != kind) {
+            close();
+            o += lead ? "\\W(" : "\\C(";
+            open = kind;
+        }
+        if (lead) {
+            unsigned char second = static_cast<unsigned char>(text[i + 1]);
+            if (qnf::is_reserved(c)) o += '\\';
+            o += static_cast<char>(c);
+            if (qnf::is_reserved(second)) o += '\\';
+            o += static_cast<char>(second);
+            ++i;
+            continue;
+        }
+        if (c == 0) continue;
+        if (qnf::is_reserved(c)) o += '\\';
+        o += static_cast<char>(c);
     }
-    if (c == '\r' || c == '\n') {
-      close();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      o += "}\\B{";
-      continue;
-    }
-    bool lead = twoByte && i + 1 < text.size() && hooks().isTwoByteLead(text.data(), text.size(), i);
-    int kind = lead ? 2 : 1;
-    if (open != kind) {
-      close();
-      o += lead ? "\\W(" : "\\C(";
-      open = kind;
-    }
-    if (lead) {
-      unsigned char second = static_cast<unsigned char>(text[i + 1]);
-      if (qnf::is_reserved(c)) o += '\\';
-      o += static_cast<char>(c);
-      if (qnf::is_reserved(second)) o += '\\';
-      o += static_cast<char>(second);
-      ++i;
-      continue;
-    }
-    if (c == 0) continue;
-    if (qnf::is_reserved(c)) o += '\\';
-    o += static_cast<char>(c);
-  }
-  close();
-  o += multiLine ? "}}\r}\r" : "}\r}\r";
-  qn_model::hstring_append(out, o);
+    close();
+    o += multiLine ? "}}\r}\r" : "}\r}\r";
+    qn_model::hstring_append(out, o);
 }

@@ -9,16 +9,16 @@ namespace qn_model {
 // The ink widths of "M" and "n" and the advance of a blank in the text font
 // of the font table, at the size being measured.
 struct SpaceEms {
-  float em = 0;
-  float en = 0;
-  float space = 0;
+    float em = 0;
+    float en = 0;
+    float space = 0;
 };
 
 // Width in pixels of the space of kind `kind` at `size` pixels and view rate
 // `r` (percent).  `ems` is called only for the kinds measured in the text font.
 template <class EmsFn>
 float space_width_of_kind(int kind, float size, float r, EmsFn&& ems) {
-  switch (kind) {
+    switch (kind) {
     case EQSPACE_1PT: return std::max(r / 100.0f, 1.0f);
     case EQSPACE_EM_6: return ems().em / 6;
     case EQSPACE_EM_3: return ems().em / 3;
@@ -58,7 +58,7 @@ float space_width_of_kind(int kind, float size, float r, EmsFn&& ems) {
     case EQSPACE_NEG_1_5Q: return -1.0629915f * r / 100;
     case EQSPACE_NEG_2Q: return -1.417322f * r / 100;
     default: return 0.0f;
-  }
+    }
 }
 
-}  // namespace qn_model
+} // namespace qn_model

@@ -14,25 +14,25 @@
 
 // Symbol classes (the class column), as the automatic spacing reads them.
 enum : uint16_t {
-  EQSYMCLASS_OTHER = 0,
-  EQSYMCLASS_BINARY = 3,    // binary operators
-  EQSYMCLASS_RELATION = 4,  // relations, negated relations and arrows
-  EQSYMCLASS_GREEK = 9      // Greek letters
+    EQSYMCLASS_OTHER = 0,
+    EQSYMCLASS_BINARY = 3,   // binary operators
+    EQSYMCLASS_RELATION = 4, // relations, negated relations and arrows
+    EQSYMCLASS_GREEK = 9     // Greek letters
 };
 
 // Rows of the font table and the fonts they hold in the factory table.
 enum : uint16_t {
-  EQFONTSLOT_TEXT = 1,       // text font of spaces and defaults
-  EQFONTSLOT_MATH = 3,       // "ZUZuvodurEzo": text font of the math (minus, period)
-  EQFONTSLOT_GREEK = 4,      // "QNCenturyOldGreek"
-  EQFONTSLOT_ARROW = 5,      // "VIRuzer": arrows and harpoons
-  EQFONTSLOT_BINARY = 6,     // "QNBinary": binary operators
-  EQFONTSLOT_NEGATE = 7,     // "QNNegate": negated relations
-  EQFONTSLOT_RELATION = 8,   // "QNRelation": relations
-  EQFONTSLOT_LARGE = 9,      // "ZURizadide2": large operators and assembly pieces
-  EQFONTSLOT_ETC = 10,       // "QNEtc": miscellaneous symbols
-  EQFONTSLOT_EXTRA = 11,     // "QNExtra": accents and further symbols
-  EQFONTSLOT_STRETCH = 12    // "ZUZovuvoroV": series of growing glyphs
+    EQFONTSLOT_TEXT = 1,     // text font of spaces and defaults
+    EQFONTSLOT_MATH = 3,     // "ZUZuvodurEzo": text font of the math (minus, period)
+    EQFONTSLOT_GREEK = 4,    // "QNCenturyOldGreek"
+    EQFONTSLOT_ARROW = 5,    // "VIRuzer": arrows and harpoons
+    EQFONTSLOT_BINARY = 6,   // "QNBinary": binary operators
+    EQFONTSLOT_NEGATE = 7,   // "QNNegate": negated relations
+    EQFONTSLOT_RELATION = 8, // "QNRelation": relations
+    EQFONTSLOT_LARGE = 9,    // "ZURizadide2": large operators and assembly pieces
+    EQFONTSLOT_ETC = 10,     // "QNEtc": miscellaneous symbols
+    EQFONTSLOT_EXTRA = 11,   // "QNExtra": accents and further symbols
+    EQFONTSLOT_STRETCH = 12  // "ZUZovuvoroV": series of growing glyphs
 };
 
 // Pairs of alternate product font names (0 with 1, 2 with 3, ...), 64-byte
@@ -56,12 +56,12 @@ std::string font_cell_name(const uint8_t* cell);
 // What check_quillnote_fonts needs of the user interface.  Whether a font is
 // installed comes from hooks().fontInstalled.
 struct MissingFontHooks {
-  // Offers to install the missing fonts (the list is "a, b, ..."); true when
-  // they were installed and the font menus were refreshed.  Unset: false.
-  std::function<bool(const std::string& list)> installMissingFonts;
-  // The caution alert telling the user which fonts are missing.  Unset: nothing.
-  std::function<void(const std::string& list)> missingFontsAlert;
+    // Offers to install the missing fonts (the list is "a, b, ..."); true when
+    // they were installed and the font menus were refreshed.  Unset: false.
+    std::function<bool(const std::string& list)> installMissingFonts;
+    // The caution alert telling the user which fonts are missing.  Unset: nothing.
+    std::function<void(const std::string& list)> missingFontsAlert;
 };
 MissingFontHooks& missingFontHooks();
 
-}  // namespace qn_model
+} // namespace qn_model

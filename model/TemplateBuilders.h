@@ -63,7 +63,7 @@ CEq* eq_make_negate(EQVARIABLE s);
 CEq* eq_make_box(BOX_STYLE b);
 CEq* eq_make_slot_full();
 CEq* eq_make_slot_symbol();
-CEq* eq_make_angle_division(EQVARIABLE s);  // throws 'asrt' unless s is 55 or 56
+CEq* eq_make_angle_division(EQVARIABLE s); // throws 'asrt' unless s is 55 or 56
 CEq* eq_make_rsqrt();
 CEq* eq_make_rroot_of();
 CEq* eq_make_centerarrow(EQVARIABLE s);
@@ -76,4 +76,4 @@ CEq* eq_make_mathstruct_horizontal(MATH_STRUCT m);
 CEq* eq_make_space(char kind);
 
 // The framework's assertion exception.
-constexpr uint32_t kEqAssertException = 0x61737274;  // 'asrt'
+constexpr uint32_t kEqAssertException = 0x61737274; // 'asrt'

@@ -14,8 +14,7 @@ namespace qntest {
 
 // Runs args[0] with the arguments and appends what it prints to output.
 // True when it started and exited with status 0.
-inline bool RunCapture(std::vector<std::string> args, std::string& output)
-{
+inline bool RunCapture(std::vector<std::string> args, std::string& output) {
     int fds[2];
     if (args.empty() || ::pipe(fds) != 0) return false;
     posix_spawn_file_actions_t actions;

@@ -6,8 +6,8 @@
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
-#include "tex/TexReader.h"
 #include "tex/TexNodes.h"
+#include "tex/TexReader.h"
 #include "tex/TexTables.h"
 #include "tex/TexWriter.h"
 
@@ -32,7 +32,8 @@ class ChainBuilder {
 public:
     void add(CEq* n) {
         if (!n) return;
-        if (!first_) first_ = n;
+        if (!first_)
+            first_ = n;
         else {
             last_->m_Next = n;
             n->m_Prev = last_;
@@ -46,10 +47,9 @@ private:
     CEq* last_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TexReader::TexReader(CEqn* eqn, std::string text)
-    : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE) {}
+TexReader::TexReader(CEqn* eqn, std::string text) : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE) {}
 
 TexReader::~TexReader() {
     if (haveResult_) eq_delete_list(result_);
@@ -136,8 +136,10 @@ void TexReader::setEnvironmentSize(double points) {
 }
 void TexReader::setEnvironmentFace(int16_t face) {
     if (envs_.empty()) return;
-    if (face == kFacePlain) envs_.back().face = 0;
-    else envs_.back().face = static_cast<int16_t>(envs_.back().face | face);
+    if (face == kFacePlain)
+        envs_.back().face = 0;
+    else
+        envs_.back().face = static_cast<int16_t>(envs_.back().face | face);
 }
 
 // ---- lines and rows ----
@@ -150,7 +152,7 @@ CEq* add_line(CEq* lines, CEq* row) {
     eq_append_child(lines, line);
     return line;
 }
-}  // namespace
+} // namespace
 
 CEq* TexReader::startLines(int breaks, CEq* row) {
     CEq* lines = new_lines();
@@ -192,8 +194,10 @@ CEq* TexReader::appendItem(CEq* rowLast, CEq* item) {
 
 CEq* TexReader::longArrowSymbol(CEq* arrow) {
     unsigned row = kRowLongRightArrow;
-    if (arrow->m_SubType == EQV_LEFTARROW) row = kRowLongLeftArrow;
-    else if (arrow->m_SubType == EQV_LEFTRIGHTARROW) row = kRowLongLeftRightArrow;
+    if (arrow->m_SubType == EQV_LEFTARROW)
+        row = kRowLongLeftArrow;
+    else if (arrow->m_SubType == EQV_LEFTRIGHTARROW)
+        row = kRowLongLeftRightArrow;
     eq_dispose_all(arrow);
     return withFont(eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row)));
 }
@@ -205,8 +209,10 @@ CEq* TexReader::makeChar(int code) {
     if (code == '-') return eq_create_node_char(EQCHAR_SYMBOL, kRowMinus);
     if (code == '+') return eq_create_node_char(EQCHAR_SYMBOL, kRowPlus);
     CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code & 0xFF));
-    if (std::isalpha(code & 0xFF)) n->m_Style = EQSTYLE_VARIABLE;
-    else if (std::isdigit(code & 0xFF)) n->m_Style = EQSTYLE_NUMBER;
+    if (std::isalpha(code & 0xFF))
+        n->m_Style = EQSTYLE_VARIABLE;
+    else if (std::isdigit(code & 0xFF))
+        n->m_Style = EQSTYLE_NUMBER;
     return n;
 }
 
@@ -290,19 +296,19 @@ CEq* TexReader::makeFenceShape(int shape) {
 CEq* TexReader::makeLargeOp(int token) {
     int row;
     switch (token) {
-        case TK_sum: row = 609; break;
-        case TK_prod: row = 515; break;
-        case TK_coprod: row = 171; break;
-        case TK_bigcap: row = 96; break;
-        case TK_bigcup: row = 98; break;
-        case TK_bigsqcup: row = 103; break;
-        case TK_bigvee: row = 108; break;
-        case TK_bigwedge: row = 109; break;
-        case TK_bigodot: row = 100; break;
-        case TK_bigotimes: row = 102; break;
-        case TK_bigoplus: row = 101; break;
-        case TK_biguplus: row = 107; break;
-        default: return nullptr;
+    case TK_sum: row = 609; break;
+    case TK_prod: row = 515; break;
+    case TK_coprod: row = 171; break;
+    case TK_bigcap: row = 96; break;
+    case TK_bigcup: row = 98; break;
+    case TK_bigsqcup: row = 103; break;
+    case TK_bigvee: row = 108; break;
+    case TK_bigwedge: row = 109; break;
+    case TK_bigodot: row = 100; break;
+    case TK_bigotimes: row = 102; break;
+    case TK_bigoplus: row = 101; break;
+    case TK_biguplus: row = 107; break;
+    default: return nullptr;
     }
     CEq* op = eq_create_node();
     op->m_Type = EQ_LARGE_SYMBOL;
@@ -352,7 +358,7 @@ CEq* unwrap_char(CEq* box) {
     eq_dispose_all(box);
     return ch;
 }
-}  // namespace
+} // namespace
 
 CEq* TexReader::suffixAccent(CEq* base, CEq* accent) {
     if (!base || !accent) {
@@ -377,8 +383,10 @@ CEq* TexReader::suffixAccent(CEq* base, CEq* accent) {
         return t;
     }
     CEq* target = last_of(base);
-    if (target->m_Type == EQ_CHAR) eq_set_right_accent(target, accent);
-    else eq_dispose_all(accent);
+    if (target->m_Type == EQ_CHAR)
+        eq_set_right_accent(target, accent);
+    else
+        eq_dispose_all(accent);
     return base;
 }
 
@@ -390,9 +398,12 @@ CEq* TexReader::prefixAccent(CEq* accent, CEq* base) {
     }
     const uint32_t position = accent->m_SubType;
     auto attach = [&](CEq* ch) {
-        if (position == EQACCENT_LEFT) eq_set_left_accent(ch, accent);
-        else if (position == EQACCENT_THROUGH) eq_set_through_accent(ch, accent);
-        else eq_set_upper_accent(ch, accent);
+        if (position == EQACCENT_LEFT)
+            eq_set_left_accent(ch, accent);
+        else if (position == EQACCENT_THROUGH)
+            eq_set_through_accent(ch, accent);
+        else
+            eq_set_upper_accent(ch, accent);
     };
     if (lone_char_box(base)) {
         CEq* ch = unwrap_char(base);
@@ -415,8 +426,10 @@ CEq* TexReader::prefixAccent(CEq* accent, CEq* base) {
         return t;
     }
     CEq* target = first_of(base);
-    if (target->m_Type == EQ_CHAR) attach(target);
-    else eq_dispose_all(accent);
+    if (target->m_Type == EQ_CHAR)
+        attach(target);
+    else
+        eq_dispose_all(accent);
     return base;
 }
 
@@ -445,12 +458,12 @@ CEq* TexReader::makeInfixMid(EQVARIABLE shape, int parameter) {
 CEq* TexReader::makeInfix(EQTEMP kind) {
     CEq* t = nullptr;
     switch (kind) {
-        case EQTEMP_VERTICAL_FRACTION: t = eq_make_vertical_fraction(EQV_HLINE); break;
-        case EQTEMP_SCRIPT_VERTICAL_FRACTION: t = eq_make_script_vertical_fraction(); break;
-        case EQTEMP_DIAGONAL_FRACTION: t = eq_make_diagonal_fraction(); break;
-        case EQTEMP_SCRIPT_DIAGONAL_FRACTION: t = eq_make_script_diagonal_fraction(); break;
-        case EQTEMP_SLASH_FRACTION: t = eq_make_slash_fraction(); break;
-        default: return nullptr;
+    case EQTEMP_VERTICAL_FRACTION: t = eq_make_vertical_fraction(EQV_HLINE); break;
+    case EQTEMP_SCRIPT_VERTICAL_FRACTION: t = eq_make_script_vertical_fraction(); break;
+    case EQTEMP_DIAGONAL_FRACTION: t = eq_make_diagonal_fraction(); break;
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION: t = eq_make_script_diagonal_fraction(); break;
+    case EQTEMP_SLASH_FRACTION: t = eq_make_slash_fraction(); break;
+    default: return nullptr;
     }
     if (t) t->m_Flags |= kTakesLeft | kTakesRight;
     return t;
@@ -485,8 +498,9 @@ CEq* TexReader::operatorTemplate(CEq* op, int limits, CEq* sub, CEq* sup) {
         dispose(sup);
         return nullptr;
     }
-    const bool integral = op->m_Type == EQ_INTEGRAL ||
-                          (op->m_Type == EQ_VARIABLE && (op->m_SubType == EQV_INTEGRAL || op->m_SubType == EQV_OINTEGRAL));
+    const bool integral =
+        op->m_Type == EQ_INTEGRAL ||
+        (op->m_Type == EQ_VARIABLE && (op->m_SubType == EQV_INTEGRAL || op->m_SubType == EQV_OINTEGRAL));
     const bool under = limits == TK_limits;
     CEq* t = nullptr;
     if (integral) {
@@ -494,14 +508,20 @@ CEq* TexReader::operatorTemplate(CEq* op, int limits, CEq* sub, CEq* sup) {
         const EQINTEGRAL k = variable ? (op->m_SubType == EQV_OINTEGRAL ? EQINT_OINTEGRAL : EQINT_INTEGRAL)
                                       : static_cast<EQINTEGRAL>(op->m_SubType);
         const int n = variable ? static_cast<int32_t>(op->m_Code) : op->m_IntCount;
-        if (!sub && !sup) t = eq_make_int_box(variable, k, n);
-        else if (!sup) t = under ? eq_make_int_under_box(variable, k, n) : eq_make_int_sub_box(variable, k, n);
-        else t = under ? eq_make_int_under_over_box(variable, k, n) : eq_make_int_sub_super_box(variable, k, n);
+        if (!sub && !sup)
+            t = eq_make_int_box(variable, k, n);
+        else if (!sup)
+            t = under ? eq_make_int_under_box(variable, k, n) : eq_make_int_sub_box(variable, k, n);
+        else
+            t = under ? eq_make_int_under_over_box(variable, k, n) : eq_make_int_sub_super_box(variable, k, n);
     } else {
         const int row = static_cast<int>(op->m_SubType);
-        if (!sub && !sup) t = eq_make_op_box(row, 1);
-        else if (!sup) t = under ? eq_make_op_under_box(row, 1) : eq_make_op_sub_box(row, 1);
-        else t = under ? eq_make_op_under_over_box(row, 1) : eq_make_op_sub_super_box(row, 1);
+        if (!sub && !sup)
+            t = eq_make_op_box(row, 1);
+        else if (!sup)
+            t = under ? eq_make_op_under_box(row, 1) : eq_make_op_sub_box(row, 1);
+        else
+            t = under ? eq_make_op_under_over_box(row, 1) : eq_make_op_sub_super_box(row, 1);
     }
     eq_dispose_all(op);
     if (!t) {
@@ -517,8 +537,8 @@ CEq* TexReader::operatorTemplate(CEq* op, int limits, CEq* sub, CEq* sup) {
 
 CEq* TexReader::delimitedFraction(CEq* top, CEq* bottom, CEq* left, CEq* right, bool barred) {
     CEq* frac = eq_make_vertical_fraction(EQV_HLINE);
-    CEq* t = frac ? eq_make_left_right(left ? left->m_SubType : EQV_LPAREN, right ? right->m_SubType : EQV_RPAREN)
-                  : nullptr;
+    CEq* t =
+        frac ? eq_make_left_right(left ? left->m_SubType : EQV_LPAREN, right ? right->m_SubType : EQV_RPAREN) : nullptr;
     dispose(left);
     dispose(right);
     if (!t) {
@@ -575,8 +595,10 @@ CEq* TexReader::withScripts(CEq* t, int first, CEq* a, CEq* b, CEq* other) {
 CEq* TexReader::filled(CEq* t, std::initializer_list<CEq*> contents) {
     int i = 0;
     for (CEq* c : contents) {
-        if (!t) dispose(c);
-        else if (c) fillSlot(slot(t, i), makeBox(c));
+        if (!t)
+            dispose(c);
+        else if (c)
+            fillSlot(slot(t, i), makeBox(c));
         ++i;
     }
     return t;
@@ -594,8 +616,10 @@ CEq* TexReader::scripts(CEq* base, int limits, CEq* sub, CEq* sup) {
     // stands alone; an empty group as the base makes it a left script.
     const bool empty = base && base->m_Type == EQ_BOX && !base->m_Child && !base->m_Next;
     CEq* t;
-    if (empty) t = sub && sup ? eq_make_lsubscript_lsuperscript() : sub ? eq_make_lsubscript() : eq_make_lsuperscript();
-    else t = sub && sup ? eq_make_subscript_superscript() : sub ? eq_make_subscript() : eq_make_superscript();
+    if (empty)
+        t = sub && sup ? eq_make_lsubscript_lsuperscript() : sub ? eq_make_lsubscript() : eq_make_lsuperscript();
+    else
+        t = sub && sup ? eq_make_subscript_superscript() : sub ? eq_make_subscript() : eq_make_superscript();
     if (!withScripts(t, 0, sub, sup, base)) return nullptr;
     if (!base || empty) {
         dispose(base);
@@ -609,11 +633,11 @@ CEq* TexReader::operatorName(CEq* name, CEq* sub, CEq* sup) { return scripts(nam
 CEq* TexReader::division(EQTEMP kind, CEq* body, CEq* quotient) {
     CEq* t = nullptr;
     switch (kind) {
-        case EQTEMP_DIVISION: t = eq_make_division(); break;
-        case EQTEMP_DIVISION_QUOTIENT: t = eq_make_division_quotient(); break;
-        case EQTEMP_RDIVISION: t = eq_make_rdivision(); break;
-        case EQTEMP_RDIVISION_QUOTIENT: t = eq_make_rdivision_quotient(); break;
-        default: break;
+    case EQTEMP_DIVISION: t = eq_make_division(); break;
+    case EQTEMP_DIVISION_QUOTIENT: t = eq_make_division_quotient(); break;
+    case EQTEMP_RDIVISION: t = eq_make_rdivision(); break;
+    case EQTEMP_RDIVISION_QUOTIENT: t = eq_make_rdivision_quotient(); break;
+    default: break;
     }
     return filled(t, {body, quotient});
 }
@@ -621,9 +645,12 @@ CEq* TexReader::division(EQTEMP kind, CEq* body, CEq* quotient) {
 CEq* TexReader::mathOperator(CEq* op, int limits, CEq* sub, CEq* sup) {
     const bool under = limits == TK_limits;
     CEq* t;
-    if (sub && sup) t = under ? eq_make_op_under_over() : eq_make_op_sub_super();
-    else if (sub) t = under ? eq_make_op_under() : eq_make_op_sub();
-    else t = under ? eq_make_op_over() : eq_make_op_super();
+    if (sub && sup)
+        t = under ? eq_make_op_under_over() : eq_make_op_sub_super();
+    else if (sub)
+        t = under ? eq_make_op_under() : eq_make_op_sub();
+    else
+        t = under ? eq_make_op_over() : eq_make_op_super();
     if (withScripts(t, 1, sub, sup, op)) fillSlot(slot(t, 0), makeBox(op));
     return t;
 }
@@ -641,11 +668,11 @@ CEq* TexReader::horizontalBrace(EQTEMP kind, EQVARIABLE shape, CEq* body, CEq* l
     const int row = shape == EQV_OVERBRACE ? kOverBraceRow : kUnderBraceRow;
     CEq* t = nullptr;
     switch (kind) {
-        case EQTEMP_OVER: t = eq_make_over(shape, row); break;
-        case EQTEMP_UNDER: t = eq_make_under(shape, row); break;
-        case EQTEMP_UPPER_HORIZONTAL: t = eq_make_upper_horizontal(shape, row); break;
-        case EQTEMP_LOWER_HORIZONTAL: t = eq_make_lower_horizontal(shape, row); break;
-        default: break;
+    case EQTEMP_OVER: t = eq_make_over(shape, row); break;
+    case EQTEMP_UNDER: t = eq_make_under(shape, row); break;
+    case EQTEMP_UPPER_HORIZONTAL: t = eq_make_upper_horizontal(shape, row); break;
+    case EQTEMP_LOWER_HORIZONTAL: t = eq_make_lower_horizontal(shape, row); break;
+    default: break;
     }
     return filled(t, {body, label});
 }
@@ -681,19 +708,26 @@ CEq* TexReader::root(EQTEMP kind, CEq* radicand, CEq* index, int variant) {
     }
     t->m_TempAlign = static_cast<uint32_t>(variant);
     fillSlot(slot(t, 0), makeBox(radicand));
-    if (kind == EQTEMP_ROOT_OF) fillSlot(slot(t, 1), makeBox(index));
-    else dispose(index);
+    if (kind == EQTEMP_ROOT_OF)
+        fillSlot(slot(t, 1), makeBox(index));
+    else
+        dispose(index);
     return t;
 }
 
 CEq* TexReader::fence(int leftCommand, int rightCommand, CEq* left, CEq* body, CEq* right) {
     int parameter = 3;
-    if (leftCommand == TK_cleft && rightCommand == TK_cright) parameter = 2;
-    else if (leftCommand == TK_bleft && rightCommand == TK_bright) parameter = 1;
+    if (leftCommand == TK_cleft && rightCommand == TK_cright)
+        parameter = 2;
+    else if (leftCommand == TK_bleft && rightCommand == TK_bright)
+        parameter = 1;
     CEq* t;
-    if (left && right) t = eq_make_left_right(left->m_SubType, right->m_SubType);
-    else if (left) t = eq_make_left(left->m_SubType);
-    else t = eq_make_right(right->m_SubType);
+    if (left && right)
+        t = eq_make_left_right(left->m_SubType, right->m_SubType);
+    else if (left)
+        t = eq_make_left(left->m_SubType);
+    else
+        t = eq_make_right(right->m_SubType);
     dispose(left);
     dispose(right);
     if (!t) {
@@ -711,7 +745,8 @@ CEq* TexReader::cases(CEq* group) {
 }
 
 CEq* TexReader::fraction(EQTEMP kind, CEq* numerator, CEq* denominator) {
-    CEq* t = kind == EQTEMP_VERTICAL_FRACTION ? eq_make_vertical_fraction(EQV_HLINE) : eq_make_script_vertical_fraction();
+    CEq* t =
+        kind == EQTEMP_VERTICAL_FRACTION ? eq_make_vertical_fraction(EQV_HLINE) : eq_make_script_vertical_fraction();
     if (!t) {
         dispose(numerator);
         dispose(denominator);
@@ -725,11 +760,11 @@ CEq* TexReader::fraction(EQTEMP kind, CEq* numerator, CEq* denominator) {
 CEq* TexReader::decoration(EQTEMP kind, EQVARIABLE shape, int parameter, CEq* body) {
     CEq* t = nullptr;
     switch (kind) {
-        case EQTEMP_OVERARROW: t = eq_make_overarrow(shape); break;
-        case EQTEMP_UNDERARROW: t = eq_make_underarrow(shape); break;
-        case EQTEMP_OVER: t = eq_make_over(shape, parameter); break;
-        case EQTEMP_UNDER: t = eq_make_under(shape, parameter); break;
-        default: break;
+    case EQTEMP_OVERARROW: t = eq_make_overarrow(shape); break;
+    case EQTEMP_UNDERARROW: t = eq_make_underarrow(shape); break;
+    case EQTEMP_OVER: t = eq_make_over(shape, parameter); break;
+    case EQTEMP_UNDER: t = eq_make_under(shape, parameter); break;
+    default: break;
     }
     return filled(t, {body});
 }
@@ -769,14 +804,14 @@ CEq* TexReader::parenMatrix(CEq* group) {
 CEq* TexReader::boxTemplate(EQTEMP kind, int number, CEq* body) {
     CEq* t = nullptr;
     switch (kind) {
-        case EQTEMP_NEGATE:
-            t = number >= 0 && number < static_cast<int>(EQV_COUNT) ? eq_make_negate(static_cast<EQVARIABLE>(number))
-                                                                   : nullptr;
-            break;
-        case EQTEMP_BOX: t = number >= 0 && number <= 36 ? eq_make_box(number) : nullptr; break;
-        case EQTEMP_SLOT_FULL: t = eq_make_slot_full(); break;
-        case EQTEMP_SLOT_SYMBOL: t = eq_make_slot_symbol(); break;
-        default: break;
+    case EQTEMP_NEGATE:
+        t = number >= 0 && number < static_cast<int>(EQV_COUNT) ? eq_make_negate(static_cast<EQVARIABLE>(number))
+                                                                : nullptr;
+        break;
+    case EQTEMP_BOX: t = number >= 0 && number <= 36 ? eq_make_box(number) : nullptr; break;
+    case EQTEMP_SLOT_FULL: t = eq_make_slot_full(); break;
+    case EQTEMP_SLOT_SYMBOL: t = eq_make_slot_symbol(); break;
+    default: break;
     }
     return filled(t, {body});
 }

@@ -41,7 +41,7 @@ std::string rewrite_indexed_roots(const std::string& text) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages) {
     if (result) *result = nullptr;
@@ -53,8 +53,10 @@ int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* mes
         if (tree) eq_delete_list(tree);
         return 0;
     }
-    if (result) *result = tree;
-    else eq_delete_list(tree);
+    if (result)
+        *result = tree;
+    else
+        eq_delete_list(tree);
     return 1;
 }
 

@@ -20,9 +20,9 @@ int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* mes
 // What the Import TeX command needs of the application: the files the user
 // chooses, a new document for each file's equation, and a way to report.
 struct TexImportHost {
-    std::function<std::vector<std::string>()> chooseFiles;   // empty: cancelled
-    std::function<bool(CEq* tree)> openDocument;             // takes the tree over
-    std::function<void(const std::string& message)> report;  // shown to the user as text
+    std::function<std::vector<std::string>()> chooseFiles;  // empty: cancelled
+    std::function<bool(CEq* tree)> openDocument;            // takes the tree over
+    std::function<void(const std::string& message)> report; // shown to the user as text
 };
 
 class CImportTeX {

@@ -24,23 +24,23 @@ bool is_space_byte(unsigned char c) { return c <= 0x20; }
 // The symbol row that each delimiter command stands for outside a fence.
 int delimiter_symbol_row(int token) {
     switch (token) {
-        case TK_lparen: return 359;
-        case TK_rparen: return 550;
-        case TK_lbracket: return 307;
-        case TK_rbracket: return 522;
-        case TK_lbrace: return 306;
-        case TK_rbrace: return 521;
-        case TK_langle: return 302;
-        case TK_rangle: return 519;
-        case TK_vert: return 698;
-        case TK_dvert: return 484;
-        case TK_lfloor: return 338;
-        case TK_rfloor: return 529;
-        case TK_lceil: return 308;
-        case TK_rceil: return 523;
-        case TK_lopenbracket: return 357;
-        case TK_ropenbracket: return 549;
-        default: return -1;
+    case TK_lparen: return 359;
+    case TK_rparen: return 550;
+    case TK_lbracket: return 307;
+    case TK_rbracket: return 522;
+    case TK_lbrace: return 306;
+    case TK_rbrace: return 521;
+    case TK_langle: return 302;
+    case TK_rangle: return 519;
+    case TK_vert: return 698;
+    case TK_dvert: return 484;
+    case TK_lfloor: return 338;
+    case TK_rfloor: return 529;
+    case TK_lceil: return 308;
+    case TK_rceil: return 523;
+    case TK_lopenbracket: return 357;
+    case TK_ropenbracket: return 549;
+    default: return -1;
     }
 }
 
@@ -51,7 +51,7 @@ bool is_delimiter_command(int token) {
 
 bool is_spacing_token(int token) { return token >= TK_SPACE0 && token <= TK_NEGSPACE; }
 
-}  // namespace
+} // namespace
 
 size_t TexReader::skipWhite(size_t p) const {
     while (p < text_.size()) {
@@ -114,7 +114,8 @@ bool TexReader::expandMacro(const std::string& replacement, const std::string& a
         parts.push_back(args.substr(start));
         for (size_t i = 0; i < replacement.size(); ++i) {
             char c = replacement[i];
-            if (c == '#' && i + 1 < replacement.size() && std::isdigit(static_cast<unsigned char>(replacement[i + 1]))) {
+            if (c == '#' && i + 1 < replacement.size() &&
+                std::isdigit(static_cast<unsigned char>(replacement[i + 1]))) {
                 size_t d = static_cast<size_t>(replacement[++i] - '0');
                 if (d < parts.size()) expansion += parts[d];
             } else {
@@ -199,9 +200,12 @@ int TexReader::lex(YYSTYPE& value) {
             return finish(TK_DOCEND);
         }
         int token;
-        if (byteAt(p) >= 0x80) token = lexTwoByte(value);
-        else if (mode_ == TK_MATHCLOSE) token = lexText(value);
-        else token = lexMath(value);
+        if (byteAt(p) >= 0x80)
+            token = lexTwoByte(value);
+        else if (mode_ == TK_MATHCLOSE)
+            token = lexText(value);
+        else
+            token = lexMath(value);
         if (token != kReadOn) return token;
     }
 }
@@ -229,7 +233,7 @@ int TexReader::lexTwoByte(YYSTYPE& value) {
             break;
         }
         if (byteAt(p) < 0x80) break;
-        if (p + 1 >= text_.size()) break;  // a lead byte without its second byte
+        if (p + 1 >= text_.size()) break; // a lead byte without its second byte
         run += text_[p];
         run += text_[p + 1];
         p += 2;
@@ -311,25 +315,28 @@ int TexReader::lexMath(YYSTYPE& value) {
         int token = 0;
         size_t length = 1;
         switch (c) {
-            case '(': token = TK_lparen; break;
-            case ')': token = TK_rparen; break;
-            case '.': token = TK_dot; break;
-            case '<': token = TK_langle; break;
-            case '>': token = TK_rangle; break;
-            case '[': token = TK_lbracket; break;
-            case ']': token = TK_rbracket; break;
-            case '|': token = TK_vert; break;
-            case '\\':
-                if (p + 1 >= text_.size()) {
-                    ended_ = true;
-                    return -1;
-                }
-                length = 2;
-                if (text_[p + 1] == '{') token = TK_lbrace;
-                else if (text_[p + 1] == '|') token = TK_dvert;
-                else if (text_[p + 1] == '}') token = TK_rbrace;
-                break;
-            default: break;
+        case '(': token = TK_lparen; break;
+        case ')': token = TK_rparen; break;
+        case '.': token = TK_dot; break;
+        case '<': token = TK_langle; break;
+        case '>': token = TK_rangle; break;
+        case '[': token = TK_lbracket; break;
+        case ']': token = TK_rbracket; break;
+        case '|': token = TK_vert; break;
+        case '\\':
+            if (p + 1 >= text_.size()) {
+                ended_ = true;
+                return -1;
+            }
+            length = 2;
+            if (text_[p + 1] == '{')
+                token = TK_lbrace;
+            else if (text_[p + 1] == '|')
+                token = TK_dvert;
+            else if (text_[p + 1] == '}')
+                token = TK_rbrace;
+            break;
+        default: break;
         }
         if (token) {
             pos_ = static_cast<long>(p + length);
@@ -337,39 +344,33 @@ int TexReader::lexMath(YYSTYPE& value) {
         }
     }
     switch (c) {
-        case '$':
-            p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
-            pos_ = static_cast<long>(p);
-            mode_ = TK_MATHCLOSE;
-            return finish(TK_MATHCLOSE);
-        case '&':
-            pos_ = static_cast<long>(p + 1);
-            return finish(kAmpersand);
-        case '\'': {
-            int primes = 0;
-            while (primes < 3 && p < text_.size() && text_[p] == '\'') {
-                ++primes;
-                p = skipWhite(p + 1);
-            }
-            pos_ = static_cast<long>(p);
-            value.num = 4 + primes;  // accent kinds 5, 6, 7: one, two, three primes
-            return TK_PRIMES;        // the context stays
+    case '$':
+        p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
+        pos_ = static_cast<long>(p);
+        mode_ = TK_MATHCLOSE;
+        return finish(TK_MATHCLOSE);
+    case '&': pos_ = static_cast<long>(p + 1); return finish(kAmpersand);
+    case '\'': {
+        int primes = 0;
+        while (primes < 3 && p < text_.size() && text_[p] == '\'') {
+            ++primes;
+            p = skipWhite(p + 1);
         }
-        case '^':
-        case '_': {
-            const bool opening = ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN;
-            pos_ = static_cast<long>(p + 1);
-            if (c == '^') return finish(opening ? TK_SUP0 : TK_sp);
-            return finish(opening ? TK_SUB0 : TK_sb);
-        }
-        case '{':
-            pos_ = static_cast<long>(p + 1);
-            return finish(TK_LBRACE);
-        case '}':
-            pos_ = static_cast<long>(p + 1);
-            return finish(TK_RBRACE);
-        case '\\': return lexBackslash(value);
-        default: break;
+        pos_ = static_cast<long>(p);
+        value.num = 4 + primes; // accent kinds 5, 6, 7: one, two, three primes
+        return TK_PRIMES;       // the context stays
+    }
+    case '^':
+    case '_': {
+        const bool opening = ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN;
+        pos_ = static_cast<long>(p + 1);
+        if (c == '^') return finish(opening ? TK_SUP0 : TK_sp);
+        return finish(opening ? TK_SUB0 : TK_sb);
+    }
+    case '{': pos_ = static_cast<long>(p + 1); return finish(TK_LBRACE);
+    case '}': pos_ = static_cast<long>(p + 1); return finish(TK_RBRACE);
+    case '\\': return lexBackslash(value);
+    default: break;
     }
     if (oneCharContext()) {
         value.num = c;
@@ -388,14 +389,14 @@ int TexReader::lexBackslash(YYSTYPE& value) {
     const char next = text_[p + 1];
     int spacing = 0;
     switch (next) {
-        case ' ': spacing = TK_space; break;
-        case '!': spacing = TK_NEGSPACE; break;
-        case ',': spacing = TK_thinspace; break;
-        case '0': spacing = TK_SPACE0; break;
-        case '1': spacing = TK_SPACE1; break;
-        case ';': spacing = TK_thickspace; break;
-        case '>': spacing = TK_medspace; break;
-        default: break;
+    case ' ': spacing = TK_space; break;
+    case '!': spacing = TK_NEGSPACE; break;
+    case ',': spacing = TK_thinspace; break;
+    case '0': spacing = TK_SPACE0; break;
+    case '1': spacing = TK_SPACE1; break;
+    case ';': spacing = TK_thickspace; break;
+    case '>': spacing = TK_medspace; break;
+    default: break;
     }
     if (spacing) {
         pos_ = static_cast<long>(p + 2);
@@ -416,7 +417,7 @@ int TexReader::lexBackslash(YYSTYPE& value) {
     size_t q = p + 1;
     while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
     if (q >= text_.size()) {
-        ended_ = true;  // the text ends inside a command word
+        ended_ = true; // the text ends inside a command word
         return -1;
     }
     const std::string name = text_.substr(p, q - p);
@@ -478,144 +479,142 @@ int TexReader::lexCommand(YYSTYPE& value, int token, size_t after) {
     size_t p = after;
     pos_ = static_cast<long>(p);
     switch (token) {
-        case TK_cr: {
-            p = skipWhite(p);
-            if (p < text_.size() && text_[p] == '$') {
-                p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
-                pos_ = static_cast<long>(p);
-                mode_ = TK_MATHCLOSE;
-                return finish(TK_MATHCLOSE);
-            }
-            if (p < text_.size() && text_[p] == '}') {
-                pos_ = static_cast<long>(p + 1);
-                return finish(TK_RBRACE);
-            }
-            return finish(TK_cr);
-        }
-        case TK_eqalign:
-        case TK_struct:
-        case TK_skew:
-        case TK_vfill:
-        case TK_textstyle:
-        case TK_displaylines:
-        case TK_displaystyle:
-        case TK_eqalignno:
-        case TK_leqalignno:
-            ctx_ = token;
-            return kReadOn;
-        case TK_mathstyle:
-            mathStyleSeen_ = true;
-            return finish(token);
-        case TK_def:
-        case TK_gdef: {
-            p = skipWhite(p);
-            size_t q = p;
-            if (q < text_.size() && text_[q] == '\\') ++q;
-            while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
-            if (q <= p + 1 || text_[p] != '\\') break;
-            std::string name = text_.substr(p, q - p);
-            size_t open = text_.find('{', q);
-            if (open == std::string::npos) break;
-            int depth = 0;
-            size_t r = open;
-            for (; r < text_.size(); ++r) {
-                if (text_[r] == '\\') {
-                    ++r;
-                    continue;
-                }
-                if (text_[r] == '{') ++depth;
-                else if (text_[r] == '}' && --depth == 0) break;
-            }
-            if (r >= text_.size()) break;
-            if (++definitions_ > kMaxDefinitions) {
-                messages_.push_back("TeX macro definition limit reached.");
-                break;
-            }
-            std::string body = text_.substr(open + 1, r - open - 1);
-            if (token == TK_def) {
-                if (envs_.empty()) break;
-                envs_.back().defs.emplace_back(std::move(name), std::move(body));
-            } else {
-                globalDefs_.emplace_back(std::move(name), std::move(body));
-            }
-            pos_ = static_cast<long>(r + 1);
-            ctx_ = token;
-            return kReadOn;
-        }
-        case TK_limits: return finish(ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN ? TK_LIMITS0 : TK_limits);
-        case TK_nolimits: return finish(ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN ? TK_NOLIMITS0 : TK_nolimits);
-        case TK_font: {
-            p = skipWhite(p);
-            size_t q = p;
-            if (q < text_.size() && text_[q] == '\\') ++q;
-            while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
-            if (q <= p + 1 || text_[p] != '\\') break;
-            std::string name = text_.substr(p + 1, q - p - 1);
-            q = skipWhite(q);
-            if (q >= text_.size() || text_[q] != '=') break;
-            q = skipWhite(q + 1);
-            if (q >= text_.size() || text_[q] != '"') break;
-            size_t close = text_.find('"', q + 1);
-            if (close == std::string::npos) break;
-            fontDefs_[name] = text_.substr(q + 1, close - q - 1);
-            pos_ = static_cast<long>(close + 1);
-            return kReadOn;
-        }
-        case TK_size: {
-            p = skipWhite(p);
-            if (p < text_.size() && text_[p] == '=') p = skipWhite(p + 1);
-            bool ok = false;
-            double points = readNumber(p, ok);
-            if (!ok) break;
+    case TK_cr: {
+        p = skipWhite(p);
+        if (p < text_.size() && text_[p] == '$') {
+            p += (p + 1 < text_.size() && text_[p + 1] == '$') ? 2 : 1;
             pos_ = static_cast<long>(p);
-            value.real = points;
-            return TK_size;
+            mode_ = TK_MATHCLOSE;
+            return finish(TK_MATHCLOSE);
         }
-        case TK_rm: value.num = 1; return TK_rm;
-        case TK_bf: value.num = 2; return TK_bf;
-        case TK_it: value.num = 4; return TK_it;
-        case TK_int: {
-            int count = 1;
-            for (;;) {
-                size_t q = skipWhite(p);
-                if (q >= text_.size() || text_[q] != '\\' || q + 1 >= text_.size()) break;
-                if (std::strchr(" !,01;>", text_[q + 1])) {
-                    p = q + 2;
-                    continue;
-                }
-                size_t r = q + 1;
-                while (r < text_.size() && std::isalpha(byteAt(r))) ++r;
-                std::string word = text_.substr(q, r - q);
-                if (word == "\\int") {
-                    if (count < 1000) ++count;
-                    p = r;
-                    continue;
-                }
-                int row = qntex::yy_is_tex_command(word);
-                if (row >= 0 && is_spacing_token(qntex::CommandTbl[row].token)) {
-                    p = r;
-                    continue;
-                }
+        if (p < text_.size() && text_[p] == '}') {
+            pos_ = static_cast<long>(p + 1);
+            return finish(TK_RBRACE);
+        }
+        return finish(TK_cr);
+    }
+    case TK_eqalign:
+    case TK_struct:
+    case TK_skew:
+    case TK_vfill:
+    case TK_textstyle:
+    case TK_displaylines:
+    case TK_displaystyle:
+    case TK_eqalignno:
+    case TK_leqalignno: ctx_ = token; return kReadOn;
+    case TK_mathstyle: mathStyleSeen_ = true; return finish(token);
+    case TK_def:
+    case TK_gdef: {
+        p = skipWhite(p);
+        size_t q = p;
+        if (q < text_.size() && text_[q] == '\\') ++q;
+        while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
+        if (q <= p + 1 || text_[p] != '\\') break;
+        std::string name = text_.substr(p, q - p);
+        size_t open = text_.find('{', q);
+        if (open == std::string::npos) break;
+        int depth = 0;
+        size_t r = open;
+        for (; r < text_.size(); ++r) {
+            if (text_[r] == '\\') {
+                ++r;
+                continue;
+            }
+            if (text_[r] == '{')
+                ++depth;
+            else if (text_[r] == '}' && --depth == 0)
                 break;
-            }
-            pos_ = static_cast<long>(p);
-            value.num = count;
-            return finish(TK_int);
         }
-        case TK_thinspace:
-        case TK_medspace:
-        case TK_thickspace:
-        case TK_space:
-        case TK_quad:
-        case TK_qquad:
-            if (largeOpContext()) return kReadOn;
-            return finish(token);
-        default:
-            if (is_delimiter_command(token) && !leftRightContext()) {
-                value.num = delimiter_symbol_row(token);
-                return finish(TK_SYMBOL);
+        if (r >= text_.size()) break;
+        if (++definitions_ > kMaxDefinitions) {
+            messages_.push_back("TeX macro definition limit reached.");
+            break;
+        }
+        std::string body = text_.substr(open + 1, r - open - 1);
+        if (token == TK_def) {
+            if (envs_.empty()) break;
+            envs_.back().defs.emplace_back(std::move(name), std::move(body));
+        } else {
+            globalDefs_.emplace_back(std::move(name), std::move(body));
+        }
+        pos_ = static_cast<long>(r + 1);
+        ctx_ = token;
+        return kReadOn;
+    }
+    case TK_limits: return finish(ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN ? TK_LIMITS0 : TK_limits);
+    case TK_nolimits: return finish(ctx_ == TK_LBRACE || ctx_ == TK_MATHOPEN ? TK_NOLIMITS0 : TK_nolimits);
+    case TK_font: {
+        p = skipWhite(p);
+        size_t q = p;
+        if (q < text_.size() && text_[q] == '\\') ++q;
+        while (q < text_.size() && std::isalpha(byteAt(q))) ++q;
+        if (q <= p + 1 || text_[p] != '\\') break;
+        std::string name = text_.substr(p + 1, q - p - 1);
+        q = skipWhite(q);
+        if (q >= text_.size() || text_[q] != '=') break;
+        q = skipWhite(q + 1);
+        if (q >= text_.size() || text_[q] != '"') break;
+        size_t close = text_.find('"', q + 1);
+        if (close == std::string::npos) break;
+        fontDefs_[name] = text_.substr(q + 1, close - q - 1);
+        pos_ = static_cast<long>(close + 1);
+        return kReadOn;
+    }
+    case TK_size: {
+        p = skipWhite(p);
+        if (p < text_.size() && text_[p] == '=') p = skipWhite(p + 1);
+        bool ok = false;
+        double points = readNumber(p, ok);
+        if (!ok) break;
+        pos_ = static_cast<long>(p);
+        value.real = points;
+        return TK_size;
+    }
+    case TK_rm: value.num = 1; return TK_rm;
+    case TK_bf: value.num = 2; return TK_bf;
+    case TK_it: value.num = 4; return TK_it;
+    case TK_int: {
+        int count = 1;
+        for (;;) {
+            size_t q = skipWhite(p);
+            if (q >= text_.size() || text_[q] != '\\' || q + 1 >= text_.size()) break;
+            if (std::strchr(" !,01;>", text_[q + 1])) {
+                p = q + 2;
+                continue;
             }
-            return finish(token);
+            size_t r = q + 1;
+            while (r < text_.size() && std::isalpha(byteAt(r))) ++r;
+            std::string word = text_.substr(q, r - q);
+            if (word == "\\int") {
+                if (count < 1000) ++count;
+                p = r;
+                continue;
+            }
+            int row = qntex::yy_is_tex_command(word);
+            if (row >= 0 && is_spacing_token(qntex::CommandTbl[row].token)) {
+                p = r;
+                continue;
+            }
+            break;
+        }
+        pos_ = static_cast<long>(p);
+        value.num = count;
+        return finish(TK_int);
+    }
+    case TK_thinspace:
+    case TK_medspace:
+    case TK_thickspace:
+    case TK_space:
+    case TK_quad:
+    case TK_qquad:
+        if (largeOpContext()) return kReadOn;
+        return finish(token);
+    default:
+        if (is_delimiter_command(token) && !leftRightContext()) {
+            value.num = delimiter_symbol_row(token);
+            return finish(TK_SYMBOL);
+        }
+        return finish(token);
     }
     // A faulty "\def", "\gdef", "\font" or "\size".
     ended_ = true;

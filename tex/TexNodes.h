@@ -35,4 +35,4 @@ inline CEq* last_of(CEq* n) {
     return n;
 }
 
-}  // namespace qntex
+} // namespace qntex

@@ -22,25 +22,41 @@ public:
     enum : int16_t { kFacePlain = 0, kFaceBold = 1, kFaceItalic = 2 };
     // TeX classes of nodes (CEq::m_Relation).
     enum : uint32_t {
-        kClassOrdinary = 0, kClassOperator = 1, kClassBinary = 3, kClassRelation = 4,
-        kClassOpen = 5, kClassClose = 6, kClassPunctuation = 7
+        kClassOrdinary = 0,
+        kClassOperator = 1,
+        kClassBinary = 3,
+        kClassRelation = 4,
+        kClassOpen = 5,
+        kClassClose = 6,
+        kClassPunctuation = 7
     };
     // Space kinds the spacing commands make.
     enum : char {
-        kSpaceZero = 0, kSpaceOnePoint = 1, kSpaceThirdEm = 3, kSpaceCharacter = 5, kSpaceEm = 6,
-        kSpaceEighthEm = 7, kSpaceQuarterEm = 8
+        kSpaceZero = 0,
+        kSpaceOnePoint = 1,
+        kSpaceThirdEm = 3,
+        kSpaceCharacter = 5,
+        kSpaceEm = 6,
+        kSpaceEighthEm = 7,
+        kSpaceQuarterEm = 8
     };
     // Symbol rows of the wide accents and of the horizontal brackets' shapes.
     enum : unsigned {
-        kWideHatRow = 704, kWideTriangleRow = 706, kOverBraceRow = 471, kUnderBraceRow = 646,
-        kOverBracketRow = 476, kUnderBracketRow = 651, kOverParenRow = 480, kUnderParenRow = 655
+        kWideHatRow = 704,
+        kWideTriangleRow = 706,
+        kOverBraceRow = 471,
+        kUnderBraceRow = 646,
+        kOverBracketRow = 476,
+        kUnderBracketRow = 651,
+        kOverParenRow = 480,
+        kUnderParenRow = 655
     };
     // Limits on what one text may make the reader do.
     // Each expansion moves the rest of the text, so both are kept small.
-    static constexpr size_t kMaxExpansions = 1000;             // macro calls expanded
-    static constexpr size_t kMaxTextGrowth = 256u * 1024;      // bytes all expansions may add
-    static constexpr size_t kMaxDefinitions = 1000;            // macro definitions in one text
-    static constexpr int kReadOn = -2;  // the lexer dropped something and reads on
+    static constexpr size_t kMaxExpansions = 1000;        // macro calls expanded
+    static constexpr size_t kMaxTextGrowth = 256u * 1024; // bytes all expansions may add
+    static constexpr size_t kMaxDefinitions = 1000;       // macro definitions in one text
+    static constexpr int kReadOn = -2;                    // the lexer dropped something and reads on
 
     TexReader(CEqn* eqn, std::string text);
     ~TexReader();
@@ -143,14 +159,14 @@ private:
         std::string fontName;
         int16_t face = 0;
         float size = 0;
-        std::vector<std::pair<std::string, std::string>> defs;  // newest last
+        std::vector<std::pair<std::string, std::string>> defs; // newest last
     };
 
     CEqn* eqn_;
-    std::string text_;  // the text being read; macro expansion inserts into it
-    long pos_ = -1;     // -1: the start of the document has not been found yet
-    int mode_;          // TK_MATHCLOSE: text outside math; TK_MATHOPEN: inside
-    int ctx_ = 0;       // as a rule the token returned last
+    std::string text_; // the text being read; macro expansion inserts into it
+    long pos_ = -1;    // -1: the start of the document has not been found yet
+    int mode_;         // TK_MATHCLOSE: text outside math; TK_MATHOPEN: inside
+    int ctx_ = 0;      // as a rule the token returned last
     bool mathStyleSeen_ = false;
     bool ended_ = false;
     size_t expansions_ = 0;

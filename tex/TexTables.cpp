@@ -212,54 +212,18 @@ const TexCommand CommandTbl[kCommandCount] = {
 // there names the same function here.  \\limits marks the names that take
 // their scripts below and above.
 const TexFunction FunctionTbl[kFunctionCount] = {
-    {TK_nolimits, "Im"},
-    {TK_limits, "Pr"},
-    {TK_nolimits, "Re"},
-    {TK_nolimits, "arccos"},
-    {TK_nolimits, "arcsin"},
-    {TK_nolimits, "arctan"},
-    {TK_nolimits, "arg"},
-    {TK_nolimits, "bmod"},
-    {TK_nolimits, "cos"},
-    {TK_nolimits, "cosec"},
-    {TK_nolimits, "cosh"},
-    {TK_nolimits, "cot"},
-    {TK_nolimits, "coth"},
-    {TK_nolimits, "cov"},
-    {TK_nolimits, "csc"},
-    {TK_nolimits, "deg"},
-    {TK_limits, "det"},
-    {TK_nolimits, "dim"},
-    {TK_nolimits, "exp"},
-    {TK_limits, "gcd"},
-    {TK_limits, "glb"},
-    {TK_nolimits, "hom"},
-    {TK_nolimits, "imz"},
-    {TK_limits, "inf"},
-    {TK_limits, "injlim"},
-    {TK_nolimits, "int"},
-    {TK_nolimits, "ker"},
-    {TK_nolimits, "lg"},
-    {TK_limits, "lim"},
-    {TK_limits, "liminf"},
-    {TK_limits, "limsup"},
-    {TK_nolimits, "ln"},
-    {TK_nolimits, "log"},
-    {TK_limits, "max"},
-    {TK_limits, "min"},
-    {TK_nolimits, "mod"},
-    {TK_nolimits, "pmod"},
-    {TK_limits, "projlim"},
-    {TK_nolimits, "rez"},
-    {TK_nolimits, "sec"},
-    {TK_nolimits, "sin"},
-    {TK_nolimits, "sinh"},
-    {TK_limits, "sup"},
-    {TK_nolimits, "tan"},
-    {TK_nolimits, "tanh"},
-    {TK_limits, "varinjlim"},
-    {TK_limits, "varliminf"},
-    {TK_limits, "varlimsup"},
+    {TK_nolimits, "Im"},       {TK_limits, "Pr"},        {TK_nolimits, "Re"},      {TK_nolimits, "arccos"},
+    {TK_nolimits, "arcsin"},   {TK_nolimits, "arctan"},  {TK_nolimits, "arg"},     {TK_nolimits, "bmod"},
+    {TK_nolimits, "cos"},      {TK_nolimits, "cosec"},   {TK_nolimits, "cosh"},    {TK_nolimits, "cot"},
+    {TK_nolimits, "coth"},     {TK_nolimits, "cov"},     {TK_nolimits, "csc"},     {TK_nolimits, "deg"},
+    {TK_limits, "det"},        {TK_nolimits, "dim"},     {TK_nolimits, "exp"},     {TK_limits, "gcd"},
+    {TK_limits, "glb"},        {TK_nolimits, "hom"},     {TK_nolimits, "imz"},     {TK_limits, "inf"},
+    {TK_limits, "injlim"},     {TK_nolimits, "int"},     {TK_nolimits, "ker"},     {TK_nolimits, "lg"},
+    {TK_limits, "lim"},        {TK_limits, "liminf"},    {TK_limits, "limsup"},    {TK_nolimits, "ln"},
+    {TK_nolimits, "log"},      {TK_limits, "max"},       {TK_limits, "min"},       {TK_nolimits, "mod"},
+    {TK_nolimits, "pmod"},     {TK_limits, "projlim"},   {TK_nolimits, "rez"},     {TK_nolimits, "sec"},
+    {TK_nolimits, "sin"},      {TK_nolimits, "sinh"},    {TK_limits, "sup"},       {TK_nolimits, "tan"},
+    {TK_nolimits, "tanh"},     {TK_limits, "varinjlim"}, {TK_limits, "varliminf"}, {TK_limits, "varlimsup"},
     {TK_limits, "varprojlim"},
 };
 
@@ -308,7 +272,7 @@ const CommandIndex& command_index() {
     return index;
 }
 
-}  // namespace
+} // namespace
 
 int CommandTblOffset(unsigned char second) { return command_index().first[second]; }
 
@@ -317,7 +281,7 @@ int yy_is_tex_command(std::string_view name) {
     unsigned char second = static_cast<unsigned char>(name[1]);
     int lo = CommandTblOffset(second);
     if (lo < 0) return -1;
-    int hi = kCommandCount;  // one past the last row of this second character
+    int hi = kCommandCount; // one past the last row of this second character
     for (int c = second + 1; c < 256; ++c) {
         int f = CommandTblOffset(static_cast<unsigned char>(c));
         if (f >= 0) {
@@ -329,8 +293,10 @@ int yy_is_tex_command(std::string_view name) {
         int mid = (lo + hi) / 2;
         int cmp = name.compare(CommandTbl[mid].name);
         if (cmp == 0) return mid;
-        if (cmp < 0) hi = mid;
-        else lo = mid + 1;
+        if (cmp < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return -1;
 }
@@ -341,4 +307,4 @@ int extra_command_token(std::string_view name) {
     return -1;
 }
 
-}  // namespace qntex
+} // namespace qntex

@@ -8,13 +8,13 @@
 namespace qntex {
 
 struct TexCommand {
-    const char* name;  // with its leading backslash
+    const char* name; // with its leading backslash
     int token;
 };
 
 struct TexFunction {
-    int token;         // TK_limits: scripts below and above; TK_nolimits: plain
-    const char* name;  // without backslash
+    int token;        // TK_limits: scripts below and above; TK_nolimits: plain
+    const char* name; // without backslash
 };
 
 constexpr int kCommandCount = 196;
@@ -32,4 +32,4 @@ int yy_is_tex_command(std::string_view name);
 // Token of one of the dialect's further commands, or -1.
 int extra_command_token(std::string_view name);
 
-}  // namespace qntex
+} // namespace qntex

@@ -9,8 +9,8 @@
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
-#include "tex/TexReader.h"
 #include "tex/TexNodes.h"
+#include "tex/TexReader.h"
 #include "tex/TexTables.h"
 #include "tex/TexWriter.h"
 
@@ -27,8 +27,10 @@ CEq* cut(CEq* from, CEq* to) {
     CEq* before = from->m_Prev;
     CEq* after = to->m_Next;
     CEq* parent = from->m_Parent;
-    if (before) before->m_Next = after;
-    else if (parent && parent->m_Child == from) parent->m_Child = after;
+    if (before)
+        before->m_Next = after;
+    else if (parent && parent->m_Child == from)
+        parent->m_Child = after;
     if (after) after->m_Prev = before;
     from->m_Prev = nullptr;
     to->m_Next = nullptr;
@@ -58,7 +60,7 @@ void link_after(CEq* node, CEq* chain) {
     for (CEq* p = chain; p != after; p = p->m_Next) p->m_Parent = node->m_Parent;
 }
 
-}  // namespace
+} // namespace
 
 CEq* TexReader::slot(CEq* t, int i) {
     CEq* c = t ? t->m_Child : nullptr;
@@ -124,7 +126,7 @@ void TexReader::eliminateBoxes(CEq* holder) {
                 for (CEq* p = children; p != next; p = p->m_Next) p->m_Parent = holder;
                 holder->m_Child = children;
             }
-            n = children;  // boxes among the children are replaced too
+            n = children; // boxes among the children are replaced too
         } else {
             n = next;
         }
@@ -145,7 +147,7 @@ CEq* release(CEq* holder) {
     eq_dispose_all(holder);
     return chain;
 }
-}  // namespace
+} // namespace
 
 CEq* TexReader::makeEqn(CEq* x) {
     if (!x) return nullptr;
@@ -247,7 +249,7 @@ CEq* TexReader::binding(CEq* row) {
 
 CEq* TexReader::buildMatrix(CEq* group, bool singleCellAllowed) {
     if (!group) return nullptr;
-    std::vector<std::vector<CEq*>> rows;  // each cell: a free chain, or null
+    std::vector<std::vector<CEq*>> rows; // each cell: a free chain, or null
     EQALIGN_H h = EQALIGN_CENTER;
     EQALIGN_V v = 0;
     auto split = [&](CEq* line) {
@@ -342,7 +344,7 @@ template <typename F>
 void for_subtree(CEq* n, F&& f) {
     for (CEq* c = n->m_Child; c; c = c->m_Next) f(c);
 }
-}  // namespace
+} // namespace
 
 void TexReader::setMathType(CEq* node) {
     if (!node) return;
@@ -386,8 +388,8 @@ CEq* TexReader::fixMathStyle(CEq* node) {
         if (c->m_Type == EQ_CHAR && c->m_SubType == EQCHAR_ENGLISH && c->m_Style == EQSTYLE_VARIABLE) {
             std::string letters;
             // Letters with accents are no part of a function name.
-            for (CEq* p = c; p && p->m_Type == EQ_CHAR && p->m_SubType == EQCHAR_ENGLISH &&
-                             !p->m_AccentInfo.m_First && letters.size() < 64;
+            for (CEq* p = c; p && p->m_Type == EQ_CHAR && p->m_SubType == EQCHAR_ENGLISH && !p->m_AccentInfo.m_First &&
+                             letters.size() < 64;
                  p = p->m_Next)
                 letters += static_cast<char>(p->m_Code);
             long pos = 0, len = 0;
@@ -432,18 +434,18 @@ void TexReader::setDefault(EQSIZE s, CEq* node) {
     if (!node || (node->m_Flags & kExplicitSize)) return;
     node->m_Size = s;
     switch (node->m_Type) {
-        case EQ_BOX: setDefaultBox(s, node); break;
-        case EQ_MULTIBOX:
-            for (CEq* line = node->m_Child; line; line = line->m_Next) setDefaultBox(s, line);
-            break;
-        case EQ_TEMPLATE: setDefaultTemplate(s, node); break;
-        case EQ_CHAR:
-            for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) a->m_Size = s;
-            break;
-        case EQ_VPHANTOM:
-            if (node->m_Phantom && !(node->m_Phantom->m_Flags & kExplicitSize)) setDefaultBox(s, node->m_Phantom);
-            break;
-        default: break;
+    case EQ_BOX: setDefaultBox(s, node); break;
+    case EQ_MULTIBOX:
+        for (CEq* line = node->m_Child; line; line = line->m_Next) setDefaultBox(s, line);
+        break;
+    case EQ_TEMPLATE: setDefaultTemplate(s, node); break;
+    case EQ_CHAR:
+        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) a->m_Size = s;
+        break;
+    case EQ_VPHANTOM:
+        if (node->m_Phantom && !(node->m_Phantom->m_Flags & kExplicitSize)) setDefaultBox(s, node->m_Phantom);
+        break;
+    default: break;
     }
 }
 
@@ -453,8 +455,10 @@ void TexReader::setDefaultBox(EQSIZE s, CEq* box) {
     for (CEq* c = box->m_Child; c; c = c->m_Next) {
         if (c->m_Flags & kExplicitSize) continue;
         c->m_Size = s;
-        if (c->m_Type == EQ_BOX) setDefaultBox(s, c);
-        else if (c->m_Type == EQ_TEMPLATE) setDefaultTemplate(s, c);
+        if (c->m_Type == EQ_BOX)
+            setDefaultBox(s, c);
+        else if (c->m_Type == EQ_TEMPLATE)
+            setDefaultTemplate(s, c);
         else if (c->m_Type == EQ_CHAR)
             for (CEq* a = c->m_AccentInfo.m_First; a; a = a->m_NextAccent) a->m_Size = s;
         else if ((c->m_Type == EQ_VPHANTOM || c->m_Type == EQ_HPHANTOM) && c->m_Phantom)
@@ -474,37 +478,47 @@ void TexReader::setDefaultTemplate(EQSIZE s, CEq* t) {
         const bool part = c->m_Type != EQ_BOX && c->m_Type != EQ_MULTIBOX && c->m_Type != EQ_ROWBOX;
         EQSIZE size = s;
         switch (kind) {
-            case EQTEMP_UPPER_HORIZONTAL:
-            case EQTEMP_LOWER_HORIZONTAL: size = index == 1 ? script : s; break;
-            case EQTEMP_SCRIPT_VERTICAL_FRACTION:
-            case EQTEMP_SCRIPT_DIAGONAL_FRACTION: size = part ? s : script; break;
-            case EQTEMP_ROOT_OF:
-            case EQTEMP_RROOT_OF: size = index == 1 ? script : s; break;
-            case EQTEMP_SUB_SUPER: case EQTEMP_SUB: case EQTEMP_SUPER:
-            case EQTEMP_LSUB_LSUPER: case EQTEMP_LSUB: case EQTEMP_LSUPER: size = script; break;
-            case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_UNDER_SCRIPT: case EQTEMP_OVER_SCRIPT:
-                size = index == 0 ? s : script;
-                break;
-            case EQTEMP_OP_SUB_SUPER: case EQTEMP_OP_SUB: case EQTEMP_OP_SUPER:
-            case EQTEMP_OP_UNDER_OVER: case EQTEMP_OP_UNDER: case EQTEMP_OP_OVER:
-                size = index == 0 ? symbol : script;
-                break;
-            case EQTEMP_INT_BOX: case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_SUB_SUPER_BOX:
-            case EQTEMP_INT_UNDER_BOX: case EQTEMP_INT_UNDER_OVER_BOX:
-                size = part ? (c->m_Type == EQ_VARIABLE ? s : symbol) : index == 0 ? s : script;
-                break;
-            case EQTEMP_OP_BOX: case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_SUB_SUPER_BOX:
-            case EQTEMP_OP_UNDER_BOX: case EQTEMP_OP_UNDER_OVER_BOX:
-                size = part ? symbol : index == 0 ? s : script;
-                break;
-            case EQTEMP_LONGARROW_UNDER_OVER: case EQTEMP_LONGARROW_UNDER: case EQTEMP_LONGARROW_OVER:
-                size = part ? s : script;
-                break;
-            case EQTEMP_MATRIX:
-                if (!(c->m_Flags & kExplicitSize)) c->m_Size = t->m_Size;
-                for (CEq* cell = c->m_Child; cell; cell = cell->m_Next) setDefaultBox(s, cell);
-                continue;
-            default: break;
+        case EQTEMP_UPPER_HORIZONTAL:
+        case EQTEMP_LOWER_HORIZONTAL: size = index == 1 ? script : s; break;
+        case EQTEMP_SCRIPT_VERTICAL_FRACTION:
+        case EQTEMP_SCRIPT_DIAGONAL_FRACTION: size = part ? s : script; break;
+        case EQTEMP_ROOT_OF:
+        case EQTEMP_RROOT_OF: size = index == 1 ? script : s; break;
+        case EQTEMP_SUB_SUPER:
+        case EQTEMP_SUB:
+        case EQTEMP_SUPER:
+        case EQTEMP_LSUB_LSUPER:
+        case EQTEMP_LSUB:
+        case EQTEMP_LSUPER: size = script; break;
+        case EQTEMP_UNDER_OVER_SCRIPT:
+        case EQTEMP_UNDER_SCRIPT:
+        case EQTEMP_OVER_SCRIPT: size = index == 0 ? s : script; break;
+        case EQTEMP_OP_SUB_SUPER:
+        case EQTEMP_OP_SUB:
+        case EQTEMP_OP_SUPER:
+        case EQTEMP_OP_UNDER_OVER:
+        case EQTEMP_OP_UNDER:
+        case EQTEMP_OP_OVER: size = index == 0 ? symbol : script; break;
+        case EQTEMP_INT_BOX:
+        case EQTEMP_INT_SUB_BOX:
+        case EQTEMP_INT_SUB_SUPER_BOX:
+        case EQTEMP_INT_UNDER_BOX:
+        case EQTEMP_INT_UNDER_OVER_BOX:
+            size = part ? (c->m_Type == EQ_VARIABLE ? s : symbol) : index == 0 ? s : script;
+            break;
+        case EQTEMP_OP_BOX:
+        case EQTEMP_OP_SUB_BOX:
+        case EQTEMP_OP_SUB_SUPER_BOX:
+        case EQTEMP_OP_UNDER_BOX:
+        case EQTEMP_OP_UNDER_OVER_BOX: size = part ? symbol : index == 0 ? s : script; break;
+        case EQTEMP_LONGARROW_UNDER_OVER:
+        case EQTEMP_LONGARROW_UNDER:
+        case EQTEMP_LONGARROW_OVER: size = part ? s : script; break;
+        case EQTEMP_MATRIX:
+            if (!(c->m_Flags & kExplicitSize)) c->m_Size = t->m_Size;
+            for (CEq* cell = c->m_Child; cell; cell = cell->m_Next) setDefaultBox(s, cell);
+            continue;
+        default: break;
         }
         if (part) {
             if (!(c->m_Flags & kExplicitSize) || kind >= EQTEMP_NEGATE) c->m_Size = size;

@@ -18,11 +18,26 @@ namespace {
 
 // Accent kinds with a spelling of their own.
 enum : uint32_t {
-    kAccentNot = 0, kAccentMidbar = 1, kAccentBar = 2, kAccentVec = 3, kAccentTilde = 4,
-    kAccentPrime = 5, kAccentDoublePrime = 6, kAccentTriplePrime = 7, kAccentDot = 8,
-    kAccentDdot = 9, kAccentDddot = 10, kAccentCheck = 11, kAccentHat = 12, kAccentBreve = 13,
-    kAccentAcute = 14, kAccentGrave = 15, kAccentBackPrime = 16, kAccentDoubleAcute = 19,
-    kAccentCircleDot = 20, kAccentDegree = 21
+    kAccentNot = 0,
+    kAccentMidbar = 1,
+    kAccentBar = 2,
+    kAccentVec = 3,
+    kAccentTilde = 4,
+    kAccentPrime = 5,
+    kAccentDoublePrime = 6,
+    kAccentTriplePrime = 7,
+    kAccentDot = 8,
+    kAccentDdot = 9,
+    kAccentDddot = 10,
+    kAccentCheck = 11,
+    kAccentHat = 12,
+    kAccentBreve = 13,
+    kAccentAcute = 14,
+    kAccentGrave = 15,
+    kAccentBackPrime = 16,
+    kAccentDoubleAcute = 19,
+    kAccentCircleDot = 20,
+    kAccentDegree = 21
 };
 
 bool is_letter(unsigned code) { return code < 256 && std::isalpha(static_cast<int>(code)); }
@@ -38,8 +53,10 @@ public:
 
     std::string run(CEq* node) {
         text_ = "$$";
-        if (node->m_Type == EQ_MULTIBOX) tex_save_type_alignbox(node, true, false);
-        else if (node->m_Type == EQ_BOX) tex_save_type_box(node, true, false);
+        if (node->m_Type == EQ_MULTIBOX)
+            tex_save_type_alignbox(node, true, false);
+        else if (node->m_Type == EQ_BOX)
+            tex_save_type_box(node, true, false);
         text_ += "$$";
         return std::move(text_);
     }
@@ -47,7 +64,7 @@ public:
 private:
     CEqn* eqn_;
     bool minimal_;
-    std::string text_;  // the text being built; its length is the write position
+    std::string text_; // the text being built; its length is the write position
 
     void put(const char* s) { text_ += s; }
     void put(char c) { text_ += c; }
@@ -72,27 +89,30 @@ private:
     // ---- attribute commands ----
     void tex_save_box_size(EQSIZE level) {
         switch (level) {
-            case EQSIZE_FULL: put("\\fullstyle"); break;
-            case EQSIZE_SUB: put("\\scriptstyle"); break;
-            case EQSIZE_SUBSUB:
-            case EQSIZE_SUBSUBSUB: put("\\scriptscriptstyle"); break;
-            case EQSIZE_SYMBOL: put("\\symbolstyle"); break;
-            case EQSIZE_SUBSYMBOL:
-            case EQSIZE_SUBINTEGRAL: put("\\scriptsymbolstyle"); break;
-            default: break;
+        case EQSIZE_FULL: put("\\fullstyle"); break;
+        case EQSIZE_SUB: put("\\scriptstyle"); break;
+        case EQSIZE_SUBSUB:
+        case EQSIZE_SUBSUBSUB: put("\\scriptscriptstyle"); break;
+        case EQSIZE_SYMBOL: put("\\symbolstyle"); break;
+        case EQSIZE_SUBSYMBOL:
+        case EQSIZE_SUBINTEGRAL: put("\\scriptsymbolstyle"); break;
+        default: break;
         }
     }
     static bool class_written(uint32_t cls) { return cls <= 7 || cls == 9 || cls == 10; }
     void tex_save_part(uint32_t cls) {
         switch (cls) {
-            case 0: case 9: case 10: put("\\mathord"); break;
-            case 1: put("\\mathop"); break;
-            case 2: case 3: put("\\mathbin"); break;
-            case 4: put("\\mathrel"); break;
-            case 5: put("\\mathopen"); break;
-            case 6: put("\\mathclose"); break;
-            case 7: put("\\mathpunct"); break;
-            default: break;
+        case 0:
+        case 9:
+        case 10: put("\\mathord"); break;
+        case 1: put("\\mathop"); break;
+        case 2:
+        case 3: put("\\mathbin"); break;
+        case 4: put("\\mathrel"); break;
+        case 5: put("\\mathopen"); break;
+        case 6: put("\\mathclose"); break;
+        case 7: put("\\mathpunct"); break;
+        default: break;
         }
     }
     void tex_save_fontsize(CEq* n) {
@@ -104,9 +124,12 @@ private:
     }
     void tex_save_fontface(CEq* n) {
         int16_t face = qn_model::font_face(n->m_CharInfo);
-        if (face == 0) put("\\rm ");
-        else if (face & 1) put("\\bf ");
-        else if (face & 2) put("\\it ");
+        if (face == 0)
+            put("\\rm ");
+        else if (face & 1)
+            put("\\bf ");
+        else if (face & 2)
+            put("\\it ");
     }
 
     // ---- the run writer ----
@@ -135,9 +158,7 @@ private:
     CEq* tex_save_style(CEq* n, CEq* last, uint32_t mask, uint32_t boxFlags, EQSIZE boxSize, uint32_t boxClass,
                         bool* pastLast) {
         const uint32_t others = kExplicitSet & ~mask;
-        auto belongs = [&](CEq* p) {
-            return p && !*pastLast && (p->m_Flags & mask) == mask && !(p->m_Flags & others);
-        };
+        auto belongs = [&](CEq* p) { return p && !*pastLast && (p->m_Flags & mask) == mask && !(p->m_Flags & others); };
         for (;;) {
             if (!n || *pastLast) return n;
             if ((n->m_Flags & mask) != mask) return n;
@@ -226,13 +247,11 @@ private:
         if ((f & kExplicitSize) && (!rel || (parent->m_Size != b->m_Size && !(pf & kExplicitSize))))
             tex_save_box_size(b->m_Size);
         if (brace) put('{');
-        if ((f & kExplicitPoint) &&
-            (!rel || !(pf & kExplicitPoint) ||
-             qn_model::font_size(parent->m_CharInfo) != qn_model::font_size(b->m_CharInfo)))
+        if ((f & kExplicitPoint) && (!rel || !(pf & kExplicitPoint) ||
+                                     qn_model::font_size(parent->m_CharInfo) != qn_model::font_size(b->m_CharInfo)))
             tex_save_fontsize(b);
-        if ((f & kExplicitFace) &&
-            (!rel || !(pf & kExplicitFace) ||
-             qn_model::font_face(parent->m_CharInfo) != qn_model::font_face(b->m_CharInfo)))
+        if ((f & kExplicitFace) && (!rel || !(pf & kExplicitFace) ||
+                                    qn_model::font_face(parent->m_CharInfo) != qn_model::font_face(b->m_CharInfo)))
             tex_save_fontface(b);
     }
 
@@ -247,8 +266,7 @@ private:
             (!(pf & kExplicitFont) || qn_model::font_name(parent->m_CharInfo) != qn_model::font_name(b->m_CharInfo)))
             return true;
         if ((f & kExplicitPoint) &&
-            (!(pf & kExplicitPoint) ||
-             qn_model::font_size(parent->m_CharInfo) != qn_model::font_size(b->m_CharInfo)))
+            (!(pf & kExplicitPoint) || qn_model::font_size(parent->m_CharInfo) != qn_model::font_size(b->m_CharInfo)))
             return true;
         if ((f & kExplicitFace) && !(pf & kExplicitFace) &&
             qn_model::font_face(parent->m_CharInfo) != qn_model::font_face(b->m_CharInfo))
@@ -294,8 +312,10 @@ private:
         // The lines' own horizontal alignment: centred and right have commands.
         const uint32_t align = b->m_AlignH;
         const bool aligned = align == EQALIGN_CENTER || align == EQALIGN_RIGHT;
-        if (align == EQALIGN_CENTER) put("\\eqcenter{");
-        else if (align == EQALIGN_RIGHT) put("\\eqright{");
+        if (align == EQALIGN_CENTER)
+            put("\\eqcenter{");
+        else if (align == EQALIGN_RIGHT)
+            put("\\eqright{");
         else if (brace) {
             put('{');
             cr();
@@ -318,27 +338,29 @@ private:
 
     void tex_save_box(CEq* n) {
         if (!n) return;
-        if (n->m_Type == EQ_BOX) tex_save_type_box(n, false, true);
-        else if (n->m_Type == EQ_MULTIBOX) tex_save_type_alignbox(n, false, true);
+        if (n->m_Type == EQ_BOX)
+            tex_save_type_box(n, false, true);
+        else if (n->m_Type == EQ_MULTIBOX)
+            tex_save_type_alignbox(n, false, true);
     }
 
     // ---- node writer ----
     void tex_save_eq(CEq* n) {
         if (!n) return;
         switch (n->m_Type) {
-            case EQ_TEMPLATE: tex_save_template(n); break;
-            case EQ_CHAR: tex_save_type_char(n); break;
-            case EQ_ACCENT: tex_save_type_accent(n); break;
-            case EQ_INTEGRAL: tex_save_type_integral(n); break;
-            case EQ_MATHSTRUCT:
-            case EQ_MATHSTRUCT_ASCENT:
-            case EQ_MATHSTRUCT_DESCENT: put("\\mathstrut"); break;
-            case EQ_VPHANTOM: tex_save_phantom(n, "\\vphantom"); break;
-            case EQ_HPHANTOM: tex_save_phantom(n, "\\hphantom"); break;
-            case EQ_ALIGN: put('&'); break;
-            case EQ_SPACE: tex_save_type_space(n); break;
-            case EQ_HFILL: put("\\hfill"); break;
-            default: break;
+        case EQ_TEMPLATE: tex_save_template(n); break;
+        case EQ_CHAR: tex_save_type_char(n); break;
+        case EQ_ACCENT: tex_save_type_accent(n); break;
+        case EQ_INTEGRAL: tex_save_type_integral(n); break;
+        case EQ_MATHSTRUCT:
+        case EQ_MATHSTRUCT_ASCENT:
+        case EQ_MATHSTRUCT_DESCENT: put("\\mathstrut"); break;
+        case EQ_VPHANTOM: tex_save_phantom(n, "\\vphantom"); break;
+        case EQ_HPHANTOM: tex_save_phantom(n, "\\hphantom"); break;
+        case EQ_ALIGN: put('&'); break;
+        case EQ_SPACE: tex_save_type_space(n); break;
+        case EQ_HFILL: put("\\hfill"); break;
+        default: break;
         }
     }
 
@@ -346,8 +368,10 @@ private:
         CEq* box = n->m_Phantom;
         if (!box) return;
         put(command);
-        if (box->m_Type == EQ_MULTIBOX) tex_save_type_alignbox(box, true, true);
-        else tex_save_type_box(box, true, true);
+        if (box->m_Type == EQ_MULTIBOX)
+            tex_save_type_alignbox(box, true, true);
+        else
+            tex_save_type_box(box, true, true);
     }
 
     // The spacing commands stand for the space kinds the reader makes of them;
@@ -355,36 +379,41 @@ private:
     void tex_save_type_space(CEq* n) {
         const int kind = static_cast<int32_t>(n->m_SubType);
         switch (kind) {
-            case 0: put("\\0"); break;
-            case 1: put("\\1"); break;
-            case 3: put("\\;"); break;
-            case 5: put("\\ "); break;
-            case 6: put("\\quad"); break;
-            case 7: put("\\,"); break;
-            case 8: put("\\>"); break;
-            default:
-                numbered("\\spacekind", kind);
-                put(' ');
-                break;
+        case 0: put("\\0"); break;
+        case 1: put("\\1"); break;
+        case 3: put("\\;"); break;
+        case 5: put("\\ "); break;
+        case 6: put("\\quad"); break;
+        case 7: put("\\,"); break;
+        case 8: put("\\>"); break;
+        default:
+            numbered("\\spacekind", kind);
+            put(' ');
+            break;
         }
     }
 
     // ---- characters ----
     void separating_blank(CEq* n) {
         CEq* prev = n->m_Prev;
-        bool prevChar = prev && prev->m_Type == EQ_CHAR &&
-                        (prev->m_SubType == EQCHAR_ENGLISH || prev->m_SubType == EQCHAR_TWOBYTE);
+        bool prevChar =
+            prev && prev->m_Type == EQ_CHAR && (prev->m_SubType == EQCHAR_ENGLISH || prev->m_SubType == EQCHAR_TWOBYTE);
         if (!prevChar && !text_.empty() && std::isalpha(static_cast<unsigned char>(text_.back()))) put(' ');
     }
     bool put_escaped(unsigned code) {
         switch (code) {
-            case '$': case '&': case '^': case '_': case '{': case '}':
-            case '\'':  // a bare apostrophe would be read as a prime
-                put('\\');
-                put(static_cast<char>(code));
-                return true;
-            case '\\': put("\\backslash "); return true;
-            default: return false;
+        case '$':
+        case '&':
+        case '^':
+        case '_':
+        case '{':
+        case '}':
+        case '\'': // a bare apostrophe would be read as a prime
+            put('\\');
+            put(static_cast<char>(code));
+            return true;
+        case '\\': put("\\backslash "); return true;
+        default: return false;
         }
     }
     void tex_save_type_char(CEq* n) {
@@ -392,10 +421,10 @@ private:
                                          is_script_kind(n->m_Prev, EQTEMP_LSUB_LSUPER, EQTEMP_LSUB, EQTEMP_LSUPER));
         if (braces) put('{');
         switch (n->m_SubType) {
-            case EQCHAR_ENGLISH: tex_save_english(n); break;
-            case EQCHAR_TWOBYTE: tex_save_twobyte(n); break;
-            case EQCHAR_SYMBOL: tex_save_symbol(n); break;
-            default: break;
+        case EQCHAR_ENGLISH: tex_save_english(n); break;
+        case EQCHAR_TWOBYTE: tex_save_twobyte(n); break;
+        case EQCHAR_SYMBOL: tex_save_symbol(n); break;
+        default: break;
         }
         if (braces) put('}');
     }
@@ -417,8 +446,10 @@ private:
     // control bytes vanish as white space and "%" starts a comment: all three
     // are written by their code.
     void put_latin(unsigned code) {
-        if (code >= 0x80 || code <= 0x20 || code == '%') numbered("\\charcode", static_cast<int>(code)), put(' ');
-        else put(static_cast<char>(code));
+        if (code >= 0x80 || code <= 0x20 || code == '%')
+            numbered("\\charcode", static_cast<int>(code)), put(' ');
+        else
+            put(static_cast<char>(code));
     }
     void tex_save_twobyte(CEq* n) {
         separating_blank(n);
@@ -435,10 +466,14 @@ private:
             tex_save_accent_rbrace(n);
             return;
         }
-        if (row == kRowEqual) put('=');
-        else if (row == kRowMinus) put('-');
-        else if (row == kRowPlus) put('+');
-        else put_symbol(row);
+        if (row == kRowEqual)
+            put('=');
+        else if (row == kRowMinus)
+            put('-');
+        else if (row == kRowPlus)
+            put('+');
+        else
+            put_symbol(row);
     }
 
     // A symbol by its control word, unless the reader would take that word for
@@ -462,39 +497,42 @@ private:
     // ---- accents ----
     static const char* accent_before(uint32_t kind) {
         switch (kind) {
-            case kAccentNot: return "\\not";
-            case kAccentMidbar: case 22: case 23: case 24: return "\\midbar";
-            case kAccentBar: return "\\bar";
-            case kAccentVec: return "\\vec";
-            case kAccentTilde: return "\\tilde";
-            case kAccentDot: return "\\dot";
-            case kAccentDdot: return "\\ddot";
-            case kAccentDddot: return "\\dddot";
-            case kAccentCheck: return "\\check";
-            case kAccentHat: return "\\hat";
-            case kAccentBreve: return "\\breve";
-            case kAccentAcute: return "\\acute";
-            case kAccentGrave: return "\\grave";
-            case kAccentBackPrime: return "\\bprime";
-            case kAccentDoubleAcute: return "\\H";
-            case kAccentCircleDot: return "\\circdot";
-            default: return nullptr;
+        case kAccentNot: return "\\not";
+        case kAccentMidbar:
+        case 22:
+        case 23:
+        case 24: return "\\midbar";
+        case kAccentBar: return "\\bar";
+        case kAccentVec: return "\\vec";
+        case kAccentTilde: return "\\tilde";
+        case kAccentDot: return "\\dot";
+        case kAccentDdot: return "\\ddot";
+        case kAccentDddot: return "\\dddot";
+        case kAccentCheck: return "\\check";
+        case kAccentHat: return "\\hat";
+        case kAccentBreve: return "\\breve";
+        case kAccentAcute: return "\\acute";
+        case kAccentGrave: return "\\grave";
+        case kAccentBackPrime: return "\\bprime";
+        case kAccentDoubleAcute: return "\\H";
+        case kAccentCircleDot: return "\\circdot";
+        default: return nullptr;
         }
     }
     static const char* accent_after(uint32_t kind) {
         switch (kind) {
-            case kAccentTilde: return "\\sptilde";
-            case kAccentPrime: return "'";
-            case kAccentDoublePrime: return "''";
-            case kAccentTriplePrime: return "'''";
-            case kAccentDot: return "\\spdot";
-            case kAccentDdot: return "\\spddot";
-            case kAccentDddot: return "\\spdddot";
-            case kAccentCheck: return "\\spcheck";
-            case kAccentHat: return "\\sphat";
-            case kAccentAcute: return "\\spacute";
-            case kAccentDegree: return "\\spdegree";
-            default: return nullptr;
+        case kAccentTilde: return "\\sptilde";
+        case kAccentPrime: return "'";
+        case kAccentDoublePrime: return "''";
+        case kAccentTriplePrime: return "'''";
+        case kAccentDot: return "\\spdot";
+        case kAccentDdot: return "\\spddot";
+        case kAccentDddot: return "\\spdddot";
+        case kAccentCheck: return "\\spcheck";
+        case kAccentHat: return "\\sphat";
+        case kAccentAcute: return "\\spacute";
+        case kAccentDegree: return "\\spdegree";
+        default: return nullptr;
         }
     }
     static bool written_before(CEq* a) {
@@ -502,7 +540,8 @@ private:
     }
     void tex_save_type_accent(CEq* a) {
         const char* s = a->m_SubType == EQACCENT_RIGHT ? accent_after(a->m_Accent)
-                                                       : written_before(a) ? accent_before(a->m_Accent) : nullptr;
+                        : written_before(a)            ? accent_before(a->m_Accent)
+                                                       : nullptr;
         if (s) put(s);
     }
     // Accents the dialect has no spelling for are passed over (a brace pair
@@ -547,8 +586,10 @@ private:
             static const char* const kContour[] = {"\\xoint", "\\xoiint", "\\xoiiint", "\\xoiiiint", "\\xoiiiiint"};
             const int signs = static_cast<int32_t>(n->m_Code);
             if (signs < 1 || signs > 5) return;
-            if (n->m_SubType == EQV_INTEGRAL) put(kPlain[signs - 1]);
-            else if (n->m_SubType == EQV_OINTEGRAL) put(kContour[signs - 1]);
+            if (n->m_SubType == EQV_INTEGRAL)
+                put(kPlain[signs - 1]);
+            else if (n->m_SubType == EQV_OINTEGRAL)
+                put(kContour[signs - 1]);
         } else if (n->m_Type == EQ_INTEGRAL) {
             if (n->m_SubType == EQINT_INTEGRAL) {
                 tex_save_type_integral(n);
@@ -575,11 +616,11 @@ private:
     }
     void face_open(int face) {
         switch (face) {
-            case 0: put("\\rm{"); break;
-            case 1: put("\\bf{"); break;
-            case 2: put("\\it{"); break;
-            case 3: put("\\it{\\bf{"); break;
-            default: break;
+        case 0: put("\\rm{"); break;
+        case 1: put("\\bf{"); break;
+        case 2: put("\\it{"); break;
+        case 3: put("\\it{\\bf{"); break;
+        default: break;
         }
     }
     void face_close(int face) { put(face == 3 ? "}}" : "}"); }
@@ -619,8 +660,8 @@ private:
                     long pos = 0, len = 0;
                     put('\\');
                     std::string rest = word_letters(p, end, false);
-                    if (!rest.empty() && qnlayout::eq_is_function_str(rest.c_str(), pos, len) && len > 0 &&
-                        pos >= 0 && pos < kFunctionCount) {
+                    if (!rest.empty() && qnlayout::eq_is_function_str(rest.c_str(), pos, len) && len > 0 && pos >= 0 &&
+                        pos < kFunctionCount) {
                         put(FunctionTbl[pos].name);
                         letters.assign(rest, 0, static_cast<size_t>(len));
                     } else {
@@ -652,36 +693,36 @@ private:
     // ---- templates ----
     static const char* fence_delimiter(uint32_t shape, bool leftOfPair) {
         switch (shape) {
-            case EQV_LPAREN: return "(";
-            case EQV_RPAREN: return ")";
-            case EQV_LBRACKET: return "[";
-            case EQV_RBRACKET: return "]";
-            case EQV_LBRACE: return "\\{";
-            case EQV_RBRACE: return "\\}";
-            case EQV_LANGLE: return "<";
-            case EQV_RANGLE: return ">";
-            case EQV_LFLOOR: return "\\lfloor";
-            case EQV_RFLOOR: return "\\rfloor";
-            case EQV_LCEIL: return "\\lceil";
-            case EQV_RCEIL: return "\\rceil";
-            case EQV_VLINE: return "|";
-            case EQV_VDOUBLE_LINE:
-            case EQV_VTRIPLE_LINE: return "\\|";
-            case EQV_LBBRACKET: return "\\lbbracket";
-            case EQV_RBBRACKET: return "\\rbbracket";
-            case EQV_LOPENBRACKET: return "\\lopenbracket";
-            case EQV_ROPENBRACKET: return "\\ropenbracket";
-            default: break;
+        case EQV_LPAREN: return "(";
+        case EQV_RPAREN: return ")";
+        case EQV_LBRACKET: return "[";
+        case EQV_RBRACKET: return "]";
+        case EQV_LBRACE: return "\\{";
+        case EQV_RBRACE: return "\\}";
+        case EQV_LANGLE: return "<";
+        case EQV_RANGLE: return ">";
+        case EQV_LFLOOR: return "\\lfloor";
+        case EQV_RFLOOR: return "\\rfloor";
+        case EQV_LCEIL: return "\\lceil";
+        case EQV_RCEIL: return "\\rceil";
+        case EQV_VLINE: return "|";
+        case EQV_VDOUBLE_LINE:
+        case EQV_VTRIPLE_LINE: return "\\|";
+        case EQV_LBBRACKET: return "\\lbbracket";
+        case EQV_RBBRACKET: return "\\rbbracket";
+        case EQV_LOPENBRACKET: return "\\lopenbracket";
+        case EQV_ROPENBRACKET: return "\\ropenbracket";
+        default: break;
         }
         if (!leftOfPair) return nullptr;
         switch (shape) {
-            case 63: return "\\lceil";
-            case 64: return "\\rceil";
-            case 65: return "\\lfloor";
-            case 66: return "\\rfloor";
-            case 67: return "[";
-            case 68: return "]";
-            default: return nullptr;
+        case 63: return "\\lceil";
+        case 64: return "\\rceil";
+        case 65: return "\\lfloor";
+        case 66: return "\\rfloor";
+        case 67: return "[";
+        case 68: return "]";
+        default: return nullptr;
         }
     }
     // The delimiter of a fence shape; a shape without a delimiter of its own
@@ -692,16 +733,18 @@ private:
             put('.');
             return;
         }
-        if (const char* d = fence_delimiter(shape->m_SubType, leftOfPair)) put(d);
-        else numbered("\\fenceshape", static_cast<int>(shape->m_SubType)), put(' ');
+        if (const char* d = fence_delimiter(shape->m_SubType, leftOfPair))
+            put(d);
+        else
+            numbered("\\fenceshape", static_cast<int>(shape->m_SubType)), put(' ');
     }
     static const char* arrow_command(CEq* shape, const char* left, const char* right, const char* both) {
         if (!shape || shape->m_Type != EQ_VARIABLE) return nullptr;
         switch (shape->m_SubType) {
-            case EQV_LEFTARROW: return left;
-            case EQV_RIGHTARROW: return right;
-            case EQV_LEFTRIGHTARROW: return both;
-            default: return nullptr;
+        case EQV_LEFTARROW: return left;
+        case EQV_RIGHTARROW: return right;
+        case EQV_LEFTRIGHTARROW: return both;
+        default: return nullptr;
         }
     }
     void put_if(const char* s) {
@@ -718,177 +761,191 @@ private:
         CEq* S3 = child(t, 2);
         const uint32_t kind = t->m_SubType;
         switch (kind) {
-            case EQTEMP_LEFT_RIGHT:
-                put("\\left");
-                delimiter(child(t, 1), true);
-                tex_save_box(S1);
-                put("\\right");
-                delimiter(child(t, 2), false);
-                break;
-            case EQTEMP_LEFT:
-                put("\\left");
-                delimiter(child(t, 1), false);
-                tex_save_box(S1);
-                put("\\right.");
-                break;
-            case EQTEMP_RIGHT:
-                put("\\left.");
-                tex_save_box(S1);
-                put("\\right");
-                delimiter(child(t, 1), false);
-                break;
-            case EQTEMP_UPPER_HORIZONTAL:
-                put("\\overbrace");
-                tex_save_box(S1);
-                put('^');
-                tex_save_box(S2);
-                break;
-            case EQTEMP_LOWER_HORIZONTAL:
-                put("\\underbrace");
-                tex_save_box(S1);
-                put('_');
-                tex_save_box(S2);
-                break;
-            case EQTEMP_MID: tex_save_mid(t, S1, S2); break;
-            case EQTEMP_VERTICAL_FRACTION: infix(S2, "\\over", S1); break;
-            case EQTEMP_SCRIPT_VERTICAL_FRACTION: infix(S2, "\\tover", S1); break;
-            case EQTEMP_DIAGONAL_FRACTION: infix(S1, "\\diag", S2); break;
-            case EQTEMP_SCRIPT_DIAGONAL_FRACTION: infix(S1, "\\tdiag", S2); break;
-            case EQTEMP_SLASH_FRACTION: infix(S1, "\\slash", S2); break;
-            case EQTEMP_SQRT:
-            case EQTEMP_RSQRT:
-                put(t->m_TempAlign == 1 ? "\\csqrt" : "\\sqrt");
-                tex_save_box(S1);
-                break;
-            case EQTEMP_ROOT_OF:
-            case EQTEMP_RROOT_OF: tex_save_root_of(t, S1, S2); break;
-            case EQTEMP_DIVISION:
-                put("\\division");
-                tex_save_box(S1);
-                break;
-            case EQTEMP_DIVISION_QUOTIENT:
-                put("\\division");
-                tex_save_box(S1);
-                put('^');
-                tex_save_box(S2);
-                break;
-            case EQTEMP_SUB_SUPER: scripts("_", S1, "^", S2); break;
-            case EQTEMP_SUB: scripts("_", S1, nullptr, nullptr); break;
-            case EQTEMP_SUPER: scripts("^", S1, nullptr, nullptr); break;
-            case EQTEMP_LSUB_LSUPER: scripts("{}_", S1, "^", S2); break;
-            case EQTEMP_LSUB: scripts("{}_", S1, nullptr, nullptr); break;
-            case EQTEMP_LSUPER: scripts("{}^", S1, nullptr, nullptr); break;
-            case EQTEMP_UNDER_OVER_SCRIPT:
-                tex_save_box(S1);
-                scripts("\\limits_", S2, "^", S3);
-                break;
-            case EQTEMP_UNDER_SCRIPT:
-                tex_save_box(S1);
-                scripts("\\limits_", S2, nullptr, nullptr);
-                break;
-            case EQTEMP_OVER_SCRIPT:
-                tex_save_box(S1);
-                scripts("\\limits^", S2, nullptr, nullptr);
-                break;
-            case EQTEMP_OP_SUB_SUPER: mathop(S1, "_", S2, "^", S3); break;
-            case EQTEMP_OP_SUB: mathop(S1, "_", S2, nullptr, nullptr); break;
-            case EQTEMP_OP_SUPER: mathop(S1, "^", S2, nullptr, nullptr); break;
-            case EQTEMP_OP_UNDER_OVER: mathop(S1, "\\limits_", S2, "^", S3); break;
-            case EQTEMP_OP_UNDER: mathop(S1, "\\limits_", S2, nullptr, nullptr); break;
-            case EQTEMP_OP_OVER: mathop(S1, "\\limits^", S2, nullptr, nullptr); break;
-            case EQTEMP_INT_BOX:
-                tex_save_integral(last_child(t));
-                tex_save_box(S1);
-                break;
-            case EQTEMP_INT_SUB_BOX: integral(t, "_", S2, nullptr, nullptr, S1); break;
-            case EQTEMP_INT_SUB_SUPER_BOX: integral(t, "_", S2, "^", S3, S1); break;
-            case EQTEMP_INT_UNDER_BOX: integral(t, "\\limits_", S2, nullptr, nullptr, S1); break;
-            case EQTEMP_INT_UNDER_OVER_BOX: integral(t, "\\limits_", S2, "^", S3, S1); break;
-            case EQTEMP_OP_BOX:
-                operator_name(t);
-                tex_save_box(S1);
-                break;
-            case EQTEMP_OP_SUB_BOX: large_op(t, "\\nolimits_", S2, nullptr, nullptr, S1); break;
-            case EQTEMP_OP_SUB_SUPER_BOX: large_op(t, "\\nolimits_", S2, "^", S3, S1); break;
-            case EQTEMP_OP_UNDER_BOX: large_op(t, "\\limits_", S2, nullptr, nullptr, S1); break;
-            case EQTEMP_OP_UNDER_OVER_BOX: large_op(t, "\\limits_", S2, "^", S3, S1); break;
-            case EQTEMP_LONGARROW_UNDER_OVER:
-                put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
-                scripts("\\limits_", S1, "^", S2);
-                break;
-            case EQTEMP_LONGARROW_UNDER:
-                put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
-                scripts("\\limits_", S1, nullptr, nullptr);
-                break;
-            case EQTEMP_LONGARROW_OVER:
-                put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
-                scripts("\\limits^", S1, nullptr, nullptr);
-                break;
-            case EQTEMP_UNDERARROW:
-                put_if(arrow_command(last_child(t), "\\underleftarrow", "\\underrightarrow", "\\underleftrightarrow"));
-                tex_save_box(S1);
-                break;
-            case EQTEMP_OVERARROW:
-            case EQTEMP_CENTERARROW:
-                put_if(arrow_command(last_child(t), "\\overleftarrow", "\\overrightarrow", "\\overleftrightarrow"));
-                tex_save_box(S1);
-                break;
-            case EQTEMP_UNDER: put_if(under_shape(last_child(t))); tex_save_box(S1); break;
-            case EQTEMP_OVER: put_if(over_shape(last_child(t))); tex_save_box(S1); break;
-            case EQTEMP_MATRIX: tex_save_matrix(t); break;
-            case EQTEMP_LEFT_ACCENT:
-            case EQTEMP_UPPER_ACCENT:
-                if (lone_accented_char(S1)) put("\\accentbox");
-                tex_save_type_accent_of(t);
-                tex_save_box(S1);
-                break;
-            case EQTEMP_RIGHT_ACCENT:
-                if (lone_accented_char(S1)) put("\\accentbox");
-                tex_save_box(S1);
-                tex_save_type_accent_of(t);
-                break;
-            case EQTEMP_MULTILINE: tex_save_box(S1); break;
-            case EQTEMP_BUILDREL:
-                put("\\buildrel");
-                tex_save_box(S2);
-                put("\\over");
-                tex_save_box(S1);
-                break;
-            case EQTEMP_WIDE: {
-                CEq* w = last_child(t);
-                if (w && w->m_Type == EQ_WIDE_SYMBOL) {
-                    if (w->m_Code == kRowWideHat) put("\\widehat");
-                    else if (w->m_Code == kRowWideTriangle) put("\\widetriangle");
-                }
-                tex_save_box(S1);
-                break;
+        case EQTEMP_LEFT_RIGHT:
+            put("\\left");
+            delimiter(child(t, 1), true);
+            tex_save_box(S1);
+            put("\\right");
+            delimiter(child(t, 2), false);
+            break;
+        case EQTEMP_LEFT:
+            put("\\left");
+            delimiter(child(t, 1), false);
+            tex_save_box(S1);
+            put("\\right.");
+            break;
+        case EQTEMP_RIGHT:
+            put("\\left.");
+            tex_save_box(S1);
+            put("\\right");
+            delimiter(child(t, 1), false);
+            break;
+        case EQTEMP_UPPER_HORIZONTAL:
+            put("\\overbrace");
+            tex_save_box(S1);
+            put('^');
+            tex_save_box(S2);
+            break;
+        case EQTEMP_LOWER_HORIZONTAL:
+            put("\\underbrace");
+            tex_save_box(S1);
+            put('_');
+            tex_save_box(S2);
+            break;
+        case EQTEMP_MID: tex_save_mid(t, S1, S2); break;
+        case EQTEMP_VERTICAL_FRACTION: infix(S2, "\\over", S1); break;
+        case EQTEMP_SCRIPT_VERTICAL_FRACTION: infix(S2, "\\tover", S1); break;
+        case EQTEMP_DIAGONAL_FRACTION: infix(S1, "\\diag", S2); break;
+        case EQTEMP_SCRIPT_DIAGONAL_FRACTION: infix(S1, "\\tdiag", S2); break;
+        case EQTEMP_SLASH_FRACTION: infix(S1, "\\slash", S2); break;
+        case EQTEMP_SQRT:
+        case EQTEMP_RSQRT:
+            put(t->m_TempAlign == 1 ? "\\csqrt" : "\\sqrt");
+            tex_save_box(S1);
+            break;
+        case EQTEMP_ROOT_OF:
+        case EQTEMP_RROOT_OF: tex_save_root_of(t, S1, S2); break;
+        case EQTEMP_DIVISION:
+            put("\\division");
+            tex_save_box(S1);
+            break;
+        case EQTEMP_DIVISION_QUOTIENT:
+            put("\\division");
+            tex_save_box(S1);
+            put('^');
+            tex_save_box(S2);
+            break;
+        case EQTEMP_SUB_SUPER: scripts("_", S1, "^", S2); break;
+        case EQTEMP_SUB: scripts("_", S1, nullptr, nullptr); break;
+        case EQTEMP_SUPER: scripts("^", S1, nullptr, nullptr); break;
+        case EQTEMP_LSUB_LSUPER: scripts("{}_", S1, "^", S2); break;
+        case EQTEMP_LSUB: scripts("{}_", S1, nullptr, nullptr); break;
+        case EQTEMP_LSUPER: scripts("{}^", S1, nullptr, nullptr); break;
+        case EQTEMP_UNDER_OVER_SCRIPT:
+            tex_save_box(S1);
+            scripts("\\limits_", S2, "^", S3);
+            break;
+        case EQTEMP_UNDER_SCRIPT:
+            tex_save_box(S1);
+            scripts("\\limits_", S2, nullptr, nullptr);
+            break;
+        case EQTEMP_OVER_SCRIPT:
+            tex_save_box(S1);
+            scripts("\\limits^", S2, nullptr, nullptr);
+            break;
+        case EQTEMP_OP_SUB_SUPER: mathop(S1, "_", S2, "^", S3); break;
+        case EQTEMP_OP_SUB: mathop(S1, "_", S2, nullptr, nullptr); break;
+        case EQTEMP_OP_SUPER: mathop(S1, "^", S2, nullptr, nullptr); break;
+        case EQTEMP_OP_UNDER_OVER: mathop(S1, "\\limits_", S2, "^", S3); break;
+        case EQTEMP_OP_UNDER: mathop(S1, "\\limits_", S2, nullptr, nullptr); break;
+        case EQTEMP_OP_OVER: mathop(S1, "\\limits^", S2, nullptr, nullptr); break;
+        case EQTEMP_INT_BOX:
+            tex_save_integral(last_child(t));
+            tex_save_box(S1);
+            break;
+        case EQTEMP_INT_SUB_BOX: integral(t, "_", S2, nullptr, nullptr, S1); break;
+        case EQTEMP_INT_SUB_SUPER_BOX: integral(t, "_", S2, "^", S3, S1); break;
+        case EQTEMP_INT_UNDER_BOX: integral(t, "\\limits_", S2, nullptr, nullptr, S1); break;
+        case EQTEMP_INT_UNDER_OVER_BOX: integral(t, "\\limits_", S2, "^", S3, S1); break;
+        case EQTEMP_OP_BOX:
+            operator_name(t);
+            tex_save_box(S1);
+            break;
+        case EQTEMP_OP_SUB_BOX: large_op(t, "\\nolimits_", S2, nullptr, nullptr, S1); break;
+        case EQTEMP_OP_SUB_SUPER_BOX: large_op(t, "\\nolimits_", S2, "^", S3, S1); break;
+        case EQTEMP_OP_UNDER_BOX: large_op(t, "\\limits_", S2, nullptr, nullptr, S1); break;
+        case EQTEMP_OP_UNDER_OVER_BOX: large_op(t, "\\limits_", S2, "^", S3, S1); break;
+        case EQTEMP_LONGARROW_UNDER_OVER:
+            put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+            scripts("\\limits_", S1, "^", S2);
+            break;
+        case EQTEMP_LONGARROW_UNDER:
+            put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+            scripts("\\limits_", S1, nullptr, nullptr);
+            break;
+        case EQTEMP_LONGARROW_OVER:
+            put_if(arrow_command(last_child(t), "\\longleftarrow", "\\longrightarrow", "\\longleftrightarrow"));
+            scripts("\\limits^", S1, nullptr, nullptr);
+            break;
+        case EQTEMP_UNDERARROW:
+            put_if(arrow_command(last_child(t), "\\underleftarrow", "\\underrightarrow", "\\underleftrightarrow"));
+            tex_save_box(S1);
+            break;
+        case EQTEMP_OVERARROW:
+        case EQTEMP_CENTERARROW:
+            put_if(arrow_command(last_child(t), "\\overleftarrow", "\\overrightarrow", "\\overleftrightarrow"));
+            tex_save_box(S1);
+            break;
+        case EQTEMP_UNDER:
+            put_if(under_shape(last_child(t)));
+            tex_save_box(S1);
+            break;
+        case EQTEMP_OVER:
+            put_if(over_shape(last_child(t)));
+            tex_save_box(S1);
+            break;
+        case EQTEMP_MATRIX: tex_save_matrix(t); break;
+        case EQTEMP_LEFT_ACCENT:
+        case EQTEMP_UPPER_ACCENT:
+            if (lone_accented_char(S1)) put("\\accentbox");
+            tex_save_type_accent_of(t);
+            tex_save_box(S1);
+            break;
+        case EQTEMP_RIGHT_ACCENT:
+            if (lone_accented_char(S1)) put("\\accentbox");
+            tex_save_box(S1);
+            tex_save_type_accent_of(t);
+            break;
+        case EQTEMP_MULTILINE: tex_save_box(S1); break;
+        case EQTEMP_BUILDREL:
+            put("\\buildrel");
+            tex_save_box(S2);
+            put("\\over");
+            tex_save_box(S1);
+            break;
+        case EQTEMP_WIDE: {
+            CEq* w = last_child(t);
+            if (w && w->m_Type == EQ_WIDE_SYMBOL) {
+                if (w->m_Code == kRowWideHat)
+                    put("\\widehat");
+                else if (w->m_Code == kRowWideTriangle)
+                    put("\\widetriangle");
             }
-            case EQTEMP_RDIVISION:
-            case EQTEMP_ANGLE_DIVISION:
-                put("\\rdivision");
-                tex_save_box(S1);
-                break;
-            case EQTEMP_RDIVISION_QUOTIENT:
-                put("\\rdivision");
-                tex_save_box(S1);
-                put('_');
-                tex_save_box(S2);
-                break;
-            case EQTEMP_NEGATE: {
-                CEq* s = last_child(t);
-                numbered("\\negatebox", s && s->m_Type == EQ_VARIABLE ? static_cast<int>(s->m_SubType) : 0);
-                tex_save_box(S1);
-                break;
-            }
-            case EQTEMP_BOX: {
-                CEq* s = last_child(t);
-                numbered("\\framedbox", s && s->m_Type == EQ_VARIABLE ? s->m_ShapeStyle : 0);
-                tex_save_box(S1);
-                break;
-            }
-            case EQTEMP_SLOT_FULL: put("\\fullslot"); tex_save_box(S1); break;
-            case EQTEMP_SLOT_SYMBOL: put("\\symbolslot"); tex_save_box(S1); break;
-            default: break;
+            tex_save_box(S1);
+            break;
+        }
+        case EQTEMP_RDIVISION:
+        case EQTEMP_ANGLE_DIVISION:
+            put("\\rdivision");
+            tex_save_box(S1);
+            break;
+        case EQTEMP_RDIVISION_QUOTIENT:
+            put("\\rdivision");
+            tex_save_box(S1);
+            put('_');
+            tex_save_box(S2);
+            break;
+        case EQTEMP_NEGATE: {
+            CEq* s = last_child(t);
+            numbered("\\negatebox", s && s->m_Type == EQ_VARIABLE ? static_cast<int>(s->m_SubType) : 0);
+            tex_save_box(S1);
+            break;
+        }
+        case EQTEMP_BOX: {
+            CEq* s = last_child(t);
+            numbered("\\framedbox", s && s->m_Type == EQ_VARIABLE ? s->m_ShapeStyle : 0);
+            tex_save_box(S1);
+            break;
+        }
+        case EQTEMP_SLOT_FULL:
+            put("\\fullslot");
+            tex_save_box(S1);
+            break;
+        case EQTEMP_SLOT_SYMBOL:
+            put("\\symbolslot");
+            tex_save_box(S1);
+            break;
+        default: break;
         }
     }
 
@@ -931,23 +988,23 @@ private:
     static const char* under_shape(CEq* s) {
         if (!s || s->m_Type != EQ_VARIABLE) return nullptr;
         switch (s->m_SubType) {
-            case EQV_UNDERBRACE: return "\\underbrace";
-            case EQV_UNDERBRACKET: return "\\underbracket";
-            case EQV_UNDERPAREN: return "\\underparen";
-            case EQV_HLINE: return "\\underline";
-            case EQV_HDOUBLE_LINE: return "\\undereq";
-            default: return nullptr;
+        case EQV_UNDERBRACE: return "\\underbrace";
+        case EQV_UNDERBRACKET: return "\\underbracket";
+        case EQV_UNDERPAREN: return "\\underparen";
+        case EQV_HLINE: return "\\underline";
+        case EQV_HDOUBLE_LINE: return "\\undereq";
+        default: return nullptr;
         }
     }
     static const char* over_shape(CEq* s) {
         if (!s || s->m_Type != EQ_VARIABLE) return nullptr;
         switch (s->m_SubType) {
-            case EQV_OVERBRACE: return "\\overbrace";
-            case EQV_OVERBRACKET: return "\\overbracket";
-            case EQV_OVERPAREN: return "\\overparen";
-            case EQV_HLINE: return "\\overline";
-            case EQV_HDOUBLE_LINE: return "\\overeq";
-            default: return nullptr;
+        case EQV_OVERBRACE: return "\\overbrace";
+        case EQV_OVERBRACKET: return "\\overbracket";
+        case EQV_OVERPAREN: return "\\overparen";
+        case EQV_HLINE: return "\\overline";
+        case EQV_HDOUBLE_LINE: return "\\overeq";
+        default: return nullptr;
         }
     }
     // A slot holding one character with accents reads back as that character
@@ -966,9 +1023,12 @@ private:
                              (shape->m_SubType == EQV_VDOUBLE_LINE || shape->m_SubType == EQV_VTRIPLE_LINE);
         const uint32_t align = t->m_TempAlign & 0xFF;
         const char* sep = nullptr;
-        if (align == 0) sep = doubled ? "\\parallel" : "\\mid";
-        else if (align == 1 || align == 3 || align == 5) sep = doubled ? "\\bparallel" : "\\bmid";
-        else if (align == 2 || align == 4) sep = doubled ? "\\cparallel" : "\\cmid";
+        if (align == 0)
+            sep = doubled ? "\\parallel" : "\\mid";
+        else if (align == 1 || align == 3 || align == 5)
+            sep = doubled ? "\\bparallel" : "\\bmid";
+        else if (align == 2 || align == 4)
+            sep = doubled ? "\\cparallel" : "\\cmid";
         put('{');
         tex_save_box(S1);
         put_if(sep);
@@ -996,10 +1056,14 @@ private:
     void tex_save_matrix(CEq* t) {
         MATRIX_INFO* mi = t->GetMatrixInfo();
         put("\\matrix");
-        if (mi->m_AlignH == EQALIGN_LEFT) put("\\eqleft");
-        else if (mi->m_AlignH == EQALIGN_RIGHT) put("\\eqright");
-        if (mi->m_AlignV == 2) put("\\eqbottom");
-        else if (mi->m_AlignV == 1) put("\\eqtop");
+        if (mi->m_AlignH == EQALIGN_LEFT)
+            put("\\eqleft");
+        else if (mi->m_AlignH == EQALIGN_RIGHT)
+            put("\\eqright");
+        if (mi->m_AlignV == 2)
+            put("\\eqbottom");
+        else if (mi->m_AlignV == 1)
+            put("\\eqtop");
         put('{');
         cr();
         // Columns hold their cells from the top; the grid is as large as the
@@ -1019,8 +1083,10 @@ private:
                 if (c) put('&');
                 CEq* cell = r < columns[c].size() ? columns[c][r] : nullptr;
                 if (!cell) continue;
-                if (cell->m_Type == EQ_BOX) tex_save_type_box(cell, false, false);
-                else if (cell->m_Type == EQ_MULTIBOX) tex_save_type_alignbox(cell, false, true);
+                if (cell->m_Type == EQ_BOX)
+                    tex_save_type_box(cell, false, false);
+                else if (cell->m_Type == EQ_MULTIBOX)
+                    tex_save_type_alignbox(cell, false, true);
             }
             put("}\\cr");
             cr();
@@ -1029,7 +1095,7 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> ExportTex(CEqn* equation, CEq* node, bool minimal) {
     if (!equation || !node) return std::nullopt;

@@ -10,18 +10,18 @@ class CEqn;
 
 // The explicit-attribute bits of a node's flag word as the dialect sees them.
 namespace qntex {
-constexpr uint32_t kExplicitMathType = EQF_MATH_TYPE;   // "\mathstyle"
-constexpr uint32_t kExplicitSize = EQF_SIZE;            // size-level commands
-constexpr uint32_t kExplicitStyle = EQF_STYLE;          // no text
-constexpr uint32_t kExplicitClass = EQF_RELATION;       // class commands
-constexpr uint32_t kExplicitFont = EQF_FONT;            // no text
-constexpr uint32_t kExplicitPoint = EQF_POINT;          // "\size"
-constexpr uint32_t kExplicitFace = EQF_FACE;            // "\rm", "\bf", "\it"
-constexpr uint32_t kExplicitOther = EQF_ATTR12;         // no text
+constexpr uint32_t kExplicitMathType = EQF_MATH_TYPE; // "\mathstyle"
+constexpr uint32_t kExplicitSize = EQF_SIZE;          // size-level commands
+constexpr uint32_t kExplicitStyle = EQF_STYLE;        // no text
+constexpr uint32_t kExplicitClass = EQF_RELATION;     // class commands
+constexpr uint32_t kExplicitFont = EQF_FONT;          // no text
+constexpr uint32_t kExplicitPoint = EQF_POINT;        // "\size"
+constexpr uint32_t kExplicitFace = EQF_FACE;          // "\rm", "\bf", "\it"
+constexpr uint32_t kExplicitOther = EQF_ATTR12;       // no text
 // Every explicit attribute, and those of them that open a brace group.
 constexpr uint32_t kExplicitSet = 0x107e;
 constexpr uint32_t kExplicitBraced = 0x107a;
-}  // namespace qntex
+} // namespace qntex
 
 // Writes the node (a box or multi-line box, as a rule the equation's root) as
 // TeX text: "$$", the body, "$$".  Minimal mode writes indexed roots with

@@ -5,68 +5,48 @@
 #include <cstdlib>
 #include <limits>
 
-bool CMlAttribute::IsEqualSizeFaceColor(const CMlAttribute& other) const
-{
-    if (m_uiColor != other.m_uiColor)
-        return false;
-    if (m_dSize != -1.0 && m_dSize != other.m_dSize)
-        return false;
-    if (m_iFace != ML_FACE_UNSET && m_iFace != other.m_iFace)
-        return false;
-    return m_iStyle != ML_STYLE_DOUBLE_STRUCK && m_iStyle != ML_STYLE_SCRIPT
-        && m_iStyle != ML_STYLE_FRAKTUR;
+bool CMlAttribute::IsEqualSizeFaceColor(const CMlAttribute& other) const {
+    if (m_uiColor != other.m_uiColor) return false;
+    if (m_dSize != -1.0 && m_dSize != other.m_dSize) return false;
+    if (m_iFace != ML_FACE_UNSET && m_iFace != other.m_iFace) return false;
+    return m_iStyle != ML_STYLE_DOUBLE_STRUCK && m_iStyle != ML_STYLE_SCRIPT && m_iStyle != ML_STYLE_FRAKTUR;
 }
 
-bool CMlAttribute::operator==(const CMlAttribute& other) const
-{
-    if (m_iStyle != other.m_iStyle || m_uiColor != other.m_uiColor
-        || m_iColorIndex != other.m_iColorIndex || m_strSizeUnit != other.m_strSizeUnit
-        || m_dSize != other.m_dSize)
+bool CMlAttribute::operator==(const CMlAttribute& other) const {
+    if (m_iStyle != other.m_iStyle || m_uiColor != other.m_uiColor || m_iColorIndex != other.m_iColorIndex ||
+        m_strSizeUnit != other.m_strSizeUnit || m_dSize != other.m_dSize)
         return false;
-    if ((m_iFace == other.m_iFace || m_iFace == ML_FACE_UNSET || other.m_iFace == ML_FACE_UNSET)
-        && m_strFontName == other.m_strFontName && m_iFontIndex == other.m_iFontIndex)
+    if ((m_iFace == other.m_iFace || m_iFace == ML_FACE_UNSET || other.m_iFace == ML_FACE_UNSET) &&
+        m_strFontName == other.m_strFontName && m_iFontIndex == other.m_iFontIndex)
         return true;
     // An italic face of a family matches the family's separate italic font.
-    return m_iFace == ML_FACE_ITALIC && other.m_iFace == ML_FACE_NONE
-        && m_strFontName + " Italic" == other.m_strFontName && m_iFontIndex == other.m_iFontIndex;
+    return m_iFace == ML_FACE_ITALIC && other.m_iFace == ML_FACE_NONE &&
+           m_strFontName + " Italic" == other.m_strFontName && m_iFontIndex == other.m_iFontIndex;
 }
 
-double CMlAttribute::GetUnitRatio(const std::string& unit)
-{
+double CMlAttribute::GetUnitRatio(const std::string& unit) {
     // 50 nudge units make one point; the physical units follow from their
     // size in points (72 per inch, 72/25.4 per millimetre, 12 per pica).
     constexpr double kPerPoint = 50.0;
-    if (unit == "em")
-        return 220.0;
-    if (unit == "ex")
-        return 140.0;
-    if (unit == "pt")
-        return kPerPoint;
-    if (unit == "in")
-        return 72.0 * kPerPoint;
-    if (unit == "mm")
-        return 72.0 / 25.4 * kPerPoint;
-    if (unit == "cm")
-        return 720.0 / 25.4 * kPerPoint;
-    if (unit == "pc")
-        return 12.0 * kPerPoint;
+    if (unit == "em") return 220.0;
+    if (unit == "ex") return 140.0;
+    if (unit == "pt") return kPerPoint;
+    if (unit == "in") return 72.0 * kPerPoint;
+    if (unit == "mm") return 72.0 / 25.4 * kPerPoint;
+    if (unit == "cm") return 720.0 / 25.4 * kPerPoint;
+    if (unit == "pc") return 12.0 * kPerPoint;
     return 1.0;
 }
 
-int32_t CMlAttribute::LengthToNudge(double value, const std::string& unit)
-{
+int32_t CMlAttribute::LengthToNudge(double value, const std::string& unit) {
     const double product = value * GetUnitRatio(unit);
-    if (!std::isfinite(product))
-        return 0;
-    if (product >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (product <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
+    if (!std::isfinite(product)) return 0;
+    if (product >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (product <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(product);
 }
 
-std::string CMlAttribute::NudgeToLength(int32_t nudge, const std::string& unit)
-{
+std::string CMlAttribute::NudgeToLength(int32_t nudge, const std::string& unit) {
     const double value = static_cast<double>(nudge) / GetUnitRatio(unit);
     char text[64];
     // The reader truncates the product, so a text a little above the exact
@@ -75,8 +55,7 @@ std::string CMlAttribute::NudgeToLength(int32_t nudge, const std::string& unit)
         const double step = std::pow(10.0, -decimals);
         for (double nudgeAway : {0.0, step}) {
             std::snprintf(text, sizeof text, "%.*f", decimals, value + (value < 0 ? -nudgeAway : nudgeAway));
-            if (LengthToNudge(std::strtod(text, nullptr), unit) == nudge)
-                return text;
+            if (LengthToNudge(std::strtod(text, nullptr), unit) == nudge) return text;
         }
     }
     std::snprintf(text, sizeof text, "%.9f", value);

@@ -47,14 +47,14 @@ public:
     virtual ~CMlBase() = default;
 
     // ---- writers, one per format (defaults write nothing) ----
-    virtual bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent,
-                                bool bRow, const st_export_param& param) const;
+    virtual bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
+                                const st_export_param& param) const;
     virtual std::string GenerateQnf(const st_import_param& param) const;
     // Gives leaves below script level 1 the script size of their level when
     // they have none (containers pass the call on; script-like elements raise
     // the level around their script boxes).
-    virtual void SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1,
-                                         double dSize2, const std::string& strUnit2);
+    virtual void SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1, double dSize2,
+                                         const std::string& strUnit2);
     virtual std::string GenerateLatex(const st_export_param_ltx& param) const;
     virtual std::string GenerateAsciiMath(const st_export_param_asciimath& param) const;
     virtual std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const;
@@ -65,12 +65,10 @@ public:
     // ---- questions that the row writers ask of their children ----
     // Spoken text together with its kind: 1 a number, 2 letters, 0 anything
     // else.  Character runs override it; the default gives kind 0.
-    virtual std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param,
-                                                   int& iKind) const;
+    virtual std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& iKind) const;
     // A script whose base writes " lim " in WolframAlpha text: true, with
     // the WolframAlpha text of its lower script in strLimit.  Default false.
-    virtual bool CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param,
-                                                std::string& strLimit) const;
+    virtual bool CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& strLimit) const;
     // A multiscript that stands for a logarithm with a base.  Default false.
     virtual bool CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const;
 
@@ -86,26 +84,22 @@ public:
     // Whether the parent holds a direct child (this one included) of the type.
     bool HasSiblingType(int32_t iType) const;
     // Which parts of the own formatting differ from the inherited formatting.
-    void CheckAttributeChange(bool& bColorChanged, bool& bSizeChanged, bool& bFaceChanged,
-                              bool bWithStyle) const;
+    void CheckAttributeChange(bool& bColorChanged, bool& bSizeChanged, bool& bFaceChanged, bool bWithStyle) const;
 
     // ---- MathML helpers ----
-    CMlXMLElement MakePresentationSementics(bool bContent, CMlXMLDocument& document,
-                                            CMlXMLElement& parent) const;
-    CMlXMLElement MakePresentationSementicsStyle(bool bContent, CMlXMLDocument& document,
-                                                 CMlXMLElement& parent) const;
+    CMlXMLElement MakePresentationSementics(bool bContent, CMlXMLDocument& document, CMlXMLElement& parent) const;
+    CMlXMLElement MakePresentationSementicsStyle(bool bContent, CMlXMLDocument& document, CMlXMLElement& parent) const;
     std::string GetColor() const;    // "#rrggbb"
     std::string GetFontSize() const; // "12.0pt", "1.5em"
     std::string GetFontFace() const; // "bold", "italic", "bold-italic" or empty
-    void AppendEntityReference(const std::string& name, CMlXMLDocument& document,
-                               CMlXMLElement& parent) const;
+    void AppendEntityReference(const std::string& name, CMlXMLDocument& document, CMlXMLElement& parent) const;
     void AppendWarningComment(const std::string& text, int32_t number, CMlXMLDocument& document,
                               CMlXMLElement& parent) const;
 
     // ---- QNF helpers ----
     std::string GenerateQnfAttribute(const st_import_param& param, int iKind, bool bWithSize) const;
-    std::string GenerateQnfAttribute(const st_import_param& param, const CMlAttribute& attribute,
-                                     int iKind, bool bWithSize) const;
+    std::string GenerateQnfAttribute(const st_import_param& param, const CMlAttribute& attribute, int iKind,
+                                     bool bWithSize) const;
     std::string GenerateQnfTemplateAttribute(const st_import_param& param) const;
 
     // ---- LaTeX helpers ----
@@ -121,8 +115,7 @@ public:
     static std::string TrimString(const std::string& text);
     static std::string RemoveParenthesisAndTrim(const std::string& text);
     static std::string GetDash(const st_export_param_mathspeech& param);
-    static std::string AddDash(const std::string& text, const st_export_param_mathspeech& param,
-                               int iKind);
+    static std::string AddDash(const std::string& text, const st_export_param_mathspeech& param, int iKind);
 
     // The carried style set of the running conversion, set by its reader.
     static inline CMlPreference* m_pPreference = nullptr;

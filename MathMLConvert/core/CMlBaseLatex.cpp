@@ -8,26 +8,18 @@
 
 namespace {
 
-bool startsWithLetter(const std::string& text)
-{
-    if (text.empty())
-        return false;
+bool startsWithLetter(const std::string& text) {
+    if (text.empty()) return false;
     const char c = text.front();
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string wrap(const char* command, const std::string& text)
-{
-    return std::string(command) + "{" + text + "}";
-}
+std::string wrap(const char* command, const std::string& text) { return std::string(command) + "{" + text + "}"; }
 
 } // namespace
 
-std::string CMlBase::GenarateLatexAttribute(const std::string& text,
-                                            const st_export_param_ltx& param) const
-{
-    if (!m_Attribute.m_bExist)
-        return text;
+std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& param) const {
+    if (!m_Attribute.m_bExist) return text;
     bool colorChanged = false, sizeChanged = false, faceChanged = false;
     CheckAttributeChange(colorChanged, sizeChanged, faceChanged, true);
     const CMlAttribute& a = m_Attribute;
@@ -35,9 +27,9 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text,
     std::string r = text;
 
     if (colorChanged && (param.ulPackages & 0x2)) {
-        r = "{\\color[rgb]{" + MlDoubleText(((a.m_uiColor >> 16) & 0xFF) / 255.0) + ","
-            + MlDoubleText(((a.m_uiColor >> 8) & 0xFF) / 255.0) + ","
-            + MlDoubleText((a.m_uiColor & 0xFF) / 255.0) + "}{" + r + "}}";
+        r = "{\\color[rgb]{" + MlDoubleText(((a.m_uiColor >> 16) & 0xFF) / 255.0) + "," +
+            MlDoubleText(((a.m_uiColor >> 8) & 0xFF) / 255.0) + "," + MlDoubleText((a.m_uiColor & 0xFF) / 255.0) +
+            "}{" + r + "}}";
     }
 
     if (faceChanged) {
@@ -54,22 +46,19 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text,
                 else if (bold)
                     r = wrap("\\mathbf", r);
                 else if (italic) {
-                    if (!text.empty() && text.front() == '\\')
-                        r = wrap("\\mathit", r);
+                    if (!text.empty() && text.front() == '\\') r = wrap("\\mathit", r);
                 } else if (startsWithLetter(text) && s != -1 && (s & 2) != 0) {
                     r = wrap("\\mathrm", r);
                 }
             }
         } else if (s >= ML_STYLE_DOUBLE_STRUCK && s <= ML_STYLE_MONOSPACE) {
-            static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak",
-                                                     "\\mathsf", "\\mathtt"};
+            static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
             const bool needsPackage = s == ML_STYLE_DOUBLE_STRUCK || s == ML_STYLE_FRAKTUR;
             if (!plainDialect || !needsPackage || (param.ulPackages & 0x31) != 0) {
                 r = wrap(kAlphabets[s - ML_STYLE_DOUBLE_STRUCK], r);
             } else {
                 r = wrap("\\mathrm", r);
-                const std::string message =
-                    "The style is not supported" + GetAvailablePackageComment(0x31);
+                const std::string message = "The style is not supported" + GetAvailablePackageComment(0x31);
                 if (param.bWarningComment)
                     r += AppendLatexWarningComment("For better output", message, param.szNewLine);
                 SetWarning("For better output", message);
@@ -83,8 +72,7 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text,
             r = "\\mbox{" + CMlPreference::LatexSizeCommand(base, a.m_dSize) + " $" + r + "$}";
         } else {
             const std::string command = CMlPreference::LatexSizeCommandWiki(base, a.m_dSize);
-            if (!command.empty())
-                r = "{" + command + " " + r + "}";
+            if (!command.empty()) r = "{" + command + " " + r + "}";
         }
     }
 
@@ -94,26 +82,21 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text,
         if (a.m_iNudgeY > 0)
             r = "\\lower" + CMlAttribute::NudgeToLength(a.m_iNudgeY, "ex") + "ex\\hbox{$" + r + "$}";
         else
-            r = "\\raise" + CMlAttribute::NudgeToLength(a.m_iNudgeY == INT32_MIN ? INT32_MAX : -a.m_iNudgeY, "ex")
-                + "ex\\hbox{$" + r + "$}";
+            r = "\\raise" + CMlAttribute::NudgeToLength(a.m_iNudgeY == INT32_MIN ? INT32_MAX : -a.m_iNudgeY, "ex") +
+                "ex\\hbox{$" + r + "$}";
     }
-    if (plainDialect && a.m_iNudgeX != 0)
-        r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em" + r;
+    if (plainDialect && a.m_iNudgeX != 0) r = "\\kern" + CMlAttribute::NudgeToLength(a.m_iNudgeX, "em") + "em" + r;
     return r;
 }
 
-std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask)
-{
-    if (ulMask == 0)
-        return {};
+std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask) {
+    if (ulMask == 0) return {};
     std::string out = "  Please use ";
     bool first = true;
     for (int i = 0; i < CMlEntities::GetLatexPackageCount(); ++i) {
         const stlatexpackage& row = CMlEntities::GetLatexPackage(i);
-        if ((row.ulPackage & ulMask) == 0)
-            continue;
-        if (!first)
-            out += ',';
+        if ((row.ulPackage & ulMask) == 0) continue;
+        if (!first) out += ',';
         out += row.szName;
         first = false;
     }
@@ -122,16 +105,12 @@ std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask)
 }
 
 std::string CMlBase::AppendLatexWarningComment(const std::string& place, const std::string& text,
-                                               const std::string& newLine)
-{
+                                               const std::string& newLine) {
     return "%" + place + ":" + text + newLine;
 }
 
-std::string CMlBase::PutLatexParenthesis(const std::string& text, int iKind)
-{
-    if (iKind == 1)
-        return "{" + text + "}";
-    if (iKind == 2)
-        return "[" + text + "]";
+std::string CMlBase::PutLatexParenthesis(const std::string& text, int iKind) {
+    if (iKind == 1) return "{" + text + "}";
+    if (iKind == 2) return "[" + text + "]";
     return {};
 }

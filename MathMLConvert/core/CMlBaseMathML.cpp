@@ -3,57 +3,43 @@
 // character references and warning comments.
 #include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlComment.h"
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlTemplate.h"
+#include "foundation/CMlError.h"
 
 #include <cstdio>
 
-std::string CMlBase::GetColor() const
-{
+std::string CMlBase::GetColor() const {
     char text[16];
     std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(m_Attribute.m_uiColor & 0xFFFFFF));
     return text;
 }
 
-std::string CMlBase::GetFontSize() const
-{
+std::string CMlBase::GetFontSize() const {
     char text[64];
     double size = m_Attribute.m_dSize;
-    if (!(size > -1.0e9 && size < 1.0e9))
-        size = 0;
+    if (!(size > -1.0e9 && size < 1.0e9)) size = 0;
     std::snprintf(text, sizeof text, "%.1f", size);
     return std::string(text) + (m_Attribute.m_strSizeUnit.empty() ? "pt" : m_Attribute.m_strSizeUnit);
 }
 
-std::string CMlBase::GetFontFace() const
-{
+std::string CMlBase::GetFontFace() const {
     const int32_t face = m_Attribute.m_iFace;
-    if (face < 0)
-        return {};
+    if (face < 0) return {};
     const bool bold = (face & ML_FACE_BOLD) != 0;
     const bool italic = (face & ML_FACE_ITALIC) != 0;
-    if (bold && italic)
-        return "bold-italic";
-    if (bold)
-        return "bold";
-    if (italic)
-        return "italic";
+    if (bold && italic) return "bold-italic";
+    if (bold) return "bold";
+    if (italic) return "italic";
     return {};
 }
 
-bool CMlBase::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const
-{
-    return true;
-}
+bool CMlBase::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const { return true; }
 
 #if __has_include("foundation/CMlXMLDocument.h")
 #include "foundation/CMlXMLDocument.h"
 
-CMlXMLElement CMlBase::MakePresentationSementics(bool bContent, CMlXMLDocument& document,
-                                                 CMlXMLElement& parent) const
-{
-    if (!bContent)
-        return parent;
+CMlXMLElement CMlBase::MakePresentationSementics(bool bContent, CMlXMLDocument& document, CMlXMLElement& parent) const {
+    if (!bContent) return parent;
     CMlXMLElement semantics = document.CreateElement("semantics");
     parent.AppendChild(semantics);
     CMlXMLElement apply = document.CreateElement("apply");
@@ -65,30 +51,24 @@ CMlXMLElement CMlBase::MakePresentationSementics(bool bContent, CMlXMLDocument& 
 }
 
 CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool bContent, CMlXMLDocument& document,
-                                                      CMlXMLElement& parent) const
-{
+                                                      CMlXMLElement& parent) const {
     CMlXMLElement target = MakePresentationSementics(bContent, document, parent);
     bool colorChanged = false, sizeChanged = false, faceChanged = false;
     CheckAttributeChange(colorChanged, sizeChanged, faceChanged, false);
-    if (!colorChanged && !sizeChanged)
-        return target;
+    if (!colorChanged && !sizeChanged) return target;
     CMlXMLElement style = document.CreateElement("mstyle");
     target.AppendChild(style);
-    if (colorChanged && m_Attribute.m_uiColor != 0)
-        style.SetAttribute("mathcolor", GetColor());
+    if (colorChanged && m_Attribute.m_uiColor != 0) style.SetAttribute("mathcolor", GetColor());
     if (sizeChanged && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
         style.SetAttribute("mathsize", GetFontSize());
     if (faceChanged && m_Attribute.m_iFace != 0) {
         const std::string face = GetFontFace();
-        if (!face.empty())
-            style.SetAttribute("mathvariant", face);
+        if (!face.empty()) style.SetAttribute("mathvariant", face);
     }
     return style;
 }
 
-void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& document,
-                                    CMlXMLElement& parent) const
-{
+void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& document, CMlXMLElement& parent) const {
     if (name == "?")
         parent.AppendChild(document.CreateTextNode("?"));
     else if (name.compare(0, 2, "#x") == 0)
@@ -97,15 +77,13 @@ void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& doc
         parent.AppendChild(document.CreateEntityReference(name));
 }
 
-void CMlBase::AppendWarningComment(const std::string& text, int32_t number,
-                                   CMlXMLDocument& document, CMlXMLElement& parent) const
-{
+void CMlBase::AppendWarningComment(const std::string& text, int32_t number, CMlXMLDocument& document,
+                                   CMlXMLElement& parent) const {
     parent.AppendChild(document.CreateComment(text + " : " + std::to_string(number)));
 }
 
-bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent,
-                                 bool bRow, const st_export_param& param) const
-{
+bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
+                                 const st_export_param& param) const {
     if (m_vecChildren.empty()) {
         CMlXMLElement target = MakePresentationSementics(bContent, document, parent);
         target.AppendChild(document.CreateElement("mspace"));
@@ -118,14 +96,12 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent
         target = row;
     }
     for (const CMlBase* child : m_vecChildren)
-        if (!child->GenerateMathML(document, target, bContent, bRow, param))
-            return false;
+        if (!child->GenerateMathML(document, target, bContent, bRow, param)) return false;
     return true;
 }
 
 bool CMlComment::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool, bool,
-                                const st_export_param&) const
-{
+                                const st_export_param&) const {
     parent.AppendChild(document.CreateComment(m_strComment));
     return true;
 }
@@ -134,16 +110,12 @@ bool CMlComment::GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent,
 // Until the XML document wrapper is part of the build, the MathML writers
 // report that they cannot write rather than pretending to.
 
-bool CMlTemplate::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool,
-                                 const st_export_param&) const
-{
+bool CMlTemplate::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const {
     SetMlError(ML_ERR_PARSE, "CMlTemplate::GenerateMathML no XML document");
     return false;
 }
 
-bool CMlComment::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool,
-                                const st_export_param&) const
-{
+bool CMlComment::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const {
     SetMlError(ML_ERR_PARSE, "CMlComment::GenerateMathML no XML document");
     return false;
 }

@@ -8,42 +8,32 @@
 namespace {
 
 // Whether the target release reads nudges in attribute lists.
-bool takesNudges(const st_import_param& param)
-{
-    if (param.iPlatform == 1)
-        return param.iVersion >= 570;
-    if (param.iPlatform == 0)
-        return param.iVersion >= 370;
+bool takesNudges(const st_import_param& param) {
+    if (param.iPlatform == 1) return param.iVersion >= 570;
+    if (param.iPlatform == 0) return param.iVersion >= 370;
     return false;
 }
 
-std::string attributeList(const st_import_param& param, const CMlAttribute& record, int iKind,
-                          bool bWithSize, bool bGivenRecord)
-{
-    if (!record.m_bExist)
-        return param.iPlatform == 1 && param.iVersion <= 569 ? "[,,,,,,,,,1]" : "";
-    if (record.m_iFace == ML_FACE_PLAIN && record.m_iColorIndex == 0 && record.m_iFontIndex == -1
-        && record.m_iNudgeX == 0 && record.m_iNudgeY == 0 && record.m_iStyle == -1)
+std::string attributeList(const st_import_param& param, const CMlAttribute& record, int iKind, bool bWithSize,
+                          bool bGivenRecord) {
+    if (!record.m_bExist) return param.iPlatform == 1 && param.iVersion <= 569 ? "[,,,,,,,,,1]" : "";
+    if (record.m_iFace == ML_FACE_PLAIN && record.m_iColorIndex == 0 && record.m_iFontIndex == -1 &&
+        record.m_iNudgeX == 0 && record.m_iNudgeY == 0 && record.m_iStyle == -1)
         return "";
 
-    const bool nudges = (iKind == ML_QNF_ATTR_LEAF || iKind == ML_QNF_ATTR_TEMPLATE_FORM)
-        && takesNudges(param);
+    const bool nudges = (iKind == ML_QNF_ATTR_LEAF || iKind == ML_QNF_ATTR_TEMPLATE_FORM) && takesNudges(param);
     std::string out = "[";
-    if (nudges && record.m_iNudgeX != 0)
-        out += std::to_string(record.m_iNudgeX);
+    if (nudges && record.m_iNudgeX != 0) out += std::to_string(record.m_iNudgeX);
     out += ',';
-    if (nudges && record.m_iNudgeY != 0)
-        out += std::to_string(record.m_iNudgeY);
+    if (nudges && record.m_iNudgeY != 0) out += std::to_string(record.m_iNudgeY);
     out += ",,";
-    if (record.m_iStyle != -1)
-        out += std::to_string(record.m_iStyle);
+    if (record.m_iStyle != -1) out += std::to_string(record.m_iStyle);
     out += ",,";
     if (iKind >= ML_QNF_ATTR_TEMPLATE_FORM) {
         out += ",,," + std::to_string(record.m_iColorIndex) + ",]";
         return out;
     }
-    if (record.m_iFontIndex != -1
-        && (record.m_iStyle == -1 || (record.m_iStyle & ML_STYLE_ALPHABET_BIT) == 0))
+    if (record.m_iFontIndex != -1 && (record.m_iStyle == -1 || (record.m_iStyle & ML_STYLE_ALPHABET_BIT) == 0))
         out += std::to_string(record.m_iFontIndex);
     if (bWithSize) {
         // A size that is no number (from a damaged source) counts as unset.
@@ -56,34 +46,26 @@ std::string attributeList(const st_import_param& param, const CMlAttribute& reco
     } else {
         out += ",,";
     }
-    if (bGivenRecord || record.m_iFace != ML_FACE_UNSET)
-        out += std::to_string(record.m_iFace);
+    if (bGivenRecord || record.m_iFace != ML_FACE_UNSET) out += std::to_string(record.m_iFace);
     out += ',';
-    if (bGivenRecord || record.m_iColorIndex != 0)
-        out += std::to_string(record.m_iColorIndex);
+    if (bGivenRecord || record.m_iColorIndex != 0) out += std::to_string(record.m_iColorIndex);
     out += ',';
-    if (param.iPlatform == 1)
-        out += '1';
+    if (param.iPlatform == 1) out += '1';
     out += ']';
     return out;
 }
 
 } // namespace
 
-std::string CMlBase::GenerateQnfAttribute(const st_import_param& param, int iKind,
-                                          bool bWithSize) const
-{
+std::string CMlBase::GenerateQnfAttribute(const st_import_param& param, int iKind, bool bWithSize) const {
     return attributeList(param, m_Attribute, iKind, bWithSize, false);
 }
 
-std::string CMlBase::GenerateQnfAttribute(const st_import_param& param,
-                                          const CMlAttribute& attribute, int iKind,
-                                          bool bWithSize) const
-{
+std::string CMlBase::GenerateQnfAttribute(const st_import_param& param, const CMlAttribute& attribute, int iKind,
+                                          bool bWithSize) const {
     return attributeList(param, attribute, iKind, bWithSize, true);
 }
 
-std::string CMlBase::GenerateQnfTemplateAttribute(const st_import_param& param) const
-{
+std::string CMlBase::GenerateQnfTemplateAttribute(const st_import_param& param) const {
     return param.iPlatform == 1 ? GenerateQnfAttribute(param, ML_QNF_ATTR_TEMPLATE_FORM, true) : "";
 }

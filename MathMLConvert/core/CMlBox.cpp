@@ -1,20 +1,16 @@
 #include "MathMLConvert/core/CMlBox.h"
 
-bool CMlBox::HasSingleLetter() const
-{
-    if (m_vecChildren.size() != 1)
-        return false;
+bool CMlBox::HasSingleLetter() const {
+    if (m_vecChildren.size() != 1) return false;
     const int32_t type = m_vecChildren.front()->GetType();
     return type == ML_TYPE_SYMBOL || type == ML_TYPE_CHARACTER;
 }
 
-std::string CMlBox::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlBox::GenerateLatex(const st_export_param_ltx& param) const {
     return GenarateLatexAttribute(CMlTemplate::GenerateLatex(param), param);
 }
 
-std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     // WolframAlpha phrases a limit as "limit <body> as <x -> a>", wants the
     // argument of a logarithm in parentheses and a derivative as D[...].
     // The body of a limit runs to the next limit or to the end of the row;
@@ -38,8 +34,7 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
             std::string newLimit;
             isLimit = child->CheckGenerateWolframAlphaLimit(param, newLimit);
             if (isLimit) {
-                if (inLimit)
-                    closeLimit();
+                if (inLimit) closeLimit();
                 inLimit = true;
                 limit = newLimit;
             } else {
@@ -50,14 +45,11 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
         }
         if (logBefore) {
             logBefore = false;
-            if (!contribution.empty() && contribution.front() != '(')
-                contribution = "(" + contribution + ")";
+            if (!contribution.empty() && contribution.front() != '(') contribution = "(" + contribution + ")";
         }
         (inLimit ? body : result) += contribution;
         switch (child->GetType()) {
-        case ML_TYPE_CHARACTER:
-            logBefore = contribution == " log ";
-            break;
+        case ML_TYPE_CHARACTER: logBefore = contribution == " log "; break;
         case ML_TYPE_FRACTION:
             if (contribution == "D" && !derivativeOpen) {
                 derivativeOpen = true;
@@ -65,16 +57,11 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
                 (inLimit ? body : result) += '[';
             }
             break;
-        case ML_TYPE_MULTI_SCRIPT:
-            logBefore = child->CheckIsWolframAlphaLog(param);
-            break;
-        default:
-            break;
+        case ML_TYPE_MULTI_SCRIPT: logBefore = child->CheckIsWolframAlphaLog(param); break;
+        default: break;
         }
     }
-    if (inLimit)
-        closeLimit();
-    if (derivativeOpen)
-        result += ']';
+    if (inLimit) closeLimit();
+    if (derivativeOpen) result += ']';
     return result;
 }

@@ -8,16 +8,13 @@
 
 namespace {
 
-constexpr stsymbolrow shapeRow(int32_t number, uint32_t code, int32_t preferred, int32_t flag,
-                               const char* entity)
-{
+constexpr stsymbolrow shapeRow(int32_t number, uint32_t code, int32_t preferred, int32_t flag, const char* entity) {
     stsymbolrow row{};
     row.iSymbolId = number;
     row.ulCode = code;
     row.bPreferred = preferred;
     row.iEntityFlag = flag;
-    for (size_t i = 0; entity[i] && i + 1 < sizeof row.szEntity; ++i)
-        row.szEntity[i] = entity[i];
+    for (size_t i = 0; entity[i] && i + 1 < sizeof row.szEntity; ++i) row.szEntity[i] = entity[i];
     row.szName[0] = '?';
     row.szLatex[0] = '?';
     row.cMtef5Typeface = -1;
@@ -31,12 +28,10 @@ constexpr stsymbolrow shapeRow(int32_t number, uint32_t code, int32_t preferred,
 
 // Integral and arrow codes that no symbol row writes.
 const stsymbolrow astOtherSymbolEntity[] = {
-    shapeRow(0, 0x222B, 1, 1, "int"),      shapeRow(0, 0x222C, 1, 2, "Int"),
-    shapeRow(0, 0x222D, 1, 2, "iiint"),    shapeRow(0, 0x222E, 1, 2, "oint"),
-    shapeRow(0, 0x222F, 1, 2, "Conint"),   shapeRow(0, 0x2230, 1, 2, "Cconint"),
-    shapeRow(0, 0x2232, 1, 2, "cwconint"), shapeRow(0, 0x2233, 1, 2, "awconint"),
-    shapeRow(0, 0x2192, 1, 1, "rarr"),     shapeRow(0, 0x2190, 1, 1, "larr"),
-    shapeRow(0, 0x21C0, 1, 1, "rharu"),    shapeRow(0, 0x21BD, 1, 1, "lhard"),
+    shapeRow(0, 0x222B, 1, 1, "int"),      shapeRow(0, 0x222C, 1, 2, "Int"),      shapeRow(0, 0x222D, 1, 2, "iiint"),
+    shapeRow(0, 0x222E, 1, 2, "oint"),     shapeRow(0, 0x222F, 1, 2, "Conint"),   shapeRow(0, 0x2230, 1, 2, "Cconint"),
+    shapeRow(0, 0x2232, 1, 2, "cwconint"), shapeRow(0, 0x2233, 1, 2, "awconint"), shapeRow(0, 0x2192, 1, 1, "rarr"),
+    shapeRow(0, 0x2190, 1, 1, "larr"),     shapeRow(0, 0x21C0, 1, 1, "rharu"),    shapeRow(0, 0x21BD, 1, 1, "lhard"),
 };
 
 // Entities of the stretchy shapes, by shape number; a later row of the same
@@ -119,30 +114,14 @@ const stsymbolrow astVariableEntity[] = {
 
 // Entities of the accents, by accent kind; a later row of the same kind wins.
 const stsymbolrow astAccentEntity[] = {
-    shapeRow(0, 0x0000, 1, 1, "?"),
-    shapeRow(1, 0x0000, 1, 1, "?"),
-    shapeRow(2, 0x00AF, 1, 1, "macr"),
-    shapeRow(3, 0x2192, 1, 1, "rarr"),
-    shapeRow(4, 0x02DC, 1, 1, "tilde"),
-    shapeRow(5, 0x2032, 1, 1, "prime"),
-    shapeRow(6, 0x2033, 1, 1, "Prime"),
-    shapeRow(7, 0x2034, 1, 1, "tprime"),
-    shapeRow(8, 0x02D9, 1, 1, "dot"),
-    shapeRow(9, 0x00A8, 1, 1, "die"),
-    shapeRow(10, 0x20DB, 1, 2, "tdot"),
-    shapeRow(11, 0x2713, 1, 2, "check"),
-    shapeRow(12, 0x0302, 1, 2, "Hat"),
-    shapeRow(13, 0x02D8, 1, 1, "breve"),
-    shapeRow(14, 0x00B4, 1, 1, "acute"),
-    shapeRow(15, 0x0000, 1, 1, "?"),
-    shapeRow(16, 0x2035, 1, 1, "bprime"),
-    shapeRow(17, 0x0000, 1, 1, "?"),
-    shapeRow(18, 0x0000, 1, 1, "?"),
-    shapeRow(19, 0x02DD, 1, 1, "dblac"),
-    shapeRow(20, 0x00B0, 1, 1, "deg"),
-    shapeRow(21, 0x00B0, 1, 1, "deg"),
-    shapeRow(22, 0x0000, 1, 1, "?"),
-    shapeRow(23, 0x0000, 1, 1, "?"),
+    shapeRow(0, 0x0000, 1, 1, "?"),     shapeRow(1, 0x0000, 1, 1, "?"),       shapeRow(2, 0x00AF, 1, 1, "macr"),
+    shapeRow(3, 0x2192, 1, 1, "rarr"),  shapeRow(4, 0x02DC, 1, 1, "tilde"),   shapeRow(5, 0x2032, 1, 1, "prime"),
+    shapeRow(6, 0x2033, 1, 1, "Prime"), shapeRow(7, 0x2034, 1, 1, "tprime"),  shapeRow(8, 0x02D9, 1, 1, "dot"),
+    shapeRow(9, 0x00A8, 1, 1, "die"),   shapeRow(10, 0x20DB, 1, 2, "tdot"),   shapeRow(11, 0x2713, 1, 2, "check"),
+    shapeRow(12, 0x0302, 1, 2, "Hat"),  shapeRow(13, 0x02D8, 1, 1, "breve"),  shapeRow(14, 0x00B4, 1, 1, "acute"),
+    shapeRow(15, 0x0000, 1, 1, "?"),    shapeRow(16, 0x2035, 1, 1, "bprime"), shapeRow(17, 0x0000, 1, 1, "?"),
+    shapeRow(18, 0x0000, 1, 1, "?"),    shapeRow(19, 0x02DD, 1, 1, "dblac"),  shapeRow(20, 0x00B0, 1, 1, "deg"),
+    shapeRow(21, 0x00B0, 1, 1, "deg"),  shapeRow(22, 0x0000, 1, 1, "?"),      shapeRow(23, 0x0000, 1, 1, "?"),
     shapeRow(24, 0x0000, 1, 1, "?"),
 };
 
@@ -300,102 +279,48 @@ const stcharrow astCharTable[] = {
 };
 
 const stletterform astLetter_bb[26] = {
-    {0x1D538, 0xEF8C, "Aopf", 1},
-    {0x1D539, 0xEF8D, "Bopf", 1},
-    {0x2102, 0x2102, "Copf", 1},
-    {0x1D53B, 0xEF8E, "Dopf", 1},
-    {0x1D53C, 0xEF8F, "Eopf", 1},
-    {0x1D53D, 0xEF90, "Fopf", 1},
-    {0x1D53E, 0xEF91, "Gopf", 1},
-    {0x210D, 0x210D, "Hopf", 1},
-    {0x1D540, 0xEF92, "Iopf", 1},
-    {0x1D541, 0xEF93, "Jopf", 1},
-    {0x1D542, 0xEF94, "Kopf", 1},
-    {0x1D543, 0xEF95, "Lopf", 1},
-    {0x1D544, 0xEF96, "Mopf", 1},
-    {0x2115, 0x2115, "Nopf", 1},
-    {0x1D546, 0xEF97, "Oopf", 1},
-    {0x2119, 0x2119, "Popf", 1},
-    {0x211A, 0x211A, "Qopf", 1},
-    {0x211D, 0x211D, "Ropf", 1},
-    {0x1D54A, 0xEF98, "Sopf", 1},
-    {0x1D54B, 0xEF99, "Topf", 1},
-    {0x1D54C, 0xEF9A, "Uopf", 1},
-    {0x1D54D, 0xEF9B, "Vopf", 1},
-    {0x1D54E, 0xEF9C, "Wopf", 1},
-    {0x1D54F, 0xEF9D, "Xopf", 1},
-    {0x1D550, 0xEF9E, "Yopf", 1},
-    {0x2124, 0x2124, "Zopf", 1},
+    {0x1D538, 0xEF8C, "Aopf", 1}, {0x1D539, 0xEF8D, "Bopf", 1}, {0x2102, 0x2102, "Copf", 1},
+    {0x1D53B, 0xEF8E, "Dopf", 1}, {0x1D53C, 0xEF8F, "Eopf", 1}, {0x1D53D, 0xEF90, "Fopf", 1},
+    {0x1D53E, 0xEF91, "Gopf", 1}, {0x210D, 0x210D, "Hopf", 1},  {0x1D540, 0xEF92, "Iopf", 1},
+    {0x1D541, 0xEF93, "Jopf", 1}, {0x1D542, 0xEF94, "Kopf", 1}, {0x1D543, 0xEF95, "Lopf", 1},
+    {0x1D544, 0xEF96, "Mopf", 1}, {0x2115, 0x2115, "Nopf", 1},  {0x1D546, 0xEF97, "Oopf", 1},
+    {0x2119, 0x2119, "Popf", 1},  {0x211A, 0x211A, "Qopf", 1},  {0x211D, 0x211D, "Ropf", 1},
+    {0x1D54A, 0xEF98, "Sopf", 1}, {0x1D54B, 0xEF99, "Topf", 1}, {0x1D54C, 0xEF9A, "Uopf", 1},
+    {0x1D54D, 0xEF9B, "Vopf", 1}, {0x1D54E, 0xEF9C, "Wopf", 1}, {0x1D54F, 0xEF9D, "Xopf", 1},
+    {0x1D550, 0xEF9E, "Yopf", 1}, {0x2124, 0x2124, "Zopf", 1},
 };
 const stletterform astLetter_cal[26] = {
-    {0x1D49C, 0xEF35, "Ascr", 1},
-    {0x212C, 0x212C, "Bscr", 1},
-    {0x1D49E, 0xEF36, "Cscr", 1},
-    {0x1D49F, 0xEF37, "Dscr", 1},
-    {0x2130, 0x2130, "Escr", 1},
-    {0x2131, 0x2131, "Fscr", 1},
-    {0x1D4A2, 0xEF38, "Gscr", 1},
-    {0x210B, 0x210B, "Hscr", 1},
-    {0x2110, 0x2110, "Iscr", 1},
-    {0x1D4A5, 0xEF39, "Jscr", 1},
-    {0x1D4A6, 0xEF3A, "Kscr", 1},
-    {0x2112, 0x2112, "Lscr", 1},
-    {0x2133, 0x2133, "Mscr", 1},
-    {0x1D4A9, 0xEF3B, "Nscr", 1},
-    {0x1D4AA, 0xEF3C, "Oscr", 1},
-    {0x1D4AB, 0xEF3D, "Pscr", 1},
-    {0x1D4AC, 0xEF3E, "Qscr", 1},
-    {0x211B, 0x211B, "Rscr", 1},
-    {0x1D4AE, 0xEF3F, "Sscr", 1},
-    {0x1D4AF, 0xEF40, "Tscr", 1},
-    {0x1D4B0, 0xEF41, "Uscr", 1},
-    {0x1D4B1, 0xEF42, "Vscr", 1},
-    {0x1D4B2, 0xEF43, "Wscr", 1},
-    {0x1D4B3, 0xEF44, "Xscr", 1},
-    {0x1D4B4, 0xEF45, "Yscr", 1},
-    {0x1D4B5, 0xEF46, "Zscr", 1},
+    {0x1D49C, 0xEF35, "Ascr", 1}, {0x212C, 0x212C, "Bscr", 1},  {0x1D49E, 0xEF36, "Cscr", 1},
+    {0x1D49F, 0xEF37, "Dscr", 1}, {0x2130, 0x2130, "Escr", 1},  {0x2131, 0x2131, "Fscr", 1},
+    {0x1D4A2, 0xEF38, "Gscr", 1}, {0x210B, 0x210B, "Hscr", 1},  {0x2110, 0x2110, "Iscr", 1},
+    {0x1D4A5, 0xEF39, "Jscr", 1}, {0x1D4A6, 0xEF3A, "Kscr", 1}, {0x2112, 0x2112, "Lscr", 1},
+    {0x2133, 0x2133, "Mscr", 1},  {0x1D4A9, 0xEF3B, "Nscr", 1}, {0x1D4AA, 0xEF3C, "Oscr", 1},
+    {0x1D4AB, 0xEF3D, "Pscr", 1}, {0x1D4AC, 0xEF3E, "Qscr", 1}, {0x211B, 0x211B, "Rscr", 1},
+    {0x1D4AE, 0xEF3F, "Sscr", 1}, {0x1D4AF, 0xEF40, "Tscr", 1}, {0x1D4B0, 0xEF41, "Uscr", 1},
+    {0x1D4B1, 0xEF42, "Vscr", 1}, {0x1D4B2, 0xEF43, "Wscr", 1}, {0x1D4B3, 0xEF44, "Xscr", 1},
+    {0x1D4B4, 0xEF45, "Yscr", 1}, {0x1D4B5, 0xEF46, "Zscr", 1},
 };
 const stletterform astLetter_frak[26] = {
-    {0x1D504, 0xEF5D, "Afr", 1},
-    {0x1D505, 0xEF5E, "Bfr", 1},
-    {0x212D, 0x212D, "Cfr", 1},
-    {0x1D507, 0xEF5F, "Dfr", 1},
-    {0x1D508, 0xEF60, "Efr", 1},
-    {0x1D509, 0xEF61, "Ffr", 1},
-    {0x1D50A, 0xEF62, "Gfr", 1},
-    {0x210C, 0x210C, "Hfr", 1},
-    {0x2111, 0x2111, "Ifr", 1},
-    {0x1D50D, 0xEF63, "Jfr", 1},
-    {0x1D50E, 0xEF64, "Kfr", 1},
-    {0x1D50F, 0xEF65, "Lfr", 1},
-    {0x1D510, 0xEF66, "Mfr", 1},
-    {0x1D511, 0xEF67, "Nfr", 1},
-    {0x1D512, 0xEF68, "Ofr", 1},
-    {0x1D513, 0xEF69, "Pfr", 1},
-    {0x1D514, 0xEF6A, "Qfr", 1},
-    {0x211C, 0x211C, "Rfr", 1},
-    {0x1D516, 0xEF6B, "Sfr", 1},
-    {0x1D517, 0xEF6C, "Tfr", 1},
-    {0x1D518, 0xEF6D, "Ufr", 1},
-    {0x1D519, 0xEF6E, "Vfr", 1},
-    {0x1D51A, 0xEF6F, "Wfr", 1},
-    {0x1D51B, 0xEF70, "Xfr", 1},
-    {0x1D51C, 0xEF71, "Yfr", 1},
-    {0x2128, 0x2128, "Zfr", 1},
+    {0x1D504, 0xEF5D, "Afr", 1}, {0x1D505, 0xEF5E, "Bfr", 1}, {0x212D, 0x212D, "Cfr", 1},  {0x1D507, 0xEF5F, "Dfr", 1},
+    {0x1D508, 0xEF60, "Efr", 1}, {0x1D509, 0xEF61, "Ffr", 1}, {0x1D50A, 0xEF62, "Gfr", 1}, {0x210C, 0x210C, "Hfr", 1},
+    {0x2111, 0x2111, "Ifr", 1},  {0x1D50D, 0xEF63, "Jfr", 1}, {0x1D50E, 0xEF64, "Kfr", 1}, {0x1D50F, 0xEF65, "Lfr", 1},
+    {0x1D510, 0xEF66, "Mfr", 1}, {0x1D511, 0xEF67, "Nfr", 1}, {0x1D512, 0xEF68, "Ofr", 1}, {0x1D513, 0xEF69, "Pfr", 1},
+    {0x1D514, 0xEF6A, "Qfr", 1}, {0x211C, 0x211C, "Rfr", 1},  {0x1D516, 0xEF6B, "Sfr", 1}, {0x1D517, 0xEF6C, "Tfr", 1},
+    {0x1D518, 0xEF6D, "Ufr", 1}, {0x1D519, 0xEF6E, "Vfr", 1}, {0x1D51A, 0xEF6F, "Wfr", 1}, {0x1D51B, 0xEF70, "Xfr", 1},
+    {0x1D51C, 0xEF71, "Yfr", 1}, {0x2128, 0x2128, "Zfr", 1},
 };
 
 const stlatexpackage astLatexPackage[] = {
-    {0x1, "AMS-Latex"}, {0x4, "latexsym"},   {0x8, "mathabx"},     {0x10, "txfonts"},
-    {0x20, "pxfonts"},  {0x40, "wasysym"},   {0x80, "MnSymbol"},   {0x100, "mathdesign"},
+    {0x1, "AMS-Latex"}, {0x4, "latexsym"},   {0x8, "mathabx"},   {0x10, "txfonts"},
+    {0x20, "pxfonts"},  {0x40, "wasysym"},   {0x80, "MnSymbol"}, {0x100, "mathdesign"},
     {0x200, "eurosym"}, {0x400, "textcomp"}, {0x800, "fontenc"},
 };
 
 // Function names that are written upright.
 const char* const kFaceNoneStrings[] = {
-    "arccos", "arcsin", "arctan", "arg", "bmod", "cosh", "cos",   "cosec", "coth", "cot",
-    "cov",    "csc",    "deg",    "det", "dim",  "exp",  "gcd",   "hom",   "inf",  "ker",
-    "lg",     "liminf", "limsup", "lim", "ln",   "log",  "max",   "min",   "mod",  "pmod",
-    "Im",     "Pr",     "sec",    "sin", "sinh", "sup",  "tanh",  "tan",
+    "arccos", "arcsin", "arctan", "arg",  "bmod", "cosh", "cos", "cosec", "coth",   "cot",    "cov",  "csc", "deg",
+    "det",    "dim",    "exp",    "gcd",  "hom",  "inf",  "ker", "lg",    "liminf", "limsup", "lim",  "ln",  "log",
+    "max",    "min",    "mod",    "pmod", "Im",   "Pr",   "sec", "sin",   "sinh",   "sup",    "tanh", "tan",
 };
 
 // LaTeX commands that MediaWiki's TeX does not know.
@@ -404,212 +329,159 @@ const char* const kWikiUnavailable[] = {
 };
 
 template <typename T, size_t N>
-constexpr int countOf(const T (&)[N])
-{
+constexpr int countOf(const T (&)[N]) {
     return static_cast<int>(N);
 }
 
-std::string hexForm(uint32_t code)
-{
+std::string hexForm(uint32_t code) {
     char text[16];
     std::snprintf(text, sizeof text, "#x%x", static_cast<unsigned>(code));
     return text;
 }
 
 // The MathML spelling of a row in an entity mode.
-std::string rowEntity(const stsymbolrow* row, int mode)
-{
-    if (!row)
-        return "?";
-    if (mode == 0 || (mode == 1 && row->iEntityFlag != 1))
-        return row->ulCode ? hexForm(row->ulCode) : "?";
+std::string rowEntity(const stsymbolrow* row, int mode) {
+    if (!row) return "?";
+    if (mode == 0 || (mode == 1 && row->iEntityFlag != 1)) return row->ulCode ? hexForm(row->ulCode) : "?";
     return row->szEntity;
 }
 
 template <size_t N>
-const stsymbolrow* lastRowOf(const stsymbolrow (&table)[N], int32_t number)
-{
+const stsymbolrow* lastRowOf(const stsymbolrow (&table)[N], int32_t number) {
     const stsymbolrow* found = nullptr;
     for (const stsymbolrow& row : table)
-        if (row.iSymbolId == number)
-            found = &row;
+        if (row.iSymbolId == number) found = &row;
     return found;
 }
 
-const stcharrow* charRow(uint16_t code)
-{
+const stcharrow* charRow(uint16_t code) {
     for (const stcharrow& row : astCharTable)
-        if (row.usCode == code)
-            return &row;
+        if (row.usCode == code) return &row;
     return nullptr;
 }
 
-std::string letterEntity(const stletterform* table, char letter, int mode)
-{
-    if (letter < 'A' || letter > 'Z')
-        return "?";
+std::string letterEntity(const stletterform* table, char letter, int mode) {
+    if (letter < 'A' || letter > 'Z') return "?";
     const stletterform& row = table[letter - 'A'];
     return mode == 0 ? hexForm(row.ulCode) : std::string(row.szEntity);
 }
 
-char letterOf(const stletterform* table, uint16_t code, int platform, int release)
-{
-    if (!CMlEntities::IsNewTarget(platform, release))
-        return 0;
+char letterOf(const stletterform* table, uint16_t code, int platform, int release) {
+    if (!CMlEntities::IsNewTarget(platform, release)) return 0;
     for (int i = 0; i < 26; ++i)
-        if (table[i].ulCode2 == code)
-            return static_cast<char>('A' + i);
+        if (table[i].ulCode2 == code) return static_cast<char>('A' + i);
     return 0;
 }
 
 } // namespace
 
-bool CMlEntities::IsNewTarget(int platform, int release)
-{
+bool CMlEntities::IsNewTarget(int platform, int release) {
     return (platform == 0 && release > 371) || (platform == 1 && release >= 585);
 }
 
-std::string CMlEntities::GetOtherSymbolEntity(uint32_t code, int iEntityMode)
-{
+std::string CMlEntities::GetOtherSymbolEntity(uint32_t code, int iEntityMode) {
     for (const stsymbolrow& row : astOtherSymbolEntity)
-        if (row.ulCode == code)
-            return rowEntity(&row, iEntityMode);
+        if (row.ulCode == code) return rowEntity(&row, iEntityMode);
     return "?";
 }
 
-std::string CMlEntities::GetVariableEntity(int32_t iShape, int iEntityMode)
-{
+std::string CMlEntities::GetVariableEntity(int32_t iShape, int iEntityMode) {
     return rowEntity(lastRowOf(astVariableEntity, iShape), iEntityMode);
 }
 
-std::string CMlEntities::GetAccentEntity(int32_t iAccent, int iEntityMode)
-{
+std::string CMlEntities::GetAccentEntity(int32_t iAccent, int iEntityMode) {
     return rowEntity(lastRowOf(astAccentEntity, iAccent), iEntityMode);
 }
 
-std::string CMlEntities::GetMathMLEntityFromUnicode(uint16_t code, int iEntityMode)
-{
+std::string CMlEntities::GetMathMLEntityFromUnicode(uint16_t code, int iEntityMode) {
     const stcharrow* row = charRow(code);
-    if (!row)
-        return "?";
+    if (!row) return "?";
     if (iEntityMode == 0 || (iEntityMode == 1 && row->iEntityFlag != 1))
         return row->usCode ? hexForm(row->usCode) : "?";
     return row->szEntity;
 }
 
-std::string CMlEntities::GetLatexSymbolFromUnicode(uint16_t code, uint32_t ulAllowed,
-                                                   uint32_t& ulPackages)
-{
+std::string CMlEntities::GetLatexSymbolFromUnicode(uint16_t code, uint32_t ulAllowed, uint32_t& ulPackages) {
     const stcharrow* row = charRow(code);
-    if (!row)
-        return "?";
+    if (!row) return "?";
     ulPackages = row->ulPackages;
-    if (row->ulPackages == 0 || (row->ulPackages & ulAllowed) != 0)
-        return row->szLatex;
+    if (row->ulPackages == 0 || (row->ulPackages & ulAllowed) != 0) return row->szLatex;
     return "?";
 }
 
-std::string CMlEntities::GetAsciiMathSymbolFromUnicode(uint16_t code)
-{
+std::string CMlEntities::GetAsciiMathSymbolFromUnicode(uint16_t code) {
     const stcharrow* row = charRow(code);
     return row ? row->szAsciiMath : "?";
 }
 
-std::string CMlEntities::GetBBEntity(char letter, int iEntityMode)
-{
+std::string CMlEntities::GetBBEntity(char letter, int iEntityMode) {
     return letterEntity(astLetter_bb, letter, iEntityMode);
 }
 
-std::string CMlEntities::GetCalEntity(char letter, int iEntityMode)
-{
+std::string CMlEntities::GetCalEntity(char letter, int iEntityMode) {
     return letterEntity(astLetter_cal, letter, iEntityMode);
 }
 
-std::string CMlEntities::GetFrakEntity(char letter, int iEntityMode)
-{
+std::string CMlEntities::GetFrakEntity(char letter, int iEntityMode) {
     return letterEntity(astLetter_frak, letter, iEntityMode);
 }
 
-char CMlEntities::GetBBCharacter(uint16_t code, int platform, int release)
-{
+char CMlEntities::GetBBCharacter(uint16_t code, int platform, int release) {
     return letterOf(astLetter_bb, code, platform, release);
 }
 
-char CMlEntities::GetCalCharacter(uint16_t code, int platform, int release)
-{
+char CMlEntities::GetCalCharacter(uint16_t code, int platform, int release) {
     return letterOf(astLetter_cal, code, platform, release);
 }
 
-char CMlEntities::GetFrakCharacter(uint16_t code, int platform, int release)
-{
+char CMlEntities::GetFrakCharacter(uint16_t code, int platform, int release) {
     return letterOf(astLetter_frak, code, platform, release);
 }
 
-bool CMlEntities::IsFaceNoneString(const std::string& text)
-{
+bool CMlEntities::IsFaceNoneString(const std::string& text) {
     for (const char* name : kFaceNoneStrings)
-        if (text == name)
-            return true;
+        if (text == name) return true;
     return false;
 }
 
-bool CMlEntities::IsWikiUnavailable(const std::string& text)
-{
-    if (text.find("\\mbox") != std::string::npos)
-        return true;
+bool CMlEntities::IsWikiUnavailable(const std::string& text) {
+    if (text.find("\\mbox") != std::string::npos) return true;
     for (const char* command : kWikiUnavailable)
-        if (text == command)
-            return true;
+        if (text == command) return true;
     return false;
 }
 
-uint32_t CMlEntities::GetUnicodeFromLatex(const std::string& text, int platform, int release)
-{
-    if (!IsNewTarget(platform, release))
-        return 0;
+uint32_t CMlEntities::GetUnicodeFromLatex(const std::string& text, int platform, int release) {
+    if (!IsNewTarget(platform, release)) return 0;
     for (const stcharrow& row : astCharTable)
-        if (text == row.szLatex)
-            return row.usCode;
+        if (text == row.szLatex) return row.usCode;
     return 0;
 }
 
-uint8_t CMlEntities::GetAsciiFromUnicode(uint16_t code, int platform, int release)
-{
-    if (!IsNewTarget(platform, release))
-        return 0;
+uint8_t CMlEntities::GetAsciiFromUnicode(uint16_t code, int platform, int release) {
+    if (!IsNewTarget(platform, release)) return 0;
     const stcharrow* row = charRow(code);
-    if (!row)
-        return 0;
+    if (!row) return 0;
     return platform == 0 ? row->ucWinByte : row->ucMacByte;
 }
 
-int32_t CMlEntities::GetVariableId(uint32_t code)
-{
-    if (code == 0)
-        return -1;
+int32_t CMlEntities::GetVariableId(uint32_t code) {
+    if (code == 0) return -1;
     for (const stsymbolrow& row : astVariableEntity)
-        if (row.ulCode == code)
-            return row.iSymbolId;
+        if (row.ulCode == code) return row.iSymbolId;
     return -1;
 }
 
-std::string CMlEntities::GetReplaceableText(uint32_t code)
-{
+std::string CMlEntities::GetReplaceableText(uint32_t code) {
     switch (code) {
     case 0x2061:
     case 0x2062:
-    case 0x200B:
-        return "";
-    case 0x2145:
-        return "D";
-    case 0x2146:
-        return "d";
-    case 0x2147:
-        return "e";
-    case 0x2148:
-        return "i";
-    default:
-        return "?";
+    case 0x200B: return "";
+    case 0x2145: return "D";
+    case 0x2146: return "d";
+    case 0x2147: return "e";
+    case 0x2148: return "i";
+    default: return "?";
     }
 }
 
@@ -622,21 +494,13 @@ const stsymbolrow& CMlEntities::GetVariableEntityRow(int index) { return astVari
 int CMlEntities::GetAccentEntityRowCount() { return countOf(astAccentEntity); }
 const stsymbolrow& CMlEntities::GetAccentEntityRow(int index) { return astAccentEntity[index]; }
 int CMlEntities::GetOtherSymbolEntityRowCount() { return countOf(astOtherSymbolEntity); }
-const stsymbolrow& CMlEntities::GetOtherSymbolEntityRow(int index)
-{
-    return astOtherSymbolEntity[index];
-}
+const stsymbolrow& CMlEntities::GetOtherSymbolEntityRow(int index) { return astOtherSymbolEntity[index]; }
 
-const stletterform* CMlEntities::GetLetterForms(int iAlphabet)
-{
+const stletterform* CMlEntities::GetLetterForms(int iAlphabet) {
     switch (iAlphabet) {
-    case 0:
-        return astLetter_bb;
-    case 1:
-        return astLetter_cal;
-    case 2:
-        return astLetter_frak;
-    default:
-        return nullptr;
+    case 0: return astLetter_bb;
+    case 1: return astLetter_cal;
+    case 2: return astLetter_frak;
+    default: return nullptr;
     }
 }

@@ -1,23 +1,21 @@
 #include "MathMLConvert/core/CMlConvert.h"
 
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "foundation/CMlError.h"
 
 #include <cstdio>
 #include <exception>
 #include <new>
 
-CMlReaderHooks& CMlGetReaderHooks()
-{
+CMlReaderHooks& CMlGetReaderHooks() {
     static CMlReaderHooks hooks;
     return hooks;
 }
 
 namespace {
 
-void resetCollectors()
-{
+void resetCollectors() {
     CMlSingleton<CMlError>::GetInstance()->ResetError();
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
 }
@@ -25,8 +23,7 @@ void resetCollectors()
 // Runs one reader entry: a missing entry and anything thrown inside become
 // the engine's error and a false result.
 template <typename Hook, typename... Args>
-bool runReader(const Hook& hook, const char* place, Args&&... args)
-{
+bool runReader(const Hook& hook, const char* place, Args&&... args) {
     if (!hook) {
         SetMlError(ML_ERR_LOGIC, std::string(place) + " - converter not available");
         return false;
@@ -47,48 +44,38 @@ bool runReader(const Hook& hook, const char* place, Args&&... args)
 
 // Replaces every occurrence of from by to, searching again from the place of
 // the replacement, so that runs collapse completely.
-void replaceRepeatedly(std::string& text, const std::string& from, const std::string& to)
-{
+void replaceRepeatedly(std::string& text, const std::string& from, const std::string& to) {
     size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos)
-        text.replace(pos, from.size(), to);
+    while ((pos = text.find(from, pos)) != std::string::npos) text.replace(pos, from.size(), to);
 }
 
-std::string trimBlanks(const std::string& text)
-{
+std::string trimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
+    if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
 
-bool ExportToMathML(const std::string& qnf, std::string& out, const st_export_param& param,
-                    const std::string& creator, const std::string& qnfAnnotation,
-                    const std::string& texAnnotation)
-{
+bool ExportToMathML(const std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,
+                    const std::string& qnfAnnotation, const std::string& texAnnotation) {
     resetCollectors();
     std::string copy = qnf;
-    return runReader(CMlGetReaderHooks().exportMathML, "ExportToMathML", copy, out, param, creator,
-                     qnfAnnotation, texAnnotation);
+    return runReader(CMlGetReaderHooks().exportMathML, "ExportToMathML", copy, out, param, creator, qnfAnnotation,
+                     texAnnotation);
 }
 
-bool ImportFromMathML(const std::string& mathml, std::string& out, const st_import_param& param)
-{
+bool ImportFromMathML(const std::string& mathml, std::string& out, const st_import_param& param) {
     resetCollectors();
     // Leading blanks and line ends, then a UTF-8 byte-order mark, are skipped;
     // the text ends at its first NUL byte.
     size_t start = 0;
-    while (start < mathml.size()
-           && (mathml[start] == '\t' || mathml[start] == '\n' || mathml[start] == '\r'
-               || mathml[start] == ' '))
+    while (start < mathml.size() &&
+           (mathml[start] == '\t' || mathml[start] == '\n' || mathml[start] == '\r' || mathml[start] == ' '))
         ++start;
-    if (mathml.compare(start, 3, "\xEF\xBB\xBF") == 0)
-        start += 3;
+    if (mathml.compare(start, 3, "\xEF\xBB\xBF") == 0) start += 3;
     size_t end = mathml.find('\0', start);
-    if (end == std::string::npos)
-        end = mathml.size();
+    if (end == std::string::npos) end = mathml.size();
     std::string prepared;
     try {
         prepared = PrepareMathMLText(mathml.substr(start, end - start), param);
@@ -100,116 +87,90 @@ bool ImportFromMathML(const std::string& mathml, std::string& out, const st_impo
 }
 
 bool ExportToLatex(const std::string& qnf, std::string& out, const st_export_param_ltx& param,
-                   const std::string& creator, const std::string& qnfData, const std::string& tex)
-{
+                   const std::string& creator, const std::string& qnfData, const std::string& tex) {
     resetCollectors();
     st_export_param_ltx readerParam = param;
-    if (readerParam.iDialect == 4)
-        readerParam.iDialect = 0;
+    if (readerParam.iDialect == 4) readerParam.iDialect = 0;
     std::string copy = qnf;
-    return runReader(CMlGetReaderHooks().exportLatex, "ExportToLatex", copy, out, readerParam,
-                     param.iDialect, creator, qnfData, tex);
+    return runReader(CMlGetReaderHooks().exportLatex, "ExportToLatex", copy, out, readerParam, param.iDialect, creator,
+                     qnfData, tex);
 }
 
-bool ImportFromLatex(const std::string& latex, std::string& out, const st_import_param& param,
-                     bool& bTexBlock, std::string& tex)
-{
+bool ImportFromLatex(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,
+                     std::string& tex) {
     resetCollectors();
     bTexBlock = false;
-    return runReader(CMlGetReaderHooks().importLatex, "ImportFromLatex", latex, out, param,
-                     bTexBlock, tex);
+    return runReader(CMlGetReaderHooks().importLatex, "ImportFromLatex", latex, out, param, bTexBlock, tex);
 }
 
-bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out,
-                        const st_import_param& param)
-{
+bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param) {
     resetCollectors();
     if (!bytes && count != 0) {
         SetMlError(ML_ERR_MATHTYPE_DATA, "ImportFromMathType");
         return false;
     }
-    return runReader(CMlGetReaderHooks().importMathType, "ImportFromMathType", bytes, count, out,
-                     param);
+    return runReader(CMlGetReaderHooks().importMathType, "ImportFromMathType", bytes, count, out, param);
 }
 
 bool GetNumOfMathInLatex(const std::string& latex, const st_import_param& param, uint16_t& count,
-                         bool bWholeTextAsMath)
-{
+                         bool bWholeTextAsMath) {
     resetCollectors();
     count = 0;
-    return runReader(CMlGetReaderHooks().countLatexMath, "GetNumOfMathInLatex", latex, param, count,
-                     bWholeTextAsMath);
+    return runReader(CMlGetReaderHooks().countLatexMath, "GetNumOfMathInLatex", latex, param, count, bWholeTextAsMath);
 }
 
-bool IsLatexString(std::string text)
-{
+bool IsLatexString(std::string text) {
     resetCollectors();
-    if (text.find("amath") != std::string::npos)
-        return false;
+    if (text.find("amath") != std::string::npos) return false;
     if (text.find('$') == std::string::npos) {
         const size_t quote = text.find('`');
-        if (quote != std::string::npos && quote < 100 && text.find('`', quote + 1) != std::string::npos)
-            return false;
+        if (quote != std::string::npos && quote < 100 && text.find('`', quote + 1) != std::string::npos) return false;
     }
     st_import_param param{};
     param.bCompact = 1;
     param.iPlatform = 0;
     param.iVersion = 933;
     uint16_t count = 0;
-    if (CMlGetReaderHooks().countLatexMath && GetNumOfMathInLatex(text, param, count, false)
-        && count >= 1)
-        return true;
+    if (CMlGetReaderHooks().countLatexMath && GetNumOfMathInLatex(text, param, count, false) && count >= 1) return true;
     const size_t backslash = text.find('\\');
-    if (backslash == std::string::npos)
-        return false;
-    if (backslash + 1 >= text.size())
-        return true;
+    if (backslash == std::string::npos) return false;
+    if (backslash + 1 >= text.size()) return true;
     const char next = text[backslash + 1];
     return next != ' ' && !(next >= '0' && next <= '9');
 }
 
-bool ExportToAsciiMath(const std::string& qnf, std::string& out,
-                       const st_export_param_asciimath& param)
-{
+bool ExportToAsciiMath(const std::string& qnf, std::string& out, const st_export_param_asciimath& param) {
     resetCollectors();
     std::string copy = qnf;
-    if (!runReader(CMlGetReaderHooks().exportAsciiMath, "ExportToAsciiMath", copy, out, param))
-        return false;
+    if (!runReader(CMlGetReaderHooks().exportAsciiMath, "ExportToAsciiMath", copy, out, param)) return false;
     replaceRepeatedly(out, "  ", " ");
     return true;
 }
 
-bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& param)
-{
+bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& param) {
     resetCollectors();
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     for (const char c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (!(b == '\t' || b == '\n' || b == '\r' || (b >= 32 && b <= 127)))
-            return false;
+        if (!(b == '\t' || b == '\n' || b == '\r' || (b >= 32 && b <= 127))) return false;
     }
     return runReader(CMlGetReaderHooks().importAsciiMath, "ImportFromAsciiMath", text, out, param);
 }
 
-bool ExportToWolframAlpha(const std::string& qnf, std::string& out,
-                          const st_export_param_asciimath& param)
-{
+bool ExportToWolframAlpha(const std::string& qnf, std::string& out, const st_export_param_asciimath& param) {
     resetCollectors();
     std::string copy = qnf;
-    if (!runReader(CMlGetReaderHooks().exportWolframAlpha, "ExportToWolframAlpha", copy, out, param))
-        return false;
+    if (!runReader(CMlGetReaderHooks().exportWolframAlpha, "ExportToWolframAlpha", copy, out, param)) return false;
     replaceRepeatedly(out, "  ", " ");
     return true;
 }
 
-std::string MakeWolframAlphaAddress(const std::string& text)
-{
+std::string MakeWolframAlphaAddress(const std::string& text) {
     std::string address = "https://www.wolframalpha.com/input/?i=";
     for (const char c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
-        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
-            || (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '~';
+        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                                b == '-' || b == '.' || b == '_' || b == '~';
         if (unreserved) {
             address += c;
         } else if (b == ' ') {
@@ -223,16 +184,12 @@ std::string MakeWolframAlphaAddress(const std::string& text)
     return address;
 }
 
-bool ExportToWolframAlphaUTL(const std::string& qnf, std::string& out,
-                             const st_export_param_asciimath& param)
-{
+bool ExportToWolframAlphaUTL(const std::string& qnf, std::string& out, const st_export_param_asciimath& param) {
     std::string text;
-    if (!ExportToWolframAlpha(qnf, text, param))
-        return false;
+    if (!ExportToWolframAlpha(qnf, text, param)) return false;
     try {
         text = trimBlanks(text);
-        if (text.empty())
-            return true;
+        if (text.empty()) return true;
         replaceRepeatedly(text, "( ", "(");
         replaceRepeatedly(text, " )", ")");
         out = MakeWolframAlphaAddress(text);
@@ -243,16 +200,13 @@ bool ExportToWolframAlphaUTL(const std::string& qnf, std::string& out,
     return true;
 }
 
-bool ExportToMathSpeech(const std::string& qnf, std::string& out,
-                        const st_export_param_mathspeech& param)
-{
+bool ExportToMathSpeech(const std::string& qnf, std::string& out, const st_export_param_mathspeech& param) {
     resetCollectors();
     std::string copy = qnf;
     return runReader(CMlGetReaderHooks().exportMathSpeech, "ExportToMathSpeech", copy, out, param);
 }
 
-bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_import_param& param)
-{
+bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_import_param& param) {
     resetCollectors();
     return runReader(CMlGetReaderHooks().importMathSpeech, "ImportFromMathSpeech", text, out, param);
 }

@@ -12,29 +12,23 @@
 // false result the caller reads the error, after a true one the warnings.
 // No exception leaves these functions.  Conversions run one at a time.
 
-bool ExportToMathML(const std::string& qnf, std::string& out, const st_export_param& param,
-                    const std::string& creator, const std::string& qnfAnnotation,
-                    const std::string& texAnnotation);
+bool ExportToMathML(const std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,
+                    const std::string& qnfAnnotation, const std::string& texAnnotation);
 bool ImportFromMathML(const std::string& mathml, std::string& out, const st_import_param& param);
 bool ExportToLatex(const std::string& qnf, std::string& out, const st_export_param_ltx& param,
                    const std::string& creator, const std::string& qnfData, const std::string& tex);
-bool ImportFromLatex(const std::string& latex, std::string& out, const st_import_param& param,
-                     bool& bTexBlock, std::string& tex);
-bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out,
-                        const st_import_param& param);
+bool ImportFromLatex(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,
+                     std::string& tex);
+bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param);
 bool GetNumOfMathInLatex(const std::string& latex, const st_import_param& param, uint16_t& count,
                          bool bWholeTextAsMath);
 bool IsLatexString(std::string text);
-bool ExportToAsciiMath(const std::string& qnf, std::string& out,
-                       const st_export_param_asciimath& param);
+bool ExportToAsciiMath(const std::string& qnf, std::string& out, const st_export_param_asciimath& param);
 bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& param);
-bool ExportToWolframAlpha(const std::string& qnf, std::string& out,
-                          const st_export_param_asciimath& param);
+bool ExportToWolframAlpha(const std::string& qnf, std::string& out, const st_export_param_asciimath& param);
 // The WolframAlpha query address of the equation.
-bool ExportToWolframAlphaUTL(const std::string& qnf, std::string& out,
-                             const st_export_param_asciimath& param);
-bool ExportToMathSpeech(const std::string& qnf, std::string& out,
-                        const st_export_param_mathspeech& param);
+bool ExportToWolframAlphaUTL(const std::string& qnf, std::string& out, const st_export_param_asciimath& param);
+bool ExportToMathSpeech(const std::string& qnf, std::string& out, const st_export_param_mathspeech& param);
 bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_import_param& param);
 
 // The query address of WolframAlpha text (everything outside the unreserved

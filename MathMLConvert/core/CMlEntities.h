@@ -8,17 +8,17 @@
 // entity tables use the same layout (their first column is then the shape or
 // accent number).  A text of "?" says that a format has no spelling.
 struct stsymbolrow {
-    int32_t iSymbolId;       // symbol number 0..715 (not the model's symbol row)
+    int32_t iSymbolId; // symbol number 0..715 (not the model's symbol row)
     char szName[32];
-    uint32_t ulCode;         // Unicode; 0 when none
-    int32_t bPreferred;      // preferred row among rows sharing code or entity
-    int32_t iEntityFlag;     // 1 entity name in entity mode 1; 2 numeric form in mode 1
+    uint32_t ulCode;     // Unicode; 0 when none
+    int32_t bPreferred;  // preferred row among rows sharing code or entity
+    int32_t iEntityFlag; // 1 entity name in entity mode 1; 2 numeric form in mode 1
     char szEntity[20];
     char szLatex[32];
-    uint32_t ulPackages;     // LaTeX package bits; 0 when plain LaTeX has it
-    int8_t cMtef5Typeface;   // -1 none
+    uint32_t ulPackages;   // LaTeX package bits; 0 when plain LaTeX has it
+    int8_t cMtef5Typeface; // -1 none
     uint8_t ucMtef5Char;
-    int8_t cMtef3Typeface;   // -1 none
+    int8_t cMtef3Typeface; // -1 none
     uint16_t usMtef3Char;
     char szAsciiMath[20];
     char szSpeech[30];
@@ -32,15 +32,15 @@ struct stcharrow {
     char szEntity[20];
     char szLatex[32];
     uint32_t ulPackages;
-    uint8_t ucWinByte;       // Windows-1252 byte, 0 when none
-    uint8_t ucMacByte;       // Mac OS Roman byte, 0 when none
+    uint8_t ucWinByte; // Windows-1252 byte, 0 when none
+    uint8_t ucMacByte; // Mac OS Roman byte, 0 when none
     char szAsciiMath[20];
 };
 
 // One capital letter of the double-struck, script or fraktur alphabet.
 struct stletterform {
-    uint32_t ulCode;         // Mathematical Alphanumeric Symbols (or Letterlike Symbols) code
-    uint32_t ulCode2;        // Letterlike Symbols code, else a private-use code
+    uint32_t ulCode;  // Mathematical Alphanumeric Symbols (or Letterlike Symbols) code
+    uint32_t ulCode2; // Letterlike Symbols code, else a private-use code
     char szEntity[20];
     int32_t iFlag;
 };
@@ -66,7 +66,7 @@ struct stimportspace {
 };
 
 struct st_convertintegraldata {
-    int32_t iIntegralKind;   // 0 plain, 1 contour, 43 and 44 the arrow contours
+    int32_t iIntegralKind; // 0 plain, 1 contour, 43 and 44 the arrow contours
     int32_t iSignCount;
     int32_t bByCount;
     uint32_t ulCode;
@@ -88,7 +88,7 @@ struct st_convertsumdata {
 struct stentityname {
     const char* szName;
     uint32_t ulCode;
-    uint32_t ulCode2;        // 0 for a single character
+    uint32_t ulCode2; // 0 for a single character
 };
 
 // The engine's symbol, character and entity tables and their look-ups.
@@ -123,17 +123,14 @@ public:
     static int32_t GetAccentImportRightSupId(uint32_t code, int platform, int release);
     static int32_t GetAccentImportLeftSupId(uint32_t code, int platform, int release);
     static bool GetImportSpaceData(uint32_t code, int platform, int release, int32_t& iKind);
-    static bool GetImportIntegralData(uint32_t code, int platform, int release,
-                                      st_convertintegraldata& out);
+    static bool GetImportIntegralData(uint32_t code, int platform, int release, st_convertintegraldata& out);
     static bool GetImportSumData(uint32_t code, int platform, int release, st_convertsumdata& out);
     static bool GetImportIntegralDataByLatex(const std::string& command, int platform, int release,
                                              st_convertintegraldata& out);
-    static bool GetImportSumDataByLatex(const std::string& command, int platform, int release,
-                                        st_convertsumdata& out);
+    static bool GetImportSumDataByLatex(const std::string& command, int platform, int release, st_convertsumdata& out);
     static bool GetImportIntegralDataByAsciiMath(const std::string& word, int platform, int release,
                                                  st_convertintegraldata& out);
-    static bool GetImportSumDataByAsciiMath(const std::string& word, int platform, int release,
-                                            st_convertsumdata& out);
+    static bool GetImportSumDataByAsciiMath(const std::string& word, int platform, int release, st_convertsumdata& out);
     static bool CanImportIntegralData(int32_t iKind, int32_t iSignCount, int platform, int release);
     static bool CanImportVariableOverData(int32_t iKind, int platform, int release);
     static bool CanImportVariableUnderArrow(int32_t iKind, int platform, int release);
@@ -165,8 +162,7 @@ public:
     static std::string GetVariableEntity(int32_t iShape, int iEntityMode);
     static std::string GetAccentEntity(int32_t iAccent, int iEntityMode);
     static std::string GetMathMLEntityFromUnicode(uint16_t code, int iEntityMode);
-    static std::string GetLatexSymbolFromUnicode(uint16_t code, uint32_t ulAllowed,
-                                                 uint32_t& ulPackages);
+    static std::string GetLatexSymbolFromUnicode(uint16_t code, uint32_t ulAllowed, uint32_t& ulPackages);
     static std::string GetAsciiMathSymbolFromUnicode(uint16_t code);
     static std::string GetBBEntity(char letter, int iEntityMode);
     static std::string GetCalEntity(char letter, int iEntityMode);

@@ -2140,44 +2140,33 @@ const stentityname astEntityNames[] = {
 struct EntityIndex {
     std::unordered_map<std::string_view, const stentityname*> byName;
     std::unordered_map<uint32_t, std::string_view> byCode;
-    EntityIndex()
-    {
+    EntityIndex() {
         byName.reserve(std::size(astEntityNames) * 2);
         for (const stentityname& row : astEntityNames) {
             byName.emplace(row.szName, &row);
-            if (row.ulCode2 == 0)
-                byCode.emplace(row.ulCode, row.szName);
+            if (row.ulCode2 == 0) byCode.emplace(row.ulCode, row.szName);
         }
     }
 };
 
-const EntityIndex& entityIndex()
-{
+const EntityIndex& entityIndex() {
     static const EntityIndex index;
     return index;
 }
 
 } // namespace
 
-int CMlEntities::GetEntityNameCount()
-{
-    return static_cast<int>(std::size(astEntityNames));
-}
+int CMlEntities::GetEntityNameCount() { return static_cast<int>(std::size(astEntityNames)); }
 
-const stentityname& CMlEntities::GetEntityName(int index)
-{
-    return astEntityNames[index];
-}
+const stentityname& CMlEntities::GetEntityName(int index) { return astEntityNames[index]; }
 
-const stentityname* CMlEntities::FindEntityName(std::string_view name)
-{
+const stentityname* CMlEntities::FindEntityName(std::string_view name) {
     const auto& map = entityIndex().byName;
     const auto found = map.find(name);
     return found == map.end() ? nullptr : found->second;
 }
 
-std::string_view CMlEntities::FindEntityNameByCode(uint32_t code)
-{
+std::string_view CMlEntities::FindEntityNameByCode(uint32_t code) {
     const auto& map = entityIndex().byCode;
     const auto found = map.find(code);
     return found == map.end() ? std::string_view() : found->second;

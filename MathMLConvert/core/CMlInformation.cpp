@@ -14,11 +14,10 @@ const stversion astWinVersion[] = {
 };
 
 const stversion astMacVersion[] = {
-    {440, 544, "3, 9, 0"}, {450, 642, "3, 9, 0"}, {500, 656, "3, 9, 0"}, {503, 666, "3, 9, 0"},
-    {543, 670, "3, 9, 0"}, {551, 672, "3, 9, 0"}, {570, 672, "4, 0, 0"}, {585, 672, "4, 1, 9"},
-    {600, 672, "4, 2, 0"}, {610, 672, "4, 3, 0"}, {640, 672, "4, 3, 1"}, {650, 675, "4, 5, 0"},
-    {670, 675, "4, 7, 0"}, {700, 675, "5, 0, 0"}, {751, 675, "5, 2, 0"}, {800, 715, "5, 5, 0"},
-    {810, 715, "6, 0, 0"}, {820, 715, "6, 1, 0"}, {860, 715, "6, 3, 0"}, {900, 715, "7, 0, 0"},
+    {440, 544, "3, 9, 0"}, {450, 642, "3, 9, 0"}, {500, 656, "3, 9, 0"}, {503, 666, "3, 9, 0"}, {543, 670, "3, 9, 0"},
+    {551, 672, "3, 9, 0"}, {570, 672, "4, 0, 0"}, {585, 672, "4, 1, 9"}, {600, 672, "4, 2, 0"}, {610, 672, "4, 3, 0"},
+    {640, 672, "4, 3, 1"}, {650, 675, "4, 5, 0"}, {670, 675, "4, 7, 0"}, {700, 675, "5, 0, 0"}, {751, 675, "5, 2, 0"},
+    {800, 715, "5, 5, 0"}, {810, 715, "6, 0, 0"}, {820, 715, "6, 1, 0"}, {860, 715, "6, 3, 0"}, {900, 715, "7, 0, 0"},
     {910, 715, "7, 1, 0"}, {930, 715, "7, 2, 0"}, {932, 715, "7, 2, 1"},
 };
 
@@ -26,24 +25,20 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-int16_t CMlInformation::ParseVersionText(const std::string& strVersion)
-{
+int16_t CMlInformation::ParseVersionText(const std::string& strVersion) {
     // Releases before 10 are written with one digit before the point, and
     // their number is simply their first three digits ("v3.5.1" 351).
     size_t pos = 0;
-    while (pos < strVersion.size() && !isDigit(strVersion[pos]))
-        ++pos;
+    while (pos < strVersion.size() && !isDigit(strVersion[pos])) ++pos;
     long major = 0;
     size_t majorDigits = 0;
     const size_t majorStart = pos;
     while (pos < strVersion.size() && isDigit(strVersion[pos])) {
-        if (major < 100000)
-            major = major * 10 + (strVersion[pos] - '0');
+        if (major < 100000) major = major * 10 + (strVersion[pos] - '0');
         ++majorDigits;
         ++pos;
     }
-    const bool hasPoint = pos + 1 < strVersion.size() && strVersion[pos] == '.'
-        && isDigit(strVersion[pos + 1]);
+    const bool hasPoint = pos + 1 < strVersion.size() && strVersion[pos] == '.' && isDigit(strVersion[pos + 1]);
     if (majorDigits >= 2 && (hasPoint || majorDigits == 2)) {
         int minor = 0;
         int minorDigits = 0;
@@ -55,8 +50,7 @@ int16_t CMlInformation::ParseVersionText(const std::string& strVersion)
                 break;
             }
         }
-        while (minorDigits++ < 2)
-            minor *= 10;
+        while (minorDigits++ < 2) minor *= 10;
         const long number = major * 100 + minor;
         return static_cast<int16_t>(number > 32767 ? 32767 : number);
     }
@@ -67,26 +61,21 @@ int16_t CMlInformation::ParseVersionText(const std::string& strVersion)
             number = number * 10 + (strVersion[i] - '0');
             ++digits;
         }
-    while (digits++ < 3)
-        number *= 10;
+    while (digits++ < 3) number *= 10;
     return static_cast<int16_t>(number);
 }
 
-bool CMlInformation::SetVersion(int iPlatform, const std::string& strVersion)
-{
+bool CMlInformation::SetVersion(int iPlatform, const std::string& strVersion) {
     m_iPlatform = static_cast<int16_t>(iPlatform);
     m_strVersion = strVersion;
     m_iVersionNumber = ParseVersionText(strVersion);
     return CheckVersion();
 }
 
-bool CMlInformation::SetVersionNumber(int iPlatform, int iVersion)
-{
+bool CMlInformation::SetVersionNumber(int iPlatform, int iVersion) {
     m_iPlatform = static_cast<int16_t>(iPlatform);
-    if (iVersion < 0)
-        iVersion = 0;
-    if (iVersion > 32767)
-        iVersion = 32767;
+    if (iVersion < 0) iVersion = 0;
+    if (iVersion > 32767) iVersion = 32767;
     m_iVersionNumber = static_cast<int16_t>(iVersion);
     char text[32];
     if (iPlatform == 0 && iVersion < 372)
@@ -97,8 +86,7 @@ bool CMlInformation::SetVersionNumber(int iPlatform, int iVersion)
     return CheckVersion();
 }
 
-bool CMlInformation::CheckVersion()
-{
+bool CMlInformation::CheckVersion() {
     m_iMaxSymbol = -1;
     m_strConverterVersion.clear();
     const stversion* table = m_iPlatform == 0 ? astWinVersion : astMacVersion;
@@ -111,13 +99,12 @@ bool CMlInformation::CheckVersion()
     return m_iMaxSymbol != -1;
 }
 
-std::string CMlInformation::GenerateQnf(const st_import_param&) const
-{
+std::string CMlInformation::GenerateQnf(const st_import_param&) const {
     CMlLineString lines("\n");
     lines.AddLine("\\INFORMATION");
     lines.AddLine("{");
-    lines.AddItemLine("\\CREATOR", std::string("Quillnote QNF converter ")
-                                       + (m_iPlatform == 0 ? "Win" : "Mac") + " v" + m_strVersion);
+    lines.AddItemLine("\\CREATOR", std::string("Quillnote QNF converter ") + (m_iPlatform == 0 ? "Win" : "Mac") + " v" +
+                                       m_strVersion);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -125,8 +112,7 @@ std::string CMlInformation::GenerateQnf(const st_import_param&) const
     std::snprintf(date, sizeof date, "%d, %d, %d, %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     lines.AddItemLine("\\DATE", date);
-    if (m_iPlatform == 1)
-        lines.AddLine("\\WINLOC(100,100,600,800)");
+    if (m_iPlatform == 1) lines.AddLine("\\WINLOC(100,100,600,800)");
     lines.AddItemLine("\\EXPLAIN", "");
     lines.AddLine("}");
     return lines.GetString();

@@ -8,10 +8,12 @@ public:
     explicit CMlLineString(const std::string& newLine) : m_strNewLine(newLine) {}
     virtual ~CMlLineString() = default;
 
-    void AddLine(const std::string& line) { m_strLines += line; m_strLines += m_strNewLine; }
+    void AddLine(const std::string& line) {
+        m_strLines += line;
+        m_strLines += m_strNewLine;
+    }
     // name(argument) as one line: the form of a QNF item with arguments.
-    void AddItemLine(const std::string& name, const std::string& argument)
-    {
+    void AddItemLine(const std::string& name, const std::string& argument) {
         m_strLines += name;
         m_strLines += '(';
         m_strLines += argument;

@@ -9,18 +9,13 @@
 
 namespace {
 
-bool isNameStart(unsigned char c)
-{
+bool isNameStart(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool isNameChar(unsigned char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-void appendCharRef(std::string& out, uint32_t code)
-{
+void appendCharRef(std::string& out, uint32_t code) {
     char text[16];
     std::snprintf(text, sizeof text, "&#x%X;", static_cast<unsigned>(code));
     out += text;
@@ -28,13 +23,12 @@ void appendCharRef(std::string& out, uint32_t code)
 
 // The path of the local DTD as a file address inside a quoted system
 // literal: every byte that is not plainly safe there is percent-encoded.
-std::string dtdAddress(const std::string& path)
-{
+std::string dtdAddress(const std::string& path) {
     std::string out = "file://";
     for (const char c : path) {
         const unsigned char b = static_cast<unsigned char>(c);
-        const bool safe = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')
-            || b == '/' || b == '-' || b == '.' || b == '_' || b == '~';
+        const bool safe = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '/' ||
+                          b == '-' || b == '.' || b == '_' || b == '~';
         if (safe) {
             out += c;
         } else {
@@ -49,26 +43,22 @@ std::string dtdAddress(const std::string& path)
 // The end of a markup declaration starting at pos ("<!DOCTYPE ..."): past
 // its closing ">", skipping quoted literals, an internal subset in brackets
 // and comments inside it; npos when the text ends first.
-size_t declarationEnd(const std::string& text, size_t pos)
-{
+size_t declarationEnd(const std::string& text, size_t pos) {
     int depth = 0;
     for (size_t i = pos; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"' || c == '\'') {
             const size_t close = text.find(c, i + 1);
-            if (close == std::string::npos)
-                return std::string::npos;
+            if (close == std::string::npos) return std::string::npos;
             i = close;
         } else if (c == '<' && text.compare(i, 4, "<!--") == 0) {
             const size_t close = text.find("-->", i + 4);
-            if (close == std::string::npos)
-                return std::string::npos;
+            if (close == std::string::npos) return std::string::npos;
             i = close + 2;
         } else if (c == '[') {
             ++depth;
         } else if (c == ']') {
-            if (depth > 0)
-                --depth;
+            if (depth > 0) --depth;
         } else if (c == '>' && depth == 0) {
             return i + 1;
         }
@@ -77,29 +67,23 @@ size_t declarationEnd(const std::string& text, size_t pos)
 }
 
 // The root name a DOCTYPE declares, when it is a plain XML name.
-std::string doctypeName(const std::string& text, size_t pos, size_t end)
-{
+std::string doctypeName(const std::string& text, size_t pos, size_t end) {
     size_t i = pos + 9; // after "<!DOCTYPE"
-    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
-        ++i;
+    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
     const size_t start = i;
-    while (i < end && isNameChar(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (i == start || !isNameStart(static_cast<unsigned char>(text[start])) || i - start > 64)
-        return "math";
+    while (i < end && isNameChar(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == start || !isNameStart(static_cast<unsigned char>(text[start])) || i - start > 64) return "math";
     return text.substr(start, i - start);
 }
 
 // An entity reference at pos ("&..."): appends its replacement and returns
 // the position after it.
-size_t resolveReference(const std::string& text, size_t pos, std::string& out)
-{
+size_t resolveReference(const std::string& text, size_t pos, std::string& out) {
     size_t i = pos + 1;
     if (i < text.size() && text[i] == '#') {
         // A character reference is left to the parser, which checks it.
         size_t j = i + 1;
-        while (j < text.size() && j - pos < 16 && text[j] != ';' && text[j] != '<' && text[j] != '&')
-            ++j;
+        while (j < text.size() && j - pos < 16 && text[j] != ';' && text[j] != '<' && text[j] != '&') ++j;
         if (j < text.size() && text[j] == ';') {
             out.append(text, pos, j + 1 - pos);
             return j + 1;
@@ -108,8 +92,7 @@ size_t resolveReference(const std::string& text, size_t pos, std::string& out)
         return pos + 1;
     }
     const size_t start = i;
-    while (i < text.size() && i - start <= 64 && isNameChar(static_cast<unsigned char>(text[i])))
-        ++i;
+    while (i < text.size() && i - start <= 64 && isNameChar(static_cast<unsigned char>(text[i]))) ++i;
     if (i == start || i >= text.size() || text[i] != ';') {
         out += "&amp;"; // a bare ampersand
         return pos + 1;
@@ -119,8 +102,7 @@ size_t resolveReference(const std::string& text, size_t pos, std::string& out)
         out.append(text, pos, i + 1 - pos);
     } else if (const stentityname* entity = CMlEntities::FindEntityName(name)) {
         appendCharRef(out, entity->ulCode);
-        if (entity->ulCode2)
-            appendCharRef(out, entity->ulCode2);
+        if (entity->ulCode2) appendCharRef(out, entity->ulCode2);
     } else {
         SetWarning("Unknown entity", std::string(name));
         out += "&amp;";
@@ -132,8 +114,7 @@ size_t resolveReference(const std::string& text, size_t pos, std::string& out)
 
 } // namespace
 
-std::string PrepareMathMLText(const std::string& text, const st_import_param& param)
-{
+std::string PrepareMathMLText(const std::string& text, const st_import_param& param) {
     std::string out;
     out.reserve(text.size() + 64);
     const bool local = param.bLocalDTD != 0;
@@ -161,11 +142,9 @@ std::string PrepareMathMLText(const std::string& text, const st_import_param& pa
             pos = end;
         } else if (text.compare(pos, 9, "<!DOCTYPE") == 0) {
             size_t end = declarationEnd(text, pos + 9);
-            if (end == std::string::npos)
-                end = text.size();
+            if (end == std::string::npos) end = text.size();
             if (local && !param.szDTDPath.empty())
-                out += "<!DOCTYPE " + doctypeName(text, pos, end) + " SYSTEM \""
-                    + dtdAddress(param.szDTDPath) + "\">";
+                out += "<!DOCTYPE " + doctypeName(text, pos, end) + " SYSTEM \"" + dtdAddress(param.szDTDPath) + "\">";
             pos = end;
         } else if (text.compare(pos, 2, "<?") == 0) {
             const size_t close = text.find("?>", pos + 2);
@@ -175,8 +154,7 @@ std::string PrepareMathMLText(const std::string& text, const st_import_param& pa
                 std::string body = text.substr(pos + 2, end - pos - 2 - (close == std::string::npos ? 0 : 2));
                 for (size_t d = body.find("--"); d != std::string::npos; d = body.find("--", d))
                     body.replace(d, 2, "- -");
-                if (!body.empty() && body.back() == '-')
-                    body += ' ';
+                if (!body.empty() && body.back() == '-') body += ' ';
                 out += "<!--" + body + "-->";
             } else {
                 out.append(text, pos, end - pos);

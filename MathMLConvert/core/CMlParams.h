@@ -11,14 +11,14 @@
 // Options of every import (MathML, LaTeX, AsciiMath, spoken text, MathType
 // into QNF).
 struct st_import_param {
-    int16_t bCompact = 1;        // compact QNF spelling wanted (no reader consults it)
-    int16_t iPlatform = 1;       // target platform: 0 Windows, any other value Mac
-    int16_t iVersion = 933;      // target release, three digits
-    int16_t bLocalDTD = 1;       // MathML: replace the text's DOCTYPE by one naming the local DTD
-    std::string szDTDPath;       // MathML: path of the local DTD file; empty when there is none
-    int16_t iMathIndex = 1;      // 1-based number of the math block to take
-    int16_t bOmitAsterisk = 1;   // AsciiMath: drop "*" tokens
-    int16_t bAcceptAnyText = 1;  // spoken text: 0 rejects text with characters outside the spoken set
+    int16_t bCompact = 1;       // compact QNF spelling wanted (no reader consults it)
+    int16_t iPlatform = 1;      // target platform: 0 Windows, any other value Mac
+    int16_t iVersion = 933;     // target release, three digits
+    int16_t bLocalDTD = 1;      // MathML: replace the text's DOCTYPE by one naming the local DTD
+    std::string szDTDPath;      // MathML: path of the local DTD file; empty when there is none
+    int16_t iMathIndex = 1;     // 1-based number of the math block to take
+    int16_t bOmitAsterisk = 1;  // AsciiMath: drop "*" tokens
+    int16_t bAcceptAnyText = 1; // spoken text: 0 rejects text with characters outside the spoken set
 };
 
 // Options of the MathML export.
@@ -37,34 +37,33 @@ struct st_export_param {
 // Options of the LaTeX export.
 struct st_export_param_ltx {
     int16_t bCompact = 1;
-    int16_t iDialect = 0;        // 0 LaTeX, 1 AMS-LaTeX, 2 MediaWiki, 3 delimiters only, 4 bare formula
-    uint32_t ulPackages = 0;     // packages whose commands the writers may use (package-table bits)
-    int16_t iMathMode = 0;       // 0 in-line "$", other: display "\[" "\]"
-    int16_t bWarningComment = 1; // warnings also written as comment lines
-    int16_t bDocument = 1;       // dialects 0 and 1: write a whole document
+    int16_t iDialect = 0;             // 0 LaTeX, 1 AMS-LaTeX, 2 MediaWiki, 3 delimiters only, 4 bare formula
+    uint32_t ulPackages = 0;          // packages whose commands the writers may use (package-table bits)
+    int16_t iMathMode = 0;            // 0 in-line "$", other: display "\[" "\]"
+    int16_t bWarningComment = 1;      // warnings also written as comment lines
+    int16_t bDocument = 1;            // dialects 0 and 1: write a whole document
     char szNewLine[3] = {'\n', 0, 0}; // line end: LF, CR or CR LF
 };
 
 // Options of the AsciiMath and the WolframAlpha export.
 struct st_export_param_asciimath {
     int16_t bCompact = 1;
-    int16_t iDelimiter = 1;      // 0 none, 1 backquotes, 2 "amath " ... " endamath", 3 "amath " only
+    int16_t iDelimiter = 1; // 0 none, 1 backquotes, 2 "amath " ... " endamath", 3 "amath " only
 };
 
 // Options of the spoken-text export.
 struct st_export_param_mathspeech {
     int16_t bCompact = 1;
-    int16_t bReadByWord = 1;        // neighbouring letters form one spoken word
-    int16_t bReadWholeNumber = 1;   // neighbouring digits form one spoken number
-    int16_t bAllEndClause = 0;      // close every structure by its end clause
-    int16_t bLastEndClause = 0;     // keep an end clause that ends the whole text
-    int16_t bDashBetweenWords = 1;  // join the words of one item by "-"
+    int16_t bReadByWord = 1;       // neighbouring letters form one spoken word
+    int16_t bReadWholeNumber = 1;  // neighbouring digits form one spoken number
+    int16_t bAllEndClause = 0;     // close every structure by its end clause
+    int16_t bLastEndClause = 0;    // keep an end clause that ends the whole text
+    int16_t bDashBetweenWords = 1; // join the words of one item by "-"
 };
 
 // Sets the line end of LaTeX options from the "New Line mark in TeX"
 // preference value: 1 CR, 2 CR LF, any other value LF.
-inline void SetLatexNewLine(st_export_param_ltx& param, int16_t mark)
-{
+inline void SetLatexNewLine(st_export_param_ltx& param, int16_t mark) {
     param.szNewLine[0] = mark == 1 || mark == 2 ? '\r' : '\n';
     param.szNewLine[1] = mark == 2 ? '\n' : 0;
     param.szNewLine[2] = 0;

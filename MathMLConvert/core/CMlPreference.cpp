@@ -1,7 +1,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlLineString.h"
+#include "foundation/CMlError.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,10 +13,9 @@ const stssname astSSName_Win351[] = {{"User Setting"}};
 const stssname astSSName_Mac554[] = {{"Default Setting"}};
 
 const ststyle astStyle_Win351[] = {
-    {0, "ZEDoduz", 0},         {1, "ZEDoduz", 0},     {2, "ZEDoduz", 4},
-    {3, "QNa Greek", 4},       {4, "QNa Greek", 0},   {5, "ZEDoduz", 2},
-    {6, "ZEDoduz", 0},         {7, "Times New Roman", 0}, {8, "Courier New", 0},
-    {9, "Times New Roman", 0}, {10, "ZEDoduz", 0},
+    {0, "ZEDoduz", 0},     {1, "ZEDoduz", 0},         {2, "ZEDoduz", 4},  {3, "QNa Greek", 4},
+    {4, "QNa Greek", 0},   {5, "ZEDoduz", 2},         {6, "ZEDoduz", 0},  {7, "Times New Roman", 0},
+    {8, "Courier New", 0}, {9, "Times New Roman", 0}, {10, "ZEDoduz", 0},
 };
 const ststyle (&astStyle_Mac554)[11] = astStyle_Win351;
 
@@ -24,8 +23,8 @@ const stsize astSize_Win351[] = {
     {0, 2, 10.5}, {1, 1, 50}, {2, 1, 35}, {3, 1, 145}, {4, 1, 70},
 };
 const stsize astSize_Mac554[] = {
-    {0, 2, 12.0}, {1, 1, 50}, {2, 1, 35}, {3, 1, 145}, {4, 1, 70}, {5, 1, 125},
-    {6, 1, 75},   {7, 1, 50}, {8, 1, 145}, {9, 1, 70}, {10, 1, 22},
+    {0, 2, 12.0}, {1, 1, 50}, {2, 1, 35},  {3, 1, 145}, {4, 1, 70},  {5, 1, 125},
+    {6, 1, 75},   {7, 1, 50}, {8, 1, 145}, {9, 1, 70},  {10, 1, 22},
 };
 
 const stcolor astColor_Win351[] = {{0, "Normal Text", 0, 0, 0, 1.0}};
@@ -46,14 +45,13 @@ const LocaleFont astWinLocaleFontName[] = {
 };
 // The Japanese row names Hiragino Kaku Gothic Pro W3 in Shift_JIS.
 const LocaleFont astMacLocaleFontName[] = {
-    {"Japanese_Japan.932",
-     "\x83\x71\x83\x89\x83\x4D\x83\x6D\x8A\x70\x83\x53\x20\x50\x72\x6F\x20\x57\x33"},
+    {"Japanese_Japan.932", "\x83\x71\x83\x89\x83\x4D\x83\x6D\x8A\x70\x83\x53\x20\x50\x72\x6F\x20\x57\x33"},
     {"Korean_Korea.949", "AppleMyungjo"},
 };
 
 const char* const kLatexSizeCommands[10] = {
-    "\\tiny", "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize",
-    "\\large", "\\Large", "\\LARGE", "\\huge", "\\Huge",
+    "\\tiny",  "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize",
+    "\\large", "\\Large",      "\\LARGE",        "\\huge",  "\\Huge",
 };
 const int kLatexSizes[3][10] = {
     {5, 7, 8, 9, 10, 12, 14, 17, 20, 25},
@@ -61,60 +59,43 @@ const int kLatexSizes[3][10] = {
     {6, 8, 10, 11, 12, 14, 17, 20, 25, 25},
 };
 
-const int* latexRow(int32_t base)
-{
-    if (base <= 10)
-        return kLatexSizes[0];
-    if (base >= 12)
-        return kLatexSizes[2];
+const int* latexRow(int32_t base) {
+    if (base <= 10) return kLatexSizes[0];
+    if (base >= 12) return kLatexSizes[2];
     return kLatexSizes[1];
 }
 
 // Rounds halves up, kept inside a range that no size table exceeds.
-long roundSize(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value > 1.0e6)
-        return 1000000;
-    if (value < -1.0e6)
-        return -1000000;
+long roundSize(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value > 1.0e6) return 1000000;
+    if (value < -1.0e6) return -1000000;
     return static_cast<long>(std::floor(value + 0.5));
 }
 
 // A colour component from a style set as a byte, whatever the input held.
-int componentByte(double value)
-{
-    if (!std::isfinite(value) || value <= 0)
-        return 0;
-    if (value >= 255)
-        return 255;
+int componentByte(double value) {
+    if (!std::isfinite(value) || value <= 0) return 0;
+    if (value >= 255) return 255;
     return static_cast<int>(value);
 }
 
 // A stored component as an integer for the \CLR item, clamped to 32 bits.
-long componentInt(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value > 2147483647.0)
-        return 2147483647L;
-    if (value < -2147483648.0)
-        return -2147483647L - 1;
+long componentInt(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value > 2147483647.0) return 2147483647L;
+    if (value < -2147483648.0) return -2147483647L - 1;
     return static_cast<long>(value);
 }
 
 template <typename T, size_t N>
-void appendAll(std::list<T>& list, const T (&table)[N], size_t count = N)
-{
-    for (size_t i = 0; i < count && i < N; ++i)
-        list.push_back(table[i]);
+void appendAll(std::list<T>& list, const T (&table)[N], size_t count = N) {
+    for (size_t i = 0; i < count && i < N; ++i) list.push_back(table[i]);
 }
 
 } // namespace
 
-void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease)
-{
+void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease) {
     if (iPlatform != 0) {
         appendAll(m_listSSName, astSSName_Mac554);
         appendAll(m_listStyle, astStyle_Mac554);
@@ -141,8 +122,7 @@ void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease)
     }
 }
 
-bool CMlPreference::GetStyle(int32_t iStyleNo, ststyle& out) const
-{
+bool CMlPreference::GetStyle(int32_t iStyleNo, ststyle& out) const {
     for (const ststyle& record : m_listStyle)
         if (record.iStyleNo == iStyleNo) {
             out = record;
@@ -151,8 +131,7 @@ bool CMlPreference::GetStyle(int32_t iStyleNo, ststyle& out) const
     return false;
 }
 
-bool CMlPreference::GetFontSize(int32_t iLevel, stsize& out) const
-{
+bool CMlPreference::GetFontSize(int32_t iLevel, stsize& out) const {
     for (const stsize& record : m_listSize)
         if (record.iSizeNo == iLevel) {
             out = record;
@@ -161,8 +140,7 @@ bool CMlPreference::GetFontSize(int32_t iLevel, stsize& out) const
     return false;
 }
 
-bool CMlPreference::GetFontSize(int32_t iLevel, double& dValue, std::string& strUnit) const
-{
+bool CMlPreference::GetFontSize(int32_t iLevel, double& dValue, std::string& strUnit) const {
     stsize record;
     if (!GetFontSize(iLevel, record)) {
         SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
@@ -178,29 +156,25 @@ bool CMlPreference::GetFontSize(int32_t iLevel, double& dValue, std::string& str
     return true;
 }
 
-bool CMlPreference::GetColor(int32_t iColorNo, uint32_t& uiColor, int16_t iPlatform) const
-{
+bool CMlPreference::GetColor(int32_t iColorNo, uint32_t& uiColor, int16_t iPlatform) const {
     const stcolor* found = nullptr;
     for (const stcolor& record : m_listColor)
         if (record.iColorNo == iColorNo) {
             found = &record;
             break;
         }
-    if (!found)
-        found = iPlatform != 0 ? &astColor_Mac554[0] : &astColor_Win351[0];
+    if (!found) found = iPlatform != 0 ? &astColor_Mac554[0] : &astColor_Win351[0];
     auto byte = [iPlatform](double component) {
         return componentByte(iPlatform != 0 ? component / 65535.0 * 255.0 : component * 255.0);
     };
     const int red = byte(found->dRed);
     const int green = byte(found->dGreen);
     const int blue = byte(found->dBlue);
-    uiColor = static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8
-        | static_cast<uint32_t>(blue);
+    uiColor = static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue);
     return true;
 }
 
-int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatform)
-{
+int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatform) {
     double red = ((uiColor >> 16) & 0xFF) / 255.0;
     double green = ((uiColor >> 8) & 0xFF) / 255.0;
     double blue = (uiColor & 0xFF) / 255.0;
@@ -210,12 +184,10 @@ int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatf
         blue *= 65535.0;
     }
     for (const stcolor& record : m_listColor)
-        if (record.dRed == red && record.dGreen == green && record.dBlue == blue)
-            return record.iColorNo;
-    if (!bAdd)
-        return -1;
+        if (record.dRed == red && record.dGreen == green && record.dBlue == blue) return record.iColorNo;
+    if (!bAdd) return -1;
     int32_t number = 128;
-    for (bool used = true; used; ) {
+    for (bool used = true; used;) {
         used = false;
         for (const stcolor& record : m_listColor)
             if (record.iColorNo == number) {
@@ -235,20 +207,16 @@ int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatf
     return number;
 }
 
-int32_t CMlPreference::GetFontNameIndex(const std::string& strName, bool bAdd)
-{
+int32_t CMlPreference::GetFontNameIndex(const std::string& strName, bool bAdd) {
     for (const stfontname& record : m_listFontName)
-        if (strName == record.szFontName)
-            return record.iFontNo;
-    if (!bAdd)
-        return -1;
+        if (strName == record.szFontName) return record.iFontNo;
+    if (!bAdd) return -1;
     // A name cut to its stored length may now match a stored name.
     std::string stored = strName.substr(0, sizeof(stfontname::szFontName) - 1);
     for (const stfontname& record : m_listFontName)
-        if (stored == record.szFontName)
-            return record.iFontNo;
+        if (stored == record.szFontName) return record.iFontNo;
     int32_t number = 0;
-    for (bool used = true; used; ) {
+    for (bool used = true; used;) {
         used = false;
         for (const stfontname& record : m_listFontName)
             if (record.iFontNo == number) {
@@ -264,13 +232,11 @@ int32_t CMlPreference::GetFontNameIndex(const std::string& strName, bool bAdd)
     return number;
 }
 
-std::string CMlPreference::GenerateQnf(const st_import_param&) const
-{
+std::string CMlPreference::GenerateQnf(const st_import_param&) const {
     CMlLineString lines("\n");
     lines.AddLine("\\SETTING");
     lines.AddLine("{");
-    for (const stssname& record : m_listSSName)
-        lines.AddItemLine("\\SSNAME", record.szSSName);
+    for (const stssname& record : m_listSSName) lines.AddItemLine("\\SSNAME", record.szSSName);
     for (const stcolor& record : m_listColor) {
         char numbers[160];
         std::snprintf(numbers, sizeof numbers, ",1,1,%ld,%ld,%ld,0,%.1f", componentInt(record.dRed),
@@ -278,20 +244,15 @@ std::string CMlPreference::GenerateQnf(const st_import_param&) const
                       std::isfinite(record.dOpacity) ? record.dOpacity : 1.0);
         lines.AddItemLine("\\CLR", std::to_string(record.iColorNo) + "," + record.szColorName + numbers);
     }
-    for (const stbkcolor& record : m_listBkColor)
-        lines.AddItemLine("\\BKCLR", std::to_string(record.iBkColorNo));
-    for (const stsum& record : m_listSum)
-        lines.AddItemLine("\\SUM", std::to_string(record.iSumKind));
-    for (const stint& record : m_listInt)
-        lines.AddItemLine("\\INT", std::to_string(record.iIntKind));
-    for (const stshowbase& record : m_listShowBase)
-        lines.AddItemLine("\\SHOWBASE", std::to_string(record.iShowBase));
+    for (const stbkcolor& record : m_listBkColor) lines.AddItemLine("\\BKCLR", std::to_string(record.iBkColorNo));
+    for (const stsum& record : m_listSum) lines.AddItemLine("\\SUM", std::to_string(record.iSumKind));
+    for (const stint& record : m_listInt) lines.AddItemLine("\\INT", std::to_string(record.iIntKind));
+    for (const stshowbase& record : m_listShowBase) lines.AddItemLine("\\SHOWBASE", std::to_string(record.iShowBase));
     lines.AddLine("}");
     return lines.GetString();
 }
 
-void CMlPreference::InitLatexFontSize()
-{
+void CMlPreference::InitLatexFontSize() {
     double value = 0;
     std::string unit;
     if (!GetFontSize(0, value, unit)) {
@@ -302,68 +263,52 @@ void CMlPreference::InitLatexFontSize()
     m_iLatexBaseSize = size <= 10 ? 10 : size >= 12 ? 12 : 11;
 }
 
-std::string CMlPreference::LatexSizeCommand(int32_t iBase, double dPointSize)
-{
+std::string CMlPreference::LatexSizeCommand(int32_t iBase, double dPointSize) {
     const int* row = latexRow(iBase);
     const long size = roundSize(dPointSize);
     int chosen = 0;
     for (int i = 0; i < 10; ++i)
-        if (row[i] <= size)
-            chosen = i;
+        if (row[i] <= size) chosen = i;
     return kLatexSizeCommands[chosen];
 }
 
-std::string CMlPreference::LatexSizeCommandWiki(int32_t iBase, double dPointSize)
-{
+std::string CMlPreference::LatexSizeCommandWiki(int32_t iBase, double dPointSize) {
     const int* row = latexRow(iBase);
     const long size = roundSize(dPointSize);
     int count = 0;
     for (int i = 0; i < 10; ++i)
-        if (row[i] <= size)
-            ++count;
-    if (count <= 1)
-        return "\\scriptscriptstyle";
-    if (count <= 3)
-        return "\\scriptstyle";
+        if (row[i] <= size) ++count;
+    if (count <= 1) return "\\scriptscriptstyle";
+    if (count <= 3) return "\\scriptstyle";
     return "";
 }
 
-double CMlPreference::LatexCommandSize(int32_t iBase, int index)
-{
-    if (index < 0 || index >= 10)
-        return 0;
+double CMlPreference::LatexCommandSize(int32_t iBase, int index) {
+    if (index < 0 || index >= 10) return 0;
     return latexRow(iBase)[index];
 }
 
-const char* CMlPreference::LatexSizeCommandName(int index)
-{
+const char* CMlPreference::LatexSizeCommandName(int index) {
     return index >= 0 && index < 10 ? kLatexSizeCommands[index] : "";
 }
 
-std::string CMlPreference::GetLatexFontSize(double dPointSize) const
-{
+std::string CMlPreference::GetLatexFontSize(double dPointSize) const {
     return LatexSizeCommand(m_iLatexBaseSize, dPointSize);
 }
 
-std::string CMlPreference::GetLatexFontSizeWiki(double dPointSize) const
-{
+std::string CMlPreference::GetLatexFontSizeWiki(double dPointSize) const {
     return LatexSizeCommandWiki(m_iLatexBaseSize, dPointSize);
 }
 
-int CMlPreference::GetFontSizeFromLatex(const std::string& text, size_t pos, double& dSize) const
-{
-    if (pos >= text.size())
-        return 0;
+int CMlPreference::GetFontSizeFromLatex(const std::string& text, size_t pos, double& dSize) const {
+    if (pos >= text.size()) return 0;
     for (int i = 0; i < 10; ++i) {
         const char* command = kLatexSizeCommands[i];
         const size_t length = std::strlen(command);
-        if (text.compare(pos, length, command) != 0)
-            continue;
+        if (text.compare(pos, length, command) != 0) continue;
         if (pos + length < text.size()) {
             const unsigned char next = static_cast<unsigned char>(text[pos + length]);
-            if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')
-                || (next >= '0' && next <= '9'))
-                continue;
+            if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9')) continue;
         }
         dSize = latexRow(m_iLatexBaseSize)[i];
         return static_cast<int>(length);
@@ -371,25 +316,20 @@ int CMlPreference::GetFontSizeFromLatex(const std::string& text, size_t pos, dou
     return 0;
 }
 
-void CMlPreference::ChangeTextStyleFontName(int16_t, int)
-{
+void CMlPreference::ChangeTextStyleFontName(int16_t, int) {
     for (ststyle& record : m_listStyle)
         if (record.iStyleNo == 7 || record.iStyleNo == 17 || record.iStyleNo == 27)
             MlCopyField(record.szStyleFont, "Times New Roman");
 }
 
-std::string CMlPreference::GetWinLocaleFont(const std::string& strLocale)
-{
+std::string CMlPreference::GetWinLocaleFont(const std::string& strLocale) {
     for (const LocaleFont& row : astWinLocaleFontName)
-        if (strLocale == row.szLocale)
-            return row.szFont;
+        if (strLocale == row.szLocale) return row.szFont;
     return "";
 }
 
-std::string CMlPreference::GetMacLocaleFont(const std::string& strLocale)
-{
+std::string CMlPreference::GetMacLocaleFont(const std::string& strLocale) {
     for (const LocaleFont& row : astMacLocaleFontName)
-        if (strLocale == row.szLocale)
-            return row.szFont;
+        if (strLocale == row.szLocale) return row.szFont;
     return "";
 }

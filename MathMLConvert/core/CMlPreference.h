@@ -7,24 +7,55 @@
 #include <string>
 
 // Records of a carried style set, one kind per QNF \SETTING item.
-struct stssname { char szSSName[256]; };
-struct ststyle { int32_t iStyleNo; char szStyleFont[256]; int32_t iStyleFace; };
+struct stssname {
+    char szSSName[256];
+};
+struct ststyle {
+    int32_t iStyleNo;
+    char szStyleFont[256];
+    int32_t iStyleFace;
+};
 // iSizeUnit: 1 percent of the full size, 2 points, 3 Q, 4 mm, 5 inches, 6 picas.
-struct stsize { int32_t iSizeNo; int32_t iSizeUnit; double dSizeValue; };
-struct stspacing { int32_t iSpacingNo; int32_t iSpacingValue1; int32_t iSpacingValue2; };
-struct stqnfonts { int32_t iFontNo; char szFontName[128]; };
-struct stfontname { int32_t iFontNo; char szFontName[128]; };
+struct stsize {
+    int32_t iSizeNo;
+    int32_t iSizeUnit;
+    double dSizeValue;
+};
+struct stspacing {
+    int32_t iSpacingNo;
+    int32_t iSpacingValue1;
+    int32_t iSpacingValue2;
+};
+struct stqnfonts {
+    int32_t iFontNo;
+    char szFontName[128];
+};
+struct stfontname {
+    int32_t iFontNo;
+    char szFontName[128];
+};
 // Components 0.0 to 1.0 for a Windows style set, 0 to 65535 for a Mac one.
-struct stcolor { int32_t iColorNo; char szColorName[256]; double dRed, dGreen, dBlue, dOpacity; };
-struct stbkcolor { int32_t iBkColorNo; };
-struct stsum { int32_t iSumKind; };
-struct stint { int32_t iIntKind; };
-struct stshowbase { int32_t iShowBase; };
+struct stcolor {
+    int32_t iColorNo;
+    char szColorName[256];
+    double dRed, dGreen, dBlue, dOpacity;
+};
+struct stbkcolor {
+    int32_t iBkColorNo;
+};
+struct stsum {
+    int32_t iSumKind;
+};
+struct stint {
+    int32_t iIntKind;
+};
+struct stshowbase {
+    int32_t iShowBase;
+};
 
 // Copies text into a fixed record field, cut to fit with its NUL.
 template <size_t N>
-void MlCopyField(char (&field)[N], const std::string& text)
-{
+void MlCopyField(char (&field)[N], const std::string& text) {
     const size_t n = text.size() < N - 1 ? text.size() : N - 1;
     text.copy(field, n);
     field[n] = 0;

@@ -17,40 +17,30 @@
 struct CMlReaderHooks {
     // QNF text (a copy the reader may edit) to MathML, with the creator
     // comment, the QNF annotation and the TeX annotation.
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param& param,
-                       const std::string& creator, const std::string& qnfAnnotation,
-                       const std::string& texAnnotation)>
+    std::function<bool(std::string& qnf, std::string& out, const st_export_param& param, const std::string& creator,
+                       const std::string& qnfAnnotation, const std::string& texAnnotation)>
         exportMathML;
     // Prepared MathML text to QNF.
-    std::function<bool(const std::string& mathml, std::string& out, const st_import_param& param)>
-        importMathML;
+    std::function<bool(const std::string& mathml, std::string& out, const st_import_param& param)> importMathML;
     // QNF text to LaTeX: the reader's options (dialect 4 already made 0) and
     // the caller's dialect for the output step.
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_ltx& readerParam,
-                       int16_t iDialect, const std::string& creator, const std::string& qnfData,
-                       const std::string& tex)>
+    std::function<bool(std::string& qnf, std::string& out, const st_export_param_ltx& readerParam, int16_t iDialect,
+                       const std::string& creator, const std::string& qnfData, const std::string& tex)>
         exportLatex;
     // LaTeX text to QNF; a "$$" segment comes back unconverted in tex.
-    std::function<bool(const std::string& latex, std::string& out, const st_import_param& param,
-                       bool& bTexBlock, std::string& tex)>
+    std::function<bool(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,
+                       std::string& tex)>
         importLatex;
-    std::function<bool(const uint8_t* bytes, size_t count, std::string& out,
-                       const st_import_param& param)>
+    std::function<bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param)>
         importMathType;
     // Counts the math segments of LaTeX text.
-    std::function<bool(const std::string& latex, const st_import_param& param, uint16_t& count,
-                       bool bWholeTextAsMath)>
+    std::function<bool(const std::string& latex, const st_import_param& param, uint16_t& count, bool bWholeTextAsMath)>
         countLatexMath;
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_asciimath& param)>
-        exportAsciiMath;
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_asciimath& param)>
-        exportWolframAlpha;
-    std::function<bool(const std::string& text, std::string& out, const st_import_param& param)>
-        importAsciiMath;
-    std::function<bool(std::string& qnf, std::string& out, const st_export_param_mathspeech& param)>
-        exportMathSpeech;
-    std::function<bool(const std::string& text, std::string& out, const st_import_param& param)>
-        importMathSpeech;
+    std::function<bool(std::string& qnf, std::string& out, const st_export_param_asciimath& param)> exportAsciiMath;
+    std::function<bool(std::string& qnf, std::string& out, const st_export_param_asciimath& param)> exportWolframAlpha;
+    std::function<bool(const std::string& text, std::string& out, const st_import_param& param)> importAsciiMath;
+    std::function<bool(std::string& qnf, std::string& out, const st_export_param_mathspeech& param)> exportMathSpeech;
+    std::function<bool(const std::string& text, std::string& out, const st_import_param& param)> importMathSpeech;
 };
 
 // The process-wide entries; installed once at start, read by every call.

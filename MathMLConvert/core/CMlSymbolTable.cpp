@@ -31,9 +31,12 @@ const stsymbolrow astSymbolTable[] = {
     {8, "Diamond", 0x22C4, 0, 1, "diam", "\\lozenge", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {591, "DiamondM", 0x25C7, 1, 1, "#x25C7", "\\Diamond", 0x44, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {646, "DiamondL", 0x0000, 1, 1, "?", "\\largediamond", 0x80, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {9, "Downarrow", 0x21D3, 1, 2, "dArr", "\\Downarrow", 0x0, 6, 0xDF, 6, 0x21D3, "?", "double down arrow", "\\[DoubleDownArrow]"},
-    {10, "Epsilon", 0x0395, 1, 1, "Epsilon", "?", 0x0, 5, 0x45, 5, 0x0395, "\"E\"", "capital epsilon", "capital epsilon"},
-    {10, "Epsilon", 0x0395, 1, 1, "Epsilon", "?", 0x0, 5, 0x45, 5, 0x0395, "Epsilon", "capital epsilon", "capital epsilon"},
+    {9, "Downarrow", 0x21D3, 1, 2, "dArr", "\\Downarrow", 0x0, 6, 0xDF, 6, 0x21D3, "?", "double down arrow",
+     "\\[DoubleDownArrow]"},
+    {10, "Epsilon", 0x0395, 1, 1, "Epsilon", "?", 0x0, 5, 0x45, 5, 0x0395, "\"E\"", "capital epsilon",
+     "capital epsilon"},
+    {10, "Epsilon", 0x0395, 1, 1, "Epsilon", "?", 0x0, 5, 0x45, 5, 0x0395, "Epsilon", "capital epsilon",
+     "capital epsilon"},
     {11, "Eta", 0x0397, 1, 1, "Eta", "?", 0x0, 5, 0x48, 5, 0x0397, "\"H\"", "capital eta", "capital eta"},
     {11, "Eta", 0x0397, 1, 1, "Eta", "?", 0x0, 5, 0x48, 5, 0x0397, "Eta", "capital eta", "capital eta"},
     {12, "Finv", 0x2132, 1, 1, "#x2132", "\\Finv", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -46,13 +49,19 @@ const stsymbolrow astSymbolTable[] = {
     {17, "Join", 0x2A1D, 1, 1, "#x2A1D", "\\Join", 0x44, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {18, "Kappa", 0x039A, 1, 1, "Kappa", "?", 0x0, 5, 0x4B, 5, 0x039A, "\"K\"", "capital kappa", "capital kappa"},
     {18, "Kappa", 0x039A, 1, 1, "Kappa", "?", 0x0, 5, 0x4B, 5, 0x039A, "Kappa", "capital kappa", "capital kappa"},
-    {19, "Lambda", 0x039B, 1, 1, "Lambda", "\\Lambda", 0x0, 5, 0x4C, 5, 0x039B, "Lambda", "capital lambda", "capital lambda"},
-    {20, "Leftarrow", 0x21D0, 1, 2, "lArr", "\\Leftarrow", 0x0, 6, 0xDC, 6, 0x21D0, "lArr", "is implied by", "\\[DoubleLeftArrow]"},
-    {21, "Leftrightarrow", 0x21D4, 1, 1, "iff", "\\Leftrightarrow", 0x0, 6, 0xDB, 6, 0x21D4, "hArr", "if and only if", "\\[DoubleLeftRightArrow]"},
+    {19, "Lambda", 0x039B, 1, 1, "Lambda", "\\Lambda", 0x0, 5, 0x4C, 5, 0x039B, "Lambda", "capital lambda",
+     "capital lambda"},
+    {20, "Leftarrow", 0x21D0, 1, 2, "lArr", "\\Leftarrow", 0x0, 6, 0xDC, 6, 0x21D0, "lArr", "is implied by",
+     "\\[DoubleLeftArrow]"},
+    {21, "Leftrightarrow", 0x21D4, 1, 1, "iff", "\\Leftrightarrow", 0x0, 6, 0xDB, 6, 0x21D4, "hArr", "if and only if",
+     "\\[DoubleLeftRightArrow]"},
     {22, "Lleftarrow", 0x21DA, 1, 2, "lAarr", "\\Lleftarrow", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {23, "Longleftarrow", 0x27F8, 1, 2, "xlArr", "\\Longleftarrow", 0x0, -1, 0xFF, -1, 0x0000, "<==", "?", "\\[DoubleLongLeftArrow]"},
-    {24, "Longleftrightarrow", 0x27FA, 1, 2, "xhArr", "\\Longleftrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "<=>", "?", "\\[DoubleLongLeftRightArrow]"},
-    {25, "Longrightarrow", 0x27F9, 1, 2, "xrArr", "\\Longrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "==>", "?", "\\[DoubleLongRightArrow]"},
+    {23, "Longleftarrow", 0x27F8, 1, 2, "xlArr", "\\Longleftarrow", 0x0, -1, 0xFF, -1, 0x0000, "<==", "?",
+     "\\[DoubleLongLeftArrow]"},
+    {24, "Longleftrightarrow", 0x27FA, 1, 2, "xhArr", "\\Longleftrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "<=>", "?",
+     "\\[DoubleLongLeftRightArrow]"},
+    {25, "Longrightarrow", 0x27F9, 1, 2, "xrArr", "\\Longrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "==>", "?",
+     "\\[DoubleLongRightArrow]"},
     {26, "Lsh", 0x21B0, 1, 1, "lsh", "\\Lsh", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {27, "Mu", 0x039C, 1, 1, "Mu", "?", 0x0, 5, 0x4D, 5, 0x039C, "\"M\"", "capital mu", "capital mu"},
     {27, "Mu", 0x039C, 1, 1, "Mu", "?", 0x0, 5, 0x4D, 5, 0x039C, "Mu", "capital mu", "capital mu"},
@@ -67,7 +76,8 @@ const stsymbolrow astSymbolTable[] = {
     {35, "Re", 0x211C, 1, 1, "Re", "\\Re", 0x0, 6, 0xC2, 6, 0x211C, "?", "real part", "Re"},
     {36, "Rho", 0x03A1, 1, 1, "Rho", "?", 0x0, 5, 0x52, 5, 0x03A1, "\"P\"", "capital rho", "capital rho"},
     {36, "Rho", 0x03A1, 1, 1, "Rho", "?", 0x0, 5, 0x52, 5, 0x03A1, "Rho", "capital rho", "capital rho"},
-    {37, "Rightarrow", 0x21D2, 1, 2, "rArr", "\\Rightarrow", 0x0, 6, 0xDE, 6, 0x21D2, "=>", "implies", "\\[DoubleRightArrow]"},
+    {37, "Rightarrow", 0x21D2, 1, 2, "rArr", "\\Rightarrow", 0x0, 6, 0xDE, 6, 0x21D2, "=>", "implies",
+     "\\[DoubleRightArrow]"},
     {38, "Rrightarrow", 0x21DB, 1, 2, "rAarr", "\\Rrightarrow", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {39, "Rsh", 0x21B1, 1, 1, "rsh", "\\Rsh", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {40, "S", 0x00A7, 1, 1, "sect", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -77,11 +87,15 @@ const stsymbolrow astSymbolTable[] = {
     {44, "Tau", 0x03A4, 1, 1, "Tau", "?", 0x0, 5, 0x54, 5, 0x03A4, "\"T\"", "capital tau", "capital tau"},
     {44, "Tau", 0x03A4, 1, 1, "Tau", "?", 0x0, 5, 0x54, 5, 0x03A4, "Tau", "capital tau", "capital tau"},
     {45, "Theta", 0x0398, 1, 1, "Theta", "\\Theta", 0x0, 5, 0x51, 5, 0x0398, "Theta", "capital theta", "capital theta"},
-    {46, "Uparrow", 0x21D1, 1, 2, "uArr", "\\Uparrow", 0x0, 6, 0xDD, 6, 0x21D1, "?", "double up arrow", "\\[DoubleUpArrow]"},
-    {47, "Updownarrow", 0x21D5, 1, 2, "vArr", "\\Updownarrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[DoubleUpDownArrow]"},
-    {48, "Upsilon", 0x03A5, 1, 1, "Upsilon", "\\Upsilon", 0x0, 5, 0x55, 5, 0x03A5, "?", "capital upsilon", "capital upsilon"},
+    {46, "Uparrow", 0x21D1, 1, 2, "uArr", "\\Uparrow", 0x0, 6, 0xDD, 6, 0x21D1, "?", "double up arrow",
+     "\\[DoubleUpArrow]"},
+    {47, "Updownarrow", 0x21D5, 1, 2, "vArr", "\\Updownarrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[DoubleUpDownArrow]"},
+    {48, "Upsilon", 0x03A5, 1, 1, "Upsilon", "\\Upsilon", 0x0, 5, 0x55, 5, 0x03A5, "?", "capital upsilon",
+     "capital upsilon"},
     {49, "Vdash", 0x22A9, 1, 1, "Vdash", "\\Vdash", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {50, "Vert", 0x2016, 1, 1, "Vert", "\\Vert", 0x0, 11, 0x2F, -1, 0x0000, "||", "double vertical bar", "\\[DoubleVerticalBar]"},
+    {50, "Vert", 0x2016, 1, 1, "Vert", "\\Vert", 0x0, 11, 0x2F, -1, 0x0000, "||", "double vertical bar",
+     "\\[DoubleVerticalBar]"},
     {51, "Vvdash", 0x22AA, 1, 1, "Vvdash", "\\VDash", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {52, "Xi", 0x039E, 1, 1, "Xi", "\\Xi", 0x0, 5, 0x58, 5, 0x039E, "Xi", "capital xi", "capital xi"},
     {53, "Zeta", 0x0396, 1, 1, "Zeta", "?", 0x0, 5, 0x5A, 5, 0x0396, "\"Z\"", "capital zeta", "capital zeta"},
@@ -99,7 +113,8 @@ const stsymbolrow astSymbolTable[] = {
     {670, "angleleftdoubleunderbar", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {668, "angleleftunderbar", 0x29A5, 1, 1, "range", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {667, "angleunderbar", 0x29A4, 1, 1, "ange", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {60, "approx", 0x2248, 1, 1, "ap", "\\approx", 0x0, 6, 0xBB, 6, 0x2248, "~~", "approximately equal to", "\\[TildeTilde]"},
+    {60, "approx", 0x2248, 1, 1, "ap", "\\approx", 0x0, 6, 0xBB, 6, 0x2248, "~~", "approximately equal to",
+     "\\[TildeTilde]"},
     {61, "approxeq", 0x224A, 1, 1, "ape", "\\approxeq", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {62, "asmile", 0x0000, 0, 1, "smile", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {63, "ast", 0x2217, 1, 1, "lowast", "\\ast", 0x0, 6, 0x2A, 6, 0x2217, "**", "asterisk", "?"},
@@ -109,7 +124,8 @@ const stsymbolrow astSymbolTable[] = {
     {67, "backsim", 0x223D, 1, 1, "bsim", "\\backsim", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {68, "backsimeq", 0x22CD, 1, 1, "bsime", "\\backsimeq", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {69, "backsimeqq", 0x224C, 1, 1, "bcong", "\\backcong", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {70, "backslash", 0x005C, 1, 1, "bsol", "\\backslash", 0x0, -1, 0xFF, -1, 0x0000, "\\\\", "backslash", "\\[Backslash]"},
+    {70, "backslash", 0x005C, 1, 1, "bsol", "\\backslash", 0x0, -1, 0xFF, -1, 0x0000, "\\\\", "backslash",
+     "\\[Backslash]"},
     {71, "bar", 0x00AF, 1, 1, "macr", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {72, "barwedge", 0x22BC, 1, 1, "#x22BC", "\\barwedge", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {73, "bbracketleftbt", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -124,27 +140,39 @@ const stsymbolrow astSymbolTable[] = {
     {82, "beth", 0x2136, 1, 1, "beth", "\\beth", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "\\[Bet]"},
     {83, "between", 0x226C, 1, 1, "twixt", "\\between", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {639, "bigast", 0x229B, 0, 1, "oast", "\\coAsterisk", 0x80, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {84, "bigcap", 0x22C2, 1, 1, "xcap", "\\bigcap", 0x0, -1, 0xFF, -1, 0x0000, "nnn", "intersection", "\\[Intersection]"},
+    {84, "bigcap", 0x22C2, 1, 1, "xcap", "\\bigcap", 0x0, -1, 0xFF, -1, 0x0000, "nnn", "intersection",
+     "\\[Intersection]"},
     {85, "bigcirc", 0x25EF, 1, 1, "xcirc", "\\bigcirc", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[EmptyCircle]"},
     {86, "bigcup", 0x22C3, 1, 1, "xcup", "\\bigcup", 0x0, -1, 0xFF, -1, 0x0000, "uuu", "union", "\\[Union]"},
     {641, "bighat", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {87, "bigodot", 0x2A00, 1, 2, "xodot", "\\bigodot", 0x0, -1, 0xFF, -1, 0x0000, "?", "circled dot", "\\[CircleDot]"},
-    {88, "bigoplus", 0x2A01, 1, 2, "xoplus", "\\bigoplus", 0x0, -1, 0xFF, -1, 0x0000, "?", "circled plus", "\\[CirclePlus]"},
-    {89, "bigotimes", 0x2A02, 1, 2, "xotime", "\\bigotimes", 0x0, -1, 0xFF, -1, 0x0000, "?", "circled times", "\\[CircleTimes]"},
-    {90, "bigsqcup", 0x2A06, 1, 2, "xsqcup", "\\bigsqcup", 0x0, -1, 0xFF, -1, 0x0000, "?", "square union", "\\[SquareUnion]"},
+    {88, "bigoplus", 0x2A01, 1, 2, "xoplus", "\\bigoplus", 0x0, -1, 0xFF, -1, 0x0000, "?", "circled plus",
+     "\\[CirclePlus]"},
+    {89, "bigotimes", 0x2A02, 1, 2, "xotime", "\\bigotimes", 0x0, -1, 0xFF, -1, 0x0000, "?", "circled times",
+     "\\[CircleTimes]"},
+    {90, "bigsqcup", 0x2A06, 1, 2, "xsqcup", "\\bigsqcup", 0x0, -1, 0xFF, -1, 0x0000, "?", "square union",
+     "\\[SquareUnion]"},
     {91, "bigstar", 0x2605, 1, 1, "starf", "\\bigstar", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "\\[FivePointedStar]"},
-    {92, "bigtriangledown", 0x25BD, 1, 1, "xdtri", "\\bigtriangledown", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[EmptyDownTriangle]"},
-    {93, "bigtriangleup", 0x25B3, 1, 1, "xutri", "\\bigtriangleup", 0x0, -1, 0xFF, -1, 0x0000, "?", "triangle", "\\[EmptyUpTriangle]"},
-    {94, "biguplus", 0x2A04, 1, 2, "xuplus", "\\biguplus", 0x0, -1, 0xFF, -1, 0x0000, "?", "multiset union", "\\[UnionPlus]"},
+    {92, "bigtriangledown", 0x25BD, 1, 1, "xdtri", "\\bigtriangledown", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[EmptyDownTriangle]"},
+    {93, "bigtriangleup", 0x25B3, 1, 1, "xutri", "\\bigtriangleup", 0x0, -1, 0xFF, -1, 0x0000, "?", "triangle",
+     "\\[EmptyUpTriangle]"},
+    {94, "biguplus", 0x2A04, 1, 2, "xuplus", "\\biguplus", 0x0, -1, 0xFF, -1, 0x0000, "?", "multiset union",
+     "\\[UnionPlus]"},
     {95, "bigvee", 0x22C1, 1, 1, "Vee", "\\bigvee", 0x0, -1, 0xFF, -1, 0x0000, "vvv", "or", "\\[Or]"},
     {96, "bigwedge", 0x22C0, 1, 1, "Wedge", "\\bigwedge", 0x0, -1, 0xFF, -1, 0x0000, "^^^", "and", "\\[And]"},
     {582, "billiards", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {97, "blacklozenge", 0x29EB, 1, 1, "lozf", "\\blacklozenge", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "\\[FilledDiamond]"},
-    {98, "blacksquare", 0x25A0, 1, 1, "#x25A0", "\\blacksquare", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "\\[FilledSquare]"},
+    {97, "blacklozenge", 0x29EB, 1, 1, "lozf", "\\blacklozenge", 0x81, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[FilledDiamond]"},
+    {98, "blacksquare", 0x25A0, 1, 1, "#x25A0", "\\blacksquare", 0x81, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[FilledSquare]"},
     {99, "blacktriangle", 0x25B4, 1, 1, "utrif", "\\filledmedtriangleup", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {100, "blacktriangledown", 0x25BE, 1, 1, "dtrif", "\\filledmedtriangledown", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {101, "blacktriangleleft", 0x25C2, 1, 1, "ltrif", "\\filledmedtriangleleft", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {102, "blacktriangleright", 0x25B8, 1, 1, "rtrif", "\\filledmedtriangleright", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
+    {100, "blacktriangledown", 0x25BE, 1, 1, "dtrif", "\\filledmedtriangledown", 0x81, -1, 0xFF, -1, 0x0000, "?", "?",
+     "?"},
+    {101, "blacktriangleleft", 0x25C2, 1, 1, "ltrif", "\\filledmedtriangleleft", 0x81, -1, 0xFF, -1, 0x0000, "?", "?",
+     "?"},
+    {102, "blacktriangleright", 0x25B8, 1, 1, "rtrif", "\\filledmedtriangleright", 0x81, -1, 0xFF, -1, 0x0000, "?", "?",
+     "?"},
     {103, "bot", 0x22A5, 0, 1, "bot", "\\bot", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {104, "bowtie", 0x22C8, 1, 1, "bowtie", "\\bowtie", 0x0, -1, 0xFF, -1, 0x0000, "|><|", "?", "?"},
     {105, "box", 0x25A1, 0, 1, "squ", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -219,37 +247,46 @@ const stsymbolrow astSymbolTable[] = {
     {156, "daleth", 0x2138, 1, 1, "daleth", "\\daleth", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "\\[Dalet]"},
     {157, "dashv", 0x22A3, 1, 1, "dashv", "\\dashv", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[LeftTee]"},
     {624, "dblquoteleftdown", 0x201E, 1, 1, "bdquo", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {625, "dblquoteleftup", 0x201C, 1, 1, "ldquo", "\\mbox{\\textquotedblleft}", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {626, "dblquoterightdown", 0x201D, 1, 1, "rdquo", "\\mbox{\\textquotedblright}", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
+    {625, "dblquoteleftup", 0x201C, 1, 1, "ldquo", "\\mbox{\\textquotedblleft}", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "?"},
+    {626, "dblquoterightdown", 0x201D, 1, 1, "rdquo", "\\mbox{\\textquotedblright}", 0x0, -1, 0xFF, -1, 0x0000, "?",
+     "?", "?"},
     {158, "ddag", 0x2021, 0, 1, "Dagger", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {585, "ddagb", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {159, "ddagger", 0x2021, 1, 1, "Dagger", "\\ddagger", 0x0, -1, 0xFF, -1, 0x0000, "?", "double dagger", "\\[DoubleDagger]"},
+    {159, "ddagger", 0x2021, 1, 1, "Dagger", "\\ddagger", 0x0, -1, 0xFF, -1, 0x0000, "?", "double dagger",
+     "\\[DoubleDagger]"},
     {586, "dddag", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {587, "ddddag", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {676, "ddddot", 0x20DC, 1, 2, "DotDot", "\\ddddot", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {160, "dddot", 0x20DB, 1, 1, "tdot", "\\dddot", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {161, "ddot", 0x00A8, 1, 1, "die", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {162, "ddots", 0x22F1, 1, 1, "dtdot", "\\ddots", 0x0, 11, 0x4E, -1, 0x0000, "ddots", "diagonal ellipsis", "\\[DescendingEllipsis]"},
+    {162, "ddots", 0x22F1, 1, 1, "dtdot", "\\ddots", 0x0, 11, 0x4E, -1, 0x0000, "ddots", "diagonal ellipsis",
+     "\\[DescendingEllipsis]"},
     {544, "degree", 0x00B0, 0, 1, "deg", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "degrees", "\\[Degree]"},
     {163, "delta", 0x03B4, 1, 1, "delta", "\\delta", 0x0, 5, 0x64, 5, 0x03B4, "delta", "delta", "delta"},
     {164, "diagdown", 0x0000, 1, 1, "?", "\\diagdown", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {165, "diagup", 0x2571, 1, 1, "#x2571", "\\diagup", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {166, "diamond", 0x22C4, 1, 1, "diam", "\\diamond", 0x0, -1, 0xFF, -1, 0x0000, "diamond", "diamond", "\\[Diamond]"},
-    {167, "diamondsuit", 0x2666, 1, 1, "diams", "\\diamondsuit", 0x0, 6, 0xA8, 6, 0x2666, "?", "diamond suit", "\\[DiamondSuit]"},
+    {167, "diamondsuit", 0x2666, 1, 1, "diams", "\\diamondsuit", 0x0, 6, 0xA8, 6, 0x2666, "?", "diamond suit",
+     "\\[DiamondSuit]"},
     {168, "digamma", 0x03DD, 1, 1, "gammad", "\\digamma", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {169, "div", 0x00F7, 1, 1, "div", "\\div", 0x0, 6, 0xB8, 6, 0x00F7, "-:", "divided by", "\\[Divide]"},
     {170, "divideontimes", 0x22C7, 1, 1, "divonx", "\\divideontimes", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {583, "dollar", 0x0024, 1, 1, "dollar", "\\$", 0x0, -1, 0xFF, -1, 0x0000, "$", "dollar", "$"},
     {171, "dot", 0x0307, 1, 1, "#x0307", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {172, "doteq", 0x2250, 1, 1, "doteq", "\\doteq", 0x0, -1, 0xFF, -1, 0x0000, "?", "approaches the limit", "\\[DotEqual]"},
+    {172, "doteq", 0x2250, 1, 1, "doteq", "\\doteq", 0x0, -1, 0xFF, -1, 0x0000, "?", "approaches the limit",
+     "\\[DotEqual]"},
     {173, "doteqdot", 0x2251, 1, 2, "eDot", "\\doteqdot", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {174, "dotplus", 0x2214, 1, 1, "plusdo", "\\dotplus", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {175, "doublebarwedge", 0x2A5E, 1, 1, "#x2A5E", "\\doublebarwedge", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {176, "doubleprime", 0x2033, 1, 1, "Prime", "?", 0x0, 6, 0xB2, 6, 0x2033, "''", "?", "\\[DoublePrime]"},
-    {177, "downarrow", 0x2193, 1, 1, "darr", "\\downarrow", 0x0, 6, 0xAF, 6, 0x2193, "darr", "down arrow", "\\[DownArrow]"},
+    {177, "downarrow", 0x2193, 1, 1, "darr", "\\downarrow", 0x0, 6, 0xAF, 6, 0x2193, "darr", "down arrow",
+     "\\[DownArrow]"},
     {178, "downdownarrows", 0x21CA, 1, 1, "ddarr", "\\downdownarrows", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {179, "downharpoonleft", 0x21C3, 1, 1, "dharl", "\\downharpoonleft", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "\\[LeftDownVector]"},
-    {180, "downharpoonright", 0x21C2, 1, 1, "dharr", "\\downharpoonright", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "\\[RightDownVector]"},
+    {179, "downharpoonleft", 0x21C3, 1, 1, "dharl", "\\downharpoonleft", 0x81, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[LeftDownVector]"},
+    {180, "downharpoonright", 0x21C2, 1, 1, "dharr", "\\downharpoonright", 0x81, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[RightDownVector]"},
     {181, "ell", 0x2113, 1, 1, "ell", "\\ell", 0x0, 11, 0x6C, -1, 0x0000, "?", "script l", "\\[ScriptL]"},
     {182, "emptyset", 0x2205, 1, 1, "empty", "\\emptyset", 0x0, 6, 0xC6, 6, 0x2205, "O/", "empty set", "\\[EmptySet]"},
     {635, "emptysetsmall", 0x2205, 0, 1, "empty", "\\emptysetsmall", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -273,8 +310,10 @@ const stsymbolrow astSymbolTable[] = {
     {195, "forall", 0x2200, 1, 1, "forall", "\\forall", 0x0, 6, 0x22, 6, 0x2200, "AA", "for all", "\\[ForAll]"},
     {196, "frown", 0x2322, 1, 1, "frown", "\\frown", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {197, "gamma", 0x03B3, 1, 1, "gamma", "\\gamma", 0x0, 5, 0x67, 5, 0x03B3, "gamma", "gamma", "gamma"},
-    {198, "geq", 0x2265, 1, 1, "ge", "\\geq", 0x0, 6, 0xB3, 6, 0x2265, "ge", "greater than or equal to", "\\[GreaterEqual]"},
-    {198, "geq", 0x2265, 1, 1, "ge", "\\ge", 0x0, 6, 0xB3, 6, 0x2265, ">=", "greater than or equal to", "\\[GreaterEqual]"},
+    {198, "geq", 0x2265, 1, 1, "ge", "\\geq", 0x0, 6, 0xB3, 6, 0x2265, "ge", "greater than or equal to",
+     "\\[GreaterEqual]"},
+    {198, "geq", 0x2265, 1, 1, "ge", "\\ge", 0x0, 6, 0xB3, 6, 0x2265, ">=", "greater than or equal to",
+     "\\[GreaterEqual]"},
     {199, "geqq", 0x2267, 1, 1, "geqq", "\\geqq", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {200, "geqslant", 0x2A7E, 1, 2, "ges", "\\geqslant", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {201, "gets", 0x2190, 0, 1, "larr", "\\gets", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -304,8 +343,10 @@ const stsymbolrow astSymbolTable[] = {
     {219, "heartsuit", 0x2665, 1, 1, "hearts", "\\heartsuit", 0x0, 6, 0xA9, 6, 0x2665, "?", "heart", "\\[HeartSuit]"},
     {596, "hexagon", 0x2B21, 1, 1, "#x2B21", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {651, "hexagon_L", 0x0000, 1, 1, "?", "\\hexagon", 0x40, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {220, "hookleftarrow", 0x21A9, 1, 1, "larrhk", "\\hookleftarrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "hook left arrow", "?"},
-    {221, "hookrightarrow", 0x21AA, 1, 1, "rarrhk", "\\hookrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "hook right arrow", "\\[RightArrow]"},
+    {220, "hookleftarrow", 0x21A9, 1, 1, "larrhk", "\\hookleftarrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "hook left arrow",
+     "?"},
+    {221, "hookrightarrow", 0x21AA, 1, 1, "rarrhk", "\\hookrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "?",
+     "hook right arrow", "\\[RightArrow]"},
     {222, "hslash", 0x210F, 0, 1, "hbar", "\\hslash", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {223, "iiint", 0x222D, 1, 1, "tint", "\\iiint", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {224, "iint", 0x222C, 1, 1, "Int", "\\iint", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -330,24 +371,31 @@ const stsymbolrow astSymbolTable[] = {
     {238, "jmath", 0x0237, 1, 1, "jmath", "\\jmath", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {239, "kappa", 0x03BA, 1, 1, "kappa", "\\kappa", 0x0, 5, 0x6B, 5, 0x03BA, "kappa", "kappa", "kappa"},
     {240, "lambda", 0x03BB, 1, 1, "lambda", "\\lambda", 0x0, 5, 0x6C, 5, 0x03BB, "lambda", "lambda", "lambda"},
-    {241, "langle", 0x27E8, 1, 1, "lang", "\\langle", 0x0, -1, 0xFF, -1, 0x0000, "(:", "left angle bracket", "\\[LeftAngleBracket]"},
+    {241, "langle", 0x27E8, 1, 1, "lang", "\\langle", 0x0, -1, 0xFF, -1, 0x0000, "(:", "left angle bracket",
+     "\\[LeftAngleBracket]"},
     {620, "layedDollar", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {619, "layedS", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {242, "lbbracket", 0x27E6, 1, 1, "lobrk", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {243, "lbrace", 0x007B, 1, 1, "lcub", "\\lbrace", 0x0, 6, 0x7B, 6, 0x007B, "{", "left brace", "{"},
     {244, "lbracket", 0x005B, 1, 1, "lsqb", "?", 0x0, 6, 0x5B, 6, 0x005B, "[", "left bracket", "["},
-    {245, "lceil", 0x2308, 1, 1, "lceil", "\\lceil", 0x0, -1, 0xFF, -1, 0x0000, "|~", "left ceiling", "\\[LeftCeiling]"},
+    {245, "lceil", 0x2308, 1, 1, "lceil", "\\lceil", 0x0, -1, 0xFF, -1, 0x0000, "|~", "left ceiling",
+     "\\[LeftCeiling]"},
     {246, "ldots", 0x2026, 1, 1, "mldr", "\\ldots", 0x0, 6, 0xBC, 6, 0x2026, "...", "ellipsis", "\\[Ellipsis]"},
     {247, "leadsto", 0x219D, 1, 1, "rarrw", "\\leadsto", 0x44, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {248, "leftarrow", 0x2190, 1, 1, "larr", "\\leftarrow", 0x0, 6, 0xAC, 6, 0x2190, "larr", "left arrow", "\\[LeftArrow]"},
+    {248, "leftarrow", 0x2190, 1, 1, "larr", "\\leftarrow", 0x0, 6, 0xAC, 6, 0x2190, "larr", "left arrow",
+     "\\[LeftArrow]"},
     {555, "leftarrowtail", 0x21A2, 1, 1, "larrtl", "\\leftarrowtail", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {249, "leftharpoondown", 0x21BD, 1, 1, "lhard", "\\leftharpoondown", 0x0, 11, 0x77, -1, 0x0000, "?", "?", "\\[LeftDownVector]"},
-    {250, "leftharpoonup", 0x21BC, 1, 1, "lharu", "\\leftharpoonup", 0x0, 11, 0x78, -1, 0x0000, "?", "?", "\\[LeftVector]"},
+    {249, "leftharpoondown", 0x21BD, 1, 1, "lhard", "\\leftharpoondown", 0x0, 11, 0x77, -1, 0x0000, "?", "?",
+     "\\[LeftDownVector]"},
+    {250, "leftharpoonup", 0x21BC, 1, 1, "lharu", "\\leftharpoonup", 0x0, 11, 0x78, -1, 0x0000, "?", "?",
+     "\\[LeftVector]"},
     {251, "leftleftarrows", 0x21C7, 1, 1, "llarr", "\\leftleftarrows", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {252, "leftrightarrow", 0x2194, 1, 1, "harr", "\\leftrightarrow", 0x0, 6, 0xAB, 6, 0x2194, "harr", "left right arrow", "\\[LeftRightArrow]"},
+    {252, "leftrightarrow", 0x2194, 1, 1, "harr", "\\leftrightarrow", 0x0, 6, 0xAB, 6, 0x2194, "harr",
+     "left right arrow", "\\[LeftRightArrow]"},
     {253, "leftrightarrows", 0x21C6, 1, 1, "lrarr", "\\leftrightarrows", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {254, "leftrightharpoons", 0x21CB, 1, 1, "lrhar", "\\leftrightharpoons", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {255, "leftrightsquigarrow", 0x21AD, 1, 1, "harrw", "\\leftrightsquigarrow", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
+    {255, "leftrightsquigarrow", 0x21AD, 1, 1, "harrw", "\\leftrightsquigarrow", 0x89, -1, 0xFF, -1, 0x0000, "?", "?",
+     "?"},
     {680, "lefttherefore", 0x2234, 0, 1, "there4", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {256, "leftthreetimes", 0x22CB, 1, 1, "lthree", "\\leftthreetimes", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {257, "leq", 0x2264, 1, 1, "leq", "\\leq", 0x0, 6, 0xA3, 6, 0x2264, "le", "less than or equal to", "\\[LessEqual]"},
@@ -363,7 +411,8 @@ const stsymbolrow astSymbolTable[] = {
     {263, "lesseqqgtr", 0x2A8B, 1, 2, "lEg", "\\lesseqqgtr", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {264, "lessgtr", 0x2276, 1, 1, "lg", "\\lessgtr", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {265, "lesssim", 0x2272, 1, 1, "lsim", "\\lesssim", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {266, "lfloor", 0x230A, 1, 1, "lfloor", "\\lfloor", 0x0, -1, 0xFF, -1, 0x0000, "|__", "left floor", "\\[LeftFloor]"},
+    {266, "lfloor", 0x230A, 1, 1, "lfloor", "\\lfloor", 0x0, -1, 0xFF, -1, 0x0000, "|__", "left floor",
+     "\\[LeftFloor]"},
     {267, "lharpoonup", 0x21BC, 0, 1, "lharu", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {268, "lhd", 0x22B2, 0, 1, "vltri", "\\medtriangleleft", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {269, "ll", 0x226A, 1, 1, "ll", "\\ll", 0x0, -1, 0xFF, -1, 0x0000, "<<", "much less than", "\\[LessLess]"},
@@ -372,10 +421,13 @@ const stsymbolrow astSymbolTable[] = {
     {272, "lneq", 0x2A87, 1, 1, "lneq", "\\lneq", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {273, "lneqq", 0x2268, 0, 2, "lnE", "\\lneqq", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {274, "lnsim", 0x22E6, 1, 1, "lnsim", "\\lnsim", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {275, "longleftarrow", 0x27F5, 1, 1, "xlarr", "\\longleftarrow", 0x0, -1, 0xFF, -1, 0x0000, "<--", "?", "\\[LongLeftArrow]"},
-    {276, "longleftrightarrow", 0x27F7, 1, 1, "xharr", "\\longleftrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "<->", "?", "\\[LongLeftRightArrow]"},
+    {275, "longleftarrow", 0x27F5, 1, 1, "xlarr", "\\longleftarrow", 0x0, -1, 0xFF, -1, 0x0000, "<--", "?",
+     "\\[LongLeftArrow]"},
+    {276, "longleftrightarrow", 0x27F7, 1, 1, "xharr", "\\longleftrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "<->", "?",
+     "\\[LongLeftRightArrow]"},
     {277, "longmapsto", 0x27FC, 1, 1, "xmap", "\\longmapsto", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {278, "longrightarrow", 0x27F6, 1, 1, "xrarr", "\\longrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "-->", "?", "\\[LongRightArrow]"},
+    {278, "longrightarrow", 0x27F6, 1, 1, "xrarr", "\\longrightarrow", 0x0, -1, 0xFF, -1, 0x0000, "-->", "?",
+     "\\[LongRightArrow]"},
     {549, "longrightshortleftarrows", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {550, "longrightshortleftharpoons", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {279, "looparrowleft", 0x21AB, 1, 1, "larrlp", "\\looparrowleft", 0x89, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -447,7 +499,8 @@ const stsymbolrow astSymbolTable[] = {
     {612, "nnismalllslash", 0x0000, 1, 1, "?", "\\notsmalllni", 0x88, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {613, "nnismallrslash", 0x0000, 1, 1, "?", "\\notsmallni", 0x88, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {320, "not", 0x00AC, 0, 1, "not", "\\not", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {321, "notin", 0x2209, 1, 1, "notin", "\\notin", 0x0, 6, 0xCF, 6, 0x2209, "!in", "not an element of", "\\[NotElement]"},
+    {321, "notin", 0x2209, 1, 1, "notin", "\\notin", 0x0, 6, 0xCF, 6, 0x2209, "!in", "not an element of",
+     "\\[NotElement]"},
     {322, "nparallel", 0x2226, 0, 1, "npar", "\\nparallel", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {323, "nprec", 0x2280, 1, 1, "npr", "\\nprec", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {324, "npreceq", 0x0000, 1, 1, "?", "\\npreceq", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -479,7 +532,8 @@ const stsymbolrow astSymbolTable[] = {
     {343, "odot", 0x2299, 1, 1, "odot", "\\odot", 0x0, -1, 0xFF, -1, 0x0000, "o.", "?", "\\[CircleDot]"},
     {344, "oiiint", 0x2230, 1, 1, "Cconint", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {345, "oiint", 0x222F, 1, 1, "Conint", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {346, "oint", 0x222E, 1, 1, "oint", "\\oint", 0x0, -1, 0xFF, -1, 0x0000, "oint", "contour integral", "\\[ContourIntegral]"},
+    {346, "oint", 0x222E, 1, 1, "oint", "\\oint", 0x0, -1, 0xFF, -1, 0x0000, "oint", "contour integral",
+     "\\[ContourIntegral]"},
     {347, "omega", 0x03C9, 1, 1, "omega", "\\omega", 0x0, 5, 0x77, 5, 0x03C9, "omega", "omega", "omega"},
     {348, "omicron", 0x03BF, 1, 1, "omicron", "?", 0x0, 5, 0x6F, 5, 0x03BF, "omicron", "omicron", "omicron"},
     {349, "ominus", 0x2296, 1, 1, "ominus", "\\ominus", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[CircleMinus]"},
@@ -491,7 +545,8 @@ const stsymbolrow astSymbolTable[] = {
     {538, "openbracketrighttp", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {350, "oplus", 0x2295, 1, 1, "oplus", "\\oplus", 0x0, 6, 0xC5, 6, 0x2295, "o+", "circled plus", "\\[CirclePlus]"},
     {351, "oslash", 0x2298, 1, 1, "osol", "\\oslash", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {352, "otimes", 0x2297, 1, 1, "otimes", "\\otimes", 0x0, 6, 0xC4, 6, 0x2297, "ox", "circled times", "\\[CircleTimes]"},
+    {352, "otimes", 0x2297, 1, 1, "otimes", "\\otimes", 0x0, 6, 0xC4, 6, 0x2297, "ox", "circled times",
+     "\\[CircleTimes]"},
     {353, "overbrace", 0x23DE, 1, 2, "OverBrace", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {354, "overbracebt", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {355, "overbraceex", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -505,7 +560,8 @@ const stsymbolrow astSymbolTable[] = {
     {363, "overparenbt", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {364, "overparenex", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {365, "overparentp", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {366, "parallel", 0x2225, 1, 1, "par", "\\parallel", 0x0, -1, 0xFF, -1, 0x0000, "||", "parallel to", "\\[DoubleVerticalBar]"},
+    {366, "parallel", 0x2225, 1, 1, "par", "\\parallel", 0x0, -1, 0xFF, -1, 0x0000, "||", "parallel to",
+     "\\[DoubleVerticalBar]"},
     {630, "paralleleq", 0x22D5, 1, 1, "epar", "\\upModels", 0x80, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {594, "parallelgram", 0x25B1, 1, 1, "fltns", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {649, "parallelgram_L", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -518,7 +574,8 @@ const stsymbolrow astSymbolTable[] = {
     {373, "partial", 0x2202, 1, 1, "part", "\\partial", 0x0, 6, 0xB6, 6, 0x2202, "del", "partial", "\\[PartialD]"},
     {595, "pentagon", 0x2B20, 1, 1, "#x2B20", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {650, "pentagon_L", 0x0000, 1, 1, "?", "\\pentagon", 0x40, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {374, "perp", 0x22A5, 1, 1, "bot", "\\perp", 0x0, 6, 0x5E, 6, 0x22A5, "_|_", "perpendicular to", "\\[Perpendicular]"},
+    {374, "perp", 0x22A5, 1, 1, "bot", "\\perp", 0x0, 6, 0x5E, 6, 0x22A5, "_|_", "perpendicular to",
+     "\\[Perpendicular]"},
     {573, "perthousand", 0x2030, 1, 1, "permil", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {375, "phi", 0x03C6, 1, 1, "phi", "\\phi", 0x0, 5, 0x66, 5, 0x03C6, "phi", "phi", "phi"},
     {376, "pi", 0x03C0, 1, 1, "pi", "\\pi", 0x0, 5, 0x70, 5, 0x03C0, "pi", "pi", "pi"},
@@ -538,29 +595,37 @@ const stsymbolrow astSymbolTable[] = {
     {388, "prime", 0x2032, 1, 1, "prime", "\\prime", 0x0, 6, 0xA2, 6, 0x2032, "'", "prime", "\\[Prime]"},
     {389, "prod", 0x220F, 1, 1, "prod", "\\prod", 0x0, 6, 0xD5, -1, 0x0000, "prod", "product", "product"},
     {562, "proportion", 0x2237, 1, 1, "Colon", "\\squaredots", 0x0, 11, 0x3A, -1, 0x0000, "?", "?", "\\[Proportion]"},
-    {390, "propto", 0x221D, 1, 1, "prop", "\\propto", 0x0, 6, 0xB5, 6, 0x221D, "prop", "proportional to", "\\[Proportional]"},
+    {390, "propto", 0x221D, 1, 1, "prop", "\\propto", 0x0, 6, 0xB5, 6, 0x221D, "prop", "proportional to",
+     "\\[Proportional]"},
     {391, "psi", 0x03C8, 1, 1, "psi", "\\psi", 0x0, 5, 0x79, 5, 0x03C8, "psi", "psi", "psi"},
-    {392, "rangle", 0x27E9, 1, 1, "rang", "\\rangle", 0x0, -1, 0xFF, -1, 0x0000, ":)", "right angle bracket", "\\[RightAngleBracket]"},
+    {392, "rangle", 0x27E9, 1, 1, "rang", "\\rangle", 0x0, -1, 0xFF, -1, 0x0000, ":)", "right angle bracket",
+     "\\[RightAngleBracket]"},
     {393, "rbbracket", 0x27E7, 1, 1, "robrk", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {394, "rbrace", 0x007D, 1, 1, "rcub", "\\rbrace", 0x0, 6, 0x7D, 6, 0x007D, "}", "right brace", "}"},
     {395, "rbracket", 0x005D, 1, 1, "rsqb", "?", 0x0, 6, 0x5D, 6, 0x005D, "]", "right bracket", "]"},
-    {396, "rceil", 0x2309, 1, 1, "rceil", "\\rceil", 0x0, -1, 0xFF, -1, 0x0000, "~|", "right ceiling", "\\[RightCeiling]"},
+    {396, "rceil", 0x2309, 1, 1, "rceil", "\\rceil", 0x0, -1, 0xFF, -1, 0x0000, "~|", "right ceiling",
+     "\\[RightCeiling]"},
     {592, "rect", 0x25AD, 0, 1, "rect", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {647, "rect_L", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {593, "rectlong", 0x25AD, 1, 1, "rect", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {648, "rectlong_L", 0x0000, 1, 1, "?", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {572, "reverseDelta", 0x2207, 0, 1, "Del", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {397, "rfloor", 0x230B, 1, 1, "rfloor", "\\rfloor", 0x0, -1, 0xFF, -1, 0x0000, "__|", "right floor", "\\[RightFloor]"},
+    {397, "rfloor", 0x230B, 1, 1, "rfloor", "\\rfloor", 0x0, -1, 0xFF, -1, 0x0000, "__|", "right floor",
+     "\\[RightFloor]"},
     {398, "rharpoonup", 0x21C0, 0, 1, "rharu", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {399, "rhd", 0x22B3, 0, 1, "vrtri", "\\medtriangleright", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {400, "rho", 0x03C1, 1, 1, "rho", "\\rho", 0x0, 5, 0x72, 5, 0x03C1, "rho", "rho", "rho"},
-    {401, "rightarrow", 0x2192, 1, 1, "rarr", "\\rightarrow", 0x0, 6, 0xAE, 6, 0x2192, "->", "right arrow", "\\[RightArrow]"},
+    {401, "rightarrow", 0x2192, 1, 1, "rarr", "\\rightarrow", 0x0, 6, 0xAE, 6, 0x2192, "->", "right arrow",
+     "\\[RightArrow]"},
     {401, "rightarrow", 0x2192, 1, 1, "rarr", "\\to", 0x0, 6, 0xAE, 6, 0x2192, "rarr", "to", "\\[RightArrow]"},
     {556, "rightarrowtail", 0x21A3, 1, 1, "rarrtl", "\\rightarrowtail", 0x9, -1, 0xFF, -1, 0x0000, ">->", "?", "?"},
-    {402, "rightharpoondown", 0x21C1, 1, 1, "rhard", "\\rightharpoondown", 0x0, 11, 0x79, -1, 0x0000, "?", "?", "\\[RightDownVector]"},
-    {403, "rightharpoonup", 0x21C0, 1, 1, "rharu", "\\rightharpoonup", 0x0, 11, 0x76, -1, 0x0000, "?", "?", "\\[RightVector]"},
+    {402, "rightharpoondown", 0x21C1, 1, 1, "rhard", "\\rightharpoondown", 0x0, 11, 0x79, -1, 0x0000, "?", "?",
+     "\\[RightDownVector]"},
+    {403, "rightharpoonup", 0x21C0, 1, 1, "rharu", "\\rightharpoonup", 0x0, 11, 0x76, -1, 0x0000, "?", "?",
+     "\\[RightVector]"},
     {404, "rightleftarrows", 0x21C4, 1, 1, "rlarr", "\\rightleftarrows", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {405, "rightleftharpoons", 0x21CC, 1, 1, "rlhar", "\\rightleftharpoons", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[Equilibrium]"},
+    {405, "rightleftharpoons", 0x21CC, 1, 1, "rlhar", "\\rightleftharpoons", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[Equilibrium]"},
     {406, "rightrightarrows", 0x21C9, 1, 1, "rrarr", "\\rightrightarrows", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {407, "rightsquigarrow", 0x21DD, 0, 1, "#x21DD", "\\rightsquigarrow", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {681, "righttherefore", 0x2235, 0, 1, "becaus", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -572,7 +637,8 @@ const stsymbolrow astSymbolTable[] = {
     {411, "rtimes", 0x22CA, 1, 1, "rtimes", "\\rtimes", 0x9, -1, 0xFF, -1, 0x0000, "><|", "?", "?"},
     {412, "rvec", 0x20D7, 0, 1, "#x20D7", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {413, "searrow", 0x2198, 1, 1, "searr", "\\searrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[LowerRightArrow]"},
-    {414, "setminus", 0x2216, 1, 1, "setmn", "\\setminus", 0x0, -1, 0xFF, -1, 0x0000, "\\\\", "set minus", "\\[Backslash]"},
+    {414, "setminus", 0x2216, 1, 1, "setmn", "\\setminus", 0x0, -1, 0xFF, -1, 0x0000, "\\\\", "set minus",
+     "\\[Backslash]"},
     {415, "sharp", 0x266F, 1, 1, "sharp", "\\sharp", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[Sharp]"},
     {416, "shortmid", 0x2223, 0, 1, "mid", "\\shortmid", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {417, "shortparallel", 0x2225, 0, 1, "par", "\\shortparallel", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -585,8 +651,10 @@ const stsymbolrow astSymbolTable[] = {
     {640, "simgtr", 0x2A9E, 1, 2, "simg", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {584, "simline", 0x2243, 0, 1, "sime", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {621, "singlequoteleftdown", 0x201A, 1, 1, "sbquo", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {622, "singlequoteleftup", 0x2018, 1, 1, "lsquo", "\\mbox{\\textquoteleft}", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {623, "singlequoterightdown", 0x2019, 1, 1, "rsquo", "\\mbox{\\textquoteright}", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
+    {622, "singlequoteleftup", 0x2018, 1, 1, "lsquo", "\\mbox{\\textquoteleft}", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "?"},
+    {623, "singlequoterightdown", 0x2019, 1, 1, "rsquo", "\\mbox{\\textquoteright}", 0x0, -1, 0xFF, -1, 0x0000, "?",
+     "?", "?"},
     {566, "slopeparallel", 0x2AFD, 1, 2, "parsl", "\\varparallel", 0x0, 11, 0x7C, -1, 0x0000, "?", "?", "?"},
     {422, "smallfrown", 0x2322, 0, 1, "frown", "\\smallfrown", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {423, "smallint", 0x222B, 0, 1, "int", "\\int", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -599,16 +667,19 @@ const stsymbolrow astSymbolTable[] = {
     {429, "sqcap", 0x2293, 1, 1, "sqcap", "\\sqcap", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[SquareIntersection]"},
     {430, "sqcup", 0x2294, 1, 1, "sqcup", "\\sqcup", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[SquareUnion]"},
     {431, "sqsubset", 0x228F, 1, 1, "sqsub", "\\sqsubset", 0x44, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {432, "sqsubseteq", 0x2291, 1, 1, "sqsube", "\\sqsubseteq", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[SquareSubsetEqual]"},
+    {432, "sqsubseteq", 0x2291, 1, 1, "sqsube", "\\sqsubseteq", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[SquareSubsetEqual]"},
     {433, "sqsupset", 0x2290, 1, 1, "sqsup", "\\sqsupset", 0x44, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {434, "sqsupseteq", 0x2292, 1, 1, "sqsupe", "\\sqsupseteq", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[SquareSupersetEqual]"},
+    {434, "sqsupseteq", 0x2292, 1, 1, "sqsupe", "\\sqsupseteq", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[SquareSupersetEqual]"},
     {435, "square", 0x25A1, 1, 1, "squ", "\\square", 0x9, -1, 0xFF, -1, 0x0000, "square", "?", "?"},
     {590, "squareb", 0x25A1, 0, 1, "squ", "\\medsquare", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {645, "squareb_L", 0x0000, 1, 1, "?", "\\largesquare", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {633, "sslasheq", 0x0000, 1, 1, "?", "\\notbot", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {436, "star", 0x22C6, 1, 1, "Star", "\\star", 0x0, -1, 0xFF, -1, 0x0000, "***", "?", "\\[Star]"},
     {437, "subset", 0x2282, 1, 1, "sub", "\\subset", 0x0, 6, 0xCC, 6, 0x2282, "sub", "subset of", "\\[Subset]"},
-    {438, "subseteq", 0x2286, 1, 1, "sube", "\\subseteq", 0x0, 6, 0xCD, 6, 0x2286, "sube", "subset of or equal to", "\\[SubsetEqual]"},
+    {438, "subseteq", 0x2286, 1, 1, "sube", "\\subseteq", 0x0, 6, 0xCD, 6, 0x2286, "sube", "subset of or equal to",
+     "\\[SubsetEqual]"},
     {439, "subseteqq", 0x2AC5, 1, 2, "subE", "\\subseteqq", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {440, "subsetneq", 0x228A, 0, 1, "subne", "\\subsetneq", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {441, "subsetneqq", 0x2ACB, 0, 2, "subnE", "\\subsetneqq", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -623,7 +694,8 @@ const stsymbolrow astSymbolTable[] = {
     {449, "succsim", 0x227F, 1, 1, "scsim", "\\succsim", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {450, "sum", 0x2211, 1, 1, "sum", "\\sum", 0x0, 6, 0xE5, -1, 0x0000, "sum", "sum", "sum"},
     {451, "supset", 0x2283, 1, 1, "sup", "\\supset", 0x0, 6, 0xC9, 6, 0x2283, "sup", "superset of", "\\[Superset]"},
-    {452, "supseteq", 0x2287, 1, 1, "supe", "\\supseteq", 0x0, 6, 0xCA, 6, 0x2287, "supe", "superset of or equal to", "\\[SupersetEqual]"},
+    {452, "supseteq", 0x2287, 1, 1, "supe", "\\supseteq", 0x0, 6, 0xCA, 6, 0x2287, "supe", "superset of or equal to",
+     "\\[SupersetEqual]"},
     {453, "supseteqq", 0x2AC6, 1, 2, "supE", "\\supseteqq", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {454, "supsetneq", 0x228B, 0, 1, "supne", "\\supsetneq", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {455, "supsetneqq", 0x2ACC, 0, 2, "supnE", "\\supsetneqq", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -631,7 +703,8 @@ const stsymbolrow astSymbolTable[] = {
     {456, "surd", 0x221A, 1, 1, "Sqrt", "\\surd", 0x0, 6, 0xD6, 6, 0x221A, "?", "square root", "\\[Sqrt]"},
     {457, "swarrow", 0x2199, 1, 1, "swarr", "\\swarrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[LowerLeftArrow]"},
     {458, "tau", 0x03C4, 1, 1, "tau", "\\tau", 0x0, 5, 0x74, 5, 0x03C4, "tau", "tau", "tau"},
-    {459, "therefore", 0x2234, 1, 1, "there4", "\\therefore", 0x0, 6, 0x5C, 6, 0x2234, ":.", "therefore", "\\[Therefore]"},
+    {459, "therefore", 0x2234, 1, 1, "there4", "\\therefore", 0x0, 6, 0x5C, 6, 0x2234, ":.", "therefore",
+     "\\[Therefore]"},
     {460, "theta", 0x03B8, 1, 1, "theta", "\\theta", 0x0, 5, 0x71, 5, 0x03B8, "theta", "theta", "theta"},
     {461, "thickapprox", 0x2248, 0, 1, "ap", "\\thickapprox", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {462, "thicksim", 0x223C, 0, 1, "sim", "\\thicksim", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -675,8 +748,10 @@ const stsymbolrow astSymbolTable[] = {
     {492, "unrhd", 0x22B5, 1, 1, "rtrie", "\\unrhd", 0x44, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {493, "uparrow", 0x2191, 1, 1, "uarr", "\\uparrow", 0x0, 6, 0xAD, 6, 0x2191, "uarr", "up arrow", "\\[UpArrow]"},
     {494, "updownarrow", 0x2195, 1, 1, "varr", "\\updownarrow", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[UpDownArrow]"},
-    {495, "upharpoonleft", 0x21BF, 1, 1, "uharl", "\\upharpoonleft", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[LeftUpVector]"},
-    {496, "upharpoonright", 0x21BE, 1, 1, "uharr", "\\upharpoonright", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[RightUpVector]"},
+    {495, "upharpoonleft", 0x21BF, 1, 1, "uharl", "\\upharpoonleft", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[LeftUpVector]"},
+    {496, "upharpoonright", 0x21BE, 1, 1, "uharr", "\\upharpoonright", 0x0, -1, 0xFF, -1, 0x0000, "?", "?",
+     "\\[RightUpVector]"},
     {497, "uplus", 0x228E, 1, 1, "uplus", "\\uplus", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[UnionPlus]"},
     {498, "upsilon", 0x03C5, 1, 1, "upsi", "\\upsilon", 0x0, 5, 0x75, 5, 0x03C5, "upsilon", "upsilon", "upsilon"},
     {499, "upuparrows", 0x21C8, 1, 1, "uuarr", "\\upuparrows", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -703,7 +778,8 @@ const stsymbolrow astSymbolTable[] = {
     {514, "vartriangleleft", 0x22B2, 1, 1, "vltri", "\\lhd", 0x44, 11, 0x3C, -1, 0x0000, "?", "?", "?"},
     {515, "vartriangleright", 0x22B3, 1, 1, "vrtri", "\\rhd", 0x44, 11, 0x3E, -1, 0x0000, "?", "?", "?"},
     {516, "vdash", 0x22A2, 1, 1, "vdash", "\\vdash", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "\\[RightTee]"},
-    {517, "vdots", 0x22EE, 1, 1, "vellip", "\\vdots", 0x0, 11, 0x4D, -1, 0x0000, "?", "vertical ellipsis", "\\[VerticalEllipsis]"},
+    {517, "vdots", 0x22EE, 1, 1, "vellip", "\\vdots", 0x0, 11, 0x4D, -1, 0x0000, "?", "vertical ellipsis",
+     "\\[VerticalEllipsis]"},
     {518, "vec", 0x20D7, 0, 1, "#x20D7", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {519, "vee", 0x2228, 1, 1, "vee", "\\vee", 0x0, 6, 0xDA, 6, 0x2228, "?", "or", "\\[Or]"},
     {520, "veebar", 0x22BB, 1, 1, "veebar", "\\veebar", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -765,117 +841,86 @@ constexpr int kMaxSymbolId = 715;
 // The rule by which an entity name or a code picks its symbol: every
 // matching row replaces the result, the first preferred one ends the search.
 template <typename Key>
-void addPreferredMatch(std::unordered_map<Key, std::pair<int32_t, bool>>& map, const Key& key,
-                       const stsymbolrow& row)
-{
+void addPreferredMatch(std::unordered_map<Key, std::pair<int32_t, bool>>& map, const Key& key, const stsymbolrow& row) {
     auto [it, inserted] = map.try_emplace(key, row.iSymbolId, row.bPreferred != 0);
-    if (!inserted && !it->second.second)
-        it->second = {row.iSymbolId, row.bPreferred != 0};
+    if (!inserted && !it->second.second) it->second = {row.iSymbolId, row.bPreferred != 0};
 }
 
 struct SymbolIndex {
     std::array<int, kMaxSymbolId + 1> firstRow;
     std::unordered_map<std::string_view, std::pair<int32_t, bool>> byEntity;
     std::unordered_map<uint32_t, std::pair<int32_t, bool>> byCode;
-    std::unordered_map<std::string_view, int> byLatex;      // first row of each command
-    std::unordered_map<std::string_view, int> byAsciiMath;  // first row of each spelling
+    std::unordered_map<std::string_view, int> byLatex;     // first row of each command
+    std::unordered_map<std::string_view, int> byAsciiMath; // first row of each spelling
     std::unordered_map<std::string_view, int> bySpeech;
     std::unordered_map<std::string_view, int> byName;
-    std::unordered_map<uint32_t, int32_t> byMtef5;          // typeface << 8 | character
-    std::unordered_map<uint32_t, int32_t> byMtef3;          // typeface << 16 | character
-    std::unordered_map<uint32_t, int32_t> byMtef3Low;       // typeface << 8 | low byte
+    std::unordered_map<uint32_t, int32_t> byMtef5;    // typeface << 8 | character
+    std::unordered_map<uint32_t, int32_t> byMtef3;    // typeface << 16 | character
+    std::unordered_map<uint32_t, int32_t> byMtef3Low; // typeface << 8 | low byte
 
-    SymbolIndex()
-    {
+    SymbolIndex() {
         firstRow.fill(-1);
         for (int i = 0; i < kSymbolRows; ++i) {
             const stsymbolrow& row = astSymbolTable[i];
             if (row.iSymbolId >= 0 && row.iSymbolId <= kMaxSymbolId && firstRow[row.iSymbolId] < 0)
                 firstRow[row.iSymbolId] = i;
-            if (std::string_view(row.szEntity) != "?")
-                addPreferredMatch(byEntity, std::string_view(row.szEntity), row);
-            if (row.ulCode != 0)
-                addPreferredMatch(byCode, row.ulCode, row);
-            if (std::string_view(row.szLatex) != "?")
-                byLatex.try_emplace(row.szLatex, i);
+            if (std::string_view(row.szEntity) != "?") addPreferredMatch(byEntity, std::string_view(row.szEntity), row);
+            if (row.ulCode != 0) addPreferredMatch(byCode, row.ulCode, row);
+            if (std::string_view(row.szLatex) != "?") byLatex.try_emplace(row.szLatex, i);
             if (row.szAsciiMath[0] && std::string_view(row.szAsciiMath) != "?")
                 byAsciiMath.try_emplace(row.szAsciiMath, i);
-            if (row.szSpeech[0] && std::string_view(row.szSpeech) != "?")
-                bySpeech.try_emplace(row.szSpeech, i);
+            if (row.szSpeech[0] && std::string_view(row.szSpeech) != "?") bySpeech.try_emplace(row.szSpeech, i);
             byName.try_emplace(row.szName, i);
             if (row.cMtef5Typeface >= 0)
-                byMtef5.try_emplace(static_cast<uint32_t>(row.cMtef5Typeface) << 8 | row.ucMtef5Char,
-                                    row.iSymbolId);
+                byMtef5.try_emplace(static_cast<uint32_t>(row.cMtef5Typeface) << 8 | row.ucMtef5Char, row.iSymbolId);
             if (row.cMtef3Typeface >= 0) {
-                byMtef3.try_emplace(static_cast<uint32_t>(row.cMtef3Typeface) << 16 | row.usMtef3Char,
-                                    row.iSymbolId);
-                byMtef3Low.try_emplace(static_cast<uint32_t>(row.cMtef3Typeface) << 8
-                                           | (row.usMtef3Char & 0xFF),
+                byMtef3.try_emplace(static_cast<uint32_t>(row.cMtef3Typeface) << 16 | row.usMtef3Char, row.iSymbolId);
+                byMtef3Low.try_emplace(static_cast<uint32_t>(row.cMtef3Typeface) << 8 | (row.usMtef3Char & 0xFF),
                                        row.iSymbolId);
             }
         }
     }
 };
 
-const SymbolIndex& symbolIndex()
-{
+const SymbolIndex& symbolIndex() {
     static const SymbolIndex index;
     return index;
 }
 
-const stsymbolrow* firstRowOf(int32_t id)
-{
-    if (id < 0 || id > kMaxSymbolId)
-        return nullptr;
+const stsymbolrow* firstRowOf(int32_t id) {
+    if (id < 0 || id > kMaxSymbolId) return nullptr;
     const int index = symbolIndex().firstRow[static_cast<size_t>(id)];
     return index < 0 ? nullptr : &astSymbolTable[index];
 }
 
 // The longest key of the map that begins the text (the first row among
 // equally long ones); -1 when none.
-int longestPrefix(const std::unordered_map<std::string_view, int>& map, std::string_view text,
-                  size_t maxLength)
-{
+int longestPrefix(const std::unordered_map<std::string_view, int>& map, std::string_view text, size_t maxLength) {
     for (size_t length = std::min(text.size(), maxLength); length > 0; --length) {
         const auto found = map.find(text.substr(0, length));
-        if (found != map.end())
-            return found->second;
+        if (found != map.end()) return found->second;
     }
     return -1;
 }
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 } // namespace
 
-int CMlEntities::GetSymbolRowCount()
-{
-    return kSymbolRows;
-}
+int CMlEntities::GetSymbolRowCount() { return kSymbolRows; }
 
-const stsymbolrow& CMlEntities::GetSymbolRow(int index)
-{
-    return astSymbolTable[index];
-}
+const stsymbolrow& CMlEntities::GetSymbolRow(int index) { return astSymbolTable[index]; }
 
-int CMlEntities::GetFirstSymbolRow(int32_t iSymbolId)
-{
-    if (iSymbolId < 0 || iSymbolId > kMaxSymbolId)
-        return -1;
+int CMlEntities::GetFirstSymbolRow(int32_t iSymbolId) {
+    if (iSymbolId < 0 || iSymbolId > kMaxSymbolId) return -1;
     return symbolIndex().firstRow[static_cast<size_t>(iSymbolId)];
 }
 
-std::string CMlEntities::GetSymbolEntity(int32_t iSymbolId, int iEntityMode)
-{
+std::string CMlEntities::GetSymbolEntity(int32_t iSymbolId, int iEntityMode) {
     const stsymbolrow* row = firstRowOf(iSymbolId);
-    if (!row)
-        return "?";
+    if (!row) return "?";
     if (iEntityMode == 0 || (iEntityMode == 1 && row->iEntityFlag != 1)) {
-        if (row->ulCode == 0)
-            return "?";
+        if (row->ulCode == 0) return "?";
         char text[16];
         std::snprintf(text, sizeof text, "#x%x", static_cast<unsigned>(row->ulCode));
         return text;
@@ -883,186 +928,144 @@ std::string CMlEntities::GetSymbolEntity(int32_t iSymbolId, int iEntityMode)
     return row->szEntity;
 }
 
-std::string CMlEntities::GetSymbolLatex(int32_t iSymbolId, uint32_t ulAllowed, uint32_t& ulPackages)
-{
+std::string CMlEntities::GetSymbolLatex(int32_t iSymbolId, uint32_t ulAllowed, uint32_t& ulPackages) {
     const stsymbolrow* row = firstRowOf(iSymbolId);
-    if (!row)
-        return "?";
+    if (!row) return "?";
     ulPackages = row->ulPackages;
-    if (row->ulPackages == 0 || (row->ulPackages & ulAllowed) != 0)
-        return row->szLatex;
+    if (row->ulPackages == 0 || (row->ulPackages & ulAllowed) != 0) return row->szLatex;
     return "?";
 }
 
-std::string CMlEntities::GetLatexReplaceableText(int32_t iSymbolId)
-{
+std::string CMlEntities::GetLatexReplaceableText(int32_t iSymbolId) {
     switch (iSymbolId) {
-    case 187:
-        return "=";
-    case 378:
-        return "+";
-    case 291:
-        return "-";
-    default:
-        return "?";
+    case 187: return "=";
+    case 378: return "+";
+    case 291: return "-";
+    default: return "?";
     }
 }
 
-std::string CMlEntities::GetSymbolAsciiMath(int32_t iSymbolId)
-{
+std::string CMlEntities::GetSymbolAsciiMath(int32_t iSymbolId) {
     const stsymbolrow* row = firstRowOf(iSymbolId);
     return row ? row->szAsciiMath : "?";
 }
 
-std::string CMlEntities::GetSymbolWolframAlpha(int32_t iSymbolId)
-{
+std::string CMlEntities::GetSymbolWolframAlpha(int32_t iSymbolId) {
     const stsymbolrow* row = firstRowOf(iSymbolId);
     return row ? row->szWolframAlpha : "?";
 }
 
-std::string CMlEntities::GetMathSpeechFromSymbol(int32_t iSymbolId, const std::string& separator)
-{
+std::string CMlEntities::GetMathSpeechFromSymbol(int32_t iSymbolId, const std::string& separator) {
     const stsymbolrow* row = firstRowOf(iSymbolId);
-    if (!row)
-        return "?";
-    if (std::string_view(row->szSpeech) == "?")
-        return "symbol" + separator + "of" + separator + row->szName;
+    if (!row) return "?";
+    if (std::string_view(row->szSpeech) == "?") return "symbol" + separator + "of" + separator + row->szName;
     return row->szSpeech;
 }
 
-bool CMlEntities::IsUpperGreek(int32_t iSymbolId)
-{
+bool CMlEntities::IsUpperGreek(int32_t iSymbolId) {
     static const int32_t kUpper[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
                                      29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
     for (const int32_t id : kUpper)
-        if (id == iSymbolId)
-            return true;
+        if (id == iSymbolId) return true;
     return false;
 }
 
-bool CMlEntities::IsLowerGreek(int32_t iSymbolId)
-{
+bool CMlEntities::IsLowerGreek(int32_t iSymbolId) {
     static const int32_t kLower[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
                                      347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
     for (const int32_t id : kLower)
-        if (id == iSymbolId)
-            return true;
+        if (id == iSymbolId) return true;
     return false;
 }
 
-int32_t CMlEntities::GetSymbolId(std::string_view entityName)
-{
-    if (entityName.empty() || entityName == "?")
-        return -1;
+int32_t CMlEntities::GetSymbolId(std::string_view entityName) {
+    if (entityName.empty() || entityName == "?") return -1;
     const auto& map = symbolIndex().byEntity;
     const auto found = map.find(entityName);
     return found == map.end() ? -1 : found->second.first;
 }
 
-int32_t CMlEntities::GetSymbolId(uint32_t code)
-{
-    if (code == 0)
-        return -1;
+int32_t CMlEntities::GetSymbolId(uint32_t code) {
+    if (code == 0) return -1;
     const auto& map = symbolIndex().byCode;
     const auto found = map.find(code);
     return found == map.end() ? -1 : found->second.first;
 }
 
-int32_t CMlEntities::GetSymbolIdByLatex(std::string_view command)
-{
+int32_t CMlEntities::GetSymbolIdByLatex(std::string_view command) {
     const auto& map = symbolIndex().byLatex;
     const auto found = map.find(command);
     return found == map.end() ? -1 : astSymbolTable[found->second].iSymbolId;
 }
 
-std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& pos)
-{
-    if (pos >= text.size())
-        return {};
+std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& pos) {
+    if (pos >= text.size()) return {};
     const auto& map = symbolIndex().byLatex;
     const std::string_view rest = std::string_view(text).substr(pos);
     int best = -1;
     size_t bestLength = 0;
     for (size_t length = 1; length <= rest.size() && length < sizeof(stsymbolrow::szLatex); ++length) {
         const auto found = map.find(rest.substr(0, length));
-        if (found == map.end())
-            continue;
-        if (length < rest.size() && isLetter(rest[length]))
-            continue;
+        if (found == map.end()) continue;
+        if (length < rest.size() && isLetter(rest[length])) continue;
         if (best < 0 || found->second < best) {
             best = found->second;
             bestLength = length;
         }
     }
-    if (best < 0)
-        return {};
+    if (best < 0) return {};
     pos += bestLength;
     return astSymbolTable[best].szLatex;
 }
 
-int32_t CMlEntities::GetImportSymbolByLatex(const std::string& text)
-{
-    if (text == "=")
-        return 187;
-    if (text == "+")
-        return 378;
-    if (text == "-")
-        return 291;
+int32_t CMlEntities::GetImportSymbolByLatex(const std::string& text) {
+    if (text == "=") return 187;
+    if (text == "+") return 378;
+    if (text == "-") return 291;
     return -1;
 }
 
-int32_t CMlEntities::GetSymbolIdByMathType(int typeface, uint8_t character)
-{
-    if (typeface == 6 && character == 0x57)
-        typeface = 5;
-    if (typeface < 0 || typeface > 127)
-        return -1;
+int32_t CMlEntities::GetSymbolIdByMathType(int typeface, uint8_t character) {
+    if (typeface == 6 && character == 0x57) typeface = 5;
+    if (typeface < 0 || typeface > 127) return -1;
     const auto& map = symbolIndex().byMtef5;
     const auto found = map.find(static_cast<uint32_t>(typeface) << 8 | character);
     return found == map.end() ? -1 : found->second;
 }
 
-int32_t CMlEntities::GetSymbolIdByMathTypev3(int typeface, uint8_t low, uint8_t high)
-{
+int32_t CMlEntities::GetSymbolIdByMathTypev3(int typeface, uint8_t low, uint8_t high) {
     if (typeface == 6 && low == 0x11 && high == 0x22) {
         typeface = 5;
         low = 0xA3;
         high = 0;
     }
-    if (typeface < 0 || typeface > 127)
-        return -1;
+    if (typeface < 0 || typeface > 127) return -1;
     const SymbolIndex& index = symbolIndex();
-    const auto found = index.byMtef3.find(static_cast<uint32_t>(typeface) << 16
-                                          | static_cast<uint32_t>(high) << 8 | low);
-    if (found != index.byMtef3.end() && found->second != -1)
-        return found->second;
+    const auto found =
+        index.byMtef3.find(static_cast<uint32_t>(typeface) << 16 | static_cast<uint32_t>(high) << 8 | low);
+    if (found != index.byMtef3.end() && found->second != -1) return found->second;
     const auto byLow = index.byMtef3Low.find(static_cast<uint32_t>(typeface) << 8 | low);
     return byLow == index.byMtef3Low.end() ? -1 : byLow->second;
 }
 
-int32_t CMlEntities::GetSymbolIdByAsciiMath(const std::string& text, std::string& matched)
-{
+int32_t CMlEntities::GetSymbolIdByAsciiMath(const std::string& text, std::string& matched) {
     const int row = longestPrefix(symbolIndex().byAsciiMath, text, sizeof(stsymbolrow::szAsciiMath) - 1);
-    if (row < 0)
-        return -1;
+    if (row < 0) return -1;
     matched = astSymbolTable[row].szAsciiMath;
     return astSymbolTable[row].iSymbolId;
 }
 
-int32_t CMlEntities::GetSymbolIdByMathSpeech(const std::string& text, std::string& matched)
-{
+int32_t CMlEntities::GetSymbolIdByMathSpeech(const std::string& text, std::string& matched) {
     static const std::string kSymbolOf = "symbol of ";
     if (text.compare(0, kSymbolOf.size(), kSymbolOf) == 0) {
         const int row = longestPrefix(symbolIndex().byName, std::string_view(text).substr(kSymbolOf.size()),
                                       sizeof(stsymbolrow::szName) - 1);
-        if (row < 0)
-            return -1;
+        if (row < 0) return -1;
         matched = kSymbolOf + astSymbolTable[row].szName;
         return astSymbolTable[row].iSymbolId;
     }
     const int row = longestPrefix(symbolIndex().bySpeech, text, sizeof(stsymbolrow::szSpeech) - 1);
-    if (row < 0)
-        return -1;
+    if (row < 0) return -1;
     matched = astSymbolTable[row].szSpeech;
     return astSymbolTable[row].iSymbolId;
 }

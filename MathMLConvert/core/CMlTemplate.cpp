@@ -2,8 +2,7 @@
 
 #include <cctype>
 
-CMlTemplate::~CMlTemplate()
-{
+CMlTemplate::~CMlTemplate() {
     // Children go front to back, each subtree depth first.  Every element
     // leaves its list before it is destroyed, so no list holds an element
     // that is being torn down; the work list instead of recursion keeps a
@@ -14,84 +13,66 @@ CMlTemplate::~CMlTemplate()
         CMlBase* element = pending.back();
         pending.pop_back();
         if (auto* container = dynamic_cast<CMlTemplate*>(element)) {
-            pending.insert(pending.end(), container->m_vecChildren.rbegin(),
-                           container->m_vecChildren.rend());
+            pending.insert(pending.end(), container->m_vecChildren.rbegin(), container->m_vecChildren.rend());
             container->m_vecChildren.clear();
         }
         delete element;
     }
 }
 
-void CMlTemplate::AddChild(CMlBase* pChild)
-{
+void CMlTemplate::AddChild(CMlBase* pChild) {
     // An element has one owner: one that already belongs to a container
     // (which includes every ancestor but the root) is not taken, nor the
     // container itself, so nothing is freed twice.
-    if (!pChild || pChild->m_pParent || pChild == this)
-        return;
+    if (!pChild || pChild->m_pParent || pChild == this) return;
     m_vecChildren.push_back(pChild);
     pChild->m_pParent = this;
 }
 
-CMlBase* CMlTemplate::GetChild(int index) const
-{
-    if (index < 0 || index >= GetNumOfChildren())
-        return nullptr;
+CMlBase* CMlTemplate::GetChild(int index) const {
+    if (index < 0 || index >= GetNumOfChildren()) return nullptr;
     return m_vecChildren[static_cast<size_t>(index)];
 }
 
-void CMlTemplate::RemoveLastChild()
-{
-    if (m_vecChildren.empty())
-        return;
+void CMlTemplate::RemoveLastChild() {
+    if (m_vecChildren.empty()) return;
     m_vecChildren.back()->m_pParent = nullptr;
     m_vecChildren.pop_back();
 }
 
-void CMlTemplate::RemoveAllChildren()
-{
-    for (CMlBase* child : m_vecChildren)
-        child->m_pParent = nullptr;
+void CMlTemplate::RemoveAllChildren() {
+    for (CMlBase* child : m_vecChildren) child->m_pParent = nullptr;
     m_vecChildren.clear();
 }
 
-bool CMlTemplate::HasChildrenType(int32_t iType) const
-{
+bool CMlTemplate::HasChildrenType(int32_t iType) const {
     for (const CMlBase* child : m_vecChildren)
-        if (child->GetType() == iType)
-            return true;
+        if (child->GetType() == iType) return true;
     return false;
 }
 
-std::string CMlTemplate::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlTemplate::GenerateQnf(const st_import_param& param) const {
     if (m_vecChildren.size() == 1 && m_vecChildren.front()->GetType() == ML_TYPE_BOX)
         return m_vecChildren.front()->GenerateQnf(param);
     std::string out = "\\B{";
-    for (const CMlBase* child : m_vecChildren)
-        out += child->GenerateQnf(param);
+    for (const CMlBase* child : m_vecChildren) out += child->GenerateQnf(param);
     out += '}';
     return out;
 }
 
-void CMlTemplate::SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1,
-                                          double dSize2, const std::string& strUnit2)
-{
-    for (CMlBase* child : m_vecChildren)
-        child->SetMathMLScriptFontSize(iLevel, dSize1, strUnit1, dSize2, strUnit2);
+void CMlTemplate::SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1, double dSize2,
+                                          const std::string& strUnit2) {
+    for (CMlBase* child : m_vecChildren) child->SetMathMLScriptFontSize(iLevel, dSize1, strUnit1, dSize2, strUnit2);
 }
 
 namespace {
 
 // True when `text` ends in a control word such as "\\sin": a backslash that is
 // not itself escaped, followed by letters only.
-bool EndsWithControlWord(const std::string& text)
-{
+bool EndsWithControlWord(const std::string& text) {
     size_t i = text.size();
-    while (i > 0 && std::isalpha(static_cast<unsigned char>(text[i - 1])))
-        --i;
-    if (i == text.size() || i == 0 || text[i - 1] != '\\')
-        return false;
+    while (i > 0 && std::isalpha(static_cast<unsigned char>(text[i - 1]))) --i;
+    if (i == text.size() || i == 0 || text[i - 1] != '\\') return false;
     size_t slashes = 0;
     while (i > 0 && text[i - 1] == '\\') {
         ++slashes;
@@ -102,8 +83,7 @@ bool EndsWithControlWord(const std::string& text)
 
 } // namespace
 
-std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
     std::string out;
     // Whether the text so far ends in a control word, known from the last
     // piece that wrote anything: looking back over the whole text each time
@@ -111,44 +91,36 @@ std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const
     bool controlWordAtEnd = false;
     for (const CMlBase* child : m_vecChildren) {
         std::string piece = child->GenerateLatex(param);
-        if (piece.empty())
-            continue;
+        if (piece.empty()) continue;
         // A control word swallows the letters that follow it ("\\sin" then "x"
         // would read as "\\sinx"): keep them apart.
-        if (controlWordAtEnd && std::isalpha(static_cast<unsigned char>(piece.front())))
-            out += ' ';
+        if (controlWordAtEnd && std::isalpha(static_cast<unsigned char>(piece.front()))) out += ' ';
         out += piece;
         controlWordAtEnd = EndsWithControlWord(piece);
     }
     return out;
 }
 
-std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string out;
-    for (const CMlBase* child : m_vecChildren)
-        out += child->GenerateAsciiMath(param);
+    for (const CMlBase* child : m_vecChildren) out += child->GenerateAsciiMath(param);
     return out;
 }
 
-std::string CMlTemplate::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlTemplate::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     std::string out;
-    for (const CMlBase* child : m_vecChildren)
-        out += child->GenerateWolframAlpha(param);
+    for (const CMlBase* child : m_vecChildren) out += child->GenerateWolframAlpha(param);
     return out;
 }
 
-std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     std::string out;
     int previousKind = 0;
     for (const CMlBase* child : m_vecChildren) {
         if (child->GetType() == ML_TYPE_CHARACTER) {
             int kind = 0;
             const std::string text = child->GenerateMathSpeechWithKind(param, kind);
-            if (text.empty())
-                continue;
+            if (text.empty()) continue;
             // A blank of the text parts words: "if x" is not read as "ifx".
             if (text.find_first_not_of(' ') == std::string::npos) {
                 previousKind = 0;
@@ -156,15 +128,13 @@ std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& pa
             }
             const bool joinWord = param.bReadByWord == 1 && previousKind == 2 && kind == 2;
             const bool joinNumber = param.bReadWholeNumber == 1 && previousKind == 1 && kind == 1;
-            if (!out.empty() && !joinWord && !joinNumber)
-                out += ' ';
+            if (!out.empty() && !joinWord && !joinNumber) out += ' ';
             out += text;
             previousKind = kind;
         } else {
             const std::string text = child->GenerateMathSpeech(param);
             if (!text.empty()) {
-                if (!out.empty())
-                    out += ' ';
+                if (!out.empty()) out += ' ';
                 out += text;
             }
             previousKind = 0;
@@ -173,14 +143,10 @@ std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& pa
     return out;
 }
 
-void CMlTemplate::SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce)
-{
-    for (CMlBase* child : m_vecChildren)
-        child->SetPhantomColor(uiColor, iColorIndex, bForce);
+void CMlTemplate::SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce) {
+    for (CMlBase* child : m_vecChildren) child->SetPhantomColor(uiColor, iColorIndex, bForce);
 }
 
-void CMlTemplate::SetFontFaceDefaultToNone()
-{
-    for (CMlBase* child : m_vecChildren)
-        child->SetFontFaceDefaultToNone();
+void CMlTemplate::SetFontFaceDefaultToNone() {
+    for (CMlBase* child : m_vecChildren) child->SetFontFaceDefaultToNone();
 }

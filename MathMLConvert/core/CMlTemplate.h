@@ -14,8 +14,8 @@ public:
     bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;
     std::string GenerateQnf(const st_import_param& param) const override;
-    void SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1,
-                                 double dSize2, const std::string& strUnit2) override;
+    void SetMathMLScriptFontSize(int& iLevel, double dSize1, const std::string& strUnit1, double dSize2,
+                                 const std::string& strUnit2) override;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;

@@ -4,8 +4,7 @@
 
 namespace {
 
-void copyBounded(char (&out)[256], const std::string& text)
-{
+void copyBounded(char (&out)[256], const std::string& text) {
     const size_t n = text.size() < sizeof out - 1 ? text.size() : sizeof out - 1;
     std::memcpy(out, text.data(), n);
     out[n] = 0;
@@ -13,8 +12,7 @@ void copyBounded(char (&out)[256], const std::string& text)
 
 } // namespace
 
-void CMlWarning::SetWarning(const std::string& text, const std::string& detail)
-{
+void CMlWarning::SetWarning(const std::string& text, const std::string& detail) {
     if (m_listWarning.size() >= kMaxWarnings) {
         ++m_nDropped;
         return;
@@ -25,19 +23,14 @@ void CMlWarning::SetWarning(const std::string& text, const std::string& detail)
     m_listWarning.push_back(record);
 }
 
-void CMlWarning::SetWarning(const std::string& text, int32_t number)
-{
-    SetWarning(text, std::to_string(number));
-}
+void CMlWarning::SetWarning(const std::string& text, int32_t number) { SetWarning(text, std::to_string(number)); }
 
-void CMlWarning::ResetWarning()
-{
+void CMlWarning::ResetWarning() {
     m_listWarning.clear();
     m_nDropped = 0;
 }
 
-std::string CMlWarning::OutputToString() const
-{
+std::string CMlWarning::OutputToString() const {
     std::string out;
     for (const stwarning& record : m_listWarning) {
         out += record.szWarning;
@@ -45,12 +38,10 @@ std::string CMlWarning::OutputToString() const
         out += record.szDetail;
         out += '\n';
     }
-    if (m_nDropped)
-        out += "Further warnings : " + std::to_string(m_nDropped) + "\n";
+    if (m_nDropped) out += "Further warnings : " + std::to_string(m_nDropped) + "\n";
     return out;
 }
 
-void SetWarning(const std::string& text, const std::string& detail)
-{
+void SetWarning(const std::string& text, const std::string& detail) {
     CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, detail);
 }

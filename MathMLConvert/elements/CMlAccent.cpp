@@ -6,8 +6,7 @@
 namespace {
 
 // The name an upper accent that the text formats cannot write is warned by.
-const char* UpperAccentNotConverted(int kind)
-{
+const char* UpperAccentNotConverted(int kind) {
     switch (kind) {
     case 11: return "check";
     case 13: return "brave";
@@ -25,20 +24,17 @@ const char* UpperAccentNotConverted(int kind)
 using namespace mlelem;
 
 CMlAccent::CMlAccent(int position, int kind, int templateNumber)
-    : m_iPosition(position), m_iAccentKind(kind), m_iTemplateNumber(templateNumber), m_pBox(new CMlBox())
-{
+    : m_iPosition(position), m_iAccentKind(kind), m_iTemplateNumber(templateNumber), m_pBox(new CMlBox()) {
     m_iType = ML_TYPE_ACCENT;
     AddChild(m_pBox);
 }
 
-void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlAccent::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param) const
-{
+                               const st_export_param& param) const {
     std::string e = CMlEntities::GetAccentEntity(m_iAccentKind, param.iEntityMode);
     if (e == "?") {
         e = "#x003F";
@@ -48,10 +44,14 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     }
     const std::string mark = "&" + e + ";";
     const char* name = nullptr;
-    if (m_iPosition == 0) name = "mmultiscripts";
-    else if (m_iPosition == 1) name = "msup";
-    else if (m_iPosition == 2) name = "mover";
-    else return true;
+    if (m_iPosition == 0)
+        name = "mmultiscripts";
+    else if (m_iPosition == 1)
+        name = "msup";
+    else if (m_iPosition == 2)
+        name = "mover";
+    else
+        return true;
 
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement el = AppendElement(doc, target, name);
@@ -66,21 +66,19 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     return true;
 }
 
-std::string CMlAccent::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlAccent::GenerateQnf(const st_import_param& param) const {
     const std::string t = GenerateQnfTemplateAttribute(param);
     const std::string a = GenerateQnfAttribute(param, 1, true);
     const std::string b = m_pBox->GenerateQnf(param);
     const std::string nums = "(" + Dec(m_iPosition) + "," + Dec(m_iAccentKind) + ")";
-    if (m_iTemplateNumber < 1) {  // a plain accent, not an accent template
+    if (m_iTemplateNumber < 1) { // a plain accent, not an accent template
         std::string content = b.size() >= 4 ? b.substr(3, b.size() - 4) : std::string();
         return "\\A" + a + nums + "{" + content + "}";
     }
     return "\\T" + t + "(" + Dec(m_iTemplateNumber) + "){" + b + "\\A" + a + nums + "}";
 }
 
-std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string b = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     std::string t;
     const char* warn = nullptr;
@@ -105,12 +103,17 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const
         }
     } else if (m_iPosition == 1) {
         // Apostrophes are the primes LaTeX raises as superscripts.
-        if (k == 5) t = b + "'";
-        else if (k == 6) t = b + "''";
-        else if (k == 7) t = b + "'''";
-        else if (k == 21) t = "\\mathop " + b + "\\nolimits^{\\circ}";
+        if (k == 5)
+            t = b + "'";
+        else if (k == 6)
+            t = b + "''";
+        else if (k == 7)
+            t = b + "'''";
+        else if (k == 21)
+            t = "\\mathop " + b + "\\nolimits^{\\circ}";
     } else if (m_iPosition == 0) {
-        if (k == 16) warn = "left bprime accent";
+        if (k == 16)
+            warn = "left bprime accent";
         else if (k == 5 || k == 6 || k == 7) {
             // Primes before a box: written as left superscripts so that the
             // box is kept.
@@ -124,8 +127,7 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iAccentKind;
     if (m_iPosition == 2) {
         const char* cmd = nullptr;
@@ -158,8 +160,7 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
     return {};
 }
 
-std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const int k = m_iAccentKind;
     if (m_iPosition == 2) {
         const char* m = nullptr;
@@ -197,8 +198,7 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
     return {};
 }
 
-std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const int k = m_iAccentKind;
     auto W = [&](const char* w) { return AddDash(w, param, 0); };
     if (m_iPosition == 2) {

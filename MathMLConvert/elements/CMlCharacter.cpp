@@ -12,39 +12,36 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 bool IsCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-bool HasLetter(const std::string& s)
-{
+bool HasLetter(const std::string& s) {
     for (unsigned char c : s)
         if (IsLetter(c)) return true;
     return false;
 }
 
-std::string ReplaceAmp(const std::string& s)
-{
+std::string ReplaceAmp(const std::string& s) {
     std::string out;
     out.reserve(s.size() + 8);
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 CMlCharacter::CMlCharacter(const std::string& text, bool word, int mathStruct)
-    : m_strText(text), m_bWord(word), m_iMathStruct(mathStruct)
-{
+    : m_strText(text), m_bWord(word), m_iMathStruct(mathStruct) {
     m_iType = ML_TYPE_CHARACTER;
 }
 
-bool CMlCharacter::IsSpecialAlphabet() const
-{
+bool CMlCharacter::IsSpecialAlphabet() const {
     return m_Attribute.m_bExist && m_Attribute.m_iStyle != -1 && (m_Attribute.m_iStyle & 0x20) != 0;
 }
 
-std::string CMlCharacter::AddEscape(const std::string& text, const std::string& mark)
-{
+std::string CMlCharacter::AddEscape(const std::string& text, const std::string& mark) {
     if (mark.empty()) return text;
     std::string out;
     out.reserve(text.size() + 4);
@@ -56,8 +53,7 @@ std::string CMlCharacter::AddEscape(const std::string& text, const std::string& 
 }
 
 bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
-                                  const st_export_param& param) const
-{
+                                  const st_export_param& param) const {
     CMlXMLElement container = parent;
     if (m_iMathStruct >= 4 && m_iMathStruct <= 6) {
         CMlXMLElement outer = MakePresentationSementics(bContent, doc, parent);
@@ -78,10 +74,14 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     if (IsSpecialAlphabet() && style >= 33 && style <= 37) {
         for (unsigned char c : m_strText) {
             std::string e;
-            if (style == 33) e = CMlEntities::GetBBEntity(c, param.iEntityMode);
-            else if (style == 34) e = CMlEntities::GetCalEntity(c, param.iEntityMode);
-            else if (style == 35) e = CMlEntities::GetFrakEntity(c, param.iEntityMode);
-            else e = "?";
+            if (style == 33)
+                e = CMlEntities::GetBBEntity(c, param.iEntityMode);
+            else if (style == 34)
+                e = CMlEntities::GetCalEntity(c, param.iEntityMode);
+            else if (style == 35)
+                e = CMlEntities::GetFrakEntity(c, param.iEntityMode);
+            else
+                e = "?";
             // Sans-serif and monospace runs are written with a plain face.
             CMlAttribute face = m_Attribute;
             if (style == 36 || style == 37) face.m_iFace = 1;
@@ -100,8 +100,10 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
             if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
                 SetAttr(target, "mathsize", GetFontSize());
             if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
-            if (e == "?") AppendText(doc, target, ReplaceAmp(std::string(1, static_cast<char>(c))));
-            else AppendEntityReference(e, doc, target);
+            if (e == "?")
+                AppendText(doc, target, ReplaceAmp(std::string(1, static_cast<char>(c))));
+            else
+                AppendEntityReference(e, doc, target);
         }
         return true;
     }
@@ -147,8 +149,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     return true;
 }
 
-size_t CMlCharacter::TokenCount() const
-{
+size_t CMlCharacter::TokenCount() const {
     size_t count = 0;
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
@@ -158,21 +159,36 @@ size_t CMlCharacter::TokenCount() const
     return count;
 }
 
-bool CMlCharacter::IsOperatorCharacter(unsigned char c)
-{
+bool CMlCharacter::IsOperatorCharacter(unsigned char c) {
     switch (c) {
-    case '+': case '-': case '*': case '/': case '<': case '>': case '=': case '!': case ':':
-    case ';': case ',': case '(': case ')': case '[': case ']': case '{': case '}': case '|':
-    case '?': case '~': case '^': case '\'':
-        return true;
-    default:
-        return false;
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '<':
+    case '>':
+    case '=':
+    case '!':
+    case ':':
+    case ';':
+    case ',':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '|':
+    case '?':
+    case '~':
+    case '^':
+    case '\'': return true;
+    default: return false;
     }
 }
 
 void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
-                              const std::string& text, const st_export_param& param) const
-{
+                              const std::string& text, const st_export_param& param) const {
     CMlXMLElement el = AppendElement(doc, container, name);
     bool col = false, size = false, fc = false;
     CheckAttributeChange(col, size, fc, false);
@@ -183,15 +199,13 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
         std::string ff = GetFontFace();
         if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
     }
-    if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
-        SetAttr(target, "mathsize", GetFontSize());
+    if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
     if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
     // A blank alone would be dropped as white space by a renderer: a no-break space.
     AppendText(doc, target, text == " " ? std::string("&#xa0;") : ReplaceAmp(text));
 }
 
-std::string CMlCharacter::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
     const std::string a = GenerateQnfAttribute(param, 0, true);
     if (m_bWord) return "\\W" + a + "(" + m_strText + ")";
     std::string t = m_strText;
@@ -199,8 +213,7 @@ std::string CMlCharacter::GenerateQnf(const st_import_param& param) const
     return "\\C" + a + "(" + t + ")";
 }
 
-std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
     if (m_Attribute.m_bExist && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
         return "\\" + m_strText;
 
@@ -218,7 +231,13 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
             continue;
         }
         switch (c) {
-        case '$': case '%': case '_': case '}': case '&': case '#': case '{':
+        case '$':
+        case '%':
+        case '_':
+        case '}':
+        case '&':
+        case '#':
+        case '{':
             t += '\\';
             t += c;
             break;
@@ -236,8 +255,7 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const
-{
+std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const {
     std::string r;
     const int style = m_Attribute.m_iStyle;
     if (IsSpecialAlphabet() && style >= 33 && style <= 37) {
@@ -251,9 +269,7 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         case 2: r = "bb\"" + m_strText + "\""; break;
         case 6: r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + m_strText + ")"; break;
         case 4: r = m_strText; break;
-        default:
-            r = CMlEntities::IsFaceNoneString(m_strText) ? m_strText : "\"" + m_strText + "\"";
-            break;
+        default: r = CMlEntities::IsFaceNoneString(m_strText) ? m_strText : "\"" + m_strText + "\""; break;
         }
     } else {
         r = m_strText;
@@ -262,8 +278,7 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
     return r;
 }
 
-std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
+std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     std::string r;
     const int style = m_Attribute.m_iStyle;
     if (IsSpecialAlphabet() && (style == 33 || style == 35)) {
@@ -286,8 +301,7 @@ std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&)
     return r;
 }
 
-std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const
-{
+std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const {
     kind = 0;
     const std::string dash = GetDash(param);
     auto AD = [&](const std::string& w) { return AddDash(w, param, 0); };
@@ -297,8 +311,10 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
         std::string r;
         for (unsigned char c : m_strText) {
             std::string piece;
-            if (IsCapital(c) && param.bReadByWord == 0) piece = AD("capital") + dash + lower(c);
-            else piece = std::string(1, static_cast<char>(c));
+            if (IsCapital(c) && param.bReadByWord == 0)
+                piece = AD("capital") + dash + lower(c);
+            else
+                piece = std::string(1, static_cast<char>(c));
             if (m_Attribute.m_iStyle == 35) piece = AD("german") + dash + piece;
             if (!r.empty()) r += " ";
             r += piece;
@@ -317,9 +333,12 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
     const unsigned char first = static_cast<unsigned char>(m_strText[0]);
     if (first < 0x20 || first == ' ' || first >= 0x7F) return m_strText;
 
-    if (IsLetter(first)) kind = 2;
-    else if (IsDigit(first) || first == '.') kind = 1;
-    else kind = 0;
+    if (IsLetter(first))
+        kind = 2;
+    else if (IsDigit(first) || first == '.')
+        kind = 1;
+    else
+        kind = 0;
 
     std::string r;
     bool firstPiece = true;

@@ -11,7 +11,7 @@ struct FenceRow {
     int shape;
     const char* latex;
     const char* ascii;
-    const char* wolfram;  // nullptr: no entry
+    const char* wolfram; // nullptr: no entry
     const char* speech;
 };
 
@@ -44,41 +44,35 @@ const FenceRow kFenceRows[] = {
     {68, "]", "]", "]", "right bracket"},
 };
 
-const FenceRow* FindRow(int shape)
-{
+const FenceRow* FindRow(int shape) {
     for (const auto& r : kFenceRows)
         if (r.shape == shape) return &r;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CMlFence::CMlFence(int templateNumber, int leftFence, int rightFence)
-    : m_iTemplateNumber(templateNumber), m_iLeftFence(leftFence), m_iRightFence(rightFence), m_pBox(new CMlBox())
-{
+    : m_iTemplateNumber(templateNumber), m_iLeftFence(leftFence), m_iRightFence(rightFence), m_pBox(new CMlBox()) {
     m_iType = ML_TYPE_FENCE;
     AddChild(m_pBox);
 }
 
-void CMlFence::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlFence::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-void CMlFence::SetLeftAttribute(const CMlAttribute& attr)
-{
+void CMlFence::SetLeftAttribute(const CMlAttribute& attr) {
     m_LeftAttribute = attr;
     m_bLeftAttribute = true;
 }
 
-void CMlFence::SetRightAttribute(const CMlAttribute& attr)
-{
+void CMlFence::SetRightAttribute(const CMlAttribute& attr) {
     m_RightAttribute = attr;
     m_bRightAttribute = true;
 }
 
-std::string CMlFence::GetFenceString(int shape, int entityMode)
-{
+std::string CMlFence::GetFenceString(int shape, int entityMode) {
     switch (shape) {
     case 3: return "(";
     case 4: return ")";
@@ -92,8 +86,7 @@ std::string CMlFence::GetFenceString(int shape, int entityMode)
     }
 }
 
-std::string CMlFence::GetLatexFenceString(int shape, const st_export_param_ltx& param)
-{
+std::string CMlFence::GetLatexFenceString(int shape, const st_export_param_ltx& param) {
     if (param.iDialect == 2) {
         if (shape == 33) return "[\\!\\left[";
         if (shape == 34) return "]\\!\\right]";
@@ -102,27 +95,23 @@ std::string CMlFence::GetLatexFenceString(int shape, const st_export_param_ltx& 
     return r ? r->latex : "";
 }
 
-std::string CMlFence::GetAsciiMathFenceString(int shape, const st_export_param_asciimath&)
-{
+std::string CMlFence::GetAsciiMathFenceString(int shape, const st_export_param_asciimath&) {
     const FenceRow* r = FindRow(shape);
     return r ? r->ascii : "";
 }
 
-std::string CMlFence::GetWolframAlphaFenceString(int shape, const st_export_param_asciimath&)
-{
+std::string CMlFence::GetWolframAlphaFenceString(int shape, const st_export_param_asciimath&) {
     const FenceRow* r = FindRow(shape);
     return (r && r->wolfram) ? r->wolfram : "";
 }
 
-std::string CMlFence::GetMathSpeechFenceString(int shape, const st_export_param_mathspeech&)
-{
+std::string CMlFence::GetMathSpeechFenceString(int shape, const st_export_param_mathspeech&) {
     const FenceRow* r = FindRow(shape);
     return r ? r->speech : "";
 }
 
 bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                              const st_export_param& param) const
-{
+                              const st_export_param& param) const {
     std::string open = HasLeft() ? GetFenceString(m_iLeftFence, param.iEntityMode) : std::string();
     std::string close = HasRight() ? GetFenceString(m_iRightFence, param.iEntityMode) : std::string();
     if (open == "&;" || close == "&;") {
@@ -149,8 +138,7 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
     return CMlTemplate::GenerateMathML(doc, fenced, false, true, param);
 }
 
-std::string CMlFence::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlFence::GenerateQnf(const st_import_param& param) const {
     const std::string box = m_pBox->GenerateQnf(param);
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
@@ -166,8 +154,7 @@ std::string CMlFence::GenerateQnf(const st_import_param& param) const
     }
 }
 
-std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string open = HasLeft() ? GetLatexFenceString(m_iLeftFence, param) : std::string(".");
     const std::string close = HasRight() ? GetLatexFenceString(m_iRightFence, param) : std::string(".");
     if (open.empty() || close.empty()) return LatexNotConverted(param, "fence");
@@ -183,8 +170,7 @@ std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(text, param);
 }
 
-std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string open = HasLeft() ? GetAsciiMathFenceString(m_iLeftFence, param) : std::string("{:");
     const std::string close = HasRight() ? GetAsciiMathFenceString(m_iRightFence, param) : std::string(":}");
     if (open.empty() || close.empty()) {
@@ -194,8 +180,7 @@ std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) 
     return open + m_pBox->GenerateAsciiMath(param) + close;
 }
 
-std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const std::string C = m_pBox->GenerateWolframAlpha(param);
     const int l = m_iLeftFence, r = m_iRightFence;
     if (l == 9 && r == 10) return "AngleBracket[" + C + "]";
@@ -211,8 +196,7 @@ std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& para
     return open + C + close;
 }
 
-std::string CMlFence::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlFence::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     std::string left, right;
     if (HasLeft()) {
         left = GetMathSpeechFenceString(m_iLeftFence, param);

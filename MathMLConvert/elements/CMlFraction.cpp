@@ -6,8 +6,7 @@
 using namespace mlelem;
 
 CMlFraction::CMlFraction(int templateNumber, int variableNumber)
-    : m_iTemplateNumber(templateNumber), m_iVariableNumber(variableNumber), m_pNumeBox(nullptr), m_pDenoBox(nullptr)
-{
+    : m_iTemplateNumber(templateNumber), m_iVariableNumber(variableNumber), m_pNumeBox(nullptr), m_pDenoBox(nullptr) {
     m_iType = ML_TYPE_FRACTION;
     m_pNumeBox = new CMlBox();
     AddChild(m_pNumeBox);
@@ -17,26 +16,28 @@ CMlFraction::CMlFraction(int templateNumber, int variableNumber)
     }
 }
 
-void CMlFraction::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlFraction::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-int CMlFraction::DefaultShape(int kind)
-{
+int CMlFraction::DefaultShape(int kind) {
     switch (kind) {
-    case EQTEMP_VERTICAL_FRACTION: case EQTEMP_SCRIPT_VERTICAL_FRACTION: return EQV_HLINE;
-    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION: return EQV_SLASH;
-    case EQTEMP_DIVISION: case EQTEMP_DIVISION_QUOTIENT: return EQV_DIVISION;
-    case EQTEMP_RDIVISION: case EQTEMP_RDIVISION_QUOTIENT: return EQV_RDIVISION;
+    case EQTEMP_VERTICAL_FRACTION:
+    case EQTEMP_SCRIPT_VERTICAL_FRACTION: return EQV_HLINE;
+    case EQTEMP_DIAGONAL_FRACTION:
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
+    case EQTEMP_SLASH_FRACTION: return EQV_SLASH;
+    case EQTEMP_DIVISION:
+    case EQTEMP_DIVISION_QUOTIENT: return EQV_DIVISION;
+    case EQTEMP_RDIVISION:
+    case EQTEMP_RDIVISION_QUOTIENT: return EQV_RDIVISION;
     case EQTEMP_ANGLE_DIVISION: return EQV_ANGLE_DIVISION;
     default: return -1;
     }
 }
 
 void CMlFraction::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
-                                          const std::string& unit2)
-{
+                                          const std::string& unit2) {
     if (m_iTemplateNumber == EQTEMP_SCRIPT_VERTICAL_FRACTION || m_iTemplateNumber == EQTEMP_SCRIPT_DIAGONAL_FRACTION) {
         ++level;
         if (m_pNumeBox) m_pNumeBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
@@ -48,22 +49,26 @@ void CMlFraction::SetMathMLScriptFontSize(int& level, double size1, const std::s
 }
 
 bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                 const st_export_param& param) const
-{
+                                 const st_export_param& param) const {
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
     const int k = m_iTemplateNumber;
-    auto box = [&](CMlBox* b, CMlXMLElement& into) { return b ? b->GenerateMathML(doc, into, false, true, param) : true; };
+    auto box = [&](CMlBox* b, CMlXMLElement& into) {
+        return b ? b->GenerateMathML(doc, into, false, true, param) : true;
+    };
 
-    if (k == EQTEMP_VERTICAL_FRACTION && (m_iVariableNumber == EQV_HDOUBLE_LINE || m_iVariableNumber == EQV_HTRIPLE_LINE)) {
+    if (k == EQTEMP_VERTICAL_FRACTION &&
+        (m_iVariableNumber == EQV_HDOUBLE_LINE || m_iVariableNumber == EQV_HTRIPLE_LINE)) {
         CMlXMLElement uo = AppendElement(doc, target, "munderover");
         CMlXMLElement mi = AppendElement(doc, uo, "mi");
         AppendText(doc, mi, m_iVariableNumber == EQV_HDOUBLE_LINE ? "=" : "&#x2261;");
         if (!box(m_pDenoBox, uo)) return false;
         return box(m_pNumeBox, uo);
     }
-    if (k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION || k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION || k == EQTEMP_BUILDREL) {
+    if (k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION || k == EQTEMP_DIAGONAL_FRACTION ||
+        k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION || k == EQTEMP_BUILDREL) {
         CMlXMLElement fr = AppendElement(doc, target, "mfrac");
-        if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION) SetAttr(fr, "bevelled", "true");
+        if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION)
+            SetAttr(fr, "bevelled", "true");
         if (k == EQTEMP_BUILDREL) SetAttr(fr, "linethickness", "0");
         if (!box(m_pNumeBox, fr)) return false;
         return box(m_pDenoBox, fr);
@@ -111,8 +116,7 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     return true;
 }
 
-std::string CMlFraction::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlFraction::GenerateQnf(const st_import_param& param) const {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const int k = m_iTemplateNumber;
     const std::string nume = m_pNumeBox ? m_pNumeBox->GenerateQnf(param) : std::string();
@@ -124,14 +128,16 @@ std::string CMlFraction::GenerateQnf(const st_import_param& param) const
     const std::string A = GenerateQnfAttribute(param, 1, true);
     const int V = m_iVariableNumber == -1 ? DefaultShape(k) : m_iVariableNumber;
     std::string body;
-    if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION) body = nume + deno;
-    else if (OneBox()) body = nume;
-    else body = deno + nume;
+    if (k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION)
+        body = nume + deno;
+    else if (OneBox())
+        body = nume;
+    else
+        body = deno + nume;
     return "\\T" + T + "(" + Dec(k) + "){" + body + "\\V" + A + "(" + Dec(V) + ")}";
 }
 
-std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const {
     const int k = m_iTemplateNumber;
     const std::string N = PutLatexParenthesis(m_pNumeBox ? m_pNumeBox->GenerateLatex(param) : std::string(), 1);
     const std::string D =
@@ -149,9 +155,12 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
             reduce = true;
         }
         break;
-    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
-        if (!wiki) t = "\\raise0.7ex\\hbox{$" + N + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + D + "$}";
-        else t = "{}^" + N + "\\!\\!\\diagup\\!\\!{}_" + D + "\\;";
+    case EQTEMP_DIAGONAL_FRACTION:
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
+        if (!wiki)
+            t = "\\raise0.7ex\\hbox{$" + N + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + D + "$}";
+        else
+            t = "{}^" + N + "\\!\\!\\diagup\\!\\!{}_" + D + "\\;";
         if (k == EQTEMP_SCRIPT_DIAGONAL_FRACTION) reduce = true;
         break;
     case EQTEMP_SLASH_FRACTION: t = wiki ? N + "\\diagup" + D : N + "\\slash" + D; break;
@@ -163,7 +172,9 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
         t = !wiki ? "{{\\hfill\\,\\,\\, " + N + "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + D + "}}}"
                   : "\\begin{array}{c}" + N + "\\\\" + "{\\overline{\\left)" + D + "\\right.}}" + "\\end{array}";
         break;
-    case EQTEMP_BUILDREL: t = !wiki ? "{" + N + "\\atop" + D + "}" : "\\begin{array}{c}" + N + "\\\\" + D + "\\end{array}"; break;
+    case EQTEMP_BUILDREL:
+        t = !wiki ? "{" + N + "\\atop" + D + "}" : "\\begin{array}{c}" + N + "\\\\" + D + "\\end{array}";
+        break;
     case EQTEMP_RDIVISION:
         t = !wiki ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + N + "}}\\atop{\\hfill\\,\\,\\,}}"
                   : "\\underline{\\left)" + N + "\\right.}";
@@ -172,9 +183,7 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
         t = !wiki ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + N + "}}\\atop{\\hfill\\,\\,\\, " + D + "}}"
                   : "\\begin{array}{c}{\\underline{\\left)" + N + "\\right.}}\\\\" + D + "\\end{array}";
         break;
-    default:
-        SetMlError(12, "CMlFraction::GenerateLatex");
-        return {};
+    default: SetMlError(12, "CMlFraction::GenerateLatex"); return {};
     }
     if (!reduce) return GenarateLatexAttribute(t, param);
 
@@ -193,10 +202,10 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateNumber;
-    const bool diag = k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
+    const bool diag =
+        k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
     std::string n = m_pNumeBox ? m_pNumeBox->GenerateAsciiMath(param) : std::string();
     if (!diag) n = PutAsciiMathParenthesis(n);
     std::string d;
@@ -210,10 +219,10 @@ std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& para
     return {};
 }
 
-std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateNumber;
-    const bool diag = k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
+    const bool diag =
+        k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
     std::string n = m_pNumeBox ? m_pNumeBox->GenerateWolframAlpha(param) : std::string();
     if (!diag) n = PutAsciiMathParenthesis(n);
     std::string d;
@@ -223,32 +232,32 @@ std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& p
     }
     if (k >= EQTEMP_VERTICAL_FRACTION && k <= EQTEMP_SLASH_FRACTION) {
         std::string r = n + "/" + d;
-        if (r == "( d )/( dx )") r = "d/dx";
-        else if (r == "( \\[PartialD] )/( \\[PartialD]  x )") r = "D";
+        if (r == "( d )/( dx )")
+            r = "d/dx";
+        else if (r == "( \\[PartialD] )/( \\[PartialD]  x )")
+            r = "D";
         return r;
     }
     WarnNotConverted("fraction");
     return {};
 }
 
-std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const int k = m_iTemplateNumber;
     const std::string n = m_pNumeBox ? m_pNumeBox->GenerateMathSpeech(param) : std::string();
     const std::string d = (m_pDenoBox && !OneBox()) ? m_pDenoBox->GenerateMathSpeech(param) : std::string();
     auto End = [&](const char* w) { return param.bAllEndClause ? AddDash(w, param, 1) : std::string(","); };
     switch (k) {
-    case EQTEMP_VERTICAL_FRACTION: case EQTEMP_SCRIPT_VERTICAL_FRACTION:
+    case EQTEMP_VERTICAL_FRACTION:
+    case EQTEMP_SCRIPT_VERTICAL_FRACTION:
         return AddDash("fraction", param, 2) + n + AddDash("over", param, 3) + d + End("end fraction");
-    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION:
-        return n + AddDash("slash", param, 3) + d;
-    case EQTEMP_DIVISION:
-        return AddDash("vertical division", param, 2) + n + End("end vertical division");
+    case EQTEMP_DIAGONAL_FRACTION:
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
+    case EQTEMP_SLASH_FRACTION: return n + AddDash("slash", param, 3) + d;
+    case EQTEMP_DIVISION: return AddDash("vertical division", param, 2) + n + End("end vertical division");
     case EQTEMP_DIVISION_QUOTIENT:
         return AddDash("vertical division", param, 2) + d + AddDash("with result", param, 3) + n +
                End("end vertical division");
-    default:
-        WarnNotConverted("fraction");
-        return {};
+    default: WarnNotConverted("fraction"); return {};
     }
 }

@@ -7,8 +7,7 @@ using namespace mlelem;
 
 CMlIntegral::CMlIntegral(int templateKind, bool fixedSymbol, int family, int count)
     : m_iTemplateKind(templateKind), m_bFixedSymbol(fixedSymbol), m_iFamily(family), m_iCount(count),
-      m_pIntegrandBox(new CMlBox()), m_pUpperBox(nullptr), m_pLowerBox(nullptr)
-{
+      m_pIntegrandBox(new CMlBox()), m_pUpperBox(nullptr), m_pLowerBox(nullptr) {
     AddChild(m_pIntegrandBox);
     m_pUpperBox = new CMlBox();
     AddChild(m_pUpperBox);
@@ -16,13 +15,11 @@ CMlIntegral::CMlIntegral(int templateKind, bool fixedSymbol, int family, int cou
     AddChild(m_pLowerBox);
 }
 
-void CMlIntegral::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlIntegral::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-void CMlIntegral::EffectiveSign(bool& fixed, int& family) const
-{
+void CMlIntegral::EffectiveSign(bool& fixed, int& family) const {
     fixed = m_bFixedSymbol;
     family = m_iFamily;
     if (!fixed && (family == 1 || family == 2)) {
@@ -32,8 +29,7 @@ void CMlIntegral::EffectiveSign(bool& fixed, int& family) const
 }
 
 void CMlIntegral::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
-                                          const std::string& unit2)
-{
+                                          const std::string& unit2) {
     m_pIntegrandBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
     ++level;
     m_pUpperBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
@@ -42,17 +38,20 @@ void CMlIntegral::SetMathMLScriptFontSize(int& level, double size1, const std::s
 }
 
 bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                 const st_export_param& param) const
-{
+                                 const st_export_param& param) const {
     bool fixed;
     int family;
     EffectiveSign(fixed, family);
     unsigned code = 0;
     const int c = m_iCount;
-    if (fixed && family == 0) code = c == 1 ? 0x222B : c == 2 ? 0x222C : c == 3 ? 0x222D : 0;
-    else if (fixed && family == 1) code = c == 1 ? 0x222E : c == 2 ? 0x222F : c == 3 ? 0x2230 : 0;
-    else if ((fixed && family == 2) || (!fixed && family == 43)) code = 0x2232;
-    else if ((fixed && family == 3) || (!fixed && family == 44)) code = 0x2233;
+    if (fixed && family == 0)
+        code = c == 1 ? 0x222B : c == 2 ? 0x222C : c == 3 ? 0x222D : 0;
+    else if (fixed && family == 1)
+        code = c == 1 ? 0x222E : c == 2 ? 0x222F : c == 3 ? 0x2230 : 0;
+    else if ((fixed && family == 2) || (!fixed && family == 43))
+        code = 0x2232;
+    else if ((fixed && family == 3) || (!fixed && family == 44))
+        code = 0x2233;
     else {
         SetMlError(5, "CMlIntegral::GenerateMathML");
         return false;
@@ -68,14 +67,17 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: sign(row); break;
-    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX: {
+    case EQTEMP_INT_SUB_BOX:
+    case EQTEMP_INT_UNDER_BOX: {
         CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_BOX ? "msub" : "munder");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         break;
     }
-    case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_OVER_BOX: {
-        CMlXMLElement s = AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX ? "msubsup" : "munderover");
+    case EQTEMP_INT_SUB_SUPER_BOX:
+    case EQTEMP_INT_UNDER_OVER_BOX: {
+        CMlXMLElement s =
+            AppendElement(doc, row, m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX ? "msubsup" : "munderover");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         if (!box(m_pUpperBox, s)) return false;
@@ -86,19 +88,18 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     return box(m_pIntegrandBox, row);
 }
 
-std::string CMlIntegral::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlIntegral::GenerateQnf(const st_import_param& param) const {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
     std::string body = m_pIntegrandBox->GenerateQnf(param);
     if (m_iTemplateKind != EQTEMP_INT_BOX) body += m_pLowerBox->GenerateQnf(param);
-    if (m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX || m_iTemplateKind == EQTEMP_INT_UNDER_OVER_BOX) body += m_pUpperBox->GenerateQnf(param);
+    if (m_iTemplateKind == EQTEMP_INT_SUB_SUPER_BOX || m_iTemplateKind == EQTEMP_INT_UNDER_OVER_BOX)
+        body += m_pUpperBox->GenerateQnf(param);
     return "\\T" + T + "(" + Dec(m_iTemplateKind) + "){" + body + (m_bFixedSymbol ? "\\I" : "\\V") + A + "(" +
            Dec(m_iFamily) + "," + Dec(m_iCount) + ")}";
 }
 
-std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const {
     bool fixed;
     int family;
     EffectiveSign(fixed, family);
@@ -116,34 +117,52 @@ std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
     };
 
     if (fixed && family == 0) {
-        if (c == 1) S = "\\int";
+        if (c == 1)
+            S = "\\int";
         else if (c == 2) {
-            if (pk & 0xF9) S = "\\iint";
-            else { S = "\\int\\!\\!\\!\\int"; fallbackLabel = "integral"; fallbackMask = 0xF9; }
+            if (pk & 0xF9)
+                S = "\\iint";
+            else {
+                S = "\\int\\!\\!\\!\\int";
+                fallbackLabel = "integral";
+                fallbackMask = 0xF9;
+            }
         } else if (c == 3) {
-            if (pk & 0xF9) S = "\\iiint";
-            else { S = "\\int\\!\\!\\!\\int\\!\\!\\!\\int"; fallbackLabel = "integral"; fallbackMask = 0xF9; }
+            if (pk & 0xF9)
+                S = "\\iiint";
+            else {
+                S = "\\int\\!\\!\\!\\int\\!\\!\\!\\int";
+                fallbackLabel = "integral";
+                fallbackMask = 0xF9;
+            }
         }
     } else if (fixed && family == 1) {
-        if (c == 1) S = "\\oint";
+        if (c == 1)
+            S = "\\oint";
         else if (c == 2) {
-            if (wiki) S = "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
-            else if (pk & 0x1F8) S = "\\oiint";
+            if (wiki)
+                S = "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
+            else if (pk & 0x1F8)
+                S = "\\oiint";
             else {
                 if (pk & 0x1)
                     S = "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sizeZ() +
                         "\\lower0.3ex\\hbox{$\\circ$}}\\,";
-                else S = "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,";
+                else
+                    S = "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,";
                 fallbackLabel = "contour integral";
                 fallbackMask = 0x1F8;
             }
         } else if (c == 3) {
-            if (wiki) S = "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
-            else if (pk & 0x130) S = "\\oiiint";
+            if (wiki)
+                S = "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
+            else if (pk & 0x130)
+                S = "\\oiiint";
             else {
                 if (pk & 0x1)
-                    S = "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sizeZ() +
-                        "\\lower0.3ex\\hbox{$\\circ$}}\\,";
+                    S = "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!"
+                        "\\mbox{" +
+                        sizeZ() + "\\lower0.3ex\\hbox{$\\circ$}}\\,";
                 else
                     S = "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,";
                 fallbackLabel = "contour integral";
@@ -152,12 +171,16 @@ std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
         }
     } else if ((fixed && (family == 2 || family == 3)) || (!fixed && (family == 43 || family == 44))) {
         const bool clockwise = family == 2 || family == 43;
-        if (wiki) S = clockwise ? "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright" : "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft";
-        else if (pk & 0x130) S = clockwise ? "\\ointclockwise" : "\\ointctrclockwise";
-        else if (pk & 0x80) S = clockwise ? "\\lcircleleftint" : "\\rcirclerightint";
+        if (wiki)
+            S = clockwise ? "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright"
+                          : "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft";
+        else if (pk & 0x130)
+            S = clockwise ? "\\ointclockwise" : "\\ointctrclockwise";
+        else if (pk & 0x80)
+            S = clockwise ? "\\lcircleleftint" : "\\rcirclerightint";
         else {
-            const std::string detail =
-                std::string(clockwise ? "right arrow integral" : "left arrow integral") + GetAvailablePackageComment(0x1B0);
+            const std::string detail = std::string(clockwise ? "right arrow integral" : "left arrow integral") +
+                                       GetAvailablePackageComment(0x1B0);
             return LatexNotConverted(param, detail);
         }
     } else {
@@ -169,7 +192,9 @@ std::string CMlIntegral::GenerateLatex(const st_export_param_ltx& param) const
     std::string text;
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: text = S + I; break;
-    case EQTEMP_INT_SUB_BOX: text = "\\mathop{" + S + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + I; break;
+    case EQTEMP_INT_SUB_BOX:
+        text = "\\mathop{" + S + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + I;
+        break;
     case EQTEMP_INT_SUB_SUPER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
@@ -199,41 +224,54 @@ namespace {
 // Sign words of the three text formats; "not converted" gives a label.
 struct SignWord {
     bool error = false;
-    const char* label = nullptr;  // not converted when set
+    const char* label = nullptr; // not converted when set
     std::string word;
 };
 
 enum class Fmt { Ascii, Wolfram, Speech };
 
-SignWord SignFor(bool fixed, int family, int count, Fmt f)
-{
+SignWord SignFor(bool fixed, int family, int count, Fmt f) {
     SignWord s;
     if (fixed && family == 0) {
-        if (count == 1) s.word = f == Fmt::Speech ? "integral" : "int";
+        if (count == 1)
+            s.word = f == Fmt::Speech ? "integral" : "int";
         else if (count == 2) {
-            if (f == Fmt::Ascii) s.label = "integral";
-            else s.word = f == Fmt::Wolfram ? "int int" : "double integral";
+            if (f == Fmt::Ascii)
+                s.label = "integral";
+            else
+                s.word = f == Fmt::Wolfram ? "int int" : "double integral";
         } else if (count == 3) {
-            if (f == Fmt::Speech) s.word = "triple integral";
-            else s.label = "integral";
+            if (f == Fmt::Speech)
+                s.word = "triple integral";
+            else
+                s.label = "integral";
         }
     } else if (fixed && family == 1) {
         if (count == 1) {
-            if (f == Fmt::Ascii) s.word = "oint";
-            else if (f == Fmt::Wolfram) s.word = "\\[ContourIntegral]";
-            else s.label = "contour integral";
+            if (f == Fmt::Ascii)
+                s.word = "oint";
+            else if (f == Fmt::Wolfram)
+                s.word = "\\[ContourIntegral]";
+            else
+                s.label = "contour integral";
         } else if (count == 2) {
-            if (f == Fmt::Wolfram) s.word = "\\[DoubleContourIntegral]";
-            else s.label = "contour integral";
+            if (f == Fmt::Wolfram)
+                s.word = "\\[DoubleContourIntegral]";
+            else
+                s.label = "contour integral";
         } else if (count == 3) {
             s.label = "contour integral";
         }
     } else if (fixed && family == 2) {
-        if (f == Fmt::Wolfram) s.word = "\\[ClockwiseContourIntegral]";
-        else s.label = "right arrow integral";
+        if (f == Fmt::Wolfram)
+            s.word = "\\[ClockwiseContourIntegral]";
+        else
+            s.label = "right arrow integral";
     } else if (fixed && family == 3) {
-        if (f == Fmt::Wolfram) s.word = "\\[CounterClockwiseContourIntegral]";
-        else s.label = "left arrow integral";
+        if (f == Fmt::Wolfram)
+            s.word = "\\[CounterClockwiseContourIntegral]";
+        else
+            s.label = "left arrow integral";
     } else if (!fixed && family == 43) {
         s.label = "right arrow integral";
     } else if (!fixed && family == 44) {
@@ -244,10 +282,9 @@ SignWord SignFor(bool fixed, int family, int count, Fmt f)
     return s;
 }
 
-}  // namespace
+} // namespace
 
-std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     bool fixed;
     int family;
     EffectiveSign(fixed, family);
@@ -263,8 +300,10 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
     const std::string I = m_pIntegrandBox->GenerateAsciiMath(param);
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: return s.word + I;
-    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX: return s.word + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + I;
-    case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_OVER_BOX: {
+    case EQTEMP_INT_SUB_BOX:
+    case EQTEMP_INT_UNDER_BOX: return s.word + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + I;
+    case EQTEMP_INT_SUB_SUPER_BOX:
+    case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
         return s.word + "_" + L + "^" + U + I;
@@ -273,8 +312,7 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
     }
 }
 
-std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     bool fixed;
     int family;
     EffectiveSign(fixed, family);
@@ -290,9 +328,11 @@ std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& p
     const std::string I = m_pIntegrandBox->GenerateWolframAlpha(param);
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: return s.word + I;
-    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX:
+    case EQTEMP_INT_SUB_BOX:
+    case EQTEMP_INT_UNDER_BOX:
         return s.word + " " + I + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
-    case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_OVER_BOX: {
+    case EQTEMP_INT_SUB_SUPER_BOX:
+    case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
         const std::string U = TrimString(m_pUpperBox->GenerateWolframAlpha(param));
         return s.word + " " + I + " from " + L + " to " + U;
@@ -301,8 +341,7 @@ std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& p
     }
 }
 
-std::string CMlIntegral::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlIntegral::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     bool fixed;
     int family;
     EffectiveSign(fixed, family);

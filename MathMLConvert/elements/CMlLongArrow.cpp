@@ -7,31 +7,28 @@ using namespace mlelem;
 
 namespace {
 
-const char* const kPair45 =
-    "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex \\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
-const char* const kPair46 =
-    "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex \\ialign{#\\crcr{$\\longrightarrow$}\\crcr{\\,\\,$\\leftarrow$}\\crcr}}}";
-const char* const kPair47 =
-    "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex \\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
+const char* const kPair45 = "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+                            "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
+const char* const kPair46 = "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+                            "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{\\,\\,$\\leftarrow$}\\crcr}}}";
+const char* const kPair47 = "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+                            "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
 
-}  // namespace
+} // namespace
 
 CMlLongArrow::CMlLongArrow(int templateKind, int arrowKind)
-    : m_iTemplateKind(templateKind), m_iArrowKind(arrowKind), m_pLowerBox(new CMlBox()), m_pUpperBox(nullptr)
-{
+    : m_iTemplateKind(templateKind), m_iArrowKind(arrowKind), m_pLowerBox(new CMlBox()), m_pUpperBox(nullptr) {
     AddChild(m_pLowerBox);
     m_pUpperBox = new CMlBox();
     AddChild(m_pUpperBox);
 }
 
-void CMlLongArrow::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlLongArrow::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                  const st_export_param& param) const
-{
+                                  const st_export_param& param) const {
     const std::string E = CMlEntities::GetVariableEntity(m_iArrowKind, param.iEntityMode);
     const bool unknown = E == "?";
     if (unknown) {
@@ -42,7 +39,8 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_iArrowKind);
     }
     const int k = m_iArrowKind;
-    const bool pair = !unknown && (k == EQV_SRIGHT_LLEFT_ARROWS || k == EQV_LRIGHT_SLEFT_ARROWS || k == EQV_SRIGHT_LLEFT_HARPOONS || k == EQV_LRIGHT_SLEFT_HARPOONS);
+    const bool pair = !unknown && (k == EQV_SRIGHT_LLEFT_ARROWS || k == EQV_LRIGHT_SLEFT_ARROWS ||
+                                   k == EQV_SRIGHT_LLEFT_HARPOONS || k == EQV_LRIGHT_SLEFT_HARPOONS);
     std::string top, bottom;
     const char* topLevel = "+1";
     const char* bottomLevel = "-1";
@@ -55,8 +53,10 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
             bottomLevel = "+1";
         }
     }
-    const char* name = m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER ? "munderover" : m_iTemplateKind == EQTEMP_LONGARROW_UNDER ? "munder"
-                     : m_iTemplateKind == EQTEMP_LONGARROW_OVER ? "mover" : nullptr;
+    const char* name = m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER ? "munderover"
+                       : m_iTemplateKind == EQTEMP_LONGARROW_UNDER    ? "munder"
+                       : m_iTemplateKind == EQTEMP_LONGARROW_OVER     ? "mover"
+                                                                      : nullptr;
     if (!name) return true;
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement script = AppendElement(doc, W, name);
@@ -89,18 +89,18 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     return box(m_pUpperBox);
 }
 
-std::string CMlLongArrow::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlLongArrow::GenerateQnf(const st_import_param& param) const {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
     std::string L, U;
-    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER) L = m_pLowerBox->GenerateQnf(param);
-    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER || m_iTemplateKind == EQTEMP_LONGARROW_OVER) U = m_pUpperBox->GenerateQnf(param);
+    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER)
+        L = m_pLowerBox->GenerateQnf(param);
+    if (m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER || m_iTemplateKind == EQTEMP_LONGARROW_OVER)
+        U = m_pUpperBox->GenerateQnf(param);
     return "\\T" + T + "(" + Dec(m_iTemplateKind) + "){" + L + U + "\\V" + A + "(" + Dec(m_iArrowKind) + ")}";
 }
 
-std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const {
     const int k = m_iArrowKind;
     const int t = m_iTemplateKind;
     const bool wiki = param.iDialect > 1;
@@ -110,12 +110,21 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
     case EQV_LEFTARROW: arrow = "\\longleftarrow"; break;
     case EQV_RIGHTARROW: arrow = "\\longrightarrow"; break;
     case EQV_LEFTRIGHTARROW: arrow = "\\longleftrightarrow"; break;
-    case EQV_SRIGHT_LLEFT_ARROWS: if (ams) arrow = kPair45; break;
-    case EQV_LRIGHT_SLEFT_ARROWS: if (ams) arrow = kPair46; break;
-    case EQV_LRIGHT_LLEFT_ARROWS: if (ams) arrow = kPair47; break;
+    case EQV_SRIGHT_LLEFT_ARROWS:
+        if (ams) arrow = kPair45;
+        break;
+    case EQV_LRIGHT_SLEFT_ARROWS:
+        if (ams) arrow = kPair46;
+        break;
+    case EQV_LRIGHT_LLEFT_ARROWS:
+        if (ams) arrow = kPair47;
+        break;
     default: break;
     }
-    const uint32_t mask = (k >= EQV_LEFTARROW && k <= EQV_LEFTRIGHTARROW) || (k >= EQV_SRIGHT_LLEFT_ARROWS && k <= EQV_LRIGHT_LLEFT_ARROWS) ? 0x1 : 0;
+    const uint32_t mask = (k >= EQV_LEFTARROW && k <= EQV_LEFTRIGHTARROW) ||
+                                  (k >= EQV_SRIGHT_LLEFT_ARROWS && k <= EQV_LRIGHT_LLEFT_ARROWS)
+                              ? 0x1
+                              : 0;
     auto notConverted = [&]() {
         std::string detail = "long arrow";
         if (!wiki) detail += GetAvailablePackageComment(mask);
@@ -151,8 +160,7 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute("{\\stackrel" + upper + arrow + "}", param);
 }
 
-std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     if (m_iTemplateKind != EQTEMP_LONGARROW_OVER) {
         WarnNotConverted("long arrow");
         return {};
@@ -162,20 +170,16 @@ std::string CMlLongArrow::GenerateAsciiMath(const st_export_param_asciimath& par
     case EQV_LEFTARROW: return "stackrel" + up + "(larr)";
     case EQV_RIGHTARROW: return "stackrel" + up + "(rarr)";
     case EQV_LEFTRIGHTARROW: return "stackrel" + up + "(harr)";
-    default:
-        WarnNotConverted("long arrow");
-        return {};
+    default: WarnNotConverted("long arrow"); return {};
     }
 }
 
-std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
+std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     WarnNotConverted("long arrow");
     return {};
 }
 
-std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech&) const
-{
+std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech&) const {
     WarnNotConverted("long arrow");
     return {};
 }

@@ -6,14 +6,14 @@ using namespace mlelem;
 
 CMlMatrix::CMlMatrix(int rows, int columns, int vertAlign, int horzAlign)
     : m_iRows(rows < 0 ? 0 : rows), m_iColumns(columns < 0 ? 0 : columns), m_iVertAlign(vertAlign),
-      m_iHorzAlign(horzAlign)
-{
+      m_iHorzAlign(horzAlign) {
     // A grid without rows or without columns holds no cells at all; every
     // writer then writes an empty table.
     const int cols = Empty() ? 0 : m_iColumns;
     const int rws = Empty() ? 0 : m_iRows;
     m_cells.assign(cols, std::vector<CMlBox*>(rws, nullptr));
-    m_properties.assign(cols, std::vector<st_matrixproperty>(rws, st_matrixproperty{horzAlign, vertAlign, false, false}));
+    m_properties.assign(cols,
+                        std::vector<st_matrixproperty>(rws, st_matrixproperty{horzAlign, vertAlign, false, false}));
     for (int c = 0; c < cols; ++c) {
         for (int r = 0; r < rws; ++r) {
             CMlBox* box = new CMlBox();
@@ -23,28 +23,24 @@ CMlMatrix::CMlMatrix(int rows, int columns, int vertAlign, int horzAlign)
     }
 }
 
-CMlMatrix::~CMlMatrix()
-{
+CMlMatrix::~CMlMatrix() {
     m_cells.clear();
     m_properties.clear();
 }
 
-CMlBox* CMlMatrix::GetElementBox(int row, int column)
-{
+CMlBox* CMlMatrix::GetElementBox(int row, int column) {
     if (column < 0 || column >= static_cast<int>(m_cells.size())) return nullptr;
     if (row < 0 || row >= static_cast<int>(m_cells[column].size())) return nullptr;
     return m_cells[column][row];
 }
 
-void CMlMatrix::SetProperty(int row, int column, int firstAlign, int secondAlign, bool lineBelow, bool lineRight)
-{
+void CMlMatrix::SetProperty(int row, int column, int firstAlign, int secondAlign, bool lineBelow, bool lineRight) {
     if (!GetElementBox(row, column)) return;
     m_properties[column][row] = st_matrixproperty{firstAlign, secondAlign, lineBelow, lineRight};
 }
 
 bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param) const
-{
+                               const st_export_param& param) const {
     std::string rowLines, colLines;
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
@@ -69,18 +65,21 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
         for (int c = 0; c < cols; ++c) {
             CMlXMLElement td = AppendElement(doc, tr, "mtd");
             const st_matrixproperty& p = m_properties[c][r];
-            if (p.firstAlign == 0) SetAttr(td, "columnalign", "left");
-            else if (p.firstAlign == 2) SetAttr(td, "columnalign", "right");
-            if (p.secondAlign == 2) SetAttr(td, "rowalign", "bottom");
-            else if (p.secondAlign == 1) SetAttr(td, "rowalign", "top");
+            if (p.firstAlign == 0)
+                SetAttr(td, "columnalign", "left");
+            else if (p.firstAlign == 2)
+                SetAttr(td, "columnalign", "right");
+            if (p.secondAlign == 2)
+                SetAttr(td, "rowalign", "bottom");
+            else if (p.secondAlign == 1)
+                SetAttr(td, "rowalign", "top");
             if (!m_cells[c][r]->GenerateMathML(doc, td, false, true, param)) return false;
         }
     }
     return true;
 }
 
-std::string CMlMatrix::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlMatrix::GenerateQnf(const st_import_param& param) const {
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(47," + Dec(m_iRows) + "," + Dec(m_iColumns) + "," +
                     Dec(m_iVertAlign) + "," + Dec(m_iHorzAlign) + "){";
     const int rows = Empty() ? 0 : m_iRows;
@@ -126,14 +125,15 @@ std::string CMlMatrix::GenerateQnf(const st_import_param& param) const
     return s;
 }
 
-std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
     std::string vpos, spec;
     if (rows > 0 && cols > 0) {
-        if (m_properties[0][0].secondAlign == 1) vpos = "[t]";
-        else if (m_properties[0][0].secondAlign == 2) vpos = "[b]";
+        if (m_properties[0][0].secondAlign == 1)
+            vpos = "[t]";
+        else if (m_properties[0][0].secondAlign == 2)
+            vpos = "[b]";
     }
     for (int c = 0; c < cols; ++c) {
         const st_matrixproperty& top = m_properties[c][0];
@@ -156,8 +156,7 @@ std::string CMlMatrix::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
     std::string t = "{:";
@@ -173,8 +172,7 @@ std::string CMlMatrix::GenerateAsciiMath(const st_export_param_asciimath& param)
     return t + ":}";
 }
 
-std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
     std::string t = "{";
@@ -190,8 +188,7 @@ std::string CMlMatrix::GenerateWolframAlpha(const st_export_param_asciimath& par
     return t + "}";
 }
 
-std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const int rows = Empty() ? 0 : m_iRows;
     const int cols = Empty() ? 0 : m_iColumns;
     std::string t = "table " + Dec(rows) + " by " + Dec(cols);
@@ -203,7 +200,6 @@ std::string CMlMatrix::GenerateMathSpeech(const st_export_param_mathspeech& para
     return t;
 }
 
-void CMlMatrix::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlMatrix::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }

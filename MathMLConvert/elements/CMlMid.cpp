@@ -5,21 +5,18 @@
 
 using namespace mlelem;
 
-CMlMid::CMlMid(int variableKind) : m_iVariableKind(variableKind), m_pLeftBox(new CMlBox()), m_pRightBox(nullptr)
-{
+CMlMid::CMlMid(int variableKind) : m_iVariableKind(variableKind), m_pLeftBox(new CMlBox()), m_pRightBox(nullptr) {
     AddChild(m_pLeftBox);
     m_pRightBox = new CMlBox();
     AddChild(m_pRightBox);
 }
 
-void CMlMid::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlMid::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                            const st_export_param& param) const
-{
+                            const st_export_param& param) const {
     std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     std::string sep;
     if (e == "?") {
@@ -40,24 +37,23 @@ bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     return m_pRightBox->GenerateMathML(doc, fenced, false, true, param);
 }
 
-std::string CMlMid::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlMid::GenerateQnf(const st_import_param& param) const {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
     return "\\T" + T + "(5){" + m_pLeftBox->GenerateQnf(param) + m_pRightBox->GenerateQnf(param) + "\\V" + A + "(" +
            Dec(m_iVariableKind) + ")}";
 }
 
-std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const
-{
-    const std::string bar = m_iVariableKind == EQV_VLINE ? "\\vert" : m_iVariableKind == EQV_VDOUBLE_LINE ? "\\Vert" : "";
+std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const {
+    const std::string bar = m_iVariableKind == EQV_VLINE          ? "\\vert"
+                            : m_iVariableKind == EQV_VDOUBLE_LINE ? "\\Vert"
+                                                                  : "";
     const std::string l = PutLatexParenthesis(m_pLeftBox->GenerateLatex(param), 1);
     const std::string r = PutLatexParenthesis(m_pRightBox->GenerateLatex(param), 1);
     return GenarateLatexAttribute(l + bar + r, param);
 }
 
-std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string l = m_pLeftBox->GenerateAsciiMath(param);
     const std::string r = m_pRightBox->GenerateAsciiMath(param);
     if (m_iVariableKind == EQV_VDOUBLE_LINE) {
@@ -68,14 +64,12 @@ std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param) co
     return l + r;
 }
 
-std::string CMlMid::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
+std::string CMlMid::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     WarnNotConverted("mid");
     return {};
 }
 
-std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech&) const
-{
+std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech&) const {
     WarnNotConverted("mid");
     return {};
 }

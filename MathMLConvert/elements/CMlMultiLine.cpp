@@ -8,8 +8,7 @@
 using namespace mlelem;
 
 CMlMultiLine::CMlMultiLine(int firstAlign, int secondAlign, int lineCount)
-    : m_iFirstAlign(firstAlign), m_iSecondAlign(secondAlign), m_iLineCount(lineCount < 0 ? 0 : lineCount)
-{
+    : m_iFirstAlign(firstAlign), m_iSecondAlign(secondAlign), m_iLineCount(lineCount < 0 ? 0 : lineCount) {
     m_iType = ML_TYPE_MULTI_LINE;
     for (int i = 0; i < m_iLineCount; ++i) {
         CMlBox* box = new CMlBox();
@@ -18,13 +17,9 @@ CMlMultiLine::CMlMultiLine(int firstAlign, int secondAlign, int lineCount)
     }
 }
 
-CMlMultiLine::~CMlMultiLine()
-{
-    m_lineBoxes.clear();
-}
+CMlMultiLine::~CMlMultiLine() { m_lineBoxes.clear(); }
 
-void CMlMultiLine::SetLinesLater()
-{
+void CMlMultiLine::SetLinesLater() {
     m_lineBoxes.clear();
     for (int i = 0; i < GetNumOfChildren(); ++i) {
         CMlBase* child = GetChild(i);
@@ -34,17 +29,20 @@ void CMlMultiLine::SetLinesLater()
 }
 
 bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                  const st_export_param& param) const
-{
+                                  const st_export_param& param) const {
     CMlXMLElement E = MakePresentationSementics(bContent, doc, parent);
     CMlXMLElement table = AppendElement(doc, E, "mtable");
     for (CMlBox* line : m_lineBoxes) {
         CMlXMLElement tr = AppendElement(doc, table, "mtr");
         CMlXMLElement td = AppendElement(doc, tr, "mtd");
-        if (m_iFirstAlign == 0) SetAttr(td, "columnalign", "left");
-        else if (m_iFirstAlign == 2) SetAttr(td, "columnalign", "right");
-        if (m_iSecondAlign == 2) SetAttr(td, "rowalign", "bottom");
-        else if (m_iSecondAlign == 1) SetAttr(td, "rowalign", "top");
+        if (m_iFirstAlign == 0)
+            SetAttr(td, "columnalign", "left");
+        else if (m_iFirstAlign == 2)
+            SetAttr(td, "columnalign", "right");
+        if (m_iSecondAlign == 2)
+            SetAttr(td, "rowalign", "bottom");
+        else if (m_iSecondAlign == 1)
+            SetAttr(td, "rowalign", "top");
         if (hasAlignMark) AppendElement(doc, td, "maligngroup");
         if (!line->GenerateMathML(doc, td, false, false, param)) return false;
         if (hasAlignMark) AppendElement(doc, td, "maligngroup");
@@ -52,15 +50,13 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     return true;
 }
 
-std::string CMlMultiLine::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlMultiLine::GenerateQnf(const st_import_param& param) const {
     std::string s = "\\M(" + Dec(m_iSecondAlign) + "," + Dec(m_iFirstAlign) + "){";
     for (CMlBox* line : m_lineBoxes) s += line->GenerateQnf(param);
     return s + "}";
 }
 
-std::vector<std::string> CMlMultiLine::LatexPieces(const CMlBox* line, const st_export_param_ltx& param) const
-{
+std::vector<std::string> CMlMultiLine::LatexPieces(const CMlBox* line, const st_export_param_ltx& param) const {
     // A line that is one row holding the content: look inside it.
     const CMlTemplate* row = line;
     while (row->GetNumOfChildren() == 1 && row->GetChild(0)->GetType() == ML_TYPE_BOX)
@@ -78,8 +74,7 @@ std::vector<std::string> CMlMultiLine::LatexPieces(const CMlBox* line, const st_
     return pieces;
 }
 
-std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string L = LineEnd(param);
     const int m = param.iDialect;
     std::string body;
@@ -97,8 +92,10 @@ std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param) const
                     // In an aligned environment the cells after the first
                     // start with an empty group, so that a relation there
                     // keeps its spacing; a braced cell would make it ordinary.
-                    if (j > 0 && m != 0) body += "{}" + pieces[j];
-                    else body += "{" + pieces[j] + "}";
+                    if (j > 0 && m != 0)
+                        body += "{}" + pieces[j];
+                    else
+                        body += "{" + pieces[j] + "}";
                     if (j + 1 < pieces.size()) body += " & ";
                 }
             }
@@ -121,13 +118,14 @@ std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param) const
     return "\\begin{align}" + L + body + L + "\\end{align}";
 }
 
-std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string s;
     if (AtTop()) {
         std::string sep;
-        if (param.iDelimiter == 1) sep = "`\n\n`";
-        else if (param.iDelimiter == 2) sep = "endamath\n\namath";
+        if (param.iDelimiter == 1)
+            sep = "`\n\n`";
+        else if (param.iDelimiter == 2)
+            sep = "endamath\n\namath";
         for (size_t i = 0; i < m_lineBoxes.size(); ++i) {
             if (i) s += sep;
             s += m_lineBoxes[i]->GenerateAsciiMath(param);
@@ -142,8 +140,7 @@ std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& par
     return s + ":}";
 }
 
-std::string CMlMultiLine::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlMultiLine::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     std::string s;
     for (size_t i = 0; i < m_lineBoxes.size(); ++i) {
         if (i) s += ",";
@@ -152,8 +149,7 @@ std::string CMlMultiLine::GenerateWolframAlpha(const st_export_param_asciimath& 
     return s;
 }
 
-std::string CMlMultiLine::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlMultiLine::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     std::string s;
     if (AtTop()) {
         for (size_t i = 0; i < m_lineBoxes.size(); ++i) {

@@ -5,8 +5,7 @@
 using namespace mlelem;
 
 CMlMultiScript::CMlMultiScript(int nLeft, int nRight)
-    : m_iLeftCount(nLeft < 0 ? 0 : nLeft), m_iRightCount(nRight < 0 ? 0 : nRight), m_pBaseBox(new CMlBox())
-{
+    : m_iLeftCount(nLeft < 0 ? 0 : nLeft), m_iRightCount(nRight < 0 ? 0 : nRight), m_pBaseBox(new CMlBox()) {
     m_iType = ML_TYPE_MULTI_SCRIPT;
     AddChild(m_pBaseBox);
     m_vLeftTemplateNumbers.assign(m_iLeftCount, 0);
@@ -27,24 +26,27 @@ CMlMultiScript::CMlMultiScript(int nLeft, int nRight)
 
 CMlMultiScript::~CMlMultiScript() = default;
 
-void CMlMultiScript::SetLeftTemplateNumber(int i, int kind)
-{
+void CMlMultiScript::SetLeftTemplateNumber(int i, int kind) {
     if (i >= 0 && i < m_iLeftCount) m_vLeftTemplateNumbers[i] = kind;
 }
 
-void CMlMultiScript::SetRightTemplateNumber(int i, int kind)
-{
+void CMlMultiScript::SetRightTemplateNumber(int i, int kind) {
     if (i >= 0 && i < m_iRightCount) m_vRightTemplateNumbers[i] = kind;
 }
 
-CMlBox* CMlMultiScript::GetLeftDownScriptBox(int i) { return i >= 0 && i < m_iLeftCount ? m_vLeftDownBoxes[i] : nullptr; }
+CMlBox* CMlMultiScript::GetLeftDownScriptBox(int i) {
+    return i >= 0 && i < m_iLeftCount ? m_vLeftDownBoxes[i] : nullptr;
+}
 CMlBox* CMlMultiScript::GetLeftUpScriptBox(int i) { return i >= 0 && i < m_iLeftCount ? m_vLeftUpBoxes[i] : nullptr; }
-CMlBox* CMlMultiScript::GetRightDownScriptBox(int i) { return i >= 0 && i < m_iRightCount ? m_vRightDownBoxes[i] : nullptr; }
-CMlBox* CMlMultiScript::GetRightUpScriptBox(int i) { return i >= 0 && i < m_iRightCount ? m_vRightUpBoxes[i] : nullptr; }
+CMlBox* CMlMultiScript::GetRightDownScriptBox(int i) {
+    return i >= 0 && i < m_iRightCount ? m_vRightDownBoxes[i] : nullptr;
+}
+CMlBox* CMlMultiScript::GetRightUpScriptBox(int i) {
+    return i >= 0 && i < m_iRightCount ? m_vRightUpBoxes[i] : nullptr;
+}
 
 void CMlMultiScript::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
-                                             const std::string& unit2)
-{
+                                             const std::string& unit2) {
     m_pBaseBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
     ++level;
     for (int i = 0; i < m_iLeftCount; ++i) {
@@ -59,8 +61,7 @@ void CMlMultiScript::SetMathMLScriptFontSize(int& level, double size1, const std
 }
 
 bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                    const st_export_param& param) const
-{
+                                    const st_export_param& param) const {
     CMlXMLElement target = MakePresentationSementics(bContent, doc, parent);
     auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
     if (m_iLeftCount == 0 && m_iRightCount == 1) {
@@ -104,16 +105,18 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     return true;
 }
 
-std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const {
     const std::string T = GenerateQnfTemplateAttribute(param);
     std::string s;
     for (int i = 0; i < m_iLeftCount; ++i) {
         const int k = m_vLeftTemplateNumbers[i];
         std::string S;
-        if (k == 19) S = m_vLeftDownBoxes[i]->GenerateQnf(param);
-        else if (k == 18) S = m_vLeftDownBoxes[i]->GenerateQnf(param) + m_vLeftUpBoxes[i]->GenerateQnf(param);
-        else S = m_vLeftUpBoxes[i]->GenerateQnf(param);
+        if (k == 19)
+            S = m_vLeftDownBoxes[i]->GenerateQnf(param);
+        else if (k == 18)
+            S = m_vLeftDownBoxes[i]->GenerateQnf(param) + m_vLeftUpBoxes[i]->GenerateQnf(param);
+        else
+            S = m_vLeftUpBoxes[i]->GenerateQnf(param);
         s += "\\T" + T + "(" + Dec(k) + "){" + S + "}";
     }
     const std::string base = m_pBaseBox->GenerateQnf(param);
@@ -121,16 +124,18 @@ std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const
     for (int i = 0; i < m_iRightCount; ++i) {
         const int k = m_vRightTemplateNumbers[i];
         std::string S;
-        if (k == 16) S = m_vRightDownBoxes[i]->GenerateQnf(param);
-        else if (k == 15) S = m_vRightDownBoxes[i]->GenerateQnf(param) + m_vRightUpBoxes[i]->GenerateQnf(param);
-        else S = m_vRightUpBoxes[i]->GenerateQnf(param);
+        if (k == 16)
+            S = m_vRightDownBoxes[i]->GenerateQnf(param);
+        else if (k == 15)
+            S = m_vRightDownBoxes[i]->GenerateQnf(param) + m_vRightUpBoxes[i]->GenerateQnf(param);
+        else
+            S = m_vRightUpBoxes[i]->GenerateQnf(param);
         s += "\\T" + T + "(" + Dec(k) + "){" + S + "}";
     }
     return s;
 }
 
-std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) const {
     auto Lx = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
     const std::string B = Lx(m_pBaseBox);
     std::string t;
@@ -161,8 +166,7 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
     const std::string B = m_pBaseBox->GenerateAsciiMath(param);
     std::string t;
@@ -193,8 +197,7 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
     return t;
 }
 
-std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     if (m_iLeftCount > 0 || m_iRightCount != 1) {
         WarnNotConverted("script");
         return {};
@@ -218,14 +221,12 @@ std::string CMlMultiScript::GenerateWolframAlpha(const st_export_param_asciimath
     }
 }
 
-bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const
-{
+bool CMlMultiScript::CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const {
     return m_iLeftCount == 0 && m_iRightCount == 1 && m_vRightTemplateNumbers[0] == 16 &&
            m_pBaseBox->GenerateWolframAlpha(param) == " log ";
 }
 
-std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string S = m_pBaseBox->GenerateMathSpeech(param);
     if (m_iLeftCount > 0 || m_iRightCount != 1) {
         WarnNotConverted("script");
@@ -238,8 +239,7 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
         const std::string U = m_vRightUpBoxes[0]->GenerateMathSpeech(param);
         return S + AddDash("sub", param, 3) + D + AddDash("super", param, 3) + U + End("end subsuper");
     }
-    case 16:
-        return S + AddDash("sub", param, 3) + m_vRightDownBoxes[0]->GenerateMathSpeech(param) + End("end sub");
+    case 16: return S + AddDash("sub", param, 3) + m_vRightDownBoxes[0]->GenerateMathSpeech(param) + End("end sub");
     case 17: {
         const std::string U = m_vRightUpBoxes[0]->GenerateMathSpeech(param);
         if (U == "2") return S + AddDash("squared", param, 1) + " ";
@@ -250,7 +250,6 @@ std::string CMlMultiScript::GenerateMathSpeech(const st_export_param_mathspeech&
     }
 }
 
-void CMlMultiScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlMultiScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }

@@ -5,21 +5,18 @@
 
 using namespace mlelem;
 
-CMlRoot::CMlRoot(int templateKind) : m_iTemplateKind(templateKind), m_pRadicandBox(new CMlBox()), m_pIndexBox(nullptr)
-{
+CMlRoot::CMlRoot(int templateKind) : m_iTemplateKind(templateKind), m_pRadicandBox(new CMlBox()), m_pIndexBox(nullptr) {
     AddChild(m_pRadicandBox);
     m_pIndexBox = new CMlBox();
     AddChild(m_pIndexBox);
 }
 
-void CMlRoot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlRoot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                             const st_export_param& param) const
-{
+                             const st_export_param& param) const {
     if (param.bContentMarkup) {
         CMlXMLElement apply = AppendElement(doc, parent, "apply");
         AppendElement(doc, apply, "root");
@@ -41,8 +38,7 @@ bool CMlRoot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     return true;
 }
 
-std::string CMlRoot::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlRoot::GenerateQnf(const st_import_param& param) const {
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + ", 0){" +
                     m_pRadicandBox->GenerateQnf(param);
     if (HasIndex()) s += m_pIndexBox->GenerateQnf(param);
@@ -50,8 +46,7 @@ std::string CMlRoot::GenerateQnf(const st_import_param& param) const
     return s + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" + Dec(sign) + ")}";
 }
 
-std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param) const {
     std::string t;
     if (HasIndex()) {
         const std::string idx = PutLatexParenthesis(m_pIndexBox->GenerateLatex(param), 2);
@@ -62,8 +57,7 @@ std::string CMlRoot::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     if (HasIndex()) {
         const std::string idx = PutAsciiMathParenthesis(m_pIndexBox->GenerateAsciiMath(param));
         return "root" + idx + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
@@ -71,8 +65,7 @@ std::string CMlRoot::GenerateAsciiMath(const st_export_param_asciimath& param) c
     return "sqrt" + PutAsciiMathParenthesis(m_pRadicandBox->GenerateAsciiMath(param));
 }
 
-std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const std::string rad = m_pRadicandBox->GenerateWolframAlpha(param);
     if (!HasIndex()) return "sqrt" + PutAsciiMathParenthesis(rad);
     // A root with an index is a power with a fractional exponent, both parts
@@ -81,8 +74,7 @@ std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param
     return "(" + TrimString(rad) + ")^(1/(" + TrimString(idx) + "))";
 }
 
-std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string rad = m_pRadicandBox->GenerateMathSpeech(param);
     std::string t;
     if (!HasIndex()) {
@@ -91,9 +83,12 @@ std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param)
         return t;
     }
     const std::string idx = m_pIndexBox->GenerateMathSpeech(param);
-    if (idx == "3") t = AddDash("cuberoot", param, 2) + rad;
-    else if (idx == "4") t = AddDash("quadroot", param, 2) + rad;
-    else t = AddDash("root index", param, 2) + idx + AddDash("root", param, 3) + rad;
+    if (idx == "3")
+        t = AddDash("cuberoot", param, 2) + rad;
+    else if (idx == "4")
+        t = AddDash("quadroot", param, 2) + rad;
+    else
+        t = AddDash("root index", param, 2) + idx + AddDash("root", param, 3) + rad;
     t += param.bAllEndClause == 1 ? AddDash("end root", param, 1) : std::string(",");
     return t;
 }

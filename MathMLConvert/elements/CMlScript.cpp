@@ -5,8 +5,7 @@
 
 using namespace mlelem;
 
-CMlScript::CMlScript(int templateKind) : m_iTemplateKind(templateKind), m_pBaseBox(new CMlBox())
-{
+CMlScript::CMlScript(int templateKind) : m_iTemplateKind(templateKind), m_pBaseBox(new CMlBox()) {
     m_iType = ML_TYPE_SCRIPT;
     AddChild(m_pBaseBox);
     m_pLowerBox = new CMlBox();
@@ -15,21 +14,20 @@ CMlScript::CMlScript(int templateKind) : m_iTemplateKind(templateKind), m_pBaseB
     AddChild(m_pUpperBox);
 }
 
-bool CMlScript::UsesLower() const
-{
+bool CMlScript::UsesLower() const {
     const int k = m_iTemplateKind;
-    return k == EQTEMP_UNDER_OVER_SCRIPT || k == EQTEMP_UNDER_SCRIPT || k == EQTEMP_OP_SUB_SUPER || k == EQTEMP_OP_SUB || k == EQTEMP_OP_UNDER_OVER || k == EQTEMP_OP_UNDER;
+    return k == EQTEMP_UNDER_OVER_SCRIPT || k == EQTEMP_UNDER_SCRIPT || k == EQTEMP_OP_SUB_SUPER ||
+           k == EQTEMP_OP_SUB || k == EQTEMP_OP_UNDER_OVER || k == EQTEMP_OP_UNDER;
 }
 
-bool CMlScript::UsesUpper() const
-{
+bool CMlScript::UsesUpper() const {
     const int k = m_iTemplateKind;
-    return k == EQTEMP_UNDER_OVER_SCRIPT || k == EQTEMP_OVER_SCRIPT || k == EQTEMP_OP_SUB_SUPER || k == EQTEMP_OP_SUPER || k == EQTEMP_OP_UNDER_OVER || k == EQTEMP_OP_OVER;
+    return k == EQTEMP_UNDER_OVER_SCRIPT || k == EQTEMP_OVER_SCRIPT || k == EQTEMP_OP_SUB_SUPER ||
+           k == EQTEMP_OP_SUPER || k == EQTEMP_OP_UNDER_OVER || k == EQTEMP_OP_OVER;
 }
 
 void CMlScript::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
-                                        const std::string& unit2)
-{
+                                        const std::string& unit2) {
     m_pBaseBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
     ++level;
     m_pLowerBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
@@ -38,14 +36,16 @@ void CMlScript::SetMathMLScriptFontSize(int& level, double size1, const std::str
 }
 
 bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param) const
-{
+                               const st_export_param& param) const {
     const int k = m_iTemplateKind;
     const char* name;
     switch (k) {
-    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: name = "munderover"; break;
-    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: name = "munder"; break;
-    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: name = "mover"; break;
+    case EQTEMP_UNDER_OVER_SCRIPT:
+    case EQTEMP_OP_UNDER_OVER: name = "munderover"; break;
+    case EQTEMP_UNDER_SCRIPT:
+    case EQTEMP_OP_UNDER: name = "munder"; break;
+    case EQTEMP_OVER_SCRIPT:
+    case EQTEMP_OP_OVER: name = "mover"; break;
     case EQTEMP_OP_SUB_SUPER: name = "msubsup"; break;
     case EQTEMP_OP_SUB: name = "msub"; break;
     case EQTEMP_OP_SUPER: name = "msup"; break;
@@ -68,8 +68,7 @@ bool CMlScript::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     return ok;
 }
 
-std::string CMlScript::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlScript::GenerateQnf(const st_import_param& param) const {
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
                     m_pBaseBox->GenerateQnf(param);
     if (UsesLower()) s += m_pLowerBox->GenerateQnf(param);
@@ -77,8 +76,7 @@ std::string CMlScript::GenerateQnf(const st_import_param& param) const
     return s + "}";
 }
 
-std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const {
     const int k = m_iTemplateKind;
     auto braced = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
     std::string B;
@@ -97,9 +95,14 @@ std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
     const bool wiki = param.iDialect >= 2;
     std::string t;
     switch (k) {
-    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: t = wiki ? "\\underset" + L + "{\\overset" + U + B + "}" : "\\mathop" + B + "\\limits_" + L + "\\limits^" + U; break;
-    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: t = wiki ? "\\underset" + L + B : "\\mathop" + B + "\\limits_" + L; break;
-    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: t = wiki ? "\\overset" + U + B : "\\mathop" + B + "\\limits^" + U; break;
+    case EQTEMP_UNDER_OVER_SCRIPT:
+    case EQTEMP_OP_UNDER_OVER:
+        t = wiki ? "\\underset" + L + "{\\overset" + U + B + "}" : "\\mathop" + B + "\\limits_" + L + "\\limits^" + U;
+        break;
+    case EQTEMP_UNDER_SCRIPT:
+    case EQTEMP_OP_UNDER: t = wiki ? "\\underset" + L + B : "\\mathop" + B + "\\limits_" + L; break;
+    case EQTEMP_OVER_SCRIPT:
+    case EQTEMP_OP_OVER: t = wiki ? "\\overset" + U + B : "\\mathop" + B + "\\limits^" + U; break;
     case EQTEMP_OP_SUB_SUPER: t = "\\mathop" + B + "\\nolimits_" + L + "\\nolimits^" + U; break;
     case EQTEMP_OP_SUB: t = "\\mathop" + B + "\\nolimits_" + L; break;
     case EQTEMP_OP_SUPER: t = "\\mathop" + B + "\\nolimits^" + U; break;
@@ -108,12 +111,14 @@ std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     switch (m_iTemplateKind) {
-    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: WarnNotConverted("over under script"); return {};
-    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: WarnNotConverted("under script"); return {};
-    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: WarnNotConverted("over script"); return {};
+    case EQTEMP_UNDER_OVER_SCRIPT:
+    case EQTEMP_OP_UNDER_OVER: WarnNotConverted("over under script"); return {};
+    case EQTEMP_UNDER_SCRIPT:
+    case EQTEMP_OP_UNDER: WarnNotConverted("under script"); return {};
+    case EQTEMP_OVER_SCRIPT:
+    case EQTEMP_OP_OVER: WarnNotConverted("over script"); return {};
     default: break;
     }
     const std::string B = m_pBaseBox->GenerateAsciiMath(param);
@@ -129,16 +134,19 @@ std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param)
     }
 }
 
-std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateKind;
     const std::string B = m_pBaseBox->GenerateWolframAlpha(param);
     const std::string L = UsesLower() ? m_pLowerBox->GenerateWolframAlpha(param) : std::string();
     const std::string U = UsesUpper() ? m_pUpperBox->GenerateWolframAlpha(param) : std::string();
     switch (k) {
-    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: return "UnderOverScript[" + TrimString(B) + "," + TrimString(L) + "," + TrimString(U) + "]";
-    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: return "UnderScript[" + TrimString(B) + "," + TrimString(L) + "]";
-    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: return "OverScript[" + TrimString(B) + "," + TrimString(U) + "]";
+    case EQTEMP_UNDER_OVER_SCRIPT:
+    case EQTEMP_OP_UNDER_OVER:
+        return "UnderOverScript[" + TrimString(B) + "," + TrimString(L) + "," + TrimString(U) + "]";
+    case EQTEMP_UNDER_SCRIPT:
+    case EQTEMP_OP_UNDER: return "UnderScript[" + TrimString(B) + "," + TrimString(L) + "]";
+    case EQTEMP_OVER_SCRIPT:
+    case EQTEMP_OP_OVER: return "OverScript[" + TrimString(B) + "," + TrimString(U) + "]";
     case EQTEMP_OP_SUB_SUPER: return B + "_" + PutAsciiMathParenthesis(L) + "^" + PutAsciiMathParenthesis(U);
     case EQTEMP_OP_SUB: return B + "_" + PutAsciiMathParenthesis(L);
     case EQTEMP_OP_SUPER: return B + "^" + PutAsciiMathParenthesis(U);
@@ -146,16 +154,14 @@ std::string CMlScript::GenerateWolframAlpha(const st_export_param_asciimath& par
     }
 }
 
-bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText) const
-{
+bool CMlScript::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText) const {
     if (m_iTemplateKind != EQTEMP_UNDER_SCRIPT && m_iTemplateKind != EQTEMP_OP_UNDER) return false;
     if (m_pBaseBox->GenerateWolframAlpha(param) != " lim ") return false;
     limitText = m_pLowerBox->GenerateWolframAlpha(param);
     return true;
 }
 
-std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const int k = m_iTemplateKind;
     const std::string B = m_pBaseBox->GenerateMathSpeech(param);
     const std::string L = UsesLower() ? m_pLowerBox->GenerateMathSpeech(param) : std::string();
@@ -163,12 +169,49 @@ std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& para
     const char *open, *first, *second = nullptr, *close;
     std::string s1, s2;
     switch (k) {
-    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_OP_UNDER_OVER: open = "underoverscript"; first = "under"; s1 = L; second = "over"; s2 = U; close = "end underoverscript"; break;
-    case EQTEMP_UNDER_SCRIPT: case EQTEMP_OP_UNDER: open = "underscript"; first = "under"; s1 = L; close = "end underscript"; break;
-    case EQTEMP_OVER_SCRIPT: case EQTEMP_OP_OVER: open = "overscript"; first = "over"; s1 = U; close = "end overscript"; break;
-    case EQTEMP_OP_SUB_SUPER: open = "subsuperscript"; first = "sub"; s1 = L; second = "super"; s2 = U; close = "end subsuperscript"; break;
-    case EQTEMP_OP_SUB: open = "subscript"; first = "sub"; s1 = L; close = "end subscript"; break;
-    case EQTEMP_OP_SUPER: open = "superscript"; first = "super"; s1 = U; close = "end superscript"; break;
+    case EQTEMP_UNDER_OVER_SCRIPT:
+    case EQTEMP_OP_UNDER_OVER:
+        open = "underoverscript";
+        first = "under";
+        s1 = L;
+        second = "over";
+        s2 = U;
+        close = "end underoverscript";
+        break;
+    case EQTEMP_UNDER_SCRIPT:
+    case EQTEMP_OP_UNDER:
+        open = "underscript";
+        first = "under";
+        s1 = L;
+        close = "end underscript";
+        break;
+    case EQTEMP_OVER_SCRIPT:
+    case EQTEMP_OP_OVER:
+        open = "overscript";
+        first = "over";
+        s1 = U;
+        close = "end overscript";
+        break;
+    case EQTEMP_OP_SUB_SUPER:
+        open = "subsuperscript";
+        first = "sub";
+        s1 = L;
+        second = "super";
+        s2 = U;
+        close = "end subsuperscript";
+        break;
+    case EQTEMP_OP_SUB:
+        open = "subscript";
+        first = "sub";
+        s1 = L;
+        close = "end subscript";
+        break;
+    case EQTEMP_OP_SUPER:
+        open = "superscript";
+        first = "super";
+        s1 = U;
+        close = "end superscript";
+        break;
     default: return {};
     }
     std::string t = AddDash(open, param, 2) + B + AddDash(first, param, 3) + s1;
@@ -177,7 +220,6 @@ std::string CMlScript::GenerateMathSpeech(const st_export_param_mathspeech& para
     return t;
 }
 
-void CMlScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlScript::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }

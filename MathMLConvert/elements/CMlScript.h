@@ -21,8 +21,7 @@ public:
 
     // True when this is an underscript on " lim "; the limit text then goes
     // into limitText. On false limitText is left as it was.
-    bool CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param,
-                                        std::string& limitText) const override;
+    bool CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& limitText) const override;
 
     int m_iTemplateKind;
     CMlBox* m_pBaseBox;

@@ -5,22 +5,17 @@
 
 using namespace mlelem;
 
-CMlSlot::CMlSlot(int templateKind) : m_iTemplateKind(templateKind), m_pBox(new CMlBox())
-{
-    AddChild(m_pBox);
-}
+CMlSlot::CMlSlot(int templateKind) : m_iTemplateKind(templateKind), m_pBox(new CMlBox()) { AddChild(m_pBox); }
 
 bool CMlSlot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                             const st_export_param& param) const
-{
+                             const st_export_param& param) const {
     CMlXMLElement c = MakePresentationSementics(bContent, doc, parent);
     CMlXMLElement style = AppendElement(doc, c, "mstyle");
     if (m_iTemplateKind == EQTEMP_SLOT_SYMBOL) SetAttr(style, "mathsize", "145%");
     return m_pBox->GenerateMathML(doc, style, false, false, param);
 }
 
-std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const {
     if (m_iTemplateKind != EQTEMP_SLOT_SYMBOL) return m_pBox->GenerateLatex(param);
     // The symbol-size slot is written at 1.4 times the surrounding size;
     // the box's own record is restored afterwards.
@@ -30,17 +25,14 @@ std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const
     return m_pBox->GenerateLatex(param);
 }
 
-std::string CMlSlot::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlSlot::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     return m_pBox->GenerateAsciiMath(param);
 }
 
-std::string CMlSlot::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlSlot::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     return m_pBox->GenerateWolframAlpha(param);
 }
 
-void CMlSlot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlSlot::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }

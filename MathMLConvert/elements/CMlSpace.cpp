@@ -60,43 +60,35 @@ struct SizeRow {
 
 const SizeRow kEmSizes[] = {{25, 0.06, 65535, 440}, {7, 0.125, 200, 440}, {2, 0.17, 200, 440}, {8, 0.25, 200, 440},
                             {3, 0.33, 200, 440},    {4, 0.5, 200, 440},   {6, 1.0, 200, 440}};
-const SizeRow kPtSizes[] = {{23, 0.5, 65535, 440}, {1, 1.0, 200, 440}, {15, 2.0, 65535, 440}, {16, 3.0, 65535, 440},
-                            {17, 4.0, 65535, 440}};
+const SizeRow kPtSizes[] = {
+    {23, 0.5, 65535, 440}, {1, 1.0, 200, 440}, {15, 2.0, 65535, 440}, {16, 3.0, 65535, 440}, {17, 4.0, 65535, 440}};
 
-const SpaceRow* FindSpace(int kind)
-{
+const SpaceRow* FindSpace(int kind) {
     for (const auto& r : kSpaces)
         if (r.kind == kind) return &r;
     return nullptr;
 }
 
-bool Known(int winFrom, int macFrom, int platform, int version)
-{
+bool Known(int winFrom, int macFrom, int platform, int version) {
     return version >= (platform == 0 ? winFrom : macFrom);
 }
 
-}  // namespace
+} // namespace
 
-CMlSpace::CMlSpace(int kind) : m_iSpaceKind(kind), m_strWidth(GetSpaceWidth(kind))
-{
-    m_iType = ML_TYPE_SPACE;
-}
+CMlSpace::CMlSpace(int kind) : m_iSpaceKind(kind), m_strWidth(GetSpaceWidth(kind)) { m_iType = ML_TYPE_SPACE; }
 
-std::string CMlSpace::GetSpaceWidth(int kind)
-{
+std::string CMlSpace::GetSpaceWidth(int kind) {
     const SpaceRow* r = FindSpace(kind);
     return r ? r->width : "";
 }
 
-int CMlSpace::GetEqSpace(const std::string& width, int platform, int version)
-{
+int CMlSpace::GetEqSpace(const std::string& width, int platform, int version) {
     for (const auto& r : kSpaces)
         if (Known(r.winFrom, r.macFrom, platform, version) && width == r.width) return r.kind;
     return -1;
 }
 
-int CMlSpace::GetEqSpaceByLatex(const std::string& latex, int platform, int version)
-{
+int CMlSpace::GetEqSpaceByLatex(const std::string& latex, int platform, int version) {
     std::string t = latex;
     if (t == "~" || t == "\\ ") t = "\\;";
     for (const auto& r : kSpaces)
@@ -104,8 +96,7 @@ int CMlSpace::GetEqSpaceByLatex(const std::string& latex, int platform, int vers
     return -1;
 }
 
-int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version)
-{
+int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version) {
     const double v = std::atof(number.c_str());
     const SizeRow* rows;
     size_t n;
@@ -123,21 +114,18 @@ int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& uni
     return -1;
 }
 
-std::string CMlSpace::GetLatexSpace(int kind)
-{
+std::string CMlSpace::GetLatexSpace(int kind) {
     const SpaceRow* r = FindSpace(kind);
     return r ? r->latex : "";
 }
 
-std::string CMlSpace::GetWikiSpace(int kind)
-{
+std::string CMlSpace::GetWikiSpace(int kind) {
     const SpaceRow* r = FindSpace(kind);
     return r ? r->wiki : "";
 }
 
 bool CMlSpace::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                              const st_export_param&) const
-{
+                              const st_export_param&) const {
     std::string width = m_strWidth;
     if (width.empty()) {
         // An unknown kind keeps the export going: a zero space and a warning.
@@ -154,18 +142,13 @@ bool CMlSpace::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
     return true;
 }
 
-std::string CMlSpace::GenerateQnf(const st_import_param&) const
-{
-    return "\\SP(" + Dec(m_iSpaceKind) + ")";
-}
+std::string CMlSpace::GenerateQnf(const st_import_param&) const { return "\\SP(" + Dec(m_iSpaceKind) + ")"; }
 
-std::string CMlSpace::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlSpace::GenerateLatex(const st_export_param_ltx& param) const {
     return param.iDialect > 1 ? GetWikiSpace(m_iSpaceKind) : GetLatexSpace(m_iSpaceKind);
 }
 
-std::string CMlSpace::GenerateAsciiMath(const st_export_param_asciimath&) const
-{
+std::string CMlSpace::GenerateAsciiMath(const st_export_param_asciimath&) const {
     const SpaceRow* r = FindSpace(m_iSpaceKind);
     std::string t;
     if (r)
@@ -173,12 +156,6 @@ std::string CMlSpace::GenerateAsciiMath(const st_export_param_asciimath&) const
     return t;
 }
 
-std::string CMlSpace::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
-    return " ";
-}
+std::string CMlSpace::GenerateWolframAlpha(const st_export_param_asciimath&) const { return " "; }
 
-std::string CMlSpace::GenerateMathSpeech(const st_export_param_mathspeech&) const
-{
-    return {};
-}
+std::string CMlSpace::GenerateMathSpeech(const st_export_param_mathspeech&) const { return {}; }

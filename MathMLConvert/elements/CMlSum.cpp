@@ -10,8 +10,8 @@ namespace {
 struct OperatorRow {
     int id;
     const char* latex;
-    const char* ascii;    // nullptr: not converted (warning)
-    const char* wolfram;  // nullptr: not converted (warning)
+    const char* ascii;   // nullptr: not converted (warning)
+    const char* wolfram; // nullptr: not converted (warning)
     const char* speech;
 };
 
@@ -30,19 +30,17 @@ const OperatorRow kOperators[] = {
     {89, "\\bigotimes", "", "", ""},
 };
 
-const OperatorRow* FindOperator(int id)
-{
+const OperatorRow* FindOperator(int id) {
     for (const auto& r : kOperators)
         if (r.id == id) return &r;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CMlSum::CMlSum(int templateKind, int symbolId)
     : m_iTemplateKind(templateKind), m_iSymbolId(symbolId), m_pOperandBox(new CMlBox()), m_pUpperBox(nullptr),
-      m_pLowerBox(nullptr)
-{
+      m_pLowerBox(nullptr) {
     AddChild(m_pOperandBox);
     m_pUpperBox = new CMlBox();
     AddChild(m_pUpperBox);
@@ -50,14 +48,12 @@ CMlSum::CMlSum(int templateKind, int symbolId)
     AddChild(m_pLowerBox);
 }
 
-void CMlSum::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlSum::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 void CMlSum::SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
-                                     const std::string& unit2)
-{
+                                     const std::string& unit2) {
     m_pOperandBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
     ++level;
     m_pUpperBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
@@ -66,15 +62,15 @@ void CMlSum::SetMathMLScriptFontSize(int& level, double size1, const std::string
 }
 
 bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                            const st_export_param& param) const
-{
+                            const st_export_param& param) const {
     const int k = m_iTemplateKind;
     // Content MathML has its own sum and product; every other n-ary
     // operator is written as presentation markup.
     if (param.bContentMarkup && (m_iSymbolId == 450 || m_iSymbolId == 389)) {
         CMlXMLElement apply = AppendElement(doc, parent, "apply");
         AppendElement(doc, apply, m_iSymbolId == 450 ? "sum" : "product");
-        if (k == EQTEMP_OP_SUB_BOX || k == EQTEMP_OP_UNDER_BOX || k == EQTEMP_OP_SUB_SUPER_BOX || k == EQTEMP_OP_UNDER_OVER_BOX) {
+        if (k == EQTEMP_OP_SUB_BOX || k == EQTEMP_OP_UNDER_BOX || k == EQTEMP_OP_SUB_SUPER_BOX ||
+            k == EQTEMP_OP_UNDER_OVER_BOX) {
             CMlXMLElement low = AppendElement(doc, apply, "lowlimit");
             if (!m_pLowerBox->GenerateMathML(doc, low, true, false, param)) return false;
             if (k == EQTEMP_OP_SUB_SUPER_BOX || k == EQTEMP_OP_UNDER_OVER_BOX) {
@@ -101,13 +97,15 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     auto box = [&](CMlBox* b, CMlXMLElement& into) { return b->GenerateMathML(doc, into, false, true, param); };
     switch (k) {
     case EQTEMP_OP_BOX: sign(row); break;
-    case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX: {
+    case EQTEMP_OP_SUB_BOX:
+    case EQTEMP_OP_UNDER_BOX: {
         CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_BOX ? "msub" : "munder");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
         break;
     }
-    case EQTEMP_OP_SUB_SUPER_BOX: case EQTEMP_OP_UNDER_OVER_BOX: {
+    case EQTEMP_OP_SUB_SUPER_BOX:
+    case EQTEMP_OP_UNDER_OVER_BOX: {
         CMlXMLElement s = AppendElement(doc, row, k == EQTEMP_OP_SUB_SUPER_BOX ? "msubsup" : "munderover");
         sign(s);
         if (!box(m_pLowerBox, s)) return false;
@@ -119,8 +117,7 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     return box(m_pOperandBox, row);
 }
 
-std::string CMlSum::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlSum::GenerateQnf(const st_import_param& param) const {
     const int k = m_iTemplateKind;
     std::string s = "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(k) +
                     ((param.iPlatform == 1 && param.iVersion >= 570) ? ",0){" : "){");
@@ -130,8 +127,7 @@ std::string CMlSum::GenerateQnf(const st_import_param& param) const
     return s + "\\L" + GenerateQnfAttribute(param, 1, false) + "(" + Dec(m_iSymbolId) + ",1)}";
 }
 
-std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string O = PutLatexParenthesis(m_pOperandBox->GenerateLatex(param), 1);
     const OperatorRow* row = FindOperator(m_iSymbolId);
     const std::string C = row ? row->latex : "";
@@ -140,7 +136,9 @@ std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const
     std::string t;
     switch (k) {
     case EQTEMP_OP_BOX: t = C + O; break;
-    case EQTEMP_OP_SUB_BOX: t = "\\mathop{" + C + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + O; break;
+    case EQTEMP_OP_SUB_BOX:
+        t = "\\mathop{" + C + "}\\nolimits_" + PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1) + O;
+        break;
     case EQTEMP_OP_SUB_SUPER_BOX: {
         const std::string L = PutLatexParenthesis(m_pLowerBox->GenerateLatex(param), 1);
         const std::string U = PutLatexParenthesis(m_pUpperBox->GenerateLatex(param), 1);
@@ -164,8 +162,7 @@ std::string CMlSum::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string O = m_pOperandBox->GenerateAsciiMath(param);
     const OperatorRow* row = FindOperator(m_iSymbolId);
     if (row && !row->ascii) {
@@ -176,8 +173,10 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
     if (S.empty()) return {};
     switch (m_iTemplateKind) {
     case EQTEMP_OP_BOX: return S + O;
-    case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX: return S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + O;
-    case EQTEMP_OP_SUB_SUPER_BOX: case EQTEMP_OP_UNDER_OVER_BOX: {
+    case EQTEMP_OP_SUB_BOX:
+    case EQTEMP_OP_UNDER_BOX: return S + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) + O;
+    case EQTEMP_OP_SUB_SUPER_BOX:
+    case EQTEMP_OP_UNDER_OVER_BOX: {
         const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
         const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
         return S + "_" + L + "^" + U + O;
@@ -186,8 +185,7 @@ std::string CMlSum::GenerateAsciiMath(const st_export_param_asciimath& param) co
     }
 }
 
-std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const std::string O = m_pOperandBox->GenerateWolframAlpha(param);
     const OperatorRow* row = FindOperator(m_iSymbolId);
     if (row && !row->wolfram) {
@@ -198,7 +196,8 @@ std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param)
     if (S.empty()) return {};
     switch (m_iTemplateKind) {
     case EQTEMP_OP_BOX: return S + O;
-    case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX:
+    case EQTEMP_OP_SUB_BOX:
+    case EQTEMP_OP_UNDER_BOX:
         return S + " " + O + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
     case EQTEMP_OP_SUB_SUPER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
@@ -214,8 +213,7 @@ std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param)
     }
 }
 
-std::string CMlSum::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlSum::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string O = m_pOperandBox->GenerateMathSpeech(param);
     const OperatorRow* row = FindOperator(m_iSymbolId);
     const std::string W = row ? row->speech : "";

@@ -7,13 +7,11 @@ using namespace mlelem;
 uint32_t CMlSymbol::m_uiErrorColor = 0xFF0000;
 int32_t CMlSymbol::m_iMaxSymbolId = -1;
 
-CMlSymbol::CMlSymbol(int symbolId, int spacing) : m_iSymbolId(symbolId), m_iSpacing(spacing)
-{
+CMlSymbol::CMlSymbol(int symbolId, int spacing) : m_iSymbolId(symbolId), m_iSpacing(spacing) {
     m_iType = ML_TYPE_SYMBOL;
 }
 
-bool MlIsIdentifierCode(uint32_t code)
-{
+bool MlIsIdentifierCode(uint32_t code) {
     // Letters: Latin with accents, Greek, the letter-like symbols and the
     // Hebrew letters among them.
     if ((code >= 0x41 && code <= 0x5A) || (code >= 0x61 && code <= 0x7A)) return true;
@@ -27,22 +25,58 @@ bool MlIsIdentifierCode(uint32_t code)
     // square root sign, section and paragraph, the suits and musical signs,
     // check mark, the diagonals, the filled and open shapes, the vertical
     // dots, backslash and the currency signs.
-    case 0x221E: case 0x2202: case 0x2205: case 0x2206: case 0x2207: case 0x2200: case 0x2203:
-    case 0x2204: case 0x00AC: case 0x2220: case 0x2221: case 0x2222: case 0x22A4: case 0x221A:
-    case 0x00A7: case 0x00B6: case 0x2660: case 0x2661: case 0x2662: case 0x2663: case 0x2664:
-    case 0x2665: case 0x2666: case 0x2667: case 0x266D: case 0x266E: case 0x266F: case 0x2713:
-    case 0x2571: case 0x2572: case 0x24C8: case 0x25A1: case 0x25A0: case 0x25B2: case 0x25BC:
-    case 0x25BF: case 0x25CA: case 0x25C7: case 0x29EB: case 0x2201: case 0x2605: case 0x22EE:
-    case 0x005C: case 0x0024: case 0x00A3: case 0x00A5:
-        return true;
-    default:
-        return false;
+    case 0x221E:
+    case 0x2202:
+    case 0x2205:
+    case 0x2206:
+    case 0x2207:
+    case 0x2200:
+    case 0x2203:
+    case 0x2204:
+    case 0x00AC:
+    case 0x2220:
+    case 0x2221:
+    case 0x2222:
+    case 0x22A4:
+    case 0x221A:
+    case 0x00A7:
+    case 0x00B6:
+    case 0x2660:
+    case 0x2661:
+    case 0x2662:
+    case 0x2663:
+    case 0x2664:
+    case 0x2665:
+    case 0x2666:
+    case 0x2667:
+    case 0x266D:
+    case 0x266E:
+    case 0x266F:
+    case 0x2713:
+    case 0x2571:
+    case 0x2572:
+    case 0x24C8:
+    case 0x25A1:
+    case 0x25A0:
+    case 0x25B2:
+    case 0x25BC:
+    case 0x25BF:
+    case 0x25CA:
+    case 0x25C7:
+    case 0x29EB:
+    case 0x2201:
+    case 0x2605:
+    case 0x22EE:
+    case 0x005C:
+    case 0x0024:
+    case 0x00A3:
+    case 0x00A5: return true;
+    default: return false;
     }
 }
 
 void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, int spacing,
-                            const std::string& entity, uint32_t code)
-{
+                            const std::string& entity, uint32_t code) {
     const char* const token = MlIsIdentifierCode(code) ? "mi" : "mo";
     CMlXMLElement target = parent;
     const char* name;
@@ -78,8 +112,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
 }
 
 bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                               const st_export_param& param) const
-{
+                               const st_export_param& param) const {
     std::string e = CMlEntities::GetSymbolEntity(m_iSymbolId, param.iEntityMode);
     if (e == "?") {
         e = "#x003F";
@@ -93,15 +126,13 @@ bool CMlSymbol::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool 
     return true;
 }
 
-std::string CMlSymbol::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlSymbol::GenerateQnf(const st_import_param& param) const {
     if (m_iMaxSymbolId >= 0 && m_iSymbolId > m_iMaxSymbolId) {
         // A symbol newer than the target version: a red question mark, and a
         // warning so that the user learns what was lost.
         CMlAttribute marked = m_Attribute;
         marked.m_uiColor = m_uiErrorColor;
-        if (m_pPreference)
-            marked.m_iColorIndex = m_pPreference->GetColorIndex(m_uiErrorColor, true, param.iPlatform);
+        if (m_pPreference) marked.m_iColorIndex = m_pPreference->GetColorIndex(m_uiErrorColor, true, param.iPlatform);
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning("The Symbol is not supported by the target version",
                                                             m_iSymbolId);
         ScopedAttribute scoped(this, marked);
@@ -110,8 +141,7 @@ std::string CMlSymbol::GenerateQnf(const st_import_param& param) const
     return "\\S" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_iSymbolId) + ")";
 }
 
-std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     uint32_t needed = 0;
     std::string t = CMlEntities::GetSymbolLatex(m_iSymbolId, param.ulPackages, needed);
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
@@ -131,8 +161,7 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const
     return out;
 }
 
-std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
-{
+std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const {
     std::string t = CMlEntities::GetSymbolAsciiMath(m_iSymbolId);
     if (t == "?") {
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
@@ -141,8 +170,7 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
     return " " + t + " ";
 }
 
-std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
+std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     std::string t = CMlEntities::GetSymbolWolframAlpha(m_iSymbolId);
     if (t == "?") {
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
@@ -151,8 +179,7 @@ std::string CMlSymbol::GenerateWolframAlpha(const st_export_param_asciimath&) co
     return " " + t + " ";
 }
 
-std::string CMlSymbol::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlSymbol::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     std::string t = CMlEntities::GetMathSpeechFromSymbol(m_iSymbolId, GetDash(param));
     t = AddDash(t, param, 0);
     if (t == "?") {

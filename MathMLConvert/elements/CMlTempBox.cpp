@@ -4,19 +4,16 @@
 
 using namespace mlelem;
 
-CMlTempBox::CMlTempBox(int frameStyle) : m_iFrameStyle(frameStyle), m_pContentBox(new CMlBox())
-{
+CMlTempBox::CMlTempBox(int frameStyle) : m_iFrameStyle(frameStyle), m_pContentBox(new CMlBox()) {
     AddChild(m_pContentBox);
 }
 
-void CMlTempBox::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlTempBox::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                const st_export_param& param) const
-{
+                                const st_export_param& param) const {
     const char* notation;
     switch (m_iFrameStyle) {
     case 1: notation = "left top"; break;
@@ -24,7 +21,9 @@ bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     case 3: notation = "left bottom"; break;
     case 4: notation = "right bottom"; break;
     case 5: notation = "top bottom"; break;
-    case 7: case 8: case 9: notation = "circle"; break;
+    case 7:
+    case 8:
+    case 9: notation = "circle"; break;
     case 10: notation = "roundedbox"; break;
     default: notation = "box"; break;
     }
@@ -34,14 +33,12 @@ bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     return m_pContentBox->GenerateMathML(doc, en, false, true, param);
 }
 
-std::string CMlTempBox::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlTempBox::GenerateQnf(const st_import_param& param) const {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(57){" + m_pContentBox->GenerateQnf(param) + "\\V" +
            GenerateQnfAttribute(param, 1, true) + "(38," + Dec(m_iFrameStyle) + ")}";
 }
 
-std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string C = PutLatexParenthesis(m_pContentBox->GenerateLatex(param), 1);
     std::string t;
     switch (m_iFrameStyle) {
@@ -57,20 +54,17 @@ std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlTempBox::GenerateAsciiMath(const st_export_param_asciimath&) const
-{
+std::string CMlTempBox::GenerateAsciiMath(const st_export_param_asciimath&) const {
     WarnNotConverted("Frame box");
     return {};
 }
 
-std::string CMlTempBox::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
+std::string CMlTempBox::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     WarnNotConverted("Frame box");
     return {};
 }
 
-std::string CMlTempBox::GenerateMathSpeech(const st_export_param_mathspeech&) const
-{
+std::string CMlTempBox::GenerateMathSpeech(const st_export_param_mathspeech&) const {
     WarnNotConverted("Frame box");
     return {};
 }

@@ -7,20 +7,20 @@ using namespace mlelem;
 
 namespace {
 
-const char* Notation(int shape)
-{
+const char* Notation(int shape) {
     switch (shape) {
     case 21: return "updiagonalstrike";
-    case 22: case 24: return "verticalstrike";
-    case 23: case 25: return "horizontalstrike";
+    case 22:
+    case 24: return "verticalstrike";
+    case 23:
+    case 25: return "horizontalstrike";
     case 36: return "downdiagonalstrike";
     case 37: return "updiagonalstrike downdiagonalstrike";
     default: return nullptr;
     }
 }
 
-const char* Detail(int shape)
-{
+const char* Detail(int shape) {
     switch (shape) {
     case 21: return "slash through equation";
     case 22: return "vertical through equation";
@@ -33,10 +33,9 @@ const char* Detail(int shape)
     }
 }
 
-}  // namespace
+} // namespace
 
-int CMlThrough::ShapeFromAccent(int k)
-{
+int CMlThrough::ShapeFromAccent(int k) {
     switch (k) {
     case 0: return EQV_SLASH;
     case 1: return EQV_HLINE;
@@ -51,19 +50,16 @@ int CMlThrough::ShapeFromAccent(int k)
 
 CMlThrough::CMlThrough(int strikeShape, int accentKind)
     : m_iAccentKind(accentKind), m_iStrikeShape(strikeShape == -1 ? ShapeFromAccent(accentKind) : strikeShape),
-      m_pBox(new CMlBox())
-{
+      m_pBox(new CMlBox()) {
     AddChild(m_pBox);
 }
 
-void CMlThrough::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlThrough::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                const st_export_param& param) const
-{
+                                const st_export_param& param) const {
     const char* n = Notation(m_iStrikeShape);
     if (!n) return true;
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
@@ -72,14 +68,12 @@ bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     return m_pBox->GenerateMathML(doc, en, false, true, param);
 }
 
-std::string CMlThrough::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlThrough::GenerateQnf(const st_import_param& param) const {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(56){" + m_pBox->GenerateQnf(param) + "\\V" +
            GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iStrikeShape) + ")}";
 }
 
-std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string X = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
     if (m_iAccentKind != -1 && m_iStrikeShape == EQV_SLASH)
@@ -90,20 +84,17 @@ std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute("", param);
 }
 
-std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath&) const
-{
+std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath&) const {
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
     return {};
 }
 
-std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
+std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
     return {};
 }
 
-std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string S = m_pBox->GenerateMathSpeech(param);
     if (m_iStrikeShape == EQV_SLASH) {
         std::string t = AddDash("crossout", param, 2) + S;

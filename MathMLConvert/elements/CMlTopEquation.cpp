@@ -4,14 +4,10 @@
 
 using namespace mlelem;
 
-CMlTopEquation::CMlTopEquation()
-{
-    m_iType = ML_TYPE_TOP_EQUATION;
-}
+CMlTopEquation::CMlTopEquation() { m_iType = ML_TYPE_TOP_EQUATION; }
 
 bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool,
-                                    const st_export_param& param) const
-{
+                                    const st_export_param& param) const {
     CMlXMLElement style = AppendElement(doc, parent, "mstyle");
     if (m_Attribute.m_iFace != 0 && !param.bMinimizeAttr) {
         const std::string ff = GetFontFace();
@@ -22,8 +18,7 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
     return CMlTemplate::GenerateMathML(doc, style, false, false, param);
 }
 
-std::string CMlTopEquation::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlTopEquation::GenerateQnf(const st_import_param& param) const {
     std::string joined;
     for (int i = 0; i < GetNumOfChildren(); ++i) joined += GetChild(i)->GenerateQnf(param);
     const int n = GetNumOfChildren();
@@ -37,29 +32,25 @@ std::string CMlTopEquation::GenerateQnf(const st_import_param& param) const
     return lines.GetString();
 }
 
-std::string CMlTopEquation::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlTopEquation::GenerateLatex(const st_export_param_ltx& param) const {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateLatex(param);
     return s;
 }
 
-std::string CMlTopEquation::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlTopEquation::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateAsciiMath(param);
     return s;
 }
 
-std::string CMlTopEquation::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlTopEquation::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) s += GetChild(i)->GenerateWolframAlpha(param);
     return s;
 }
 
-std::string CMlTopEquation::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlTopEquation::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     std::string s;
     for (int i = 0; i < GetNumOfChildren(); ++i) {
         CMlBase* child = GetChild(i);

@@ -6,29 +6,41 @@
 using namespace mlelem;
 
 CMlUnderOver::CMlUnderOver(int templateKind, int variableKind)
-    : m_iTemplateKind(templateKind), m_iVariableKind(variableKind), m_pBaseBox(new CMlBox())
-{
+    : m_iTemplateKind(templateKind), m_iVariableKind(variableKind), m_pBaseBox(new CMlBox()) {
     m_iType = ML_TYPE_UNDER_OVER;
     AddChild(m_pBaseBox);
 }
 
-void CMlUnderOver::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlUnderOver::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
-std::string CMlUnderOver::GroupDetail(int v)
-{
+std::string CMlUnderOver::GroupDetail(int v) {
     switch (v) {
-    case 69: case 71: case 73: case 75: case 77: case 83: case 85: case 87: case 89: return "under variable";
-    case 70: case 72: case 74: case 76: case 78: case 84: case 86: case 88: case 90: return "over variable";
+    case 69:
+    case 71:
+    case 73:
+    case 75:
+    case 77:
+    case 83:
+    case 85:
+    case 87:
+    case 89: return "under variable";
+    case 70:
+    case 72:
+    case 74:
+    case 76:
+    case 78:
+    case 84:
+    case 86:
+    case 88:
+    case 90: return "over variable";
     default: return "under-over variable";
     }
 }
 
 bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                  const st_export_param& param) const
-{
+                                  const st_export_param& param) const {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     const int k = m_iTemplateKind;
     if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return true;
@@ -50,15 +62,13 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     return true;
 }
 
-std::string CMlUnderOver::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlUnderOver::GenerateQnf(const st_import_param& param) const {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
-           m_pBaseBox->GenerateQnf(param) + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" +
-           Dec(m_iVariableKind) + ")}";
+           m_pBaseBox->GenerateQnf(param) + "\\V" + GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iVariableKind) +
+           ")}";
 }
 
-std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string B = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
@@ -67,54 +77,78 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const
     const bool ams = !wiki && (param.ulPackages & 0x1);
     const bool mn = !wiki && (param.ulPackages & 0x80);
 
-    std::string cmd;       // written when set
-    std::string detail;    // not converted otherwise
-    uint32_t missing = 0;  // package whose absence refused it
+    std::string cmd;      // written when set
+    std::string detail;   // not converted otherwise
+    uint32_t missing = 0; // package whose absence refused it
     bool modeRefused = false;
     auto need = [&](bool ok, uint32_t bit, const char* text, const char* det) {
         if (ok) {
             cmd = text;
         } else {
             detail = det;
-            if (wiki) modeRefused = true;
-            else missing = bit;
+            if (wiki)
+                modeRefused = true;
+            else
+                missing = bit;
         }
     };
     switch (k) {
     case EQTEMP_UNDERARROW:
-        if (v == EQV_LEFTARROW) need(ams, 0x1, "\\underleftarrow", "under left arrow");
-        else if (v == EQV_RIGHTARROW) need(ams, 0x1, "\\underrightarrow", "under right arrow");
-        else if (v == EQV_LEFTRIGHTARROW) need(ams, 0x1, "\\underleftrightarrow", "under left right arrow");
-        else if (v == EQV_LEFT_HARPOON_DOWN) detail = "under left down harpoon";
-        else if (v == EQV_RIGHT_HARPOON_DOWN) detail = "under right down harpoon";
+        if (v == EQV_LEFTARROW)
+            need(ams, 0x1, "\\underleftarrow", "under left arrow");
+        else if (v == EQV_RIGHTARROW)
+            need(ams, 0x1, "\\underrightarrow", "under right arrow");
+        else if (v == EQV_LEFTRIGHTARROW)
+            need(ams, 0x1, "\\underleftrightarrow", "under left right arrow");
+        else if (v == EQV_LEFT_HARPOON_DOWN)
+            detail = "under left down harpoon";
+        else if (v == EQV_RIGHT_HARPOON_DOWN)
+            detail = "under right down harpoon";
         break;
     case EQTEMP_OVERARROW:
-        if (v == EQV_LEFTARROW) cmd = "\\overleftarrow";
-        else if (v == EQV_RIGHTARROW) cmd = "\\overrightarrow";
-        else if (v == EQV_LEFTRIGHTARROW) need(ams, 0x1, "\\overleftrightarrow", "over left right arrow");
-        else if (v == EQV_LEFT_HARPOON_UP) need(mn, 0x80, "\\overleftharpoon", "over left harpoon up");
-        else if (v == EQV_RIGHT_HARPOON_UP) need(mn, 0x80, "\\overrightharpoon", "over right harpoon up");
+        if (v == EQV_LEFTARROW)
+            cmd = "\\overleftarrow";
+        else if (v == EQV_RIGHTARROW)
+            cmd = "\\overrightarrow";
+        else if (v == EQV_LEFTRIGHTARROW)
+            need(ams, 0x1, "\\overleftrightarrow", "over left right arrow");
+        else if (v == EQV_LEFT_HARPOON_UP)
+            need(mn, 0x80, "\\overleftharpoon", "over left harpoon up");
+        else if (v == EQV_RIGHT_HARPOON_UP)
+            need(mn, 0x80, "\\overrightharpoon", "over right harpoon up");
         break;
     case EQTEMP_UNDER:
-        if (v == EQV_UNDERBRACE) cmd = "\\underbrace";
-        else if (v == EQV_UNDERBRACKET) detail = "under bracket";
-        else if (v == EQV_UNDERPAREN) detail = "under parenthesis";
-        else if (v == EQV_HLINE) cmd = "\\underline";
-        else if (v == EQV_HDOUBLE_LINE) return GenarateLatexAttribute("\\underline{\\underline" + B + "}", param);
+        if (v == EQV_UNDERBRACE)
+            cmd = "\\underbrace";
+        else if (v == EQV_UNDERBRACKET)
+            detail = "under bracket";
+        else if (v == EQV_UNDERPAREN)
+            detail = "under parenthesis";
+        else if (v == EQV_HLINE)
+            cmd = "\\underline";
+        else if (v == EQV_HDOUBLE_LINE)
+            return GenarateLatexAttribute("\\underline{\\underline" + B + "}", param);
         break;
     case EQTEMP_OVER:
-        if (v == EQV_OVERBRACE) cmd = "\\overbrace";
-        else if (v == EQV_OVERBRACKET) detail = "over bracket";
-        else if (v == EQV_OVERPAREN) detail = "over parentheses";
-        else if (v == EQV_HLINE) cmd = "\\overline";
-        else if (v == EQV_HDOUBLE_LINE) return GenarateLatexAttribute("\\overline{\\overline" + B + "}", param);
+        if (v == EQV_OVERBRACE)
+            cmd = "\\overbrace";
+        else if (v == EQV_OVERBRACKET)
+            detail = "over bracket";
+        else if (v == EQV_OVERPAREN)
+            detail = "over parentheses";
+        else if (v == EQV_HLINE)
+            cmd = "\\overline";
+        else if (v == EQV_HDOUBLE_LINE)
+            return GenarateLatexAttribute("\\overline{\\overline" + B + "}", param);
         else if (v == EQV_OVERTILDE) {
-            if (!wiki) cmd = "\\widetilde";
+            if (!wiki)
+                cmd = "\\widetilde";
             else {
                 detail = "over tilde";
                 modeRefused = true;
             }
-        } else if (v == EQV_OVERHAT) cmd = "\\widehat";
+        } else if (v == EQV_OVERHAT)
+            cmd = "\\widehat";
         break;
     default: break;
     }
@@ -124,8 +158,7 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const
     return LatexNotConverted(param, detail);
 }
 
-std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string P = PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
@@ -136,34 +169,51 @@ std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& par
     if (k == EQTEMP_OVER && v == EQV_OVERHAT) return "hat" + P;
     std::string d;
     if (k == EQTEMP_UNDERARROW) {
-        if (v == EQV_LEFTARROW) d = "under left arrow";
-        else if (v == EQV_RIGHTARROW) d = "under right arrow";
-        else if (v == EQV_LEFTRIGHTARROW) d = "under left right arrow";
-        else if (v == EQV_LEFT_HARPOON_DOWN) d = "under left down harpoon";
-        else if (v == EQV_RIGHT_HARPOON_DOWN) d = "under right down harpoon";
+        if (v == EQV_LEFTARROW)
+            d = "under left arrow";
+        else if (v == EQV_RIGHTARROW)
+            d = "under right arrow";
+        else if (v == EQV_LEFTRIGHTARROW)
+            d = "under left right arrow";
+        else if (v == EQV_LEFT_HARPOON_DOWN)
+            d = "under left down harpoon";
+        else if (v == EQV_RIGHT_HARPOON_DOWN)
+            d = "under right down harpoon";
     } else if (k == EQTEMP_OVERARROW) {
-        if (v == EQV_LEFTARROW) d = "over left arrow";
-        else if (v == EQV_LEFTRIGHTARROW) d = "over left right arrow";
-        else if (v == EQV_LEFT_HARPOON_UP) d = "over left harpoon up";
-        else if (v == EQV_RIGHT_HARPOON_UP) d = "over right harpoon up";
+        if (v == EQV_LEFTARROW)
+            d = "over left arrow";
+        else if (v == EQV_LEFTRIGHTARROW)
+            d = "over left right arrow";
+        else if (v == EQV_LEFT_HARPOON_UP)
+            d = "over left harpoon up";
+        else if (v == EQV_RIGHT_HARPOON_UP)
+            d = "over right harpoon up";
     } else if (k == EQTEMP_UNDER) {
-        if (v == EQV_UNDERBRACE) d = "under brace";
-        else if (v == EQV_UNDERBRACKET) d = "under bracket";
-        else if (v == EQV_UNDERPAREN) d = "under parenthesis";
-        else if (v == EQV_HDOUBLE_LINE) d = "under double line";
+        if (v == EQV_UNDERBRACE)
+            d = "under brace";
+        else if (v == EQV_UNDERBRACKET)
+            d = "under bracket";
+        else if (v == EQV_UNDERPAREN)
+            d = "under parenthesis";
+        else if (v == EQV_HDOUBLE_LINE)
+            d = "under double line";
     } else {
-        if (v == EQV_OVERBRACE) d = "over brace";
-        else if (v == EQV_OVERBRACKET) d = "over bracket";
-        else if (v == EQV_OVERPAREN) d = "over parentheses";
-        else if (v == EQV_HDOUBLE_LINE) d = "over double line";
-        else if (v == EQV_OVERTILDE) d = "over tilde";
+        if (v == EQV_OVERBRACE)
+            d = "over brace";
+        else if (v == EQV_OVERBRACKET)
+            d = "over bracket";
+        else if (v == EQV_OVERPAREN)
+            d = "over parentheses";
+        else if (v == EQV_HDOUBLE_LINE)
+            d = "over double line";
+        else if (v == EQV_OVERTILDE)
+            d = "over tilde";
     }
     WarnNotConverted(d.empty() ? GroupDetail(v) : d);
     return {};
 }
 
-std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string T = TrimString(m_pBaseBox->GenerateWolframAlpha(param));
@@ -173,10 +223,18 @@ std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& 
         case EQV_LEFTARROW: S = "\\[LeftArrow]"; break;
         case EQV_RIGHTARROW: S = "\\[RightArrow]"; break;
         case EQV_LEFTRIGHTARROW: S = "\\[LeftRightArrow]"; break;
-        case EQV_LEFT_HARPOON_UP: if (k == EQTEMP_OVERARROW) S = "\\[LeftVector]"; break;
-        case EQV_LEFT_HARPOON_DOWN: if (k == EQTEMP_UNDERARROW) S = "\\[DownLeftVector]"; break;
-        case EQV_RIGHT_HARPOON_UP: if (k == EQTEMP_OVERARROW) S = "\\[RightVector]"; break;
-        case EQV_RIGHT_HARPOON_DOWN: if (k == EQTEMP_UNDERARROW) S = "\\[DownRightVector]"; break;
+        case EQV_LEFT_HARPOON_UP:
+            if (k == EQTEMP_OVERARROW) S = "\\[LeftVector]";
+            break;
+        case EQV_LEFT_HARPOON_DOWN:
+            if (k == EQTEMP_UNDERARROW) S = "\\[DownLeftVector]";
+            break;
+        case EQV_RIGHT_HARPOON_UP:
+            if (k == EQTEMP_OVERARROW) S = "\\[RightVector]";
+            break;
+        case EQV_RIGHT_HARPOON_DOWN:
+            if (k == EQTEMP_UNDERARROW) S = "\\[DownRightVector]";
+            break;
         default: break;
         }
         if (S.empty()) WarnNotConverted(GroupDetail(v));
@@ -185,65 +243,98 @@ std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& 
     if (k == EQTEMP_UNDER || k == EQTEMP_OVER) {
         std::string d;
         if (k == EQTEMP_UNDER) {
-            if (v == EQV_UNDERBRACE) d = "under brace";
-            else if (v == EQV_UNDERBRACKET) d = "under bracket";
-            else if (v == EQV_UNDERPAREN) d = "under parenthesis";
-            else if (v == EQV_HLINE) d = "under line";
-            else if (v == EQV_HDOUBLE_LINE) d = "under double line";
+            if (v == EQV_UNDERBRACE)
+                d = "under brace";
+            else if (v == EQV_UNDERBRACKET)
+                d = "under bracket";
+            else if (v == EQV_UNDERPAREN)
+                d = "under parenthesis";
+            else if (v == EQV_HLINE)
+                d = "under line";
+            else if (v == EQV_HDOUBLE_LINE)
+                d = "under double line";
         } else {
-            if (v == EQV_OVERBRACE) d = "over brace";
-            else if (v == EQV_OVERBRACKET) d = "over bracket";
-            else if (v == EQV_OVERPAREN) d = "over parentheses";
-            else if (v == EQV_HLINE) d = "over line";
-            else if (v == EQV_HDOUBLE_LINE) d = "over double line";
-            else if (v == EQV_OVERTILDE) d = "over tilde";
-            else if (v == EQV_OVERHAT) d = "over hat";
+            if (v == EQV_OVERBRACE)
+                d = "over brace";
+            else if (v == EQV_OVERBRACKET)
+                d = "over bracket";
+            else if (v == EQV_OVERPAREN)
+                d = "over parentheses";
+            else if (v == EQV_HLINE)
+                d = "over line";
+            else if (v == EQV_HDOUBLE_LINE)
+                d = "over double line";
+            else if (v == EQV_OVERTILDE)
+                d = "over tilde";
+            else if (v == EQV_OVERHAT)
+                d = "over hat";
         }
         WarnNotConverted(d.empty() ? GroupDetail(v) : d);
     }
     return {};
 }
 
-std::string CMlUnderOver::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlUnderOver::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const int k = m_iTemplateKind;
     const int v = m_iVariableKind;
     const std::string S = m_pBaseBox->GenerateMathSpeech(param);
     if (k < EQTEMP_UNDERARROW || k > EQTEMP_OVER) return {};
     std::string w;
     if (k == EQTEMP_UNDERARROW || k == EQTEMP_OVERARROW) {
-        if (v == EQV_LEFTARROW) w = "left arrow";
-        else if (v == EQV_RIGHTARROW) w = "right arrow";
-        else if (v == EQV_LEFTRIGHTARROW) w = "right left arrow";
+        if (v == EQV_LEFTARROW)
+            w = "left arrow";
+        else if (v == EQV_RIGHTARROW)
+            w = "right arrow";
+        else if (v == EQV_LEFTRIGHTARROW)
+            w = "right left arrow";
     } else if (k == EQTEMP_UNDER) {
-        if (v == EQV_UNDERBRACE) w = "under curly bracket";
-        else if (v == EQV_UNDERBRACKET) w = "under bracket";
-        else if (v == EQV_UNDERPAREN) w = "under parenthesis";
-        else if (v == EQV_HLINE) w = "bar";
+        if (v == EQV_UNDERBRACE)
+            w = "under curly bracket";
+        else if (v == EQV_UNDERBRACKET)
+            w = "under bracket";
+        else if (v == EQV_UNDERPAREN)
+            w = "under parenthesis";
+        else if (v == EQV_HLINE)
+            w = "bar";
     } else {
-        if (v == EQV_OVERBRACE) w = "over curly bracket";
-        else if (v == EQV_OVERBRACKET) w = "over bracket";
-        else if (v == EQV_OVERPAREN) w = "over parenthesis";
-        else if (v == EQV_HLINE) w = "bar";
-        else if (v == EQV_OVERTILDE) w = "tilda";
-        else if (v == EQV_OVERHAT) w = "hat";
+        if (v == EQV_OVERBRACE)
+            w = "over curly bracket";
+        else if (v == EQV_OVERBRACKET)
+            w = "over bracket";
+        else if (v == EQV_OVERPAREN)
+            w = "over parenthesis";
+        else if (v == EQV_HLINE)
+            w = "bar";
+        else if (v == EQV_OVERTILDE)
+            w = "tilda";
+        else if (v == EQV_OVERHAT)
+            w = "hat";
     }
     if (w.empty()) {
         std::string d;
-        if (k == EQTEMP_UNDERARROW && v == EQV_LEFT_HARPOON_DOWN) d = "under left down harpoon";
-        else if (k == EQTEMP_UNDERARROW && v == EQV_RIGHT_HARPOON_DOWN) d = "under right down harpoon";
-        else if (k == EQTEMP_OVERARROW && v == EQV_LEFT_HARPOON_UP) d = "over left harpoon up";
-        else if (k == EQTEMP_OVERARROW && v == EQV_RIGHT_HARPOON_UP) d = "over right harpoon up";
-        else if (k == EQTEMP_UNDER && v == EQV_HDOUBLE_LINE) d = "under double line";
-        else if (k == EQTEMP_OVER && v == EQV_HDOUBLE_LINE) d = "over double line";
-        else d = GroupDetail(v);
+        if (k == EQTEMP_UNDERARROW && v == EQV_LEFT_HARPOON_DOWN)
+            d = "under left down harpoon";
+        else if (k == EQTEMP_UNDERARROW && v == EQV_RIGHT_HARPOON_DOWN)
+            d = "under right down harpoon";
+        else if (k == EQTEMP_OVERARROW && v == EQV_LEFT_HARPOON_UP)
+            d = "over left harpoon up";
+        else if (k == EQTEMP_OVERARROW && v == EQV_RIGHT_HARPOON_UP)
+            d = "over right harpoon up";
+        else if (k == EQTEMP_UNDER && v == EQV_HDOUBLE_LINE)
+            d = "under double line";
+        else if (k == EQTEMP_OVER && v == EQV_HDOUBLE_LINE)
+            d = "over double line";
+        else
+            d = GroupDetail(v);
         WarnNotConverted(d);
         return {};
     }
     const bool under = k == EQTEMP_UNDERARROW || k == EQTEMP_UNDER;
     std::string t = AddDash(under ? "underscript" : "overscript", param, 2) + S +
                     AddDash(under ? "under" : "over", param, 3) + AddDash(w, param, 0);
-    if (param.bAllEndClause == 1) t += AddDash(under ? "end underscript" : "end overscript", param, 1);
-    else t += ",";
+    if (param.bAllEndClause == 1)
+        t += AddDash(under ? "end underscript" : "end overscript", param, 1);
+    else
+        t += ",";
     return t;
 }

@@ -8,8 +8,7 @@ using namespace mlelem;
 CMlUnicode::CMlUnicode(uint16_t code, int spacing) : m_usCode(code), m_iSpacing(spacing) {}
 
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                const st_export_param& param) const
-{
+                                const st_export_param& param) const {
     std::string e = CMlEntities::GetMathMLEntityFromUnicode(m_usCode, param.iEntityMode);
     if (e == "?") {
         e = "#x003F";
@@ -21,19 +20,16 @@ bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool
     return true;
 }
 
-std::string CMlUnicode::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlUnicode::GenerateQnf(const st_import_param& param) const {
     return "\\u" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_usCode) + ")";
 }
 
-std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& param)
-{
+std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& param) {
     uint32_t needed = 0;
-    const std::string t = code <= 0xFFFF
-        ? CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), param.ulPackages, needed)
-        : std::string("?");
-    if (t != "?" && param.iDialect == 1)
-        return t.empty() || t[0] != '\\' ? "{" + t + "}" : t;
+    const std::string t =
+        code <= 0xFFFF ? CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), param.ulPackages, needed)
+                       : std::string("?");
+    if (t != "?" && param.iDialect == 1) return t.empty() || t[0] != '\\' ? "{" + t + "}" : t;
     if (param.iDialect != 1) needed |= 0x1;
     std::string detail = Dec(code);
     if (param.iDialect == 0 || param.iDialect == 1) detail += GetAvailablePackageComment(needed);
@@ -44,14 +40,12 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     return out;
 }
 
-std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string t = LatexOfCode(m_usCode, param);
     return t.empty() || t[0] == '%' ? t : GenarateLatexAttribute(t, param);
 }
 
-std::string CMlUnicode::AsciiText() const
-{
+std::string CMlUnicode::AsciiText() const {
     std::string t = CMlEntities::GetAsciiMathSymbolFromUnicode(m_usCode);
     if (t == "?") {
         SetWarning("The Unicode was not converted", Dec(m_usCode));

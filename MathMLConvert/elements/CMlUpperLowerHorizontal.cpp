@@ -7,21 +7,18 @@
 using namespace mlelem;
 
 CMlUpperLowerHorizontal::CMlUpperLowerHorizontal(int templateKind, int variableKind)
-    : m_iTemplateKind(templateKind), m_iVariableKind(variableKind), m_pBaseBox(new CMlBox()), m_pLabelBox(nullptr)
-{
+    : m_iTemplateKind(templateKind), m_iVariableKind(variableKind), m_pBaseBox(new CMlBox()), m_pLabelBox(nullptr) {
     AddChild(m_pBaseBox);
     m_pLabelBox = new CMlBox();
     AddChild(m_pLabelBox);
 }
 
-void CMlUpperLowerHorizontal::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlUpperLowerHorizontal::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                                             const st_export_param& param) const
-{
+                                             const st_export_param& param) const {
     const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
     const char* name = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL ? "mover" : "munder";
@@ -41,39 +38,40 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement&
     return m_pLabelBox->GenerateMathML(doc, outer, false, true, param);
 }
 
-std::string CMlUpperLowerHorizontal::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlUpperLowerHorizontal::GenerateQnf(const st_import_param& param) const {
     return "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" +
            m_pBaseBox->GenerateQnf(param) + m_pLabelBox->GenerateQnf(param) + "\\V" +
            GenerateQnfAttribute(param, 1, true) + "(" + Dec(m_iVariableKind) + ")}";
 }
 
-std::string CMlUpperLowerHorizontal::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlUpperLowerHorizontal::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string B = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
     const std::string L = PutLatexParenthesis(m_pLabelBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
     const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
     const int v = m_iVariableKind;
     if (over && v == EQV_OVERBRACE)
-        return GenarateLatexAttribute(wiki ? "\\overset" + L + "{\\overbrace" + B + "}"
-                                           : "\\mathop{\\overbrace" + B + "}\\limits^" + L,
-                                      param);
+        return GenarateLatexAttribute(
+            wiki ? "\\overset" + L + "{\\overbrace" + B + "}" : "\\mathop{\\overbrace" + B + "}\\limits^" + L, param);
     if (!over && v == EQV_UNDERBRACE)
         return GenarateLatexAttribute(wiki ? "\\underset" + L + "{\\underbrace" + B + "}"
                                            : "\\mathop{\\underbrace" + B + "}\\limits_" + L,
                                       param);
     std::string d;
-    if (over && v == EQV_OVERBRACKET) d = "horizontal over bracket";
-    else if (over && v == EQV_OVERPAREN) d = "horizontal over parentheses";
-    else if (!over && v == EQV_UNDERBRACKET) d = "horizontal under bracket";
-    else if (!over && v == EQV_UNDERPAREN) d = "horizontal under parentheses";
-    else d = CMlUnderOver::GroupDetail(v);
+    if (over && v == EQV_OVERBRACKET)
+        d = "horizontal over bracket";
+    else if (over && v == EQV_OVERPAREN)
+        d = "horizontal over parentheses";
+    else if (!over && v == EQV_UNDERBRACKET)
+        d = "horizontal under bracket";
+    else if (!over && v == EQV_UNDERPAREN)
+        d = "horizontal under parentheses";
+    else
+        d = CMlUnderOver::GroupDetail(v);
     return LatexNotConverted(param, d);
 }
 
-std::string CMlUpperLowerHorizontal::TextDetail() const
-{
+std::string CMlUpperLowerHorizontal::TextDetail() const {
     const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
     const int v = m_iVariableKind;
     if (over) {
@@ -88,20 +86,17 @@ std::string CMlUpperLowerHorizontal::TextDetail() const
     return CMlUnderOver::GroupDetail(v);
 }
 
-std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath&) const
-{
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath&) const {
     WarnNotConverted(TextDetail());
     return {};
 }
 
-std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_asciimath&) const
-{
+std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_asciimath&) const {
     WarnNotConverted(TextDetail());
     return {};
 }
 
-std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_mathspeech&) const
-{
+std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_mathspeech&) const {
     WarnNotConverted(TextDetail());
     return {};
 }

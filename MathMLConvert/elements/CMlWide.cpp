@@ -10,27 +10,25 @@ constexpr int kWideHat = 523;
 constexpr int kWideTilde = 524;
 constexpr int kWideTriangle = 525;
 
-}  // namespace
+} // namespace
 
-CMlWide::CMlWide(int symbolId) : m_iSymbolId(symbolId), m_pBaseBox(new CMlBox())
-{
-    AddChild(m_pBaseBox);
-}
+CMlWide::CMlWide(int symbolId) : m_iSymbolId(symbolId), m_pBaseBox(new CMlBox()) { AddChild(m_pBaseBox); }
 
-void CMlWide::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
-{
+void CMlWide::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
     PhantomColorComposite(this, color, colorIndex, force);
 }
 
 bool CMlWide::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
-                             const st_export_param& param) const
-{
+                             const st_export_param& param) const {
     // The hat and the tilde are written with their accent characters (the
     // symbol rows of the wide accents name other characters).
     std::string e;
-    if (m_iSymbolId == kWideHat) e = param.iEntityMode == 0 ? "#x2c6" : "circ";
-    else if (m_iSymbolId == kWideTilde) e = param.iEntityMode == 0 ? "#x2dc" : "tilde";
-    else e = CMlEntities::GetSymbolEntity(m_iSymbolId, param.iEntityMode);
+    if (m_iSymbolId == kWideHat)
+        e = param.iEntityMode == 0 ? "#x2c6" : "circ";
+    else if (m_iSymbolId == kWideTilde)
+        e = param.iEntityMode == 0 ? "#x2dc" : "tilde";
+    else
+        e = CMlEntities::GetSymbolEntity(m_iSymbolId, param.iEntityMode);
     if (e == "?") {
         const char* text = "The Symbol is not supported. Converted to '?'";
         if (param.bWarningComment == 1) AppendWarningComment(text, m_iSymbolId, doc, parent);
@@ -49,20 +47,21 @@ bool CMlWide::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     return true;
 }
 
-std::string CMlWide::GenerateQnf(const st_import_param& param) const
-{
+std::string CMlWide::GenerateQnf(const st_import_param& param) const {
     const std::string T = GenerateQnfTemplateAttribute(param);
     const std::string A = GenerateQnfAttribute(param, 1, true);
     return "\\T" + T + "(53){" + m_pBaseBox->GenerateQnf(param) + "\\VS" + A + "(" + Dec(m_iSymbolId) + ")}";
 }
 
-std::string CMlWide::GenerateLatex(const st_export_param_ltx& param) const
-{
+std::string CMlWide::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string b = PutLatexParenthesis(m_pBaseBox->GenerateLatex(param), 1);
     std::string t;
-    if (m_iSymbolId == kWideHat) t = "\\widehat" + b;
-    else if (m_iSymbolId == kWideTilde) t = "\\widetilde" + b;
-    else if (m_iSymbolId == kWideTriangle) t = "\\stackrel\\bigtriangleup" + b;
+    if (m_iSymbolId == kWideHat)
+        t = "\\widehat" + b;
+    else if (m_iSymbolId == kWideTilde)
+        t = "\\widetilde" + b;
+    else if (m_iSymbolId == kWideTriangle)
+        t = "\\stackrel\\bigtriangleup" + b;
     else {
         // An accent without a LaTeX form: the body is kept, the accent lost.
         t = b;
@@ -71,8 +70,7 @@ std::string CMlWide::GenerateLatex(const st_export_param_ltx& param) const
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param) const
-{
+std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     if (m_iSymbolId == kWideTriangle) {
         WarnNotConverted("wide triangle");
         return {};
@@ -84,8 +82,7 @@ std::string CMlWide::GenerateAsciiMath(const st_export_param_asciimath& param) c
     return b;
 }
 
-std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param) const
-{
+std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     if (m_iSymbolId == kWideTriangle) {
         WarnNotConverted("wide triangle");
         return {};
@@ -97,8 +94,7 @@ std::string CMlWide::GenerateWolframAlpha(const st_export_param_asciimath& param
     return b;
 }
 
-std::string CMlWide::GenerateMathSpeech(const st_export_param_mathspeech& param) const
-{
+std::string CMlWide::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     if (m_iSymbolId == kWideTriangle) {
         WarnNotConverted("wide triangle");
         return {};

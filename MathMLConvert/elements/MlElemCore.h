@@ -10,15 +10,15 @@
 // The parts of the conversion engine core and of the XML document wrapper
 // that the element classes build on, gathered in one place.
 
-#include "MathMLConvert/core/CMlBase.h"
-#include "MathMLConvert/core/CMlTemplate.h"
-#include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlAttribute.h"
+#include "MathMLConvert/core/CMlBase.h"
+#include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlEntities.h"
-#include "MathMLConvert/core/CMlPreference.h"
-#include "foundation/CMlError.h"
-#include "MathMLConvert/core/CMlWarning.h"
-#include "MathMLConvert/core/CMlParams.h"
 #include "MathMLConvert/core/CMlLineString.h"
+#include "MathMLConvert/core/CMlParams.h"
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlTemplate.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "foundation/CMlError.h"
 
 #include "foundation/CMlXMLDocument.h"

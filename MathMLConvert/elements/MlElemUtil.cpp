@@ -6,118 +6,104 @@
 
 namespace mlelem {
 
-CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name)
-{
+CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
     CMlXMLElement el = doc.CreateElement(name);
     parent.AppendChild(el);
     return el;
 }
 
-void SetAttr(CMlXMLElement& el, const char* name, const std::string& value)
-{
-    el.SetAttribute(name, value);
-}
+void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el.SetAttribute(name, value); }
 
-void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text)
-{
+void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text) {
     parent.AppendChild(doc.CreateTextNode(text));
 }
 
+std::string Dec(long long v) { return std::to_string(v); }
 
-std::string Dec(long long v)
-{
-    return std::to_string(v);
-}
+void WarnNotConverted(const std::string& detail) { SetWarning(kNotConverted, detail); }
 
-void WarnNotConverted(const std::string& detail)
-{
-    SetWarning(kNotConverted, detail);
-}
+std::string LineEnd(const st_export_param_ltx& param) { return std::string(param.szNewLine); }
 
-std::string LineEnd(const st_export_param_ltx& param)
-{
-    return std::string(param.szNewLine);
-}
-
-std::string LatexNotConverted(const st_export_param_ltx& param, const std::string& detail)
-{
+std::string LatexNotConverted(const st_export_param_ltx& param, const std::string& detail) {
     std::string out;
-    if (param.bWarningComment == 1)
-        out = CMlBase::AppendLatexWarningComment(kNotConverted, detail, LineEnd(param));
+    if (param.bWarningComment == 1) out = CMlBase::AppendLatexWarningComment(kNotConverted, detail, LineEnd(param));
     SetWarning(kNotConverted, detail);
     return out;
 }
 
-std::string LatexBetterOutput(const st_export_param_ltx& param, const std::string& detail)
-{
+std::string LatexBetterOutput(const st_export_param_ltx& param, const std::string& detail) {
     std::string out;
-    if (param.bWarningComment == 1)
-        out = CMlBase::AppendLatexWarningComment(kBetterOutput, detail, LineEnd(param));
+    if (param.bWarningComment == 1) out = CMlBase::AppendLatexWarningComment(kBetterOutput, detail, LineEnd(param));
     SetWarning(kBetterOutput, detail);
     return out;
 }
 
-
 namespace {
 
 const std::array<std::pair<const char*, const char*>, 20> kFunctionWords = {{
-    {"sin", "sine"}, {"cos", "cosine"}, {"tan", "tangent"},
-    {"sinh", "hyperbolic sine"}, {"cosh", "hyperbolic cosine"}, {"tanh", "hyperbolic tangent"},
-    {"cot", "cotangent"}, {"coth", "hyperbolic cotangent"}, {"csc", "cosecant"},
-    {"csch", "hyperbolic cosecant"}, {"sec", "secant"}, {"sech", "hyperbolic secant"},
-    {"exp", "exponential"}, {"grad", "gradient"}, {"de", "determinant"}, {"lim", "limit"},
-    {"ln", "natural logarithm"}, {"log", "logarithm"}, {"max", "maximum"}, {"min", "minimum"},
+    {"sin", "sine"},
+    {"cos", "cosine"},
+    {"tan", "tangent"},
+    {"sinh", "hyperbolic sine"},
+    {"cosh", "hyperbolic cosine"},
+    {"tanh", "hyperbolic tangent"},
+    {"cot", "cotangent"},
+    {"coth", "hyperbolic cotangent"},
+    {"csc", "cosecant"},
+    {"csch", "hyperbolic cosecant"},
+    {"sec", "secant"},
+    {"sech", "hyperbolic secant"},
+    {"exp", "exponential"},
+    {"grad", "gradient"},
+    {"de", "determinant"},
+    {"lim", "limit"},
+    {"ln", "natural logarithm"},
+    {"log", "logarithm"},
+    {"max", "maximum"},
+    {"min", "minimum"},
 }};
 
 const std::array<std::pair<const char*, const char*>, 29> kCharWords = {{
-    {"!", "exclamation mark"}, {"\"", "quotation mark"}, {"#", "number sign"},
-    {"$", "dollar sign"}, {"%", "percent sign"}, {"&", "ampersand"}, {"'", "apostrophe"},
-    {"(", "left parenthesis"}, {")", "right parenthesis"}, {"*", "asterisk"}, {",", "comma"},
-    {".", "period"}, {"/", "solidus"}, {"\\", "backslash"}, {":", "colon"}, {";", "semicolon"},
-    {"?", "question mark"}, {"{", "left brace"}, {"|", "vertical line"}, {"}", "right brace"},
-    {"[", "left bracket"}, {"]", "right bracket"}, {"~", "tilde"}, {"@", "at"},
-    {"^", "circumflex accent"}, {"_", "low line"}, {"<", "less than"}, {">", "greater than"},
+    {"!", "exclamation mark"},  {"\"", "quotation mark"}, {"#", "number sign"},   {"$", "dollar sign"},
+    {"%", "percent sign"},      {"&", "ampersand"},       {"'", "apostrophe"},    {"(", "left parenthesis"},
+    {")", "right parenthesis"}, {"*", "asterisk"},        {",", "comma"},         {".", "period"},
+    {"/", "solidus"},           {"\\", "backslash"},      {":", "colon"},         {";", "semicolon"},
+    {"?", "question mark"},     {"{", "left brace"},      {"|", "vertical line"}, {"}", "right brace"},
+    {"[", "left bracket"},      {"]", "right bracket"},   {"~", "tilde"},         {"@", "at"},
+    {"^", "circumflex accent"}, {"_", "low line"},        {"<", "less than"},     {">", "greater than"},
     {"-", "negative"},
 }};
 
-}  // namespace
+} // namespace
 
-std::string GetMathSpeechTranslation(const std::string& word)
-{
+std::string GetMathSpeechTranslation(const std::string& word) {
     for (const auto& row : kFunctionWords)
         if (word == row.first) return row.second;
     return {};
 }
 
-std::string GetMathSpeechTranslationChar(const std::string& ch)
-{
+std::string GetMathSpeechTranslationChar(const std::string& ch) {
     for (const auto& row : kCharWords)
         if (ch == row.first) return row.second;
     return {};
 }
 
 ScopedAttribute::ScopedAttribute(const CMlBase* element, const CMlAttribute& temporary)
-    : m_pElement(const_cast<CMlBase*>(element)), m_saved(element->GetAttribute())
-{
+    : m_pElement(const_cast<CMlBase*>(element)), m_saved(element->GetAttribute()) {
     m_pElement->SetAttribute(temporary);
 }
 
-ScopedAttribute::~ScopedAttribute()
-{
-    m_pElement->SetAttribute(m_saved);
-}
+ScopedAttribute::~ScopedAttribute() { m_pElement->SetAttribute(m_saved); }
 
-CMlAttribute InheritedAttributeCopy(const CMlBase* element)
-{
+CMlAttribute InheritedAttributeCopy(const CMlBase* element) {
     const CMlAttribute* a = element->GetExistAttribute();
     if (a) return *a;
     return CMlAttribute();
 }
 
-void PhantomColorComposite(CMlTemplate* element, uint32_t color, int32_t colorIndex, bool force)
-{
+void PhantomColorComposite(CMlTemplate* element, uint32_t color, int32_t colorIndex, bool force) {
     if (force) element->CMlBase::SetPhantomColor(color, colorIndex, force);
     element->CMlTemplate::SetPhantomColor(color, colorIndex, force);
 }
 
-}  // namespace mlelem
+} // namespace mlelem

@@ -40,7 +40,6 @@ std::string LatexNotConverted(const st_export_param_ltx& param, const std::strin
 // (or the empty text) to append after the element's text.
 std::string LatexBetterOutput(const st_export_param_ltx& param, const std::string& detail);
 
-
 // ---- spoken words -------------------------------------------------------
 
 // Spoken form of a whole function name ("sin" -> "sine"); empty when unknown.
@@ -77,4 +76,4 @@ void PhantomColorComposite(CMlTemplate* element, uint32_t color, int32_t colorIn
 // Line end of the LaTeX options as text.
 std::string LineEnd(const st_export_param_ltx& param);
 
-}  // namespace mlelem
+} // namespace mlelem

@@ -6,8 +6,8 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/mathml/MlLightXML.h"
-#include "foundation/CMlXMLTree.h"
 #include "foundation/CMlXMLDocument.h"
+#include "foundation/CMlXMLTree.h"
 
 #include <optional>
 
@@ -18,14 +18,49 @@ namespace {
 
 // What ReadNode does with an element, by its name.
 enum class Tag {
-    Unknown, Token, TokenNoNext, Space, Ms, Row, Frac, Sqrt, Root, Style, Error, Padded, Phantom,
-    Fenced, Enclose, Sub, Sup, SubSup, Under, Over, UnderOver, Multi, Table, Cn, Ci, CSymbol,
-    Apply, Fn, Interval, Children, Lambda, Piecewise, SetList, Vector, Matrix, Constant,
-    DomainOfApplication, Function, Semantics, Skip,
+    Unknown,
+    Token,
+    TokenNoNext,
+    Space,
+    Ms,
+    Row,
+    Frac,
+    Sqrt,
+    Root,
+    Style,
+    Error,
+    Padded,
+    Phantom,
+    Fenced,
+    Enclose,
+    Sub,
+    Sup,
+    SubSup,
+    Under,
+    Over,
+    UnderOver,
+    Multi,
+    Table,
+    Cn,
+    Ci,
+    CSymbol,
+    Apply,
+    Fn,
+    Interval,
+    Children,
+    Lambda,
+    Piecewise,
+    SetList,
+    Vector,
+    Matrix,
+    Constant,
+    DomainOfApplication,
+    Function,
+    Semantics,
+    Skip,
 };
 
-Tag LookUp(std::string_view name)
-{
+Tag LookUp(std::string_view name) {
     static const std::unordered_map<std::string_view, Tag> table = [] {
         std::unordered_map<std::string_view, Tag> t;
         for (const char* n : {"mi", "mn", "mo"}) t[n] = Tag::Token;
@@ -63,24 +98,23 @@ Tag LookUp(std::string_view name)
         t["list"] = Tag::SetList;
         t["vector"] = Tag::Vector;
         t["matrix"] = Tag::Matrix;
-        for (const char* n : {"ident", "integers", "reals", "rationals", "naturalnumbers", "naturals", "complexes",
-                              "primes", "exponentiale", "imaginaryi", "notanumber", "true", "false",
-                              "emptyset", "pi", "eulergamma", "infinity"})
+        for (const char* n :
+             {"ident", "integers", "reals", "rationals", "naturalnumbers", "naturals", "complexes", "primes",
+              "exponentiale", "imaginaryi", "notanumber", "true", "false", "emptyset", "pi", "eulergamma", "infinity"})
             t[n] = Tag::Constant;
         t["domainofapplication"] = Tag::DomainOfApplication;
-        for (const char* n : {"sin", "cos", "tan", "sec", "csc", "cot", "sinh", "cosh", "tanh", "sech",
-                              "csch", "coth", "arcsin", "arccos", "arctan", "arccosh", "arccot",
-                              "arccoth", "arccsc", "arccsch", "arcsec", "arcsech", "arcsinh", "arctanh"})
+        for (const char* n : {"sin",    "cos",     "tan",    "sec",     "csc",    "cot",     "sinh",    "cosh",
+                              "tanh",   "sech",    "csch",   "coth",    "arcsin", "arccos",  "arctan",  "arccosh",
+                              "arccot", "arccoth", "arccsc", "arccsch", "arcsec", "arcsech", "arcsinh", "arctanh"})
             t[n] = Tag::Function;
         // Containers whose content is read as a row: a table cell, the
         // qualifiers of content markup, and the wrapper a math element may
         // hold its content in.
-        for (const char* n : {"mtd", "lowlimit", "uplimit", "degree", "logbase", "momentabout", "bvar",
-                              "condition", "mlabeledtr"})
+        for (const char* n :
+             {"mtd", "lowlimit", "uplimit", "degree", "logbase", "momentabout", "bvar", "condition", "mlabeledtr"})
             t[n] = Tag::Children;
         t["semantics"] = Tag::Semantics;
-        for (const char* n : {"annotation", "annotation-xml", "declare", "none", "mprescripts"})
-            t[n] = Tag::Skip;
+        for (const char* n : {"annotation", "annotation-xml", "declare", "none", "mprescripts"}) t[n] = Tag::Skip;
         return t;
     }();
     const auto it = table.find(name);
@@ -94,27 +128,23 @@ struct NestingLevel {
     int& m_depth;
 };
 
-bool IsMathName(const std::string& name)
-{
+bool IsMathName(const std::string& name) {
     return name == "math" || name == "mathml" || name == "m:math" || name == "mml:math";
 }
 
 // Processing instructions of the "xml" family after the start of the text
 // (a second XML declaration, stylesheet instructions) become comments: the
 // parser refuses the first and has no use for the others.
-std::string CommentOutXmlInstructions(const std::string& text)
-{
+std::string CommentOutXmlInstructions(const std::string& text) {
     size_t from = text.compare(0, 5, "<?xml") == 0 ? 5 : 0;
     size_t pos = text.find("<?xml", from);
-    if (pos == std::string::npos)
-        return text;
+    if (pos == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
     size_t copied = 0;
     while (pos != std::string::npos) {
         const size_t close = text.find("?>", pos + 5);
-        if (close == std::string::npos)
-            break;
+        if (close == std::string::npos) break;
         out.append(text, copied, pos - copied);
         out += "<!-- xml removed  -->";
         copied = close + 2;
@@ -134,28 +164,23 @@ public:
 
 } // namespace
 
-std::string CMlMathML::Attr(const CMlXMLNode& node, const std::string& name)
-{
+std::string CMlMathML::Attr(const CMlXMLNode& node, const std::string& name) {
     if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
-        if (tree->type != CMlXMLNode::kElementNode)
-            return {};
+        if (tree->type != CMlXMLNode::kElementNode) return {};
         const std::string* value = CMlXMLTree::FindAttribute(tree, name);
         return value ? *value : std::string();
     }
     return node.GetAttrValue(name);
 }
 
-bool CMlMathML::HasAttributes(const CMlXMLNode& node)
-{
+bool CMlMathML::HasAttributes(const CMlXMLNode& node) {
     const CMlXMLTreeNode* tree = LightView(node).Tree();
     return !tree || !tree->attributes.empty();
 }
 
-bool CMlMathML::LookUpNode(const CMlXMLNode& node)
-{
+bool CMlMathML::LookUpNode(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
     return LookUp(name) != Tag::Unknown;
 }
 
@@ -163,27 +188,22 @@ CMlMathML::CMlMathML(const st_import_param& param) : CMlReaderFrame(param) {}
 
 CMlMathML::~CMlMathML() = default;
 
-bool CMlMathML::Fail(const char* place)
-{
+bool CMlMathML::Fail(const char* place) {
     SetMlError(ML_ERR_MATHML_FORMAT, place);
     return false;
 }
 
-bool CMlMathML::FailMemory(const char* place)
-{
+bool CMlMathML::FailMemory(const char* place) {
     SetMlError(ML_ERR_MEMORY, place);
     return false;
 }
 
-bool CMlMathML::IsNewMac(int fromVersion) const
-{
+bool CMlMathML::IsNewMac(int fromVersion) const {
     return m_stParam.iPlatform == 1 && m_stParam.iVersion >= fromVersion;
 }
 
-bool CMlMathML::ReadMathML(const std::string& text)
-{
-    if (!BeginRead("CMlMathML::ReadMathML"))
-        return false;
+bool CMlMathML::ReadMathML(const std::string& text) {
+    if (!BeginRead("CMlMathML::ReadMathML")) return false;
     m_iDepth = 0;
 
     // Plain XML is read into the light tree; anything else goes through the
@@ -196,32 +216,25 @@ bool CMlMathML::ReadMathML(const std::string& text)
         root = CMlXMLNode(light->Root());
     } else {
         document.emplace();
-        if (!document->CreateByXML(edited))
-            return false;
+        if (!document->CreateByXML(edited)) return false;
         root = document->GetRootElement();
-        if (root.IsNull())
-            return false;
+        if (root.IsNull()) return false;
     }
 
     CMlXMLNode math;
     std::string name;
     int counter = 0;
-    if (!FindMathNode(root, math, name, m_stParam.iMathIndex, counter))
-        return Fail("CMlMathML::ReadMathML");
+    if (!FindMathNode(root, math, name, m_stParam.iMathIndex, counter)) return Fail("CMlMathML::ReadMathML");
 
     const CMlAttribute rootAttribute = RootAttribute();
     // The math element's content is a row, as an mrow's is.
-    if (!ReadRow(ElementChildren(math), rootAttribute, m_pTopEquation.get(), false))
-        return false;
+    if (!ReadRow(ElementChildren(math), rootAttribute, m_pTopEquation.get(), false)) return false;
     FinishRead();
     return true;
 }
 
-bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::string& name,
-                             int ordinal, int& counter)
-{
-    if (ordinal <= 0 || start.GetNodeType() != CMlXMLNode::kElementNode)
-        return false;
+bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::string& name, int ordinal, int& counter) {
+    if (ordinal <= 0 || start.GetNodeType() != CMlXMLNode::kElementNode) return false;
     // Document order without recursion; the inside of a math element is
     // never searched.
     CMlXMLNode node = start;
@@ -247,8 +260,7 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
             continue;
         }
         while (!node.IsNull()) {
-            if (depth == 0)
-                return false;
+            if (depth == 0) return false;
             CMlXMLNode sibling = node.GetNextSibling();
             if (!sibling.IsNull()) {
                 node = sibling;
@@ -261,58 +273,45 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
     return false;
 }
 
-CMlMathML::Elements CMlMathML::ElementChildren(const CMlXMLNode& node)
-{
+CMlMathML::Elements CMlMathML::ElementChildren(const CMlXMLNode& node) {
     Elements out;
     for (CMlXMLNode c = node.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
-        if (c.GetNodeType() == CMlXMLNode::kElementNode)
-            out.push_back(c);
+        if (c.GetNodeType() == CMlXMLNode::kElementNode) out.push_back(c);
     return out;
 }
 
-CMlXMLNode CMlMathML::FirstElementChild(const CMlXMLNode& node)
-{
+CMlXMLNode CMlMathML::FirstElementChild(const CMlXMLNode& node) {
     for (CMlXMLNode c = node.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
-        if (c.GetNodeType() == CMlXMLNode::kElementNode)
-            return c;
+        if (c.GetNodeType() == CMlXMLNode::kElementNode) return c;
     return {};
 }
 
-CMlXMLNode CMlMathML::NextElementSibling(const CMlXMLNode& node)
-{
+CMlXMLNode CMlMathML::NextElementSibling(const CMlXMLNode& node) {
     for (CMlXMLNode c = node.GetNextSibling(); !c.IsNull(); c = c.GetNextSibling())
-        if (c.GetNodeType() == CMlXMLNode::kElementNode)
-            return c;
+        if (c.GetNodeType() == CMlXMLNode::kElementNode) return c;
     return {};
 }
 
-int CMlMathML::GetChildElementByName(const Elements& elems, const std::string& name, int which,
-                                     CMlXMLNode* node)
-{
+int CMlMathML::GetChildElementByName(const Elements& elems, const std::string& name, int which, CMlXMLNode* node) {
     int seen = 0;
     for (size_t i = 0; i < elems.size(); ++i) {
-        if (elems[i].GetNodeName() != name)
-            continue;
+        if (elems[i].GetNodeName() != name) continue;
         ++seen;
         if (which == -1 || seen == which) {
-            if (node)
-                *node = elems[i];
+            if (node) *node = elems[i];
             return static_cast<int>(i) + 1;
         }
     }
     return -1;
 }
 
-bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
-                             size_t start, bool rightToLeft)
-{
+bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, size_t start,
+                             bool rightToLeft) {
     for (size_t i = start; i < elems.size(); ++i) {
         if (i + 1 < elems.size()) {
             bool consumed = false;
-            if (!ReadNode(elems[i], attribute, parent, &elems[i + 1], &consumed, rightToLeft))
-                return false;
-            if (consumed)
-                ++i;
+            if (!ReadNode(elems[i], attribute, parent, &elems[i + 1], &consumed, rightToLeft)) return false;
+            if (consumed) ++i;
         } else if (!ReadNode(elems[i], attribute, parent, nullptr, nullptr, rightToLeft)) {
             return false;
         }
@@ -320,62 +319,43 @@ bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribut
     return true;
 }
 
-bool CMlMathML::ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
-                              size_t n)
-{
-    if (n == 0 || n > elems.size())
-        return Fail("CMlMathML::ReadChildNode");
+bool CMlMathML::ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, size_t n) {
+    if (n == 0 || n > elems.size()) return Fail("CMlMathML::ReadChildNode");
     return ReadNode(elems[n - 1], attribute, parent, nullptr, nullptr, false);
 }
 
-bool CMlMathML::ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadChildren(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     return ReadRow(ElementChildren(node), attribute, parent, false);
 }
 
-bool CMlMathML::ReadRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft)
-{
+bool CMlMathML::ReadRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft) {
     for (const CMlXMLNode& e : elems) {
         std::string text;
-        if (FenceTokenKind(e, text) != 0)
-            return ReadFencedRow(elems, attribute, parent, rightToLeft);
+        if (FenceTokenKind(e, text) != 0) return ReadFencedRow(elems, attribute, parent, rightToLeft);
     }
     return ReadNodeList(elems, attribute, parent, 0, rightToLeft);
 }
 
 bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                         const CMlXMLNode* next, bool* consumed, bool rightToLeft)
-{
-    if (node.GetNodeType() != CMlXMLNode::kElementNode)
-        return true;
+                         const CMlXMLNode* next, bool* consumed, bool rightToLeft) {
+    if (node.GetNodeType() != CMlXMLNode::kElementNode) return true;
     NestingLevel level(m_iDepth);
-    if (m_iDepth > kMaxNesting)
-        return Fail("CMlMathML::ReadNode");
+    if (m_iDepth > kMaxNesting) return Fail("CMlMathML::ReadNode");
 
     std::string name = node.GetNodeName();
     // Elements inside a prefixed math element may carry any prefix.
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
 
     switch (LookUp(name)) {
-    case Tag::Token:
-        return ReadMToken(node, attribute, parent, next, consumed);
-    case Tag::TokenNoNext:
-        return ReadMToken(node, attribute, parent, nullptr, nullptr);
-    case Tag::Space:
-        return ReadMSpace(node, parent);
-    case Tag::Ms:
-        return ReadMS(node, attribute, parent);
-    case Tag::Row:
-        return ReadMRow(node, attribute, parent);
-    case Tag::Frac:
-        return ReadMFrac(node, attribute, parent);
-    case Tag::Sqrt:
-        return ReadMRoot(node, attribute, parent, true, rightToLeft);
-    case Tag::Root:
-        return ReadMRoot(node, attribute, parent, false, rightToLeft);
-    case Tag::Style:
-        return ReadMStyle(node, attribute, parent);
+    case Tag::Token: return ReadMToken(node, attribute, parent, next, consumed);
+    case Tag::TokenNoNext: return ReadMToken(node, attribute, parent, nullptr, nullptr);
+    case Tag::Space: return ReadMSpace(node, parent);
+    case Tag::Ms: return ReadMS(node, attribute, parent);
+    case Tag::Row: return ReadMRow(node, attribute, parent);
+    case Tag::Frac: return ReadMFrac(node, attribute, parent);
+    case Tag::Sqrt: return ReadMRoot(node, attribute, parent, true, rightToLeft);
+    case Tag::Root: return ReadMRoot(node, attribute, parent, false, rightToLeft);
+    case Tag::Style: return ReadMStyle(node, attribute, parent);
     case Tag::Error: {
         // The colour list entry is what the QNF carries, so both are set.
         CMlAttribute red = attribute;
@@ -384,68 +364,39 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
         return ReadChildren(node, red, parent);
     }
     case Tag::Padded:
-    case Tag::Children:
-        return ReadChildren(node, attribute, parent);
-    case Tag::Phantom:
-        return ReadMPhantom(node, attribute, parent);
-    case Tag::Fenced:
-        return ReadMFenced(node, attribute, parent);
-    case Tag::Enclose:
-        return ReadMEnclose(node, attribute, parent);
-    case Tag::Sub:
-        return ReadMScript(node, attribute, parent, true, false, next, consumed);
-    case Tag::Sup:
-        return ReadMScript(node, attribute, parent, false, true, nullptr, nullptr);
-    case Tag::SubSup:
-        return ReadMScript(node, attribute, parent, true, true, next, consumed);
-    case Tag::Under:
-        return ReadMUnderOver(node, attribute, parent, true, false, next, consumed);
-    case Tag::Over:
-        return ReadMUnderOver(node, attribute, parent, false, true, nullptr, nullptr);
-    case Tag::UnderOver:
-        return ReadMUnderOver(node, attribute, parent, true, true, next, consumed);
-    case Tag::Multi:
-        return ReadMMultiScript(node, attribute, parent);
-    case Tag::Table:
-        return ReadMTable(node, attribute, parent);
-    case Tag::Cn:
-        return ReadCN(node, attribute, parent);
-    case Tag::Ci:
-        return ReadCI(node, attribute, parent);
+    case Tag::Children: return ReadChildren(node, attribute, parent);
+    case Tag::Phantom: return ReadMPhantom(node, attribute, parent);
+    case Tag::Fenced: return ReadMFenced(node, attribute, parent);
+    case Tag::Enclose: return ReadMEnclose(node, attribute, parent);
+    case Tag::Sub: return ReadMScript(node, attribute, parent, true, false, next, consumed);
+    case Tag::Sup: return ReadMScript(node, attribute, parent, false, true, nullptr, nullptr);
+    case Tag::SubSup: return ReadMScript(node, attribute, parent, true, true, next, consumed);
+    case Tag::Under: return ReadMUnderOver(node, attribute, parent, true, false, next, consumed);
+    case Tag::Over: return ReadMUnderOver(node, attribute, parent, false, true, nullptr, nullptr);
+    case Tag::UnderOver: return ReadMUnderOver(node, attribute, parent, true, true, next, consumed);
+    case Tag::Multi: return ReadMMultiScript(node, attribute, parent);
+    case Tag::Table: return ReadMTable(node, attribute, parent);
+    case Tag::Cn: return ReadCN(node, attribute, parent);
+    case Tag::Ci: return ReadCI(node, attribute, parent);
     case Tag::CSymbol: {
         const Elements children = ElementChildren(node);
-        if (!children.empty())
-            return ReadNodeList(children, attribute, parent, 0, false);
+        if (!children.empty()) return ReadNodeList(children, attribute, parent, 0, false);
         return ReadMToken(node, attribute, parent, nullptr, nullptr);
     }
-    case Tag::Apply:
-        return ReadApply(node, attribute, parent);
-    case Tag::Fn:
-        return ReadFN(node, attribute, parent);
-    case Tag::Interval:
-        return ReadInterval(node, attribute, parent);
-    case Tag::Lambda:
-        return ReadLambda(node, attribute, parent);
-    case Tag::Piecewise:
-        return ReadPiecewise(node, attribute, parent);
-    case Tag::SetList:
-        return ReadSetList(node, attribute, parent, name);
-    case Tag::Vector:
-        return ReadVector(node, attribute, parent);
-    case Tag::Matrix:
-        return ReadMatrix(node, attribute, parent);
-    case Tag::Constant:
-        return ReadMathSymbol(attribute, name, parent);
-    case Tag::DomainOfApplication:
-        return ReadDomainOfAppliction(node, attribute, parent);
-    case Tag::Function:
-        return ReadTrigon(name, ElementChildren(node), attribute, parent);
-    case Tag::Semantics:
-        return ReadSemantics(node, attribute, parent);
-    case Tag::Skip:
-        return true;
-    case Tag::Unknown:
-        break;
+    case Tag::Apply: return ReadApply(node, attribute, parent);
+    case Tag::Fn: return ReadFN(node, attribute, parent);
+    case Tag::Interval: return ReadInterval(node, attribute, parent);
+    case Tag::Lambda: return ReadLambda(node, attribute, parent);
+    case Tag::Piecewise: return ReadPiecewise(node, attribute, parent);
+    case Tag::SetList: return ReadSetList(node, attribute, parent, name);
+    case Tag::Vector: return ReadVector(node, attribute, parent);
+    case Tag::Matrix: return ReadMatrix(node, attribute, parent);
+    case Tag::Constant: return ReadMathSymbol(attribute, name, parent);
+    case Tag::DomainOfApplication: return ReadDomainOfAppliction(node, attribute, parent);
+    case Tag::Function: return ReadTrigon(name, ElementChildren(node), attribute, parent);
+    case Tag::Semantics: return ReadSemantics(node, attribute, parent);
+    case Tag::Skip: return true;
+    case Tag::Unknown: break;
     }
     SetWarning("The Tag is not supported. Ignored.", name);
     return true;

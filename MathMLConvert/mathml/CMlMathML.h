@@ -23,8 +23,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMlTemplate;
@@ -47,16 +47,14 @@ public:
     bool ReadMathML(const std::string& text);
 
     // ---- the walk ----
-    bool FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& name, int ordinal,
-                      int& counter);
+    bool FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& name, int ordinal, int& counter);
     // Reads elems[start..] into parent; an element may take the one after it.
-    bool ReadNodeList(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
-                      size_t start, bool rightToLeft);
-    bool ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                  const CMlXMLNode* next, bool* consumed, bool rightToLeft);
+    bool ReadNodeList(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, size_t start,
+                      bool rightToLeft);
+    bool ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, const CMlXMLNode* next,
+                  bool* consumed, bool rightToLeft);
     // Reads element n (from 1) of elems into parent; error 5 when there is none.
-    bool ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
-                       size_t n);
+    bool ReadChildNode(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, size_t n);
     // Reads elements as one row: fence characters in it pair into fences.
     bool ReadRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft);
     // Reads every element child of node into parent, as one row.
@@ -78,8 +76,8 @@ public:
                                      CMlXMLNode* node = nullptr);
 
     // ---- tokens and characters ----
-    bool ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                    const CMlXMLNode* next, bool* consumed);
+    bool ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, const CMlXMLNode* next,
+                    bool* consumed);
     bool ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent);
     bool ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -103,27 +101,26 @@ public:
     // ---- layout ----
     bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMFrac(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
-    bool ReadMRoot(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                   bool isSquareRoot, bool rightToLeft);
+    bool ReadMRoot(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool isSquareRoot,
+                   bool rightToLeft);
     bool ReadMStyle(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 
     // ---- fences ----
     bool ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
-    bool ReadFencedRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
-                       bool rightToLeft);
-    CMlFence* CreateFence(const std::string& open, const std::string& close, uint32_t openCode,
-                          uint32_t closeCode, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadFencedRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft);
+    CMlFence* CreateFence(const std::string& open, const std::string& close, uint32_t openCode, uint32_t closeCode,
+                          const CMlAttribute& attribute, CMlTemplate* parent);
     static int GetFenceVariable(const std::string& text, uint32_t code);
     // 1 an opening, 2 a closing fence token; 0 any other element.
     static int FenceTokenKind(const CMlXMLNode& node, std::string& text);
 
     // ---- scripts ----
-    bool ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                     bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed);
-    bool ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                        bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed);
+    bool ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool hasSub,
+                     bool hasSup, const CMlXMLNode* next, bool* consumed);
+    bool ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool hasSub,
+                        bool hasSup, const CMlXMLNode* next, bool* consumed);
     bool ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 
@@ -145,8 +142,7 @@ public:
     bool ApplyNeedsParentheses(const CMlXMLNode& node);
     bool ReadArg(const Apply& a, size_t k, CMlTemplate* row);
     // Reads arguments from..to (from 1) separated by `separator`.
-    bool ReadArgList(const Apply& a, size_t from, size_t to, CMlTemplate* row,
-                     const std::string& separator);
+    bool ReadArgList(const Apply& a, size_t from, size_t to, CMlTemplate* row, const std::string& separator);
     // A qualifier's whole content read into a row.
     bool ReadQualifier(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* row);
     // The bound variable element (which from 1) and its degree element.
@@ -189,8 +185,7 @@ public:
     bool ReadCIFunction(const Apply& a);
     bool ReadFNInApply(const Apply& a);
     // A function name followed by its arguments (all of them).
-    bool ReadTrigon(const std::string& name, const Elements& args, const CMlAttribute& attribute,
-                    CMlTemplate* row);
+    bool ReadTrigon(const std::string& name, const Elements& args, const CMlAttribute& attribute, CMlTemplate* row);
 
     // ---- content containers ----
     bool ReadFN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
@@ -202,8 +197,7 @@ public:
     bool ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMathSymbol(const CMlAttribute& attribute, const std::string& name, CMlTemplate* parent);
-    bool ReadDomainOfAppliction(const CMlXMLNode& node, const CMlAttribute& attribute,
-                                CMlTemplate* parent);
+    bool ReadDomainOfAppliction(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 
     // Text and CDATA nodes both carry text.
@@ -221,16 +215,15 @@ protected:
     T* AddElement(CMlTemplate* parent, const CMlAttribute& attribute, Args&&... args);
     // The one-right-pair multiscript of the content readers (superscript 17
     // or subscript 16); its base and script rows.
-    class CMlMultiScript* AddScript(CMlTemplate* parent, const CMlAttribute& attribute, int kind,
-                                    CMlBox*& base, CMlBox*& script);
+    class CMlMultiScript* AddScript(CMlTemplate* parent, const CMlAttribute& attribute, int kind, CMlBox*& base,
+                                    CMlBox*& script);
     bool IsNewMac(int fromVersion) const;
 
     int m_iDepth = 0;
 };
 
 template <typename T, typename... Args>
-T* CMlMathML::AddElement(CMlTemplate* parent, const CMlAttribute& attribute, Args&&... args)
-{
+T* CMlMathML::AddElement(CMlTemplate* parent, const CMlAttribute& attribute, Args&&... args) {
     auto element = std::make_unique<T>(std::forward<Args>(args)...);
     element->SetAttribute(attribute);
     T* raw = element.get();

@@ -28,27 +28,22 @@ constexpr int kFloorLeft = 11, kFloorRight = 12, kCeilLeft = 13, kCeilRight = 14
 constexpr int kVerticalBar = 22;
 constexpr int kMacNewSigns = 450;
 
-std::string LocalName(const CMlXMLNode& node)
-{
+std::string LocalName(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
     return name;
 }
 
-bool OneOf(const std::string& name, std::initializer_list<const char*> names)
-{
+bool OneOf(const std::string& name, std::initializer_list<const char*> names) {
     for (const char* n : names)
-        if (name == n)
-            return true;
+        if (name == n) return true;
     return false;
 }
 
-bool IsFunctionName(const std::string& name)
-{
-    return OneOf(name, {"sin", "cos", "tan", "sec", "csc", "cot", "sinh", "cosh", "tanh", "sech", "csch", "coth",
-                        "arcsin", "arccos", "arctan", "arccosh", "arccot", "arccoth", "arccsc", "arccsch",
-                        "arcsec", "arcsech", "arcsinh", "arctanh"});
+bool IsFunctionName(const std::string& name) {
+    return OneOf(name, {"sin",    "cos",     "tan",    "sec",     "csc",    "cot",     "sinh",    "cosh",
+                        "tanh",   "sech",    "csch",   "coth",    "arcsin", "arccos",  "arctan",  "arccosh",
+                        "arccot", "arccoth", "arccsc", "arccsch", "arcsec", "arcsech", "arcsinh", "arctanh"});
 }
 
 // The sign of an infix operator: a symbol id, or a text.
@@ -60,8 +55,7 @@ struct Sign {
 } // namespace
 
 CMlMultiScript* CMlMathML::AddScript(CMlTemplate* parent, const CMlAttribute& attribute, int kind, CMlBox*& base,
-                                     CMlBox*& script)
-{
+                                     CMlBox*& script) {
     auto* multi = AddElement<CMlMultiScript>(parent, attribute, 0, 1);
     multi->SetRightTemplateNumber(0, kind);
     base = multi->m_pBaseBox;
@@ -69,44 +63,36 @@ CMlMultiScript* CMlMathML::AddScript(CMlTemplate* parent, const CMlAttribute& at
     return multi;
 }
 
-bool CMlMathML::ApplyNeedsParentheses(const CMlXMLNode& node)
-{
+bool CMlMathML::ApplyNeedsParentheses(const CMlXMLNode& node) {
     const CMlXMLNode parentOp = FirstElementChild(node.GetParentNode());
-    if (parentOp.IsNull())
-        return true;
+    if (parentOp.IsNull()) return true;
     const std::string p = LocalName(parentOp);
-    if (OneOf(p, {"eq", "divide", "root", "csymbol", "equivalent", "approx", "in", "notin", "and", "or",
-                  "forall", "exists", "arg", "real", "imaginary", "abs", "floor", "ceiling", "conjugate"}))
+    if (OneOf(p, {"eq", "divide", "root", "csymbol", "equivalent", "approx", "in", "notin", "and", "or", "forall",
+                  "exists", "arg", "real", "imaginary", "abs", "floor", "ceiling", "conjugate"}))
         return false;
-    if (p == "semantics" || IsFunctionName(p))
-        return true;
+    if (p == "semantics" || IsFunctionName(p)) return true;
     const CMlXMLNode op = FirstElementChild(node);
-    if (op.IsNull())
-        return true;
+    if (op.IsNull()) return true;
     const std::string name = LocalName(op);
     if (name == "ci") {
-        if (Attr(op, "type") == "function")
-            return false;
+        if (Attr(op, "type") == "function") return false;
         const CMlXMLNode first = op.GetFirstChild();
         return !(first.GetNodeType() == CMlXMLNode::kTextNode && RemoveSpace(first.GetNodeText()) == "f");
     }
     return !(OneOf(name, {"int", "sum", "product", "root", "power", "times", "transpose", "inverse", "factorial",
-                          "quotient", "floor", "ceiling", "abs", "divide"})
-             || IsFunctionName(name));
+                          "quotient", "floor", "ceiling", "abs", "divide"}) ||
+             IsFunctionName(name));
 }
 
-bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlTemplate* target = parent;
     if (LocalName(node.GetParentNode()) == "apply" && ApplyNeedsParentheses(node)) {
         CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
-        if (!fence)
-            return false;
+        if (!fence) return false;
         target = fence->m_pBox;
     }
     const Elements elems = ElementChildren(node);
-    if (elems.empty())
-        return true;
+    if (elems.empty()) return true;
     Apply a{elems[0], LocalName(elems[0]), Elements(elems.begin() + 1, elems.end()), &attribute, target};
 
     using Handler = bool (CMlMathML::*)(const Apply&);
@@ -119,10 +105,34 @@ bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute,
         h["factorial"] = &CMlMathML::ReadFactorial;
         h["divide"] = &CMlMathML::ReadDivide;
         h["max"] = h["min"] = &CMlMathML::ReadMaxMin;
-        for (const char* n : {"compose", "minus", "plus", "rem", "times", "and", "or", "xor", "implies", "in", "notin",
-                              "subset", "prsubset", "notsubset", "notprsubset", "setdiff", "cartesianproduct", "eq",
-                              "neq", "gt", "lt", "geq", "leq", "equivalent", "approx", "vectorproduct",
-                              "scalarproduct", "outerproduct"})
+        for (const char* n : {"compose",
+                              "minus",
+                              "plus",
+                              "rem",
+                              "times",
+                              "and",
+                              "or",
+                              "xor",
+                              "implies",
+                              "in",
+                              "notin",
+                              "subset",
+                              "prsubset",
+                              "notsubset",
+                              "notprsubset",
+                              "setdiff",
+                              "cartesianproduct",
+                              "eq",
+                              "neq",
+                              "gt",
+                              "lt",
+                              "geq",
+                              "leq",
+                              "equivalent",
+                              "approx",
+                              "vectorproduct",
+                              "scalarproduct",
+                              "outerproduct"})
             h[n] = &CMlMathML::ReadNaryOperator;
         h["power"] = &CMlMathML::ReadPower;
         h["root"] = &CMlMathML::ReadRoot;
@@ -156,58 +166,45 @@ bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& attribute,
         h["fn"] = &CMlMathML::ReadFNInApply;
         return h;
     }();
-    if (a.name == "declare")
-        return true;
-    if (IsFunctionName(a.name))
-        return ReadTrigon(a.name, a.args, attribute, target);
+    if (a.name == "declare") return true;
+    if (IsFunctionName(a.name)) return ReadTrigon(a.name, a.args, attribute, target);
     const auto it = handlers.find(a.name);
-    if (it != handlers.end())
-        return (this->*(it->second))(a);
+    if (it != handlers.end()) return (this->*(it->second))(a);
     // An empty element of a name the table lacks names a function, as some
     // writers apply functions ("<f/>"): the name, then the arguments.
     if (!LookUpNode(a.op) && ElementChildren(a.op).empty() && a.op.GetFirstChild().IsNull()) {
-        if (!CreateCharacter(a.name, attribute, target))
-            return false;
-        if (a.args.empty())
-            return true;
+        if (!CreateCharacter(a.name, attribute, target)) return false;
+        if (a.args.empty()) return true;
         CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, target);
         return fence && ReadArgList(a, 1, a.args.size(), fence->m_pBox, ",");
     }
     return ReadNodeList(elems, attribute, target, 0, false);
 }
 
-bool CMlMathML::ReadArg(const Apply& a, size_t k, CMlTemplate* row)
-{
+bool CMlMathML::ReadArg(const Apply& a, size_t k, CMlTemplate* row) {
     return ReadChildNode(a.args, *a.attribute, row, k);
 }
 
-bool CMlMathML::ReadArgList(const Apply& a, size_t from, size_t to, CMlTemplate* row, const std::string& separator)
-{
+bool CMlMathML::ReadArgList(const Apply& a, size_t from, size_t to, CMlTemplate* row, const std::string& separator) {
     for (size_t k = from; k <= to && k <= a.args.size(); ++k) {
-        if (k > from && !separator.empty() && !CreateCharacter(separator, *a.attribute, row))
-            return false;
-        if (!ReadArg(a, k, row))
-            return false;
+        if (k > from && !separator.empty() && !CreateCharacter(separator, *a.attribute, row)) return false;
+        if (!ReadArg(a, k, row)) return false;
     }
     return true;
 }
 
-bool CMlMathML::ReadQualifier(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* row)
-{
+bool CMlMathML::ReadQualifier(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* row) {
     return ReadNode(node, attribute, row, nullptr, nullptr, false);
 }
 
-bool CMlMathML::GetBvar(const Elements& elems, int which, CMlXMLNode& variable, CMlXMLNode& degree)
-{
+bool CMlMathML::GetBvar(const Elements& elems, int which, CMlXMLNode& variable, CMlXMLNode& degree) {
     CMlXMLNode bvar;
     variable = CMlXMLNode();
     degree = CMlXMLNode();
-    if (GetChildElementByName(elems, "bvar", which, &bvar) == -1)
-        return false;
+    if (GetChildElementByName(elems, "bvar", which, &bvar) == -1) return false;
     for (const CMlXMLNode& e : ElementChildren(bvar)) {
         if (LocalName(e) == "degree") {
-            if (degree.IsNull())
-                degree = e;
+            if (degree.IsNull()) degree = e;
         } else if (variable.IsNull()) {
             variable = e;
         }
@@ -215,79 +212,60 @@ bool CMlMathML::GetBvar(const Elements& elems, int which, CMlXMLNode& variable, 
     return !variable.IsNull();
 }
 
-int CMlMathML::GetNumOfBVar(const Elements& elems)
-{
+int CMlMathML::GetNumOfBVar(const Elements& elems) {
     int n = 0;
     for (const CMlXMLNode& e : elems)
-        if (LocalName(e) == "bvar")
-            ++n;
+        if (LocalName(e) == "bvar") ++n;
     return n;
 }
 
-bool CMlMathML::ReadCSymbolApply(const Apply& a)
-{
-    if (!ReadNode(a.op, *a.attribute, a.row, nullptr, nullptr, false))
-        return false;
-    if (a.args.empty())
-        return true;
+bool CMlMathML::ReadCSymbolApply(const Apply& a) {
+    if (!ReadNode(a.op, *a.attribute, a.row, nullptr, nullptr, false)) return false;
+    if (a.args.empty()) return true;
     CMlFence* fence = CreateFence("(", ")", 0, 0, *a.attribute, a.row);
     return fence && ReadArgList(a, 1, a.args.size(), fence->m_pBox, ",");
 }
 
-bool CMlMathML::ReadInverse(const Apply& a)
-{
-    if (a.args.size() != 1)
-        return Fail("CMlMathML::ReadInverse");
+bool CMlMathML::ReadInverse(const Apply& a) {
+    if (a.args.size() != 1) return Fail("CMlMathML::ReadInverse");
     CMlBox *base = nullptr, *script = nullptr;
     AddScript(a.row, *a.attribute, kRightSup, base, script);
     return ReadArg(a, 1, base) && CreateCharacter("-1", *a.attribute, script);
 }
 
-bool CMlMathML::ReadDomain(const Apply& a)
-{
-    if (a.args.size() != 1)
-        return Fail("CMlMathML::ReadDomain");
-    if (!CreateCharacter(a.name, *a.attribute, a.row))
-        return false;
+bool CMlMathML::ReadDomain(const Apply& a) {
+    if (a.args.size() != 1) return Fail("CMlMathML::ReadDomain");
+    if (!CreateCharacter(a.name, *a.attribute, a.row)) return false;
     CMlFence* fence = CreateFence("(", ")", 0, 0, *a.attribute, a.row);
     return fence && ReadArg(a, 1, fence->m_pBox);
 }
 
-bool CMlMathML::ReadQuotient(const Apply& a)
-{
+bool CMlMathML::ReadQuotient(const Apply& a) {
     CMlFence* fence = CreateFence("[", "]", 0, 0, *a.attribute, a.row);
-    if (!fence)
-        return false;
+    if (!fence) return false;
     auto* f = AddElement<CMlFraction>(fence->m_pBox, *a.attribute, kSlashFraction, -1);
     return ReadArg(a, 1, f->GetNumeBox()) && ReadArg(a, 2, f->GetDenoBox());
 }
 
-bool CMlMathML::ReadFactorial(const Apply& a)
-{
-    if (a.args.size() != 1)
-        return Fail("CMlMathML::ReadFactorial");
+bool CMlMathML::ReadFactorial(const Apply& a) {
+    if (a.args.size() != 1) return Fail("CMlMathML::ReadFactorial");
     return ReadArg(a, 1, a.row) && CreateCharacter("!", *a.attribute, a.row);
 }
 
-bool CMlMathML::ReadDivide(const Apply& a)
-{
+bool CMlMathML::ReadDivide(const Apply& a) {
     auto* f = AddElement<CMlFraction>(a.row, *a.attribute, kVerticalFraction, -1);
     return ReadArg(a, 1, f->GetNumeBox()) && ReadArg(a, 2, f->GetDenoBox());
 }
 
-bool CMlMathML::ReadMaxMin(const Apply& a)
-{
-    if (a.args.size() < 2)
-        return Fail("CMlMathML::ReadMaxMin");
+bool CMlMathML::ReadMaxMin(const Apply& a) {
+    if (a.args.size() < 2) return Fail("CMlMathML::ReadMaxMin");
     const int bvars = GetNumOfBVar(a.args);
     CMlXMLNode variable, degree, condition;
     const bool found = bvars > 0 && GetBvar(a.args, 1, variable, degree);
     const int conditionAt = GetChildElementByName(a.args, "condition", -1, &condition);
-    if (!CreateCharacter(a.name, *a.attribute, a.row))
-        return false;
+    if (!CreateCharacter(a.name, *a.attribute, a.row)) return false;
     CMlFence* fence = CreateFence("{", "}", 0, 0, *a.attribute, a.row);
-    if (!fence)
-        return false;
+    if (!fence) return false;
     CMlTemplate* row = fence->m_pBox;
     if (found && conditionAt != -1) {
         // The expression after the bound variables and the condition, then the condition.
@@ -306,24 +284,42 @@ bool CMlMathML::ReadMaxMin(const Apply& a)
     return ReadArgList(a, 1, a.args.size(), row, ",");
 }
 
-bool CMlMathML::ReadNaryOperator(const Apply& a)
-{
+bool CMlMathML::ReadNaryOperator(const Apply& a) {
     static const std::unordered_map<std::string, Sign> signs = {
-        {"compose", {134, ""}}, {"minus", {-1, "-"}}, {"plus", {-1, "+"}}, {"rem", {-1, " mod "}},
-        {"times", {-1, ""}}, {"and", {522, ""}}, {"or", {519, ""}}, {"xor", {-1, " xor "}},
-        {"implies", {37, ""}}, {"in", {226, ""}}, {"notin", {603, ""}}, {"subset", {438, ""}},
-        {"prsubset", {437, ""}}, {"notsubset", {440, ""}}, {"notprsubset", {-1, "?"}}, {"setdiff", {-1, "?"}},
-        {"cartesianproduct", {464, ""}}, {"eq", {-1, "="}}, {"neq", {304, ""}}, {"gt", {575, ">"}},
-        {"lt", {574, "<"}}, {"geq", {198, ""}}, {"leq", {257, ""}}, {"equivalent", {188, ""}},
-        {"approx", {60, ""}}, {"vectorproduct", {464, ""}}, {"scalarproduct", {126, ""}},
-        {"outerproduct", {352, ""}}, {"mod", {-1, " mod "}},
+        {"compose", {134, ""}},
+        {"minus", {-1, "-"}},
+        {"plus", {-1, "+"}},
+        {"rem", {-1, " mod "}},
+        {"times", {-1, ""}},
+        {"and", {522, ""}},
+        {"or", {519, ""}},
+        {"xor", {-1, " xor "}},
+        {"implies", {37, ""}},
+        {"in", {226, ""}},
+        {"notin", {603, ""}},
+        {"subset", {438, ""}},
+        {"prsubset", {437, ""}},
+        {"notsubset", {440, ""}},
+        {"notprsubset", {-1, "?"}},
+        {"setdiff", {-1, "?"}},
+        {"cartesianproduct", {464, ""}},
+        {"eq", {-1, "="}},
+        {"neq", {304, ""}},
+        {"gt", {575, ">"}},
+        {"lt", {574, "<"}},
+        {"geq", {198, ""}},
+        {"leq", {257, ""}},
+        {"equivalent", {188, ""}},
+        {"approx", {60, ""}},
+        {"vectorproduct", {464, ""}},
+        {"scalarproduct", {126, ""}},
+        {"outerproduct", {352, ""}},
+        {"mod", {-1, " mod "}},
     };
     Sign sign = signs.at(a.name);
     const bool newMac = IsNewMac(kMacNewSigns);
-    if (a.name == "notin" && !newMac)
-        sign = {-1, "?"};
-    if ((a.name == "gt" || a.name == "lt") && !newMac)
-        sign.symbol = -1;
+    if (a.name == "notin" && !newMac) sign = {-1, "?"};
+    if ((a.name == "gt" || a.name == "lt") && !newMac) sign.symbol = -1;
     CMlAttribute signAttribute = *a.attribute;
     if (sign.symbol == -1 && std::string(sign.text) == "?") {
         signAttribute.m_bExist = true;
@@ -332,33 +328,26 @@ bool CMlMathML::ReadNaryOperator(const Apply& a)
         SetWarning("The Tag is not supported. Converted to '?'", a.name);
     }
     const auto writeSign = [&] {
-        if (sign.symbol != -1)
-            return CreateSymbol(sign.symbol, signAttribute, a.row);
+        if (sign.symbol != -1) return CreateSymbol(sign.symbol, signAttribute, a.row);
         return *sign.text == 0 || CreateCharacter(sign.text, signAttribute, a.row);
     };
-    if (a.args.size() == 1 && !writeSign())
-        return false;
+    if (a.args.size() == 1 && !writeSign()) return false;
     // Every operand is kept, also past the usual two of a binary operator.
     for (size_t k = 0; k < a.args.size(); ++k) {
-        if (k > 0 && !writeSign())
-            return false;
-        if (!ReadNode(a.args[k], *a.attribute, a.row, nullptr, nullptr, false))
-            return false;
+        if (k > 0 && !writeSign()) return false;
+        if (!ReadNode(a.args[k], *a.attribute, a.row, nullptr, nullptr, false)) return false;
     }
     return true;
 }
 
-bool CMlMathML::ReadPower(const Apply& a)
-{
-    if (a.args.size() != 2)
-        return Fail("CMlMathML::ReadPower");
+bool CMlMathML::ReadPower(const Apply& a) {
+    if (a.args.size() != 2) return Fail("CMlMathML::ReadPower");
     CMlBox *base = nullptr, *script = nullptr;
     AddScript(a.row, *a.attribute, kRightSup, base, script);
     return ReadArg(a, 1, base) && ReadArg(a, 2, script);
 }
 
-bool CMlMathML::ReadRoot(const Apply& a)
-{
+bool CMlMathML::ReadRoot(const Apply& a) {
     if (a.args.size() <= 1) {
         auto* root = AddElement<CMlRoot>(a.row, *a.attribute, kSquareRoot);
         return ReadArg(a, 1, root->m_pRadicandBox);
@@ -367,103 +356,82 @@ bool CMlMathML::ReadRoot(const Apply& a)
     return ReadArg(a, 1, root->m_pIndexBox) && ReadArg(a, 2, root->m_pRadicandBox);
 }
 
-bool CMlMathML::ReadGcdLcm(const Apply& a)
-{
-    if (!CreateCharacter(a.name, *a.attribute, a.row))
-        return false;
+bool CMlMathML::ReadGcdLcm(const Apply& a) {
+    if (!CreateCharacter(a.name, *a.attribute, a.row)) return false;
     CMlFence* fence = CreateFence("(", ")", 0, 0, *a.attribute, a.row);
     return fence && ReadArgList(a, 1, a.args.size(), fence->m_pBox, ",");
 }
 
-bool CMlMathML::ReadNot(const Apply& a)
-{
-    return CreateSymbol(306, *a.attribute, a.row) && ReadArg(a, 1, a.row);
-}
+bool CMlMathML::ReadNot(const Apply& a) { return CreateSymbol(306, *a.attribute, a.row) && ReadArg(a, 1, a.row); }
 
-bool CMlMathML::ReadForallExist(const Apply& a)
-{
+bool CMlMathML::ReadForallExist(const Apply& a) {
     CMlXMLNode variable, degree, condition, domain;
     const bool found = GetBvar(a.args, 1, variable, degree);
     const int conditionAt = GetChildElementByName(a.args, "condition", -1, &condition);
     GetChildElementByName(a.args, "domainofapplication", -1, &domain);
-    if (!found && conditionAt == -1)
-        return Fail("CMlMathML::ReadForall");
-    if (!CreateSymbol(a.name == "forall" ? 195 : 192, *a.attribute, a.row))
-        return false;
+    if (!found && conditionAt == -1) return Fail("CMlMathML::ReadForall");
+    if (!CreateSymbol(a.name == "forall" ? 195 : 192, *a.attribute, a.row)) return false;
     if (conditionAt != -1 ? !ReadQualifier(condition, *a.attribute, a.row)
                           : !ReadNode(variable, *a.attribute, a.row, nullptr, nullptr, false))
         return false;
-    if (!CreateCharacter(":", *a.attribute, a.row) || !ReadArg(a, a.args.size(), a.row))
-        return false;
+    if (!CreateCharacter(":", *a.attribute, a.row) || !ReadArg(a, a.args.size(), a.row)) return false;
     return domain.IsNull() || ReadChildren(domain, *a.attribute, a.row);
 }
 
-bool CMlMathML::ReadAbs(const Apply& a)
-{
+bool CMlMathML::ReadAbs(const Apply& a) {
     CMlFence* fence = CreateFence("|", "|", 0, 0, *a.attribute, a.row);
     return fence && ReadArg(a, 1, fence->m_pBox);
 }
 
-bool CMlMathML::ReadConjugate(const Apply& a)
-{
+bool CMlMathML::ReadConjugate(const Apply& a) {
     auto* bar = AddElement<CMlUnderOver>(a.row, *a.attribute, kOverBar, kHorizontalBar);
     return ReadArg(a, 1, bar->m_pBaseBox);
 }
 
-bool CMlMathML::ReadArgReal(const Apply& a)
-{
+bool CMlMathML::ReadArgReal(const Apply& a) {
     const bool ok = a.name == "arg" ? CreateCharacter("arg", *a.attribute, a.row)
                                     : CreateSymbol(a.name == "real" || a.name == "re" ? 35 : 15, *a.attribute, a.row);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     CMlFence* fence = CreateFence("(", ")", 0, 0, *a.attribute, a.row);
     return fence && ReadArg(a, 1, fence->m_pBox);
 }
 
-bool CMlMathML::ReadFloorCeiling(const Apply& a)
-{
+bool CMlMathML::ReadFloorCeiling(const Apply& a) {
     const bool floor = a.name == "floor";
     auto* fence = AddElement<CMlFence>(a.row, *a.attribute, kLeftRightFence, floor ? kFloorLeft : kCeilLeft,
                                        floor ? kFloorRight : kCeilRight);
     return ReadArg(a, 1, fence->m_pBox);
 }
 
-bool CMlMathML::ReadFactorof(const Apply& a)
-{
+bool CMlMathML::ReadFactorof(const Apply& a) {
     auto* mid = AddElement<CMlMid>(a.row, *a.attribute, kVerticalBar);
     return ReadArg(a, 1, mid->m_pLeftBox) && ReadArg(a, 2, mid->m_pRightBox);
 }
 
-bool CMlMathML::ReadUnionIntersect(const Apply& a)
-{
+bool CMlMathML::ReadUnionIntersect(const Apply& a) {
     const int symbol = a.name == "union" ? 147 : 128;
     CMlXMLNode variable, degree;
     if (GetBvar(a.args, 1, variable, degree)) {
         auto* script = AddElement<CMlScript>(a.row, *a.attribute, kBoxUnder);
-        if (!CreateSymbol(symbol, *a.attribute, script->m_pBaseBox)
-            || !ReadNode(variable, *a.attribute, script->m_pLowerBox, nullptr, nullptr, false))
+        if (!CreateSymbol(symbol, *a.attribute, script->m_pBaseBox) ||
+            !ReadNode(variable, *a.attribute, script->m_pLowerBox, nullptr, nullptr, false))
             return false;
         // The qualifier after the bound variable goes under the sign, the rest after it.
         size_t k = 1;
-        while (k <= a.args.size() && LocalName(a.args[k - 1]) == "bvar")
-            ++k;
+        while (k <= a.args.size() && LocalName(a.args[k - 1]) == "bvar") ++k;
         if (k <= a.args.size()) {
             const std::string n = LocalName(a.args[k - 1]);
             if (n == "condition" || n == "domainofapplication" || n == "lowlimit") {
-                if (!ReadArg(a, k, script->m_pLowerBox))
-                    return false;
+                if (!ReadArg(a, k, script->m_pLowerBox)) return false;
                 ++k;
             }
         }
         return ReadArgList(a, k, a.args.size(), a.row, "");
     }
-    if (a.args.empty())
-        return CreateSymbol(symbol, *a.attribute, a.row);
+    if (a.args.empty()) return CreateSymbol(symbol, *a.attribute, a.row);
     for (size_t k = 1; k <= a.args.size(); ++k) {
-        if (k > 1 && !CreateSymbol(symbol, *a.attribute, a.row))
-            return false;
-        if (!ReadArg(a, k, a.row))
-            return false;
+        if (k > 1 && !CreateSymbol(symbol, *a.attribute, a.row)) return false;
+        if (!ReadArg(a, k, a.row)) return false;
     }
     return true;
 }

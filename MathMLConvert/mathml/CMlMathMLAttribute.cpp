@@ -16,44 +16,36 @@ struct NamedColor {
 };
 
 constexpr NamedColor kMathColors[] = {
-    {"aqua", 0x00FFFF}, {"black", 0x000000}, {"blue", 0x0000FF}, {"fuchsia", 0xFF00FF},
-    {"gray", 0x808080}, {"green", 0x008000}, {"lime", 0x00FF00}, {"maroon", 0x800000},
-    {"navy", 0x000080}, {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
-    {"silver", 0xC0C0C0}, {"teal", 0x008080}, {"white", 0xFFFFFF}, {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},   {"black", 0x000000}, {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
+    {"gray", 0x808080},   {"green", 0x008000}, {"lime", 0x00FF00},   {"maroon", 0x800000},
+    {"navy", 0x000080},   {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
+    {"silver", 0xC0C0C0}, {"teal", 0x008080},  {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
 };
 
 // The face a mathvariant value names; -2 when it names none.
-int VariantFace(const std::string& v)
-{
-    if (v == "bold-italic" || v == "sans-serif-bold-italic")
-        return ML_FACE_BOLD | ML_FACE_ITALIC;
-    if (v == "bold" || v == "bold-fraktur" || v == "bold-script" || v == "bold-sans-serif")
-        return ML_FACE_BOLD;
-    if (v == "italic" || v == "sans-serif-italic" || v == "sans-serifitalic")
-        return ML_FACE_ITALIC;
-    if (v == "normal")
-        return ML_FACE_NONE;
+int VariantFace(const std::string& v) {
+    if (v == "bold-italic" || v == "sans-serif-bold-italic") return ML_FACE_BOLD | ML_FACE_ITALIC;
+    if (v == "bold" || v == "bold-fraktur" || v == "bold-script" || v == "bold-sans-serif") return ML_FACE_BOLD;
+    if (v == "italic" || v == "sans-serif-italic" || v == "sans-serifitalic") return ML_FACE_ITALIC;
+    if (v == "normal") return ML_FACE_NONE;
     return -2;
 }
 
 // The units a size may be written in; a value in any other unit is no size.
-bool KnownUnit(const std::string& unit)
-{
+bool KnownUnit(const std::string& unit) {
     for (const char* u : {"", "pt", "px", "em", "ex", "in", "cm", "mm", "pc", "%"})
-        if (unit == u)
-            return true;
+        if (unit == u) return true;
     return false;
 }
 
 // Text that goes into the QNF as a name: printable ASCII without the
 // characters that QNF reads as markup.
-std::string SafeFontName(const std::string& name)
-{
+std::string SafeFontName(const std::string& name) {
     std::string out;
     for (const char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || c == '\\' || c == '(' || c == ')' || c == ',' || c == '[' || c == ']'
-            || c == '{' || c == '}' || c == '"')
+        if (b < 0x20 || b == 0x7F || c == '\\' || c == '(' || c == ')' || c == ',' || c == '[' || c == ']' ||
+            c == '{' || c == '}' || c == '"')
             continue;
         out += c;
     }
@@ -62,27 +54,21 @@ std::string SafeFontName(const std::string& name)
 
 } // namespace
 
-bool CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute)
-{
+bool CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
     // Named sizes scale the size in force.
     if (text == "small" || text == "big" || text == "normal") {
-        if (text != "normal" && attribute.m_dSize > 0)
-            attribute.m_dSize *= text == "small" ? 0.8 : 1.2;
+        if (text != "normal" && attribute.m_dSize > 0) attribute.m_dSize *= text == "small" ? 0.8 : 1.2;
         return true;
     }
     size_t n = 0;
-    while (n < text.size() && (std::isdigit(static_cast<unsigned char>(text[n])) || text[n] == '.'))
-        ++n;
-    if (n == 0)
-        return false;
+    while (n < text.size() && (std::isdigit(static_cast<unsigned char>(text[n])) || text[n] == '.')) ++n;
+    if (n == 0) return false;
     const std::string number = text.substr(0, n);
     char* end = nullptr;
     const double value = std::strtod(number.c_str(), &end);
     std::string unit = text.substr(n);
-    while (!unit.empty() && unit.back() == ' ')
-        unit.pop_back();
-    if (end == number.c_str() || !KnownUnit(unit) || !(value > 0) || value > 10000)
-        return false;
+    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    if (end == number.c_str() || !KnownUnit(unit) || !(value > 0) || value > 10000) return false;
     if (unit == "%") {
         attribute.m_dSize = value / 100 * attribute.m_dSize;
     } else {
@@ -92,15 +78,12 @@ bool CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute)
     return true;
 }
 
-bool CMlMathML::GetAttributeColor(const std::string& text, uint32_t& color)
-{
+bool CMlMathML::GetAttributeColor(const std::string& text, uint32_t& color) {
     if (!text.empty() && text[0] == '#') {
         const std::string hex = text.substr(1);
-        if (hex.empty() || hex.size() > 8)
-            return false;
+        if (hex.empty() || hex.size() > 8) return false;
         for (const char c : hex)
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                return false;
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
         if (hex.size() == 3 || hex.size() == 4) {
             // "#F00" is "#FF0000"; a fourth digit (opacity) is dropped.
             uint32_t widened = 0;
@@ -111,8 +94,7 @@ bool CMlMathML::GetAttributeColor(const std::string& text, uint32_t& color)
             color = widened;
             return true;
         }
-        if (hex.size() != 6 && hex.size() != 8)
-            return false;
+        if (hex.size() != 6 && hex.size() != 8) return false;
         color = static_cast<uint32_t>(std::strtoul(hex.substr(0, 6).c_str(), nullptr, 16));
         return true;
     }
@@ -124,45 +106,35 @@ bool CMlMathML::GetAttributeColor(const std::string& text, uint32_t& color)
     return false;
 }
 
-std::vector<std::string> CMlMathML::SeparateAttrValue(const std::string& text)
-{
+std::vector<std::string> CMlMathML::SeparateAttrValue(const std::string& text) {
     std::vector<std::string> out;
     size_t pos = 0;
     while (pos < text.size()) {
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
+        while (pos < text.size() && text[pos] == ' ') ++pos;
         const size_t start = pos;
-        while (pos < text.size() && text[pos] != ' ')
-            ++pos;
-        if (pos > start)
-            out.push_back(text.substr(start, pos - start));
+        while (pos < text.size() && text[pos] != ' ') ++pos;
+        if (pos > start) out.push_back(text.substr(start, pos - start));
     }
     return out;
 }
 
-void CMlMathML::GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute)
-{
-    if (!HasAttributes(node))
-        return;
+void CMlMathML::GetAttribute(const CMlXMLNode& node, CMlAttribute& attribute) {
+    if (!HasAttributes(node)) return;
     const std::string variant = Attr(node, "mathvariant");
     if (!variant.empty()) {
         const int face = VariantFace(variant);
-        if (face != -2)
-            attribute.m_iFace = face;
+        if (face != -2) attribute.m_iFace = face;
     }
-    if (const std::string size = Attr(node, "mathsize"); !size.empty())
-        GetUnit(size, attribute);
+    if (const std::string size = Attr(node, "mathsize"); !size.empty()) GetUnit(size, attribute);
     const auto applyColor = [&](const char* name) {
         const std::string value = Attr(node, name);
         uint32_t color = 0;
-        if (value.empty() || !GetAttributeColor(value, color))
-            return;
+        if (value.empty() || !GetAttributeColor(value, color)) return;
         attribute.m_uiColor = color;
         attribute.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
     };
     applyColor("mathcolor");
-    if (const std::string size = Attr(node, "fontsize"); !size.empty())
-        GetUnit(size, attribute);
+    if (const std::string size = Attr(node, "fontsize"); !size.empty()) GetUnit(size, attribute);
     const std::string weight = Attr(node, "fontweight");
     const std::string style = Attr(node, "fontstyle");
     if (!weight.empty() || !style.empty()) {

@@ -15,34 +15,29 @@ constexpr int kRightSub = 16;
 constexpr int kLeftFence = 1;
 constexpr int kSymbolLambda = 240, kSymbolElementOf = 226;
 
-std::string LocalName(const CMlXMLNode& node)
-{
+std::string LocalName(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
     return name;
 }
 
 } // namespace
 
-bool CMlMathML::ReadFN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadFN(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
     CMlTemplate* target = parent;
     if (elems.size() >= 2 || (elems.size() == 1 && LocalName(elems[0]) == "apply")) {
         CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
-        if (!fence)
-            return false;
+        if (!fence) return false;
         target = fence->m_pBox;
     }
     return ReadNodeList(elems, attribute, target, 0, false);
 }
 
-bool CMlMathML::ReadInterval(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadInterval(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     Elements elems = ElementChildren(node);
     std::string closure = node.IsAttrValue("closure") ? Attr(node, "closure")
-        : node.IsAttrValue("type")                    ? Attr(node, "type")
+                          : node.IsAttrValue("type")  ? Attr(node, "type")
                                                       : "closed";
     // Two more elements, true or false, say whether each end is open (as
     // SymPy writes intervals).
@@ -55,20 +50,21 @@ bool CMlMathML::ReadInterval(const CMlXMLNode& node, const CMlAttribute& attribu
             elems.resize(2);
         }
     }
-    if (elems.size() != 2)
-        return Fail("CMlMathML::ReadInterval");
-    const char* open = closure == "open" || closure == "open-closed" ? "(" : closure == "closed" || closure == "closed-open" ? "[" : "";
-    const char* close = closure == "open" || closure == "closed-open" ? ")" : closure == "closed" || closure == "open-closed" ? "]" : "";
+    if (elems.size() != 2) return Fail("CMlMathML::ReadInterval");
+    const char* open = closure == "open" || closure == "open-closed"     ? "("
+                       : closure == "closed" || closure == "closed-open" ? "["
+                                                                         : "";
+    const char* close = closure == "open" || closure == "closed-open"     ? ")"
+                        : closure == "closed" || closure == "open-closed" ? "]"
+                                                                          : "";
     CMlFence* fence = CreateFence(open, close, 0, 0, attribute, parent);
-    return fence && ReadChildNode(elems, attribute, fence->m_pBox, 1) && CreateCharacter(",", attribute, fence->m_pBox)
-        && ReadChildNode(elems, attribute, fence->m_pBox, 2);
+    return fence && ReadChildNode(elems, attribute, fence->m_pBox, 1) &&
+           CreateCharacter(",", attribute, fence->m_pBox) && ReadChildNode(elems, attribute, fence->m_pBox, 2);
 }
 
-bool CMlMathML::ReadLambda(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadLambda(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
-    if (elems.size() < 2)
-        return Fail("CMlMathML::ReadLambda");
+    if (elems.size() < 2) return Fail("CMlMathML::ReadLambda");
     CMlXMLNode variable, degree, domain;
     const bool found = GetBvar(elems, 1, variable, degree);
     const int domainAt = GetChildElementByName(elems, "domainofapplication", -1, &domain);
@@ -76,60 +72,46 @@ bool CMlMathML::ReadLambda(const CMlXMLNode& node, const CMlAttribute& attribute
     CMlXMLNode body;
     for (const CMlXMLNode& e : elems) {
         const std::string n = LocalName(e);
-        if (n != "bvar" && n != "domainofapplication" && n != "condition")
-            body = e;
+        if (n != "bvar" && n != "domainofapplication" && n != "condition") body = e;
     }
-    if (body.IsNull())
-        return Fail("CMlMathML::ReadLambda");
+    if (body.IsNull()) return Fail("CMlMathML::ReadLambda");
     if (found) {
-        if (!CreateSymbol(kSymbolLambda, attribute, parent))
-            return false;
+        if (!CreateSymbol(kSymbolLambda, attribute, parent)) return false;
         CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
-        if (!fence)
-            return false;
+        if (!fence) return false;
         CMlTemplate* row = fence->m_pBox;
         // Every bound variable, separated by commas.
         for (int o = 1;; ++o) {
             CMlXMLNode v, d;
-            if (!GetBvar(elems, o, v, d))
-                break;
-            if (o > 1 && !CreateCharacter(",", attribute, row))
-                return false;
-            if (!ReadNode(v, attribute, row, nullptr, nullptr, false))
-                return false;
+            if (!GetBvar(elems, o, v, d)) break;
+            if (o > 1 && !CreateCharacter(",", attribute, row)) return false;
+            if (!ReadNode(v, attribute, row, nullptr, nullptr, false)) return false;
         }
         if (domainAt != -1 && (!CreateCharacter(":", attribute, row) || !ReadChildren(domain, attribute, row)))
             return false;
         return CreateCharacter(",", attribute, row) && ReadNode(body, attribute, row, nullptr, nullptr, false);
     }
-    if (domainAt == -1)
-        return Fail("CMlMathML::ReadLambda");
+    if (domainAt == -1) return Fail("CMlMathML::ReadLambda");
     CMlBox *base = nullptr, *script = nullptr;
     AddScript(parent, attribute, kRightSub, base, script);
     return ReadNode(body, attribute, base, nullptr, nullptr, false) && ReadChildren(domain, attribute, script);
 }
 
-bool CMlMathML::ReadPiecewise(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadPiecewise(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
-    if (elems.empty())
-        return true;
-    if (elems.size() > static_cast<size_t>(kMaxTableRows))
-        return Fail("CMlMathML::ReadPiecewise");
+    if (elems.empty()) return true;
+    if (elems.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadPiecewise");
     CMlFence* fence = CreateFence("{", "", 0, 0, attribute, parent);
-    if (!fence)
-        return false;
+    if (!fence) return false;
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
     const int rows = static_cast<int>(elems.size());
     auto* matrix = AddElement<CMlMatrix>(fence->m_pBox, copy, rows, 2, 0, 0);
     for (int r = 0; r < rows; ++r) {
         const Elements parts = ElementChildren(elems[r]);
-        if (!ReadChildNode(parts, attribute, matrix->GetElementBox(r, 0), 1))
-            return false;
+        if (!ReadChildNode(parts, attribute, matrix->GetElementBox(r, 0), 1)) return false;
         if (LocalName(elems[r]) == "piece") {
-            if (!ReadChildNode(parts, attribute, matrix->GetElementBox(r, 1), 2))
-                return false;
+            if (!ReadChildNode(parts, attribute, matrix->GetElementBox(r, 1), 2)) return false;
         } else if (!CreateCharacter("otherwise", attribute, matrix->GetElementBox(r, 1))) {
             return false;
         }
@@ -139,13 +121,11 @@ bool CMlMathML::ReadPiecewise(const CMlXMLNode& node, const CMlAttribute& attrib
 }
 
 bool CMlMathML::ReadSetList(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                            const std::string& name)
-{
+                            const std::string& name) {
     const Elements elems = ElementChildren(node);
     const bool set = name == "set";
     CMlFence* fence = CreateFence(set ? "{" : "[", set ? "}" : "]", 0, 0, attribute, parent);
-    if (!fence)
-        return false;
+    if (!fence) return false;
     CMlTemplate* row = fence->m_pBox;
     CMlXMLNode condition;
     const int bvars = GetNumOfBVar(elems);
@@ -154,44 +134,33 @@ bool CMlMathML::ReadSetList(const CMlXMLNode& node, const CMlAttribute& attribut
         CMlXMLNode expression;
         for (const CMlXMLNode& e : elems) {
             const std::string n = LocalName(e);
-            if (n != "bvar" && n != "condition")
-                expression = e;
+            if (n != "bvar" && n != "condition") expression = e;
         }
         if (!expression.IsNull()) {
-            if (!ReadNode(expression, attribute, row, nullptr, nullptr, false))
-                return false;
+            if (!ReadNode(expression, attribute, row, nullptr, nullptr, false)) return false;
         } else {
             for (int o = 1; o <= bvars; ++o) {
                 CMlXMLNode v, d;
-                if (!GetBvar(elems, o, v, d))
-                    continue;
-                if (o > 1 && !CreateCharacter(",", attribute, row))
-                    return false;
-                if (!ReadNode(v, attribute, row, nullptr, nullptr, false))
-                    return false;
+                if (!GetBvar(elems, o, v, d)) continue;
+                if (o > 1 && !CreateCharacter(",", attribute, row)) return false;
+                if (!ReadNode(v, attribute, row, nullptr, nullptr, false)) return false;
             }
         }
         return CreateCharacter("|", attribute, row) && ReadChildren(condition, attribute, row);
     }
     for (size_t i = 0; i < elems.size(); ++i) {
-        if (i > 0 && !CreateCharacter(",", attribute, row))
-            return false;
-        if (!ReadNode(elems[i], attribute, row, nullptr, nullptr, false))
-            return false;
+        if (i > 0 && !CreateCharacter(",", attribute, row)) return false;
+        if (!ReadNode(elems[i], attribute, row, nullptr, nullptr, false)) return false;
     }
     return true;
 }
 
-bool CMlMathML::ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
-    if (elems.size() > static_cast<size_t>(kMaxTableRows))
-        return Fail("CMlMathML::ReadVector");
+    if (elems.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadVector");
     CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
-    if (!fence)
-        return false;
-    if (elems.empty())
-        return true;
+    if (!fence) return false;
+    if (elems.empty()) return true;
     const int n = static_cast<int>(elems.size());
     const bool row = Attr(node, "type") == "row";
     auto* matrix = AddElement<CMlMatrix>(fence->m_pBox, attribute, row ? 1 : n, row ? n : 1, 1, 0);
@@ -202,11 +171,9 @@ bool CMlMathML::ReadVector(const CMlXMLNode& node, const CMlAttribute& attribute
     return true;
 }
 
-bool CMlMathML::ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements rows = ElementChildren(node);
-    if (rows.empty() || rows.size() > static_cast<size_t>(kMaxTableRows))
-        return Fail("CMlMathML::ReadMatrix");
+    if (rows.empty() || rows.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadMatrix");
     std::vector<Elements> cells;
     size_t columns = 0;
     for (const CMlXMLNode& r : rows) {
@@ -214,14 +181,13 @@ bool CMlMathML::ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute
         columns = std::max(columns, cells.back().size());
     }
     // As wide as the widest row; a shorter row leaves its last cells empty.
-    if (columns == 0 || columns > static_cast<size_t>(kMaxTableColumns)
-        || columns * rows.size() > static_cast<size_t>(kMaxTableCells))
+    if (columns == 0 || columns > static_cast<size_t>(kMaxTableColumns) ||
+        columns * rows.size() > static_cast<size_t>(kMaxTableCells))
         return Fail("CMlMathML::ReadMatrix");
     CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
-    if (!fence)
-        return false;
-    auto* matrix = AddElement<CMlMatrix>(fence->m_pBox, attribute, static_cast<int>(rows.size()),
-                                         static_cast<int>(columns), 0, 1);
+    if (!fence) return false;
+    auto* matrix =
+        AddElement<CMlMatrix>(fence->m_pBox, attribute, static_cast<int>(rows.size()), static_cast<int>(columns), 0, 1);
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < cells[r].size(); ++c)
             if (!ReadNode(cells[r][c], attribute, matrix->GetElementBox(static_cast<int>(r), static_cast<int>(c)),
@@ -230,11 +196,9 @@ bool CMlMathML::ReadMatrix(const CMlXMLNode& node, const CMlAttribute& attribute
     return true;
 }
 
-bool CMlMathML::ReadMathSymbol(const CMlAttribute& attribute, const std::string& name, CMlTemplate* parent)
-{
+bool CMlMathML::ReadMathSymbol(const CMlAttribute& attribute, const std::string& name, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
-    if (copy.m_iFace == ML_FACE_UNSET)
-        copy.m_iFace = ML_FACE_NONE;
+    if (copy.m_iFace == ML_FACE_UNSET) copy.m_iFace = ML_FACE_NONE;
     CMlAttribute upright = copy;
     upright.m_iFace &= ~ML_FACE_ITALIC;
     // The number sets are the double-struck capitals.
@@ -263,23 +227,19 @@ bool CMlMathML::ReadMathSymbol(const CMlAttribute& attribute, const std::string&
     return true;
 }
 
-bool CMlMathML::ReadDomainOfAppliction(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadDomainOfAppliction(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const CMlXMLNode up = node.GetParentNode();
     std::string name = LocalName(up);
     if (name == "apply") {
         const CMlXMLNode op = FirstElementChild(up);
-        if (op.IsNull())
-            return Fail("CMlMathML::ReadDomainOfAppliction");
+        if (op.IsNull()) return Fail("CMlMathML::ReadDomainOfAppliction");
         name = LocalName(op);
     }
-    if ((name == "union" || name == "intersect") && !CreateSymbol(kSymbolElementOf, attribute, parent))
-        return false;
+    if ((name == "union" || name == "intersect") && !CreateSymbol(kSymbolElementOf, attribute, parent)) return false;
     return ReadChildren(node, attribute, parent);
 }
 
-bool CMlMathML::ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadSemantics(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
     CMlXMLNode annotation;
     for (const CMlXMLNode& e : elems)

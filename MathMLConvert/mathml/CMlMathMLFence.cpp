@@ -20,26 +20,21 @@ constexpr int kRightFence = 2;
 constexpr int kVerticalBar = 22;
 constexpr int kDoubleBar = 24;
 
-uint32_t FirstCode(const std::string& text)
-{
+uint32_t FirstCode(const std::string& text) {
     size_t pos = 0;
     return text.empty() ? 0 : NextChar(text, pos);
 }
 
-std::string LocalName(const CMlXMLNode& node)
-{
+std::string LocalName(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
     return name;
 }
 
 // Character references written out as text ("&#x7c;", as some writers
 // escape a separator twice) read as the characters they name.
-std::string DecodeReferences(const std::string& text)
-{
-    if (text.find("&#") == std::string::npos)
-        return text;
+std::string DecodeReferences(const std::string& text) {
+    if (text.find("&#") == std::string::npos) return text;
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const size_t semi = text.find(';', i);
@@ -61,8 +56,7 @@ std::string DecodeReferences(const std::string& text)
 
 } // namespace
 
-int CMlMathML::GetFenceVariable(const std::string& text, uint32_t code)
-{
+int CMlMathML::GetFenceVariable(const std::string& text, uint32_t code) {
     if (text == "(") return 3;
     if (text == ")") return 4;
     if (text == "[") return 5;
@@ -72,29 +66,23 @@ int CMlMathML::GetFenceVariable(const std::string& text, uint32_t code)
     if (text == "<") return 9;
     if (text == ">") return 10;
     if (text == "|") return kVerticalBar;
-    if (code == 0)
-        code = FirstCode(text);
+    if (code == 0) code = FirstCode(text);
     return CMlEntities::GetVariableId(code);
 }
 
-int CMlMathML::FenceTokenKind(const CMlXMLNode& node, std::string& text)
-{
-    if (LocalName(node) != "mo")
-        return 0;
+int CMlMathML::FenceTokenKind(const CMlXMLNode& node, std::string& text) {
+    if (LocalName(node) != "mo") return 0;
     uint32_t code = 0;
     int count = 0;
     text.clear();
     GetCharacterValue(node, text, code, count);
-    if (text == "(" || text == "[" || text == "{")
-        return 1;
-    if (text == ")" || text == "]" || text == "}")
-        return 2;
+    if (text == "(" || text == "[" || text == "{") return 1;
+    if (text == ")" || text == "]" || text == "}") return 2;
     return 0;
 }
 
 CMlFence* CMlMathML::CreateFence(const std::string& open, const std::string& close, uint32_t openCode,
-                                 uint32_t closeCode, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+                                 uint32_t closeCode, const CMlAttribute& attribute, CMlTemplate* parent) {
     if (open.empty() && close.empty()) {
         Fail("CMlMathML::CreateFence");
         return nullptr;
@@ -109,8 +97,7 @@ CMlFence* CMlMathML::CreateFence(const std::string& open, const std::string& clo
     return AddElement<CMlFence>(parent, attribute, kind, left, right);
 }
 
-bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const bool hasOpen = node.IsAttrValue("open");
     const bool hasClose = node.IsAttrValue("close");
     const std::string open = hasOpen ? DecodeReferences(Attr(node, "open")) : "(";
@@ -121,8 +108,7 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
     std::vector<std::string> items;
     for (size_t pos = 0; pos < separators.size();) {
         const size_t at = pos;
-        if (NextChar(separators, pos) != ' ')
-            items.push_back(separators.substr(at, pos - at));
+        if (NextChar(separators, pos) != ' ') items.push_back(separators.substr(at, pos - at));
     }
 
     CMlAttribute copy = attribute;
@@ -138,68 +124,62 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
     CMlTemplate* row = parent;
     if (!open.empty() || !close.empty()) {
         CMlFence* fence = CreateFence(open, close, 0, 0, copy, parent);
-        if (!fence)
-            return false;
+        if (!fence) return false;
         row = fence->m_pBox;
     }
     for (size_t i = 0; i < elems.size(); ++i) {
         if (i > 0) {
             const std::string separator = items.empty() ? "," : items[std::min(i - 1, items.size() - 1)];
-            if (!CreateCharacter(separator, attribute, row))
-                return false;
+            if (!CreateCharacter(separator, attribute, row)) return false;
         }
-        if (!ReadNode(elems[i], copy, row, nullptr, nullptr, false))
-            return false;
+        if (!ReadNode(elems[i], copy, row, nullptr, nullptr, false)) return false;
     }
     return true;
 }
 
 bool CMlMathML::ReadFencedRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
-                              bool rightToLeft)
-{
+                              bool rightToLeft) {
     // One pass finds the fence tokens; one pass over them pairs each opener
     // with the closer that follows it.
-    struct Token { size_t index; int kind; std::string text; };
+    struct Token {
+        size_t index;
+        int kind;
+        std::string text;
+    };
     std::vector<Token> tokens;
     for (size_t i = 0; i < elems.size(); ++i) {
         std::string text;
-        if (const int kind = FenceTokenKind(elems[i], text))
-            tokens.push_back({i, kind, text});
+        if (const int kind = FenceTokenKind(elems[i], text)) tokens.push_back({i, kind, text});
     }
     const auto readRange = [&](size_t from, size_t to, CMlTemplate* row) {
         // Elements from..to-1 (indexes into elems), one at a time.
         for (size_t i = from; i < to; ++i)
-            if (!ReadNode(elems[i], attribute, row, nullptr, nullptr, false))
-                return false;
+            if (!ReadNode(elems[i], attribute, row, nullptr, nullptr, false)) return false;
         return true;
     };
     size_t last = 0; // the first element not yet handled
     for (size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.kind == 1) {
-            if (!readRange(last, t.index, parent))
-                return false;
+            if (!readRange(last, t.index, parent)) return false;
             const Token* closer = k + 1 < tokens.size() && tokens[k + 1].kind == 2 ? &tokens[k + 1] : nullptr;
             const size_t end = k + 1 < tokens.size() ? tokens[k + 1].index : elems.size();
-            if (closer)
-                ++k;
+            if (closer) ++k;
             if (end == t.index + 1) {
-                if (!CreateCharacter(t.text, attribute, parent) || (closer && !CreateCharacter(closer->text, attribute, parent)))
+                if (!CreateCharacter(t.text, attribute, parent) ||
+                    (closer && !CreateCharacter(closer->text, attribute, parent)))
                     return false;
             } else {
                 CMlFence* fence = CreateFence(t.text, closer ? closer->text : std::string(), 0, 0, attribute, parent);
-                if (!fence || !readRange(t.index + 1, end, fence->m_pBox))
-                    return false;
+                if (!fence || !readRange(t.index + 1, end, fence->m_pBox)) return false;
             }
             last = closer ? end + 1 : end;
         } else {
             if (t.index == last) {
-                if (!CreateCharacter(t.text, attribute, parent))
-                    return false;
+                if (!CreateCharacter(t.text, attribute, parent)) return false;
             } else {
                 CMlFence* fence = CreateFence(std::string(), t.text, 0, 0, attribute, parent);
-                if (!fence || !readRange(last, t.index, fence->m_pBox))
-                    return false;
+                if (!fence || !readRange(last, t.index, fence->m_pBox)) return false;
             }
             last = t.index + 1;
         }

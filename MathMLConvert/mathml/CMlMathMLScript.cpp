@@ -43,8 +43,7 @@ struct FirstChar {
     int count = 0;
 };
 
-FirstChar FirstOf(const CMlXMLNode& node)
-{
+FirstChar FirstOf(const CMlXMLNode& node) {
     FirstChar f;
     CMlMathML::GetCharacterValue(node, f.text, f.code, f.count);
     return f;
@@ -52,53 +51,47 @@ FirstChar FirstOf(const CMlXMLNode& node)
 
 // The spacing forms of accents that other writers use, as the combining
 // characters the import tables know.
-uint32_t AccentCode(uint32_t code, bool under)
-{
+uint32_t AccentCode(uint32_t code, bool under) {
     switch (code) {
-    case '^': case 0x02C6: return 0x0302;
+    case '^':
+    case 0x02C6: return 0x0302;
     case '~': return 0x02DC;
     case 0x02C7: return 0x030C;
     case '`': return 0x0300;
-    case 0x203E: case 0x2015: case 0x02C9: return 0x00AF;
+    case 0x203E:
+    case 0x2015:
+    case 0x02C9: return 0x00AF;
     case '_': return under ? 0x00AF : code;
     case '.': return 0x02D9;
     default: return code;
     }
 }
 
-bool IsNone(const CMlXMLNode& node)
-{
+bool IsNone(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
     return name == "none";
 }
 
 // The long-arrow shape of an arrow character: the import table's, else
 // the character's own stretchy shape when the target draws it as a long arrow.
-int LongArrowShape(int32_t (*lookup)(uint32_t, int, int), uint32_t code, int platform, int version)
-{
+int LongArrowShape(int32_t (*lookup)(uint32_t, int, int), uint32_t code, int platform, int version) {
     const int shape = lookup(code, platform, version);
-    if (shape != -1)
-        return shape;
+    if (shape != -1) return shape;
     const int own = CMlEntities::GetVariableId(code);
-    const bool drawn = own != -1
-        && (CMlEntities::CanImportVariableUnderOverLongArrow(own, platform, version)
-            || CMlEntities::CanImportVariableOverArrow(own, platform, version)
-            || CMlEntities::CanImportVariableUnderArrow(own, platform, version));
+    const bool drawn = own != -1 && (CMlEntities::CanImportVariableUnderOverLongArrow(own, platform, version) ||
+                                     CMlEntities::CanImportVariableOverArrow(own, platform, version) ||
+                                     CMlEntities::CanImportVariableUnderArrow(own, platform, version));
     return drawn ? own : -1;
 }
 
 } // namespace
 
-bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                            bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed)
-{
-    if (consumed)
-        *consumed = false;
+bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool hasSub,
+                            bool hasSup, const CMlXMLNode* next, bool* consumed) {
+    if (consumed) *consumed = false;
     const Elements elems = ElementChildren(node);
-    if (elems.empty())
-        return Fail("CMlMathML::ReadMScript");
+    if (elems.empty()) return Fail("CMlMathML::ReadMScript");
     const int baseElements = static_cast<int>(ElementChildren(elems[0]).size());
     const FirstChar base = FirstOf(elems[0]);
     const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
@@ -109,10 +102,10 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
     if (!special) {
         const int kind = hasSub && hasSup ? kOperatorSubSup : hasSub ? kOperatorSub : kOperatorSup;
         auto* script = AddElement<CMlScript>(parent, copy, kind);
-        if (!ReadChildNode(elems, copy, script->m_pBaseBox, 1))
-            return false;
+        if (!ReadChildNode(elems, copy, script->m_pBaseBox, 1)) return false;
         if (hasSub && hasSup)
-            return ReadChildNode(elems, copy, script->m_pLowerBox, 2) && ReadChildNode(elems, copy, script->m_pUpperBox, 3);
+            return ReadChildNode(elems, copy, script->m_pLowerBox, 2) &&
+                   ReadChildNode(elems, copy, script->m_pUpperBox, 3);
         return ReadChildNode(elems, copy, hasSub ? script->m_pLowerBox : script->m_pUpperBox, 2);
     }
 
@@ -138,16 +131,14 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
             if (!ReadChildNode(elems, copy, lower, 2) || (hasSup && !ReadChildNode(elems, copy, upper, 3)))
                 return false;
             if (next) {
-                if (!ReadNode(*next, copy, operand, nullptr, nullptr, false))
-                    return false;
+                if (!ReadNode(*next, copy, operand, nullptr, nullptr, false)) return false;
                 *consumed = true;
             }
             return true;
         }
     }
 
-    if (elems.size() < 2)
-        return Fail("CMlMathML::ReadMScript");
+    if (elems.size() < 2) return Fail("CMlMathML::ReadMScript");
     const FirstChar second = FirstOf(elems[1]);
     // A prime on the base; with a subscript as well the scripts are kept as
     // a script pair instead, so that nothing is dropped.
@@ -160,17 +151,15 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
         }
     }
     auto* multi = AddElement<CMlMultiScript>(parent, copy, 0, 1);
-    if (!ReadChildNode(elems, copy, multi->m_pBaseBox, 1))
-        return false;
+    if (!ReadChildNode(elems, copy, multi->m_pBaseBox, 1)) return false;
     int kind = kRightSup;
     if (hasSub && hasSup) {
-        if (!ReadChildNode(elems, copy, multi->GetRightDownScriptBox(0), 2)
-            || !ReadChildNode(elems, copy, multi->GetRightUpScriptBox(0), 3))
+        if (!ReadChildNode(elems, copy, multi->GetRightDownScriptBox(0), 2) ||
+            !ReadChildNode(elems, copy, multi->GetRightUpScriptBox(0), 3))
             return false;
         kind = kRightBoth;
     } else if (hasSub) {
-        if (!ReadChildNode(elems, copy, multi->GetRightDownScriptBox(0), 2))
-            return false;
+        if (!ReadChildNode(elems, copy, multi->GetRightDownScriptBox(0), 2)) return false;
         kind = kRightSub;
     } else if (!ReadChildNode(elems, copy, multi->GetRightUpScriptBox(0), 2)) {
         return false;
@@ -179,18 +168,16 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& attribut
     return true;
 }
 
-bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                               bool hasSub, bool hasSup, const CMlXMLNode* next, bool* consumed)
-{
-    if (consumed)
-        *consumed = false;
+bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent, bool hasSub,
+                               bool hasSup, const CMlXMLNode* next, bool* consumed) {
+    if (consumed) *consumed = false;
     const Elements elems = ElementChildren(node);
     const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const bool accentAttribute = Attr(node, "accent") == "true"
-        || Attr(node, hasSup ? "accent" : "accentunder") == "true"
-        || Attr(node, "accentunder") == "true";
+    const bool accentAttribute = Attr(node, "accent") == "true" ||
+                                 Attr(node, hasSup ? "accent" : "accentunder") == "true" ||
+                                 Attr(node, "accentunder") == "true";
 
     // Limits on an integral or large operator sign; the next element is its operand.
     const auto limits = [&](const FirstChar& base, bool under, bool& done) -> bool {
@@ -211,21 +198,19 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
         }
         (void)under;
         done = true;
-        if (!ReadChildNode(elems, copy, lower, 2) || (hasSup && !ReadChildNode(elems, copy, upper, 3)))
-            return false;
+        if (!ReadChildNode(elems, copy, lower, 2) || (hasSup && !ReadChildNode(elems, copy, upper, 3))) return false;
         if (next) {
-            if (!ReadNode(*next, copy, operand, nullptr, nullptr, false))
-                return false;
+            if (!ReadNode(*next, copy, operand, nullptr, nullptr, false)) return false;
             *consumed = true;
         }
         return true;
     };
     const auto fallback = [&](int kind) {
         auto* script = AddElement<CMlScript>(parent, copy, kind);
-        if (!ReadChildNode(elems, copy, script->m_pBaseBox, 1))
-            return false;
+        if (!ReadChildNode(elems, copy, script->m_pBaseBox, 1)) return false;
         if (kind == kBoxUnderOver)
-            return ReadChildNode(elems, copy, script->m_pLowerBox, 2) && ReadChildNode(elems, copy, script->m_pUpperBox, 3);
+            return ReadChildNode(elems, copy, script->m_pLowerBox, 2) &&
+                   ReadChildNode(elems, copy, script->m_pUpperBox, 3);
         return ReadChildNode(elems, copy, kind == kBoxUnder ? script->m_pLowerBox : script->m_pUpperBox, 2);
     };
     const auto decoration = [&](int kind, int shape) {
@@ -233,21 +218,20 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
         return ReadChildNode(elems, attribute, e->m_pBaseBox, 1);
     };
 
-    if (elems.empty() || (!(hasSub && hasSup) && elems.size() < 2))
-        return Fail("CMlMathML::ReadMUnderOver");
+    if (elems.empty() || (!(hasSub && hasSup) && elems.size() < 2)) return Fail("CMlMathML::ReadMUnderOver");
 
     if (hasSub && hasSup) {
         const FirstChar base = FirstOf(elems[0]);
         if (base.count == 1) {
-            const int arrow = LongArrowShape(&CMlEntities::GetVariableImportUnderOverLongArrowId, base.code, platform, version);
+            const int arrow =
+                LongArrowShape(&CMlEntities::GetVariableImportUnderOverLongArrowId, base.code, platform, version);
             if (arrow != -1) {
                 auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowBoth, arrow);
                 return ReadChildNode(elems, copy, e->m_pLowerBox, 2) && ReadChildNode(elems, copy, e->m_pUpperBox, 3);
             }
             bool done = false;
             const bool ok = limits(base, true, done);
-            if (done || !ok)
-                return ok;
+            if (done || !ok) return ok;
             if (base.text == "=" || base.code == 0x2261) {
                 auto* e = AddElement<CMlFraction>(parent, copy, kVerticalFraction,
                                                   base.text == "=" ? kEqualsBar : kIdentityBar);
@@ -259,8 +243,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
 
     FirstChar script = FirstOf(elems[1]);
     const FirstChar base = FirstOf(elems[0]);
-    if (script.count == 1)
-        script.code = AccentCode(script.code, hasSub);
+    if (script.count == 1) script.code = AccentCode(script.code, hasSub);
     if (hasSub) {
         if (script.count == 1) {
             const int bar = CMlEntities::GetVariableImportUnderId(script.code, platform, version);
@@ -271,8 +254,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
             const int arrow = CMlEntities::GetVariableImportUnderArrowId(script.code, platform, version);
             const int longArrow = CMlEntities::GetVariableImportUnderLongArrowId(script.code, platform, version);
             if (accentAttribute) {
-                if (arrow != -1)
-                    return decoration(kUnderArrow, arrow);
+                if (arrow != -1) return decoration(kUnderArrow, arrow);
             } else if (longArrow != -1) {
                 auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowOver, longArrow);
                 return ReadChildNode(elems, copy, e->m_pUpperBox, 1);
@@ -281,15 +263,15 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
             }
         }
         if (base.count == 1) {
-            const int longArrow = LongArrowShape(&CMlEntities::GetVariableImportUnderLongArrowId, base.code, platform, version);
+            const int longArrow =
+                LongArrowShape(&CMlEntities::GetVariableImportUnderLongArrowId, base.code, platform, version);
             if (longArrow != -1) {
                 auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
                 return ReadChildNode(elems, copy, e->m_pLowerBox, 2);
             }
             bool done = false;
             const bool ok = limits(base, true, done);
-            if (done || !ok)
-                return ok;
+            if (done || !ok) return ok;
         }
         return fallback(kBoxUnder);
     }
@@ -297,14 +279,12 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
     // mover
     if (script.count == 1) {
         const int bar = CMlEntities::GetVariableImportOverId(script.code, platform, version);
-        if (bar != -1)
-            return decoration(kOverBar, bar);
+        if (bar != -1) return decoration(kOverBar, bar);
         const int arrow = CMlEntities::GetVariableImportOverArrowId(script.code, platform, version);
         const int longArrow = CMlEntities::GetVariableImportOverLongArrowId(script.code, platform, version);
         bool tryWide = true;
         if (accentAttribute) {
-            if (arrow != -1)
-                return decoration(kOverArrow, arrow);
+            if (arrow != -1) return decoration(kOverArrow, arrow);
         } else if (longArrow != -1) {
             auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
             return ReadChildNode(elems, copy, e->m_pLowerBox, 1);
@@ -320,7 +300,8 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
         }
     }
     if (base.count == 1) {
-        const int longArrow = LongArrowShape(&CMlEntities::GetVariableImportOverLongArrowId, base.code, platform, version);
+        const int longArrow =
+            LongArrowShape(&CMlEntities::GetVariableImportOverLongArrowId, base.code, platform, version);
         if (longArrow != -1) {
             auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowOver, longArrow);
             return ReadChildNode(elems, copy, e->m_pUpperBox, 2);
@@ -337,16 +318,13 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
     return fallback(kBoxOver);
 }
 
-bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const Elements elems = ElementChildren(node);
-    if (elems.empty())
-        return Fail("CMlMathML::ReadChildNode");
+    if (elems.empty()) return Fail("CMlMathML::ReadChildNode");
     size_t split = elems.size(); // index of the first mprescripts
     for (size_t i = 1; i < elems.size(); ++i) {
         std::string name = elems[i].GetNodeName();
-        if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-            name.erase(0, colon + 1);
+        if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
         if (name == "mprescripts") {
             split = i;
             break;
@@ -359,8 +337,10 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& att
     if ((leftCount == 1 || leftCount == 2) && rightCount == 0 && leftCount == 2 && IsNone(elems[split + 1])) {
         const FirstChar base = FirstOf(elems[0]);
         const FirstChar prime = FirstOf(elems[split + 2]);
-        const int accent = prime.count == 1 && (base.count < 2 || IsNewMac(kMacRowAccents))
-            ? CMlEntities::GetAccentImportLeftSupId(prime.code, m_stParam.iPlatform, m_stParam.iVersion) : -1;
+        const int accent =
+            prime.count == 1 && (base.count < 2 || IsNewMac(kMacRowAccents))
+                ? CMlEntities::GetAccentImportLeftSupId(prime.code, m_stParam.iPlatform, m_stParam.iVersion)
+                : -1;
         if (accent != -1) {
             auto* e = AddElement<CMlAccent>(parent, attribute, kAccentLeftSup, accent,
                                             base.count < 2 ? -1 : kAccentTemplateLeft);
@@ -372,8 +352,7 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& att
     GetAttribute(node, copy);
     auto* multi = AddElement<CMlMultiScript>(parent, copy, static_cast<int>((leftCount + 1) / 2),
                                              static_cast<int>((rightCount + 1) / 2));
-    if (!ReadNode(elems[0], copy, multi->m_pBaseBox, nullptr, nullptr, false))
-        return false;
+    if (!ReadNode(elems[0], copy, multi->m_pBaseBox, nullptr, nullptr, false)) return false;
     // Pairs of (lower, upper) from `from` to `to`; an odd last one is a lower
     // script alone.
     const auto pairs = [&](size_t from, size_t to, bool left) {
@@ -385,12 +364,10 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& att
             const bool hasUpper = upper && !IsNone(*upper);
             CMlBox* down = left ? multi->GetLeftDownScriptBox(index) : multi->GetRightDownScriptBox(index);
             CMlBox* up = left ? multi->GetLeftUpScriptBox(index) : multi->GetRightUpScriptBox(index);
-            if (hasLower && !ReadNode(lower, copy, down, nullptr, nullptr, false))
-                return false;
-            if (hasUpper && !ReadNode(*upper, copy, up, nullptr, nullptr, false))
-                return false;
+            if (hasLower && !ReadNode(lower, copy, down, nullptr, nullptr, false)) return false;
+            if (hasUpper && !ReadNode(*upper, copy, up, nullptr, nullptr, false)) return false;
             const int kind = hasLower && hasUpper ? (left ? kLeftBoth : kRightBoth)
-                : hasLower                        ? (left ? kLeftSub : kRightSub)
+                             : hasLower           ? (left ? kLeftSub : kRightSub)
                                                   : (left ? kLeftSup : kRightSup);
             if (left)
                 multi->SetLeftTemplateNumber(index, kind);

@@ -14,19 +14,15 @@ namespace {
 constexpr int kHalfEmSpace = 4;
 constexpr int kLabelGap = 5; // half-em spaces between the label column and the matrix
 
-std::string LocalName(const CMlXMLNode& node)
-{
+std::string LocalName(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
     return name;
 }
 
-const std::string& WordAt(const std::vector<std::string>& words, size_t k)
-{
+const std::string& WordAt(const std::vector<std::string>& words, size_t k) {
     static const std::string empty;
-    if (words.empty())
-        return empty;
+    if (words.empty()) return empty;
     return words[std::min(k, words.size() - 1)];
 }
 
@@ -36,8 +32,7 @@ bool LineFlag(const std::string& word) { return !word.empty() && word != "none";
 
 } // namespace
 
-bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const std::vector<std::string> rowAlign = SeparateAttrValue(Attr(node, "rowalign"));
     const std::vector<std::string> columnAlign = SeparateAttrValue(Attr(node, "columnalign"));
     const std::vector<std::string> rowLines = SeparateAttrValue(Attr(node, "rowlines"));
@@ -45,26 +40,27 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     const bool labelLeft = Attr(node, "side") == "left";
 
     // The rows and their cells; the table is as wide as its widest row.
-    struct Row { CMlXMLNode node; Elements cells; bool labelled; };
+    struct Row {
+        CMlXMLNode node;
+        Elements cells;
+        bool labelled;
+    };
     std::vector<Row> rows;
     size_t columns = 0;
     bool labelled = false;
     for (const CMlXMLNode& child : ElementChildren(node)) {
         const std::string name = LocalName(child);
-        if (name != "mtr" && name != "mlabeledtr")
-            continue;
+        if (name != "mtr" && name != "mlabeledtr") continue;
         Row row{child, ElementChildren(child), name == "mlabeledtr"};
         labelled = labelled || row.labelled;
         rows.push_back(std::move(row));
-        if (rows.size() > static_cast<size_t>(kMaxTableRows))
-            return Fail("CMlMathML::ReadMTable");
+        if (rows.size() > static_cast<size_t>(kMaxTableRows)) return Fail("CMlMathML::ReadMTable");
     }
     for (Row& row : rows) {
         const size_t cells = row.cells.size() - (row.labelled && !row.cells.empty() ? 1 : 0);
         columns = std::max(columns, cells);
     }
-    if (rows.empty() || columns == 0)
-        return true;
+    if (rows.empty() || columns == 0) return true;
     if (columns > static_cast<size_t>(kMaxTableColumns) || rows.size() * columns > static_cast<size_t>(kMaxTableCells))
         return Fail("CMlMathML::ReadMTable");
     const int R = static_cast<int>(rows.size());
@@ -72,11 +68,11 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
 
     // The codes of the whole element: of the first cell, else the first row, else the table.
     const CMlXMLNode& firstRow = rows[0].node;
-    const CMlXMLNode firstCell = rows[0].cells.empty() ? CMlXMLNode() : rows[0].cells[rows[0].labelled && rows[0].cells.size() > 1 ? 1 : 0];
+    const CMlXMLNode firstCell =
+        rows[0].cells.empty() ? CMlXMLNode() : rows[0].cells[rows[0].labelled && rows[0].cells.size() > 1 ? 1 : 0];
     const auto wholeCode = [&](const char* name, const std::vector<std::string>& table) {
         std::vector<std::string> words = SeparateAttrValue(Attr(firstCell, name));
-        if (words.empty())
-            words = SeparateAttrValue(Attr(firstRow, name));
+        if (words.empty()) words = SeparateAttrValue(Attr(firstRow, name));
         return words.empty() ? WordAt(table, 0) : words[0];
     };
     const int V = VerticalCode(wholeCode("rowalign", rowAlign));
@@ -94,15 +90,15 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
                 break;
             }
             const std::string name = LocalName(p);
-            if (name == "math" || name == "mathml")
-                break;
+            if (name == "math" || name == "mathml") break;
             pile = name == "mstyle" || name == "mrow" || name == "semantics";
         }
     }
     if (pile) {
         auto* lines = AddElement<CMlMultiLine>(parent, CMlAttribute(), V, H, R);
         for (int k = 0; k < R; ++k)
-            if (!rows[k].cells.empty() && !ReadNode(rows[k].cells[0], attribute, lines->m_lineBoxes[k], nullptr, nullptr, false))
+            if (!rows[k].cells.empty() &&
+                !ReadNode(rows[k].cells[0], attribute, lines->m_lineBoxes[k], nullptr, nullptr, false))
                 return false;
         return true;
     }
@@ -112,8 +108,7 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     CMlMatrix* labels = nullptr;
     CMlMatrix* matrix = nullptr;
     const auto addSpaces = [&] {
-        for (int i = 0; i < kLabelGap; ++i)
-            AddElement<CMlSpace>(parent, CMlAttribute(), kHalfEmSpace);
+        for (int i = 0; i < kLabelGap; ++i) AddElement<CMlSpace>(parent, CMlAttribute(), kHalfEmSpace);
     };
     if (labelled && labelLeft) {
         labels = AddElement<CMlMatrix>(parent, copy, R, 1, 0, 0);
@@ -128,17 +123,14 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     for (int k = 0; k < R; ++k) {
         const Row& row = rows[k];
         std::vector<std::string> vertical = SeparateAttrValue(Attr(row.node, "rowalign"));
-        if (vertical.empty())
-            vertical = rowAlign;
+        if (vertical.empty()) vertical = rowAlign;
         std::vector<std::string> horizontal = SeparateAttrValue(Attr(row.node, "columnalign"));
-        if (horizontal.empty())
-            horizontal = columnAlign;
+        if (horizontal.empty()) horizontal = columnAlign;
         const int rowCode = VerticalCode(WordAt(vertical, static_cast<size_t>(k)));
         const bool rowLine = LineFlag(WordAt(rowLines, static_cast<size_t>(k)));
         size_t first = 0;
         if (row.labelled && !row.cells.empty()) {
-            if (!ReadNode(row.cells[0], copy, labels->GetElementBox(k, 0), nullptr, nullptr, false))
-                return false;
+            if (!ReadNode(row.cells[0], copy, labels->GetElementBox(k, 0), nullptr, nullptr, false)) return false;
             labels->SetProperty(k, 0, 0, 0, false, false);
             first = 1;
         }

@@ -28,11 +28,10 @@ constexpr int kTextStyle = 7;
 struct Variant {
     int face = ML_FACE_UNSET;
     int style = -1;
-    bool capitalsOnly = false;  // the alphabet has capitals only
+    bool capitalsOnly = false; // the alphabet has capitals only
 };
 
-Variant VariantOf(const std::string& variant)
-{
+Variant VariantOf(const std::string& variant) {
     if (variant == "double-struck") return {ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK, true};
     if (variant == "script") return {ML_FACE_UNSET, ML_STYLE_SCRIPT, true};
     if (variant == "bold-script") return {ML_FACE_BOLD, ML_STYLE_SCRIPT, true};
@@ -47,32 +46,37 @@ Variant VariantOf(const std::string& variant)
 }
 
 // The attribute of a text drawn in a mathvariant's alphabet.
-void ApplyVariant(const Variant& v, uint32_t first, CMlAttribute& attribute)
-{
-    if (v.style == -1)
-        return;
-    if (v.capitalsOnly ? !IsUpper(first) : !(IsLetter(first) || IsDigit(first)))
-        return;
+void ApplyVariant(const Variant& v, uint32_t first, CMlAttribute& attribute) {
+    if (v.style == -1) return;
+    if (v.capitalsOnly ? !IsUpper(first) : !(IsLetter(first) || IsDigit(first))) return;
     attribute.m_bExist = true;
     attribute.m_iStyle = v.style;
-    if (v.face != ML_FACE_UNSET)
-        attribute.m_iFace = v.face;
+    if (v.face != ML_FACE_UNSET) attribute.m_iFace = v.face;
 }
 
 // A character of the Mathematical Alphanumeric Symbols block as the plain
 // character it is a form of, with that form's face and alphabet.
-bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style)
-{
-    if (code < 0x1D400 || code > 0x1D7FF)
-        return false;
-    struct Block { uint32_t start; int face; int style; };
+bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style) {
+    if (code < 0x1D400 || code > 0x1D7FF) return false;
+    struct Block {
+        uint32_t start;
+        int face;
+        int style;
+    };
     static const Block latin[] = {
-        {0x1D400, ML_FACE_BOLD, -1}, {0x1D434, ML_FACE_ITALIC, -1}, {0x1D468, ML_FACE_BOLD | ML_FACE_ITALIC, -1},
-        {0x1D49C, ML_FACE_UNSET, ML_STYLE_SCRIPT}, {0x1D4D0, ML_FACE_BOLD, ML_STYLE_SCRIPT},
-        {0x1D504, ML_FACE_UNSET, ML_STYLE_FRAKTUR}, {0x1D538, ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK},
-        {0x1D56C, ML_FACE_BOLD, ML_STYLE_FRAKTUR}, {0x1D5A0, ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
-        {0x1D5D4, ML_FACE_BOLD, ML_STYLE_SANS_SERIF}, {0x1D608, ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
-        {0x1D63C, ML_FACE_BOLD | ML_FACE_ITALIC, ML_STYLE_SANS_SERIF}, {0x1D670, ML_FACE_UNSET, ML_STYLE_MONOSPACE},
+        {0x1D400, ML_FACE_BOLD, -1},
+        {0x1D434, ML_FACE_ITALIC, -1},
+        {0x1D468, ML_FACE_BOLD | ML_FACE_ITALIC, -1},
+        {0x1D49C, ML_FACE_UNSET, ML_STYLE_SCRIPT},
+        {0x1D4D0, ML_FACE_BOLD, ML_STYLE_SCRIPT},
+        {0x1D504, ML_FACE_UNSET, ML_STYLE_FRAKTUR},
+        {0x1D538, ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK},
+        {0x1D56C, ML_FACE_BOLD, ML_STYLE_FRAKTUR},
+        {0x1D5A0, ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
+        {0x1D5D4, ML_FACE_BOLD, ML_STYLE_SANS_SERIF},
+        {0x1D608, ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
+        {0x1D63C, ML_FACE_BOLD | ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
+        {0x1D670, ML_FACE_UNSET, ML_STYLE_MONOSPACE},
     };
     for (const Block& b : latin) {
         if (code >= b.start && code < b.start + 52) {
@@ -90,24 +94,37 @@ bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style)
         return true;
     }
     static const Block greek[] = {
-        {0x1D6A8, ML_FACE_BOLD, -1}, {0x1D6E2, ML_FACE_ITALIC, -1}, {0x1D71C, ML_FACE_BOLD | ML_FACE_ITALIC, -1},
-        {0x1D756, ML_FACE_BOLD, ML_STYLE_SANS_SERIF}, {0x1D790, ML_FACE_BOLD | ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
+        {0x1D6A8, ML_FACE_BOLD, -1},
+        {0x1D6E2, ML_FACE_ITALIC, -1},
+        {0x1D71C, ML_FACE_BOLD | ML_FACE_ITALIC, -1},
+        {0x1D756, ML_FACE_BOLD, ML_STYLE_SANS_SERIF},
+        {0x1D790, ML_FACE_BOLD | ML_FACE_ITALIC, ML_STYLE_SANS_SERIF},
     };
     static const uint32_t greekTail[] = {0x2202, 0x03F5, 0x03D1, 0x03F0, 0x03D5, 0x03F1, 0x03D6};
     for (const Block& b : greek) {
         if (code >= b.start && code < b.start + 58) {
             const uint32_t i = code - b.start;
-            plain = i < 17 ? 0x0391 + i : i == 17 ? 0x03F4 : i < 25 ? 0x03A3 + (i - 18)
-                : i == 25 ? 0x2207 : i < 51 ? 0x03B1 + (i - 26) : greekTail[i - 51];
+            plain = i < 17    ? 0x0391 + i
+                    : i == 17 ? 0x03F4
+                    : i < 25  ? 0x03A3 + (i - 18)
+                    : i == 25 ? 0x2207
+                    : i < 51  ? 0x03B1 + (i - 26)
+                              : greekTail[i - 51];
             face = b.face;
             style = b.style;
             return true;
         }
     }
-    struct Digits { uint32_t start; int face; int style; };
+    struct Digits {
+        uint32_t start;
+        int face;
+        int style;
+    };
     static const Digits digits[] = {
-        {0x1D7CE, ML_FACE_BOLD, -1}, {0x1D7D8, ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK},
-        {0x1D7E2, ML_FACE_UNSET, ML_STYLE_SANS_SERIF}, {0x1D7EC, ML_FACE_BOLD, ML_STYLE_SANS_SERIF},
+        {0x1D7CE, ML_FACE_BOLD, -1},
+        {0x1D7D8, ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK},
+        {0x1D7E2, ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
+        {0x1D7EC, ML_FACE_BOLD, ML_STYLE_SANS_SERIF},
         {0x1D7F6, ML_FACE_UNSET, ML_STYLE_MONOSPACE},
     };
     for (const Digits& d : digits) {
@@ -123,65 +140,60 @@ bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style)
 
 // Characters other writers use where the tables know a near twin: the dot
 // operator is the middle dot.
-uint32_t CommonCode(uint32_t code)
-{
-    return code == 0x22C5 ? 0x00B7 : code;
-}
+uint32_t CommonCode(uint32_t code) { return code == 0x22C5 ? 0x00B7 : code; }
 
 // Binary operators that have an n-ary twin: a large operator only when the
 // token says so.
-bool IsBinaryTwin(uint32_t code)
-{
+bool IsBinaryTwin(uint32_t code) {
     switch (code) {
-    case 0x2229: case 0x222A: case 0x228E: case 0x2294: case 0x2295: case 0x2297: case 0x2299: return true;
+    case 0x2229:
+    case 0x222A:
+    case 0x228E:
+    case 0x2294:
+    case 0x2295:
+    case 0x2297:
+    case 0x2299: return true;
     default: return false;
     }
 }
 
-std::string LocalName(const CMlXMLNode& node)
-{
+std::string LocalName(const CMlXMLNode& node) {
     std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
-        name.erase(0, colon + 1);
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
     return name;
 }
 
-bool AllLetters(const std::string& text)
-{
+bool AllLetters(const std::string& text) {
     for (const char c : text)
-        if (!IsLetter(static_cast<unsigned char>(c)))
-            return false;
+        if (!IsLetter(static_cast<unsigned char>(c))) return false;
     return !text.empty();
 }
 
 // Controls inside a text would break the QNF line structure: they read as blanks.
-std::string WithoutControls(const std::string& text)
-{
+std::string WithoutControls(const std::string& text) {
     std::string out = text;
     for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     return out;
 }
 
 } // namespace
 
-std::string CMlMathML::RemoveSpace(const std::string& text)
-{
+std::string CMlMathML::RemoveSpace(const std::string& text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
     size_t b = 0, e = text.size();
-    while (b < e && isSpace(text[b]))
-        ++b;
-    while (e > b && isSpace(text[e - 1]))
-        --e;
+    while (b < e && isSpace(text[b])) ++b;
+    while (e > b && isSpace(text[e - 1])) --e;
     return text.substr(b, e - b);
 }
 
-uint32_t CMlMathML::ReplaceOmmlCode(uint32_t code)
-{
+uint32_t CMlMathML::ReplaceOmmlCode(uint32_t code) {
     switch (code) {
-    case 0x03B5: case 0x03F5: case 0x2127: return 0x025B;
-    case 0x03FC: case 0x2107: return 0x0131;
+    case 0x03B5:
+    case 0x03F5:
+    case 0x2127: return 0x025B;
+    case 0x03FC:
+    case 0x2107: return 0x0131;
     case 0x2129: return 0x03B9;
     case 0x212E: return 0x2135;
     case 0x21C7: return 0x03B5;
@@ -198,8 +210,7 @@ uint32_t CMlMathML::ReplaceOmmlCode(uint32_t code)
     }
 }
 
-void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, uint32_t& code, int& count)
-{
+void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, uint32_t& code, int& count) {
     // Document order under `start`, without recursion: outside nesting
     // cannot make the walk deeper than the tree the parser accepted.
     CMlXMLNode node = start.GetFirstChild();
@@ -211,8 +222,7 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
             for (size_t pos = 0; pos < value.size();) {
                 const size_t at = pos;
                 const uint32_t c = NextChar(value, pos);
-                if (c < 0x21)
-                    continue;
+                if (c < 0x21) continue;
                 if (count == 0) {
                     text = value.substr(at, pos - at);
                     code = c;
@@ -235,26 +245,22 @@ void CMlMathML::GetCharacterValue(const CMlXMLNode& start, std::string& text, ui
                 break;
             }
             node = node.GetParentNode();
-            if (--depth == 0)
-                return;
+            if (--depth == 0) return;
         }
     }
 }
 
 bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent,
-                           const CMlXMLNode* next, bool* consumed)
-{
+                           const CMlXMLNode* next, bool* consumed) {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
     const std::string variant = Attr(node, "mathvariant");
     for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         const int type = child.GetNodeType();
         if (type == CMlXMLNode::kEntityReferenceNode) {
-            if (!CreateSymbol(CMlEntities::GetSymbolId(child.GetNodeName()), copy, parent))
-                return false;
+            if (!CreateSymbol(CMlEntities::GetSymbolId(child.GetNodeName()), copy, parent)) return false;
         } else if (IsText(type)) {
-            if (!ReadTextNode(child, copy, parent, next, consumed, variant))
-                return false;
+            if (!ReadTextNode(child, copy, parent, next, consumed, variant)) return false;
         } else if (type == CMlXMLNode::kElementNode) {
             // Markup inside a token (as some writers wrap a stacked relation
             // in an "mo") is read as a row, once.
@@ -264,49 +270,40 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
     return true;
 }
 
-bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent)
-{
+bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     const std::string width = Attr(node, "width");
-    if (width.empty())
-        return true;
+    if (width.empty()) return true;
     int kind = CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion);
     if (kind == -1) {
         // A width written as a length: the nearest space the target has.
         size_t n = 0;
-        while (n < width.size() && (IsDigit(static_cast<unsigned char>(width[n])) || width[n] == '.'))
-            ++n;
+        while (n < width.size() && (IsDigit(static_cast<unsigned char>(width[n])) || width[n] == '.')) ++n;
         if (n > 0 && n < width.size())
             kind = CMlSpace::GetEqSpaceBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform,
                                               m_stParam.iVersion);
     }
-    if (kind == -1)
-        return true;
+    if (kind == -1) return true;
     CMlAttribute none;
     AddElement<CMlSpace>(parent, none, kind);
     return true;
 }
 
-bool CMlMathML::ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::ReadMS(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     std::string left = Attr(node, "lquote");
     std::string right = Attr(node, "rquote");
-    if (left.empty())
-        left = "\"";
-    if (right.empty())
-        right = "\"";
-    return CreateCharacter(left, attribute, parent) && ReadMToken(node, attribute, parent, nullptr, nullptr)
-        && CreateCharacter(right, attribute, parent);
+    if (left.empty()) left = "\"";
+    if (right.empty()) right = "\"";
+    return CreateCharacter(left, attribute, parent) && ReadMToken(node, attribute, parent, nullptr, nullptr) &&
+           CreateCharacter(right, attribute, parent);
 }
 
 bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& attribute, CMlTemplate* parent,
-                             const CMlXMLNode* next, bool* consumed, const std::string& variant)
-{
+                             const CMlXMLNode* next, bool* consumed, const std::string& variant) {
     const std::string value = textNode.GetNodeText();
     const Variant v = VariantOf(variant);
     if (!HasWideChar(value)) {
         const std::string trimmed = RemoveSpace(value);
-        if (trimmed.empty())
-            return true;
+        if (trimmed.empty()) return true;
         CMlAttribute copy = attribute;
         ApplyVariant(v, static_cast<unsigned char>(trimmed[0]), copy);
         // A word of letters in an identifier is a function name, and the
@@ -327,14 +324,12 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
     for (size_t pos = 0; pos < value.size();) {
         const size_t at = pos;
         uint32_t code = NextChar(value, pos);
-        if (code < 0x21)
-            continue;
+        if (code < 0x21) continue;
         const std::string local = value.substr(at, pos - at);
         if (code <= 0x7E) {
             CMlAttribute copy = attribute;
             ApplyVariant(v, code, copy);
-            if (!CreateCharacter(local, copy, parent))
-                return false;
+            if (!CreateCharacter(local, copy, parent)) return false;
             continue;
         }
         uint32_t plain = 0;
@@ -367,62 +362,60 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             auto* e = AddElement<CMlIntegral>(parent, none, kIntegralAlone, integral.bByCount != 0,
                                               integral.iIntegralKind, integral.iSignCount);
             if (next) {
-                if (!ReadNode(*next, attribute, e->m_pIntegrandBox, nullptr, nullptr, false))
-                    return false;
+                if (!ReadNode(*next, attribute, e->m_pIntegrandBox, nullptr, nullptr, false)) return false;
                 *consumed = true;
                 next = nullptr;
             }
-        } else if ((!IsBinaryTwin(written) || Attr(textNode.GetParentNode(), "largeop") == "true")
-                   && CMlEntities::GetImportSumData(code, platform, version, sum)) {
+        } else if ((!IsBinaryTwin(written) || Attr(textNode.GetParentNode(), "largeop") == "true") &&
+                   CMlEntities::GetImportSumData(code, platform, version, sum)) {
             auto* e = AddElement<CMlSum>(parent, none, kLargeOperatorAlone, sum.iSymbolId);
             if (next) {
-                if (!ReadNode(*next, attribute, e->m_pOperandBox, nullptr, nullptr, false))
-                    return false;
+                if (!ReadNode(*next, attribute, e->m_pOperandBox, nullptr, nullptr, false)) return false;
                 *consumed = true;
                 next = nullptr;
             }
-        } else if (const uint8_t ascii = code <= 0xFFFF
-                       ? CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(code), platform, version) : 0) {
+        } else if (const uint8_t ascii =
+                       code <= 0xFFFF ? CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(code), platform, version)
+                                      : 0) {
             (void)ascii;
             AddElement<CMlUnicode>(parent, m_aStyleAttribute[ML_SLOT_TEXT], static_cast<uint16_t>(code), 0);
             m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
         } else if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
-            if (!CreateSymbol(id, attribute, parent))
-                return false;
+            if (!CreateSymbol(id, attribute, parent)) return false;
         } else if (CMlEntities::GetImportSpaceData(code, platform, version, kind)) {
             AddElement<CMlSpace>(parent, none, kind);
-        } else if (const char letter = code <= 0xFFFF ? CMlEntities::GetBBCharacter(static_cast<uint16_t>(code), platform, version) : 0) {
+        } else if (const char letter = code <= 0xFFFF
+                                           ? CMlEntities::GetBBCharacter(static_cast<uint16_t>(code), platform, version)
+                                           : 0) {
             CMlAttribute copy = attribute;
             copy.m_bExist = true;
             copy.m_iStyle = ML_STYLE_DOUBLE_STRUCK;
-            if (!CreateCharacter(std::string(1, letter), copy, parent))
-                return false;
-        } else if (const char cal = code <= 0xFFFF ? CMlEntities::GetCalCharacter(static_cast<uint16_t>(code), platform, version) : 0) {
+            if (!CreateCharacter(std::string(1, letter), copy, parent)) return false;
+        } else if (const char cal = code <= 0xFFFF
+                                        ? CMlEntities::GetCalCharacter(static_cast<uint16_t>(code), platform, version)
+                                        : 0) {
             CMlAttribute copy = attribute;
             copy.m_bExist = true;
             copy.m_iStyle = ML_STYLE_SCRIPT;
-            if (!CreateCharacter(std::string(1, cal), copy, parent))
-                return false;
-        } else if (const char frak = code <= 0xFFFF ? CMlEntities::GetFrakCharacter(static_cast<uint16_t>(code), platform, version) : 0) {
+            if (!CreateCharacter(std::string(1, cal), copy, parent)) return false;
+        } else if (const char frak = code <= 0xFFFF
+                                         ? CMlEntities::GetFrakCharacter(static_cast<uint16_t>(code), platform, version)
+                                         : 0) {
             CMlAttribute copy = attribute;
             copy.m_bExist = true;
             copy.m_iStyle = ML_STYLE_FRAKTUR;
-            if (!CreateCharacter(std::string(1, frak), copy, parent))
-                return false;
+            if (!CreateCharacter(std::string(1, frak), copy, parent)) return false;
         } else {
             const std::string replacement = CMlEntities::GetReplaceableText(code);
-            if (replacement.empty())
-                continue;
+            if (replacement.empty()) continue;
             const std::string& made = replacement != "?" || platform == 1 ? replacement : local;
-            if (!CreateCharacter(made, attribute, parent))
-                return false;
+            if (!CreateCharacter(made, attribute, parent)) return false;
         }
     }
     return true;
 }
 
-bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& attribute, CMlTemplate* parent) {
     const std::string text = WithoutControls(rawText);
     bool special = HasWideChar(text);
     if (!special)
@@ -437,13 +430,11 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
             const size_t at = pos;
             const uint32_t code = NextChar(text, pos);
             const std::string character = text.substr(at, pos - at);
-            if (code == 0xFFFD && pos - at == 1)
-                return true; // an invalid character ends the text
+            if (code == 0xFFFD && pos - at == 1) return true; // an invalid character ends the text
             if (code <= 0x7E) {
                 const int id = CMlEntities::GetImportSymbolByLatex(character);
                 if (id != -1) {
-                    if (!CreateSymbol(id, attribute, parent))
-                        return false;
+                    if (!CreateSymbol(id, attribute, parent)) return false;
                 } else {
                     AddElement<CMlCharacter>(parent, attribute, character, false, 0);
                 }
@@ -469,17 +460,16 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     const bool styled = copy.m_bExist && copy.m_iStyle != -1;
     if (text.size() == 1 && IsLetter(first) && copy.m_iFace == ML_FACE_UNSET && !alphabet)
         copy.m_iFace = ML_FACE_ITALIC;
-    const CMlAttribute& slot = m_aStyleAttribute[IsLetter(first) ? ML_SLOT_VARIABLE
-                                                 : IsDigit(first)  ? ML_SLOT_NUMBER
-                                                                   : ML_SLOT_CHARACTER];
+    const CMlAttribute& slot = m_aStyleAttribute[IsLetter(first)  ? ML_SLOT_VARIABLE
+                                                 : IsDigit(first) ? ML_SLOT_NUMBER
+                                                                  : ML_SLOT_CHARACTER];
     const auto endsWith = [&](const char* suffix) {
         const std::string s(suffix);
-        return copy.m_strFontName.size() >= s.size()
-            && copy.m_strFontName.compare(copy.m_strFontName.size() - s.size(), s.size(), s) == 0;
+        return copy.m_strFontName.size() >= s.size() &&
+               copy.m_strFontName.compare(copy.m_strFontName.size() - s.size(), s.size(), s) == 0;
     };
     const auto trimSuffix = [&](const char* suffix, int bits) {
-        if (!endsWith(suffix))
-            return;
+        if (!endsWith(suffix)) return;
         if (copy.m_iFace != ML_FACE_UNSET && (copy.m_iFace & bits) == bits)
             copy.m_iFace &= ~bits;
         else
@@ -492,10 +482,8 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     if (copy.m_bExist && !styled && copy.IsEqualSizeFaceColor(slot)) {
         copy.m_bExist = false;
     } else {
-        if (copy.m_dSize == slot.m_dSize)
-            copy.m_dSize = -1;
-        if (copy.m_iFace == slot.m_iFace)
-            copy.m_iFace = ML_FACE_UNSET;
+        if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
+        if (copy.m_iFace == slot.m_iFace) copy.m_iFace = ML_FACE_UNSET;
     }
     if (copy.m_bExist && copy.m_strFontName != slot.m_strFontName)
         copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);
@@ -503,8 +491,7 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     return true;
 }
 
-bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent)
-{
+bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
     if (copy.m_bExist) {
         int slotIndex = ML_SLOT_CHARACTER;
@@ -512,16 +499,13 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
             slotIndex = ML_SLOT_UPPER_GREEK;
         else if (CMlEntities::IsLowerGreek(id))
             slotIndex = ML_SLOT_LOWER_GREEK;
-        if (slotIndex != ML_SLOT_CHARACTER && copy.m_iFace != ML_FACE_UNSET)
-            copy.m_iFace &= ~ML_FACE_ITALIC;
+        if (slotIndex != ML_SLOT_CHARACTER && copy.m_iFace != ML_FACE_UNSET) copy.m_iFace &= ~ML_FACE_ITALIC;
         const CMlAttribute& slot = m_aStyleAttribute[slotIndex];
         if (copy.IsEqualSizeFaceColor(slot)) {
             copy.m_bExist = false;
         } else {
-            if (copy.m_dSize == slot.m_dSize)
-                copy.m_dSize = -1;
-            if (copy.m_iFace == slot.m_iFace)
-                copy.m_iFace = ML_FACE_UNSET;
+            if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
+            if (copy.m_iFace == slot.m_iFace) copy.m_iFace = ML_FACE_UNSET;
         }
     }
     AddElement<CMlSymbol>(parent, copy, id, 0);

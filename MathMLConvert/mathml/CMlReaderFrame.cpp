@@ -11,28 +11,22 @@
 
 CMlReaderFrame::CMlReaderFrame(const st_import_param& param) : m_stParam(param) {}
 
-CMlReaderFrame::~CMlReaderFrame()
-{
+CMlReaderFrame::~CMlReaderFrame() {
     // The writers' style set must not outlive this reader's.
-    if (CMlBase::m_pPreference == m_pPreference.get())
-        CMlBase::m_pPreference = nullptr;
+    if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
 }
 
-std::string CMlReaderFrame::EnvironmentLocale()
-{
+std::string CMlReaderFrame::EnvironmentLocale() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value)
-            return value;
+        if (value && *value) return value;
     }
     return "C";
 }
 
-bool CMlReaderFrame::BeginRead(const char* place)
-{
+bool CMlReaderFrame::BeginRead(const char* place) {
     m_pTopEquation.reset();
-    if (CMlBase::m_pPreference == m_pPreference.get())
-        CMlBase::m_pPreference = nullptr;
+    if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
     m_pPreference.reset();
     m_pInformation.reset();
     m_pInformation = std::make_unique<CMlInformation>();
@@ -46,22 +40,20 @@ bool CMlReaderFrame::BeginRead(const char* place)
     m_pPreference->LoadPreference(m_stParam.iPlatform, m_stParam.iVersion);
 
     const std::string locale = EnvironmentLocale();
-    m_strLocaleFont = m_stParam.iPlatform != 0 ? CMlPreference::GetMacLocaleFont(locale)
-                                               : CMlPreference::GetWinLocaleFont(locale);
+    m_strLocaleFont =
+        m_stParam.iPlatform != 0 ? CMlPreference::GetMacLocaleFont(locale) : CMlPreference::GetWinLocaleFont(locale);
 
     double size = 0;
     std::string unit;
     uint32_t color = 0;
-    if (!m_pPreference->GetFontSize(0, size, unit)
-        || !m_pPreference->GetColor(0, color, m_stParam.iPlatform))
+    if (!m_pPreference->GetFontSize(0, size, unit) || !m_pPreference->GetColor(0, color, m_stParam.iPlatform))
         return false;
 
     for (int i = 0; i < ML_SLOT_COUNT; ++i) {
         CMlAttribute& slot = m_aStyleAttribute[i];
         slot = CMlAttribute();
         ststyle record{};
-        if (!m_pPreference->GetStyle(i, record))
-            continue;
+        if (!m_pPreference->GetStyle(i, record)) continue;
         slot.m_bExist = true;
         slot.m_uiColor = color;
         slot.m_iColorIndex = 0;
@@ -69,9 +61,9 @@ bool CMlReaderFrame::BeginRead(const char* place)
         slot.m_dSize = size;
         // The style records count 1 as bold and 2 as italic; attributes use
         // the face bits.
-        slot.m_iFace = record.iStyleFace == 1 ? ML_FACE_BOLD
-            : record.iStyleFace == 2          ? ML_FACE_ITALIC
-                                              : record.iStyleFace;
+        slot.m_iFace = record.iStyleFace == 1   ? ML_FACE_BOLD
+                       : record.iStyleFace == 2 ? ML_FACE_ITALIC
+                                                : record.iStyleFace;
         slot.m_strFontName = record.szStyleFont;
         slot.m_iFontIndex = -1;
         slot.m_iStyle = -1;
@@ -83,30 +75,23 @@ bool CMlReaderFrame::BeginRead(const char* place)
     return true;
 }
 
-CMlAttribute CMlReaderFrame::RootAttribute() const
-{
+CMlAttribute CMlReaderFrame::RootAttribute() const {
     CMlAttribute root = m_aStyleAttribute[ML_SLOT_VARIABLE];
     root.m_iFace = ML_FACE_UNSET;
     return root;
 }
 
-void CMlReaderFrame::FinishRead()
-{
-    if (m_pTopEquation)
-        m_pTopEquation->SetFontFaceDefaultToNone();
+void CMlReaderFrame::FinishRead() {
+    if (m_pTopEquation) m_pTopEquation->SetFontFaceDefaultToNone();
 }
 
-bool CMlReaderFrame::OutputQnf(std::string& out)
-{
-    if (!m_pTopEquation || !m_pInformation || !m_pPreference)
-        return false;
+bool CMlReaderFrame::OutputQnf(std::string& out) {
+    if (!m_pTopEquation || !m_pInformation || !m_pPreference) return false;
     CMlBase::m_pPreference = m_pPreference.get();
     // An equation with nothing in it is one empty row, which QNF can hold.
-    if (m_pTopEquation->GetNumOfChildren() == 0)
-        m_pTopEquation->AddChild(new CMlBox());
+    if (m_pTopEquation->GetNumOfChildren() == 0) m_pTopEquation->AddChild(new CMlBox());
     std::string tree = m_pTopEquation->GenerateQnf(m_stParam);
-    if (tree.empty())
-        return false;
+    if (tree.empty()) return false;
     out = m_pInformation->GenerateQnf(m_stParam) + m_pPreference->GenerateQnf(m_stParam) + tree;
     return true;
 }

@@ -30,12 +30,12 @@ class CMlTopEquation;
 
 // The style slots the readers compare with, by the style they stand for.
 enum : int {
-    ML_SLOT_CHARACTER = 0,    // ordinary characters and symbols
-    ML_SLOT_VARIABLE = 2,     // texts that begin with a letter
+    ML_SLOT_CHARACTER = 0, // ordinary characters and symbols
+    ML_SLOT_VARIABLE = 2,  // texts that begin with a letter
     ML_SLOT_LOWER_GREEK = 3,
     ML_SLOT_UPPER_GREEK = 4,
-    ML_SLOT_NUMBER = 6,       // texts that begin with a digit
-    ML_SLOT_TEXT = 7,         // characters the target has as one-byte codes
+    ML_SLOT_NUMBER = 6, // texts that begin with a digit
+    ML_SLOT_TEXT = 7,   // characters the target has as one-byte codes
     ML_SLOT_COUNT = 11,
 };
 

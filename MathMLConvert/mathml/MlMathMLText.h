@@ -10,8 +10,7 @@ namespace mlmathml {
 
 // The code point at pos, pos moved past it; an invalid byte gives U+FFFD
 // and moves one byte.  Call only with pos < text.size().
-inline uint32_t NextChar(std::string_view text, size_t& pos)
-{
+inline uint32_t NextChar(std::string_view text, size_t& pos) {
     const auto b0 = static_cast<unsigned char>(text[pos]);
     if (b0 < 0x80) {
         ++pos;
@@ -35,8 +34,7 @@ inline uint32_t NextChar(std::string_view text, size_t& pos)
     return code;
 }
 
-inline std::string Utf8(uint32_t code)
-{
+inline std::string Utf8(uint32_t code) {
     std::string out;
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -60,11 +58,9 @@ inline bool IsUpper(uint32_t c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool IsDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 
-inline bool HasWideChar(std::string_view text)
-{
+inline bool HasWideChar(std::string_view text) {
     for (const char c : text)
-        if (static_cast<unsigned char>(c) > 0x7E)
-            return true;
+        if (static_cast<unsigned char>(c) > 0x7E) return true;
     return false;
 }
 

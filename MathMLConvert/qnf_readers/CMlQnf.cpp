@@ -1,7 +1,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 
-#include "foundation/CMlError.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/TextConvert.h"
 
@@ -17,13 +17,10 @@ namespace {
 const char* const kMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
 
 // A comment never holds "--" and never ends in "-".
-std::string commentText(std::string value)
-{
+std::string commentText(std::string value) {
     size_t pos;
-    while ((pos = value.find("--")) != std::string::npos)
-        value.replace(pos, 2, "- -");
-    if (!value.empty() && value.back() == '-')
-        value += ' ';
+    while ((pos = value.find("--")) != std::string::npos) value.replace(pos, 2, "- -");
+    if (!value.empty() && value.back() == '-') value += ' ';
     return value;
 }
 
@@ -37,8 +34,7 @@ std::string commentText(std::string value)
 // of the document.
 class ReferenceResolver {
 public:
-    void Collect(const CMlXMLNode& root)
-    {
+    void Collect(const CMlXMLNode& root) {
         std::vector<CMlXMLNode> stack{root};
         while (!stack.empty()) {
             const CMlXMLNode node = stack.back();
@@ -47,14 +43,12 @@ public:
             if (type == CMlXMLNode::kTextNode || type == CMlXMLNode::kCommentNode) {
                 // Only texts with an ampersand and comments with a dash need work.
                 const std::string value = node.GetNodeText();
-                if (value.find(type == CMlXMLNode::kTextNode ? '&' : '-') != std::string::npos)
-                    m_nodes.push_back(node);
+                if (value.find(type == CMlXMLNode::kTextNode ? '&' : '-') != std::string::npos) m_nodes.push_back(node);
                 Note(value);
             } else if (type == CMlXMLNode::kElementNode) {
                 for (const std::string& name : node.GetAttrNames()) {
                     const std::string value = node.GetAttrValue(name);
-                    if (value.find('&') != std::string::npos)
-                        m_attributes.push_back({CMlXMLElement(node), name});
+                    if (value.find('&') != std::string::npos) m_attributes.push_back({CMlXMLElement(node), name});
                     Note(value);
                 }
             }
@@ -64,18 +58,16 @@ public:
     }
 
     // Notes the noncharacters U+FDD0..U+FDEF (EF B7 90..EF B7 AF) a text holds.
-    void Note(const std::string& text)
-    {
-        for (size_t p = text.find('\xEF'); p != std::string::npos && p + 2 < text.size(); p = text.find('\xEF', p + 1)) {
+    void Note(const std::string& text) {
+        for (size_t p = text.find('\xEF'); p != std::string::npos && p + 2 < text.size();
+             p = text.find('\xEF', p + 1)) {
             const auto b1 = static_cast<unsigned char>(text[p + 1]);
             const auto b2 = static_cast<unsigned char>(text[p + 2]);
-            if (b1 == 0xB7 && b2 >= 0x90 && b2 <= 0xAF)
-                m_used |= 1u << (b2 - 0x90);
+            if (b1 == 0xB7 && b2 >= 0x90 && b2 <= 0xAF) m_used |= 1u << (b2 - 0x90);
         }
     }
 
-    void Resolve()
-    {
+    void Resolve() {
         m_marker = 0;
         for (unsigned k = 0; k < 32; ++k)
             if (!(m_used & (1u << k))) {
@@ -85,22 +77,18 @@ public:
         for (CMlXMLNode& node : m_nodes) {
             const std::string value = node.GetNodeText();
             std::string out = node.GetNodeType() == CMlXMLNode::kCommentNode ? commentText(value) : Text(value);
-            if (out != value)
-                node.SetNodeValue(out);
+            if (out != value) node.SetNodeValue(out);
         }
         for (auto& [element, name] : m_attributes) {
             const std::string value = element.GetAttrValue(name);
             const std::string out = Text(value);
-            if (out != value)
-                element.SetAttribute(name, out);
+            if (out != value) element.SetAttribute(name, out);
         }
     }
 
     // Writes the marked runs of the serialised text back as references.
-    std::string Restore(const std::string& text) const
-    {
-        if (m_marker == 0)
-            return text;
+    std::string Restore(const std::string& text) const {
+        if (m_marker == 0) return text;
         std::string marker;
         qn::appendUtf8(marker, m_marker);
         std::string out;
@@ -108,11 +96,9 @@ public:
         size_t pos = 0;
         while (true) {
             const size_t a = text.find(marker, pos);
-            if (a == std::string::npos)
-                break;
+            if (a == std::string::npos) break;
             const size_t b = text.find(marker, a + marker.size());
-            if (b == std::string::npos)
-                break;
+            if (b == std::string::npos) break;
             out.append(text, pos, a - pos);
             out += '&';
             out.append(text, a + marker.size(), b - a - marker.size());
@@ -124,25 +110,17 @@ public:
     }
 
 private:
-    static bool isHex(char c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    }
+    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-    static bool isEntityName(std::string_view name)
-    {
-        if (name.empty() || name.size() > 32 || !std::isalpha(static_cast<unsigned char>(name[0])))
-            return false;
+    static bool isEntityName(std::string_view name) {
+        if (name.empty() || name.size() > 32 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
         for (const char c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                return false;
+            if (!std::isalnum(static_cast<unsigned char>(c))) return false;
         return true;
     }
 
-    std::string Text(const std::string& value) const
-    {
-        if (value.find('&') == std::string::npos)
-            return value;
+    std::string Text(const std::string& value) const {
+        if (value.find('&') == std::string::npos) return value;
         std::string out;
         out.reserve(value.size());
         for (size_t i = 0; i < value.size();) {
@@ -160,8 +138,7 @@ private:
             }
             if (name.size() >= 3 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X') && name.size() <= 8) {
                 bool hex = true;
-                for (size_t k = 2; k < name.size(); ++k)
-                    hex = hex && isHex(name[k]);
+                for (size_t k = 2; k < name.size(); ++k) hex = hex && isHex(name[k]);
                 if (hex) {
                     const unsigned long code = std::stoul(std::string(name.substr(2)), nullptr, 16);
                     AppendReference(out, code, name.substr(2));
@@ -171,8 +148,7 @@ private:
             }
             if (name.size() >= 2 && name[0] == '#' && name.size() <= 8) {
                 bool dec = true;
-                for (size_t k = 1; k < name.size(); ++k)
-                    dec = dec && name[k] >= '0' && name[k] <= '9';
+                for (size_t k = 1; k < name.size(); ++k) dec = dec && name[k] >= '0' && name[k] <= '9';
                 if (dec) {
                     const unsigned long code = std::stoul(std::string(name.substr(1)), nullptr, 10);
                     char hex[16];
@@ -195,10 +171,9 @@ private:
         return out;
     }
 
-    void AppendReference(std::string& out, unsigned long code, std::string_view hex) const
-    {
-        const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-            || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    void AppendReference(std::string& out, unsigned long code, std::string_view hex) const {
+        const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
         if (!valid) {
             qn::appendUtf8(out, 0xFFFD);
             return;
@@ -221,52 +196,37 @@ private:
 
 } // namespace
 
-CMlQnf::CMlQnf(const st_export_param& param, const std::string& creator,
-               const std::string& qnfAnnotation, const std::string& texAnnotation)
-    : CMlQnfReaderBase(Kind::MathML, "CMlQnf", param.bCompact),
-      m_stExportParam(param),
-      m_strCreator(creator),
-      m_strQnfAnnotation(qnfAnnotation),
-      m_strTexAnnotation(texAnnotation)
-{
-}
+CMlQnf::CMlQnf(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+               const std::string& texAnnotation)
+    : CMlQnfReaderBase(Kind::MathML, "CMlQnf", param.bCompact), m_stExportParam(param), m_strCreator(creator),
+      m_strQnfAnnotation(qnfAnnotation), m_strTexAnnotation(texAnnotation) {}
 
-std::string& CMlQnf::MathJaxAddress()
-{
-    static std::string address =
-        "https://cdn.mathjax.org/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML";
+std::string& CMlQnf::MathJaxAddress() {
+    static std::string address = "https://cdn.mathjax.org/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML";
     return address;
 }
 
-std::string& CMlQnf::SiteHost()
-{
+std::string& CMlQnf::SiteHost() {
     static std::string host = "www.quillnote.org";
     return host;
 }
 
-std::string CMlQnf::RemoveRoot(std::string text) const
-{
+std::string CMlQnf::RemoveRoot(std::string text) const {
     const std::string name = m_stExportParam.iNamespace == 1 ? "m:math" : "math";
     const size_t start = text.find("<" + name);
-    if (start != std::string::npos)
-        text.erase(0, start);
+    if (start != std::string::npos) text.erase(0, start);
     const std::string end = "</" + name + ">";
     const size_t stop = text.find(end);
-    if (stop != std::string::npos)
-        text.erase(stop + end.size());
+    if (stop != std::string::npos) text.erase(stop + end.size());
     return text;
 }
 
-bool CMlQnf::OutputMathML(std::string& out)
-{
-    if (!m_pTopEquation)
-        return Fail(ML_ERR_QNF_FORMAT, "OutputMathML");
+bool CMlQnf::OutputMathML(std::string& out) {
+    if (!m_pTopEquation) return Fail(ML_ERR_QNF_FORMAT, "OutputMathML");
     const int ns = m_stExportParam.iNamespace;
     CMlXMLDocument document;
-    if (ns == 1)
-        document.SetPrefix("m");
-    if (!document.CreateByRoot("root", ""))
-        return false;
+    if (ns == 1) document.SetPrefix("m");
+    if (!document.CreateByRoot("root", "")) return false;
     CMlXMLElement root = document.GetRootElement();
     CMlXMLElement math = document.CreateElement("math");
     root.AppendChild(math);
@@ -276,8 +236,7 @@ bool CMlQnf::OutputMathML(std::string& out)
         math.SetAttribute("xmlns", kMathMLNamespace);
     CMlXMLElement semantics = document.CreateElement("semantics");
     math.AppendChild(semantics);
-    if (!m_pTopEquation->GenerateMathML(document, semantics, false, false, m_stExportParam))
-        return false;
+    if (!m_pTopEquation->GenerateMathML(document, semantics, false, false, m_stExportParam)) return false;
 
     ReferenceResolver resolver;
     resolver.Collect(semantics);
@@ -286,8 +245,7 @@ bool CMlQnf::OutputMathML(std::string& out)
     resolver.Resolve();
 
     auto annotate = [&](const char* encoding, const std::string& text) {
-        if (text.empty())
-            return;
+        if (text.empty()) return;
         CMlXMLElement annotation = document.CreateElement("annotation");
         semantics.AppendChild(annotation);
         annotation.SetAttribute("encoding", encoding);
@@ -305,8 +263,7 @@ bool CMlQnf::OutputMathML(std::string& out)
     const std::string body = RemoveRoot(resolver.Restore(xml));
 
     std::string result;
-    const std::string creator =
-        m_strCreator.empty() ? std::string() : "<!-- " + commentText(m_strCreator) + " -->\n";
+    const std::string creator = m_strCreator.empty() ? std::string() : "<!-- " + commentText(m_strCreator) + " -->\n";
     if (m_stExportParam.bXhtmlPage != 0) {
         result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
                  "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";

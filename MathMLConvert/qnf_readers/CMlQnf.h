@@ -20,98 +20,80 @@ public:
 
     // The template readers of the MathML reader take no template attribute
     // list: a template's own nudges never reach its element.
-    bool ReadTemplate(std::string_view params, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadTemplate(std::string_view params, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadTemplate(params, {}, content, parent);
     }
 
-    bool ReadSlot(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadSlot(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadSlot(kind, {}, content, parent);
     }
 
-    bool ReadMultiScript(std::string_view base, std::string_view left, std::string_view right, CMlTemplate* parent)
-    {
+    bool ReadMultiScript(std::string_view base, std::string_view left, std::string_view right, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadMultiScript(base, {}, left, right, parent);
     }
 
-    bool ReadScript(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadScript(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadScript(kind, {}, content, parent);
     }
 
-    bool ReadFence(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadFence(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadFence(kind, {}, content, parent);
     }
 
-    bool ReadUpperLowerHorizontal(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadUpperLowerHorizontal(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadUpperLowerHorizontal(kind, {}, content, parent);
     }
 
-    bool ReadMid(std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadMid(std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadMid({}, content, parent);
     }
 
-    bool ReadFraction(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadFraction(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadFraction(kind, {}, content, parent);
     }
 
-    bool ReadRoot(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadRoot(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadRoot(kind, {}, content, parent);
     }
 
-    bool ReadIntegral(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadIntegral(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadIntegral(kind, {}, content, parent);
     }
 
-    bool ReadSum(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadSum(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadSum(kind, {}, content, parent);
     }
 
-    bool ReadLongArrow(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadLongArrow(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadLongArrow(kind, {}, content, parent);
     }
 
-    bool ReadMatrix(std::string_view content, CMlTemplate* parent, int rows, int columns, int vertAlign, int horzAlign)
-    {
+    bool ReadMatrix(std::string_view content, CMlTemplate* parent, int rows, int columns, int vertAlign,
+                    int horzAlign) {
         return CMlQnfReaderBase::ReadMatrix({}, content, parent, rows, columns, vertAlign, horzAlign);
     }
 
-    bool ReadUnderOver(int kind, std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadUnderOver(int kind, std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadUnderOver(kind, {}, content, parent);
     }
 
-    bool ReadAccent2(std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadAccent2(std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadAccent2({}, content, parent);
     }
 
-    bool ReadWide(std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadWide(std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadWide({}, content, parent);
     }
 
-    bool ReadNegate(std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadNegate(std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadNegate({}, content, parent);
     }
 
-    bool ReadTempBox(std::string_view content, CMlTemplate* parent)
-    {
+    bool ReadTempBox(std::string_view content, CMlTemplate* parent) {
         return CMlQnfReaderBase::ReadTempBox({}, content, parent);
     }
 
-    bool GetAttributeIfExist(std::string_view sub, CMlAttribute& attribute)
-    {
+    bool GetAttributeIfExist(std::string_view sub, CMlAttribute& attribute) {
         return CMlQnfReaderBase::GetAttributeIfExist({}, sub, attribute);
     }
 

@@ -6,7 +6,6 @@
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlEntities.h"
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"
@@ -16,6 +15,7 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
+#include "foundation/CMlError.h"
 #include "foundation/TextConvert.h"
 
 #include <iconv.h>
@@ -24,25 +24,19 @@ namespace {
 
 const char* const kUnsupported = "The QNF command is not supported. Ignored.";
 
-int characterClass(unsigned char c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return 2;
-    if (c >= '0' && c <= '9')
-        return 6;
+int characterClass(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 2;
+    if (c >= '0' && c <= '9') return 6;
     return 0;
 }
 
-bool isScriptKind(int kind, int first)
-{
-    return kind >= first && kind <= first + 2;
-}
+bool isScriptKind(int kind, int first) { return kind >= first && kind <= first + 2; }
 
 // Windows-1252 characters of the bytes 0x80 to 0x9F (0 for unassigned).
-const char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Keeps the nesting count of ReadContent.
 struct DepthGuard {
@@ -53,8 +47,7 @@ struct DepthGuard {
 
 } // namespace
 
-std::string CMlQnfReaderBase::ByteToUtf8(std::string_view bytes) const
-{
+std::string CMlQnfReaderBase::ByteToUtf8(std::string_view bytes) const {
     std::string out;
     out.reserve(bytes.size());
     for (const char c : bytes) {
@@ -73,13 +66,10 @@ std::string CMlQnfReaderBase::ByteToUtf8(std::string_view bytes) const
     return out;
 }
 
-std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const
-{
-    if (bytes.size() == 1)
-        return ByteToUtf8(bytes);
+std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const {
+    if (bytes.size() == 1) return ByteToUtf8(bytes);
     std::string out;
-    if (!m_pTwoByteConverter)
-        m_pTwoByteConverter = iconv_open("UTF-8", "CP932");
+    if (!m_pTwoByteConverter) m_pTwoByteConverter = iconv_open("UTF-8", "CP932");
     iconv_t cd = static_cast<iconv_t>(m_pTwoByteConverter);
     if (cd != reinterpret_cast<iconv_t>(-1)) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -92,21 +82,17 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const
         if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0)
             out.assign(buffer, sizeof buffer - outLeft);
     }
-    if (out.empty())
-        qn::appendUtf8(out, 0xFFFD);
+    if (out.empty()) qn::appendUtf8(out, 0xFFFD);
     return out;
 }
 
-int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const
-{
+int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const {
     const std::vector<std::string_view> f = SplitString(params);
     return f.empty() ? 0 : ReadInt(f[0]);
 }
 
-bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent)
-{
-    if (m_iDepth >= kMaxDepth)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent) {
+    if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
     DepthGuard guard(m_iDepth);
 
     const std::vector<std::string_view> subs = GetSubCommand(content);
@@ -126,16 +112,13 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     auto kindOf = [&](size_t j, int& kind) {
         Parts& p = parts[j];
         if (p.kind == -2) {
-            if (!GetCommandInfo(subs[j], p.info))
-                return false;
+            if (!GetCommandInfo(subs[j], p.info)) return false;
             p.kind = -1;
             if (p.info[0] == "\\T") {
                 const std::vector<std::string_view> f = SplitString(p.info[2]);
-                if (f.empty())
-                    return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
                 p.kind = ReadInt(f[0]);
-                if (p.kind < 0)
-                    p.kind = -3; // a negative kind is no script kind either
+                if (p.kind < 0) p.kind = -3; // a negative kind is no script kind either
             }
         }
         kind = p.kind;
@@ -145,8 +128,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     for (size_t i = 0; i < n;) {
         const std::string_view sub = subs[i];
         if (sub == "&") {
-            if (!ReadAlign(parent))
-                return false;
+            if (!ReadAlign(parent)) return false;
             ++i;
             continue;
         }
@@ -155,8 +137,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             continue;
         }
         int kind = -1;
-        if (!kindOf(i, kind))
-            return false;
+        if (!kindOf(i, kind)) return false;
         const std::string_view* info = parts[i].info;
 
         // Script groups.
@@ -167,24 +148,20 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             size_t j = i + 1;
             for (; j < n; ++j) {
                 int k = -1;
-                if (!kindOf(j, k))
-                    return false;
+                if (!kindOf(j, k)) return false;
                 if (isScriptKind(k, 18)) {
-                    if (baseFound)
-                        break;
+                    if (baseFound) break;
                     left.push_back(subs[j]);
                 } else if (isScriptKind(k, 15)) {
                     right.push_back(subs[j]);
                     baseFound = true;
                 } else {
-                    if (baseFound)
-                        break;
+                    if (baseFound) break;
                     base = subs[j];
                     baseFound = true;
                 }
             }
-            if (!ReadMultiScriptParts(base, std::string_view(), left, right, parent))
-                return false;
+            if (!ReadMultiScriptParts(base, std::string_view(), left, right, parent)) return false;
             i = j;
             continue;
         }
@@ -192,20 +169,16 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             // A right script with nothing before it keeps an empty base.
             const bool selfScript = isScriptKind(kind, 15);
             std::vector<std::string_view> right;
-            if (selfScript)
-                right.push_back(sub);
+            if (selfScript) right.push_back(sub);
             size_t j = i + 1;
             for (; j < n; ++j) {
                 int k = -1;
-                if (!kindOf(j, k))
-                    return false;
-                if (!isScriptKind(k, 15))
-                    break;
+                if (!kindOf(j, k)) return false;
+                if (!isScriptKind(k, 15)) break;
                 right.push_back(subs[j]);
             }
             if (!right.empty()) {
-                if (!ReadMultiScriptParts(selfScript ? std::string_view() : sub, std::string_view(),
-                                          {}, right, parent))
+                if (!ReadMultiScriptParts(selfScript ? std::string_view() : sub, std::string_view(), {}, right, parent))
                     return false;
                 i = j;
                 continue;
@@ -243,49 +216,40 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             strut = 3;
         } else if (command == "\\MSH") {
             const int h = ReadInt(info[2]);
-            if (h >= 3 && h <= 5)
-                strut = h + 1;
+            if (h >= 3 && h <= 5) strut = h + 1;
         } else {
             if (WantsWarningComments()) {
                 parent->AddChild(new CMlComment(std::string(kUnsupported) + " : " + std::string(command)));
             }
             SetWarning(kUnsupported, std::string(command));
         }
-        if (!ok)
-            return false;
+        if (!ok) return false;
         ++i;
     }
     return true;
 }
 
-bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent) {
     CMlBox* box = new CMlBox();
     parent->AddChild(box);
     return ReadContent(content, box);
 }
 
-bool CMlQnfReaderBase::ReadMultiBox(std::string_view params, std::string_view content,
-                                    CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> f = SplitString(params);
-    if (f.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadMultiBox");
+    if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiBox");
     const std::vector<std::string_view> lines = GetSubCommand(content);
     CMlMultiLine* pile = new CMlMultiLine(ReadInt(f[0]), ReadInt(f[1]), static_cast<int>(lines.size()));
     parent->AddChild(pile);
     for (size_t i = 0; i < lines.size(); ++i) {
         CMlBase* line = pile->GetChild(static_cast<int>(i));
-        if (!line || line->GetType() != ML_TYPE_BOX)
-            return Fail(ML_ERR_MEMORY, "ReadMultiBox");
-        if (!ReadContent(lines[i], static_cast<CMlTemplate*>(line)))
-            return false;
+        if (!line || line->GetType() != ML_TYPE_BOX) return Fail(ML_ERR_MEMORY, "ReadMultiBox");
+        if (!ReadContent(lines[i], static_cast<CMlTemplate*>(line))) return false;
     }
     return true;
 }
 
-bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
     parent->AddChild(new CMlAlign());
     for (CMlBase* element = parent; element; element = element->GetParent()) {
         CMlBase* up = element->GetParent();
@@ -297,34 +261,28 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent)
     return true;
 }
 
-bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut,
-                                     CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
     const std::vector<std::string_view> f = SplitString(params);
-    if (f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
+    if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
     CMlAttribute list;
     GetAttribute(attr, list);
     std::string bytes;
     for (const std::string_view field : f) {
         for (size_t k = 0; k < field.size(); ++k) {
             if (field[k] == '\\') {
-                if (++k >= field.size())
-                    break;
+                if (++k >= field.size()) break;
             }
             bytes += field[k];
         }
     }
     // A run without any character has no style to take.
-    if (bytes.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
+    if (bytes.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
 
     auto attributeFor = [&](int cls, const std::string& text, bool functionTest) {
         CMlAttribute a;
         if (!list.m_bExist) {
             a = m_aStyleAttribute[cls];
-            if (functionTest && CMlEntities::IsFaceNoneString(text))
-                a.m_iFace = 0;
+            if (functionTest && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
             return a;
         }
         a = list;
@@ -333,8 +291,7 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
             a.m_iFace = 0;
         } else if (style >= 0 && style <= 10) {
             a.m_iFace = m_aStyleAttribute[style].m_iFace;
-            if (!IsMathML() && a.m_iFace == 0 && cls == 2)
-                a.m_iFace = 1;
+            if (!IsMathML() && a.m_iFace == 0 && cls == 2) a.m_iFace = 1;
         } else if (a.m_iFace == 0) {
             a.m_iFace = m_aStyleAttribute[cls].m_iFace;
         }
@@ -363,9 +320,7 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
     return true;
 }
 
-bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, int strut,
-                                CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
     const std::vector<std::string_view> f = SplitString(params);
     CMlAttribute list;
     GetAttribute(attr, list);
@@ -392,12 +347,9 @@ bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, 
     return true;
 }
 
-bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params, int strut,
-                                  CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
     const std::vector<std::string_view> f = SplitString(params);
-    if (f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadSymbol");
+    if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSymbol");
     CMlAttribute list;
     GetAttribute(attr, list);
     for (const std::string_view field : f) {
@@ -408,8 +360,7 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
         CMlAttribute a;
         if (list.m_bExist) {
             a = list;
-            if (a.m_iFace == 0)
-                a.m_iFace = m_aStyleAttribute[style].m_iFace;
+            if (a.m_iFace == 0) a.m_iFace = m_aStyleAttribute[style].m_iFace;
         } else {
             a = m_aStyleAttribute[style];
         }
@@ -420,18 +371,14 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
     return true;
 }
 
-bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view params, int strut,
-                                   CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
     const std::vector<std::string_view> f = SplitString(params);
-    if (f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
+    if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
     CMlAttribute list;
     GetAttribute(attr, list);
     for (const std::string_view field : f) {
         const int value = ReadInt(field);
-        if (value < 0 || value > 0x10FFFF)
-            return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
+        if (value < 0 || value > 0x10FFFF) return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
         CMlBase* element;
         if (value >= 0xD800 && value <= 0xDFFF) {
             // A lone surrogate is no character.
@@ -451,24 +398,19 @@ bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view param
     return true;
 }
 
-bool CMlQnfReaderBase::ReadSpace(std::string_view params, CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadSpace(std::string_view params, CMlTemplate* parent) {
     const std::vector<std::string_view> f = SplitString(params);
-    if (f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadSpace");
+    if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSpace");
     parent->AddChild(new CMlSpace(ReadInt(f[0])));
     return true;
 }
 
-bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params,
-                                  std::string_view content, CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params, std::string_view content,
+                                  CMlTemplate* parent) {
     const std::vector<std::string_view> f = SplitString(params);
-    if (f.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
+    if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
+    if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
     const int position = ReadInt(f[0]);
     const int kind = ReadInt(f[1]);
     CMlTemplate* element;

@@ -4,14 +4,14 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 
 #include "MathMLConvert/core/CMlBase.h"
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/CMlError.h"
 #include "foundation/QnfNesting.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iconv.h>
 
@@ -19,16 +19,14 @@ namespace {
 
 enum SettingKind { kStyle, kSize, kSpacing, kQnFonts, kFont, kColor, kClr };
 
-bool endsWith(std::string_view text, std::string_view tail)
-{
+bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 } // namespace
 
 CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t compact)
-    : m_eKind(kind), m_pszClass(className), m_sCompact(compact)
-{
+    : m_eKind(kind), m_pszClass(className), m_sCompact(compact) {
     // Slots start as a set slot would look, with the flag off.
     for (CMlAttribute& slot : m_aStyleAttribute) {
         slot.m_bExist = false;
@@ -42,10 +40,8 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
     }
 }
 
-CMlQnfReaderBase::~CMlQnfReaderBase()
-{
-    if (CMlBase::m_pPreference == m_pPref && m_pPref)
-        CMlBase::m_pPreference = nullptr;
+CMlQnfReaderBase::~CMlQnfReaderBase() {
+    if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
     delete m_pInformation;
     delete m_pPref;
     delete m_pTopEquation;
@@ -53,19 +49,14 @@ CMlQnfReaderBase::~CMlQnfReaderBase()
         iconv_close(static_cast<iconv_t>(m_pTwoByteConverter));
 }
 
-std::string CMlQnfReaderBase::Place(const char* operation) const
-{
-    return std::string(m_pszClass) + "::" + operation;
-}
+std::string CMlQnfReaderBase::Place(const char* operation) const { return std::string(m_pszClass) + "::" + operation; }
 
-bool CMlQnfReaderBase::Fail(int code, const char* operation) const
-{
+bool CMlQnfReaderBase::Fail(int code, const char* operation) const {
     SetMlError(code, Place(operation));
     return false;
 }
 
-bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view keyword, int which)
-{
+bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view keyword, int which) {
     size_t pos = 0;
     while ((pos = block.find(keyword, pos)) != std::string_view::npos) {
         unsigned long p = pos + keyword.size();
@@ -78,8 +69,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
         pos = p;
         const std::vector<std::string_view> f = SplitString(argument);
         static const size_t kFields[] = {3, 3, 3, 2, 2, 6, 9};
-        if (f.size() < kFields[which])
-            return false;
+        if (f.size() < kFields[which]) return false;
         switch (which) {
         case kStyle: {
             ststyle record{};
@@ -138,8 +128,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             MlCopyField(record.szColorName, std::string(f[1]));
             const int model = ReadInt(f[2]);
             double c[4];
-            for (int k = 0; k < 4; ++k)
-                c[k] = std::clamp(ReadReal(f[4 + k]), 0.0, 65535.0);
+            for (int k = 0; k < 4; ++k) c[k] = std::clamp(ReadReal(f[4 + k]), 0.0, 65535.0);
             double rgb[3] = {0, 0, 0};
             if (model == 2) {
                 for (int k = 0; k < 3; ++k) {
@@ -149,8 +138,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             } else if (model == 3) {
                 rgb[0] = rgb[1] = rgb[2] = c[0];
             } else {
-                for (int k = 0; k < 3; ++k)
-                    rgb[k] = c[k];
+                for (int k = 0; k < 3; ++k) rgb[k] = c[k];
             }
             // The style set keeps components in the scale of the creator's
             // platform: 0 to 65535 on the Mac, 0 to 1 on Windows.
@@ -162,28 +150,23 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             m_pPref->SetColor(record);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return true;
 }
 
-bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
-{
+bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const char* const place = "ReadQnf";
     // 1. The text up to its first NUL, without CR and LF.
     m_strQnf.clear();
     m_strQnf.reserve(qnf.size());
     for (const char c : qnf) {
-        if (c == '\0')
-            break;
-        if (c != '\r' && c != '\n')
-            m_strQnf += c;
+        if (c == '\0') break;
+        if (c != '\r' && c != '\n') m_strQnf += c;
     }
     // 2 to 4. New information, style set and tree; empty line lists.
-    if (CMlBase::m_pPreference == m_pPref && m_pPref)
-        CMlBase::m_pPreference = nullptr;
+    if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
     delete m_pInformation;
     m_pInformation = nullptr;
     delete m_pPref;
@@ -193,8 +176,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
     m_pInformation = new CMlInformation();
     m_pPref = new CMlPreference();
     m_pTopEquation = new CMlTopEquation();
-    if (!IsMathML())
-        CMlBase::m_pPreference = m_pPref;
+    if (!IsMathML()) CMlBase::m_pPreference = m_pPref;
     ResetMatrixLine();
     m_iDepth = 0;
 
@@ -209,19 +191,15 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
 
     // 5 to 10. Creator platform and version.
     size_t at = text.find("\\CREATOR");
-    if (at == std::string_view::npos)
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
     unsigned long p = at + 8;
     m_bUnclosed = false;
     const std::string_view creator = GetInside(1, text, &p);
-    if (creator.empty() || m_bUnclosed)
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (creator.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
     const size_t lastBlank = creator.rfind(' ');
-    if (lastBlank == std::string_view::npos || lastBlank == 0)
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (lastBlank == std::string_view::npos || lastBlank == 0) return Fail(ML_ERR_QNF_FORMAT, place);
     const size_t blank = creator.rfind(' ', lastBlank - 1);
-    if (blank == std::string_view::npos)
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (blank == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
     const std::string_view platform = creator.substr(blank + 1, lastBlank - blank - 1);
     const std::string_view version = creator.substr(lastBlank + 1);
     if (platform == "Win")
@@ -232,69 +210,62 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
         return versionFail("1");
     // The version text is read as a number ("v10.2" is release 1020, after
     // every 9.x release), so new creators are accepted and ordered right.
-    if (!m_pInformation->SetVersion(m_sPlatform, std::string(version)))
-        return versionFail("2");
+    if (!m_pInformation->SetVersion(m_sPlatform, std::string(version))) return versionFail("2");
     m_sVersion = m_pInformation->GetVersionNumber();
-    if (m_sVersion == 0)
-        return versionFail("3");
+    if (m_sVersion == 0) return versionFail("3");
 
     // The blocks follow each other once each, as the editor's own reader
     // takes them: the information block, the setting block right after it,
     // the content right after that.  A second information or setting block
     // is refused there, so it is refused here too.
     auto nextCommandIs = [&text](unsigned long from, std::string_view name) {
-        while (from < text.size() && (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
+        while (from < text.size() &&
+               (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
             ++from;
-        return text.substr(from, name.size()) == name
-            && (from + name.size() >= text.size() || !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
+        return text.substr(from, name.size()) == name &&
+               (from + name.size() >= text.size() ||
+                !std::isalpha(static_cast<unsigned char>(text[from + name.size()])));
     };
     const size_t information = text.find("\\INFORMATION");
     if (information != std::string_view::npos) {
         unsigned long after = information + 12;
         m_bUnclosed = false;
         GetInside(2, text, &after);
-        if (m_bUnclosed || !nextCommandIs(after, "\\SETTING"))
-            return Fail(ML_ERR_QNF_FORMAT, place);
+        if (m_bUnclosed || !nextCommandIs(after, "\\SETTING")) return Fail(ML_ERR_QNF_FORMAT, place);
     }
 
     // 11, 12. The setting block.
     at = text.find("\\SETTING");
-    if (at == std::string_view::npos)
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
     p = at + 8;
     m_bUnclosed = false;
     const std::string_view setting = GetInside(2, text, &p);
-    if (setting.empty() || m_bUnclosed || !nextCommandIs(p, "\\CONTENT"))
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (setting.empty() || m_bUnclosed || !nextCommandIs(p, "\\CONTENT")) return Fail(ML_ERR_QNF_FORMAT, place);
     const bool compact = m_sCompact != 0;
-    if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle)
-        || !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize)
-        || !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing)
-        || !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts)
-        || !ReadSettingItems(setting, "\\FONT", kFont)
-        || !ReadSettingItems(setting, "\\CLR", kClr)
-        || !ReadSettingItems(setting, "\\COLOR", kColor))
+    if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
+        !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
+        !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing) ||
+        !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts) ||
+        !ReadSettingItems(setting, "\\FONT", kFont) || !ReadSettingItems(setting, "\\CLR", kClr) ||
+        !ReadSettingItems(setting, "\\COLOR", kColor))
         return Fail(ML_ERR_QNF_FORMAT, place);
 
     // 13. The content, refused when it nests deeper than QNF may (the same
     // limit for every reader of QNF).  A document holds one information and
     // one setting block: a second one before the content makes it malformed,
     // as it does for the equation model's reader.
-    if (qn::qnf_braces_too_deep(text))
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (qn::qnf_braces_too_deep(text)) return Fail(ML_ERR_QNF_FORMAT, place);
     at = text.find("\\CONTENT");
     for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
         const size_t first = text.find(block);
         if (first != std::string_view::npos && first < at && text.find(block, first + 1) < at)
             return Fail(ML_ERR_QNF_FORMAT, place);
     }
-    if (at == std::string_view::npos)
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
     p = at + 8;
     m_bUnclosed = false;
     const std::string_view content = GetInside(2, text, &p);
-    if (content.empty() || m_bUnclosed)
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    if (content.empty() || m_bUnclosed) return Fail(ML_ERR_QNF_FORMAT, place);
     // Every level of contents below opens at least one brace, and each level
     // is cut out of the text around it: a text nested far deeper than any
     // content may be is refused in one pass here, not after a pass over the
@@ -319,8 +290,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
     // 14, 15. LaTeX base size; size 0.  A size whose unit is unknown is an
     // error of the document, not a silent failure.
     auto lookUpSize = [this](int level, double& value, std::string& unit) {
-        if (m_pPref->GetFontSize(level, value, unit))
-            return true;
+        if (m_pPref->GetFontSize(level, value, unit)) return true;
         if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
             SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
         return false;
@@ -331,8 +301,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
     }
     double size0 = 0;
     std::string unit0;
-    if (!lookUpSize(0, size0, unit0))
-        return false;
+    if (!lookUpSize(0, size0, unit0)) return false;
 
     // 16, 17. Colour 0 and the style slots.
     uint32_t color0 = 0;
@@ -351,18 +320,14 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
         slot.m_strSizeUnit.clear();
         slot.m_dSize = -1.0;
         int face = 0;
-        if (style.iStyleFace & 1)
-            face += 2;
-        if (style.iStyleFace & 2)
-            face += 4;
+        if (style.iStyleFace & 1) face += 2;
+        if (style.iStyleFace & 2) face += 4;
         const std::string_view name(style.szStyleFont, std::strlen(style.szStyleFont));
         if (name.size() >= 12 && endsWith(name, " Bold Italic")) {
             face = 6;
         } else {
-            if (name.size() >= 7 && endsWith(name, " Italic"))
-                face |= 4;
-            if (name.size() >= 5 && endsWith(name, " Bold"))
-                face |= 2;
+            if (name.size() >= 7 && endsWith(name, " Italic")) face |= 4;
+            if (name.size() >= 5 && endsWith(name, " Bold")) face |= 2;
         }
         slot.m_iFace = face;
         slot.m_strFontName = std::string(name);
@@ -380,19 +345,16 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf)
     top.m_iFace = 0;
     top.m_iFontIndex = -1;
     top.m_iStyle = -1;
-    if (IsMathML())
-        top.m_strSizeUnit = unit0;
+    if (IsMathML()) top.m_strSizeUnit = unit0;
     m_pTopEquation->SetAttribute(top);
 
     // 19. The content.
-    if (!ReadContent(content, m_pTopEquation))
-        return false;
+    if (!ReadContent(content, m_pTopEquation)) return false;
 
     // 20, 21. Script sizes.
     double size1 = 0, size2 = 0;
     std::string unit1, unit2;
-    if (!lookUpSize(1, size1, unit1) || !lookUpSize(2, size2, unit2))
-        return false;
+    if (!lookUpSize(1, size1, unit1) || !lookUpSize(2, size2, unit2)) return false;
     if (IsMathML()) {
         int level = 1;
         m_pTopEquation->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);

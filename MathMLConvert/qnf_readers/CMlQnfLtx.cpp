@@ -11,14 +11,12 @@
 namespace {
 
 // The lines of a text, split at CR LF, CR and LF.
-std::vector<std::string> splitLines(const std::string& text)
-{
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines(1);
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             lines.emplace_back();
         } else {
             lines.back() += c;
@@ -28,50 +26,39 @@ std::vector<std::string> splitLines(const std::string& text)
 }
 
 // Every line of a comment text carries the comment mark and its label.
-void addComment(CMlLineString& builder, const char* label, const std::string& text)
-{
-    if (text.empty())
-        return;
-    for (const std::string& line : splitLines(text))
-        builder.AddLine(label + line);
+void addComment(CMlLineString& builder, const char* label, const std::string& text) {
+    if (text.empty()) return;
+    for (const std::string& line : splitLines(text)) builder.AddLine(label + line);
 }
 
 // Adds the lines of the equation's LaTeX text.  A blank line in math mode
 // ends the paragraph, which LaTeX refuses ("Missing $ inserted"): the lines
 // that hold nothing but blanks (an empty formula, the line end after a
 // warning comment) are left out.
-void addFormula(CMlLineString& builder, const std::string& latex)
-{
+void addFormula(CMlLineString& builder, const std::string& latex) {
     for (const std::string& line : splitLines(latex))
-        if (line.find_first_not_of(" \t") != std::string::npos)
-            builder.AddLine(line);
+        if (line.find_first_not_of(" \t") != std::string::npos) builder.AddLine(line);
 }
 
 } // namespace
 
-CMlQnfLtx::CMlQnfLtx(const st_export_param_ltx& param, const std::string& creator,
-                     const std::string& qnfAnnotation, const std::string& texAnnotation)
-    : CMlQnfReaderBase(Kind::Latex, "CMlQnfLtx", param.bCompact),
-      m_stExportParam(param),
-      m_strCreator(creator),
-      m_strQnfAnnotation(qnfAnnotation),
-      m_strTexAnnotation(texAnnotation)
-{
+CMlQnfLtx::CMlQnfLtx(const st_export_param_ltx& param, const std::string& creator, const std::string& qnfAnnotation,
+                     const std::string& texAnnotation)
+    : CMlQnfReaderBase(Kind::Latex, "CMlQnfLtx", param.bCompact), m_stExportParam(param), m_strCreator(creator),
+      m_strQnfAnnotation(qnfAnnotation), m_strTexAnnotation(texAnnotation) {
     if (m_stExportParam.iDialect == 2) {
         m_stExportParam.ulPackages = 3;
         m_stExportParam.bWarningComment = 0;
         return;
     }
-    if (m_stExportParam.iDialect == 1)
-        m_stExportParam.ulPackages |= 0x1;
+    if (m_stExportParam.iDialect == 1) m_stExportParam.ulPackages |= 0x1;
     if ((m_stExportParam.ulPackages & 0x100) && (m_stExportParam.ulPackages & 0x81)) {
         m_stExportParam.ulPackages &= ~0x100u;
         SetWarning("package mathdesign is invalidated. Can not use it with AMS or MnSymbol.", "");
     }
 }
 
-bool CMlQnfLtx::OutputLatex(std::string& out, short mode)
-{
+bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
     const st_export_param_ltx& p = m_stExportParam;
     CMlLineString builder(std::string(p.szNewLine, strnlen(p.szNewLine, sizeof p.szNewLine)));
     const std::string latex = m_pTopEquation ? m_pTopEquation->GenerateLatex(p) : std::string();
@@ -88,21 +75,18 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode)
         if (document) {
             uint32_t mask = p.ulPackages;
             // A colour command needs the colour package.
-            if (latex.find("\\color") != std::string::npos)
-                mask |= 0x2;
+            if (latex.find("\\color") != std::string::npos) mask |= 0x2;
             const int base = m_pPref ? m_pPref->GetLatexBaseSize() : 11;
             builder.AddLine("\\documentclass[" + std::to_string(base) + "pt]{article}");
             static const char* const kPackages[12] = {
-                "\\usepackage{amsmath}",  "\\usepackage{color}",    "\\usepackage{latexsym}",
-                "\\usepackage{mathabx}",  "\\usepackage{txfonts}",  "\\usepackage{pxfonts}",
-                "\\usepackage{wasysym}",  "\\usepackage{MnSymbol}", "\\usepackage[utopia]{mathdesign}",
-                "\\usepackage{eurosym}",  "\\usepackage{textcomp}", "\\usepackage{fontenc}"};
+                "\\usepackage{amsmath}", "\\usepackage{color}",    "\\usepackage{latexsym}",
+                "\\usepackage{mathabx}", "\\usepackage{txfonts}",  "\\usepackage{pxfonts}",
+                "\\usepackage{wasysym}", "\\usepackage{MnSymbol}", "\\usepackage[utopia]{mathdesign}",
+                "\\usepackage{eurosym}", "\\usepackage{textcomp}", "\\usepackage{fontenc}"};
             for (int bit = 0; bit < 12; ++bit) {
-                if (!(mask & (1u << bit)))
-                    continue;
+                if (!(mask & (1u << bit))) continue;
                 builder.AddLine(kPackages[bit]);
-                if (bit == 0)
-                    builder.AddLine("\\usepackage{amssymb}");
+                if (bit == 0) builder.AddLine("\\usepackage{amssymb}");
             }
             builder.AddLine("\\begin{document}");
         }
@@ -112,8 +96,7 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode)
         addComment(builder, "%Quillnote ", m_strQnfAnnotation);
         addComment(builder, "%TeX ", m_strTexAnnotation);
         builder.AddLine(close);
-        if (document)
-            builder.AddLine("\\end{document}");
+        if (document) builder.AddLine("\\end{document}");
     } else {
         builder.AddLine(open);
         addFormula(builder, latex);

@@ -12,8 +12,8 @@ public:
     // Adjusts its copy of the options: AMS mode asks for the AMS packages,
     // MediaWiki mode fixes the packages and drops warning comments, and
     // mathdesign is dropped (with a warning) beside AMS or MnSymbol.
-    CMlQnfLtx(const st_export_param_ltx& param, const std::string& creator,
-              const std::string& qnfAnnotation, const std::string& texAnnotation);
+    CMlQnfLtx(const st_export_param_ltx& param, const std::string& creator, const std::string& qnfAnnotation,
+              const std::string& texAnnotation);
     ~CMlQnfLtx() override = default;
 
     // Always true; mode is the caller's output mode (4: the formula alone).

@@ -8,8 +8,7 @@ namespace {
 // each on its own: the text read aloud has one blank between words, a comma
 // (one, however many clauses close there) followed by a blank, and no blank
 // at either end.
-std::string tidySpokenText(const std::string& text)
-{
+std::string tidySpokenText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     bool blank = false, comma = false;
@@ -20,10 +19,8 @@ std::string tidySpokenText(const std::string& text)
             continue;
         }
         if (!out.empty()) {
-            if (comma)
-                out += ',';
-            if (blank)
-                out += ' ';
+            if (comma) out += ',';
+            if (blank) out += ' ';
         }
         blank = comma = false;
         out += c;
@@ -34,12 +31,9 @@ std::string tidySpokenText(const std::string& text)
 } // namespace
 
 CMlQnfMathSpeech::CMlQnfMathSpeech(const st_export_param_mathspeech& param)
-    : CMlQnfReaderBase(Kind::Speech, "CMlQnfMathSpeech", param.bCompact), m_stExportParam(param)
-{
-}
+    : CMlQnfReaderBase(Kind::Speech, "CMlQnfMathSpeech", param.bCompact), m_stExportParam(param) {}
 
-bool CMlQnfMathSpeech::OutputMathSpeech(std::string& out)
-{
+bool CMlQnfMathSpeech::OutputMathSpeech(std::string& out) {
     out = tidySpokenText(m_pTopEquation ? m_pTopEquation->GenerateMathSpeech(m_stExportParam) : std::string());
     return true;
 }

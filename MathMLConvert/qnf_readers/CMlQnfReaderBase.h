@@ -53,8 +53,7 @@ public:
     // [0] command, [1] attribute list, [2] parameter list, [3] content.
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);
-    bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub,
-                             CMlAttribute& attribute);
+    bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub, CMlAttribute& attribute);
 
     // ---- content ----
     bool ReadContent(std::string_view content, CMlTemplate* parent);
@@ -66,31 +65,27 @@ public:
     bool ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadSpace(std::string_view params, CMlTemplate* parent);
-    bool ReadAccent(std::string_view attr, std::string_view params, std::string_view content,
-                    CMlTemplate* parent);
+    bool ReadAccent(std::string_view attr, std::string_view params, std::string_view content, CMlTemplate* parent);
 
     // ---- templates (attribute list: the template's own, ignored by the MathML reader) ----
-    bool ReadTemplate(std::string_view params, std::string_view attr, std::string_view content,
-                      CMlTemplate* parent);
+    bool ReadTemplate(std::string_view params, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadSlot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
-    bool ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left,
-                         std::string_view right, CMlTemplate* parent);
+    bool ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left, std::string_view right,
+                         CMlTemplate* parent);
     // The same with the scripts already cut into their template sub-commands.
-    bool ReadMultiScriptParts(std::string_view base, std::string_view attr,
-                              const std::vector<std::string_view>& left,
+    bool ReadMultiScriptParts(std::string_view base, std::string_view attr, const std::vector<std::string_view>& left,
                               const std::vector<std::string_view>& right, CMlTemplate* parent);
     bool ReadScript(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadFence(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
-    bool ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content,
-                                  CMlTemplate* parent);
+    bool ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadMid(std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadFraction(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadRoot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadIntegral(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadSum(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
     bool ReadLongArrow(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
-    bool ReadMatrix(std::string_view attr, std::string_view content, CMlTemplate* parent, int rows,
-                    int columns, int vertAlign, int horzAlign);
+    bool ReadMatrix(std::string_view attr, std::string_view content, CMlTemplate* parent, int rows, int columns,
+                    int vertAlign, int horzAlign);
     void ResetMatrixLine();
     bool SetMatrixLine(int shape, std::string_view params);
     bool ReadUnderOver(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent);
@@ -111,8 +106,7 @@ public:
     // For each cell of a rows x columns matrix (row by row), whether one of
     // the rules lies along it: below it for horizontal rules, to its right
     // for vertical ones.  Rules outside the matrix mark nothing.
-    static std::vector<bool> RuledCells(const std::vector<st_matrixline>& lines, int rows, int columns,
-                                        bool vertical);
+    static std::vector<bool> RuledCells(const std::vector<st_matrixline>& lines, int rows, int columns, bool vertical);
 
     // Deepest nesting of lists and bodies that the editor's own QNF reader
     // accepts; every document it loads, draws and saves can be exported.
@@ -146,10 +140,7 @@ protected:
     int TemplateKindOf(std::string_view params) const;
     bool IsMathML() const { return m_eKind == Kind::MathML; }
     // Attribute list of the template passed on by every reader but MathML's.
-    std::string_view TemplateAttr(std::string_view attr) const
-    {
-        return IsMathML() ? std::string_view() : attr;
-    }
+    std::string_view TemplateAttr(std::string_view attr) const { return IsMathML() ? std::string_view() : attr; }
     // Whether a comment element goes into the tree for an unsupported command.
     virtual bool WantsWarningComments() const { return false; }
     // Reads one setting item kind into the style set; false on an empty item.

@@ -6,8 +6,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
 #include "MathMLConvert/qnf_readers/CMlQnfMathSpeech.h"
 
-void CMlInstallQnfReaders()
-{
+void CMlInstallQnfReaders() {
     CMlReaderHooks& hooks = CMlGetReaderHooks();
     hooks.exportMathML = [](std::string& qnf, std::string& out, const st_export_param& param,
                             const std::string& creator, const std::string& qnfAnnotation,
@@ -15,24 +14,20 @@ void CMlInstallQnfReaders()
         CMlQnf reader(param, creator, qnfAnnotation, texAnnotation);
         return reader.ReadQnf(qnf) && reader.OutputMathML(out);
     };
-    hooks.exportLatex = [](std::string& qnf, std::string& out, const st_export_param_ltx& readerParam,
-                           int16_t iDialect, const std::string& creator, const std::string& qnfData,
-                           const std::string& tex) {
+    hooks.exportLatex = [](std::string& qnf, std::string& out, const st_export_param_ltx& readerParam, int16_t iDialect,
+                           const std::string& creator, const std::string& qnfData, const std::string& tex) {
         CMlQnfLtx reader(readerParam, creator, qnfData, tex);
         return reader.ReadQnf(qnf) && reader.OutputLatex(out, iDialect);
     };
-    hooks.exportAsciiMath = [](std::string& qnf, std::string& out,
-                               const st_export_param_asciimath& param) {
+    hooks.exportAsciiMath = [](std::string& qnf, std::string& out, const st_export_param_asciimath& param) {
         CMlQnfAsciiMath reader(param);
         return reader.ReadQnf(qnf) && reader.OutputAsciiMath(out);
     };
-    hooks.exportWolframAlpha = [](std::string& qnf, std::string& out,
-                                  const st_export_param_asciimath& param) {
+    hooks.exportWolframAlpha = [](std::string& qnf, std::string& out, const st_export_param_asciimath& param) {
         CMlQnfAsciiMath reader(param);
         return reader.ReadQnf(qnf) && reader.OutputWolframAlpha(out);
     };
-    hooks.exportMathSpeech = [](std::string& qnf, std::string& out,
-                                const st_export_param_mathspeech& param) {
+    hooks.exportMathSpeech = [](std::string& qnf, std::string& out, const st_export_param_mathspeech& param) {
         CMlQnfMathSpeech reader(param);
         return reader.ReadQnf(qnf) && reader.OutputMathSpeech(out);
     };

@@ -3,40 +3,28 @@
 
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
+#include "foundation/CMlError.h"
 
 #include <charconv>
 #include <climits>
 
 namespace {
 
-bool isLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A character is escaped when an odd run of backslashes stands right before it.
-bool isEscaped(std::string_view text, size_t index)
-{
+bool isEscaped(std::string_view text, size_t index) {
     size_t run = 0;
-    while (index > run && text[index - run - 1] == '\\')
-        ++run;
+    while (index > run && text[index - run - 1] == '\\') ++run;
     return (run & 1) != 0;
 }
 
-void brackets(int kind, char& open, char& close)
-{
+void brackets(int kind, char& open, char& close) {
     if (kind == 1) {
         open = '(';
         close = ')';
@@ -51,11 +39,9 @@ void brackets(int kind, char& open, char& close)
 
 } // namespace
 
-int CMlQnfReaderBase::ReadInt(std::string_view field)
-{
+int CMlQnfReaderBase::ReadInt(std::string_view field) {
     size_t i = 0;
-    while (i < field.size() && isSpace(field[i]))
-        ++i;
+    while (i < field.size() && isSpace(field[i])) ++i;
     bool negative = false;
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
         negative = field[i] == '-';
@@ -63,23 +49,17 @@ int CMlQnfReaderBase::ReadInt(std::string_view field)
     }
     long long value = 0;
     for (; i < field.size() && isDigit(field[i]); ++i) {
-        if (value < 1LL << 40)
-            value = value * 10 + (field[i] - '0');
+        if (value < 1LL << 40) value = value * 10 + (field[i] - '0');
     }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
 }
 
-double CMlQnfReaderBase::ReadReal(std::string_view field)
-{
+double CMlQnfReaderBase::ReadReal(std::string_view field) {
     size_t i = 0;
-    while (i < field.size() && isSpace(field[i]))
-        ++i;
+    while (i < field.size() && isSpace(field[i])) ++i;
     bool negative = false;
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
         negative = field[i] == '-';
@@ -98,59 +78,46 @@ double CMlQnfReaderBase::ReadReal(std::string_view field)
             ++digits;
         }
     }
-    if (digits == 0)
-        return 0.0;
+    if (digits == 0) return 0.0;
     if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
         size_t j = i + 1;
-        if (j < field.size() && (field[j] == '+' || field[j] == '-'))
-            ++j;
+        if (j < field.size() && (field[j] == '+' || field[j] == '-')) ++j;
         if (j < field.size() && isDigit(field[j])) {
-            while (j < field.size() && isDigit(field[j]))
-                ++j;
+            while (j < field.size() && isDigit(field[j])) ++j;
             i = j;
         }
     }
     double value = 0.0;
     const auto result = std::from_chars(field.data() + start, field.data() + i, value);
-    if (result.ec != std::errc())
-        value = 0.0;
+    if (result.ec != std::errc()) value = 0.0;
     return negative ? -value : value;
 }
 
-std::string_view CMlQnfReaderBase::GetCommand(std::string_view text, unsigned long* pos) const
-{
+std::string_view CMlQnfReaderBase::GetCommand(std::string_view text, unsigned long* pos) const {
     const unsigned long start = *pos;
     SkipCommand(text, pos);
     return text.substr(start < text.size() ? start : text.size(), *pos - start);
 }
 
-void CMlQnfReaderBase::SkipCommand(std::string_view text, unsigned long* pos) const
-{
+void CMlQnfReaderBase::SkipCommand(std::string_view text, unsigned long* pos) const {
     unsigned long p = *pos;
-    while (p < text.size() && isLetter(text[p]))
-        ++p;
+    while (p < text.size() && isLetter(text[p])) ++p;
     *pos = p < text.size() ? p : (text.size() > *pos ? text.size() : *pos);
 }
 
-std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, unsigned long* pos)
-{
+std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, unsigned long* pos) {
     unsigned long p = *pos;
-    if (p >= text.size())
-        return {};
+    if (p >= text.size()) return {};
     char open, close;
     brackets(kind, open, close);
-    while (p < text.size() && text[p] == ' ')
-        ++p;
-    if (p >= text.size() || text[p] != open)
-        return {};
+    while (p < text.size() && text[p] == ' ') ++p;
+    if (p >= text.size() || text[p] != open) return {};
     const size_t first = p + 1;
     int depth = 0;
     for (size_t i = first; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != open && c != close)
-            continue;
-        if (isEscaped(text, i))
-            continue;
+        if (c != open && c != close) continue;
+        if (isEscaped(text, i)) continue;
         if (c == open) {
             ++depth;
         } else if (depth == 0) {
@@ -166,15 +133,12 @@ std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, un
     return text.substr(first);
 }
 
-void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long* pos)
-{
+void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long* pos) {
     unsigned long p = *pos;
-    if (p >= text.size())
-        return;
+    if (p >= text.size()) return;
     char open, close;
     brackets(kind, open, close);
-    while (p < text.size() && text[p] == ' ')
-        ++p;
+    while (p < text.size() && text[p] == ' ') ++p;
     if (p >= text.size() || text[p] != open) {
         *pos = p;
         return;
@@ -184,22 +148,19 @@ void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long
     *pos = q;
 }
 
-std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view text) const
-{
+std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view text) const {
     std::vector<std::string_view> fields;
     size_t start = 0;
     while (start < text.size()) {
         size_t i = start;
-        while (i < text.size() && !(text[i] == ',' && !isEscaped(text, i)))
-            ++i;
+        while (i < text.size() && !(text[i] == ',' && !isEscaped(text, i))) ++i;
         fields.push_back(text.substr(start, i - start));
         start = i + 1;
     }
     return fields;
 }
 
-std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view text)
-{
+std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view text) {
     std::vector<std::string_view> subs;
     size_t i = 0;
     while (i < text.size()) {
@@ -213,8 +174,7 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view t
             SkipInside(3, text, &p);
             SkipInside(1, text, &p);
             SkipInside(2, text, &p);
-            if (p <= i)
-                p = i + 1;
+            if (p <= i) p = i + 1;
             subs.push_back(text.substr(i, p - i));
             i = p;
         } else {
@@ -224,8 +184,7 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view t
     return subs;
 }
 
-bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* info)
-{
+bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* info) {
     if (sub.empty() || sub[0] != '\\') {
         if (sub == "&" || sub == "#" || sub == "|") {
             info[0] = sub;
@@ -251,12 +210,10 @@ bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* in
     return true;
 }
 
-bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribute)
-{
+bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribute) {
     attribute.m_bExist = false;
     attribute.m_iStyle = -1;
-    if (list.empty())
-        return true;
+    if (list.empty()) return true;
     const std::vector<std::string_view> f = SplitString(list);
     attribute = m_aStyleAttribute[2];
     attribute.m_iFace = 0;
@@ -294,15 +251,13 @@ bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribu
         uint32_t color = 0;
         m_pPref->GetColor(colorIndex, color, m_sPlatform);
         attribute.m_uiColor = color;
-        if (has(8))
-            attribute.m_iColorIndex = colorIndex;
+        if (has(8)) attribute.m_iColorIndex = colorIndex;
     }
     return true;
 }
 
 bool CMlQnfReaderBase::GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub,
-                                           CMlAttribute& attribute)
-{
+                                           CMlAttribute& attribute) {
     // A new record starts from the defaults of style 2 with its flag off, so
     // that nudges alone never leave its other fields undefined.
     attribute = m_aStyleAttribute[2];
@@ -315,13 +270,11 @@ bool CMlQnfReaderBase::GetAttributeIfExist(std::string_view templateAttribute, s
     }
     // The attribute lists of shapes, integral signs, operators, accents and
     // wide symbols all give the template its text style.
-    if (info[0] == "\\V" || info[0] == "\\I" || info[0] == "\\L" || info[0] == "\\A"
-        || info[0] == "\\VS")
+    if (info[0] == "\\V" || info[0] == "\\I" || info[0] == "\\L" || info[0] == "\\A" || info[0] == "\\VS")
         result = GetAttribute(info[1], attribute);
     else
         attribute.m_bExist = false;
-    if (IsMathML())
-        return result;
+    if (IsMathML()) return result;
     CMlAttribute own;
     GetAttribute(templateAttribute, own);
     if (own.m_bExist) {

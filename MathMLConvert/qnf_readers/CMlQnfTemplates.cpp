@@ -4,7 +4,6 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaderBase.h"
 
 #include "MathMLConvert/core/CMlBox.h"
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -23,6 +22,7 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "foundation/CMlError.h"
 #include "foundation/EquationKinds.h"
 
 #include <algorithm>
@@ -34,14 +34,10 @@ const char* const kUnsupported = "The QNF command is not supported. Ignored.";
 
 } // namespace
 
-bool CMlQnfReaderBase::ReadSlotContent(std::string_view sub, CMlTemplate* box)
-{
-    return ReadContent(sub, box);
-}
+bool CMlQnfReaderBase::ReadSlotContent(std::string_view sub, CMlTemplate* box) { return ReadContent(sub, box); }
 
-bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view attr,
-                                    std::string_view content, CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view attr, std::string_view content,
+                                    CMlTemplate* parent) {
     const bool speech = m_eKind == Kind::Speech;
     const std::vector<std::string_view> f = SplitString(params);
     if (f.empty()) {
@@ -54,44 +50,60 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     int kind = ReadInt(f[0]);
     const std::string_view a = TemplateAttr(attr);
     if (!IsMathML()) {
-        if (kind == EQTEMP_ANGLE_DIVISION)
-            return ReadFraction(EQTEMP_RDIVISION, a, content, parent);
-        if (kind == EQTEMP_RSQRT)
-            return ReadRoot(EQTEMP_SQRT, a, content, parent);
-        if (kind == EQTEMP_RROOT_OF)
-            return ReadRoot(EQTEMP_ROOT_OF, a, content, parent);
+        if (kind == EQTEMP_ANGLE_DIVISION) return ReadFraction(EQTEMP_RDIVISION, a, content, parent);
+        if (kind == EQTEMP_RSQRT) return ReadRoot(EQTEMP_SQRT, a, content, parent);
+        if (kind == EQTEMP_RROOT_OF) return ReadRoot(EQTEMP_ROOT_OF, a, content, parent);
     }
     const int last = IsMathML() ? EQTEMP_CENTERARROW : EQTEMP_SLOT_SYMBOL;
-    if (kind < 0 || kind > last)
-        kind = -1;
+    if (kind < 0 || kind > last) kind = -1;
     switch (kind) {
-    case EQTEMP_LEFT_RIGHT: case EQTEMP_LEFT: case EQTEMP_RIGHT:
-        return ReadFence(kind, a, content, parent);
-    case EQTEMP_UPPER_HORIZONTAL: case EQTEMP_LOWER_HORIZONTAL:
-        return ReadUpperLowerHorizontal(kind, a, content, parent);
-    case EQTEMP_MID:
-        return ReadMid(a, content, parent);
-    case EQTEMP_VERTICAL_FRACTION: case EQTEMP_SCRIPT_VERTICAL_FRACTION: case EQTEMP_DIAGONAL_FRACTION:
-    case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION: case EQTEMP_DIVISION:
-    case EQTEMP_DIVISION_QUOTIENT: case EQTEMP_BUILDREL: case EQTEMP_RDIVISION:
-    case EQTEMP_RDIVISION_QUOTIENT: case EQTEMP_ANGLE_DIVISION:
-        return ReadFraction(kind, a, content, parent);
-    case EQTEMP_SQRT: case EQTEMP_ROOT_OF: case EQTEMP_RSQRT: case EQTEMP_RROOT_OF:
-        return ReadRoot(kind, a, content, parent);
-    case EQTEMP_UNDER_OVER_SCRIPT: case EQTEMP_UNDER_SCRIPT: case EQTEMP_OVER_SCRIPT:
-    case EQTEMP_OP_SUB_SUPER: case EQTEMP_OP_SUB: case EQTEMP_OP_SUPER: case EQTEMP_OP_UNDER_OVER:
-    case EQTEMP_OP_UNDER: case EQTEMP_OP_OVER:
-        return ReadScript(kind, a, content, parent);
-    case EQTEMP_INT_BOX: case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_SUB_SUPER_BOX: case EQTEMP_INT_UNDER_BOX:
-    case EQTEMP_INT_UNDER_OVER_BOX:
-        return ReadIntegral(kind, a, content, parent);
-    case EQTEMP_OP_BOX: case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_SUB_SUPER_BOX: case EQTEMP_OP_UNDER_BOX:
-    case EQTEMP_OP_UNDER_OVER_BOX:
-        return ReadSum(kind, a, content, parent);
-    case EQTEMP_LONGARROW_UNDER_OVER: case EQTEMP_LONGARROW_UNDER: case EQTEMP_LONGARROW_OVER:
-        return ReadLongArrow(kind, a, content, parent);
-    case EQTEMP_UNDERARROW: case EQTEMP_OVERARROW: case EQTEMP_UNDER: case EQTEMP_OVER:
-        return ReadUnderOver(kind, a, content, parent);
+    case EQTEMP_LEFT_RIGHT:
+    case EQTEMP_LEFT:
+    case EQTEMP_RIGHT: return ReadFence(kind, a, content, parent);
+    case EQTEMP_UPPER_HORIZONTAL:
+    case EQTEMP_LOWER_HORIZONTAL: return ReadUpperLowerHorizontal(kind, a, content, parent);
+    case EQTEMP_MID: return ReadMid(a, content, parent);
+    case EQTEMP_VERTICAL_FRACTION:
+    case EQTEMP_SCRIPT_VERTICAL_FRACTION:
+    case EQTEMP_DIAGONAL_FRACTION:
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
+    case EQTEMP_SLASH_FRACTION:
+    case EQTEMP_DIVISION:
+    case EQTEMP_DIVISION_QUOTIENT:
+    case EQTEMP_BUILDREL:
+    case EQTEMP_RDIVISION:
+    case EQTEMP_RDIVISION_QUOTIENT:
+    case EQTEMP_ANGLE_DIVISION: return ReadFraction(kind, a, content, parent);
+    case EQTEMP_SQRT:
+    case EQTEMP_ROOT_OF:
+    case EQTEMP_RSQRT:
+    case EQTEMP_RROOT_OF: return ReadRoot(kind, a, content, parent);
+    case EQTEMP_UNDER_OVER_SCRIPT:
+    case EQTEMP_UNDER_SCRIPT:
+    case EQTEMP_OVER_SCRIPT:
+    case EQTEMP_OP_SUB_SUPER:
+    case EQTEMP_OP_SUB:
+    case EQTEMP_OP_SUPER:
+    case EQTEMP_OP_UNDER_OVER:
+    case EQTEMP_OP_UNDER:
+    case EQTEMP_OP_OVER: return ReadScript(kind, a, content, parent);
+    case EQTEMP_INT_BOX:
+    case EQTEMP_INT_SUB_BOX:
+    case EQTEMP_INT_SUB_SUPER_BOX:
+    case EQTEMP_INT_UNDER_BOX:
+    case EQTEMP_INT_UNDER_OVER_BOX: return ReadIntegral(kind, a, content, parent);
+    case EQTEMP_OP_BOX:
+    case EQTEMP_OP_SUB_BOX:
+    case EQTEMP_OP_SUB_SUPER_BOX:
+    case EQTEMP_OP_UNDER_BOX:
+    case EQTEMP_OP_UNDER_OVER_BOX: return ReadSum(kind, a, content, parent);
+    case EQTEMP_LONGARROW_UNDER_OVER:
+    case EQTEMP_LONGARROW_UNDER:
+    case EQTEMP_LONGARROW_OVER: return ReadLongArrow(kind, a, content, parent);
+    case EQTEMP_UNDERARROW:
+    case EQTEMP_OVERARROW:
+    case EQTEMP_UNDER:
+    case EQTEMP_OVER: return ReadUnderOver(kind, a, content, parent);
     case EQTEMP_MATRIX:
         if (f.size() < 5) {
             if (IsMathML())
@@ -100,36 +112,28 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
                 SetMlError(ML_ERR_QNF_FORMAT, Place(speech ? "ReadTemplate MATRIX" : "ReadTemplate"));
             return false;
         }
-        return ReadMatrix(a, content, parent, ReadInt(f[1]), ReadInt(f[2]), ReadInt(f[3]),
-                          ReadInt(f[4]));
-    case EQTEMP_LEFT_ACCENT: case EQTEMP_UPPER_ACCENT: case EQTEMP_RIGHT_ACCENT:
-        return ReadAccent2(a, content, parent);
-    case EQTEMP_WIDE:
-        return ReadWide(a, content, parent);
-    case EQTEMP_NEGATE:
-        return ReadNegate(a, content, parent);
-    case EQTEMP_BOX:
-        return ReadTempBox(a, content, parent);
-    case EQTEMP_SLOT_FULL: case EQTEMP_SLOT_SYMBOL:
-        return ReadSlot(kind, a, content, parent);
+        return ReadMatrix(a, content, parent, ReadInt(f[1]), ReadInt(f[2]), ReadInt(f[3]), ReadInt(f[4]));
+    case EQTEMP_LEFT_ACCENT:
+    case EQTEMP_UPPER_ACCENT:
+    case EQTEMP_RIGHT_ACCENT: return ReadAccent2(a, content, parent);
+    case EQTEMP_WIDE: return ReadWide(a, content, parent);
+    case EQTEMP_NEGATE: return ReadNegate(a, content, parent);
+    case EQTEMP_BOX: return ReadTempBox(a, content, parent);
+    case EQTEMP_SLOT_FULL:
+    case EQTEMP_SLOT_SYMBOL: return ReadSlot(kind, a, content, parent);
     case EQTEMP_CENTERARROW:
         if (IsMathML()) {
             SetWarning("The center arrow is not converted", Place("ReadTemplate"));
             return true;
         }
         [[fallthrough]];
-    default:
-        SetWarning(kUnsupported, Place("ReadTemplate - Unknown Template"));
-        return true;
+    default: SetWarning(kUnsupported, Place("ReadTemplate - Unknown Template")); return true;
     }
 }
 
-bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_view content,
-                                CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadSlot");
+    if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSlot");
     CMlSlot* slot = new CMlSlot(kind);
     parent->AddChild(slot);
     CMlAttribute attribute;
@@ -138,18 +142,14 @@ bool CMlQnfReaderBase::ReadSlot(int kind, std::string_view attr, std::string_vie
     return ReadContent(subs[0], slot->m_pBox);
 }
 
-bool CMlQnfReaderBase::ReadMultiScript(std::string_view base, std::string_view attr,
-                                       std::string_view left, std::string_view right,
-                                       CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadMultiScript(std::string_view base, std::string_view attr, std::string_view left,
+                                       std::string_view right, CMlTemplate* parent) {
     return ReadMultiScriptParts(base, attr, GetSubCommand(left), GetSubCommand(right), parent);
 }
 
 bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_view attr,
                                             const std::vector<std::string_view>& left,
-                                            const std::vector<std::string_view>& right,
-                                            CMlTemplate* parent)
-{
+                                            const std::vector<std::string_view>& right, CMlTemplate* parent) {
     const int nLeft = static_cast<int>(left.size());
     const int nRight = static_cast<int>(right.size());
     CMlMultiScript* multi = new CMlMultiScript(nLeft, nRight);
@@ -157,24 +157,20 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
     const std::vector<std::string_view> baseSubs = GetSubCommand(base);
     CMlAttribute attribute = m_aStyleAttribute[2];
     attribute.m_bExist = false;
-    if (!baseSubs.empty() && !GetAttributeIfExist(attr, baseSubs.back(), attribute))
-        return false;
+    if (!baseSubs.empty() && !GetAttributeIfExist(attr, baseSubs.back(), attribute)) return false;
     multi->SetAttribute(attribute);
-    if (!ReadContent(base, multi->m_pBaseBox))
-        return false;
+    if (!ReadContent(base, multi->m_pBaseBox)) return false;
 
     // One script: both boxes for kinds 15 and 18, the lower one for 16 and
     // 19, the upper one otherwise.  A missing slot is an error.
     auto readScript = [&](std::string_view sub, int index, bool isLeft) {
         std::string_view info[4];
-        if (!GetCommandInfo(sub, info))
-            return false;
+        if (!GetCommandInfo(sub, info)) return false;
         const int kind = TemplateKindOf(info[2]);
         const std::vector<std::string_view> slots = GetSubCommand(info[3]);
         const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
         const bool down = kind == EQTEMP_SUB || kind == EQTEMP_LSUB;
-        if (slots.size() < (both ? 2u : 1u))
-            return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
+        if (slots.size() < (both ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
         CMlTemplate* downBox;
         CMlTemplate* upBox;
         if (isLeft) {
@@ -186,62 +182,46 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
             downBox = multi->GetRightDownScriptBox(index);
             upBox = multi->GetRightUpScriptBox(index);
         }
-        if (both)
-            return ReadContent(slots[0], downBox) && ReadContent(slots[1], upBox);
+        if (both) return ReadContent(slots[0], downBox) && ReadContent(slots[1], upBox);
         return ReadContent(slots[0], down ? downBox : upBox);
     };
     for (int i = 0; i < nLeft; ++i)
-        if (!readScript(left[i], i, true))
-            return false;
+        if (!readScript(left[i], i, true)) return false;
     for (int i = 0; i < nRight; ++i)
-        if (!readScript(right[i], i, false))
-            return false;
+        if (!readScript(right[i], i, false)) return false;
     return true;
 }
 
-bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_view content,
-                                  CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadScript(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
     const bool both = kind == EQTEMP_UNDER_OVER_SCRIPT || kind == EQTEMP_OP_SUB_SUPER || kind == EQTEMP_OP_UNDER_OVER;
     const bool lower = kind == EQTEMP_UNDER_SCRIPT || kind == EQTEMP_OP_SUB || kind == EQTEMP_OP_UNDER;
-    if (subs.size() < (both ? 3u : 2u))
-        return Fail(ML_ERR_QNF_FORMAT, "ReadScript");
+    if (subs.size() < (both ? 3u : 2u)) return Fail(ML_ERR_QNF_FORMAT, "ReadScript");
     CMlScript* script = new CMlScript(kind);
     parent->AddChild(script);
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     script->SetAttribute(attribute);
-    if (!ReadContent(subs[0], script->m_pBaseBox))
-        return false;
-    if (both)
-        return ReadContent(subs[1], script->m_pLowerBox) && ReadContent(subs[2], script->m_pUpperBox);
-    if (lower)
-        return ReadContent(subs[1], script->m_pLowerBox);
+    if (!ReadContent(subs[0], script->m_pBaseBox)) return false;
+    if (both) return ReadContent(subs[1], script->m_pLowerBox) && ReadContent(subs[2], script->m_pUpperBox);
+    if (lower) return ReadContent(subs[1], script->m_pLowerBox);
     return ReadContent(subs[1], script->m_pUpperBox);
 }
 
-bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_view content,
-                                 CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < (kind == EQTEMP_LEFT_RIGHT ? 3u : 2u))
-        return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
+    if (subs.size() < (kind == EQTEMP_LEFT_RIGHT ? 3u : 2u)) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
     auto code = [&](size_t j, int& value) {
         std::string_view info[4];
-        if (!GetCommandInfo(subs[j], info))
-            return false;
+        if (!GetCommandInfo(subs[j], info)) return false;
         const std::vector<std::string_view> f = SplitString(info[2]);
-        if (f.empty())
-            return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
+        if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
         value = ReadInt(f[0]);
         return true;
     };
     int left = -1, right = -1;
-    if (kind != EQTEMP_RIGHT && !code(1, left))
-        return false;
-    if (kind != EQTEMP_LEFT && !code(kind == EQTEMP_LEFT_RIGHT ? 2 : 1, right))
-        return false;
+    if (kind != EQTEMP_RIGHT && !code(1, left)) return false;
+    if (kind != EQTEMP_LEFT && !code(kind == EQTEMP_LEFT_RIGHT ? 2 : 1, right)) return false;
     CMlFence* fence = new CMlFence(kind, left, right);
     parent->AddChild(fence);
     CMlAttribute attribute;
@@ -250,18 +230,14 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
     return ReadContent(subs[0], fence->m_pBox);
 }
 
-bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr,
-                                                std::string_view content, CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr, std::string_view content,
+                                                CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 3)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
+    if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[2], info))
-        return false;
+    if (!GetCommandInfo(subs[2], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\V" || f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
+    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
@@ -270,17 +246,13 @@ bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr,
     return ReadContent(subs[0], element->m_pBaseBox) && ReadContent(subs[1], element->m_pLabelBox);
 }
 
-bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 3)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
+    if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[2], info))
-        return false;
+    if (!GetCommandInfo(subs[2], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\V" || f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
+    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     CMlMid* element = new CMlMid(ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
@@ -289,17 +261,13 @@ bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, 
     return ReadContent(subs[0], element->m_pLeftBox) && ReadContent(subs[1], element->m_pRightBox);
 }
 
-bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string_view content,
-                                    CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadFraction");
+    if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadFraction");
     int shape = IsMathML() ? 0 : -1;
     if (IsMathML() && kind == EQTEMP_VERTICAL_FRACTION && subs.size() >= 3) {
         std::string_view info[4];
-        if (!GetCommandInfo(subs[2], info))
-            return false;
+        if (!GetCommandInfo(subs[2], info)) return false;
         shape = ReadInt(info[2]);
     }
     CMlFraction* fraction = new CMlFraction(kind, shape);
@@ -310,66 +278,59 @@ bool CMlQnfReaderBase::ReadFraction(int kind, std::string_view attr, std::string
     CMlTemplate* nume = fraction->GetNumeBox();
     CMlTemplate* deno = fraction->GetDenoBox();
     switch (kind) {
-    case EQTEMP_DIVISION: case EQTEMP_RDIVISION: case EQTEMP_ANGLE_DIVISION:
-        return ReadContent(subs[0], nume);
-    case EQTEMP_DIAGONAL_FRACTION: case EQTEMP_SCRIPT_DIAGONAL_FRACTION: case EQTEMP_SLASH_FRACTION:
-        return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
+    case EQTEMP_DIVISION:
+    case EQTEMP_RDIVISION:
+    case EQTEMP_ANGLE_DIVISION: return ReadContent(subs[0], nume);
+    case EQTEMP_DIAGONAL_FRACTION:
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION:
+    case EQTEMP_SLASH_FRACTION: return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
     case EQTEMP_BUILDREL:
         // Mac creators from release 5.1 on write the base first.
-        if (m_sPlatform == 1 && m_sVersion >= 510)
-            return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
+        if (m_sPlatform == 1 && m_sVersion >= 510) return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
         return ReadContent(subs[1], deno) && ReadContent(subs[0], nume);
-    default:
-        return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
+    default: return ReadContent(subs[0], deno) && ReadContent(subs[1], nume);
     }
 }
 
-bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_view content,
-                                CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadRoot(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
     const bool index = kind == EQTEMP_ROOT_OF || kind == EQTEMP_RROOT_OF;
-    if (subs.size() < (index ? 2u : 1u))
-        return Fail(ML_ERR_QNF_FORMAT, "ReadRoot");
+    if (subs.size() < (index ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadRoot");
     CMlRoot* root = new CMlRoot(kind);
     parent->AddChild(root);
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     root->SetAttribute(attribute);
-    if (!ReadContent(subs[0], root->m_pRadicandBox))
-        return false;
-    if (index)
-        return ReadContent(subs[1], root->m_pIndexBox);
+    if (!ReadContent(subs[0], root->m_pRadicandBox)) return false;
+    if (index) return ReadContent(subs[1], root->m_pIndexBox);
     return true;
 }
 
 namespace {
 
-size_t signPosition(int kind)
-{
+size_t signPosition(int kind) {
     switch (kind) {
-    case EQTEMP_INT_BOX: case EQTEMP_OP_BOX: case EQTEMP_LONGARROW_UNDER: case EQTEMP_LONGARROW_OVER:
-        return 2;
-    case EQTEMP_INT_SUB_BOX: case EQTEMP_INT_UNDER_BOX: case EQTEMP_OP_SUB_BOX: case EQTEMP_OP_UNDER_BOX:
-    case EQTEMP_LONGARROW_UNDER_OVER:
-        return 3;
-    default:
-        return 4;
+    case EQTEMP_INT_BOX:
+    case EQTEMP_OP_BOX:
+    case EQTEMP_LONGARROW_UNDER:
+    case EQTEMP_LONGARROW_OVER: return 2;
+    case EQTEMP_INT_SUB_BOX:
+    case EQTEMP_INT_UNDER_BOX:
+    case EQTEMP_OP_SUB_BOX:
+    case EQTEMP_OP_UNDER_BOX:
+    case EQTEMP_LONGARROW_UNDER_OVER: return 3;
+    default: return 4;
     }
 }
 
 } // namespace
 
-bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string_view content,
-                                    CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
     const size_t at = signPosition(kind);
-    if (subs.size() < at)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
+    if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[at - 1], info))
-        return false;
+    if (!GetCommandInfo(subs[at - 1], info)) return false;
     bool fixed;
     if (info[0] == "\\I")
         fixed = true;
@@ -378,29 +339,24 @@ bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string
     else
         return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (f.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
+    if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
     CMlIntegral* integral = new CMlIntegral(kind, fixed, ReadInt(f[0]), ReadInt(f[1]));
     parent->AddChild(integral);
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     integral->SetAttribute(attribute);
-    if (!ReadContent(subs[0], integral->m_pIntegrandBox))
-        return false;
-    if (kind >= EQTEMP_INT_SUB_BOX && !ReadContent(subs[1], integral->m_pLowerBox))
-        return false;
-    if ((kind == EQTEMP_INT_SUB_SUPER_BOX || kind == EQTEMP_INT_UNDER_OVER_BOX) && !ReadContent(subs[2], integral->m_pUpperBox))
+    if (!ReadContent(subs[0], integral->m_pIntegrandBox)) return false;
+    if (kind >= EQTEMP_INT_SUB_BOX && !ReadContent(subs[1], integral->m_pLowerBox)) return false;
+    if ((kind == EQTEMP_INT_SUB_SUPER_BOX || kind == EQTEMP_INT_UNDER_OVER_BOX) &&
+        !ReadContent(subs[2], integral->m_pUpperBox))
         return false;
     return true;
 }
 
-bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view content,
-                               CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
     const size_t at = signPosition(kind);
-    if (subs.size() < at)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
+    if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
     const std::string_view op = subs[at - 1];
     const bool lower = kind >= EQTEMP_OP_SUB_BOX;
     const bool upper = kind == EQTEMP_OP_SUB_SUPER_BOX || kind == EQTEMP_OP_UNDER_OVER_BOX;
@@ -409,12 +365,10 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     CMlTemplate* lowerBox = nullptr;
     CMlTemplate* upperBox = nullptr;
     std::string_view info[4];
-    if (!GetCommandInfo(op, info))
-        return false;
+    if (!GetCommandInfo(op, info)) return false;
     if (info[0] == "\\L") {
         const std::vector<std::string_view> f = SplitString(info[2]);
-        if (f.size() < 2)
-            return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
+        if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
         CMlSum* sum = new CMlSum(kind, ReadInt(f[0]));
         element = sum;
         operand = sum->m_pOperandBox;
@@ -425,13 +379,11 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
         // variable-height integral sign makes the template an integral with
         // the same limits; any other shape is an operator without symbol.
         const std::vector<std::string_view> f = SplitString(info[2]);
-        if (f.empty())
-            return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
+        if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
         const int shape = ReadInt(f[0]);
         if (shape == EQV_INTEGRAL || shape == EQV_OINTEGRAL || shape == EQV_OINT_ARROWL || shape == EQV_OINT_ARROWR) {
-            CMlIntegral* integral =
-                new CMlIntegral(kind - static_cast<int>(EQTEMP_OP_BOX - EQTEMP_INT_BOX), false, shape,
-                                f.size() > 1 ? ReadInt(f[1]) : 1);
+            CMlIntegral* integral = new CMlIntegral(kind - static_cast<int>(EQTEMP_OP_BOX - EQTEMP_INT_BOX), false,
+                                                    shape, f.size() > 1 ? ReadInt(f[1]) : 1);
             element = integral;
             operand = integral->m_pIntegrandBox;
             lowerBox = integral->m_pLowerBox;
@@ -450,28 +402,20 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     element->SetAttribute(attribute);
-    if (!ReadContent(subs[0], operand))
-        return false;
-    if (lower && !ReadContent(subs[1], lowerBox))
-        return false;
-    if (upper && !ReadContent(subs[2], upperBox))
-        return false;
+    if (!ReadContent(subs[0], operand)) return false;
+    if (lower && !ReadContent(subs[1], lowerBox)) return false;
+    if (upper && !ReadContent(subs[2], upperBox)) return false;
     return true;
 }
 
-bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::string_view content,
-                                     CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
     const size_t at = signPosition(kind);
-    if (subs.size() < at)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
+    if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[at - 1], info))
-        return false;
+    if (!GetCommandInfo(subs[at - 1], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\V" || f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
+    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(f[0]));
     parent->AddChild(arrow);
     CMlAttribute attribute;
@@ -479,19 +423,16 @@ bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::strin
     arrow->SetAttribute(attribute);
     if (kind == EQTEMP_LONGARROW_UNDER_OVER)
         return ReadContent(subs[0], arrow->m_pLowerBox) && ReadContent(subs[1], arrow->m_pUpperBox);
-    if (kind == EQTEMP_LONGARROW_UNDER)
-        return ReadContent(subs[0], arrow->m_pLowerBox);
+    if (kind == EQTEMP_LONGARROW_UNDER) return ReadContent(subs[0], arrow->m_pLowerBox);
     return ReadContent(subs[0], arrow->m_pUpperBox);
 }
 
-void CMlQnfReaderBase::ResetMatrixLine()
-{
+void CMlQnfReaderBase::ResetMatrixLine() {
     m_listHLine.clear();
     m_listVLine.clear();
 }
 
-bool CMlQnfReaderBase::SetMatrixLine(int shape, std::string_view params)
-{
+bool CMlQnfReaderBase::SetMatrixLine(int shape, std::string_view params) {
     const std::vector<std::string_view> f = SplitString(params);
     if (f.size() < 4) {
         SetMlError(ML_ERR_QNF_FORMAT, "SetMatrixLine");
@@ -506,20 +447,17 @@ bool CMlQnfReaderBase::SetMatrixLine(int shape, std::string_view params)
 }
 
 std::vector<bool> CMlQnfReaderBase::RuledCells(const std::vector<st_matrixline>& lines, int rows, int columns,
-                                               bool vertical)
-{
+                                               bool vertical) {
     // A horizontal rule lies below row iIndex from column iFirst to iLast; a
     // vertical one right of column iIndex from row iFirst to iLast.
     const int across = vertical ? columns : rows;
     const int along = vertical ? rows : columns;
     std::vector<int> difference(static_cast<size_t>(across) * static_cast<size_t>(along + 1), 0);
     for (const st_matrixline& line : lines) {
-        if (line.iIndex < 0 || line.iIndex >= across)
-            continue;
+        if (line.iIndex < 0 || line.iIndex >= across) continue;
         const int first = std::max(line.iFirst, 0);
         const int last = std::min(line.iLast, along - 1);
-        if (first > last)
-            continue;
+        if (first > last) continue;
         const size_t base = static_cast<size_t>(line.iIndex) * static_cast<size_t>(along + 1);
         ++difference[base + static_cast<size_t>(first)];
         --difference[base + static_cast<size_t>(last) + 1];
@@ -538,26 +476,21 @@ std::vector<bool> CMlQnfReaderBase::RuledCells(const std::vector<st_matrixline>&
     return ruled;
 }
 
-bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view content,
-                                  CMlTemplate* parent, int rows, int columns, int vertAlign,
-                                  int horzAlign)
-{
+bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view content, CMlTemplate* parent, int rows,
+                                  int columns, int vertAlign, int horzAlign) {
     ResetMatrixLine();
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (rows <= 0 || columns <= 0 || subs.size() < static_cast<size_t>(columns)
-        || static_cast<long>(rows) * columns > kMaxMatrixCells)
+    if (rows <= 0 || columns <= 0 || subs.size() < static_cast<size_t>(columns) ||
+        static_cast<long>(rows) * columns > kMaxMatrixCells)
         return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
     std::string_view info[4];
     size_t k = 0;
     for (; k < subs.size(); ++k) {
-        if (!GetCommandInfo(subs[k], info))
-            return false;
+        if (!GetCommandInfo(subs[k], info)) return false;
         if (info[0] == "\\HL") {
-            if (!SetMatrixLine(EQV_HLINE, info[2]))
-                return false;
+            if (!SetMatrixLine(EQV_HLINE, info[2])) return false;
         } else if (info[0] == "\\VL") {
-            if (!SetMatrixLine(EQV_VLINE, info[2]))
-                return false;
+            if (!SetMatrixLine(EQV_VLINE, info[2])) return false;
         } else {
             break;
         }
@@ -577,23 +510,18 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     const bool vertFirst = m_sPlatform == 1 && m_sVersion >= 510;
     for (int c = 0; c < columns; ++c) {
         const size_t at = k + static_cast<size_t>(c);
-        if (at >= subs.size())
-            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
-        if (!GetCommandInfo(subs[at], info))
-            return false;
-        if (info[0] != "\\R")
-            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        if (at >= subs.size()) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        if (!GetCommandInfo(subs[at], info)) return false;
+        if (info[0] != "\\R") return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
         const std::vector<std::string_view> f = SplitString(info[2]);
-        if (f.size() < 2)
-            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
         Column column;
         const int first = ReadInt(f[0]);
         const int second = ReadInt(f[1]);
         column.vert = vertFirst ? first : second;
         column.horz = vertFirst ? second : first;
         column.cells = GetSubCommand(info[3]);
-        if (column.cells.size() < static_cast<size_t>(rows))
-            return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
+        if (column.cells.size() < static_cast<size_t>(rows)) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
         cols.push_back(std::move(column));
     }
 
@@ -611,8 +539,7 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     for (int c = 0; c < columns; ++c) {
         const Column& column = cols[static_cast<size_t>(c)];
         for (int r = 0; r < rows; ++r) {
-            if (!ReadContent(column.cells[static_cast<size_t>(r)], matrix->GetElementBox(r, c)))
-                return false;
+            if (!ReadContent(column.cells[static_cast<size_t>(r)], matrix->GetElementBox(r, c))) return false;
             const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
             matrix->SetProperty(r, c, column.horz, column.vert, below[cell], right[cell]);
         }
@@ -622,18 +549,13 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
     return true;
 }
 
-bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::string_view content,
-                                     CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
+    if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info))
-        return false;
+    if (!GetCommandInfo(subs[1], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\V" || f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
+    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
@@ -642,18 +564,13 @@ bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::strin
     return ReadContent(subs[0], element->m_pBaseBox);
 }
 
-bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view content,
-                                   CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
+    if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info))
-        return false;
+    if (!GetCommandInfo(subs[1], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\A" || f.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
+    if (info[0] != "\\A" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
     const int position = ReadInt(f[0]);
@@ -674,17 +591,13 @@ bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view conte
     return ReadContent(subs[0], box);
 }
 
-bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content, CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
+    if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info))
-        return false;
+    if (!GetCommandInfo(subs[1], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\VS" || f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
+    if (info[0] != "\\VS" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     CMlWide* element = new CMlWide(ReadInt(f[0]));
     parent->AddChild(element);
     CMlAttribute attribute;
@@ -693,18 +606,13 @@ bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content,
     return ReadContent(subs[0], element->m_pBaseBox);
 }
 
-bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view content,
-                                  CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
+    if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info))
-        return false;
+    if (!GetCommandInfo(subs[1], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\V" || f.empty())
-        return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
+    if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     CMlThrough* element = new CMlThrough(ReadInt(f[0]), -1);
     parent->AddChild(element);
     CMlAttribute attribute;
@@ -713,18 +621,13 @@ bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view conten
     return ReadContent(subs[0], element->m_pBox);
 }
 
-bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view content,
-                                   CMlTemplate* parent)
-{
+bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view content, CMlTemplate* parent) {
     const std::vector<std::string_view> subs = GetSubCommand(content);
-    if (subs.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
+    if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     std::string_view info[4];
-    if (!GetCommandInfo(subs[1], info))
-        return false;
+    if (!GetCommandInfo(subs[1], info)) return false;
     const std::vector<std::string_view> f = SplitString(info[2]);
-    if (info[0] != "\\V" || f.size() < 2)
-        return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
+    if (info[0] != "\\V" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     CMlTempBox* element = new CMlTempBox(ReadInt(f[1]));
     parent->AddChild(element);
     CMlAttribute attribute;

@@ -18,64 +18,57 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& qtApp()
-{
-  static QApplication* app = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+QApplication& qtApp() {
+    static QApplication* app = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
 }
 
-fs::path prefsDir()
-{
-  fs::path d = fs::temp_directory_path() / ("qn-bench-" + std::to_string(::getpid()));
-  fs::create_directories(d);
-  return d;
+fs::path prefsDir() {
+    fs::path d = fs::temp_directory_path() / ("qn-bench-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
 }
 
-void closeAll()
-{
-  std::vector<LWindow*> windows = LWindow::WindowOrder();
-  for (LWindow* w : windows)
-    delete w;
+void closeAll() {
+    std::vector<LWindow*> windows = LWindow::WindowOrder();
+    for (LWindow* w : windows) delete w;
 }
 
-void BM_StartToFirstShownWindow(benchmark::State& state)
-{
-  qtApp();
-  fs::path file = fs::path(QN_SOURCE_DIR) / "tests/data/model/worked_example.qnf";
-  fs::path dir = prefsDir();
-  for (auto _ : state) {
-    CEqApp app(dir);
-    app.MakeMenuBar();
-    app.OpenOrPrintDocuments({file}, false);
-    LWindow* w = LWindow::FrontRegularWindow();
-    if (!w)
-      state.SkipWithError("no window");
-    QApplication::processEvents();
-    state.PauseTiming();
-    closeAll();
-    state.ResumeTiming();
-  }
+void BM_StartToFirstShownWindow(benchmark::State& state) {
+    qtApp();
+    fs::path file = fs::path(QN_SOURCE_DIR) / "tests/data/model/worked_example.qnf";
+    fs::path dir = prefsDir();
+    for (auto _ : state) {
+        CEqApp app(dir);
+        app.MakeMenuBar();
+        app.OpenOrPrintDocuments({file}, false);
+        LWindow* w = LWindow::FrontRegularWindow();
+        if (!w) state.SkipWithError("no window");
+        QApplication::processEvents();
+        state.PauseTiming();
+        closeAll();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_OpenPreferencesDialog(benchmark::State& state)
-{
-  qtApp();
-  CEqApp app(prefsDir());
-  app.MakeMenuBar();
-  app.MakeNewDocument();
-  for (auto _ : state) {
-    StDialogHandler handler(1901, &app);
-    handler.GetDialog()->Show();
-    QApplication::processEvents();
-  }
-  closeAll();
+void BM_OpenPreferencesDialog(benchmark::State& state) {
+    qtApp();
+    CEqApp app(prefsDir());
+    app.MakeMenuBar();
+    app.MakeNewDocument();
+    for (auto _ : state) {
+        StDialogHandler handler(1901, &app);
+        handler.GetDialog()->Show();
+        QApplication::processEvents();
+    }
+    closeAll();
 }
 BENCHMARK(BM_OpenPreferencesDialog)->Unit(benchmark::kMillisecond)->Iterations(20);
 

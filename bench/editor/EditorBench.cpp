@@ -23,120 +23,120 @@
 namespace {
 
 void text(CEq* box, const char* s) {
-  for (; *s; ++s) eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*s)));
+    for (; *s; ++s) eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*s)));
 }
 
 long count(CEq* n) {
-  long c = 0;
-  for (; n; n = n->m_Next) c += 1 + count(n->m_Child);
-  return c;
+    long c = 0;
+    for (; n; n = n->m_Next) c += 1 + count(n->m_Child);
+    return c;
 }
 
 // Lines of fractions, sums and roots: about `nodes` nodes.  The caret ends
 // in the last line, after its last node.
 CEqEdit* make_editor(long nodes) {
-  qndraw::prepare_engine();
-  auto* e = new CEqEdit;
-  CEq* root = eq_create_node_align_box(EQALIGN_LEFT, 0);
-  long made = 0;
-  while (made < nodes) {
-    CEq* line = eq_create_node_box(EQBOX_NORMAL);
-    for (int k = 0; k < 10; ++k) {
-      CEq* f = eq_make_vertical_fraction(EQV_HLINE);
-      text(f->m_Child, "ab");
-      text(f->m_Child->m_Next, "c");
-      eq_append_child(line, f);
-      text(line, "+x");
-      CEq* r = eq_make_sqrt();
-      text(r->m_Child, "y");
-      eq_append_child(line, r);
+    qndraw::prepare_engine();
+    auto* e = new CEqEdit;
+    CEq* root = eq_create_node_align_box(EQALIGN_LEFT, 0);
+    long made = 0;
+    while (made < nodes) {
+        CEq* line = eq_create_node_box(EQBOX_NORMAL);
+        for (int k = 0; k < 10; ++k) {
+            CEq* f = eq_make_vertical_fraction(EQV_HLINE);
+            text(f->m_Child, "ab");
+            text(f->m_Child->m_Next, "c");
+            eq_append_child(line, f);
+            text(line, "+x");
+            CEq* r = eq_make_sqrt();
+            text(r->m_Child, "y");
+            eq_append_child(line, r);
+        }
+        eq_append_child(root, line);
+        made += count(line);
     }
-    eq_append_child(root, line);
-    made += count(line);
-  }
-  e->SetContent(root, 1);
-  e->m_CurrentBox = qn_editor::ed_last_child(e->m_Root);
-  e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
-  e->ed_after_move();
-  return e;
+    e->SetContent(root, 1);
+    e->m_CurrentBox = qn_editor::ed_last_child(e->m_Root);
+    e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
+    e->ed_after_move();
+    return e;
 }
 
 struct View {
-  CEqViewDraw view;
-  CEqEdit* e;
-  explicit View(long nodes) : e(make_editor(nodes)) {
-    view.setEquation(e);
-    // A window's worth of the equation: the off-screen bitmap is the view's.
-    view.eq_set_work_rect(1200, 800);
-    view.eq_draw_equation(1);
-  }
+    CEqViewDraw view;
+    CEqEdit* e;
+    explicit View(long nodes) : e(make_editor(nodes)) {
+        view.setEquation(e);
+        // A window's worth of the equation: the off-screen bitmap is the view's.
+        view.eq_set_work_rect(1200, 800);
+        view.eq_draw_equation(1);
+    }
 };
 
 void typing_one_character(benchmark::State& state) {
-  View v(state.range(0));
-  CEqEdit* e = v.e;
-  for (auto _ : state) {
-    e->EChar('z');
-    v.view.eq_draw_equation(1);
-  }
-  state.counters["nodes"] = double(count(e->m_Root));
+    View v(state.range(0));
+    CEqEdit* e = v.e;
+    for (auto _ : state) {
+        e->EChar('z');
+        v.view.eq_draw_equation(1);
+    }
+    state.counters["nodes"] = double(count(e->m_Root));
 }
 BENCHMARK(typing_one_character)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The same without the drawing: the command, its action and the layout.
 void typing_one_character_without_drawing(benchmark::State& state) {
-  View v(state.range(0));
-  CEqEdit* e = v.e;
-  for (auto _ : state) e->EChar('z');
+    View v(state.range(0));
+    CEqEdit* e = v.e;
+    for (auto _ : state) e->EChar('z');
 }
 BENCHMARK(typing_one_character_without_drawing)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void template_over_one_character(benchmark::State& state) {
-  View v(state.range(0));
-  CEqEdit* e = v.e;
-  CEq* line = e->m_CurrentBox;
-  for (auto _ : state) {
-    state.PauseTiming();
-    e->ed_clear_selection();
-    e->m_CurrentBox = line;
-    e->m_CurrentNode = qn_editor::ed_last_child(line);
-    e->EChar('q');
-    e->m_BlockStartBox = e->m_BlockEndBox = line;
-    e->m_BlockEndNode = qn_editor::ed_last_child(line);
-    e->m_BlockStartNode = e->m_BlockEndNode->m_Prev;
-    e->m_Blocking = 1;
-    e->ed_set_current_index();
-    state.ResumeTiming();
-    e->ETemplate(1, 0);
-  }
+    View v(state.range(0));
+    CEqEdit* e = v.e;
+    CEq* line = e->m_CurrentBox;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e->ed_clear_selection();
+        e->m_CurrentBox = line;
+        e->m_CurrentNode = qn_editor::ed_last_child(line);
+        e->EChar('q');
+        e->m_BlockStartBox = e->m_BlockEndBox = line;
+        e->m_BlockEndNode = qn_editor::ed_last_child(line);
+        e->m_BlockStartNode = e->m_BlockEndNode->m_Prev;
+        e->m_Blocking = 1;
+        e->ed_set_current_index();
+        state.ResumeTiming();
+        e->ETemplate(1, 0);
+    }
 }
 BENCHMARK(template_over_one_character)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 #ifdef QN_BENCH_UNDO
 void undo_paste_of_1000_nodes(benchmark::State& state) {
-  View v(state.range(0));
-  CEqEdit* e = v.e;
-  // The text of 1,000 nodes to paste.
-  auto source = make_editor(1000);
-  source->ed_select_all();
-  source->ed_set_current_index();
-  HString qnf;
-  source->ed_block_to_export(qnf);
-  delete source;
-  qn::defaultClipboard().clear();
-  qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), std::string(qnf.c_str(), size_t(qnf.length())));
-  for (auto _ : state) {
-    state.PauseTiming();
-    e->ed_clear_selection();
-    bool pasted = e->EPaste();
-    state.ResumeTiming();
-    if (pasted) e->m_ActionMgr->Undo();
-    if (!pasted) state.SkipWithError("paste failed");
-  }
+    View v(state.range(0));
+    CEqEdit* e = v.e;
+    // The text of 1,000 nodes to paste.
+    auto source = make_editor(1000);
+    source->ed_select_all();
+    source->ed_set_current_index();
+    HString qnf;
+    source->ed_block_to_export(qnf);
+    delete source;
+    qn::defaultClipboard().clear();
+    qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), std::string(qnf.c_str(), size_t(qnf.length())));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e->ed_clear_selection();
+        bool pasted = e->EPaste();
+        state.ResumeTiming();
+        if (pasted) e->m_ActionMgr->Undo();
+        if (!pasted) state.SkipWithError("paste failed");
+    }
 }
 BENCHMARK(undo_paste_of_1000_nodes)->Arg(10000)->Unit(benchmark::kMicrosecond);
 #endif
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

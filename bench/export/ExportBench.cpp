@@ -59,15 +59,23 @@ void run(benchmark::State& state, F f) {
     state.counters["bytes"] = double(bytes);
 }
 
-void eps(benchmark::State& s) { run(s, [](const std::string& q) { return qn::exporter::ExportEpsfFromQnf(q); }); }
+void eps(benchmark::State& s) {
+    run(s, [](const std::string& q) { return qn::exporter::ExportEpsfFromQnf(q); });
+}
 void png300(benchmark::State& s) {
     qn::exporter::RasterOptions o;
     o.dpi = 300;
     run(s, [&](const std::string& q) { return qn::exporter::ExportPNG(q, o); });
 }
-void gif(benchmark::State& s) { run(s, [](const std::string& q) { return qn::exporter::ExportGif(q); }); }
-void jpeg(benchmark::State& s) { run(s, [](const std::string& q) { return qn::exporter::ExportJpeg(q); }); }
-void tiff(benchmark::State& s) { run(s, [](const std::string& q) { return qn::exporter::ExportTIFF(q); }); }
+void gif(benchmark::State& s) {
+    run(s, [](const std::string& q) { return qn::exporter::ExportGif(q); });
+}
+void jpeg(benchmark::State& s) {
+    run(s, [](const std::string& q) { return qn::exporter::ExportJpeg(q); });
+}
+void tiff(benchmark::State& s) {
+    run(s, [](const std::string& q) { return qn::exporter::ExportTIFF(q); });
+}
 
 BENCHMARK(eps)->Unit(benchmark::kMillisecond);
 BENCHMARK(png300)->Unit(benchmark::kMillisecond);

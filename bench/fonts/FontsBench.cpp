@@ -18,7 +18,7 @@ extern char** environ;
 namespace {
 
 const char* const kProductFonts[] = {"ZUZuvodurEzo", "QNCenturyOldGreek", "VIRuzer", "QNBinary", "QNNegate",
-                                     "QNRelation", "ZURizadide2", "QNEtc", "QNExtra", "ZUZovuvoroV"};
+                                     "QNRelation",   "ZURizadide2",       "QNEtc",   "QNExtra",  "ZUZovuvoroV"};
 std::string g_self;
 
 void BM_ByteMetricsCached(benchmark::State& state) {
@@ -80,7 +80,7 @@ int childStartup() {
     return sum > 0 ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child-startup") == 0) return childStartup();

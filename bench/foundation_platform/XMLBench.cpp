@@ -10,8 +10,7 @@ namespace {
 
 std::string mathml(int terms) {
     std::string s = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow>";
-    for (int i = 0; i < terms; ++i)
-        s += "<msup><mi>x</mi><mn>" + std::to_string(i) + "</mn></msup><mo>+</mo>";
+    for (int i = 0; i < terms; ++i) s += "<msup><mi>x</mi><mn>" + std::to_string(i) + "</mn></msup><mo>+</mo>";
     s += "<mi>&#x3b1;</mi></mrow></math>";
     return s;
 }

@@ -14,8 +14,7 @@
 namespace {
 
 // About 1 MB of text shaped like QNF: commands, braces, numbers, names.
-const std::string& qnfText()
-{
+const std::string& qnfText() {
     static const std::string text = [] {
         std::mt19937 rng(42);
         const char* names[] = {"\\alpha", "\\beta", "\\sum", "\\int", "\\frac", "\\sqrt", "x", "y"};
@@ -41,17 +40,14 @@ const std::string& qnfText()
     return text;
 }
 
-std::vector<unsigned char> randomBytes(std::size_t n)
-{
+std::vector<unsigned char> randomBytes(std::size_t n) {
     std::mt19937 rng(7);
     std::vector<unsigned char> b(n);
-    for (auto& c : b)
-        c = uint8_t(rng());
+    for (auto& c : b) c = uint8_t(rng());
     return b;
 }
 
-void BM_Zip(benchmark::State& state)
-{
+void BM_Zip(benchmark::State& state) {
     std::string text = qnfText();
     for (auto _ : state) {
         Handle h = zip(text.data(), unsigned(text.size()));
@@ -64,8 +60,7 @@ BENCHMARK(BM_Zip)->Unit(benchmark::kMillisecond);
 
 // zlib alone: one raw deflate at level 6 into a buffer of the bound's size,
 // plus the CRC-32 that the container carries.
-void BM_RawDeflate(benchmark::State& state)
-{
+void BM_RawDeflate(benchmark::State& state) {
     const std::string& text = qnfText();
     std::vector<unsigned char> out(compressBound(uLong(text.size())) + 64);
     for (auto _ : state) {
@@ -84,8 +79,7 @@ void BM_RawDeflate(benchmark::State& state)
 }
 BENCHMARK(BM_RawDeflate)->Unit(benchmark::kMillisecond);
 
-void BM_Unzip(benchmark::State& state)
-{
+void BM_Unzip(benchmark::State& state) {
     std::string text = qnfText();
     Handle packed = zip(text.data(), unsigned(text.size()));
     const unsigned n = unsigned(GetHandleSize(packed));
@@ -100,8 +94,7 @@ void BM_Unzip(benchmark::State& state)
 BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond);
 
 // zlib alone: one raw inflate into a buffer of the known size, plus the CRC-32.
-void BM_RawInflate(benchmark::State& state)
-{
+void BM_RawInflate(benchmark::State& state) {
     std::string text = qnfText();
     Handle packed = zip(text.data(), unsigned(text.size()));
     const unsigned n = unsigned(GetHandleSize(packed));
@@ -122,8 +115,7 @@ void BM_RawInflate(benchmark::State& state)
 }
 BENCHMARK(BM_RawInflate)->Unit(benchmark::kMillisecond);
 
-void BM_SixBitEncode(benchmark::State& state)
-{
+void BM_SixBitEncode(benchmark::State& state) {
     std::vector<unsigned char> data = randomBytes(1024 * 1024);
     std::vector<unsigned char> out(std::size_t(sixBitLength(long(data.size()))) + 9);
     for (auto _ : state) {
@@ -134,8 +126,7 @@ void BM_SixBitEncode(benchmark::State& state)
 }
 BENCHMARK(BM_SixBitEncode);
 
-void BM_SixBitDecode(benchmark::State& state)
-{
+void BM_SixBitDecode(benchmark::State& state) {
     std::vector<unsigned char> data = randomBytes(1024 * 1024);
     std::vector<unsigned char> text(std::size_t(sixBitLength(long(data.size()))));
     const int n = make6BitData(data.data(), text.data(), int(data.size()));
@@ -148,8 +139,7 @@ void BM_SixBitDecode(benchmark::State& state)
 }
 BENCHMARK(BM_SixBitDecode);
 
-void BM_SixBitWebDecode(benchmark::State& state)
-{
+void BM_SixBitWebDecode(benchmark::State& state) {
     std::vector<unsigned char> data = randomBytes(1024 * 1024);
     std::vector<unsigned char> text(std::size_t(sixBitLength(long(data.size()))) + 9);
     const int n = make6BitWebData(data.data(), text.data(), int(data.size()));

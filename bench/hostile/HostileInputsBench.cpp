@@ -20,27 +20,28 @@
 namespace {
 
 std::string qnf(const std::string& settings, const std::string& content) {
-  return "\\INFORMATION{\\VERSION(7, 2, 1)}\\SETTING{" + settings + "}\\CONTENT{" + content + "}";
+    return "\\INFORMATION{\\VERSION(7, 2, 1)}\\SETTING{" + settings + "}\\CONTENT{" + content + "}";
 }
 
 std::string repeat(const std::string& s, int n) {
-  std::string out;
-  out.reserve(s.size() * size_t(n));
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
+    std::string out;
+    out.reserve(s.size() * size_t(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
 }
 
 // ---- the inputs ----
 
 std::string manyColours() {
-  std::string s;
-  for (int i = 0; i < 65536; ++i)
-    s += "\\CLR(" + std::to_string(200 + i) + ",Colour " + std::to_string(i) + ",1,1," + std::to_string(i) + ",0,0,0,1.0,1)";
-  return qnf(s, "\\B{\\C(x)}");
+    std::string s;
+    for (int i = 0; i < 65536; ++i)
+        s += "\\CLR(" + std::to_string(200 + i) + ",Colour " + std::to_string(i) + ",1,1," + std::to_string(i) +
+             ",0,0,0,1.0,1)";
+    return qnf(s, "\\B{\\C(x)}");
 }
 
 std::string nested(int depth, const std::string& open, const std::string& close) {
-  return qnf("", "\\B{" + repeat(open, depth) + "\\C(x)" + repeat(close, depth) + "}");
+    return qnf("", "\\B{" + repeat(open, depth) + "\\C(x)" + repeat(close, depth) + "}");
 }
 
 std::string nestedFractions(int depth) { return nested(depth, "\\T(6){\\B{", "}\\B{\\C(y)}\\V(23)}"); }
@@ -49,43 +50,43 @@ std::string oneLongRun(size_t bytes) { return qnf("", "\\B{\\C(" + std::string(b
 std::string manyNodes(int count) { return qnf("", "\\B{" + repeat("\\S(291)", count) + "}"); }
 
 std::string billionLaughs() {
-  std::string s = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
-  std::string prev = "lol";
-  for (int i = 1; i <= 9; ++i) {
-    std::string name = "lol" + std::to_string(i);
-    s += "<!ENTITY " + name + " \"" + repeat("&" + prev + ";", 10) + "\">";
-    prev = name;
-  }
-  return s + "]><lolz>&" + prev + ";</lolz>";
+    std::string s = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+    std::string prev = "lol";
+    for (int i = 1; i <= 9; ++i) {
+        std::string name = "lol" + std::to_string(i);
+        s += "<!ENTITY " + name + " \"" + repeat("&" + prev + ";", 10) + "\">";
+        prev = name;
+    }
+    return s + "]><lolz>&" + prev + ";</lolz>";
 }
 
 std::string wideEntity(bool inAttributes) {
-  std::string s = "<!DOCTYPE a [<!ENTITY big \"" + std::string(100000, 'x') + "\">]><a>";
-  if (inAttributes)
-    for (int i = 0; i < 1000; ++i) s += "<b v=\"" + repeat("&big;", 20) + "\"/>";
-  else
-    s += repeat("&big;", 1000);
-  return s + "</a>";
+    std::string s = "<!DOCTYPE a [<!ENTITY big \"" + std::string(100000, 'x') + "\">]><a>";
+    if (inAttributes)
+        for (int i = 0; i < 1000; ++i) s += "<b v=\"" + repeat("&big;", 20) + "\"/>";
+    else
+        s += repeat("&big;", 1000);
+    return s + "</a>";
 }
 
 // ---- the table ----
 
 struct Case {
-  const char* name;
-  std::function<std::string()> make;
-  std::function<void(const std::string&)> read;
-  double maxSeconds;  // in the release build
-  double maxMegabytes;  // peak memory beyond the input's own
+    const char* name;
+    std::function<std::string()> make;
+    std::function<void(const std::string&)> read;
+    double maxSeconds;   // in the release build
+    double maxMegabytes; // peak memory beyond the input's own
 };
 
 void loadQnf(const std::string& text) {
-  CEqn e;
-  eq_dispose_all(e.eq_load(text, 0));
+    CEqn e;
+    eq_dispose_all(e.eq_load(text, 0));
 }
 
 void parseXml(const std::string& text) {
-  CMlXMLDocument doc;
-  benchmark::DoNotOptimize(doc.CreateByXML(text));
+    CMlXMLDocument doc;
+    benchmark::DoNotOptimize(doc.CreateByXML(text));
 }
 
 const Case kCases[] = {
@@ -102,61 +103,63 @@ const Case kCases[] = {
 // Runs one case in a child: its time in seconds and its peak memory in
 // megabytes beyond what it had before reading; false when the child failed.
 bool runInChild(const Case& c, double& seconds, double& megabytes) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        std::string input = c.make();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        auto start = std::chrono::steady_clock::now();
+        c.read(input);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        double result[2] = {s, double(after.ru_maxrss - before.ru_maxrss) / 1024.0};
+        ssize_t written = write(fds[1], result, sizeof result);
+        _exit(written == ssize_t(sizeof result) ? 0 : 1);
+    }
+    close(fds[1]);
+    double result[2] = {0, 0};
+    ssize_t got = read(fds[0], result, sizeof result);
     close(fds[0]);
-    std::string input = c.make();
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    auto start = std::chrono::steady_clock::now();
-    c.read(input);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    double result[2] = {s, double(after.ru_maxrss - before.ru_maxrss) / 1024.0};
-    ssize_t written = write(fds[1], result, sizeof result);
-    _exit(written == ssize_t(sizeof result) ? 0 : 1);
-  }
-  close(fds[1]);
-  double result[2] = {0, 0};
-  ssize_t got = read(fds[0], result, sizeof result);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got != ssize_t(sizeof result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  seconds = result[0];
-  megabytes = result[1];
-  return true;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != ssize_t(sizeof result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    seconds = result[0];
+    megabytes = result[1];
+    return true;
 }
 
 void BM_HostileInput(benchmark::State& state, const Case& c) {
-  double seconds = 0, megabytes = 0;
-  for (auto _ : state) {
-    if (!runInChild(c, seconds, megabytes)) {
-      state.SkipWithError("the reader crashed");
-      return;
+    double seconds = 0, megabytes = 0;
+    for (auto _ : state) {
+        if (!runInChild(c, seconds, megabytes)) {
+            state.SkipWithError("the reader crashed");
+            return;
+        }
+        state.SetIterationTime(seconds);
     }
-    state.SetIterationTime(seconds);
-  }
-  state.counters["peak_MB"] = megabytes;
-  state.counters["limit_s"] = c.maxSeconds;
-  state.counters["limit_MB"] = c.maxMegabytes;
-  if (seconds > c.maxSeconds) state.SkipWithError("over its time limit");
-  else if (megabytes > c.maxMegabytes) state.SkipWithError("over its memory limit");
+    state.counters["peak_MB"] = megabytes;
+    state.counters["limit_s"] = c.maxSeconds;
+    state.counters["limit_MB"] = c.maxMegabytes;
+    if (seconds > c.maxSeconds)
+        state.SkipWithError("over its time limit");
+    else if (megabytes > c.maxMegabytes)
+        state.SkipWithError("over its memory limit");
 }
 
 const int kRegistered = [] {
-  for (const Case& c : kCases)
-    benchmark::RegisterBenchmark((std::string("BM_HostileInput/") + c.name).c_str(), BM_HostileInput, c)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-  return 0;
+    for (const Case& c : kCases)
+        benchmark::RegisterBenchmark((std::string("BM_HostileInput/") + c.name).c_str(), BM_HostileInput, c)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return 0;
 }();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

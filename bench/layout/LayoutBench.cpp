@@ -95,6 +95,6 @@ void BM_TypeAtEnd(benchmark::State& st) {
 // characters whatever its size.
 BENCHMARK(BM_TypeAtEnd)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

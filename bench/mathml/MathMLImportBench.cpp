@@ -11,8 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -22,8 +22,7 @@ namespace {
 // 200 elements: the math element, a row, then 18 groups of 11 elements: a
 // fraction (3), an operator, a superscript (3), an operator and a square
 // root (2), with one more identifier.
-std::string Document()
-{
+std::string Document() {
     std::string body;
     for (int i = 0; i < 18; ++i) {
         body += "<mfrac><mi>a</mi><mn>2</mn></mfrac><mo>+</mo><msup><mi>x</mi><mn>2</mn></msup>"
@@ -34,8 +33,7 @@ std::string Document()
 
 double g_ourNanoseconds = 0;
 
-void BM_MathMLToQnf(benchmark::State& state)
-{
+void BM_MathMLToQnf(benchmark::State& state) {
     CMlInstallMathMLReader();
     const std::string mathml = Document();
     st_import_param param;
@@ -43,22 +41,19 @@ void BM_MathMLToQnf(benchmark::State& state)
     std::string out;
     for (auto _ : state) {
         out.clear();
-        if (!ImportFromMathML(mathml, out, param))
-            state.SkipWithError("import failed");
+        if (!ImportFromMathML(mathml, out, param)) state.SkipWithError("import failed");
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations());
     // Processor time per document, as the node side measures it.
     const std::clock_t start = std::clock();
-    for (int i = 0; i < 2000; ++i)
-        ImportFromMathML(mathml, out, param);
+    for (int i = 0; i < 2000; ++i) ImportFromMathML(mathml, out, param);
     g_ourNanoseconds = double(std::clock() - start) / CLOCKS_PER_SEC * 1e9 / 2000;
 }
 BENCHMARK(BM_MathMLToQnf);
 
 // The XML parse alone, for comparison with the whole import.
-void BM_ParseOnly(benchmark::State& state)
-{
+void BM_ParseOnly(benchmark::State& state) {
     const std::string mathml = Document();
     for (auto _ : state) {
         CMlXMLDocument document;
@@ -69,17 +64,14 @@ void BM_ParseOnly(benchmark::State& state)
 BENCHMARK(BM_ParseOnly);
 
 // The quick XML reading alone, and the reader without writing QNF.
-void BM_LightParseOnly(benchmark::State& state)
-{
+void BM_LightParseOnly(benchmark::State& state) {
     const std::string mathml = Document();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MlParseLightXML(mathml));
+    for (auto _ : state) benchmark::DoNotOptimize(MlParseLightXML(mathml));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LightParseOnly);
 
-void BM_ReadOnly(benchmark::State& state)
-{
+void BM_ReadOnly(benchmark::State& state) {
     const std::string mathml = Document();
     st_import_param param;
     param.szDTDPath.clear();
@@ -92,29 +84,24 @@ void BM_ReadOnly(benchmark::State& state)
 BENCHMARK(BM_ReadOnly);
 
 // The facade's preparation of the text alone.
-void BM_PrepareOnly(benchmark::State& state)
-{
+void BM_PrepareOnly(benchmark::State& state) {
     const std::string mathml = Document();
     st_import_param param;
     param.szDTDPath.clear();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PrepareMathMLText(mathml, param));
+    for (auto _ : state) benchmark::DoNotOptimize(PrepareMathMLText(mathml, param));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PrepareOnly);
 
-std::string NodeModules()
-{
-    if (const char* dir = std::getenv("QN_NODE_MODULES"))
-        return dir;
+std::string NodeModules() {
+    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
 }
 
 // mathjax-full parsing the same document, timed inside node; each
 // iteration reports node's time per document.
-void BM_MathJaxMathMLInput(benchmark::State& state)
-{
+void BM_MathJaxMathMLInput(benchmark::State& state) {
     char path[] = "/tmp/qn_bench_mathml_XXXXXX";
     const int fd = ::mkstemp(path);
     const std::string mathml = Document();
@@ -124,19 +111,17 @@ void BM_MathJaxMathMLInput(benchmark::State& state)
     }
     ::close(fd);
     std::string output;
-    const bool ran = qntest::RunCapture({"node", QN_BENCH_DIR "/mathjax_mathml_input.js", NodeModules(), path, "3000"},
-                                        output);
+    const bool ran =
+        qntest::RunCapture({"node", QN_BENCH_DIR "/mathjax_mathml_input.js", NodeModules(), path, "3000"}, output);
     ::unlink(path);
     const double ns = ran ? std::strtod(output.c_str(), nullptr) : 0;
     if (ns <= 0) {
         state.SkipWithError("mathjax-full did not run (tools/deps.sh installs it)");
         return;
     }
-    for (auto _ : state)
-        state.SetIterationTime(ns / 1e9);
+    for (auto _ : state) state.SetIterationTime(ns / 1e9);
     state.SetItemsProcessed(state.iterations());
-    if (g_ourNanoseconds > 0)
-        state.counters["ours_faster_x"] = ns / g_ourNanoseconds;
+    if (g_ourNanoseconds > 0) state.counters["ours_faster_x"] = ns / g_ourNanoseconds;
     state.counters["mathjax_us"] = ns / 1000;
     state.counters["ours_us"] = g_ourNanoseconds / 1000;
 }

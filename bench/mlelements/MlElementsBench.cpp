@@ -1,6 +1,5 @@
 // Writing a 200-element tree: MathML text (goal 20,000 trees a second) and
 // LaTeX (goal 50,000 trees a second).
-#include "foundation/CMlXMLDocument.h"
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -8,6 +7,7 @@
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/CMlXMLDocument.h"
 #include "tests/mlelements/MlElemTestUtil.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +16,7 @@
 
 namespace {
 
-int CountElements(const CMlBase* e)
-{
+int CountElements(const CMlBase* e) {
     int n = 1;
     if (auto* t = dynamic_cast<const CMlTemplate*>(e))
         for (int i = 0; i < t->GetNumOfChildren(); ++i) n += CountElements(t->GetChild(i));
@@ -25,8 +24,7 @@ int CountElements(const CMlBase* e)
 }
 
 // Blocks of "x + a/2" and "sqrt(y)" and "(z_i)" until the tree holds 200 elements.
-std::unique_ptr<CMlTopEquation> MakeTree()
-{
+std::unique_ptr<CMlTopEquation> MakeTree() {
     auto top = mltest::Top();
     auto* row = new CMlBox();
     top->AddChild(row);
@@ -63,8 +61,7 @@ std::unique_ptr<CMlTopEquation> MakeTree()
     return top;
 }
 
-void BM_WriteMathML(benchmark::State& state)
-{
+void BM_WriteMathML(benchmark::State& state) {
     auto top = MakeTree();
     st_export_param param;
     param.bWarningComment = 0;
@@ -80,12 +77,12 @@ void BM_WriteMathML(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
     state.counters["elements"] = CountElements(top.get());
-    state.counters["trees/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["trees/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteMathML);
 
-void BM_WriteLatex(benchmark::State& state)
-{
+void BM_WriteLatex(benchmark::State& state) {
     auto top = MakeTree();
     st_export_param_ltx param;
     param.iDialect = 1;
@@ -95,10 +92,11 @@ void BM_WriteLatex(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
     state.counters["elements"] = CountElements(top.get());
-    state.counters["trees/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["trees/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteLatex);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

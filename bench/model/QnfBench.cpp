@@ -15,13 +15,13 @@
 namespace {
 
 long count_nodes(CEq* n) {
-  if (!n) return 0;
-  long c = 1;
-  for (CEq* k = n->m_Child; k; k = k->m_Next) c += count_nodes(k);
-  if (n->m_Type == EQ_CHAR)
-    for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) ++c;
-  if (n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) c += count_nodes(n->m_Phantom);
-  return c;
+    if (!n) return 0;
+    long c = 1;
+    for (CEq* k = n->m_Child; k; k = k->m_Next) c += count_nodes(k);
+    if (n->m_Type == EQ_CHAR)
+        for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) ++c;
+    if (n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) c += count_nodes(n->m_Phantom);
+    return c;
 }
 
 // One line of mixed content: characters and runs, symbols, scripts,
@@ -29,32 +29,42 @@ long count_nodes(CEq* n) {
 const char* kPieces[] = {
     "\\C[32,-16,1,5,4,0,12.5,2,2,](x)\\S[,,1,,3,,,,2,](378)\\C[,,,7,,0,10.5,,2,](y)\\S[,,,,4,,,,2,](187)",
     "\\T[,,1,,,,,,2,](17){\\B[,,,,,,,,2,1,]{\\C[16,,,6,,0,9.5,,2,](2)}}",
-    "\\T(6,1){\\B[,,,,,,,,2,]{\\C[,,,6,,0,,2,2,](a)\\S[,,,,,,,,2,](378)\\C[,,,,,0,,,2,](b)}\\B[,,,,,,,,2,]{\\C[,,,,,,11.5,,2,](c)}\\V[,,,,,,,,2,](23)}",
+    "\\T(6,1){\\B[,,,,,,,,2,]{\\C[,,,6,,0,,2,2,](a)\\S[,,,,,,,,2,](378)\\C[,,,,,0,,,2,](b)}\\B[,,,,,,,,2,]{\\C[,,,,,,"
+    "11.5,,2,](c)}\\V[,,,,,,,,2,](23)}",
     "\\T(11,0){\\B[,,,,,,,,2,]{\\C[,,,,,,,4,2,](x)\\S[,,,,,,,,2,](378)\\C[,,,6,,,,,2,](1)}\\V[,,,,,,,,2,](0)}",
-    "\\T(0,3,-1){\\B[8,-8,,,,,,,2,]{\\C[,,,1,,0,,,2,](sin)\\SP(3)\\S[,,,,,,,,2,](57)}\\V[,,,,,,,,2,](3)\\V[,,,,,,,,2,](4)}",
+    "\\T(0,3,-1){\\B[8,-8,,,,,,,2,]{\\C[,,,1,,0,,,2,](sin)\\SP(3)\\S[,,,,,,,,2,](57)}\\V[,,,,,,,,2,](3)\\V[,,,,,,,,2,]("
+    "4)}",
     "\\A[,8,,,,,,,2,](2,3){\\C[,,,5,,0,,,2,](v)}\\u[,,,,,0,,,2,](233)\\u[4,4,,,,0,,,2,](232)",
     "\\T(37,0){\\B{\\C[,,,,,0,,,2,](f)}\\B{\\C[,,,2,,0,,,2,](i)}\\B{\\C[,,,2,,0,,,2,](n)}\\L[,,,,,,,,2,](450,1)}",
     "\\C[32,-16,,,,0,,,2,](q)\\SP(27,120)\\T(15,0){\\B{\\C[,,,,,0,,,2,](i)}\\B{\\C[,,,,,0,,,2,](2)}}",
-    "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B{\\C[,,,6,,0,,,2,](1)}\\B{\\C[,,,,,0,,,2,](0)}}\\R(0,1){\\B{\\C[,,,6,,0,,,2,](0)}\\B{\\C[,,,6,,0,,,2,](1)}}}",
+    "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B{\\C[,,,6,,0,,,2,](1)}\\B{\\C[,,,,,0,,,2,](0)}}\\R(0,1){\\B{\\C[,,,6,,"
+    "0,,,2,](0)}\\B{\\C[,,,6,,0,,,2,](1)}}}",
 };
 
 // The same mix with the full attribute lists that documents edited by hand
 // carry (nudges, point sizes): about 25 bytes of text per node.
 const char* kRichPieces[] = {
-    "\\C[32,-16,1,5,4,0,12.5,2,2,](x)\\S[16,-8,1,,3,,11.5,,2,](378)\\C[16,-8,,7,,0,10.5,,2,](y)\\S[16,-8,,,4,,11.5,,2,](187)",
+    "\\C[32,-16,1,5,4,0,12.5,2,2,](x)\\S[16,-8,1,,3,,11.5,,2,](378)\\C[16,-8,,7,,0,10.5,,2,](y)\\S[16,-8,,,4,,11.5,,2,]"
+    "(187)",
     "\\T[,,1,,,,,,2,](17){\\B[,,,,,,,,2,1,]{\\C[16,-8,,6,,0,9.5,,2,](2)}}",
-    "\\T(6,1){\\B[,,,,,,,,2,]{\\C[16,-8,,6,,0,11.5,2,2,](a)\\S[16,-8,,,,,11.5,,2,](378)\\C[16,-8,,,,0,11.5,,2,](b)}\\B[,,,,,,,,2,]{\\C[16,-8,,,,,11.5,,2,](c)}\\V[16,-8,,,,,,,2,](23)}",
-    "\\T(11,0){\\B[,,,,,,,,2,]{\\C[16,-8,,,,,11.5,4,2,](x)\\S[16,-8,,,,,11.5,,2,](378)\\C[16,-8,,6,,,11.5,,2,](1)}\\V[16,-8,,,,,,,2,](0)}",
-    "\\T(0,3,-1){\\B[8,-8,,,,,,,2,]{\\C[16,-8,,1,,0,11.5,,2,](sin)\\SP(3)\\S[16,-8,,,,,11.5,,2,](57)}\\V[16,-8,,,,,,,2,](3)\\V[16,-8,,,,,,,2,](4)}",
+    "\\T(6,1){\\B[,,,,,,,,2,]{\\C[16,-8,,6,,0,11.5,2,2,](a)\\S[16,-8,,,,,11.5,,2,](378)\\C[16,-8,,,,0,11.5,,2,](b)}\\B["
+    ",,,,,,,,2,]{\\C[16,-8,,,,,11.5,,2,](c)}\\V[16,-8,,,,,,,2,](23)}",
+    "\\T(11,0){\\B[,,,,,,,,2,]{\\C[16,-8,,,,,11.5,4,2,](x)\\S[16,-8,,,,,11.5,,2,](378)\\C[16,-8,,6,,,11.5,,2,](1)}\\V["
+    "16,-8,,,,,,,2,](0)}",
+    "\\T(0,3,-1){\\B[8,-8,,,,,,,2,]{\\C[16,-8,,1,,0,11.5,,2,](sin)\\SP(3)\\S[16,-8,,,,,11.5,,2,](57)}\\V[16,-8,,,,,,,2,"
+    "](3)\\V[16,-8,,,,,,,2,](4)}",
     "\\A[,8,,,,,,,2,](2,3){\\C[16,-8,,5,,0,11.5,,2,](v)}\\u[16,-8,,,,0,11.5,,2,](233)\\u[4,4,,,,0,11.5,,2,](232)",
-    "\\T(37,0){\\B{\\C[16,-8,,,,0,11.5,,2,](f)}\\B{\\C[16,-8,,2,,0,11.5,,2,](i)}\\B{\\C[16,-8,,2,,0,11.5,,2,](n)}\\L[16,-8,,,,,,,2,](450,1)}",
-    "\\C[32,-16,,,,0,11.5,,2,](q)\\SP(27,120)\\T(15,0){\\B{\\C[16,-8,,,,0,11.5,,2,](i)}\\B{\\C[16,-8,,,,0,11.5,,2,](2)}}",
-    "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B{\\C[16,-8,,6,,0,11.5,,2,](1)}\\B{\\C[16,-8,,,,0,11.5,,2,](0)}}\\R(0,1){\\B{\\C[16,-8,,6,,0,11.5,,2,](0)}\\B{\\C[16,-8,,6,,0,11.5,,2,](1)}}}",
+    "\\T(37,0){\\B{\\C[16,-8,,,,0,11.5,,2,](f)}\\B{\\C[16,-8,,2,,0,11.5,,2,](i)}\\B{\\C[16,-8,,2,,0,11.5,,2,](n)}\\L["
+    "16,-8,,,,,,,2,](450,1)}",
+    "\\C[32,-16,,,,0,11.5,,2,](q)\\SP(27,120)\\T(15,0){\\B{\\C[16,-8,,,,0,11.5,,2,](i)}\\B{\\C[16,-8,,,,0,11.5,,2,](2)}"
+    "}",
+    "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B{\\C[16,-8,,6,,0,11.5,,2,](1)}\\B{\\C[16,-8,,,,0,11.5,,2,](0)}}\\R(0,"
+    "1){\\B{\\C[16,-8,,6,,0,11.5,,2,](0)}\\B{\\C[16,-8,,6,,0,11.5,,2,](1)}}}",
 };
 
 struct Sample {
-  std::string text;
-  long nodes = 0;
+    std::string text;
+    long nodes = 0;
 };
 
 template <size_t N>
@@ -65,14 +75,15 @@ Sample make_sample(const char* const (&pieces)[N]) {
     const size_t lines = 1900;
     std::string body;
     while (body.size() < 5000000 / lines * lines && body.size() < 5000000) {
-      std::string line = "\\B{";
-      for (int k = 0; k < 18; ++k) line += pieces[(i++) % N];
-      line += "}";
-      body += line;
-      if (body.size() > 4950000) break;
+        std::string line = "\\B{";
+        for (int k = 0; k < 18; ++k) line += pieces[(i++) % N];
+        line += "}";
+        body += line;
+        if (body.size() > 4950000) break;
     }
     out.text = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\r\\SETTING\r{\r\\FONT(0,Times)\r"
-               "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r}\r\r\\CONTENT\r{\r\\M(3,0){" + body + "}\r}\r";
+               "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r}\r\r\\CONTENT\r{\r\\M(3,0){" +
+               body + "}\r}\r";
     CEqn e;
     CEq* root = e.eq_load(out.text, 0);
     out.nodes = count_nodes(root);
@@ -82,65 +93,64 @@ Sample make_sample(const char* const (&pieces)[N]) {
 
 // range(0): the attribute-rich mix (the workload of the targets), 1: the dense mix.
 const Sample& sample(int which = 0) {
-  static Sample rich = make_sample(kRichPieces);
-  static Sample dense = make_sample(kPieces);
-  return which ? dense : rich;
+    static Sample rich = make_sample(kRichPieces);
+    static Sample dense = make_sample(kPieces);
+    return which ? dense : rich;
 }
 
 size_t heap_in_use() {
-  struct mallinfo2 mi = mallinfo2();
-  return mi.uordblks + mi.hblkhd;
+    struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
 }
 
 void BM_QnfRead(benchmark::State& state) {
-  const Sample& s = sample(static_cast<int>(state.range(0)));
-  CEqn e;
-  for (auto _ : state) {
-    CEq* root = e.eq_load(s.text, 0);
-    benchmark::DoNotOptimize(root);
-    state.PauseTiming();
-    eq_dispose_all(root);
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
-  state.counters["nodes"] = static_cast<double>(s.nodes);
-  state.counters["MB"] = s.text.size() / 1e6;
+    const Sample& s = sample(static_cast<int>(state.range(0)));
+    CEqn e;
+    for (auto _ : state) {
+        CEq* root = e.eq_load(s.text, 0);
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        eq_dispose_all(root);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
+    state.counters["nodes"] = static_cast<double>(s.nodes);
+    state.counters["MB"] = s.text.size() / 1e6;
 }
 BENCHMARK(BM_QnfRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_QnfWrite(benchmark::State& state) {
-  const Sample& s = sample(static_cast<int>(state.range(0)));
-  CEqn e;
-  e.SetContent(e.eq_load(s.text, 0), 0);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string out = e.eq_save_all_text();
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    const Sample& s = sample(static_cast<int>(state.range(0)));
+    CEqn e;
+    e.SetContent(e.eq_load(s.text, 0), 0);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out = e.eq_save_all_text();
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_QnfWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Memory taken by a loaded tree, per node (the text itself not counted):
 // the nodes themselves and whatever else the load leaves on the heap.
 void BM_QnfTreeMemory(benchmark::State& state) {
-  const Sample& s = sample(static_cast<int>(state.range(0)));
-  CEqn e;
-  double perNode = 0;
-  for (auto _ : state) {
-    size_t before = heap_in_use();
-    CEq* root = e.eq_load(s.text, 0);
-    size_t after = heap_in_use();
-    double nodeBytes = static_cast<double>(eq_live_node_count()) * static_cast<double>(eq_node_size());
-    perNode = (static_cast<double>(after) - static_cast<double>(before) + nodeBytes) / static_cast<double>(s.nodes);
-    eq_dispose_all(root);
-  }
-  state.counters["bytes_per_node"] = perNode;
+    const Sample& s = sample(static_cast<int>(state.range(0)));
+    CEqn e;
+    double perNode = 0;
+    for (auto _ : state) {
+        size_t before = heap_in_use();
+        CEq* root = e.eq_load(s.text, 0);
+        size_t after = heap_in_use();
+        double nodeBytes = static_cast<double>(eq_live_node_count()) * static_cast<double>(eq_node_size());
+        perNode = (static_cast<double>(after) - static_cast<double>(before) + nodeBytes) / static_cast<double>(s.nodes);
+        eq_dispose_all(root);
+    }
+    state.counters["bytes_per_node"] = perNode;
 }
 BENCHMARK(BM_QnfTreeMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();
-

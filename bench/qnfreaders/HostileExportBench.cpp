@@ -18,8 +18,7 @@
 
 namespace {
 
-std::string Document(const std::string& content)
-{
+std::string Document(const std::string& content) {
     std::string doc = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r";
     doc += "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r";
     doc += "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r";
@@ -27,12 +26,10 @@ std::string Document(const std::string& content)
     return doc;
 }
 
-std::string Repeat(const std::string& piece, size_t count)
-{
+std::string Repeat(const std::string& piece, size_t count) {
     std::string out;
     out.reserve(piece.size() * count);
-    for (size_t i = 0; i < count; ++i)
-        out += piece;
+    for (size_t i = 0; i < count; ++i) out += piece;
     return out;
 }
 
@@ -41,54 +38,45 @@ enum class Target { MathML, Latex };
 struct HostileCase {
     const char* name;
     Target target;
-    bool mayRefuse;        // refusing the text is a right answer
-    double seconds;        // most time one export may take (release build)
-    long megabytes;        // most growth of the peak resident memory
+    bool mayRefuse; // refusing the text is a right answer
+    double seconds; // most time one export may take (release build)
+    long megabytes; // most growth of the peak resident memory
     std::function<std::string()> make;
 };
 
 // One row, 100,000 characters beside a symbol: LaTeX used to look at the
 // whole row for every character.
-std::string LongRow()
-{
-    return "\\B{\\S(378)" + Repeat("\\C(a)", 100000) + "}";
-}
+std::string LongRow() { return "\\B{\\S(378)" + Repeat("\\C(a)", 100000) + "}"; }
 
 // 100,000 symbols that MathML cannot write, each with its warning comment.
-std::string ManyWarnings()
-{
-    return "\\B{" + Repeat("\\S(9999)", 100000) + "}";
-}
+std::string ManyWarnings() { return "\\B{" + Repeat("\\S(9999)", 100000) + "}"; }
 
 // A 1024 x 1024 matrix with 80,000 rules: every cell was checked against
 // every rule.
-std::string RuledMatrix()
-{
+std::string RuledMatrix() {
     const int n = 1024;
     std::string content = "\\B{\\T(47," + std::to_string(n) + "," + std::to_string(n) + ",0,1){";
     for (int i = 0; i < 80000; ++i)
-        content += (i % 2 ? "\\HL(23," : "\\VL(22,") + std::to_string(i % (n - 1)) + ",0," + std::to_string(n - 1) + ")";
+        content +=
+            (i % 2 ? "\\HL(23," : "\\VL(22,") + std::to_string(i % (n - 1)) + ",0," + std::to_string(n - 1) + ")";
     const std::string column = "\\R(0,1){" + Repeat("\\B{\\C(x)}", n) + "}";
     content += Repeat(column, n) + "}}";
     return content;
 }
 
 // 10^6 nested matrices: refused at the depth limit.
-std::string NestedMatrices()
-{
+std::string NestedMatrices() {
     const size_t n = 1000000;
     return Repeat("\\B{\\T(47,1,1,0,1){\\R(0,1){", n) + "\\B{\\C(x)}" + Repeat("}}}", n);
 }
 
 // 99 nested fractions, the deepest the editor's own reader loads: exported.
-std::string DeepFractions()
-{
+std::string DeepFractions() {
     const size_t n = 99;
     return Repeat("\\B{\\T(6){\\B{\\C(a)}", n) + "\\B{\\C(b)}" + Repeat("\\V(23)}}", n);
 }
 
-const std::vector<HostileCase>& Cases()
-{
+const std::vector<HostileCase>& Cases() {
     static const std::vector<HostileCase> cases = {
         {"LatexLongRow", Target::Latex, false, 2.0, 512, LongRow},
         {"MathMLManyWarnings", Target::MathML, false, 4.0, 1024, ManyWarnings},
@@ -100,15 +88,13 @@ const std::vector<HostileCase>& Cases()
     return cases;
 }
 
-long PeakMegabytes()
-{
+long PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
 
-void BM_HostileExport(benchmark::State& state)
-{
+void BM_HostileExport(benchmark::State& state) {
     CMlInstallQnfReaders();
     const HostileCase& c = Cases()[static_cast<size_t>(state.range(0))];
     state.SetLabel(c.name);
@@ -132,8 +118,7 @@ void BM_HostileExport(benchmark::State& state)
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = seconds > worst ? seconds : worst;
-        if (!ok && !c.mayRefuse)
-            state.SkipWithError("export failed");
+        if (!ok && !c.mayRefuse) state.SkipWithError("export failed");
         benchmark::DoNotOptimize(out);
     }
     const long grown = PeakMegabytes() - before;

@@ -15,8 +15,7 @@ namespace {
 // shapes, as the editor counts them): a box, seven letters, then twelve
 // groups of sixteen nodes each: a fraction (7 nodes), a symbol, a letter
 // with a superscript (4) and a square root (4).
-std::string Equation()
-{
+std::string Equation() {
     std::string content = "\\B{\\C(abcdefg)";
     for (int i = 0; i < 12; ++i) {
         content += "\\T(6){\\B{\\C(b)}\\B{\\C(a1)}\\V(23)}\\S(378)";
@@ -31,8 +30,7 @@ std::string Equation()
     return doc;
 }
 
-void BM_QnfToMathML(benchmark::State& state)
-{
+void BM_QnfToMathML(benchmark::State& state) {
     CMlInstallQnfReaders();
     const std::string qnf = Equation();
     st_export_param param;
@@ -40,16 +38,14 @@ void BM_QnfToMathML(benchmark::State& state)
     param.bXhtmlPage = 0;
     std::string out;
     for (auto _ : state) {
-        if (!ExportToMathML(qnf, out, param, "Quillnote", "", ""))
-            state.SkipWithError("conversion failed");
+        if (!ExportToMathML(qnf, out, param, "Quillnote", "", "")) state.SkipWithError("conversion failed");
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_QnfToMathML);
 
-void BM_QnfToLatex(benchmark::State& state)
-{
+void BM_QnfToLatex(benchmark::State& state) {
     CMlInstallQnfReaders();
     const std::string qnf = Equation();
     st_export_param_ltx param;
@@ -58,8 +54,7 @@ void BM_QnfToLatex(benchmark::State& state)
     param.bDocument = 0;
     std::string out;
     for (auto _ : state) {
-        if (!ExportToLatex(qnf, out, param, "Quillnote", "", ""))
-            state.SkipWithError("conversion failed");
+        if (!ExportToLatex(qnf, out, param, "Quillnote", "", "")) state.SkipWithError("conversion failed");
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations());
@@ -67,15 +62,13 @@ void BM_QnfToLatex(benchmark::State& state)
 BENCHMARK(BM_QnfToLatex);
 
 // Reading alone, without writing the tree.
-void BM_ReadQnf(benchmark::State& state)
-{
+void BM_ReadQnf(benchmark::State& state) {
     const std::string qnf = Equation();
     st_export_param_ltx param;
     param.bCompact = 0;
     for (auto _ : state) {
         CMlQnfLtx reader(param, "", "", "");
-        if (!reader.ReadQnf(qnf))
-            state.SkipWithError("reading failed");
+        if (!reader.ReadQnf(qnf)) state.SkipWithError("reading failed");
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -53,6 +53,6 @@ void BM_WriteEquation(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteEquation);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // Parses any bytes as XML, walks every node through the wrappers, and writes
 // the document back; then builds on it (import into a fresh document).
-#include "foundation/CMlXMLDocument.h"
 #include "foundation/CMlError.h"
+#include "foundation/CMlXMLDocument.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +27,7 @@ void walk(const CMlXMLNode& root) {
             unsigned short code = 0;
             std::string text;
             int pos = 0;
-            while (!n.GetMultiByte(wide, code, text, pos)) {
-            }
+            while (!n.GetMultiByte(wide, code, text, pos)) {}
         }
         if (n.GetNodeType() == 1) {
             (void)n.GetAttrValue("mathvariant");

@@ -10,26 +10,21 @@
 namespace {
 
 template <class T>
-void exercise(uint32_t type, const uint8_t* data, size_t size)
-{
+void exercise(uint32_t type, const uint8_t* data, size_t size) {
     HArray<T> a;
     std::vector<unsigned char> in(data, data + size);
     a.ReadStream(type, 1, in.data(), in.size());
-    if (a.GetCount() > a.GetCapacity())
-        std::abort();
-    if (a.GetCapacity() != 0 &&
-        uint64_t(get_handle_size(a.GetDataHandle())) < uint64_t(a.GetCapacity()) * sizeof(T))
+    if (a.GetCount() > a.GetCapacity()) std::abort();
+    if (a.GetCapacity() != 0 && uint64_t(get_handle_size(a.GetDataHandle())) < uint64_t(a.GetCapacity()) * sizeof(T))
         std::abort();
     for (unsigned i = 0; i < a.GetCount(); ++i) {
         T e;
-        if (!a.Get(long(i), &e))
-            std::abort();
+        if (!a.Get(long(i), &e)) std::abort();
     }
     if (a.GetCapacity() != 0) {
         std::vector<unsigned char> again = a.MakeStream(type, 1);
         HArray<T> b;
-        if (b.ReadStream(type, 1, again.data(), again.size()) != a.GetCount())
-            std::abort();
+        if (b.ReadStream(type, 1, again.data(), again.size()) != a.GetCount()) std::abort();
     }
     T extra{};
     try {
@@ -41,8 +36,7 @@ void exercise(uint32_t type, const uint8_t* data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using HotKey = unsigned char[6];
     exercise<HotKey>(qn::res::fourCC("hkys"), data, size);
     exercise<unsigned int>(qn::res::fourCC("tstu"), data, size);

@@ -6,18 +6,14 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResourceFlippersInstaller::ensureInstalled();
     std::vector<unsigned char> in(data, data + size);
     qn::res::ResourceFile f;
-    if (f.parse(in.data(), in.size()) != qn::res::noErr)
-        return 0;
+    if (f.parse(in.data(), in.size()) != qn::res::noErr) return 0;
     const std::vector<unsigned char> image = f.serialize();
     qn::res::ResourceFile g;
-    if (g.parse(image.data(), image.size()) != qn::res::noErr || g.size() != f.size())
-        std::abort();
-    if (g.serialize() != image)
-        std::abort();
+    if (g.parse(image.data(), image.size()) != qn::res::noErr || g.size() != f.size()) std::abort();
+    if (g.serialize() != image) std::abort();
     return 0;
 }

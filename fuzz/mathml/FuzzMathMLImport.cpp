@@ -10,12 +10,10 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = (CMlInstallQnfReaders(), CMlInstallMathMLReader(), true);
     (void)installed;
-    if (size > 1 << 16)
-        return 0;
+    if (size > 1 << 16) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string qnf;
 

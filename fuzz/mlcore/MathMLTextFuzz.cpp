@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     st_import_param param{};
     param.szDTDPath = "/tmp/MATHML.DTD";
     const std::string prepared = PrepareMathMLText(text, param);
     // Nothing of a DOCTYPE survives but the one naming the local DTD.
-    if (prepared.find("<!ENTITY") != std::string::npos && text.find("<!ENTITY") == std::string::npos)
-        __builtin_trap();
+    if (prepared.find("<!ENTITY") != std::string::npos && text.find("<!ENTITY") == std::string::npos) __builtin_trap();
     param.bLocalDTD = 0;
     (void)PrepareMathMLText(text, param);
     CMlInformation info;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eqn.SetContent(tree, 0);
     auto again = ExportTex(&eqn, eqn.m_Root, false);
     CEq* back = nullptr;
-    if (!again || !tex_to_eq(*again, &back)) std::abort();  // the writer's text always reads
+    if (!again || !tex_to_eq(*again, &back)) std::abort(); // the writer's text always reads
     eq_delete_list(back);
     return 0;
 }

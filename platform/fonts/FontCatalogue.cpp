@@ -101,7 +101,9 @@ std::string patternString(FcPattern* p, const char* object, int n = 0) {
 // then sfnt over Type 1, then the earlier registration.
 double faceScore(const FaceInfo& f, uint16_t bits) {
     bool wantItalic = bits & kFaceItalic;
-    int wantWeight = (bits & kFaceExtraWeight) ? FC_WEIGHT_EXTRABOLD : (bits & kFaceBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    int wantWeight = (bits & kFaceExtraWeight) ? FC_WEIGHT_EXTRABOLD
+                     : (bits & kFaceBold)      ? FC_WEIGHT_BOLD
+                                               : FC_WEIGHT_REGULAR;
     int wantWidth = (bits & kFaceCondensed) ? 75 : (bits & kFaceExtended) ? 125 : 100;
     double score = 0;
     if ((f.slant > 0) != wantItalic) score += 1e7;
@@ -147,11 +149,10 @@ FontCatalogue::FontCatalogue() {
     // fontconfig's configuration lives until the process ends; hand it back then.
     std::atexit([] { FcFini(); });
     std::lock_guard lock(m_mutex);
-    m_families.resize(2);  // the system and application fonts
+    m_families.resize(2); // the system and application fonts
     for (const fs::path& dir : qn::dataDirectories()) {
         fs::path fonts = dir / "fonts";
-        if (hasFontFiles(fonts) &&
-            FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str())))
+        if (hasFontFiles(fonts) && FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str())))
             m_registered.push_back(fonts);
     }
     rebuildLocked();
@@ -274,7 +275,7 @@ void FontCatalogue::rebuildLocked() {
 }
 
 FontCatalogue::Faces FontCatalogue::resolveLocked(const std::string& key, std::string& name,
-                                                 std::shared_ptr<const FaceInfo>* exact) {
+                                                  std::shared_ptr<const FaceInfo>* exact) {
     if (exact) exact->reset();
     if (auto it = m_byFamily.find(key); it != m_byFamily.end()) {
         name = m_canonical[key];

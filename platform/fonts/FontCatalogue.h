@@ -25,7 +25,7 @@ namespace qn::fonts {
 // The face chosen for a request: the file to open and what the renderer must
 // synthesise because the family lacks that face.
 struct FaceChoice {
-    std::shared_ptr<const FaceInfo> face;  // null only when no font at all is installed
+    std::shared_ptr<const FaceInfo> face; // null only when no font at all is installed
     bool syntheticBold = false;
     bool syntheticItalic = false;
 };
@@ -75,8 +75,8 @@ private:
     ~FontCatalogue();
 
     struct Family {
-        std::string name;  // as reported
-        std::string key;   // the lower-case name it was found under
+        std::string name; // as reported
+        std::string key;  // the lower-case name it was found under
         std::vector<std::shared_ptr<const FaceInfo>> faces;
         // For a family found by a full font name: that font, and the face
         // bits it stands for; other faces come from its real family.
@@ -100,13 +100,13 @@ private:
     std::vector<std::shared_ptr<const FaceInfo>> m_allFaces;
     // Installed families and full names, keyed by their lower-case name.
     std::unordered_map<std::string, Faces> m_byFamily;
-    std::unordered_map<std::string, std::string> m_canonical;  // lower-case family -> its name
+    std::unordered_map<std::string, std::string> m_canonical; // lower-case family -> its name
     std::unordered_map<std::string, Named> m_byFullName;
     Faces m_default;
     // Numbered families; index = number.
     std::vector<Family> m_families;
-    std::unordered_map<std::string, FamilyNumber> m_numbers;  // lower-case name -> number
-    std::unordered_map<std::string, int> m_fileOrder;          // file path -> registration order
+    std::unordered_map<std::string, FamilyNumber> m_numbers; // lower-case name -> number
+    std::unordered_map<std::string, int> m_fileOrder;        // file path -> registration order
     std::vector<std::filesystem::path> m_registered;
 };
 

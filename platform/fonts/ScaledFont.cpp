@@ -136,7 +136,7 @@ bool loadDesignGlyph(FT_Face face, uint32_t glyph, const FaceChoice& choice, dou
 struct ThreadCache {
     FT_Library library = nullptr;
     uint64_t generation = 0;
-    std::unordered_map<std::string, std::shared_ptr<OpenFace>> faces;  // "file#index"
+    std::unordered_map<std::string, std::shared_ptr<OpenFace>> faces; // "file#index"
     std::unordered_map<uint64_t, std::unique_ptr<ScaledFont>> fonts;
     uint64_t lastKey = ~uint64_t(0);
     ScaledFont* last = nullptr;

@@ -53,7 +53,7 @@ private:
     std::shared_ptr<OpenFace> m_face;
     FaceChoice m_choice;
     double m_size;
-    double m_scale;  // pixels per design unit
+    double m_scale; // pixels per design unit
     LineMetrics m_line;
     std::bitset<256> m_byteReady;
     std::array<GlyphMetrics, 256> m_byte{};

@@ -17,9 +17,9 @@ inline constexpr std::size_t kMaxLineLength = 4096;
 inline constexpr std::size_t kMaxWordsPerLine = 64;
 
 struct DataLine {
-  int number = 0;          // 1-based line number in the file
-  int depth = 0;           // leading blanks / 2
-  std::vector<std::string> words;
+    int number = 0; // 1-based line number in the file
+    int depth = 0;  // leading blanks / 2
+    std::vector<std::string> words;
 };
 
 // Splits a text into lines of words; nullopt with a message (naming the

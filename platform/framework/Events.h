@@ -26,11 +26,11 @@ inline constexpr std::uint32_t suspendResumeMessage = 1u << 24;
 inline constexpr std::uint32_t resumeFlag = 1u;
 
 struct EventRecord {
-  std::uint16_t what = nullEvent;
-  std::uint32_t message = 0;  // key events: character in bits 0-7, virtual key code in bits 8-15
-  std::uint32_t when = 0;     // ticks
-  Point where{0, 0};
-  std::uint16_t modifiers = 0;
+    std::uint16_t what = nullEvent;
+    std::uint32_t message = 0; // key events: character in bits 0-7, virtual key code in bits 8-15
+    std::uint32_t when = 0;    // ticks
+    Point where{0, 0};
+    std::uint16_t modifiers = 0;
 };
 
 // Ticks (1/60 s) since the process started.
@@ -40,15 +40,15 @@ inline constexpr std::uint32_t kTicksPerSecond = 60;
 // A key press as the editor reads it.  Ctrl stands for the Command key, Alt
 // for Option and Meta for Control.
 struct KeyEvent {
-  std::uint16_t keyCode = 0;     // virtual key code (0-127), 0xFFFF when none maps
-  char32_t character = 0;        // the Unicode character typed, 0 for none
-  std::uint8_t charCode = 0;     // the character as one Mac Roman byte (0 when it has none)
-  std::uint16_t modifiers = 0;   // kCmdKeyBit, kShiftKeyBit, kOptionKeyBit, kControlKeyBit, kAlphaLockBit
-  bool autoRepeat = false;
-  std::string text;              // UTF-8 text of the key press
+    std::uint16_t keyCode = 0;   // virtual key code (0-127), 0xFFFF when none maps
+    char32_t character = 0;      // the Unicode character typed, 0 for none
+    std::uint8_t charCode = 0;   // the character as one Mac Roman byte (0 when it has none)
+    std::uint16_t modifiers = 0; // kCmdKeyBit, kShiftKeyBit, kOptionKeyBit, kControlKeyBit, kAlphaLockBit
+    bool autoRepeat = false;
+    std::string text; // UTF-8 text of the key press
 
-  // The event record of this key press (keyDown or autoKey).
-  EventRecord record() const;
+    // The event record of this key press (keyDown or autoKey).
+    EventRecord record() const;
 };
 
 // Translates a Qt key event; also updates the key-state service that

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-using CommandT = std::int32_t;   // a menu or application command number
-using MessageT = std::int32_t;   // what a broadcaster tells its listeners
-using PaneIDT = std::int32_t;    // a pane's identifier inside its window (often a four-character code)
-using ClassIDT = FourCharCode;   // the class identifier a layout names
-using ResIDT = std::int16_t;     // a numbered resource (layout, menu, string list)
+using CommandT = std::int32_t; // a menu or application command number
+using MessageT = std::int32_t; // what a broadcaster tells its listeners
+using PaneIDT = std::int32_t;  // a pane's identifier inside its window (often a four-character code)
+using ClassIDT = FourCharCode; // the class identifier a layout names
+using ResIDT = std::int16_t;   // a numbered resource (layout, menu, string list)
 
 // Standard commands.
 inline constexpr CommandT cmd_Nothing = 0;
@@ -53,11 +53,11 @@ constexpr int SyntheticItem(CommandT command) { return (-command) & 0xFFFF; }
 // missing pane) and a text for the log.
 class FrameworkError : public std::runtime_error {
 public:
-  FrameworkError(FourCharCode code, const std::string& what) : std::runtime_error(what), mCode(code) {}
-  FourCharCode code() const { return mCode; }
+    FrameworkError(FourCharCode code, const std::string& what) : std::runtime_error(what), mCode(code) {}
+    FourCharCode code() const { return mCode; }
 
 private:
-  FourCharCode mCode;
+    FourCharCode mCode;
 };
 
 inline constexpr FourCharCode err_NilPointer = qn_fourcc("nilP");
@@ -66,11 +66,9 @@ inline constexpr FourCharCode err_BadMenu = qn_fourcc("menu");
 
 // Throws 'nilP' when p is null: a layout without the pane the code needs.
 template <typename T>
-T* ThrowIfNil(T* p, const char* what = "missing object")
-{
-  if (!p)
-    throw FrameworkError(err_NilPointer, what);
-  return p;
+T* ThrowIfNil(T* p, const char* what = "missing object") {
+    if (!p) throw FrameworkError(err_NilPointer, what);
+    return p;
 }
 
 // "abcd" for a four-character code (for messages and logs).

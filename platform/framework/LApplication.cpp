@@ -25,201 +25,168 @@ namespace {
 
 int gSignalPipe[2] = {-1, -1};
 
-void onQuitSignal(int)
-{
-  char c = 1;
-  if (gSignalPipe[1] >= 0)
-    [[maybe_unused]] auto n = ::write(gSignalPipe[1], &c, 1);
+void onQuitSignal(int) {
+    char c = 1;
+    if (gSignalPipe[1] >= 0) [[maybe_unused]]
+        auto n = ::write(gSignalPipe[1], &c, 1);
 }
 
 } // namespace
 
-LApplication::LApplication() : LCommander(nullptr)
-{
-  sApp = this;
-  SetTopCommander(this);
-  SwitchTarget(this);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    InstallQtAlertService();
-    UScrap::Install();
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
+LApplication::LApplication() : LCommander(nullptr) {
+    sApp = this;
+    SetTopCommander(this);
+    SwitchTarget(this);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        InstallQtAlertService();
+        UScrap::Install();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
 }
 
-LApplication::~LApplication()
-{
-  if (sApp == this)
-    sApp = nullptr;
-  if (GetTarget() == this)
-    SwitchTarget(nullptr);
+LApplication::~LApplication() {
+    if (sApp == this) sApp = nullptr;
+    if (GetTarget() == this) SwitchTarget(nullptr);
 }
 
 void LApplication::SetMenuBar(std::unique_ptr<LMenuBar> bar) { mMenuBar = std::move(bar); }
 
-void LApplication::MakeMenuBar()
-{
-  if (qn::findDataFile("menus/128.menu"))
-    mMenuBar = std::make_unique<LMenuBar>(ResIDT(128));
+void LApplication::MakeMenuBar() {
+    if (qn::findDataFile("menus/128.menu")) mMenuBar = std::make_unique<LMenuBar>(ResIDT(128));
 }
 
-void LApplication::InstallQuitSignals()
-{
-  if (gSignalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0)
-    return;
-  ::fcntl(gSignalPipe[1], F_SETFL, O_NONBLOCK);
-  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char buf[16];
-    [[maybe_unused]] auto n = ::read(gSignalPipe[0], buf, sizeof buf);
-    if (LApplication* app = LApplication::GetApplication())
-      app->DoQuit();
-  });
-  struct sigaction sa {};
-  sa.sa_handler = onQuitSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGTERM, SIGINT, SIGHUP})
-    ::sigaction(sig, &sa, nullptr);
-}
-
-void LApplication::Run(const std::vector<std::filesystem::path>& files)
-{
-  mRunning = true;
-  mQuitting = false;
-  auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance());
-  RunGuarded("building the menu bar", [this] { MakeMenuBar(); });
-  RunGuarded("start-up", [this] { Initialize(); });
-  if (qapp) {
-    InstallQuitSignals();
-    QObject::connect(qapp, &QGuiApplication::applicationStateChanged, qapp, [this](Qt::ApplicationState s) {
-      EventRecord e;
-      e.what = osEvt;
-      e.message = suspendResumeMessage | (s == Qt::ApplicationActive ? resumeFlag : 0u);
-      e.when = TickCount();
-      if (s == Qt::ApplicationActive || s == Qt::ApplicationInactive)
-        PostEvent(e);
+void LApplication::InstallQuitSignals() {
+    if (gSignalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
+    ::fcntl(gSignalPipe[1], F_SETFL, O_NONBLOCK);
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char buf[16];
+        [[maybe_unused]] auto n = ::read(gSignalPipe[0], buf, sizeof buf);
+        if (LApplication* app = LApplication::GetApplication()) app->DoQuit();
     });
-    QObject::connect(qapp, &QGuiApplication::commitDataRequest, qapp, [this](QSessionManager&) { DoQuit(); });
-  }
-  RunGuarded("opening", [&] {
-    if (files.empty())
-      StartUp();
-    else
-      OpenOrPrintDocuments(files, false);
-  });
-  if (mQuitting || !qapp) {
+    struct sigaction sa {};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
+void LApplication::Run(const std::vector<std::filesystem::path>& files) {
+    mRunning = true;
+    mQuitting = false;
+    auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance());
+    RunGuarded("building the menu bar", [this] { MakeMenuBar(); });
+    RunGuarded("start-up", [this] { Initialize(); });
+    if (qapp) {
+        InstallQuitSignals();
+        QObject::connect(qapp, &QGuiApplication::applicationStateChanged, qapp, [this](Qt::ApplicationState s) {
+            EventRecord e;
+            e.what = osEvt;
+            e.message = suspendResumeMessage | (s == Qt::ApplicationActive ? resumeFlag : 0u);
+            e.when = TickCount();
+            if (s == Qt::ApplicationActive || s == Qt::ApplicationInactive) PostEvent(e);
+        });
+        QObject::connect(qapp, &QGuiApplication::commitDataRequest, qapp, [this](QSessionManager&) { DoQuit(); });
+    }
+    RunGuarded("opening", [&] {
+        if (files.empty())
+            StartUp();
+        else
+            OpenOrPrintDocuments(files, false);
+    });
+    if (mQuitting || !qapp) {
+        mRunning = false;
+        return;
+    }
+    QEventLoop loop;
+    mTicker = std::make_unique<QTimer>();
+    mTicker->setInterval(1000 / int(kTicksPerSecond));
+    QObject::connect(mTicker.get(), &QTimer::timeout, [this, &loop] {
+        RunGuarded("event", [this] { ProcessNextEvent(); });
+        if (mQuitting) loop.quit();
+    });
+    mTicker->start();
+    if (!mQuitting) loop.exec();
+    mTicker.reset();
     mRunning = false;
-    return;
-  }
-  QEventLoop loop;
-  mTicker = std::make_unique<QTimer>();
-  mTicker->setInterval(1000 / int(kTicksPerSecond));
-  QObject::connect(mTicker.get(), &QTimer::timeout, [this, &loop] {
-    RunGuarded("event", [this] { ProcessNextEvent(); });
-    if (mQuitting)
-      loop.quit();
-  });
-  mTicker->start();
-  if (!mQuitting)
-    loop.exec();
-  mTicker.reset();
-  mRunning = false;
 }
 
-void LApplication::OpenOrPrintDocuments(const std::vector<std::filesystem::path>& files, bool print)
-{
-  for (const auto& f : files)
-    RunGuarded("opening a document", [&] { print ? PrintDocument(f) : OpenDocument(f); });
+void LApplication::OpenOrPrintDocuments(const std::vector<std::filesystem::path>& files, bool print) {
+    for (const auto& f : files) RunGuarded("opening a document", [&] { print ? PrintDocument(f) : OpenDocument(f); });
 }
 
-void LApplication::DoQuit()
-{
-  if (mQuitting)
-    return;
-  if (AttemptQuitSelf())
-    mQuitting = true;
+void LApplication::DoQuit() {
+    if (mQuitting) return;
+    if (AttemptQuitSelf()) mQuitting = true;
 }
 
-bool LApplication::AttemptQuitSelf()
-{
-  // Every window is asked to close, front first; one that refuses stops the quit.
-  std::vector<LWindow*> windows = LWindow::WindowOrder();
-  for (LWindow* w : windows) {
-    const auto& now = LWindow::WindowOrder();
-    if (std::find(now.begin(), now.end(), w) == now.end())
-      continue;
-    if (!w->AttemptClose())
-      return false;
-  }
-  return true;
+bool LApplication::AttemptQuitSelf() {
+    // Every window is asked to close, front first; one that refuses stops the quit.
+    std::vector<LWindow*> windows = LWindow::WindowOrder();
+    for (LWindow* w : windows) {
+        const auto& now = LWindow::WindowOrder();
+        if (std::find(now.begin(), now.end(), w) == now.end()) continue;
+        if (!w->AttemptClose()) return false;
+    }
+    return true;
 }
 
-bool LApplication::ObeyCommand(CommandT command, void* ioParam)
-{
-  switch (command) {
-  case cmd_Quit: DoQuit(); return true;
-  case cmd_New: MakeNewDocument(); return true;
-  case cmd_Open: ChooseDocument(); return true;
-  case cmd_About: ShowAboutBox(); return true;
-  case cmd_Preferences: DoPreferences(); return true;
-  default: return LCommander::ObeyCommand(command, ioParam);
-  }
+bool LApplication::ObeyCommand(CommandT command, void* ioParam) {
+    switch (command) {
+    case cmd_Quit: DoQuit(); return true;
+    case cmd_New: MakeNewDocument(); return true;
+    case cmd_Open: ChooseDocument(); return true;
+    case cmd_About: ShowAboutBox(); return true;
+    case cmd_Preferences: DoPreferences(); return true;
+    default: return LCommander::ObeyCommand(command, ioParam);
+    }
 }
 
 void LApplication::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
-                                     unsigned char* outName)
-{
-  switch (command) {
-  case cmd_Quit:
-  case cmd_New:
-  case cmd_Open:
-  case cmd_About:
-  case cmd_Preferences:
-    outEnabled = LWindow::FrontModalWindow() == nullptr;
-    return;
-  default:
-    LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
-  }
+                                     unsigned char* outName) {
+    switch (command) {
+    case cmd_Quit:
+    case cmd_New:
+    case cmd_Open:
+    case cmd_About:
+    case cmd_Preferences: outEnabled = LWindow::FrontModalWindow() == nullptr; return;
+    default: LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+    }
 }
 
-EventRecord LApplication::TakeNextEvent()
-{
-  EventRecord e;
-  e.when = TickCount();
-  if (!mPending.empty()) {
-    e = mPending.front();
-    mPending.pop_front();
-  }
-  return e;
+EventRecord LApplication::TakeNextEvent() {
+    EventRecord e;
+    e.when = TickCount();
+    if (!mPending.empty()) {
+        e = mPending.front();
+        mPending.pop_front();
+    }
+    return e;
 }
 
-void LApplication::DispatchOrIdle(const EventRecord& event)
-{
-  if (event.what == nullEvent)
-    UseIdleTime(event);
-  else
-    DispatchEvent(event);
+void LApplication::DispatchOrIdle(const EventRecord& event) {
+    if (event.what == nullEvent)
+        UseIdleTime(event);
+    else
+        DispatchEvent(event);
 }
 
-void LApplication::FinishPass(const EventRecord& event)
-{
-  LPeriodical::DevoteTimeToRepeaters(event);
-  LMenuBar::UpdateIfNeeded();
+void LApplication::FinishPass(const EventRecord& event) {
+    LPeriodical::DevoteTimeToRepeaters(event);
+    LMenuBar::UpdateIfNeeded();
 }
 
-void LApplication::ProcessNextEvent()
-{
-  EventRecord e = TakeNextEvent();
-  DispatchOrIdle(e);
-  FinishPass(e);
+void LApplication::ProcessNextEvent() {
+    EventRecord e = TakeNextEvent();
+    DispatchOrIdle(e);
+    FinishPass(e);
 }
 
 void LApplication::UseIdleTime(const EventRecord& event) { LPeriodical::DevoteTimeToIdlers(event); }
 
-bool LApplication::EventAutoKey(const KeyEvent& key)
-{
-  LCommander* target = GetTarget();
-  return target && target->ProcessKeyPress(key);
+bool LApplication::EventAutoKey(const KeyEvent& key) {
+    LCommander* target = GetTarget();
+    return target && target->ProcessKeyPress(key);
 }
 
 void LApplication::DispatchEvent(const EventRecord&) {}

@@ -20,74 +20,74 @@ class LMenuBar;
 
 class LApplication : public LCommander {
 public:
-  LApplication();
-  ~LApplication() override;
+    LApplication();
+    ~LApplication() override;
 
-  static LApplication* GetApplication() { return sApp; }
+    static LApplication* GetApplication() { return sApp; }
 
-  // Runs the application; `files` are the documents named at start (the
-  // open-documents event), empty for the open-application event.  Returns
-  // when the application quits.
-  void Run(const std::vector<std::filesystem::path>& files = {});
-  bool IsRunning() const { return mRunning; }
+    // Runs the application; `files` are the documents named at start (the
+    // open-documents event), empty for the open-application event.  Returns
+    // when the application quits.
+    void Run(const std::vector<std::filesystem::path>& files = {});
+    bool IsRunning() const { return mRunning; }
 
-  // Start-up steps the shell fills in.
-  virtual void MakeMenuBar();
-  virtual void Initialize() {}
-  // The open-application event: no files given.
-  virtual void StartUp() {}
-  // The open-documents and print-documents events.
-  virtual void OpenOrPrintDocuments(const std::vector<std::filesystem::path>& files, bool print);
-  virtual void OpenDocument(const std::filesystem::path& /*file*/) {}
-  virtual void PrintDocument(const std::filesystem::path& file) { OpenDocument(file); }
-  // The reopen event (the application was started again with no files).
-  virtual void DoReopenApp() {}
-  virtual void DoPreferences() {}
-  virtual void MakeNewDocument() {}
-  virtual void ChooseDocument() {}
-  virtual void ShowAboutBox() {}
+    // Start-up steps the shell fills in.
+    virtual void MakeMenuBar();
+    virtual void Initialize() {}
+    // The open-application event: no files given.
+    virtual void StartUp() {}
+    // The open-documents and print-documents events.
+    virtual void OpenOrPrintDocuments(const std::vector<std::filesystem::path>& files, bool print);
+    virtual void OpenDocument(const std::filesystem::path& /*file*/) {}
+    virtual void PrintDocument(const std::filesystem::path& file) { OpenDocument(file); }
+    // The reopen event (the application was started again with no files).
+    virtual void DoReopenApp() {}
+    virtual void DoPreferences() {}
+    virtual void MakeNewDocument() {}
+    virtual void ChooseDocument() {}
+    virtual void ShowAboutBox() {}
 
-  // Quitting: asks AttemptQuitSelf (documents may refuse); when it agrees,
-  // the loop ends after the current pass.
-  void DoQuit();
-  virtual bool AttemptQuitSelf();
-  bool IsQuitting() const { return mQuitting; }
+    // Quitting: asks AttemptQuitSelf (documents may refuse); when it agrees,
+    // the loop ends after the current pass.
+    void DoQuit();
+    virtual bool AttemptQuitSelf();
+    bool IsQuitting() const { return mQuitting; }
 
-  bool ObeyCommand(CommandT command, void* ioParam) override;
-  void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
-                         unsigned char* outName) override;
+    bool ObeyCommand(CommandT command, void* ioParam) override;
+    void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
+                           unsigned char* outName) override;
 
-  // One pass of the loop.
-  virtual void ProcessNextEvent();
-  virtual void UseIdleTime(const EventRecord& event);
-  // A key that repeats while held: the default hands it to the target as a key press.
-  virtual bool EventAutoKey(const KeyEvent& key);
-  // Events the window system sends: the application went to the background
-  // (suspend) or came back (resume); queued for the next pass.
-  void PostEvent(const EventRecord& event) { mPending.push_back(event); }
-  virtual void DispatchEvent(const EventRecord& event);
+    // One pass of the loop.
+    virtual void ProcessNextEvent();
+    virtual void UseIdleTime(const EventRecord& event);
+    // A key that repeats while held: the default hands it to the target as a key press.
+    virtual bool EventAutoKey(const KeyEvent& key);
+    // Events the window system sends: the application went to the background
+    // (suspend) or came back (resume); queued for the next pass.
+    void PostEvent(const EventRecord& event) { mPending.push_back(event); }
+    virtual void DispatchEvent(const EventRecord& event);
 
-  LMenuBar* GetMenuBar() const { return mMenuBar.get(); }
-  // The repeat-capable commands (held keys repeat these through the menu).
-  void SetRepeatingCommands(std::vector<CommandT> commands) { mRepeating = std::move(commands); }
-  const std::vector<CommandT>& GetRepeatingCommands() const { return mRepeating; }
+    LMenuBar* GetMenuBar() const { return mMenuBar.get(); }
+    // The repeat-capable commands (held keys repeat these through the menu).
+    void SetRepeatingCommands(std::vector<CommandT> commands) { mRepeating = std::move(commands); }
+    const std::vector<CommandT>& GetRepeatingCommands() const { return mRepeating; }
 
 protected:
-  EventRecord TakeNextEvent();
-  // Step 6-8 of a pass: dispatch or idle, repeaters, menu status.
-  void DispatchOrIdle(const EventRecord& event);
-  void FinishPass(const EventRecord& event);
-  void SetMenuBar(std::unique_ptr<LMenuBar> bar);
+    EventRecord TakeNextEvent();
+    // Step 6-8 of a pass: dispatch or idle, repeaters, menu status.
+    void DispatchOrIdle(const EventRecord& event);
+    void FinishPass(const EventRecord& event);
+    void SetMenuBar(std::unique_ptr<LMenuBar> bar);
 
 private:
-  void InstallQuitSignals();
-  static LApplication* sApp;
-  std::unique_ptr<LMenuBar> mMenuBar;
-  std::unique_ptr<QTimer> mTicker;
-  std::deque<EventRecord> mPending;
-  std::vector<CommandT> mRepeating;
-  bool mRunning = false;
-  bool mQuitting = false;
+    void InstallQuitSignals();
+    static LApplication* sApp;
+    std::unique_ptr<LMenuBar> mMenuBar;
+    std::unique_ptr<QTimer> mTicker;
+    std::deque<EventRecord> mPending;
+    std::vector<CommandT> mRepeating;
+    bool mRunning = false;
+    bool mQuitting = false;
 };
 
 // The framework's document application is the same object here.

@@ -8,22 +8,22 @@
 
 class LListBox : public LControl {
 public:
-  LListBox(const SPaneInfo& info, MessageT message, MessageT doubleClickMessage,
-           const std::vector<std::string>& rows);
+    LListBox(const SPaneInfo& info, MessageT message, MessageT doubleClickMessage,
+             const std::vector<std::string>& rows);
 
-  int CountRows() const;
-  void SetRows(const std::vector<std::string>& rows);
-  void AddRow(const std::string& utf8, int atRow = -1);
-  void RemoveRow(int row);
-  std::string GetRowText(int row) const;
-  void SetRowText(int row, const std::string& utf8);
-  MessageT GetDoubleClickMessage() const { return mDoubleClick; }
-  // Behaves as a double click on the selected row.
-  void SimulateDoubleClick();
+    int CountRows() const;
+    void SetRows(const std::vector<std::string>& rows);
+    void AddRow(const std::string& utf8, int atRow = -1);
+    void RemoveRow(int row);
+    std::string GetRowText(int row) const;
+    void SetRowText(int row, const std::string& utf8);
+    MessageT GetDoubleClickMessage() const { return mDoubleClick; }
+    // Behaves as a double click on the selected row.
+    void SimulateDoubleClick();
 
 protected:
-  void ShowValue() override;
+    void ShowValue() override;
 
 private:
-  MessageT mDoubleClick;
+    MessageT mDoubleClick;
 };

@@ -9,205 +9,174 @@
 
 namespace {
 
-QString menuText(const std::string& utf8)
-{
-  QString t = QString::fromStdString(utf8);
-  t.replace("&", "&&");
-  return t;
+QString menuText(const std::string& utf8) {
+    QString t = QString::fromStdString(utf8);
+    t.replace("&", "&&");
+    return t;
 }
 
-std::string plainText(const QString& t)
-{
-  QString s = t;
-  s.replace("&&", "&");
-  return s.toStdString();
+std::string plainText(const QString& t) {
+    QString s = t;
+    s.replace("&&", "&");
+    return s.toStdString();
 }
 
 } // namespace
 
-LMenu::LMenu(ResIDT menuID, const std::string& title) : mMenuID(menuID), mMenu(std::make_unique<QMenu>())
-{
-  mMenu->setTitle(menuText(title));
-  QObject::connect(mMenu.get(), &QMenu::aboutToShow, [this] {
-    if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar())
-      bar->UpdateMenu(*this);
-  });
+LMenu::LMenu(ResIDT menuID, const std::string& title) : mMenuID(menuID), mMenu(std::make_unique<QMenu>()) {
+    mMenu->setTitle(menuText(title));
+    QObject::connect(mMenu.get(), &QMenu::aboutToShow, [this] {
+        if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) bar->UpdateMenu(*this);
+    });
 }
 
 LMenu::~LMenu() = default;
 
 std::string LMenu::GetTitle() const { return plainText(mMenu->title()); }
 
-QKeySequence LMenu::KeyFromText(const std::string& key)
-{
-  if (key.empty())
-    return {};
-  QString k = QString::fromStdString(key);
-  QStringList parts = k.split('-');
-  // "Cmd--" is the minus key.
-  if (k.endsWith("--")) {
-    parts = k.left(k.size() - 2).split('-', Qt::SkipEmptyParts);
-    parts << "-";
-  }
-  QString out;
-  for (int i = 0; i < parts.size(); ++i) {
-    const QString& p = parts[i];
-    bool last = i == parts.size() - 1;
-    if (!last) {
-      if (p == "Cmd")
-        out += "Ctrl+";
-      else if (p == "Shift")
-        out += "Shift+";
-      else if (p == "Opt")
-        out += "Alt+";
-      else if (p == "Ctrl")
-        out += "Meta+";
-      else
-        return {};
-    } else {
-      out += p;
+QKeySequence LMenu::KeyFromText(const std::string& key) {
+    if (key.empty()) return {};
+    QString k = QString::fromStdString(key);
+    QStringList parts = k.split('-');
+    // "Cmd--" is the minus key.
+    if (k.endsWith("--")) {
+        parts = k.left(k.size() - 2).split('-', Qt::SkipEmptyParts);
+        parts << "-";
     }
-  }
-  return QKeySequence(out, QKeySequence::PortableText);
+    QString out;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& p = parts[i];
+        bool last = i == parts.size() - 1;
+        if (!last) {
+            if (p == "Cmd")
+                out += "Ctrl+";
+            else if (p == "Shift")
+                out += "Shift+";
+            else if (p == "Opt")
+                out += "Alt+";
+            else if (p == "Ctrl")
+                out += "Meta+";
+            else
+                return {};
+        } else {
+            out += p;
+        }
+    }
+    return QKeySequence(out, QKeySequence::PortableText);
 }
 
-QAction* LMenu::makeAction(const std::string& text, CommandT command, const std::string& key)
-{
-  auto* a = new QAction(menuText(text), mMenu.get());
-  QKeySequence seq = KeyFromText(key);
-  if (!seq.isEmpty()) {
-    a->setShortcut(seq);
-    a->setShortcutContext(Qt::ApplicationShortcut);
-  }
-  QObject::connect(a, &QAction::triggered, [this, a] {
+QAction* LMenu::makeAction(const std::string& text, CommandT command, const std::string& key) {
+    auto* a = new QAction(menuText(text), mMenu.get());
+    QKeySequence seq = KeyFromText(key);
+    if (!seq.isEmpty()) {
+        a->setShortcut(seq);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    QObject::connect(a, &QAction::triggered, [this, a] {
+        for (std::size_t i = 0; i < mItems.size(); ++i)
+            if (mItems[i].action == a) {
+                LMenuBar::DispatchMenuCommand(CommandFromIndex(int(i) + 1));
+                return;
+            }
+    });
+    return a;
+}
+
+void LMenu::AppendCommand(const std::string& text, CommandT command, const std::string& key) {
+    InsertCommand(text, command, CountItems());
+    if (!key.empty()) SetKeyEquivalent(CountItems(), key);
+}
+
+void LMenu::InsertCommand(const std::string& text, CommandT command, int afterItem) {
+    afterItem = std::clamp(afterItem, 0, CountItems());
+    Item it;
+    it.command = command;
+    it.action = makeAction(text, command, {});
+    QAction* before = afterItem < CountItems() ? mItems[std::size_t(afterItem)].action : nullptr;
+    mMenu->insertAction(before, it.action);
+    mItems.insert(mItems.begin() + afterItem, it);
+}
+
+void LMenu::AppendSeparator() {
+    Item it;
+    it.separator = true;
+    it.action = mMenu->addSeparator();
+    mItems.push_back(it);
+}
+
+void LMenu::AppendSubMenu(LMenu* sub) {
+    if (!sub) return;
+    Item it;
+    it.sub = sub;
+    it.action = mMenu->addMenu(sub->GetQMenu());
+    mItems.push_back(it);
+}
+
+void LMenu::RemoveItem(int item) {
+    if (!valid(item)) return;
+    Item& it = mItems[std::size_t(item - 1)];
+    mMenu->removeAction(it.action);
+    if (!it.sub) delete it.action;
+    mItems.erase(mItems.begin() + (item - 1));
+}
+
+void LMenu::RemoveAllItems() {
+    while (CountItems() > 0) RemoveItem(CountItems());
+}
+
+int LMenu::IndexFromCommand(CommandT command) const {
     for (std::size_t i = 0; i < mItems.size(); ++i)
-      if (mItems[i].action == a) {
-        LMenuBar::DispatchMenuCommand(CommandFromIndex(int(i) + 1));
-        return;
-      }
-  });
-  return a;
-}
-
-void LMenu::AppendCommand(const std::string& text, CommandT command, const std::string& key)
-{
-  InsertCommand(text, command, CountItems());
-  if (!key.empty())
-    SetKeyEquivalent(CountItems(), key);
-}
-
-void LMenu::InsertCommand(const std::string& text, CommandT command, int afterItem)
-{
-  afterItem = std::clamp(afterItem, 0, CountItems());
-  Item it;
-  it.command = command;
-  it.action = makeAction(text, command, {});
-  QAction* before = afterItem < CountItems() ? mItems[std::size_t(afterItem)].action : nullptr;
-  mMenu->insertAction(before, it.action);
-  mItems.insert(mItems.begin() + afterItem, it);
-}
-
-void LMenu::AppendSeparator()
-{
-  Item it;
-  it.separator = true;
-  it.action = mMenu->addSeparator();
-  mItems.push_back(it);
-}
-
-void LMenu::AppendSubMenu(LMenu* sub)
-{
-  if (!sub)
-    return;
-  Item it;
-  it.sub = sub;
-  it.action = mMenu->addMenu(sub->GetQMenu());
-  mItems.push_back(it);
-}
-
-void LMenu::RemoveItem(int item)
-{
-  if (!valid(item))
-    return;
-  Item& it = mItems[std::size_t(item - 1)];
-  mMenu->removeAction(it.action);
-  if (!it.sub)
-    delete it.action;
-  mItems.erase(mItems.begin() + (item - 1));
-}
-
-void LMenu::RemoveAllItems()
-{
-  while (CountItems() > 0)
-    RemoveItem(CountItems());
-}
-
-int LMenu::IndexFromCommand(CommandT command) const
-{
-  for (std::size_t i = 0; i < mItems.size(); ++i)
-    if (!mItems[i].separator && !mItems[i].sub && CommandFromIndex(int(i) + 1) == command)
-      return int(i) + 1;
-  return 0;
-}
-
-CommandT LMenu::CommandFromIndex(int item) const
-{
-  if (!valid(item))
+        if (!mItems[i].separator && !mItems[i].sub && CommandFromIndex(int(i) + 1) == command) return int(i) + 1;
     return 0;
-  const Item& it = mItems[std::size_t(item - 1)];
-  if (it.separator || it.sub)
-    return 0;
-  return it.command ? it.command : SyntheticCommand(mMenuID, item);
 }
 
-void LMenu::SetCommand(int item, CommandT command)
-{
-  if (valid(item))
-    mItems[std::size_t(item - 1)].command = command;
+CommandT LMenu::CommandFromIndex(int item) const {
+    if (!valid(item)) return 0;
+    const Item& it = mItems[std::size_t(item - 1)];
+    if (it.separator || it.sub) return 0;
+    return it.command ? it.command : SyntheticCommand(mMenuID, item);
 }
 
-std::string LMenu::GetItemText(int item) const
-{
-  return valid(item) ? plainText(mItems[std::size_t(item - 1)].action->text()) : std::string();
+void LMenu::SetCommand(int item, CommandT command) {
+    if (valid(item)) mItems[std::size_t(item - 1)].command = command;
 }
 
-void LMenu::SetItemText(int item, const std::string& text)
-{
-  if (valid(item) && !mItems[std::size_t(item - 1)].separator)
-    mItems[std::size_t(item - 1)].action->setText(menuText(text));
+std::string LMenu::GetItemText(int item) const {
+    return valid(item) ? plainText(mItems[std::size_t(item - 1)].action->text()) : std::string();
+}
+
+void LMenu::SetItemText(int item, const std::string& text) {
+    if (valid(item) && !mItems[std::size_t(item - 1)].separator)
+        mItems[std::size_t(item - 1)].action->setText(menuText(text));
 }
 
 bool LMenu::IsItemEnabled(int item) const { return valid(item) && mItems[std::size_t(item - 1)].action->isEnabled(); }
 
-void LMenu::SetItemEnabled(int item, bool enabled)
-{
-  if (valid(item))
-    mItems[std::size_t(item - 1)].action->setEnabled(enabled);
+void LMenu::SetItemEnabled(int item, bool enabled) {
+    if (valid(item)) mItems[std::size_t(item - 1)].action->setEnabled(enabled);
 }
 
 std::uint16_t LMenu::GetItemMark(int item) const { return valid(item) ? mItems[std::size_t(item - 1)].mark : 0; }
 
-void LMenu::SetItemMark(int item, std::uint16_t mark)
-{
-  if (!valid(item))
-    return;
-  Item& it = mItems[std::size_t(item - 1)];
-  it.mark = mark;
-  it.action->setCheckable(mark != kNoMark);
-  it.action->setChecked(mark != kNoMark);
+void LMenu::SetItemMark(int item, std::uint16_t mark) {
+    if (!valid(item)) return;
+    Item& it = mItems[std::size_t(item - 1)];
+    it.mark = mark;
+    it.action->setCheckable(mark != kNoMark);
+    it.action->setChecked(mark != kNoMark);
 }
 
-std::string LMenu::GetKeyEquivalent(int item) const { return valid(item) ? mItems[std::size_t(item - 1)].key : std::string(); }
+std::string LMenu::GetKeyEquivalent(int item) const {
+    return valid(item) ? mItems[std::size_t(item - 1)].key : std::string();
+}
 
-void LMenu::SetKeyEquivalent(int item, const std::string& key)
-{
-  if (!valid(item))
-    return;
-  Item& it = mItems[std::size_t(item - 1)];
-  it.key = key;
-  QKeySequence seq = KeyFromText(key);
-  it.action->setShortcut(seq);
-  it.action->setShortcutContext(Qt::ApplicationShortcut);
+void LMenu::SetKeyEquivalent(int item, const std::string& key) {
+    if (!valid(item)) return;
+    Item& it = mItems[std::size_t(item - 1)];
+    it.key = key;
+    QKeySequence seq = KeyFromText(key);
+    it.action->setShortcut(seq);
+    it.action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 bool LMenu::IsSeparator(int item) const { return valid(item) && mItems[std::size_t(item - 1)].separator; }

@@ -15,60 +15,60 @@ class QAction;
 
 class LMenu {
 public:
-  LMenu(ResIDT menuID, const std::string& title);
-  ~LMenu();
-  LMenu(const LMenu&) = delete;
-  LMenu& operator=(const LMenu&) = delete;
+    LMenu(ResIDT menuID, const std::string& title);
+    ~LMenu();
+    LMenu(const LMenu&) = delete;
+    LMenu& operator=(const LMenu&) = delete;
 
-  ResIDT GetMenuID() const { return mMenuID; }
-  std::string GetTitle() const;
-  QMenu* GetQMenu() const { return mMenu.get(); }
+    ResIDT GetMenuID() const { return mMenuID; }
+    std::string GetTitle() const;
+    QMenu* GetQMenu() const { return mMenu.get(); }
 
-  int CountItems() const { return int(mItems.size()); }
-  // Appends an item; `key` is a key equivalent such as "Cmd-N" or "Cmd-Shift-Z" (empty: none).
-  void AppendCommand(const std::string& text, CommandT command, const std::string& key = {});
-  // Inserts an item after item `afterItem` (0: at the top; past the end: at the end).
-  void InsertCommand(const std::string& text, CommandT command, int afterItem);
-  void AppendSeparator();
-  void AppendSubMenu(LMenu* sub);
-  void RemoveItem(int item);
-  void RemoveAllItems();
+    int CountItems() const { return int(mItems.size()); }
+    // Appends an item; `key` is a key equivalent such as "Cmd-N" or "Cmd-Shift-Z" (empty: none).
+    void AppendCommand(const std::string& text, CommandT command, const std::string& key = {});
+    // Inserts an item after item `afterItem` (0: at the top; past the end: at the end).
+    void InsertCommand(const std::string& text, CommandT command, int afterItem);
+    void AppendSeparator();
+    void AppendSubMenu(LMenu* sub);
+    void RemoveItem(int item);
+    void RemoveAllItems();
 
-  // 1-based index of the first item with this command; 0 when none.
-  int IndexFromCommand(CommandT command) const;
-  // The item's command (its synthetic command when it has none; 0 for
-  // separators and bad indexes).
-  CommandT CommandFromIndex(int item) const;
-  void SetCommand(int item, CommandT command);
-  std::string GetItemText(int item) const;
-  void SetItemText(int item, const std::string& text);
-  bool IsItemEnabled(int item) const;
-  void SetItemEnabled(int item, bool enabled);
-  std::uint16_t GetItemMark(int item) const;
-  void SetItemMark(int item, std::uint16_t mark);
-  std::string GetKeyEquivalent(int item) const;
-  void SetKeyEquivalent(int item, const std::string& key);
-  bool IsSeparator(int item) const;
-  LMenu* GetSubMenu(int item) const;
+    // 1-based index of the first item with this command; 0 when none.
+    int IndexFromCommand(CommandT command) const;
+    // The item's command (its synthetic command when it has none; 0 for
+    // separators and bad indexes).
+    CommandT CommandFromIndex(int item) const;
+    void SetCommand(int item, CommandT command);
+    std::string GetItemText(int item) const;
+    void SetItemText(int item, const std::string& text);
+    bool IsItemEnabled(int item) const;
+    void SetItemEnabled(int item, bool enabled);
+    std::uint16_t GetItemMark(int item) const;
+    void SetItemMark(int item, std::uint16_t mark);
+    std::string GetKeyEquivalent(int item) const;
+    void SetKeyEquivalent(int item, const std::string& key);
+    bool IsSeparator(int item) const;
+    LMenu* GetSubMenu(int item) const;
 
-  // Parses a key equivalent text into a key sequence ("Cmd" = Ctrl,
-  // "Opt" = Alt, "Ctrl" = Meta); an empty sequence when it does not parse.
-  static QKeySequence KeyFromText(const std::string& key);
+    // Parses a key equivalent text into a key sequence ("Cmd" = Ctrl,
+    // "Opt" = Alt, "Ctrl" = Meta); an empty sequence when it does not parse.
+    static QKeySequence KeyFromText(const std::string& key);
 
 private:
-  struct Item {
-    QAction* action = nullptr;
-    CommandT command = 0;
-    std::uint16_t mark = 0;
-    std::string key;
-    LMenu* sub = nullptr;
-    bool separator = false;
-  };
-  QAction* makeAction(const std::string& text, CommandT command, const std::string& key);
-  bool valid(int item) const { return item >= 1 && item <= int(mItems.size()); }
-  void renumberSynthetic();
+    struct Item {
+        QAction* action = nullptr;
+        CommandT command = 0;
+        std::uint16_t mark = 0;
+        std::string key;
+        LMenu* sub = nullptr;
+        bool separator = false;
+    };
+    QAction* makeAction(const std::string& text, CommandT command, const std::string& key);
+    bool valid(int item) const { return item >= 1 && item <= int(mItems.size()); }
+    void renumberSynthetic();
 
-  ResIDT mMenuID;
-  std::unique_ptr<QMenu> mMenu;
-  std::vector<Item> mItems;
+    ResIDT mMenuID;
+    std::unique_ptr<QMenu> mMenu;
+    std::vector<Item> mItems;
 };

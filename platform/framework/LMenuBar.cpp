@@ -12,8 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 using qn::framework::DataLine;
@@ -22,216 +22,180 @@ using qn::framework::ParseInt;
 LMenuBar* LMenuBar::sCurrent = nullptr;
 bool LMenuBar::sUpdateNeeded = true;
 
-
-LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID)
-{
-  std::string name = "menus/" + std::to_string(barID) + ".menu";
-  auto path = qn::findDataFile(name);
-  if (!path)
-    throw FrameworkError(err_BadMenu, name + ": not found");
-  std::string text, error;
-  if (!qn::framework::ReadBoundedFile(*path, text, &error))
-    throw FrameworkError(err_BadMenu, error);
-  build(text, path->string());
-  sCurrent = this;
+LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID) {
+    std::string name = "menus/" + std::to_string(barID) + ".menu";
+    auto path = qn::findDataFile(name);
+    if (!path) throw FrameworkError(err_BadMenu, name + ": not found");
+    std::string text, error;
+    if (!qn::framework::ReadBoundedFile(*path, text, &error)) throw FrameworkError(err_BadMenu, error);
+    build(text, path->string());
+    sCurrent = this;
 }
 
-LMenuBar::LMenuBar(ResIDT barID, const std::string& text) : mBarID(barID)
-{
-  build(text, "menu bar " + std::to_string(barID));
-  sCurrent = this;
+LMenuBar::LMenuBar(ResIDT barID, const std::string& text) : mBarID(barID) {
+    build(text, "menu bar " + std::to_string(barID));
+    sCurrent = this;
 }
 
-LMenuBar::~LMenuBar()
-{
-  if (sCurrent == this)
-    sCurrent = nullptr;
+LMenuBar::~LMenuBar() {
+    if (sCurrent == this) sCurrent = nullptr;
 }
 
-void LMenuBar::build(const std::string& text, const std::string& origin)
-{
-  std::string error;
-  auto lines = qn::framework::SplitDataText(text, &error);
-  if (!lines)
-    throw FrameworkError(err_BadMenu, origin + ": " + error);
-  auto fail = [&](const DataLine& l, const std::string& why) {
-    throw FrameworkError(err_BadMenu, origin + ": line " + std::to_string(l.number) + ": " + why);
-  };
-  // First every menu, so that submenus may be named before they are defined.
-  for (const DataLine& l : *lines) {
-    const auto& w = l.words;
-    long n = 0;
-    if (w[0] != "menu")
-      continue;
-    if (l.depth != 0 || w.size() < 3 || !ParseInt(w[1], 1, 32767, n))
-      fail(l, "expected: menu <id> \"title\" [hidden]");
-    if (mMenus.count(ResIDT(n)))
-      fail(l, "menu " + w[1] + " defined twice");
-    mMenus[ResIDT(n)] = std::make_unique<LMenu>(ResIDT(n), w[2]);
-    if (!(w.size() > 3 && w[3] == "hidden"))
-      mBarMenus.push_back(mMenus[ResIDT(n)].get());
-  }
-  std::map<LMenu*, LMenu*> parentOf;
-  LMenu* current = nullptr;
-  for (const DataLine& l : *lines) {
-    const auto& w = l.words;
-    long n = 0;
-    if (w[0] == "menu") {
-      ParseInt(w[1], 1, 32767, n);
-      current = FetchMenu(ResIDT(n));
-    } else if (!current || l.depth != 1) {
-      fail(l, "item outside a menu");
-    } else if (w[0] == "-") {
-      current->AppendSeparator();
-    } else if (w[0] == "item") {
-      if (w.size() < 3 || !ParseInt(w[2], INT32_MIN, INT32_MAX, n))
-        fail(l, "expected: item \"text\" <command> [key]");
-      std::string key = w.size() > 3 ? w[3] : std::string();
-      if (!key.empty() && LMenu::KeyFromText(key).isEmpty())
-        fail(l, "bad key equivalent " + key);
-      current->AppendCommand(w[1], CommandT(n), key);
-    } else if (w[0] == "submenu") {
-      LMenu* sub = nullptr;
-      if (w.size() < 2 || !ParseInt(w[1], 1, 32767, n) || !(sub = FetchMenu(ResIDT(n))))
-        fail(l, "expected: submenu <id of a defined menu>");
-      if (parentOf.count(sub) || std::find(mBarMenus.begin(), mBarMenus.end(), sub) != mBarMenus.end())
-        fail(l, "menu " + w[1] + " is used twice");
-      for (LMenu* a = current; a; a = parentOf.count(a) ? parentOf[a] : nullptr)
-        if (a == sub)
-          fail(l, "menu " + w[1] + " would contain itself");
-      parentOf[sub] = current;
-      current->AppendSubMenu(sub);
-    } else {
-      fail(l, "unknown word " + w[0]);
+void LMenuBar::build(const std::string& text, const std::string& origin) {
+    std::string error;
+    auto lines = qn::framework::SplitDataText(text, &error);
+    if (!lines) throw FrameworkError(err_BadMenu, origin + ": " + error);
+    auto fail = [&](const DataLine& l, const std::string& why) {
+        throw FrameworkError(err_BadMenu, origin + ": line " + std::to_string(l.number) + ": " + why);
+    };
+    // First every menu, so that submenus may be named before they are defined.
+    for (const DataLine& l : *lines) {
+        const auto& w = l.words;
+        long n = 0;
+        if (w[0] != "menu") continue;
+        if (l.depth != 0 || w.size() < 3 || !ParseInt(w[1], 1, 32767, n))
+            fail(l, "expected: menu <id> \"title\" [hidden]");
+        if (mMenus.count(ResIDT(n))) fail(l, "menu " + w[1] + " defined twice");
+        mMenus[ResIDT(n)] = std::make_unique<LMenu>(ResIDT(n), w[2]);
+        if (!(w.size() > 3 && w[3] == "hidden")) mBarMenus.push_back(mMenus[ResIDT(n)].get());
     }
-  }
-}
-
-LMenu* LMenuBar::FetchMenu(ResIDT menuID) const
-{
-  auto it = mMenus.find(menuID);
-  return it == mMenus.end() ? nullptr : it->second.get();
-}
-
-LMenu* LMenuBar::InstallMenu(std::unique_ptr<LMenu> menu, bool inBar)
-{
-  LMenu* m = menu.get();
-  mMenus[m->GetMenuID()] = std::move(menu);
-  if (inBar)
-    mBarMenus.push_back(m);
-  return m;
-}
-
-bool LMenuBar::FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const
-{
-  for (const auto& [id, menu] : mMenus) {
-    int i = menu->IndexFromCommand(command);
-    if (i) {
-      outMenu = menu.get();
-      outItem = i;
-      return true;
+    std::map<LMenu*, LMenu*> parentOf;
+    LMenu* current = nullptr;
+    for (const DataLine& l : *lines) {
+        const auto& w = l.words;
+        long n = 0;
+        if (w[0] == "menu") {
+            ParseInt(w[1], 1, 32767, n);
+            current = FetchMenu(ResIDT(n));
+        } else if (!current || l.depth != 1) {
+            fail(l, "item outside a menu");
+        } else if (w[0] == "-") {
+            current->AppendSeparator();
+        } else if (w[0] == "item") {
+            if (w.size() < 3 || !ParseInt(w[2], INT32_MIN, INT32_MAX, n))
+                fail(l, "expected: item \"text\" <command> [key]");
+            std::string key = w.size() > 3 ? w[3] : std::string();
+            if (!key.empty() && LMenu::KeyFromText(key).isEmpty()) fail(l, "bad key equivalent " + key);
+            current->AppendCommand(w[1], CommandT(n), key);
+        } else if (w[0] == "submenu") {
+            LMenu* sub = nullptr;
+            if (w.size() < 2 || !ParseInt(w[1], 1, 32767, n) || !(sub = FetchMenu(ResIDT(n))))
+                fail(l, "expected: submenu <id of a defined menu>");
+            if (parentOf.count(sub) || std::find(mBarMenus.begin(), mBarMenus.end(), sub) != mBarMenus.end())
+                fail(l, "menu " + w[1] + " is used twice");
+            for (LMenu* a = current; a; a = parentOf.count(a) ? parentOf[a] : nullptr)
+                if (a == sub) fail(l, "menu " + w[1] + " would contain itself");
+            parentOf[sub] = current;
+            current->AppendSubMenu(sub);
+        } else {
+            fail(l, "unknown word " + w[0]);
+        }
     }
-  }
-  return false;
 }
 
-CommandT LMenuBar::FindKeyCommand(const KeyEvent& key) const
-{
-  if (!(key.modifiers & kCmdKeyBit))
+LMenu* LMenuBar::FetchMenu(ResIDT menuID) const {
+    auto it = mMenus.find(menuID);
+    return it == mMenus.end() ? nullptr : it->second.get();
+}
+
+LMenu* LMenuBar::InstallMenu(std::unique_ptr<LMenu> menu, bool inBar) {
+    LMenu* m = menu.get();
+    mMenus[m->GetMenuID()] = std::move(menu);
+    if (inBar) mBarMenus.push_back(m);
+    return m;
+}
+
+bool LMenuBar::FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const {
+    for (const auto& [id, menu] : mMenus) {
+        int i = menu->IndexFromCommand(command);
+        if (i) {
+            outMenu = menu.get();
+            outItem = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+CommandT LMenuBar::FindKeyCommand(const KeyEvent& key) const {
+    if (!(key.modifiers & kCmdKeyBit)) return 0;
+    for (const auto& [id, menu] : mMenus)
+        for (int i = 1; i <= menu->CountItems(); ++i) {
+            std::string k = menu->GetKeyEquivalent(i);
+            if (k.empty()) continue;
+            QKeySequence seq = LMenu::KeyFromText(k);
+            if (seq.isEmpty()) continue;
+            QKeyCombination c = seq[0];
+            std::uint16_t mods = ModifiersFromQt(unsigned(c.keyboardModifiers()));
+            if (mods == (key.modifiers & (kCmdKeyBit | kShiftKeyBit | kOptionKeyBit | kControlKeyBit)) &&
+                VirtualKeyForQtKey(int(c.key())) == key.keyCode)
+                return menu->CommandFromIndex(i);
+        }
     return 0;
-  for (const auto& [id, menu] : mMenus)
-    for (int i = 1; i <= menu->CountItems(); ++i) {
-      std::string k = menu->GetKeyEquivalent(i);
-      if (k.empty())
-        continue;
-      QKeySequence seq = LMenu::KeyFromText(k);
-      if (seq.isEmpty())
-        continue;
-      QKeyCombination c = seq[0];
-      std::uint16_t mods = ModifiersFromQt(unsigned(c.keyboardModifiers()));
-      if (mods == (key.modifiers & (kCmdKeyBit | kShiftKeyBit | kOptionKeyBit | kControlKeyBit)) &&
-          VirtualKeyForQtKey(int(c.key())) == key.keyCode)
-        return menu->CommandFromIndex(i);
+}
+
+void LMenuBar::InstallInto(QMainWindow* window) {
+    auto* bar = new QMenuBar(window);
+    for (LMenu* m : mBarMenus) bar->addMenu(m->GetQMenu());
+    window->setMenuBar(bar);
+}
+
+void LMenuBar::UpdateMenu(LMenu& menu) {
+    LCommander* target = LCommander::GetTarget();
+    if (!target) target = LCommander::GetTopCommander();
+    for (int i = 1; i <= menu.CountItems(); ++i) {
+        if (menu.IsSeparator(i) || menu.GetSubMenu(i)) continue;
+        CommandT cmd = menu.CommandFromIndex(i);
+        bool enabled = false, usesMark = false;
+        std::uint16_t mark = kNoMark;
+        Str255 name;
+        name[0] = 0;
+        if (target)
+            RunGuarded("menu status", [&] { target->ProcessCommandStatus(cmd, enabled, usesMark, mark, name); });
+        menu.SetItemEnabled(i, enabled);
+        if (usesMark) menu.SetItemMark(i, mark);
+        if (name[0])
+            menu.SetItemText(i, qn::macRomanToUtf8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
     }
-  return 0;
 }
 
-void LMenuBar::InstallInto(QMainWindow* window)
-{
-  auto* bar = new QMenuBar(window);
-  for (LMenu* m : mBarMenus)
-    bar->addMenu(m->GetQMenu());
-  window->setMenuBar(bar);
+void LMenuBar::UpdateMenus() {
+    for (auto& [id, menu] : mMenus) UpdateMenu(*menu);
+    sUpdateNeeded = false;
 }
 
-void LMenuBar::UpdateMenu(LMenu& menu)
-{
-  LCommander* target = LCommander::GetTarget();
-  if (!target)
-    target = LCommander::GetTopCommander();
-  for (int i = 1; i <= menu.CountItems(); ++i) {
-    if (menu.IsSeparator(i) || menu.GetSubMenu(i))
-      continue;
-    CommandT cmd = menu.CommandFromIndex(i);
+void LMenuBar::UpdateIfNeeded() {
+    if (sUpdateNeeded && sCurrent) sCurrent->UpdateMenus();
+}
+
+bool LMenuBar::DispatchMenuCommand(CommandT command) {
+    LCommander* target = LCommander::GetTarget();
+    if (!target) target = LCommander::GetTopCommander();
+    if (!target) return false;
     bool enabled = false, usesMark = false;
-    std::uint16_t mark = kNoMark;
+    std::uint16_t mark = 0;
     Str255 name;
     name[0] = 0;
-    if (target)
-      RunGuarded("menu status", [&] { target->ProcessCommandStatus(cmd, enabled, usesMark, mark, name); });
-    menu.SetItemEnabled(i, enabled);
-    if (usesMark)
-      menu.SetItemMark(i, mark);
-    if (name[0])
-      menu.SetItemText(i, qn::macRomanToUtf8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
-  }
+    RunGuarded("menu status", [&] { target->ProcessCommandStatus(command, enabled, usesMark, mark, name); });
+    if (!enabled) {
+        SysBeep();
+        return false;
+    }
+    bool handled = false;
+    RunGuarded("menu command", [&] { handled = target->ProcessCommand(command); });
+    SetUpdateCommandStatus();
+    return handled;
 }
 
-void LMenuBar::UpdateMenus()
-{
-  for (auto& [id, menu] : mMenus)
-    UpdateMenu(*menu);
-  sUpdateNeeded = false;
-}
-
-void LMenuBar::UpdateIfNeeded()
-{
-  if (sUpdateNeeded && sCurrent)
-    sCurrent->UpdateMenus();
-}
-
-bool LMenuBar::DispatchMenuCommand(CommandT command)
-{
-  LCommander* target = LCommander::GetTarget();
-  if (!target)
-    target = LCommander::GetTopCommander();
-  if (!target)
-    return false;
-  bool enabled = false, usesMark = false;
-  std::uint16_t mark = 0;
-  Str255 name;
-  name[0] = 0;
-  RunGuarded("menu status", [&] { target->ProcessCommandStatus(command, enabled, usesMark, mark, name); });
-  if (!enabled) {
+bool RunGuarded(const char* what, const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const FrameworkError& e) {
+        std::fprintf(stderr, "quillnote: %s abandoned ('%s'): %s\n", what, FourCCText(e.code()).c_str(), e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillnote: %s abandoned: %s\n", what, e.what());
+    }
     SysBeep();
     return false;
-  }
-  bool handled = false;
-  RunGuarded("menu command", [&] { handled = target->ProcessCommand(command); });
-  SetUpdateCommandStatus();
-  return handled;
-}
-
-bool RunGuarded(const char* what, const std::function<void()>& handler)
-{
-  try {
-    handler();
-    return true;
-  } catch (const FrameworkError& e) {
-    std::fprintf(stderr, "quillnote: %s abandoned ('%s'): %s\n", what, FourCCText(e.code()).c_str(), e.what());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quillnote: %s abandoned: %s\n", what, e.what());
-  }
-  SysBeep();
-  return false;
 }

@@ -21,46 +21,46 @@ struct KeyEvent;
 
 class LMenuBar {
 public:
-  // Reads "menus/<barID>.menu" from the data folders; throws FrameworkError on a missing or bad file.
-  explicit LMenuBar(ResIDT barID);
-  // Builds from the text of a menu data file (tests); throws FrameworkError when it is bad.
-  LMenuBar(ResIDT barID, const std::string& text);
-  ~LMenuBar();
+    // Reads "menus/<barID>.menu" from the data folders; throws FrameworkError on a missing or bad file.
+    explicit LMenuBar(ResIDT barID);
+    // Builds from the text of a menu data file (tests); throws FrameworkError when it is bad.
+    LMenuBar(ResIDT barID, const std::string& text);
+    ~LMenuBar();
 
-  static LMenuBar* GetCurrentMenuBar() { return sCurrent; }
+    static LMenuBar* GetCurrentMenuBar() { return sCurrent; }
 
-  LMenu* FetchMenu(ResIDT menuID) const;
-  const std::vector<LMenu*>& GetBarMenus() const { return mBarMenus; }
-  // Adds a menu made by code (taken over); shown in the bar when `inBar`.
-  LMenu* InstallMenu(std::unique_ptr<LMenu> menu, bool inBar);
-  // Finds the first item with this command in any menu.
-  bool FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const;
-  // The command of the item whose key equivalent matches the key press; 0 when none.
-  CommandT FindKeyCommand(const KeyEvent& key) const;
+    LMenu* FetchMenu(ResIDT menuID) const;
+    const std::vector<LMenu*>& GetBarMenus() const { return mBarMenus; }
+    // Adds a menu made by code (taken over); shown in the bar when `inBar`.
+    LMenu* InstallMenu(std::unique_ptr<LMenu> menu, bool inBar);
+    // Finds the first item with this command in any menu.
+    bool FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const;
+    // The command of the item whose key equivalent matches the key press; 0 when none.
+    CommandT FindKeyCommand(const KeyEvent& key) const;
 
-  // Gives a window the bar's menus.
-  void InstallInto(QMainWindow* window);
+    // Gives a window the bar's menus.
+    void InstallInto(QMainWindow* window);
 
-  // Asks the commander chain for the status of each item of the menu.
-  void UpdateMenu(LMenu& menu);
-  void UpdateMenus();
-  // Marks the status as stale; UpdateIfNeeded refreshes it (the loop calls it on idle).
-  static void SetUpdateCommandStatus() { sUpdateNeeded = true; }
-  static bool UpdateCommandStatusNeeded() { return sUpdateNeeded; }
-  static void UpdateIfNeeded();
+    // Asks the commander chain for the status of each item of the menu.
+    void UpdateMenu(LMenu& menu);
+    void UpdateMenus();
+    // Marks the status as stale; UpdateIfNeeded refreshes it (the loop calls it on idle).
+    static void SetUpdateCommandStatus() { sUpdateNeeded = true; }
+    static bool UpdateCommandStatusNeeded() { return sUpdateNeeded; }
+    static void UpdateIfNeeded();
 
-  // Sends a menu command to the target commander (the top commander when
-  // there is no target), refusing it when its status says disabled.
-  static bool DispatchMenuCommand(CommandT command);
+    // Sends a menu command to the target commander (the top commander when
+    // there is no target), refusing it when its status says disabled.
+    static bool DispatchMenuCommand(CommandT command);
 
 private:
-  void build(const std::string& text, const std::string& origin);
+    void build(const std::string& text, const std::string& origin);
 
-  ResIDT mBarID;
-  std::map<ResIDT, std::unique_ptr<LMenu>> mMenus;
-  std::vector<LMenu*> mBarMenus;
-  static LMenuBar* sCurrent;
-  static bool sUpdateNeeded;
+    ResIDT mBarID;
+    std::map<ResIDT, std::unique_ptr<LMenu>> mMenus;
+    std::vector<LMenu*> mBarMenus;
+    static LMenuBar* sCurrent;
+    static bool sUpdateNeeded;
 };
 
 // Runs a command or event handler and keeps framework errors and other

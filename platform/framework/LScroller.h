@@ -5,15 +5,15 @@
 
 class LScroller : public LView {
 public:
-  explicit LScroller(const SPaneInfo& info);
-  LPane* GetScrollingView() const { return mScrolled; }
-  void ScrollTo(int h, int v);
-  int GetScrollH() const;
-  int GetScrollV() const;
+    explicit LScroller(const SPaneInfo& info);
+    LPane* GetScrollingView() const { return mScrolled; }
+    void ScrollTo(int h, int v);
+    int GetScrollH() const;
+    int GetScrollV() const;
 
 protected:
-  void SubPaneAdded(LPane* pane) override;
+    void SubPaneAdded(LPane* pane) override;
 
 private:
-  LPane* mScrolled = nullptr;
+    LPane* mScrolled = nullptr;
 };

@@ -6,73 +6,59 @@ LView::LView(const SPaneInfo& info) : LPane(info) {}
 
 LView::LView(const SPaneInfo& info, QWidget* widget) : LPane(info, widget) {}
 
-LView::~LView()
-{
-  // Sub panes go first, while their widgets' parent still exists.
-  while (!mSubPanes.empty()) {
-    LPane* p = mSubPanes.back();
-    mSubPanes.pop_back();
-    p->mSuperView = nullptr;
-    delete p;
-  }
+LView::~LView() {
+    // Sub panes go first, while their widgets' parent still exists.
+    while (!mSubPanes.empty()) {
+        LPane* p = mSubPanes.back();
+        mSubPanes.pop_back();
+        p->mSuperView = nullptr;
+        delete p;
+    }
 }
 
-void LView::AddSubPane(LPane* pane)
-{
-  if (!pane || pane == this)
-    return;
-  if (pane->mSuperView && pane->mSuperView != this)
-    pane->mSuperView->ForgetSubPane(pane);
-  if (std::find(mSubPanes.begin(), mSubPanes.end(), pane) == mSubPanes.end())
-    mSubPanes.push_back(pane);
-  pane->mSuperView = this;
-  if (QWidget* w = pane->GetWidget()) {
-    QRect g = w->geometry();
-    bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    w->setParent(ContentWidget());
-    w->setGeometry(g);
-    if (!hidden)
-      w->show();
-  }
-  SubPaneAdded(pane);
+void LView::AddSubPane(LPane* pane) {
+    if (!pane || pane == this) return;
+    if (pane->mSuperView && pane->mSuperView != this) pane->mSuperView->ForgetSubPane(pane);
+    if (std::find(mSubPanes.begin(), mSubPanes.end(), pane) == mSubPanes.end()) mSubPanes.push_back(pane);
+    pane->mSuperView = this;
+    if (QWidget* w = pane->GetWidget()) {
+        QRect g = w->geometry();
+        bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        w->setParent(ContentWidget());
+        w->setGeometry(g);
+        if (!hidden) w->show();
+    }
+    SubPaneAdded(pane);
 }
 
-void LView::DeleteSubPane(LPane* pane)
-{
-  auto it = std::find(mSubPanes.begin(), mSubPanes.end(), pane);
-  if (it == mSubPanes.end())
-    return;
-  mSubPanes.erase(it);
-  pane->mSuperView = nullptr;
-  delete pane;
+void LView::DeleteSubPane(LPane* pane) {
+    auto it = std::find(mSubPanes.begin(), mSubPanes.end(), pane);
+    if (it == mSubPanes.end()) return;
+    mSubPanes.erase(it);
+    pane->mSuperView = nullptr;
+    delete pane;
 }
 
-void LView::ForgetSubPane(LPane* pane)
-{
-  mSubPanes.erase(std::remove(mSubPanes.begin(), mSubPanes.end(), pane), mSubPanes.end());
+void LView::ForgetSubPane(LPane* pane) {
+    mSubPanes.erase(std::remove(mSubPanes.begin(), mSubPanes.end(), pane), mSubPanes.end());
 }
 
-LPane* LView::FindPaneByID(PaneIDT id)
-{
-  if (GetPaneID() == id)
-    return this;
-  for (LPane* p : mSubPanes) {
-    if (p->GetPaneID() == id)
-      return p;
-    if (auto* v = dynamic_cast<LView*>(p))
-      if (LPane* found = v->FindPaneByID(id))
-        return found;
-  }
-  return nullptr;
+LPane* LView::FindPaneByID(PaneIDT id) {
+    if (GetPaneID() == id) return this;
+    for (LPane* p : mSubPanes) {
+        if (p->GetPaneID() == id) return p;
+        if (auto* v = dynamic_cast<LView*>(p))
+            if (LPane* found = v->FindPaneByID(id)) return found;
+    }
+    return nullptr;
 }
 
-void LView::FinishCreateTree()
-{
-  for (LPane* p : mSubPanes) {
-    if (auto* v = dynamic_cast<LView*>(p))
-      v->FinishCreateTree();
-    else
-      p->FinishCreate();
-  }
-  FinishCreate();
+void LView::FinishCreateTree() {
+    for (LPane* p : mSubPanes) {
+        if (auto* v = dynamic_cast<LView*>(p))
+            v->FinishCreateTree();
+        else
+            p->FinishCreate();
+    }
+    FinishCreate();
 }

@@ -8,43 +8,42 @@
 
 class LView : public LPane {
 public:
-  explicit LView(const SPaneInfo& info);
-  LView(const SPaneInfo& info, QWidget* widget);
-  ~LView() override;
+    explicit LView(const SPaneInfo& info);
+    LView(const SPaneInfo& info, QWidget* widget);
+    ~LView() override;
 
-  // Takes over a pane and puts its widget into this view's content area.
-  void AddSubPane(LPane* pane);
-  // Deletes one sub pane.
-  void DeleteSubPane(LPane* pane);
-  const std::vector<LPane*>& GetSubPanes() const { return mSubPanes; }
+    // Takes over a pane and puts its widget into this view's content area.
+    void AddSubPane(LPane* pane);
+    // Deletes one sub pane.
+    void DeleteSubPane(LPane* pane);
+    const std::vector<LPane*>& GetSubPanes() const { return mSubPanes; }
 
-  // The first pane with this ID in this view's tree (this view included),
-  // depth first; null when none.
-  LPane* FindPaneByID(PaneIDT id);
-  // The pane with this ID as class T; throws the framework's 'nilP' when it
-  // is missing or of another class.
-  template <typename T>
-  T* FindPaneByIDT(PaneIDT id)
-  {
-    T* p = dynamic_cast<T*>(FindPaneByID(id));
-    if (!p)
-      throw FrameworkError(err_NilPointer, "pane " + FourCCText(FourCharCode(id)) + " missing or not a " +
-                                               typeid(T).name());
-    return p;
-  }
+    // The first pane with this ID in this view's tree (this view included),
+    // depth first; null when none.
+    LPane* FindPaneByID(PaneIDT id);
+    // The pane with this ID as class T; throws the framework's 'nilP' when it
+    // is missing or of another class.
+    template <typename T>
+    T* FindPaneByIDT(PaneIDT id) {
+        T* p = dynamic_cast<T*>(FindPaneByID(id));
+        if (!p)
+            throw FrameworkError(err_NilPointer,
+                                 "pane " + FourCCText(FourCharCode(id)) + " missing or not a " + typeid(T).name());
+        return p;
+    }
 
-  // The widget sub panes are put into (the view's own widget by default).
-  virtual QWidget* ContentWidget() const { return GetWidget(); }
+    // The widget sub panes are put into (the view's own widget by default).
+    virtual QWidget* ContentWidget() const { return GetWidget(); }
 
-  // Calls FinishCreate on every pane of the tree, sub panes first.
-  void FinishCreateTree();
+    // Calls FinishCreate on every pane of the tree, sub panes first.
+    void FinishCreateTree();
 
 protected:
-  // A sub pane was added (views that arrange their panes take it here).
-  virtual void SubPaneAdded(LPane* /*pane*/) {}
+    // A sub pane was added (views that arrange their panes take it here).
+    virtual void SubPaneAdded(LPane* /*pane*/) {}
 
 private:
-  friend class LPane;
-  void ForgetSubPane(LPane* pane);
-  std::vector<LPane*> mSubPanes;
+    friend class LPane;
+    void ForgetSubPane(LPane* pane);
+    std::vector<LPane*> mSubPanes;
 };

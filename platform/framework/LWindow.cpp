@@ -14,10 +14,9 @@
 
 namespace {
 
-std::vector<LWindow*>& order()
-{
-  static std::vector<LWindow*> list;
-  return list;
+std::vector<LWindow*>& order() {
+    static std::vector<LWindow*> list;
+    return list;
 }
 
 } // namespace
@@ -26,257 +25,207 @@ std::vector<LWindow*>& order()
 template <class Base>
 class TopLevelWidget : public Base {
 public:
-  explicit TopLevelWidget(LWindow* w) : mWindow(w) {}
-  void Detach() { mWindow = nullptr; }
+    explicit TopLevelWidget(LWindow* w) : mWindow(w) {}
+    void Detach() { mWindow = nullptr; }
 
 protected:
-  void closeEvent(QCloseEvent* e) override
-  {
-    e->ignore();
-    if (mWindow)
-      mWindow->CloseRequested();
-  }
-  void changeEvent(QEvent* e) override
-  {
-    if (e->type() == QEvent::ActivationChange && mWindow)
-      mWindow->ActivationChanged(this->isActiveWindow());
-    Base::changeEvent(e);
-  }
-  LWindow* mWindow;
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (mWindow) mWindow->CloseRequested();
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && mWindow) mWindow->ActivationChanged(this->isActiveWindow());
+        Base::changeEvent(e);
+    }
+    LWindow* mWindow;
 };
 
 // Document and floating windows.
 class WindowWidget : public TopLevelWidget<QMainWindow> {
 public:
-  using TopLevelWidget::TopLevelWidget;
+    using TopLevelWidget::TopLevelWidget;
 
 protected:
-  void keyPressEvent(QKeyEvent* e) override
-  {
-    if (!DispatchKeyToTarget(e))
-      QMainWindow::keyPressEvent(e);
-  }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!DispatchKeyToTarget(e)) QMainWindow::keyPressEvent(e);
+    }
 };
 
 // Modal dialogs: Escape (reject) is the close box.
 class DialogWidget : public TopLevelWidget<QDialog> {
 public:
-  using TopLevelWidget::TopLevelWidget;
+    using TopLevelWidget::TopLevelWidget;
 
 protected:
-  void reject() override
-  {
-    if (mWindow)
-      mWindow->CloseRequested();
-  }
+    void reject() override {
+        if (mWindow) mWindow->CloseRequested();
+    }
 };
 
 namespace {
 
-QWidget* makeTopLevel(LWindow* w, const SWindowInfo& info)
-{
-  if (info.kind == WindowKind::Modal) {
-    auto* d = new DialogWidget(w);
-    d->setModal(true);
-    return d;
-  }
-  auto* m = new WindowWidget(w);
-  if (info.kind == WindowKind::Floating)
-    m->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  return m;
+QWidget* makeTopLevel(LWindow* w, const SWindowInfo& info) {
+    if (info.kind == WindowKind::Modal) {
+        auto* d = new DialogWidget(w);
+        d->setModal(true);
+        return d;
+    }
+    auto* m = new WindowWidget(w);
+    if (info.kind == WindowKind::Floating)
+        m->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    return m;
 }
 
 } // namespace
 
 LWindow::LWindow(const SWindowInfo& info, LCommander* super)
-    : LView(SPaneInfo{info.pane.paneID, 0, 0, 0, 0, false, true, nullptr}, makeTopLevel(this, info)),
-      LCommander(super), mKind(info.kind)
-{
-  QWidget* top = GetWidget();
-  if (auto* m = dynamic_cast<QMainWindow*>(top)) {
-    auto* content = new PaneWidget(this);
-    m->setCentralWidget(content);
-    mContent = content;
-    if (mKind == WindowKind::Document)
-      if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar())
-        bar->InstallInto(m);
-  } else {
-    mContent = top;
-  }
-  top->setWindowTitle(QString::fromStdString(info.title));
-  ResizeContentTo(std::max(info.pane.width, 1), std::max(info.pane.height, 1));
-  if (info.pane.left || info.pane.top)
-    top->move(info.pane.left, info.pane.top);
-  if (!info.resizable && mKind != WindowKind::Document)
-    top->setFixedSize(top->size());
-  if (!info.closeBox)
-    top->setWindowFlag(Qt::WindowCloseButtonHint, false);
-  order().push_back(this);
+    : LView(SPaneInfo{info.pane.paneID, 0, 0, 0, 0, false, true, nullptr}, makeTopLevel(this, info)), LCommander(super),
+      mKind(info.kind) {
+    QWidget* top = GetWidget();
+    if (auto* m = dynamic_cast<QMainWindow*>(top)) {
+        auto* content = new PaneWidget(this);
+        m->setCentralWidget(content);
+        mContent = content;
+        if (mKind == WindowKind::Document)
+            if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) bar->InstallInto(m);
+    } else {
+        mContent = top;
+    }
+    top->setWindowTitle(QString::fromStdString(info.title));
+    ResizeContentTo(std::max(info.pane.width, 1), std::max(info.pane.height, 1));
+    if (info.pane.left || info.pane.top) top->move(info.pane.left, info.pane.top);
+    if (!info.resizable && mKind != WindowKind::Document) top->setFixedSize(top->size());
+    if (!info.closeBox) top->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    order().push_back(this);
 }
 
-LWindow::~LWindow()
-{
-  auto& o = order();
-  o.erase(std::remove(o.begin(), o.end(), this), o.end());
-  if (auto* ww = dynamic_cast<WindowWidget*>(GetWidget()))
-    ww->Detach();
-  if (auto* dw = dynamic_cast<DialogWidget*>(GetWidget()))
-    dw->Detach();
+LWindow::~LWindow() {
+    auto& o = order();
+    o.erase(std::remove(o.begin(), o.end(), this), o.end());
+    if (auto* ww = dynamic_cast<WindowWidget*>(GetWidget())) ww->Detach();
+    if (auto* dw = dynamic_cast<DialogWidget*>(GetWidget())) dw->Detach();
 }
 
-void LWindow::SetDescriptor(const std::string& utf8)
-{
-  if (GetWidget())
-    GetWidget()->setWindowTitle(QString::fromStdString(utf8));
+void LWindow::SetDescriptor(const std::string& utf8) {
+    if (GetWidget()) GetWidget()->setWindowTitle(QString::fromStdString(utf8));
 }
 
-std::string LWindow::GetDescriptor() const
-{
-  return GetWidget() ? GetWidget()->windowTitle().toStdString() : std::string();
+std::string LWindow::GetDescriptor() const {
+    return GetWidget() ? GetWidget()->windowTitle().toStdString() : std::string();
 }
 
-void LWindow::MoveToFront()
-{
-  auto& o = order();
-  o.erase(std::remove(o.begin(), o.end(), this), o.end());
-  o.insert(o.begin(), this);
+void LWindow::MoveToFront() {
+    auto& o = order();
+    o.erase(std::remove(o.begin(), o.end(), this), o.end());
+    o.insert(o.begin(), this);
 }
 
-void LWindow::Select()
-{
-  MoveToFront();
-  if (QWidget* w = GetWidget()) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
-  ActivateSelf();
+void LWindow::Select() {
+    MoveToFront();
+    if (QWidget* w = GetWidget()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    ActivateSelf();
 }
 
-void LWindow::Show()
-{
-  if (QWidget* w = GetWidget())
-    w->show();
-  if (mKind != WindowKind::Floating)
-    Select();
+void LWindow::Show() {
+    if (QWidget* w = GetWidget()) w->show();
+    if (mKind != WindowKind::Floating) Select();
 }
 
-void LWindow::Hide()
-{
-  if (QWidget* w = GetWidget())
-    w->hide();
-  if (IsOnDuty() && GetSuperCommander())
-    SwitchTarget(GetSuperCommander());
-  // The next visible window in the order becomes the front one.
-  auto& o = order();
-  o.erase(std::remove(o.begin(), o.end(), this), o.end());
-  o.push_back(this);
-  if (LWindow* next = FrontRegularWindow())
-    if (next != this)
-      next->ActivateSelf();
+void LWindow::Hide() {
+    if (QWidget* w = GetWidget()) w->hide();
+    if (IsOnDuty() && GetSuperCommander()) SwitchTarget(GetSuperCommander());
+    // The next visible window in the order becomes the front one.
+    auto& o = order();
+    o.erase(std::remove(o.begin(), o.end(), this), o.end());
+    o.push_back(this);
+    if (LWindow* next = FrontRegularWindow())
+        if (next != this) next->ActivateSelf();
 }
 
-QRect LWindow::GetGlobalBounds() const
-{
-  if (!mContent)
-    return {};
-  return QRect(mContent->mapToGlobal(QPoint(0, 0)), mContent->size());
+QRect LWindow::GetGlobalBounds() const {
+    if (!mContent) return {};
+    return QRect(mContent->mapToGlobal(QPoint(0, 0)), mContent->size());
 }
 
-void LWindow::ResizeContentTo(int width, int height)
-{
-  QWidget* top = GetWidget();
-  if (!top)
-    return;
-  int menu = 0;
-  if (auto* m = dynamic_cast<QMainWindow*>(top))
-    menu = m->menuWidget() ? m->menuWidget()->sizeHint().height() : 0;
-  mContent->resize(width, height);
-  top->resize(width, height + menu);
+void LWindow::ResizeContentTo(int width, int height) {
+    QWidget* top = GetWidget();
+    if (!top) return;
+    int menu = 0;
+    if (auto* m = dynamic_cast<QMainWindow*>(top)) menu = m->menuWidget() ? m->menuWidget()->sizeHint().height() : 0;
+    mContent->resize(width, height);
+    top->resize(width, height + menu);
 }
 
-void LWindow::DoSetBounds(const QRect& global)
-{
-  if (!GetWidget() || global.isEmpty())
-    return;
-  ResizeContentTo(global.width(), global.height());
-  GetWidget()->move(global.topLeft());
+void LWindow::DoSetBounds(const QRect& global) {
+    if (!GetWidget() || global.isEmpty()) return;
+    ResizeContentTo(global.width(), global.height());
+    GetWidget()->move(global.topLeft());
 }
 
-bool LWindow::AttemptClose()
-{
-  DoClose();
-  return true;
+bool LWindow::AttemptClose() {
+    DoClose();
+    return true;
 }
 
-void LWindow::DoClose()
-{
-  if (QWidget* w = GetWidget())
-    w->hide();
-  DeleteLater();
+void LWindow::DoClose() {
+    if (QWidget* w = GetWidget()) w->hide();
+    DeleteLater();
 }
 
-void LWindow::DeleteLater()
-{
-  if (mDeletePending)
-    return;
-  mDeletePending = true;
-  auto& o = order();
-  o.erase(std::remove(o.begin(), o.end(), this), o.end());
-  if (IsOnDuty())
-    SwitchTarget(GetSuperCommander());
-  QTimer::singleShot(0, [this] { delete this; });
+void LWindow::DeleteLater() {
+    if (mDeletePending) return;
+    mDeletePending = true;
+    auto& o = order();
+    o.erase(std::remove(o.begin(), o.end(), this), o.end());
+    if (IsOnDuty()) SwitchTarget(GetSuperCommander());
+    QTimer::singleShot(0, [this] { delete this; });
 }
 
 void LWindow::CloseRequested() { ProcessCommand(cmd_Close); }
 
-bool LWindow::ObeyCommand(CommandT command, void* ioParam)
-{
-  if (command == cmd_Close) {
-    AttemptClose();
-    return true;
-  }
-  return LCommander::ObeyCommand(command, ioParam);
+bool LWindow::ObeyCommand(CommandT command, void* ioParam) {
+    if (command == cmd_Close) {
+        AttemptClose();
+        return true;
+    }
+    return LCommander::ObeyCommand(command, ioParam);
 }
 
 void LWindow::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
-                                unsigned char* outName)
-{
-  if (command == cmd_Close) {
-    outEnabled = true;
-    return;
-  }
-  LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+                                unsigned char* outName) {
+    if (command == cmd_Close) {
+        outEnabled = true;
+        return;
+    }
+    LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
 }
 
-void LWindow::ActivationChanged(bool active)
-{
-  if (active) {
-    if (mKind != WindowKind::Floating)
-      MoveToFront();
-    ActivateSelf();
-  } else {
-    DeactivateSelf();
-  }
+void LWindow::ActivationChanged(bool active) {
+    if (active) {
+        if (mKind != WindowKind::Floating) MoveToFront();
+        ActivateSelf();
+    } else {
+        DeactivateSelf();
+    }
 }
 
 namespace {
 // Whether `p` is a commander below `root` (compares pointers only: `p` may
 // have been deleted).
-bool hasSubCommander(const LCommander* root, const LCommander* p)
-{
-  for (const LCommander* sub : root->GetSubCommanders())
-    if (sub == p || hasSubCommander(sub, p))
-      return true;
-  return false;
+bool hasSubCommander(const LCommander* root, const LCommander* p) {
+    for (const LCommander* sub : root->GetSubCommanders())
+        if (sub == p || hasSubCommander(sub, p)) return true;
+    return false;
 }
 } // namespace
 
-void LWindow::ActivateSelf()
-{
-  if (mLatentSub && !hasSubCommander(this, mLatentSub))
-    mLatentSub = nullptr;
-  SwitchTarget(mLatentSub ? mLatentSub : this);
+void LWindow::ActivateSelf() {
+    if (mLatentSub && !hasSubCommander(this, mLatentSub)) mLatentSub = nullptr;
+    SwitchTarget(mLatentSub ? mLatentSub : this);
 }
 
 void LWindow::BeTarget() { LMenuBar::SetUpdateCommandStatus(); }
@@ -284,26 +233,20 @@ void LWindow::DontBeTarget() { LMenuBar::SetUpdateCommandStatus(); }
 
 const std::vector<LWindow*>& LWindow::WindowOrder() { return order(); }
 
-LWindow* LWindow::FrontWindow()
-{
-  for (LWindow* w : order())
-    if (w->IsVisible())
-      return w;
-  return nullptr;
+LWindow* LWindow::FrontWindow() {
+    for (LWindow* w : order())
+        if (w->IsVisible()) return w;
+    return nullptr;
 }
 
-LWindow* LWindow::FrontRegularWindow()
-{
-  for (LWindow* w : order())
-    if (w->mKind == WindowKind::Document && w->IsVisible() && !w->mDeletePending)
-      return w;
-  return nullptr;
+LWindow* LWindow::FrontRegularWindow() {
+    for (LWindow* w : order())
+        if (w->mKind == WindowKind::Document && w->IsVisible() && !w->mDeletePending) return w;
+    return nullptr;
 }
 
-LWindow* LWindow::FrontModalWindow()
-{
-  for (LWindow* w : order())
-    if (w->mKind == WindowKind::Modal && w->IsVisible())
-      return w;
-  return nullptr;
+LWindow* LWindow::FrontModalWindow() {
+    for (LWindow* w : order())
+        if (w->mKind == WindowKind::Modal && w->IsVisible()) return w;
+    return nullptr;
 }

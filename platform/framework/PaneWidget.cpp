@@ -11,89 +11,69 @@
 
 namespace {
 
-SMouseDownEvent mouseEvent(QMouseEvent* e, int clicks)
-{
-  SMouseDownEvent m;
-  QPointF p = e->position();
-  m.h = int(p.x());
-  m.v = int(p.y());
-  m.modifiers = ModifiersFromQt(unsigned(e->modifiers()));
-  m.clickCount = clicks;
-  m.rightButton = e->button() == Qt::RightButton;
-  return m;
+SMouseDownEvent mouseEvent(QMouseEvent* e, int clicks) {
+    SMouseDownEvent m;
+    QPointF p = e->position();
+    m.h = int(p.x());
+    m.v = int(p.y());
+    m.modifiers = ModifiersFromQt(unsigned(e->modifiers()));
+    m.clickCount = clicks;
+    m.rightButton = e->button() == Qt::RightButton;
+    return m;
 }
 
 } // namespace
 
-bool DispatchKeyToTarget(QKeyEvent* event)
-{
-  KeyEvent key = TranslateKeyEvent(*event, true);
-  LCommander* target = LCommander::GetTarget();
-  return target && target->ProcessKeyPress(key);
+bool DispatchKeyToTarget(QKeyEvent* event) {
+    KeyEvent key = TranslateKeyEvent(*event, true);
+    LCommander* target = LCommander::GetTarget();
+    return target && target->ProcessKeyPress(key);
 }
 
-PaneWidget::PaneWidget(LPane* pane, QWidget* parent) : QWidget(parent), mPane(pane)
-{
-  setMouseTracking(true);
+PaneWidget::PaneWidget(LPane* pane, QWidget* parent) : QWidget(parent), mPane(pane) { setMouseTracking(true); }
+
+void PaneWidget::paintEvent(QPaintEvent*) {
+    if (!mPane) return;
+    QPainter painter(this);
+    mPane->DrawSelf(painter);
 }
 
-void PaneWidget::paintEvent(QPaintEvent*)
-{
-  if (!mPane)
-    return;
-  QPainter painter(this);
-  mPane->DrawSelf(painter);
+void PaneWidget::mousePressEvent(QMouseEvent* e) {
+    if (mPane) mPane->ClickSelf(mouseEvent(e, 1));
 }
 
-void PaneWidget::mousePressEvent(QMouseEvent* e)
-{
-  if (mPane)
-    mPane->ClickSelf(mouseEvent(e, 1));
+void PaneWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (mPane) mPane->ClickSelf(mouseEvent(e, 2));
 }
 
-void PaneWidget::mouseDoubleClickEvent(QMouseEvent* e)
-{
-  if (mPane)
-    mPane->ClickSelf(mouseEvent(e, 2));
+void PaneWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (mPane) mPane->MouseUpSelf(mouseEvent(e, 1));
 }
 
-void PaneWidget::mouseReleaseEvent(QMouseEvent* e)
-{
-  if (mPane)
-    mPane->MouseUpSelf(mouseEvent(e, 1));
+void PaneWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (mPane) {
+        QPointF p = e->position();
+        mPane->AdjustMouseSelf(int(p.x()), int(p.y()), ModifiersFromQt(unsigned(e->modifiers())));
+    }
 }
 
-void PaneWidget::mouseMoveEvent(QMouseEvent* e)
-{
-  if (mPane) {
-    QPointF p = e->position();
-    mPane->AdjustMouseSelf(int(p.x()), int(p.y()), ModifiersFromQt(unsigned(e->modifiers())));
-  }
+void PaneWidget::wheelEvent(QWheelEvent* e) {
+    QPoint d = e->angleDelta();
+    if (mPane && mPane->WheelSelf(d.x(), d.y(), ModifiersFromQt(unsigned(e->modifiers()))))
+        e->accept();
+    else
+        e->ignore();
 }
 
-void PaneWidget::wheelEvent(QWheelEvent* e)
-{
-  QPoint d = e->angleDelta();
-  if (mPane && mPane->WheelSelf(d.x(), d.y(), ModifiersFromQt(unsigned(e->modifiers()))))
-    e->accept();
-  else
-    e->ignore();
+void PaneWidget::keyPressEvent(QKeyEvent* e) {
+    if (!DispatchKeyToTarget(e)) QWidget::keyPressEvent(e);
 }
 
-void PaneWidget::keyPressEvent(QKeyEvent* e)
-{
-  if (!DispatchKeyToTarget(e))
-    QWidget::keyPressEvent(e);
+void PaneWidget::keyReleaseEvent(QKeyEvent* e) {
+    TranslateKeyEvent(*e, false);
+    QWidget::keyReleaseEvent(e);
 }
 
-void PaneWidget::keyReleaseEvent(QKeyEvent* e)
-{
-  TranslateKeyEvent(*e, false);
-  QWidget::keyReleaseEvent(e);
-}
-
-void PaneWidget::resizeEvent(QResizeEvent*)
-{
-  if (mPane)
-    mPane->ResizeSelf();
+void PaneWidget::resizeEvent(QResizeEvent*) {
+    if (mPane) mPane->ResizeSelf();
 }

@@ -9,61 +9,52 @@
 
 namespace {
 
-LDialogBox* buildDialog(ResIDT id, LCommander* super)
-{
-  LWindow* w = UReanimator::BuildWindow(id, super);
-  auto* d = dynamic_cast<LDialogBox*>(w);
-  if (!d) {
-    delete w;
-    throw FrameworkError(err_NilPointer, "layout " + std::to_string(id) + " gives no dialog");
-  }
-  return d;
+LDialogBox* buildDialog(ResIDT id, LCommander* super) {
+    LWindow* w = UReanimator::BuildWindow(id, super);
+    auto* d = dynamic_cast<LDialogBox*>(w);
+    if (!d) {
+        delete w;
+        throw FrameworkError(err_NilPointer, "layout " + std::to_string(id) + " gives no dialog");
+    }
+    return d;
 }
 
 } // namespace
 
-StDialogHandler::StDialogHandler(ResIDT layoutID, LCommander* super)
-    : StDialogHandler(buildDialog(layoutID, super)) {}
+StDialogHandler::StDialogHandler(ResIDT layoutID, LCommander* super) : StDialogHandler(buildDialog(layoutID, super)) {}
 
 StDialogHandler::StDialogHandler(LDialogBox* dialog) : mDialog(dialog), mOldTarget(LCommander::GetTarget()) {}
 
-StDialogHandler::~StDialogHandler()
-{
-  delete mDialog;
-  // The target goes back to where it was, if it still exists on the window list.
-  LCommander* back = nullptr;
-  for (LWindow* w : LWindow::WindowOrder())
-    if (w == mOldTarget)
-      back = w;
-  if (!back)
-    if (LWindow* front = LWindow::FrontWindow())
-      back = front;
-  LCommander::SwitchTarget(back ? back : LCommander::GetTopCommander());
-  LMenuBar::SetUpdateCommandStatus();
+StDialogHandler::~StDialogHandler() {
+    delete mDialog;
+    // The target goes back to where it was, if it still exists on the window list.
+    LCommander* back = nullptr;
+    for (LWindow* w : LWindow::WindowOrder())
+        if (w == mOldTarget) back = w;
+    if (!back)
+        if (LWindow* front = LWindow::FrontWindow()) back = front;
+    LCommander::SwitchTarget(back ? back : LCommander::GetTopCommander());
+    LMenuBar::SetUpdateCommandStatus();
 }
 
-MessageT StDialogHandler::DoDialog()
-{
-  if (AnswerService* s = GetAnswerService()) {
-    // Messages the script's own control changes caused come first.
-    if (mDialog->HasMessage())
-      return mDialog->TakeMessage();
-    MessageT m = s->AnswerDialog(*mDialog);
-    if (!mDialog->HasMessage())
-      return m;
-    mDialog->PostMessage(m);
+MessageT StDialogHandler::DoDialog() {
+    if (AnswerService* s = GetAnswerService()) {
+        // Messages the script's own control changes caused come first.
+        if (mDialog->HasMessage()) return mDialog->TakeMessage();
+        MessageT m = s->AnswerDialog(*mDialog);
+        if (!mDialog->HasMessage()) return m;
+        mDialog->PostMessage(m);
+        return mDialog->TakeMessage();
+    }
+    if (!mDialog->IsVisible()) {
+        if (QWidget* w = mDialog->GetWidget()) w->setWindowModality(Qt::ApplicationModal);
+        mDialog->Show();
+    }
+    if (!mDialog->HasMessage()) {
+        QEventLoop loop;
+        mDialog->SetWaitingLoop(&loop);
+        loop.exec();
+        mDialog->SetWaitingLoop(nullptr);
+    }
     return mDialog->TakeMessage();
-  }
-  if (!mDialog->IsVisible()) {
-    if (QWidget* w = mDialog->GetWidget())
-      w->setWindowModality(Qt::ApplicationModal);
-    mDialog->Show();
-  }
-  if (!mDialog->HasMessage()) {
-    QEventLoop loop;
-    mDialog->SetWaitingLoop(&loop);
-    loop.exec();
-    mDialog->SetWaitingLoop(nullptr);
-  }
-  return mDialog->TakeMessage();
 }

@@ -12,18 +12,18 @@
 
 class StDialogHandler {
 public:
-  StDialogHandler(ResIDT layoutID, LCommander* super);
-  // Takes over a dialog built elsewhere.
-  explicit StDialogHandler(LDialogBox* dialog);
-  ~StDialogHandler();
-  StDialogHandler(const StDialogHandler&) = delete;
-  StDialogHandler& operator=(const StDialogHandler&) = delete;
+    StDialogHandler(ResIDT layoutID, LCommander* super);
+    // Takes over a dialog built elsewhere.
+    explicit StDialogHandler(LDialogBox* dialog);
+    ~StDialogHandler();
+    StDialogHandler(const StDialogHandler&) = delete;
+    StDialogHandler& operator=(const StDialogHandler&) = delete;
 
-  LDialogBox* GetDialog() const { return mDialog; }
-  // Runs the loop until a control sends a message; returns it.
-  MessageT DoDialog();
+    LDialogBox* GetDialog() const { return mDialog; }
+    // Runs the loop until a control sends a message; returns it.
+    MessageT DoDialog();
 
 private:
-  LDialogBox* mDialog;
-  LCommander* mOldTarget;
+    LDialogBox* mDialog;
+    LCommander* mOldTarget;
 };

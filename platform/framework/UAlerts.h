@@ -13,8 +13,8 @@
 #include <vector>
 
 struct AlertButtons {
-  qn::AlertKind kind = qn::AlertKind::Note;
-  std::vector<std::string> buttons;  // UTF-8, first = item 1
+    qn::AlertKind kind = qn::AlertKind::Note;
+    std::vector<std::string> buttons; // UTF-8, first = item 1
 };
 
 // The button set of an alert.
@@ -22,8 +22,8 @@ AlertButtons AlertButtonsFor(unsigned short alertID);
 
 class QtAlertService : public qn::AlertService {
 public:
-  short showAlert(const qn::AlertRequest& request) override;
-  void beep() override;
+    short showAlert(const qn::AlertRequest& request) override;
+    void beep() override;
 };
 
 // Installs the framework's alert service (the application does this at start).

@@ -15,26 +15,26 @@
 class LDialogBox;
 
 struct FileChooserRequest {
-  enum class Kind { Open, Save, ChooseFolder } kind = Kind::Open;
-  std::string title;                   // UTF-8
-  std::string defaultName;             // Save: the name offered
-  std::vector<std::string> filters;    // "QNF documents (*.qnf)" ...
+    enum class Kind { Open, Save, ChooseFolder } kind = Kind::Open;
+    std::string title;                // UTF-8
+    std::string defaultName;          // Save: the name offered
+    std::vector<std::string> filters; // "QNF documents (*.qnf)" ...
 };
 
 struct FileChooserAnswer {
-  std::filesystem::path path;
-  int filterIndex = 0;  // which of the request's filters was chosen
+    std::filesystem::path path;
+    int filterIndex = 0; // which of the request's filters was chosen
 };
 
 class AnswerService {
 public:
-  virtual ~AnswerService() = default;
-  // The next message of a running modal dialog; may first change the dialog's controls.
-  virtual MessageT AnswerDialog(LDialogBox& dialog) = 0;
-  // The item (from 1) that closes an alert.
-  virtual short AnswerAlert(const qn::AlertRequest& request) = 0;
-  // The file chosen, or nullopt for Cancel.
-  virtual std::optional<FileChooserAnswer> AnswerFileChooser(const FileChooserRequest& request) = 0;
+    virtual ~AnswerService() = default;
+    // The next message of a running modal dialog; may first change the dialog's controls.
+    virtual MessageT AnswerDialog(LDialogBox& dialog) = 0;
+    // The item (from 1) that closes an alert.
+    virtual short AnswerAlert(const qn::AlertRequest& request) = 0;
+    // The file chosen, or nullopt for Cancel.
+    virtual std::optional<FileChooserAnswer> AnswerFileChooser(const FileChooserRequest& request) = 0;
 };
 
 // The service installed now (null: real dialogs).
@@ -47,29 +47,29 @@ AnswerService* SetAnswerService(AnswerService* service);
 // is counted.
 class ScriptedAnswers : public AnswerService {
 public:
-  using DialogStep = std::function<MessageT(LDialogBox&)>;
+    using DialogStep = std::function<MessageT(LDialogBox&)>;
 
-  ScriptedAnswers();
-  ~ScriptedAnswers() override;  // puts the previous service back
+    ScriptedAnswers();
+    ~ScriptedAnswers() override; // puts the previous service back
 
-  void PushDialogStep(DialogStep step) { mDialogSteps.push_back(std::move(step)); }
-  void PushDialogMessage(MessageT message);
-  void PushAlertAnswer(short item) { mAlertAnswers.push_back(item); }
-  void PushFileAnswer(std::optional<FileChooserAnswer> answer) { mFileAnswers.push_back(std::move(answer)); }
+    void PushDialogStep(DialogStep step) { mDialogSteps.push_back(std::move(step)); }
+    void PushDialogMessage(MessageT message);
+    void PushAlertAnswer(short item) { mAlertAnswers.push_back(item); }
+    void PushFileAnswer(std::optional<FileChooserAnswer> answer) { mFileAnswers.push_back(std::move(answer)); }
 
-  MessageT AnswerDialog(LDialogBox& dialog) override;
-  short AnswerAlert(const qn::AlertRequest& request) override;
-  std::optional<FileChooserAnswer> AnswerFileChooser(const FileChooserRequest& request) override;
+    MessageT AnswerDialog(LDialogBox& dialog) override;
+    short AnswerAlert(const qn::AlertRequest& request) override;
+    std::optional<FileChooserAnswer> AnswerFileChooser(const FileChooserRequest& request) override;
 
-  // What was asked.
-  std::vector<qn::AlertRequest> alerts;
-  std::vector<FileChooserRequest> fileRequests;
-  int dialogMessages = 0;
-  int shortfall = 0;
+    // What was asked.
+    std::vector<qn::AlertRequest> alerts;
+    std::vector<FileChooserRequest> fileRequests;
+    int dialogMessages = 0;
+    int shortfall = 0;
 
 private:
-  std::deque<DialogStep> mDialogSteps;
-  std::deque<short> mAlertAnswers;
-  std::deque<std::optional<FileChooserAnswer>> mFileAnswers;
-  AnswerService* mPrevious;
+    std::deque<DialogStep> mDialogSteps;
+    std::deque<short> mAlertAnswers;
+    std::deque<std::optional<FileChooserAnswer>> mFileAnswers;
+    AnswerService* mPrevious;
 };

@@ -6,63 +6,54 @@
 
 namespace {
 
-std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequest::Kind kind, QWidget* custom)
-{
-  request.kind = kind;
-  if (AnswerService* s = GetAnswerService())
-    return s->AnswerFileChooser(request);
-  QFileDialog dialog(nullptr, QString::fromStdString(request.title));
-  QStringList filters;
-  for (const auto& f : request.filters)
-    filters << QString::fromStdString(f);
-  if (!filters.isEmpty())
-    dialog.setNameFilters(filters);
-  switch (kind) {
-  case FileChooserRequest::Kind::Open:
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    break;
-  case FileChooserRequest::Kind::Save:
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(QString::fromStdString(request.defaultName));
-    break;
-  case FileChooserRequest::Kind::ChooseFolder:
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    break;
-  }
-  QWidget* oldParent = custom ? custom->parentWidget() : nullptr;
-  if (custom) {
-    // A custom area needs the chooser built from Qt's own widgets.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-      grid->addWidget(custom, grid->rowCount(), 0, 1, grid->columnCount());
-  }
-  int result = dialog.exec();
-  if (custom)
-    custom->setParent(oldParent);
-  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  FileChooserAnswer a;
-  a.path = dialog.selectedFiles().front().toStdString();
-  a.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
-  return a;
+std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequest::Kind kind, QWidget* custom) {
+    request.kind = kind;
+    if (AnswerService* s = GetAnswerService()) return s->AnswerFileChooser(request);
+    QFileDialog dialog(nullptr, QString::fromStdString(request.title));
+    QStringList filters;
+    for (const auto& f : request.filters) filters << QString::fromStdString(f);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    switch (kind) {
+    case FileChooserRequest::Kind::Open:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case FileChooserRequest::Kind::Save:
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(QString::fromStdString(request.defaultName));
+        break;
+    case FileChooserRequest::Kind::ChooseFolder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    QWidget* oldParent = custom ? custom->parentWidget() : nullptr;
+    if (custom) {
+        // A custom area needs the chooser built from Qt's own widgets.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(custom, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    int result = dialog.exec();
+    if (custom) custom->setParent(oldParent);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    FileChooserAnswer a;
+    a.path = dialog.selectedFiles().front().toStdString();
+    a.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return a;
 }
 
 } // namespace
 
 namespace UFileChooser {
-std::optional<FileChooserAnswer> AskOpen(const FileChooserRequest& r)
-{
-  return run(r, FileChooserRequest::Kind::Open, nullptr);
+std::optional<FileChooserAnswer> AskOpen(const FileChooserRequest& r) {
+    return run(r, FileChooserRequest::Kind::Open, nullptr);
 }
-std::optional<FileChooserAnswer> AskSave(const FileChooserRequest& r, QWidget* customArea)
-{
-  return run(r, FileChooserRequest::Kind::Save, customArea);
+std::optional<FileChooserAnswer> AskSave(const FileChooserRequest& r, QWidget* customArea) {
+    return run(r, FileChooserRequest::Kind::Save, customArea);
 }
-std::optional<FileChooserAnswer> AskChooseFolder(const FileChooserRequest& r)
-{
-  return run(r, FileChooserRequest::Kind::ChooseFolder, nullptr);
+std::optional<FileChooserAnswer> AskChooseFolder(const FileChooserRequest& r) {
+    return run(r, FileChooserRequest::Kind::ChooseFolder, nullptr);
 }
 } // namespace UFileChooser

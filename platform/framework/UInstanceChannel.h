@@ -22,27 +22,27 @@ inline constexpr std::size_t kMaxHandOverFiles = 256;
 
 class UInstanceChannel {
 public:
-  using FilesHandler = std::function<void(const std::vector<std::filesystem::path>& files)>;
+    using FilesHandler = std::function<void(const std::vector<std::filesystem::path>& files)>;
 
-  // `name` is the socket's file name inside the runtime folder.
-  explicit UInstanceChannel(std::string name = "quillnote.socket");
-  ~UInstanceChannel();
+    // `name` is the socket's file name inside the runtime folder.
+    explicit UInstanceChannel(std::string name = "quillnote.socket");
+    ~UInstanceChannel();
 
-  // The socket path, or empty when the runtime folder is missing or unsafe.
-  std::filesystem::path SocketPath() const;
-  // Hands the files to a running instance; true when one took them.
-  bool HandOver(const std::vector<std::filesystem::path>& files, int timeoutMs = 2000) const;
-  // Starts listening; files handed over later go to `handler` from the event
-  // loop.  False when no socket could be made (the editor runs on alone).
-  bool Listen(FilesHandler handler);
-  bool IsListening() const;
+    // The socket path, or empty when the runtime folder is missing or unsafe.
+    std::filesystem::path SocketPath() const;
+    // Hands the files to a running instance; true when one took them.
+    bool HandOver(const std::vector<std::filesystem::path>& files, int timeoutMs = 2000) const;
+    // Starts listening; files handed over later go to `handler` from the event
+    // loop.  False when no socket could be made (the editor runs on alone).
+    bool Listen(FilesHandler handler);
+    bool IsListening() const;
 
-  // Parses a hand-over message; false (nothing returned) when it breaks a bound.
-  static bool ParseMessage(const std::string& bytes, std::vector<std::filesystem::path>& out);
-  static std::string MakeMessage(const std::vector<std::filesystem::path>& files);
+    // Parses a hand-over message; false (nothing returned) when it breaks a bound.
+    static bool ParseMessage(const std::string& bytes, std::vector<std::filesystem::path>& out);
+    static std::string MakeMessage(const std::vector<std::filesystem::path>& files);
 
 private:
-  std::string mName;
-  std::unique_ptr<QLocalServer> mServer;
-  FilesHandler mHandler;
+    std::string mName;
+    std::unique_ptr<QLocalServer> mServer;
+    FilesHandler mHandler;
 };

@@ -25,31 +25,31 @@ inline constexpr int kMaxLayoutCoordinate = 32767;
 
 class UReanimator {
 public:
-  // Parses a layout text; nullopt with a message when it is bad.
-  static std::optional<PaneSpec> ParseLayout(const std::string& text, std::string* error);
-  // Reads layout `id` from the data folders (kept after the first read); throws a layout error when missing or bad.
-  static const PaneSpec& ReadLayout(ResIDT id);
-  static std::string LayoutFileName(ResIDT id) { return "layouts/" + std::to_string(id) + ".layout"; }
-  static void ForgetLayouts();
+    // Parses a layout text; nullopt with a message when it is bad.
+    static std::optional<PaneSpec> ParseLayout(const std::string& text, std::string* error);
+    // Reads layout `id` from the data folders (kept after the first read); throws a layout error when missing or bad.
+    static const PaneSpec& ReadLayout(ResIDT id);
+    static std::string LayoutFileName(ResIDT id) { return "layouts/" + std::to_string(id) + ".layout"; }
+    static void ForgetLayouts();
 
-  // Builds a pane tree under `super` (null: a top-level object).  If a
-  // creator throws, what was built is deleted and the error passes on.
-  static LPane* Build(const PaneSpec& spec, LView* super, BuildContext& context);
-  // Builds a layout whose top is a window; throws 'nilP' when it gives no window.
-  static LWindow* BuildWindow(ResIDT id, LCommander* super);
-  static LWindow* BuildWindow(const PaneSpec& spec, LCommander* super);
-  // Builds a layout whose top is a view (a panel) into `super` (or alone).
-  static LView* BuildView(ResIDT id, LView* super);
+    // Builds a pane tree under `super` (null: a top-level object).  If a
+    // creator throws, what was built is deleted and the error passes on.
+    static LPane* Build(const PaneSpec& spec, LView* super, BuildContext& context);
+    // Builds a layout whose top is a window; throws 'nilP' when it gives no window.
+    static LWindow* BuildWindow(ResIDT id, LCommander* super);
+    static LWindow* BuildWindow(const PaneSpec& spec, LCommander* super);
+    // Builds a layout whose top is a view (a panel) into `super` (or alone).
+    static LView* BuildView(ResIDT id, LView* super);
 
-  template <typename T>
-  static T* CreateWindowT(ResIDT id, LCommander* super)
-  {
-    LWindow* w = BuildWindow(id, super);
-    T* t = dynamic_cast<T*>(w);
-    if (!t) {
-      delete w;
-      throw FrameworkError(err_NilPointer, "layout " + std::to_string(id) + " gives no window of the class asked for");
+    template <typename T>
+    static T* CreateWindowT(ResIDT id, LCommander* super) {
+        LWindow* w = BuildWindow(id, super);
+        T* t = dynamic_cast<T*>(w);
+        if (!t) {
+            delete w;
+            throw FrameworkError(err_NilPointer,
+                                 "layout " + std::to_string(id) + " gives no window of the class asked for");
+        }
+        return t;
     }
-    return t;
-  }
 };

@@ -15,46 +15,46 @@ class LCommander;
 // One pane of a layout: class, ID, frame, its other attributes (key=value,
 // texts UTF-8) and its sub panes.
 struct PaneSpec {
-  ClassIDT classID = 0;
-  PaneIDT paneID = 0;
-  int left = 0, top = 0, width = 0, height = 0;
-  std::map<std::string, std::string> attrs;
-  std::vector<PaneSpec> children;
-  int line = 0;  // where it stands in its file, for messages
+    ClassIDT classID = 0;
+    PaneIDT paneID = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::map<std::string, std::string> attrs;
+    std::vector<PaneSpec> children;
+    int line = 0; // where it stands in its file, for messages
 
-  bool Has(const std::string& key) const { return attrs.count(key) != 0; }
-  // The attribute's text; "@L:I" stands for text I of string list L.
-  std::string Text(const std::string& key, const std::string& fallback = {}) const;
-  // A whole number attribute, checked against [lo, hi]; throws a layout error when it is out of range or not a number.
-  long Int(const std::string& key, long fallback, long lo, long hi) const;
-  // A list attribute: items separated by '|'.
-  std::vector<std::string> List(const std::string& key) const;
-  // A pane ID attribute (number or 'abcd'); 0 when absent.
-  PaneIDT PaneID(const std::string& key) const;
-  // The frame and states every pane has.
-  SPaneInfo Info() const;
+    bool Has(const std::string& key) const { return attrs.count(key) != 0; }
+    // The attribute's text; "@L:I" stands for text I of string list L.
+    std::string Text(const std::string& key, const std::string& fallback = {}) const;
+    // A whole number attribute, checked against [lo, hi]; throws a layout error when it is out of range or not a number.
+    long Int(const std::string& key, long fallback, long lo, long hi) const;
+    // A list attribute: items separated by '|'.
+    std::vector<std::string> List(const std::string& key) const;
+    // A pane ID attribute (number or 'abcd'); 0 when absent.
+    PaneIDT PaneID(const std::string& key) const;
+    // The frame and states every pane has.
+    SPaneInfo Info() const;
 };
 
 struct BuildContext {
-  LCommander* superCommander = nullptr;
+    LCommander* superCommander = nullptr;
 };
 
 using PaneCreator = std::function<LPane*(const PaneSpec& spec, BuildContext& context)>;
 
 class URegistrar {
 public:
-  static void RegisterClass(ClassIDT id, PaneCreator creator);
-  static void UnregisterClass(ClassIDT id);
-  static bool IsRegistered(ClassIDT id);
-  static std::size_t CountRegistered();
-  static std::vector<ClassIDT> RegisteredIDs();
-  // Builds one pane (without its sub panes); throws a layout error for an unknown identifier.
-  static LPane* CreateObject(const PaneSpec& spec, BuildContext& context);
-  // How many registrations have been made since start (replacements included).
-  static std::size_t CountRegistrations();
+    static void RegisterClass(ClassIDT id, PaneCreator creator);
+    static void UnregisterClass(ClassIDT id);
+    static bool IsRegistered(ClassIDT id);
+    static std::size_t CountRegistered();
+    static std::vector<ClassIDT> RegisteredIDs();
+    // Builds one pane (without its sub panes); throws a layout error for an unknown identifier.
+    static LPane* CreateObject(const PaneSpec& spec, BuildContext& context);
+    // How many registrations have been made since start (replacements included).
+    static std::size_t CountRegistrations();
 
 private:
-  static std::map<ClassIDT, PaneCreator>& table();
+    static std::map<ClassIDT, PaneCreator>& table();
 };
 
 // Registers the framework's own classes ('view', 'wind', 'dlog', 'pbut',

@@ -11,8 +11,8 @@
 namespace {
 
 struct FlavorMime {
-  FourCharCode flavor;
-  const char* mime;
+    FourCharCode flavor;
+    const char* mime;
 };
 
 constexpr FlavorMime kFlavors[] = {
@@ -33,104 +33,85 @@ constexpr FlavorMime kFlavors[] = {
     {qn_fourcc("hfs "), "text/uri-list"},
 };
 
-const QMimeData* current()
-{
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  return app ? QGuiApplication::clipboard()->mimeData() : nullptr;
+const QMimeData* current() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? QGuiApplication::clipboard()->mimeData() : nullptr;
 }
 
 // The flavour's bytes as the engine sees them.
-std::optional<QByteArray> read(FourCharCode flavor)
-{
-  std::string mime = MimeTypeForFlavor(flavor);
-  const QMimeData* data = current();
-  if (mime.empty() || !data || !data->hasFormat(QString::fromLatin1(mime.c_str())))
-    return std::nullopt;
-  QByteArray bytes = data->data(QString::fromLatin1(mime.c_str()));
-  if (std::size_t(bytes.size()) > qn::kMaxFlavorSize)
-    return std::nullopt;
-  if (flavor == qn_fourcc("TEXT")) {
-    std::string mac = qn::utf8ToMacRoman(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    return QByteArray(mac.data(), qsizetype(mac.size()));
-  }
-  return bytes;
+std::optional<QByteArray> read(FourCharCode flavor) {
+    std::string mime = MimeTypeForFlavor(flavor);
+    const QMimeData* data = current();
+    if (mime.empty() || !data || !data->hasFormat(QString::fromLatin1(mime.c_str()))) return std::nullopt;
+    QByteArray bytes = data->data(QString::fromLatin1(mime.c_str()));
+    if (std::size_t(bytes.size()) > qn::kMaxFlavorSize) return std::nullopt;
+    if (flavor == qn_fourcc("TEXT")) {
+        std::string mac = qn::utf8ToMacRoman(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        return QByteArray(mac.data(), qsizetype(mac.size()));
+    }
+    return bytes;
 }
 
 } // namespace
 
-std::string MimeTypeForFlavor(FourCharCode flavor)
-{
-  for (const auto& f : kFlavors)
-    if (f.flavor == flavor)
-      return f.mime;
-  return {};
+std::string MimeTypeForFlavor(FourCharCode flavor) {
+    for (const auto& f : kFlavors)
+        if (f.flavor == flavor) return f.mime;
+    return {};
 }
 
-FourCharCode FlavorForMimeType(const std::string& mime)
-{
-  for (const auto& f : kFlavors)
-    if (mime == f.mime)
-      return f.flavor;
-  return 0;
+FourCharCode FlavorForMimeType(const std::string& mime) {
+    for (const auto& f : kFlavors)
+        if (mime == f.mime) return f.flavor;
+    return 0;
 }
 
-std::optional<std::size_t> QtClipboard::flavorSize(FourCharCode flavor) const
-{
-  auto b = read(flavor);
-  if (!b)
-    return std::nullopt;
-  return std::size_t(b->size());
+std::optional<std::size_t> QtClipboard::flavorSize(FourCharCode flavor) const {
+    auto b = read(flavor);
+    if (!b) return std::nullopt;
+    return std::size_t(b->size());
 }
 
-std::optional<std::size_t> QtClipboard::readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const
-{
-  auto b = read(flavor);
-  if (!b)
-    return std::nullopt;
-  std::size_t n = std::min(capacity, std::size_t(b->size()));
-  if (n)
-    std::memcpy(out, b->constData(), n);
-  return n;
+std::optional<std::size_t> QtClipboard::readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const {
+    auto b = read(flavor);
+    if (!b) return std::nullopt;
+    std::size_t n = std::min(capacity, std::size_t(b->size()));
+    if (n) std::memcpy(out, b->constData(), n);
+    return n;
 }
 
 namespace UScrap {
 
-void ClearData()
-{
-  if (current())
-    QGuiApplication::clipboard()->clear();
+void ClearData() {
+    if (current()) QGuiApplication::clipboard()->clear();
 }
 
-bool AddData(FourCharCode flavor, const std::string& bytes)
-{
-  std::string mime = MimeTypeForFlavor(flavor);
-  if (mime.empty() || bytes.size() > qn::kMaxFlavorSize || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    return false;
-  auto* data = new QMimeData;
-  if (const QMimeData* old = current())
-    for (const QString& f : old->formats())
-      data->setData(f, old->data(f));
-  QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
-                                                 : QByteArray(bytes.data(), qsizetype(bytes.size()));
-  data->setData(QString::fromLatin1(mime.c_str()), value);
-  QGuiApplication::clipboard()->setMimeData(data);
-  return true;
+bool AddData(FourCharCode flavor, const std::string& bytes) {
+    std::string mime = MimeTypeForFlavor(flavor);
+    if (mime.empty() || bytes.size() > qn::kMaxFlavorSize ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    auto* data = new QMimeData;
+    if (const QMimeData* old = current())
+        for (const QString& f : old->formats()) data->setData(f, old->data(f));
+    QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
+                                                   : QByteArray(bytes.data(), qsizetype(bytes.size()));
+    data->setData(QString::fromLatin1(mime.c_str()), value);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
 }
 
-std::optional<std::string> GetData(FourCharCode flavor)
-{
-  auto b = read(flavor);
-  if (!b)
-    return std::nullopt;
-  return b->toStdString();
+std::optional<std::string> GetData(FourCharCode flavor) {
+    auto b = read(flavor);
+    if (!b) return std::nullopt;
+    return b->toStdString();
 }
 
 bool HasData(FourCharCode flavor) { return read(flavor).has_value(); }
 
-void Install()
-{
-  static QtClipboard clipboard;
-  qn::setClipboard(&clipboard);
+void Install() {
+    static QtClipboard clipboard;
+    qn::setClipboard(&clipboard);
 }
 
 } // namespace UScrap

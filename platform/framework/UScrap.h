@@ -20,8 +20,8 @@ FourCharCode FlavorForMimeType(const std::string& mime);
 
 class QtClipboard final : public qn::Clipboard {
 public:
-  std::optional<std::size_t> flavorSize(FourCharCode flavor) const override;
-  std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const override;
+    std::optional<std::size_t> flavorSize(FourCharCode flavor) const override;
+    std::optional<std::size_t> readFlavor(FourCharCode flavor, char* out, std::size_t capacity) const override;
 };
 
 namespace UScrap {

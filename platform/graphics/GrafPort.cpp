@@ -114,7 +114,7 @@ struct GlyphKey {
     uint16_t face;
     int size;
     uint32_t glyph;
-    bool smooth;  // anti-aliased coverage
+    bool smooth; // anti-aliased coverage
     bool operator<(const GlyphKey& o) const {
         return std::tie(family, face, size, glyph, smooth) < std::tie(o.family, o.face, o.size, o.glyph, o.smooth);
     }
@@ -160,9 +160,7 @@ void outlinePath(cairo_t* c, const fonts::GlyphOutline& o, double ox, double oy,
                            oy - s.y3 * sy);
             lx = s.x3, ly = s.y3;
             break;
-        case fonts::OutlineSegment::Close:
-            cairo_close_path(c);
-            break;
+        case fonts::OutlineSegment::Close: cairo_close_path(c); break;
         }
     }
 }
@@ -196,8 +194,7 @@ uint16_t measured(int16_t face) { return uint16_t(face) & (1 | 2 | 32 | 64 | 128
 double portSize(int16_t size) { return size >= 1 ? double(size) : 12.0; }
 
 std::atomic<bool> s_antiAliasing{true};
-constexpr double kSmallestSmoothText = 6.0;  // points
-
+constexpr double kSmallestSmoothText = 6.0; // points
 
 } // namespace
 
@@ -391,7 +388,7 @@ void GrafPort::fillPath(cairo_t* c, int mode, const Pattern& pat, bool evenOdd) 
     if (inverse)
         for (auto& b : p.bits) b = uint8_t(~b);
     if (p.isEmpty()) {
-        if (base == 0) {  // copy: the pattern's zero bits are the background colour
+        if (base == 0) { // copy: the pattern's zero bits are the background colour
             cairo_set_operator(c, CAIRO_OPERATOR_OVER);
             setColour(c, backColor);
             cairo_fill(c);
@@ -402,8 +399,14 @@ void GrafPort::fillPath(cairo_t* c, int mode, const Pattern& pat, bool evenOdd) 
     auto setSource = [&] {
         switch (base) {
         case 2: setInvert(c); break;
-        case 3: cairo_set_operator(c, CAIRO_OPERATOR_OVER); setColour(c, backColor); break;
-        default: cairo_set_operator(c, CAIRO_OPERATOR_OVER); setColour(c, foreColor); break;
+        case 3:
+            cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+            setColour(c, backColor);
+            break;
+        default:
+            cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+            setColour(c, foreColor);
+            break;
         }
     };
     if (p.isSolid()) {
@@ -501,21 +504,24 @@ void GrafPort::frameRect(const PixelRect& r) {
     op.r = r;
     record(std::move(op));
     RectCtx ctx{r, inset(r, m_pen.size.x, m_pen.size.y), 0, 0, 0, 0};
-    drawShape(Fill::Frame, kBlackPat, true, [](cairo_t* c, const void* p) {
-        auto* x = static_cast<const RectCtx*>(p);
-        rectPath(c, x->r);
-        rectPath(c, x->in);
-    }, &ctx);
+    drawShape(
+        Fill::Frame, kBlackPat, true,
+        [](cairo_t* c, const void* p) {
+            auto* x = static_cast<const RectCtx*>(p);
+            rectPath(c, x->r);
+            rectPath(c, x->in);
+        },
+        &ctx);
 }
 
-#define QN_SIMPLE_RECT_OP(NAME, KIND, HOW, PATH)                                                \
-    void GrafPort::NAME(const PixelRect& r) {                                                   \
-        PicOp op = makeOp(PicOp::KIND);                                                         \
-        op.r = r;                                                                               \
-        record(std::move(op));                                                                  \
-        drawShape(Fill::HOW, kBlackPat, false, [](cairo_t* c, const void* p) {                  \
-            PATH(c, *static_cast<const PixelRect*>(p));                                         \
-        }, &r);                                                                                 \
+#define QN_SIMPLE_RECT_OP(NAME, KIND, HOW, PATH)                                                                       \
+    void GrafPort::NAME(const PixelRect& r) {                                                                          \
+        PicOp op = makeOp(PicOp::KIND);                                                                                \
+        op.r = r;                                                                                                      \
+        record(std::move(op));                                                                                         \
+        drawShape(                                                                                                     \
+            Fill::HOW, kBlackPat, false,                                                                               \
+            [](cairo_t* c, const void* p) { PATH(c, *static_cast<const PixelRect*>(p)); }, &r);                        \
     }
 
 QN_SIMPLE_RECT_OP(paintRect, PaintRect, Paint, rectPath)
@@ -530,8 +536,8 @@ void GrafPort::fillRect(const PixelRect& r, const Pattern& p) {
     op.r = r;
     op.pattern = p;
     record(std::move(op));
-    drawShape(Fill::FillPat, p, false, [](cairo_t* c, const void* x) { rectPath(c, *static_cast<const PixelRect*>(x)); },
-              &r);
+    drawShape(
+        Fill::FillPat, p, false, [](cairo_t* c, const void* x) { rectPath(c, *static_cast<const PixelRect*>(x)); }, &r);
 }
 
 void GrafPort::frameOval(const PixelRect& r) {
@@ -543,11 +549,14 @@ void GrafPort::frameOval(const PixelRect& r) {
     op.r = r;
     record(std::move(op));
     RectCtx ctx{r, inset(r, m_pen.size.x, m_pen.size.y), 0, 0, 0, 0};
-    drawShape(Fill::Frame, kBlackPat, true, [](cairo_t* c, const void* p) {
-        auto* x = static_cast<const RectCtx*>(p);
-        ovalPath(c, x->r);
-        ovalPath(c, x->in);
-    }, &ctx);
+    drawShape(
+        Fill::Frame, kBlackPat, true,
+        [](cairo_t* c, const void* p) {
+            auto* x = static_cast<const RectCtx*>(p);
+            ovalPath(c, x->r);
+            ovalPath(c, x->in);
+        },
+        &ctx);
 }
 
 void GrafPort::fillOval(const PixelRect& r, const Pattern& p) {
@@ -555,8 +564,8 @@ void GrafPort::fillOval(const PixelRect& r, const Pattern& p) {
     op.r = r;
     op.pattern = p;
     record(std::move(op));
-    drawShape(Fill::FillPat, p, false, [](cairo_t* c, const void* x) { ovalPath(c, *static_cast<const PixelRect*>(x)); },
-              &r);
+    drawShape(
+        Fill::FillPat, p, false, [](cairo_t* c, const void* x) { ovalPath(c, *static_cast<const PixelRect*>(x)); }, &r);
 }
 
 void GrafPort::frameRoundRect(const PixelRect& r, int ow, int oh) {
@@ -567,11 +576,14 @@ void GrafPort::frameRoundRect(const PixelRect& r, int ow, int oh) {
     record(std::move(op));
     int pw = m_pen.size.x, ph = m_pen.size.y;
     RectCtx ctx{r, inset(r, pw, ph), ow, oh, pw, ph};
-    drawShape(Fill::Frame, kBlackPat, true, [](cairo_t* c, const void* p) {
-        auto* x = static_cast<const RectCtx*>(p);
-        roundRectPath(c, x->r, x->ow, x->oh);
-        roundRectPath(c, x->in, x->ow - 2 * x->start, x->oh - 2 * x->arc);
-    }, &ctx);
+    drawShape(
+        Fill::Frame, kBlackPat, true,
+        [](cairo_t* c, const void* p) {
+            auto* x = static_cast<const RectCtx*>(p);
+            roundRectPath(c, x->r, x->ow, x->oh);
+            roundRectPath(c, x->in, x->ow - 2 * x->start, x->oh - 2 * x->arc);
+        },
+        &ctx);
 }
 
 void GrafPort::paintRoundRect(const PixelRect& r, int ow, int oh) {
@@ -581,10 +593,13 @@ void GrafPort::paintRoundRect(const PixelRect& r, int ow, int oh) {
     op.ovalH = oh;
     record(std::move(op));
     RectCtx ctx{r, r, ow, oh, 0, 0};
-    drawShape(Fill::Paint, kBlackPat, false, [](cairo_t* c, const void* p) {
-        auto* x = static_cast<const RectCtx*>(p);
-        roundRectPath(c, x->r, x->ow, x->oh);
-    }, &ctx);
+    drawShape(
+        Fill::Paint, kBlackPat, false,
+        [](cairo_t* c, const void* p) {
+            auto* x = static_cast<const RectCtx*>(p);
+            roundRectPath(c, x->r, x->ow, x->oh);
+        },
+        &ctx);
 }
 
 void GrafPort::fillRoundRect(const PixelRect& r, int ow, int oh, const Pattern& pat) {
@@ -595,10 +610,13 @@ void GrafPort::fillRoundRect(const PixelRect& r, int ow, int oh, const Pattern& 
     op.pattern = pat;
     record(std::move(op));
     RectCtx ctx{r, r, ow, oh, 0, 0};
-    drawShape(Fill::FillPat, pat, false, [](cairo_t* c, const void* p) {
-        auto* x = static_cast<const RectCtx*>(p);
-        roundRectPath(c, x->r, x->ow, x->oh);
-    }, &ctx);
+    drawShape(
+        Fill::FillPat, pat, false,
+        [](cairo_t* c, const void* p) {
+            auto* x = static_cast<const RectCtx*>(p);
+            roundRectPath(c, x->r, x->ow, x->oh);
+        },
+        &ctx);
 }
 
 namespace {
@@ -620,13 +638,18 @@ void GrafPort::frameArc(const PixelRect& r, int start, int arc) {
     op.arcAngle = arc;
     record(std::move(op));
     RectCtx ctx{r, inset(r, m_pen.size.x, m_pen.size.y), 0, 0, start, arc};
-    drawShape(Fill::Frame, kBlackPat, true,
-              [](cairo_t* c, const void* p) { arcShape(c, *static_cast<const RectCtx*>(p), true); }, &ctx);
+    drawShape(
+        Fill::Frame, kBlackPat, true,
+        [](cairo_t* c, const void* p) { arcShape(c, *static_cast<const RectCtx*>(p), true); }, &ctx);
 }
 
-void GrafPort::paintArc(const PixelRect& r, int start, int arc) { solidArc(PicOp::PaintArc, Fill::Paint, r, start, arc); }
+void GrafPort::paintArc(const PixelRect& r, int start, int arc) {
+    solidArc(PicOp::PaintArc, Fill::Paint, r, start, arc);
+}
 
-void GrafPort::eraseArc(const PixelRect& r, int start, int arc) { solidArc(PicOp::EraseArc, Fill::Erase, r, start, arc); }
+void GrafPort::eraseArc(const PixelRect& r, int start, int arc) {
+    solidArc(PicOp::EraseArc, Fill::Erase, r, start, arc);
+}
 
 void GrafPort::solidArc(PicOp::Kind kind, Fill how, const PixelRect& r, int start, int arc) {
     PicOp op = makeOp(kind);
@@ -635,8 +658,9 @@ void GrafPort::solidArc(PicOp::Kind kind, Fill how, const PixelRect& r, int star
     op.arcAngle = arc;
     record(std::move(op));
     RectCtx ctx{r, r, 0, 0, start, arc};
-    drawShape(how, kBlackPat, false,
-              [](cairo_t* c, const void* p) { arcShape(c, *static_cast<const RectCtx*>(p), false); }, &ctx);
+    drawShape(
+        how, kBlackPat, false, [](cairo_t* c, const void* p) { arcShape(c, *static_cast<const RectCtx*>(p), false); },
+        &ctx);
 }
 
 // ---- polygons ----
@@ -664,8 +688,9 @@ void GrafPort::paintPoly(const Polygon& p) {
     PicOp op = makeOp(PicOp::PaintPoly);
     op.points = p.points;
     record(std::move(op));
-    drawShape(Fill::Paint, kBlackPat, false,
-              [](cairo_t* c, const void* x) { polyPath(c, static_cast<const Polygon*>(x)->points); }, &p);
+    drawShape(
+        Fill::Paint, kBlackPat, false,
+        [](cairo_t* c, const void* x) { polyPath(c, static_cast<const Polygon*>(x)->points); }, &p);
 }
 
 void GrafPort::fillPoly(const Polygon& p, const Pattern& pat) {
@@ -673,8 +698,9 @@ void GrafPort::fillPoly(const Polygon& p, const Pattern& pat) {
     op.points = p.points;
     op.pattern = pat;
     record(std::move(op));
-    drawShape(Fill::FillPat, pat, false,
-              [](cairo_t* c, const void* x) { polyPath(c, static_cast<const Polygon*>(x)->points); }, &p);
+    drawShape(
+        Fill::FillPat, pat, false,
+        [](cairo_t* c, const void* x) { polyPath(c, static_cast<const Polygon*>(x)->points); }, &p);
 }
 
 // ---- regions ----
@@ -807,7 +833,7 @@ void GrafPort::drawTwoByte(uint16_t code) {
     PicOp op = makeOp(PicOp::Text);
     op.a = m_pen.loc;
     op.text.assign(b, 2);
-    op.commentKind = 2;  // marks the two-byte form
+    op.commentKind = 2; // marks the two-byte form
     record(std::move(op));
     drawGlyphs(b, 2, true, nullptr, nullptr);
 }
@@ -951,7 +977,10 @@ void GrafPort::drawPicture(const Picture& pic, const PixelRect& dst) {
         backColor = op.back;
         textFont = {op.family, op.face, op.size, op.textMode};
         switch (op.kind) {
-        case PicOp::Line: moveTo(op.a.x + dx, op.a.y + dy); lineTo(op.b.x + dx, op.b.y + dy); break;
+        case PicOp::Line:
+            moveTo(op.a.x + dx, op.a.y + dy);
+            lineTo(op.b.x + dx, op.b.y + dy);
+            break;
         case PicOp::FrameRect: frameRect(mv(op.r)); break;
         case PicOp::PaintRect: paintRect(mv(op.r)); break;
         case PicOp::EraseRect: eraseRect(mv(op.r)); break;
@@ -987,7 +1016,7 @@ void GrafPort::drawPicture(const Picture& pic, const PixelRect& dst) {
             stdText(op.text.data(), int(op.text.size()), op.numer, op.denom);
             break;
         case PicOp::Comment: picComment(op.commentKind, op.data); break;
-        case PicOp::CopyBits: break;  // pixels are not kept in pictures
+        case PicOp::CopyBits: break; // pixels are not kept in pictures
         }
     }
     m_pen = savedPen;

@@ -48,8 +48,8 @@ inline constexpr Pattern kGrayPat{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x5
 inline constexpr Pattern kLtGrayPat{{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
 inline constexpr Pattern kDkGrayPat{{0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD}};
 // The application's two guide patterns: a light and a darker dotted pattern.
-inline constexpr Pattern kGuideLightPat{{0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}};  // 20000
-inline constexpr Pattern kGuideDarkPat{{0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00}};   // 20001
+inline constexpr Pattern kGuideLightPat{{0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}}; // 20000
+inline constexpr Pattern kGuideDarkPat{{0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00}};  // 20001
 // The application's patterns by resource number (20000, 20001); black for any other.
 Pattern getPattern(int id);
 
@@ -81,17 +81,34 @@ uint16_t greyLevel(const RGBColor& c);
 // One recorded drawing operation with the state it was drawn in.
 struct PicOp {
     enum Kind : uint8_t {
-        Line,        // a, b: the end points
-        FrameRect, PaintRect, EraseRect, InvertRect, FillRect,
-        FrameOval, PaintOval, EraseOval, FillOval,
-        FrameRoundRect, PaintRoundRect, FillRoundRect,  // ovalW, ovalH
-        FrameArc, PaintArc, EraseArc,                   // startAngle, arcAngle
-        FramePoly, PaintPoly, FillPoly,                 // points
-        FrameRgn, PaintRgn, EraseRgn, InvertRgn, FillRgn,  // rects
-        Text,        // a: pen position; text; family, face, size
-        ScaledText,  // as Text, with numer and denom (h in x, v in y)
-        Comment,     // kind and data
-        CopyBits,    // r: destination
+        Line, // a, b: the end points
+        FrameRect,
+        PaintRect,
+        EraseRect,
+        InvertRect,
+        FillRect,
+        FrameOval,
+        PaintOval,
+        EraseOval,
+        FillOval,
+        FrameRoundRect,
+        PaintRoundRect,
+        FillRoundRect, // ovalW, ovalH
+        FrameArc,
+        PaintArc,
+        EraseArc, // startAngle, arcAngle
+        FramePoly,
+        PaintPoly,
+        FillPoly, // points
+        FrameRgn,
+        PaintRgn,
+        EraseRgn,
+        InvertRgn,
+        FillRgn,    // rects
+        Text,       // a: pen position; text; family, face, size
+        ScaledText, // as Text, with numer and denom (h in x, v in y)
+        Comment,    // kind and data
+        CopyBits,   // r: destination
     };
     Kind kind;
     PixelRect r{};
@@ -105,7 +122,7 @@ struct PicOp {
     PixPoint numer{1, 1}, denom{1, 1};
     int16_t commentKind = 0;
     std::vector<uint8_t> data;
-    Pattern pattern = kBlackPat;  // the pattern used (FillXxx: the one given)
+    Pattern pattern = kBlackPat; // the pattern used (FillXxx: the one given)
     PixPoint penSize{1, 1};
     int16_t penMode = kPatCopy;
     RGBColor fore = kBlack, back = kWhite;
@@ -155,7 +172,9 @@ public:
     void penMode(int mode);
     void penPat(const Pattern& p);
     void hidePen() { ++m_penHidden; }
-    void showPen() { if (m_penHidden > 0) --m_penHidden; }
+    void showPen() {
+        if (m_penHidden > 0) --m_penHidden;
+    }
     bool penVisible() const { return m_penHidden == 0; }
     void moveTo(int x, int y);
     void move(int dx, int dy);

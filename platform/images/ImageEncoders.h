@@ -8,7 +8,7 @@
 
 namespace qn::graphics {
 class Surface;
-}
+} // namespace qn::graphics
 
 namespace qn::images {
 
@@ -23,8 +23,8 @@ struct RgbaImage {
 RgbaImage rgba_from_surface(const qn::graphics::Surface& s);
 
 struct PngOptions {
-    bool alpha = false;  // write the alpha channel (colour type 6), else RGB (2)
-    int dpi = 0;         // resolution for the physical-size chunk; 0: none
+    bool alpha = false; // write the alpha channel (colour type 6), else RGB (2)
+    int dpi = 0;        // resolution for the physical-size chunk; 0: none
 };
 bool encode_png(const RgbaImage& image, const PngOptions& options, std::string& out, std::string& error);
 

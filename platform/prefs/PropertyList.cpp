@@ -11,170 +11,142 @@ namespace qn::prefs {
 
 namespace {
 
-std::string escape(const std::string& s)
-{
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    default:
-      // Control characters other than tab and line breaks cannot stand in XML 1.0.
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-        continue;
-      out += c;
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default:
+            // Control characters other than tab and line breaks cannot stand in XML 1.0.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+            out += c;
+        }
     }
-  }
-  return out;
+    return out;
 }
 
-std::string textOf(const CMlXMLNode& e)
-{
-  std::string t;
-  for (CMlXMLNode c = e.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
-    if (c.GetNodeType() == CMlXMLNode::kTextNode)
-      t += c.GetNodeText();
-  return t;
+std::string textOf(const CMlXMLNode& e) {
+    std::string t;
+    for (CMlXMLNode c = e.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
+        if (c.GetNodeType() == CMlXMLNode::kTextNode) t += c.GetNodeText();
+    return t;
 }
 
-CMlXMLNode nextElement(CMlXMLNode n)
-{
-  while (!n.IsNull() && n.GetNodeType() != CMlXMLNode::kElementNode)
-    n = n.GetNextSibling();
-  return n;
+CMlXMLNode nextElement(CMlXMLNode n) {
+    while (!n.IsNull() && n.GetNodeType() != CMlXMLNode::kElementNode) n = n.GetNextSibling();
+    return n;
 }
 
 } // namespace
 
-bool PropertyList::Load(const std::filesystem::path& path, std::string* error)
-{
-  mEntries.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec))
-    return true;
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  char buf[8192];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(buf, std::size_t(in.gcount()));
-    if (text.size() > kMaxPlistBytes) {
-      if (error)
-        *error = "the preferences file is too large";
-      return false;
-    }
-  }
-  if (!in.eof()) {
-    if (error)
-      *error = "the preferences file cannot be read";
-    return false;
-  }
-  return Parse(text, error);
-}
-
-bool PropertyList::Parse(const std::string& text, std::string* error)
-{
-  mEntries.clear();
-  auto fail = [&](const char* why) {
+bool PropertyList::Load(const std::filesystem::path& path, std::string* error) {
     mEntries.clear();
-    if (error)
-      *error = why;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    char buf[8192];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, std::size_t(in.gcount()));
+        if (text.size() > kMaxPlistBytes) {
+            if (error) *error = "the preferences file is too large";
+            return false;
+        }
+    }
+    if (!in.eof()) {
+        if (error) *error = "the preferences file cannot be read";
+        return false;
+    }
+    return Parse(text, error);
+}
+
+bool PropertyList::Parse(const std::string& text, std::string* error) {
+    mEntries.clear();
+    auto fail = [&](const char* why) {
+        mEntries.clear();
+        if (error) *error = why;
+        return false;
+    };
+    if (text.size() > kMaxPlistBytes) return fail("the preferences file is too large");
+    CMlXMLDocument doc;
+    if (!doc.CreateByXML(text)) return fail("the preferences file is not well-formed XML");
+    CMlXMLElement root = doc.GetRootElement();
+    if (root.GetNodeName() != "plist") return fail("the preferences file is not a property list");
+    CMlXMLNode dict = nextElement(root.GetFirstChild());
+    if (dict.IsNull() || dict.GetNodeName() != "dict") return fail("the property list holds no dictionary");
+    for (CMlXMLNode k = nextElement(dict.GetFirstChild()); !k.IsNull();) {
+        if (k.GetNodeName() != "key") return fail("a value without a key");
+        CMlXMLNode v = nextElement(k.GetNextSibling());
+        if (v.IsNull()) return fail("a key without a value");
+        std::string key = textOf(k);
+        if (key.size() > kMaxKeyLength) return fail("a key is too long");
+        if (mEntries.size() >= kMaxPlistKeys) return fail("too many keys");
+        std::string kind = v.GetNodeName();
+        if (kind == "true" || kind == "false") {
+            Set(key, kind == "true");
+        } else if (kind == "integer") {
+            std::string t = textOf(v);
+            std::int64_t n = 0;
+            auto [p, e] = std::from_chars(t.data(), t.data() + t.size(), n);
+            if (e == std::errc() && p == t.data() + t.size()) Set(key, n);
+        } else if (kind == "string") {
+            std::string t = textOf(v);
+            if (t.size() <= kMaxStringLength) Set(key, std::move(t));
+        }
+        // Other kinds are not ours to read: skipped.
+        k = nextElement(v.GetNextSibling());
+    }
+    return true;
+}
+
+std::string PropertyList::Serialize() const {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [key, value] : mEntries) {
+        out += "\t<key>" + escape(key) + "</key>\n\t";
+        if (auto b = std::get_if<bool>(&value))
+            out += *b ? "<true/>" : "<false/>";
+        else if (auto n = std::get_if<std::int64_t>(&value))
+            out += "<integer>" + std::to_string(*n) + "</integer>";
+        else
+            out += "<string>" + escape(std::get<std::string>(value)) + "</string>";
+        out += "\n";
+    }
+    out += "</dict>\n</plist>\n";
+    return out;
+}
+
+bool PropertyList::Save(const std::filesystem::path& path) const {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::string text = Serialize();
+    return qn::res::writeFileAtomically(path, reinterpret_cast<const unsigned char*>(text.data()), text.size()) ==
+           qn::res::noErr;
+}
+
+const Value* PropertyList::Get(const std::string& key) const {
+    for (const auto& e : mEntries)
+        if (e.first == key) return &e.second;
+    return nullptr;
+}
+
+void PropertyList::Set(const std::string& key, Value value) {
+    for (auto& e : mEntries)
+        if (e.first == key) {
+            e.second = std::move(value);
+            return;
+        }
+    mEntries.emplace_back(key, std::move(value));
+}
+
+bool PropertyList::Remove(const std::string& key) {
+    for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
+        if (it->first == key) {
+            mEntries.erase(it);
+            return true;
+        }
     return false;
-  };
-  if (text.size() > kMaxPlistBytes)
-    return fail("the preferences file is too large");
-  CMlXMLDocument doc;
-  if (!doc.CreateByXML(text))
-    return fail("the preferences file is not well-formed XML");
-  CMlXMLElement root = doc.GetRootElement();
-  if (root.GetNodeName() != "plist")
-    return fail("the preferences file is not a property list");
-  CMlXMLNode dict = nextElement(root.GetFirstChild());
-  if (dict.IsNull() || dict.GetNodeName() != "dict")
-    return fail("the property list holds no dictionary");
-  for (CMlXMLNode k = nextElement(dict.GetFirstChild()); !k.IsNull();) {
-    if (k.GetNodeName() != "key")
-      return fail("a value without a key");
-    CMlXMLNode v = nextElement(k.GetNextSibling());
-    if (v.IsNull())
-      return fail("a key without a value");
-    std::string key = textOf(k);
-    if (key.size() > kMaxKeyLength)
-      return fail("a key is too long");
-    if (mEntries.size() >= kMaxPlistKeys)
-      return fail("too many keys");
-    std::string kind = v.GetNodeName();
-    if (kind == "true" || kind == "false") {
-      Set(key, kind == "true");
-    } else if (kind == "integer") {
-      std::string t = textOf(v);
-      std::int64_t n = 0;
-      auto [p, e] = std::from_chars(t.data(), t.data() + t.size(), n);
-      if (e == std::errc() && p == t.data() + t.size())
-        Set(key, n);
-    } else if (kind == "string") {
-      std::string t = textOf(v);
-      if (t.size() <= kMaxStringLength)
-        Set(key, std::move(t));
-    }
-    // Other kinds are not ours to read: skipped.
-    k = nextElement(v.GetNextSibling());
-  }
-  return true;
-}
-
-std::string PropertyList::Serialize() const
-{
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-  for (const auto& [key, value] : mEntries) {
-    out += "\t<key>" + escape(key) + "</key>\n\t";
-    if (auto b = std::get_if<bool>(&value))
-      out += *b ? "<true/>" : "<false/>";
-    else if (auto n = std::get_if<std::int64_t>(&value))
-      out += "<integer>" + std::to_string(*n) + "</integer>";
-    else
-      out += "<string>" + escape(std::get<std::string>(value)) + "</string>";
-    out += "\n";
-  }
-  out += "</dict>\n</plist>\n";
-  return out;
-}
-
-bool PropertyList::Save(const std::filesystem::path& path) const
-{
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::string text = Serialize();
-  return qn::res::writeFileAtomically(path, reinterpret_cast<const unsigned char*>(text.data()), text.size()) ==
-         qn::res::noErr;
-}
-
-const Value* PropertyList::Get(const std::string& key) const
-{
-  for (const auto& e : mEntries)
-    if (e.first == key)
-      return &e.second;
-  return nullptr;
-}
-
-void PropertyList::Set(const std::string& key, Value value)
-{
-  for (auto& e : mEntries)
-    if (e.first == key) {
-      e.second = std::move(value);
-      return;
-    }
-  mEntries.emplace_back(key, std::move(value));
-}
-
-bool PropertyList::Remove(const std::string& key)
-{
-  for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
-    if (it->first == key) {
-      mEntries.erase(it);
-      return true;
-    }
-  return false;
 }
 
 } // namespace qn::prefs

@@ -26,21 +26,21 @@ using Value = std::variant<bool, std::int64_t, std::string>;
 
 class PropertyList {
 public:
-  // Reads `path`; a missing file gives an empty list and true; a damaged
-  // one false with a message (the list is then empty).
-  bool Load(const std::filesystem::path& path, std::string* error = nullptr);
-  bool Parse(const std::string& text, std::string* error = nullptr);
-  bool Save(const std::filesystem::path& path) const;
-  std::string Serialize() const;
+    // Reads `path`; a missing file gives an empty list and true; a damaged
+    // one false with a message (the list is then empty).
+    bool Load(const std::filesystem::path& path, std::string* error = nullptr);
+    bool Parse(const std::string& text, std::string* error = nullptr);
+    bool Save(const std::filesystem::path& path) const;
+    std::string Serialize() const;
 
-  const Value* Get(const std::string& key) const;
-  void Set(const std::string& key, Value value);
-  bool Remove(const std::string& key);
-  std::size_t Size() const { return mEntries.size(); }
-  const std::vector<std::pair<std::string, Value>>& Entries() const { return mEntries; }
+    const Value* Get(const std::string& key) const;
+    void Set(const std::string& key, Value value);
+    bool Remove(const std::string& key);
+    std::size_t Size() const { return mEntries.size(); }
+    const std::vector<std::pair<std::string, Value>>& Entries() const { return mEntries; }
 
 private:
-  std::vector<std::pair<std::string, Value>> mEntries;  // in the order first set
+    std::vector<std::pair<std::string, Value>> mEntries; // in the order first set
 };
 
 } // namespace qn::prefs

@@ -19,26 +19,22 @@ constexpr uint16_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 20;
 constexpr std::size_t kRecordHeaderSize = 12;
 
-uint32_t get32(const unsigned char* p)
-{
+uint32_t get32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 uint16_t get16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
-void put32(std::vector<unsigned char>& out, uint32_t v)
-{
+void put32(std::vector<unsigned char>& out, uint32_t v) {
     out.push_back(uint8_t(v >> 24));
     out.push_back(uint8_t(v >> 16));
     out.push_back(uint8_t(v >> 8));
     out.push_back(uint8_t(v));
 }
-void put16(std::vector<unsigned char>& out, uint16_t v)
-{
+void put16(std::vector<unsigned char>& out, uint16_t v) {
     out.push_back(uint8_t(v >> 8));
     out.push_back(uint8_t(v));
 }
 
-uint32_t crcOf(const unsigned char* p, std::size_t n)
-{
+uint32_t crcOf(const unsigned char* p, std::size_t n) {
     uLong crc = crc32(0L, Z_NULL, 0);
     while (n > 0) {
         uInt chunk = n > 0x40000000u ? 0x40000000u : uInt(n);
@@ -51,63 +47,48 @@ uint32_t crcOf(const unsigned char* p, std::size_t n)
 
 } // namespace
 
-int16_t ResourceFile::parse(const unsigned char* bytes, std::size_t size)
-{
-    if (bytes == nullptr || size < kHeaderSize || size > kMaxFileSize)
-        return mapReadErr;
-    if (std::memcmp(bytes, kSignature, sizeof kSignature) != 0)
-        return mapReadErr;
-    if (get16(bytes + 8) != kVersion || get16(bytes + 10) != 0)
-        return mapReadErr;
+int16_t ResourceFile::parse(const unsigned char* bytes, std::size_t size) {
+    if (bytes == nullptr || size < kHeaderSize || size > kMaxFileSize) return mapReadErr;
+    if (std::memcmp(bytes, kSignature, sizeof kSignature) != 0) return mapReadErr;
+    if (get16(bytes + 8) != kVersion || get16(bytes + 10) != 0) return mapReadErr;
     const uint32_t count = get32(bytes + 12);
-    if (count > kMaxResources || count > (size - kHeaderSize) / kRecordHeaderSize)
-        return mapReadErr;
-    if (get32(bytes + 16) != crcOf(bytes + kHeaderSize, size - kHeaderSize))
-        return mapReadErr;
+    if (count > kMaxResources || count > (size - kHeaderSize) / kRecordHeaderSize) return mapReadErr;
+    if (get32(bytes + 16) != crcOf(bytes + kHeaderSize, size - kHeaderSize)) return mapReadErr;
 
     std::map<std::pair<uint32_t, int16_t>, Resource> loaded;
     std::size_t pos = kHeaderSize;
     for (uint32_t i = 0; i < count; ++i) {
-        if (size - pos < kRecordHeaderSize)
-            return mapReadErr;
+        if (size - pos < kRecordHeaderSize) return mapReadErr;
         const unsigned char* r = bytes + pos;
         Resource res;
         res.type = get32(r);
         res.id = int16_t(get16(r + 4));
         const std::size_t nameLen = r[6];
-        if (r[7] != 0)
-            return mapReadErr;
+        if (r[7] != 0) return mapReadErr;
         const std::size_t dataLen = get32(r + 8);
         pos += kRecordHeaderSize;
-        if (size - pos < nameLen)
-            return mapReadErr;
+        if (size - pos < nameLen) return mapReadErr;
         res.name.assign(reinterpret_cast<const char*>(bytes + pos), nameLen);
         pos += nameLen;
-        if (size - pos < dataLen)
-            return mapReadErr;
+        if (size - pos < dataLen) return mapReadErr;
         res.data.assign(bytes + pos, bytes + pos + dataLen);
         pos += dataLen;
         auto key = std::make_pair(res.type, res.id);
-        if (loaded.count(key) != 0)
-            return mapReadErr;
+        if (loaded.count(key) != 0) return mapReadErr;
         if (!res.data.empty())
-            flipWithRegistered(kResourceDomain, res.type, res.id, res.data.data(), res.data.size(),
-                               false);
+            flipWithRegistered(kResourceDomain, res.type, res.id, res.data.data(), res.data.size(), false);
         loaded.emplace(key, std::move(res));
     }
-    if (pos != size)
-        return mapReadErr;
+    if (pos != size) return mapReadErr;
     m_Resources = std::move(loaded);
     m_Changed = false;
     return noErr;
 }
 
-int16_t ResourceFile::load(const std::filesystem::path& path)
-{
+int16_t ResourceFile::load(const std::filesystem::path& path) {
     // Non-blocking so that a FIFO put in place of the file cannot hang the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? fnfErr : ioErr;
+    if (fd < 0) return errno == ENOENT ? fnfErr : ioErr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -121,23 +102,18 @@ int16_t ResourceFile::load(const std::filesystem::path& path)
     std::size_t got = 0;
     while (got < buf.size()) {
         ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         got += std::size_t(n);
     }
     ::close(fd);
-    if (got != buf.size())
-        return ioErr;
+    if (got != buf.size()) return ioErr;
     int16_t err = parse(buf.data(), buf.size());
-    if (err == noErr)
-        m_Path = path;
+    if (err == noErr) m_Path = path;
     return err;
 }
 
-std::vector<unsigned char> ResourceFile::serialize() const
-{
+std::vector<unsigned char> ResourceFile::serialize() const {
     std::vector<unsigned char> out(kSignature, kSignature + sizeof kSignature);
     put16(out, kVersion);
     put16(out, 0);
@@ -153,8 +129,7 @@ std::vector<unsigned char> ResourceFile::serialize() const
         const std::size_t at = out.size();
         out.insert(out.end(), res.data.begin(), res.data.end());
         if (!res.data.empty())
-            flipWithRegistered(kResourceDomain, res.type, res.id, out.data() + at, res.data.size(),
-                               true);
+            flipWithRegistered(kResourceDomain, res.type, res.id, out.data() + at, res.data.size(), true);
     }
     const uint32_t crc = crcOf(out.data() + kHeaderSize, out.size() - kHeaderSize);
     out[16] = uint8_t(crc >> 24);
@@ -164,14 +139,11 @@ std::vector<unsigned char> ResourceFile::serialize() const
     return out;
 }
 
-int16_t ResourceFile::save(const std::filesystem::path& path)
-{
+int16_t ResourceFile::save(const std::filesystem::path& path) {
     const std::filesystem::path& target = path.empty() ? m_Path : path;
-    if (target.empty())
-        return paramErr;
+    if (target.empty()) return paramErr;
     std::vector<unsigned char> image = serialize();
-    if (image.size() > kMaxFileSize)
-        return memFullErr;
+    if (image.size() > kMaxFileSize) return memFullErr;
     int16_t err = writeFileAtomically(target, image.data(), image.size());
     if (err == noErr) {
         m_Path = target;
@@ -180,64 +152,49 @@ int16_t ResourceFile::save(const std::filesystem::path& path)
     return err;
 }
 
-const Resource* ResourceFile::find(uint32_t type, int16_t id) const
-{
+const Resource* ResourceFile::find(uint32_t type, int16_t id) const {
     auto it = m_Resources.find(std::make_pair(type, id));
     return it == m_Resources.end() ? nullptr : &it->second;
 }
 
-const Resource* ResourceFile::findNamed(uint32_t type, const std::string& name) const
-{
+const Resource* ResourceFile::findNamed(uint32_t type, const std::string& name) const {
     for (const auto& [key, res] : m_Resources)
-        if (res.type == type && res.name == name)
-            return &res;
+        if (res.type == type && res.name == name) return &res;
     return nullptr;
 }
 
-int16_t ResourceFile::add(uint32_t type, int16_t id, std::string name,
-                          std::vector<unsigned char> data)
-{
-    if (name.size() > 255 || data.size() > kMaxFileSize)
-        return addResFailed;
+int16_t ResourceFile::add(uint32_t type, int16_t id, std::string name, std::vector<unsigned char> data) {
+    if (name.size() > 255 || data.size() > kMaxFileSize) return addResFailed;
     auto key = std::make_pair(type, id);
-    if (m_Resources.count(key) != 0 || m_Resources.size() >= kMaxResources)
-        return addResFailed;
+    if (m_Resources.count(key) != 0 || m_Resources.size() >= kMaxResources) return addResFailed;
     m_Resources.emplace(key, Resource{type, id, std::move(name), std::move(data)});
     m_Changed = true;
     return noErr;
 }
 
-int16_t ResourceFile::setData(uint32_t type, int16_t id, std::vector<unsigned char> data)
-{
+int16_t ResourceFile::setData(uint32_t type, int16_t id, std::vector<unsigned char> data) {
     auto it = m_Resources.find(std::make_pair(type, id));
-    if (it == m_Resources.end())
-        return resNotFound;
-    if (data.size() > kMaxFileSize)
-        return memFullErr;
+    if (it == m_Resources.end()) return resNotFound;
+    if (data.size() > kMaxFileSize) return memFullErr;
     it->second.data = std::move(data);
     m_Changed = true;
     return noErr;
 }
 
-int16_t ResourceFile::remove(uint32_t type, int16_t id)
-{
-    if (m_Resources.erase(std::make_pair(type, id)) == 0)
-        return rmvResFailed;
+int16_t ResourceFile::remove(uint32_t type, int16_t id) {
+    if (m_Resources.erase(std::make_pair(type, id)) == 0) return rmvResFailed;
     m_Changed = true;
     return noErr;
 }
 
-std::vector<uint32_t> ResourceFile::types() const
-{
+std::vector<uint32_t> ResourceFile::types() const {
     std::vector<uint32_t> out;
     for (const auto& [key, res] : m_Resources)
-        if (out.empty() || out.back() != key.first)
-            out.push_back(key.first);
+        if (out.empty() || out.back() != key.first) out.push_back(key.first);
     return out;
 }
 
-std::vector<int16_t> ResourceFile::ids(uint32_t type) const
-{
+std::vector<int16_t> ResourceFile::ids(uint32_t type) const {
     std::vector<int16_t> out;
     for (auto it = m_Resources.lower_bound(std::make_pair(type, int16_t(INT16_MIN)));
          it != m_Resources.end() && it->first.first == type; ++it)
@@ -249,8 +206,7 @@ namespace {
 
 // Temporary files of this target that an earlier save left when it was killed
 // between writing and renaming: "." + the file's name + "." + six characters.
-void removeLeftTemporaries(const std::filesystem::path& dir, const std::string& prefix)
-{
+void removeLeftTemporaries(const std::filesystem::path& dir, const std::string& prefix) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -262,28 +218,23 @@ void removeLeftTemporaries(const std::filesystem::path& dir, const std::string& 
 
 } // namespace
 
-int16_t writeFileAtomically(const std::filesystem::path& link, const unsigned char* bytes,
-                            std::size_t size)
-{
+int16_t writeFileAtomically(const std::filesystem::path& link, const unsigned char* bytes, std::size_t size) {
     // Saving through a symbolic link replaces the file it points to, not the link.
     std::error_code ec;
     std::filesystem::path path = link;
     if (std::filesystem::is_symlink(link, ec)) {
         path = std::filesystem::weakly_canonical(link, ec);
-        if (ec)
-            return ioErr;
+        if (ec) return ioErr;
     }
     std::filesystem::path dir = path.parent_path();
-    if (dir.empty())
-        dir = ".";
+    if (dir.empty()) dir = ".";
     const std::string prefix = "." + path.filename().string() + ".";
     removeLeftTemporaries(dir, prefix);
     std::string tmpl = (dir / (prefix + "XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return ioErr;
+    if (fd < 0) return ioErr;
     bool ok = true;
     // Keep the permissions and, where allowed, the owner of the file being
     // replaced; a new file gets the usual permissions for a document.
@@ -292,32 +243,27 @@ int16_t writeFileAtomically(const std::filesystem::path& link, const unsigned ch
     if (::stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            [[maybe_unused]] int kept = ::fchown(fd, old.st_uid, old.st_gid);  // allowed or not, the save goes on
+            [[maybe_unused]] int kept = ::fchown(fd, old.st_uid, old.st_gid); // allowed or not, the save goes on
         }
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode &= ~mask;
     }
-    if (::fchmod(fd, mode) != 0)
-        ok = false;
+    if (::fchmod(fd, mode) != 0) ok = false;
     std::size_t done = 0;
     while (ok && done < size) {
         ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
             break;
         }
         done += std::size_t(n);
     }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(name.data(), path.c_str()) != 0)
-        ok = false;
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
     if (!ok) {
         ::unlink(name.data());
         return ioErr;

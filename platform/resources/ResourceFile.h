@@ -64,7 +64,7 @@ inline constexpr uint32_t kMaxResources = 1u << 20;
 struct Resource {
     uint32_t type = 0;
     int16_t id = 0;
-    std::string name;               // at most 255 bytes
+    std::string name;                // at most 255 bytes
     std::vector<unsigned char> data; // in the machine's order
 };
 
@@ -109,7 +109,6 @@ private:
 // Writes `bytes` to `path` through a temporary file in the same folder and a
 // rename.  Returns noErr or ioErr; on failure the target is untouched and the
 // temporary file removed.
-int16_t writeFileAtomically(const std::filesystem::path& path, const unsigned char* bytes,
-                            std::size_t size);
+int16_t writeFileAtomically(const std::filesystem::path& path, const unsigned char* bytes, std::size_t size);
 
 } // namespace qn::res

@@ -19,28 +19,23 @@ struct Chain {
     int16_t lastError = noErr;
 };
 
-Chain& chain()
-{
+Chain& chain() {
     static Chain c;
     return c;
 }
 
-OpenFile* openFile(int16_t refNum)
-{
+OpenFile* openFile(int16_t refNum) {
     for (auto& f : chain().files)
-        if (f.refNum == refNum)
-            return &f;
+        if (f.refNum == refNum) return &f;
     return nullptr;
 }
 
-int16_t setError(int16_t err)
-{
+int16_t setError(int16_t err) {
     chain().lastError = err;
     return err;
 }
 
-OpenFile* currentForChange()
-{
+OpenFile* currentForChange() {
     OpenFile* f = openFile(chain().current);
     if (f == nullptr) {
         setError(resFNotFound);
@@ -53,14 +48,12 @@ OpenFile* currentForChange()
     return f;
 }
 
-int16_t allocRef()
-{
+int16_t allocRef() {
     Chain& c = chain();
     for (int tries = 0; tries < 32767; ++tries) {
         int16_t ref = c.nextRef;
         c.nextRef = c.nextRef == 32767 ? 1 : int16_t(c.nextRef + 1);
-        if (openFile(ref) == nullptr)
-            return ref;
+        if (openFile(ref) == nullptr) return ref;
     }
     return kNoResFile;
 }
@@ -69,8 +62,7 @@ int16_t allocRef()
 
 int16_t ResError() { return chain().lastError; }
 
-void CreateResFile(const std::filesystem::path& path)
-{
+void CreateResFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         setError(dupFNErr);
@@ -80,12 +72,10 @@ void CreateResFile(const std::filesystem::path& path)
     setError(empty.save(path));
 }
 
-int16_t OpenResFile(const std::filesystem::path& path, bool writable)
-{
+int16_t OpenResFile(const std::filesystem::path& path, bool writable) {
     std::error_code ec;
     std::filesystem::path canon = std::filesystem::weakly_canonical(path, ec);
-    if (ec)
-        canon = path;
+    if (ec) canon = path;
     for (auto& f : chain().files)
         if (f.file->path() == canon) {
             chain().current = f.refNum;
@@ -109,8 +99,7 @@ int16_t OpenResFile(const std::filesystem::path& path, bool writable)
     return ref;
 }
 
-void UpdateResFile(int16_t refNum)
-{
+void UpdateResFile(int16_t refNum) {
     OpenFile* f = openFile(refNum);
     if (f == nullptr) {
         setError(resFNotFound);
@@ -127,27 +116,22 @@ void UpdateResFile(int16_t refNum)
     setError(f->file->save());
 }
 
-void CloseResFile(int16_t refNum)
-{
+void CloseResFile(int16_t refNum) {
     Chain& c = chain();
-    auto it = std::find_if(c.files.begin(), c.files.end(),
-                           [&](const OpenFile& f) { return f.refNum == refNum; });
+    auto it = std::find_if(c.files.begin(), c.files.end(), [&](const OpenFile& f) { return f.refNum == refNum; });
     if (it == c.files.end()) {
         setError(resFNotFound);
         return;
     }
     int16_t err = noErr;
-    if (it->writable && it->file->changed())
-        err = it->file->save();
+    if (it->writable && it->file->changed()) err = it->file->save();
     bool wasCurrent = c.current == refNum;
     c.files.erase(it);
-    if (wasCurrent)
-        c.current = c.files.empty() ? kNoResFile : c.files.back().refNum;
+    if (wasCurrent) c.current = c.files.empty() ? kNoResFile : c.files.back().refNum;
     setError(err);
 }
 
-void UseResFile(int16_t refNum)
-{
+void UseResFile(int16_t refNum) {
     if (openFile(refNum) == nullptr) {
         setError(resFNotFound);
         return;
@@ -156,20 +140,17 @@ void UseResFile(int16_t refNum)
     setError(noErr);
 }
 
-int16_t CurResFile()
-{
+int16_t CurResFile() {
     setError(noErr);
     return chain().current;
 }
 
-ResourceFile* resourceFileOf(int16_t refNum)
-{
+ResourceFile* resourceFileOf(int16_t refNum) {
     OpenFile* f = openFile(refNum);
     return f ? f->file.get() : nullptr;
 }
 
-std::optional<ResBytes> Get1Resource(uint32_t type, int16_t id)
-{
+std::optional<ResBytes> Get1Resource(uint32_t type, int16_t id) {
     OpenFile* f = openFile(chain().current);
     if (f == nullptr) {
         setError(resFNotFound);
@@ -183,15 +164,12 @@ std::optional<ResBytes> Get1Resource(uint32_t type, int16_t id)
     return std::nullopt;
 }
 
-std::optional<ResBytes> GetResource(uint32_t type, int16_t id)
-{
+std::optional<ResBytes> GetResource(uint32_t type, int16_t id) {
     Chain& c = chain();
     bool searching = false;
     for (auto it = c.files.rbegin(); it != c.files.rend(); ++it) {
-        if (it->refNum == c.current)
-            searching = true;
-        if (!searching)
-            continue;
+        if (it->refNum == c.current) searching = true;
+        if (!searching) continue;
         if (const Resource* r = it->file->find(type, id)) {
             setError(noErr);
             return r->data;
@@ -201,8 +179,7 @@ std::optional<ResBytes> GetResource(uint32_t type, int16_t id)
     return std::nullopt;
 }
 
-std::optional<ResBytes> Get1NamedResource(uint32_t type, const std::string& name)
-{
+std::optional<ResBytes> Get1NamedResource(uint32_t type, const std::string& name) {
     OpenFile* f = openFile(chain().current);
     if (f == nullptr) {
         setError(resFNotFound);
@@ -216,18 +193,15 @@ std::optional<ResBytes> Get1NamedResource(uint32_t type, const std::string& name
     return std::nullopt;
 }
 
-std::optional<std::string> Get1ResourceName(uint32_t type, int16_t id)
-{
+std::optional<std::string> Get1ResourceName(uint32_t type, int16_t id) {
     OpenFile* f = openFile(chain().current);
     const Resource* r = f ? f->file->find(type, id) : nullptr;
     setError(r ? noErr : (f ? resNotFound : resFNotFound));
-    if (!r)
-        return std::nullopt;
+    if (!r) return std::nullopt;
     return r->name;
 }
 
-int16_t Count1Resources(uint32_t type)
-{
+int16_t Count1Resources(uint32_t type) {
     OpenFile* f = openFile(chain().current);
     if (f == nullptr) {
         setError(resFNotFound);
@@ -237,8 +211,7 @@ int16_t Count1Resources(uint32_t type)
     return int16_t(std::min<std::size_t>(f->file->ids(type).size(), 32767));
 }
 
-std::vector<int16_t> Get1ResourceIDs(uint32_t type)
-{
+std::vector<int16_t> Get1ResourceIDs(uint32_t type) {
     OpenFile* f = openFile(chain().current);
     if (f == nullptr) {
         setError(resFNotFound);
@@ -248,29 +221,21 @@ std::vector<int16_t> Get1ResourceIDs(uint32_t type)
     return f->file->ids(type);
 }
 
-void AddResource(ResBytes data, uint32_t type, int16_t id, const std::string& name)
-{
-    if (OpenFile* f = currentForChange())
-        setError(f->file->add(type, id, name, std::move(data)));
+void AddResource(ResBytes data, uint32_t type, int16_t id, const std::string& name) {
+    if (OpenFile* f = currentForChange()) setError(f->file->add(type, id, name, std::move(data)));
 }
 
-void SetResourceData(uint32_t type, int16_t id, ResBytes data)
-{
-    if (OpenFile* f = currentForChange())
-        setError(f->file->setData(type, id, std::move(data)));
+void SetResourceData(uint32_t type, int16_t id, ResBytes data) {
+    if (OpenFile* f = currentForChange()) setError(f->file->setData(type, id, std::move(data)));
 }
 
-void RemoveResource(uint32_t type, int16_t id)
-{
-    if (OpenFile* f = currentForChange())
-        setError(f->file->remove(type, id));
+void RemoveResource(uint32_t type, int16_t id) {
+    if (OpenFile* f = currentForChange()) setError(f->file->remove(type, id));
 }
 
-void WriteResource(uint32_t type, int16_t id)
-{
+void WriteResource(uint32_t type, int16_t id) {
     OpenFile* f = currentForChange();
-    if (f == nullptr)
-        return;
+    if (f == nullptr) return;
     if (f->file->find(type, id) == nullptr) {
         setError(resNotFound);
         return;
@@ -278,8 +243,7 @@ void WriteResource(uint32_t type, int16_t id)
     setError(f->file->changed() ? f->file->save() : int16_t(noErr));
 }
 
-void CloseAllResFilesWithoutSaving()
-{
+void CloseAllResFilesWithoutSaving() {
     chain().files.clear();
     chain().current = kNoResFile;
     setError(noErr);

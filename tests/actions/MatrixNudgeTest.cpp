@@ -14,149 +14,149 @@ constexpr short kMatrix2x2 = 2;
 constexpr short kMatrix3x3 = 5;
 
 CEq* FindMatrix(CEq* n) {
-  if (!n) return nullptr;
-  if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_MATRIX) return n;
-  for (CEq* c = n->m_Child; c; c = c->m_Next)
-    if (CEq* m = FindMatrix(c)) return m;
-  return nullptr;
+    if (!n) return nullptr;
+    if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_MATRIX) return n;
+    for (CEq* c = n->m_Child; c; c = c->m_Next)
+        if (CEq* m = FindMatrix(c)) return m;
+    return nullptr;
 }
 
 std::string Records(const std::string& qnf) {
-  std::string out;
-  for (size_t at = qnf.find("\\HL("); at != std::string::npos; at = qnf.find("\\HL(", at + 1))
-    out += qnf.substr(at, qnf.find(')', at) - at + 1);
-  for (size_t at = qnf.find("\\VL("); at != std::string::npos; at = qnf.find("\\VL(", at + 1))
-    out += qnf.substr(at, qnf.find(')', at) - at + 1);
-  return out;
+    std::string out;
+    for (size_t at = qnf.find("\\HL("); at != std::string::npos; at = qnf.find("\\HL(", at + 1))
+        out += qnf.substr(at, qnf.find(')', at) - at + 1);
+    for (size_t at = qnf.find("\\VL("); at != std::string::npos; at = qnf.find("\\VL(", at + 1))
+        out += qnf.substr(at, qnf.find(')', at) - at + 1);
+    return out;
 }
 
 class MatrixTest : public EditTest {
- protected:
-  CEq* Insert(short item) {
-    EXPECT_TRUE(ed->ETemplate(kMatrixPalette, item));
-    return FindMatrix(ed->m_Root);
-  }
-  static void Line(MATRIX_LINE& rec, EQVARIABLE shape, int from, int to) {
-    rec.m_From = int16_t(from);
-    rec.m_To = int16_t(to);
-    rec.m_Line = eq_create_node_variable(shape, 0);
-  }
+protected:
+    CEq* Insert(short item) {
+        EXPECT_TRUE(ed->ETemplate(kMatrixPalette, item));
+        return FindMatrix(ed->m_Root);
+    }
+    static void Line(MATRIX_LINE& rec, EQVARIABLE shape, int from, int to) {
+        rec.m_From = int16_t(from);
+        rec.m_To = int16_t(to);
+        rec.m_Line = eq_create_node_variable(shape, 0);
+    }
 };
 
 TEST_F(MatrixTest, InsertedColumnWidensAHorizontalLine) {
-  CEq* m = Insert(kMatrix2x2);
-  ASSERT_NE(m, nullptr);
-  Line(m->GetMatrixInfo()->m_RowLine[0], EQV_HLINE, 0, 1);
-  Line(m->GetMatrixInfo()->m_ColLine[0], EQV_VLINE, 0, 1);
-  Mgr().Clear();
-  const std::string before = Qnf();
-  EXPECT_EQ(Records(before), "\\HL(23,0,0,1)\\VL(22,0,0,1)");
-  // The caret is in the first cell: a column after it.
-  ASSERT_TRUE(ed->EMatrix_Add(EQMATRIX_COL, 0));
-  EXPECT_EQ(Records(Qnf()), "\\HL(23,0,0,2)\\VL(22,1,0,1)");
-  const std::string after = Qnf();
-  ASSERT_TRUE(Mgr().Undo());
-  EXPECT_EQ(Qnf(), before);
-  ASSERT_TRUE(Mgr().Redo());
-  EXPECT_EQ(Qnf(), after);
+    CEq* m = Insert(kMatrix2x2);
+    ASSERT_NE(m, nullptr);
+    Line(m->GetMatrixInfo()->m_RowLine[0], EQV_HLINE, 0, 1);
+    Line(m->GetMatrixInfo()->m_ColLine[0], EQV_VLINE, 0, 1);
+    Mgr().Clear();
+    const std::string before = Qnf();
+    EXPECT_EQ(Records(before), "\\HL(23,0,0,1)\\VL(22,0,0,1)");
+    // The caret is in the first cell: a column after it.
+    ASSERT_TRUE(ed->EMatrix_Add(EQMATRIX_COL, 0));
+    EXPECT_EQ(Records(Qnf()), "\\HL(23,0,0,2)\\VL(22,1,0,1)");
+    const std::string after = Qnf();
+    ASSERT_TRUE(Mgr().Undo());
+    EXPECT_EQ(Qnf(), before);
+    ASSERT_TRUE(Mgr().Redo());
+    EXPECT_EQ(Qnf(), after);
 }
 
 TEST_F(MatrixTest, InsertedRowShiftsRowRecords) {
-  CEq* m = Insert(kMatrix2x2);
-  ASSERT_NE(m, nullptr);
-  Line(m->GetMatrixInfo()->m_RowLine[0], EQV_HLINE, 0, 1);
-  Line(m->GetMatrixInfo()->m_ColLine[1], EQV_VLINE, 0, 1);
-  ASSERT_TRUE(ed->EMatrix_Add(EQMATRIX_ROW, 1));  // before the first row
-  EXPECT_EQ(Records(Qnf()), "\\HL(23,1,0,1)\\VL(22,1,0,2)");
-  EXPECT_EQ(FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Rows, 3);
+    CEq* m = Insert(kMatrix2x2);
+    ASSERT_NE(m, nullptr);
+    Line(m->GetMatrixInfo()->m_RowLine[0], EQV_HLINE, 0, 1);
+    Line(m->GetMatrixInfo()->m_ColLine[1], EQV_VLINE, 0, 1);
+    ASSERT_TRUE(ed->EMatrix_Add(EQMATRIX_ROW, 1)); // before the first row
+    EXPECT_EQ(Records(Qnf()), "\\HL(23,1,0,1)\\VL(22,1,0,2)");
+    EXPECT_EQ(FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Rows, 3);
 }
 
 TEST_F(MatrixTest, DeletedRowEmptiesALineThatSpannedOnlyIt) {
-  CEq* m = Insert(kMatrix3x3);
-  ASSERT_NE(m, nullptr);
-  Line(m->GetMatrixInfo()->m_ColLine[0], EQV_VLINE, 0, 0);  // spans row 0 only
-  Line(m->GetMatrixInfo()->m_ColLine[1], EQV_VLINE, 0, 2);
-  const std::string before = Qnf();
-  ASSERT_TRUE(ed->EMatrix_Del(EQMATRIX_ROW));
-  EXPECT_EQ(Records(Qnf()), "\\VL(22,1,0,1)");
-  ASSERT_TRUE(Mgr().Undo());
-  EXPECT_EQ(Qnf(), before);
+    CEq* m = Insert(kMatrix3x3);
+    ASSERT_NE(m, nullptr);
+    Line(m->GetMatrixInfo()->m_ColLine[0], EQV_VLINE, 0, 0); // spans row 0 only
+    Line(m->GetMatrixInfo()->m_ColLine[1], EQV_VLINE, 0, 2);
+    const std::string before = Qnf();
+    ASSERT_TRUE(ed->EMatrix_Del(EQMATRIX_ROW));
+    EXPECT_EQ(Records(Qnf()), "\\VL(22,1,0,1)");
+    ASSERT_TRUE(Mgr().Undo());
+    EXPECT_EQ(Qnf(), before);
 }
 
 TEST_F(MatrixTest, TheOnlyRowAndThe33rdColumnAreRefused) {
-  ASSERT_TRUE(ed->ETemplate(kMatrixPalette, 0));  // two columns, one row
-  const unsigned steps = Mgr().GetUndoCount();
-  EXPECT_FALSE(MatrixCanDelete(*ed, EQMATRIX_ROW));
-  EXPECT_FALSE(ed->EMatrix_Del(EQMATRIX_ROW));
-  EXPECT_EQ(Mgr().GetUndoCount(), steps);
-  int columns = FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Columns;
-  while (columns < EQ_MATRIX_MAX) {
-    ASSERT_TRUE(ed->EMatrix_Add(EQMATRIX_COL, 0));
-    ++columns;
-  }
-  EXPECT_FALSE(MatrixCanAdd(*ed, EQMATRIX_COL));
-  EXPECT_FALSE(ed->EMatrix_Add(EQMATRIX_COL, 0));
-  EXPECT_EQ(FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Columns, EQ_MATRIX_MAX);
-  UndoAll();
-  RedoAll();
-  EXPECT_EQ(FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Columns, EQ_MATRIX_MAX);
+    ASSERT_TRUE(ed->ETemplate(kMatrixPalette, 0)); // two columns, one row
+    const unsigned steps = Mgr().GetUndoCount();
+    EXPECT_FALSE(MatrixCanDelete(*ed, EQMATRIX_ROW));
+    EXPECT_FALSE(ed->EMatrix_Del(EQMATRIX_ROW));
+    EXPECT_EQ(Mgr().GetUndoCount(), steps);
+    int columns = FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Columns;
+    while (columns < EQ_MATRIX_MAX) {
+        ASSERT_TRUE(ed->EMatrix_Add(EQMATRIX_COL, 0));
+        ++columns;
+    }
+    EXPECT_FALSE(MatrixCanAdd(*ed, EQMATRIX_COL));
+    EXPECT_FALSE(ed->EMatrix_Add(EQMATRIX_COL, 0));
+    EXPECT_EQ(FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Columns, EQ_MATRIX_MAX);
+    UndoAll();
+    RedoAll();
+    EXPECT_EQ(FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Columns, EQ_MATRIX_MAX);
 }
 
 TEST(NudgeStep, OnePixelAtTheViewRate) {
-  struct Case {
-    int16_t rate, step;
-  } cases[] = {{100, 32}, {200, 16}, {300, 11}, {64, 50}};
-  for (const Case& c : cases) EXPECT_EQ(CAction_NudgeStep::StepAt(c.rate), c.step) << c.rate;
+    struct Case {
+        int16_t rate, step;
+    } cases[] = {{100, 32}, {200, 16}, {300, 11}, {64, 50}};
+    for (const Case& c : cases) EXPECT_EQ(CAction_NudgeStep::StepAt(c.rate), c.step) << c.rate;
 }
 
 class NudgeTest : public EditTest {
- protected:
-  CEq* TypeAndSelect() {
-    Type("x");
-    EventRecord ev = ed_key_event(123, 0, 0x200);
-    ed->ed_do_key(&ev);
-    EXPECT_TRUE(ed->m_Blocking);
-    return ed->m_CurrentBox->m_Child;
-  }
+protected:
+    CEq* TypeAndSelect() {
+        Type("x");
+        EventRecord ev = ed_key_event(123, 0, 0x200);
+        ed->ed_do_key(&ev);
+        EXPECT_TRUE(ed->m_Blocking);
+        return ed->m_CurrentBox->m_Child;
+    }
 };
 
 TEST_F(NudgeTest, StepsFollowTheViewRate) {
-  CEq* x = TypeAndSelect();
-  for (int16_t rate : {100, 200, 300, 64}) {
-    x->m_NudgeX = 0;
-    ed->m_ViewRate = rate;
-    ASSERT_TRUE(ed->ENudge_Right());
-    EXPECT_EQ(x->m_NudgeX, CAction_NudgeStep::StepAt(rate)) << rate;
-  }
+    CEq* x = TypeAndSelect();
+    for (int16_t rate : {100, 200, 300, 64}) {
+        x->m_NudgeX = 0;
+        ed->m_ViewRate = rate;
+        ASSERT_TRUE(ed->ENudge_Right());
+        EXPECT_EQ(x->m_NudgeX, CAction_NudgeStep::StepAt(rate)) << rate;
+    }
 }
 
 TEST_F(NudgeTest, UndoGivesEachNodeItsOwnOffsetAtTheLimit) {
-  CEq* x = TypeAndSelect();
-  x->m_NudgeX = 310;
-  ASSERT_TRUE(ed->ENudge_Right());  // refused by the limit, still one step
-  EXPECT_EQ(x->m_NudgeX, 310);
-  ed->m_EdFlags = 0;
-  ASSERT_TRUE(Mgr().Undo());
-  EXPECT_EQ(x->m_NudgeX, 310);  // not 278
-  EXPECT_TRUE(ed->m_EdFlags & ED_FLAG_MODIFIED);
-  // A capped absolute offset comes back to the offset before it.
-  x->m_NudgeX = 4;
-  x->m_NudgeY = 4;
-  ASSERT_TRUE(ed->ENudge_Set(400, -20));
-  EXPECT_EQ(x->m_NudgeX, 320);
-  EXPECT_EQ(x->m_NudgeY, -20);
-  ed->m_EdFlags = 0;
-  ASSERT_TRUE(Mgr().Undo());
-  EXPECT_EQ(x->m_NudgeX, 4);
-  EXPECT_EQ(x->m_NudgeY, 4);
-  EXPECT_TRUE(ed->m_EdFlags & ED_FLAG_MODIFIED);
-  ASSERT_TRUE(Mgr().Redo());
-  EXPECT_EQ(x->m_NudgeX, 320);
-  // Without a selection nothing is recorded.
-  ed->m_Blocking = 0;
-  const unsigned steps = Mgr().GetUndoCount();
-  EXPECT_FALSE(ed->ENudge_Left());
-  EXPECT_EQ(Mgr().GetUndoCount(), steps);
+    CEq* x = TypeAndSelect();
+    x->m_NudgeX = 310;
+    ASSERT_TRUE(ed->ENudge_Right()); // refused by the limit, still one step
+    EXPECT_EQ(x->m_NudgeX, 310);
+    ed->m_EdFlags = 0;
+    ASSERT_TRUE(Mgr().Undo());
+    EXPECT_EQ(x->m_NudgeX, 310); // not 278
+    EXPECT_TRUE(ed->m_EdFlags & ED_FLAG_MODIFIED);
+    // A capped absolute offset comes back to the offset before it.
+    x->m_NudgeX = 4;
+    x->m_NudgeY = 4;
+    ASSERT_TRUE(ed->ENudge_Set(400, -20));
+    EXPECT_EQ(x->m_NudgeX, 320);
+    EXPECT_EQ(x->m_NudgeY, -20);
+    ed->m_EdFlags = 0;
+    ASSERT_TRUE(Mgr().Undo());
+    EXPECT_EQ(x->m_NudgeX, 4);
+    EXPECT_EQ(x->m_NudgeY, 4);
+    EXPECT_TRUE(ed->m_EdFlags & ED_FLAG_MODIFIED);
+    ASSERT_TRUE(Mgr().Redo());
+    EXPECT_EQ(x->m_NudgeX, 320);
+    // Without a selection nothing is recorded.
+    ed->m_Blocking = 0;
+    const unsigned steps = Mgr().GetUndoCount();
+    EXPECT_FALSE(ed->ENudge_Left());
+    EXPECT_EQ(Mgr().GetUndoCount(), steps);
 }
 
-}  // namespace
+} // namespace

@@ -20,359 +20,359 @@ using namespace qn_actions;
 namespace {
 
 class AlertLog : public qn::AlertService {
- public:
-  short showAlert(const qn::AlertRequest& r) override {
-    shown.push_back(r.params[0]);
-    return 1;
-  }
-  void beep() override { ++beeps; }
-  std::vector<std::string> shown;
-  int beeps = 0;
+public:
+    short showAlert(const qn::AlertRequest& r) override {
+        shown.push_back(r.params[0]);
+        return 1;
+    }
+    void beep() override { ++beeps; }
+    std::vector<std::string> shown;
+    int beeps = 0;
 };
 
 // Which stand-in converters accept their input.
 struct Accept {
-  bool latex = false, latexIsTeX = false, mathml = false, ascii = false, speech = false, mathtype = false;
+    bool latex = false, latexIsTeX = false, mathml = false, ascii = false, speech = false, mathtype = false;
 };
 
 class PasteRoutingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qn::setAlertService(&alerts);
-    auto& h = CMlGetReaderHooks();
-    h.importLatex = [this](const std::string& t, std::string& out, const st_import_param&, bool& isTeX,
-                           std::string& tex) {
-      calls.push_back("latex");
-      seen.push_back(t);
-      if (!accept.latex) {
-        SetMlError(ML_ERR_LATEX_FORMAT, "latex place");
-        return false;
-      }
-      isTeX = accept.latexIsTeX;
-      tex = "x^2";
-      out = "QNF-from-latex";
-      return true;
-    };
-    auto simple = [this](const char* name, bool Accept::*ok) {
-      return [this, name, ok](const std::string& t, std::string& out, const st_import_param&) {
-        calls.push_back(name);
-        seen.push_back(t);
-        if (!(accept.*ok)) {
-          SetMlError(ML_ERR_PARSE, name);
-          return false;
-        }
-        out = std::string("QNF-from-") + name;
-        return true;
-      };
-    };
-    h.importMathML = simple("mathml", &Accept::mathml);
-    h.importAsciiMath = simple("ascii", &Accept::ascii);
-    h.importMathSpeech = simple("speech", &Accept::speech);
-    h.importMathType = [this](const uint8_t*, size_t, std::string& out, const st_import_param&) {
-      calls.push_back("mathtype");
-      if (!accept.mathtype) return false;
-      out = "QNF-from-mathtype";
-      return true;
-    };
-  }
-  void TearDown() override {
-    CMlGetReaderHooks() = CMlReaderHooks{};
-    pastePrefs() = PastePrefs{};
-    pasteServices() = PasteServices{};
-    qn::setAlertService(nullptr);
-  }
+protected:
+    void SetUp() override {
+        qn::setAlertService(&alerts);
+        auto& h = CMlGetReaderHooks();
+        h.importLatex = [this](const std::string& t, std::string& out, const st_import_param&, bool& isTeX,
+                               std::string& tex) {
+            calls.push_back("latex");
+            seen.push_back(t);
+            if (!accept.latex) {
+                SetMlError(ML_ERR_LATEX_FORMAT, "latex place");
+                return false;
+            }
+            isTeX = accept.latexIsTeX;
+            tex = "x^2";
+            out = "QNF-from-latex";
+            return true;
+        };
+        auto simple = [this](const char* name, bool Accept::*ok) {
+            return [this, name, ok](const std::string& t, std::string& out, const st_import_param&) {
+                calls.push_back(name);
+                seen.push_back(t);
+                if (!(accept.*ok)) {
+                    SetMlError(ML_ERR_PARSE, name);
+                    return false;
+                }
+                out = std::string("QNF-from-") + name;
+                return true;
+            };
+        };
+        h.importMathML = simple("mathml", &Accept::mathml);
+        h.importAsciiMath = simple("ascii", &Accept::ascii);
+        h.importMathSpeech = simple("speech", &Accept::speech);
+        h.importMathType = [this](const uint8_t*, size_t, std::string& out, const st_import_param&) {
+            calls.push_back("mathtype");
+            if (!accept.mathtype) return false;
+            out = "QNF-from-mathtype";
+            return true;
+        };
+    }
+    void TearDown() override {
+        CMlGetReaderHooks() = CMlReaderHooks{};
+        pastePrefs() = PastePrefs{};
+        pasteServices() = PasteServices{};
+        qn::setAlertService(nullptr);
+    }
 
-  PasteSource PasteText(const std::string& text, bool drop = false) {
-    clip.putFlavor(kFlavorText, text);
-    return ReadClipboardForPaste(eqn, clip, false, drop);
-  }
+    PasteSource PasteText(const std::string& text, bool drop = false) {
+        clip.putFlavor(kFlavorText, text);
+        return ReadClipboardForPaste(eqn, clip, false, drop);
+    }
 
-  CEqn eqn;
-  qn::InMemoryClipboard clip;
-  AlertLog alerts;
-  Accept accept;
-  std::vector<std::string> calls;
-  std::vector<std::string> seen;
+    CEqn eqn;
+    qn::InMemoryClipboard clip;
+    AlertLog alerts;
+    Accept accept;
+    std::vector<std::string> calls;
+    std::vector<std::string> seen;
 };
 
 std::string Padded(std::string head, std::size_t size, char fill = 'y') {
-  head.resize(size, fill);
-  return head;
+    head.resize(size, fill);
+    return head;
 }
 
 // A compressed QNF text in the web form of 6-bit text.
 std::string WebForm(const std::string& qnf) {
-  HString s(qnf.c_str());
-  Handle h = MakeQNFWebData(s);
-  std::string out(*h, std::size_t(get_handle_size(h)));
-  dispose_handle(h);
-  return out;
+    HString s(qnf.c_str());
+    Handle h = MakeQNFWebData(s);
+    std::string out(*h, std::size_t(get_handle_size(h)));
+    dispose_handle(h);
+    return out;
 }
 
 const char kQnf[] = "\\INFORMATION{\\VER(9.33)}\r\\CONTENT\r{\r\\B{\\C(ab)}\r}\r";
 
 TEST_F(PasteRoutingTest, OwnDataComesFirstAndKeepsItsStyles) {
-  clip.putFlavor(kFlavorText, "x+y");
-  clip.putFlavor(kFlavorQNF, kQnf);
-  PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(s.end, PasteEnd::Load);
-  EXPECT_TRUE(s.ownData);
-  EXPECT_EQ(s.qnf, kQnf);
-  EXPECT_TRUE(calls.empty());
+    clip.putFlavor(kFlavorText, "x+y");
+    clip.putFlavor(kFlavorQNF, kQnf);
+    PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(s.end, PasteEnd::Load);
+    EXPECT_TRUE(s.ownData);
+    EXPECT_EQ(s.qnf, kQnf);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PasteRoutingTest, MathMLFlavourOnlyWhenPreferred) {
-  const std::string mml = "<math><mi>x</mi><mo>+</mo></math>";
-  clip.putFlavor(kFlavorMathML, mml);
-  clip.putFlavor(kFlavorText, "plain words here, long enough");
-  accept.mathml = true;
-  accept.ascii = true;
-  PasteSource off = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(off.qnf, "QNF-from-ascii");
-  calls.clear();
-  pastePrefs().useMathMLOverMTEF = true;
-  PasteSource on = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(on.qnf, "QNF-from-mathml");
-  EXPECT_FALSE(on.ownData);
+    const std::string mml = "<math><mi>x</mi><mo>+</mo></math>";
+    clip.putFlavor(kFlavorMathML, mml);
+    clip.putFlavor(kFlavorText, "plain words here, long enough");
+    accept.mathml = true;
+    accept.ascii = true;
+    PasteSource off = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(off.qnf, "QNF-from-ascii");
+    calls.clear();
+    pastePrefs().useMathMLOverMTEF = true;
+    PasteSource on = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(on.qnf, "QNF-from-mathml");
+    EXPECT_FALSE(on.ownData);
 }
 
 TEST_F(PasteRoutingTest, MarkupChecksStartAt21Bytes) {
-  // 20 bytes: no wiki, MathML or percent decoding; tried as AsciiMath.
-  const std::string wiki20 = Padded("<math>x</math>", 20);
-  const std::string wiki21 = Padded("<math>x</math>", 21);
-  PasteText(wiki20);
-  EXPECT_EQ(calls, (std::vector<std::string>{"ascii", "speech"}));
-  calls.clear();
-  accept.latex = true;
-  PasteSource s = PasteText(wiki21);
-  EXPECT_EQ(calls, std::vector<std::string>{"latex"});
-  EXPECT_EQ(seen.back(), wiki21);  // the whole text, tags included
-  EXPECT_EQ(s.qnf, "QNF-from-latex");
+    // 20 bytes: no wiki, MathML or percent decoding; tried as AsciiMath.
+    const std::string wiki20 = Padded("<math>x</math>", 20);
+    const std::string wiki21 = Padded("<math>x</math>", 21);
+    PasteText(wiki20);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ascii", "speech"}));
+    calls.clear();
+    accept.latex = true;
+    PasteSource s = PasteText(wiki21);
+    EXPECT_EQ(calls, std::vector<std::string>{"latex"});
+    EXPECT_EQ(seen.back(), wiki21); // the whole text, tags included
+    EXPECT_EQ(s.qnf, "QNF-from-latex");
 }
 
 TEST_F(PasteRoutingTest, PercentEscapesAreDecodedUpTo1023Bytes) {
-  // "%41" is "A"; the Mac Roman byte 0x8A comes out as UTF-8.
-  const std::string head = "x%41\x8A";
-  PasteText(Padded(head, 1023));
-  EXPECT_EQ(seen.back().substr(0, 4), "xA\xC3\xA4");
-  PasteText(Padded(head, 1024));
-  EXPECT_EQ(seen.back().substr(0, 4), "x%41");
-  // A malformed escape leaves the text as it was.
-  PasteText(Padded("x%4", 100, ' '));
-  EXPECT_EQ(seen.back().substr(0, 3), "x%4");
+    // "%41" is "A"; the Mac Roman byte 0x8A comes out as UTF-8.
+    const std::string head = "x%41\x8A";
+    PasteText(Padded(head, 1023));
+    EXPECT_EQ(seen.back().substr(0, 4), "xA\xC3\xA4");
+    PasteText(Padded(head, 1024));
+    EXPECT_EQ(seen.back().substr(0, 4), "x%41");
+    // A malformed escape leaves the text as it was.
+    PasteText(Padded("x%4", 100, ' '));
+    EXPECT_EQ(seen.back().substr(0, 3), "x%4");
 }
 
 TEST_F(PasteRoutingTest, ShortFormsGoInAsTyped) {
-  struct Case {
-    std::string text;
-    bool plain;
-  } cases[] = {{"  _ ", true},
-               {"^", true},
-               {"http://example.org/x", true},
-               {"www.example.org", true},
-               {"ftp://host/f", true},
-               {Padded("http://h/", 254), true},
-               {Padded("http://h/", 255), false}};
-  for (const Case& c : cases) {
-    calls.clear();
-    PasteSource s = PasteText(c.text);
-    EXPECT_EQ(s.end, PasteEnd::Load) << c.text;
-    EXPECT_EQ(calls.empty(), c.plain) << c.text;
-    EXPECT_FALSE(s.ownData);
-  }
+    struct Case {
+        std::string text;
+        bool plain;
+    } cases[] = {{"  _ ", true},
+                 {"^", true},
+                 {"http://example.org/x", true},
+                 {"www.example.org", true},
+                 {"ftp://host/f", true},
+                 {Padded("http://h/", 254), true},
+                 {Padded("http://h/", 255), false}};
+    for (const Case& c : cases) {
+        calls.clear();
+        PasteSource s = PasteText(c.text);
+        EXPECT_EQ(s.end, PasteEnd::Load) << c.text;
+        EXPECT_EQ(calls.empty(), c.plain) << c.text;
+        EXPECT_FALSE(s.ownData);
+    }
 }
 
 TEST_F(PasteRoutingTest, TeXAnnotationUpTo51199Bytes) {
-  accept.latex = true;
-  accept.mathml = true;
-  auto mml = [](std::size_t n) {
-    return "<math><semantics><mi>x</mi><annotation encoding=\"TeX\">" + std::string(n, 'x') +
-           "</annotation></semantics></math>";
-  };
-  EXPECT_EQ(PasteText(mml(51199)).qnf, "QNF-from-latex");
-  EXPECT_EQ(PasteText(mml(51200)).qnf, "QNF-from-mathml");
-  pastePrefs().useTeXAnnotation = false;
-  EXPECT_EQ(PasteText(mml(10)).qnf, "QNF-from-mathml");
+    accept.latex = true;
+    accept.mathml = true;
+    auto mml = [](std::size_t n) {
+        return "<math><semantics><mi>x</mi><annotation encoding=\"TeX\">" + std::string(n, 'x') +
+               "</annotation></semantics></math>";
+    };
+    EXPECT_EQ(PasteText(mml(51199)).qnf, "QNF-from-latex");
+    EXPECT_EQ(PasteText(mml(51200)).qnf, "QNF-from-mathml");
+    pastePrefs().useTeXAnnotation = false;
+    EXPECT_EQ(PasteText(mml(10)).qnf, "QNF-from-mathml");
 }
 
 TEST_F(PasteRoutingTest, OwnDataInAMathMLAnnotationNeedsItsPreference) {
-  accept.mathml = true;
-  const std::string mml = "<math><semantics><mi>x</mi><annotation encoding=\"QNF\">" + WebForm(kQnf) +
-                          "</annotation></semantics></math>";
-  PasteSource s = PasteText(mml);
-  EXPECT_TRUE(s.ownData);
-  EXPECT_EQ(s.qnf, kQnf);
-  pastePrefs().useQNFInMathML = false;
-  s = PasteText(mml);
-  EXPECT_FALSE(s.ownData);
-  EXPECT_EQ(s.qnf, "QNF-from-mathml");
+    accept.mathml = true;
+    const std::string mml =
+        "<math><semantics><mi>x</mi><annotation encoding=\"QNF\">" + WebForm(kQnf) + "</annotation></semantics></math>";
+    PasteSource s = PasteText(mml);
+    EXPECT_TRUE(s.ownData);
+    EXPECT_EQ(s.qnf, kQnf);
+    pastePrefs().useQNFInMathML = false;
+    s = PasteText(mml);
+    EXPECT_FALSE(s.ownData);
+    EXPECT_EQ(s.qnf, "QNF-from-mathml");
 }
 
 TEST_F(PasteRoutingTest, FailedMathMLSaysWhyAndFallsBackToPlainText) {
-  const std::string mml = "<math><mi>x</mi></math>";
-  PasteSource s = PasteText(mml);
-  ASSERT_FALSE(alerts.shown.empty());
-  EXPECT_NE(alerts.shown[0].find("Error while importing MathML."), std::string::npos);
-  EXPECT_EQ(s.end, PasteEnd::Load);  // printable text: inserted as characters
-  EXPECT_EQ(calls.front(), "mathml");
+    const std::string mml = "<math><mi>x</mi></math>";
+    PasteSource s = PasteText(mml);
+    ASSERT_FALSE(alerts.shown.empty());
+    EXPECT_NE(alerts.shown[0].find("Error while importing MathML."), std::string::npos);
+    EXPECT_EQ(s.end, PasteEnd::Load); // printable text: inserted as characters
+    EXPECT_EQ(calls.front(), "mathml");
 }
 
 TEST_F(PasteRoutingTest, PlainTextLimitsAndBytes) {
-  struct Case {
-    std::string text;
-    bool loads;
-  } cases[] = {{Padded("a plain sentence", 40), true},
-               {Padded("a plain sentence\t\r\n", 40), true},
-               {Padded("a plain sentence \x80", 40), false},
-               {Padded("a plain sentence \x01", 40), false},
-               {std::string(32767, 'a'), true},
-               {std::string(32768, 'a'), false}};
-  for (const Case& c : cases) {
-    alerts = AlertLog{};
-    PasteSource s = PasteText(c.text);
-    EXPECT_EQ(s.end == PasteEnd::Load, c.loads) << c.text.size();
-    if (!c.loads) {
-      EXPECT_EQ(alerts.beeps, 1);
-      ASSERT_EQ(alerts.shown.size(), 1u);
-      EXPECT_NE(alerts.shown[0].find("Nothing on the clipboard"), std::string::npos);
+    struct Case {
+        std::string text;
+        bool loads;
+    } cases[] = {{Padded("a plain sentence", 40), true},
+                 {Padded("a plain sentence\t\r\n", 40), true},
+                 {Padded("a plain sentence \x80", 40), false},
+                 {Padded("a plain sentence \x01", 40), false},
+                 {std::string(32767, 'a'), true},
+                 {std::string(32768, 'a'), false}};
+    for (const Case& c : cases) {
+        alerts = AlertLog{};
+        PasteSource s = PasteText(c.text);
+        EXPECT_EQ(s.end == PasteEnd::Load, c.loads) << c.text.size();
+        if (!c.loads) {
+            EXPECT_EQ(alerts.beeps, 1);
+            ASSERT_EQ(alerts.shown.size(), 1u);
+            EXPECT_NE(alerts.shown[0].find("Nothing on the clipboard"), std::string::npos);
+        }
     }
-  }
-  // From a drop: no beep, no alert.
-  alerts = AlertLog{};
-  EXPECT_EQ(PasteText(std::string(32768, 'a'), true).end, PasteEnd::Failed);
-  EXPECT_EQ(alerts.beeps, 0);
-  EXPECT_TRUE(alerts.shown.empty());
+    // From a drop: no beep, no alert.
+    alerts = AlertLog{};
+    EXPECT_EQ(PasteText(std::string(32768, 'a'), true).end, PasteEnd::Failed);
+    EXPECT_EQ(alerts.beeps, 0);
+    EXPECT_TRUE(alerts.shown.empty());
 }
 
 TEST_F(PasteRoutingTest, SpokenWordsAreTriedAsSpeechFirst) {
-  PasteText("x minus one, said aloud");
-  EXPECT_EQ(calls, (std::vector<std::string>{"speech", "ascii"}));
-  calls.clear();
-  PasteText("x - one, typed as it is");
-  EXPECT_EQ(calls, (std::vector<std::string>{"ascii", "speech"}));
+    PasteText("x minus one, said aloud");
+    EXPECT_EQ(calls, (std::vector<std::string>{"speech", "ascii"}));
+    calls.clear();
+    PasteText("x - one, typed as it is");
+    EXPECT_EQ(calls, (std::vector<std::string>{"ascii", "speech"}));
 }
 
 TEST_F(PasteRoutingTest, QNFTextAndWebFormAreOwnData) {
-  PasteSource s = PasteText(kQnf);
-  EXPECT_TRUE(s.ownData);
-  EXPECT_EQ(s.qnf, kQnf);
-  s = PasteText(WebForm(kQnf));
-  EXPECT_TRUE(s.ownData);
-  EXPECT_EQ(s.qnf, kQnf);
-  EXPECT_TRUE(calls.empty());
+    PasteSource s = PasteText(kQnf);
+    EXPECT_TRUE(s.ownData);
+    EXPECT_EQ(s.qnf, kQnf);
+    s = PasteText(WebForm(kQnf));
+    EXPECT_TRUE(s.ownData);
+    EXPECT_EQ(s.qnf, kQnf);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PasteRoutingTest, EmbeddedObjectIsSearchedOnlyAbove100Bytes) {
-  const std::string small = Padded(kQnf, 100, ' ');
-  clip.putFlavor(kFlavorEmbedded, small);
-  PasteSource s = ReadClipboardForPaste(eqn, clip, false, true);
-  EXPECT_EQ(calls, std::vector<std::string>{"mathtype"});
-  EXPECT_EQ(s.end, PasteEnd::Failed);
-  calls.clear();
-  clip.putFlavor(kFlavorEmbedded, Padded(kQnf, 101, ' ') + std::string(1, '\0') + "tail");
-  s = ReadClipboardForPaste(eqn, clip, false, true);
-  EXPECT_TRUE(calls.empty());
-  EXPECT_TRUE(s.ownData);
-  EXPECT_EQ(s.qnf, Padded(kQnf, 101, ' '));
+    const std::string small = Padded(kQnf, 100, ' ');
+    clip.putFlavor(kFlavorEmbedded, small);
+    PasteSource s = ReadClipboardForPaste(eqn, clip, false, true);
+    EXPECT_EQ(calls, std::vector<std::string>{"mathtype"});
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    calls.clear();
+    clip.putFlavor(kFlavorEmbedded, Padded(kQnf, 101, ' ') + std::string(1, '\0') + "tail");
+    s = ReadClipboardForPaste(eqn, clip, false, true);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(s.ownData);
+    EXPECT_EQ(s.qnf, Padded(kQnf, 101, ' '));
 }
 
 TEST_F(PasteRoutingTest, PictureAndPdfWithoutDataEndInTheFinalAlertOnly) {
-  clip.putFlavor(kFlavorPICT, std::string(200, 'p'));
-  clip.putFlavor(kFlavorPDF, std::string(200, 'd'));
-  PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(s.end, PasteEnd::Failed);
-  EXPECT_EQ(alerts.beeps, 1);
-  ASSERT_EQ(alerts.shown.size(), 1u);
-  EXPECT_NE(alerts.shown[0].find("Nothing on the clipboard"), std::string::npos);
-  // Without the picture the PDF alert comes first.
-  clip.clear();
-  clip.putFlavor(kFlavorPDF, std::string(200, 'd'));
-  alerts = AlertLog{};
-  ReadClipboardForPaste(eqn, clip, false, false);
-  ASSERT_EQ(alerts.shown.size(), 2u);
-  EXPECT_NE(alerts.shown[0].find("PDF"), std::string::npos);
+    clip.putFlavor(kFlavorPICT, std::string(200, 'p'));
+    clip.putFlavor(kFlavorPDF, std::string(200, 'd'));
+    PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    EXPECT_EQ(alerts.beeps, 1);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("Nothing on the clipboard"), std::string::npos);
+    // Without the picture the PDF alert comes first.
+    clip.clear();
+    clip.putFlavor(kFlavorPDF, std::string(200, 'd'));
+    alerts = AlertLog{};
+    ReadClipboardForPaste(eqn, clip, false, false);
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    EXPECT_NE(alerts.shown[0].find("PDF"), std::string::npos);
 }
 
 TEST_F(PasteRoutingTest, PictureWithOwnDataThroughTheRecoveryService) {
-  pasteServices().pictureToQNF = [](FourCharCode f, std::string_view, std::string& qnf) {
-    if (f != kFlavorPNG) return false;
-    qnf = kQnf;
-    return true;
-  };
-  clip.putFlavor(kFlavorPNG, "\x89PNG....");
-  clip.putFlavor(kFlavorJPEG, "jpeg");
-  PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_TRUE(s.ownData);
-  EXPECT_EQ(s.qnf, kQnf);
+    pasteServices().pictureToQNF = [](FourCharCode f, std::string_view, std::string& qnf) {
+        if (f != kFlavorPNG) return false;
+        qnf = kQnf;
+        return true;
+    };
+    clip.putFlavor(kFlavorPNG, "\x89PNG....");
+    clip.putFlavor(kFlavorJPEG, "jpeg");
+    PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_TRUE(s.ownData);
+    EXPECT_EQ(s.qnf, kQnf);
 }
 
 TEST_F(PasteRoutingTest, TeXFlavour) {
-  clip.putFlavor(kFlavorTeX, std::string("LaTeX Code: \\frac{a}{b}\r\n") + std::string(2, '\0'));
-  clip.putFlavor(kFlavorText, "a/b but as words in the text");
-  accept.latex = true;
-  PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(s.qnf, "QNF-from-latex");
-  EXPECT_EQ(seen.back(), "  \\frac{a}{b}  ");
-  // LaTeX refused: its alert, then the next flavour.
-  accept.latex = false;
-  accept.ascii = true;
-  s = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(s.qnf, "QNF-from-ascii");
-  EXPECT_NE(alerts.shown.at(0).find("latex place"), std::string::npos);
-  // TeX that no parser reads ends the paste quietly.
-  accept.latex = true;
-  accept.latexIsTeX = true;
-  alerts = AlertLog{};
-  s = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(s.end, PasteEnd::Quiet);
-  EXPECT_TRUE(alerts.shown.empty());
-  // As plain text the TeX source goes in as characters.
-  calls.clear();
-  s = ReadClipboardForPaste(eqn, clip, true, false);
-  EXPECT_TRUE(calls.empty());
-  EXPECT_NE(s.qnf.find("\\C(LaTeX)"), std::string::npos);
+    clip.putFlavor(kFlavorTeX, std::string("LaTeX Code: \\frac{a}{b}\r\n") + std::string(2, '\0'));
+    clip.putFlavor(kFlavorText, "a/b but as words in the text");
+    accept.latex = true;
+    PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(s.qnf, "QNF-from-latex");
+    EXPECT_EQ(seen.back(), "  \\frac{a}{b}  ");
+    // LaTeX refused: its alert, then the next flavour.
+    accept.latex = false;
+    accept.ascii = true;
+    s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(s.qnf, "QNF-from-ascii");
+    EXPECT_NE(alerts.shown.at(0).find("latex place"), std::string::npos);
+    // TeX that no parser reads ends the paste quietly.
+    accept.latex = true;
+    accept.latexIsTeX = true;
+    alerts = AlertLog{};
+    s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(s.end, PasteEnd::Quiet);
+    EXPECT_TRUE(alerts.shown.empty());
+    // As plain text the TeX source goes in as characters.
+    calls.clear();
+    s = ReadClipboardForPaste(eqn, clip, true, false);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_NE(s.qnf.find("\\C(LaTeX)"), std::string::npos);
 }
 
 TEST_F(PasteRoutingTest, MathTypeMarkersNeedTheirPreference) {
-  accept.mathtype = true;
-  accept.ascii = true;
-  const std::string text = "MathType!MTEF!2!1!+-feaafiart1ev1aaatCvAUfeBSjuyZL2yd9gzLbvyNv2CaerbuLwBLn";
-  EXPECT_EQ(PasteText(text).qnf, "QNF-from-ascii");
-  pastePrefs().useMTEFInText = true;
-  EXPECT_EQ(PasteText(text).qnf, "QNF-from-mathtype");
+    accept.mathtype = true;
+    accept.ascii = true;
+    const std::string text = "MathType!MTEF!2!1!+-feaafiart1ev1aaatCvAUfeBSjuyZL2yd9gzLbvyNv2CaerbuLwBLn";
+    EXPECT_EQ(PasteText(text).qnf, "QNF-from-ascii");
+    pastePrefs().useMTEFInText = true;
+    EXPECT_EQ(PasteText(text).qnf, "QNF-from-mathtype");
 }
 
 TEST_F(PasteRoutingTest, MissingConvertersStillEndTheRoute) {
-  CMlGetReaderHooks() = CMlReaderHooks{};
-  PasteSource s = PasteText("\\frac{a}{b} + \\sqrt{2}");
-  EXPECT_EQ(s.end, PasteEnd::Load);  // plain characters in the end
-  ASSERT_FALSE(alerts.shown.empty());
-  EXPECT_NE(alerts.shown[0].find("converter not available"), std::string::npos);
-  // Bytes that plain text cannot hold: the final failure.
-  alerts = AlertLog{};
-  s = PasteText("\\frac{a}{b} \xA5 \\sqrt{2}");
-  EXPECT_EQ(s.end, PasteEnd::Failed);
-  EXPECT_EQ(alerts.beeps, 1);
+    CMlGetReaderHooks() = CMlReaderHooks{};
+    PasteSource s = PasteText("\\frac{a}{b} + \\sqrt{2}");
+    EXPECT_EQ(s.end, PasteEnd::Load); // plain characters in the end
+    ASSERT_FALSE(alerts.shown.empty());
+    EXPECT_NE(alerts.shown[0].find("converter not available"), std::string::npos);
+    // Bytes that plain text cannot hold: the final failure.
+    alerts = AlertLog{};
+    s = PasteText("\\frac{a}{b} \xA5 \\sqrt{2}");
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    EXPECT_EQ(alerts.beeps, 1);
 }
 
 TEST_F(PasteRoutingTest, NothingOnTheClipboard) {
-  PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
-  EXPECT_EQ(s.end, PasteEnd::Failed);
-  EXPECT_EQ(alerts.beeps, 1);
-  s = ReadClipboardForPaste(eqn, clip, true, true);
-  EXPECT_EQ(s.end, PasteEnd::Failed);
-  EXPECT_EQ(alerts.beeps, 1);
+    PasteSource s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    EXPECT_EQ(alerts.beeps, 1);
+    s = ReadClipboardForPaste(eqn, clip, true, true);
+    EXPECT_EQ(s.end, PasteEnd::Failed);
+    EXPECT_EQ(alerts.beeps, 1);
 }
 
 TEST(PasteUnpack, DamagedOrOversizedOwnDataIsRefused) {
-  std::string qnf;
-  EXPECT_FALSE(UnpackOwnData("", qnf));
-  EXPECT_FALSE(UnpackOwnData("QNF.", qnf));
-  EXPECT_FALSE(UnpackOwnData("QNF.0", qnf));
-  std::string web = WebForm(kQnf);
-  EXPECT_TRUE(UnpackOwnData(web, qnf));
-  web[10] = web[10] == '1' ? '2' : '1';
-  EXPECT_FALSE(UnpackOwnData(web, qnf));
+    std::string qnf;
+    EXPECT_FALSE(UnpackOwnData("", qnf));
+    EXPECT_FALSE(UnpackOwnData("QNF.", qnf));
+    EXPECT_FALSE(UnpackOwnData("QNF.0", qnf));
+    std::string web = WebForm(kQnf);
+    EXPECT_TRUE(UnpackOwnData(web, qnf));
+    web[10] = web[10] == '1' ? '2' : '1';
+    EXPECT_FALSE(UnpackOwnData(web, qnf));
 }
 
-}  // namespace
+} // namespace

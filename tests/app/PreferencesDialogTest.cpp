@@ -19,115 +19,100 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Field {
-  PaneIDT pane;
-  std::int32_t value;
-  std::uint8_t* setting;
-  std::uint8_t stored;
+    PaneIDT pane;
+    std::int32_t value;
+    std::uint8_t* setting;
+    std::uint8_t stored;
 };
 
 class PrefsDialog : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    qntest::QtApp();
-    dir = fs::temp_directory_path() / ("qn-prefsdlg-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);  // the domain is written here on OK
-    app = std::make_unique<CEqApp>(dir);
-    app->MakeMenuBar();
-    app->MakeNewDocument();
-    CEqPref::SetFactorySettings();
-  }
-  void TearDown() override
-  {
-    std::vector<LWindow*> windows = LWindow::WindowOrder();
-    for (LWindow* w : windows)
-      delete w;
-    app.reset();
-    CEqPref::SetFactorySettings();
-    fs::remove_all(dir);
-  }
-  // Runs the dialog: set the fields on its general panel, then press `end`.
-  void run(const std::vector<Field>& fields, MessageT end, bool factoryFirst = false)
-  {
-    ScriptedAnswers script;
-    script.PushDialogStep([&](LDialogBox& d) {
-      d.FindPaneByID(kPanelSwitchPane)->SetValue(5);
-      if (factoryFirst)
-        d.FindPaneByIDT<LControl>(msg_FactorySetting)->SimulateHotSpotClick();
-      for (const Field& f : fields)
-        d.FindPaneByIDT<LControl>(f.pane)->SetValue(f.value);
-      d.FindPaneByIDT<LControl>(end)->SimulateHotSpotClick();
-      return msg_Nothing;
-    });
-    app->ProcessCommand(cmd_Preferences);
-    EXPECT_EQ(script.shortfall, 0);
-  }
-  fs::path dir;
-  std::unique_ptr<CEqApp> app;
+    void SetUp() override {
+        qntest::QtApp();
+        dir = fs::temp_directory_path() / ("qn-prefsdlg-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1); // the domain is written here on OK
+        app = std::make_unique<CEqApp>(dir);
+        app->MakeMenuBar();
+        app->MakeNewDocument();
+        CEqPref::SetFactorySettings();
+    }
+    void TearDown() override {
+        std::vector<LWindow*> windows = LWindow::WindowOrder();
+        for (LWindow* w : windows) delete w;
+        app.reset();
+        CEqPref::SetFactorySettings();
+        fs::remove_all(dir);
+    }
+    // Runs the dialog: set the fields on its general panel, then press `end`.
+    void run(const std::vector<Field>& fields, MessageT end, bool factoryFirst = false) {
+        ScriptedAnswers script;
+        script.PushDialogStep([&](LDialogBox& d) {
+            d.FindPaneByID(kPanelSwitchPane)->SetValue(5);
+            if (factoryFirst) d.FindPaneByIDT<LControl>(msg_FactorySetting)->SimulateHotSpotClick();
+            for (const Field& f : fields) d.FindPaneByIDT<LControl>(f.pane)->SetValue(f.value);
+            d.FindPaneByIDT<LControl>(end)->SimulateHotSpotClick();
+            return msg_Nothing;
+        });
+        app->ProcessCommand(cmd_Preferences);
+        EXPECT_EQ(script.shortfall, 0);
+    }
+    fs::path dir;
+    std::unique_ptr<CEqApp> app;
 };
 
 const std::vector<Field> kFields = {
-    {kPaneViewRate, 7, &CEqPref::sViewRateStatus, 7},
-    {kPaneAutoRecovery, 0, &CEqPref::sAutoRecoveryON, 0},
-    {kPaneFormatAlert, 1, &CEqPref::sAlertDifferentFormat, 1},
-    {kPaneKeepSelection, 0, &CEqPref::sKeepSelection, 0},
-    {kPaneMissingFonts, 0, &CEqPref::sCheckMissingFonts, 0},
-    {kPaneAutoSave, 1, &CEqPref::sAutoSaveWhenSuspended, 1},
-    {kPaneCheckUpdate, 0, &CEqPref::sCheckUpdate, 0},
-    {kPaneAntiAlias, 1, &CEqPref::sTurnOffAntiAlias, 1},
+    {kPaneViewRate, 7, &CEqPref::sViewRateStatus, 7},          {kPaneAutoRecovery, 0, &CEqPref::sAutoRecoveryON, 0},
+    {kPaneFormatAlert, 1, &CEqPref::sAlertDifferentFormat, 1}, {kPaneKeepSelection, 0, &CEqPref::sKeepSelection, 0},
+    {kPaneMissingFonts, 0, &CEqPref::sCheckMissingFonts, 0},   {kPaneAutoSave, 1, &CEqPref::sAutoSaveWhenSuspended, 1},
+    {kPaneCheckUpdate, 0, &CEqPref::sCheckUpdate, 0},          {kPaneAntiAlias, 1, &CEqPref::sTurnOffAntiAlias, 1},
     {kPaneCursorOrderSecond, 1, &CEqPref::sCursorMove, 2},
 };
 
-TEST_F(PrefsDialog, OkKeepsEachFieldsSetting)
-{
-  run(kFields, msg_OK);
-  for (const Field& f : kFields)
-    EXPECT_EQ(*f.setting, f.stored) << f.pane;
+TEST_F(PrefsDialog, OkKeepsEachFieldsSetting) {
+    run(kFields, msg_OK);
+    for (const Field& f : kFields) EXPECT_EQ(*f.setting, f.stored) << f.pane;
 }
 
-TEST_F(PrefsDialog, CancelPutsBackTheOpeningValues)
-{
-  CEqPref::sViewRateStatus = 6;
-  run(kFields, msg_Cancel);
-  EXPECT_EQ(CEqPref::sViewRateStatus, 6);
-  EXPECT_EQ(CEqPref::sAutoRecoveryON, 1);
-  EXPECT_EQ(CEqPref::sCursorMove, 1);
+TEST_F(PrefsDialog, CancelPutsBackTheOpeningValues) {
+    CEqPref::sViewRateStatus = 6;
+    run(kFields, msg_Cancel);
+    EXPECT_EQ(CEqPref::sViewRateStatus, 6);
+    EXPECT_EQ(CEqPref::sAutoRecoveryON, 1);
+    EXPECT_EQ(CEqPref::sCursorMove, 1);
 }
 
-TEST_F(PrefsDialog, FactoryThenOkGivesTheFactoryValues)
-{
-  CEqPref::sViewRateStatus = 9;
-  CEqPref::sCheckUpdate = 0;
-  CEqPref::sCursorMove = 2;
-  run({}, msg_OK, true);
-  EXPECT_EQ(CEqPref::sViewRateStatus, 4);
-  EXPECT_EQ(CEqPref::sCheckUpdate, 1);
-  EXPECT_EQ(CEqPref::sCursorMove, 1);
+TEST_F(PrefsDialog, FactoryThenOkGivesTheFactoryValues) {
+    CEqPref::sViewRateStatus = 9;
+    CEqPref::sCheckUpdate = 0;
+    CEqPref::sCursorMove = 2;
+    run({}, msg_OK, true);
+    EXPECT_EQ(CEqPref::sViewRateStatus, 4);
+    EXPECT_EQ(CEqPref::sCheckUpdate, 1);
+    EXPECT_EQ(CEqPref::sCursorMove, 1);
 }
 
-TEST(MissingFontsTest, NamesAreCutAndOnlyTheProgramsFolderIsUsed)
-{
-  std::vector<std::string> many(40, "QN Family Name");
-  std::string joined = MissingFonts::JoinNames(many);
-  EXPECT_EQ(joined.size(), kMaxMissingNamesText + 2);
-  EXPECT_EQ(joined.substr(joined.size() - 3), "...");
-  EXPECT_EQ(MissingFonts::JoinNames({"A", "B"}), "A, B");
+TEST(MissingFontsTest, NamesAreCutAndOnlyTheProgramsFolderIsUsed) {
+    std::vector<std::string> many(40, "QN Family Name");
+    std::string joined = MissingFonts::JoinNames(many);
+    EXPECT_EQ(joined.size(), kMaxMissingNamesText + 2);
+    EXPECT_EQ(joined.substr(joined.size() - 3), "...");
+    EXPECT_EQ(MissingFonts::JoinNames({"A", "B"}), "A, B");
 
-  fs::path other = fs::temp_directory_path() / ("qn-fonts-" + std::to_string(::getpid()));
-  fs::create_directories(other);
-  EXPECT_FALSE(MissingFonts::ActivateFonts(other));
-  EXPECT_FALSE(MissingFonts::InstallFonts(other));
-  fs::remove_all(other);
+    fs::path other = fs::temp_directory_path() / ("qn-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(other);
+    EXPECT_FALSE(MissingFonts::ActivateFonts(other));
+    EXPECT_FALSE(MissingFonts::InstallFonts(other));
+    fs::remove_all(other);
 
-  // Going on without the fonts changes nothing and never ends the process.
-  InstallQtAlertService();  // alerts reach the scripted answers
-  ScriptedAnswers script;
-  script.PushAlertAnswer(short(MissingFontsChoice::GoOn));
-  MissingFonts m({"QNVariable"});
-  EXPECT_FALSE(m.ShowAlert());
-  ASSERT_EQ(script.alerts.size(), 1u);
-  EXPECT_EQ(script.alerts[0].alertID, kMissingFontsAlert);
+    // Going on without the fonts changes nothing and never ends the process.
+    InstallQtAlertService(); // alerts reach the scripted answers
+    ScriptedAnswers script;
+    script.PushAlertAnswer(short(MissingFontsChoice::GoOn));
+    MissingFonts m({"QNVariable"});
+    EXPECT_FALSE(m.ShowAlert());
+    ASSERT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(script.alerts[0].alertID, kMissingFontsAlert);
 }
 
 } // namespace
@@ -136,24 +121,19 @@ TEST(MissingFontsTest, NamesAreCutAndOnlyTheProgramsFolderIsUsed)
 
 namespace {
 
-TEST(SafeFileNames, RefusedNamesAndRoundTrips)
-{
-  for (const std::string& bad : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
-                                 std::string("a\0b", 3), std::string(300, 'x')})
-    EXPECT_TRUE(RefuseDisplayName(bad).has_value()) << bad;
-  struct Case {
-    std::string display, file;
-  };
-  const Case cases[] = {{"Times set", "Times set"},
-                        {".hidden", "%2Ehidden"},
-                        {"50% bold", "50%25 bold"},
-                        {"a:b\\c", "a%3Ab%5Cc"},
-                        {"tab\there", "tab%09here"},
-                        {"Größe", "Größe"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(FileNameForDisplayName(c.display), c.file);
-    EXPECT_EQ(DisplayNameForFileName(c.file), c.display);
-  }
+TEST(SafeFileNames, RefusedNamesAndRoundTrips) {
+    for (const std::string& bad : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
+                                   std::string("a\0b", 3), std::string(300, 'x')})
+        EXPECT_TRUE(RefuseDisplayName(bad).has_value()) << bad;
+    struct Case {
+        std::string display, file;
+    };
+    const Case cases[] = {{"Times set", "Times set"}, {".hidden", "%2Ehidden"},    {"50% bold", "50%25 bold"},
+                          {"a:b\\c", "a%3Ab%5Cc"},    {"tab\there", "tab%09here"}, {"Größe", "Größe"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileNameForDisplayName(c.display), c.file);
+        EXPECT_EQ(DisplayNameForFileName(c.file), c.display);
+    }
 }
 
 } // namespace

@@ -25,230 +25,219 @@ namespace {
 
 class Prefs : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    dir = fs::temp_directory_path() / ("qn-prefs-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    CEqPref::SetFactorySettings();
-    InstallQtAlertService();  // alerts reach the scripted answers
-  }
-  void TearDown() override
-  {
-    fs::remove_all(dir);
-    CEqPref::SetFactorySettings();
-  }
-  fs::path file() const { return dir / kPrefFileName; }
-  qn::res::ResourceFile reload() const
-  {
-    qn::res::ResourceFile f;
-    EXPECT_EQ(f.load(file()), qn::res::noErr);
-    return f;
-  }
-  fs::path dir;
-  ScriptedAnswers answers;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qn-prefs-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        CEqPref::SetFactorySettings();
+        InstallQtAlertService(); // alerts reach the scripted answers
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        CEqPref::SetFactorySettings();
+    }
+    fs::path file() const { return dir / kPrefFileName; }
+    qn::res::ResourceFile reload() const {
+        qn::res::ResourceFile f;
+        EXPECT_EQ(f.load(file()), qn::res::noErr);
+        return f;
+    }
+    fs::path dir;
+    ScriptedAnswers answers;
 };
 
-TEST_F(Prefs, FirstStartWritesFactoryValuesAndChangesSurviveARestart)
-{
-  { CEqPref first(dir); }
-  ASSERT_TRUE(fs::exists(file()));
-  qn::res::ResourceFile f = reload();
-  // Left out while at their defaults: presence flags, alignments the document writes, palettes.
-  for (const char* absent : {"veca", "NoUc", "spAS", "chUp", "tspl", "sqrt", "lgOP", "fnce", "fncV"})
-    EXPECT_TRUE(f.ids(qn_fourcc(*reinterpret_cast<const char(*)[5]>(absent))).empty()) << absent;
-  const qn::res::Resource* rate = f.find(qn_fourcc("CpRt"), kPrefID);
-  ASSERT_NE(rate, nullptr);
-  EXPECT_EQ(rate->data, (std::vector<unsigned char>{0xC8, 0x00}));  // 200, little-endian as the file keeps it
-  EXPECT_EQ(f.find(qn_fourcc("atSt"), kPrefID)->data, (std::vector<unsigned char>{0x1F, 0x00}));
-  EXPECT_EQ(f.find(qn_fourcc("spac"), kPrefID)->data.size(), 874u);
-  EXPECT_EQ(f.find(qn_fourcc("styl"), kPrefID)->data.size(), 2884u);
+TEST_F(Prefs, FirstStartWritesFactoryValuesAndChangesSurviveARestart) {
+    { CEqPref first(dir); }
+    ASSERT_TRUE(fs::exists(file()));
+    qn::res::ResourceFile f = reload();
+    // Left out while at their defaults: presence flags, alignments the document writes, palettes.
+    for (const char* absent : {"veca", "NoUc", "spAS", "chUp", "tspl", "sqrt", "lgOP", "fnce", "fncV"})
+        EXPECT_TRUE(f.ids(qn_fourcc(*reinterpret_cast<const char(*)[5]>(absent))).empty()) << absent;
+    const qn::res::Resource* rate = f.find(qn_fourcc("CpRt"), kPrefID);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->data, (std::vector<unsigned char>{0xC8, 0x00})); // 200, little-endian as the file keeps it
+    EXPECT_EQ(f.find(qn_fourcc("atSt"), kPrefID)->data, (std::vector<unsigned char>{0x1F, 0x00}));
+    EXPECT_EQ(f.find(qn_fourcc("spac"), kPrefID)->data.size(), 874u);
+    EXPECT_EQ(f.find(qn_fourcc("styl"), kPrefID)->data.size(), 2884u);
 
-  {
-    CEqPref second(dir);
-    CEqPref::sAutoSaveWhenSuspended = 1;
-    CEqPref::sCheckUpdate = 0;
-    CEqPref::sViewRateStatus = 7;
-    CEqPref::sMainToolbarLocation.place = Rect{10, 20, 40, 820};
-    CEqn::m_DefaultEqDefineSizeTbl[0].set_value(13.5f);
-  }
-  CEqPref::SetFactorySettings();
-  EXPECT_EQ(CEqPref::sViewRateStatus, 4);
-  { CEqPref third(dir); }
-  EXPECT_EQ(CEqPref::sAutoSaveWhenSuspended, 1);
-  EXPECT_EQ(CEqPref::sCheckUpdate, 0);
-  EXPECT_EQ(CEqPref::sViewRateStatus, 7);
-  EXPECT_EQ(CEqPref::sMainToolbarLocation.place, (Rect{10, 20, 40, 820}));
-  EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSizeTbl[0].value(), 13.5f);
-  EXPECT_TRUE(answers.alerts.empty());
-}
-
-TEST_F(Prefs, SettingsAreSavedWhenTheyChangeNotOnlyAtQuit)
-{
-  CEqPref pref(dir);
-  auto before = fs::last_write_time(file());
-  EXPECT_TRUE(pref.SaveIfChanged());  // nothing changed: nothing written
-  CEqPref::sKeepSelection = 0;
-  EXPECT_TRUE(pref.SaveIfChanged());
-  qn::res::ResourceFile f = reload();
-  EXPECT_EQ(f.find(qn_fourcc("kpsl"), kPrefID)->data, std::vector<unsigned char>{0});
-  (void)before;
-}
-
-TEST_F(Prefs, OutOfRangeValuesReadAsTheirFactoryOrClampedValues)
-{
-  qn::res::ResourceFile f;
-  f.setPath(file());
-  auto add = [&](const char (&type)[5], std::int16_t id, std::vector<unsigned char> data) {
-    f.add(qn_fourcc(type), id, "", std::move(data));
-  };
-  add("vrst", kPrefID, {11});
-  add("sziu", kPrefID, {6});
-  add("fnce", kPrefID, {9});
-  add("sbal", kPrefID, {1, 7, 5});
-  std::int16_t shifts[3] = {150, -150, 30};
-  std::vector<unsigned char> sb(6);
-  std::memcpy(sb.data(), shifts, 6);
-  add("Sbsv", kPrefID, sb);
-  add("flst", kPrefID, {1, 0, 1, 0, 1, 0, 1});
-  add("spac", kPrefID, std::vector<unsigned char>(870, 0));  // no format word: refused
-  add("CpRt", kPrefID, {1, 2, 3});                           // wrong size: refused
-  ASSERT_EQ(f.save(), qn::res::noErr);
-
-  CEqPref pref(dir);
-  EXPECT_EQ(CEqPref::sViewRateStatus, 4);
-  EXPECT_EQ(CEqPref::sPreferredSizeInfoUnit, 2);
-  EXPECT_EQ(CEqPref::sFenceAlignDefault, 3);
-  EXPECT_EQ(CEqPref::sScriptBoxAlignDefault, (std::array<std::uint8_t, 3>{1, 0, 5}));
-  EXPECT_EQ(CEqPref::sScriptBoxBaseShiftDefaultValueSuper, (std::array<std::int16_t, 3>{100, -100, 30}));
-  EXPECT_EQ(CEqPref::sFloatWinState[kFloatTornOffPalettes], 1);
-  EXPECT_EQ(CEqPref::sFloatWinState[kFloatUserToolbar], 0);
-  EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[5].value(), CEqn::m_FactoryEqDefineSpaceTbl[5].value());
-  EXPECT_EQ(CEqPref::sCopyRateStatus, 200);
-}
-
-TEST_F(Prefs, DamagedFilesStartFromFactoryValuesWithAMessageAndAreKept)
-{
-  const std::string damaged[] = {""s, "QNRSRC\r\n\0\1"s, std::string(5000, '\xFF'), "QNRSRC\r\n\0\1\0\0\0\0\0\x10"s};
-  for (const std::string& bytes : damaged) {
     {
-      std::ofstream out(file(), std::ios::binary);
-      out << bytes;
+        CEqPref second(dir);
+        CEqPref::sAutoSaveWhenSuspended = 1;
+        CEqPref::sCheckUpdate = 0;
+        CEqPref::sViewRateStatus = 7;
+        CEqPref::sMainToolbarLocation.place = Rect{10, 20, 40, 820};
+        CEqn::m_DefaultEqDefineSizeTbl[0].set_value(13.5f);
     }
-    CEqPref::sViewRateStatus = 9;
-    answers.alerts.clear();
-    {
-      CEqPref pref(dir);
-      EXPECT_EQ(CEqPref::sViewRateStatus, 4);
-      ASSERT_EQ(answers.alerts.size(), 1u);
-    }
-    fs::path aside = file();
-    aside += ".damaged";
-    EXPECT_TRUE(fs::exists(aside));  // the user's bytes are kept
-    qn::res::ResourceFile f = reload();  // a good file replaced the damaged one
-    fs::remove(aside);
-  }
+    CEqPref::SetFactorySettings();
+    EXPECT_EQ(CEqPref::sViewRateStatus, 4);
+    { CEqPref third(dir); }
+    EXPECT_EQ(CEqPref::sAutoSaveWhenSuspended, 1);
+    EXPECT_EQ(CEqPref::sCheckUpdate, 0);
+    EXPECT_EQ(CEqPref::sViewRateStatus, 7);
+    EXPECT_EQ(CEqPref::sMainToolbarLocation.place, (Rect{10, 20, 40, 820}));
+    EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSizeTbl[0].value(), 13.5f);
+    EXPECT_TRUE(answers.alerts.empty());
 }
 
-TEST_F(Prefs, AReadOnlyFileIsReadAndReportedOnce)
-{
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root may write any file";
-  { CEqPref first(dir); }
-  ::chmod(file().c_str(), 0444);
-  {
+TEST_F(Prefs, SettingsAreSavedWhenTheyChangeNotOnlyAtQuit) {
     CEqPref pref(dir);
+    auto before = fs::last_write_time(file());
+    EXPECT_TRUE(pref.SaveIfChanged()); // nothing changed: nothing written
     CEqPref::sKeepSelection = 0;
-    EXPECT_FALSE(pref.SaveIfChanged());
-    EXPECT_FALSE(pref.SaveIfChanged());
-  }
-  EXPECT_EQ(answers.alerts.size(), 1u);
-  ::chmod(file().c_str(), 0644);
+    EXPECT_TRUE(pref.SaveIfChanged());
+    qn::res::ResourceFile f = reload();
+    EXPECT_EQ(f.find(qn_fourcc("kpsl"), kPrefID)->data, std::vector<unsigned char>{0});
+    (void)before;
+}
+
+TEST_F(Prefs, OutOfRangeValuesReadAsTheirFactoryOrClampedValues) {
+    qn::res::ResourceFile f;
+    f.setPath(file());
+    auto add = [&](const char(&type)[5], std::int16_t id, std::vector<unsigned char> data) {
+        f.add(qn_fourcc(type), id, "", std::move(data));
+    };
+    add("vrst", kPrefID, {11});
+    add("sziu", kPrefID, {6});
+    add("fnce", kPrefID, {9});
+    add("sbal", kPrefID, {1, 7, 5});
+    std::int16_t shifts[3] = {150, -150, 30};
+    std::vector<unsigned char> sb(6);
+    std::memcpy(sb.data(), shifts, 6);
+    add("Sbsv", kPrefID, sb);
+    add("flst", kPrefID, {1, 0, 1, 0, 1, 0, 1});
+    add("spac", kPrefID, std::vector<unsigned char>(870, 0)); // no format word: refused
+    add("CpRt", kPrefID, {1, 2, 3});                          // wrong size: refused
+    ASSERT_EQ(f.save(), qn::res::noErr);
+
+    CEqPref pref(dir);
+    EXPECT_EQ(CEqPref::sViewRateStatus, 4);
+    EXPECT_EQ(CEqPref::sPreferredSizeInfoUnit, 2);
+    EXPECT_EQ(CEqPref::sFenceAlignDefault, 3);
+    EXPECT_EQ(CEqPref::sScriptBoxAlignDefault, (std::array<std::uint8_t, 3>{1, 0, 5}));
+    EXPECT_EQ(CEqPref::sScriptBoxBaseShiftDefaultValueSuper, (std::array<std::int16_t, 3>{100, -100, 30}));
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatTornOffPalettes], 1);
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatUserToolbar], 0);
+    EXPECT_FLOAT_EQ(CEqn::m_DefaultEqDefineSpaceTbl[5].value(), CEqn::m_FactoryEqDefineSpaceTbl[5].value());
+    EXPECT_EQ(CEqPref::sCopyRateStatus, 200);
+}
+
+TEST_F(Prefs, DamagedFilesStartFromFactoryValuesWithAMessageAndAreKept) {
+    const std::string damaged[] = {""s, "QNRSRC\r\n\0\1"s, std::string(5000, '\xFF'), "QNRSRC\r\n\0\1\0\0\0\0\0\x10"s};
+    for (const std::string& bytes : damaged) {
+        {
+            std::ofstream out(file(), std::ios::binary);
+            out << bytes;
+        }
+        CEqPref::sViewRateStatus = 9;
+        answers.alerts.clear();
+        {
+            CEqPref pref(dir);
+            EXPECT_EQ(CEqPref::sViewRateStatus, 4);
+            ASSERT_EQ(answers.alerts.size(), 1u);
+        }
+        fs::path aside = file();
+        aside += ".damaged";
+        EXPECT_TRUE(fs::exists(aside));     // the user's bytes are kept
+        qn::res::ResourceFile f = reload(); // a good file replaced the damaged one
+        fs::remove(aside);
+    }
+}
+
+TEST_F(Prefs, AReadOnlyFileIsReadAndReportedOnce) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    { CEqPref first(dir); }
+    ::chmod(file().c_str(), 0444);
+    {
+        CEqPref pref(dir);
+        CEqPref::sKeepSelection = 0;
+        EXPECT_FALSE(pref.SaveIfChanged());
+        EXPECT_FALSE(pref.SaveIfChanged());
+    }
+    EXPECT_EQ(answers.alerts.size(), 1u);
+    ::chmod(file().c_str(), 0644);
 }
 
 class Domain : public Prefs {};
 
-TEST_F(Domain, EightyOneKeysRoundTripAndShowOptionsPersistOnlyWhenAsked)
-{
-  EXPECT_EQ(CPref::Keys().size(), kPrefDomainKeyCount);
-  fs::path plist = dir / "domain.plist";
-  {
-    CPref p(plist);
-    p.options.imageResolution = 300;
-    p.options.speechTtsCustomLink = "https://example.org/?text=";
-    p.batchNameNextValue = 42;
-    CEqPref::sShowFrames = 1;
+TEST_F(Domain, EightyOneKeysRoundTripAndShowOptionsPersistOnlyWhenAsked) {
+    EXPECT_EQ(CPref::Keys().size(), kPrefDomainKeyCount);
+    fs::path plist = dir / "domain.plist";
+    {
+        CPref p(plist);
+        p.options.imageResolution = 300;
+        p.options.speechTtsCustomLink = "https://example.org/?text=";
+        p.batchNameNextValue = 42;
+        CEqPref::sShowFrames = 1;
+        CEqPref::sRembemberShowOptions = 0;
+        ASSERT_TRUE(p.SavePref());
+        EXPECT_EQ(p.Store().Size(), kPrefDomainKeyCount);
+        EXPECT_NE(p.Store().Get("Use MTEF data if found in MathML or TeX "), nullptr);
+    }
+    CEqPref::sShowFrames = 0;
+    {
+        CPref p(plist);
+        EXPECT_TRUE(p.ReadPref_Current());
+        EXPECT_EQ(p.options.imageResolution, 300);
+        EXPECT_EQ(p.options.speechTtsCustomLink, "https://example.org/?text=");
+        EXPECT_EQ(p.batchNameNextValue, 42);
+        EXPECT_EQ(CEqPref::sShowFrames, 0); // not remembered
+        CEqPref::sRembemberShowOptions = 1;
+        CEqPref::sShowFrames = 1;
+        ASSERT_TRUE(p.SavePref());
+        ASSERT_TRUE(p.SetLastUpdateCheck(std::int64_t(1) << 33)); // past 2038 and 32 bits
+    }
+    CEqPref::sShowFrames = 0;
     CEqPref::sRembemberShowOptions = 0;
-    ASSERT_TRUE(p.SavePref());
-    EXPECT_EQ(p.Store().Size(), kPrefDomainKeyCount);
-    EXPECT_NE(p.Store().Get("Use MTEF data if found in MathML or TeX "), nullptr);
-  }
-  CEqPref::sShowFrames = 0;
-  {
     CPref p(plist);
-    EXPECT_TRUE(p.ReadPref_Current());
-    EXPECT_EQ(p.options.imageResolution, 300);
-    EXPECT_EQ(p.options.speechTtsCustomLink, "https://example.org/?text=");
-    EXPECT_EQ(p.batchNameNextValue, 42);
-    EXPECT_EQ(CEqPref::sShowFrames, 0);  // not remembered
-    CEqPref::sRembemberShowOptions = 1;
-    CEqPref::sShowFrames = 1;
-    ASSERT_TRUE(p.SavePref());
-    ASSERT_TRUE(p.SetLastUpdateCheck(std::int64_t(1) << 33));  // past 2038 and 32 bits
-  }
-  CEqPref::sShowFrames = 0;
-  CEqPref::sRembemberShowOptions = 0;
-  CPref p(plist);
-  p.ReadPref_Current();
-  EXPECT_EQ(CEqPref::sShowFrames, 1);
-  EXPECT_EQ(p.LastUpdateCheck(), std::int64_t(1) << 33);
+    p.ReadPref_Current();
+    EXPECT_EQ(CEqPref::sShowFrames, 1);
+    EXPECT_EQ(p.LastUpdateCheck(), std::int64_t(1) << 33);
 }
 
-TEST_F(Domain, ValuesOfAnotherKindOrDamagedFilesKeepFactoryValues)
-{
-  fs::path plist = dir / "domain.plist";
-  {
-    std::ofstream out(plist);
-    out << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-           "<key>Preferences.SaveAs.Location.Path</key><integer>5</integer>"
-           "<key>Image resolution info</key><integer>70000</integer>"
-           "<key>Use Bitmap PICT</key><string>yes</string>"
-           "<key>Unknown</key><array/>"
-           "</dict></plist>";
-  }
-  CPref p(plist);
-  p.ReadPref_Current();
-  EXPECT_EQ(p.saveAsLocationPath, "");
-  EXPECT_EQ(p.options.imageResolution, std::int16_t(70000 & 0xFFFF));  // cut to the field's width
-  EXPECT_EQ(p.options.useBitmapPict, 0);
-
-  const char* bad[] = {"<plist><dict><key>a</key></dict></plist>", "not xml", "<other/>"};
-  for (const char* text : bad) {
+TEST_F(Domain, ValuesOfAnotherKindOrDamagedFilesKeepFactoryValues) {
+    fs::path plist = dir / "domain.plist";
     {
-      std::ofstream out(plist);
-      out << text;
+        std::ofstream out(plist);
+        out << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+               "<key>Preferences.SaveAs.Location.Path</key><integer>5</integer>"
+               "<key>Image resolution info</key><integer>70000</integer>"
+               "<key>Use Bitmap PICT</key><string>yes</string>"
+               "<key>Unknown</key><array/>"
+               "</dict></plist>";
     }
-    answers.alerts.clear();
-    CPref q(plist);
-    EXPECT_FALSE(q.ReadPref_Current()) << text;
-    EXPECT_EQ(q.options.imageResolution, 144);
-    EXPECT_EQ(answers.alerts.size(), 1u);
-    fs::path aside = plist;
-    aside += ".damaged";
-    EXPECT_TRUE(fs::exists(aside));
-    fs::remove(aside);
-  }
+    CPref p(plist);
+    p.ReadPref_Current();
+    EXPECT_EQ(p.saveAsLocationPath, "");
+    EXPECT_EQ(p.options.imageResolution, std::int16_t(70000 & 0xFFFF)); // cut to the field's width
+    EXPECT_EQ(p.options.useBitmapPict, 0);
 
-  // An external entity is never read into a value.
-  {
-    std::ofstream out(plist);
-    out << "<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><plist><dict>"
-           "<key>Preferences.SaveAs.Location.Path</key><string>&x;</string></dict></plist>";
-  }
-  CPref r(plist);
-  r.ReadPref_Current();
-  EXPECT_EQ(r.saveAsLocationPath.find("root:"), std::string::npos);
+    const char* bad[] = {"<plist><dict><key>a</key></dict></plist>", "not xml", "<other/>"};
+    for (const char* text : bad) {
+        {
+            std::ofstream out(plist);
+            out << text;
+        }
+        answers.alerts.clear();
+        CPref q(plist);
+        EXPECT_FALSE(q.ReadPref_Current()) << text;
+        EXPECT_EQ(q.options.imageResolution, 144);
+        EXPECT_EQ(answers.alerts.size(), 1u);
+        fs::path aside = plist;
+        aside += ".damaged";
+        EXPECT_TRUE(fs::exists(aside));
+        fs::remove(aside);
+    }
+
+    // An external entity is never read into a value.
+    {
+        std::ofstream out(plist);
+        out << "<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><plist><dict>"
+               "<key>Preferences.SaveAs.Location.Path</key><string>&x;</string></dict></plist>";
+    }
+    CPref r(plist);
+    r.ReadPref_Current();
+    EXPECT_EQ(r.saveAsLocationPath.find("root:"), std::string::npos);
 }
 
 } // namespace

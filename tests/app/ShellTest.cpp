@@ -12,25 +12,25 @@
 #include "app/PluginLoader.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
-#include "platform/framework/StdControls.h"
 #include "app/UserDataFolder.h"
-#include "platform/speech/SpeechChannel.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UInstanceChannel.h"
 #include "platform/framework/UReanimator.h"
+#include "platform/speech/SpeechChannel.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <csignal>
 #include <fstream>
-#include <set>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,434 +41,404 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scratch(const std::string& name)
-{
-  fs::path p = fs::temp_directory_path() / ("qn-app-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
+fs::path scratch(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("qn-app-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
 }
 
-TEST(ClassRegistry, SeventyFiveIdentifiersWithTheirFinalClasses)
-{
-  qntest::QtApp();
-  RegisterAppClasses();
-  std::set<std::string> ids;
-  for (const AppClassRow& r : kAppClassTable)
-    ids.insert(r.id);
-  EXPECT_EQ(ids.size(), kAppClassCount);  // no identifier twice
-  for (const AppClassRow& r : kAppClassTable)
-    EXPECT_TRUE(URegistrar::IsRegistered(qn_fourcc(*reinterpret_cast<const char(*)[5]>(r.id)))) << r.id;
-  EXPECT_STREQ(AppClassName(qn_fourcc("etxt")), "CEditText");
-  EXPECT_STREQ(AppClassName(qn_fourcc("dlog")), "LDialogBox");
+TEST(ClassRegistry, SeventyFiveIdentifiersWithTheirFinalClasses) {
+    qntest::QtApp();
+    RegisterAppClasses();
+    std::set<std::string> ids;
+    for (const AppClassRow& r : kAppClassTable) ids.insert(r.id);
+    EXPECT_EQ(ids.size(), kAppClassCount); // no identifier twice
+    for (const AppClassRow& r : kAppClassTable)
+        EXPECT_TRUE(URegistrar::IsRegistered(qn_fourcc(*reinterpret_cast<const char(*)[5]>(r.id)))) << r.id;
+    EXPECT_STREQ(AppClassName(qn_fourcc("etxt")), "CEditText");
+    EXPECT_STREQ(AppClassName(qn_fourcc("dlog")), "LDialogBox");
 
-  // A layout's 'etxt' is an edit field, its 'dlog' a plain dialog box.
-  auto spec = UReanimator::ParseLayout("dlog 1 0 0 100 100\n  etxt 2 0 0 50 20 filter=dec\n", nullptr);
-  ASSERT_TRUE(spec);
-  std::unique_ptr<LWindow> w(UReanimator::BuildWindow(*spec, nullptr));
-  EXPECT_NE(dynamic_cast<LDialogBox*>(w.get()), nullptr);
-  EXPECT_EQ(w->FindPaneByIDT<LEditText>(2)->GetFilter(), EditFilter::Decimal);
+    // A layout's 'etxt' is an edit field, its 'dlog' a plain dialog box.
+    auto spec = UReanimator::ParseLayout("dlog 1 0 0 100 100\n  etxt 2 0 0 50 20 filter=dec\n", nullptr);
+    ASSERT_TRUE(spec);
+    std::unique_ptr<LWindow> w(UReanimator::BuildWindow(*spec, nullptr));
+    EXPECT_NE(dynamic_cast<LDialogBox*>(w.get()), nullptr);
+    EXPECT_EQ(w->FindPaneByIDT<LEditText>(2)->GetFilter(), EditFilter::Decimal);
 }
 
-TEST(ClassRegistry, EveryLayoutOfTheDataFolderBuilds)
-{
-  qntest::QtApp();
-  RegisterAppClasses();
-  int built = 0;
-  for (const fs::path& dir : qn::dataDirectories()) {
-    fs::path layouts = dir / "layouts";
-    if (!fs::is_directory(layouts))
-      continue;
-    for (const auto& e : fs::directory_iterator(layouts)) {
-      if (e.path().extension() != ".layout")
-        continue;
-      long id = std::stol(e.path().stem().string());
-      UReanimator::ForgetLayouts();
-      const PaneSpec& spec = UReanimator::ReadLayout(ResIDT(id));
-      if (spec.classID == qn_fourcc("view")) {
-        std::unique_ptr<LView> v(UReanimator::BuildView(ResIDT(id), nullptr));
-        EXPECT_NE(v, nullptr) << id;
-      } else {
-        std::unique_ptr<LWindow> w(UReanimator::BuildWindow(ResIDT(id), nullptr));
-        EXPECT_NE(w, nullptr) << id;
-      }
-      ++built;
+TEST(ClassRegistry, EveryLayoutOfTheDataFolderBuilds) {
+    qntest::QtApp();
+    RegisterAppClasses();
+    int built = 0;
+    for (const fs::path& dir : qn::dataDirectories()) {
+        fs::path layouts = dir / "layouts";
+        if (!fs::is_directory(layouts)) continue;
+        for (const auto& e : fs::directory_iterator(layouts)) {
+            if (e.path().extension() != ".layout") continue;
+            long id = std::stol(e.path().stem().string());
+            UReanimator::ForgetLayouts();
+            const PaneSpec& spec = UReanimator::ReadLayout(ResIDT(id));
+            if (spec.classID == qn_fourcc("view")) {
+                std::unique_ptr<LView> v(UReanimator::BuildView(ResIDT(id), nullptr));
+                EXPECT_NE(v, nullptr) << id;
+            } else {
+                std::unique_ptr<LWindow> w(UReanimator::BuildWindow(ResIDT(id), nullptr));
+                EXPECT_NE(w, nullptr) << id;
+            }
+            ++built;
+        }
+        break; // the first data folder that has layouts is the one the program reads
     }
-    break;  // the first data folder that has layouts is the one the program reads
-  }
-  EXPECT_GE(built, 8);
+    EXPECT_GE(built, 8);
 }
 
-TEST(UserData, MadeFromTheTemplateOnceThenLeftAlone)
-{
-  fs::path root = scratch("userdata");
-  fs::path docs = root / "Documents", tmpl = root / "template";
-  fs::create_directories(docs);
-  fs::create_directories(tmpl / "StyleSets");
-  std::ofstream(tmpl / "StyleSets" / "Set one") << "x";
+TEST(UserData, MadeFromTheTemplateOnceThenLeftAlone) {
+    fs::path root = scratch("userdata");
+    fs::path docs = root / "Documents", tmpl = root / "template";
+    fs::create_directories(docs);
+    fs::create_directories(tmpl / "StyleSets");
+    std::ofstream(tmpl / "StyleSets" / "Set one") << "x";
 
-  fs::path folder = PrepareUserDataFolder(docs, tmpl, false);
-  EXPECT_EQ(folder, docs / kUserDataFolderName);
-  EXPECT_TRUE(fs::exists(folder / "StyleSets" / "Set one"));
-  fs::remove(folder / "StyleSets" / "Set one");
-  PrepareUserDataFolder(docs, tmpl, false);  // exists: nothing copied again
-  EXPECT_FALSE(fs::exists(folder / "StyleSets" / "Set one"));
+    fs::path folder = PrepareUserDataFolder(docs, tmpl, false);
+    EXPECT_EQ(folder, docs / kUserDataFolderName);
+    EXPECT_TRUE(fs::exists(folder / "StyleSets" / "Set one"));
+    fs::remove(folder / "StyleSets" / "Set one");
+    PrepareUserDataFolder(docs, tmpl, false); // exists: nothing copied again
+    EXPECT_FALSE(fs::exists(folder / "StyleSets" / "Set one"));
 
-  fs::remove_all(folder);
-  PrepareUserDataFolder(docs, tmpl, true);  // Shift held: empty
-  EXPECT_TRUE(fs::is_empty(folder));
-  fs::remove_all(folder);
-  PrepareUserDataFolder(docs, root / "missing", false);
-  EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_TRUE(PrepareUserDataFolder({}, tmpl, false).empty());
-  fs::remove_all(root);
+    fs::remove_all(folder);
+    PrepareUserDataFolder(docs, tmpl, true); // Shift held: empty
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
+    PrepareUserDataFolder(docs, root / "missing", false);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(PrepareUserDataFolder({}, tmpl, false).empty());
+    fs::remove_all(root);
 }
 
 class AppCommands : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    qntest::QtApp();
-    dir = scratch("commands");
-    app = std::make_unique<CEqApp>(dir);
-    bar = std::make_unique<LMenuBar>(kMenuBarID);
-  }
-  void TearDown() override
-  {
-    std::vector<LWindow*> windows = LWindow::WindowOrder();
-    for (LWindow* w : windows)
-      delete w;
-    app.reset();
-    qntest::ProcessEvents();
-    fs::remove_all(dir);
-  }
-  fs::path dir;
-  std::unique_ptr<CEqApp> app;
-  std::unique_ptr<LMenuBar> bar;
+    void SetUp() override {
+        qntest::QtApp();
+        dir = scratch("commands");
+        app = std::make_unique<CEqApp>(dir);
+        bar = std::make_unique<LMenuBar>(kMenuBarID);
+    }
+    void TearDown() override {
+        std::vector<LWindow*> windows = LWindow::WindowOrder();
+        for (LWindow* w : windows) delete w;
+        app.reset();
+        qntest::ProcessEvents();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::unique_ptr<CEqApp> app;
+    std::unique_ptr<LMenuBar> bar;
 };
 
-TEST_F(AppCommands, TogglesMarkAndEveryWayOutWritesThePreferences)
-{
-  bool enabled = false, usesMark = false;
-  std::uint16_t mark = 0;
-  Str255 name{};
-  CEqPref::sRemberWinLoc = 0;
-  app->ProcessCommand(cmd_RememberWindowPlace);
-  app->ProcessCommandStatus(cmd_RememberWindowPlace, enabled, usesMark, mark, name);
-  EXPECT_TRUE(enabled);
-  EXPECT_EQ(mark, kCheckMark);
+TEST_F(AppCommands, TogglesMarkAndEveryWayOutWritesThePreferences) {
+    bool enabled = false, usesMark = false;
+    std::uint16_t mark = 0;
+    Str255 name{};
+    CEqPref::sRemberWinLoc = 0;
+    app->ProcessCommand(cmd_RememberWindowPlace);
+    app->ProcessCommandStatus(cmd_RememberWindowPlace, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(mark, kCheckMark);
 
-  // Preferences without a document window: refused (disabled, and a beep when sent).
-  app->ProcessCommandStatus(cmd_Preferences, enabled, usesMark, mark, name);
-  EXPECT_FALSE(enabled);
+    // Preferences without a document window: refused (disabled, and a beep when sent).
+    app->ProcessCommandStatus(cmd_Preferences, enabled, usesMark, mark, name);
+    EXPECT_FALSE(enabled);
 
-  // Command 12350 goes through the normal quit, which saves the settings.
-  CEqPref::sKeepSelection = 0;
-  app->ProcessCommand(cmd_EndProcess);
-  EXPECT_TRUE(app->IsQuitting());
-  qn::res::ResourceFile f;
-  ASSERT_EQ(f.load(dir / kPrefFileName), qn::res::noErr);
-  EXPECT_EQ(f.find(qn_fourcc("kpsl"), kPrefID)->data, std::vector<unsigned char>{0});
-  EXPECT_EQ(f.find(qn_fourcc("rmWN"), kPrefID)->data, std::vector<unsigned char>{1});
-  CEqPref::SetFactorySettings();
+    // Command 12350 goes through the normal quit, which saves the settings.
+    CEqPref::sKeepSelection = 0;
+    app->ProcessCommand(cmd_EndProcess);
+    EXPECT_TRUE(app->IsQuitting());
+    qn::res::ResourceFile f;
+    ASSERT_EQ(f.load(dir / kPrefFileName), qn::res::noErr);
+    EXPECT_EQ(f.find(qn_fourcc("kpsl"), kPrefID)->data, std::vector<unsigned char>{0});
+    EXPECT_EQ(f.find(qn_fourcc("rmWN"), kPrefID)->data, std::vector<unsigned char>{1});
+    CEqPref::SetFactorySettings();
 }
 
-TEST_F(AppCommands, NewDocumentsJoinTheWindowMenuAndThePreferencesDialogRuns)
-{
-  app->MakeMenuBar();
-  app->ProcessCommand(cmd_New);
-  ASSERT_EQ(app->GetWindowList().size(), 1u);
-  LMenu* windows = bar->FetchMenu(kWindowMenuID);
-  windows = LMenuBar::GetCurrentMenuBar()->FetchMenu(kWindowMenuID);
-  EXPECT_EQ(windows->CountItems(), kWindowMenuFixedItems + 1);
-  EXPECT_EQ(windows->CommandFromIndex(kWindowMenuFixedItems + 1), kFirstWindowCommand);
+TEST_F(AppCommands, NewDocumentsJoinTheWindowMenuAndThePreferencesDialogRuns) {
+    app->MakeMenuBar();
+    app->ProcessCommand(cmd_New);
+    ASSERT_EQ(app->GetWindowList().size(), 1u);
+    LMenu* windows = bar->FetchMenu(kWindowMenuID);
+    windows = LMenuBar::GetCurrentMenuBar()->FetchMenu(kWindowMenuID);
+    EXPECT_EQ(windows->CountItems(), kWindowMenuFixedItems + 1);
+    EXPECT_EQ(windows->CommandFromIndex(kWindowMenuFixedItems + 1), kFirstWindowCommand);
 
-  ScriptedAnswers script;
-  script.PushDialogStep([](LDialogBox& d) {
-    d.FindPaneByID(kPanelSwitchPane)->SetValue(5);
-    return msg_OK;
-  });
-  app->ProcessCommand(cmd_Preferences);
-  EXPECT_EQ(CEqPref::sPrefWinTab, 5);
-  EXPECT_EQ(script.shortfall, 0);
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        d.FindPaneByID(kPanelSwitchPane)->SetValue(5);
+        return msg_OK;
+    });
+    app->ProcessCommand(cmd_Preferences);
+    EXPECT_EQ(CEqPref::sPrefWinTab, 5);
+    EXPECT_EQ(script.shortfall, 0);
 }
 
 // A one-shot HTTP server on the loopback interface.
 class LoopbackServer {
 public:
-  explicit LoopbackServer(std::string reply, bool silent = false)
-  {
-    mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(mFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(mFd, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(mFd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    mThread = std::thread([this, reply = std::move(reply), silent] {
-      int c = ::accept(mFd, nullptr, nullptr);
-      if (c < 0)
-        return;
-      char buf[4096];
-      ssize_t n = ::recv(c, buf, sizeof buf, 0);
-      if (n > 0)
-        request.assign(buf, std::size_t(n));
-      if (!silent)
-        ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-      else
-        ::recv(c, buf, sizeof buf, 0);  // until the client gives up
-      ::close(c);
-    });
-  }
-  ~LoopbackServer()
-  {
-    ::shutdown(mFd, SHUT_RDWR);
-    mThread.join();
-    ::close(mFd);
-  }
-  std::uint16_t port = 0;
-  std::string request;
+    explicit LoopbackServer(std::string reply, bool silent = false) {
+        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(mFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(mFd, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(mFd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        mThread = std::thread([this, reply = std::move(reply), silent] {
+            int c = ::accept(mFd, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n > 0) request.assign(buf, std::size_t(n));
+            if (!silent)
+                ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            else
+                ::recv(c, buf, sizeof buf, 0); // until the client gives up
+            ::close(c);
+        });
+    }
+    ~LoopbackServer() {
+        ::shutdown(mFd, SHUT_RDWR);
+        mThread.join();
+        ::close(mFd);
+    }
+    std::uint16_t port = 0;
+    std::string request;
 
 private:
-  int mFd;
-  std::thread mThread;
+    int mFd;
+    std::thread mThread;
 };
 
 std::string reply(const std::string& body) { return "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n" + body; }
 
-std::string versionXml(int version, const char* date, const char* os = "mac", const char* name = kUpdateProduct)
-{
-  return std::string("<?xml version=\"1.0\"?><versions><product os=\"") + os + "\" name=\"" + name +
-         "\"><version>" + std::to_string(version) + "</version><build>30</build><releasedate>" + date +
-         "</releasedate></product></versions>";
+std::string versionXml(int version, const char* date, const char* os = "mac", const char* name = kUpdateProduct) {
+    return std::string("<?xml version=\"1.0\"?><versions><product os=\"") + os + "\" name=\"" + name + "\"><version>" +
+           std::to_string(version) + "</version><build>30</build><releasedate>" + date +
+           "</releasedate></product></versions>";
 }
 
-TEST(UpdateCheck, ReadsTheLoopbackServersReplyAndJudgesIt)
-{
-  struct Case {
-    std::string body;
-    int result;
-    int version;
-  };
-  const Case cases[] = {
-      {versionXml(934, "03152018"), 2, 934},
-      {versionXml(933, "03152018"), 2, 933},
-      {versionXml(934, "0315201"), 1, -1},  // a date of 7 characters
-      {versionXml(934, "03152018", "mac", "Other") + "", 1, -1},
-      {"junk before " + versionXml(940, "01022019"), 2, 940},
-      {"<?xml version=\"1.0\"?><broken", 1, -1},
-  };
-  for (const Case& c : cases) {
-    LoopbackServer server(reply(c.body));
-    UpdateServer s{"127.0.0.1", server.port, "/verschk/versionmac.xml"};
-    LatestVersion v;
-    EXPECT_EQ(CLatestVersion::GetUpdate(s, kUpdatePlatform, kUpdateProduct, v), c.result) << c.body;
-    if (c.result == 2) {
-      EXPECT_EQ(v.version, c.version);
+TEST(UpdateCheck, ReadsTheLoopbackServersReplyAndJudgesIt) {
+    struct Case {
+        std::string body;
+        int result;
+        int version;
+    };
+    const Case cases[] = {
+        {versionXml(934, "03152018"), 2, 934},
+        {versionXml(933, "03152018"), 2, 933},
+        {versionXml(934, "0315201"), 1, -1}, // a date of 7 characters
+        {versionXml(934, "03152018", "mac", "Other") + "", 1, -1},
+        {"junk before " + versionXml(940, "01022019"), 2, 940},
+        {"<?xml version=\"1.0\"?><broken", 1, -1},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer server(reply(c.body));
+        UpdateServer s{"127.0.0.1", server.port, "/verschk/versionmac.xml"};
+        LatestVersion v;
+        EXPECT_EQ(CLatestVersion::GetUpdate(s, kUpdatePlatform, kUpdateProduct, v), c.result) << c.body;
+        if (c.result == 2) {
+            EXPECT_EQ(v.version, c.version);
+        }
+        EXPECT_NE(server.request.find("GET /verschk/versionmac.xml HTTP/1.1\r\n"), std::string::npos);
+        EXPECT_NE(server.request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port) + "\r\n"),
+                  std::string::npos);
     }
-    EXPECT_NE(server.request.find("GET /verschk/versionmac.xml HTTP/1.1\r\n"), std::string::npos);
-    EXPECT_NE(server.request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port) + "\r\n"), std::string::npos);
-  }
 
-  LatestVersion newer{934, 30, 2018, 3, 15};
-  UpdateVerdict u = JudgeUpdate(2, newer, true);
-  EXPECT_TRUE(u.newer);
-  EXPECT_NE(u.message.find(" v9.34, "), std::string::npos);
-  EXPECT_NE(u.message.find("03/15/2018\n "), std::string::npos);
-  EXPECT_FALSE(JudgeUpdate(2, LatestVersion{933, 27, 2017, 11, 20}, true).show);
-  EXPECT_FALSE(JudgeUpdate(0, {}, true).show);
-  EXPECT_TRUE(JudgeUpdate(0, {}, false).show);
+    LatestVersion newer{934, 30, 2018, 3, 15};
+    UpdateVerdict u = JudgeUpdate(2, newer, true);
+    EXPECT_TRUE(u.newer);
+    EXPECT_NE(u.message.find(" v9.34, "), std::string::npos);
+    EXPECT_NE(u.message.find("03/15/2018\n "), std::string::npos);
+    EXPECT_FALSE(JudgeUpdate(2, LatestVersion{933, 27, 2017, 11, 20}, true).show);
+    EXPECT_FALSE(JudgeUpdate(0, {}, true).show);
+    EXPECT_TRUE(JudgeUpdate(0, {}, false).show);
 }
 
-TEST(UpdateCheck, NoServerOversizedRepliesAndSilentServersEndQuickly)
-{
-  LatestVersion v;
-  EXPECT_EQ(CLatestVersion::GetUpdate(UpdateServer{}, kUpdatePlatform, kUpdateProduct, v), 0);
-  {
-    LoopbackServer big(reply(std::string(kMaxUpdateReply + 10000, 'x')));
-    UpdateServer s{"127.0.0.1", big.port, "/v.xml"};
-    EXPECT_EQ(CLatestVersion::GetUpdate(s, kUpdatePlatform, kUpdateProduct, v), 0);
-  }
-  {
-    LoopbackServer notFound("HTTP/1.1 404 Not Found\r\n\r\n" + versionXml(990, "01012020"));
-    UpdateServer s{"127.0.0.1", notFound.port, "/v.xml"};
-    EXPECT_EQ(CLatestVersion::GetUpdate(s, kUpdatePlatform, kUpdateProduct, v), 0);
-  }
-  {
-    LoopbackServer silent("", true);
-    CHttpClient client("127.0.0.1", silent.port, 200);
-    ASSERT_TRUE(client.Connect());
-    std::string body;
-    EXPECT_FALSE(client.GetHttp("/v.xml", body));  // the time-out ends the wait
-  }
-  CHttpClient evil("127.0.0.1\r\nX: y", 80, 200);
-  EXPECT_FALSE(evil.Connect());
+TEST(UpdateCheck, NoServerOversizedRepliesAndSilentServersEndQuickly) {
+    LatestVersion v;
+    EXPECT_EQ(CLatestVersion::GetUpdate(UpdateServer{}, kUpdatePlatform, kUpdateProduct, v), 0);
+    {
+        LoopbackServer big(reply(std::string(kMaxUpdateReply + 10000, 'x')));
+        UpdateServer s{"127.0.0.1", big.port, "/v.xml"};
+        EXPECT_EQ(CLatestVersion::GetUpdate(s, kUpdatePlatform, kUpdateProduct, v), 0);
+    }
+    {
+        LoopbackServer notFound("HTTP/1.1 404 Not Found\r\n\r\n" + versionXml(990, "01012020"));
+        UpdateServer s{"127.0.0.1", notFound.port, "/v.xml"};
+        EXPECT_EQ(CLatestVersion::GetUpdate(s, kUpdatePlatform, kUpdateProduct, v), 0);
+    }
+    {
+        LoopbackServer silent("", true);
+        CHttpClient client("127.0.0.1", silent.port, 200);
+        ASSERT_TRUE(client.Connect());
+        std::string body;
+        EXPECT_FALSE(client.GetHttp("/v.xml", body)); // the time-out ends the wait
+    }
+    CHttpClient evil("127.0.0.1\r\nX: y", 80, 200);
+    EXPECT_FALSE(evil.Connect());
 
-  const std::int64_t day = 86400;
-  EXPECT_TRUE(UpdateCheckDue(true, std::nullopt, 1000));
-  EXPECT_FALSE(UpdateCheckDue(false, std::nullopt, 1000));
-  EXPECT_FALSE(UpdateCheckDue(true, 1000, 1000 + 15 * day));
-  EXPECT_TRUE(UpdateCheckDue(true, 1000, 1000 + 15 * day + 1));
-  EXPECT_TRUE(UpdateCheckDue(true, 5000, 1000));  // a clock set back
+    const std::int64_t day = 86400;
+    EXPECT_TRUE(UpdateCheckDue(true, std::nullopt, 1000));
+    EXPECT_FALSE(UpdateCheckDue(false, std::nullopt, 1000));
+    EXPECT_FALSE(UpdateCheckDue(true, 1000, 1000 + 15 * day));
+    EXPECT_TRUE(UpdateCheckDue(true, 1000, 1000 + 15 * day + 1));
+    EXPECT_TRUE(UpdateCheckDue(true, 5000, 1000)); // a clock set back
 }
 
-TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox)
-{
-  qntest::QtApp();
-  RegisterAppClasses();
-  fs::path dir = scratch("updatedialog");
-  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  for (MessageT end : {msg_Cancel, msg_OK}) {
+TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
+    qntest::QtApp();
+    RegisterAppClasses();
+    fs::path dir = scratch("updatedialog");
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    for (MessageT end : {msg_Cancel, msg_OK}) {
+        CEqPref::sCheckUpdate = 1;
+        ScriptedAnswers script;
+        script.PushDialogStep([end](LDialogBox& d) {
+            d.FindPaneByIDT<LStdCheckBox>(1002)->SetValue(0);
+            return end;
+        });
+        CheckLatestVersion(false); // no server set: the dialog says it cannot check
+        EXPECT_EQ(script.dialogMessages, 1);
+        EXPECT_EQ(CEqPref::sCheckUpdate, end == msg_OK ? 0 : 1);
+    }
     CEqPref::sCheckUpdate = 1;
-    ScriptedAnswers script;
-    script.PushDialogStep([end](LDialogBox& d) {
-      d.FindPaneByIDT<LStdCheckBox>(1002)->SetValue(0);
-      return end;
-    });
-    CheckLatestVersion(false);  // no server set: the dialog says it cannot check
-    EXPECT_EQ(script.dialogMessages, 1);
-    EXPECT_EQ(CEqPref::sCheckUpdate, end == msg_OK ? 0 : 1);
-  }
-  CEqPref::sCheckUpdate = 1;
-  EXPECT_TRUE(CPref::GetDefault()->LastUpdateCheck().has_value());  // stored after every attempt
-  fs::remove_all(dir);
+    EXPECT_TRUE(CPref::GetDefault()->LastUpdateCheck().has_value()); // stored after every attempt
+    fs::remove_all(dir);
 }
 
-TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries)
-{
-  fs::path root = scratch("plugins");
-  fs::path folder = root / "Plug-Ins";
-  fs::create_directories(folder);
-  fs::path good = folder / "good.so", partial = folder / "partial.so", outside = root / "outside.so";
-  fs::copy_file(QN_TEST_PLUGIN, good);
-  fs::copy_file(QN_TEST_PLUGIN_PARTIAL, partial);
-  fs::copy_file(QN_TEST_PLUGIN, outside);
-  for (const fs::path& p : {good, partial, outside})
-    ::chmod(p.c_str(), 0644);
-  std::vector<fs::path> folders{folder};
+TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries) {
+    fs::path root = scratch("plugins");
+    fs::path folder = root / "Plug-Ins";
+    fs::create_directories(folder);
+    fs::path good = folder / "good.so", partial = folder / "partial.so", outside = root / "outside.so";
+    fs::copy_file(QN_TEST_PLUGIN, good);
+    fs::copy_file(QN_TEST_PLUGIN_PARTIAL, partial);
+    fs::copy_file(QN_TEST_PLUGIN, outside);
+    for (const fs::path& p : {good, partial, outside}) ::chmod(p.c_str(), 0644);
+    std::vector<fs::path> folders{folder};
 
-  CPlug_Ins plugin("good", good, folders);
-  ASSERT_TRUE(plugin.Open_PlugIn()) << plugin.LastError();
-  ASSERT_NE(plugin.InitialEntry(), nullptr);
-  EXPECT_EQ(reinterpret_cast<int (*)()>(plugin.ParamTypeEntry())(), 2);
-  ASSERT_TRUE(plugin.Open_PlugIn());  // twice in a row: still one load
-  EXPECT_TRUE(plugin.Close_PlugIn());
-  EXPECT_EQ(plugin.InitialEntry(), nullptr);
-  EXPECT_EQ(plugin.ParamTypeEntry(), nullptr);
+    CPlug_Ins plugin("good", good, folders);
+    ASSERT_TRUE(plugin.Open_PlugIn()) << plugin.LastError();
+    ASSERT_NE(plugin.InitialEntry(), nullptr);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(plugin.ParamTypeEntry())(), 2);
+    ASSERT_TRUE(plugin.Open_PlugIn()); // twice in a row: still one load
+    EXPECT_TRUE(plugin.Close_PlugIn());
+    EXPECT_EQ(plugin.InitialEntry(), nullptr);
+    EXPECT_EQ(plugin.ParamTypeEntry(), nullptr);
 
-  CPlug_Ins noSecond("partial", partial, folders);
-  EXPECT_FALSE(noSecond.Open_PlugIn());
-  EXPECT_EQ(noSecond.InitialEntry(), nullptr);
+    CPlug_Ins noSecond("partial", partial, folders);
+    EXPECT_FALSE(noSecond.Open_PlugIn());
+    EXPECT_EQ(noSecond.InitialEntry(), nullptr);
 
-  CPlug_Ins far("outside", outside, folders);
-  EXPECT_FALSE(far.Open_PlugIn());
-  EXPECT_EQ(far.LastError(), "not in a plug-in folder");
+    CPlug_Ins far("outside", outside, folders);
+    EXPECT_FALSE(far.Open_PlugIn());
+    EXPECT_EQ(far.LastError(), "not in a plug-in folder");
 
-  ::chmod(good.c_str(), 0666);
-  CPlug_Ins writable("good", good, folders);
-  EXPECT_FALSE(writable.Open_PlugIn());
-  EXPECT_EQ(writable.LastError(), "others may change it");
+    ::chmod(good.c_str(), 0666);
+    CPlug_Ins writable("good", good, folders);
+    EXPECT_FALSE(writable.Open_PlugIn());
+    EXPECT_EQ(writable.LastError(), "others may change it");
 
-  fs::path link = folder / "link.so";
-  fs::create_symlink(outside, link);
-  CPlug_Ins linked("link", link, folders);
-  EXPECT_FALSE(linked.Open_PlugIn());
-  CPlug_Ins relative("rel", "Plug-Ins/good.so", folders);
-  EXPECT_FALSE(relative.Open_PlugIn());
-  CPlug_Ins empty("none", {}, folders);
-  EXPECT_FALSE(empty.Open_PlugIn());
-  fs::remove_all(root);
+    fs::path link = folder / "link.so";
+    fs::create_symlink(outside, link);
+    CPlug_Ins linked("link", link, folders);
+    EXPECT_FALSE(linked.Open_PlugIn());
+    CPlug_Ins relative("rel", "Plug-Ins/good.so", folders);
+    EXPECT_FALSE(relative.Open_PlugIn());
+    CPlug_Ins empty("none", {}, folders);
+    EXPECT_FALSE(empty.Open_PlugIn());
+    fs::remove_all(root);
 }
 
-TEST(Speech, ASilentChannelSpeaksAndStops)
-{
-  qn::speech::SpeechChannel channel(qn::speech::SpeechOutput::Silent);
-  if (!channel.IsOpen())
-    GTEST_SKIP() << "no espeak-ng voice data";
-  EXPECT_TRUE(channel.Speak("x plus one"));
-  EXPECT_GT(channel.SamplesMade(), 0u);
-  channel.Stop();
-  EXPECT_FALSE(channel.IsSpeaking());
-  EXPECT_FALSE(channel.Speak(""));
+TEST(Speech, ASilentChannelSpeaksAndStops) {
+    qn::speech::SpeechChannel channel(qn::speech::SpeechOutput::Silent);
+    if (!channel.IsOpen()) GTEST_SKIP() << "no espeak-ng voice data";
+    EXPECT_TRUE(channel.Speak("x plus one"));
+    EXPECT_GT(channel.SamplesMade(), 0u);
+    channel.Stop();
+    EXPECT_FALSE(channel.IsSpeaking());
+    EXPECT_FALSE(channel.Speak(""));
 }
 
-TEST(HandOver, MessagesAreBoundedAbsolutePaths)
-{
-  std::vector<fs::path> files;
-  EXPECT_TRUE(UInstanceChannel::ParseMessage("/a/b.qnf\n/c d.qnf\n", files));
-  EXPECT_EQ(files.size(), 2u);
-  EXPECT_TRUE(UInstanceChannel::ParseMessage("", files));
-  EXPECT_TRUE(files.empty());
-  for (const std::string& bad : {std::string("relative.qnf\n"), std::string("/no-newline"),
-                                 std::string("/a\n\n"), std::string(kMaxHandOverBytes + 1, '/')})
-    EXPECT_FALSE(UInstanceChannel::ParseMessage(bad, files)) << bad.substr(0, 20);
-  std::string many;
-  for (std::size_t i = 0; i <= kMaxHandOverFiles; ++i)
-    many += "/f\n";
-  EXPECT_FALSE(UInstanceChannel::ParseMessage(many, files));
+TEST(HandOver, MessagesAreBoundedAbsolutePaths) {
+    std::vector<fs::path> files;
+    EXPECT_TRUE(UInstanceChannel::ParseMessage("/a/b.qnf\n/c d.qnf\n", files));
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(UInstanceChannel::ParseMessage("", files));
+    EXPECT_TRUE(files.empty());
+    for (const std::string& bad : {std::string("relative.qnf\n"), std::string("/no-newline"), std::string("/a\n\n"),
+                                   std::string(kMaxHandOverBytes + 1, '/')})
+        EXPECT_FALSE(UInstanceChannel::ParseMessage(bad, files)) << bad.substr(0, 20);
+    std::string many;
+    for (std::size_t i = 0; i <= kMaxHandOverFiles; ++i) many += "/f\n";
+    EXPECT_FALSE(UInstanceChannel::ParseMessage(many, files));
 }
 
 // Runs the real editor; returns its process ID.
-pid_t startEditor(const std::vector<std::string>& args, const fs::path& home)
-{
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("HOME", (home / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "home" / ".config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("QN_QUIT_REPORT", (home / "windows.txt").c_str(), 1);
-    std::vector<char*> argv;
-    std::vector<std::string> all = {QN_QUILLNOTE_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    for (auto& a : all)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
+pid_t startEditor(const std::vector<std::string>& args, const fs::path& home) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("HOME", (home / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / "home" / ".config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QN_QUIT_REPORT", (home / "windows.txt").c_str(), 1);
+        std::vector<char*> argv;
+        std::vector<std::string> all = {QN_QUILLNOTE_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
 }
 
-int waitExit(pid_t pid)
-{
-  int status = 0;
-  for (int i = 0; i < 600; ++i) {  // at most 60 s
-    if (::waitpid(pid, &status, WNOHANG) == pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ::usleep(100000);
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return -1;
+int waitExit(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 600; ++i) { // at most 60 s
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ::usleep(100000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
 }
 
-TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly)
-{
-  fs::path home = scratch("exe");
-  fs::create_directories(home / "run");
-  ::chmod((home / "run").c_str(), 0700);
-  fs::path first = fs::path(QN_TEST_DATA_DIR) / "model" / "worked_example.qnf";
-  fs::path second = fs::path(QN_TEST_DATA_DIR) / "model" / "all_kinds.qnf";
-  pid_t pid = startEditor({first.string()}, home);
-  // Wait for the first start's socket before the second start.
-  for (int i = 0; i < 600 && !fs::exists(home / "run" / "quillnote.socket"); ++i)
-    ::usleep(100000);
-  ASSERT_TRUE(fs::exists(home / "run" / "quillnote.socket"));
-  pid_t pid2 = startEditor({second.string()}, home);
-  EXPECT_EQ(waitExit(pid2), 0);  // handed over, ended at once
-  ::usleep(500000);
-  ::kill(pid, SIGTERM);  // ends through the normal quit
-  EXPECT_EQ(waitExit(pid), 0);
-  std::ifstream in(home / "windows.txt");
-  std::string titles((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(titles.find("worked_example.qnf"), std::string::npos) << titles;
-  EXPECT_NE(titles.find("all_kinds.qnf"), std::string::npos) << titles;
-  EXPECT_TRUE(fs::exists(home / "home" / ".config" / "quillnote" / kPrefFileName));
-  EXPECT_TRUE(fs::is_directory(home / "home" / "Documents" / kUserDataFolderName));
-  fs::remove_all(home);
+TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
+    fs::path home = scratch("exe");
+    fs::create_directories(home / "run");
+    ::chmod((home / "run").c_str(), 0700);
+    fs::path first = fs::path(QN_TEST_DATA_DIR) / "model" / "worked_example.qnf";
+    fs::path second = fs::path(QN_TEST_DATA_DIR) / "model" / "all_kinds.qnf";
+    pid_t pid = startEditor({first.string()}, home);
+    // Wait for the first start's socket before the second start.
+    for (int i = 0; i < 600 && !fs::exists(home / "run" / "quillnote.socket"); ++i) ::usleep(100000);
+    ASSERT_TRUE(fs::exists(home / "run" / "quillnote.socket"));
+    pid_t pid2 = startEditor({second.string()}, home);
+    EXPECT_EQ(waitExit(pid2), 0); // handed over, ended at once
+    ::usleep(500000);
+    ::kill(pid, SIGTERM); // ends through the normal quit
+    EXPECT_EQ(waitExit(pid), 0);
+    std::ifstream in(home / "windows.txt");
+    std::string titles((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(titles.find("worked_example.qnf"), std::string::npos) << titles;
+    EXPECT_NE(titles.find("all_kinds.qnf"), std::string::npos) << titles;
+    EXPECT_TRUE(fs::exists(home / "home" / ".config" / "quillnote" / kPrefFileName));
+    EXPECT_TRUE(fs::is_directory(home / "home" / "Documents" / kUserDataFolderName));
+    fs::remove_all(home);
 }
 
 } // namespace

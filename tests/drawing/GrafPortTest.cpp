@@ -38,7 +38,7 @@ TEST(GrafPort, PenHangsRightAndBelowItsPath) {
     c.port.penSize(3, 2);
     c.port.moveTo(2, 5);
     c.port.lineTo(10, 5);
-    EXPECT_EQ(c.inkCount(), 11 * 2);  // x 2..12, y 5..6
+    EXPECT_EQ(c.inkCount(), 11 * 2); // x 2..12, y 5..6
     EXPECT_EQ(c.at(2, 5), kInk);
     EXPECT_EQ(c.at(12, 6), kInk);
     EXPECT_EQ(c.at(13, 5), kPaper);
@@ -123,7 +123,7 @@ TEST(GrafPort, RegionsCombineAndClip) {
 }
 
 TEST(GrafPort, RecordedOutlinesMakeARegion) {
-    GrafPort port;  // no surface: outlines only
+    GrafPort port; // no surface: outlines only
     port.openRgn();
     port.moveTo(0, 0);
     port.lineTo(20, 0);
@@ -142,7 +142,7 @@ TEST(GrafPort, RecordedOutlinesMakeARegion) {
 
 TEST(GrafPort, ArcAnglesRunClockwiseFromTwelve) {
     Canvas c;
-    c.port.paintArc({0, 0, 40, 40}, 90, 90);  // 3 o'clock to 6 o'clock: lower right quarter
+    c.port.paintArc({0, 0, 40, 40}, 90, 90); // 3 o'clock to 6 o'clock: lower right quarter
     EXPECT_GT(c.inkCount({21, 21, 40, 40}), 100);
     EXPECT_EQ(c.inkCount({0, 0, 19, 40}), 0);
     EXPECT_EQ(c.inkCount({0, 0, 40, 19}), 0);
@@ -152,7 +152,7 @@ TEST(GrafPort, FrameOvalIsARingAndPaintOvalIsFull) {
     Canvas c;
     c.port.frameOval({0, 0, 30, 30});
     EXPECT_EQ(c.at(15, 15), kPaper);
-    EXPECT_LT(c.at(15, 0) & 0xFF, 0x80u);  // the ring's top, dark (its edge is smoothed)
+    EXPECT_LT(c.at(15, 0) & 0xFF, 0x80u); // the ring's top, dark (its edge is smoothed)
     c.port.paintOval({32, 0, 62, 30});
     EXPECT_EQ(c.at(47, 15), kInk);
     EXPECT_EQ(c.at(32, 0), kPaper);
@@ -164,14 +164,14 @@ TEST(GrafPort, ShapesFollowTheAntiAliasingSetting) {
     ASSERT_TRUE(GrafPort::antiAliasing());
     auto draw = [](Canvas& c) {
         c.port.moveTo(2, 2);
-        c.port.lineTo(40, 15);  // a diagonal, as in a radical sign
+        c.port.lineTo(40, 15); // a diagonal, as in a radical sign
         c.port.frameArc({4, 20, 30, 46}, 0, 270);
         c.port.openPoly();
         c.port.moveTo(40, 20);
         c.port.lineTo(60, 30);
         c.port.lineTo(40, 40);
         c.port.lineTo(40, 20);
-        c.port.paintPoly(c.port.closePoly());  // an arrowhead
+        c.port.paintPoly(c.port.closePoly()); // an arrowhead
     };
     auto greys = [](const Canvas& c) {
         int n = 0;
@@ -198,7 +198,7 @@ TEST(GrafPort, PolygonsRecordLinesAndPaint) {
     c.port.lineTo(10, 10);
     Polygon p = c.port.closePoly();
     EXPECT_EQ(p.points.size(), 4u);
-    EXPECT_EQ(c.inkCount(), 0);  // nothing drawn while the polygon is open
+    EXPECT_EQ(c.inkCount(), 0); // nothing drawn while the polygon is open
     c.port.paintPoly(p);
     EXPECT_EQ(c.at(20, 15), kInk);
     EXPECT_EQ(c.at(11, 28), kPaper);
@@ -212,7 +212,7 @@ TEST(GrafPort, TextDrawsAtThePenAndAdvancesIt) {
     c.port.drawText("HH", 2);
     EXPECT_GT(c.port.penLoc().x, 4 + 20);
     EXPECT_GT(c.inkCount({4, 10, 40, 31}), 40);
-    EXPECT_EQ(c.inkCount({0, 32, 64, 48}), 0);  // no ink below the baseline
+    EXPECT_EQ(c.inkCount({0, 32, 64, 48}), 0); // no ink below the baseline
     int plain = c.inkCount();
     Canvas s;
     s.port.textFont = c.port.textFont;
@@ -228,7 +228,7 @@ TEST(GrafPort, CopyBitsReplacesOrDarkens) {
     dst.port.paintRect({10, 10, 20, 20});
     dst.port.copyBits(*src.surface, {0, 0, 8, 8}, {10, 10, 18, 18}, kSrcOr);
     EXPECT_EQ(dst.at(11, 11), kInk);
-    EXPECT_EQ(dst.at(16, 16), 0xFF0000FFu);  // paper over blue keeps the blue
+    EXPECT_EQ(dst.at(16, 16), 0xFF0000FFu); // paper over blue keeps the blue
     dst.port.copyBits(*src.surface, {0, 0, 8, 8}, {10, 10, 18, 18}, kSrcCopy);
     EXPECT_EQ(dst.at(16, 16), kPaper);
 }

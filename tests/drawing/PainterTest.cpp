@@ -34,8 +34,8 @@ TEST_F(RecordingView, VerticalAssemblyStacksExtendersBetweenItsEnds) {
     auto ops = texts(*pic);
     ASSERT_GE(ops.size(), 4u);
     int x = ops[0]->a.x;
-    for (auto* op : ops) EXPECT_EQ(op->a.x, x);  // one column
-    EXPECT_LT(ops[0]->a.y, ops[1]->a.y);       // top piece, then bottom piece
+    for (auto* op : ops) EXPECT_EQ(op->a.x, x); // one column
+    EXPECT_LT(ops[0]->a.y, ops[1]->a.y);        // top piece, then bottom piece
     for (size_t i = 3; i < ops.size(); ++i) EXPECT_GE(ops[i]->a.y, ops[i - 1]->a.y);
     EXPECT_LE(ops.back()->a.y, ops[1]->a.y);
     // The pieces are drawn from the part font, not the series font.
@@ -45,7 +45,7 @@ TEST_F(RecordingView, VerticalAssemblyStacksExtendersBetweenItsEnds) {
 TEST_F(RecordingView, AssemblyEndsWithAZeroHeightExtenderOrAShortRectangle) {
     int ex = row("\\parenleftex");
     {
-        RowPatch blank(ex, ' ');  // an extender without ink
+        RowPatch blank(ex, ' '); // an extender without ink
         CEq* n = shape(EQV_LPAREN, {0, 0, 20, 20000});
         view.eq_draw_vertical_overlap2(n, row("\\parenlefttp"), ex, row("\\parenleftbt"));
         EXPECT_LE(texts(*take()).size(), 5u);
@@ -72,7 +72,7 @@ TEST_F(RecordingView, HorizontalBraceHasMiddleAndTwoRuns) {
     auto ops = texts(*pic);
     ASSERT_GE(ops.size(), 5u);
     int y = ops[0]->a.y;
-    for (auto* op : ops) EXPECT_EQ(op->a.y, y);  // one baseline
+    for (auto* op : ops) EXPECT_EQ(op->a.y, y); // one baseline
     EXPECT_LT(ops[0]->a.x, ops[2]->a.x);        // left, right, then middle between them
     EXPECT_LT(ops[2]->a.x, ops[1]->a.x);
     view.eq_draw_horizental_overlap3(nullptr, 0, 0, 0, 0);
@@ -100,14 +100,13 @@ TEST_F(RecordingView, EveryFrameStyleDrawsItsOutline) {
     };
     // Styles 0-36 and the marker of an unknown style.
     const Expect table[38] = {
-        {4, 0, 0, 0, 0},  {2, 0, 0, 0, 0},  {2, 0, 0, 0, 0},  {2, 0, 0, 0, 0},  {2, 0, 0, 0, 0},
-        {2, 0, 0, 0, 0},  {2, 0, 0, 0, 0},  {0, 1, 0, 0, 0},  {0, 1, 0, 0, 0},  {0, 0, 1, 0, 0},
-        {0, 0, 1, 0, 0},  {4, 0, 0, 4, 0},  {8, 0, 0, 0, 0},  {12, 0, 0, 0, 0}, {20, 0, 0, 0, 0},
-        {29, 0, 0, 0, 0}, {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},
-        {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},  {4, 0, 0, 0, 0},
-        {4, 0, 0, 0, 0},  {4, 0, 0, 0, 0},  {4, 0, 0, 0, 0},  {4, 0, 0, 0, 0},  {5, 0, 0, 0, 0},
-        {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},
-        {8, 0, 0, 0, 0},  {0, 0, 0, 0, 1},  {5, 0, 0, 0, 0},
+        {4, 0, 0, 0, 0}, {2, 0, 0, 0, 0},  {2, 0, 0, 0, 0},  {2, 0, 0, 0, 0},  {2, 0, 0, 0, 0}, {2, 0, 0, 0, 0},
+        {2, 0, 0, 0, 0}, {0, 1, 0, 0, 0},  {0, 1, 0, 0, 0},  {0, 0, 1, 0, 0},  {0, 0, 1, 0, 0}, {4, 0, 0, 4, 0},
+        {8, 0, 0, 0, 0}, {12, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, {29, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {3, 0, 0, 0, 0},
+        {3, 0, 0, 0, 0}, {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0},  {3, 0, 0, 0, 0}, {3, 0, 0, 0, 0},
+        {4, 0, 0, 0, 0}, {4, 0, 0, 0, 0},  {4, 0, 0, 0, 0},  {4, 0, 0, 0, 0},  {4, 0, 0, 0, 0}, {5, 0, 0, 0, 0},
+        {6, 0, 0, 0, 0}, {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0},  {6, 0, 0, 0, 0}, {8, 0, 0, 0, 0},
+        {0, 0, 0, 0, 1}, {5, 0, 0, 0, 0},
     };
     for (int style = 0; style < 38; ++style) {
         CEq* n = shape(EQV_BOX, {20, 20, 120, 80}, 2);
@@ -231,7 +230,7 @@ TEST_F(RecordingView, SumGlyphComesFromTheEquationDrawn) {
     std::string firstAgain = drawSum(view, rec);
     EXPECT_EQ(uint8_t(first[0]), CEqn::m_SumSymbolTbl[0].glyph & 0xFF);
     EXPECT_EQ(uint8_t(second[0]), CEqn::m_SumSymbolTbl[3].glyph & 0xFF);
-    EXPECT_EQ(firstAgain, first);  // the other document's choice did not leak
+    EXPECT_EQ(firstAgain, first); // the other document's choice did not leak
     EXPECT_EQ(std::memcmp(&CEqn::m_EqSymbolTbl[sum], &before, sizeof before), 0);
     other.setTargetPort(nullptr);
 }
@@ -242,8 +241,7 @@ TEST_F(RecordingView, ZeroSizesAndAbsurdCountsAreGuarded) {
     view.eq_draw_object(shape(EQV_SQRT, {0, 0, 60, 40}));
     EXPECT_FALSE(take()->find(PicOp::Line).empty());
     // Arcs of zero height, lines and frames of zero size.
-    for (uint32_t k : {77u, 78u, 93u, 94u, 81u, 82u, 38u, 22u, 23u})
-        view.eq_draw_object(shape(k, {10, 10, 10, 10}, 0));
+    for (uint32_t k : {77u, 78u, 93u, 94u, 81u, 82u, 38u, 22u, 23u}) view.eq_draw_object(shape(k, {10, 10, 10, 10}, 0));
     take();
     // Integral sign counts from documents.
     CEq* big = shape(EQV_INTEGRAL, {0, 0, 40, 80}, 0x7FFFFFFF);
@@ -265,7 +263,7 @@ TEST_F(RecordingView, ThinShaftsCarryTheirWidthInPictures) {
     int first = (ratios[0]->data[2] << 8) | ratios[0]->data[3];
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 100);
-    EXPECT_EQ(ratios[1]->data, (std::vector<uint8_t>{0, 100, 0, 100}));  // back to a whole pen
+    EXPECT_EQ(ratios[1]->data, (std::vector<uint8_t>{0, 100, 0, 100})); // back to a whole pen
     auto lines = pic->find(PicOp::Line);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->penSize, (PixPoint{1, 1}));

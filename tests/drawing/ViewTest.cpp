@@ -26,9 +26,8 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
-const char* kSample =
-    "\\INFORMATION{}\\SETTING{}\\CONTENT{\\B{\\C(a+)\\T(6){\\B{\\C(x+1)}\\B{\\C(y)}\\V(23)}\\C(-)"
-    "\\T(11,0){\\B{\\T(0,3){\\B{\\C(z)}\\V(3)\\V(4)}}\\V(0)}\\C(=c)}}";
+const char* kSample = "\\INFORMATION{}\\SETTING{}\\CONTENT{\\B{\\C(a+)\\T(6){\\B{\\C(x+1)}\\B{\\C(y)}\\V(23)}\\C(-)"
+                      "\\T(11,0){\\B{\\T(0,3){\\B{\\C(z)}\\V(3)\\V(4)}}\\V(0)}\\C(=c)}}";
 
 void append_child(CEq* parent, CEq* child, CEq* after) {
     child->m_Parent = parent;
@@ -103,7 +102,7 @@ TEST_F(ViewPictures, GoldenPicturesOfTheEquationTable) {
         auto golden = qndraw::read_png(png.string());
         ASSERT_TRUE(golden) << png;
         qndraw::RenderOptions opt;
-        opt.rate = 200;  // the rate the goldens were made at
+        opt.rate = 200; // the rate the goldens were made at
         std::string error;
         auto pic = qndraw::render_qnf(read_text(e.path()), opt, &error);
         ASSERT_TRUE(pic) << e.path() << ": " << error;
@@ -117,7 +116,7 @@ TEST_F(ViewPictures, GoldenPicturesOfTheEquationTable) {
 // inks the margin, at several rates.
 TEST_F(ViewPictures, BoundsHoldAllInk) {
     const char* contents[] = {
-        "\\B{\\T(0,3){\\B{\\T(47,2,1,1,1){\\R(1,1){\\B{\\C(n)}\\B{\\C(k)}}}}\\V(3)\\V(4)}}",  // binomial
+        "\\B{\\T(0,3){\\B{\\T(47,2,1,1,1){\\R(1,1){\\B{\\C(n)}\\B{\\C(k)}}}}\\V(3)\\V(4)}}", // binomial
         "\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}\\T(11,0){\\B{\\C(y)}\\V(0)}}",
         "\\B{\\A(2,12){\\B{\\C(x)}}\\S(291)\\C(1)}",
     };
@@ -128,12 +127,14 @@ TEST_F(ViewPictures, BoundsHoldAllInk) {
             opt.rate = rate;
             opt.margin = kMargin;
             std::string error;
-            auto pic = qndraw::render_qnf(std::string("\\INFORMATION{}\\SETTING{}\\CONTENT{") + content + "}", opt, &error);
+            auto pic =
+                qndraw::render_qnf(std::string("\\INFORMATION{}\\SETTING{}\\CONTENT{") + content + "}", opt, &error);
             ASSERT_TRUE(pic) << content << ": " << error;
             int outside = 0;
             for (int y = 0; y < pic->height(); ++y)
                 for (int x = 0; x < pic->width(); ++x) {
-                    bool inMargin = x < kMargin || y < kMargin || x >= pic->width() - kMargin || y >= pic->height() - kMargin;
+                    bool inMargin =
+                        x < kMargin || y < kMargin || x >= pic->width() - kMargin || y >= pic->height() - kMargin;
                     if (inMargin && (pic->pixel(x, y) & 0xFF) < 0xF0) ++outside;
                 }
             EXPECT_EQ(outside, 0) << content << " at " << rate << "%";
@@ -152,7 +153,7 @@ TEST_F(ViewPictures, IncrementalPassAfterEditsEqualsTheFullPass) {
     std::string error;
     ViewUnderTest t(qndraw::load_equation(kSample, 300, &error), 500, 200);
     ASSERT_TRUE(t.eqn) << error;
-    t.view.eq_draw_equation(1);  // the first drawing is a full pass
+    t.view.eq_draw_equation(1); // the first drawing is a full pass
     CEq* root = t.eqn->m_Root;
 
     // Typing at the end: the nodes before keep their pixels.

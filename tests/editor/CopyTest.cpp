@@ -16,189 +16,189 @@
 namespace {
 
 std::optional<std::string> flavor(const char (&code)[5]) {
-  auto size = qn::defaultClipboard().flavorSize(qn_fourcc(code));
-  if (!size) return std::nullopt;
-  std::string s(*size, '\0');
-  qn::defaultClipboard().readFlavor(qn_fourcc(code), s.data(), s.size());
-  return s;
+    auto size = qn::defaultClipboard().flavorSize(qn_fourcc(code));
+    if (!size) return std::nullopt;
+    std::string s(*size, '\0');
+    qn::defaultClipboard().readFlavor(qn_fourcc(code), s.data(), s.size());
+    return s;
 }
 
 // Pictures and TeX made by stand-ins: the tests look at the flavours, not
 // at the drawing.
 class FakeHost {
- public:
-  FakeHost() : m_Saved(qn_editor::host()) {
-    auto& h = qn_editor::host();
-    h.makePicture = [](CEqEdit&, const std::string& qnf) { return std::optional<std::string>("PICT:" + qnf); };
-    h.exportJPEG = [](const std::string& pict, const std::string&) { return std::optional<std::string>("JPEG"); };
-    h.exportPNG = [](const std::string& pict, const std::string&) { return std::optional<std::string>("PNG"); };
-    h.exportTeX = [](CEqEdit&, CEq*, bool) { return std::optional<std::string>(std::string("$$x$$\0", 6)); };
-    h.exportEPSForPDF = [](CEqEdit&) { return std::optional<std::string>("%!PS"); };
-    qn::defaultClipboard().clear();
-    qn_editor::preparedPDFSource().clear();
-  }
-  ~FakeHost() { qn_editor::host() = m_Saved; }
+public:
+    FakeHost() : m_Saved(qn_editor::host()) {
+        auto& h = qn_editor::host();
+        h.makePicture = [](CEqEdit&, const std::string& qnf) { return std::optional<std::string>("PICT:" + qnf); };
+        h.exportJPEG = [](const std::string& pict, const std::string&) { return std::optional<std::string>("JPEG"); };
+        h.exportPNG = [](const std::string& pict, const std::string&) { return std::optional<std::string>("PNG"); };
+        h.exportTeX = [](CEqEdit&, CEq*, bool) { return std::optional<std::string>(std::string("$$x$$\0", 6)); };
+        h.exportEPSForPDF = [](CEqEdit&) { return std::optional<std::string>("%!PS"); };
+        qn::defaultClipboard().clear();
+        qn_editor::preparedPDFSource().clear();
+    }
+    ~FakeHost() { qn_editor::host() = m_Saved; }
 
- private:
-  qn_editor::EditorHost m_Saved;
+private:
+    qn_editor::EditorHost m_Saved;
 };
 
 std::unique_ptr<CEqEdit> selected_x() {
-  auto e = et::editor("\\B{\\C(x)\\C(y)}");
-  et::select(*e, e->m_Root, 0, 2);
-  return e;
+    auto e = et::editor("\\B{\\C(x)\\C(y)}");
+    et::select(*e, e->m_Root, 0, 2);
+    return e;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Copy, FlavourMatrix) {
-  et::EditorFixture fx;
-  FakeHost host;
-  struct Case {
-    uint8_t text;
-    int16_t kind;
-    uint8_t pict, jpeg, urln;
-    bool wantText, wantPict, wantJpeg, wantUrln;
-  } cases[] = {
-      {0, 2, 0, 1, 0, false, false, true, false},  // factory settings
-      {1, 9, 0, 1, 0, true, false, true, false},   // QNF text as text
-      {1, 4, 1, 1, 0, true, true, true, true},     // the TeX text joins the pictures
-      {1, 4, 0, 0, 0, true, false, false, true},   // TeX dialect: text and urln
-      {1, 8, 1, 1, 1, false, true, true, true},    // kind 8: no text
-      {0, 9, 1, 0, 0, false, true, false, false},  // PICT alone
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.text) + "/" + std::to_string(c.kind));
-    auto& o = qn_editor::prefs().clip;
-    o.putText = c.text;
-    o.textKind = c.kind;
-    o.putPICT = c.pict;
-    o.putJPEG = c.jpeg;
-    o.putURLN = c.urln;
-    auto e = selected_x();
-    EXPECT_TRUE(e->ed_copy());
-    auto qnfm = flavor("QNFM");
-    ASSERT_TRUE(qnfm);
-    EXPECT_NE(qnfm->find("\\CONTENT"), std::string::npos);
-    EXPECT_EQ(qnfm->back() != '\0', true);
-    EXPECT_EQ(bool(flavor("TEXT")), c.wantText);
-    EXPECT_EQ(bool(flavor("PICT")), c.wantPict);
-    EXPECT_EQ(bool(flavor("JPEG")), c.wantJpeg);
-    EXPECT_EQ(bool(flavor("PNGf")), c.wantJpeg);
-    EXPECT_EQ(bool(flavor("urln")), c.wantUrln);
-    if (c.wantText) {
-      auto text = flavor("TEXT");
-      EXPECT_FALSE(text->empty());
-      EXPECT_NE(text->back(), '\0');
-      if (c.kind == 9) {
-        EXPECT_EQ(*text, *qnfm);
-      }
+    et::EditorFixture fx;
+    FakeHost host;
+    struct Case {
+        uint8_t text;
+        int16_t kind;
+        uint8_t pict, jpeg, urln;
+        bool wantText, wantPict, wantJpeg, wantUrln;
+    } cases[] = {
+        {0, 2, 0, 1, 0, false, false, true, false}, // factory settings
+        {1, 9, 0, 1, 0, true, false, true, false},  // QNF text as text
+        {1, 4, 1, 1, 0, true, true, true, true},    // the TeX text joins the pictures
+        {1, 4, 0, 0, 0, true, false, false, true},  // TeX dialect: text and urln
+        {1, 8, 1, 1, 1, false, true, true, true},   // kind 8: no text
+        {0, 9, 1, 0, 0, false, true, false, false}, // PICT alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.text) + "/" + std::to_string(c.kind));
+        auto& o = qn_editor::prefs().clip;
+        o.putText = c.text;
+        o.textKind = c.kind;
+        o.putPICT = c.pict;
+        o.putJPEG = c.jpeg;
+        o.putURLN = c.urln;
+        auto e = selected_x();
+        EXPECT_TRUE(e->ed_copy());
+        auto qnfm = flavor("QNFM");
+        ASSERT_TRUE(qnfm);
+        EXPECT_NE(qnfm->find("\\CONTENT"), std::string::npos);
+        EXPECT_EQ(qnfm->back() != '\0', true);
+        EXPECT_EQ(bool(flavor("TEXT")), c.wantText);
+        EXPECT_EQ(bool(flavor("PICT")), c.wantPict);
+        EXPECT_EQ(bool(flavor("JPEG")), c.wantJpeg);
+        EXPECT_EQ(bool(flavor("PNGf")), c.wantJpeg);
+        EXPECT_EQ(bool(flavor("urln")), c.wantUrln);
+        if (c.wantText) {
+            auto text = flavor("TEXT");
+            EXPECT_FALSE(text->empty());
+            EXPECT_NE(text->back(), '\0');
+            if (c.kind == 9) {
+                EXPECT_EQ(*text, *qnfm);
+            }
+        }
+        if (c.wantUrln) {
+            EXPECT_EQ(flavor("urln")->back(), '\0');
+        }
+        EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS");
     }
-    if (c.wantUrln) {
-      EXPECT_EQ(flavor("urln")->back(), '\0');
-    }
-    EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS");
-  }
 }
 
 TEST(Copy, Refusals) {
-  et::EditorFixture fx;
-  FakeHost host;
-  qn::defaultClipboard().putFlavor(qn_fourcc("TEXT"), "kept");
-  auto caretOnly = et::editor("\\B{\\C(x)}");
-  EXPECT_FALSE(caretOnly->ed_copy());
-  auto empty = et::editor();
-  empty->ed_select_all();
-  EXPECT_FALSE(empty->ed_copy());
-  EXPECT_FALSE(empty->ed_copyAsLaTeX(0));
-  EXPECT_EQ(*flavor("TEXT"), "kept");
+    et::EditorFixture fx;
+    FakeHost host;
+    qn::defaultClipboard().putFlavor(qn_fourcc("TEXT"), "kept");
+    auto caretOnly = et::editor("\\B{\\C(x)}");
+    EXPECT_FALSE(caretOnly->ed_copy());
+    auto empty = et::editor();
+    empty->ed_select_all();
+    EXPECT_FALSE(empty->ed_copy());
+    EXPECT_FALSE(empty->ed_copyAsLaTeX(0));
+    EXPECT_EQ(*flavor("TEXT"), "kept");
 }
 
 TEST(Copy, AFailedFlavourIsReported) {
-  et::EditorFixture fx;
-  FakeHost host;
-  class FailingJpeg : public qn_editor::ClipboardWriter {
-   public:
-    bool clear() override { return true; }
-    bool put(FourCharCode f, const std::string&) override { return f != qn_fourcc("JPEG"); }
-  } writer;
-  auto* prev = qn_editor::setClipboardWriter(&writer);
-  auto e = selected_x();
-  EXPECT_FALSE(e->ed_copy());
-  qn_editor::setClipboardWriter(prev);
-  // No picture can be made: the message, and the copy fails.
-  qn_editor::host().makePicture = nullptr;
-  EXPECT_FALSE(e->ed_copy());
-  EXPECT_FALSE(fx.alerts.alerts.empty());
+    et::EditorFixture fx;
+    FakeHost host;
+    class FailingJpeg : public qn_editor::ClipboardWriter {
+    public:
+        bool clear() override { return true; }
+        bool put(FourCharCode f, const std::string&) override { return f != qn_fourcc("JPEG"); }
+    } writer;
+    auto* prev = qn_editor::setClipboardWriter(&writer);
+    auto e = selected_x();
+    EXPECT_FALSE(e->ed_copy());
+    qn_editor::setClipboardWriter(prev);
+    // No picture can be made: the message, and the copy fails.
+    qn_editor::host().makePicture = nullptr;
+    EXPECT_FALSE(e->ed_copy());
+    EXPECT_FALSE(fx.alerts.alerts.empty());
 }
 
 TEST(Copy, ConvertedTexts) {
-  et::EditorFixture fx;
-  FakeHost host;
-  auto e = selected_x();
-  // The converter's own verdict on the selection decides what copy reports.
-  HString q;
-  ASSERT_TRUE(e->ed_block_to_export(q));
-  CMlInstallQnfReaders();
-  std::string probe;
-  st_export_param_ltx lp;
-  lp.iDialect = 4;
-  bool converts = ExportToLatex(std::string(q.c_str(), size_t(q.length())), probe, lp, "", "", "");
-  size_t alertsBefore = fx.alerts.alerts.size();
-  EXPECT_EQ(e->ed_copyAsLaTeX(8), converts);
-  if (converts) {
-    auto text = flavor("TEXT");
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->rfind("[math]\n", 0), 0u);
-    EXPECT_EQ(text->substr(text->size() - 7), "[/math]");
-  } else {
-    ASSERT_GT(fx.alerts.alerts.size(), alertsBefore);
-    EXPECT_EQ(fx.alerts.alerts.back().rfind("Error while exporting!! ", 0), 0u);
-  }
-  EXPECT_TRUE(flavor("QNFM"));
-  ASSERT_TRUE(e->ed_copyAsTeX(false));
-  EXPECT_EQ(*flavor("TEXT"), "$$x$$");
-  EXPECT_EQ(*flavor("urln"), std::string("$$x$$\0", 6));
-  ASSERT_TRUE(e->ed_not_make_picture_copy());
-  EXPECT_FALSE(flavor("TEXT"));
-  EXPECT_TRUE(flavor("QNFM"));
+    et::EditorFixture fx;
+    FakeHost host;
+    auto e = selected_x();
+    // The converter's own verdict on the selection decides what copy reports.
+    HString q;
+    ASSERT_TRUE(e->ed_block_to_export(q));
+    CMlInstallQnfReaders();
+    std::string probe;
+    st_export_param_ltx lp;
+    lp.iDialect = 4;
+    bool converts = ExportToLatex(std::string(q.c_str(), size_t(q.length())), probe, lp, "", "", "");
+    size_t alertsBefore = fx.alerts.alerts.size();
+    EXPECT_EQ(e->ed_copyAsLaTeX(8), converts);
+    if (converts) {
+        auto text = flavor("TEXT");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->rfind("[math]\n", 0), 0u);
+        EXPECT_EQ(text->substr(text->size() - 7), "[/math]");
+    } else {
+        ASSERT_GT(fx.alerts.alerts.size(), alertsBefore);
+        EXPECT_EQ(fx.alerts.alerts.back().rfind("Error while exporting!! ", 0), 0u);
+    }
+    EXPECT_TRUE(flavor("QNFM"));
+    ASSERT_TRUE(e->ed_copyAsTeX(false));
+    EXPECT_EQ(*flavor("TEXT"), "$$x$$");
+    EXPECT_EQ(*flavor("urln"), std::string("$$x$$\0", 6));
+    ASSERT_TRUE(e->ed_not_make_picture_copy());
+    EXPECT_FALSE(flavor("TEXT"));
+    EXPECT_TRUE(flavor("QNFM"));
 }
 
 TEST(Paste, LinesJoinTheCaretsLine) {
-  et::EditorFixture fx;
-  auto e = et::editor("\\B{\\C(a)\\C(b)}");
-  et::caret(*e, e->m_Root, 0);
-  ed_block_t block;
-  ASSERT_TRUE(e->ed_paste(et::qnf("\\M(3,0){\\B{\\C(x)}\\B{\\C(y)}}").c_str(), &block));
-  e->ed_calc();
-  ASSERT_EQ(e->m_Root->m_Type, EQ_MULTIBOX);
-  CEq* l0 = e->m_Root->m_Child;
-  CEq* l1 = l0->m_Next;
-  ASSERT_NE(l1, nullptr);
-  EXPECT_EQ(l0->m_Child->m_Code, unsigned('a'));
-  EXPECT_EQ(l0->m_Child->m_Next->m_Code, unsigned('x'));
-  EXPECT_EQ(l1->m_Child->m_Code, unsigned('y'));
-  EXPECT_EQ(l1->m_Child->m_Next->m_Code, unsigned('b'));
-  EXPECT_EQ(e->m_CurrentBox, l1);
-  EXPECT_EQ(e->m_CurrentNode, l1->m_Child);
-  // A selection is refused with a beep; a text that does not load changes nothing.
-  e->ed_select_all();
-  EXPECT_FALSE(e->ed_paste(et::qnf("\\B{\\C(z)}").c_str(), nullptr));
-  EXPECT_EQ(fx.alerts.beeps, 1);
-  e->ed_clear_selection();
-  std::string before = et::content(*e);
-  EXPECT_FALSE(e->ed_paste("\\CONTENT{\\B{", nullptr));
-  EXPECT_EQ(et::content(*e), before);
+    et::EditorFixture fx;
+    auto e = et::editor("\\B{\\C(a)\\C(b)}");
+    et::caret(*e, e->m_Root, 0);
+    ed_block_t block;
+    ASSERT_TRUE(e->ed_paste(et::qnf("\\M(3,0){\\B{\\C(x)}\\B{\\C(y)}}").c_str(), &block));
+    e->ed_calc();
+    ASSERT_EQ(e->m_Root->m_Type, EQ_MULTIBOX);
+    CEq* l0 = e->m_Root->m_Child;
+    CEq* l1 = l0->m_Next;
+    ASSERT_NE(l1, nullptr);
+    EXPECT_EQ(l0->m_Child->m_Code, unsigned('a'));
+    EXPECT_EQ(l0->m_Child->m_Next->m_Code, unsigned('x'));
+    EXPECT_EQ(l1->m_Child->m_Code, unsigned('y'));
+    EXPECT_EQ(l1->m_Child->m_Next->m_Code, unsigned('b'));
+    EXPECT_EQ(e->m_CurrentBox, l1);
+    EXPECT_EQ(e->m_CurrentNode, l1->m_Child);
+    // A selection is refused with a beep; a text that does not load changes nothing.
+    e->ed_select_all();
+    EXPECT_FALSE(e->ed_paste(et::qnf("\\B{\\C(z)}").c_str(), nullptr));
+    EXPECT_EQ(fx.alerts.beeps, 1);
+    e->ed_clear_selection();
+    std::string before = et::content(*e);
+    EXPECT_FALSE(e->ed_paste("\\CONTENT{\\B{", nullptr));
+    EXPECT_EQ(et::content(*e), before);
 }
 
 TEST(Paste, AnEmptyLastLineTakesTheRestOfTheLine) {
-  et::EditorFixture fx;
-  auto e = et::editor("\\B{\\C(a)\\C(b)}");
-  et::caret(*e, e->m_Root, 0);
-  ASSERT_TRUE(e->ed_paste(et::qnf("\\M(3,0){\\B{\\C(x)}\\B{}}").c_str(), nullptr));
-  CEq* l1 = e->m_Root->m_Child->m_Next;
-  ASSERT_NE(l1, nullptr);
-  EXPECT_EQ(l1->m_Child->m_Code, unsigned('b'));
-  EXPECT_EQ(e->m_CurrentBox, l1);
-  EXPECT_EQ(e->m_CurrentNode, nullptr);
+    et::EditorFixture fx;
+    auto e = et::editor("\\B{\\C(a)\\C(b)}");
+    et::caret(*e, e->m_Root, 0);
+    ASSERT_TRUE(e->ed_paste(et::qnf("\\M(3,0){\\B{\\C(x)}\\B{}}").c_str(), nullptr));
+    CEq* l1 = e->m_Root->m_Child->m_Next;
+    ASSERT_NE(l1, nullptr);
+    EXPECT_EQ(l1->m_Child->m_Code, unsigned('b'));
+    EXPECT_EQ(e->m_CurrentBox, l1);
+    EXPECT_EQ(e->m_CurrentNode, nullptr);
 }

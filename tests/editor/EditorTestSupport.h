@@ -15,29 +15,29 @@ namespace et {
 
 // Alerts and beeps recorded instead of shown.
 class RecordingAlerts : public qn::AlertService {
- public:
-  short showAlert(const qn::AlertRequest& r) override {
-    alerts.push_back(r.params[0]);
-    return 1;
-  }
-  void beep() override { ++beeps; }
-  std::vector<std::string> alerts;
-  int beeps = 0;
+public:
+    short showAlert(const qn::AlertRequest& r) override {
+        alerts.push_back(r.params[0]);
+        return 1;
+    }
+    void beep() override { ++beeps; }
+    std::vector<std::string> alerts;
+    int beeps = 0;
 };
 
 // Deterministic metrics, factory preferences and recorded alerts for the
 // life of a test.
 class EditorFixture {
- public:
-  EditorFixture();
-  ~EditorFixture();
-  RecordingAlerts alerts;
+public:
+    EditorFixture();
+    ~EditorFixture();
+    RecordingAlerts alerts;
 
- private:
-  qnlayout::FakeMetrics m_Metrics;
-  qnlayout::ScopedMetrics m_Scope;
-  qn_editor::EditorPrefs m_SavedPrefs;
-  qn::AlertService* m_PrevAlerts;
+private:
+    qnlayout::FakeMetrics m_Metrics;
+    qnlayout::ScopedMetrics m_Scope;
+    qn_editor::EditorPrefs m_SavedPrefs;
+    qn::AlertService* m_PrevAlerts;
 };
 
 // A new editor whose equation is the CONTENT of `qnf` ("" for an empty
@@ -69,4 +69,4 @@ void select(CEqEdit& e, CEq* box, int from, int to);
 // Places the caret after child `index` of a box (-1: at its start).
 void caret(CEqEdit& e, CEq* box, int index);
 
-}  // namespace et
+} // namespace et

@@ -88,7 +88,7 @@ TEST(EmbeddedQnf, DamagedDataGivesNothing) {
     bad[bad.size() / 2] = bad[bad.size() / 2] == '0' ? '1' : '0';
     EXPECT_FALSE(decode_qnf_data(bad));
     EXPECT_FALSE(decode_qnf_data(""));
-    EXPECT_FALSE(qnf_from_eps_text("%%QNFDataBegin\r%% 0000\r"));  // no end marker
+    EXPECT_FALSE(qnf_from_eps_text("%%QNFDataBegin\r%% 0000\r")); // no end marker
     EXPECT_FALSE(qnf_from_eps_text("%%QNFDataBegin\rnot a data line\r%%QNFDataEnd\r"));
     EXPECT_FALSE(qnf_from_picture_bytes(std::string("\xFF\xD8\xFF\xFE\xFF\xFFQuillnote", 15)));
     EXPECT_FALSE(qnf_from_picture_bytes("QuillnotQNF"));

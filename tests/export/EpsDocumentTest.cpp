@@ -104,7 +104,8 @@ TEST_F(EpsDocument, HostileTextsStayInsideTheirPlaces) {
         const auto l = lines(r.data);
         // One %%EOF-free title line, cut style-set name, one line each.
         EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.find("%%EOF") == 0; }), 0);
-        EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("%%Title", 0) == 0; }), 1);
+        EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("%%Title", 0) == 0; }),
+                  1);
         Image img;
         std::string log;
         EXPECT_TRUE(gs_render_eps(r.data, 36, img, log)) << log;

@@ -37,7 +37,7 @@ TEST_P(EpsRendering, SameInkAsTheScreen) {
     ASSERT_TRUE(gs_render_eps(eps.data, kDpi, printed, log)) << log;
     qndraw::RenderOptions opt;
     opt.rate = kRate;
-    opt.margin = 128;  // room for ink that overhangs the boxes (4 pt)
+    opt.margin = 128; // room for ink that overhangs the boxes (4 pt)
     auto screen = qndraw::render_qnf(qnf, opt, nullptr);
     ASSERT_TRUE(screen);
     printed = reduce(printed, kReduce);

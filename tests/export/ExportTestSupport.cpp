@@ -97,8 +97,8 @@ namespace {
 
 std::string temp_path(const std::string& ext) {
     static std::atomic<int> counter{0};
-    return (fs::temp_directory_path() / ("qn_export_" + std::to_string(::getpid()) + "_" +
-                                         std::to_string(counter++) + ext))
+    return (fs::temp_directory_path() /
+            ("qn_export_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ext))
         .string();
 }
 
@@ -117,11 +117,10 @@ bool have_gs() {
 bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log) {
     const std::string in = temp_path(".eps"), png = temp_path(".png");
     std::ofstream(in, std::ios::binary) << eps;
-    const bool ok = qntest::RunCapture({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-dEPSCrop",
-                                        "-sDEVICE=png16m", "-r" + std::to_string(dpi), "-dTextAlphaBits=4",
-                                        "-dGraphicsAlphaBits=1", "-sFONTPATH=" + fonts_dir(),
-                                        "-sOutputFile=" + png, in},
-                                       log);
+    const bool ok = qntest::RunCapture(
+        {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-dEPSCrop", "-sDEVICE=png16m", "-r" + std::to_string(dpi),
+         "-dTextAlphaBits=4", "-dGraphicsAlphaBits=1", "-sFONTPATH=" + fonts_dir(), "-sOutputFile=" + png, in},
+        log);
     std::string file;
     {
         std::ifstream f(png, std::ios::binary);

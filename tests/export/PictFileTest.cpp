@@ -31,18 +31,30 @@ std::map<unsigned, int> walk(const std::string& f) {
         case 0x0C00: n = 24; break;
         case 0x001E: n = 0; break;
         case 0x0001: n = word(f, p); break;
-        case 0x0003: case 0x0004: case 0x0005: case 0x0008: case 0x000D: n = 2; break;
-        case 0x0007: case 0x000B: n = 4; break;
-        case 0x0009: case 0x000A: case 0x0020: n = 8; break;
-        case 0x001A: case 0x001B: n = 6; break;
+        case 0x0003:
+        case 0x0004:
+        case 0x0005:
+        case 0x0008:
+        case 0x000D: n = 2; break;
+        case 0x0007:
+        case 0x000B: n = 4; break;
+        case 0x0009:
+        case 0x000A:
+        case 0x0020: n = 8; break;
+        case 0x001A:
+        case 0x001B: n = 6; break;
         case 0x0028: n = 5 + uint8_t(f[p + 4]); break;
         case 0x002C: n = 2 + word(f, p); break;
         case 0x00A1: n = 4 + word(f, p + 2); break;
         default:
-            if (op >= 0x0030 && op <= 0x0054) n = 8;
-            else if (op >= 0x0060 && op <= 0x0062) n = 12;
-            else if (op >= 0x0070 && op <= 0x0074) n = word(f, p);
-            else return {};
+            if (op >= 0x0030 && op <= 0x0054)
+                n = 8;
+            else if (op >= 0x0060 && op <= 0x0062)
+                n = 12;
+            else if (op >= 0x0070 && op <= 0x0074)
+                n = word(f, p);
+            else
+                return {};
         }
         p += n + (n % 2);
     }
@@ -57,8 +69,8 @@ TEST(PictFile, WellFormedWithTheDrawingAndTheQnf) {
     EXPECT_EQ(r.data.substr(0, 512), std::string(512, '\0'));
     const auto ops = walk(r.data);
     ASSERT_FALSE(ops.empty());
-    EXPECT_GT(ops.count(0x0028), 0u);  // text
-    EXPECT_EQ(ops.at(0x00A1), 1);      // the QNF comment
+    EXPECT_GT(ops.count(0x0028), 0u); // text
+    EXPECT_EQ(ops.at(0x00A1), 1);     // the QNF comment
     EXPECT_EQ(qnf_from_picture_bytes(r.data).value_or(""), qnf);
     // The picture size word holds the low 16 bits of the size after the header.
     EXPECT_EQ(word(r.data, 512), (r.data.size() - 512) & 0xFFFF);

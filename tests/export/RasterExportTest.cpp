@@ -71,13 +71,15 @@ TEST_P(RasterExport, DecodesShowsTheEquationAndReopens) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, RasterExport,
-    ::testing::Values(Case{"template_06", Format::Gif}, Case{"template_06", Format::Png},
-                      Case{"template_06", Format::Jpeg}, Case{"template_06", Format::Tiff},
-                      Case{"shape_00", Format::Gif}, Case{"shape_00", Format::Png}, Case{"frame_07", Format::Gif},
-                      Case{"frame_07", Format::Png}, Case{"frame_07", Format::Jpeg}, Case{"frame_07", Format::Tiff}),
-    [](const auto& info) { return std::string(info.param.sample) + "_" + format_name(info.param.format); });
+INSTANTIATE_TEST_SUITE_P(Formats, RasterExport,
+                         ::testing::Values(Case{"template_06", Format::Gif}, Case{"template_06", Format::Png},
+                                           Case{"template_06", Format::Jpeg}, Case{"template_06", Format::Tiff},
+                                           Case{"shape_00", Format::Gif}, Case{"shape_00", Format::Png},
+                                           Case{"frame_07", Format::Gif}, Case{"frame_07", Format::Png},
+                                           Case{"frame_07", Format::Jpeg}, Case{"frame_07", Format::Tiff}),
+                         [](const auto& info) {
+                             return std::string(info.param.sample) + "_" + format_name(info.param.format);
+                         });
 
 TEST(PngExport, AlphaFromLightnessAndResolution) {
     qndraw::prepare_engine();
@@ -90,11 +92,11 @@ TEST(PngExport, AlphaFromLightnessAndResolution) {
     int ppm = 0;
     ASSERT_TRUE(decode_png(r.data, img, &ppm));
     EXPECT_EQ(ppm, 2835);
-    EXPECT_EQ(img.alpha(0, 0), 0);  // the white margin is transparent
+    EXPECT_EQ(img.alpha(0, 0), 0); // the white margin is transparent
     int opaque = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) opaque += img.alpha(x, y) == 255;
-    EXPECT_GT(opaque, 20);  // the ink stays
+    EXPECT_GT(opaque, 20); // the ink stays
     // White background on: opaque, no alpha channel.
     r = ExportPNG(gallery_qnf("template_06"), RasterOptions{});
     ASSERT_TRUE(decode_png(r.data, img));
@@ -116,7 +118,7 @@ TEST(GifEncoder, ColourZeroKeepsItsColourAndBitmapsAreNotInverted) {
     pic.palette = std::vector<GifColour>{{255, 0, 0}, {0, 0, 255}};
     Image img;
     ASSERT_TRUE(decode_gif(pixmap_to_gif(pic), img));
-    EXPECT_EQ(img.rgba[0], 255);  // red, not white
+    EXPECT_EQ(img.rgba[0], 255); // red, not white
     EXPECT_EQ(img.rgba[2], 0);
     // A bitmap without a table: 0 paper, 1 ink.
     pic.palette.reset();

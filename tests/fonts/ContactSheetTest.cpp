@@ -80,4 +80,4 @@ TEST(ContactSheet, OnePngPerFontWithEveryCode) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -24,7 +24,7 @@ struct FontFile {
     int weight = 400;
     bool italic = false;
     std::string map;
-    std::string svgFile;  // "-" for none
+    std::string svgFile; // "-" for none
 };
 
 inline std::vector<std::vector<std::string>> readTsv(const std::string& relative) {
@@ -77,10 +77,11 @@ inline const std::map<std::string, std::map<int, std::string>>& glyphMapNames() 
 
 // The factory font table: the product font of each slot.
 inline const char* slotFont(int slot) {
-    static const char* const names[16] = {"ZUZuvodurEzo", "ZUZuvodurEzo", "QNCenturyOldGreek", "ZUZuvodurEzo",
-                                          "QNCenturyOldGreek", "VIRuzer", "QNBinary", "QNNegate", "QNRelation",
-                                          "ZURizadide2", "QNEtc", "QNExtra", "ZUZovuvoroV", "ZUZovuvoroV",
-                                          "ZUZovuvoroV", "ZUZovuvoroV"};
+    static const char* const names[16] = {
+        "ZUZuvodurEzo", "ZUZuvodurEzo", "QNCenturyOldGreek", "ZUZuvodurEzo", "QNCenturyOldGreek",
+        "VIRuzer",      "QNBinary",     "QNNegate",          "QNRelation",   "ZURizadide2",
+        "QNEtc",        "QNExtra",      "ZUZovuvoroV",       "ZUZovuvoroV",  "ZUZovuvoroV",
+        "ZUZovuvoroV"};
     return (slot >= 0 && slot < 16) ? names[slot] : "";
 }
 
@@ -93,8 +94,6 @@ inline qn::fonts::GlyphMetrics metrics(const std::string& font, int code, uint16
     return qn::fonts::scaledFont(family(font), face, 1000.0).byteMetrics(static_cast<uint8_t>(code));
 }
 
-inline bool hasInk(const qn::fonts::GlyphMetrics& m) {
-    return m.glyph != 0 && m.xMax > m.xMin && m.yMax > m.yMin;
-}
+inline bool hasInk(const qn::fonts::GlyphMetrics& m) { return m.glyph != 0 && m.xMax > m.xMin && m.yMax > m.yMin; }
 
-}  // namespace fonttest
+} // namespace fonttest

@@ -9,8 +9,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,8 +40,7 @@ bool readPgm(const fs::path& p, Gray& g) {
         int c = in.get();
         if (!in) return false;
         if (c == '#') {
-            while (in && in.get() != '\n') {
-            }
+            while (in && in.get() != '\n') {}
         } else if (std::isspace(c)) {
             if (!token.empty()) {
                 if (n == 0) {
@@ -114,14 +113,14 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
         ps << "/" << f.psName << " findfont " << kSize << " scalefont setfont\n";
         for (size_t i = 0; i < p.codes.size(); ++i) {
             int col = int(i % kCols), row = int(i / kCols);
-            ps << col * kCellW + kOriginX << " " << p.height - (row * kCellH + kBaseline) << " moveto <"
-               << std::hex << (p.codes[i] < 16 ? "0" : "") << p.codes[i] << std::dec << "> show\n";
+            ps << col * kCellW + kOriginX << " " << p.height - (row * kCellH + kBaseline) << " moveto <" << std::hex
+               << (p.codes[i] < 16 ? "0" : "") << p.codes[i] << std::dec << "> show\n";
         }
         ps << "showpage\n";
     }
     std::ofstream(dir / "sheet.ps") << ps.str();
-    int rc = runProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r72",
-                         "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-sFONTPATH=" + std::string(QN_FONTS_DIR),
+    int rc = runProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r72", "-dTextAlphaBits=4",
+                         "-dGraphicsAlphaBits=4", "-sFONTPATH=" + std::string(QN_FONTS_DIR),
                          "-sOutputFile=" + (dir / "page%02d.pgm").string(), (dir / "sheet.ps").string()});
     ASSERT_EQ(rc, 0) << "Ghostscript failed";
 
@@ -159,7 +158,7 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
             int inkA = 0, inkB = 0;
             double a = unmatched(gs, ft, x0, y0, kCellW, kCellH, &inkA);
             double b = unmatched(ft, gs, x0, y0, kCellW, kCellH, &inkB);
-            if (inkA == 0 && inkB == 0) continue;  // spaces
+            if (inkA == 0 && inkB == 0) continue; // spaces
             EXPECT_LE(a, 0.05) << p.file->fullName << " code " << p.codes[i] << ": Ghostscript ink not in FreeType's";
             EXPECT_LE(b, 0.05) << p.file->fullName << " code " << p.codes[i] << ": FreeType ink not in Ghostscript's";
             ++checked;
@@ -170,4 +169,4 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
     fs::remove_all(dir, ec);
 }
 
-}  // namespace
+} // namespace

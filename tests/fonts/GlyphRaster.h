@@ -75,4 +75,4 @@ inline std::vector<int> codesOf(const RasterFont& f) {
     return out;
 }
 
-}  // namespace fonttest
+} // namespace fonttest

@@ -16,7 +16,7 @@ using qn::fonts::GlyphMetrics;
 
 namespace {
 
-constexpr double kTol = 1.0;  // design units (one unit is one pixel at 1000 px)
+constexpr double kTol = 1.0; // design units (one unit is one pixel at 1000 px)
 
 TEST(ProductFonts, EveryFamilyAndFullNameIsInstalled) {
     auto& cat = qn::fonts::FontCatalogue::instance();
@@ -43,7 +43,7 @@ TEST(ProductFonts, EverySymbolRowDrawsANonEmptyGlyph) {
 TEST(ProductFonts, EveryGlyphMapCodeDrawsInEveryFontThatCarriesIt) {
     for (const FontFile& f : fontFiles()) {
         auto it = glyphMapNames().find(f.map);
-        if (it == glyphMapNames().end()) continue;  // text faces: whole Mac Roman, checked below
+        if (it == glyphMapNames().end()) continue; // text faces: whole Mac Roman, checked below
         for (const auto& [code, what] : it->second) {
             auto m = qn::fonts::scaledFont(family(f.fullName), 0, 1000.0).byteMetrics(uint8_t(code));
             EXPECT_TRUE(hasInk(m)) << f.fullName << " code " << code << " (" << what << ")";
@@ -64,7 +64,7 @@ TEST(ProductFonts, IdentifierAndRowColumnsAreInverse) {
 
 TEST(ProductFonts, SlotAndCodeAreUniqueExceptSharedExtenders) {
     std::map<std::pair<int, int>, std::string> seen;
-    const std::set<int> shared = {52, 59, 66};  // over and under forms share their extender
+    const std::set<int> shared = {52, 59, 66}; // over and under forms share their extender
     for (const SymbolRow& r : symbolRows()) {
         auto key = std::make_pair(r.slot, r.code);
         if (seen.count(key) && !(r.slot == 9 && shared.count(r.code)))
@@ -75,15 +75,15 @@ TEST(ProductFonts, SlotAndCodeAreUniqueExceptSharedExtenders) {
 
 struct Series {
     int code;
-    int steps;        // glyphs in the series
-    bool horizontal;  // grows in width
+    int steps;       // glyphs in the series
+    bool horizontal; // grows in width
 };
 
 TEST(ProductFonts, EverySeriesGrowsStrictly) {
-    const Series series[] = {{33, 3, false}, {36, 3, false}, {39, 3, true},  {42, 3, true},  {45, 3, false},
-                             {48, 3, false}, {51, 3, false}, {54, 3, false}, {57, 3, false}, {60, 3, false},
-                             {63, 3, false}, {66, 3, false}, {69, 3, false}, {72, 3, false}, {75, 3, true},
-                             {78, 3, true},  {81, 5, false}, {86, 5, false}, {91, 5, true},  {96, 5, true},
+    const Series series[] = {{33, 3, false},  {36, 3, false},  {39, 3, true},   {42, 3, true},  {45, 3, false},
+                             {48, 3, false},  {51, 3, false},  {54, 3, false},  {57, 3, false}, {60, 3, false},
+                             {63, 3, false},  {66, 3, false},  {69, 3, false},  {72, 3, false}, {75, 3, true},
+                             {78, 3, true},   {81, 5, false},  {86, 5, false},  {91, 5, true},  {96, 5, true},
                              {101, 5, false}, {106, 5, false}, {111, 5, false}, {116, 5, true}, {121, 5, true}};
     for (const Series& s : series) {
         double last = 0;
@@ -99,15 +99,20 @@ TEST(ProductFonts, EverySeriesGrowsStrictly) {
 
 struct Vertical {
     const char* what;
-    int top, ext, bottom, mid;  // mid 0: none
+    int top, ext, bottom, mid; // mid 0: none
 };
 
 TEST(ProductFonts, VerticalPiecesStackWithoutGaps) {
-    const Vertical sets[] = {{"left parenthesis", 74, 75, 76, 0},   {"right parenthesis", 78, 79, 80, 0},
-                             {"left bracket", 82, 83, 84, 0},       {"right bracket", 86, 87, 88, 0},
-                             {"left brace", 90, 93, 92, 91},        {"right brace", 95, 98, 97, 96},
-                             {"integral", 99, 100, 101, 0},         {"left double bracket", 104, 105, 106, 0},
-                             {"right double bracket", 108, 109, 110, 0}, {"left open bracket", 112, 113, 114, 0},
+    const Vertical sets[] = {{"left parenthesis", 74, 75, 76, 0},
+                             {"right parenthesis", 78, 79, 80, 0},
+                             {"left bracket", 82, 83, 84, 0},
+                             {"right bracket", 86, 87, 88, 0},
+                             {"left brace", 90, 93, 92, 91},
+                             {"right brace", 95, 98, 97, 96},
+                             {"integral", 99, 100, 101, 0},
+                             {"left double bracket", 104, 105, 106, 0},
+                             {"right double bracket", 108, 109, 110, 0},
+                             {"left open bracket", 112, 113, 114, 0},
                              {"right open bracket", 116, 117, 118, 0}};
     double ascent = qn::fonts::scaledFont(family("ZURizadide2"), 0, 1000.0).lineMetrics().ascent;
     for (const Vertical& v : sets) {
@@ -176,11 +181,11 @@ TEST(ProductFonts, SumAndIntegralChoicesExistAtTheirCodes) {
         const char* font;
         int code;
     };
-    const Code codes[] = {{"ZURizadide2", 33},  {"ZURizadide2", 47},  {"ZURizadide2", 124}, {"ZURizadide2", 123},
-                          {"QNCenturyOldGreek", 82}, {"QNCenturyOldGreek", 83},
-                          {"ZURizadide2", 35},  {"ZURizadide2", 119}, {"ZURizadide2", 121}, {"ZURizadide2", 36},
-                          {"ZURizadide2", 120}, {"ZURizadide2", 122}, {"ZUZovuvoroV", 101}, {"ZUZovuvoroV", 106},
-                          {"ZUZovuvoroV", 111}};
+    const Code codes[] = {{"ZURizadide2", 33},  {"ZURizadide2", 47},       {"ZURizadide2", 124},
+                          {"ZURizadide2", 123}, {"QNCenturyOldGreek", 82}, {"QNCenturyOldGreek", 83},
+                          {"ZURizadide2", 35},  {"ZURizadide2", 119},      {"ZURizadide2", 121},
+                          {"ZURizadide2", 36},  {"ZURizadide2", 120},      {"ZURizadide2", 122},
+                          {"ZUZovuvoroV", 101}, {"ZUZovuvoroV", 106},      {"ZUZovuvoroV", 111}};
     for (const Code& c : codes) EXPECT_TRUE(hasInk(metrics(c.font, c.code))) << c.font << " " << c.code;
     // The minus and the period of the math text font, which the layout measures.
     EXPECT_TRUE(hasInk(metrics("ZUZuvodurEzo", '-')));
@@ -261,4 +266,4 @@ TEST(ProductFonts, SvgFontsCarryEveryInkedCode) {
     EXPECT_EQ(files, 26);
 }
 
-}  // namespace
+} // namespace

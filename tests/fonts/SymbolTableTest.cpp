@@ -17,166 +17,172 @@ namespace {
 
 class SymbolTable : public ::testing::Test {
 protected:
-  void SetUp() override {
-    CEqn::Initial_SymbolTbl_Hash();
-    std::memcpy(m_saved, CEqn::m_DefaultEqFontTbl, sizeof m_saved);
-    std::memcpy(CEqn::m_DefaultEqFontTbl, CEqn::m_FactoryEqFontTbl, sizeof m_saved);
-  }
-  void TearDown() override {
-    std::memcpy(CEqn::m_DefaultEqFontTbl, m_saved, sizeof m_saved);
-    qn_model::hooks().fontInstalled = nullptr;
-    qn_model::missingFontHooks() = qn_model::MissingFontHooks();
-  }
-  static std::string slot(int i) { return qn_model::font_cell_name(CEqn::m_DefaultEqFontTbl[i]); }
-  uint8_t m_saved[EQ_FONT_SLOTS][EQ_FONT_CELL];
+    void SetUp() override {
+        CEqn::Initial_SymbolTbl_Hash();
+        std::memcpy(m_saved, CEqn::m_DefaultEqFontTbl, sizeof m_saved);
+        std::memcpy(CEqn::m_DefaultEqFontTbl, CEqn::m_FactoryEqFontTbl, sizeof m_saved);
+    }
+    void TearDown() override {
+        std::memcpy(CEqn::m_DefaultEqFontTbl, m_saved, sizeof m_saved);
+        qn_model::hooks().fontInstalled = nullptr;
+        qn_model::missingFontHooks() = qn_model::MissingFontHooks();
+    }
+    static std::string slot(int i) { return qn_model::font_cell_name(CEqn::m_DefaultEqFontTbl[i]); }
+    uint8_t m_saved[EQ_FONT_SLOTS][EQ_FONT_CELL];
 };
 
 TEST_F(SymbolTable, MatchesTheDataFileAndIdentifiersAreInverse) {
-  const auto& rows = fonttest::symbolRows();
-  ASSERT_EQ(rows.size(), size_t(EQ_SYMBOL_COUNT));
-  for (const auto& r : rows) {
-    const EQSYMBOL& s = CEqn::m_EqSymbolTbl[r.row];
-    EXPECT_EQ(s.id, uint32_t(r.id));
-    EXPECT_STREQ(s.name, r.name.c_str());
-    EXPECT_EQ(s.font, r.slot);
-    EXPECT_EQ(s.glyph, r.code);
-    EXPECT_EQ(s.cls, r.cls);
-    EXPECT_EQ(CEqn::m_EqSymbolIndexTbl[s.id], r.row);
-    EXPECT_EQ(CEqn::eq_symbol_row(s.id), r.row);
-    EXPECT_EQ(CEqn::eq_symbol_id(uint32_t(r.row)), r.id);
-  }
-  EXPECT_EQ(CEqn::eq_symbol_row(716), -1);
-  EXPECT_EQ(CEqn::eq_symbol_id(716), -1);
+    const auto& rows = fonttest::symbolRows();
+    ASSERT_EQ(rows.size(), size_t(EQ_SYMBOL_COUNT));
+    for (const auto& r : rows) {
+        const EQSYMBOL& s = CEqn::m_EqSymbolTbl[r.row];
+        EXPECT_EQ(s.id, uint32_t(r.id));
+        EXPECT_STREQ(s.name, r.name.c_str());
+        EXPECT_EQ(s.font, r.slot);
+        EXPECT_EQ(s.glyph, r.code);
+        EXPECT_EQ(s.cls, r.cls);
+        EXPECT_EQ(CEqn::m_EqSymbolIndexTbl[s.id], r.row);
+        EXPECT_EQ(CEqn::eq_symbol_row(s.id), r.row);
+        EXPECT_EQ(CEqn::eq_symbol_id(uint32_t(r.row)), r.id);
+    }
+    EXPECT_EQ(CEqn::eq_symbol_row(716), -1);
+    EXPECT_EQ(CEqn::eq_symbol_id(716), -1);
 }
 
 TEST_F(SymbolTable, RowsTheLayoutAndDrawingRelyOn) {
-  struct Row {
-    unsigned row, id;
-    const char* name;
-    uint16_t slot, cls, glyph;
-  };
-  const Row rows[] = {{0, 0, "\\Alpha", 4, 9, 65},     {63, 57, "\\alpha", 4, 9, 97},     {148, 130, "\\cdots", 10, 0, 103},
-                      {286, 227, "\\infty", 10, 0, 51}, {288, 228, "\\int", 9, 0, 35},     {328, 257, "\\leq", 8, 4, 35},
-                      {494, 373, "\\partial", 10, 0, 50}, {504, 379, "\\pm", 6, 3, 33},    {515, 389, "\\prod", 9, 0, 37},
-                      {533, 401, "\\rightarrow", 5, 4, 34}, {609, 450, "\\sum", 9, 0, 33}, {624, 464, "\\times", 6, 3, 35}};
-  for (const Row& r : rows) {
-    const EQSYMBOL& s = CEqn::m_EqSymbolTbl[r.row];
-    EXPECT_EQ(s.id, r.id) << r.name;
-    EXPECT_STREQ(s.name, r.name);
-    EXPECT_EQ(s.font, r.slot) << r.name;
-    EXPECT_EQ(s.cls, r.cls) << r.name;
-    EXPECT_EQ(s.glyph, r.glyph) << r.name;
-  }
-  // Greek letters in alphabet order, variants next to their letter.
-  for (auto [name, code] : {std::pair{"\\Beta", 66}, {"\\Gamma", 67}, {"\\Delta", 68}, {"\\beta", 98},
-                            {"\\gamma", 99}, {"\\epsilon", 101}, {"\\varepsilon", 102}}) {
-    int row = qn_model::eq_symbol_find(name);
-    ASSERT_GE(row, 0) << name;
-    EXPECT_EQ(CEqn::m_EqSymbolTbl[row].glyph, code) << name;
-    EXPECT_EQ(CEqn::m_EqSymbolTbl[row].font, 4) << name;
-  }
-  int counts[10] = {};
-  for (unsigned i = 0; i < EQ_SYMBOL_COUNT; ++i) ++counts[CEqn::m_EqSymbolTbl[i].cls];
-  EXPECT_EQ(counts[9], 57);
-  EXPECT_EQ(counts[4], 312);
-  EXPECT_EQ(counts[3], 72);
-  EXPECT_EQ(counts[0], 275);
+    struct Row {
+        unsigned row, id;
+        const char* name;
+        uint16_t slot, cls, glyph;
+    };
+    const Row rows[] = {
+        {0, 0, "\\Alpha", 4, 9, 65},          {63, 57, "\\alpha", 4, 9, 97}, {148, 130, "\\cdots", 10, 0, 103},
+        {286, 227, "\\infty", 10, 0, 51},     {288, 228, "\\int", 9, 0, 35}, {328, 257, "\\leq", 8, 4, 35},
+        {494, 373, "\\partial", 10, 0, 50},   {504, 379, "\\pm", 6, 3, 33},  {515, 389, "\\prod", 9, 0, 37},
+        {533, 401, "\\rightarrow", 5, 4, 34}, {609, 450, "\\sum", 9, 0, 33}, {624, 464, "\\times", 6, 3, 35}};
+    for (const Row& r : rows) {
+        const EQSYMBOL& s = CEqn::m_EqSymbolTbl[r.row];
+        EXPECT_EQ(s.id, r.id) << r.name;
+        EXPECT_STREQ(s.name, r.name);
+        EXPECT_EQ(s.font, r.slot) << r.name;
+        EXPECT_EQ(s.cls, r.cls) << r.name;
+        EXPECT_EQ(s.glyph, r.glyph) << r.name;
+    }
+    // Greek letters in alphabet order, variants next to their letter.
+    for (auto [name, code] : {std::pair{"\\Beta", 66},
+                              {"\\Gamma", 67},
+                              {"\\Delta", 68},
+                              {"\\beta", 98},
+                              {"\\gamma", 99},
+                              {"\\epsilon", 101},
+                              {"\\varepsilon", 102}}) {
+        int row = qn_model::eq_symbol_find(name);
+        ASSERT_GE(row, 0) << name;
+        EXPECT_EQ(CEqn::m_EqSymbolTbl[row].glyph, code) << name;
+        EXPECT_EQ(CEqn::m_EqSymbolTbl[row].font, 4) << name;
+    }
+    int counts[10] = {};
+    for (unsigned i = 0; i < EQ_SYMBOL_COUNT; ++i) ++counts[CEqn::m_EqSymbolTbl[i].cls];
+    EXPECT_EQ(counts[9], 57);
+    EXPECT_EQ(counts[4], 312);
+    EXPECT_EQ(counts[3], 72);
+    EXPECT_EQ(counts[0], 275);
 }
 
 TEST_F(SymbolTable, FirstLetterIndex) {
-  EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('A')], 0);
-  EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('B')], 1);
-  EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('c')], 156);
-  EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('q')], -1);
-  // later groups of the out-of-order names win
-  EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('l')], 592);
-  EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('m')], 591);
-  EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('s')], 593);
-  // Look-ups find names inside and outside their indexed group.
-  for (const char* name : {"\\alpha", "\\cap", "\\circ", "\\medcirc", "\\leq", "\\largesquare", "\\zzeuroc", "\\Alpha"})
-    EXPECT_STREQ(CEqn::m_EqSymbolTbl[qn_model::eq_symbol_find(name)].name, name);
-  EXPECT_EQ(qn_model::eq_symbol_find("\\nosuchsymbol"), -1);
-  EXPECT_EQ(qn_model::eq_symbol_find(""), -1);
+    EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('A')], 0);
+    EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('B')], 1);
+    EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('c')], 156);
+    EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('q')], -1);
+    // later groups of the out-of-order names win
+    EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('l')], 592);
+    EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('m')], 591);
+    EXPECT_EQ(CEqn::m_EqSymbolTblOffset[uint8_t('s')], 593);
+    // Look-ups find names inside and outside their indexed group.
+    for (const char* name :
+         {"\\alpha", "\\cap", "\\circ", "\\medcirc", "\\leq", "\\largesquare", "\\zzeuroc", "\\Alpha"})
+        EXPECT_STREQ(CEqn::m_EqSymbolTbl[qn_model::eq_symbol_find(name)].name, name);
+    EXPECT_EQ(qn_model::eq_symbol_find("\\nosuchsymbol"), -1);
+    EXPECT_EQ(qn_model::eq_symbol_find(""), -1);
 }
 
 TEST_F(SymbolTable, SumIntegralAndLargeOperatorTables) {
-  const uint16_t sum[6][2] = {{9, 33}, {9, 47}, {9, 124}, {9, 123}, {4, 82}, {2, 83}};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(CEqn::m_SumSymbolTbl[i].id, 450u);
-    EXPECT_EQ(CEqn::m_SumSymbolTbl[i].font, sum[i][0]);
-    EXPECT_EQ(CEqn::m_SumSymbolTbl[i].glyph, sum[i][1]);
-  }
-  const uint16_t in[9][3] = {{228, 9, 35},  {228, 9, 119}, {228, 9, 121}, {346, 9, 36},  {346, 9, 120},
-                             {346, 9, 122}, {529, 12, 101}, {529, 12, 106}, {529, 12, 111}};
-  for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(CEqn::m_IntSymbolTbl[i].id, in[i][0]);
-    EXPECT_EQ(CEqn::m_IntSymbolTbl[i].font, in[i][1]);
-    EXPECT_EQ(CEqn::m_IntSymbolTbl[i].glyph, in[i][2]);
-    EXPECT_EQ(CEqn::m_IntSymbolTbl[i].cls, 0);
-  }
-  const char* ops[15] = {"\\int",     "\\oint",    "\\sum",      "\\prod",     "\\coprod",
-                         "\\bigcap",  "\\bigcup",  "\\bigsqcup", "\\bigwedge", "\\bigvee",
-                         "\\biguplus", "\\bigodot", "\\bigoplus", "\\bigotimes", "\\times"};
-  const uint32_t rows[15] = {288, 458, 609, 515, 171, 96, 98, 103, 109, 108, 107, 100, 101, 102, 624};
-  for (int i = 0; i < 15; ++i) {
-    EXPECT_EQ(CEqn::m_LargeOpSymbolTbl[i], rows[i]);
-    EXPECT_STREQ(CEqn::m_EqSymbolTbl[rows[i]].name, ops[i]);
-  }
-  EXPECT_EQ(qn_model::font_cell_name(CEqn::m_FactoryEqFontTbl[9]), "ZURizadide2");
-  EXPECT_EQ(qn_model::font_cell_name(CEqn::m_FactoryEqFontTbl[12]), "ZUZovuvoroV");
-  EXPECT_EQ(qn_model::font_cell_name(g_AlternateQNFontTbl[0]), "QNVariable");
-  EXPECT_EQ(qn_model::font_cell_name(g_AlternateQNFontTbl[15]), "QNa Variable2 SS Bold");
-  // The Greek code map translates only the Greek font's letters.
-  EXPECT_EQ(g_GreekCodeMapTbl[67], 'G');
-  EXPECT_EQ(g_GreekCodeMapTbl[200], 200);
-  EXPECT_EQ(g_GreekCodeMapTbl[33], 33);
+    const uint16_t sum[6][2] = {{9, 33}, {9, 47}, {9, 124}, {9, 123}, {4, 82}, {2, 83}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(CEqn::m_SumSymbolTbl[i].id, 450u);
+        EXPECT_EQ(CEqn::m_SumSymbolTbl[i].font, sum[i][0]);
+        EXPECT_EQ(CEqn::m_SumSymbolTbl[i].glyph, sum[i][1]);
+    }
+    const uint16_t in[9][3] = {{228, 9, 35},  {228, 9, 119},  {228, 9, 121},  {346, 9, 36},  {346, 9, 120},
+                               {346, 9, 122}, {529, 12, 101}, {529, 12, 106}, {529, 12, 111}};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(CEqn::m_IntSymbolTbl[i].id, in[i][0]);
+        EXPECT_EQ(CEqn::m_IntSymbolTbl[i].font, in[i][1]);
+        EXPECT_EQ(CEqn::m_IntSymbolTbl[i].glyph, in[i][2]);
+        EXPECT_EQ(CEqn::m_IntSymbolTbl[i].cls, 0);
+    }
+    const char* ops[15] = {"\\int",      "\\oint",    "\\sum",      "\\prod",      "\\coprod",
+                           "\\bigcap",   "\\bigcup",  "\\bigsqcup", "\\bigwedge",  "\\bigvee",
+                           "\\biguplus", "\\bigodot", "\\bigoplus", "\\bigotimes", "\\times"};
+    const uint32_t rows[15] = {288, 458, 609, 515, 171, 96, 98, 103, 109, 108, 107, 100, 101, 102, 624};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(CEqn::m_LargeOpSymbolTbl[i], rows[i]);
+        EXPECT_STREQ(CEqn::m_EqSymbolTbl[rows[i]].name, ops[i]);
+    }
+    EXPECT_EQ(qn_model::font_cell_name(CEqn::m_FactoryEqFontTbl[9]), "ZURizadide2");
+    EXPECT_EQ(qn_model::font_cell_name(CEqn::m_FactoryEqFontTbl[12]), "ZUZovuvoroV");
+    EXPECT_EQ(qn_model::font_cell_name(g_AlternateQNFontTbl[0]), "QNVariable");
+    EXPECT_EQ(qn_model::font_cell_name(g_AlternateQNFontTbl[15]), "QNa Variable2 SS Bold");
+    // The Greek code map translates only the Greek font's letters.
+    EXPECT_EQ(g_GreekCodeMapTbl[67], 'G');
+    EXPECT_EQ(g_GreekCodeMapTbl[200], 200);
+    EXPECT_EQ(g_GreekCodeMapTbl[33], 33);
 }
 
 TEST_F(SymbolTable, CheckFontsUsesAlternatesAndListsMissingOnce) {
-  std::set<std::string> installed = {"ZUZuvodurEzo", "QNCenturyOldGreek", "VIRuzer", "QNBinary", "QNNegate",
-                                     "QNRelation", "QNVariable", "QNEtc", "QNExtra", "ZUZovuvoroV"};
-  qn_model::hooks().fontInstalled = [&](const std::string& n) { return installed.count(n) > 0; };
-  std::string alerted;
-  qn_model::missingFontHooks().missingFontsAlert = [&](const std::string& l) { alerted = l; };
-  // Row 9's "ZURizadide2" is missing but its alternate "QNVariable" is there.
-  EXPECT_EQ(CEqn::check_quillnote_fonts(), 1);
-  EXPECT_EQ(slot(9), "QNVariable");
-  EXPECT_TRUE(alerted.empty());
-  // A name missing in several rows is listed once.
-  installed.erase("ZUZovuvoroV");
-  installed.erase("QNEtc");
-  EXPECT_EQ(CEqn::check_quillnote_fonts(), 0);
-  EXPECT_EQ(alerted, "QNEtc, ZUZovuvoroV");
-  // The installer may put the fonts in place.
-  qn_model::missingFontHooks().installMissingFonts = [](const std::string&) { return true; };
-  alerted.clear();
-  EXPECT_EQ(CEqn::check_quillnote_fonts(), 1);
-  EXPECT_TRUE(alerted.empty());
+    std::set<std::string> installed = {"ZUZuvodurEzo", "QNCenturyOldGreek", "VIRuzer", "QNBinary", "QNNegate",
+                                       "QNRelation",   "QNVariable",        "QNEtc",   "QNExtra",  "ZUZovuvoroV"};
+    qn_model::hooks().fontInstalled = [&](const std::string& n) { return installed.count(n) > 0; };
+    std::string alerted;
+    qn_model::missingFontHooks().missingFontsAlert = [&](const std::string& l) { alerted = l; };
+    // Row 9's "ZURizadide2" is missing but its alternate "QNVariable" is there.
+    EXPECT_EQ(CEqn::check_quillnote_fonts(), 1);
+    EXPECT_EQ(slot(9), "QNVariable");
+    EXPECT_TRUE(alerted.empty());
+    // A name missing in several rows is listed once.
+    installed.erase("ZUZovuvoroV");
+    installed.erase("QNEtc");
+    EXPECT_EQ(CEqn::check_quillnote_fonts(), 0);
+    EXPECT_EQ(alerted, "QNEtc, ZUZovuvoroV");
+    // The installer may put the fonts in place.
+    qn_model::missingFontHooks().installMissingFonts = [](const std::string&) { return true; };
+    alerted.clear();
+    EXPECT_EQ(CEqn::check_quillnote_fonts(), 1);
+    EXPECT_TRUE(alerted.empty());
 }
 
 TEST_F(SymbolTable, CheckFontsCutsALongList) {
-  qn_model::hooks().fontInstalled = [](const std::string&) { return false; };
-  for (int i = 3; i < EQ_FONT_SLOTS; ++i) {
-    std::string n = "Missing Font Number " + std::to_string(i);
-    CEqn::m_DefaultEqFontTbl[i][0] = uint8_t(n.size());
-    std::memcpy(&CEqn::m_DefaultEqFontTbl[i][1], n.data(), n.size());
-  }
-  std::string alerted;
-  qn_model::missingFontHooks().missingFontsAlert = [&](const std::string& l) { alerted = l; };
-  EXPECT_EQ(CEqn::check_quillnote_fonts(), 0);
-  EXPECT_EQ(alerted.size(), 122u);
-  EXPECT_EQ(alerted.substr(119), "...");
+    qn_model::hooks().fontInstalled = [](const std::string&) { return false; };
+    for (int i = 3; i < EQ_FONT_SLOTS; ++i) {
+        std::string n = "Missing Font Number " + std::to_string(i);
+        CEqn::m_DefaultEqFontTbl[i][0] = uint8_t(n.size());
+        std::memcpy(&CEqn::m_DefaultEqFontTbl[i][1], n.data(), n.size());
+    }
+    std::string alerted;
+    qn_model::missingFontHooks().missingFontsAlert = [&](const std::string& l) { alerted = l; };
+    EXPECT_EQ(CEqn::check_quillnote_fonts(), 0);
+    EXPECT_EQ(alerted.size(), 122u);
+    EXPECT_EQ(alerted.substr(119), "...");
 }
 
 TEST_F(SymbolTable, FactoryFontsAreTheGeneratedFonts) {
-  // With the real font catalogue every product font of the factory table is installed.
-  qn_model::hooks().fontInstalled = [](const std::string& n) {
-    return qn::fonts::FontCatalogue::instance().isInstalled(n);
-  };
-  EXPECT_EQ(CEqn::check_quillnote_fonts(), 1);
-  for (int i = 3; i < EQ_FONT_SLOTS; ++i)
-    EXPECT_EQ(slot(i), qn_model::font_cell_name(CEqn::m_FactoryEqFontTbl[i]));
+    // With the real font catalogue every product font of the factory table is installed.
+    qn_model::hooks().fontInstalled = [](const std::string& n) {
+        return qn::fonts::FontCatalogue::instance().isInstalled(n);
+    };
+    EXPECT_EQ(CEqn::check_quillnote_fonts(), 1);
+    for (int i = 3; i < EQ_FONT_SLOTS; ++i) EXPECT_EQ(slot(i), qn_model::font_cell_name(CEqn::m_FactoryEqFontTbl[i]));
 }
 
-}  // namespace
+} // namespace
 #endif

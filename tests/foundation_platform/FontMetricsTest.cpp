@@ -1,7 +1,7 @@
 #include "foundation/HCharInfo.h"
 #include "foundation/HFontInfo.h"
-#include "platform/fonts/FontCatalogue.h"
 #include "platform/files/DataPaths.h"
+#include "platform/fonts/FontCatalogue.h"
 #include "platform/fonts/ScaledFont.h"
 #include "platform/graphics/Port.h"
 
@@ -32,10 +32,9 @@ TEST(FontCatalogue, CommonNamesResolveToMetricCompatibleFonts) {
         const char* name;
         const char* target;
     } cases[] = {
-        {"Times", "Nimbus Roman"},          {"Times New Roman", "Liberation Serif"},
-        {"Symbol", "Standard Symbols PS"},  {"Courier", "Nimbus Mono PS"},
-        {"Courier New", "Liberation Mono"}, {"Helvetica", "Nimbus Sans"},
-        {"Geneva", "DejaVu Sans"},          {"Monaco", "DejaVu Sans Mono"},
+        {"Times", "Nimbus Roman"},     {"Times New Roman", "Liberation Serif"}, {"Symbol", "Standard Symbols PS"},
+        {"Courier", "Nimbus Mono PS"}, {"Courier New", "Liberation Mono"},      {"Helvetica", "Nimbus Sans"},
+        {"Geneva", "DejaVu Sans"},     {"Monaco", "DejaVu Sans Mono"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cat.aliasTarget(c.name), c.target) << c.name;
@@ -88,7 +87,7 @@ TEST(FontCatalogue, RegisteredFolderMakesItsFontsFindable) {
     EXPECT_EQ(cat.findFamily("QN Fixture Sans"), qn::fonts::kInvalidFamily);
     short before = cat.findFamily("DejaVu Sans");
     HCharInfo probe;
-    probe.get_char_info(before, 0, 100, 'M');  // something cached before the change
+    probe.get_char_info(before, 0, 100, 'M'); // something cached before the change
     EXPECT_FALSE(cat.registerFontFolder("/no/such/folder"));
     ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(QN_TEST_DATA_DIR) / "fonts"));
     short fixture = cat.findFamily("QN Fixture Sans");
@@ -113,7 +112,7 @@ TEST(FontMetrics, LineAndGlyphMetricsArePlausibleAndStable) {
     EXPECT_EQ(a.descent, 3);
     EXPECT_GT(a.width, 4);
     EXPECT_LT(a.width, 10);
-    EXPECT_EQ(a.bounds.top, 0);  // "x" sits on the baseline
+    EXPECT_EQ(a.bounds.top, 0); // "x" sits on the baseline
     EXPECT_GT(a.bounds.bottom, 4);
     EXPECT_LE(a.bounds.left, a.lsb);
     HCharInfo again;
@@ -127,13 +126,13 @@ TEST(FontMetrics, LineAndGlyphMetricsArePlausibleAndStable) {
         char c;
         int width;
     } cases[] = {
-        {"Times", 'A', 722},        {"Times", 'M', 889},           {"Times New Roman", 'A', 722},
-        {"Times New Roman", 'a', 444}, {"Helvetica", 'A', 667},    {"Helvetica", 'M', 833},
-        {"Courier", 'i', 600},      {"Courier New", 'M', 600},     {"Symbol", 'a', 631},  // Symbol's "a" is alpha
+        {"Times", 'A', 722},           {"Times", 'M', 889},       {"Times New Roman", 'A', 722},
+        {"Times New Roman", 'a', 444}, {"Helvetica", 'A', 667},   {"Helvetica", 'M', 833},
+        {"Courier", 'i', 600},         {"Courier New", 'M', 600}, {"Symbol", 'a', 631}, // Symbol's "a" is alpha
     };
     for (const Case& c : cases) EXPECT_EQ(width1000(c.family, c.c), c.width) << c.family << " " << c.c;
-    EXPECT_EQ(width1000("Times", 'A', 1), 722);   // bold A
-    EXPECT_EQ(width1000("Times", 'A', 2), 611);   // italic A
+    EXPECT_EQ(width1000("Times", 'A', 1), 722); // bold A
+    EXPECT_EQ(width1000("Times", 'A', 2), 611); // italic A
     // "g" reaches below the baseline and "d" above the x-height.
     HCharInfo g;
     g.get_char_info(familyOf("Times"), 0, 1000, 'g');
@@ -144,11 +143,11 @@ TEST(FontMetrics, LineAndGlyphMetricsArePlausibleAndStable) {
 TEST(FontMetrics, HighBytesAreZeroExtendedAndMeasuredAsMacRoman) {
     HCharInfo info;
     info.get_char_info(familyOf("Times New Roman"), 0, 1000, char(0xC4));
-    EXPECT_EQ(info.code, 0xC4);  // not 65,476
-    EXPECT_EQ(info.width, 500);  // Mac Roman 0xC4 is the florin, 500 units wide in Times
+    EXPECT_EQ(info.code, 0xC4); // not 65,476
+    EXPECT_EQ(info.width, 500); // Mac Roman 0xC4 is the florin, 500 units wide in Times
     unsigned char name[] = "\x0fTimes New Roman";
     HCharInfo byName;
-    byName.get_char_info(name, 0, 1000, char(0xD0));  // en dash, through the one-byte form: no substitution
+    byName.get_char_info(name, 0, 1000, char(0xD0)); // en dash, through the one-byte form: no substitution
     EXPECT_EQ(byName.code, 0xD0);
     EXPECT_EQ(byName.width, 500);
     EXPECT_EQ(byName.name, "Times New Roman");
@@ -176,7 +175,7 @@ TEST(FontMetrics, DashesTakeTheWidthOfTheirLetter) {
             EXPECT_EQ(dash.bounds.top, minus.bounds.top);
             EXPECT_EQ(dash.bounds.bottom, minus.bounds.bottom);
         } else {
-            EXPECT_EQ(dash.width, 50);  // the en dash itself, 500 units
+            EXPECT_EQ(dash.width, 50); // the en dash itself, 500 units
         }
     }
 }
@@ -213,13 +212,13 @@ TEST(FontMetrics, FontRecordCopiesAndComparisons) {
     HFontInfo b;
     b.size = 14;
     b = a;
-    EXPECT_EQ(b.size, 14);  // a size of 0 does not replace
+    EXPECT_EQ(b.size, 14); // a size of 0 does not replace
     EXPECT_EQ(b.name, "Times New Roman");
     EXPECT_EQ(b.ascent, 7);
     HFontInfo missing;
     missing.name = "Font Nobody Has";
     b = missing;
-    EXPECT_EQ(b.name, "Font Nobody Has");  // kept, not lost
+    EXPECT_EQ(b.name, "Font Nobody Has"); // kept, not lost
     EXPECT_EQ(missing.get_font_num(), -1);
     EXPECT_FALSE(missing.is_OpenType_font());
 
@@ -227,7 +226,7 @@ TEST(FontMetrics, FontRecordCopiesAndComparisons) {
     x.face = y.face = 1;
     x.size = y.size = 12;
     y.name = "Geneva";
-    EXPECT_TRUE(x == y);  // an empty name equals any name
+    EXPECT_TRUE(x == y); // an empty name equals any name
     x.name = "Monaco";
     EXPECT_FALSE(x == y);
 

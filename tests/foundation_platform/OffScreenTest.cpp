@@ -32,7 +32,9 @@ protected:
         graphics::setCurrentPort(nullptr);
     }
     // A pattern that differs in every pixel.
-    static graphics::Pixel pattern(int x, int y) { return 0xFF000000u | (uint32_t(x) << 16) | (uint32_t(y) << 8) | 0x5A; }
+    static graphics::Pixel pattern(int x, int y) {
+        return 0xFF000000u | (uint32_t(x) << 16) | (uint32_t(y) << 8) | 0x5A;
+    }
     void paintPattern() {
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) window.pixels->setPixel(x, y, pattern(x, y));
@@ -45,9 +47,9 @@ protected:
 TEST_F(OffScreenTest, SavedRectangleIsRestoredPixelForPixel) {
     paintPattern();
     HCOffScreen saver;
-    Rect r{10, 5, 30, 25};  // top, left, bottom, right
+    Rect r{10, 5, 30, 25}; // top, left, bottom, right
     ASSERT_TRUE(saver.GetImage(r));
-    window.pixels->fill({0, 0, 64, 48}, 0xFF000000u);  // the pop-up draws over everything
+    window.pixels->fill({0, 0, 64, 48}, 0xFF000000u); // the pop-up draws over everything
     ASSERT_TRUE(saver.PutImage(5, 10));
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -95,10 +97,10 @@ TEST_F(OffScreenTest, NoFrontWindowThrows) {
 TEST_F(OffScreenTest, OffScreenSurfaceHasItsBoundsAndDepthAndAPort) {
     HOffScreen off;
     EXPECT_TRUE(off.IsEmpty());
-    off.SetPort();  // nothing to make current
+    off.SetPort(); // nothing to make current
     EXPECT_NE(graphics::currentPort(), off.GetPort());
 
-    off.SetBound(Rect{20, 10, 70, 110});  // top, left, bottom, right
+    off.SetBound(Rect{20, 10, 70, 110}); // top, left, bottom, right
     graphics::Port* before = graphics::currentPort();
     ASSERT_TRUE(off.CreateOffScreen());
     EXPECT_EQ(graphics::currentPort(), before);
@@ -107,9 +109,9 @@ TEST_F(OffScreenTest, OffScreenSurfaceHasItsBoundsAndDepthAndAPort) {
     EXPECT_EQ(s->width(), 100);
     EXPECT_EQ(s->height(), 50);
     EXPECT_EQ(s->depth(), graphics::screenDepth());
-    EXPECT_EQ(s->pixel(10, 20), 0xFFFFFFFFu);   // erased to white, in the bounds' coordinates
+    EXPECT_EQ(s->pixel(10, 20), 0xFFFFFFFFu); // erased to white, in the bounds' coordinates
     EXPECT_EQ(s->pixel(109, 69), 0xFFFFFFFFu);
-    EXPECT_EQ(s->pixel(9, 20), 0u);             // outside
+    EXPECT_EQ(s->pixel(9, 20), 0u); // outside
 
     off.SetPort();
     EXPECT_EQ(graphics::currentPort(), off.GetPort());
@@ -118,7 +120,7 @@ TEST_F(OffScreenTest, OffScreenSurfaceHasItsBoundsAndDepthAndAPort) {
     off.SetBound(0, 0, 8, 8);
     ASSERT_TRUE(off.CreateOffScreen());
     EXPECT_EQ(off.GetSurface()->width(), 8);
-    graphics::currentPort()->textFont.size = 2;  // under the address checker: no stale port
+    graphics::currentPort()->textFont.size = 2; // under the address checker: no stale port
     off.SetPort();
     {
         HOffScreen gone;
@@ -126,7 +128,7 @@ TEST_F(OffScreenTest, OffScreenSurfaceHasItsBoundsAndDepthAndAPort) {
         ASSERT_TRUE(gone.CreateOffScreen());
         gone.SetPort();
     }
-    graphics::currentPort()->textFont.size = 3;  // the thread's default port, safe to use
+    graphics::currentPort()->textFont.size = 3; // the thread's default port, safe to use
 
     HOffScreen empty;
     empty.SetBound(0, 0, 0, 10);

@@ -1,6 +1,6 @@
+#include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/XMLLocalEntities.h"
-#include "foundation/CMlError.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +139,7 @@ TEST_F(XMLDocumentTest, ReadsCharactersOneAtATime) {
     EXPECT_EQ(code, 0x3B1);
     EXPECT_TRUE(wide);
     EXPECT_TRUE(text.GetMultiByte(wide, code, s, pos));
-    EXPECT_EQ(code, 0x3B1);  // untouched at the end
+    EXPECT_EQ(code, 0x3B1); // untouched at the end
     EXPECT_EQ(pos, 5);
 
     CMlXMLNode a = doc.GetRootElement();
@@ -157,7 +157,8 @@ TEST_F(XMLDocumentTest, FailuresRecordErrorTwo) {
         {"", "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path."},
         {"<a>&undefined;</a>", "CMlXMLDocument::CreateByXML XML Exception"},
         {"\xFF\xFE<\x00", "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path."},
-        {"<!-- only a comment -->", "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path."},
+        {"<!-- only a comment -->",
+         "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path."},
     };
     for (const Case& c : cases) {
         lastError().ResetError();
@@ -194,7 +195,7 @@ TEST_F(XMLDocumentTest, CostlyShapesStopTheParseAtTheirLimits) {
         for (int i = 0; i < n; ++i) out += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
         return out + "/>";
     };
-    const int deepest = CMlXMLDocument::kMaxDepth + 1;  // the root and kMaxDepth levels below it
+    const int deepest = CMlXMLDocument::kMaxDepth + 1; // the root and kMaxDepth levels below it
     struct Case {
         const char* what;
         std::string text;
@@ -365,7 +366,7 @@ TEST_F(XMLDocumentTest, TrustedLocalDTDsAreRead) {
         ASSERT_TRUE(doc.CreateByXML(text)) << text;
         CMlXMLNode mi = doc.GetRootElement().GetNodeList().GetItem(0);
         CMlXMLNode ref = mi.GetNodeList().GetItem(0);
-        EXPECT_EQ(ref.GetNodeType(), 5);  // the entity reference stays in the tree
+        EXPECT_EQ(ref.GetNodeType(), 5); // the entity reference stays in the tree
         EXPECT_EQ(allText(mi), "\xCE\xB1");
     }
     fs::remove_all(dir);

@@ -3,8 +3,8 @@
 // once light and once moved into the XML library at the start, and checks
 // that every answer, every error and the written text (plain and
 // pretty-printed) are the same.
-#include "foundation/CMlXMLDocument.h"
 #include "foundation/CMlError.h"
+#include "foundation/CMlXMLDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,20 @@ using namespace std::string_literals;
 
 const std::vector<std::string> kPlainNames = {"mi", "mo", "m:mn", "mrow", "annotation-xml", "x.y", "_a", "B"};
 const std::vector<std::string> kOtherNames = {"\xCE\xB1", "1bad", "", "a b", "mi\0x"s, "xmlns", "a\xFF"};
-const std::vector<std::string> kTexts = {
-    "x", "a&b<c>d\"e'f]]>", "\t\n\r", "   ", "\n  ", "", "\xE2\x81\xA2x", "\xF0\x9F\x98\x80", "\x01", "\xEF\xBF\xBE",
-    "bad\xFF utf", "nul\0after"s, "\xC2\x85\x7F", "\xE2\x80\xA8 y"};
+const std::vector<std::string> kTexts = {"x",
+                                         "a&b<c>d\"e'f]]>",
+                                         "\t\n\r",
+                                         "   ",
+                                         "\n  ",
+                                         "",
+                                         "\xE2\x81\xA2x",
+                                         "\xF0\x9F\x98\x80",
+                                         "\x01",
+                                         "\xEF\xBF\xBE",
+                                         "bad\xFF utf",
+                                         "nul\0after"s,
+                                         "\xC2\x85\x7F",
+                                         "\xE2\x80\xA8 y"};
 const std::vector<std::string> kAttrNames = {"b", "a", "mathvariant", "Z", "xmlns", "xmlns:m", "a-b"};
 const std::vector<std::string> kOtherAttrNames = {"\xCE\xB1", "1x", "", "a\0b"s};
 const std::vector<std::string> kAttrValues = {"1", "a&<>\"'\t\n\r", "", "\xE2\x81\xA2", "\xF0\x9F\x98\x80z", "\x02"};
@@ -75,7 +86,7 @@ public:
         EXPECT_TRUE(m_library.CreateByRoot(root, uri));
         m_a.push_back(m_light.GetRootElement());
         m_b.push_back(m_library.GetRootElement());
-        EXPECT_NE(m_b[0].GetNode(), nullptr);  // moves the second document into the library
+        EXPECT_NE(m_b[0].GetNode(), nullptr); // moves the second document into the library
     }
 
     void Step() {
@@ -92,9 +103,9 @@ public:
         } else if (what < 58) {
             const size_t e = Pick();
             const std::string value = Text();
-            Compare([&](std::vector<CMlXMLNode>& nodes) {
-                return nodes[e].SetNodeValue(value) ? nodes[e] : CMlXMLNode();
-            }, false);
+            Compare(
+                [&](std::vector<CMlXMLNode>& nodes) { return nodes[e].SetNodeValue(value) ? nodes[e] : CMlXMLNode(); },
+                false);
         } else if (what < 70) {
             const size_t e = m_wild ? Pick() : PickElement();
             const std::string name = Pick(m_wild && m_random() % 4 == 0 ? kOtherAttrNames : kAttrNames);
@@ -220,13 +231,13 @@ TEST(XMLLightTreeTest, WritesAndAnswersLikeTheLibrary) {
 
 TEST(XMLLightTreeTest, RootsTheLightFormDoesNotTakeStillWork) {
     // Names with a prefix, non-ASCII names and invalid names are made by the library.
-    for (const auto& [root, uri, ok] : std::vector<std::tuple<std::string, std::string, bool>>{
-             {"m:math", "http://www.w3.org/1998/Math/MathML", true},
-             {"m:math", "", false},
-             {"\xCE\xB1", "", true},
-             {"1x", "", false},
-             {"xmlns", "", true},
-             {"math", "http://x/\xCE\xB1", true}}) {
+    for (const auto& [root, uri, ok] :
+         std::vector<std::tuple<std::string, std::string, bool>>{{"m:math", "http://www.w3.org/1998/Math/MathML", true},
+                                                                 {"m:math", "", false},
+                                                                 {"\xCE\xB1", "", true},
+                                                                 {"1x", "", false},
+                                                                 {"xmlns", "", true},
+                                                                 {"math", "http://x/\xCE\xB1", true}}) {
         lastError().ResetError();
         CMlXMLDocument doc;
         EXPECT_EQ(doc.CreateByRoot(root, uri), ok) << root;
@@ -283,7 +294,8 @@ TEST(XMLLightTreeTest, ANodeNeverBecomesItsOwnChild) {
         EXPECT_FALSE(row.AppendChild(mi).IsNull());
         EXPECT_FALSE(top.AppendChild(row).IsNull());
         EXPECT_TRUE(mi.AppendChild(top).IsNull());
-        EXPECT_EQ(doc.GetXML(0).find("<mrow xmlns=\"\"><mi xmlns=\"\"/></mrow>") != std::string::npos, std::string(root) == "math")
+        EXPECT_EQ(doc.GetXML(0).find("<mrow xmlns=\"\"><mi xmlns=\"\"/></mrow>") != std::string::npos,
+                  std::string(root) == "math")
             << doc.GetXML(0);
     }
 }

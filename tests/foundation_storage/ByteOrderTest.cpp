@@ -11,8 +11,7 @@ using qn::test::Bytes;
 
 namespace {
 
-Bytes counting(std::size_t n)
-{
+Bytes counting(std::size_t n) {
     Bytes b(n);
     std::iota(b.begin(), b.end(), 0);
     return b;
@@ -21,32 +20,27 @@ Bytes counting(std::size_t n)
 // Offsets whose 16-bit or 32-bit numbers a flipper reversed, read from a
 // comparison with the original bytes.
 int32_t callFlipper(uint32_t type, Bytes& data, bool native = false, int16_t id = 5335,
-                    uint32_t domain = qn::res::kResourceDomain)
-{
+                    uint32_t domain = qn::res::kResourceDomain) {
     ResourceFlippersInstaller::ensureInstalled();
     qn::res::CoreEndianFlipProc proc = nullptr;
     void* ref = nullptr;
     EXPECT_EQ(qn::res::CoreEndianGetFlipper(qn::res::kResourceDomain, type, &proc, &ref), 0);
-    if (proc == nullptr)
-        return 1;
+    if (proc == nullptr) return 1;
     return proc(domain, type, id, data.empty() ? nullptr : data.data(), data.size(), native, ref);
 }
 
-bool swapped32(const Bytes& before, const Bytes& after, std::size_t at)
-{
-    return after[at] == before[at + 3] && after[at + 1] == before[at + 2] &&
-           after[at + 2] == before[at + 1] && after[at + 3] == before[at];
+bool swapped32(const Bytes& before, const Bytes& after, std::size_t at) {
+    return after[at] == before[at + 3] && after[at + 1] == before[at + 2] && after[at + 2] == before[at + 1] &&
+           after[at + 3] == before[at];
 }
-bool swapped16(const Bytes& before, const Bytes& after, std::size_t at)
-{
+bool swapped16(const Bytes& before, const Bytes& after, std::size_t at) {
     return after[at] == before[at + 1] && after[at + 1] == before[at];
 }
 
 // Checks that exactly the listed 16-bit and 32-bit fields were reversed and
 // every other byte kept.
 void expectFields(const Bytes& before, const Bytes& after, std::vector<std::size_t> shorts,
-                  std::vector<std::size_t> longs)
-{
+                  std::vector<std::size_t> longs) {
     std::vector<bool> touched(before.size(), false);
     for (std::size_t at : shorts) {
         EXPECT_TRUE(swapped16(before, after, at)) << "16-bit at " << at;
@@ -54,8 +48,7 @@ void expectFields(const Bytes& before, const Bytes& after, std::vector<std::size
     }
     for (std::size_t at : longs) {
         EXPECT_TRUE(swapped32(before, after, at)) << "32-bit at " << at;
-        for (int k = 0; k < 4; ++k)
-            touched[at + k] = true;
+        for (int k = 0; k < 4; ++k) touched[at + k] = true;
     }
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (!touched[i]) {
@@ -64,18 +57,15 @@ void expectFields(const Bytes& before, const Bytes& after, std::vector<std::size
     }
 }
 
-std::vector<std::size_t> stepped(std::size_t from, std::size_t step, std::size_t count)
-{
+std::vector<std::size_t> stepped(std::size_t from, std::size_t step, std::size_t count) {
     std::vector<std::size_t> v;
-    for (std::size_t i = 0; i < count; ++i)
-        v.push_back(from + i * step);
+    for (std::size_t i = 0; i < count; ++i) v.push_back(from + i * step);
     return v;
 }
 
 } // namespace
 
-TEST(ByteOrder, SwapByteRecordsAndRoundTrips)
-{
+TEST(ByteOrder, SwapByteRecordsAndRoundTrips) {
     Rect r{0x0102, 0x0304, -2, 0x0708};
     SwapByte::Swap_BtoN(r);
     EXPECT_EQ(r.top, 0x0201);
@@ -103,8 +93,7 @@ TEST(ByteOrder, SwapByteRecordsAndRoundTrips)
     }
 }
 
-TEST(ByteOrder, MeasurementValueBecomesBigEndian)
-{
+TEST(ByteOrder, MeasurementValueBecomesBigEndian) {
     Measurement m{};
     m.unit = 2;
     set_measurement_value(m, 12.5f); // 0x41480000
@@ -115,8 +104,7 @@ TEST(ByteOrder, MeasurementValueBecomesBigEndian)
     EXPECT_EQ(measurement_value(m), 12.5f);
 }
 
-TEST(ByteOrder, FlipperTableConvertsTheListedFields)
-{
+TEST(ByteOrder, FlipperTableConvertsTheListedFields) {
     struct Case {
         const char* type;
         std::size_t size;
@@ -126,11 +114,9 @@ TEST(ByteOrder, FlipperTableConvertsTheListedFields)
     std::vector<std::size_t> arr56 = {16, 20, 24, 28, 32, 36, 40, 44, 48, 52};
     std::vector<std::size_t> arr60 = {0, 8, 12, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56};
     std::vector<std::size_t> sizeLongs = {0};
-    for (std::size_t i = 0; i < 11; ++i)
-        sizeLongs.push_back(4 + 6 * i + 2);
+    for (std::size_t i = 0; i < 11; ++i) sizeLongs.push_back(4 + 6 * i + 2);
     std::vector<std::size_t> spacLongs = {0};
-    for (std::size_t i = 0; i < 145; ++i)
-        spacLongs.push_back(4 + 6 * i + 2);
+    for (std::size_t i = 0; i < 145; ++i) spacLongs.push_back(4 + 6 * i + 2);
     arr56.insert(arr56.begin(), {4, 8});
     const Case cases[] = {
         {"arrL", 56, 5335, {0, 2}, arr56},
@@ -158,34 +144,30 @@ TEST(ByteOrder, FlipperTableConvertsTheListedFields)
         const Bytes before = counting(c.size);
         Bytes b = before;
         uint32_t type = 0;
-        for (int i = 0; i < 4; ++i)
-            type = type << 8 | uint8_t(c.type[i]);
+        for (int i = 0; i < 4; ++i) type = type << 8 | uint8_t(c.type[i]);
         EXPECT_EQ(callFlipper(type, b, false, c.id), 0);
         expectFields(before, b, c.shorts, c.longs);
     }
 }
 
-TEST(ByteOrder, FlippersRefuseSizesThatDoNotFit)
-{
+TEST(ByteOrder, FlippersRefuseSizesThatDoNotFit) {
     struct Case {
         const char* type;
         std::size_t size;
         int16_t id;
     };
     const Case cases[] = {
-        {"arrL", 57, 5335}, {"arrR", 52, 5335}, {"atst", 3, 5335},  {"clwl", 15, 5335},
-        {"ewLC", 16, 5335}, {"fnt ", 4, 5336},  {"gapr", 0, 5335},  {"ImEx", 77, 5335},
-        {"intx", 8, 5335},  {"Sbsv", 5, 5335},  {"size", 69, 5335}, {"spac", 870, 5335},
-        {"styl", 2880, 5335}, {"uenv", 4, 1130}, {"uenv", 8, 1131}, {"uenv", 4, 1131},
-        {"htky", 3, 128},
+        {"arrL", 57, 5335}, {"arrR", 52, 5335},  {"atst", 3, 5335},    {"clwl", 15, 5335}, {"ewLC", 16, 5335},
+        {"fnt ", 4, 5336},  {"gapr", 0, 5335},   {"ImEx", 77, 5335},   {"intx", 8, 5335},  {"Sbsv", 5, 5335},
+        {"size", 69, 5335}, {"spac", 870, 5335}, {"styl", 2880, 5335}, {"uenv", 4, 1130},  {"uenv", 8, 1131},
+        {"uenv", 4, 1131},  {"htky", 3, 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.size));
         const Bytes before = counting(c.size);
         Bytes b = before;
         uint32_t type = 0;
-        for (int i = 0; i < 4; ++i)
-            type = type << 8 | uint8_t(c.type[i]);
+        for (int i = 0; i < 4; ++i) type = type << 8 | uint8_t(c.type[i]);
         if (c.size == 0) {
             // A flipper given no bytes at all sees a null pointer.
             EXPECT_EQ(callFlipper(type, b, false, c.id), qn::res::kFlipNoData);
@@ -196,8 +178,7 @@ TEST(ByteOrder, FlippersRefuseSizesThatDoNotFit)
     }
 }
 
-TEST(ByteOrder, HotKeyTableChecksItsCountWithoutOverflow)
-{
+TEST(ByteOrder, HotKeyTableChecksItsCountWithoutOverflow) {
     // Three items, count stored big-endian.
     Bytes table(4 + 8 * 3);
     std::iota(table.begin() + 4, table.end(), 0x10);
@@ -227,8 +208,7 @@ TEST(ByteOrder, HotKeyTableChecksItsCountWithoutOverflow)
     EXPECT_EQ(w3, wrap12);
 }
 
-TEST(ByteOrder, StreamFlippersActOnlyForTheProgramsOwnData)
-{
+TEST(ByteOrder, StreamFlippersActOnlyForTheProgramsOwnData) {
     const Bytes hk = counting(60);
     Bytes b = hk;
     EXPECT_EQ(callFlipper(fourCC("hkys"), b, false), 0);
@@ -246,8 +226,7 @@ TEST(ByteOrder, StreamFlippersActOnlyForTheProgramsOwnData)
     }
 }
 
-TEST(ByteOrder, AllFlippersAreRegisteredAndRefuseNull)
-{
+TEST(ByteOrder, AllFlippersAreRegisteredAndRefuseNull) {
     ResourceFlippersInstaller::ensureInstalled();
     for (uint32_t type : qn::kFlippedResourceTypes) {
         qn::res::CoreEndianFlipProc proc = nullptr;
@@ -255,8 +234,7 @@ TEST(ByteOrder, AllFlippersAreRegisteredAndRefuseNull)
         ASSERT_EQ(qn::res::CoreEndianGetFlipper(qn::res::kResourceDomain, type, &proc, &ref), 0);
         ASSERT_NE(proc, nullptr);
         EXPECT_EQ(ref, nullptr);
-        EXPECT_EQ(proc(qn::res::kResourceDomain, type, 1128, nullptr, 8, false, nullptr),
-                  qn::res::kFlipNoData);
+        EXPECT_EQ(proc(qn::res::kResourceDomain, type, 1128, nullptr, 8, false, nullptr), qn::res::kFlipNoData);
     }
     qn::res::CoreEndianFlipProc none = nullptr;
     EXPECT_NE(qn::res::CoreEndianGetFlipper(qn::res::kResourceDomain, fourCC("atSt"), &none, nullptr), 0);

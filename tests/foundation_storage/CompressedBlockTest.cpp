@@ -12,30 +12,24 @@ using qn::test::readFixture;
 
 namespace {
 
-Bytes zipBytes(const Bytes& in)
-{
-    Handle h = zip(reinterpret_cast<char*>(const_cast<unsigned char*>(in.data())),
-                   unsigned(in.size()));
+Bytes zipBytes(const Bytes& in) {
+    Handle h = zip(reinterpret_cast<char*>(const_cast<unsigned char*>(in.data())), unsigned(in.size()));
     Bytes out = handleBytes(h);
     DisposeHandle(h);
     return out;
 }
 
 // The expanded bytes, or nothing when unzip refuses.
-std::optional<Bytes> unzipBytes(const Bytes& in)
-{
-    Handle h = unzip(reinterpret_cast<char*>(const_cast<unsigned char*>(in.data())),
-                     unsigned(in.size()));
-    if (h == nullptr)
-        return std::nullopt;
+std::optional<Bytes> unzipBytes(const Bytes& in) {
+    Handle h = unzip(reinterpret_cast<char*>(const_cast<unsigned char*>(in.data())), unsigned(in.size()));
+    if (h == nullptr) return std::nullopt;
     Bytes out = handleBytes(h);
     DisposeHandle(h);
     return out;
 }
 
 // Raw inflate with zlib itself, independent of unzip.
-Bytes rawInflate(const unsigned char* p, std::size_t n, std::size_t expected)
-{
+Bytes rawInflate(const unsigned char* p, std::size_t n, std::size_t expected) {
     Bytes out(expected + 1);
     z_stream s{};
     EXPECT_EQ(inflateInit2(&s, -15), Z_OK);
@@ -49,8 +43,7 @@ Bytes rawInflate(const unsigned char* p, std::size_t n, std::size_t expected)
     return out;
 }
 
-Bytes withZeros(Bytes b)
-{
+Bytes withZeros(Bytes b) {
     b.insert(b.end(), 10, 0);
     return b;
 }
@@ -61,8 +54,7 @@ const char* const kFixtures[] = {"empty", "abc", "qnf_text", "random3000", "qnf_
 
 } // namespace
 
-TEST(CompressedBlock, ExpandsContainersMadeByAnotherCompressor)
-{
+TEST(CompressedBlock, ExpandsContainersMadeByAnotherCompressor) {
     for (const char* name : kFixtures) {
         SCOPED_TRACE(name);
         const Bytes plain = readFixture(std::string(name) + ".bin");
@@ -72,8 +64,7 @@ TEST(CompressedBlock, ExpandsContainersMadeByAnotherCompressor)
     }
 }
 
-TEST(CompressedBlock, ZipWritesTheFrameAndAValidRawDeflateStream)
-{
+TEST(CompressedBlock, ZipWritesTheFrameAndAValidRawDeflateStream) {
     for (const char* name : kFixtures) {
         SCOPED_TRACE(name);
         const Bytes plain = readFixture(std::string(name) + ".bin");
@@ -90,8 +81,7 @@ TEST(CompressedBlock, ZipWritesTheFrameAndAValidRawDeflateStream)
     }
 }
 
-TEST(CompressedBlock, KnownSmallContainers)
-{
+TEST(CompressedBlock, KnownSmallContainers) {
     const Bytes empty = zipBytes({});
     ASSERT_GE(empty.size(), 10u);
     EXPECT_EQ(Bytes(empty.begin(), empty.begin() + 6), (Bytes{0x1F, 0x8B, 0x0A, 0, 0, 0}));
@@ -104,12 +94,10 @@ TEST(CompressedBlock, KnownSmallContainers)
     EXPECT_EQ(le32(abc.data() + abc.size() - 4), crc);
 }
 
-TEST(CompressedBlock, IncompressibleInputKeepsExactSizes)
-{
+TEST(CompressedBlock, IncompressibleInputKeepsExactSizes) {
     std::mt19937 rng(7);
     Bytes plain(64 * 1024);
-    for (auto& b : plain)
-        b = uint8_t(rng());
+    for (auto& b : plain) b = uint8_t(rng());
     Handle h = zip(reinterpret_cast<char*>(plain.data()), unsigned(plain.size()));
     ASSERT_NE(h, nullptr);
     const Bytes box = handleBytes(h);
@@ -118,8 +106,7 @@ TEST(CompressedBlock, IncompressibleInputKeepsExactSizes)
     EXPECT_EQ(unzipBytes(box), withZeros(plain));
 }
 
-TEST(CompressedBlock, RefusesAlteredContainers)
-{
+TEST(CompressedBlock, RefusesAlteredContainers) {
     const Bytes good = readFixture("qnf_text.qnz");
     ASSERT_TRUE(unzipBytes(good).has_value());
     struct Case {
@@ -128,12 +115,8 @@ TEST(CompressedBlock, RefusesAlteredContainers)
         unsigned char xorWith;
     };
     const Case cases[] = {
-        {"first signature byte", 0, 0x01},
-        {"second signature byte", 1, 0x80},
-        {"length field low byte", 2, 0x01},
-        {"length field high byte", 5, 0x40},
-        {"deflate stream byte", 40, 0x10},
-        {"check value low byte", -4, 0x01},
+        {"first signature byte", 0, 0x01},   {"second signature byte", 1, 0x80}, {"length field low byte", 2, 0x01},
+        {"length field high byte", 5, 0x40}, {"deflate stream byte", 40, 0x10},  {"check value low byte", -4, 0x01},
         {"check value high byte", -1, 0x80},
     };
     for (const Case& c : cases) {
@@ -144,8 +127,7 @@ TEST(CompressedBlock, RefusesAlteredContainers)
     }
 }
 
-TEST(CompressedBlock, RefusesWrongLengthFields)
-{
+TEST(CompressedBlock, RefusesWrongLengthFields) {
     const Bytes good = readFixture("qnf_text.qnz");
     const uint32_t stated = le32(good.data() + 2);
     for (uint32_t value : {stated - 1, stated + 1, 0u, 9u, 10u, 0xFFFFFFFFu, 300u * 1024u * 1024u}) {
@@ -159,8 +141,7 @@ TEST(CompressedBlock, RefusesWrongLengthFields)
     }
 }
 
-TEST(CompressedBlock, RefusesEveryTruncation)
-{
+TEST(CompressedBlock, RefusesEveryTruncation) {
     const Bytes good = readFixture("abc.qnz");
     const Bytes longer = readFixture("qnf_text.qnz");
     for (const Bytes* box : {&good, &longer}) {
@@ -173,15 +154,13 @@ TEST(CompressedBlock, RefusesEveryTruncation)
     }
 }
 
-TEST(CompressedBlock, IgnoresBytesAfterTheCheckValue)
-{
+TEST(CompressedBlock, IgnoresBytesAfterTheCheckValue) {
     Bytes box = readFixture("abc.qnz");
     box.insert(box.end(), {1, 2, 3, 4, 5});
     EXPECT_EQ(unzipBytes(box), withZeros({'a', 'b', 'c'}));
 }
 
-TEST(CompressedBlock, RefusesStreamsLongerThanTheirLengthField)
-{
+TEST(CompressedBlock, RefusesStreamsLongerThanTheirLengthField) {
     // 4 MB of zeros deflate to a few kilobytes; a container that states 100
     // bytes must not expand them.
     Bytes zeros(4 * 1024 * 1024, 0);
@@ -192,8 +171,7 @@ TEST(CompressedBlock, RefusesStreamsLongerThanTheirLengthField)
     EXPECT_FALSE(unzipBytes(box).has_value());
 }
 
-TEST(CompressedBlock, RefusesSizesNoStreamOfThatLengthCouldGive)
-{
+TEST(CompressedBlock, RefusesSizesNoStreamOfThatLengthCouldGive) {
     // A tiny container that claims 200 MB is refused before any allocation.
     Bytes box = zipBytes({'x'});
     const uint32_t claim = 200u * 1024u * 1024u + 10u;
@@ -207,8 +185,7 @@ TEST(CompressedBlock, RefusesSizesNoStreamOfThatLengthCouldGive)
     EXPECT_EQ(qn::maxInflatedSize(0), 1024u);
 }
 
-TEST(CompressedBlock, NullInput)
-{
+TEST(CompressedBlock, NullInput) {
     EXPECT_EQ(unzip(nullptr, 20), nullptr);
     EXPECT_EQ(zip(nullptr, 5), nullptr);
 }

@@ -12,14 +12,12 @@ namespace {
 // Counts the hooks and comparisons the array calls.
 class ProbeArray : public HArray<unsigned int> {
 public:
-    unsigned char Delete_Content(unsigned int index, unsigned int n) override
-    {
+    unsigned char Delete_Content(unsigned int index, unsigned int n) override {
         lastDeleteIndex = index;
         lastDeleteCount = n;
         return 1;
     }
-    signed char Compare(unsigned int* a, unsigned int* b) override
-    {
+    signed char Compare(unsigned int* a, unsigned int* b) override {
         ++compares;
         return HArray<unsigned int>::Compare(a, b);
     }
@@ -27,8 +25,7 @@ public:
     int compares = 0;
 };
 
-std::vector<unsigned int> contents(HArray<unsigned int>& a)
-{
+std::vector<unsigned int> contents(HArray<unsigned int>& a) {
     std::vector<unsigned int> v;
     for (unsigned int i = 0; i < a.GetCount(); ++i) {
         unsigned int x = 0;
@@ -42,8 +39,7 @@ using Text8 = unsigned char[8];
 
 } // namespace
 
-TEST(HArray, GrowsInWholeSteps)
-{
+TEST(HArray, GrowsInWholeSteps) {
     struct Case {
         unsigned int first, second, cap1, cap2;
     };
@@ -73,22 +69,21 @@ TEST(HArray, GrowsInWholeSteps)
     EXPECT_EQ(c.GetCount(), 0u);
 }
 
-TEST(HArray, InsertAppendAfterDeleteAndBounds)
-{
+TEST(HArray, InsertAppendAfterDeleteAndBounds) {
     HArray<unsigned int> a;
     unsigned int v[] = {1, 2, 3, 4, 5};
-    ASSERT_TRUE(a.Append(v, 3));               // 1 2 3
-    ASSERT_TRUE(a.Insert(0, v + 4, 1));         // 5 1 2 3
-    ASSERT_TRUE(a.Append(1u, v + 3, 1));        // 5 1 4 2 3
+    ASSERT_TRUE(a.Append(v, 3));         // 1 2 3
+    ASSERT_TRUE(a.Insert(0, v + 4, 1));  // 5 1 2 3
+    ASSERT_TRUE(a.Append(1u, v + 3, 1)); // 5 1 4 2 3
     EXPECT_EQ(contents(a), (std::vector<unsigned int>{5, 1, 4, 2, 3}));
-    ASSERT_TRUE(a.Delete(1, 2));               // 5 2 3
+    ASSERT_TRUE(a.Delete(1, 2)); // 5 2 3
     EXPECT_EQ(contents(a), (std::vector<unsigned int>{5, 2, 3}));
     unsigned int out = 0;
     EXPECT_FALSE(a.Get(3, &out));
     EXPECT_FALSE(a.Get(4, &out));
     EXPECT_FALSE(a.Get(-1, &out));
-    EXPECT_FALSE(a.Insert(5, v, 1));       // past the count
-    EXPECT_FALSE(a.Append(3u, v, 1));      // after a missing element
+    EXPECT_FALSE(a.Insert(5, v, 1));  // past the count
+    EXPECT_FALSE(a.Append(3u, v, 1)); // after a missing element
     EXPECT_FALSE(a.Set(a.GetCapacity(), v, 1));
     EXPECT_FALSE(a.Set(a.GetCapacity() - 1, v, 2)); // range past the capacity
     EXPECT_FALSE(a.Append(v, 0));
@@ -105,8 +100,7 @@ TEST(HArray, InsertAppendAfterDeleteAndBounds)
     EXPECT_FALSE(p.Delete(3, 1));
 }
 
-TEST(HArray, SortSearchRotateAndPinning)
-{
+TEST(HArray, SortSearchRotateAndPinning) {
     ProbeArray a;
     unsigned int v[] = {4, 1, 3, 1, 2};
     a.Append(v, 5);
@@ -144,8 +138,7 @@ TEST(HArray, SortSearchRotateAndPinning)
     EXPECT_FALSE(empty.Sort());
 }
 
-TEST(HArray, TextComparisonUsesUnsignedBytes)
-{
+TEST(HArray, TextComparisonUsesUnsignedBytes) {
     HArray<Text8> a;
     struct Case {
         char x[4];
@@ -153,12 +146,9 @@ TEST(HArray, TextComparisonUsesUnsignedBytes)
         int sign;
     };
     const Case cases[] = {
-        {"abc", "abd", -1},
-        {"abc", "abc", 0},
-        {"ab", "abc", -1},
-        {"\xC0", " ", 1},   // a difference of 160 still orders the larger byte after
-        {"\x80", "\x7F", 1},
-        {"a\0x", "a\0y", 0},
+        {"abc", "abd", -1},  {"abc", "abc", 0},
+        {"ab", "abc", -1},   {"\xC0", " ", 1}, // a difference of 160 still orders the larger byte after
+        {"\x80", "\x7F", 1}, {"a\0x", "a\0y", 0},
     };
     for (const Case& c : cases) {
         Text8 x{}, y{};
@@ -171,8 +161,7 @@ TEST(HArray, TextComparisonUsesUnsignedBytes)
 
 class HArrayStored : public qn::test::ResourceFileTestBase {};
 
-TEST_F(HArrayStored, WriteThenReadGivesTheSameArray)
-{
+TEST_F(HArrayStored, WriteThenReadGivesTheSameArray) {
     HArray<unsigned int> a;
     unsigned int v[] = {10, 20, 30, 0xDEADBEEF};
     a.Append(v, 4);
@@ -207,16 +196,14 @@ TEST_F(HArrayStored, WriteThenReadGivesTheSameArray)
 
 // Every type with a registered flipper stores and reads back unchanged; the
 // hot-key array's modifiers are big-endian in the stream.
-TEST_F(HArrayStored, EveryFlippedTypeRoundTrips)
-{
+TEST_F(HArrayStored, EveryFlippedTypeRoundTrips) {
     ResourceFlippersInstaller::ensureInstalled();
     using Elem = unsigned char[6];
     for (uint32_t type : qn::kFlippedResourceTypes) {
         HArray<Elem> a;
         Elem items[7];
         for (int i = 0; i < 7; ++i)
-            for (int k = 0; k < 6; ++k)
-                items[i][k] = uint8_t(i * 16 + k);
+            for (int k = 0; k < 6; ++k) items[i][k] = uint8_t(i * 16 + k);
         a.Append(items, 7);
         ASSERT_TRUE(a.Write(type, 1128, nullptr));
         HArray<Elem> b;
@@ -236,8 +223,7 @@ TEST_F(HArrayStored, EveryFlippedTypeRoundTrips)
     EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 4), (Bytes{0, 0, 0, 10}));
 }
 
-TEST(HArrayStream, MalformedStreamsLeaveTheArrayIntact)
-{
+TEST(HArrayStream, MalformedStreamsLeaveTheArrayIntact) {
     auto header = [](uint32_t cap, uint32_t count, uint32_t grow, std::size_t blockBytes) {
         Bytes s(14 + blockBytes, 0xAB);
         qn::writeBE32(s.data(), cap);
@@ -280,8 +266,7 @@ TEST(HArrayStream, MalformedStreamsLeaveTheArrayIntact)
     EXPECT_EQ(b.GetCapacity(), 0u);
 }
 
-TEST_F(HArrayStored, DamagedResourcesAreRefused)
-{
+TEST_F(HArrayStored, DamagedResourcesAreRefused) {
     HArray<unsigned int> a;
     unsigned int v[] = {1, 2, 3};
     a.Append(v, 3);

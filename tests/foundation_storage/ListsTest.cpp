@@ -11,16 +11,13 @@ using qn::test::handleBytes;
 
 namespace {
 
-Handle blockOf(const Bytes& b)
-{
+Handle blockOf(const Bytes& b) {
     Handle h = new_handle(long(b.size()));
-    if (!b.empty())
-        std::memcpy(*h, b.data(), b.size());
+    if (!b.empty()) std::memcpy(*h, b.data(), b.size());
     return h;
 }
 
-std::vector<Bytes> blocksOf(HHandleMgr& m)
-{
+std::vector<Bytes> blocksOf(HHandleMgr& m) {
     std::vector<Bytes> out;
     for (unsigned i = 0; i < m.GetCount(); ++i) {
         char** h = nullptr;
@@ -30,8 +27,7 @@ std::vector<Bytes> blocksOf(HHandleMgr& m)
     return out;
 }
 
-std::vector<std::string> textsOf(HStrMgr& m)
-{
+std::vector<std::string> textsOf(HStrMgr& m) {
     std::vector<std::string> out;
     for (unsigned i = 0; i < m.GetCount(); ++i) {
         HString* s = nullptr;
@@ -41,24 +37,21 @@ std::vector<std::string> textsOf(HStrMgr& m)
     return out;
 }
 
-void fill(HHandleMgr& m, const std::vector<Bytes>& blocks)
-{
+void fill(HHandleMgr& m, const std::vector<Bytes>& blocks) {
     for (const Bytes& b : blocks) {
         Handle h = blockOf(b);
         m.Append(&h, 1);
     }
 }
 
-void fill(HStrMgr& m, const std::vector<std::string>& texts)
-{
+void fill(HStrMgr& m, const std::vector<std::string>& texts) {
     for (const std::string& t : texts) {
         HString* s = new HString(t.c_str());
         m.Append(&s, 1);
     }
 }
 
-Bytes expanded(uint32_t type, int16_t id)
-{
+Bytes expanded(uint32_t type, int16_t id) {
     std::optional<Bytes> raw = qn::res::Get1Resource(type, id);
     EXPECT_TRUE(raw.has_value());
     Handle h = unzip(reinterpret_cast<char*>(raw->data()), unsigned(raw->size()));
@@ -73,8 +66,7 @@ class Lists : public qn::test::ResourceFileTestBase {};
 
 } // namespace
 
-TEST_F(Lists, BlockListRoundTripsCompressedAndPlain)
-{
+TEST_F(Lists, BlockListRoundTripsCompressedAndPlain) {
     const std::vector<Bytes> blocks = {{1, 2, 3}, {}, Bytes(300, 0x5A), {9}};
     {
         HHandleMgr m;
@@ -96,20 +88,17 @@ TEST_F(Lists, BlockListRoundTripsCompressedAndPlain)
     EXPECT_EQ(blocksOf(b), blocks);
 }
 
-TEST_F(Lists, PalettePositionBlocksAreBigEndianInTheFile)
-{
+TEST_F(Lists, PalettePositionBlocksAreBigEndianInTheFile) {
     HHandleMgr m;
     fill(m, {{1, 0, 0, 0, 2, 0, 0, 0}});
     ASSERT_TRUE(m.Write(fourCC("kdta"), 5335, nullptr));
-    EXPECT_EQ(expanded(fourCC("kdta"), 5335),
-              (Bytes{0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(expanded(fourCC("kdta"), 5335), (Bytes{0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 2}));
     HHandleMgr back;
     ASSERT_EQ(back.Read(fourCC("kdta"), 5335), 1u);
     EXPECT_EQ(blocksOf(back)[0], (Bytes{1, 0, 0, 0, 2, 0, 0, 0}));
 }
 
-TEST_F(Lists, EmptyListRemovesItsResource)
-{
+TEST_F(Lists, EmptyListRemovesItsResource) {
     HHandleMgr m;
     fill(m, {{1}});
     ASSERT_TRUE(m.Write(fourCC("tsth"), 3, nullptr));
@@ -121,11 +110,9 @@ TEST_F(Lists, EmptyListRemovesItsResource)
     EXPECT_FALSE(s.Write(fourCC("tsts"), 3, static_cast<unsigned char*>(nullptr)));
 }
 
-TEST_F(Lists, Read3HoldsWhatItFindsAndReturnsTheAskedNumber)
-{
+TEST_F(Lists, Read3HoldsWhatItFindsAndReturnsTheAskedNumber) {
     for (int16_t i = 0; i < 18; ++i)
-        if (i != 7)
-            qn::res::AddResource(Bytes{uint8_t(i)}, fourCC("PICT"), int16_t(2050 + i), "");
+        if (i != 7) qn::res::AddResource(Bytes{uint8_t(i)}, fourCC("PICT"), int16_t(2050 + i), "");
     HHandleMgr m;
     EXPECT_EQ(m.Read3(fourCC("PICT"), 2050, 18), 18u);
     EXPECT_EQ(m.GetCount(), 17u);
@@ -133,8 +120,7 @@ TEST_F(Lists, Read3HoldsWhatItFindsAndReturnsTheAskedNumber)
     EXPECT_EQ(m.Read3(fourCC("PICT"), 2050, 0), 0u);
 }
 
-TEST(ListStreams, MalformedBlockStreamsLeaveTheListIntact)
-{
+TEST(ListStreams, MalformedBlockStreamsLeaveTheListIntact) {
     struct Case {
         const char* what;
         Bytes stream;
@@ -157,19 +143,18 @@ TEST(ListStreams, MalformedBlockStreamsLeaveTheListIntact)
     }
 }
 
-TEST_F(Lists, StringListRoundTripsAndSorts)
-{
+TEST_F(Lists, StringListRoundTripsAndSorts) {
     const std::vector<std::string> texts = {"sin", "100% sure", "", "cos", "\xA5\xB7"};
     {
         HStrMgr m;
         fill(m, texts);
-        unsigned char name[] = "\x03" "fns";
+        unsigned char name[] = "\x03"
+                               "fns";
         ASSERT_TRUE(m.Write(fourCC("tsts"), 1, name));
     }
     // Little-endian count and lengths, text with its zero byte.
     const Bytes stream = expanded(fourCC("tsts"), 1);
-    EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 12),
-              (Bytes{5, 0, 0, 0, 4, 0, 0, 0, 's', 'i', 'n', 0}));
+    EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 12), (Bytes{5, 0, 0, 0, 4, 0, 0, 0, 's', 'i', 'n', 0}));
     HStrMgr back;
     EXPECT_EQ(back.Read(fourCC("tsts"), 1), 5u);
     EXPECT_EQ(textsOf(back), texts);
@@ -180,8 +165,7 @@ TEST_F(Lists, StringListRoundTripsAndSorts)
     EXPECT_EQ(textsOf(sorted), (std::vector<std::string>{"arc", "cos", "tan", "\xC0lpha"}));
 }
 
-TEST(ListStreams, MalformedStringStreamsLeaveTheListIntact)
-{
+TEST(ListStreams, MalformedStringStreamsLeaveTheListIntact) {
     struct Case {
         const char* what;
         Bytes stream;
@@ -208,8 +192,7 @@ TEST(ListStreams, MalformedStringStreamsLeaveTheListIntact)
 
 namespace {
 
-Handle iconRecord(uint8_t mark)
-{
+Handle iconRecord(uint8_t mark) {
     Handle h = new_handle_clear(long(sizeof(CIcon)));
     reinterpret_cast<CIcon*>(*h)->iconPMap.rowBytes = mark;
     reinterpret_cast<CIcon*>(*h)->iconPMap.bounds = Rect{0, 0, 16, 16};
@@ -218,8 +201,7 @@ Handle iconRecord(uint8_t mark)
 
 class IconLists : public qn::test::ResourceFileTestBase {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         HCIconMgr::SetIconLoader(nullptr);
         ResourceFileTestBase::TearDown();
     }
@@ -227,8 +209,7 @@ protected:
 
 } // namespace
 
-TEST_F(IconLists, IconsRoundTripWithTheirBlocksAndFreeEachOnce)
-{
+TEST_F(IconLists, IconsRoundTripWithTheirBlocksAndFreeEachOnce) {
     const long live = qn::memory_testing::live_blocks();
     {
         HCIconMgr m;
@@ -261,11 +242,9 @@ TEST_F(IconLists, IconsRoundTripWithTheirBlocksAndFreeEachOnce)
     EXPECT_EQ(back.GetCount(), 3u);
 }
 
-TEST_F(IconLists, ReadNTakesTheIconsTheLoaderFinds)
-{
+TEST_F(IconLists, ReadNTakesTheIconsTheLoaderFinds) {
     HCIconMgr::SetIconLoader([](short id, HCIconMgr::IconBlocks& out) {
-        if (id == 1003)
-            return false;
+        if (id == 1003) return false;
         out.record = iconRecord(uint8_t(id - 1000));
         out.pixelData = blockOf({uint8_t(id)});
         return true;
@@ -275,11 +254,9 @@ TEST_F(IconLists, ReadNTakesTheIconsTheLoaderFinds)
     EXPECT_EQ(m.GetCount(), 17u);
 }
 
-TEST(ListStreams, MalformedIconStreamsLeaveTheListIntact)
-{
+TEST(ListStreams, MalformedIconStreamsLeaveTheListIntact) {
     auto le = [](Bytes& b, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
     };
     Bytes shortRecord;
     le(shortRecord, 1);
@@ -302,11 +279,11 @@ TEST(ListStreams, MalformedIconStreamsLeaveTheListIntact)
     }
 }
 
-TEST_F(Lists, StringListWritesItsOwnFormWhateverTheNameForm)
-{
+TEST_F(Lists, StringListWritesItsOwnFormWhateverTheNameForm) {
     HStrMgr m;
     fill(m, {"ln", "exp"});
-    const unsigned char* constName = reinterpret_cast<const unsigned char*>("\x02" "fn");
+    const unsigned char* constName = reinterpret_cast<const unsigned char*>("\x02"
+                                                                            "fn");
     ASSERT_TRUE(m.Write(fourCC("tsts"), 9, constName));
     HStrMgr back;
     EXPECT_EQ(back.Read(fourCC("tsts"), 9), 2u);

@@ -1,6 +1,6 @@
+#include "platform/resources/ResourceFile.h"
 #include "foundation/ResourceFlippers.h"
 #include "foundation/SwapByte.h"
-#include "platform/resources/ResourceFile.h"
 #include "platform/resources/ResourceManager.h"
 
 #include "StorageTestSupport.h"
@@ -16,20 +16,17 @@ using qn::test::TempDir;
 
 namespace {
 
-Bytes readFile(const std::filesystem::path& p)
-{
+Bytes readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeFile(const std::filesystem::path& p, const Bytes& b)
-{
+void writeFile(const std::filesystem::path& p, const Bytes& b) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
-void fixCrc(Bytes& image)
-{
+void fixCrc(Bytes& image) {
     const uint32_t crc = uint32_t(crc32(0, image.data() + 20, uInt(image.size() - 20)));
     image[16] = uint8_t(crc >> 24);
     image[17] = uint8_t(crc >> 16);
@@ -37,8 +34,7 @@ void fixCrc(Bytes& image)
     image[19] = uint8_t(crc);
 }
 
-ResourceFile sample()
-{
+ResourceFile sample() {
     ResourceFile f;
     EXPECT_EQ(f.add(fourCC("styl"), 5335, "Style", Bytes(2884, 7)), noErr);
     EXPECT_EQ(f.add(fourCC("flst"), 5335, "flst", Bytes{1, 1, 1, 0, 1, 1, 1}), noErr);
@@ -47,18 +43,15 @@ ResourceFile sample()
     return f;
 }
 
-std::size_t entriesIn(const std::filesystem::path& dir)
-{
+std::size_t entriesIn(const std::filesystem::path& dir) {
     std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
-        ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
     return n;
 }
 
 } // namespace
 
-TEST(ResourceFile, SaveAndLoadRoundTrip)
-{
+TEST(ResourceFile, SaveAndLoadRoundTrip) {
     ResourceFlippersInstaller::ensureInstalled();
     TempDir dir;
     const auto path = dir.path() / "prefs";
@@ -70,8 +63,7 @@ TEST(ResourceFile, SaveAndLoadRoundTrip)
     ResourceFile g;
     ASSERT_EQ(g.load(path), noErr);
     EXPECT_EQ(g.size(), 4u);
-    EXPECT_EQ(g.types(), (std::vector<uint32_t>{fourCC("PICT"), fourCC("atst"), fourCC("flst"),
-                                                fourCC("styl")}));
+    EXPECT_EQ(g.types(), (std::vector<uint32_t>{fourCC("PICT"), fourCC("atst"), fourCC("flst"), fourCC("styl")}));
     ASSERT_NE(g.find(fourCC("PICT"), -4000), nullptr);
     EXPECT_TRUE(g.find(fourCC("PICT"), -4000)->data.empty());
     EXPECT_EQ(g.find(fourCC("atst"), 5335)->name, std::string(255, 'n'));
@@ -85,8 +77,7 @@ TEST(ResourceFile, SaveAndLoadRoundTrip)
     EXPECT_EQ(g.ids(fourCC("flst")), (std::vector<int16_t>{5335}));
 }
 
-TEST(ResourceFile, AddRemoveAndReplaceRules)
-{
+TEST(ResourceFile, AddRemoveAndReplaceRules) {
     ResourceFile f = sample();
     EXPECT_EQ(f.add(fourCC("flst"), 5335, "again", Bytes{}), addResFailed);
     EXPECT_EQ(f.add(fourCC("flst"), 1, std::string(256, 'x'), Bytes{}), addResFailed);
@@ -97,8 +88,7 @@ TEST(ResourceFile, AddRemoveAndReplaceRules)
     EXPECT_EQ(f.find(fourCC("styl"), 5335)->data, Bytes{1});
 }
 
-TEST(ResourceFile, CorruptFilesAreRefused)
-{
+TEST(ResourceFile, CorruptFilesAreRefused) {
     const Bytes good = sample().serialize();
     ResourceFile probe;
     ASSERT_EQ(probe.parse(good.data(), good.size()), noErr);
@@ -118,18 +108,19 @@ TEST(ResourceFile, CorruptFilesAreRefused)
         {"trailing byte", [](Bytes& b) { b.push_back(0); }, true},
         {"reserved record byte", [](Bytes& b) { b[20 + 7] = 1; }, true},
         {"data length past the end", [](Bytes& b) { b[20 + 8] = 0x7F; }, true},
-        {"duplicate resource", [](Bytes& b) {
+        {"duplicate resource",
+         [](Bytes& b) {
              // Make the second record's type and ID those of the first.
              const std::size_t second = 20 + 12 + b[26] + qn::readBE32(&b[28]);
              std::copy(b.begin() + 20, b.begin() + 26, b.begin() + long(second));
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes bad = good;
         c.spoil(bad);
-        if (c.fixCheckValue)
-            fixCrc(bad);
+        if (c.fixCheckValue) fixCrc(bad);
         ResourceFile f = sample();
         f.remove(fourCC("PICT"), -4000);
         EXPECT_EQ(f.parse(bad.data(), bad.size()), mapReadErr);
@@ -137,15 +128,13 @@ TEST(ResourceFile, CorruptFilesAreRefused)
     }
     for (std::size_t n = 0; n < good.size(); n += 7) {
         Bytes cut(good.begin(), good.begin() + long(n));
-        if (cut.size() >= 20)
-            fixCrc(cut);
+        if (cut.size() >= 20) fixCrc(cut);
         ResourceFile f;
         EXPECT_EQ(f.parse(cut.data(), cut.size()), mapReadErr) << n;
     }
 }
 
-TEST(ResourceFile, FailedSaveLeavesTheTargetAndNoTemporaryFile)
-{
+TEST(ResourceFile, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
     TempDir dir;
     // The target is a folder that is not empty: the rename cannot replace it.
     const auto target = dir.path() / "busy";
@@ -160,8 +149,7 @@ TEST(ResourceFile, FailedSaveLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ(f.save(dir.path() / "missing" / "file"), ioErr);
 }
 
-TEST(ResourceFile, SaveReplacesAnExistingFileWhole)
-{
+TEST(ResourceFile, SaveReplacesAnExistingFileWhole) {
     TempDir dir;
     const auto path = dir.path() / "data";
     writeFile(path, Bytes(5000, 0xEE));
@@ -175,8 +163,7 @@ TEST(ResourceFile, SaveReplacesAnExistingFileWhole)
 // A save removes the temporary files a killed save left, writes through a
 // symbolic link to its target, and keeps the replaced file's mode (and its
 // owner, where the process may set it).
-TEST(ResourceFile, SaveKeepsLinkModeAndOwnerAndClearsLeftTemporaries)
-{
+TEST(ResourceFile, SaveKeepsLinkModeAndOwnerAndClearsLeftTemporaries) {
     TempDir dir;
     const auto real = dir.path() / "data";
     const auto link = dir.path() / "link";
@@ -184,10 +171,9 @@ TEST(ResourceFile, SaveKeepsLinkModeAndOwnerAndClearsLeftTemporaries)
     std::filesystem::create_symlink(real, link);
     ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
     const bool root = ::geteuid() == 0;
-    if (root)
-        ASSERT_EQ(::chown(real.c_str(), 4321, 4321), 0);
-    writeFile(dir.path() / ".data.Ab3x9Q", Bytes(10, 2));  // left by a killed save
-    writeFile(dir.path() / ".data.bak", Bytes(10, 3));     // not ours
+    if (root) ASSERT_EQ(::chown(real.c_str(), 4321, 4321), 0);
+    writeFile(dir.path() / ".data.Ab3x9Q", Bytes(10, 2)); // left by a killed save
+    writeFile(dir.path() / ".data.bak", Bytes(10, 3));    // not ours
     ResourceFile f = sample();
     ASSERT_EQ(f.save(link), noErr);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -195,17 +181,15 @@ TEST(ResourceFile, SaveKeepsLinkModeAndOwnerAndClearsLeftTemporaries)
     struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    if (root)
-        EXPECT_EQ(st.st_uid, 4321u);
+    if (root) EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / ".data.Ab3x9Q"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / ".data.bak"));
-    EXPECT_EQ(entriesIn(dir.path()), 3u);  // data, link, .data.bak
+    EXPECT_EQ(entriesIn(dir.path()), 3u); // data, link, .data.bak
 }
 
 class ResourceChain : public qn::test::ResourceFileTestBase {};
 
-TEST_F(ResourceChain, CurrentFileSearchAndCommit)
-{
+TEST_F(ResourceChain, CurrentFileSearchAndCommit) {
     AddResource(Bytes{1}, fourCC("tstr"), 1, "first");
     ASSERT_EQ(ResError(), noErr);
     const auto second = m_Dir.path() / "second";
@@ -239,8 +223,7 @@ TEST_F(ResourceChain, CurrentFileSearchAndCommit)
     EXPECT_EQ(Count1Resources(fourCC("tstr")), 1);
 }
 
-TEST_F(ResourceChain, ReadOnlyAndBrokenFiles)
-{
+TEST_F(ResourceChain, ReadOnlyAndBrokenFiles) {
     AddResource(Bytes{1}, fourCC("tstr"), 1, "");
     UpdateResFile(m_Ref);
     CloseResFile(m_Ref);

@@ -1,6 +1,6 @@
+#include "foundation/SixBitText.h"
 #include "foundation/CompressedBlock.h"
 #include "foundation/HString.h"
-#include "foundation/SixBitText.h"
 
 #include "StorageTestSupport.h"
 
@@ -13,50 +13,42 @@ using qn::test::readFixture;
 
 namespace {
 
-std::string encode(Bytes in)
-{
+std::string encode(Bytes in) {
     std::string out(std::size_t(sixBitLength(long(in.size()))) + 1, '#');
-    const int n = make6BitData(in.data(), reinterpret_cast<unsigned char*>(out.data()),
-                               int(in.size()));
+    const int n = make6BitData(in.data(), reinterpret_cast<unsigned char*>(out.data()), int(in.size()));
     EXPECT_EQ(out.back(), '#') << "wrote past the stated length";
     out.resize(std::size_t(n));
     return out;
 }
 
-std::string encodeWeb(Bytes in)
-{
+std::string encodeWeb(Bytes in) {
     std::string out(std::size_t(sixBitLength(long(in.size()))) + 9, '#');
     unsigned char none = 0; // an empty vector has no address; the encoder wants one
-    const int n = make6BitWebData(in.empty() ? &none : in.data(),
-                                  reinterpret_cast<unsigned char*>(out.data()), int(in.size()));
+    const int n =
+        make6BitWebData(in.empty() ? &none : in.data(), reinterpret_cast<unsigned char*>(out.data()), int(in.size()));
     EXPECT_EQ(out[std::size_t(n)], '\0');
     out.resize(std::size_t(n));
     return out;
 }
 
-Bytes decode(std::string text)
-{
+Bytes decode(std::string text) {
     Bytes out(3 * (text.size() / 4) + 3, 0xEE);
-    const int n = make8BitData(reinterpret_cast<unsigned char*>(text.data()), out.data(),
-                               int(text.size()));
+    const int n = make8BitData(reinterpret_cast<unsigned char*>(text.data()), out.data(), int(text.size()));
     EXPECT_EQ(out[std::size_t(n)], 0) << "no zero byte after the data";
     out.resize(std::size_t(n));
     return out;
 }
 
-Bytes randomBytes(std::size_t n, unsigned seed)
-{
+Bytes randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     Bytes b(n);
-    for (auto& c : b)
-        c = uint8_t(rng());
+    for (auto& c : b) c = uint8_t(rng());
     return b;
 }
 
 } // namespace
 
-TEST(SixBitText, KnownEncodings)
-{
+TEST(SixBitText, KnownEncodings) {
     struct Case {
         Bytes in;
         std::string out;
@@ -77,21 +69,18 @@ TEST(SixBitText, KnownEncodings)
     EXPECT_EQ(encode({}), "");
 }
 
-TEST(SixBitText, RoundTripsEveryLengthUpTo300)
-{
+TEST(SixBitText, RoundTripsEveryLengthUpTo300) {
     for (std::size_t n = 0; n <= 300; ++n) {
         const Bytes data = randomBytes(n, unsigned(n));
         const std::string text = encode(data);
         ASSERT_EQ(long(text.size()), sixBitLength(long(n)));
-        for (char c : text)
-            ASSERT_TRUE(c >= 48 && c <= 111);
+        for (char c : text) ASSERT_TRUE(c >= 48 && c <= 111);
         ASSERT_EQ(decode(text), data) << n;
         ASSERT_EQ(decode(encodeWeb(data)), data) << n;
     }
 }
 
-TEST(SixBitText, WebFormEscapesAndFrames)
-{
+TEST(SixBitText, WebFormEscapesAndFrames) {
     EXPECT_EQ(encodeWeb({}), "QNF..qnf");
     // Bytes whose 6-bit values are 12, 14, 16 and 44 (the characters < > @ \).
     const Bytes awkward = {0x30, 0xE4, 0x2C};
@@ -104,32 +93,27 @@ TEST(SixBitText, WebFormEscapesAndFrames)
     EXPECT_EQ(web.substr(web.size() - 4), ".qnf");
 }
 
-TEST(SixBitText, WebReaderSkipsLayoutCharacters)
-{
+TEST(SixBitText, WebReaderSkipsLayoutCharacters) {
     const Bytes data = randomBytes(500, 5);
     const std::string web = encodeWeb(data);
     std::string spread = web.substr(0, 4);
     for (std::size_t i = 4; i < web.size(); ++i) {
         spread += web[i];
-        if (i % 7 == 0)
-            spread += "\r\n";
-        if (i % 11 == 0)
-            spread += " %\t";
+        if (i % 7 == 0) spread += "\r\n";
+        if (i % 11 == 0) spread += " %\t";
     }
     spread += "\n%%";
     EXPECT_EQ(decode(spread), data);
 }
 
-TEST(SixBitText, PlainReaderSkipsNothing)
-{
+TEST(SixBitText, PlainReaderSkipsNothing) {
     const Bytes data = {'a', 'b', 'c', 'd', 'e', 'f'};
     std::string text = encode(data);
     text.insert(4, "\n");
     EXPECT_NE(decode(text), data);
 }
 
-TEST(SixBitText, MatchesTheIndependentWebFixtures)
-{
+TEST(SixBitText, MatchesTheIndependentWebFixtures) {
     for (const char* name : {"empty", "abc", "qnf_text", "random3000"}) {
         SCOPED_TRACE(name);
         const Bytes box = readFixture(std::string(name) + ".qnz");
@@ -139,8 +123,7 @@ TEST(SixBitText, MatchesTheIndependentWebFixtures)
     }
 }
 
-TEST(SixBitText, ShortAndNullInputs)
-{
+TEST(SixBitText, ShortAndNullInputs) {
     unsigned char out[8] = {0xEE};
     EXPECT_EQ(make6BitData(nullptr, out, 3), 0);
     EXPECT_EQ(make6BitData(out, out, 0), 0);
@@ -155,8 +138,7 @@ TEST(SixBitText, ShortAndNullInputs)
     EXPECT_EQ(out[0], 0);
 }
 
-TEST(SixBitText, QNFWebDataIsTheWebFormOfTheCompressedText)
-{
+TEST(SixBitText, QNFWebDataIsTheWebFormOfTheCompressedText) {
     HString text("\\INFORMATION\r\\CONTENT\r\\T{F,1}{\\C{x}}{\\C{y}}\r%");
     Handle web = MakeQNFWebData(text);
     ASSERT_NE(web, nullptr);

@@ -16,18 +16,14 @@ namespace qn::test {
 
 using Bytes = std::vector<unsigned char>;
 
-inline Bytes readFixture(const std::string& name)
-{
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/foundation_storage/" + name,
-                     std::ios::binary);
+inline Bytes readFixture(const std::string& name) {
+    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/foundation_storage/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-inline Bytes handleBytes(Handle h)
-{
-    if (h == nullptr)
-        return {};
+inline Bytes handleBytes(Handle h) {
+    if (h == nullptr) return {};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(*h);
     return Bytes(p, p + GetHandleSize(h));
 }
@@ -37,8 +33,7 @@ inline Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 // A fresh folder for the test, removed afterwards.
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "qnstore-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
@@ -46,8 +41,7 @@ public:
         EXPECT_NE(made, nullptr);
         m_Path = made ? made : "";
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(m_Path, ec);
     }
@@ -60,8 +54,7 @@ private:
 // A test with a new, empty resource file open as the current file.
 class ResourceFileTestBase : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         res::CloseAllResFilesWithoutSaving();
         m_File = m_Dir.path() / "store.rsrc";
         res::CreateResFile(m_File);
@@ -72,8 +65,7 @@ protected:
     void TearDown() override { res::CloseAllResFilesWithoutSaving(); }
 
     // Closes and reopens the file, so that what was written comes from disk.
-    void reopen()
-    {
+    void reopen() {
         res::CloseResFile(m_Ref);
         ASSERT_EQ(res::ResError(), res::noErr);
         m_Ref = res::OpenResFile(m_File);

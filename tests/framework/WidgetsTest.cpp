@@ -35,42 +35,39 @@ namespace {
 
 class FrameworkUI : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    qntest::QtApp();
-    RegisterFrameworkClasses();
-  }
+    static void SetUpTestSuite() {
+        qntest::QtApp();
+        RegisterFrameworkClasses();
+    }
 };
 
 // An application that records the commands that reach it.
 class TestApp : public LApplication {
 public:
-  bool ObeyCommand(CommandT c, void* p) override
-  {
-    if (c == 500) {
-      ++fiveHundred;
-      return true;
+    bool ObeyCommand(CommandT c, void* p) override {
+        if (c == 500) {
+            ++fiveHundred;
+            return true;
+        }
+        return LApplication::ObeyCommand(c, p);
     }
-    return LApplication::ObeyCommand(c, p);
-  }
-  void FindCommandStatus(CommandT c, bool& en, bool& um, std::uint16_t& mark, unsigned char* name) override
-  {
-    if (c == 500) {
-      en = enable500;
-      um = true;
-      mark = kCheckMark;
-      return;
+    void FindCommandStatus(CommandT c, bool& en, bool& um, std::uint16_t& mark, unsigned char* name) override {
+        if (c == 500) {
+            en = enable500;
+            um = true;
+            mark = kCheckMark;
+            return;
+        }
+        if (c == 501) {
+            en = true;
+            name[0] = 7;
+            std::memcpy(name + 1, "Renamed", 7);
+            return;
+        }
+        LApplication::FindCommandStatus(c, en, um, mark, name);
     }
-    if (c == 501) {
-      en = true;
-      name[0] = 7;
-      std::memcpy(name + 1, "Renamed", 7);
-      return;
-    }
-    LApplication::FindCommandStatus(c, en, um, mark, name);
-  }
-  int fiveHundred = 0;
-  bool enable500 = true;
+    int fiveHundred = 0;
+    bool enable500 = true;
 };
 
 const char* kMenus = R"(# test bar
@@ -85,72 +82,70 @@ menu 200 "More" hidden
   item "Quit" 10 Cmd-Q
 )";
 
-TEST_F(FrameworkUI, MenusFromDataCarryCommandsKeysAndStatus)
-{
-  TestApp app;
-  LMenuBar bar(128, kMenus);
-  ASSERT_EQ(bar.GetBarMenus().size(), 1u);
-  LMenu* file = bar.FetchMenu(129);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->CountItems(), 6);
-  EXPECT_EQ(file->CommandFromIndex(2), 500);
-  EXPECT_EQ(file->CommandFromIndex(6), SyntheticCommand(129, 6));
-  EXPECT_EQ(file->GetSubMenu(4), bar.FetchMenu(200));
-  LMenu* where = nullptr;
-  int item = 0;
-  ASSERT_TRUE(bar.FindItemForCommand(10, where, item));
-  EXPECT_EQ(where->GetMenuID(), 200);
+TEST_F(FrameworkUI, MenusFromDataCarryCommandsKeysAndStatus) {
+    TestApp app;
+    LMenuBar bar(128, kMenus);
+    ASSERT_EQ(bar.GetBarMenus().size(), 1u);
+    LMenu* file = bar.FetchMenu(129);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->CountItems(), 6);
+    EXPECT_EQ(file->CommandFromIndex(2), 500);
+    EXPECT_EQ(file->CommandFromIndex(6), SyntheticCommand(129, 6));
+    EXPECT_EQ(file->GetSubMenu(4), bar.FetchMenu(200));
+    LMenu* where = nullptr;
+    int item = 0;
+    ASSERT_TRUE(bar.FindItemForCommand(10, where, item));
+    EXPECT_EQ(where->GetMenuID(), 200);
 
-  KeyEvent k;
-  k.keyCode = 23;  // the 5 key
-  k.modifiers = kCmdKeyBit | kShiftKeyBit;
-  EXPECT_EQ(bar.FindKeyCommand(k), 500);
-  k.modifiers = kCmdKeyBit;
-  EXPECT_EQ(bar.FindKeyCommand(k), 0);
+    KeyEvent k;
+    k.keyCode = 23; // the 5 key
+    k.modifiers = kCmdKeyBit | kShiftKeyBit;
+    EXPECT_EQ(bar.FindKeyCommand(k), 500);
+    k.modifiers = kCmdKeyBit;
+    EXPECT_EQ(bar.FindKeyCommand(k), 0);
 
-  bar.UpdateMenus();
-  EXPECT_TRUE(file->IsItemEnabled(2));
-  EXPECT_EQ(file->GetItemMark(2), kCheckMark);
-  EXPECT_EQ(file->GetItemText(5), "Renamed");
-  EXPECT_FALSE(file->IsItemEnabled(6));  // nobody answers the synthetic command
+    bar.UpdateMenus();
+    EXPECT_TRUE(file->IsItemEnabled(2));
+    EXPECT_EQ(file->GetItemMark(2), kCheckMark);
+    EXPECT_EQ(file->GetItemText(5), "Renamed");
+    EXPECT_FALSE(file->IsItemEnabled(6)); // nobody answers the synthetic command
 
-  EXPECT_TRUE(LMenuBar::DispatchMenuCommand(500));
-  EXPECT_EQ(app.fiveHundred, 1);
-  app.enable500 = false;
-  EXPECT_FALSE(LMenuBar::DispatchMenuCommand(500));  // disabled commands are refused
-  EXPECT_EQ(app.fiveHundred, 1);
+    EXPECT_TRUE(LMenuBar::DispatchMenuCommand(500));
+    EXPECT_EQ(app.fiveHundred, 1);
+    app.enable500 = false;
+    EXPECT_FALSE(LMenuBar::DispatchMenuCommand(500)); // disabled commands are refused
+    EXPECT_EQ(app.fiveHundred, 1);
 
-  file->InsertCommand("Inserted", 777, 1);
-  EXPECT_EQ(file->IndexFromCommand(777), 2);
-  EXPECT_EQ(file->IndexFromCommand(500), 3);
-  file->RemoveItem(2);
-  EXPECT_EQ(file->IndexFromCommand(777), 0);
+    file->InsertCommand("Inserted", 777, 1);
+    EXPECT_EQ(file->IndexFromCommand(777), 2);
+    EXPECT_EQ(file->IndexFromCommand(500), 3);
+    file->RemoveItem(2);
+    EXPECT_EQ(file->IndexFromCommand(777), 0);
 }
 
-TEST_F(FrameworkUI, BadMenuDataIsRefusedWithTheLine)
-{
-  struct Case {
-    const char* text;
-    const char* expect;
-  };
-  const Case cases[] = {
-      {"  item \"x\" 1\n", "line 1"},
-      {"menu 1 \"A\"\n  item \"x\" notanumber\n", "line 2"},
-      {"menu 1 \"A\"\n  item \"x\" 1 Hyper-Q\n", "bad key"},
-      {"menu 1 \"A\"\n  submenu 1\n", "used twice"},
-      {"menu 2 \"B\" hidden\n  submenu 3\nmenu 3 \"C\" hidden\n  submenu 2\n", "contain itself"},
-      {"menu 1 \"A\"\n  submenu 9\n", "line 2"},
-      {"menu 1 \"A\nmenu 2 \"B\"\n", "unclosed quote"},
-      {"menu 1 \"A\"\nmenu 1 \"B\"\n", "twice"},
-  };
-  for (const Case& c : cases) {
-    try {
-      LMenuBar bar(1, c.text);
-      ADD_FAILURE() << c.text;
-    } catch (const FrameworkError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+TEST_F(FrameworkUI, BadMenuDataIsRefusedWithTheLine) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"  item \"x\" 1\n", "line 1"},
+        {"menu 1 \"A\"\n  item \"x\" notanumber\n", "line 2"},
+        {"menu 1 \"A\"\n  item \"x\" 1 Hyper-Q\n", "bad key"},
+        {"menu 1 \"A\"\n  submenu 1\n", "used twice"},
+        {"menu 2 \"B\" hidden\n  submenu 3\nmenu 3 \"C\" hidden\n  submenu 2\n", "contain itself"},
+        {"menu 1 \"A\"\n  submenu 9\n", "line 2"},
+        {"menu 1 \"A\nmenu 2 \"B\"\n", "unclosed quote"},
+        {"menu 1 \"A\"\nmenu 1 \"B\"\n", "twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            LMenuBar bar(1, c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const FrameworkError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
     }
-  }
 }
 
 const char* kDialog = R"(dlog 3000 0 0 300 200 title="Test" default=900 cancel=901
@@ -170,210 +165,200 @@ const char* kDialog = R"(dlog 3000 0 0 300 200 title="Test" default=900 cancel=9
   pbut 901 150 170 40 20 title="Cancel"
 )";
 
-TEST_F(FrameworkUI, LayoutsBuildByClassAndDialogsAnswerAScript)
-{
-  URegistrar::RegisterClass(qn_fourcc("mpvw"), MakeMultiPanelView);
-  TestApp app;
-  std::string error;
-  auto spec = UReanimator::ParseLayout(kDialog, &error);
-  ASSERT_TRUE(spec) << error;
-  auto* dialog = dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app));
-  ASSERT_NE(dialog, nullptr);
-  auto* field = dialog->FindPaneByIDT<LEditText>(10);
-  EXPECT_EQ(field->GetDescriptor(), "1.5");
-  EXPECT_EQ(field->GetFilter(), EditFilter::Decimal);
-  EXPECT_THROW(dialog->FindPaneByIDT<LStdCheckBox>(10), FrameworkError);
-  EXPECT_THROW(dialog->FindPaneByIDT<LEditText>(999), FrameworkError);
-  auto* group = dialog->FindPaneByIDT<LRadioGroup>(20);
-  EXPECT_EQ(group->GetValue(), 21);
-  auto* panels = dialog->FindPaneByIDT<LMultiPanelView>(41);
-  EXPECT_EQ(panels->CountPanels(), 2);
-  EXPECT_EQ(panels->GetValue(), 1);
-
-  ScriptedAnswers script;
-  script.PushDialogStep([](LDialogBox& d) {
-    d.FindPaneByIDT<LEditText>(10)->SetDescriptor("2.25");
-    d.FindPaneByIDT<LStdRadioButton>(22)->SimulateHotSpotClick();
-    d.FindPaneByIDT<LTabsControl>(40)->SetValue(2);
-    return msg_Nothing;
-  });
-  script.PushDialogStep([](LDialogBox& d) {
-    d.FindPaneByIDT<LStdButton>(900)->SimulateHotSpotClick();
-    return msg_Nothing;
-  });
-  StDialogHandler handler(dialog);
-  std::vector<MessageT> seen;
-  for (int guard = 0; guard < 20; ++guard) {
-    MessageT m = handler.DoDialog();
-    seen.push_back(m);
-    if (m == msg_OK || m == msg_Cancel)
-      break;
-  }
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back(), msg_OK);
-  EXPECT_NE(std::find(seen.begin(), seen.end(), 10), seen.end());  // the field's change was heard first
-  EXPECT_EQ(group->GetValue(), 22);
-  EXPECT_EQ(dialog->FindPaneByIDT<LStdRadioButton>(21)->GetValue(), 0);
-  EXPECT_EQ(panels->GetValue(), 2);  // the tabs picked the second panel
-  double v = 0;
-  EXPECT_TRUE(field->GetNumber(v));
-  EXPECT_DOUBLE_EQ(v, 2.25);
-  EXPECT_EQ(script.shortfall, 0);
-  URegistrar::UnregisterClass(qn_fourcc("mpvw"));
-}
-
-TEST_F(FrameworkUI, CancelAndEscapeEndTheDialogLoop)
-{
-  TestApp app;
-  auto spec = UReanimator::ParseLayout(kDialog, nullptr);
-  URegistrar::RegisterClass(qn_fourcc("mpvw"), MakeMultiPanelView);
-  ScriptedAnswers script;
-  {
-    StDialogHandler handler(dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app)));
-    KeyEvent esc;
-    esc.keyCode = 53;
-    EXPECT_TRUE(handler.GetDialog()->HandleKeyPress(esc));
-    EXPECT_EQ(handler.DoDialog(), msg_Cancel);
-  }
-  {
-    StDialogHandler handler(dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app)));
-    EXPECT_EQ(handler.DoDialog(), msg_Cancel);  // the script ran dry: Cancel, counted
-    EXPECT_EQ(script.shortfall, 1);
-  }
-  URegistrar::UnregisterClass(qn_fourcc("mpvw"));
-}
-
-TEST_F(FrameworkUI, BadLayoutsAreRefusedNotBuiltHalfway)
-{
-  struct Case {
-    const char* text;
-    const char* expect;
-  };
-  const Case cases[] = {
-      {"view 1 0 0 10\n", "expected"},
-      {"view 1 0 0 10 10\n    view 2 0 0 1 1\n", "indented too far"},
-      {"view 1 0 0 10 10\nview 2 0 0 1 1\n", "one top pane"},
-      {"view 1 0 0 10 99999\n", "bad frame"},
-      {"view 1 0 0 10 -5\n", "bad frame"},
-      {"toolong 1 0 0 10 10\n", "class identifier"},
-      {"view 1 0 0 10 10 novalue\n", "key=value"},
-      {"view 1 0 0 10 10 a=1 a=2\n", "twice"},
-      {"", "empty"},
-  };
-  for (const Case& c : cases) {
+TEST_F(FrameworkUI, LayoutsBuildByClassAndDialogsAnswerAScript) {
+    URegistrar::RegisterClass(qn_fourcc("mpvw"), MakeMultiPanelView);
+    TestApp app;
     std::string error;
-    EXPECT_FALSE(UReanimator::ParseLayout(c.text, &error)) << c.text;
-    EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
-  }
-  std::string deep;
-  for (int i = 0; i < kMaxLayoutDepth + 1; ++i)
-    deep += std::string(std::size_t(i) * 2, ' ') + "view 1 0 0 1 1\n";
-  EXPECT_FALSE(UReanimator::ParseLayout(deep, nullptr));
+    auto spec = UReanimator::ParseLayout(kDialog, &error);
+    ASSERT_TRUE(spec) << error;
+    auto* dialog = dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app));
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dialog->FindPaneByIDT<LEditText>(10);
+    EXPECT_EQ(field->GetDescriptor(), "1.5");
+    EXPECT_EQ(field->GetFilter(), EditFilter::Decimal);
+    EXPECT_THROW(dialog->FindPaneByIDT<LStdCheckBox>(10), FrameworkError);
+    EXPECT_THROW(dialog->FindPaneByIDT<LEditText>(999), FrameworkError);
+    auto* group = dialog->FindPaneByIDT<LRadioGroup>(20);
+    EXPECT_EQ(group->GetValue(), 21);
+    auto* panels = dialog->FindPaneByIDT<LMultiPanelView>(41);
+    EXPECT_EQ(panels->CountPanels(), 2);
+    EXPECT_EQ(panels->GetValue(), 1);
 
-  // Parsed but not buildable: an unknown class, a bad attribute, sub panes under a control.
-  TestApp app;
-  const char* unbuildable[] = {
-      "wind 1 0 0 100 100\n  zzzz 2 0 0 1 1\n",
-      "wind 1 0 0 100 100\n  etxt 2 0 0 1 1 max=abc\n",
-      "wind 1 0 0 100 100\n  pbut 2 0 0 1 1\n    view 3 0 0 1 1\n",
-      "view 1 0 0 100 100\n",
-  };
-  std::size_t before = LWindow::WindowOrder().size();
-  for (const char* text : unbuildable) {
-    auto spec = UReanimator::ParseLayout(text, nullptr);
-    ASSERT_TRUE(spec) << text;
-    EXPECT_THROW(UReanimator::BuildWindow(*spec, &app), FrameworkError) << text;
-  }
-  EXPECT_EQ(LWindow::WindowOrder().size(), before);
-}
-
-TEST_F(FrameworkUI, AlertsGoThroughTheAnswerService)
-{
-  TestApp app;  // installs the alert service
-  ScriptedAnswers script;
-  script.PushAlertAnswer(2);
-  EXPECT_EQ(say_alert("disk %s is full", "A"), 2);
-  ASSERT_EQ(script.alerts.size(), 1u);
-  EXPECT_EQ(script.alerts[0].params[0], "disk A is full");
-  EXPECT_EQ(AlertButtonsFor(60000).buttons, std::vector<std::string>{"OK"});
-}
-
-TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard)
-{
-  TestApp app;  // installs the system clipboard
-  UScrap::ClearData();
-  const std::string qnf = "QNF text\x00with a zero"s;
-  ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), qnf));
-  ASSERT_TRUE(UScrap::AddData(qn_fourcc("TEXT"), "caf\x8E"));  // Mac Roman e-acute
-  ASSERT_TRUE(UScrap::AddData(qn_fourcc("PNGf"), "\x89PNG"));
-  EXPECT_FALSE(UScrap::AddData(qn_fourcc("zzzz"), "x"));
-
-  // The engine reads through the foundation's clipboard.
-  Handle h = nullptr;
-  ASSERT_EQ(GetScrapFlavorDataH(nullptr, qn_fourcc("QNFM"), &h), 0);
-  ASSERT_NE(h, nullptr);
-  auto size = qn::clipboard().flavorSize(qn_fourcc("QNFM"));
-  ASSERT_TRUE(size);
-  EXPECT_EQ(std::string(*h, *size), qnf);
-  DisposeHandle(h);
-  EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\x8E");
-  EXPECT_EQ(UScrap::GetData(qn_fourcc("utf8")), "caf\xC3\xA9");  // other programs see UTF-8
-  EXPECT_EQ(UScrap::GetData(qn_fourcc("PNGf")), "\x89PNG");
-  bool present = true;
-  EXPECT_EQ(ScrapHasFlavor(nullptr, qn_fourcc("PDF "), &present), 0);
-  EXPECT_FALSE(present);
-
-  struct Pair {
-    const char* flavor;
-    const char* mime;
-  };
-  const Pair pairs[] = {{"QNFM", "application/x-quillnote-qnf"}, {"PDF ", "application/pdf"},
-                        {"PICT", "application/x-quillnote-pict"}, {"svg ", "image/svg+xml"},
-                        {"QNLP", "application/mathml+xml"},     {"JPEG", "image/jpeg"}};
-  for (const Pair& p : pairs) {
-    FourCharCode f = qn_fourcc(*reinterpret_cast<const char(*)[5]>(p.flavor));
-    EXPECT_EQ(MimeTypeForFlavor(f), p.mime);
-    EXPECT_EQ(FlavorForMimeType(p.mime), f);
-  }
-  UScrap::ClearData();
-  EXPECT_FALSE(UScrap::HasData(qn_fourcc("QNFM")));
-}
-
-TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals)
-{
-  TestApp app;
-  SWindowInfo info;
-  info.pane.width = 200;
-  info.pane.height = 100;
-  info.title = "One";
-  auto* one = new LWindow(info, &app);
-  info.title = "Two";
-  auto* two = new LWindow(info, &app);
-  one->Show();
-  two->Show();
-  EXPECT_EQ(LWindow::FrontRegularWindow(), two);
-  one->Select();
-  EXPECT_EQ(LWindow::FrontRegularWindow(), one);
-  EXPECT_TRUE(one->IsOnDuty());
-  one->ProcessCommand(cmd_Close);
-  EXPECT_EQ(LWindow::FrontRegularWindow(), two);
-  qntest::ProcessEvents();
-
-  // The loop: a quit from an idler ends Run with every window asked to close.
-  struct QuitSoon : LPeriodical {
-    int passes = 0;
-    void SpendTime(const EventRecord&) override
-    {
-      if (++passes == 3)
-        LApplication::GetApplication()->DoQuit();
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        d.FindPaneByIDT<LEditText>(10)->SetDescriptor("2.25");
+        d.FindPaneByIDT<LStdRadioButton>(22)->SimulateHotSpotClick();
+        d.FindPaneByIDT<LTabsControl>(40)->SetValue(2);
+        return msg_Nothing;
+    });
+    script.PushDialogStep([](LDialogBox& d) {
+        d.FindPaneByIDT<LStdButton>(900)->SimulateHotSpotClick();
+        return msg_Nothing;
+    });
+    StDialogHandler handler(dialog);
+    std::vector<MessageT> seen;
+    for (int guard = 0; guard < 20; ++guard) {
+        MessageT m = handler.DoDialog();
+        seen.push_back(m);
+        if (m == msg_OK || m == msg_Cancel) break;
     }
-  } idler;
-  idler.StartIdling();
-  app.Run();
-  EXPECT_EQ(idler.passes, 3);
-  EXPECT_TRUE(app.IsQuitting());
-  qntest::ProcessEvents();
-  EXPECT_EQ(LWindow::FrontRegularWindow(), nullptr);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), msg_OK);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 10), seen.end()); // the field's change was heard first
+    EXPECT_EQ(group->GetValue(), 22);
+    EXPECT_EQ(dialog->FindPaneByIDT<LStdRadioButton>(21)->GetValue(), 0);
+    EXPECT_EQ(panels->GetValue(), 2); // the tabs picked the second panel
+    double v = 0;
+    EXPECT_TRUE(field->GetNumber(v));
+    EXPECT_DOUBLE_EQ(v, 2.25);
+    EXPECT_EQ(script.shortfall, 0);
+    URegistrar::UnregisterClass(qn_fourcc("mpvw"));
+}
+
+TEST_F(FrameworkUI, CancelAndEscapeEndTheDialogLoop) {
+    TestApp app;
+    auto spec = UReanimator::ParseLayout(kDialog, nullptr);
+    URegistrar::RegisterClass(qn_fourcc("mpvw"), MakeMultiPanelView);
+    ScriptedAnswers script;
+    {
+        StDialogHandler handler(dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app)));
+        KeyEvent esc;
+        esc.keyCode = 53;
+        EXPECT_TRUE(handler.GetDialog()->HandleKeyPress(esc));
+        EXPECT_EQ(handler.DoDialog(), msg_Cancel);
+    }
+    {
+        StDialogHandler handler(dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app)));
+        EXPECT_EQ(handler.DoDialog(), msg_Cancel); // the script ran dry: Cancel, counted
+        EXPECT_EQ(script.shortfall, 1);
+    }
+    URegistrar::UnregisterClass(qn_fourcc("mpvw"));
+}
+
+TEST_F(FrameworkUI, BadLayoutsAreRefusedNotBuiltHalfway) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"view 1 0 0 10\n", "expected"},
+        {"view 1 0 0 10 10\n    view 2 0 0 1 1\n", "indented too far"},
+        {"view 1 0 0 10 10\nview 2 0 0 1 1\n", "one top pane"},
+        {"view 1 0 0 10 99999\n", "bad frame"},
+        {"view 1 0 0 10 -5\n", "bad frame"},
+        {"toolong 1 0 0 10 10\n", "class identifier"},
+        {"view 1 0 0 10 10 novalue\n", "key=value"},
+        {"view 1 0 0 10 10 a=1 a=2\n", "twice"},
+        {"", "empty"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(UReanimator::ParseLayout(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
+    }
+    std::string deep;
+    for (int i = 0; i < kMaxLayoutDepth + 1; ++i) deep += std::string(std::size_t(i) * 2, ' ') + "view 1 0 0 1 1\n";
+    EXPECT_FALSE(UReanimator::ParseLayout(deep, nullptr));
+
+    // Parsed but not buildable: an unknown class, a bad attribute, sub panes under a control.
+    TestApp app;
+    const char* unbuildable[] = {
+        "wind 1 0 0 100 100\n  zzzz 2 0 0 1 1\n",
+        "wind 1 0 0 100 100\n  etxt 2 0 0 1 1 max=abc\n",
+        "wind 1 0 0 100 100\n  pbut 2 0 0 1 1\n    view 3 0 0 1 1\n",
+        "view 1 0 0 100 100\n",
+    };
+    std::size_t before = LWindow::WindowOrder().size();
+    for (const char* text : unbuildable) {
+        auto spec = UReanimator::ParseLayout(text, nullptr);
+        ASSERT_TRUE(spec) << text;
+        EXPECT_THROW(UReanimator::BuildWindow(*spec, &app), FrameworkError) << text;
+    }
+    EXPECT_EQ(LWindow::WindowOrder().size(), before);
+}
+
+TEST_F(FrameworkUI, AlertsGoThroughTheAnswerService) {
+    TestApp app; // installs the alert service
+    ScriptedAnswers script;
+    script.PushAlertAnswer(2);
+    EXPECT_EQ(say_alert("disk %s is full", "A"), 2);
+    ASSERT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(script.alerts[0].params[0], "disk A is full");
+    EXPECT_EQ(AlertButtonsFor(60000).buttons, std::vector<std::string>{"OK"});
+}
+
+TEST_F(FrameworkUI, ClipboardFlavoursRoundTripThroughTheQtClipboard) {
+    TestApp app; // installs the system clipboard
+    UScrap::ClearData();
+    const std::string qnf = "QNF text\x00with a zero"s;
+    ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), qnf));
+    ASSERT_TRUE(UScrap::AddData(qn_fourcc("TEXT"), "caf\x8E")); // Mac Roman e-acute
+    ASSERT_TRUE(UScrap::AddData(qn_fourcc("PNGf"), "\x89PNG"));
+    EXPECT_FALSE(UScrap::AddData(qn_fourcc("zzzz"), "x"));
+
+    // The engine reads through the foundation's clipboard.
+    Handle h = nullptr;
+    ASSERT_EQ(GetScrapFlavorDataH(nullptr, qn_fourcc("QNFM"), &h), 0);
+    ASSERT_NE(h, nullptr);
+    auto size = qn::clipboard().flavorSize(qn_fourcc("QNFM"));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(std::string(*h, *size), qnf);
+    DisposeHandle(h);
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\x8E");
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("utf8")), "caf\xC3\xA9"); // other programs see UTF-8
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("PNGf")), "\x89PNG");
+    bool present = true;
+    EXPECT_EQ(ScrapHasFlavor(nullptr, qn_fourcc("PDF "), &present), 0);
+    EXPECT_FALSE(present);
+
+    struct Pair {
+        const char* flavor;
+        const char* mime;
+    };
+    const Pair pairs[] = {{"QNFM", "application/x-quillnote-qnf"},  {"PDF ", "application/pdf"},
+                          {"PICT", "application/x-quillnote-pict"}, {"svg ", "image/svg+xml"},
+                          {"QNLP", "application/mathml+xml"},       {"JPEG", "image/jpeg"}};
+    for (const Pair& p : pairs) {
+        FourCharCode f = qn_fourcc(*reinterpret_cast<const char(*)[5]>(p.flavor));
+        EXPECT_EQ(MimeTypeForFlavor(f), p.mime);
+        EXPECT_EQ(FlavorForMimeType(p.mime), f);
+    }
+    UScrap::ClearData();
+    EXPECT_FALSE(UScrap::HasData(qn_fourcc("QNFM")));
+}
+
+TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
+    TestApp app;
+    SWindowInfo info;
+    info.pane.width = 200;
+    info.pane.height = 100;
+    info.title = "One";
+    auto* one = new LWindow(info, &app);
+    info.title = "Two";
+    auto* two = new LWindow(info, &app);
+    one->Show();
+    two->Show();
+    EXPECT_EQ(LWindow::FrontRegularWindow(), two);
+    one->Select();
+    EXPECT_EQ(LWindow::FrontRegularWindow(), one);
+    EXPECT_TRUE(one->IsOnDuty());
+    one->ProcessCommand(cmd_Close);
+    EXPECT_EQ(LWindow::FrontRegularWindow(), two);
+    qntest::ProcessEvents();
+
+    // The loop: a quit from an idler ends Run with every window asked to close.
+    struct QuitSoon : LPeriodical {
+        int passes = 0;
+        void SpendTime(const EventRecord&) override {
+            if (++passes == 3) LApplication::GetApplication()->DoQuit();
+        }
+    } idler;
+    idler.StartIdling();
+    app.Run();
+    EXPECT_EQ(idler.passes, 3);
+    EXPECT_TRUE(app.IsQuitting());
+    qntest::ProcessEvents();
+    EXPECT_EQ(LWindow::FrontRegularWindow(), nullptr);
 }
 
 } // namespace

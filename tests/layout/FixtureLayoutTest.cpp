@@ -106,4 +106,4 @@ TEST(FixtureLayout, FuzzCorpusAndDamagedCopiesLayOutWithoutCrash) {
     EXPECT_GT(laidOut, static_cast<int>(files.size()));
 }
 
-}  // namespace
+} // namespace

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(Golden, EmptyBoxAtFullSize) {
-    layout();  // the root is an empty box
+    layout(); // the root is an empty box
     EXPECT_EQ(root->m_Rect, (HRect{0, 0, 4, 12}));
     EXPECT_EQ(root->m_Frame, (HRect{1, 0, 4, 11}));
     EXPECT_EQ(root->m_Baseline, 10);
@@ -62,12 +62,10 @@ TEST_F(Golden, SpacesOfEveryKindOfWidth) {
         bool first;
         long width;
     } cases[] = {
-        {100, 0, false, 1},  // zero-width space still takes one point
-        {50, 1, false, 1},   // one point, at least one pixel
-        {400, 1, false, 4},
-        {100, 31, true, 0},  // a negative space that starts its row
-        {100, 31, false, -1},
-        {300, 31, false, -3},
+        {100, 0, false, 1},                       // zero-width space still takes one point
+        {50, 1, false, 1},                        // one point, at least one pixel
+        {400, 1, false, 4},   {100, 31, true, 0}, // a negative space that starts its row
+        {100, 31, false, -1}, {300, 31, false, -3},
     };
     for (const Case& c : cases) {
         CEqn e;
@@ -82,7 +80,7 @@ TEST_F(Golden, SpacesOfEveryKindOfWidth) {
 
 TEST_F(Golden, UserDefinedSpaceTakesItsAmount) {
     add(root, lt::ch('a'));
-    CEq* sp = add(root, eq_create_node_space(EQSPACE_USER, 250));  // 2.5 points
+    CEq* sp = add(root, eq_create_node_space(EQSPACE_USER, 250)); // 2.5 points
     layout();
     EXPECT_EQ(sp->m_Rect.right - sp->m_Rect.left, 2);
 }
@@ -133,7 +131,7 @@ TEST_F(Golden, BinaryOperatorGetsAQuarterEmBothSides) {
         CEqLayout l(e);
         l.eq_calc_all(e.m_Root);
         return std::pair<long, double>(e.m_Root->m_Child->m_Next->m_Rect.left - e.m_Root->m_Child->m_Rect.left,
-                                     l.space_width(8, 12.0f));
+                                       l.space_width(8, 12.0f));
     };
     auto plus = advanceOf("a+b");
     auto plain = advanceOf("ab");
@@ -161,13 +159,13 @@ TEST_F(Golden, TemplateClassTableHasARowForEveryKind) {
 }
 
 TEST_F(Golden, ScriptWeightsAndNoKernBeyondTheTable) {
-    EXPECT_FLOAT_EQ(script_weight(false, 'f', 2, true), 1.0f);  // italic f, subscript on its right
+    EXPECT_FLOAT_EQ(script_weight(false, 'f', 2, true), 1.0f); // italic f, subscript on its right
     EXPECT_FLOAT_EQ(script_weight(true, 'f', 2, true), 0.0f);
     EXPECT_FLOAT_EQ(script_weight(true, 'f', 2, false), 0.75f);
     EXPECT_FLOAT_EQ(script_weight(true, 'L', 0, true), 1.0f);
     EXPECT_FLOAT_EQ(script_weight(false, 'V', 0x83, true), 1.25f);
-    EXPECT_FLOAT_EQ(script_weight(false, 'f', 4, true), 0.0f);  // underline has no column
-    EXPECT_FLOAT_EQ(script_weight(false, 300, 2, true), 0.0f);  // codes of 256 and above: no kern
+    EXPECT_FLOAT_EQ(script_weight(false, 'f', 4, true), 0.0f); // underline has no column
+    EXPECT_FLOAT_EQ(script_weight(false, 300, 2, true), 0.0f); // codes of 256 and above: no kern
     EXPECT_FLOAT_EQ(script_weight(true, 0x10000 + 'f', 2, false), 0.0f);
 }
 
@@ -272,7 +270,7 @@ TEST_F(Golden, ArrowOfTheFactoryHeadAtFullSize) {
     EXPECT_EQ(a->m_Rect.bottom - a->m_Rect.top, 2);
     EXPECT_EQ(a->m_Baseline, 1);
     EXPECT_EQ(lay.eq_size_variable_rightarrow(a, 2), 1);
-    EXPECT_EQ(a->m_Rect.right, 3);  // the head is 120 c = 3.6 wide
+    EXPECT_EQ(a->m_Rect.right, 3); // the head is 120 c = 3.6 wide
 }
 
 TEST_F(Golden, ArrowHeadWithoutDesignSizeDoesNotDivideByZero) {
@@ -372,7 +370,7 @@ TEST_F(Golden, AlignmentAtEqualsBeyondSixteenBits) {
     EXPECT_EQ(l1->m_Rect.left + eq1->m_Rect.left, l2->m_Rect.left + eq2->m_Rect.left);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -436,7 +434,7 @@ TEST_F(Golden, IncrementalLayoutWithoutMarksChangesNothingUntilTheRateChanges) {
     HRect before = root->m_Rect;
     lay.eq_calc(root);
     EXPECT_EQ(root->m_Rect, before);
-    eqn.m_ViewRate = 200;  // drawn at 100, now at 200: everything is laid out again
+    eqn.m_ViewRate = 200; // drawn at 100, now at 200: everything is laid out again
     lay.eq_calc(root);
     EXPECT_GT(root->m_Rect.right, before.right);
     EXPECT_EQ(root->m_Flags & (EQF_ADDED | EQF_CALCED | EQF_RECALC), EQF_CALCED);
@@ -456,4 +454,4 @@ TEST_F(Golden, TypingAfterALetterRestylesTheWord) {
     eq_dispose_all(copy);
 }
 
-}  // namespace
+} // namespace

@@ -22,8 +22,7 @@ const std::string kBody =
 
 std::string spacings(const char* value, int kind) {
     std::string s;
-    for (int i = 0; i < 60; ++i)
-        s += "\\SPACING(" + std::to_string(i) + "," + std::to_string(kind) + "," + value + ")";
+    for (int i = 0; i < 60; ++i) s += "\\SPACING(" + std::to_string(i) + "," + std::to_string(kind) + "," + value + ")";
     return s;
 }
 
@@ -67,7 +66,8 @@ TEST(HostileLayout, AbsurdSizesLayOutInsideTheCoordinateLimit) {
     qnlayout::ScopedMetrics scope(&fake);
     for (const Hostile& h : kHostile) {
         for (int16_t rate : {int16_t(10), int16_t(100), int16_t(3200)}) {
-            std::string text = (h.setting.empty() ? "" : "\\SETTING{" + h.setting + "}") + "\\CONTENT{" + h.content + "}";
+            std::string text =
+                (h.setting.empty() ? "" : "\\SETTING{" + h.setting + "}") + "\\CONTENT{" + h.content + "}";
             CEqn eqn;
             CEq* root = eqn.eq_load(text, 0);
             ASSERT_NE(root, nullptr) << h.what;
@@ -82,4 +82,4 @@ TEST(HostileLayout, AbsurdSizesLayOutInsideTheCoordinateLimit) {
     }
 }
 
-}  // namespace
+} // namespace

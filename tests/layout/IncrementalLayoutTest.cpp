@@ -117,4 +117,4 @@ TEST(LayoutViewRate, HighViewRatesKeepIncrementalEqualToFull) {
     }
 }
 
-}  // namespace
+} // namespace

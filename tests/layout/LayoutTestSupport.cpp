@@ -48,11 +48,12 @@ T pick(std::mt19937& rng, std::initializer_list<T> v) {
 }
 int rnd(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
-const std::initializer_list<unsigned> kDelims = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 22, 24, 57, 33, 34, 39, 40, 63, 64, 21};
+const std::initializer_list<unsigned> kDelims = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                                 14, 22, 24, 57, 33, 34, 39, 40, 63, 64, 21};
 const std::initializer_list<unsigned> kHoriz = {15, 16, 17, 18, 19, 20, 23, 25, 58, 77, 78, 83, 86, 90, 41, 42, 82};
 const std::initializer_list<unsigned> kArrows = {29, 30, 31, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54};
 
-}  // namespace
+} // namespace
 
 CEq* makeTemplate(unsigned kind, std::mt19937& rng) {
     CEq* t = nullptr;
@@ -135,9 +136,9 @@ CEq* makeTemplate(unsigned kind, std::mt19937& rng) {
         break;
     }
     case 52: t = eq_make_buildrel(); break;
-    case 53: t = eq_make_wide(static_cast<unsigned>(qn_model::eq_symbol_find("\\widehat") >= 0
-                                                         ? qn_model::eq_symbol_find("\\widehat")
-                                                         : 0));
+    case 53:
+        t = eq_make_wide(static_cast<unsigned>(
+            qn_model::eq_symbol_find("\\widehat") >= 0 ? qn_model::eq_symbol_find("\\widehat") : 0));
         break;
     case 54: t = eq_make_rdivision(); break;
     case 55: t = eq_make_rdivision_quotient(); break;
@@ -204,7 +205,10 @@ CEq* cloneTree(CEq* n) {
                 CEq* ac = map[a];
                 if (!ac) continue;
                 ac->m_Prev = prev;
-                if (prev) prev->m_Next = ac; else first = ac;
+                if (prev)
+                    prev->m_Next = ac;
+                else
+                    first = ac;
                 prev = ac;
             }
             return first;
@@ -251,8 +255,9 @@ std::string geometryDiff(CEq* a, CEq* b, const std::string& path) {
     int i = 0;
     CEq *x = a->m_Child, *y = b->m_Child;
     for (; x && y; x = x->m_Next, y = y->m_Next, ++i) {
-        std::string d = geometryDiff(x, y, path + "/" + std::to_string(i) + "(" + std::to_string(x->m_Type) +
-                                               (x->m_Type == EQ_TEMPLATE ? ":" + std::to_string(x->m_SubType) : "") + ")");
+        std::string d = geometryDiff(x, y,
+                                     path + "/" + std::to_string(i) + "(" + std::to_string(x->m_Type) +
+                                         (x->m_Type == EQ_TEMPLATE ? ":" + std::to_string(x->m_SubType) : "") + ")");
         if (!d.empty()) return d;
     }
     if (x || y) return path + ": child counts differ";
@@ -290,8 +295,8 @@ CEq* RandomTree::randomLeaf() {
         return ch(static_cast<unsigned char>(kText[rnd(rng, 0, static_cast<int>(sizeof kText) - 2)]));
     }
     if (r < 65) {
-        static const char* kSyms[] = {"\\alpha", "\\beta", "\\Omega", "\\plus", "\\minus", "\\equal", "\\leq", "\\times",
-                                      "\\infty", "\\partial", "\\rightarrow", "\\pm", "\\cdots"};
+        static const char* kSyms[] = {"\\alpha", "\\beta",  "\\Omega",   "\\plus",       "\\minus", "\\equal", "\\leq",
+                                      "\\times", "\\infty", "\\partial", "\\rightarrow", "\\pm",    "\\cdots"};
         return sym(kSyms[rnd(rng, 0, 12)]);
     }
     if (r < 75) return eq_make_space(static_cast<char>(rnd(rng, 0, 39)));
@@ -384,13 +389,19 @@ CEq* randomEdit(CEqLayout& lay, RandomTree& r, CEq* root, std::string& what) {
         item->m_Parent = b;
         if (at == kids.size()) {
             item->m_Prev = kids.empty() ? nullptr : kids.back();
-            if (item->m_Prev) item->m_Prev->m_Next = item; else b->m_Child = item;
+            if (item->m_Prev)
+                item->m_Prev->m_Next = item;
+            else
+                b->m_Child = item;
             item->m_Next = nullptr;
         } else {
             CEq* before = kids[at];
             item->m_Next = before;
             item->m_Prev = before->m_Prev;
-            if (before->m_Prev) before->m_Prev->m_Next = item; else b->m_Child = item;
+            if (before->m_Prev)
+                before->m_Prev->m_Next = item;
+            else
+                b->m_Child = item;
             before->m_Prev = item;
         }
         reindex(b);
@@ -401,7 +412,10 @@ CEq* randomEdit(CEqLayout& lay, RandomTree& r, CEq* root, std::string& what) {
     if (op < 70) {
         CEq* next = victim->m_Next;
         CEq* prev = victim->m_Prev;
-        if (prev) prev->m_Next = next; else b->m_Child = next;
+        if (prev)
+            prev->m_Next = next;
+        else
+            b->m_Child = next;
         if (next) next->m_Prev = prev;
         victim->m_Next = victim->m_Prev = nullptr;
         victim->m_Parent = nullptr;
@@ -434,7 +448,7 @@ CEq* randomEdit(CEqLayout& lay, RandomTree& r, CEq* root, std::string& what) {
     return victim;
 }
 
-}  // namespace lt
+} // namespace lt
 
 namespace lt {
 std::string dumpTree(CEq* n, int depth) {
@@ -446,4 +460,4 @@ std::string dumpTree(CEq* n, int depth) {
     for (CEq* c = n->m_Child; c; c = c->m_Next) o << dumpTree(c, depth + 1);
     return o.str();
 }
-}  // namespace lt
+} // namespace lt

@@ -47,4 +47,4 @@ void collectBoxes(CEq* n, std::vector<CEq*>& out);
 // One random edit; returns the node to mark for layout.
 CEq* randomEdit(CEqLayout& lay, RandomTree& r, CEq* root, std::string& what);
 
-}  // namespace lt
+} // namespace lt

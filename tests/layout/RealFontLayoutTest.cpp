@@ -44,7 +44,7 @@ TEST(RealFontLayout, FencesTakeAGlyphBelowTheThresholdAndPartsAbove) {
         for (int depth : {0, 1, 6}) {
             CEqn eqn;
             CEq* t = eq_make_left(shape);
-            t->m_TempAlign = 0;  // the fence covers the whole body
+            t->m_TempAlign = 0; // the fence covers the whole body
             CEq* content = tallContent(depth);
             for (CEq* c = content->m_Child; c;) {
                 CEq* next = c->m_Next;
@@ -101,4 +101,4 @@ TEST(RealFontLayout, FractionBarSitsOnTheMathAxis) {
     }
 }
 
-}  // namespace
+} // namespace

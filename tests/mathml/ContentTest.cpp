@@ -14,8 +14,7 @@ protected:
 
 } // namespace
 
-TEST_F(Content, ConstructsGiveTheirQnf)
-{
+TEST_F(Content, ConstructsGiveTheirQnf) {
     const struct {
         const char* mathml;
         const char* qnf;
@@ -24,24 +23,18 @@ TEST_F(Content, ConstructsGiveTheirQnf)
          R"x(\B{\C(1)\C(/)\C(2)\C(3)\S(378)\C(4)\C(i)})x"},
         {R"x(<cn type="complex-polar">2<sep/>&#x3C0;</cn>)x",
          R"x(\B{\C(Polar)\T[,,,,,,,,0,](0,3){\B{\C(2)\C(\,)\S[,,,,,,12,0,,1](376)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
-        {R"x(<cn base="16">FF</cn>)x",
-         R"x(\B{\C(FF)\T[,,,,,,,,0,](16){\B{\C(16)}}})x"},
-        {R"x(<cn type="e-notation">1.5<sep/>3</cn>)x",
-         R"x(\B{\C(1.5)\S(464)\C(10)\T[,,,,,,,,0,](17){\B{\C(3)}}})x"},
-        {R"x(<cn>3&#x3C0;</cn>)x",
-         R"x(\B{\C[,,,,,,12,0,,1](3)\S[,,,,,,12,0,,1](376)})x"},
-        {R"x(<cn type="rational">1<mi>x</mi></cn>)x",
-         R"x(ERR 5 CMlMathML::ReadCN)x"},
+        {R"x(<cn base="16">FF</cn>)x", R"x(\B{\C(FF)\T[,,,,,,,,0,](16){\B{\C(16)}}})x"},
+        {R"x(<cn type="e-notation">1.5<sep/>3</cn>)x", R"x(\B{\C(1.5)\S(464)\C(10)\T[,,,,,,,,0,](17){\B{\C(3)}}})x"},
+        {R"x(<cn>3&#x3C0;</cn>)x", R"x(\B{\C[,,,,,,12,0,,1](3)\S[,,,,,,12,0,,1](376)})x"},
+        {R"x(<cn type="rational">1<mi>x</mi></cn>)x", R"x(ERR 5 CMlMathML::ReadCN)x"},
         {R"x(<apply><in/><ci type="set">A</ci><ci>B</ci></apply><apply><eq/><ci>x</ci><ci type="set">A</ci></apply>)x",
          R"x(\B{\C(A)\S(226)\C(B)\C(x)\S(187)\S(226)\C(A)})x"},
         {R"x(<apply><times/><apply><plus/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply><apply><plus/><apply><times/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\S(378)\C(b)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(c)\C(a)\C(b)\S(378)\C(c)})x"},
         {R"x(<apply><minus/><ci>a</ci></apply><apply><minus/><ci>a</ci><ci>b</ci><ci>c</ci><ci>d</ci></apply>)x",
          R"x(\B{\S(291)\C(a)\C(a)\S(291)\C(b)\S(291)\C(c)\S(291)\C(d)})x"},
-        {R"x(<apply><setdiff/><ci>A</ci><ci>B</ci></apply>)x",
-         R"x(\B{\C(A)\C[,,,,,,,0,128,1](?)\C(B)})x"},
-        {R"x(<apply><power/><ci>x</ci><cn>2</cn><cn>3</cn></apply>)x",
-         R"x(ERR 5 CMlMathML::ReadPower)x"},
+        {R"x(<apply><setdiff/><ci>A</ci><ci>B</ci></apply>)x", R"x(\B{\C(A)\C[,,,,,,,0,128,1](?)\C(B)})x"},
+        {R"x(<apply><power/><ci>x</ci><cn>2</cn><cn>3</cn></apply>)x", R"x(ERR 5 CMlMathML::ReadPower)x"},
         {R"x(<apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,,,1](0)}})x"},
         {R"x(<apply><max/><bvar><ci>x</ci></bvar><condition><apply><in/><ci>x</ci><ci>S</ci></apply></condition><apply><sin/><ci>x</ci></apply></apply>)x",
@@ -54,8 +47,7 @@ TEST_F(Content, ConstructsGiveTheirQnf)
          R"x(\B{\T[,,,,,,,,0,](32){\B{\C(f)\C(d)\C(x)}\B{\C(a)}\B{\C(b)}\I[,,,,,,12,,,1](0,1)}})x"},
         {R"x(<apply><diff/><bvar><ci>x</ci><degree><cn>2</cn></degree></bvar><ci>f</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](6){\B{\C(d)\C(x)\T[,,,,,,,,0,](17){\B{\C(2)}}}\B{\C(d)\T[,,,,,,,,0,](17){\B{\C(2)}}\C(f)}\V[,,,,,,12,,,1](23)}})x"},
-        {R"x(<apply><diff/><ci>f</ci></apply>)x",
-         R"x(\B{\A[,,,,,,12,,,1](1,5){\C(f)}})x"},
+        {R"x(<apply><diff/><ci>f</ci></apply>)x", R"x(\B{\A[,,,,,,12,,,1](1,5){\C(f)}})x"},
         {R"x(<apply><partialdiff/><bvar><ci>x</ci></bvar><ci>f</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](6){\B{\S(373)\C(x)}\B{\S(373)}\V[,,,,,,12,,,1](23)}\C(f)})x"},
         {R"x(<apply><partialdiff/><bvar><ci>x</ci><degree><cn>2</cn></degree></bvar><bvar><ci>y</ci></bvar><ci>f</ci></apply>)x",
@@ -64,8 +56,7 @@ TEST_F(Content, ConstructsGiveTheirQnf)
          R"x(\B{\T[,,,,,,,,0,](6){\B{\S(373)\C(x)\T[,,,,,,,,0,](17){\B{\C(n)}}\S(373)\C(y)}\B{\S(373)\T[,,,,,,,,0,](17){\B{\C(n)\S(378)\C(1)}}}\V[,,,,,,12,,,1](23)}\C(f)})x"},
         {R"x(<apply><sum/><bvar><ci>i</ci></bvar><lowlimit><cn>1</cn></lowlimit><uplimit><ci>n</ci></uplimit><ci>i</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](37,0){\B{\C(i)}\B{\C(i)\S(187)\C(1)}\B{\C(n)}\L[,,,,,,,,,1](450,1)}})x"},
-        {R"x(<apply><sum/><ci>a</ci><ci>b</ci></apply>)x",
-         R"x(ERR 5 CMlMathML::ReadSum)x"},
+        {R"x(<apply><sum/><ci>a</ci><ci>b</ci></apply>)x", R"x(ERR 5 CMlMathML::ReadSum)x"},
         {R"x(<apply><limit/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><ci>f</ci></apply>)x",
          R"x(\B{\T[,,,,,,,,0,](28){\B{\C(lim)}\B{\C(x)\S(401)\C(0)}}\C(f)})x"},
         {R"x(<apply><log/><logbase><cn>2</cn></logbase><ci>x</ci></apply>)x",
@@ -76,8 +67,7 @@ TEST_F(Content, ConstructsGiveTheirQnf)
          R"x(\B{\S(418)\T[,,,,,,,,0,](0,3){\B{\C(X)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\T[,,,,,,,,0,](17){\B{\C(2)}}})x"},
         {R"x(<interval closure="open-closed"><ci>a</ci><ci>b</ci></interval>)x",
          R"x(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\C(\,)\C(b)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](6)}})x"},
-        {R"x(<interval><ci>a</ci></interval>)x",
-         R"x(ERR 5 CMlMathML::ReadInterval)x"},
+        {R"x(<interval><ci>a</ci></interval>)x", R"x(ERR 5 CMlMathML::ReadInterval)x"},
         {R"x(<lambda><bvar><ci>x</ci></bvar><ci>e</ci></lambda>)x",
          R"x(\B{\S(240)\T[,,,,,,,,0,](0,3){\B{\C(x)\C(\,)\C(e)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
         {R"x(<piecewise><piece><cn>1</cn><ci>P</ci></piece><otherwise><cn>0</cn></otherwise></piecewise>)x",
@@ -93,12 +83,10 @@ TEST_F(Content, ConstructsGiveTheirQnf)
         {R"x(<apply><and/><apply><eq/><ci>a</ci><ci>b</ci></apply><apply><sin/><apply><plus/><ci>x</ci><ci>y</ci></apply></apply></apply>)x",
          R"x(\B{\C(a)\S(187)\C(b)\S(522)\C(sin)\T[,,,,,,,,0,](0,3){\B{\C(x)\S(378)\C(y)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
+    for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
 
-TEST_F(Content, OperatorsWithoutASignWarn)
-{
+TEST_F(Content, OperatorsWithoutASignWarn) {
     const std::string out = mmltest::Import(mmltest::Math("<apply><setdiff/><ci>A</ci><ci>B</ci></apply>"));
     EXPECT_NE(out.find(",128,1](?)"), std::string::npos) << out; // a red question mark
     EXPECT_EQ(mmltest::Warnings(), "The Tag is not supported. Converted to '?' : setdiff\n");

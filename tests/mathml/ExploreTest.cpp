@@ -1,9 +1,8 @@
 #include "MathMLTestUtil.h"
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iostream>
-TEST(Explore, Print)
-{
+TEST(Explore, Print) {
     mmltest::Install();
     const char* file = std::getenv("QN_EXPLORE");
     if (!file) return;
@@ -16,15 +15,22 @@ TEST(Explore, Print)
 }
 #include "MathMLConvert/core/CMlConvert.h"
 #include <sstream>
-TEST(Explore, Qnf)
-{
+TEST(Explore, Qnf) {
     mmltest::Install();
     const char* file = std::getenv("QN_EXPLORE_QNF");
     if (!file) return;
     std::ifstream in(file);
-    std::stringstream s; s << in.rdbuf();
-    st_export_param p; p.bCompact = 0; p.iNamespace = 0; p.bXhtmlPage = 0; p.bPretty = 0; p.bWarningComment = 0;
+    std::stringstream s;
+    s << in.rdbuf();
+    st_export_param p;
+    p.bCompact = 0;
+    p.iNamespace = 0;
+    p.bXhtmlPage = 0;
+    p.bPretty = 0;
+    p.bWarningComment = 0;
     std::string mathml, out;
     std::cout << "export " << ExportToMathML(s.str(), mathml, p, "", "", "") << "\n" << mathml << "\n";
-    std::cout << "import " << ImportFromMathML(mathml, out, mmltest::MacParam()) << " " << mmltest::ErrorPlace() << "\n" << out << "\n" << mmltest::Warnings();
+    std::cout << "import " << ImportFromMathML(mathml, out, mmltest::MacParam()) << " " << mmltest::ErrorPlace() << "\n"
+              << out << "\n"
+              << mmltest::Warnings();
 }

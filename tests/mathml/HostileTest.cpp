@@ -21,29 +21,23 @@ namespace {
 // A TCP port on the loopback interface that nobody answers.
 class Listener {
 public:
-    Listener()
-    {
+    Listener() {
         m_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_fd, 4) != 0)
-            return;
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_fd, 4) != 0) return;
         socklen_t len = sizeof a;
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
         m_port = ntohs(a.sin_port);
     }
-    ~Listener()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
+    ~Listener() {
+        if (m_fd >= 0) close(m_fd);
     }
     int Port() const { return m_port; }
-    bool WasContacted() const
-    {
+    bool WasContacted() const {
         const int c = accept(m_fd, nullptr, nullptr);
-        if (c >= 0)
-            close(c);
+        if (c >= 0) close(c);
         return c >= 0;
     }
 
@@ -57,28 +51,23 @@ protected:
     void SetUp() override { mmltest::Install(); }
 };
 
-std::string Nested(const std::string& open, const std::string& close, int depth, const std::string& core)
-{
+std::string Nested(const std::string& open, const std::string& close, int depth, const std::string& core) {
     std::string s;
-    for (int i = 0; i < depth; ++i)
-        s += open;
+    for (int i = 0; i < depth; ++i) s += open;
     s += core;
-    for (int i = 0; i < depth; ++i)
-        s += close;
+    for (int i = 0; i < depth; ++i) s += close;
     return s;
 }
 
 } // namespace
 
-TEST_F(Hostile, EntityBombsExpandNothing)
-{
+TEST_F(Hostile, EntityBombsExpandNothing) {
     std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE math [<!ENTITY lol \"lol\">";
     std::string prev = "lol";
     for (int i = 1; i <= 9; ++i) {
         const std::string name = "lol" + std::to_string(i);
         laughs += "<!ENTITY " + name + " \"";
-        for (int k = 0; k < 10; ++k)
-            laughs += "&" + prev + ";";
+        for (int k = 0; k < 10; ++k) laughs += "&" + prev + ";";
         laughs += "\">";
         prev = name;
     }
@@ -89,8 +78,7 @@ TEST_F(Hostile, EntityBombsExpandNothing)
     EXPECT_LT(out.size(), 200u) << out;
 }
 
-TEST_F(Hostile, ExternalEntitiesAndDtdsAreNeverLoaded)
-{
+TEST_F(Hostile, ExternalEntitiesAndDtdsAreNeverLoaded) {
     Listener listener;
     ASSERT_GT(listener.Port(), 0);
     const fs::path dir = fs::temp_directory_path() / ("qn-mathml-secret-" + std::to_string(getpid()));
@@ -107,10 +95,10 @@ TEST_F(Hostile, ExternalEntitiesAndDtdsAreNeverLoaded)
         "<!DOCTYPE math [<!ENTITY e SYSTEM \"file://" + secret.string() + "\">]><math><mi>&e;</mi></math>",
         "<!DOCTYPE math [<!ENTITY % p SYSTEM \"" + dtd.string() + "\"> %p;]><math><mi>&leak;</mi></math>",
         "<!DOCTYPE math SYSTEM \"" + dtd.string() + "\"><math><mi>&leak;</mi></math>",
-        "<math xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"x " + http
-            + "/s.xsd\"><mi>x</mi></math>",
-        "<math xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"" + secret.string()
-            + "\" parse=\"text\"/><xi:include href=\"" + http + "/i\"/></math>",
+        "<math xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"x " + http +
+            "/s.xsd\"><mi>x</mi></math>",
+        "<math xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"" + secret.string() +
+            "\" parse=\"text\"/><xi:include href=\"" + http + "/i\"/></math>",
     };
     for (const std::string& doc : docs) {
         for (const bool localDtd : {false, true}) {
@@ -126,14 +114,14 @@ TEST_F(Hostile, ExternalEntitiesAndDtdsAreNeverLoaded)
     fs::remove_all(dir);
 }
 
-TEST_F(Hostile, DeepNestingIsAFormatErrorNotACrash)
-{
+TEST_F(Hostile, DeepNestingIsAFormatErrorNotACrash) {
     // Within the reader's limit the equation is read.
     EXPECT_EQ(mmltest::Import(mmltest::Math(Nested("<mrow>", "</mrow>", 150, "<mi>x</mi>"))), "\\B{\\C(x)}");
     // Past it: error 5 from the reader, or 2 from the parser's own limit.
     for (const int depth : {250, 20000}) {
         for (const auto& [open, close] : {std::pair<std::string, std::string>{"<mrow>", "</mrow>"},
-                                          {"<msqrt>", "</msqrt>"}, {"<mfrac><mn>1</mn>", "</mfrac>"},
+                                          {"<msqrt>", "</msqrt>"},
+                                          {"<mfrac><mn>1</mn>", "</mfrac>"},
                                           {"<apply><plus/><cn>1</cn>", "</apply>"}}) {
             const std::string out = mmltest::Import(mmltest::Math(Nested(open, close, depth, "<mi>x</mi>")));
             EXPECT_TRUE(out == "ERR 5 CMlMathML::ReadNode" || out.rfind("ERR 2 ", 0) == 0)
@@ -147,36 +135,33 @@ TEST_F(Hostile, DeepNestingIsAFormatErrorNotACrash)
     EXPECT_EQ(out, "\\B{\\T[,,,,,,,,0,](31){\\B{}\\B{\\C(0)}\\I[,,,,,,12,,,1](0,1)}}");
 }
 
-TEST_F(Hostile, HugeTablesAreRefused)
-{
+TEST_F(Hostile, HugeTablesAreRefused) {
     const auto table = [](int rows, int columns) {
         std::string cells;
-        for (int c = 0; c < columns; ++c)
-            cells += "<mtd><mn>1</mn></mtd>";
+        for (int c = 0; c < columns; ++c) cells += "<mtd><mn>1</mn></mtd>";
         std::string t = "<mtable>";
-        for (int r = 0; r < rows; ++r)
-            t += "<mtr>" + cells + "</mtr>";
+        for (int r = 0; r < rows; ++r) t += "<mtr>" + cells + "</mtr>";
         return mmltest::Math("<mi>x</mi>" + t + "</mtable>");
     };
     EXPECT_EQ(mmltest::Import(table(3000, 1)), "ERR 5 CMlMathML::ReadMTable");
     EXPECT_EQ(mmltest::Import(table(1, 5000)), "ERR 5 CMlMathML::ReadMTable");
     EXPECT_EQ(mmltest::Import(table(200, 200)), "ERR 5 CMlMathML::ReadMTable");
     // A table is as wide as its widest row, not its first.
-    const std::string ragged = mmltest::Import(mmltest::Math(
-        "<mi>x</mi><mtable><mtr><mtd><mn>1</mn></mtd></mtr><mtr><mtd><mn>2</mn></mtd><mtd><mn>3</mn></mtd></mtr></mtable>"));
+    const std::string ragged =
+        mmltest::Import(mmltest::Math("<mi>x</mi><mtable><mtr><mtd><mn>1</mn></mtd></mtr><mtr><mtd><mn>2</mn></"
+                                      "mtd><mtd><mn>3</mn></mtd></mtr></mtable>"));
     EXPECT_NE(ragged.find("(47,2,2,"), std::string::npos) << ragged;
     EXPECT_NE(ragged.find("\\C(3)"), std::string::npos) << ragged;
     // Content matrices and vectors are held to the same limits.
     std::string rows;
-    for (int r = 0; r < 3000; ++r)
-        rows += "<matrixrow><cn>1</cn></matrixrow>";
+    for (int r = 0; r < 3000; ++r) rows += "<matrixrow><cn>1</cn></matrixrow>";
     EXPECT_EQ(mmltest::Import(mmltest::Math("<matrix>" + rows + "</matrix>")), "ERR 5 CMlMathML::ReadMatrix");
 }
 
-TEST_F(Hostile, BytesThatAreNotUtf8AreAParseError)
-{
-    for (const std::string bad : {std::string("<math><mi>\xFF\xFE</mi></math>"), std::string("<math><mi>\xC3</mi></math>"),
-                                  std::string("<math><mi>\xED\xA0\x80</mi></math>"), std::string("<math><mi x=\"\xF5\">a</mi></math>")}) {
+TEST_F(Hostile, BytesThatAreNotUtf8AreAParseError) {
+    for (const std::string bad :
+         {std::string("<math><mi>\xFF\xFE</mi></math>"), std::string("<math><mi>\xC3</mi></math>"),
+          std::string("<math><mi>\xED\xA0\x80</mi></math>"), std::string("<math><mi x=\"\xF5\">a</mi></math>")}) {
         const std::string out = mmltest::Import(bad);
         EXPECT_EQ(out.rfind("ERR 2 ", 0), 0u) << out;
     }

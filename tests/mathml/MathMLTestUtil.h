@@ -11,8 +11,7 @@
 
 namespace mmltest {
 
-inline void Install()
-{
+inline void Install() {
     CMlInstallQnfReaders();
     CMlInstallMathMLReader();
 }
@@ -22,24 +21,19 @@ inline std::string ErrorPlace() { return CMlSingleton<CMlError>::GetInstance()->
 inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 
 // The text between "\CONTENT{" and its closing brace, without line ends.
-inline std::string Content(const std::string& qnf)
-{
+inline std::string Content(const std::string& qnf) {
     const size_t at = qnf.find("\\CONTENT");
-    if (at == std::string::npos)
-        return "NO CONTENT";
+    if (at == std::string::npos) return "NO CONTENT";
     size_t open = qnf.find('{', at);
     size_t close = qnf.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close < open)
-        return "NO CONTENT";
+    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
     std::string out;
     for (size_t i = open + 1; i < close; ++i)
-        if (qnf[i] != '\r' && qnf[i] != '\n')
-            out += qnf[i];
+        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
     return out;
 }
 
-inline st_import_param MacParam(int version = 933)
-{
+inline st_import_param MacParam(int version = 933) {
     st_import_param p;
     p.iPlatform = 1;
     p.iVersion = static_cast<int16_t>(version);
@@ -48,17 +42,14 @@ inline st_import_param MacParam(int version = 933)
 }
 
 // The QNF content of MathML text, or "ERR code place".
-inline std::string Import(const std::string& mathml, const st_import_param& param = MacParam())
-{
+inline std::string Import(const std::string& mathml, const st_import_param& param = MacParam()) {
     std::string out;
-    if (!ImportFromMathML(mathml, out, param))
-        return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    if (!ImportFromMathML(mathml, out, param)) return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
     return Content(out);
 }
 
 // A math element around presentation or content markup.
-inline std::string Math(const std::string& inner)
-{
+inline std::string Math(const std::string& inner) {
     return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + inner + "</math>";
 }
 

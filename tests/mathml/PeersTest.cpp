@@ -18,16 +18,13 @@
 
 namespace {
 
-std::string NodeModules()
-{
-    if (const char* dir = std::getenv("QN_NODE_MODULES"))
-        return dir;
+std::string NodeModules() {
+    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
 }
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
@@ -35,8 +32,7 @@ bool FileExists(const std::string& path)
 // A temporary file holding text; removed with the object.
 class TempFile {
 public:
-    explicit TempFile(const std::string& text)
-    {
+    explicit TempFile(const std::string& text) {
         char name[] = "/tmp/qn_mathml_peers_XXXXXX";
         const int fd = ::mkstemp(name);
         if (fd >= 0) {
@@ -45,10 +41,8 @@ public:
             ::close(fd);
         }
     }
-    ~TempFile()
-    {
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
+    ~TempFile() {
+        if (!m_path.empty()) ::unlink(m_path.c_str());
     }
     bool Ok() const { return m_ok; }
     const std::string& Path() const { return m_path; }
@@ -58,8 +52,7 @@ private:
     bool m_ok = false;
 };
 
-std::string JsonString(const std::string& text)
-{
+std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (const unsigned char c : text) {
         if (c == '"' || c == '\\') {
@@ -73,8 +66,7 @@ std::string JsonString(const std::string& text)
 }
 
 // Reads one JSON string (as JSON.stringify writes it) back into text.
-std::string FromJson(const std::string& line)
-{
+std::string FromJson(const std::string& line) {
     std::string out;
     for (size_t i = 1; i + 1 < line.size(); ++i) {
         if (line[i] != '\\') {
@@ -82,55 +74,115 @@ std::string FromJson(const std::string& line)
             continue;
         }
         const char e = line[++i];
-        if (e == 'n') out += '\n';
-        else if (e == 't') out += '\t';
+        if (e == 'n')
+            out += '\n';
+        else if (e == 't')
+            out += '\t';
         else if (e == 'u' && i + 4 < line.size()) {
             const unsigned code = static_cast<unsigned>(std::strtoul(line.substr(i + 1, 4).c_str(), nullptr, 16));
             i += 4;
-            if (code < 0x80) out += static_cast<char>(code);
-            else if (code < 0x800) { out += static_cast<char>(0xC0 | (code >> 6)); out += static_cast<char>(0x80 | (code & 0x3F)); }
-            else { out += static_cast<char>(0xE0 | (code >> 12)); out += static_cast<char>(0x80 | ((code >> 6) & 0x3F)); out += static_cast<char>(0x80 | (code & 0x3F)); }
-        } else out += e;
+            if (code < 0x80)
+                out += static_cast<char>(code);
+            else if (code < 0x800) {
+                out += static_cast<char>(0xC0 | (code >> 6));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (code >> 12));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        } else
+            out += e;
     }
     return out;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
-        if (!line.empty())
-            lines.push_back(line);
+        if (!line.empty()) lines.push_back(line);
     return lines;
 }
 
 // The formulas of the corpus: one or more of every construct the
 // presentation readers know.
 const std::vector<std::string> kFormulas = {
-    "x", "x+1=y", "a-b\\cdot c", "\\frac{a}{b}", "\\tfrac{1}{2}", "\\sqrt{x+1}", "\\sqrt[3]{x}",
-    "x^2", "x_i", "x_i^2", "f'(x)", "f''", "e^{i\\pi}+1=0", "\\int_0^1 x\\,dx", "\\iint_D f", "\\oint_C F",
-    "\\sum_{k=1}^{n} k^2", "\\prod_{i} a_i", "\\lim_{x\\to 0}\\frac{\\sin x}{x}", "\\left(\\frac{a}{b}\\right)",
-    "\\left[x\\right]", "\\{x\\}", "\\langle a, b\\rangle", "|x|", "\\lVert v\\rVert", "\\lfloor x\\rfloor",
-    "\\hat{x}", "\\bar{x}", "\\vec{v}", "\\dot{x}+\\ddot{y}", "\\tilde{n}", "\\widehat{xy}", "\\overline{AB}",
-    "\\underline{x}", "\\overbrace{a+b}^{n}", "\\underbrace{a+b}_{m}", "\\xrightarrow{f}", "\\overset{!}{=}",
-    "\\stackrel{def}{=}", "\\binom{n}{k}", "\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}",
-    "\\begin{cases}1&x>0\\\\0&x\\le 0\\end{cases}", "\\mathbb{R}^n", "\\mathcal{L}", "\\mathfrak{g}",
-    "\\mathbf{v}\\cdot\\mathbf{w}", "\\boldsymbol{\\alpha}", "\\alpha\\beta\\Gamma\\Delta", "\\infty\\neq 0",
-    "a\\leq b\\geq c", "\\forall x\\in A", "A\\cup B\\cap C", "\\nabla\\times F", "\\partial_x f",
-    "\\text{if } x", "\\mathrm{d}x", "x \\pmod{p}", "\\cancel{x}", "\\boxed{E=mc^2}", "{}^{14}C",
-    "\\color{red}{x}", "\\sin^2 x+\\cos^2 x=1", "\\log_2 n", "n!", "\\dots", "x\\quad y\\;z",
+    "x",
+    "x+1=y",
+    "a-b\\cdot c",
+    "\\frac{a}{b}",
+    "\\tfrac{1}{2}",
+    "\\sqrt{x+1}",
+    "\\sqrt[3]{x}",
+    "x^2",
+    "x_i",
+    "x_i^2",
+    "f'(x)",
+    "f''",
+    "e^{i\\pi}+1=0",
+    "\\int_0^1 x\\,dx",
+    "\\iint_D f",
+    "\\oint_C F",
+    "\\sum_{k=1}^{n} k^2",
+    "\\prod_{i} a_i",
+    "\\lim_{x\\to 0}\\frac{\\sin x}{x}",
+    "\\left(\\frac{a}{b}\\right)",
+    "\\left[x\\right]",
+    "\\{x\\}",
+    "\\langle a, b\\rangle",
+    "|x|",
+    "\\lVert v\\rVert",
+    "\\lfloor x\\rfloor",
+    "\\hat{x}",
+    "\\bar{x}",
+    "\\vec{v}",
+    "\\dot{x}+\\ddot{y}",
+    "\\tilde{n}",
+    "\\widehat{xy}",
+    "\\overline{AB}",
+    "\\underline{x}",
+    "\\overbrace{a+b}^{n}",
+    "\\underbrace{a+b}_{m}",
+    "\\xrightarrow{f}",
+    "\\overset{!}{=}",
+    "\\stackrel{def}{=}",
+    "\\binom{n}{k}",
+    "\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}",
+    "\\begin{cases}1&x>0\\\\0&x\\le 0\\end{cases}",
+    "\\mathbb{R}^n",
+    "\\mathcal{L}",
+    "\\mathfrak{g}",
+    "\\mathbf{v}\\cdot\\mathbf{w}",
+    "\\boldsymbol{\\alpha}",
+    "\\alpha\\beta\\Gamma\\Delta",
+    "\\infty\\neq 0",
+    "a\\leq b\\geq c",
+    "\\forall x\\in A",
+    "A\\cup B\\cap C",
+    "\\nabla\\times F",
+    "\\partial_x f",
+    "\\text{if } x",
+    "\\mathrm{d}x",
+    "x \\pmod{p}",
+    "\\cancel{x}",
+    "\\boxed{E=mc^2}",
+    "{}^{14}C",
+    "\\color{red}{x}",
+    "\\sin^2 x+\\cos^2 x=1",
+    "\\log_2 n",
+    "n!",
+    "\\dots",
+    "x\\quad y\\;z",
 };
 
-void ImportEach(const std::string& engine, std::map<std::string, std::string>& qnfOf)
-{
+void ImportEach(const std::string& engine, std::map<std::string, std::string>& qnfOf) {
     const std::string modules = NodeModules();
     ASSERT_TRUE(FileExists(modules + "/" + engine + "/package.json"))
         << engine << " is missing in " << modules << " (tools/deps.sh installs it with npm)";
     std::string json = "[";
-    for (size_t i = 0; i < kFormulas.size(); ++i)
-        json += (i ? "," : "") + JsonString(kFormulas[i]);
+    for (size_t i = 0; i < kFormulas.size(); ++i) json += (i ? "," : "") + JsonString(kFormulas[i]);
     json += "]";
     TempFile file(json);
     ASSERT_TRUE(file.Ok());
@@ -143,7 +195,9 @@ void ImportEach(const std::string& engine, std::map<std::string, std::string>& q
         const std::string mathml = FromJson(lines[i]);
         ASSERT_EQ(mathml.rfind("ERROR", 0), std::string::npos) << kFormulas[i] << ": " << mathml;
         const std::string qnf = mmltest::Import(mathml);
-        EXPECT_EQ(qnf.rfind("ERR", 0), std::string::npos) << engine << " " << kFormulas[i] << "\n" << mathml << "\n" << qnf;
+        EXPECT_EQ(qnf.rfind("ERR", 0), std::string::npos) << engine << " " << kFormulas[i] << "\n"
+                                                          << mathml << "\n"
+                                                          << qnf;
         EXPECT_EQ(mmltest::Warnings(), "") << engine << " " << kFormulas[i] << "\n" << mathml;
         qnfOf[kFormulas[i]] = qnf;
         if (const char* dump = std::getenv("QN_PEERS_DUMP")) {
@@ -162,43 +216,91 @@ protected:
 
 } // namespace
 
-TEST_F(Peers, KatexMathMLImports)
-{
+TEST_F(Peers, KatexMathMLImports) {
     std::map<std::string, std::string> qnf;
     ImportEach("katex", qnf);
     const std::map<std::string, std::string> expected = {
         {"\\frac{a}{b}", R"x(\B{\T[,,,,,,,,0,](6){\B{\C(b)}\B{\C(a)}\V[,,,,,,12,,,1](23)}})x"},
     };
-    for (const auto& [tex, want] : expected)
-        EXPECT_EQ(qnf[tex], want) << tex;
+    for (const auto& [tex, want] : expected) EXPECT_EQ(qnf[tex], want) << tex;
 }
 
-TEST_F(Peers, TemmlMathMLImports)
-{
+TEST_F(Peers, TemmlMathMLImports) {
     std::map<std::string, std::string> qnf;
     ImportEach("temml", qnf);
 }
 
-TEST_F(Peers, SympyContentMathMLImports)
-{
+TEST_F(Peers, SympyContentMathMLImports) {
     // (SymPy's Product is left out: its content printer writes a "product"
     // element around a "tuple", which is no content MathML.)
     const std::vector<std::string> expressions = {
-        "x + 2*y", "x - y", "x*y*z", "x/y", "Rational(1, 3)", "x**2", "sqrt(x)", "root(x, 3)", "exp(x)", "log(x)",
-        "log(x, 2)", "sin(x) + cos(y)", "tan(x)**2", "asin(x)", "sinh(x)", "Abs(x)", "factorial(n)", "floor(x)",
-        "ceiling(x)", "conjugate(z)", "re(z) + im(z)", "Eq(x, y)", "Ne(x, y)", "Lt(x, y)", "Ge(x, y)",
-        "And(x > 0, y < 1)", "Or(x > 0, y < 1)", "Not(x > 0)", "Implies(x > 0, y > 0)",
-        "Integral(x**2, (x, 0, 1))", "Integral(f(x), x)", "Derivative(f(x), x)", "Derivative(f(x), (x, 2))",
-        "Derivative(f(x, y), x, y)", "Sum(k**2, (k, 1, n))", "Limit(sin(x)/x, x, 0)",
-        "Interval(0, 1)", "Interval.open(a, b)", "FiniteSet(1, 2, 3)", "Union(Interval(0, 1), Interval(2, 3))",
-        "Intersection(Interval(0, 2), Interval(1, 3))", "S.Integers", "S.Reals", "S.Naturals", "S.Complexes",
-        "S.EmptySet", "pi", "E", "I", "oo", "S.EulerGamma", "Matrix([[1, 2], [3, 4]])", "Min(x, y)", "Max(x, y, z)",
-        "gcd(a, b)", "lcm(a, b)", "f(x, y)", "Piecewise((x, x > 0), (-x, True))", "1.5e-3", "3*pi",
-        "Mod(x, 3)", "Lambda(x, x**2)", "x**Rational(1, 2)", "atan2(y, x)",
+        "x + 2*y",
+        "x - y",
+        "x*y*z",
+        "x/y",
+        "Rational(1, 3)",
+        "x**2",
+        "sqrt(x)",
+        "root(x, 3)",
+        "exp(x)",
+        "log(x)",
+        "log(x, 2)",
+        "sin(x) + cos(y)",
+        "tan(x)**2",
+        "asin(x)",
+        "sinh(x)",
+        "Abs(x)",
+        "factorial(n)",
+        "floor(x)",
+        "ceiling(x)",
+        "conjugate(z)",
+        "re(z) + im(z)",
+        "Eq(x, y)",
+        "Ne(x, y)",
+        "Lt(x, y)",
+        "Ge(x, y)",
+        "And(x > 0, y < 1)",
+        "Or(x > 0, y < 1)",
+        "Not(x > 0)",
+        "Implies(x > 0, y > 0)",
+        "Integral(x**2, (x, 0, 1))",
+        "Integral(f(x), x)",
+        "Derivative(f(x), x)",
+        "Derivative(f(x), (x, 2))",
+        "Derivative(f(x, y), x, y)",
+        "Sum(k**2, (k, 1, n))",
+        "Limit(sin(x)/x, x, 0)",
+        "Interval(0, 1)",
+        "Interval.open(a, b)",
+        "FiniteSet(1, 2, 3)",
+        "Union(Interval(0, 1), Interval(2, 3))",
+        "Intersection(Interval(0, 2), Interval(1, 3))",
+        "S.Integers",
+        "S.Reals",
+        "S.Naturals",
+        "S.Complexes",
+        "S.EmptySet",
+        "pi",
+        "E",
+        "I",
+        "oo",
+        "S.EulerGamma",
+        "Matrix([[1, 2], [3, 4]])",
+        "Min(x, y)",
+        "Max(x, y, z)",
+        "gcd(a, b)",
+        "lcm(a, b)",
+        "f(x, y)",
+        "Piecewise((x, x > 0), (-x, True))",
+        "1.5e-3",
+        "3*pi",
+        "Mod(x, 3)",
+        "Lambda(x, x**2)",
+        "x**Rational(1, 2)",
+        "atan2(y, x)",
     };
     std::string source;
-    for (const std::string& e : expressions)
-        source += e + "\n";
+    for (const std::string& e : expressions) source += e + "\n";
     TempFile file(source);
     ASSERT_TRUE(file.Ok());
     std::string output;
@@ -208,8 +310,7 @@ TEST_F(Peers, SympyContentMathMLImports)
     ASSERT_EQ(lines.size(), expressions.size()) << output;
     std::map<std::string, std::string> qnf;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].rfind("ERROR", 0) == 0)
-            continue; // SymPy has no content form for it
+        if (lines[i].rfind("ERROR", 0) == 0) continue; // SymPy has no content form for it
         const std::string mathml = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + lines[i] + "</math>";
         const std::string out = mmltest::Import(mathml);
         EXPECT_EQ(out.rfind("ERR", 0), std::string::npos) << expressions[i] << "\n" << mathml << "\n" << out;

@@ -15,8 +15,7 @@ protected:
 
 } // namespace
 
-TEST_F(Presentation, ConstructsGiveTheirQnf)
-{
+TEST_F(Presentation, ConstructsGiveTheirQnf) {
     const struct {
         const char* mathml;
         const char* qnf;
@@ -25,14 +24,12 @@ TEST_F(Presentation, ConstructsGiveTheirQnf)
          R"x(\B{\C(x)\C[,,,,,,,2,,1](x)\C[,,,33,,,,0,,1](R)\C(x)})x"},
         {R"x(<mo>a+b</mo><mo>&#x2062;</mo><mtext>Hello World</mtext>)x",
          R"x(\B{\C[,,,,,,12,0,,1](a)\S(378)\C[,,,,,,12,0,,1](b)\C[,,,7,,,,0,,1](Hello World)})x"},
-        {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x",
-         R"x(\B{\C(")\C(abc)\C(")})x"},
+        {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")})x"},
         {R"x(<mi>&#x1D53A;</mi><mi>&#x1D6C2;</mi><mn>&#x1D7D9;</mn><mi>&#x1D5BA;</mi>)x",
          R"x(\B{\C[,,,33,,,,0,,1](C)\S[,,,,,,,2,,1](57)\C[,,,33,,,,0,,1](1)\C[,,,36,,,,0,,1](a)})x"},
         {R"x(<mo>&#x2A00;</mo><mo>&#x2211;</mo><mi>k</mi>)x",
          R"x(\B{\T(35,0){\B{\T(35,0){\B{}\L(450,1)}}\L(87,1)}\C(k)})x"},
-        {R"x(<mo>&#x2211;</mo>)x",
-         R"x(\B{\T(35,0){\B{}\L(450,1)}})x"},
+        {R"x(<mo>&#x2211;</mo>)x", R"x(\B{\T(35,0){\B{}\L(450,1)}})x"},
         {R"x(<mfrac bevelled="true" linethickness="0"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0px"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0.0em"><mi>a</mi><mi>b</mi></mfrac>)x",
          R"x(\B{\T[,,,,,,,,0,](10){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](21)}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}})x"},
         {R"x(<mrow dir="rtl"><msqrt><mi>x</mi></msqrt></mrow><mroot><mi>x</mi><mn>3</mn></mroot>)x",
@@ -49,8 +46,7 @@ TEST_F(Presentation, ConstructsGiveTheirQnf)
          R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(x)}\V[,,,,,,12,,,1](5)}\T[,,,,,,,,0,](5){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](22)}})x"},
         {R"x(<mi>a</mi><mo>(</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>)</mo><mi>d</mi>)x",
          R"x(\B{\C(a)\T[,,,,,,,,0,](0,3){\B{\C(b)\S(378)\C(c)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(d)})x"},
-        {R"x(<mo>(</mo><mo>)</mo>)x",
-         R"x(\B{\C(\()\C(\))})x"},
+        {R"x(<mo>(</mo><mo>)</mo>)x", R"x(\B{\C(\()\C(\))})x"},
         {R"x(<mo>(</mo><mi>a</mi><mo>(</mo><mi>b</mi>)x",
          R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(a)}\V[,,,,,,12,,,1](3)}\T[,,,,,,,,0,](1,3){\B{\C(b)}\V[,,,,,,12,,,1](3)}})x"},
         {R"x(<mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo>)x",
@@ -59,8 +55,7 @@ TEST_F(Presentation, ConstructsGiveTheirQnf)
          R"x(\B{\C(f)\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](6)}})x"},
         {R"x(<msub><mo>&#x222B;</mo><mn>0</mn></msub><mi>x</mi>)x",
          R"x(\B{\T[,,,,,,,,0,](31){\B{\C(x)}\B{\C(0)}\I[,,,,,,12,,,1](0,1)}})x"},
-        {R"x(<msup><mo>&#x222B;</mo><mn>2</mn></msup>)x",
-         R"x(\B{\T(30){\B{}\I(0,1)}\T[,,,,,,,,0,](17){\B{\C(2)}}})x"},
+        {R"x(<msup><mo>&#x222B;</mo><mn>2</mn></msup>)x", R"x(\B{\T(30){\B{}\I(0,1)}\T[,,,,,,,,0,](17){\B{\C(2)}}})x"},
         {R"x(<msup><mrow><mi>a</mi><mi>b</mi></mrow><mo>&#x2032;</mo></msup>)x",
          R"x(\B{\T[,,,,,,,,0,](50){\B{\C(a)\C(b)}\A[,,,,,,12,,,1](1,5)}})x"},
         {R"x(<msubsup><mi>f</mi><mn>1</mn><mo>&#x2032;</mo></msubsup><msubsup><mi>f</mi><mo>&#x2032;</mo><mn>2</mn></msubsup>)x",
@@ -89,15 +84,12 @@ TEST_F(Presentation, ConstructsGiveTheirQnf)
          R"x(\B{\T[,,,,,,,,0,](47,3,3,1,0){\HL(23,0,0,2)\VL(22,0,0,2)\VL(22,1,0,0)\R(1,0){\B{\C(a)}\B{\C(d)}\B{\C(e)}}\R(1,2){\B{\C(b)}\B{}\B{}}\R(1,2){\B{\C(c)}\B{}\B{}}}})x"},
         {R"x(<mtable side="left"><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mlabeledtr></mtable>)x",
          R"x(\B{\T[,,,,,,,,0,](47,1,1,0,0){\R(0,0){\B{\C[,,,7,,,,0,,1](\(1\))}}}\SP(4)\SP(4)\SP(4)\SP(4)\SP(4)\T[,,,,,,,,0,](47,1,2,0,1){\R(0,1){\B{\C(a)}}\R(0,1){\B{\C(b)}}}})x"},
-        {R"x(<merror><mi>x</mi></merror><mfoo><mi>y</mi></mfoo>)x",
-         R"x(\B{\C[,,,,,,,0,128,1](x)})x"},
+        {R"x(<merror><mi>x</mi></merror><mfoo><mi>y</mi></mfoo>)x", R"x(\B{\C[,,,,,,,0,128,1](x)})x"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
+    for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
 
-TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup)
-{
+TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup) {
     // A prefixed math element is read by the XML library, plain markup by
     // the reader's quick path: both give the same equation.
     const char* inner[] = {
@@ -108,11 +100,10 @@ TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup)
     };
     const std::regex tag("<(/?)([a-z])");
     for (const char* markup : inner) {
-        const std::string prefixed = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">"
-            + std::regex_replace(std::string(markup), tag, "<$1m:$2") + "</m:math>";
+        const std::string prefixed = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">" +
+                                     std::regex_replace(std::string(markup), tag, "<$1m:$2") + "</m:math>";
         const std::string plain = mmltest::Import(mmltest::Math(markup));
         EXPECT_EQ(plain.rfind("ERR", 0), std::string::npos) << plain;
         EXPECT_EQ(mmltest::Import(prefixed), plain) << prefixed;
     }
 }
-

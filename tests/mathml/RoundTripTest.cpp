@@ -23,8 +23,7 @@ namespace {
 // Attribute lists ("[...]" after a command) removed: the look of a part
 // (colour, size, face) is checked by the reader's own tests; here the
 // structure and the characters count.
-std::string WithoutAttributes(const std::string& content)
-{
+std::string WithoutAttributes(const std::string& content) {
     std::string out;
     for (size_t i = 0; i < content.size(); ++i) {
         if (content[i] == '\\' && i + 1 < content.size()) {
@@ -35,8 +34,7 @@ std::string WithoutAttributes(const std::string& content)
                 out += content[++i];
             if (i + 1 < content.size() && content[i + 1] == '[') {
                 const size_t close = content.find(']', i + 1);
-                if (close != std::string::npos)
-                    i = close;
+                if (close != std::string::npos) i = close;
             }
             continue;
         }
@@ -46,12 +44,10 @@ std::string WithoutAttributes(const std::string& content)
 }
 
 // The content block of QNF text after a pass through the model.
-std::string Canonical(const std::string& qnf)
-{
+std::string Canonical(const std::string& qnf) {
     CEqn eqn;
     CEq* root = eqn.eq_load(qnf, 0);
-    if (!root)
-        return "UNLOADABLE";
+    if (!root) return "UNLOADABLE";
     eqn.SetContent(root, 0);
     eqn.eq_load_style_copy();
     // A matrix line of a template with an explicit colour carries that colour.
@@ -59,8 +55,7 @@ std::string Canonical(const std::string& qnf)
     return std::regex_replace(WithoutAttributes(mmltest::Content(eqn.eq_save_all_text())), lineColour, "$1)");
 }
 
-st_export_param ExportParam()
-{
+st_export_param ExportParam() {
     st_export_param p;
     p.bCompact = 0;
     p.iNamespace = 0;
@@ -71,19 +66,16 @@ st_export_param ExportParam()
 }
 
 // The QNF after export to MathML and import back; "" when a step failed.
-std::string Back(const std::string& qnf, std::string& mathml)
-{
+std::string Back(const std::string& qnf, std::string& mathml) {
     mathml.clear();
-    if (!ExportToMathML(qnf, mathml, ExportParam(), "", "", ""))
-        return "EXPORT FAILED";
+    if (!ExportToMathML(qnf, mathml, ExportParam(), "", "", "")) return "EXPORT FAILED";
     std::string out;
     if (!ImportFromMathML(mathml, out, mmltest::MacParam()))
         return "IMPORT FAILED " + std::to_string(mmltest::ErrorCode()) + " " + mmltest::ErrorPlace();
     return out;
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
+std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -97,8 +89,7 @@ protected:
 
 } // namespace
 
-TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathMLForm)
-{
+TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathMLForm) {
     // Fixtures whose constructs MathML cannot carry back (see the report in
     // the failure message for each): the export writes them in a form that
     // reads as another construct.
@@ -108,16 +99,22 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
         "all_kinds.qnf",
         // Frames other than the full box and the circle: the export writes
         // them as notation "box".
-        "golden_frame_11.qnf", "golden_frame_14.qnf", "golden_frame_24.qnf", "golden_frame_29.qnf",
-        "golden_frame_35.qnf", "golden_frame_36.qnf",
+        "golden_frame_11.qnf",
+        "golden_frame_14.qnf",
+        "golden_frame_24.qnf",
+        "golden_frame_29.qnf",
+        "golden_frame_35.qnf",
+        "golden_frame_36.qnf",
         // Decorations the export leaves out (only the content is written).
-        "golden_shape_77.qnf", "golden_shape_83.qnf", "golden_shape_86.qnf", "golden_shape_93.qnf",
+        "golden_shape_77.qnf",
+        "golden_shape_83.qnf",
+        "golden_shape_86.qnf",
+        "golden_shape_93.qnf",
     };
     int same = 0, total = 0;
     std::string report;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(QN_TEST_DATA_DIR)) {
-        if (entry.path().extension() != ".qnf")
-            continue;
+        if (entry.path().extension() != ".qnf") continue;
         const std::string qnf = ReadFile(entry.path());
         std::string mathml;
         const std::string back = Back(qnf, mathml);

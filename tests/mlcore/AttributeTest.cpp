@@ -7,8 +7,7 @@
 
 namespace {
 
-CMlAttribute record(double size, int32_t face, uint32_t color, int32_t style = -1)
-{
+CMlAttribute record(double size, int32_t face, uint32_t color, int32_t style = -1) {
     CMlAttribute a;
     a.m_bExist = true;
     a.m_dSize = size;
@@ -18,21 +17,17 @@ CMlAttribute record(double size, int32_t face, uint32_t color, int32_t style = -
     return a;
 }
 
-TEST(MlAttribute, IsEqualSizeFaceColorTreatsOnlyOwnUnsetValuesAsWildcards)
-{
+TEST(MlAttribute, IsEqualSizeFaceColorTreatsOnlyOwnUnsetValuesAsWildcards) {
     const CMlAttribute unset = record(-1.0, -1, 0xFF);
     const CMlAttribute set = record(12.0, 2, 0xFF);
     EXPECT_TRUE(unset.IsEqualSizeFaceColor(set));
     EXPECT_FALSE(set.IsEqualSizeFaceColor(unset));
     EXPECT_FALSE(unset.IsEqualSizeFaceColor(record(12.0, 2, 0xFE)));
-    for (int32_t style : {33, 34, 35})
-        EXPECT_FALSE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
-    for (int32_t style : {36, 37, 2})
-        EXPECT_TRUE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
+    for (int32_t style : {33, 34, 35}) EXPECT_FALSE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
+    for (int32_t style : {36, 37, 2}) EXPECT_TRUE(record(-1.0, -1, 0xFF, style).IsEqualSizeFaceColor(set)) << style;
 }
 
-TEST(MlAttribute, EqualityIgnoresNudgesAndMatchesSeparateItalicFonts)
-{
+TEST(MlAttribute, EqualityIgnoresNudgesAndMatchesSeparateItalicFonts) {
     CMlAttribute a = record(12.0, 2, 0xFF);
     CMlAttribute b = a;
     b.m_iNudgeX = 40;
@@ -56,22 +51,22 @@ TEST(MlAttribute, EqualityIgnoresNudgesAndMatchesSeparateItalicFonts)
     EXPECT_FALSE(anyFace == italic);
 }
 
-TEST(MlAttribute, UnitRatiosAreTrueMultiplesOfThePoint)
-{
-    const struct { const char* unit; double ratio; } cases[] = {
-        {"em", 220}, {"ex", 140}, {"pt", 50}, {"in", 3600}, {"mm", 3600 / 25.4},
-        {"cm", 36000 / 25.4}, {"pc", 600}, {"EM", 1}, {"px", 1}, {"", 1},
+TEST(MlAttribute, UnitRatiosAreTrueMultiplesOfThePoint) {
+    const struct {
+        const char* unit;
+        double ratio;
+    } cases[] = {
+        {"em", 220},          {"ex", 140}, {"pt", 50}, {"in", 3600}, {"mm", 3600 / 25.4},
+        {"cm", 36000 / 25.4}, {"pc", 600}, {"EM", 1},  {"px", 1},    {"", 1},
     };
-    for (const auto& c : cases)
-        EXPECT_NEAR(CMlAttribute::GetUnitRatio(c.unit), c.ratio, 1e-9) << c.unit;
+    for (const auto& c : cases) EXPECT_NEAR(CMlAttribute::GetUnitRatio(c.unit), c.ratio, 1e-9) << c.unit;
     // An inch is longer than a point, a centimetre longer than a millimetre.
     EXPECT_GT(CMlAttribute::GetUnitRatio("in"), 72 * CMlAttribute::GetUnitRatio("pt") - 1e-9);
     EXPECT_NEAR(CMlAttribute::GetUnitRatio("cm"), 10 * CMlAttribute::GetUnitRatio("mm"), 1e-9);
     EXPECT_NEAR(CMlAttribute::GetUnitRatio("pc"), 12 * CMlAttribute::GetUnitRatio("pt"), 1e-9);
 }
 
-TEST(MlAttribute, LengthTextsTurnBackIntoTheSameNudge)
-{
+TEST(MlAttribute, LengthTextsTurnBackIntoTheSameNudge) {
     for (const char* unit : {"ex", "em"})
         for (int32_t nudge = 1; nudge <= 3000; nudge += 7) {
             const std::string text = CMlAttribute::NudgeToLength(nudge, unit);

@@ -16,8 +16,7 @@ struct Tracker : CMlBase {
     int m_id;
 };
 
-TEST(MlElementModel, TemplateOwnsAndFreesChildrenFrontToBack)
-{
+TEST(MlElementModel, TemplateOwnsAndFreesChildrenFrontToBack) {
     std::vector<int> log;
     {
         CMlTemplate t;
@@ -36,8 +35,7 @@ TEST(MlElementModel, TemplateOwnsAndFreesChildrenFrontToBack)
     EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(MlElementModel, DeepTreesAreFreedWithoutRecursion)
-{
+TEST(MlElementModel, DeepTreesAreFreedWithoutRecursion) {
     auto* root = new CMlBox;
     CMlBox* current = root;
     for (int i = 0; i < 200000; ++i) {
@@ -49,8 +47,7 @@ TEST(MlElementModel, DeepTreesAreFreedWithoutRecursion)
     delete root;
 }
 
-TEST(MlElementModel, RemovedChildrenStayAliveForTheCaller)
-{
+TEST(MlElementModel, RemovedChildrenStayAliveForTheCaller) {
     CMlTemplate t;
     t.RemoveLastChild();
     EXPECT_EQ(t.GetNumOfChildren(), 0);
@@ -69,8 +66,7 @@ TEST(MlElementModel, RemovedChildrenStayAliveForTheCaller)
     EXPECT_EQ(moved.GetChild(0)->GetParent(), &moved);
 }
 
-TEST(MlElementModel, AnElementHasOneOwner)
-{
+TEST(MlElementModel, AnElementHasOneOwner) {
     CMlBox outer;
     auto* inner = new CMlBox;
     auto* leaf = new FakeLeaf(ML_TYPE_CHARACTER, "x");
@@ -83,8 +79,7 @@ TEST(MlElementModel, AnElementHasOneOwner)
     EXPECT_EQ(leaf->GetParent(), inner);
 }
 
-TEST(MlElementModel, TypeQuestions)
-{
+TEST(MlElementModel, TypeQuestions) {
     CMlBox row;
     EXPECT_FALSE(row.HasSingleLetter());
     auto* symbol = new FakeLeaf(ML_TYPE_SYMBOL, "s");
@@ -100,8 +95,7 @@ TEST(MlElementModel, TypeQuestions)
     EXPECT_EQ(CMlComment("c").GetType(), ML_TYPE_NONE);
 }
 
-TEST(MlElementModel, QnfOfContainersWrapsInABoxUnlessASingleRow)
-{
+TEST(MlElementModel, QnfOfContainersWrapsInABoxUnlessASingleRow) {
     const st_import_param p{};
     CMlTemplate empty;
     EXPECT_EQ(empty.GenerateQnf(p), "\\B{}");
@@ -124,8 +118,7 @@ TEST(MlElementModel, QnfOfContainersWrapsInABoxUnlessASingleRow)
     EXPECT_EQ(empty.GenerateMathSpeech({}), "");
 }
 
-TEST(MlElementModel, ScriptSizesReachOnlyUnsizedLeavesBelowLevelOne)
-{
+TEST(MlElementModel, ScriptSizesReachOnlyUnsizedLeavesBelowLevelOne) {
     CMlBox root;
     auto* sized = new FakeLeaf(ML_TYPE_CHARACTER, "a");
     sized->SetAttribute(MakeAttribute(2, 1, 14.0, 4, 0));
@@ -155,8 +148,7 @@ TEST(MlElementModel, ScriptSizesReachOnlyUnsizedLeavesBelowLevelOne)
     EXPECT_EQ(deep->GetAttribute().m_strSizeUnit, "pt");
 }
 
-TEST(MlElementModel, FaceDefaultsAndPhantomColourReachLeavesOnly)
-{
+TEST(MlElementModel, FaceDefaultsAndPhantomColourReachLeavesOnly) {
     CMlBox root;
     CMlAttribute rootAttribute = MakeAttribute(-1, -1, 12, -1, 0);
     root.SetAttribute(rootAttribute);
@@ -182,8 +174,7 @@ TEST(MlElementModel, FaceDefaultsAndPhantomColourReachLeavesOnly)
     EXPECT_EQ(root.GetAttribute().m_uiColor, 0u);
 }
 
-TEST(MlElementModel, AttributeChangeComparesWithNearestSetAncestor)
-{
+TEST(MlElementModel, AttributeChangeComparesWithNearestSetAncestor) {
     CMlBox root;
     CMlAttribute top = MakeAttribute(2, 1, 12, 4, 0);
     top.m_uiColor = 0x112233;
@@ -221,28 +212,26 @@ TEST(MlElementModel, AttributeChangeComparesWithNearestSetAncestor)
     EXPECT_TRUE(size);
 }
 
-TEST(MlElementModel, CommentWritesALatexCommentLine)
-{
+TEST(MlElementModel, CommentWritesALatexCommentLine) {
     st_export_param_ltx p{};
     SetLatexNewLine(p, 2);
     EXPECT_EQ(CMlComment("not supported").GenerateLatex(p), "%not supported\r\n");
     EXPECT_EQ(CMlComment("x").GenerateQnf({}), "");
 }
 
-TEST(MlElementModel, LatexOfChildrenKeepsControlWordsApartFromLetters)
-{
+TEST(MlElementModel, LatexOfChildrenKeepsControlWordsApartFromLetters) {
     struct Case {
         const char* left;
         const char* right;
         const char* latex;
     };
     const Case cases[] = {
-        {"\\sin", "x", "\\sin x"},        // a control word would swallow the letter
+        {"\\sin", "x", "\\sin x"}, // a control word would swallow the letter
         {"\\alpha", "\\beta", "\\alpha\\beta"},
-        {"\\sin", "2", "\\sin2"},         // digits end a control word already
-        {"a\\\\", "x", "a\\\\x"},        // an escaped backslash is no control word
+        {"\\sin", "2", "\\sin2"}, // digits end a control word already
+        {"a\\\\", "x", "a\\\\x"}, // an escaped backslash is no control word
         {"\\\\\\cos", "y", "\\\\\\cos y"},
-        {"\\{", "x", "\\{x"},            // control symbols take no letters
+        {"\\{", "x", "\\{x"}, // control symbols take no letters
         {"x", "y", "xy"},
     };
     st_export_param_ltx p{};

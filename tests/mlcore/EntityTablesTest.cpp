@@ -12,19 +12,16 @@
 namespace {
 
 // The W3C list of MathML's named character references, as a test copy.
-std::map<std::string, std::vector<uint32_t>> loadW3cEntities()
-{
+std::map<std::string, std::vector<uint32_t>> loadW3cEntities() {
     std::map<std::string, std::vector<uint32_t>> entities;
     std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/mlcore/w3c-mathml-entities.txt");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         std::string name, code;
         fields >> name;
-        while (fields >> code)
-            entities[name].push_back(static_cast<uint32_t>(std::stoul(code.substr(2), nullptr, 16)));
+        while (fields >> code) entities[name].push_back(static_cast<uint32_t>(std::stoul(code.substr(2), nullptr, 16)));
     }
     return entities;
 }
@@ -32,20 +29,27 @@ std::map<std::string, std::vector<uint32_t>> loadW3cEntities()
 // Names that MathML 2.0 gave to other characters than the current W3C list
 // does; the tables keep the MathML 2.0 characters for them.
 const std::map<std::string, std::set<uint32_t>> kMathML2Names = {
-    {"lang", {0x2329}}, {"rang", {0x232A}}, {"lbbrk", {0x301A, 0x27E6}}, {"rbbrk", {0x301B, 0x27E7}},
-    {"lobrk", {0x3014}}, {"robrk", {0x3015}}, {"OverBrace", {0xFE37}}, {"UnderBrace", {0xFE38}},
-    {"OverParenthesis", {0xFE35}}, {"UnderParenthesis", {0xFE36}}, {"Hat", {0x0302}},
-    {"angle", {0x2016}}, {"VERT", {0x2980}}, {"conint", {0x222E}},
+    {"lang", {0x2329}},
+    {"rang", {0x232A}},
+    {"lbbrk", {0x301A, 0x27E6}},
+    {"rbbrk", {0x301B, 0x27E7}},
+    {"lobrk", {0x3014}},
+    {"robrk", {0x3015}},
+    {"OverBrace", {0xFE37}},
+    {"UnderBrace", {0xFE38}},
+    {"OverParenthesis", {0xFE35}},
+    {"UnderParenthesis", {0xFE36}},
+    {"Hat", {0x0302}},
+    {"angle", {0x2016}},
+    {"VERT", {0x2980}},
+    {"conint", {0x222E}},
 };
 
-void checkName(const std::map<std::string, std::vector<uint32_t>>& w3c, const std::string& name,
-               uint32_t code, const std::string& where)
-{
-    if (name == "?" || name.compare(0, 2, "#x") == 0)
-        return;
+void checkName(const std::map<std::string, std::vector<uint32_t>>& w3c, const std::string& name, uint32_t code,
+               const std::string& where) {
+    if (name == "?" || name.compare(0, 2, "#x") == 0) return;
     const auto mml2 = kMathML2Names.find(name);
-    if (mml2 != kMathML2Names.end() && mml2->second.count(code))
-        return;
+    if (mml2 != kMathML2Names.end() && mml2->second.count(code)) return;
     const auto found = w3c.find(name);
     ASSERT_NE(found, w3c.end()) << where << " " << name;
     if (code != 0) {
@@ -54,8 +58,7 @@ void checkName(const std::map<std::string, std::vector<uint32_t>>& w3c, const st
     }
 }
 
-TEST(MlEntityTables, EntityNamesAndCodesFollowTheW3cList)
-{
+TEST(MlEntityTables, EntityNamesAndCodesFollowTheW3cList) {
     const auto w3c = loadW3cEntities();
     ASSERT_GT(w3c.size(), 2000u);
     for (int i = 0; i < CMlEntities::GetSymbolRowCount(); ++i) {
@@ -85,8 +88,7 @@ TEST(MlEntityTables, EntityNamesAndCodesFollowTheW3cList)
         }
 }
 
-TEST(MlEntityTables, BuiltInEntityListMatchesTheW3cList)
-{
+TEST(MlEntityTables, BuiltInEntityListMatchesTheW3cList) {
     const auto w3c = loadW3cEntities();
     ASSERT_EQ(static_cast<size_t>(CMlEntities::GetEntityNameCount()), w3c.size());
     for (const auto& [name, codes] : w3c) {
@@ -101,8 +103,7 @@ TEST(MlEntityTables, BuiltInEntityListMatchesTheW3cList)
     EXPECT_TRUE(CMlEntities::FindEntityNameByCode(0xE000).empty());
 }
 
-TEST(MlEntityTables, CharacterTableLayout)
-{
+TEST(MlEntityTables, CharacterTableLayout) {
     ASSERT_EQ(CMlEntities::GetCharRowCount(), 148);
     int windows = 0;
     unsigned previous = 0x7F;
@@ -124,12 +125,14 @@ TEST(MlEntityTables, CharacterTableLayout)
     EXPECT_EQ(CMlEntities::GetLatexPackageCount(), 11);
 }
 
-TEST(MlEntityTables, EntityLookupsOfShapesAccentsAndCharacters)
-{
-    const struct { int32_t shape; int mode; const char* entity; } shapes[] = {
-        {10, 1, "#x27e9"}, {10, 2, "rang"}, {10, 0, "#x27e9"}, {9, 0, "#x27e8"}, {21, 0, "?"},
-        {21, 1, "?"}, {21, 2, "?"}, {3, 1, "lpar"}, {4, 1, "#x29"}, {4, 2, "rpar"}, {33, 0, "#x27e6"},
-        {99, 2, "?"},
+TEST(MlEntityTables, EntityLookupsOfShapesAccentsAndCharacters) {
+    const struct {
+        int32_t shape;
+        int mode;
+        const char* entity;
+    } shapes[] = {
+        {10, 1, "#x27e9"}, {10, 2, "rang"}, {10, 0, "#x27e9"}, {9, 0, "#x27e8"}, {21, 0, "?"},      {21, 1, "?"},
+        {21, 2, "?"},      {3, 1, "lpar"},  {4, 1, "#x29"},    {4, 2, "rpar"},   {33, 0, "#x27e6"}, {99, 2, "?"},
     };
     for (const auto& s : shapes)
         EXPECT_EQ(CMlEntities::GetVariableEntity(s.shape, s.mode), s.entity) << s.shape << " " << s.mode;
@@ -157,8 +160,7 @@ TEST(MlEntityTables, EntityLookupsOfShapesAccentsAndCharacters)
     EXPECT_EQ(CMlEntities::GetLatexSymbolFromUnicode(0x00A1, 0, packages), "!`");
 }
 
-TEST(MlEntityTables, LetterForms)
-{
+TEST(MlEntityTables, LetterForms) {
     EXPECT_EQ(CMlEntities::GetBBEntity('R', 0), "#x211d");
     EXPECT_EQ(CMlEntities::GetBBEntity('A', 0), "#x1d538");
     EXPECT_EQ(CMlEntities::GetBBEntity('A', 1), "Aopf");
@@ -182,8 +184,7 @@ TEST(MlEntityTables, LetterForms)
     EXPECT_EQ(CMlEntities::GetBBCharacter(0x41, 1, 933), 0);
 }
 
-TEST(MlEntityTables, NamesWrittenUprightAndWikiGaps)
-{
+TEST(MlEntityTables, NamesWrittenUprightAndWikiGaps) {
     EXPECT_TRUE(CMlEntities::IsFaceNoneString("sin"));
     EXPECT_TRUE(CMlEntities::IsFaceNoneString("Pr"));
     EXPECT_FALSE(CMlEntities::IsFaceNoneString("Sin"));
@@ -195,8 +196,7 @@ TEST(MlEntityTables, NamesWrittenUprightAndWikiGaps)
     EXPECT_FALSE(CMlEntities::IsWikiUnavailable("\\ddagger"));
 }
 
-TEST(MlEntityTables, CharacterBytesPerPlatform)
-{
+TEST(MlEntityTables, CharacterBytesPerPlatform) {
     EXPECT_EQ(CMlEntities::GetAsciiFromUnicode(0x20AC, 0, 933), 0x80);
     EXPECT_EQ(CMlEntities::GetAsciiFromUnicode(0x20AC, 1, 933), 0xDB);
     EXPECT_EQ(CMlEntities::GetAsciiFromUnicode(0x2260, 0, 933), 0);
@@ -208,9 +208,13 @@ TEST(MlEntityTables, CharacterBytesPerPlatform)
     EXPECT_EQ(CMlEntities::GetUnicodeFromLatex("\\pounds", 0, 371), 0u);
 }
 
-TEST(MlImportTables, ReleaseGates)
-{
-    const struct { int32_t (*lookup)(uint32_t, int, int); uint32_t code; int platform, release; int32_t kind; } cases[] = {
+TEST(MlImportTables, ReleaseGates) {
+    const struct {
+        int32_t (*lookup)(uint32_t, int, int);
+        uint32_t code;
+        int platform, release;
+        int32_t kind;
+    } cases[] = {
         {CMlEntities::GetVariableImportOverId, 0x0303, 1, 553, -1},
         {CMlEntities::GetVariableImportOverId, 0x0303, 1, 554, 41},
         {CMlEntities::GetVariableImportOverId, 0x0303, 0, 371, -1},
@@ -254,8 +258,7 @@ TEST(MlImportTables, ReleaseGates)
     EXPECT_FALSE(CMlEntities::CanImportVariableOverArrow(52, 0, 933));
 }
 
-TEST(MlImportTables, IntegralsAndLargeOperators)
-{
+TEST(MlImportTables, IntegralsAndLargeOperators) {
     st_convertintegraldata integral{};
     EXPECT_TRUE(CMlEntities::GetImportIntegralDataByLatex("\\lcircleleftint", 1, 554, integral));
     EXPECT_EQ(integral.iIntegralKind, 43);
@@ -283,14 +286,15 @@ TEST(MlImportTables, IntegralsAndLargeOperators)
     EXPECT_FALSE(CMlEntities::GetImportSumData(0x2211, 1, 439, sum));
 }
 
-TEST(MlImportTables, ReplaceableTextsAndShapes)
-{
-    const struct { uint32_t code; const char* text; } cases[] = {
-        {0x2061, ""}, {0x2062, ""}, {0x200B, ""}, {0x2145, "D"}, {0x2146, "d"}, {0x2147, "e"},
-        {0x2148, "i"}, {0x2063, "?"},
+TEST(MlImportTables, ReplaceableTextsAndShapes) {
+    const struct {
+        uint32_t code;
+        const char* text;
+    } cases[] = {
+        {0x2061, ""},  {0x2062, ""},  {0x200B, ""},  {0x2145, "D"},
+        {0x2146, "d"}, {0x2147, "e"}, {0x2148, "i"}, {0x2063, "?"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CMlEntities::GetReplaceableText(c.code), c.text);
+    for (const auto& c : cases) EXPECT_EQ(CMlEntities::GetReplaceableText(c.code), c.text);
     EXPECT_EQ(CMlEntities::GetVariableId(0x0028), 3);
     EXPECT_EQ(CMlEntities::GetVariableId(0x27E8), 9);
     EXPECT_EQ(CMlEntities::GetVariableId(0x21C4), 45);

@@ -1,6 +1,6 @@
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlLineString.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "foundation/CMlError.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,31 @@ namespace {
 CMlError& error() { return *CMlSingleton<CMlError>::GetInstance(); }
 CMlWarning& warnings() { return *CMlSingleton<CMlWarning>::GetInstance(); }
 
-TEST(MlError, MessagesOfEveryCode)
-{
-    const struct { int32_t code; const char* message; } cases[] = {
-        {0, "Empty file or No error"}, {1, "memory allocation error"}, {2, "Parse error"},
-        {3, "Illegal Qnf format"}, {4, "export parameter is not correct"},
-        {5, "Illegal MathML format"}, {6, "import parameter is not correct"},
-        {7, "The qnf version is not supported"}, {8, "Illegal Latex format"},
-        {9, "Math data is not found"}, {10, "Qnf data is not found"}, {11, "Illigal Parameter"},
-        {12, "Logic error"}, {13, "Illegal MathType data"}, {14, "Can not extract MTEF"},
-        {15, "Illegal MTEF format"}, {16, "This MathType Version is not supported"},
-        {17, "Not an ascii math data"}, {18, "Not a math speech data"}, {19, "Unknown error"},
+TEST(MlError, MessagesOfEveryCode) {
+    const struct {
+        int32_t code;
+        const char* message;
+    } cases[] = {
+        {0, "Empty file or No error"},
+        {1, "memory allocation error"},
+        {2, "Parse error"},
+        {3, "Illegal Qnf format"},
+        {4, "export parameter is not correct"},
+        {5, "Illegal MathML format"},
+        {6, "import parameter is not correct"},
+        {7, "The qnf version is not supported"},
+        {8, "Illegal Latex format"},
+        {9, "Math data is not found"},
+        {10, "Qnf data is not found"},
+        {11, "Illigal Parameter"},
+        {12, "Logic error"},
+        {13, "Illegal MathType data"},
+        {14, "Can not extract MTEF"},
+        {15, "Illegal MTEF format"},
+        {16, "This MathType Version is not supported"},
+        {17, "Not an ascii math data"},
+        {18, "Not a math speech data"},
+        {19, "Unknown error"},
         {-1, "Unknown error"},
     };
     for (const auto& c : cases) {
@@ -28,8 +42,7 @@ TEST(MlError, MessagesOfEveryCode)
     }
 }
 
-TEST(MlError, LastErrorWinsAndResetClears)
-{
+TEST(MlError, LastErrorWinsAndResetClears) {
     EXPECT_EQ(CMlSingleton<CMlError>::GetInstance(), &error());
     error().SetError(3, "CMlQnf::ReadQnf 2");
     error().SetError(8, "CMlLatex::ReadLatex");
@@ -41,24 +54,21 @@ TEST(MlError, LastErrorWinsAndResetClears)
     EXPECT_EQ(error().GetErrorMessage(), "Empty file or No error");
 }
 
-TEST(MlWarning, ListsInOrderWithNumbersAndCutTexts)
-{
+TEST(MlWarning, ListsInOrderWithNumbersAndCutTexts) {
     warnings().ResetWarning();
     EXPECT_EQ(warnings().OutputToString(), "");
     SetWarning("first", "\\foo");
     warnings().SetWarning("second", 42);
     warnings().SetWarning(std::string(300, 'w'), std::string(400, 'd'));
-    EXPECT_EQ(warnings().OutputToString(), "first : \\foo\nsecond : 42\n" + std::string(255, 'w')
-                                               + " : " + std::string(255, 'd') + "\n");
+    EXPECT_EQ(warnings().OutputToString(),
+              "first : \\foo\nsecond : 42\n" + std::string(255, 'w') + " : " + std::string(255, 'd') + "\n");
     warnings().ResetWarning();
     EXPECT_TRUE(warnings().m_listWarning.empty());
 }
 
-TEST(MlWarning, AFloodOfWarningsIsCountedNotStored)
-{
+TEST(MlWarning, AFloodOfWarningsIsCountedNotStored) {
     warnings().ResetWarning();
-    for (size_t i = 0; i < CMlWarning::kMaxWarnings + 5; ++i)
-        SetWarning("Unknown entity", "x");
+    for (size_t i = 0; i < CMlWarning::kMaxWarnings + 5; ++i) SetWarning("Unknown entity", "x");
     EXPECT_EQ(warnings().m_listWarning.size(), CMlWarning::kMaxWarnings);
     const std::string text = warnings().OutputToString();
     EXPECT_EQ(text.substr(text.size() - 21), "Further warnings : 5\n");
@@ -66,8 +76,7 @@ TEST(MlWarning, AFloodOfWarningsIsCountedNotStored)
     EXPECT_EQ(warnings().OutputToString(), "");
 }
 
-TEST(MlLineString, BuildsLinesAndItems)
-{
+TEST(MlLineString, BuildsLinesAndItems) {
     CMlLineString lines("\r\n");
     lines.AddLine("\\SETTING");
     lines.AddItemLine("\\EXPLAIN", "");

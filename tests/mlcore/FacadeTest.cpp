@@ -1,7 +1,7 @@
 #include "MathMLConvert/core/CMlConvert.h"
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "foundation/CMlError.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,24 @@ CMlWarning& warnings() { return *CMlSingleton<CMlWarning>::GetInstance(); }
 struct FacadeFixture : ::testing::Test {
     void SetUp() override { saved = CMlGetReaderHooks(); }
     void TearDown() override { CMlGetReaderHooks() = saved; }
-    void dirty()
-    {
+    void dirty() {
         error().SetError(9, "left over");
         warnings().SetWarning("old", "warning");
     }
     CMlReaderHooks saved;
 };
 
-TEST_F(FacadeFixture, EveryCallWithoutItsConverterFailsWithTheEngineError)
-{
+TEST_F(FacadeFixture, EveryCallWithoutItsConverterFailsWithTheEngineError) {
     CMlGetReaderHooks() = CMlReaderHooks{};
     std::string out = "kept";
     bool texBlock = true;
     std::string tex;
     uint16_t count = 9;
     const st_import_param in{};
-    const struct { const char* name; std::function<bool()> call; } calls[] = {
+    const struct {
+        const char* name;
+        std::function<bool()> call;
+    } calls[] = {
         {"ExportToMathML", [&] { return ExportToMathML("q", out, {}, "", "", ""); }},
         {"ImportFromMathML", [&] { return ImportFromMathML("<math/>", out, in); }},
         {"ExportToLatex", [&] { return ExportToLatex("q", out, {}, "", "", ""); }},
@@ -60,12 +61,10 @@ TEST_F(FacadeFixture, EveryCallWithoutItsConverterFailsWithTheEngineError)
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(FacadeFixture, CallsResetTheCollectorsAndPassCopies)
-{
+TEST_F(FacadeFixture, CallsResetTheCollectorsAndPassCopies) {
     std::string seenQnf;
     CMlGetReaderHooks().exportMathML = [&](std::string& qnf, std::string& out, const st_export_param& p,
-                                           const std::string& creator, const std::string&,
-                                           const std::string&) {
+                                           const std::string& creator, const std::string&, const std::string&) {
         EXPECT_EQ(error().m_iErrorCode, 0);
         EXPECT_TRUE(warnings().m_listWarning.empty());
         qnf += " edited";
@@ -87,8 +86,7 @@ TEST_F(FacadeFixture, CallsResetTheCollectorsAndPassCopies)
     EXPECT_EQ(error().m_iErrorCode, 0);
 }
 
-TEST_F(FacadeFixture, ExceptionsInsideAReaderBecomeErrors)
-{
+TEST_F(FacadeFixture, ExceptionsInsideAReaderBecomeErrors) {
     CMlGetReaderHooks().exportMathSpeech = [](std::string&, std::string&, const st_export_param_mathspeech&) -> bool {
         throw std::bad_alloc();
     };
@@ -108,12 +106,10 @@ TEST_F(FacadeFixture, ExceptionsInsideAReaderBecomeErrors)
     EXPECT_NE(error().m_strErrorPlace.find("boom"), std::string::npos);
 }
 
-TEST_F(FacadeFixture, LatexDialectFourReachesTheWritersAsPlainLatex)
-{
+TEST_F(FacadeFixture, LatexDialectFourReachesTheWritersAsPlainLatex) {
     int16_t readerDialect = -1, outputDialect = -1;
-    CMlGetReaderHooks().exportLatex = [&](std::string&, std::string& out, const st_export_param_ltx& p,
-                                          int16_t dialect, const std::string&, const std::string&,
-                                          const std::string&) {
+    CMlGetReaderHooks().exportLatex = [&](std::string&, std::string& out, const st_export_param_ltx& p, int16_t dialect,
+                                          const std::string&, const std::string&, const std::string&) {
         readerDialect = p.iDialect;
         outputDialect = dialect;
         out = "x";
@@ -130,8 +126,7 @@ TEST_F(FacadeFixture, LatexDialectFourReachesTheWritersAsPlainLatex)
     EXPECT_EQ(readerDialect, 2);
 }
 
-TEST_F(FacadeFixture, TextOutputsLoseRunsOfBlanks)
-{
+TEST_F(FacadeFixture, TextOutputsLoseRunsOfBlanks) {
     CMlGetReaderHooks().exportAsciiMath = [](std::string&, std::string& out, const st_export_param_asciimath&) {
         out = "x  +   1    = y";
         return true;
@@ -141,14 +136,16 @@ TEST_F(FacadeFixture, TextOutputsLoseRunsOfBlanks)
     EXPECT_EQ(out, "x + 1 = y");
 }
 
-TEST_F(FacadeFixture, WolframAlphaAddress)
-{
+TEST_F(FacadeFixture, WolframAlphaAddress) {
     std::string text;
     CMlGetReaderHooks().exportWolframAlpha = [&](std::string&, std::string& out, const st_export_param_asciimath&) {
         out = text;
         return true;
     };
-    const struct { const char* wolfram; const char* query; } cases[] = {
+    const struct {
+        const char* wolfram;
+        const char* query;
+    } cases[] = {
         {" ( x + 1 ) ", "%28x+%2B+1%29"},
         {"sin(x)/2", "sin%28x%29%2F2"},
         {"a&b=c#d?e", "a%26b%3Dc%23d%3Fe"},
@@ -171,8 +168,7 @@ TEST_F(FacadeFixture, WolframAlphaAddress)
     }
 }
 
-TEST_F(FacadeFixture, AsciiMathPreCheckBuildsNoReader)
-{
+TEST_F(FacadeFixture, AsciiMathPreCheckBuildsNoReader) {
     bool called = false;
     CMlGetReaderHooks().importAsciiMath = [&](const std::string&, std::string& out, const st_import_param&) {
         called = true;
@@ -191,15 +187,17 @@ TEST_F(FacadeFixture, AsciiMathPreCheckBuildsNoReader)
     EXPECT_TRUE(called);
 }
 
-TEST_F(FacadeFixture, MathMLTextIsTrimmedAndCutAtNul)
-{
+TEST_F(FacadeFixture, MathMLTextIsTrimmedAndCutAtNul) {
     std::string seen;
     CMlGetReaderHooks().importMathML = [&](const std::string& text, std::string& out, const st_import_param&) {
         seen = text;
         out = "qnf";
         return true;
     };
-    const struct { std::string in; std::string reader; } cases[] = {
+    const struct {
+        std::string in;
+        std::string reader;
+    } cases[] = {
         {" \t\r\n\xEF\xBB\xBF <math/>", " <math/>"},
         {"\xEF\xBB\xBF<math/>", "<math/>"},
         {std::string("<math/>\0garbage", 15), "<math/>"},
@@ -212,20 +210,30 @@ TEST_F(FacadeFixture, MathMLTextIsTrimmedAndCutAtNul)
     }
 }
 
-TEST_F(FacadeFixture, IsLatexString)
-{
+TEST_F(FacadeFixture, IsLatexString) {
     // Without a LaTeX reader the text is judged by its first backslash.
     CMlGetReaderHooks().countLatexMath = nullptr;
-    const struct { const char* text; bool latex; } plain[] = {
-        {"`x^2`", false}, {"\\alpha + 1", true}, {"C:\\2019\\file", false}, {"a \\ b", false},
-        {"no backslash", false}, {"amath x^2 endamath \\alpha", false}, {"x\\", true},
-        {"\\\\", true}, {"\\{", true}, {"$x$ `a` \\beta", true}, {"\xC3\\\xA9", true},
+    const struct {
+        const char* text;
+        bool latex;
+    } plain[] = {
+        {"`x^2`", false},
+        {"\\alpha + 1", true},
+        {"C:\\2019\\file", false},
+        {"a \\ b", false},
+        {"no backslash", false},
+        {"amath x^2 endamath \\alpha", false},
+        {"x\\", true},
+        {"\\\\", true},
+        {"\\{", true},
+        {"$x$ `a` \\beta", true},
+        {"\xC3\\\xA9", true},
     };
-    for (const auto& c : plain)
-        EXPECT_EQ(IsLatexString(c.text), c.latex) << c.text;
+    for (const auto& c : plain) EXPECT_EQ(IsLatexString(c.text), c.latex) << c.text;
 
     // A reader that finds math segments decides first.
-    CMlGetReaderHooks().countLatexMath = [](const std::string& text, const st_import_param& p, uint16_t& count, bool whole) {
+    CMlGetReaderHooks().countLatexMath = [](const std::string& text, const st_import_param& p, uint16_t& count,
+                                            bool whole) {
         EXPECT_FALSE(whole);
         EXPECT_EQ(p.iPlatform, 0);
         EXPECT_EQ(p.iVersion, 933);
@@ -238,8 +246,7 @@ TEST_F(FacadeFixture, IsLatexString)
     EXPECT_FALSE(IsLatexString("plain 2"));
 }
 
-TEST(MlMathMLText, DoctypesAreNeverLoadedAndEntitiesResolveFromTheTable)
-{
+TEST(MlMathMLText, DoctypesAreNeverLoadedAndEntitiesResolveFromTheTable) {
     st_import_param p{};
     p.bLocalDTD = 1;
     p.szDTDPath = "/home/user/Documents/Quillnote User Data3/MATHML.DTD";
@@ -252,12 +259,11 @@ TEST(MlMathMLText, DoctypesAreNeverLoadedAndEntitiesResolveFromTheTable)
         "<mo>a & b</mo></math>";
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
     const std::string out = PrepareMathMLText(in, p);
-    EXPECT_EQ(out,
-              "<?xml version=\"1.0\"?>\n<!--xml-stylesheet type=\"text/xsl\" href=\"http://x/- -a.xsl\"-->\n"
-              "<!DOCTYPE math SYSTEM \"file:///home/user/Documents/Quillnote%20User%20Data3/MATHML.DTD\">\n"
-              "<math><mi>&#x3B1;</mi><mo>&#x2062;&amp;&lt;</mo><mi title=\"&#x3B2;\">&amp;ext;</mi>"
-              "<mtext>&#x3B1;&#945;</mtext><!-- &gamma; --><![CDATA[&delta;]]><mo>&#x226B;&#x20D2;</mo>"
-              "<mo>a &amp; b</mo></math>");
+    EXPECT_EQ(out, "<?xml version=\"1.0\"?>\n<!--xml-stylesheet type=\"text/xsl\" href=\"http://x/- -a.xsl\"-->\n"
+                   "<!DOCTYPE math SYSTEM \"file:///home/user/Documents/Quillnote%20User%20Data3/MATHML.DTD\">\n"
+                   "<math><mi>&#x3B1;</mi><mo>&#x2062;&amp;&lt;</mo><mi title=\"&#x3B2;\">&amp;ext;</mi>"
+                   "<mtext>&#x3B1;&#945;</mtext><!-- &gamma; --><![CDATA[&delta;]]><mo>&#x226B;&#x20D2;</mo>"
+                   "<mo>a &amp; b</mo></math>");
     EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "Unknown entity : ext\n");
 
     p.bLocalDTD = 0;

@@ -4,16 +4,20 @@
 
 #include <cstdio>
 
-
 namespace {
 
-TEST(MlInformation, VersionTableBoundaries)
-{
-    const struct { int platform; int version; bool known; int maxSymbol; const char* converter; } cases[] = {
-        {0, 199, false, -1, ""},       {0, 200, true, 530, "2, 1, 0"}, {0, 369, true, 538, "2, 1, 0"},
+TEST(MlInformation, VersionTableBoundaries) {
+    const struct {
+        int platform;
+        int version;
+        bool known;
+        int maxSymbol;
+        const char* converter;
+    } cases[] = {
+        {0, 199, false, -1, ""},        {0, 200, true, 530, "2, 1, 0"}, {0, 369, true, 538, "2, 1, 0"},
         {0, 371, true, 538, "2, 1, 0"}, {0, 372, true, 672, "3, 8, 0"}, {0, 499, true, 672, "4, 2, 0"},
         {0, 500, true, 675, "4, 8, 0"}, {0, 710, true, 715, "5, 4, 0"}, {0, 999, true, 715, "5, 6, 0"},
-        {1, 439, false, -1, ""},       {1, 440, true, 544, "3, 9, 0"}, {1, 449, true, 544, "3, 9, 0"},
+        {1, 439, false, -1, ""},        {1, 440, true, 544, "3, 9, 0"}, {1, 449, true, 544, "3, 9, 0"},
         {1, 450, true, 642, "3, 9, 0"}, {1, 554, true, 672, "3, 9, 0"}, {1, 585, true, 672, "4, 1, 9"},
         {1, 650, true, 675, "4, 5, 0"}, {1, 800, true, 715, "5, 5, 0"}, {1, 933, true, 715, "7, 2, 1"},
         {1, 999, true, 715, "7, 2, 1"}, {2, 933, true, 715, "7, 2, 1"},
@@ -28,13 +32,16 @@ TEST(MlInformation, VersionTableBoundaries)
     EXPECT_EQ(CMlInformation::GetMacVersionCount(), 23);
 }
 
-TEST(MlInformation, VersionWordsOfCreatorItems)
-{
-    const struct { int platform; const char* word; int number; bool known; } cases[] = {
-        {1, "v9.33", 933, true},  {1, "v5.6", 560, true},   {0, "v3.5.1", 351, true},
-        {1, "v4.39", 439, false}, {1, "v4.4", 440, true},   {1, "", 0, false},
-        {1, "vX", 0, false},      {1, "v10.2", 1020, true}, {0, "v10.2", 1020, true},
-        {1, "v10", 1000, true},   {1, "v12.05", 1205, true}, {1, "v933", 933, true},
+TEST(MlInformation, VersionWordsOfCreatorItems) {
+    const struct {
+        int platform;
+        const char* word;
+        int number;
+        bool known;
+    } cases[] = {
+        {1, "v9.33", 933, true},       {1, "v5.6", 560, true}, {0, "v3.5.1", 351, true},  {1, "v4.39", 439, false},
+        {1, "v4.4", 440, true},        {1, "", 0, false},      {1, "vX", 0, false},       {1, "v10.2", 1020, true},
+        {0, "v10.2", 1020, true},      {1, "v10", 1000, true}, {1, "v12.05", 1205, true}, {1, "v933", 933, true},
         {1, "v99999.99", 32767, true},
     };
     for (const auto& c : cases) {
@@ -48,11 +55,14 @@ TEST(MlInformation, VersionWordsOfCreatorItems)
     EXPECT_EQ(ten.GetMaxSymbolId(), 715);
 }
 
-TEST(MlInformation, VersionTextsOfReleaseNumbers)
-{
-    const struct { int platform; int number; const char* text; } cases[] = {
-        {0, 351, "3.5.1"}, {0, 371, "3.7.1"}, {0, 372, "3.72"}, {0, 530, "5.30"}, {1, 933, "9.33"},
-        {1, 440, "4.40"}, {1, 1020, "10.20"},
+TEST(MlInformation, VersionTextsOfReleaseNumbers) {
+    const struct {
+        int platform;
+        int number;
+        const char* text;
+    } cases[] = {
+        {0, 351, "3.5.1"}, {0, 371, "3.7.1"}, {0, 372, "3.72"},   {0, 530, "5.30"},
+        {1, 933, "9.33"},  {1, 440, "4.40"},  {1, 1020, "10.20"},
     };
     for (const auto& c : cases) {
         CMlInformation info;
@@ -61,8 +71,7 @@ TEST(MlInformation, VersionTextsOfReleaseNumbers)
     }
 }
 
-TEST(MlInformation, InformationBlock)
-{
+TEST(MlInformation, InformationBlock) {
     CMlInformation mac;
     mac.SetVersionNumber(1, 933);
     const std::string block = mac.GenerateQnf({});
@@ -75,8 +84,8 @@ TEST(MlInformation, InformationBlock)
     const std::string date = block.substr(head.size(), block.size() - head.size() - tail.size());
     int month = 0, day = 0, year = 0, hour = -1, minute = -1, second = -1;
     char colon1 = 0, colon2 = 0;
-    ASSERT_EQ(std::sscanf(date.c_str(), "%d, %d, %d, %d%c%d%c%d", &month, &day, &year, &hour, &colon1,
-                          &minute, &colon2, &second),
+    ASSERT_EQ(std::sscanf(date.c_str(), "%d, %d, %d, %d%c%d%c%d", &month, &day, &year, &hour, &colon1, &minute, &colon2,
+                          &second),
               8)
         << date;
     EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= 2000);

@@ -9,16 +9,14 @@ namespace {
 // A row with the default style at its root and one leaf "x" below it whose
 // own attribute the test sets.
 struct LatexFixture : ::testing::Test {
-    LatexFixture()
-    {
+    LatexFixture() {
         root.SetAttribute(MakeAttribute(2, 1, 12, 4, 0));
         leaf = new FakeLeaf(ML_TYPE_CHARACTER, "x");
         root.AddChild(leaf);
         param.ulPackages = 0xFFF;
         CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
     }
-    std::string with(CMlAttribute a, const std::string& text = "x")
-    {
+    std::string with(CMlAttribute a, const std::string& text = "x") {
         leaf->SetAttribute(a);
         return leaf->GenarateLatexAttribute(text, param);
     }
@@ -29,8 +27,7 @@ struct LatexFixture : ::testing::Test {
     st_export_param_ltx param{};
 };
 
-TEST_F(LatexFixture, WorkedExamples)
-{
+TEST_F(LatexFixture, WorkedExamples) {
     CMlAttribute a = inherited();
     a.m_uiColor = 0xFF0000;
     EXPECT_EQ(with(a), "{\\color[rgb]{1,0,0}{x}}");
@@ -57,8 +54,7 @@ TEST_F(LatexFixture, WorkedExamples)
     EXPECT_EQ(with(a), "\\mathcal{x}");
 }
 
-TEST_F(LatexFixture, NudgesRoundTripThroughTheReadersUnits)
-{
+TEST_F(LatexFixture, NudgesRoundTripThroughTheReadersUnits) {
     CMlAttribute a = inherited();
     a.m_iNudgeX = 44;
     EXPECT_EQ(with(a), "\\kern0.2emx");
@@ -75,8 +71,7 @@ TEST_F(LatexFixture, NudgesRoundTripThroughTheReadersUnits)
     EXPECT_EQ(with(a), "x");
 }
 
-TEST_F(LatexFixture, FaceRules)
-{
+TEST_F(LatexFixture, FaceRules) {
     CMlAttribute a = inherited();
     a.m_iFace = 4; // inherited is italic: give the parent an upright face
     CMlAttribute parent = inherited();
@@ -101,8 +96,7 @@ TEST_F(LatexFixture, FaceRules)
     EXPECT_EQ(with(unset), "x");
 }
 
-TEST_F(LatexFixture, MediaWikiNeverUsesUnavailableCommands)
-{
+TEST_F(LatexFixture, MediaWikiNeverUsesUnavailableCommands) {
     param.iDialect = 2;
     param.ulPackages = 0;
     CMlAttribute a = inherited();
@@ -122,8 +116,7 @@ TEST_F(LatexFixture, MediaWikiNeverUsesUnavailableCommands)
     EXPECT_EQ(with(a), "x");
 }
 
-TEST_F(LatexFixture, SizeCommandsComeFromTheStyleSet)
-{
+TEST_F(LatexFixture, SizeCommandsComeFromTheStyleSet) {
     CMlPreference preference;
     CMlBase::m_pPreference = &preference;
     preference.LoadPreference(1, 933);
@@ -136,8 +129,7 @@ TEST_F(LatexFixture, SizeCommandsComeFromTheStyleSet)
     CMlBase::m_pPreference = nullptr;
 }
 
-TEST(MlLatexHelpers, PackageCommentAndParentheses)
-{
+TEST(MlLatexHelpers, PackageCommentAndParentheses) {
     EXPECT_EQ(CMlBase::GetAvailablePackageComment(0), "");
     EXPECT_EQ(CMlBase::GetAvailablePackageComment(0x2), "  Please use .");
     EXPECT_EQ(CMlBase::GetAvailablePackageComment(0x31), "  Please use AMS-Latex,txfonts,pxfonts.");
@@ -150,8 +142,7 @@ TEST(MlLatexHelpers, PackageCommentAndParentheses)
     EXPECT_EQ(CMlBase::PutLatexParenthesis("a", 3), "");
 }
 
-TEST(MlLatexHelpers, RowWrapsItsContents)
-{
+TEST(MlLatexHelpers, RowWrapsItsContents) {
     CMlTemplate outer;
     outer.SetAttribute(MakeAttribute(2, 1, 12, 4, 0));
     auto* row = new CMlBox;

@@ -12,8 +12,7 @@ class MathLeaf : public CMlBase {
 public:
     explicit MathLeaf(std::string text) : CMlBase(ML_TYPE_CHARACTER), m_text(std::move(text)) {}
     bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool,
-                        const st_export_param&) const override
-    {
+                        const st_export_param&) const override {
         CMlXMLElement target = MakePresentationSementicsStyle(bContent, document, parent);
         CMlXMLElement mi = document.CreateElement("mi");
         mi.AppendChild(document.CreateTextNode(m_text));
@@ -25,21 +24,18 @@ public:
 
 class FailingLeaf : public CMlBase {
 public:
-    bool GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const override
-    {
+    bool GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) const override {
         return false;
     }
 };
 
 struct MathMLFixture : ::testing::Test {
-    MathMLFixture()
-    {
+    MathMLFixture() {
         EXPECT_TRUE(document.CreateByRoot("math", ""));
         math = document.GetRootElement();
         top.SetAttribute(MakeAttribute(2, 1, 12, 4, 0));
     }
-    std::string write(const CMlBase& element, bool content = false, bool row = false)
-    {
+    std::string write(const CMlBase& element, bool content = false, bool row = false) {
         EXPECT_TRUE(element.GenerateMathML(document, math, content, row, param));
         return document.GetXML(0);
     }
@@ -49,14 +45,12 @@ struct MathMLFixture : ::testing::Test {
     st_export_param param{};
 };
 
-TEST_F(MathMLFixture, EmptyRowsWriteAnMspace)
-{
+TEST_F(MathMLFixture, EmptyRowsWriteAnMspace) {
     CMlBox empty;
     EXPECT_NE(write(empty).find("<mspace/>"), std::string::npos);
 }
 
-TEST_F(MathMLFixture, EmptyRowInContentModeWritesSemantics)
-{
+TEST_F(MathMLFixture, EmptyRowInContentModeWritesSemantics) {
     CMlBox empty;
     const std::string xml = write(empty, true);
     EXPECT_NE(xml.find("<semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><mspace/>"
@@ -65,8 +59,7 @@ TEST_F(MathMLFixture, EmptyRowInContentModeWritesSemantics)
         << xml;
 }
 
-TEST_F(MathMLFixture, RowsGroupOnlySeveralChildren)
-{
+TEST_F(MathMLFixture, RowsGroupOnlySeveralChildren) {
     auto* row = new CMlBox;
     row->AddChild(new MathLeaf("x"));
     top.AddChild(row);
@@ -81,8 +74,7 @@ TEST_F(MathMLFixture, RowsGroupOnlySeveralChildren)
     EXPECT_NE(xml.find("<mrow><mi>x</mi><mi>y</mi></mrow>"), std::string::npos) << xml;
 }
 
-TEST_F(MathMLFixture, MstyleCarriesColourAndSizeChangesOnly)
-{
+TEST_F(MathMLFixture, MstyleCarriesColourAndSizeChangesOnly) {
     auto* coloured = new MathLeaf("c");
     CMlAttribute a = MakeAttribute(2, 1, 12, 4, 0);
     a.m_uiColor = 0x00FF00;
@@ -110,11 +102,17 @@ TEST_F(MathMLFixture, MstyleCarriesColourAndSizeChangesOnly)
     EXPECT_NE(xml.find("<mstyle><mi>p</mi></mstyle>"), std::string::npos) << xml;
 }
 
-TEST_F(MathMLFixture, AttributeTexts)
-{
+TEST_F(MathMLFixture, AttributeTexts) {
     MathLeaf leaf("x");
-    const struct { uint32_t color; double size; const char* unit; int32_t face; const char* colorText;
-                   const char* sizeText; const char* faceText; } cases[] = {
+    const struct {
+        uint32_t color;
+        double size;
+        const char* unit;
+        int32_t face;
+        const char* colorText;
+        const char* sizeText;
+        const char* faceText;
+    } cases[] = {
         {0x00FF00, 12, "", 6, "#00ff00", "12.0pt", "bold-italic"},
         {0xABCDEF, 1.5, "em", 2, "#abcdef", "1.5em", "bold"},
         {0, 10.25, "", 4, "#000000", "10.2pt", "italic"},
@@ -133,8 +131,7 @@ TEST_F(MathMLFixture, AttributeTexts)
     }
 }
 
-TEST_F(MathMLFixture, EntityReferencesCommentsAndFailures)
-{
+TEST_F(MathMLFixture, EntityReferencesCommentsAndFailures) {
     MathLeaf leaf("x");
     leaf.AppendEntityReference("?", document, math);
     leaf.AppendEntityReference("#x3B1", document, math);
@@ -142,8 +139,7 @@ TEST_F(MathMLFixture, EntityReferencesCommentsAndFailures)
     CMlComment comment("unsupported \\XYZ");
     ASSERT_TRUE(comment.GenerateMathML(document, math, false, false, param));
     const std::string xml = document.GetXML(0);
-    EXPECT_NE(xml.find(">?&amp;#x3B1;<!--Not converted : 42--><!--unsupported \\XYZ--></math>"),
-              std::string::npos)
+    EXPECT_NE(xml.find(">?&amp;#x3B1;<!--Not converted : 42--><!--unsupported \\XYZ--></math>"), std::string::npos)
         << xml;
 
     CMlBox row;

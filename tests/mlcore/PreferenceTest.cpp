@@ -1,12 +1,11 @@
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
+#include "foundation/CMlError.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(MlPreference, SettingBlocksOfTheDefaultSets)
-{
+TEST(MlPreference, SettingBlocksOfTheDefaultSets) {
     CMlPreference mac;
     mac.LoadPreference(1, 933);
     EXPECT_EQ(mac.GenerateQnf({}), "\\SETTING\n{\n\\SSNAME(Default Setting)\n"
@@ -36,8 +35,7 @@ TEST(MlPreference, SettingBlocksOfTheDefaultSets)
     EXPECT_FALSE(win.GetStyle(11, style));
 }
 
-TEST(MlPreference, ColoursAreAddedOnceAndConvertedPerPlatform)
-{
+TEST(MlPreference, ColoursAreAddedOnceAndConvertedPerPlatform) {
     CMlPreference mac;
     mac.LoadPreference(1, 933);
     EXPECT_EQ(mac.GetColorIndex(0xFF0000, false, 1), -1);
@@ -69,8 +67,7 @@ TEST(MlPreference, ColoursAreAddedOnceAndConvertedPerPlatform)
     EXPECT_EQ(rgb, 0xFF007Fu);
 }
 
-TEST(MlPreference, FontNamesGetTheSmallestFreeNumber)
-{
+TEST(MlPreference, FontNamesGetTheSmallestFreeNumber) {
     CMlPreference p;
     stfontname taken{};
     taken.iFontNo = 0;
@@ -85,10 +82,9 @@ TEST(MlPreference, FontNamesGetTheSmallestFreeNumber)
     EXPECT_EQ(p.GetFontNameIndex(longName, true), 2);
 }
 
-TEST(MlPreference, LatexSizeCommandsPerBaseSize)
-{
-    const char* const commands[] = {"\\tiny", "\\scriptsize", "\\footnotesize", "\\small",
-                                    "\\normalsize", "\\large", "\\Large", "\\LARGE", "\\huge", "\\Huge"};
+TEST(MlPreference, LatexSizeCommandsPerBaseSize) {
+    const char* const commands[] = {"\\tiny",  "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize",
+                                    "\\large", "\\Large",      "\\LARGE",        "\\huge",  "\\Huge"};
     const int sizes[3][10] = {{5, 7, 8, 9, 10, 12, 14, 17, 20, 25},
                               {6, 8, 9, 10, 11, 12, 14, 17, 20, 25},
                               {6, 8, 10, 11, 12, 14, 17, 20, 25, 25}};
@@ -99,11 +95,21 @@ TEST(MlPreference, LatexSizeCommandsPerBaseSize)
             EXPECT_EQ(CMlPreference::LatexSizeCommand(base, sizes[b][i]), expected) << base << " " << i;
             EXPECT_EQ(CMlPreference::LatexCommandSize(base, i), sizes[b][i]);
         }
-    const struct { int base; double size; const char* command; const char* wiki; } cases[] = {
-        {10, 11, "\\normalsize", ""}, {10, 24.6, "\\Huge", ""}, {10, 4, "\\tiny", "\\scriptscriptstyle"},
-        {10, 30, "\\Huge", ""}, {10, 6.4, "\\tiny", "\\scriptscriptstyle"},
-        {10, 6.5, "\\scriptsize", "\\scriptstyle"}, {10, 8, "\\footnotesize", "\\scriptstyle"},
-        {10, 9, "\\small", ""}, {12, 7, "\\tiny", "\\scriptscriptstyle"},
+    const struct {
+        int base;
+        double size;
+        const char* command;
+        const char* wiki;
+    } cases[] = {
+        {10, 11, "\\normalsize", ""},
+        {10, 24.6, "\\Huge", ""},
+        {10, 4, "\\tiny", "\\scriptscriptstyle"},
+        {10, 30, "\\Huge", ""},
+        {10, 6.4, "\\tiny", "\\scriptscriptstyle"},
+        {10, 6.5, "\\scriptsize", "\\scriptstyle"},
+        {10, 8, "\\footnotesize", "\\scriptstyle"},
+        {10, 9, "\\small", ""},
+        {12, 7, "\\tiny", "\\scriptscriptstyle"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CMlPreference::LatexSizeCommand(c.base, c.size), c.command) << c.size;
@@ -111,9 +117,12 @@ TEST(MlPreference, LatexSizeCommandsPerBaseSize)
     }
 }
 
-TEST(MlPreference, BaseSizeFollowsTheFullSize)
-{
-    const struct { double full; int32_t unit; int32_t base; } cases[] = {
+TEST(MlPreference, BaseSizeFollowsTheFullSize) {
+    const struct {
+        double full;
+        int32_t unit;
+        int32_t base;
+    } cases[] = {
         {10.5, 2, 11}, {10.4, 2, 10}, {12.0, 2, 12}, {11.4, 2, 11}, {9, 2, 10}, {14, 4, 12}, {12, 9, 11},
     };
     for (const auto& c : cases) {
@@ -130,8 +139,7 @@ TEST(MlPreference, BaseSizeFollowsTheFullSize)
     EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace, "CMlPreference::GetFontSize");
 }
 
-TEST(MlPreference, SizeCommandsAreReadBackAtAPosition)
-{
+TEST(MlPreference, SizeCommandsAreReadBackAtAPosition) {
     CMlPreference p;
     p.SetFontSize({0, 2, 12.0});
     p.InitLatexFontSize();
@@ -145,8 +153,7 @@ TEST(MlPreference, SizeCommandsAreReadBackAtAPosition)
     EXPECT_EQ(p.GetFontSizeFromLatex("\\Huge", 99, size), 0);
 }
 
-TEST(MlPreference, LocaleFontsAndTextStyleFonts)
-{
+TEST(MlPreference, LocaleFontsAndTextStyleFonts) {
     EXPECT_EQ(CMlPreference::GetWinLocaleFont("Korean_Korea.949"), "GulimChe");
     EXPECT_EQ(CMlPreference::GetWinLocaleFont("C"), "");
     EXPECT_EQ(CMlPreference::GetMacLocaleFont("Korean_Korea.949"), "AppleMyungjo");

@@ -6,16 +6,14 @@
 
 namespace {
 
-st_import_param target(int16_t platform, int16_t version)
-{
+st_import_param target(int16_t platform, int16_t version) {
     st_import_param p{};
     p.iPlatform = platform;
     p.iVersion = version;
     return p;
 }
 
-TEST(MlQnfAttribute, WorkedExamples)
-{
+TEST(MlQnfAttribute, WorkedExamples) {
     const st_import_param mac = target(1, 933);
     FakeLeaf e(ML_TYPE_CHARACTER, "x");
     e.SetAttribute(MakeAttribute(2, 1, 12, 4, 3));
@@ -33,8 +31,7 @@ TEST(MlQnfAttribute, WorkedExamples)
     EXPECT_EQ(bare.GenerateQnfAttribute(target(0, 350), ML_QNF_ATTR_LEAF, true), "");
 }
 
-TEST(MlQnfAttribute, FieldRules)
-{
+TEST(MlQnfAttribute, FieldRules) {
     const st_import_param mac = target(1, 933);
     FakeLeaf e(ML_TYPE_CHARACTER, "x");
     e.SetAttribute(MakeAttribute(-1, -1, 14, 1, 0));
@@ -49,9 +46,12 @@ TEST(MlQnfAttribute, FieldRules)
     e.SetAttribute(MakeAttribute(2, 2, std::numeric_limits<double>::infinity(), 2, 0));
     EXPECT_EQ(e.GenerateQnfAttribute(target(0, 933), 0, true), "[,,,2,,2,,2,,]");
 
-    const struct { int16_t platform, version; const char* expected; } gates[] = {
-        {0, 369, "[,,,2,,,,,,]"}, {0, 370, "[7,,,2,,,,,,]"},
-        {1, 569, "[,,,2,,,,,,1]"}, {1, 570, "[7,,,2,,,,,,1]"}, {2, 933, "[,,,2,,,,,,]"},
+    const struct {
+        int16_t platform, version;
+        const char* expected;
+    } gates[] = {
+        {0, 369, "[,,,2,,,,,,]"},   {0, 370, "[7,,,2,,,,,,]"}, {1, 569, "[,,,2,,,,,,1]"},
+        {1, 570, "[7,,,2,,,,,,1]"}, {2, 933, "[,,,2,,,,,,]"},
     };
     e.SetAttribute(MakeAttribute(2, -1, -1, -1, 0, 7, 0));
     for (const auto& g : gates)
@@ -59,8 +59,7 @@ TEST(MlQnfAttribute, FieldRules)
             << g.platform << " " << g.version;
 }
 
-TEST(MlQnfAttribute, GivenRecordWritesSizeFaceAndColourWhateverTheirValues)
-{
+TEST(MlQnfAttribute, GivenRecordWritesSizeFaceAndColourWhateverTheirValues) {
     FakeLeaf e(ML_TYPE_FENCE, "");
     const CMlAttribute side = MakeAttribute(2, 1, -1.0, -1, 0);
     EXPECT_EQ(e.GenerateQnfAttribute(target(1, 933), side, 0, true), "[,,,2,,1,-1,-1,0,1]");

@@ -10,13 +10,12 @@ namespace {
 
 bool isQuestion(const char* text) { return std::string(text) == "?"; }
 
-TEST(MlSymbolTable, StatedCounts)
-{
+TEST(MlSymbolTable, StatedCounts) {
     const int rows = CMlEntities::GetSymbolRowCount();
     ASSERT_EQ(rows, 741);
     std::map<int32_t, int> perNumber;
-    int latexSelf = 0, latexNone = 0, entitySelf = 0, entityNone = 0, entityNumeric = 0, flag2 = 0,
-        code0 = 0, notPreferred = 0, masked = 0, ascii = 0, speech = 0, wolfram = 0, mtef5 = 0, mtef3 = 0;
+    int latexSelf = 0, latexNone = 0, entitySelf = 0, entityNone = 0, entityNumeric = 0, flag2 = 0, code0 = 0,
+        notPreferred = 0, masked = 0, ascii = 0, speech = 0, wolfram = 0, mtef5 = 0, mtef3 = 0;
     std::map<uint32_t, int> bits;
     for (int i = 0; i < rows; ++i) {
         const stsymbolrow& r = CMlEntities::GetSymbolRow(i);
@@ -40,8 +39,7 @@ TEST(MlSymbolTable, StatedCounts)
         code0 += r.ulCode == 0;
         notPreferred += r.bPreferred == 0;
         masked += r.ulPackages != 0;
-        for (uint32_t bit = 1; bit <= 0x800; bit <<= 1)
-            bits[bit] += (r.ulPackages & bit) != 0;
+        for (uint32_t bit = 1; bit <= 0x800; bit <<= 1) bits[bit] += (r.ulPackages & bit) != 0;
         ascii += !isQuestion(r.szAsciiMath);
         speech += !isQuestion(r.szSpeech);
         wolfram += !isQuestion(r.szWolframAlpha);
@@ -58,8 +56,7 @@ TEST(MlSymbolTable, StatedCounts)
     EXPECT_EQ(perNumber.count(710), 0u);
     EXPECT_EQ(perNumber.count(711), 0u);
     int several = 0;
-    for (const auto& [number, count] : perNumber)
-        several += count > 1;
+    for (const auto& [number, count] : perNumber) several += count > 1;
     EXPECT_EQ(several, 22);
     EXPECT_EQ(perNumber[130], 5);
     EXPECT_EQ(perNumber[574], 3);
@@ -74,9 +71,9 @@ TEST(MlSymbolTable, StatedCounts)
     EXPECT_EQ(code0, 135);
     EXPECT_EQ(notPreferred, 61);
     EXPECT_EQ(masked, 237);
-    const std::map<uint32_t, int> expectedBits = {{0x1, 192}, {0x2, 0},  {0x4, 10},   {0x8, 116},
-                                                  {0x10, 18}, {0x20, 18}, {0x40, 15},  {0x80, 147},
-                                                  {0x100, 1}, {0x200, 5}, {0x400, 0},  {0x800, 0}};
+    const std::map<uint32_t, int> expectedBits = {{0x1, 192}, {0x2, 0},   {0x4, 10},  {0x8, 116},
+                                                  {0x10, 18}, {0x20, 18}, {0x40, 15}, {0x80, 147},
+                                                  {0x100, 1}, {0x200, 5}, {0x400, 0}, {0x800, 0}};
     EXPECT_EQ(bits, expectedBits);
     EXPECT_EQ(ascii, 174);
     EXPECT_EQ(speech, 187);
@@ -85,8 +82,7 @@ TEST(MlSymbolTable, StatedCounts)
     EXPECT_EQ(mtef3, 159);
 }
 
-TEST(MlSymbolTable, TellingRows)
-{
+TEST(MlSymbolTable, TellingRows) {
     struct Row {
         int index;
         int32_t id;
@@ -109,12 +105,17 @@ TEST(MlSymbolTable, TellingRows)
         return first + nth - 1;
     };
     const Row rows[] = {
-        {rowOf(0, 1), 0, "Alpha", 0x391, 1, 1, "Alpha", "\\Alpha", 0, 5, 0x41, 5, 0x391, "\"A\"", "capital alpha", "capital alpha"},
-        {rowOf(0, 2), 0, "Alpha", 0x391, 1, 1, "Alpha", "\\Alpha", 0, 5, 0x41, 5, 0x391, "Alpha", "capital alpha", "capital alpha"},
+        {rowOf(0, 1), 0, "Alpha", 0x391, 1, 1, "Alpha", "\\Alpha", 0, 5, 0x41, 5, 0x391, "\"A\"", "capital alpha",
+         "capital alpha"},
+        {rowOf(0, 2), 0, "Alpha", 0x391, 1, 1, "Alpha", "\\Alpha", 0, 5, 0x41, 5, 0x391, "Alpha", "capital alpha",
+         "capital alpha"},
         {rowOf(1, 1), 1, "Bbbk", 0x43A, 1, 2, "kcy", "\\Bbbk", 0x1, -1, 0xFF, -1, 0, "?", "?", "?"},
-        {rowOf(130, 1), 130, "cdots", 0x22EF, 1, 2, "ctdot", "\\cdots", 0, 11, 0x4C, 11, 0x22EF, "cdots", "ellipsis", "?"},
-        {rowOf(198, 1), 198, "geq", 0x2265, 1, 1, "ge", "\\geq", 0, 6, 0xB3, 6, 0x2265, "ge", "greater than or equal to", "\\[GreaterEqual]"},
-        {rowOf(401, 2), 401, "rightarrow", 0x2192, 1, 1, "rarr", "\\to", 0, 6, 0xAE, 6, 0x2192, "rarr", "to", "\\[RightArrow]"},
+        {rowOf(130, 1), 130, "cdots", 0x22EF, 1, 2, "ctdot", "\\cdots", 0, 11, 0x4C, 11, 0x22EF, "cdots", "ellipsis",
+         "?"},
+        {rowOf(198, 1), 198, "geq", 0x2265, 1, 1, "ge", "\\geq", 0, 6, 0xB3, 6, 0x2265, "ge",
+         "greater than or equal to", "\\[GreaterEqual]"},
+        {rowOf(401, 2), 401, "rightarrow", 0x2192, 1, 1, "rarr", "\\to", 0, 6, 0xAE, 6, 0x2192, "rarr", "to",
+         "\\[RightArrow]"},
         {rowOf(450, 1), 450, "sum", 0x2211, 1, 1, "sum", "\\sum", 0, 6, 0xE5, -1, 0, "sum", "sum", "sum"},
         {rowOf(575, 1), 575, "greater", 0x3E, 1, 1, "gt", ">", 0, 6, 0x3E, 6, 0x3E, ">", "greater than", ">"},
         {rowOf(715, 1), 715, "shortrightarrow", 0x20D7, 1, 1, "#x20D7", "?", 0, -1, 0xFF, -1, 0, "?", "?", "?"},
@@ -144,8 +145,7 @@ TEST(MlSymbolTable, TellingRows)
     EXPECT_STREQ(CMlEntities::GetSymbolRow(740).szName, "shortrightarrow");
 }
 
-TEST(MlSymbolTable, LookupsBySymbolNumber)
-{
+TEST(MlSymbolTable, LookupsBySymbolNumber) {
     EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 0), "#x43a");
     EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 1), "#x43a");
     EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 2), "kcy");
@@ -191,8 +191,7 @@ TEST(MlSymbolTable, LookupsBySymbolNumber)
     EXPECT_EQ(CMlEntities::GetMathSpeechFromSymbol(710, " "), "?");
 }
 
-TEST(MlSymbolTable, GreekLetters)
-{
+TEST(MlSymbolTable, GreekLetters) {
     int upper = 0, lower = 0;
     for (int32_t id = -1; id <= 716; ++id) {
         upper += CMlEntities::IsUpperGreek(id);
@@ -209,8 +208,7 @@ TEST(MlSymbolTable, GreekLetters)
     EXPECT_EQ(lower, 24);
 }
 
-TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings)
-{
+TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings) {
     // Each spelling leads back to a row of the same symbol or to the row that
     // owns that spelling first (preferred rows win shared codes and names).
     for (int i = 0; i < CMlEntities::GetSymbolRowCount(); ++i) {
@@ -247,15 +245,13 @@ TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings)
             EXPECT_GE(CMlEntities::GetSymbolIdByMathType(r.cMtef5Typeface, r.ucMtef5Char), 0);
         }
         if (r.cMtef3Typeface != -1) {
-            EXPECT_GE(CMlEntities::GetSymbolIdByMathTypev3(r.cMtef3Typeface, r.usMtef3Char & 0xFF,
-                                                           r.usMtef3Char >> 8),
+            EXPECT_GE(CMlEntities::GetSymbolIdByMathTypev3(r.cMtef3Typeface, r.usMtef3Char & 0xFF, r.usMtef3Char >> 8),
                       0);
         }
     }
 }
 
-TEST(MlSymbolTable, ImportLookupsInEveryDirection)
-{
+TEST(MlSymbolTable, ImportLookupsInEveryDirection) {
     EXPECT_EQ(CMlEntities::GetSymbolId(0x2265u), 198);
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("ge")), 198);
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("kcy")), 1);
@@ -314,8 +310,7 @@ TEST(MlSymbolTable, ImportLookupsInEveryDirection)
     EXPECT_EQ(CMlEntities::GetSymbolIdByMathType(6, 0x57), CMlEntities::GetSymbolIdByMathType(5, 0x57));
     EXPECT_EQ(CMlEntities::GetSymbolIdByMathType(-1, 0xFF), -1);
     EXPECT_EQ(CMlEntities::GetSymbolIdByMathTypev3(6, 0x65, 0x22), 198);
-    EXPECT_EQ(CMlEntities::GetSymbolIdByMathTypev3(6, 0x11, 0x22),
-              CMlEntities::GetSymbolIdByMathTypev3(5, 0xA3, 0));
+    EXPECT_EQ(CMlEntities::GetSymbolIdByMathTypev3(6, 0x11, 0x22), CMlEntities::GetSymbolIdByMathTypev3(5, 0xA3, 0));
     EXPECT_EQ(CMlEntities::GetSymbolIdByMathTypev3(6, 0x65, 0x99), 198) << "low byte alone";
     EXPECT_EQ(CMlEntities::GetSymbolIdByMathTypev3(-1, 0, 0), -1);
 }

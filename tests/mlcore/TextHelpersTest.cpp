@@ -4,9 +4,13 @@
 
 namespace {
 
-TEST(MlTextHelpers, ParenthesesAndTrimming)
-{
-    const struct { const char* in; const char* paren; const char* trim; const char* unparen; } cases[] = {
+TEST(MlTextHelpers, ParenthesesAndTrimming) {
+    const struct {
+        const char* in;
+        const char* paren;
+        const char* trim;
+        const char* unparen;
+    } cases[] = {
         {"", "", "", ""},
         {"x", "x", "x", "x"},
         {"xy", "(xy)", "xy", "xy"},
@@ -24,8 +28,7 @@ TEST(MlTextHelpers, ParenthesesAndTrimming)
     }
 }
 
-TEST(MlTextHelpers, Dashes)
-{
+TEST(MlTextHelpers, Dashes) {
     st_export_param_mathspeech dash{};
     st_export_param_mathspeech blank{};
     blank.bDashBetweenWords = 0;
@@ -37,8 +40,7 @@ TEST(MlTextHelpers, Dashes)
     EXPECT_EQ(CMlBase::AddDash("square root", blank, 0), "square root");
 }
 
-TEST(MlTextHelpers, SpokenRowJoinsNumbersAndWords)
-{
+TEST(MlTextHelpers, SpokenRowJoinsNumbersAndWords) {
     CMlBox row;
     row.AddChild(new FakeLeaf(ML_TYPE_CHARACTER, "1", 1));
     row.AddChild(new FakeLeaf(ML_TYPE_CHARACTER, "2", 1));
@@ -63,8 +65,7 @@ TEST(MlTextHelpers, SpokenRowJoinsNumbersAndWords)
     EXPECT_EQ(split.GenerateMathSpeech(p), "1 plus 2");
 }
 
-TEST(MlTextHelpers, WolframAlphaRowPhrasesLimitsLogsAndDerivatives)
-{
+TEST(MlTextHelpers, WolframAlphaRowPhrasesLimitsLogsAndDerivatives) {
     const st_export_param_asciimath p{};
     CMlBox limitRow;
     auto* lim = new FakeLeaf(ML_TYPE_SCRIPT, "ignored");

@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(MlTwoSymbolTables, CountsAndNumberingsStayApart)
-{
+TEST(MlTwoSymbolTables, CountsAndNumberingsStayApart) {
     ASSERT_EQ(EQ_SYMBOL_COUNT, 716u);
     EXPECT_STREQ(CEqn::m_EqSymbolTbl[54].name, "\\Vert");
     EXPECT_STREQ(CEqn::m_EqSymbolTbl[609].name, "\\sum");

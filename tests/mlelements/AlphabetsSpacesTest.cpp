@@ -2,8 +2,8 @@
 // the space kinds, and the space-table lookups of the importers.
 #include "MlElemTestUtil.h"
 
-#include "foundation/CMlXMLDocument.h"
 #include "MathMLConvert/elements/CMlSpace.h"
+#include "foundation/CMlXMLDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,7 @@ using namespace mltest;
 
 namespace {
 
-std::string MathMLOf(CMlBase& element, int entityMode)
-{
+std::string MathMLOf(CMlBase& element, int entityMode) {
     CMlXMLDocument doc;
     if (!doc.CreateByRoot("m", "")) return "?";
     CMlXMLElement root = doc.GetRootElement();
@@ -26,8 +25,7 @@ std::string MathMLOf(CMlBase& element, int entityMode)
     return out == "<m/>" ? "" : out;
 }
 
-CMlCharacter* Alphabet(CMlBox* row, const std::string& text, int style)
-{
+CMlCharacter* Alphabet(CMlBox* row, const std::string& text, int style) {
     auto* c = new CMlCharacter(text, false, 0);
     CMlAttribute a;
     a.m_bExist = true;
@@ -38,8 +36,7 @@ CMlCharacter* Alphabet(CMlBox* row, const std::string& text, int style)
     return c;
 }
 
-TEST(AlphabetTest, SpecialAlphabetsInEveryFormat)
-{
+TEST(AlphabetTest, SpecialAlphabetsInEveryFormat) {
     struct Row {
         std::string text;
         int style;
@@ -74,8 +71,7 @@ TEST(AlphabetTest, SpecialAlphabetsInEveryFormat)
     }
 }
 
-TEST(AlphabetTest, DoubleStruckWithoutPackageFallsBackWithWarning)
-{
+TEST(AlphabetTest, DoubleStruckWithoutPackageFallsBackWithWarning) {
     auto top = Top();
     auto* row = new CMlBox();
     top->AddChild(row);
@@ -85,8 +81,7 @@ TEST(AlphabetTest, DoubleStruckWithoutPackageFallsBackWithWarning)
     EXPECT_NE(Warnings().find("For better output : The style is not supported"), std::string::npos);
 }
 
-TEST(SpaceTest, KindsInEveryFormat)
-{
+TEST(SpaceTest, KindsInEveryFormat) {
     struct Row {
         int kind;
         std::string mathml, latex, wiki, ascii, warning;
@@ -123,8 +118,7 @@ TEST(SpaceTest, KindsInEveryFormat)
     }
 }
 
-TEST(SpaceTest, LookupsOfTheImporters)
-{
+TEST(SpaceTest, LookupsOfTheImporters) {
     EXPECT_EQ(CMlSpace::GetEqSpace("0.33em", 1, 933), 3);
     EXPECT_EQ(CMlSpace::GetEqSpace("0.5em", 1, 933), 4);
     EXPECT_EQ(CMlSpace::GetEqSpace("7em", 1, 933), -1);
@@ -142,4 +136,4 @@ TEST(SpaceTest, LookupsOfTheImporters)
     EXPECT_EQ(CMlSpace::GetWikiSpace(99), "");
 }
 
-}  // namespace
+} // namespace

@@ -15,9 +15,9 @@
 #include "MathMLConvert/elements/CMlMid.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlPhantom.h"
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlScript.h"
-#include "MathMLConvert/elements/CMlPhantom.h"
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
@@ -42,21 +42,18 @@ using namespace mltest;
 
 namespace {
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string KatexFolder()
-{
+std::string KatexFolder() {
     if (const char* dir = std::getenv("QN_KATEX_DIR")) return dir;
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules/katex";
 }
 
-std::string JsonString(const std::string& s)
-{
+std::string JsonString(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
@@ -79,21 +76,16 @@ std::string JsonString(const std::string& s)
 }
 
 // Runs node with the check script and returns what it printed.
-bool RunNode(const std::string& katex, const std::string& data, std::string& output)
-{
+bool RunNode(const std::string& katex, const std::string& data, std::string& output) {
     const std::string script = std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js";
     return qntest::RunCapture({"node", script, katex, data}, output);
 }
 
 using Builder = std::function<void(CMlBox* row)>;
 
-void Leaves(CMlBox* box, const char* text)
-{
-    box->AddChild(Var(text));
-}
+void Leaves(CMlBox* box, const char* text) { box->AddChild(Var(text)); }
 
-std::vector<Builder> AllBuilders()
-{
+std::vector<Builder> AllBuilders() {
     std::vector<Builder> b;
     for (int kind : {6, 7, 8, 9, 10, 13, 14, 52, 54, 55, 60})
         b.push_back([kind](CMlBox* row) {
@@ -104,7 +96,9 @@ std::vector<Builder> AllBuilders()
     for (int shape : {3, 5, 7, 9, 11, 13, 22, 24, 33, 39, 57, 63, 65, 67})
         for (int kind : {0, 1, 2})
             b.push_back([shape, kind](CMlBox* row) {
-                auto* f = Put(row, new CMlFence(kind, shape, shape + 1 == 23 ? 22 : (shape == 24 || shape == 57 ? shape : shape + 1)));
+                auto* f =
+                    Put(row, new CMlFence(kind, shape,
+                                          shape + 1 == 23 ? 22 : (shape == 24 || shape == 57 ? shape : shape + 1)));
                 Leaves(f->m_pBox, "x");
             });
     for (int pos : {0, 1, 2})
@@ -208,7 +202,8 @@ std::vector<Builder> AllBuilders()
     for (int shape : {21, 22, 23, 24, 25, 36, 37, 30})
         for (int accent : {-1, 0})
             b.push_back([shape, accent](CMlBox* row) {
-                auto* t = Put(row, new CMlThrough(accent == -1 ? shape : -1, accent == -1 ? -1 : (shape == 21 ? 0 : 1)));
+                auto* t =
+                    Put(row, new CMlThrough(accent == -1 ? shape : -1, accent == -1 ? -1 : (shape == 21 ? 0 : 1)));
                 Leaves(t->m_pBox, "x");
             });
     for (int id : {523, 524, 525, 600})
@@ -244,8 +239,7 @@ std::vector<Builder> AllBuilders()
     return b;
 }
 
-TEST(KatexTest, AmsLatexOutputParses)
-{
+TEST(KatexTest, AmsLatexOutputParses) {
     const std::string katex = KatexFolder();
     ASSERT_TRUE(FileExists(katex + "/package.json"))
         << "KaTeX is missing at " << katex
@@ -257,8 +251,7 @@ TEST(KatexTest, AmsLatexOutputParses)
         auto* row = new CMlBox();
         top->AddChild(row);
         build(row);
-        for (uint32_t packages : {0x1u, 0x1FFu})
-            formulas.push_back(top->GenerateLatex(Ltx(1, packages, true)));
+        for (uint32_t packages : {0x1u, 0x1FFu}) formulas.push_back(top->GenerateLatex(Ltx(1, packages, true)));
     }
     char path[] = "/tmp/qn_katex_XXXXXX";
     const int fd = ::mkstemp(path);
@@ -283,9 +276,8 @@ TEST(KatexTest, AmsLatexOutputParses)
         const size_t tab = line.find('\t');
         const size_t index = std::stoul(line.substr(0, tab));
         const std::string message = line.substr(tab + 1);
-        ADD_FAILURE()
-            << "KaTeX rejects: " << formulas[index] << "\n  " << message;
+        ADD_FAILURE() << "KaTeX rejects: " << formulas[index] << "\n  " << message;
     }
 }
 
-}  // namespace
+} // namespace

@@ -33,16 +33,14 @@ namespace {
 
 class LatexTest : public RowTest {};
 
-CMlFraction* MakeFraction(CMlBox* row, int kind)
-{
+CMlFraction* MakeFraction(CMlBox* row, int kind) {
     auto* f = Put(row, new CMlFraction(kind, -1));
     Put(f->GetNumeBox(), Var("x"));
     if (f->GetDenoBox()) Put(f->GetDenoBox(), Num("2"));
     return f;
 }
 
-TEST_F(LatexTest, FractionKindsByDialect)
-{
+TEST_F(LatexTest, FractionKindsByDialect) {
     const std::string small = CMlPreference::LatexSizeCommand(11, 8.4);
     const std::string smallWiki = CMlPreference::LatexSizeCommandWiki(11, 8.4);
     struct Row {
@@ -58,10 +56,12 @@ TEST_F(LatexTest, FractionKindsByDialect)
          "{}^{x}\\!\\!\\diagup\\!\\!{}_{2}\\;"},
         {10, "{x}\\slash{2}", "{x}\\slash{2}", "{x}\\diagup{2}"},
         {13, "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}",
-         "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}", "\\overline{\\left){x}\\right.}"},
+         "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{x}}}}",
+         "\\overline{\\left){x}\\right.}"},
         {52, "{{x}\\atop{2}}", "{{x}\\atop{2}}", "\\begin{array}{c}{x}\\\\{2}\\end{array}"},
         {54, "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{x}}}\\atop{\\hfill\\,\\,\\,}}",
-         "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{x}}}\\atop{\\hfill\\,\\,\\,}}", "\\underline{\\left){x}\\right.}"},
+         "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{x}}}\\atop{\\hfill\\,\\,\\,}}",
+         "\\underline{\\left){x}\\right.}"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -76,15 +76,13 @@ TEST_F(LatexTest, FractionKindsByDialect)
     }
 }
 
-TEST_F(LatexTest, FractionOfUnknownKindIsALogicError)
-{
+TEST_F(LatexTest, FractionOfUnknownKindIsALogicError) {
     CMlFraction* f = MakeFraction(row, 99);
     EXPECT_EQ(f->GenerateLatex(Ltx(0)), "");
     EXPECT_EQ(ErrorCode(), 12);
 }
 
-TEST_F(LatexTest, FenceShapesAndUnconvertedFence)
-{
+TEST_F(LatexTest, FenceShapesAndUnconvertedFence) {
     struct Row {
         int kind, left, right;
         std::string plain, wiki;
@@ -95,7 +93,8 @@ TEST_F(LatexTest, FenceShapesAndUnconvertedFence)
         {0, 9, 10, "\\left\\langle{x}\\right\\rangle", "\\left\\langle{x}\\right\\rangle"},
         {1, 3, -1, "\\left({x}\\right.", "\\left({x}\\right."},
         {2, -1, 22, "\\left.{x}\\right|", "\\left.{x}\\right|"},
-        {0, 33, 34, "\\left[\\kern-0.15em\\left[{x}\\right]\\kern-0.15em\\right]", "\\left[\\!\\left[{x}\\right]\\!\\right]"},
+        {0, 33, 34, "\\left[\\kern-0.15em\\left[{x}\\right]\\kern-0.15em\\right]",
+         "\\left[\\!\\left[{x}\\right]\\!\\right]"},
         {0, 24, 24, "\\left\\|{x}\\right\\|", "\\left\\|{x}\\right\\|"},
     };
     for (const Row& r : rows) {
@@ -112,8 +111,7 @@ TEST_F(LatexTest, FenceShapesAndUnconvertedFence)
     EXPECT_EQ(Warnings(), "The Equation was not converted : fence\n");
 }
 
-TEST_F(LatexTest, AccentKindsAndPositions)
-{
+TEST_F(LatexTest, AccentKindsAndPositions) {
     struct Row {
         int position, kind;
         std::string text;
@@ -143,8 +141,7 @@ TEST_F(LatexTest, AccentKindsAndPositions)
     }
 }
 
-CMlIntegral* MakeIntegral(CMlBox* row, int kind, bool fixed, int family, int count)
-{
+CMlIntegral* MakeIntegral(CMlBox* row, int kind, bool fixed, int family, int count) {
     auto* i = Put(row, new CMlIntegral(kind, fixed, family, count));
     Put(i->m_pIntegrandBox, Var("x"));
     Put(i->m_pLowerBox, Num("0"));
@@ -152,17 +149,16 @@ CMlIntegral* MakeIntegral(CMlBox* row, int kind, bool fixed, int family, int cou
     return i;
 }
 
-TEST_F(LatexTest, IntegralSignsPackagesAndLimits)
-{
+TEST_F(LatexTest, IntegralSignsPackagesAndLimits) {
     EXPECT_EQ(MakeIntegral(row, 30, true, 0, 1)->GenerateLatex(Ltx(0)), "\\int{x}");
-    EXPECT_EQ(MakeIntegral(row, 32, true, 0, 1)->GenerateLatex(Ltx(0)), "\\mathop{\\int}\\nolimits_{0}\\nolimits^{1}{x}");
+    EXPECT_EQ(MakeIntegral(row, 32, true, 0, 1)->GenerateLatex(Ltx(0)),
+              "\\mathop{\\int}\\nolimits_{0}\\nolimits^{1}{x}");
     EXPECT_EQ(MakeIntegral(row, 34, true, 0, 1)->GenerateLatex(Ltx(0)), "\\mathop{\\int}\\limits_{0}\\limits^{1}{x}");
     EXPECT_EQ(MakeIntegral(row, 34, true, 0, 1)->GenerateLatex(Ltx(2)), "\\underset{0}{\\overset{1}{\\int}}{x}");
     EXPECT_EQ(MakeIntegral(row, 30, true, 0, 2)->GenerateLatex(Ltx(1, 0x1)), "\\iint{x}");
     EXPECT_EQ(Warnings(), "");
     EXPECT_EQ(MakeIntegral(row, 30, true, 0, 2)->GenerateLatex(Ltx(0, 0, true)),
-              "\\int\\!\\!\\!\\int{x}%For better output:integral" + CMlBase::GetAvailablePackageComment(0xF9) +
-                  "\n");
+              "\\int\\!\\!\\!\\int{x}%For better output:integral" + CMlBase::GetAvailablePackageComment(0xF9) + "\n");
     Reset();
     EXPECT_EQ(MakeIntegral(row, 30, true, 2, 1)->GenerateLatex(Ltx(0)), "");
     EXPECT_EQ(Warnings(), "The Equation was not converted : right arrow integral  Please use "
@@ -170,10 +166,10 @@ TEST_F(LatexTest, IntegralSignsPackagesAndLimits)
     EXPECT_EQ(MakeIntegral(row, 30, true, 2, 1)->GenerateLatex(Ltx(0, 0x80)), "\\lcircleleftint{x}");
 }
 
-TEST_F(LatexTest, VariableHeightIntegralsAreWrittenAsTheirFamily)
-{
+TEST_F(LatexTest, VariableHeightIntegralsAreWrittenAsTheirFamily) {
     // Stretchy shapes 1 and 2 are the editor's ordinary integral signs.
-    EXPECT_EQ(MakeIntegral(row, 32, false, 1, 1)->GenerateLatex(Ltx(0)), "\\mathop{\\int}\\nolimits_{0}\\nolimits^{1}{x}");
+    EXPECT_EQ(MakeIntegral(row, 32, false, 1, 1)->GenerateLatex(Ltx(0)),
+              "\\mathop{\\int}\\nolimits_{0}\\nolimits^{1}{x}");
     EXPECT_EQ(MakeIntegral(row, 30, false, 2, 1)->GenerateLatex(Ltx(0)), "\\oint{x}");
     EXPECT_EQ(ErrorCode(), 0);
     auto* unknown = MakeIntegral(row, 30, false, 7, 1);
@@ -181,8 +177,7 @@ TEST_F(LatexTest, VariableHeightIntegralsAreWrittenAsTheirFamily)
     EXPECT_EQ(ErrorCode(), 12);
 }
 
-TEST_F(LatexTest, MatrixColumnsRulesAndEmptyGrid)
-{
+TEST_F(LatexTest, MatrixColumnsRulesAndEmptyGrid) {
     auto* m = Put(row, new CMlMatrix(2, 2, 0, 1));
     const char* cells[2][2] = {{"a", "b"}, {"c", "d"}};
     for (int r = 0; r < 2; ++r)
@@ -197,8 +192,7 @@ TEST_F(LatexTest, MatrixColumnsRulesAndEmptyGrid)
     EXPECT_EQ(empty->GenerateLatex(Ltx(0)), "\\begin{array}{c}\\end{array}");
 }
 
-TEST_F(LatexTest, RootsScriptsAndOperators)
-{
+TEST_F(LatexTest, RootsScriptsAndOperators) {
     auto* sq = Put(row, new CMlRoot(11));
     Put(sq->m_pRadicandBox, Var("x"));
     EXPECT_EQ(sq->GenerateLatex(Ltx(0)), "\\sqrt{x}");
@@ -233,8 +227,7 @@ TEST_F(LatexTest, RootsScriptsAndOperators)
     EXPECT_EQ(sum->GenerateLatex(Ltx(2)), "\\underset{i}{\\overset{n}{\\sum}}{x}");
 }
 
-TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged)
-{
+TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged) {
     auto* a = Put(row, new CMlLongArrow(42, 30));
     Put(a->m_pUpperBox, Var("a"));
     EXPECT_EQ(a->GenerateLatex(Ltx(1, 0x1)), "{\\overset{a}\\longrightarrow}");
@@ -249,12 +242,10 @@ TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged)
     Put(b->m_pLowerBox, Var("b"));
     EXPECT_EQ(b->GenerateLatex(Ltx(1, 0x1)), "{\\underset{b}{\\overset{a}\\longleftarrow}}");
     Reset();
-    EXPECT_EQ(b->GenerateLatex(Ltx(0, 0, true)),
-              "%The Equation was not converted:long arrow  Please use AMS-Latex.\n");
+    EXPECT_EQ(b->GenerateLatex(Ltx(0, 0, true)), "%The Equation was not converted:long arrow  Please use AMS-Latex.\n");
 }
 
-TEST_F(LatexTest, UnderOverAndHorizontalBraces)
-{
+TEST_F(LatexTest, UnderOverAndHorizontalBraces) {
     struct Row {
         int kind, shape;
         std::string text;
@@ -285,8 +276,7 @@ TEST_F(LatexTest, UnderOverAndHorizontalBraces)
     EXPECT_EQ(h->GenerateLatex(Ltx(2)), "\\overset{l}{\\overbrace{b}}");
 }
 
-TEST_F(LatexTest, WideAccentsKeepTheirBody)
-{
+TEST_F(LatexTest, WideAccentsKeepTheirBody) {
     for (int id : {523, 524, 525}) {
         auto* w = Put(row, new CMlWide(id));
         Put(w->m_pBaseBox, Var("a"));
@@ -297,8 +287,7 @@ TEST_F(LatexTest, WideAccentsKeepTheirBody)
     EXPECT_EQ(static_cast<CMlBase*>(row->GetChild(2))->GenerateLatex(Ltx(0)), "\\stackrel\\bigtriangleup{ab}");
 }
 
-TEST_F(LatexTest, PileCutsOnlyAtItsOwnAlignmentMarks)
-{
+TEST_F(LatexTest, PileCutsOnlyAtItsOwnAlignmentMarks) {
     auto* pile = Put(row, new CMlMultiLine(1, 0, 2));
     pile->hasAlignMark = true;
     CMlBox* l1 = static_cast<CMlBox*>(pile->GetChild(0));
@@ -319,8 +308,7 @@ TEST_F(LatexTest, PileCutsOnlyAtItsOwnAlignmentMarks)
               "\\begin{array}{cc}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y} & {=1}\n\\end{array}");
 }
 
-TEST_F(LatexTest, PileAlignmentWithoutMarks)
-{
+TEST_F(LatexTest, PileAlignmentWithoutMarks) {
     auto* pile = Put(row, new CMlMultiLine(2, 0, 2));
     Put(static_cast<CMlBox*>(pile->GetChild(0)), Var("a"));
     Put(static_cast<CMlBox*>(pile->GetChild(1)), Var("b"));
@@ -328,18 +316,13 @@ TEST_F(LatexTest, PileAlignmentWithoutMarks)
     EXPECT_EQ(pile->GenerateLatex(Ltx(0)), "\\begin{array}{r}\n{a}\\\\\n{b}\n\\end{array}");
 }
 
-TEST_F(LatexTest, CharacterTextNeverBecomesACommand)
-{
+TEST_F(LatexTest, CharacterTextNeverBecomesACommand) {
     struct Row {
         std::string text, latex;
     };
     const Row rows[] = {
-        {"50%", "50\\%"},
-        {"a_b", "a\\_b"},
-        {"\\alpha", "\\backslash{}alpha"},
-        {"x^2", "x\\hat{}2"},
-        {"~", "\\sim{}"},
-        {"{$&#}", "\\{\\$\\&\\#\\}"},
+        {"50%", "50\\%"},     {"a_b", "a\\_b"}, {"\\alpha", "\\backslash{}alpha"},
+        {"x^2", "x\\hat{}2"}, {"~", "\\sim{}"}, {"{$&#}", "\\{\\$\\&\\#\\}"},
     };
     for (const Row& r : rows) {
         auto* c = Put(row, Raw(r.text));
@@ -349,8 +332,7 @@ TEST_F(LatexTest, CharacterTextNeverBecomesACommand)
     EXPECT_EQ(fn->GenerateLatex(Ltx(0)), "\\sin");
 }
 
-TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars)
-{
+TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars) {
     auto* f1 = Put(row, new CMlTempBox(1));
     Put(f1->m_pContentBox, Var("x"));
     EXPECT_EQ(f1->GenerateLatex(Ltx(0)), "\\left|\\!{\\overline {\\,{{x}}\\,}}\\right.");
@@ -382,4 +364,4 @@ TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars)
     EXPECT_FALSE(slot->m_pBox->GetAttribute().m_bExist);
 }
 
-}  // namespace
+} // namespace

@@ -4,7 +4,6 @@
 #include "MlElemTestUtil.h"
 #include "foundation/Compiler.h"
 
-#include "foundation/CMlXMLDocument.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -28,6 +27,7 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "foundation/CMlXMLDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,7 @@ namespace {
 // The XHTML 1.1 plus MathML 2.0 page, as the export writes it, in one file.
 const char* const kDtd = "/usr/share/xml/w3c-sgml-lib/schema/dtd/XX-MathML2-20031104/xhtml-math11-f.dtd";
 
-std::string Narrow(const XMLCh* text)
-{
+std::string Narrow(const XMLCh* text) {
     char* s = XMLString::transcode(text);
     std::string out = s ? s : "";
     XMLString::release(&s);
@@ -73,8 +72,7 @@ public:
     std::vector<std::string> messages;
 
 private:
-    void Add(const SAXParseException& e)
-    {
+    void Add(const SAXParseException& e) {
         messages.push_back(std::to_string(e.getLineNumber()) + ":" + std::to_string(e.getColumnNumber()) + " " +
                            Narrow(e.getMessage()));
     }
@@ -84,8 +82,7 @@ private:
 // beside it, never from the network.
 class LocalDtd : public EntityResolver {
 public:
-    InputSource* resolveEntity(const XMLCh* const, const XMLCh* const systemId) override
-    {
+    InputSource* resolveEntity(const XMLCh* const, const XMLCh* const systemId) override {
         const std::string id = systemId ? Narrow(systemId) : "";
         if (id.find("xhtml-math11-f.dtd") != std::string::npos) {
             XMLCh* path = XMLString::transcode(kDtd);
@@ -97,14 +94,12 @@ public:
     }
 };
 
-std::vector<std::string> Validate(const std::string& body)
-{
-    const std::string text =
-        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" "
-        "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">"
-        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body><p>"
-        "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" +
-        body + "</math></p></body></html>";
+std::vector<std::string> Validate(const std::string& body) {
+    const std::string text = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" "
+                             "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">"
+                             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body><p>"
+                             "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" +
+                             body + "</math></p></body></html>";
     Collect errors;
     LocalDtd resolver;
     {
@@ -125,8 +120,7 @@ std::vector<std::string> Validate(const std::string& body)
     return errors.messages;
 }
 
-std::string Body(CMlTopEquation& top, const st_export_param& param)
-{
+std::string Body(CMlTopEquation& top, const st_export_param& param) {
     CMlXMLDocument doc;
     if (!doc.CreateByRoot("math", "")) return {};
     CMlXMLElement root = doc.GetRootElement();
@@ -138,8 +132,7 @@ std::string Body(CMlTopEquation& top, const st_export_param& param)
     return out.substr(open + 1, close - open - 1);
 }
 
-void Fill(CMlBox* row)
-{
+void Fill(CMlBox* row) {
     Put(row, Var("x"));
     Put(row, new CMlSymbol(450, 5));
     Put(row, new CMlUnicode(0x20AC, 6));
@@ -187,17 +180,15 @@ void Fill(CMlBox* row)
     Put(static_cast<CMlBox*>(pile->GetChild(0)), new CMlAlign());
 }
 
-bool FileExists(const char* path)
-{
+bool FileExists(const char* path) {
     struct stat st;
     return ::stat(path, &st) == 0;
 }
 
-TEST(MathMLValidityTest, EveryElementKindIsValidMathML)
-{
+TEST(MathMLValidityTest, EveryElementKindIsValidMathML) {
     ASSERT_TRUE(FileExists(kDtd)) << "the MathML 2.0 DTD is missing at " << kDtd
                                   << " (tools/deps.sh installs the w3c-sgml-lib package)";
-    CMlXMLDocument keepLibraryUp;  // the XML library stays initialised for the parser below
+    CMlXMLDocument keepLibraryUp; // the XML library stays initialised for the parser below
     ASSERT_FALSE(Validate("<mfoo/>").empty());
     ASSERT_FALSE(Validate("<mi mathcolour=\"red\">x</mi>").empty());
     for (int mode : {0, 1, 2})
@@ -218,4 +209,4 @@ TEST(MathMLValidityTest, EveryElementKindIsValidMathML)
         }
 }
 
-}  // namespace
+} // namespace

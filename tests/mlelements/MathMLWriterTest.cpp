@@ -3,7 +3,6 @@
 #include "MlElemTestUtil.h"
 #include "MlRowTest.h"
 
-#include "foundation/CMlXMLDocument.h"
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -27,11 +26,12 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "foundation/CMlXMLDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <cctype>
+#include <functional>
 #include <set>
 
 using namespace mltest;
@@ -40,13 +40,12 @@ namespace {
 
 struct Written {
     bool ok = false;
-    std::string xml;  // the children of the math element, references restored
+    std::string xml; // the children of the math element, references restored
 };
 
 // Writes one element tree under a "math" element the way the MathML export
 // does: the serialised text gets its escaped references back.
-Written WriteMathML(CMlTopEquation& top, const st_export_param& param)
-{
+Written WriteMathML(CMlTopEquation& top, const st_export_param& param) {
     CMlXMLDocument doc;
     Written w;
     if (!doc.CreateByRoot("math", "")) return w;
@@ -59,21 +58,20 @@ Written WriteMathML(CMlTopEquation& top, const st_export_param& param)
                 ? out.substr(open + 1, close - open - 1)
                 : out;
     // The top equation's own "mstyle" carries no attribute with these options.
-    if (w.xml.rfind("<mstyle>", 0) == 0 && w.xml.size() >= 17)
-        w.xml = w.xml.substr(8, w.xml.size() - 17);
+    if (w.xml.rfind("<mstyle>", 0) == 0 && w.xml.size() >= 17) w.xml = w.xml.substr(8, w.xml.size() - 17);
     return w;
 }
 
 // The whole document text with a declaration of every named entity it uses,
 // parsed again: false when it is not well-formed XML.
-bool WellFormed(const std::string& body, std::string& why)
-{
+bool WellFormed(const std::string& body, std::string& why) {
     // Every "&name;" with a name of letters and digits that starts with a letter.
     std::set<std::string> names;
     for (size_t at = body.find('&'); at != std::string::npos; at = body.find('&', at + 1)) {
         size_t end = at + 1;
         while (end < body.size() && std::isalnum(static_cast<unsigned char>(body[end]))) ++end;
-        if (end > at + 1 && end < body.size() && body[end] == ';' && std::isalpha(static_cast<unsigned char>(body[at + 1])))
+        if (end > at + 1 && end < body.size() && body[end] == ';' &&
+            std::isalpha(static_cast<unsigned char>(body[at + 1])))
             names.insert(body.substr(at + 1, end - at - 1));
     }
     std::string text = "<!DOCTYPE math [";
@@ -86,8 +84,7 @@ bool WellFormed(const std::string& body, std::string& why)
     return ok;
 }
 
-st_export_param Param(int entityMode = 0, bool content = false, bool comments = false)
-{
+st_export_param Param(int entityMode = 0, bool content = false, bool comments = false) {
     st_export_param p;
     p.iEntityMode = static_cast<int16_t>(entityMode);
     p.bContentMarkup = content ? 1 : 0;
@@ -98,8 +95,7 @@ st_export_param Param(int entityMode = 0, bool content = false, bool comments = 
 
 class MathMLTest : public RowTest {
 protected:
-    std::string Write(const st_export_param& p = Param())
-    {
+    std::string Write(const st_export_param& p = Param()) {
         Written w = WriteMathML(*top, p);
         EXPECT_TRUE(w.ok);
         lastWarnings = Warnings();
@@ -108,20 +104,18 @@ protected:
         EXPECT_TRUE(WellFormed(w.xml, why)) << w.xml << "\n" << why;
         return w.xml;
     }
-    std::string lastWarnings;  // what the last Write recorded
+    std::string lastWarnings; // what the last Write recorded
     int lastError = 0;
 };
 
-TEST(MathMLCheckTest, BrokenMarkupIsNotWellFormed)
-{
+TEST(MathMLCheckTest, BrokenMarkupIsNotWellFormed) {
     std::string why;
     EXPECT_TRUE(WellFormed("<mi>&sum;</mi>", why));
     EXPECT_FALSE(WellFormed("<mi>&?;</mi>", why));
     EXPECT_FALSE(WellFormed("<mi>x</mo>", why));
 }
 
-TEST_F(MathMLTest, CharactersAndSymbols)
-{
+TEST_F(MathMLTest, CharactersAndSymbols) {
     Put(row, Var("x"));
     Put(row, Num("12"));
     Put(row, Num("+"));
@@ -136,8 +130,7 @@ TEST_F(MathMLTest, CharactersAndSymbols)
                        "<mo>=</mo><mo>(</mo><mi>sin</mi>");
 }
 
-TEST_F(MathMLTest, SymbolsByEntityMode)
-{
+TEST_F(MathMLTest, SymbolsByEntityMode) {
     Put(row, new CMlSymbol(450, 0));
     EXPECT_EQ(Write(Param(0)), "<mo>&#x2211;</mo>");
     EXPECT_EQ(Write(Param(2)), "<mo>&sum;</mo>");
@@ -149,8 +142,7 @@ TEST_F(MathMLTest, SymbolsByEntityMode)
     EXPECT_NE(lastWarnings.find("The Symbol is not supported. Converted to '?' : 9999"), std::string::npos);
 }
 
-TEST_F(MathMLTest, FractionKinds)
-{
+TEST_F(MathMLTest, FractionKinds) {
     struct Row {
         int kind, shape;
         std::string xml;
@@ -163,8 +155,9 @@ TEST_F(MathMLTest, FractionKinds)
         {52, -1, "<mfrac linethickness=\"0\"><mi>a</mi><mi>b</mi></mfrac>"},
         {13, -1, "<menclose notation=\"longdiv\"><mi>a</mi></menclose>"},
         {60, -1, "<menclose notation=\"bottom\"><mrow><mi>/</mi><mi>a</mi></mrow></menclose>"},
-        {14, -1, "<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><mi>a</mi></mtd></mtr>"
-                 "<mtr><mtd columnalign=\"right\"><menclose notation=\"longdiv\"><mi>b</mi></menclose></mtd></mtr></mtable>"},
+        {14, -1,
+         "<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><mi>a</mi></mtd></mtr>"
+         "<mtr><mtd columnalign=\"right\"><menclose notation=\"longdiv\"><mi>b</mi></menclose></mtd></mtr></mtable>"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -177,8 +170,7 @@ TEST_F(MathMLTest, FractionKinds)
     }
 }
 
-TEST_F(MathMLTest, FencesAccentsAndMarks)
-{
+TEST_F(MathMLTest, FencesAccentsAndMarks) {
     auto* f = Put(row, new CMlFence(0, 11, 12));
     Put(f->m_pBox, Var("x"));
     EXPECT_EQ(Write(Param(0)), "<mfenced close=\"&#x230b;\" open=\"&#x230a;\"><mi>x</mi></mfenced>");
@@ -206,8 +198,7 @@ TEST_F(MathMLTest, FencesAccentsAndMarks)
     EXPECT_EQ(Write(), "<mtable><mtr><mtd><maligngroup/><mi>x</mi><malignmark/><maligngroup/></mtd></mtr></mtable>");
 }
 
-TEST_F(MathMLTest, IntegralsSumsAndContentMarkup)
-{
+TEST_F(MathMLTest, IntegralsSumsAndContentMarkup) {
     auto* i = Put(row, new CMlIntegral(32, false, 1, 1));
     Put(i->m_pIntegrandBox, Var("x"));
     Put(i->m_pLowerBox, Num("0"));
@@ -229,11 +220,11 @@ TEST_F(MathMLTest, IntegralsSumsAndContentMarkup)
     auto* p = Put(row, new CMlSum(38, 389));
     Put(p->m_pOperandBox, Var("x"));
     Put(p->m_pLowerBox, Var("i"));
-    EXPECT_EQ(Write(Param(0, true)), "<apply><product/><lowlimit><ci><mi>i</mi></ci></lowlimit><ci><mi>x</mi></ci></apply>");
+    EXPECT_EQ(Write(Param(0, true)),
+              "<apply><product/><lowlimit><ci><mi>i</mi></ci></lowlimit><ci><mi>x</mi></ci></apply>");
 }
 
-TEST_F(MathMLTest, MatrixRulesAndEmptyMatrix)
-{
+TEST_F(MathMLTest, MatrixRulesAndEmptyMatrix) {
     auto* m = Put(row, new CMlMatrix(2, 2, 0, 1));
     m->SetProperty(1, 0, 0, 0, false, true);
     m->SetProperty(0, 1, 2, 2, true, false);
@@ -246,8 +237,7 @@ TEST_F(MathMLTest, MatrixRulesAndEmptyMatrix)
     EXPECT_EQ(Write(), "<mtable columnlines=\"none\" rowlines=\"none\"/>");
 }
 
-TEST_F(MathMLTest, UnderOverShapesWithoutCharacterKeepTheBase)
-{
+TEST_F(MathMLTest, UnderOverShapesWithoutCharacterKeepTheBase) {
     auto* u = Put(row, new CMlUnderOver(45, 16));
     Put(u->m_pBaseBox, Var("x"));
     EXPECT_EQ(Write(Param(2)), "<munder accentunder=\"true\"><mi>x</mi><mo>&UnderBrace;</mo></munder>");
@@ -265,8 +255,7 @@ TEST_F(MathMLTest, UnderOverShapesWithoutCharacterKeepTheBase)
     EXPECT_EQ(Write(Param(0)), "<mover><mi>b</mi><mi>l</mi></mover>");
 }
 
-TEST_F(MathMLTest, SpacesWideAccentsAndTheRest)
-{
+TEST_F(MathMLTest, SpacesWideAccentsAndTheRest) {
     auto spaces = Top();
     auto* line = new CMlBox();
     spaces->AddChild(line);
@@ -294,8 +283,7 @@ TEST_F(MathMLTest, SpacesWideAccentsAndTheRest)
     EXPECT_EQ(Write(Param(0, true)), "<apply><root/><degree><cn>3</cn></degree><ci><mi>x</mi></ci></apply>");
 }
 
-TEST_F(MathMLTest, AccentKindsAndPositions)
-{
+TEST_F(MathMLTest, AccentKindsAndPositions) {
     struct Row {
         int position, kind, mode;
         std::string xml;
@@ -305,8 +293,10 @@ TEST_F(MathMLTest, AccentKindsAndPositions)
         {2, 2, 2, "<mover><mi>x</mi><mo accent=\"true\">&macr;</mo></mover>", false},
         {2, 2, 0, "<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover>", false},
         {1, 5, 0, "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup>", false},
-        {2, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25--><mover><mi>x</mi>"
-                   "<mo accent=\"true\">&#x003F;</mo></mover>", true},
+        {2, 25, 0,
+         "<!--The Accent is not supported. Converted to '?' : 25--><mover><mi>x</mi>"
+         "<mo accent=\"true\">&#x003F;</mo></mover>",
+         true},
         {4, 25, 0, "<!--The Accent is not supported. Converted to '?' : 25-->", true},
         {4, 2, 0, "<mstyle/>", false},
     };
@@ -322,8 +312,7 @@ TEST_F(MathMLTest, AccentKindsAndPositions)
     }
 }
 
-TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
-{
+TEST_F(MathMLTest, LongArrowsAndPaddedCharacters) {
     auto* a = Put(row, new CMlLongArrow(42, 46));
     Put(a->m_pUpperBox, Var("u"));
     EXPECT_EQ(Write(Param(0)),
@@ -344,8 +333,7 @@ TEST_F(MathMLTest, LongArrowsAndPaddedCharacters)
     EXPECT_EQ(Write(Param(0)), "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>");
 }
 
-TEST_F(MathMLTest, ScriptsAndMultiscripts)
-{
+TEST_F(MathMLTest, ScriptsAndMultiscripts) {
     auto* s26 = Put(row, new CMlScript(26));
     Put(s26->m_pBaseBox, Var("B"));
     Put(s26->m_pLowerBox, Var("ignored"));
@@ -379,8 +367,7 @@ TEST_F(MathMLTest, ScriptsAndMultiscripts)
 
 // Every element kind written in each entity mode and with content markup:
 // the output is always well-formed.
-TEST_F(MathMLTest, EveryElementIsWellFormed)
-{
+TEST_F(MathMLTest, EveryElementIsWellFormed) {
     Put(row, Var("x"));
     Put(row, new CMlSymbol(450, 5));
     Put(row, new CMlUnicode(0x20AC, 6));
@@ -416,4 +403,4 @@ TEST_F(MathMLTest, EveryElementIsWellFormed)
             }
 }
 
-}  // namespace
+} // namespace

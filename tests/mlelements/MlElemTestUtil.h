@@ -1,11 +1,11 @@
 #pragma once
 
 #include "MathMLConvert/core/CMlBox.h"
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlParams.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/CMlError.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +14,7 @@
 // is plain 12 pt black, as the QNF readers set it.
 namespace mltest {
 
-inline CMlAttribute TopAttribute()
-{
+inline CMlAttribute TopAttribute() {
     CMlAttribute a;
     a.m_bExist = true;
     a.m_dSize = 12.0;
@@ -23,23 +22,18 @@ inline CMlAttribute TopAttribute()
     return a;
 }
 
-inline std::unique_ptr<CMlTopEquation> Top()
-{
+inline std::unique_ptr<CMlTopEquation> Top() {
     auto top = std::make_unique<CMlTopEquation>();
     top->SetAttribute(TopAttribute());
     return top;
 }
 
 // A character run without formatting of its own.
-inline CMlCharacter* Raw(const std::string& text)
-{
-    return new CMlCharacter(text, false, 0);
-}
+inline CMlCharacter* Raw(const std::string& text) { return new CMlCharacter(text, false, 0); }
 
 // A character run with a face of its own (4 italic for variables, 1 plain
 // for numbers and operators, 0 for function names).
-inline CMlCharacter* Face(const std::string& text, int face)
-{
+inline CMlCharacter* Face(const std::string& text, int face) {
     auto* c = new CMlCharacter(text, false, 0);
     CMlAttribute a;
     a.m_bExist = true;
@@ -53,16 +47,14 @@ inline CMlCharacter* Num(const std::string& text) { return Face(text, 1); }
 
 // Puts one element into a box and returns the element.
 template <class T>
-T* Put(CMlTemplate* box, T* element)
-{
+T* Put(CMlTemplate* box, T* element) {
     box->AddChild(element);
     return element;
 }
 
 // Serialised MathML with its escaped references back ("&amp;#x2211;" becomes
 // "&#x2211;"), as the export writes them.
-inline std::string RestoreReferences(const std::string& text)
-{
+inline std::string RestoreReferences(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
         if (text.compare(i, 5, "&amp;") == 0) {
@@ -75,32 +67,23 @@ inline std::string RestoreReferences(const std::string& text)
     return out;
 }
 
-inline void Reset()
-{
+inline void Reset() {
     CMlSingleton<CMlError>::GetInstance()->ResetError();
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
 }
 
-inline std::string Warnings()
-{
-    return CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
-}
+inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 
-inline int ErrorCode()
-{
-    return CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
-}
+inline int ErrorCode() { return CMlSingleton<CMlError>::GetInstance()->m_iErrorCode; }
 
-inline st_import_param Win()
-{
+inline st_import_param Win() {
     st_import_param p;
     p.iPlatform = 0;
     p.iVersion = 933;
     return p;
 }
 
-inline st_export_param_ltx Ltx(int dialect, uint32_t packages = 0, bool comments = false)
-{
+inline st_export_param_ltx Ltx(int dialect, uint32_t packages = 0, bool comments = false) {
     st_export_param_ltx p;
     p.iDialect = static_cast<int16_t>(dialect);
     p.ulPackages = packages;
@@ -108,8 +91,7 @@ inline st_export_param_ltx Ltx(int dialect, uint32_t packages = 0, bool comments
     return p;
 }
 
-inline st_export_param_mathspeech Speech(bool allEnd = false, bool dash = false)
-{
+inline st_export_param_mathspeech Speech(bool allEnd = false, bool dash = false) {
     st_export_param_mathspeech p;
     p.bAllEndClause = allEnd ? 1 : 0;
     p.bDashBetweenWords = dash ? 1 : 0;
@@ -118,4 +100,4 @@ inline st_export_param_mathspeech Speech(bool allEnd = false, bool dash = false)
     return p;
 }
 
-}  // namespace mltest
+} // namespace mltest

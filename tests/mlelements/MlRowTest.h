@@ -10,8 +10,7 @@ namespace mltest {
 // cleared before each test.
 class RowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Reset();
         top = Top();
         row = new CMlBox();

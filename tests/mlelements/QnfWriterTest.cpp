@@ -12,9 +12,9 @@
 #include "MathMLConvert/elements/CMlMid.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlPhantom.h"
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlScript.h"
-#include "MathMLConvert/elements/CMlPhantom.h"
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
@@ -34,15 +34,13 @@ namespace {
 
 class QnfTest : public RowTest {};
 
-TEST_F(QnfTest, CharactersAndWords)
-{
+TEST_F(QnfTest, CharactersAndWords) {
     EXPECT_EQ(Put(row, Raw("f(x)"))->GenerateQnf(Win()), "\\C(f\\(x\\))");
     EXPECT_EQ(Put(row, new CMlCharacter("f(x)", true, 0))->GenerateQnf(Win()), "\\W(f(x))");
     EXPECT_EQ(Put(row, Raw("a\\b,[]{}"))->GenerateQnf(Win()), "\\C(a\\\\b\\,\\[\\]\\{\\})");
 }
 
-TEST_F(QnfTest, FractionKindsAndShapes)
-{
+TEST_F(QnfTest, FractionKindsAndShapes) {
     struct Row {
         int kind, shape;
         std::string text;
@@ -75,8 +73,7 @@ TEST_F(QnfTest, FractionKindsAndShapes)
     EXPECT_EQ(rel->GenerateQnf(mac), "\\T[,,,,,,,,,1](52){\\B{\\C[,,,,,,,,,1](b)}\\B{\\C[,,,,,,,,,1](a)}}");
 }
 
-TEST_F(QnfTest, FencesAccentsAndAlignment)
-{
+TEST_F(QnfTest, FencesAccentsAndAlignment) {
     auto* f = Put(row, new CMlFence(0, 3, 4));
     Put(f->m_pBox, Raw("x"));
     EXPECT_EQ(f->GenerateQnf(Win()), "\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}");
@@ -93,8 +90,7 @@ TEST_F(QnfTest, FencesAccentsAndAlignment)
     EXPECT_EQ(Put(row, new CMlAlign())->GenerateQnf(Win()), "&");
 }
 
-TEST_F(QnfTest, IntegralsKeepTheirSignCommand)
-{
+TEST_F(QnfTest, IntegralsKeepTheirSignCommand) {
     auto* i = Put(row, new CMlIntegral(32, true, 0, 1));
     Put(i->m_pIntegrandBox, Raw("x"));
     Put(i->m_pLowerBox, Raw("0"));
@@ -105,8 +101,7 @@ TEST_F(QnfTest, IntegralsKeepTheirSignCommand)
     EXPECT_EQ(v->GenerateQnf(Win()), "\\T(30){\\B{\\C(x)}\\V(1,2)}");
 }
 
-TEST_F(QnfTest, MatrixWritesEveryRule)
-{
+TEST_F(QnfTest, MatrixWritesEveryRule) {
     auto* m = Put(row, new CMlMatrix(2, 4, 1, 1));
     for (int c = 0; c < 4; ++c) {
         Put(m->GetElementBox(0, c), Raw("a"));
@@ -118,17 +113,15 @@ TEST_F(QnfTest, MatrixWritesEveryRule)
     m->SetProperty(0, 1, 1, 1, true, false);
     m->SetProperty(0, 3, 1, 1, true, false);
     m->SetProperty(1, 2, 1, 1, false, true);
-    EXPECT_EQ(m->GenerateQnf(Win()),
-              "\\T(47,2,4,1,1){\\HL(23,0,0,1)\\HL(23,0,3,3)\\VL(22,2,1,1)"
-              "\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}"
-              "\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}}");
+    EXPECT_EQ(m->GenerateQnf(Win()), "\\T(47,2,4,1,1){\\HL(23,0,0,1)\\HL(23,0,3,3)\\VL(22,2,1,1)"
+                                     "\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}"
+                                     "\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,1){\\B{\\C(a)}\\B{\\C(b)}}}");
 
     auto* empty = Put(row, new CMlMatrix(0, 0, 0, 0));
     EXPECT_EQ(empty->GenerateQnf(Win()), "\\T(47,0,0,0,0){}");
 }
 
-TEST_F(QnfTest, MatrixColumnAlignmentOrderFollowsTheTarget)
-{
+TEST_F(QnfTest, MatrixColumnAlignmentOrderFollowsTheTarget) {
     auto* m = Put(row, new CMlMatrix(1, 1, 0, 0));
     m->SetProperty(0, 0, 2, 1, false, false);
     EXPECT_EQ(m->GenerateQnf(Win()), "\\T(47,1,1,0,0){\\R(1,2){\\B{}}}");
@@ -138,8 +131,7 @@ TEST_F(QnfTest, MatrixColumnAlignmentOrderFollowsTheTarget)
     EXPECT_EQ(m->GenerateQnf(mac).find("\\R(2,1)") != std::string::npos, true);
 }
 
-TEST_F(QnfTest, TemplatesOfTheSecondGroup)
-{
+TEST_F(QnfTest, TemplatesOfTheSecondGroup) {
     auto* r = Put(row, new CMlRoot(62));
     Put(r->m_pRadicandBox, Raw("x"));
     Put(r->m_pIndexBox, Raw("3"));
@@ -193,8 +185,7 @@ TEST_F(QnfTest, TemplatesOfTheSecondGroup)
     EXPECT_EQ(slot->GenerateQnf(Win()), "\\B{\\C(x)}");
 }
 
-TEST_F(QnfTest, MultiscriptsAndPiles)
-{
+TEST_F(QnfTest, MultiscriptsAndPiles) {
     auto* ms = Put(row, new CMlMultiScript(1, 1));
     ms->SetLeftTemplateNumber(0, 20);
     ms->SetRightTemplateNumber(0, 16);
@@ -215,10 +206,9 @@ TEST_F(QnfTest, MultiscriptsAndPiles)
     EXPECT_EQ(later->m_iLineCount, 3);
 }
 
-TEST_F(QnfTest, SymbolsAndTheTargetsLastSymbol)
-{
+TEST_F(QnfTest, SymbolsAndTheTargetsLastSymbol) {
     auto* s = Put(row, new CMlSymbol(600, 0));
-    CMlSymbol::m_iMaxSymbolId = -1;  // no version row: no limit
+    CMlSymbol::m_iMaxSymbolId = -1; // no version row: no limit
     EXPECT_EQ(s->GenerateQnf(Win()), "\\S(600)");
     EXPECT_EQ(Warnings(), "");
     CMlSymbol::m_iMaxSymbolId = 500;
@@ -229,8 +219,7 @@ TEST_F(QnfTest, SymbolsAndTheTargetsLastSymbol)
     CMlSymbol::m_iMaxSymbolId = -1;
 }
 
-TEST_F(QnfTest, TopEquationContentBlock)
-{
+TEST_F(QnfTest, TopEquationContentBlock) {
     Put(row, Raw("x"));
     EXPECT_EQ(top->GenerateQnf(Win()), "\\CONTENT\n{\n\\B{\\C(x)}\n}\n");
     auto empty = Top();
@@ -241,8 +230,7 @@ TEST_F(QnfTest, TopEquationContentBlock)
     EXPECT_EQ(two->GenerateQnf(Win()), "\\CONTENT\n{\n\\B{\\C(a)\\C(b)}\n}\n");
 }
 
-TEST_F(QnfTest, PhantomColourReachesCompositeElements)
-{
+TEST_F(QnfTest, PhantomColourReachesCompositeElements) {
     auto* ph = Put(row, new CMlPhantom());
     auto* f = Put(ph, new CMlFraction(6, -1));
     Put(f->GetNumeBox(), Raw("a"));
@@ -257,4 +245,4 @@ TEST_F(QnfTest, PhantomColourReachesCompositeElements)
     EXPECT_NE(f->GenerateQnf(Win()).find("\\V[,,,,,,,,130,](23)"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

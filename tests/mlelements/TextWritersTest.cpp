@@ -34,8 +34,7 @@ protected:
     st_export_param_asciimath am;
 };
 
-TEST_F(TextTest, CharacterRuns)
-{
+TEST_F(TextTest, CharacterRuns) {
     EXPECT_EQ(Put(row, Var("x"))->GenerateAsciiMath(am), " x ");
     EXPECT_EQ(Put(row, Face("x", 2))->GenerateAsciiMath(am), " bb\"x\" ");
     EXPECT_EQ(Put(row, Face("abc", 0))->GenerateAsciiMath(am), " \"abc\" ");
@@ -60,8 +59,7 @@ TEST_F(TextTest, CharacterRuns)
     EXPECT_EQ(Put(row, Face("sin", 0))->GenerateMathSpeechWithKind(Speech(), kind), "sine");
 }
 
-TEST_F(TextTest, FractionsInEveryTextFormat)
-{
+TEST_F(TextTest, FractionsInEveryTextFormat) {
     auto* f = Put(row, new CMlFraction(6, -1));
     Put(f->GetNumeBox(), Var("x"));
     Put(f->GetDenoBox(), Num("2"));
@@ -82,8 +80,7 @@ TEST_F(TextTest, FractionsInEveryTextFormat)
     EXPECT_EQ(div->GenerateMathSpeech(Speech()), "vertical division 12,");
 }
 
-TEST_F(TextTest, FencesAndAccents)
-{
+TEST_F(TextTest, FencesAndAccents) {
     auto* f = Put(row, new CMlFence(1, 3, -1));
     Put(f->m_pBox, Var("x"));
     EXPECT_EQ(f->GenerateAsciiMath(am), "( x :}");
@@ -108,8 +105,7 @@ TEST_F(TextTest, FencesAndAccents)
     EXPECT_EQ(p->GenerateAsciiMath(am), " f ''");
 }
 
-TEST_F(TextTest, IntegralsAndOperators)
-{
+TEST_F(TextTest, IntegralsAndOperators) {
     auto* i = Put(row, new CMlIntegral(32, true, 0, 1));
     Put(i->m_pIntegrandBox, Var("x"));
     Put(i->m_pLowerBox, Num("0"));
@@ -136,8 +132,7 @@ TEST_F(TextTest, IntegralsAndOperators)
     EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\n");
 }
 
-TEST_F(TextTest, RootsAreUnambiguousPowersInWolframAlpha)
-{
+TEST_F(TextTest, RootsAreUnambiguousPowersInWolframAlpha) {
     auto* r = Put(row, new CMlRoot(12));
     Put(r->m_pRadicandBox, Var("x"));
     Put(r->m_pIndexBox, Var("n"));
@@ -153,8 +148,7 @@ TEST_F(TextTest, RootsAreUnambiguousPowersInWolframAlpha)
     EXPECT_EQ(sq->GenerateWolframAlpha(am), "sqrt2");
 }
 
-TEST_F(TextTest, LogarithmBaseIsUnambiguous)
-{
+TEST_F(TextTest, LogarithmBaseIsUnambiguous) {
     auto* log = Put(row, new CMlMultiScript(0, 1));
     log->SetRightTemplateNumber(0, 16);
     Put(log->m_pBaseBox, Face("log", 0));
@@ -164,8 +158,7 @@ TEST_F(TextTest, LogarithmBaseIsUnambiguous)
     EXPECT_EQ(row->GenerateWolframAlpha(am), " log_(10)( x )");
 }
 
-TEST_F(TextTest, ScriptsAndLimits)
-{
+TEST_F(TextTest, ScriptsAndLimits) {
     auto* lim = Put(row, new CMlScript(22));
     Put(lim->m_pBaseBox, Face("lim", 0));
     Put(lim->m_pLowerBox, Var("x"));
@@ -194,8 +187,7 @@ TEST_F(TextTest, ScriptsAndLimits)
     EXPECT_EQ(pre->GenerateAsciiMath(am), "{::}^(14) C ");
 }
 
-TEST_F(TextTest, MatricesPilesAndTheRest)
-{
+TEST_F(TextTest, MatricesPilesAndTheRest) {
     auto* m = Put(row, new CMlMatrix(2, 2, 0, 1));
     const char* cells[2][2] = {{"a", "b"}, {"c", "d"}};
     for (int r = 0; r < 2; ++r)
@@ -239,8 +231,7 @@ TEST_F(TextTest, MatricesPilesAndTheRest)
     EXPECT_EQ(Warnings(), "The Equation was not converted : long arrow\n");
 }
 
-TEST_F(TextTest, SymbolsInEveryTextFormat)
-{
+TEST_F(TextTest, SymbolsInEveryTextFormat) {
     auto* sum = Put(row, new CMlSymbol(450, 0));
     EXPECT_EQ(sum->GenerateLatex(Ltx(0)), "\\sum");
     EXPECT_EQ(sum->GenerateAsciiMath(am), " sum ");
@@ -258,8 +249,7 @@ TEST_F(TextTest, SymbolsInEveryTextFormat)
     EXPECT_EQ(Put(row, Num("="))->GenerateLatex(Ltx(0)), "=");
 }
 
-TEST_F(TextTest, TopEquationSpeechClosing)
-{
+TEST_F(TextTest, TopEquationSpeechClosing) {
     auto* f = Put(row, new CMlFraction(6, -1));
     Put(f->GetNumeBox(), Var("a"));
     Put(f->GetDenoBox(), Var("b"));
@@ -271,4 +261,4 @@ TEST_F(TextTest, TopEquationSpeechClosing)
     EXPECT_EQ(top->GenerateMathSpeech(all), "fraction a over b end-fraction");
 }
 
-}  // namespace
+} // namespace

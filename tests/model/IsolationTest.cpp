@@ -17,117 +17,117 @@ namespace {
 
 // A fixed clock, so that texts written at different moments compare equal.
 struct FixedClock {
-  FixedClock() : saved(qn_model::hooks()) {
-    qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
-      mo = 12, d = 12, y = 2026, h = 17, mi = 30, s = 5;
-    };
-  }
-  ~FixedClock() { qn_model::hooks() = saved; }
-  qn_model::ModelHooks saved;
+    FixedClock() : saved(qn_model::hooks()) {
+        qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
+            mo = 12, d = 12, y = 2026, h = 17, mi = 30, s = 5;
+        };
+    }
+    ~FixedClock() { qn_model::hooks() = saved; }
+    qn_model::ModelHooks saved;
 };
 
 std::string qnf_with_spacing(const char* entry4) {
-  return std::string("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\SETTING\r{\r\\SPACING(4,1,") + entry4 +
-         ")\r\\SIZE(0,2,14)\r}\r\\CONTENT\r{\r\\B{\\C(x)}\r}\r";
+    return std::string("\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\\SETTING\r{\r\\SPACING(4,1,") + entry4 +
+           ")\r\\SIZE(0,2,14)\r}\r\\CONTENT\r{\r\\B{\\C(x)}\r}\r";
 }
 
 std::string worked_example() {
-  std::ifstream f(std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf", std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+    std::ifstream f(std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 // A document: its own equation object with the tree of one QNF text.
 struct Doc {
-  CEqn eqn;
-  bool load(const std::string& text) {
-    CEq* root = eqn.eq_load(text, 0);
-    if (!root) return false;
-    eqn.SetContent(root, 0);
-    return true;
-  }
+    CEqn eqn;
+    bool load(const std::string& text) {
+        CEq* root = eqn.eq_load(text, 0);
+        if (!root) return false;
+        eqn.SetContent(root, 0);
+        return true;
+    }
 };
 
 TEST(Isolation, EachDocumentCopiesTheSettingsItLoaded) {
-  FixedClock clock;
-  // Loads interleaved as two open windows would do them: A loads, B loads,
-  // then each takes its settings.
-  Doc a, b;
-  ASSERT_TRUE(a.load(qnf_with_spacing("33")));
-  ASSERT_TRUE(b.load(qnf_with_spacing("77")));
-  a.eqn.eq_load_style_copy();
-  b.eqn.eq_load_style_copy();
-  EXPECT_EQ(qn_model::unit_value(a.eqn.m_EqDefineSpaceTbl[kFracNumGap]), 33.0f);
-  EXPECT_EQ(qn_model::unit_value(b.eqn.m_EqDefineSpaceTbl[kFracNumGap]), 77.0f);
-  // Each writes its own table.
-  EXPECT_NE(a.eqn.eq_save_all_text().find("\\SPACING(4,1,33)"), std::string::npos);
-  EXPECT_NE(b.eqn.eq_save_all_text().find("\\SPACING(4,1,77)"), std::string::npos);
-  // An equation that loaded nothing takes the last load of its thread.
-  CEqn fresh;
-  fresh.eq_load_style_copy();
-  EXPECT_EQ(qn_model::unit_value(fresh.m_EqDefineSpaceTbl[kFracNumGap]), 77.0f);
+    FixedClock clock;
+    // Loads interleaved as two open windows would do them: A loads, B loads,
+    // then each takes its settings.
+    Doc a, b;
+    ASSERT_TRUE(a.load(qnf_with_spacing("33")));
+    ASSERT_TRUE(b.load(qnf_with_spacing("77")));
+    a.eqn.eq_load_style_copy();
+    b.eqn.eq_load_style_copy();
+    EXPECT_EQ(qn_model::unit_value(a.eqn.m_EqDefineSpaceTbl[kFracNumGap]), 33.0f);
+    EXPECT_EQ(qn_model::unit_value(b.eqn.m_EqDefineSpaceTbl[kFracNumGap]), 77.0f);
+    // Each writes its own table.
+    EXPECT_NE(a.eqn.eq_save_all_text().find("\\SPACING(4,1,33)"), std::string::npos);
+    EXPECT_NE(b.eqn.eq_save_all_text().find("\\SPACING(4,1,77)"), std::string::npos);
+    // An equation that loaded nothing takes the last load of its thread.
+    CEqn fresh;
+    fresh.eq_load_style_copy();
+    EXPECT_EQ(qn_model::unit_value(fresh.m_EqDefineSpaceTbl[kFracNumGap]), 77.0f);
 }
 
 TEST(Isolation, TwoThreadsKeepTheirOwnFlagsPreferencesLoadsAndScratch) {
-  FixedClock clock;
-  const std::string text = worked_example();
-  ASSERT_FALSE(text.empty());
-  Doc plainDoc;
-  ASSERT_TRUE(plainDoc.load(text));
-  CEqn::gUseQNFannoCompact = false;
-  const std::string plain = plainDoc.eqn.eq_save_all_text();
-  CEqn::gUseQNFannoCompact = true;
-  const std::string compact = plainDoc.eqn.eq_save_all_text();
-  CEqn::gUseQNFannoCompact = false;
-  ASSERT_NE(plain, compact);
+    FixedClock clock;
+    const std::string text = worked_example();
+    ASSERT_FALSE(text.empty());
+    Doc plainDoc;
+    ASSERT_TRUE(plainDoc.load(text));
+    CEqn::gUseQNFannoCompact = false;
+    const std::string plain = plainDoc.eqn.eq_save_all_text();
+    CEqn::gUseQNFannoCompact = true;
+    const std::string compact = plainDoc.eqn.eq_save_all_text();
+    CEqn::gUseQNFannoCompact = false;
+    ASSERT_NE(plain, compact);
 
-  const uint8_t appAlign = qn_model::prefs().fenceAlignDefault;
-  struct Result {
-    std::string written;
-    uint8_t align = 0;
-    float loaded = 0;
-    long scratch = 0;
-  };
-  auto worker = [&](bool compactWriter, const char* spacing, Result& r) {
-    // One worker turns the compact form on and puts preferences of its own
-    // in force; the other changes nothing.
-    qn_model::ModelPrefs own = qn_model::prefs();
-    own.fenceAlignDefault = static_cast<uint8_t>(appAlign + 1);
-    std::optional<qn_model::ScopedModelPrefs> scope;
-    if (compactWriter) {
-      scope.emplace(own);
-      CEqn::gUseQNFannoCompact = true;
-    }
-    for (int i = 0; i < 50; ++i) {
-      Doc d;
-      if (!d.load(text)) return;
-      r.written = d.eqn.eq_save_all_text();
-      Doc s;
-      if (!s.load(qnf_with_spacing(spacing))) return;
-    }
-    r.align = qn_model::prefs().fenceAlignDefault;
-    r.loaded = qn_model::unit_value(CEqn::LastLoaded().space_tbl[kFracNumGap]);
-    if (compactWriter) {
-      HString big;
-      big.copy("%s", std::string(40000, 'x').c_str());  // grows this thread's scratch block
-    }
-    r.scratch = HString::scratch_capacity();
-  };
-  Result r1, r2;
-  std::thread t1(worker, true, "11", std::ref(r1));
-  std::thread t2(worker, false, "22", std::ref(r2));
-  t1.join();
-  t2.join();
-  EXPECT_EQ(r1.written, compact);
-  EXPECT_EQ(r2.written, plain);
-  EXPECT_EQ(r1.align, appAlign + 1);
-  EXPECT_EQ(r2.align, appAlign);
-  EXPECT_EQ(qn_model::prefs().fenceAlignDefault, appAlign);
-  EXPECT_EQ(r1.loaded, 11.0f);
-  EXPECT_EQ(r2.loaded, 22.0f);
-  EXPECT_GT(r1.scratch, r2.scratch);
-  EXPECT_FALSE(CEqn::gUseQNFannoCompact);
+    const uint8_t appAlign = qn_model::prefs().fenceAlignDefault;
+    struct Result {
+        std::string written;
+        uint8_t align = 0;
+        float loaded = 0;
+        long scratch = 0;
+    };
+    auto worker = [&](bool compactWriter, const char* spacing, Result& r) {
+        // One worker turns the compact form on and puts preferences of its own
+        // in force; the other changes nothing.
+        qn_model::ModelPrefs own = qn_model::prefs();
+        own.fenceAlignDefault = static_cast<uint8_t>(appAlign + 1);
+        std::optional<qn_model::ScopedModelPrefs> scope;
+        if (compactWriter) {
+            scope.emplace(own);
+            CEqn::gUseQNFannoCompact = true;
+        }
+        for (int i = 0; i < 50; ++i) {
+            Doc d;
+            if (!d.load(text)) return;
+            r.written = d.eqn.eq_save_all_text();
+            Doc s;
+            if (!s.load(qnf_with_spacing(spacing))) return;
+        }
+        r.align = qn_model::prefs().fenceAlignDefault;
+        r.loaded = qn_model::unit_value(CEqn::LastLoaded().space_tbl[kFracNumGap]);
+        if (compactWriter) {
+            HString big;
+            big.copy("%s", std::string(40000, 'x').c_str()); // grows this thread's scratch block
+        }
+        r.scratch = HString::scratch_capacity();
+    };
+    Result r1, r2;
+    std::thread t1(worker, true, "11", std::ref(r1));
+    std::thread t2(worker, false, "22", std::ref(r2));
+    t1.join();
+    t2.join();
+    EXPECT_EQ(r1.written, compact);
+    EXPECT_EQ(r2.written, plain);
+    EXPECT_EQ(r1.align, appAlign + 1);
+    EXPECT_EQ(r2.align, appAlign);
+    EXPECT_EQ(qn_model::prefs().fenceAlignDefault, appAlign);
+    EXPECT_EQ(r1.loaded, 11.0f);
+    EXPECT_EQ(r2.loaded, 22.0f);
+    EXPECT_GT(r1.scratch, r2.scratch);
+    EXPECT_FALSE(CEqn::gUseQNFannoCompact);
 }
 
-}  // namespace
+} // namespace

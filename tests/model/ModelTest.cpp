@@ -12,395 +12,398 @@
 namespace {
 
 struct PrefsGuard {
-  qn_model::ModelPrefs saved = qn_model::prefs();
-  ~PrefsGuard() { qn_model::prefs() = saved; }
+    qn_model::ModelPrefs saved = qn_model::prefs();
+    ~PrefsGuard() { qn_model::prefs() = saved; }
 };
 
 TEST(EqNode, FreshNodeAndWidthNeighbours) {
-  long before = eq_live_node_count();
-  CEq* n = eq_create_node();
-  EXPECT_EQ(n->m_Type, 0u);
-  EXPECT_EQ(n->m_Flags, 0x500u);
-  EXPECT_EQ(n->m_Array.Count(), 0u);
-  EXPECT_EQ(n->m_Parent, nullptr);
-  EXPECT_EQ(n->GetMatrixInfo(), nullptr);  // not a template
+    long before = eq_live_node_count();
+    CEq* n = eq_create_node();
+    EXPECT_EQ(n->m_Type, 0u);
+    EXPECT_EQ(n->m_Flags, 0x500u);
+    EXPECT_EQ(n->m_Array.Count(), 0u);
+    EXPECT_EQ(n->m_Parent, nullptr);
+    EXPECT_EQ(n->GetMatrixInfo(), nullptr); // not a template
 
-  // A node followed by a strut, an alignment mark and a vertical phantom has
-  // no next node with width; a horizontal phantom after them counts.
-  CEq* box = eq_create_node_box(0);
-  EQTYPE kinds[] = {EQ_CHAR, EQ_MATHSTRUCT, EQ_ALIGN, EQ_VPHANTOM};
-  CEq* last = nullptr;
-  for (EQTYPE k : kinds) {
-    CEq* c = eq_create_node();
-    c->m_Type = k;
-    if (!last) eq_set_leaf(box, c); else eq_set_append(last, c);
-    last = c;
-  }
-  EXPECT_EQ(box->m_Child->GetNextWithWidth(), nullptr);
-  CEq* h = eq_create_node();
-  h->m_Type = EQ_HPHANTOM;
-  eq_set_append(last, h);
-  EXPECT_EQ(box->m_Child->GetNextWithWidth(), h);
-  EXPECT_EQ(h->GetPrevWithWidth(), box->m_Child);
-  eq_dispose_all(box);
-  eq_dispose_all(n);
-  EXPECT_EQ(eq_live_node_count(), before);
+    // A node followed by a strut, an alignment mark and a vertical phantom has
+    // no next node with width; a horizontal phantom after them counts.
+    CEq* box = eq_create_node_box(0);
+    EQTYPE kinds[] = {EQ_CHAR, EQ_MATHSTRUCT, EQ_ALIGN, EQ_VPHANTOM};
+    CEq* last = nullptr;
+    for (EQTYPE k : kinds) {
+        CEq* c = eq_create_node();
+        c->m_Type = k;
+        if (!last)
+            eq_set_leaf(box, c);
+        else
+            eq_set_append(last, c);
+        last = c;
+    }
+    EXPECT_EQ(box->m_Child->GetNextWithWidth(), nullptr);
+    CEq* h = eq_create_node();
+    h->m_Type = EQ_HPHANTOM;
+    eq_set_append(last, h);
+    EXPECT_EQ(box->m_Child->GetNextWithWidth(), h);
+    EXPECT_EQ(h->GetPrevWithWidth(), box->m_Child);
+    eq_dispose_all(box);
+    eq_dispose_all(n);
+    EXPECT_EQ(eq_live_node_count(), before);
 }
 
 TEST(EqNode, CenterOfFrameAndCompareByLeftEdge) {
-  CEq* a = eq_create_node();
-  CEq* b = eq_create_node();
-  a->m_Frame = HRect{0, 3, 10, 13};
-  a->m_Rect = HRect{5, 7, 15, 20};
-  EXPECT_EQ(a->eq_get_center(), 5 + 7);
-  b->m_Rect = HRect{5, 0, 99, 1};
-  CEqArray arr;
-  EXPECT_EQ(arr.Compare(&a, &b), 0);
-  b->m_Rect.left = 6;
-  EXPECT_EQ(arr.Compare(&a, &b), -1);
-  eq_dispose_all(a);
-  eq_dispose_all(b);
+    CEq* a = eq_create_node();
+    CEq* b = eq_create_node();
+    a->m_Frame = HRect{0, 3, 10, 13};
+    a->m_Rect = HRect{5, 7, 15, 20};
+    EXPECT_EQ(a->eq_get_center(), 5 + 7);
+    b->m_Rect = HRect{5, 0, 99, 1};
+    CEqArray arr;
+    EXPECT_EQ(arr.Compare(&a, &b), 0);
+    b->m_Rect.left = 6;
+    EXPECT_EQ(arr.Compare(&a, &b), -1);
+    eq_dispose_all(a);
+    eq_dispose_all(b);
 }
 
 TEST(NodeFactory, DefaultsFromPreferences) {
-  PrefsGuard g;
-  qn_model::prefs().minBoxHeight = 3;
-  CEq* b = eq_create_node_box(0);
-  EXPECT_EQ(b->m_Flags & (EQF_MIN_ASCENT | EQF_MIN_DESCENT), EQF_MIN_ASCENT | EQF_MIN_DESCENT);
-  qn_model::prefs().minBoxHeight = 5;
-  CEq* b2 = eq_create_node_box(0);
-  EXPECT_EQ(b2->m_Flags & (EQF_MIN_ASCENT | EQF_MIN_DESCENT), 0u);
+    PrefsGuard g;
+    qn_model::prefs().minBoxHeight = 3;
+    CEq* b = eq_create_node_box(0);
+    EXPECT_EQ(b->m_Flags & (EQF_MIN_ASCENT | EQF_MIN_DESCENT), EQF_MIN_ASCENT | EQF_MIN_DESCENT);
+    qn_model::prefs().minBoxHeight = 5;
+    CEq* b2 = eq_create_node_box(0);
+    EXPECT_EQ(b2->m_Flags & (EQF_MIN_ASCENT | EQF_MIN_DESCENT), 0u);
 
-  qn_model::prefs().fenceAlignDefault = 3;
-  qn_model::prefs().fenceAlignDefaultVLine = 4;
-  qn_model::prefs().rootAlignDefault = 2;
-  CEq* f = eq_create_node_template(0, true);
-  CEq* d = eq_create_node_template(13, false);
-  CEq* s = eq_create_node_template(16, false);
-  EXPECT_EQ(f->m_TempAlign, 4u);
-  EXPECT_EQ(d->m_TempAlign, 2u);
-  EXPECT_EQ(s->m_TempAlign, 0u);
+    qn_model::prefs().fenceAlignDefault = 3;
+    qn_model::prefs().fenceAlignDefaultVLine = 4;
+    qn_model::prefs().rootAlignDefault = 2;
+    CEq* f = eq_create_node_template(0, true);
+    CEq* d = eq_create_node_template(13, false);
+    CEq* s = eq_create_node_template(16, false);
+    EXPECT_EQ(f->m_TempAlign, 4u);
+    EXPECT_EQ(d->m_TempAlign, 2u);
+    EXPECT_EQ(s->m_TempAlign, 0u);
 
-  struct {
-    uint16_t autoStyle;
-    unsigned short code;
-    uint32_t style;
-  } cases[] = {{2, 'x', 2}, {2, '7', 0}, {6, '7', 6}, {31, '-', 7}, {0, '<', 10}, {0, '>', 10}};
-  for (auto& c : cases) {
-    qn_model::prefs().autoApplyStyle = c.autoStyle;
-    CEq* ch = eq_create_node_char(EQCHAR_ENGLISH, c.code);
-    EXPECT_EQ(ch->m_Style, c.style) << char(c.code);
-    EXPECT_EQ(ch->m_FuncIdx, -1);
-    eq_dispose_all(ch);
-  }
-  CEq* alpha = eq_create_node_char(EQCHAR_SYMBOL, 63);  // \alpha
-  CEq* Delta = eq_create_node_char(EQCHAR_SYMBOL, 8);   // \Delta
-  EXPECT_EQ(alpha->m_Style, 3u);
-  EXPECT_EQ(Delta->m_Style, 4u);
-  CEq* acc = eq_create_node_accent(2, 30);
-  EXPECT_EQ(acc->m_Code, 0u);
-  for (CEq* n : {b, b2, f, d, s, alpha, Delta, acc}) eq_dispose_all(n);
+    struct {
+        uint16_t autoStyle;
+        unsigned short code;
+        uint32_t style;
+    } cases[] = {{2, 'x', 2}, {2, '7', 0}, {6, '7', 6}, {31, '-', 7}, {0, '<', 10}, {0, '>', 10}};
+    for (auto& c : cases) {
+        qn_model::prefs().autoApplyStyle = c.autoStyle;
+        CEq* ch = eq_create_node_char(EQCHAR_ENGLISH, c.code);
+        EXPECT_EQ(ch->m_Style, c.style) << char(c.code);
+        EXPECT_EQ(ch->m_FuncIdx, -1);
+        eq_dispose_all(ch);
+    }
+    CEq* alpha = eq_create_node_char(EQCHAR_SYMBOL, 63); // \alpha
+    CEq* Delta = eq_create_node_char(EQCHAR_SYMBOL, 8);  // \Delta
+    EXPECT_EQ(alpha->m_Style, 3u);
+    EXPECT_EQ(Delta->m_Style, 4u);
+    CEq* acc = eq_create_node_accent(2, 30);
+    EXPECT_EQ(acc->m_Code, 0u);
+    for (CEq* n : {b, b2, f, d, s, alpha, Delta, acc}) eq_dispose_all(n);
 }
 
 TEST(NodeFactory, AccentsChainAndRemoval) {
-  CEq* ch = eq_create_node_char(EQCHAR_ENGLISH, 'x');
-  CEq* u1 = eq_make_upper_accent(ch, 3);
-  CEq* u2 = eq_make_upper_accent(ch, 4);
-  CEq* l = eq_make_left_accent(ch, 5);
-  EXPECT_EQ(ch->m_AccentInfo.m_Upper, u1);
-  EXPECT_EQ(u1->m_Next, u2);
-  EXPECT_EQ(ch->m_AccentInfo.m_First, u1);
-  EXPECT_EQ(u1->m_NextAccent, u2);
-  EXPECT_EQ(u2->m_NextAccent, l);
-  EXPECT_EQ(eq_remove_accent(ch), l);
-  EXPECT_EQ(ch->m_AccentInfo.m_Left, nullptr);
-  EXPECT_EQ(u2->m_NextAccent, nullptr);
-  eq_dispose_all(l);
-  CEq* mark = eq_make_align();
-  EXPECT_EQ(eq_make_upper_accent(mark, 1), nullptr);  // not a character
-  eq_dispose_all(mark);
-  eq_dispose_all(ch);
+    CEq* ch = eq_create_node_char(EQCHAR_ENGLISH, 'x');
+    CEq* u1 = eq_make_upper_accent(ch, 3);
+    CEq* u2 = eq_make_upper_accent(ch, 4);
+    CEq* l = eq_make_left_accent(ch, 5);
+    EXPECT_EQ(ch->m_AccentInfo.m_Upper, u1);
+    EXPECT_EQ(u1->m_Next, u2);
+    EXPECT_EQ(ch->m_AccentInfo.m_First, u1);
+    EXPECT_EQ(u1->m_NextAccent, u2);
+    EXPECT_EQ(u2->m_NextAccent, l);
+    EXPECT_EQ(eq_remove_accent(ch), l);
+    EXPECT_EQ(ch->m_AccentInfo.m_Left, nullptr);
+    EXPECT_EQ(u2->m_NextAccent, nullptr);
+    eq_dispose_all(l);
+    CEq* mark = eq_make_align();
+    EXPECT_EQ(eq_make_upper_accent(mark, 1), nullptr); // not a character
+    eq_dispose_all(mark);
+    eq_dispose_all(ch);
 }
 
 TEST(NodeFactory, DeleteKeepsChildrenLinked) {
-  long before = eq_live_node_count();
-  CEq* box = eq_create_node_box(0);
-  CEq* a = eq_create_node_char(0, 'a');
-  CEq* b = eq_create_node_char(0, 'b');
-  CEq* c = eq_create_node_char(0, 'c');
-  eq_set_leaf(box, a);
-  eq_set_append(a, b);
-  eq_set_insert_next(b, c);
-  EXPECT_EQ(b->m_Next, c);
-  CEq* first = eq_delete(box);
-  EXPECT_EQ(first, a);
-  EXPECT_EQ(a->m_Next, b);
-  EXPECT_EQ(b->m_Next, c);
-  eq_delete_list(first);
-  EXPECT_EQ(eq_live_node_count(), before);
+    long before = eq_live_node_count();
+    CEq* box = eq_create_node_box(0);
+    CEq* a = eq_create_node_char(0, 'a');
+    CEq* b = eq_create_node_char(0, 'b');
+    CEq* c = eq_create_node_char(0, 'c');
+    eq_set_leaf(box, a);
+    eq_set_append(a, b);
+    eq_set_insert_next(b, c);
+    EXPECT_EQ(b->m_Next, c);
+    CEq* first = eq_delete(box);
+    EXPECT_EQ(first, a);
+    EXPECT_EQ(a->m_Next, b);
+    EXPECT_EQ(b->m_Next, c);
+    eq_delete_list(first);
+    EXPECT_EQ(eq_live_node_count(), before);
 }
 
 TEST(NodeFactory, AppendChildLinksAtTheEndOfTheParent) {
-  long before = eq_live_node_count();
-  CEq* box = eq_create_node_box(0);
-  CEq* other = eq_create_node_box(0);
-  CEq* a = eq_create_node_char(0, 'a');
-  EXPECT_EQ(eq_append_child(box, a), box);  // an empty box: a becomes its child
-  EXPECT_EQ(box->m_Child, a);
-  EXPECT_EQ(a->m_Parent, box);
-  EXPECT_EQ(a->m_Prev, nullptr);
+    long before = eq_live_node_count();
+    CEq* box = eq_create_node_box(0);
+    CEq* other = eq_create_node_box(0);
+    CEq* a = eq_create_node_char(0, 'a');
+    EXPECT_EQ(eq_append_child(box, a), box); // an empty box: a becomes its child
+    EXPECT_EQ(box->m_Child, a);
+    EXPECT_EQ(a->m_Parent, box);
+    EXPECT_EQ(a->m_Prev, nullptr);
 
-  // A chain given by its second node goes in whole, after a, under box, even
-  // where it had another parent before.
-  CEq* b = eq_create_node_char(0, 'b');
-  CEq* c = eq_create_node_char(0, 'c');
-  eq_set_leaf(other, b);
-  eq_set_append(b, c);
-  other->m_Child = nullptr;
-  EXPECT_EQ(eq_append_child(box, c), box);
-  EXPECT_EQ(a->m_Next, b);
-  EXPECT_EQ(b->m_Prev, a);
-  EXPECT_EQ(b->m_Next, c);
-  EXPECT_EQ(c->m_Next, nullptr);
-  EXPECT_EQ(b->m_Parent, box);
-  EXPECT_EQ(c->m_Parent, box);
-  EXPECT_EQ(box->m_Array.Count(), 0u);  // the index is the caller's to rebuild
+    // A chain given by its second node goes in whole, after a, under box, even
+    // where it had another parent before.
+    CEq* b = eq_create_node_char(0, 'b');
+    CEq* c = eq_create_node_char(0, 'c');
+    eq_set_leaf(other, b);
+    eq_set_append(b, c);
+    other->m_Child = nullptr;
+    EXPECT_EQ(eq_append_child(box, c), box);
+    EXPECT_EQ(a->m_Next, b);
+    EXPECT_EQ(b->m_Prev, a);
+    EXPECT_EQ(b->m_Next, c);
+    EXPECT_EQ(c->m_Next, nullptr);
+    EXPECT_EQ(b->m_Parent, box);
+    EXPECT_EQ(c->m_Parent, box);
+    EXPECT_EQ(box->m_Array.Count(), 0u); // the index is the caller's to rebuild
 
-  EXPECT_EQ(eq_append_child(box, nullptr), box);
-  EXPECT_EQ(eq_append_child(nullptr, other), nullptr);
-  EXPECT_EQ(other->m_Parent, nullptr);
-  eq_dispose_all(box);
-  eq_dispose_all(other);
-  EXPECT_EQ(eq_live_node_count(), before);
+    EXPECT_EQ(eq_append_child(box, nullptr), box);
+    EXPECT_EQ(eq_append_child(nullptr, other), nullptr);
+    EXPECT_EQ(other->m_Parent, nullptr);
+    eq_dispose_all(box);
+    eq_dispose_all(other);
+    EXPECT_EQ(eq_live_node_count(), before);
 }
 
 TEST(TemplateBuilders, ShapesOfTemplates) {
-  EXPECT_EQ(eq_make_left_right(0, 0), nullptr);
-  CEq* f = eq_make_left_right(0, 4);
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->m_Array.Count(), 3u);
-  EXPECT_EQ(f->m_Child->m_Next->m_Type, EQ_VARIABLE);
-  EXPECT_EQ(f->m_Child->m_Next->m_SubType, 0u);
-  EXPECT_EQ(f->m_Child->m_Next->m_Next->m_SubType, 4u);
+    EXPECT_EQ(eq_make_left_right(0, 0), nullptr);
+    CEq* f = eq_make_left_right(0, 4);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_Array.Count(), 3u);
+    EXPECT_EQ(f->m_Child->m_Next->m_Type, EQ_VARIABLE);
+    EXPECT_EQ(f->m_Child->m_Next->m_SubType, 0u);
+    EXPECT_EQ(f->m_Child->m_Next->m_Next->m_SubType, 4u);
 
-  EXPECT_EQ(eq_make_int_box(1, 4, 1), nullptr);
-  CEq* i = eq_make_int_box(0, 1, 2);
-  ASSERT_NE(i, nullptr);
-  CEq* sign = i->m_Child->m_Next;
-  EXPECT_EQ(sign->m_Type, EQ_INTEGRAL);
-  EXPECT_EQ(sign->m_SubType, 1u);
-  EXPECT_EQ(sign->m_IntCount, 2);
-  EXPECT_EQ(sign->m_Size, 3u);
-  EXPECT_EQ(eq_make_op_box(0, 1), nullptr);
-  EXPECT_EQ(eq_make_temp_upper_accent(0), nullptr);
-  EXPECT_THROW(eq_make_angle_division(32), uint32_t);
+    EXPECT_EQ(eq_make_int_box(1, 4, 1), nullptr);
+    CEq* i = eq_make_int_box(0, 1, 2);
+    ASSERT_NE(i, nullptr);
+    CEq* sign = i->m_Child->m_Next;
+    EXPECT_EQ(sign->m_Type, EQ_INTEGRAL);
+    EXPECT_EQ(sign->m_SubType, 1u);
+    EXPECT_EQ(sign->m_IntCount, 2);
+    EXPECT_EQ(sign->m_Size, 3u);
+    EXPECT_EQ(eq_make_op_box(0, 1), nullptr);
+    EXPECT_EQ(eq_make_temp_upper_accent(0), nullptr);
+    EXPECT_THROW(eq_make_angle_division(32), uint32_t);
 
-  CEq* m = eq_make_matrix(3, 2, 1, 0);
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->GetMatrixInfo()->m_Rows, 2);
-  EXPECT_EQ(m->GetMatrixInfo()->m_Columns, 3);
-  int cols = 0;
-  for (CEq* c = m->m_Child; c; c = c->m_Next, ++cols) {
-    EXPECT_EQ(c->m_Type, EQ_ROWBOX);
-    EXPECT_EQ(c->m_AlignH, 1u);
-    EXPECT_EQ(c->m_Array.Count(), 2u);
-  }
-  EXPECT_EQ(cols, 3);
-  for (CEq* n : {f, i, m}) eq_dispose_all(n);
+    CEq* m = eq_make_matrix(3, 2, 1, 0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetMatrixInfo()->m_Rows, 2);
+    EXPECT_EQ(m->GetMatrixInfo()->m_Columns, 3);
+    int cols = 0;
+    for (CEq* c = m->m_Child; c; c = c->m_Next, ++cols) {
+        EXPECT_EQ(c->m_Type, EQ_ROWBOX);
+        EXPECT_EQ(c->m_AlignH, 1u);
+        EXPECT_EQ(c->m_Array.Count(), 2u);
+    }
+    EXPECT_EQ(cols, 3);
+    for (CEq* n : {f, i, m}) eq_dispose_all(n);
 }
 
 TEST(ColorTable, IdentifiersAndLookups) {
-  CColorTable t;
-  COLOR_UNIT c = CColorTable::kFactoryColors[2];
-  t.append(c);
-  t.append(c);
-  EXPECT_EQ(t.getUIDFromIndex(0), 128);
-  EXPECT_EQ(t.getUIDFromIndex(1), 129);
-  t.remove(0);
-  t.append(c);
-  EXPECT_EQ(t.getUIDFromIndex(1), 130);
+    CColorTable t;
+    COLOR_UNIT c = CColorTable::kFactoryColors[2];
+    t.append(c);
+    t.append(c);
+    EXPECT_EQ(t.getUIDFromIndex(0), 128);
+    EXPECT_EQ(t.getUIDFromIndex(1), 129);
+    t.remove(0);
+    t.append(c);
+    EXPECT_EQ(t.getUIDFromIndex(1), 130);
 
-  CColorTable f;
-  f.setFactoryDefineColor();
-  COLOR_UNIT red = CColorTable::kFactoryColors[2];
-  color_set_name(red, "rgb-red", 7);
-  red.rgb[0] = 1;
-  red.strength = 0.5f;
-  EXPECT_EQ(f.hasSameColor(red), 2);
-  COLOR_UNIT w = CColorTable::kFactoryColors[1];
-  EXPECT_EQ(f.appendWithFixedUID(w), -8);
-  EXPECT_EQ(f.getByIndex(0, nullptr), -5);
-  EXPECT_EQ(f.getByIndex(99, &w), -6);
-  for (int i = 0; i < 128; ++i) EXPECT_TRUE(f.transferColor(i, i + 1));
-  EXPECT_FALSE(f.transferColor(1, 2));
-  EXPECT_EQ(CColorTable::GetWebColorFirstIndexFromValue(0x00FFFF), 2);
-  EXPECT_EQ(CColorTable::GetWebColorNextIndexFromValue(3, 0x00FFFF), 20);
-  EXPECT_EQ(CColorTable::GetWebColorFirstIndexFromValue(0x123456), -1);
+    CColorTable f;
+    f.setFactoryDefineColor();
+    COLOR_UNIT red = CColorTable::kFactoryColors[2];
+    color_set_name(red, "rgb-red", 7);
+    red.rgb[0] = 1;
+    red.strength = 0.5f;
+    EXPECT_EQ(f.hasSameColor(red), 2);
+    COLOR_UNIT w = CColorTable::kFactoryColors[1];
+    EXPECT_EQ(f.appendWithFixedUID(w), -8);
+    EXPECT_EQ(f.getByIndex(0, nullptr), -5);
+    EXPECT_EQ(f.getByIndex(99, &w), -6);
+    for (int i = 0; i < 128; ++i) EXPECT_TRUE(f.transferColor(i, i + 1));
+    EXPECT_FALSE(f.transferColor(1, 2));
+    EXPECT_EQ(CColorTable::GetWebColorFirstIndexFromValue(0x00FFFF), 2);
+    EXPECT_EQ(CColorTable::GetWebColorNextIndexFromValue(3, 0x00FFFF), 20);
+    EXPECT_EQ(CColorTable::GetWebColorFirstIndexFromValue(0x123456), -1);
 }
 
 // Identifiers are found through the table's index, which follows inserts
 // and removals; the table holds at most its cap.
 TEST(ColorTable, IndexFollowsEditsAndTheCountIsCapped) {
-  CColorTable t;
-  t.setFactoryDefineColor();
-  COLOR_UNIT c = CColorTable::kFactoryColors[2];
-  c.uid = 500;
-  EXPECT_EQ(t.appendWithFixedUID(c), 0);
-  EXPECT_EQ(t.getIndexFromUID(500), t.getUsedCount() - 1);
-  c.uid = 1;
-  t.remove(1);  // the factory colour with identifier 1
-  EXPECT_EQ(t.appendWithFixedUID(c), 0);  // goes in at position 1
-  EXPECT_EQ(t.getIndexFromUID(1), 1u);
-  EXPECT_EQ(t.getIndexFromUID(500), t.getUsedCount() - 1);
-  COLOR_UNIT got{};
-  EXPECT_EQ(t.getByUID(500, &got), int(t.getUsedCount() - 1));
-  EXPECT_EQ(got.uid, 500u);
-  EXPECT_EQ(t.getByUID(777, &got), -4);
+    CColorTable t;
+    t.setFactoryDefineColor();
+    COLOR_UNIT c = CColorTable::kFactoryColors[2];
+    c.uid = 500;
+    EXPECT_EQ(t.appendWithFixedUID(c), 0);
+    EXPECT_EQ(t.getIndexFromUID(500), t.getUsedCount() - 1);
+    c.uid = 1;
+    t.remove(1);                           // the factory colour with identifier 1
+    EXPECT_EQ(t.appendWithFixedUID(c), 0); // goes in at position 1
+    EXPECT_EQ(t.getIndexFromUID(1), 1u);
+    EXPECT_EQ(t.getIndexFromUID(500), t.getUsedCount() - 1);
+    COLOR_UNIT got{};
+    EXPECT_EQ(t.getByUID(500, &got), int(t.getUsedCount() - 1));
+    EXPECT_EQ(got.uid, 500u);
+    EXPECT_EQ(t.getByUID(777, &got), -4);
 
-  while (t.getUsedCount() < CColorTable::kMaxColors) ASSERT_EQ(t.append(c), 0);
-  EXPECT_EQ(t.append(c), -10);
-  c.uid = 99999;
-  EXPECT_EQ(t.appendWithFixedUID(c), -10);
-  EXPECT_EQ(t.getUsedCount(), CColorTable::kMaxColors);
+    while (t.getUsedCount() < CColorTable::kMaxColors) ASSERT_EQ(t.append(c), 0);
+    EXPECT_EQ(t.append(c), -10);
+    c.uid = 99999;
+    EXPECT_EQ(t.appendWithFixedUID(c), -10);
+    EXPECT_EQ(t.getUsedCount(), CColorTable::kMaxColors);
 }
 
 TEST(NudgeList, ChainKeepsRegistrationOrder) {
-  CEqNudgeList list;
-  CEq nodes[3];
-  EXPECT_TRUE(list.Add(&nodes[2]));
-  EXPECT_TRUE(list.Add(&nodes[0]));
-  EXPECT_FALSE(list.Add(&nodes[2]));
-  EXPECT_TRUE(list.Add(&nodes[1]));
-  CEq* order[3];
-  int i = 0;
-  for (CEqNudgeNode* e = list.Head()->m_Next; e != list.Tail(); e = e->m_Next) order[i++] = e->m_Node;
-  ASSERT_EQ(i, 3);
-  EXPECT_EQ(order[0], &nodes[2]);
-  EXPECT_EQ(order[1], &nodes[0]);
-  EXPECT_FALSE(list.Delete(nullptr));
-  EXPECT_TRUE(list.Delete(&nodes[0]));
-  EXPECT_FALSE(list.Delete(&nodes[0]));
-  list.Delete_All();
-  EXPECT_EQ(list.Head()->m_Next, list.Tail());
-  EXPECT_TRUE(list.Add(&nodes[1]));
+    CEqNudgeList list;
+    CEq nodes[3];
+    EXPECT_TRUE(list.Add(&nodes[2]));
+    EXPECT_TRUE(list.Add(&nodes[0]));
+    EXPECT_FALSE(list.Add(&nodes[2]));
+    EXPECT_TRUE(list.Add(&nodes[1]));
+    CEq* order[3];
+    int i = 0;
+    for (CEqNudgeNode* e = list.Head()->m_Next; e != list.Tail(); e = e->m_Next) order[i++] = e->m_Node;
+    ASSERT_EQ(i, 3);
+    EXPECT_EQ(order[0], &nodes[2]);
+    EXPECT_EQ(order[1], &nodes[0]);
+    EXPECT_FALSE(list.Delete(nullptr));
+    EXPECT_TRUE(list.Delete(&nodes[0]));
+    EXPECT_FALSE(list.Delete(&nodes[0]));
+    list.Delete_All();
+    EXPECT_EQ(list.Head()->m_Next, list.Tail());
+    EXPECT_TRUE(list.Add(&nodes[1]));
 }
 
 TEST(Equation, NewEquationCopiesTheUserDefaults) {
-  CEqn e;
-  EXPECT_EQ(e.m_ViewRate, 300);
-  ASSERT_NE(e.m_Root, nullptr);
-  EXPECT_EQ(e.m_Root->m_Type, EQ_BOX);
-  EXPECT_EQ(e.m_Root->m_Child, nullptr);
-  EXPECT_EQ(e.m_SumSymbolIdx, 3);
-  EXPECT_EQ(e.m_IntSymbolIdx, 1);
-  EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSizeTbl[0]), 12.0f);
-  EXPECT_EQ(qn_model::unit_kind(e.m_EqDefineSpaceTbl[117]), 4);
-  EXPECT_EQ(qn_model::unit_kind(e.m_EqDefineSpaceTbl[143]), 0);
-  EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[143]), 1.0f);
-  EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[11].m_FontName), pstr_get(e.m_EqDefineStyleTbl[0].m_FontName));
-  EXPECT_EQ(pstr_get(e.m_EqFontTbl[9]), "ZURizadide2");
-  EXPECT_EQ(e.m_ColorTable->getUsedCount(), 1u);
-  // Levels 8 and 9 take the sizes of entries 3 and 4.
-  e.m_EqDefineSizeTbl[8] = qn_model::unit_make(1, 999);
-  EXPECT_EQ(&e.eq_get_size_unit(8), &e.m_EqDefineSizeTbl[3]);
-  EXPECT_EQ(&e.eq_get_size_unit(9), &e.m_EqDefineSizeTbl[4]);
-  // Up arrows are left arrows turned.
-  EXPECT_EQ(e.m_UpArrowGlyph.m_Width, e.m_LeftArrowGlyph.m_Height);
-  EXPECT_EQ(e.m_UpArrowGlyphTbl[0].x, e.m_LeftArrowGlyphTbl[0].y);
+    CEqn e;
+    EXPECT_EQ(e.m_ViewRate, 300);
+    ASSERT_NE(e.m_Root, nullptr);
+    EXPECT_EQ(e.m_Root->m_Type, EQ_BOX);
+    EXPECT_EQ(e.m_Root->m_Child, nullptr);
+    EXPECT_EQ(e.m_SumSymbolIdx, 3);
+    EXPECT_EQ(e.m_IntSymbolIdx, 1);
+    EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSizeTbl[0]), 12.0f);
+    EXPECT_EQ(qn_model::unit_kind(e.m_EqDefineSpaceTbl[117]), 4);
+    EXPECT_EQ(qn_model::unit_kind(e.m_EqDefineSpaceTbl[143]), 0);
+    EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[143]), 1.0f);
+    EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[11].m_FontName), pstr_get(e.m_EqDefineStyleTbl[0].m_FontName));
+    EXPECT_EQ(pstr_get(e.m_EqFontTbl[9]), "ZURizadide2");
+    EXPECT_EQ(e.m_ColorTable->getUsedCount(), 1u);
+    // Levels 8 and 9 take the sizes of entries 3 and 4.
+    e.m_EqDefineSizeTbl[8] = qn_model::unit_make(1, 999);
+    EXPECT_EQ(&e.eq_get_size_unit(8), &e.m_EqDefineSizeTbl[3]);
+    EXPECT_EQ(&e.eq_get_size_unit(9), &e.m_EqDefineSizeTbl[4]);
+    // Up arrows are left arrows turned.
+    EXPECT_EQ(e.m_UpArrowGlyph.m_Width, e.m_LeftArrowGlyph.m_Height);
+    EXPECT_EQ(e.m_UpArrowGlyphTbl[0].x, e.m_LeftArrowGlyphTbl[0].y);
 }
 
 TEST(Equation, SpaceWidthsAndNudgedFrames) {
-  CEqn e;
-  e.m_ViewRate = 50;
-  EXPECT_FLOAT_EQ(e.eq_get_space_width(1, 12), 1.0f);
-  e.m_ViewRate = 300;
-  EXPECT_FLOAT_EQ(e.eq_get_space_width(15, 12), 6.0f);
-  EXPECT_FLOAT_EQ(e.eq_get_space_width(31, 12), -3.0f);
-  // Em-based spaces measure the text font: an em space is at least as wide
-  // as a sixth of it, and a space of nothing is nothing.
-  float em = e.eq_get_space_width(6, 36);
-  EXPECT_GE(em, 0.0f);
-  EXPECT_LE(e.eq_get_space_width(2, 36), em);
-  EXPECT_FLOAT_EQ(e.eq_get_space_width(0, 36), 0.0f);
+    CEqn e;
+    e.m_ViewRate = 50;
+    EXPECT_FLOAT_EQ(e.eq_get_space_width(1, 12), 1.0f);
+    e.m_ViewRate = 300;
+    EXPECT_FLOAT_EQ(e.eq_get_space_width(15, 12), 6.0f);
+    EXPECT_FLOAT_EQ(e.eq_get_space_width(31, 12), -3.0f);
+    // Em-based spaces measure the text font: an em space is at least as wide
+    // as a sixth of it, and a space of nothing is nothing.
+    float em = e.eq_get_space_width(6, 36);
+    EXPECT_GE(em, 0.0f);
+    EXPECT_LE(e.eq_get_space_width(2, 36), em);
+    EXPECT_FLOAT_EQ(e.eq_get_space_width(0, 36), 0.0f);
 
-  CEq* n = eq_create_node_char(0, 'x');
-  n->m_NudgeX = 32;
-  eq_set_leaf(e.m_Root, n);
-  HRect r, f;
-  e.m_ViewRate = 100;
-  e.eq_get_frame_nudge(n, r, f);
-  EXPECT_EQ(r.left, 1);
-  e.m_ViewRate = 150;
-  e.eq_get_frame_nudge(n, r, f);
-  EXPECT_EQ(r.left, 2);
+    CEq* n = eq_create_node_char(0, 'x');
+    n->m_NudgeX = 32;
+    eq_set_leaf(e.m_Root, n);
+    HRect r, f;
+    e.m_ViewRate = 100;
+    e.eq_get_frame_nudge(n, r, f);
+    EXPECT_EQ(r.left, 1);
+    e.m_ViewRate = 150;
+    e.eq_get_frame_nudge(n, r, f);
+    EXPECT_EQ(r.left, 2);
 
-  CEq* t = eq_make_vertical_fraction(23);
-  unsigned depth = 99;
-  EQTEMP kinds[] = {6};
-  EXPECT_EQ(CEqn::eq_find_template(t, kinds, 1, &depth), t);
-  EXPECT_EQ(depth, 0u);
-  eq_dispose_all(t);
+    CEq* t = eq_make_vertical_fraction(23);
+    unsigned depth = 99;
+    EQTEMP kinds[] = {6};
+    EXPECT_EQ(CEqn::eq_find_template(t, kinds, 1, &depth), t);
+    EXPECT_EQ(depth, 0u);
+    eq_dispose_all(t);
 }
 
 TEST(Equation, SetContentRegistersNudges) {
-  CEqn e;
-  CEq* box = eq_create_node_box(0);
-  CEq* ch = eq_create_node_char(0, 'x');
-  eq_set_leaf(box, ch);
-  CEq* acc = eq_make_upper_accent(ch, 3);
-  acc->m_NudgeY = 5;
-  EXPECT_EQ(e.SetContent(nullptr, 0), 0);
-  EXPECT_EQ(e.SetContent(box, 0), 1);
-  EXPECT_EQ(e.m_Root, box);
-  EXPECT_EQ(box->m_Array.Count(), 1u);
-  EXPECT_EQ(box->m_Flags & EQF_LAYOUT_STATE, 0x500u);
-  EXPECT_EQ(e.m_NudgeList.Count(), 1u);
-  EXPECT_TRUE(e.m_NudgeList.Contains(acc));
+    CEqn e;
+    CEq* box = eq_create_node_box(0);
+    CEq* ch = eq_create_node_char(0, 'x');
+    eq_set_leaf(box, ch);
+    CEq* acc = eq_make_upper_accent(ch, 3);
+    acc->m_NudgeY = 5;
+    EXPECT_EQ(e.SetContent(nullptr, 0), 0);
+    EXPECT_EQ(e.SetContent(box, 0), 1);
+    EXPECT_EQ(e.m_Root, box);
+    EXPECT_EQ(box->m_Array.Count(), 1u);
+    EXPECT_EQ(box->m_Flags & EQF_LAYOUT_STATE, 0x500u);
+    EXPECT_EQ(e.m_NudgeList.Count(), 1u);
+    EXPECT_TRUE(e.m_NudgeList.Contains(acc));
 }
 
 TEST(SettingTables, StoredStyleOrderRoundTrip) {
-  STYLE_TABLE t[EQ_STYLE_ROWS];
-  for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
-    std::memset(&t[i], 0, sizeof t[i]);
-    t[i].m_Face = static_cast<int16_t>(i);
-  }
-  ConvertToOldStyleTableOrderForSaving(t);
-  EXPECT_EQ(t[30].m_Face, 10);
-  EXPECT_EQ(t[31].m_Face, 21);
-  EXPECT_EQ(t[10].m_Face, 11);
-  EXPECT_EQ(t[29].m_Face, 31);
-  ConvertToNewStyleTableOrderAfterReading(t);
-  for (int i = 0; i < EQ_STYLE_ROWS; ++i) EXPECT_EQ(t[i].m_Face, i);
-  uint8_t name[64];
-  pstr_set(name, "QNa VariableB Bold");
-  CEqn::FIX_VARF_FONT_NAME(name);
-  EXPECT_EQ(pstr_get(name), "QNa VariableF Bold");
+    STYLE_TABLE t[EQ_STYLE_ROWS];
+    for (int i = 0; i < EQ_STYLE_ROWS; ++i) {
+        std::memset(&t[i], 0, sizeof t[i]);
+        t[i].m_Face = static_cast<int16_t>(i);
+    }
+    ConvertToOldStyleTableOrderForSaving(t);
+    EXPECT_EQ(t[30].m_Face, 10);
+    EXPECT_EQ(t[31].m_Face, 21);
+    EXPECT_EQ(t[10].m_Face, 11);
+    EXPECT_EQ(t[29].m_Face, 31);
+    ConvertToNewStyleTableOrderAfterReading(t);
+    for (int i = 0; i < EQ_STYLE_ROWS; ++i) EXPECT_EQ(t[i].m_Face, i);
+    uint8_t name[64];
+    pstr_set(name, "QNa VariableB Bold");
+    CEqn::FIX_VARF_FONT_NAME(name);
+    EXPECT_EQ(pstr_get(name), "QNa VariableF Bold");
 }
 
 TEST(Equation, UnitValuesStayWithinTheSizeLimitAndTheFullSizeIsPositive) {
-  struct Case {
-    int8_t kind;
-    float value, base, expected;
-  } cases[] = {
-      {2, 12.0f, 0.0f, 12.0f},                        // points as they are
-      {1, 50.0f, 24.0f, 12.0f},                       // a percentage of the base
-      {2, 1e9f, 0.0f, CEqn::kMaxUnitPoints},           // absurd sizes are cut down
-      {6, -1e9f, 0.0f, -CEqn::kMaxUnitPoints},
-      {1, 1e9f, 12.0f, CEqn::kMaxUnitPoints},
-      {0, 5.0f, 0.0f, 0.0f},                          // no unit: nothing
-  };
-  for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(CEqn::eq_get_value(qn_model::unit_make(c.kind, c.value), c.base), c.expected)
-        << int(c.kind) << " " << c.value;
+    struct Case {
+        int8_t kind;
+        float value, base, expected;
+    } cases[] = {
+        {2, 12.0f, 0.0f, 12.0f},               // points as they are
+        {1, 50.0f, 24.0f, 12.0f},              // a percentage of the base
+        {2, 1e9f, 0.0f, CEqn::kMaxUnitPoints}, // absurd sizes are cut down
+        {6, -1e9f, 0.0f, -CEqn::kMaxUnitPoints},
+        {1, 1e9f, 12.0f, CEqn::kMaxUnitPoints},
+        {0, 5.0f, 0.0f, 0.0f}, // no unit: nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(CEqn::eq_get_value(qn_model::unit_make(c.kind, c.value), c.base), c.expected)
+            << int(c.kind) << " " << c.value;
 
-  CEqn eqn;
-  for (float full : {0.0f, -12.0f, 1e9f}) {
-    eqn.m_EqDefineSizeTbl[0] = qn_model::unit_make(2, full);
-    EXPECT_GE(eqn.eq_get_size_full(), 1.0f) << full;
-    EXPECT_LE(eqn.eq_get_size_full(), CEqn::kMaxUnitPoints) << full;
-  }
-  eqn.m_EqDefineSizeTbl[0] = qn_model::unit_make(1, 50.0f);  // half of nothing
-  EXPECT_FLOAT_EQ(eqn.eq_get_size_full(), 1.0f);
+    CEqn eqn;
+    for (float full : {0.0f, -12.0f, 1e9f}) {
+        eqn.m_EqDefineSizeTbl[0] = qn_model::unit_make(2, full);
+        EXPECT_GE(eqn.eq_get_size_full(), 1.0f) << full;
+        EXPECT_LE(eqn.eq_get_size_full(), CEqn::kMaxUnitPoints) << full;
+    }
+    eqn.m_EqDefineSizeTbl[0] = qn_model::unit_make(1, 50.0f); // half of nothing
+    EXPECT_FLOAT_EQ(eqn.eq_get_size_full(), 1.0f);
 }
 
-}  // namespace
+} // namespace

@@ -10,75 +10,79 @@
 
 #include "TreeCompare.h"
 #include "foundation/QnfNesting.h"
-#include "tests/QnfSamples.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
+#include "tests/QnfSamples.h"
 
 namespace {
 
 std::string cr(std::string s) {
-  for (char& c : s)
-    if (c == '\n') c = '\r';
-  return s;
+    for (char& c : s)
+        if (c == '\n') c = '\r';
+    return s;
 }
 
 // Fixed conditions for every test: no Option key, a fixed clock, no window.
 class Qnf : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedPrefs = qn_model::prefs();
-    savedHooks = qn_model::hooks();
-    qn_model::prefs().minBoxHeight = 0;
-    qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
-      mo = 12, d = 12, y = 2026, h = 17, mi = 30, s = 5;
-    };
-    CEqn::gUseQNFannoCompact = false;
-  }
-  void TearDown() override {
-    qn_model::prefs() = savedPrefs;
-    qn_model::hooks() = savedHooks;
-    CEqn::gUseQNFannoCompact = false;
-  }
-  qn_model::ModelPrefs savedPrefs;
-  qn_model::ModelHooks savedHooks;
+protected:
+    void SetUp() override {
+        savedPrefs = qn_model::prefs();
+        savedHooks = qn_model::hooks();
+        qn_model::prefs().minBoxHeight = 0;
+        qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
+            mo = 12, d = 12, y = 2026, h = 17, mi = 30, s = 5;
+        };
+        CEqn::gUseQNFannoCompact = false;
+    }
+    void TearDown() override {
+        qn_model::prefs() = savedPrefs;
+        qn_model::hooks() = savedHooks;
+        CEqn::gUseQNFannoCompact = false;
+    }
+    qn_model::ModelPrefs savedPrefs;
+    qn_model::ModelHooks savedHooks;
 };
 
 CEq* chars(const char* text) {
-  CEq* first = nullptr;
-  CEq* last = nullptr;
-  for (const char* p = text; *p; ++p) {
-    CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*p));
-    if (!first) first = n;
-    else { last->m_Next = n; n->m_Prev = last; }
-    last = n;
-  }
-  return first;
+    CEq* first = nullptr;
+    CEq* last = nullptr;
+    for (const char* p = text; *p; ++p) {
+        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*p));
+        if (!first)
+            first = n;
+        else {
+            last->m_Next = n;
+            n->m_Prev = last;
+        }
+        last = n;
+    }
+    return first;
 }
 
 CEq* box_of(CEq* list) {
-  CEq* b = eq_create_node_box(0);
-  if (list) eq_set_leaf(b, list);
-  return b;
+    CEq* b = eq_create_node_box(0);
+    if (list) eq_set_leaf(b, list);
+    return b;
 }
 
 // Writes, reads, writes again: both texts and both trees must agree.
 void expect_fixed_point(CEqn& eqn) {
-  std::string t1 = eqn.eq_save_all_text();
-  CEq* r1 = eqn.eq_load(t1, 0);
-  ASSERT_NE(r1, nullptr) << t1;
-  CEqn second;
-  second.SetContent(r1, 0);
-  second.eq_load_style_copy();
-  second.m_ColorTable->CopyFrom(*eqn.m_ColorTable);
-  std::string t2 = second.eq_save_all_text();
-  ASSERT_EQ(t1, t2);
-  CEq* r2 = second.eq_load(t2, 0);
-  ASSERT_NE(r2, nullptr);
-  std::string diff = tree_diff(r1, r2);
-  EXPECT_TRUE(diff.empty()) << diff;
-  eq_dispose_all(r2);
+    std::string t1 = eqn.eq_save_all_text();
+    CEq* r1 = eqn.eq_load(t1, 0);
+    ASSERT_NE(r1, nullptr) << t1;
+    CEqn second;
+    second.SetContent(r1, 0);
+    second.eq_load_style_copy();
+    second.m_ColorTable->CopyFrom(*eqn.m_ColorTable);
+    std::string t2 = second.eq_save_all_text();
+    ASSERT_EQ(t1, t2);
+    CEq* r2 = second.eq_load(t2, 0);
+    ASSERT_NE(r2, nullptr);
+    std::string diff = tree_diff(r1, r2);
+    EXPECT_TRUE(diff.empty()) << diff;
+    eq_dispose_all(r2);
 }
 
 const char* kWorkedExample =
@@ -88,809 +92,875 @@ const char* kWorkedExample =
     "\\CONTENT\n{\n\\B{\\C(a)\\S(378)\\C[,,,,,0,,,2,](b)\\S(187)\\u(233)}\n}\n";
 
 TEST_F(Qnf, WorkedExampleIsWrittenByteForByte) {
-  CEqn e;
-  e.m_ColorTable->appendWithFixedUID(CColorTable::kFactoryColors[2]);
-  CEq* root = eq_create_node_box(0);
-  CEq* a = chars("a");
-  CEq* plus = eq_create_node_char(EQCHAR_SYMBOL, CEqn::eq_symbol_row(378));
-  CEq* b = chars("b");
-  b->m_Flags |= EQF_FONT;
-  qn_model::set_font_name(b->m_CharInfo, "Times");
-  b->m_Color = 2;
-  CEq* eq = eq_create_node_char(EQCHAR_SYMBOL, CEqn::eq_symbol_row(187));
-  CEq* e_acute = eq_create_node_char(EQCHAR_ENGLISH, 0x8E);
-  for (CEq* n : {a, plus, b, eq, e_acute}) eq_append_child(root, n);
-  e.SetContent(root, 0);
-  CEqn::gUseQNFannoCompact = true;
-  EXPECT_EQ(e.eq_save_all_text(), cr(kWorkedExample));
+    CEqn e;
+    e.m_ColorTable->appendWithFixedUID(CColorTable::kFactoryColors[2]);
+    CEq* root = eq_create_node_box(0);
+    CEq* a = chars("a");
+    CEq* plus = eq_create_node_char(EQCHAR_SYMBOL, CEqn::eq_symbol_row(378));
+    CEq* b = chars("b");
+    b->m_Flags |= EQF_FONT;
+    qn_model::set_font_name(b->m_CharInfo, "Times");
+    b->m_Color = 2;
+    CEq* eq = eq_create_node_char(EQCHAR_SYMBOL, CEqn::eq_symbol_row(187));
+    CEq* e_acute = eq_create_node_char(EQCHAR_ENGLISH, 0x8E);
+    for (CEq* n : {a, plus, b, eq, e_acute}) eq_append_child(root, n);
+    e.SetContent(root, 0);
+    CEqn::gUseQNFannoCompact = true;
+    EXPECT_EQ(e.eq_save_all_text(), cr(kWorkedExample));
 }
 
 TEST_F(Qnf, WorkedExampleIsReadBack) {
-  CEqn e;
-  CEq* root = e.eq_load(cr(kWorkedExample), 0);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->m_Type, EQ_BOX);
-  CEq* n = root->m_Child;
-  ASSERT_NE(n, nullptr);
-  EXPECT_EQ(n->m_Code, unsigned('a'));
-  n = n->m_Next;
-  EXPECT_EQ(n->m_SubType, EQCHAR_SYMBOL);
-  EXPECT_EQ(CEqn::eq_symbol_id(n->m_Code), 378);
-  n = n->m_Next;
-  EXPECT_EQ(n->m_Code, unsigned('b'));
-  EXPECT_EQ(qn_model::font_name(n->m_CharInfo), "Times");
-  EXPECT_EQ(n->m_Color, 2u);
-  EXPECT_TRUE(n->m_Flags & EQF_FONT);
-  n = n->m_Next;
-  EXPECT_EQ(CEqn::eq_symbol_id(n->m_Code), 187);
-  n = n->m_Next;
-  EXPECT_EQ(n->m_SubType, EQCHAR_ENGLISH);
-  EXPECT_EQ(n->m_Code, 0x8Eu);
-  EXPECT_EQ(n->m_Style, EQSTYLE_TEXT);
-  EXPECT_EQ(n->m_Next, nullptr);
-  EXPECT_EQ(e.m_ColorTable->getUsedCount(), 2u);
-  e.SetContent(root, 0);
-  CEqn::gUseQNFannoCompact = true;
-  EXPECT_EQ(e.eq_save_all_text(), cr(kWorkedExample));
+    CEqn e;
+    CEq* root = e.eq_load(cr(kWorkedExample), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->m_Type, EQ_BOX);
+    CEq* n = root->m_Child;
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->m_Code, unsigned('a'));
+    n = n->m_Next;
+    EXPECT_EQ(n->m_SubType, EQCHAR_SYMBOL);
+    EXPECT_EQ(CEqn::eq_symbol_id(n->m_Code), 378);
+    n = n->m_Next;
+    EXPECT_EQ(n->m_Code, unsigned('b'));
+    EXPECT_EQ(qn_model::font_name(n->m_CharInfo), "Times");
+    EXPECT_EQ(n->m_Color, 2u);
+    EXPECT_TRUE(n->m_Flags & EQF_FONT);
+    n = n->m_Next;
+    EXPECT_EQ(CEqn::eq_symbol_id(n->m_Code), 187);
+    n = n->m_Next;
+    EXPECT_EQ(n->m_SubType, EQCHAR_ENGLISH);
+    EXPECT_EQ(n->m_Code, 0x8Eu);
+    EXPECT_EQ(n->m_Style, EQSTYLE_TEXT);
+    EXPECT_EQ(n->m_Next, nullptr);
+    EXPECT_EQ(e.m_ColorTable->getUsedCount(), 2u);
+    e.SetContent(root, 0);
+    CEqn::gUseQNFannoCompact = true;
+    EXPECT_EQ(e.eq_save_all_text(), cr(kWorkedExample));
 }
 
 // Every node kind, every template kind, every shape, with attributes.
 TEST_F(Qnf, FixedPointOverEveryKind) {
-  CEqn e;
-  COLOR_UNIT c = CColorTable::kFactoryColors[4];
-  color_set_name(c, "Blue, (mine)", 12);
-  e.m_ColorTable->append(c);
-  CEq* root = eq_create_node_box(0);
+    CEqn e;
+    COLOR_UNIT c = CColorTable::kFactoryColors[4];
+    color_set_name(c, "Blue, (mine)", 12);
+    e.m_ColorTable->append(c);
+    CEq* root = eq_create_node_box(0);
 
-  // Characters: runs, explicit attributes, accents, two-byte and symbols.
-  CEq* text = chars("ab=+,(x)\\{}[]");
-  eq_append_child(root, text);
-  CEq* styled = chars("cd");
-  styled->m_Flags |= EQF_STYLE | EQF_SIZE | EQF_FACE | EQF_POINT | EQF_FONT | EQF_RELATION;
-  styled->m_Style = 5;
-  styled->m_Size = 2;
-  styled->m_Relation = 4;
-  qn_model::set_font_face(styled->m_CharInfo, 0x83);
-  qn_model::set_font_size(styled->m_CharInfo, 13.25f);
-  qn_model::set_font_name(styled->m_CharInfo, "Font, with (reserved) {chars}");
-  styled->m_NudgeX = -32;
-  styled->m_NudgeY = 64;
-  styled->m_Color = 128;
-  styled->m_BkColor = 2;
-  eq_append_child(root, styled);
-  CEq* hi = eq_create_node_char(EQCHAR_ENGLISH, 0xC8);
-  eq_append_child(root, hi);
-  CEq* accented = chars("y");
-  eq_make_upper_accent(accented, 3)->m_Color = 128;
-  eq_make_left_accent(accented, 5);
-  eq_make_through_accent(accented, 0);
-  eq_append_child(root, accented);
-  eq_append_child(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A5C));
-  eq_append_child(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A41));
-  for (int row : {0, 63, 288, 609})
-    eq_append_child(root, eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row)));
+    // Characters: runs, explicit attributes, accents, two-byte and symbols.
+    CEq* text = chars("ab=+,(x)\\{}[]");
+    eq_append_child(root, text);
+    CEq* styled = chars("cd");
+    styled->m_Flags |= EQF_STYLE | EQF_SIZE | EQF_FACE | EQF_POINT | EQF_FONT | EQF_RELATION;
+    styled->m_Style = 5;
+    styled->m_Size = 2;
+    styled->m_Relation = 4;
+    qn_model::set_font_face(styled->m_CharInfo, 0x83);
+    qn_model::set_font_size(styled->m_CharInfo, 13.25f);
+    qn_model::set_font_name(styled->m_CharInfo, "Font, with (reserved) {chars}");
+    styled->m_NudgeX = -32;
+    styled->m_NudgeY = 64;
+    styled->m_Color = 128;
+    styled->m_BkColor = 2;
+    eq_append_child(root, styled);
+    CEq* hi = eq_create_node_char(EQCHAR_ENGLISH, 0xC8);
+    eq_append_child(root, hi);
+    CEq* accented = chars("y");
+    eq_make_upper_accent(accented, 3)->m_Color = 128;
+    eq_make_left_accent(accented, 5);
+    eq_make_through_accent(accented, 0);
+    eq_append_child(root, accented);
+    eq_append_child(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A5C));
+    eq_append_child(root, eq_create_node_char(EQCHAR_TWOBYTE, 0x8A41));
+    for (int row : {0, 63, 288, 609})
+        eq_append_child(root, eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row)));
 
-  // Leaves without templates.
-  for (CEq* n : {eq_make_align(), eq_make_mathstruct(), eq_make_mathstruct_ascent(),
-                 eq_make_mathstruct_descent(), eq_make_mathstruct_horizontal(5), eq_make_space(3),
-                 eq_create_node_space(27, 140), eq_create_node_space(35, 0)})
-    eq_append_child(root, n);
-  CEq* tab = eq_create_node();
-  tab->m_Type = EQ_TAB;
-  eq_append_child(root, tab);
-  CEq* fill = eq_create_node();
-  fill->m_Type = EQ_HFILL;
-  eq_append_child(root, fill);
-  CEq* mark1 = eq_make_align();
-  mark1->m_SubType = 1;
-  eq_append_child(root, mark1);
-  for (EQTYPE k : {EQ_VPHANTOM, EQ_HPHANTOM}) {
-    CEq* ph = eq_create_node();
-    ph->m_Type = k;
-    ph->m_Phantom = box_of(chars("ph"));
-    ph->m_Phantom->m_Parent = ph;
-    eq_append_child(root, ph);
-  }
-
-  // Every shape on its own, with colours and nudges.
-  for (unsigned s = 0; s < EQV_COUNT; ++s) {
-    CEq* v = eq_create_node_variable(s, 0);
-    if (s == 1 || s == 2 || s == 43 || s == 44) v->m_Code = 2;
-    if (s == EQV_BOX) v->m_ShapeStyle = 7;
-    if (s % 3 == 0) v->m_Color = 2;
-    if (s % 5 == 0) v->m_BkColor = 128;
-    if (s % 7 == 0) v->m_NudgeX = static_cast<int32_t>(s);
-    eq_append_child(root, v);
-  }
-
-  // Every template kind through its builder, with modes and colours.
-  std::vector<CEq*> ts = {
-      eq_make_left_right(3, 4), eq_make_left(22), eq_make_right(6), eq_make_upper_horizontal(15, 2),
-      eq_make_lower_horizontal(16, 0), eq_make_mid(22), eq_make_vertical_fraction(23),
-      eq_make_script_vertical_fraction(), eq_make_diagonal_fraction(), eq_make_script_diagonal_fraction(),
-      eq_make_slash_fraction(), eq_make_sqrt(), eq_make_root_of(), eq_make_division(),
-      eq_make_division_quotient(), eq_make_subscript_superscript(), eq_make_subscript(), eq_make_superscript(),
-      eq_make_lsubscript_lsuperscript(), eq_make_lsubscript(), eq_make_lsuperscript(),
-      eq_make_under_over_script(), eq_make_under_script(), eq_make_over_script(), eq_make_op_sub_super(),
-      eq_make_op_sub(), eq_make_op_super(), eq_make_op_under_over(), eq_make_op_under(), eq_make_op_over(),
-      eq_make_int_box(0, 0, 1), eq_make_int_sub_box(1, 1, 2), eq_make_int_sub_super_box(1, 0, 3),
-      eq_make_int_under_box(0, 2, 1), eq_make_int_under_over_box(0, 3, 1), eq_make_op_box(609, 1),
-      eq_make_op_sub_box(515, 1), eq_make_op_sub_super_box(609, 2), eq_make_op_under_box(288, 1),
-      eq_make_op_under_over_box(609, 1), eq_make_longarrow_under_over_box(30), eq_make_longarrow_under_box(29),
-      eq_make_longarrow_over_box(31), eq_make_underarrow(29), eq_make_overarrow(30), eq_make_under(23, 1),
-      eq_make_over(23, -3), eq_make_matrix(3, 2, 1, 0), eq_make_temp_left_accent(3),
-      eq_make_temp_upper_accent(4), eq_make_temp_right_accent(5), nullptr, eq_make_buildrel(),
-      eq_make_wide(200), eq_make_rdivision(), eq_make_rdivision_quotient(), eq_make_negate(37), eq_make_box(9),
-      eq_make_slot_full(), eq_make_slot_symbol(), eq_make_angle_division(56), eq_make_rsqrt(),
-      eq_make_rroot_of(), eq_make_centerarrow(31)};
-  ts[51] = eq_create_node_template(51, false);
-  eq_set_leaf(ts[51], box_of(chars("m")));
-  ASSERT_EQ(ts.size(), 64u);
-  for (size_t k = 0; k < ts.size(); ++k) {
-    CEq* t = ts[k];
-    ASSERT_NE(t, nullptr) << k;
-    EXPECT_EQ(t->m_SubType, k);
-    if (k % 4 == 1) t->m_Color = 2;
-    if (k % 6 == 1) t->m_BkColor = 128;
-    if (k % 5 == 0) {
-      t->m_Flags |= EQF_SIZE;
-      t->m_Size = 1;
+    // Leaves without templates.
+    for (CEq* n : {eq_make_align(), eq_make_mathstruct(), eq_make_mathstruct_ascent(), eq_make_mathstruct_descent(),
+                   eq_make_mathstruct_horizontal(5), eq_make_space(3), eq_create_node_space(27, 140),
+                   eq_create_node_space(35, 0)})
+        eq_append_child(root, n);
+    CEq* tab = eq_create_node();
+    tab->m_Type = EQ_TAB;
+    eq_append_child(root, tab);
+    CEq* fill = eq_create_node();
+    fill->m_Type = EQ_HFILL;
+    eq_append_child(root, fill);
+    CEq* mark1 = eq_make_align();
+    mark1->m_SubType = 1;
+    eq_append_child(root, mark1);
+    for (EQTYPE k : {EQ_VPHANTOM, EQ_HPHANTOM}) {
+        CEq* ph = eq_create_node();
+        ph->m_Type = k;
+        ph->m_Phantom = box_of(chars("ph"));
+        ph->m_Phantom->m_Parent = ph;
+        eq_append_child(root, ph);
     }
-    if (k == 0 || k == 3) t->m_TempParam = -2;
-    if (k >= 15 && k <= 20) {
-      t->m_TempAlign = k == 16 ? 5 : (k == 17 ? 255 : 2);
-      t->m_TempParam = 40;
+
+    // Every shape on its own, with colours and nudges.
+    for (unsigned s = 0; s < EQV_COUNT; ++s) {
+        CEq* v = eq_create_node_variable(s, 0);
+        if (s == 1 || s == 2 || s == 43 || s == 44) v->m_Code = 2;
+        if (s == EQV_BOX) v->m_ShapeStyle = 7;
+        if (s % 3 == 0) v->m_Color = 2;
+        if (s % 5 == 0) v->m_BkColor = 128;
+        if (s % 7 == 0) v->m_NudgeX = static_cast<int32_t>(s);
+        eq_append_child(root, v);
     }
-    if (t->m_Child && t->m_Child->m_Type == EQ_BOX) eq_append_child(t->m_Child, chars("s"));
-    eq_append_child(root, t);
-  }
-  // Matrix lines of several shapes and colours, equal widths and option.
-  MATRIX_INFO* mi = ts[47]->GetMatrixInfo();
-  mi->m_EqualWidth = 1;
-  mi->m_Option2 = 1;
-  for (int i : {0, 1}) {
-    CEq* l = eq_create_node_variable(i ? 25 : 81, 0);
-    l->m_Parent = ts[47];
-    l->m_Color = i ? 2 : 0;
-    mi->m_RowLine[i] = MATRIX_LINE{0, 2, l};
-  }
-  CEq* vl = eq_create_node_variable(24, 0);
-  vl->m_Parent = ts[47];
-  mi->m_ColLine[1] = MATRIX_LINE{0, 1, vl};
 
-  // A multi-line box with line spacing and box options.
-  CEq* mb = eq_create_node_align_box(2, 1);
-  CEq* l1 = box_of(chars("l1"));
-  l1->m_LineSpaceAbove = qn_model::unit_make(2, 3.5f);
-  l1->m_LineSpaceBelow = qn_model::unit_make(1, 120.0f);
-  l1->m_Flags |= EQF_MIN_ASCENT | EQF_UNDERLINE_FULL;
-  l1->m_Color = 2;
-  CEq* l2 = box_of(chars("l2"));
-  l2->m_BkColor = 128;
-  eq_set_leaf(mb, l1);
-  eq_set_append(l1, l2);
-  CEq* holder = eq_make_slot_full();
-  eq_delete_all(holder->m_Child);
-  eq_set_leaf(holder, mb);
-  eq_append_child(root, holder);
+    // Every template kind through its builder, with modes and colours.
+    std::vector<CEq*> ts = {eq_make_left_right(3, 4),
+                            eq_make_left(22),
+                            eq_make_right(6),
+                            eq_make_upper_horizontal(15, 2),
+                            eq_make_lower_horizontal(16, 0),
+                            eq_make_mid(22),
+                            eq_make_vertical_fraction(23),
+                            eq_make_script_vertical_fraction(),
+                            eq_make_diagonal_fraction(),
+                            eq_make_script_diagonal_fraction(),
+                            eq_make_slash_fraction(),
+                            eq_make_sqrt(),
+                            eq_make_root_of(),
+                            eq_make_division(),
+                            eq_make_division_quotient(),
+                            eq_make_subscript_superscript(),
+                            eq_make_subscript(),
+                            eq_make_superscript(),
+                            eq_make_lsubscript_lsuperscript(),
+                            eq_make_lsubscript(),
+                            eq_make_lsuperscript(),
+                            eq_make_under_over_script(),
+                            eq_make_under_script(),
+                            eq_make_over_script(),
+                            eq_make_op_sub_super(),
+                            eq_make_op_sub(),
+                            eq_make_op_super(),
+                            eq_make_op_under_over(),
+                            eq_make_op_under(),
+                            eq_make_op_over(),
+                            eq_make_int_box(0, 0, 1),
+                            eq_make_int_sub_box(1, 1, 2),
+                            eq_make_int_sub_super_box(1, 0, 3),
+                            eq_make_int_under_box(0, 2, 1),
+                            eq_make_int_under_over_box(0, 3, 1),
+                            eq_make_op_box(609, 1),
+                            eq_make_op_sub_box(515, 1),
+                            eq_make_op_sub_super_box(609, 2),
+                            eq_make_op_under_box(288, 1),
+                            eq_make_op_under_over_box(609, 1),
+                            eq_make_longarrow_under_over_box(30),
+                            eq_make_longarrow_under_box(29),
+                            eq_make_longarrow_over_box(31),
+                            eq_make_underarrow(29),
+                            eq_make_overarrow(30),
+                            eq_make_under(23, 1),
+                            eq_make_over(23, -3),
+                            eq_make_matrix(3, 2, 1, 0),
+                            eq_make_temp_left_accent(3),
+                            eq_make_temp_upper_accent(4),
+                            eq_make_temp_right_accent(5),
+                            nullptr,
+                            eq_make_buildrel(),
+                            eq_make_wide(200),
+                            eq_make_rdivision(),
+                            eq_make_rdivision_quotient(),
+                            eq_make_negate(37),
+                            eq_make_box(9),
+                            eq_make_slot_full(),
+                            eq_make_slot_symbol(),
+                            eq_make_angle_division(56),
+                            eq_make_rsqrt(),
+                            eq_make_rroot_of(),
+                            eq_make_centerarrow(31)};
+    ts[51] = eq_create_node_template(51, false);
+    eq_set_leaf(ts[51], box_of(chars("m")));
+    ASSERT_EQ(ts.size(), 64u);
+    for (size_t k = 0; k < ts.size(); ++k) {
+        CEq* t = ts[k];
+        ASSERT_NE(t, nullptr) << k;
+        EXPECT_EQ(t->m_SubType, k);
+        if (k % 4 == 1) t->m_Color = 2;
+        if (k % 6 == 1) t->m_BkColor = 128;
+        if (k % 5 == 0) {
+            t->m_Flags |= EQF_SIZE;
+            t->m_Size = 1;
+        }
+        if (k == 0 || k == 3) t->m_TempParam = -2;
+        if (k >= 15 && k <= 20) {
+            t->m_TempAlign = k == 16 ? 5 : (k == 17 ? 255 : 2);
+            t->m_TempParam = 40;
+        }
+        if (t->m_Child && t->m_Child->m_Type == EQ_BOX) eq_append_child(t->m_Child, chars("s"));
+        eq_append_child(root, t);
+    }
+    // Matrix lines of several shapes and colours, equal widths and option.
+    MATRIX_INFO* mi = ts[47]->GetMatrixInfo();
+    mi->m_EqualWidth = 1;
+    mi->m_Option2 = 1;
+    for (int i : {0, 1}) {
+        CEq* l = eq_create_node_variable(i ? 25 : 81, 0);
+        l->m_Parent = ts[47];
+        l->m_Color = i ? 2 : 0;
+        mi->m_RowLine[i] = MATRIX_LINE{0, 2, l};
+    }
+    CEq* vl = eq_create_node_variable(24, 0);
+    vl->m_Parent = ts[47];
+    mi->m_ColLine[1] = MATRIX_LINE{0, 1, vl};
 
-  e.SetContent(root, 0);
-  e.m_SumSymbolIdx = 5;
-  e.m_IntSymbolIdx = 8;
-  e.m_noUCVariableForWord = 1;
-  pstr_set(e.m_EqDefineStyleTbl[7].m_FontName, "Odd, Name (x)");
-  e.m_EqDefineStyleTbl[7].m_Face = 3;
-  expect_fixed_point(e);
-  // QN_WRITE_FIXTURES=1 rewrites the fixture of this tree (a deliberate step).
-  if (std::getenv("QN_WRITE_FIXTURES")) {
-    std::ofstream(std::string(QN_TEST_DATA_DIR) + "/model/all_kinds.qnf", std::ios::binary) << e.eq_save_all_text();
-    std::ofstream(std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf", std::ios::binary) << cr(kWorkedExample);
-  }
-  // The same in the compact forms.
-  qn_model::prefs().compactQNF = 1;
-  expect_fixed_point(e);
-  CEqn::gUseQNFannoCompact = true;
-  expect_fixed_point(e);
+    // A multi-line box with line spacing and box options.
+    CEq* mb = eq_create_node_align_box(2, 1);
+    CEq* l1 = box_of(chars("l1"));
+    l1->m_LineSpaceAbove = qn_model::unit_make(2, 3.5f);
+    l1->m_LineSpaceBelow = qn_model::unit_make(1, 120.0f);
+    l1->m_Flags |= EQF_MIN_ASCENT | EQF_UNDERLINE_FULL;
+    l1->m_Color = 2;
+    CEq* l2 = box_of(chars("l2"));
+    l2->m_BkColor = 128;
+    eq_set_leaf(mb, l1);
+    eq_set_append(l1, l2);
+    CEq* holder = eq_make_slot_full();
+    eq_delete_all(holder->m_Child);
+    eq_set_leaf(holder, mb);
+    eq_append_child(root, holder);
+
+    e.SetContent(root, 0);
+    e.m_SumSymbolIdx = 5;
+    e.m_IntSymbolIdx = 8;
+    e.m_noUCVariableForWord = 1;
+    pstr_set(e.m_EqDefineStyleTbl[7].m_FontName, "Odd, Name (x)");
+    e.m_EqDefineStyleTbl[7].m_Face = 3;
+    expect_fixed_point(e);
+    // QN_WRITE_FIXTURES=1 rewrites the fixture of this tree (a deliberate step).
+    if (std::getenv("QN_WRITE_FIXTURES")) {
+        std::ofstream(std::string(QN_TEST_DATA_DIR) + "/model/all_kinds.qnf", std::ios::binary) << e.eq_save_all_text();
+        std::ofstream(std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf", std::ios::binary)
+            << cr(kWorkedExample);
+    }
+    // The same in the compact forms.
+    qn_model::prefs().compactQNF = 1;
+    expect_fixed_point(e);
+    CEqn::gUseQNFannoCompact = true;
+    expect_fixed_point(e);
 }
 
 TEST_F(Qnf, EveryTemplateKindAndShapeReadsFromItsForm) {
-  // Generated bodies for each kind from the item lists of the forms.
-  const char* items[64] = {
-      "BVV", "BV", "BV", "BBV", "BBV", "BBV", "BBV", "BBV", "BBV", "BBV", "BBV", "BV", "BBV", "BV", "BBV", "BB",
-      "B",   "B",  "BB", "B",   "B",   "BBB", "BB",  "BB",  "BBB", "BB",  "BB",  "BBB", "BB", "BB", "BI", "BBI",
-      "BBBI", "BBI", "BBBI", "BL", "BBL", "BBBL", "BBL", "BBBL", "BBV", "BV", "BV", "BV", "BV", "BV", "BV", "",
-      "BA", "BA", "BA", "B", "BB", "BW", "BV", "BBV", "BV", "BV", "B", "B", "BV", "BV", "BBV", "BV"};
-  for (int k = 0; k < 64; ++k) {
-    if (k == 47) continue;
-    std::string body;
-    for (const char* p = items[k]; *p; ++p) {
-      switch (*p) {
-        case 'B': body += "\\B{\\C(x)}"; break;
-        case 'V': body += "\\V(3)"; break;
-        case 'I': body += "\\I(0,2)"; break;
-        case 'L': body += "\\L(450,1)"; break;
-        case 'A': body += "\\A(2,3)"; break;
-        case 'W': body += "\\VS(523)"; break;
-      }
+    // Generated bodies for each kind from the item lists of the forms.
+    const char* items[64] = {"BVV", "BV",   "BV",  "BBV", "BBV",  "BBV", "BBV",  "BBV", "BBV", "BBV", "BBV",
+                             "BV",  "BBV",  "BV",  "BBV", "BB",   "B",   "B",    "BB",  "B",   "B",   "BBB",
+                             "BB",  "BB",   "BBB", "BB",  "BB",   "BBB", "BB",   "BB",  "BI",  "BBI", "BBBI",
+                             "BBI", "BBBI", "BL",  "BBL", "BBBL", "BBL", "BBBL", "BBV", "BV",  "BV",  "BV",
+                             "BV",  "BV",   "BV",  "",    "BA",   "BA",  "BA",   "B",   "BB",  "BW",  "BV",
+                             "BBV", "BV",   "BV",  "B",   "B",    "BV",  "BV",   "BBV", "BV"};
+    for (int k = 0; k < 64; ++k) {
+        if (k == 47) continue;
+        std::string body;
+        for (const char* p = items[k]; *p; ++p) {
+            switch (*p) {
+            case 'B': body += "\\B{\\C(x)}"; break;
+            case 'V': body += "\\V(3)"; break;
+            case 'I': body += "\\I(0,2)"; break;
+            case 'L': body += "\\L(450,1)"; break;
+            case 'A': body += "\\A(2,3)"; break;
+            case 'W': body += "\\VS(523)"; break;
+            }
+        }
+        std::string params =
+            "(" + std::to_string(k) + ((k <= 2 || k == 11 || k == 12 || k == 61 || k == 62) ? ",1)" : ")");
+        std::string text = cr("\\SETTING\n{\n}\n\\CONTENT\n{\n\\B{\\T" + params + "{" + body + "}}\n}\n");
+        CEqn e;
+        CEq* root = e.eq_load(text, 0);
+        ASSERT_NE(root, nullptr) << k;
+        ASSERT_NE(root->m_Child, nullptr) << k;
+        EXPECT_EQ(root->m_Child->m_Type, EQ_TEMPLATE) << text;
+        EXPECT_EQ(root->m_Child->m_SubType, unsigned(k));
+        e.SetContent(root, 0);
+        expect_fixed_point(e);
     }
-    std::string params = "(" + std::to_string(k) + ((k <= 2 || k == 11 || k == 12 || k == 61 || k == 62) ? ",1)" : ")");
-    std::string text = cr("\\SETTING\n{\n}\n\\CONTENT\n{\n\\B{\\T" + params + "{" + body + "}}\n}\n");
-    CEqn e;
-    CEq* root = e.eq_load(text, 0);
-    ASSERT_NE(root, nullptr) << k;
-    ASSERT_NE(root->m_Child, nullptr) << k;
-    EXPECT_EQ(root->m_Child->m_Type, EQ_TEMPLATE) << text;
-    EXPECT_EQ(root->m_Child->m_SubType, unsigned(k));
-    e.SetContent(root, 0);
-    expect_fixed_point(e);
-  }
-  for (int s = 0; s < 96; ++s) {
-    std::string text = cr("\\SETTING\n{\n}\n\\CONTENT\n{\n\\B{\\V(" + std::to_string(s) + ",1)}\n}\n");
-    CEqn e;
-    CEq* root = e.eq_load(text, 0);
-    ASSERT_NE(root, nullptr) << s;
-    ASSERT_NE(root->m_Child, nullptr) << s;
-    EXPECT_EQ(root->m_Child->m_SubType, unsigned(s));
-    eq_dispose_all(root);
-  }
+    for (int s = 0; s < 96; ++s) {
+        std::string text = cr("\\SETTING\n{\n}\n\\CONTENT\n{\n\\B{\\V(" + std::to_string(s) + ",1)}\n}\n");
+        CEqn e;
+        CEq* root = e.eq_load(text, 0);
+        ASSERT_NE(root, nullptr) << s;
+        ASSERT_NE(root->m_Child, nullptr) << s;
+        EXPECT_EQ(root->m_Child->m_SubType, unsigned(s));
+        eq_dispose_all(root);
+    }
 }
 
 std::string with_version(const char* version, const std::string& settings, const std::string& content) {
-  std::string s = "\\INFORMATION\n{\n";
-  if (version) s += std::string("\\VERSION(") + version + ")\n";
-  s += "}\n\\SETTING\n{\n" + settings + "}\n\\CONTENT\n{\n" + content + "\n}\n";
-  return cr(s);
+    std::string s = "\\INFORMATION\n{\n";
+    if (version) s += std::string("\\VERSION(") + version + ")\n";
+    s += "}\n\\SETTING\n{\n" + settings + "}\n\\CONTENT\n{\n" + content + "\n}\n";
+    return cr(s);
 }
 
 TEST_F(Qnf, VersionUpgrades) {
-  const std::string styles = "\\STYLE(0,F0, 0)\n\\STYLE(10,F10, 0)\n\\STYLE(20,F20, 0)\n\\STYLE(30,F30, 0)\n";
-  const std::string arrows = "\\ARROWLEFT(5,33,10,20,1,2,3,4,5,6,7,8,9,10)\n";
-  const std::string gaps = "\\GAP(0,5,0,0,0,0,0,0,0,0,0,0)\n\\GAP(11,2,3,0,0,0,0,0,0,0,0,0)\n";
-  const std::string spacing = "\\SPACING(7,2,0.9)\n\\SPACING(129,2,4)\n\\SPACING(33,1,77)\n\\SPACING(87,1,1)\n";
-  struct Case {
-    const char* version;
-    const char* row10;     // table row 10 after reading
-    const char* row11;     // table row 11
-    float space143;
-    bool arrowsTaken;
-    float space141;        // from entry 7 below 6.2
-    int space129kind;
-    float space48;         // from entry 33 below 2.8
-    int gap11_1;
-  } cases[] = {
-      {nullptr, "F10", "ZUZuvodurEzo", 1.0f, false, 0.9f, 1, 77.0f, 0},
-      {"7, 2, 1", "F30", "F10", 1.0f, true, 5.0f, 2, 85.0f, 3},
-      {"7, 3, 0", "F30", "F10", 1.0f, true, 5.0f, 2, 85.0f, 3},
-      {"6, 0, 0", "F30", "F10", 1.0f, true, 0.9f, 2, 85.0f, 3},
-      {"5, 1, 0", "F30", "F10", 1.0f, true, 0.9f, 1, 85.0f, 3},
-      {"3, 5, 0", "F0", "F10", 1.0f, true, 0.9f, 1, 85.0f, 3},
-      {"3, 0, 0", "F0", "F10", 1.0f, true, 0.9f, 1, 85.0f, 5},
-      {"2, 5, 5", "F0", "F10", 1.0f, false, 0.9f, 1, 77.0f, 0},
-  };
-  for (const Case& c : cases) {
-    std::string text = with_version(c.version, styles + arrows + gaps + spacing, "\\B{\\C(x)}");
-    CEqn e;
-    CEq* root = e.eq_load(text, 0);
-    ASSERT_NE(root, nullptr);
-    e.SetContent(root, 0);
-    e.eq_load_style_copy();
-    std::string v = c.version ? c.version : "none";
-    EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[10].m_FontName), c.row10) << v;
-    if (c.version) {
-      EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[11].m_FontName), c.row11) << v;
+    const std::string styles = "\\STYLE(0,F0, 0)\n\\STYLE(10,F10, 0)\n\\STYLE(20,F20, 0)\n\\STYLE(30,F30, 0)\n";
+    const std::string arrows = "\\ARROWLEFT(5,33,10,20,1,2,3,4,5,6,7,8,9,10)\n";
+    const std::string gaps = "\\GAP(0,5,0,0,0,0,0,0,0,0,0,0)\n\\GAP(11,2,3,0,0,0,0,0,0,0,0,0)\n";
+    const std::string spacing = "\\SPACING(7,2,0.9)\n\\SPACING(129,2,4)\n\\SPACING(33,1,77)\n\\SPACING(87,1,1)\n";
+    struct Case {
+        const char* version;
+        const char* row10; // table row 10 after reading
+        const char* row11; // table row 11
+        float space143;
+        bool arrowsTaken;
+        float space141; // from entry 7 below 6.2
+        int space129kind;
+        float space48; // from entry 33 below 2.8
+        int gap11_1;
+    } cases[] = {
+        {nullptr, "F10", "ZUZuvodurEzo", 1.0f, false, 0.9f, 1, 77.0f, 0},
+        {"7, 2, 1", "F30", "F10", 1.0f, true, 5.0f, 2, 85.0f, 3},
+        {"7, 3, 0", "F30", "F10", 1.0f, true, 5.0f, 2, 85.0f, 3},
+        {"6, 0, 0", "F30", "F10", 1.0f, true, 0.9f, 2, 85.0f, 3},
+        {"5, 1, 0", "F30", "F10", 1.0f, true, 0.9f, 1, 85.0f, 3},
+        {"3, 5, 0", "F0", "F10", 1.0f, true, 0.9f, 1, 85.0f, 3},
+        {"3, 0, 0", "F0", "F10", 1.0f, true, 0.9f, 1, 85.0f, 5},
+        {"2, 5, 5", "F0", "F10", 1.0f, false, 0.9f, 1, 77.0f, 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = with_version(c.version, styles + arrows + gaps + spacing, "\\B{\\C(x)}");
+        CEqn e;
+        CEq* root = e.eq_load(text, 0);
+        ASSERT_NE(root, nullptr);
+        e.SetContent(root, 0);
+        e.eq_load_style_copy();
+        std::string v = c.version ? c.version : "none";
+        EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[10].m_FontName), c.row10) << v;
+        if (c.version) {
+            EXPECT_EQ(pstr_get(e.m_EqDefineStyleTbl[11].m_FontName), c.row11) << v;
+        }
+        EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[143]), c.space143) << v;
+        EXPECT_EQ(e.m_LeftArrowGlyph.m_Width == 10, c.arrowsTaken) << v;
+        EXPECT_FLOAT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[141]), c.space141) << v;
+        EXPECT_EQ(qn_model::unit_kind(e.m_EqDefineSpaceTbl[129]), c.space129kind) << v;
+        EXPECT_FLOAT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[48]), c.space48) << v;
+        if (c.version) {
+            EXPECT_EQ(e.m_EqRelationTbl[11][1], c.gap11_1 ? c.gap11_1 : CEqn::m_DefaultEqRelationTbl[11][1]) << v;
+        }
     }
-    EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[143]), c.space143) << v;
-    EXPECT_EQ(e.m_LeftArrowGlyph.m_Width == 10, c.arrowsTaken) << v;
-    EXPECT_FLOAT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[141]), c.space141) << v;
-    EXPECT_EQ(qn_model::unit_kind(e.m_EqDefineSpaceTbl[129]), c.space129kind) << v;
-    EXPECT_FLOAT_EQ(qn_model::unit_value(e.m_EqDefineSpaceTbl[48]), c.space48) << v;
-    if (c.version) {
-      EXPECT_EQ(e.m_EqRelationTbl[11][1], c.gap11_1 ? c.gap11_1 : CEqn::m_DefaultEqRelationTbl[11][1]) << v;
-    }
-  }
 }
 
 TEST_F(Qnf, MatrixLinesSwapTablesInOldVersions) {
-  const std::string m = "\\B{\\T(47,2,1,0,0){\\HL(25,0,0,0)\\R(0,0){\\B{}\\B{}}}}";
-  for (auto [version, row] : {std::pair{"2, 0, 9", true}, {"3, 5, 0", false}, {"3, 8, 0", false}, {"7, 2, 1", true}}) {
-    CEqn e;
-    CEq* root = e.eq_load(with_version(version, "", m), 0);
-    ASSERT_NE(root, nullptr) << version;
-    MATRIX_INFO* mi = root->m_Child->GetMatrixInfo();
-    CEq* line = row ? mi->m_RowLine[0].m_Line : mi->m_ColLine[0].m_Line;
-    ASSERT_NE(line, nullptr) << version;
-    EXPECT_EQ(line->m_SubType, 25u) << "the line keeps its double shape";
-    eq_dispose_all(root);
-  }
+    const std::string m = "\\B{\\T(47,2,1,0,0){\\HL(25,0,0,0)\\R(0,0){\\B{}\\B{}}}}";
+    for (auto [version, row] :
+         {std::pair{"2, 0, 9", true}, {"3, 5, 0", false}, {"3, 8, 0", false}, {"7, 2, 1", true}}) {
+        CEqn e;
+        CEq* root = e.eq_load(with_version(version, "", m), 0);
+        ASSERT_NE(root, nullptr) << version;
+        MATRIX_INFO* mi = root->m_Child->GetMatrixInfo();
+        CEq* line = row ? mi->m_RowLine[0].m_Line : mi->m_ColLine[0].m_Line;
+        ASSERT_NE(line, nullptr) << version;
+        EXPECT_EQ(line->m_SubType, 25u) << "the line keeps its double shape";
+        eq_dispose_all(root);
+    }
 }
 
 // ---- mended faults ----
 
 TEST_F(Qnf, VersionIsWrittenEvenWithTheOptionKeyDown) {
-  qn_model::hooks().optionKeyDown = [] { return true; };
-  CEqn e;
-  std::string t = e.eq_save_all_text();
-  EXPECT_NE(t.find("\\VERSION(7, 2, 1)\r"), std::string::npos);
+    qn_model::hooks().optionKeyDown = [] { return true; };
+    CEqn e;
+    std::string t = e.eq_save_all_text();
+    EXPECT_NE(t.find("\\VERSION(7, 2, 1)\r"), std::string::npos);
 }
 
 TEST_F(Qnf, UserDefinedSpaceKeepsItsAmount) {
-  CEqn e;
-  eq_append_child(e.m_Root, eq_create_node_space(27, 250));
-  std::string t = e.eq_save_all_text();
-  EXPECT_NE(t.find("\\SP(27,250)"), std::string::npos);
-  CEq* root = e.eq_load(t, 0);
-  ASSERT_NE(root, nullptr);
-  ASSERT_NE(root->m_Child, nullptr);
-  EXPECT_EQ(root->m_Child->m_SubType, 27u);
-  EXPECT_EQ(root->m_Child->m_Code, 250u);
-  eq_dispose_all(root);
-  // The single-parameter form stays refused.
-  CEq* r2 = e.eq_load(with_version("7, 2, 1", "", "\\B{\\SP(27)\\C(x)}"), 0);
-  ASSERT_NE(r2, nullptr);
-  EXPECT_EQ(r2->m_Child->m_Type, EQ_CHAR);
-  eq_dispose_all(r2);
+    CEqn e;
+    eq_append_child(e.m_Root, eq_create_node_space(27, 250));
+    std::string t = e.eq_save_all_text();
+    EXPECT_NE(t.find("\\SP(27,250)"), std::string::npos);
+    CEq* root = e.eq_load(t, 0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->m_Child, nullptr);
+    EXPECT_EQ(root->m_Child->m_SubType, 27u);
+    EXPECT_EQ(root->m_Child->m_Code, 250u);
+    eq_dispose_all(root);
+    // The single-parameter form stays refused.
+    CEq* r2 = e.eq_load(with_version("7, 2, 1", "", "\\B{\\SP(27)\\C(x)}"), 0);
+    ASSERT_NE(r2, nullptr);
+    EXPECT_EQ(r2->m_Child->m_Type, EQ_CHAR);
+    eq_dispose_all(r2);
 }
 
 TEST_F(Qnf, PhantomsReadBackAsPhantoms) {
-  CEqn e;
-  for (const char* body : {"\\B{\\VP{\\C(ab)}\\HP\\B{\\C(c)}}"}) {
-    CEq* root = e.eq_load(with_version("7, 2, 1", "", body), 0);
-    ASSERT_NE(root, nullptr);
-    CEq* v = root->m_Child;
-    ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->m_Type, EQ_VPHANTOM);
-    ASSERT_NE(v->m_Phantom, nullptr);
-    EXPECT_EQ(v->m_Phantom->m_Child->m_Code, unsigned('a'));
-    EXPECT_EQ(v->m_Next->m_Type, EQ_HPHANTOM);
-    eq_dispose_all(root);
-  }
+    CEqn e;
+    for (const char* body : {"\\B{\\VP{\\C(ab)}\\HP\\B{\\C(c)}}"}) {
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", body), 0);
+        ASSERT_NE(root, nullptr);
+        CEq* v = root->m_Child;
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->m_Type, EQ_VPHANTOM);
+        ASSERT_NE(v->m_Phantom, nullptr);
+        EXPECT_EQ(v->m_Phantom->m_Child->m_Code, unsigned('a'));
+        EXPECT_EQ(v->m_Next->m_Type, EQ_HPHANTOM);
+        eq_dispose_all(root);
+    }
 }
 
 TEST_F(Qnf, ColoursAreWrittenAsTheNodeHasThem) {
-  CEqn e;
-  CEq* x = chars("x");
-  x->m_BkColor = 2;  // a background alone
-  CEq* b = box_of(chars("y"));
-  b->m_Color = 2;    // a box colour without a background
-  eq_append_child(e.m_Root, x);
-  eq_append_child(e.m_Root, b);
-  std::string t = e.eq_save_all_text();
-  CEq* root = e.eq_load(t, 0);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->m_Child->m_BkColor, 2u);
-  EXPECT_EQ(root->m_Child->m_Next->m_Color, 2u);
-  eq_dispose_all(root);
+    CEqn e;
+    CEq* x = chars("x");
+    x->m_BkColor = 2; // a background alone
+    CEq* b = box_of(chars("y"));
+    b->m_Color = 2; // a box colour without a background
+    eq_append_child(e.m_Root, x);
+    eq_append_child(e.m_Root, b);
+    std::string t = e.eq_save_all_text();
+    CEq* root = e.eq_load(t, 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->m_Child->m_BkColor, 2u);
+    EXPECT_EQ(root->m_Child->m_Next->m_Color, 2u);
+    eq_dispose_all(root);
 }
 
 TEST_F(Qnf, RunsSplitWhereExplicitFontsDiffer) {
-  CEqn e;
-  CEq* a = chars("a");
-  CEq* b = chars("b");
-  for (CEq* n : {a, b}) n->m_Flags |= EQF_FONT;
-  qn_model::set_font_name(a->m_CharInfo, "Times");
-  qn_model::set_font_name(b->m_CharInfo, "Symbol");
-  eq_append_child(e.m_Root, a);
-  eq_append_child(e.m_Root, b);
-  std::string t = e.eq_save_all_text();
-  // Numbered in the order met, listed by name.
-  EXPECT_NE(t.find("\\FONT(1,Symbol)\r\\FONT(0,Times)\r"), std::string::npos);
-  EXPECT_NE(t.find("\\C[,,,,,0,,,,](a)\\C[,,,,,1,,,,](b)"), std::string::npos) << t;
+    CEqn e;
+    CEq* a = chars("a");
+    CEq* b = chars("b");
+    for (CEq* n : {a, b}) n->m_Flags |= EQF_FONT;
+    qn_model::set_font_name(a->m_CharInfo, "Times");
+    qn_model::set_font_name(b->m_CharInfo, "Symbol");
+    eq_append_child(e.m_Root, a);
+    eq_append_child(e.m_Root, b);
+    std::string t = e.eq_save_all_text();
+    // Numbered in the order met, listed by name.
+    EXPECT_NE(t.find("\\FONT(1,Symbol)\r\\FONT(0,Times)\r"), std::string::npos);
+    EXPECT_NE(t.find("\\C[,,,,,0,,,,](a)\\C[,,,,,1,,,,](b)"), std::string::npos) << t;
 }
 
 TEST_F(Qnf, ReservedCharactersInNamesSurviveARoundTrip) {
-  qn_model::hooks().frontWindowTitle = [] { return std::optional<std::string>("My (draft), v\\2"); };
-  CEqn e;
-  pstr_set(e.m_EqDefineStyleTbl[8].m_FontName, "A,B (C)");
-  COLOR_UNIT c = CColorTable::kFactoryColors[3];
-  color_set_name(c, "green, {light}", 14);
-  e.m_ColorTable->append(c);
-  std::string t = e.eq_save_all_text();
-  CEqn f;
-  CEq* root = f.eq_load(t, 0);
-  ASSERT_NE(root, nullptr);
-  f.SetContent(root, 0);
-  f.eq_load_style_copy();
-  EXPECT_EQ(pstr_get(f.m_EqDefineStyleTbl[8].m_FontName), "A,B (C)");
-  EXPECT_EQ(CEqn::LastLoaded().docName, "My (draft), v\\2");
-  COLOR_UNIT got;
-  ASSERT_EQ(f.m_ColorTable->getByUID(128, &got), 1);
-  EXPECT_EQ(pstr_get(got.name), "green, {light}");
+    qn_model::hooks().frontWindowTitle = [] { return std::optional<std::string>("My (draft), v\\2"); };
+    CEqn e;
+    pstr_set(e.m_EqDefineStyleTbl[8].m_FontName, "A,B (C)");
+    COLOR_UNIT c = CColorTable::kFactoryColors[3];
+    color_set_name(c, "green, {light}", 14);
+    e.m_ColorTable->append(c);
+    std::string t = e.eq_save_all_text();
+    CEqn f;
+    CEq* root = f.eq_load(t, 0);
+    ASSERT_NE(root, nullptr);
+    f.SetContent(root, 0);
+    f.eq_load_style_copy();
+    EXPECT_EQ(pstr_get(f.m_EqDefineStyleTbl[8].m_FontName), "A,B (C)");
+    EXPECT_EQ(CEqn::LastLoaded().docName, "My (draft), v\\2");
+    COLOR_UNIT got;
+    ASSERT_EQ(f.m_ColorTable->getByUID(128, &got), 1);
+    EXPECT_EQ(pstr_get(got.name), "green, {light}");
 }
 
 TEST_F(Qnf, EachLoadStartsFromTheDefaults) {
-  CEqn e;
-  std::string first = with_version("7, 2, 1", "\\ARROWLEFT(5,33,11,22,1,2,3,4,5,6,7,8,9,10)\n",
-                                    "\\B{\\C(x)}");
-  first.insert(first.find("\\VERSION"), "\\CREATOR(Somebody Win)\r\\DATE(1, 2, 2003, 04:05:06)\r");
-  CEq* r1 = e.eq_load(first, 0);
-  ASSERT_NE(r1, nullptr);
-  EXPECT_EQ(CEqn::LastLoaded().leftArrow.m_Width, 11);
-  EXPECT_EQ(CEqn::LastLoaded().savedDate, "1/2/2003  04:05:06");
-  EXPECT_TRUE(CEqn::LastLoaded().isWinFormat);
-  CEq* r2 = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(y)}"), 0);
-  ASSERT_NE(r2, nullptr);
-  EXPECT_EQ(CEqn::LastLoaded().leftArrow.m_Width, CEqn::m_DefaultLeftArrowGlyph.m_Width);
-  EXPECT_EQ(CEqn::LastLoaded().creatorName, "");
-  EXPECT_EQ(CEqn::LastLoaded().savedDate, "");
-  EXPECT_FALSE(CEqn::LastLoaded().isWinFormat);
-  eq_dispose_all(r1);
-  eq_dispose_all(r2);
+    CEqn e;
+    std::string first = with_version("7, 2, 1", "\\ARROWLEFT(5,33,11,22,1,2,3,4,5,6,7,8,9,10)\n", "\\B{\\C(x)}");
+    first.insert(first.find("\\VERSION"), "\\CREATOR(Somebody Win)\r\\DATE(1, 2, 2003, 04:05:06)\r");
+    CEq* r1 = e.eq_load(first, 0);
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(CEqn::LastLoaded().leftArrow.m_Width, 11);
+    EXPECT_EQ(CEqn::LastLoaded().savedDate, "1/2/2003  04:05:06");
+    EXPECT_TRUE(CEqn::LastLoaded().isWinFormat);
+    CEq* r2 = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(y)}"), 0);
+    ASSERT_NE(r2, nullptr);
+    EXPECT_EQ(CEqn::LastLoaded().leftArrow.m_Width, CEqn::m_DefaultLeftArrowGlyph.m_Width);
+    EXPECT_EQ(CEqn::LastLoaded().creatorName, "");
+    EXPECT_EQ(CEqn::LastLoaded().savedDate, "");
+    EXPECT_FALSE(CEqn::LastLoaded().isWinFormat);
+    eq_dispose_all(r1);
+    eq_dispose_all(r2);
 }
 
 TEST_F(Qnf, SignChoicesAreRowsOfTheirTables) {
-  CEqn e;
-  CEq* r = e.eq_load(with_version("7, 2, 1", "\\SUM(5)\n\\INT(8)\n", "\\B{\\C(x)}"), 0);
-  ASSERT_NE(r, nullptr);
-  e.SetContent(r, 0);
-  e.eq_load_style_copy();
-  EXPECT_EQ(e.m_SumSymbolIdx, 5);
-  EXPECT_EQ(e.m_IntSymbolIdx, 8);
-  // Rows outside the tables are refused and the defaults stay.
-  CEq* r2 = e.eq_load(with_version("7, 2, 1", "\\SUM(6)\n\\INT(9)\n", "\\B{\\C(x)}"), 0);
-  ASSERT_NE(r2, nullptr);
-  e.SetContent(r2, 0);
-  e.eq_load_style_copy();
-  EXPECT_EQ(e.m_SumSymbolIdx, CEqn::m_DefaultSumSymbolIdx);
-  EXPECT_EQ(e.m_IntSymbolIdx, CEqn::m_DefaultIntSymbolIdx);
+    CEqn e;
+    CEq* r = e.eq_load(with_version("7, 2, 1", "\\SUM(5)\n\\INT(8)\n", "\\B{\\C(x)}"), 0);
+    ASSERT_NE(r, nullptr);
+    e.SetContent(r, 0);
+    e.eq_load_style_copy();
+    EXPECT_EQ(e.m_SumSymbolIdx, 5);
+    EXPECT_EQ(e.m_IntSymbolIdx, 8);
+    // Rows outside the tables are refused and the defaults stay.
+    CEq* r2 = e.eq_load(with_version("7, 2, 1", "\\SUM(6)\n\\INT(9)\n", "\\B{\\C(x)}"), 0);
+    ASSERT_NE(r2, nullptr);
+    e.SetContent(r2, 0);
+    e.eq_load_style_copy();
+    EXPECT_EQ(e.m_SumSymbolIdx, CEqn::m_DefaultSumSymbolIdx);
+    EXPECT_EQ(e.m_IntSymbolIdx, CEqn::m_DefaultIntSymbolIdx);
 }
 
 TEST_F(Qnf, ReaderDetails) {
-  CEqn e;
-  struct Case {
-    const char* content;
-    const char* expect;  // kinds and codes of the root's children
-  } cases[] = {
-      {"\\B{|}", "11"},
-      {"\\B{#&}", "15 14"},
-      {"\\B{\\C(a\\,b)}", "5:97 5:44 5:98"},
-      {"\\B{\\u(8364,20013)}", "5:219 5:63"},
-      {"\\B{\\S(9999)}", "5:63"},
-      {"\\B{\\T(64){\\B{}}\\C(z)}", "5:122"},
-      {"\\B{\\A(3,5){\\C(x)}}", "5:120"},
-      {"\\B{\\V(96)\\V(1)\\C(q)}", "5:113"},
-      {"\\B{\\T(6,2,9){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}", "4:0"},
-      {"\\B{\\R(0,1){\\B{\\C(r)}}\\C(k)}", "5:107"},  // a column outside a matrix
-  };
-  for (const Case& c : cases) {
-    CEq* root = e.eq_load(with_version("7, 2, 1", "", c.content), 0);
-    ASSERT_NE(root, nullptr) << c.content;
-    std::string got;
-    for (CEq* n = root->m_Child; n; n = n->m_Next) {
-      if (!got.empty()) got += ' ';
-      got += std::to_string(n->m_Type);
-      if (n->m_Type == EQ_CHAR) got += ":" + std::to_string(n->m_Code);
-      if (n->m_Type == EQ_TEMPLATE) got += ":" + std::to_string(n->m_TempAlign);
+    CEqn e;
+    struct Case {
+        const char* content;
+        const char* expect; // kinds and codes of the root's children
+    } cases[] = {
+        {"\\B{|}", "11"},
+        {"\\B{#&}", "15 14"},
+        {"\\B{\\C(a\\,b)}", "5:97 5:44 5:98"},
+        {"\\B{\\u(8364,20013)}", "5:219 5:63"},
+        {"\\B{\\S(9999)}", "5:63"},
+        {"\\B{\\T(64){\\B{}}\\C(z)}", "5:122"},
+        {"\\B{\\A(3,5){\\C(x)}}", "5:120"},
+        {"\\B{\\V(96)\\V(1)\\C(q)}", "5:113"},
+        {"\\B{\\T(6,2,9){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}", "4:0"},
+        {"\\B{\\R(0,1){\\B{\\C(r)}}\\C(k)}", "5:107"}, // a column outside a matrix
+    };
+    for (const Case& c : cases) {
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", c.content), 0);
+        ASSERT_NE(root, nullptr) << c.content;
+        std::string got;
+        for (CEq* n = root->m_Child; n; n = n->m_Next) {
+            if (!got.empty()) got += ' ';
+            got += std::to_string(n->m_Type);
+            if (n->m_Type == EQ_CHAR) got += ":" + std::to_string(n->m_Code);
+            if (n->m_Type == EQ_TEMPLATE) got += ":" + std::to_string(n->m_TempAlign);
+        }
+        EXPECT_EQ(got, c.expect) << c.content;
+        eq_dispose_all(root);
     }
-    EXPECT_EQ(got, c.expect) << c.content;
-    eq_dispose_all(root);
-  }
-  // An empty box becomes the one line of a multi-line box.
-  CEq* r = e.eq_load(with_version("7, 2, 1", "", "\\B{}"), 0);
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->m_Type, EQ_MULTIBOX);
-  EXPECT_EQ(r->m_Child->m_Type, EQ_BOX);
-  eq_dispose_all(r);
-  // An accent body: lower accent of kind 5 on x.
-  r = e.eq_load(with_version("7, 2, 1", "", "\\B{\\A(3,5){\\C(x)}}"), 0);
-  ASSERT_NE(r, nullptr);
-  ASSERT_NE(r->m_Child->m_AccentInfo.m_Lower, nullptr);
-  EXPECT_EQ(r->m_Child->m_AccentInfo.m_Lower->m_Accent, 5u);
-  eq_dispose_all(r);
-  // An accent whose body is a box around the character keeps its accent.
-  for (const char* body : {"\\B{\\C(x)}", "\\B{\\C(xy)}"}) {
-    r = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\A(2,12){") + body + "}}"), 0);
-    ASSERT_NE(r, nullptr) << body;
-    ASSERT_EQ(r->m_Child->m_Type, EQ_CHAR) << body;
-    EXPECT_EQ(r->m_Child->m_Code, unsigned('x'));
-    ASSERT_NE(r->m_Child->m_AccentInfo.m_Upper, nullptr) << body;
-    EXPECT_EQ(r->m_Child->m_AccentInfo.m_Upper->m_Accent, 12u);
+    // An empty box becomes the one line of a multi-line box.
+    CEq* r = e.eq_load(with_version("7, 2, 1", "", "\\B{}"), 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_Type, EQ_MULTIBOX);
+    EXPECT_EQ(r->m_Child->m_Type, EQ_BOX);
     eq_dispose_all(r);
-  }
+    // An accent body: lower accent of kind 5 on x.
+    r = e.eq_load(with_version("7, 2, 1", "", "\\B{\\A(3,5){\\C(x)}}"), 0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->m_Child->m_AccentInfo.m_Lower, nullptr);
+    EXPECT_EQ(r->m_Child->m_AccentInfo.m_Lower->m_Accent, 5u);
+    eq_dispose_all(r);
+    // An accent whose body is a box around the character keeps its accent.
+    for (const char* body : {"\\B{\\C(x)}", "\\B{\\C(xy)}"}) {
+        r = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\A(2,12){") + body + "}}"), 0);
+        ASSERT_NE(r, nullptr) << body;
+        ASSERT_EQ(r->m_Child->m_Type, EQ_CHAR) << body;
+        EXPECT_EQ(r->m_Child->m_Code, unsigned('x'));
+        ASSERT_NE(r->m_Child->m_AccentInfo.m_Upper, nullptr) << body;
+        EXPECT_EQ(r->m_Child->m_AccentInfo.m_Upper->m_Accent, 12u);
+        eq_dispose_all(r);
+    }
 }
 
 // Function names get the function style on load with no hook installed:
 // the rule belongs to the model, so every program reading QNF applies it.
 TEST_F(Qnf, FunctionNamesGetTheirStyleOnLoad) {
-  CEqn e;
-  struct Case {
-    const char* text;
-    const char* styles;  // style of each character: f function, v variable
-  } cases[] = {
-      {"sinx", "fffv"}, {"lnq", "ffv"}, {"det", "fff"}, {"limsup", "ffffff"},
-      {"Real", "vvvv"}, {"xlog", "vfff"},
-  };
-  for (const Case& c : cases) {
-    CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C(") + c.text + ")}"), 0);
-    ASSERT_NE(root, nullptr) << c.text;
-    std::string got;
-    for (CEq* n = root->m_Child; n; n = n->m_Next)
-      got += n->m_Style == EQSTYLE_FUNCTION ? 'f' : n->m_Style == EQSTYLE_VARIABLE ? 'v' : '?';
-    EXPECT_EQ(got, c.styles) << c.text;
-    if (c.styles[0] == 'f') EXPECT_GE(root->m_Child->m_FuncIdx, 0) << c.text;
-    eq_dispose_all(root);
-  }
+    CEqn e;
+    struct Case {
+        const char* text;
+        const char* styles; // style of each character: f function, v variable
+    } cases[] = {
+        {"sinx", "fffv"}, {"lnq", "ffv"}, {"det", "fff"}, {"limsup", "ffffff"}, {"Real", "vvvv"}, {"xlog", "vfff"},
+    };
+    for (const Case& c : cases) {
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C(") + c.text + ")}"), 0);
+        ASSERT_NE(root, nullptr) << c.text;
+        std::string got;
+        for (CEq* n = root->m_Child; n; n = n->m_Next)
+            got += n->m_Style == EQSTYLE_FUNCTION ? 'f' : n->m_Style == EQSTYLE_VARIABLE ? 'v' : '?';
+        EXPECT_EQ(got, c.styles) << c.text;
+        if (c.styles[0] == 'f') EXPECT_GE(root->m_Child->m_FuncIdx, 0) << c.text;
+        eq_dispose_all(root);
+    }
 }
 
 // A document with more colours than a table holds keeps the first ones.
 TEST_F(Qnf, ColoursBeyondTheCapAreDropped) {
-  std::string settings;
-  for (unsigned i = 0; i < CColorTable::kMaxColors + 500; ++i)
-    settings += "\\CLR(" + std::to_string(200 + i) + ",c,1,1," + std::to_string(i % 65536) + ",0,0,0,1.0,1)\n";
-  CEqn e;
-  CEq* root = e.eq_load(with_version("7, 2, 1", settings, "\\B{\\C[,,,,,,,,,201](x)}"), 0);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(e.m_ColorTable->getUsedCount(), CColorTable::kMaxColors);
-  EXPECT_LT(e.m_ColorTable->getIndexFromUID(201), 4u);
-  eq_dispose_all(root);
+    std::string settings;
+    for (unsigned i = 0; i < CColorTable::kMaxColors + 500; ++i)
+        settings += "\\CLR(" + std::to_string(200 + i) + ",c,1,1," + std::to_string(i % 65536) + ",0,0,0,1.0,1)\n";
+    CEqn e;
+    CEq* root = e.eq_load(with_version("7, 2, 1", settings, "\\B{\\C[,,,,,,,,,201](x)}"), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(e.m_ColorTable->getUsedCount(), CColorTable::kMaxColors);
+    EXPECT_LT(e.m_ColorTable->getIndexFromUID(201), 4u);
+    eq_dispose_all(root);
 }
 
 // Documents beyond the size or node cap are refused early, saying why; the
 // nodes made before the refusal are all freed.
 TEST_F(Qnf, TooLargeDocumentsAreRefusedSayingSo) {
-  CEqn e;
-  const long before = eq_live_node_count();
-  std::string huge = with_version("7, 2, 1", "", "\\B{\\C(x)}") + std::string(CEqn::kMaxQnfBytes, ' ');
-  EXPECT_EQ(e.eq_load(huge, 0), nullptr);
-  EXPECT_NE(CEqn::LastLoadRefusal().find("larger than 16 MB"), std::string::npos) << CEqn::LastLoadRefusal();
-  std::string many = with_version("7, 2, 1", "", "\\B{\\C(" + std::string(CEqn::kMaxQnfNodes + 10, 'x') + ")}");
-  EXPECT_EQ(e.eq_load(many, 0), nullptr);
-  EXPECT_NE(CEqn::LastLoadRefusal().find("more than 1000000 parts"), std::string::npos) << CEqn::LastLoadRefusal();
-  EXPECT_EQ(eq_live_node_count(), before);
-  CEq* fine = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(x)}"), 0);
-  ASSERT_NE(fine, nullptr);
-  EXPECT_TRUE(CEqn::LastLoadRefusal().empty());
-  eq_dispose_all(fine);
+    CEqn e;
+    const long before = eq_live_node_count();
+    std::string huge = with_version("7, 2, 1", "", "\\B{\\C(x)}") + std::string(CEqn::kMaxQnfBytes, ' ');
+    EXPECT_EQ(e.eq_load(huge, 0), nullptr);
+    EXPECT_NE(CEqn::LastLoadRefusal().find("larger than 16 MB"), std::string::npos) << CEqn::LastLoadRefusal();
+    std::string many = with_version("7, 2, 1", "", "\\B{\\C(" + std::string(CEqn::kMaxQnfNodes + 10, 'x') + ")}");
+    EXPECT_EQ(e.eq_load(many, 0), nullptr);
+    EXPECT_NE(CEqn::LastLoadRefusal().find("more than 1000000 parts"), std::string::npos) << CEqn::LastLoadRefusal();
+    EXPECT_EQ(eq_live_node_count(), before);
+    CEq* fine = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(x)}"), 0);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_TRUE(CEqn::LastLoadRefusal().empty());
+    eq_dispose_all(fine);
 }
 
 // The deepest nesting every reader of QNF accepts (the conversions' test
 // checks the same two texts); deeper is refused saying so.
 TEST_F(Qnf, NestingUpToTheSharedLimitIsRead) {
-  const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;  // \CONTENT and \B, then two per fraction
-  CEqn e;
-  for (int n : {deepest, deepest + 1}) {
-    const std::string content = qnfsample::nested_fractions(n);
-    CEq* root = e.eq_load(with_version("7, 2, 1", "", content), 0);
-    EXPECT_EQ(root != nullptr, n == deepest) << n;
-    if (n > deepest) EXPECT_NE(CEqn::LastLoadRefusal().find("nested too deeply"), std::string::npos);
-    eq_dispose_all(root);
-  }
+    const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2; // \CONTENT and \B, then two per fraction
+    CEqn e;
+    for (int n : {deepest, deepest + 1}) {
+        const std::string content = qnfsample::nested_fractions(n);
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", content), 0);
+        EXPECT_EQ(root != nullptr, n == deepest) << n;
+        if (n > deepest) EXPECT_NE(CEqn::LastLoadRefusal().find("nested too deeply"), std::string::npos);
+        eq_dispose_all(root);
+    }
 }
 
 // A second information or setting block makes the document malformed, for
 // every reader of QNF (the conversions' test checks the same texts).
 TEST_F(Qnf, DuplicatedBlocksAreRefused) {
-  const std::string good = with_version("7, 2, 1", "\\SIZE(0,2,12)\n", "\\B{\\C(x)}");
-  const size_t setting = good.find("\\SETTING"), content = good.find("\\CONTENT");
-  const std::string info = good.substr(0, setting), settings = good.substr(setting, content - setting);
-  const std::string texts[] = {info + info + good.substr(setting), good.substr(0, content) + settings + good.substr(content)};
-  CEqn e;
-  for (const std::string& text : texts) EXPECT_EQ(e.eq_load(text, 0), nullptr) << text;
-  CEq* root = e.eq_load(good, 0);
-  EXPECT_NE(root, nullptr);
-  eq_dispose_all(root);
+    const std::string good = with_version("7, 2, 1", "\\SIZE(0,2,12)\n", "\\B{\\C(x)}");
+    const size_t setting = good.find("\\SETTING"), content = good.find("\\CONTENT");
+    const std::string info = good.substr(0, setting), settings = good.substr(setting, content - setting);
+    const std::string texts[] = {info + info + good.substr(setting),
+                                 good.substr(0, content) + settings + good.substr(content)};
+    CEqn e;
+    for (const std::string& text : texts) EXPECT_EQ(e.eq_load(text, 0), nullptr) << text;
+    CEq* root = e.eq_load(good, 0);
+    EXPECT_NE(root, nullptr);
+    eq_dispose_all(root);
 }
 
 // ---- malformed texts ----
 
 TEST_F(Qnf, MalformedTextsFailCleanly) {
-  const std::string good = with_version("7, 2, 1", "\\CLR(200,Mine,1,1,1,2,3,0,1.0,1)\n", "\\B{\\C(x)}");
-  std::vector<std::string> bad = {
-      "",
-      "\\CONTENT{",
-      with_version("7, 2, 1", "", "\\B{\\C(x)"),
-      with_version("7, 2, 1", "", "\\B{\\C(x}"),
-      with_version("7, 2, 1", "", "\\B[1,2,3{\\C(x)}"),
-      with_version("7, 2, 1", "", "\\C(x)"),
-      with_version("7, 2, 1", "", "\\B{}\\B{}"),
-      with_version("7, 2, 1", "", "\\M(0,0){\\C(x)}"),
-      with_version("7, 2, 1", "", std::string(300, '{')),
-      with_version("7, 2, 1", "", "\\B{" + [] {
-        std::string s;
-        for (int i = 0; i < 400; ++i) s += "\\B{";
-        for (int i = 0; i < 400; ++i) s += "}";
-        return s;
-      }() + "}"),
-      with_version("7, 2, 1", "\\CLR(3,x,1,1,1,1,1,1,1.0,1)\n\\STYLE(0,abc", "\\B{\\C(x)}"),
-      "\\INFORMATION{\\VERSION(7,2,1)",
-  };
-  // Every cut of a good text either loads or fails; none crashes.
-  for (size_t n = 0; n < good.size(); n += 3) bad.push_back(good.substr(0, n));
-  for (const std::string& text : bad) {
-    CEqn e;
-    unsigned colours = e.m_ColorTable->getUsedCount();
-    CEq* root = e.eq_load(text, 0);
-    if (root) {
-      EXPECT_TRUE(root->m_Type == EQ_BOX || root->m_Type == EQ_MULTIBOX);
-      eq_dispose_all(root);
-    } else {
-      EXPECT_EQ(e.m_ColorTable->getUsedCount(), colours) << "a failed load changes nothing";
+    const std::string good = with_version("7, 2, 1", "\\CLR(200,Mine,1,1,1,2,3,0,1.0,1)\n", "\\B{\\C(x)}");
+    std::vector<std::string> bad = {
+        "",
+        "\\CONTENT{",
+        with_version("7, 2, 1", "", "\\B{\\C(x)"),
+        with_version("7, 2, 1", "", "\\B{\\C(x}"),
+        with_version("7, 2, 1", "", "\\B[1,2,3{\\C(x)}"),
+        with_version("7, 2, 1", "", "\\C(x)"),
+        with_version("7, 2, 1", "", "\\B{}\\B{}"),
+        with_version("7, 2, 1", "", "\\M(0,0){\\C(x)}"),
+        with_version("7, 2, 1", "", std::string(300, '{')),
+        with_version(
+            "7, 2, 1", "",
+            "\\B{" +
+                [] {
+                    std::string s;
+                    for (int i = 0; i < 400; ++i) s += "\\B{";
+                    for (int i = 0; i < 400; ++i) s += "}";
+                    return s;
+                }() +
+                "}"),
+        with_version("7, 2, 1", "\\CLR(3,x,1,1,1,1,1,1,1.0,1)\n\\STYLE(0,abc", "\\B{\\C(x)}"),
+        "\\INFORMATION{\\VERSION(7,2,1)",
+    };
+    // Every cut of a good text either loads or fails; none crashes.
+    for (size_t n = 0; n < good.size(); n += 3) bad.push_back(good.substr(0, n));
+    for (const std::string& text : bad) {
+        CEqn e;
+        unsigned colours = e.m_ColorTable->getUsedCount();
+        CEq* root = e.eq_load(text, 0);
+        if (root) {
+            EXPECT_TRUE(root->m_Type == EQ_BOX || root->m_Type == EQ_MULTIBOX);
+            eq_dispose_all(root);
+        } else {
+            EXPECT_EQ(e.m_ColorTable->getUsedCount(), colours) << "a failed load changes nothing";
+        }
     }
-  }
 }
 
 TEST_F(Qnf, OutOfRangeNumbersAreRefused) {
-  const char* contents[] = {
-      "\\B[,,99,,,,,,,]{\\C(x)}",            // size level
-      "\\B{\\C[,,,99,,,,,,](x)}",            // style
-      "\\B{\\C[,,,,11,,,,,](x)}",            // spacing class
-      "\\B{\\T(-1){\\B{}}}",                  // template kind
-      "\\B{\\V(-5)\\V(4000000000)}",          // shape kinds
-      "\\B{\\L(716,1)\\VS(-1)\\I(9,1)}",      // symbol ids, integral kind
-      "\\B{\\SP(40)\\SP(-1)}",                // space kinds
-      "\\B{\\T(47,33,1,0,0){\\R(0,0){\\B{}}}}",  // rows
-      "\\B{\\T(47,1,1,0,0){\\HL(23,32,0,0)\\R(0,0){\\B{}}}}",  // line index
-      "\\B{\\T(47,1,1,0,0){\\HL(200,0,0,0)\\R(0,0){\\B{}}}}",  // line shape
-      "\\B{\\T(47,1,2,0,0){\\R(0,0){\\B{}}\\R(0,0){\\B{}}\\R(0,0){\\B{}}}}",  // columns
-      "\\B{\\A(2,30){\\C(x)}}",               // accent kind
-      "\\B{\\C[99999999999999999999,,,,,,,,,](x)}",
-  };
-  const std::string settings =
-      "\\STYLE(-1,x, 0)\n\\STYLE(36,x, 0)\n\\SIZE(11,2,1)\n\\SPACING(145,2,1)\n\\SPACING(-1,2,1)\n"
-      "\\GAP(12,1,1,1,1,1,1,1,1,1,1,1)\n\\QNFONTS(16,x)\n\\ARROWLEFT(6,1,1,1,1,1,1,1,1,1,1,1,1,1)\n"
-      "\\SIZE(0,2,1e999)\n\\SUM(-1)\n";
-  for (const char* c : contents) {
-    CEqn e;
-    CEq* root = e.eq_load(with_version("7, 2, 1", settings, c), 0);
-    if (root) {
-      for (CEq* n = root->m_Child; n; n = n->m_Next) {
-        EXPECT_LE(n->m_Size, 10u) << c;
-        EXPECT_LE(n->m_Style, 37u) << c;
-        EXPECT_LE(n->m_Relation, 10u) << c;
-        EXPECT_NE(n->m_Type, EQ_TEMPLATE) << c;
-      }
-      eq_dispose_all(root);
+    const char* contents[] = {
+        "\\B[,,99,,,,,,,]{\\C(x)}",                                            // size level
+        "\\B{\\C[,,,99,,,,,,](x)}",                                            // style
+        "\\B{\\C[,,,,11,,,,,](x)}",                                            // spacing class
+        "\\B{\\T(-1){\\B{}}}",                                                 // template kind
+        "\\B{\\V(-5)\\V(4000000000)}",                                         // shape kinds
+        "\\B{\\L(716,1)\\VS(-1)\\I(9,1)}",                                     // symbol ids, integral kind
+        "\\B{\\SP(40)\\SP(-1)}",                                               // space kinds
+        "\\B{\\T(47,33,1,0,0){\\R(0,0){\\B{}}}}",                              // rows
+        "\\B{\\T(47,1,1,0,0){\\HL(23,32,0,0)\\R(0,0){\\B{}}}}",                // line index
+        "\\B{\\T(47,1,1,0,0){\\HL(200,0,0,0)\\R(0,0){\\B{}}}}",                // line shape
+        "\\B{\\T(47,1,2,0,0){\\R(0,0){\\B{}}\\R(0,0){\\B{}}\\R(0,0){\\B{}}}}", // columns
+        "\\B{\\A(2,30){\\C(x)}}",                                              // accent kind
+        "\\B{\\C[99999999999999999999,,,,,,,,,](x)}",
+    };
+    const std::string settings =
+        "\\STYLE(-1,x, 0)\n\\STYLE(36,x, 0)\n\\SIZE(11,2,1)\n\\SPACING(145,2,1)\n\\SPACING(-1,2,1)\n"
+        "\\GAP(12,1,1,1,1,1,1,1,1,1,1,1)\n\\QNFONTS(16,x)\n\\ARROWLEFT(6,1,1,1,1,1,1,1,1,1,1,1,1,1)\n"
+        "\\SIZE(0,2,1e999)\n\\SUM(-1)\n";
+    for (const char* c : contents) {
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", settings, c), 0);
+        if (root) {
+            for (CEq* n = root->m_Child; n; n = n->m_Next) {
+                EXPECT_LE(n->m_Size, 10u) << c;
+                EXPECT_LE(n->m_Style, 37u) << c;
+                EXPECT_LE(n->m_Relation, 10u) << c;
+                EXPECT_NE(n->m_Type, EQ_TEMPLATE) << c;
+            }
+            eq_dispose_all(root);
+        }
+        e.eq_load_style_copy();
+        EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSizeTbl[0]), 12.0f);
+        EXPECT_EQ(e.m_LeftArrowGlyph.m_PointCount, 5);
     }
-    e.eq_load_style_copy();
-    EXPECT_EQ(qn_model::unit_value(e.m_EqDefineSizeTbl[0]), 12.0f);
-    EXPECT_EQ(e.m_LeftArrowGlyph.m_PointCount, 5);
-  }
 }
 
 // Numbers in lists: the short forms that the writer makes and the long or odd
 // forms that only hand-made texts hold read the same way.
 TEST_F(Qnf, NumbersReadAndWriteAtTheEdgesOfTheirForms) {
-  struct Case {
-    const char* text;
-    int32_t nudge;  // 0 when the number is refused
-  } cases[] = {
-      {"5", 5},           {"+5", 5},         {" 7", 7},
-      {"-12", -12},       {"+-3", -3},       {"--3", 0},
-      {"-", 0},           {"12abc", 12},     {"2147483647", INT32_MAX},
-      {"-2147483648", INT32_MIN},            {"2147483648", 0},
-      {"123456789012345678", 0},             {"000000000000000000042", 42},
-      {"99999999999999999999", 0},
-  };
-  for (const Case& c : cases) {
-    CEqn e;
-    CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C[") + c.text + ",,,,,,,,,](x)}"), 0);
-    ASSERT_NE(root, nullptr) << c.text;
-    EXPECT_EQ(root->m_Child->m_NudgeX, c.nudge) << c.text;
-    eq_dispose_all(root);
-  }
-
-  // Point sizes read: plain decimals, exponents, long and odd forms.
-  struct PointCase {
-    const char* text;
-    float points;  // 0 when the size is refused
-  } points[] = {
-      {"11.5", 11.5f},   {"12", 12.0f},       {"+9.25", 9.25f},    {" 7.", 7.0f},
-      {".5", 0.5f},      {"1.5e1", 15.0f},    {"2E1", 20.0f},      {"10.1", 10.1f},
-      {"3.25pt", 3.25f}, {"0.1234567890123456789", 0.1234567890123456789f},
-      {"1e999", 0.0f},   {"inf", 0.0f},       {".", 0.0f},         {"-2", 0.0f},
-  };
-  for (const PointCase& c : points) {
-    CEqn e;
-    CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C[,,,,,,") + c.text + ",,,](x)}"), 0);
-    ASSERT_NE(root, nullptr) << c.text;
-    CEq* x = root->m_Child;
-    EXPECT_EQ((x->m_Flags & EQF_POINT) != 0, c.points > 0) << c.text;
-    if (c.points > 0) {
-      EXPECT_EQ(qn_model::font_size(x->m_CharInfo), c.points) << c.text;
+    struct Case {
+        const char* text;
+        int32_t nudge; // 0 when the number is refused
+    } cases[] = {
+        {"5", 5},
+        {"+5", 5},
+        {" 7", 7},
+        {"-12", -12},
+        {"+-3", -3},
+        {"--3", 0},
+        {"-", 0},
+        {"12abc", 12},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 0},
+        {"123456789012345678", 0},
+        {"000000000000000000042", 42},
+        {"99999999999999999999", 0},
+    };
+    for (const Case& c : cases) {
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C[") + c.text + ",,,,,,,,,](x)}"), 0);
+        ASSERT_NE(root, nullptr) << c.text;
+        EXPECT_EQ(root->m_Child->m_NudgeX, c.nudge) << c.text;
+        eq_dispose_all(root);
     }
-    eq_dispose_all(root);
-  }
 
-  // Point sizes: at most four decimals, no trailing zeros, whether or not the
-  // value is a whole number of ten-thousandths.
-  for (float points : {11.5f, 10.1f, 12.0f, 0.0625f, -2.5f, 1e-5f, 123456.7f, 3.14159f, 0.00005f}) {
-    CEqn e;
-    CEq* ch = chars("x");
-    ch->m_Flags |= EQF_POINT;
-    qn_model::set_font_size(ch->m_CharInfo, points);
-    e.SetContent(box_of(ch), 0);
-    std::string text = e.eq_save_all_text();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(points));
-    std::string want = buf;
-    while (want.back() == '0') want.pop_back();
-    if (want.back() == '.') want.pop_back();
-    if (want == "-0") want = "0";
-    EXPECT_NE(text.find("\\C[,,,,,," + want + ",,,](x)"), std::string::npos) << points << "\n" << text;
-  }
+    // Point sizes read: plain decimals, exponents, long and odd forms.
+    struct PointCase {
+        const char* text;
+        float points; // 0 when the size is refused
+    } points[] = {
+        {"11.5", 11.5f},   {"12", 12.0f},
+        {"+9.25", 9.25f},  {" 7.", 7.0f},
+        {".5", 0.5f},      {"1.5e1", 15.0f},
+        {"2E1", 20.0f},    {"10.1", 10.1f},
+        {"3.25pt", 3.25f}, {"0.1234567890123456789", 0.1234567890123456789f},
+        {"1e999", 0.0f},   {"inf", 0.0f},
+        {".", 0.0f},       {"-2", 0.0f},
+    };
+    for (const PointCase& c : points) {
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", std::string("\\B{\\C[,,,,,,") + c.text + ",,,](x)}"), 0);
+        ASSERT_NE(root, nullptr) << c.text;
+        CEq* x = root->m_Child;
+        EXPECT_EQ((x->m_Flags & EQF_POINT) != 0, c.points > 0) << c.text;
+        if (c.points > 0) {
+            EXPECT_EQ(qn_model::font_size(x->m_CharInfo), c.points) << c.text;
+        }
+        eq_dispose_all(root);
+    }
+
+    // Point sizes: at most four decimals, no trailing zeros, whether or not the
+    // value is a whole number of ten-thousandths.
+    for (float points : {11.5f, 10.1f, 12.0f, 0.0625f, -2.5f, 1e-5f, 123456.7f, 3.14159f, 0.00005f}) {
+        CEqn e;
+        CEq* ch = chars("x");
+        ch->m_Flags |= EQF_POINT;
+        qn_model::set_font_size(ch->m_CharInfo, points);
+        e.SetContent(box_of(ch), 0);
+        std::string text = e.eq_save_all_text();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(points));
+        std::string want = buf;
+        while (want.back() == '0') want.pop_back();
+        if (want.back() == '.') want.pop_back();
+        if (want == "-0") want = "0";
+        EXPECT_NE(text.find("\\C[,,,,,," + want + ",,,](x)"), std::string::npos) << points << "\n" << text;
+    }
 }
 
 TEST_F(Qnf, SeedFilesLoad) {
-  for (const char* name : {"worked_example.qnf", "all_kinds.qnf"}) {
-    std::ifstream f(std::string(QN_TEST_DATA_DIR) + "/model/" + name, std::ios::binary);
-    ASSERT_TRUE(f) << name;
-    std::stringstream s;
-    s << f.rdbuf();
-    CEqn e;
-    CEq* root = e.eq_load(s.str(), 0);
-    ASSERT_NE(root, nullptr) << name;
-    eq_dispose_all(root);
-  }
+    for (const char* name : {"worked_example.qnf", "all_kinds.qnf"}) {
+        std::ifstream f(std::string(QN_TEST_DATA_DIR) + "/model/" + name, std::ios::binary);
+        ASSERT_TRUE(f) << name;
+        std::stringstream s;
+        s << f.rdbuf();
+        CEqn e;
+        CEq* root = e.eq_load(s.str(), 0);
+        ASSERT_NE(root, nullptr) << name;
+        eq_dispose_all(root);
+    }
 }
 
 TEST_F(Qnf, PlainTextBecomesContent) {
-  HString out;
-  CEqn::ConvertTextToContent("a b,c\r\nd", out);
-  EXPECT_EQ(std::string(out.c_str()), cr("\\CONTENT\n{\n\\M(0,0){\\B{\\C(a)\\SP(5)\\C(b\\,c)}\\B{\\C(d)}}\n}\n"));
-  CEqn e;
-  CEq* root = e.eq_load(cr("\\SETTING\n{\n}\n") + out.c_str(), 0);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->m_Type, EQ_MULTIBOX);
-  eq_dispose_all(root);
+    HString out;
+    CEqn::ConvertTextToContent("a b,c\r\nd", out);
+    EXPECT_EQ(std::string(out.c_str()), cr("\\CONTENT\n{\n\\M(0,0){\\B{\\C(a)\\SP(5)\\C(b\\,c)}\\B{\\C(d)}}\n}\n"));
+    CEqn e;
+    CEq* root = e.eq_load(cr("\\SETTING\n{\n}\n") + out.c_str(), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->m_Type, EQ_MULTIBOX);
+    eq_dispose_all(root);
 }
 
 TEST_F(Qnf, SelectionAcrossLinesIsWrittenAsLines) {
-  CEqn e;
-  CEq* mb = eq_create_node_align_box(3, 0);
-  CEq* lines[4];
-  for (int i = 0; i < 4; ++i) {
-    lines[i] = box_of(chars(i == 1 ? "ab" : (i == 2 ? "cd" : "zz")));
-    if (i == 0) eq_set_leaf(mb, lines[i]);
-    else eq_set_append(lines[i - 1], lines[i]);
-  }
-  CEq* root = eq_create_node_box(0);
-  eq_set_leaf(root, mb);
-  e.SetContent(root, 0);
-  EQSELECTION sel;
-  sel.block = true;
-  sel.startBox = lines[1];
-  sel.startPos = lines[1]->m_Child;  // after "a"
-  sel.startIndex = 1;
-  sel.startLine = 1;
-  sel.endBox = lines[2];
-  sel.endPos = lines[2]->m_Child;  // after "c"
-  sel.endIndex = 1;
-  sel.endLine = 2;
-  HString out;
-  ASSERT_TRUE(e.ed_block_to_export(out, sel));
-  std::string t = out.c_str();
-  EXPECT_NE(t.find("\\CONTENT\r{\r\\M(3,0){\\B{\\C(b)}\\B{\\C(c)}}\r}\r"), std::string::npos) << t;
-  sel.block = false;
-  EXPECT_FALSE(e.ed_block_to_export(out, sel));
+    CEqn e;
+    CEq* mb = eq_create_node_align_box(3, 0);
+    CEq* lines[4];
+    for (int i = 0; i < 4; ++i) {
+        lines[i] = box_of(chars(i == 1 ? "ab" : (i == 2 ? "cd" : "zz")));
+        if (i == 0)
+            eq_set_leaf(mb, lines[i]);
+        else
+            eq_set_append(lines[i - 1], lines[i]);
+    }
+    CEq* root = eq_create_node_box(0);
+    eq_set_leaf(root, mb);
+    e.SetContent(root, 0);
+    EQSELECTION sel;
+    sel.block = true;
+    sel.startBox = lines[1];
+    sel.startPos = lines[1]->m_Child; // after "a"
+    sel.startIndex = 1;
+    sel.startLine = 1;
+    sel.endBox = lines[2];
+    sel.endPos = lines[2]->m_Child; // after "c"
+    sel.endIndex = 1;
+    sel.endLine = 2;
+    HString out;
+    ASSERT_TRUE(e.ed_block_to_export(out, sel));
+    std::string t = out.c_str();
+    EXPECT_NE(t.find("\\CONTENT\r{\r\\M(3,0){\\B{\\C(b)}\\B{\\C(c)}}\r}\r"), std::string::npos) << t;
+    sel.block = false;
+    EXPECT_FALSE(e.ed_block_to_export(out, sel));
 }
 
 TEST_F(Qnf, HeaderOnlyReadsSettingsWithoutAlertsOrColours) {
-  int alerts = 0;
-  qn_model::prefs().alertDifferentFormat = 1;
-  qn_model::hooks().formatVersionAlert = [&](bool, const std::string&, const std::string&) {
-    ++alerts;
-    return false;
-  };
-  std::string text = with_version("7, 3, 0", "\\SIZE(0,2,14)\n\\CLR(200,x,1,1,1,1,1,1,1.0,1)\n", "\\B{\\C(x)}");
-  CEqn e;
-  EXPECT_TRUE(e.eq_load_header_only(text));
-  EXPECT_EQ(alerts, 0);
-  EXPECT_EQ(qn_model::unit_value(CEqn::LastLoaded().size_tbl[0]), 14.0f);
-  EXPECT_EQ(e.m_ColorTable->getUsedCount(), 1u);
-  CEq* root = e.eq_load(text, 0);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(alerts, 1);
-  EXPECT_EQ(e.m_ColorTable->getUsedCount(), 2u);
-  eq_dispose_all(root);
+    int alerts = 0;
+    qn_model::prefs().alertDifferentFormat = 1;
+    qn_model::hooks().formatVersionAlert = [&](bool, const std::string&, const std::string&) {
+        ++alerts;
+        return false;
+    };
+    std::string text = with_version("7, 3, 0", "\\SIZE(0,2,14)\n\\CLR(200,x,1,1,1,1,1,1,1.0,1)\n", "\\B{\\C(x)}");
+    CEqn e;
+    EXPECT_TRUE(e.eq_load_header_only(text));
+    EXPECT_EQ(alerts, 0);
+    EXPECT_EQ(qn_model::unit_value(CEqn::LastLoaded().size_tbl[0]), 14.0f);
+    EXPECT_EQ(e.m_ColorTable->getUsedCount(), 1u);
+    CEq* root = e.eq_load(text, 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(e.m_ColorTable->getUsedCount(), 2u);
+    eq_dispose_all(root);
 }
 
 TEST_F(Qnf, MissingFontsAreReported) {
-  qn_model::missingDocFonts().clear();
-  qn_model::hooks().fontInstalled = [](const std::string& name) { return name != "Nowhere"; };
-  CEqn e;
-  CEq* root = e.eq_load(with_version("7, 2, 1", "\\FONT(0,Nowhere)\n\\FONT(1,Times)\n", "\\B{\\C[,,,,,0,,,,](x)}"), 0);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(qn_model::missingDocFonts(), "Nowhere");
-  eq_dispose_all(root);
+    qn_model::missingDocFonts().clear();
+    qn_model::hooks().fontInstalled = [](const std::string& name) { return name != "Nowhere"; };
+    CEqn e;
+    CEq* root =
+        e.eq_load(with_version("7, 2, 1", "\\FONT(0,Nowhere)\n\\FONT(1,Times)\n", "\\B{\\C[,,,,,0,,,,](x)}"), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(qn_model::missingDocFonts(), "Nowhere");
+    eq_dispose_all(root);
 }
 
-}  // namespace
+} // namespace

@@ -27,9 +27,7 @@ namespace {
 
 // Reads a content with a LaTeX reader (or the MathML one) and keeps it.
 struct Tree {
-    explicit Tree(const std::string& content, bool mathml = false,
-                  const std::string& creator = "X Mac v9.33")
-    {
+    explicit Tree(const std::string& content, bool mathml = false, const std::string& creator = "X Mac v9.33") {
         CMlSingleton<CMlError>::GetInstance()->ResetError();
         CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
         if (mathml) {
@@ -44,8 +42,7 @@ struct Tree {
     CMlTemplate* Top() const { return reader->GetTopEquation(); }
     // The first child of the top equation's first box.
     template <typename T>
-    T* First(int index = 0) const
-    {
+    T* First(int index = 0) const {
         auto* box = static_cast<CMlTemplate*>(Top()->GetChild(0));
         return box ? dynamic_cast<T*>(box->GetChild(index)) : nullptr;
     }
@@ -54,8 +51,7 @@ struct Tree {
 };
 
 // The text of the character run in a slot box (box, inner box, character).
-std::string SlotText(CMlTemplate* slot)
-{
+std::string SlotText(CMlTemplate* slot) {
     auto* inner = slot ? dynamic_cast<CMlTemplate*>(slot->GetChild(0)) : nullptr;
     auto* c = inner ? dynamic_cast<CMlCharacter*>(inner->GetChild(0)) : nullptr;
     return c ? c->m_strText : std::string("-");
@@ -63,8 +59,7 @@ std::string SlotText(CMlTemplate* slot)
 
 } // namespace
 
-TEST(QnfContent, StrutsReachTheNextLeafOnly)
-{
+TEST(QnfContent, StrutsReachTheNextLeafOnly) {
     Tree t("\\B{\\MS\\C(a)\\C(b)\\MS\\W(ab)\\C(c)\\MSH(4)\\S(187)\\MSH(7)\\C(d)}");
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(t.First<CMlCharacter>(0)->m_iMathStruct, 1);
@@ -75,8 +70,7 @@ TEST(QnfContent, StrutsReachTheNextLeafOnly)
     EXPECT_EQ(t.First<CMlCharacter>(5)->m_iMathStruct, 0);
 }
 
-TEST(QnfContent, ScriptGroups)
-{
+TEST(QnfContent, ScriptGroups) {
     {
         Tree t("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}");
         ASSERT_TRUE(t.ok);
@@ -124,8 +118,7 @@ TEST(QnfContent, ScriptGroups)
     }
 }
 
-TEST(QnfContent, PilesAndAlignmentMarks)
-{
+TEST(QnfContent, PilesAndAlignmentMarks) {
     Tree t("\\M(1,0){\\B{\\C(a)&\\C(b)}\\B{\\C(c)}}&");
     ASSERT_TRUE(t.ok);
     auto* pile = dynamic_cast<CMlMultiLine*>(t.Top()->GetChild(0));
@@ -138,8 +131,7 @@ TEST(QnfContent, PilesAndAlignmentMarks)
     EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadMultiBox");
 }
 
-TEST(QnfContent, CharactersAndTheirStyles)
-{
+TEST(QnfContent, CharactersAndTheirStyles) {
     Tree t("\\B{\\C(abc)\\C(x2)\\C(sin)\\C[,,,0](x)\\C[,,,33](ab)}");
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(t.First<CMlCharacter>(0)->m_strText, "abc");
@@ -162,8 +154,7 @@ TEST(QnfContent, CharactersAndTheirStyles)
     }
 }
 
-TEST(QnfContent, EightBitAndTwoByteText)
-{
+TEST(QnfContent, EightBitAndTwoByteText) {
     // Mac Roman 0x8A is a-diaeresis; Windows-1252 0x80 is the euro sign.
     Tree mac(std::string("\\B{\\C(\x8A)}"));
     ASSERT_TRUE(mac.ok);
@@ -180,8 +171,7 @@ TEST(QnfContent, EightBitAndTwoByteText)
     EXPECT_EQ(c->GetAttribute().m_uiColor, 0xFF0000u);
 }
 
-TEST(QnfContent, UnicodeBeyondTheBasicPlane)
-{
+TEST(QnfContent, UnicodeBeyondTheBasicPlane) {
     Tree t("\\B{\\u(8364)\\u(128512)\\u(55357)}");
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(t.First<CMlUnicode>(0)->m_usCode, 8364);
@@ -192,8 +182,7 @@ TEST(QnfContent, UnicodeBeyondTheBasicPlane)
     EXPECT_FALSE(bad.ok);
 }
 
-TEST(QnfContent, FractionsFollowTheCreator)
-{
+TEST(QnfContent, FractionsFollowTheCreator) {
     Tree newer("\\B{\\T(52){\\B{\\C(A)}\\B{\\C(B)}}}", false, "X Mac v5.1");
     ASSERT_TRUE(newer.ok);
     auto* f = newer.First<CMlFraction>(0);
@@ -212,8 +201,7 @@ TEST(QnfContent, FractionsFollowTheCreator)
     EXPECT_EQ(ltx.First<CMlFraction>(0)->m_iVariableNumber, -1);
 }
 
-TEST(QnfContent, OperatorsAndStretchyShapesInTheirPlace)
-{
+TEST(QnfContent, OperatorsAndStretchyShapesInTheirPlace) {
     Tree sum("\\B{\\T(37){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,2](450,1)}}");
     ASSERT_TRUE(sum.ok);
     auto* s = sum.First<CMlSum>(0);
@@ -232,8 +220,7 @@ TEST(QnfContent, OperatorsAndStretchyShapesInTheirPlace)
     EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadSum");
 }
 
-TEST(QnfContent, AccentAndWideAttributeLists)
-{
+TEST(QnfContent, AccentAndWideAttributeLists) {
     Tree accent("\\B{\\T(49){\\B{\\C(x)}\\A[,,,,,,,,2](2,3)}}");
     ASSERT_TRUE(accent.ok);
     EXPECT_TRUE(accent.First<CMlAccent>(0)->GetAttribute().m_bExist);
@@ -242,8 +229,7 @@ TEST(QnfContent, AccentAndWideAttributeLists)
     EXPECT_EQ(wide.First<CMlWide>(0)->GetAttribute().m_uiColor, 0xFF0000u);
 }
 
-TEST(QnfContent, MatrixRules)
-{
+TEST(QnfContent, MatrixRules) {
     // Every rule record counts, also a second one for the same row.
     Tree t("\\B{\\T(47,2,2,0,1){\\HL(23,0,0,0)\\HL(23,0,1,1)\\VL(22,0,1,1)"
            "\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}\\R(0,1){\\B{\\C(c)}\\B{\\C(d)}}}}");
@@ -267,10 +253,9 @@ TEST(QnfContent, MatrixRules)
     EXPECT_TRUE(outer->m_properties[0][1].lineBelow);
     EXPECT_FALSE(outer->m_properties[0][0].lineBelow);
 
-    for (const char* content : {"\\B{\\T(47,0,0,0,1){}}", "\\B{\\T(47,-1,1,0,1){\\R(0,1){}}}",
-                                "\\B{\\T(47,2,1,0,1){\\R(0,1){\\B{\\C(a)}}}}",
-                                "\\B{\\T(47,1,1,0,1){\\R(1){\\B{\\C(a)}}}}",
-                                "\\B{\\T(47,1000000,1000000,0,1){\\R(0,1){\\B{\\C(a)}}}}"}) {
+    for (const char* content :
+         {"\\B{\\T(47,0,0,0,1){}}", "\\B{\\T(47,-1,1,0,1){\\R(0,1){}}}", "\\B{\\T(47,2,1,0,1){\\R(0,1){\\B{\\C(a)}}}}",
+          "\\B{\\T(47,1,1,0,1){\\R(1){\\B{\\C(a)}}}}", "\\B{\\T(47,1000000,1000000,0,1){\\R(0,1){\\B{\\C(a)}}}}"}) {
         Tree bad(content);
         EXPECT_FALSE(bad.ok) << content;
         EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadMatrix") << content;
@@ -280,8 +265,7 @@ TEST(QnfContent, MatrixRules)
     EXPECT_EQ(ErrorPlace(), "SetMatrixLine");
 }
 
-TEST(QnfContent, TemplateDispatchByReader)
-{
+TEST(QnfContent, TemplateDispatchByReader) {
     Tree ml("\\B{\\T(63){\\B{\\C(x)}}\\T(51){\\B{\\C(x)}}\\C(y)}", true);
     ASSERT_TRUE(ml.ok);
     EXPECT_NE(Warnings().find("The center arrow is not converted : CMlQnf::ReadTemplate"), std::string::npos);
@@ -299,22 +283,17 @@ TEST(QnfContent, TemplateDispatchByReader)
     EXPECT_EQ(ErrorPlace(), "CMlQnf::ReadTemplate - Matrix size");
 }
 
-TEST(QnfContent, NestingHasALimit)
-{
+TEST(QnfContent, NestingHasALimit) {
     std::string deep;
-    for (int i = 0; i < 400; ++i)
-        deep += "\\B{";
+    for (int i = 0; i < 400; ++i) deep += "\\B{";
     deep += "\\C(x)";
-    for (int i = 0; i < 400; ++i)
-        deep += "}";
+    for (int i = 0; i < 400; ++i) deep += "}";
     Tree t(deep);
     EXPECT_FALSE(t.ok);
-    EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadQnf");  // refused before reading, at the shared limit
+    EXPECT_EQ(ErrorPlace(), "CMlQnfLtx::ReadQnf"); // refused before reading, at the shared limit
     std::string fine;
-    for (int i = 0; i < 100; ++i)
-        fine += "\\B{";
+    for (int i = 0; i < 100; ++i) fine += "\\B{";
     fine += "\\C(x)";
-    for (int i = 0; i < 100; ++i)
-        fine += "}";
+    for (int i = 0; i < 100; ++i) fine += "}";
     EXPECT_TRUE(Tree(fine).ok);
 }

@@ -22,8 +22,7 @@ namespace {
 const char* const kTable = QN_TEST_DATA_DIR "/qnfreaders/conversions.txt";
 const char* const kKeys[] = {"ML", "WM", "L0", "L1", "WL", "L2", "AM", "WA", "SP"};
 
-std::string Visible(std::string text)
-{
+std::string Visible(std::string text) {
     std::string out;
     for (const char c : text) {
         if (c == '\n')
@@ -34,16 +33,14 @@ std::string Visible(std::string text)
     return out;
 }
 
-std::string LatexFull(const std::string& content, int16_t dialect)
-{
+std::string LatexFull(const std::string& content, int16_t dialect) {
     std::string out;
     if (!ExportToLatex(Doc(content), out, LatexParam(dialect), "", "", ""))
         return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
     return out;
 }
 
-std::map<std::string, std::string> Convert(const std::string& content)
-{
+std::map<std::string, std::string> Convert(const std::string& content) {
     std::map<std::string, std::string> r;
     r["ML"] = ToMathML(content);
     r["WM"] = Warnings();
@@ -54,8 +51,7 @@ std::map<std::string, std::string> Convert(const std::string& content)
     r["AM"] = ToAsciiMath(content);
     r["WA"] = ToWolframAlpha(content);
     r["SP"] = ToSpeech(content);
-    for (auto& [key, value] : r)
-        value = Visible(value);
+    for (auto& [key, value] : r) value = Visible(value);
     return r;
 }
 
@@ -64,17 +60,14 @@ struct Case {
     std::map<std::string, std::string> expected;
 };
 
-std::vector<Case> LoadTable(std::vector<std::string>* header)
-{
+std::vector<Case> LoadTable(std::vector<std::string>* header) {
     std::ifstream in(kTable);
     std::vector<Case> cases;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
+        if (line.empty()) continue;
         if (line[0] == '#') {
-            if (header && cases.empty())
-                header->push_back(line);
+            if (header && cases.empty()) header->push_back(line);
             continue;
         }
         const std::string key = line.substr(0, 2);
@@ -89,21 +82,18 @@ std::vector<Case> LoadTable(std::vector<std::string>* header)
 
 } // namespace
 
-TEST(QnfConversionTable, EveryCaseGivesItsRecordedTexts)
-{
+TEST(QnfConversionTable, EveryCaseGivesItsRecordedTexts) {
     Install();
     std::vector<std::string> header;
     const std::vector<Case> cases = LoadTable(&header);
     ASSERT_GE(cases.size(), 90u);
     if (std::getenv("QN_REGEN_QNF_TABLE")) {
         std::ofstream out(kTable);
-        for (const std::string& h : header)
-            out << h << "\n";
+        for (const std::string& h : header) out << h << "\n";
         for (const Case& c : cases) {
             out << "IN " << c.input << "\n";
             const auto r = Convert(c.input);
-            for (const char* key : kKeys)
-                out << key << " " << r.at(key) << "\n";
+            for (const char* key : kKeys) out << key << " " << r.at(key) << "\n";
         }
         GTEST_SKIP() << "table written";
     }
@@ -118,14 +108,12 @@ TEST(QnfConversionTable, EveryCaseGivesItsRecordedTexts)
 }
 
 // Each MathML text of the table is well-formed XML.
-TEST(QnfConversionTable, MathMLIsWellFormed)
-{
+TEST(QnfConversionTable, MathMLIsWellFormed) {
     Install();
     for (const Case& c : LoadTable(nullptr)) {
         bool ok = false;
         const std::string mathml = ToMathML(c.input, &ok);
-        if (!ok)
-            continue;
+        if (!ok) continue;
         CMlXMLDocument document;
         EXPECT_TRUE(document.CreateByXML(mathml)) << c.input << "\n" << mathml;
     }
@@ -134,51 +122,39 @@ TEST(QnfConversionTable, MathMLIsWellFormed)
 namespace {
 
 // The named references a text uses ("&name;" outside the five XML ones).
-std::vector<std::string> NamedReferences(const std::string& text)
-{
+std::vector<std::string> NamedReferences(const std::string& text) {
     std::vector<std::string> names;
     for (size_t p = text.find('&'); p != std::string::npos; p = text.find('&', p + 1)) {
         size_t q = p + 1;
-        while (q < text.size() && std::isalnum(static_cast<unsigned char>(text[q])))
-            ++q;
-        if (q == p + 1 || q >= text.size() || text[q] != ';')
-            continue;
+        while (q < text.size() && std::isalnum(static_cast<unsigned char>(text[q]))) ++q;
+        if (q == p + 1 || q >= text.size() || text[q] != ';') continue;
         const std::string name = text.substr(p + 1, q - p - 1);
-        if (name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos")
-            names.push_back(name);
+        if (name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos") names.push_back(name);
     }
     return names;
 }
 
 // Whether a parsed text still holds a reference as literal text.
-bool HoldsLiteralReference(const std::string& text)
-{
-    if (text.find("&#") != std::string::npos)
-        return true;
+bool HoldsLiteralReference(const std::string& text) {
+    if (text.find("&#") != std::string::npos) return true;
     for (size_t p = text.find('&'); p != std::string::npos; p = text.find('&', p + 1)) {
         size_t q = p + 1;
-        while (q < text.size() && std::isalnum(static_cast<unsigned char>(text[q])))
-            ++q;
-        if (q > p + 1 && q < text.size() && text[q] == ';')
-            return true;
+        while (q < text.size() && std::isalnum(static_cast<unsigned char>(text[q]))) ++q;
+        if (q > p + 1 && q < text.size() && text[q] == ';') return true;
     }
     return false;
 }
 
 // The first text or attribute value below `node` that holds a literal reference.
-std::string FindLiteralReference(const CMlXMLNode& node)
-{
+std::string FindLiteralReference(const CMlXMLNode& node) {
     const int type = node.GetNodeType();
-    if (type == CMlXMLNode::kTextNode && HoldsLiteralReference(node.GetNodeText()))
-        return node.GetNodeText();
+    if (type == CMlXMLNode::kTextNode && HoldsLiteralReference(node.GetNodeText())) return node.GetNodeText();
     if (type == CMlXMLNode::kElementNode)
         for (const std::string& name : node.GetAttrNames())
-            if (HoldsLiteralReference(node.GetAttrValue(name)))
-                return name + "=" + node.GetAttrValue(name);
+            if (HoldsLiteralReference(node.GetAttrValue(name))) return name + "=" + node.GetAttrValue(name);
     for (CMlXMLNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         const std::string found = FindLiteralReference(child);
-        if (!found.empty())
-            return found;
+        if (!found.empty()) return found;
     }
     return {};
 }
@@ -188,8 +164,7 @@ std::string FindLiteralReference(const CMlXMLNode& node)
 // In every entity mode, the references the writers put into texts and
 // attribute values reach the file as references: after parsing, no text or
 // attribute of any MathML text of the table holds one literally.
-TEST(QnfConversionTable, ReferencesReachTheFileAsReferences)
-{
+TEST(QnfConversionTable, ReferencesReachTheFileAsReferences) {
     Install();
     const std::vector<Case> cases = LoadTable(nullptr);
     for (const int16_t mode : {0, 1, 2}) {
@@ -197,18 +172,15 @@ TEST(QnfConversionTable, ReferencesReachTheFileAsReferences)
         param.iEntityMode = mode;
         for (const Case& c : cases) {
             std::string mathml;
-            if (!ExportToMathML(Doc(c.input), mathml, param, "", "", ""))
-                continue;
+            if (!ExportToMathML(Doc(c.input), mathml, param, "", "", "")) continue;
             // Named references are declared the way a MathML DTD would.
             std::string declarations;
-            for (const std::string& name : NamedReferences(mathml))
-                declarations += "<!ENTITY " + name + " \"&#x2A;\">";
-            const std::string text =
-                declarations.empty() ? mathml : "<!DOCTYPE math [" + declarations + "]>" + mathml;
+            for (const std::string& name : NamedReferences(mathml)) declarations += "<!ENTITY " + name + " \"&#x2A;\">";
+            const std::string text = declarations.empty() ? mathml : "<!DOCTYPE math [" + declarations + "]>" + mathml;
             CMlXMLDocument document;
             ASSERT_TRUE(document.CreateByXML(text)) << "mode " << mode << " " << c.input << "\n" << text;
-            EXPECT_EQ(FindLiteralReference(document.GetRootElement()), "")
-                << "mode " << mode << " " << c.input << "\n" << mathml;
+            EXPECT_EQ(FindLiteralReference(document.GetRootElement()), "") << "mode " << mode << " " << c.input << "\n"
+                                                                           << mathml;
         }
     }
 }

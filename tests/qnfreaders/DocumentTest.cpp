@@ -23,15 +23,13 @@ struct Read {
     std::string place;
 };
 
-Read ReadWith(CMlQnfReaderBase& reader, const std::string& text)
-{
+Read ReadWith(CMlQnfReaderBase& reader, const std::string& text) {
     CMlSingleton<CMlError>::GetInstance()->ResetError();
     const bool ok = reader.ReadQnf(text);
     return {ok, ErrorCode(), ErrorPlace()};
 }
 
-st_export_param_ltx Ltx(int16_t dialect, uint32_t mask)
-{
+st_export_param_ltx Ltx(int16_t dialect, uint32_t mask) {
     st_export_param_ltx p = LatexParam(dialect);
     p.ulPackages = mask;
     return p;
@@ -39,8 +37,7 @@ st_export_param_ltx Ltx(int16_t dialect, uint32_t mask)
 
 } // namespace
 
-TEST(QnfDocument, CreatorPlatformAndVersion)
-{
+TEST(QnfDocument, CreatorPlatformAndVersion) {
     const st_export_param mp = MathMLParam();
     struct Row {
         const char* creator;
@@ -77,13 +74,12 @@ TEST(QnfDocument, CreatorPlatformAndVersion)
     EXPECT_EQ(r.place, "CMlQnfLtx::ReadQnf");
 }
 
-TEST(QnfDocument, SizesStylesAndColours)
-{
+TEST(QnfDocument, SizesStylesAndColours) {
     const st_export_param mp = MathMLParam();
     CMlQnf ml(mp, "", "", "");
-    ASSERT_TRUE(ReadWith(ml, Doc("\\B{\\C(x)}", "X Mac v9.33",
-                                 "\\STYLE(0,Times Bold Italic, 0)\\COLOR(7,Old,0,0,65535,1)"))
-                    .ok);
+    ASSERT_TRUE(
+        ReadWith(ml, Doc("\\B{\\C(x)}", "X Mac v9.33", "\\STYLE(0,Times Bold Italic, 0)\\COLOR(7,Old,0,0,65535,1)"))
+            .ok);
     const CMlAttribute& top = ml.GetTopEquation()->GetAttribute();
     EXPECT_DOUBLE_EQ(top.m_dSize, 12.0);
     EXPECT_EQ(top.m_strSizeUnit, "pt");
@@ -106,8 +102,8 @@ TEST(QnfDocument, SizesStylesAndColours)
     struct Row {
         const char* style;
         int face;
-    } rows[] = {{"Times Bold Italic, 0", 6}, {"Times Italic, 1", 6}, {"Times Bold, 2", 6},
-                {"TimesBold, 0", 0},         {"Bold, 0", 0}};
+    } rows[] = {
+        {"Times Bold Italic, 0", 6}, {"Times Italic, 1", 6}, {"Times Bold, 2", 6}, {"TimesBold, 0", 0}, {"Bold, 0", 0}};
     for (const Row& row : rows) {
         std::string doc = Doc("\\B{\\C(x)}");
         doc.replace(doc.find("\\STYLE(2,Times Italic, 0)"), 25, std::string("\\STYLE(2,") + row.style + ")");
@@ -117,8 +113,7 @@ TEST(QnfDocument, SizesStylesAndColours)
     }
 }
 
-TEST(QnfDocument, MalformedDocumentsFail)
-{
+TEST(QnfDocument, MalformedDocumentsFail) {
     const st_export_param mp = MathMLParam();
     const std::string good = Doc("\\B{\\C(x)}");
     auto replaced = [&](const std::string& item, const std::string& by) {
@@ -159,9 +154,8 @@ TEST(QnfDocument, MalformedDocumentsFail)
 // The deepest nesting every reader of QNF accepts (the equation model's test
 // checks the same two texts): fractions nested as deep as the shared brace
 // limit allows are read, one more is refused.
-TEST(QnfDocument, NestingUpToTheSharedLimitIsRead)
-{
-    const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2;  // \CONTENT and \B, then two per fraction
+TEST(QnfDocument, NestingUpToTheSharedLimitIsRead) {
+    const int deepest = (qn::kMaxQnfBraceDepth - 2) / 2; // \CONTENT and \B, then two per fraction
     for (int n : {deepest, deepest + 1}) {
         const std::string content = qnfsample::nested_fractions(n);
         CMlQnf reader(MathMLParam(), "", "", "");
@@ -171,12 +165,12 @@ TEST(QnfDocument, NestingUpToTheSharedLimitIsRead)
 
 // A second information or setting block makes the document malformed, for
 // every reader of QNF (the equation model's test checks the same texts).
-TEST(QnfDocument, DuplicatedBlocksAreRefused)
-{
+TEST(QnfDocument, DuplicatedBlocksAreRefused) {
     const std::string good = Doc("\\B{\\C(x)}");
     const size_t setting = good.find("\\SETTING"), content = good.find("\\CONTENT");
     const std::string info = good.substr(0, setting), settings = good.substr(setting, content - setting);
-    const std::string texts[] = {info + info + good.substr(setting), good.substr(0, content) + settings + good.substr(content)};
+    const std::string texts[] = {info + info + good.substr(setting),
+                                 good.substr(0, content) + settings + good.substr(content)};
     for (const std::string& text : texts) {
         CMlQnf reader(MathMLParam(), "", "", "");
         EXPECT_FALSE(ReadWith(reader, text).ok) << text;
@@ -185,13 +179,10 @@ TEST(QnfDocument, DuplicatedBlocksAreRefused)
     EXPECT_TRUE(ReadWith(reader, good).ok);
 }
 
-TEST(QnfDocument, CompactKeywords)
-{
+TEST(QnfDocument, CompactKeywords) {
     std::string doc = Doc("\\B{\\C(x)}");
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\\STYLE(", "\\st("},
-                                   {"\\SIZE(", "\\sz("}}) {
-        for (size_t at; (at = doc.find(from)) != std::string::npos;)
-            doc.replace(at, from.size(), to);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\\STYLE(", "\\st("}, {"\\SIZE(", "\\sz("}}) {
+        for (size_t at; (at = doc.find(from)) != std::string::npos;) doc.replace(at, from.size(), to);
     }
     st_export_param compact = MathMLParam();
     compact.bCompact = 1;
@@ -203,8 +194,7 @@ TEST(QnfDocument, CompactKeywords)
     EXPECT_EQ(ReadWith(other, doc).place, "CMlPreference::GetFontSize");
 }
 
-TEST(QnfDocument, LineBreaksNulAndRereading)
-{
+TEST(QnfDocument, LineBreaksNulAndRereading) {
     const st_export_param mp = MathMLParam();
     std::string split = Doc("\\B{\\C(x)}");
     split.insert(split.find("SETTING") + 3, "\r\n");
@@ -220,8 +210,7 @@ TEST(QnfDocument, LineBreaksNulAndRereading)
     EXPECT_EQ(reader.GetTopEquation()->GetNumOfChildren(), 1);
 }
 
-TEST(QnfDocument, LatexReaderAdjustsItsOptions)
-{
+TEST(QnfDocument, LatexReaderAdjustsItsOptions) {
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
     CMlQnfLtx wiki(Ltx(2, 0x180), "", "", "");
     EXPECT_EQ(wiki.m_stExportParam.ulPackages, 3u);

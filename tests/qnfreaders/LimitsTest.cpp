@@ -14,32 +14,26 @@ using namespace qnftest;
 
 namespace {
 
-std::string Repeat(const std::string& piece, int count)
-{
+std::string Repeat(const std::string& piece, int count) {
     std::string out;
-    for (int i = 0; i < count; ++i)
-        out += piece;
+    for (int i = 0; i < count; ++i) out += piece;
     return out;
 }
 
 // `depth` fractions, each in the denominator of the one around it.
-std::string NestedFractions(int depth)
-{
+std::string NestedFractions(int depth) {
     return Repeat("\\B{\\T(6){\\B{\\C(a)}", depth) + "\\B{\\C(b)}" + Repeat("\\V(23)}}", depth);
 }
 
-bool ModelLoads(const std::string& qnf)
-{
+bool ModelLoads(const std::string& qnf) {
     CEqn eqn;
     CEq* root = eqn.eq_load(qnf, 0);
-    if (!root)
-        return false;
+    if (!root) return false;
     eq_delete_all(root);
     return true;
 }
 
-bool EveryExportTakes(const std::string& qnf)
-{
+bool EveryExportTakes(const std::string& qnf) {
     std::string out;
     st_export_param ml = MathMLParam();
     st_export_param_ltx ltx = LatexParam(1);
@@ -47,21 +41,18 @@ bool EveryExportTakes(const std::string& qnf)
     am.bCompact = 0;
     st_export_param_mathspeech sp;
     sp.bCompact = 0;
-    return ExportToMathML(qnf, out, ml, "", "", "") && ExportToLatex(qnf, out, ltx, "", "", "")
-        && ExportToAsciiMath(qnf, out, am) && ExportToWolframAlpha(qnf, out, am)
-        && ExportToMathSpeech(qnf, out, sp);
+    return ExportToMathML(qnf, out, ml, "", "", "") && ExportToLatex(qnf, out, ltx, "", "", "") &&
+           ExportToAsciiMath(qnf, out, am) && ExportToWolframAlpha(qnf, out, am) && ExportToMathSpeech(qnf, out, sp);
 }
 
 } // namespace
 
 // What the editor loads, draws and saves, it can export; what it refuses,
 // the exports refuse too.
-TEST(QnfLimits, ExportsTakeEveryNestingTheEditorLoads)
-{
+TEST(QnfLimits, ExportsTakeEveryNestingTheEditorLoads) {
     Install();
     int deepest = 0;
-    for (int depth = 1; depth <= 400 && ModelLoads(Doc(NestedFractions(depth))); ++depth)
-        deepest = depth;
+    for (int depth = 1; depth <= 400 && ModelLoads(Doc(NestedFractions(depth))); ++depth) deepest = depth;
     ASSERT_GE(deepest, 64);
     ASSERT_LT(deepest, 400);
     EXPECT_TRUE(EveryExportTakes(Doc(NestedFractions(deepest)))) << deepest << ": " << ErrorPlace();
@@ -75,8 +66,7 @@ TEST(QnfLimits, ExportsTakeEveryNestingTheEditorLoads)
 // A second information or setting block: the editor refuses the text, and so
 // do the exports, instead of reading the first block and passing over the
 // second.
-TEST(QnfLimits, DuplicatedBlocksAreRefusedLikeTheEditorDoes)
-{
+TEST(QnfLimits, DuplicatedBlocksAreRefusedLikeTheEditorDoes) {
     Install();
     const std::string good = Doc("\\B{\\C(x)}");
     const size_t setting = good.find("\\SETTING");

@@ -14,29 +14,23 @@ namespace {
 const std::string kX = "\\B{\\C(x)}";
 
 std::string MathML(const st_export_param& p, const std::string& content, const std::string& creator,
-                   const std::string& qnf, const std::string& tex)
-{
+                   const std::string& qnf, const std::string& tex) {
     std::string out = "untouched";
-    if (!ExportToMathML(Doc(content), out, p, creator, qnf, tex))
-        return "ERR " + ErrorPlace();
+    if (!ExportToMathML(Doc(content), out, p, creator, qnf, tex)) return "ERR " + ErrorPlace();
     return out;
 }
 
-std::string Latex(st_export_param_ltx p, int16_t mode, const std::string& creator = "",
-                  const std::string& qnf = "", const std::string& tex = "",
-                  const std::string& content = kX)
-{
+std::string Latex(st_export_param_ltx p, int16_t mode, const std::string& creator = "", const std::string& qnf = "",
+                  const std::string& tex = "", const std::string& content = kX) {
     p.iDialect = mode;
     std::string out;
-    if (!ExportToLatex(Doc(content), out, p, creator, qnf, tex))
-        return "ERR " + ErrorPlace();
+    if (!ExportToLatex(Doc(content), out, p, creator, qnf, tex)) return "ERR " + ErrorPlace();
     return out;
 }
 
 } // namespace
 
-TEST(QnfOutput, MathMLNamespacesAndCreatorComment)
-{
+TEST(QnfOutput, MathMLNamespacesAndCreatorComment) {
     Install();
     st_export_param p = MathMLParam();
     p.iNamespace = 1;
@@ -53,8 +47,7 @@ TEST(QnfOutput, MathMLNamespacesAndCreatorComment)
     EXPECT_EQ(out.substr(0, out.find('\n')), "<!-- a- -b-  -->");
 }
 
-TEST(QnfOutput, MathMLAnnotationsAndReferencesAreDomContent)
-{
+TEST(QnfOutput, MathMLAnnotationsAndReferencesAreDomContent) {
     Install();
     st_export_param p = MathMLParam();
     // The user's ampersand stays escaped, its text "&#x41;" stays text, and
@@ -65,8 +58,7 @@ TEST(QnfOutput, MathMLAnnotationsAndReferencesAreDomContent)
     EXPECT_NE(out.find("<annotation encoding=\"Quillnote\">a&amp;b &amp;amp;&amp;#x41;</annotation>"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("<annotation encoding=\"TeX\">\\frac{a}{b}&amp;</annotation>"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("<annotation encoding=\"TeX\">\\frac{a}{b}&amp;</annotation>"), std::string::npos) << out;
     CMlXMLDocument document;
     EXPECT_TRUE(document.CreateByXML(out)) << out;
 
@@ -77,8 +69,7 @@ TEST(QnfOutput, MathMLAnnotationsAndReferencesAreDomContent)
     EXPECT_EQ(pretty.rfind("</math>"), pretty.size() - 7);
 }
 
-TEST(QnfOutput, XhtmlPage)
-{
+TEST(QnfOutput, XhtmlPage) {
     Install();
     st_export_param p = MathMLParam();
     p.bXhtmlPage = 1;
@@ -96,8 +87,7 @@ TEST(QnfOutput, XhtmlPage)
     CMlQnf::MathJaxAddress() = saved;
 }
 
-TEST(QnfOutput, FailedReadingLeavesTheOutput)
-{
+TEST(QnfOutput, FailedReadingLeavesTheOutput) {
     Install();
     std::string out = "kept";
     EXPECT_FALSE(ExportToMathML(Doc("\\B{\\C()}"), out, MathMLParam(), "", "", ""));
@@ -105,8 +95,7 @@ TEST(QnfOutput, FailedReadingLeavesTheOutput)
     EXPECT_EQ(ErrorPlace(), "CMlQnf::ReadCharacter");
 }
 
-TEST(QnfOutput, LatexModes)
-{
+TEST(QnfOutput, LatexModes) {
     Install();
     st_export_param_ltx p = LatexParam(0);
     EXPECT_EQ(Latex(p, 4, "C", "Q", "T"), "x\n");
@@ -121,16 +110,14 @@ TEST(QnfOutput, LatexModes)
               "$\nx\n%Quillnote \\B{\n%Quillnote \\C(x)}\n%Quillnote \n%TeX a\n%TeX b\n$\n");
     p.bDocument = 1;
     p.ulPackages = 0x2;
-    EXPECT_EQ(Latex(p, 1),
-              "\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\usepackage{amssymb}\n"
-              "\\usepackage{color}\n\\begin{document}\n$\nx\n$\n\\end{document}\n");
+    EXPECT_EQ(Latex(p, 1), "\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\usepackage{amssymb}\n"
+                           "\\usepackage{color}\n\\begin{document}\n$\nx\n$\n\\end{document}\n");
     SetLatexNewLine(p, 2);
     p.bDocument = 2;
     EXPECT_EQ(Latex(p, 3), "$\r\nx\r\n$\r\n");
 }
 
-TEST(QnfOutput, AsciiMathDelimiters)
-{
+TEST(QnfOutput, AsciiMathDelimiters) {
     Install();
     st_export_param_asciimath p;
     p.bCompact = 0;
@@ -147,8 +134,7 @@ TEST(QnfOutput, AsciiMathDelimiters)
     }
 }
 
-TEST(QnfOutput, UnsupportedCommandsAsCommentsAndPlaceTexts)
-{
+TEST(QnfOutput, UnsupportedCommandsAsCommentsAndPlaceTexts) {
     Install();
     st_export_param p = MathMLParam();
     p.bWarningComment = 1;

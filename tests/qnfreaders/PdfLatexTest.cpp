@@ -23,19 +23,15 @@ namespace {
 
 // The packages of Debian's texlive-latex-base and texlive-latex-recommended
 // that the export may name.
-bool PackagesInstalled(const std::string& preamble)
-{
+bool PackagesInstalled(const std::string& preamble) {
     static const char* const kInstalled[] = {"amsmath", "amssymb", "color", "latexsym", "textcomp", "fontenc"};
     std::istringstream lines(preamble);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.rfind("\\usepackage", 0) != 0)
-            continue;
+        if (line.rfind("\\usepackage", 0) != 0) continue;
         bool found = false;
-        for (const char* name : kInstalled)
-            found = found || line == std::string("\\usepackage{") + name + "}";
-        if (!found)
-            return false;
+        for (const char* name : kInstalled) found = found || line == std::string("\\usepackage{") + name + "}";
+        if (!found) return false;
     }
     return true;
 }
@@ -43,23 +39,20 @@ bool PackagesInstalled(const std::string& preamble)
 struct Batch {
     std::string preamble;
     std::string body;
-    std::vector<std::pair<int, std::string>> cases;  // first line of each case in the body, and its name
+    std::vector<std::pair<int, std::string>> cases; // first line of each case in the body, and its name
     int lines = 0;
     std::string log;
 };
 
-int CountLines(const std::string& text)
-{
+int CountLines(const std::string& text) {
     int n = 0;
-    for (const char c : text)
-        n += c == '\n';
+    for (const char c : text) n += c == '\n';
     return n;
 }
 
 } // namespace
 
-TEST(QnfPdfLatex, EveryExportedDocumentCompiles)
-{
+TEST(QnfPdfLatex, EveryExportedDocumentCompiles) {
     Install();
     std::string version;
     ASSERT_TRUE(qntest::RunCapture({"pdflatex", "-version"}, version))
@@ -72,17 +65,15 @@ TEST(QnfPdfLatex, EveryExportedDocumentCompiles)
             st_export_param_ltx p = LatexParam(dialect);
             p.bDocument = 1;
             p.bWarningComment = 1;
-            p.iMathMode = dialect;  // in-line "$" for one dialect, display for the other
+            p.iMathMode = dialect; // in-line "$" for one dialect, display for the other
             std::string out;
-            if (!ExportToLatex(Doc(content), out, p, "Quillnote test", "", ""))
-                continue;
+            if (!ExportToLatex(Doc(content), out, p, "Quillnote test", "", "")) continue;
             const size_t begin = out.find("\\begin{document}\n");
             const size_t end = out.rfind("\\end{document}");
             ASSERT_NE(begin, std::string::npos) << out;
             ASSERT_NE(end, std::string::npos) << out;
             const std::string preamble = out.substr(0, begin);
-            if (!PackagesInstalled(preamble))
-                continue;
+            if (!PackagesInstalled(preamble)) continue;
             Batch& batch = batches[preamble];
             batch.preamble = preamble;
             const std::string body = out.substr(begin + 17, end - begin - 17);
@@ -98,8 +89,7 @@ TEST(QnfPdfLatex, EveryExportedDocumentCompiles)
         std::filesystem::temp_directory_path() / ("qn_pdflatex_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::vector<Batch*> list;
-    for (auto& [preamble, batch] : batches)
-        list.push_back(&batch);
+    for (auto& [preamble, batch] : batches) list.push_back(&batch);
     std::vector<std::thread> runs;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string name = "batch" + std::to_string(i);
@@ -111,8 +101,7 @@ TEST(QnfPdfLatex, EveryExportedDocumentCompiles)
                                batch->log);
         });
     }
-    for (std::thread& run : runs)
-        run.join();
+    for (std::thread& run : runs) run.join();
 
     for (Batch* batch : list) {
         // Each error: "! message" and, a few lines on, "l.<line> text".
@@ -123,13 +112,11 @@ TEST(QnfPdfLatex, EveryExportedDocumentCompiles)
                 message = line;
                 continue;
             }
-            if (message.empty() || line.rfind("l.", 0) != 0)
-                continue;
+            if (message.empty() || line.rfind("l.", 0) != 0) continue;
             const int at = std::atoi(line.c_str() + 2);
             std::string where = "(before the first formula)";
             for (const auto& [first, name] : batch->cases)
-                if (first <= at)
-                    where = name;
+                if (first <= at) where = name;
             ADD_FAILURE() << message << " at " << line << "\n" << where;
             message.clear();
         }

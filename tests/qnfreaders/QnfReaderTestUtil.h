@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MathMLConvert/core/CMlConvert.h"
-#include "foundation/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "foundation/CMlError.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,31 +14,26 @@ namespace qnftest {
 
 // The folder of the Node.js modules the tests parse their outputs with
 // (KaTeX, mathjax-full): QN_NODE_MODULES, else where tools/deps.sh puts them.
-inline std::string NodeModules()
-{
-    if (const char* dir = std::getenv("QN_NODE_MODULES"))
-        return dir;
+inline std::string NodeModules() {
+    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
 }
 
 // The contents of the conversion table, in its order.
-inline std::vector<std::string> TableInputs()
-{
+inline std::vector<std::string> TableInputs() {
     std::ifstream in(QN_TEST_DATA_DIR "/qnfreaders/conversions.txt");
     std::vector<std::string> inputs;
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("IN ", 0) == 0)
-            inputs.push_back(line.substr(3));
+        if (line.rfind("IN ", 0) == 0) inputs.push_back(line.substr(3));
     return inputs;
 }
 
 // A whole QNF document around a content, in the form the editor writes it
 // (CR line ends, long keywords).  settingExtra is added to the setting block.
 inline std::string Doc(const std::string& content, const std::string& creator = "Quillnote Deskmate Mac v9.33",
-                       const std::string& settingExtra = "")
-{
+                       const std::string& settingExtra = "") {
     std::string s;
     s += "\\INFORMATION\r{\r\\CREATOR(" + creator + ")\r\\VERSION(7, 2, 1)\r}\r\r";
     s += "\\SETTING\r{\r";
@@ -53,28 +48,15 @@ inline std::string Doc(const std::string& content, const std::string& creator = 
     return s;
 }
 
-inline int ErrorCode()
-{
-    return CMlSingleton<CMlError>::GetInstance()->m_iErrorCode;
-}
+inline int ErrorCode() { return CMlSingleton<CMlError>::GetInstance()->m_iErrorCode; }
 
-inline std::string ErrorPlace()
-{
-    return CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace;
-}
+inline std::string ErrorPlace() { return CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace; }
 
-inline std::string Warnings()
-{
-    return CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
-}
+inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 
-inline void Install()
-{
-    CMlInstallQnfReaders();
-}
+inline void Install() { CMlInstallQnfReaders(); }
 
-inline st_export_param MathMLParam()
-{
+inline st_export_param MathMLParam() {
     st_export_param p;
     p.bCompact = 0;
     p.iNamespace = 0;
@@ -84,8 +66,7 @@ inline st_export_param MathMLParam()
     return p;
 }
 
-inline st_export_param_ltx LatexParam(int16_t dialect)
-{
+inline st_export_param_ltx LatexParam(int16_t dialect) {
     st_export_param_ltx p;
     p.bCompact = 0;
     p.iDialect = dialect;
@@ -94,54 +75,42 @@ inline st_export_param_ltx LatexParam(int16_t dialect)
     return p;
 }
 
-inline std::string ToMathML(const std::string& content, bool* ok = nullptr)
-{
+inline std::string ToMathML(const std::string& content, bool* ok = nullptr) {
     std::string out;
     const bool r = ExportToMathML(Doc(content), out, MathMLParam(), "", "", "");
-    if (ok)
-        *ok = r;
+    if (ok) *ok = r;
     return r ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
 }
 
-inline std::string ToLatex(const std::string& content, int16_t dialect = 4)
-{
+inline std::string ToLatex(const std::string& content, int16_t dialect = 4) {
     std::string out;
     const bool r = ExportToLatex(Doc(content), out, LatexParam(dialect), "", "", "");
-    if (!r)
-        return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
+    if (!r) return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 
-inline std::string ToAsciiMath(const std::string& content)
-{
+inline std::string ToAsciiMath(const std::string& content) {
     std::string out;
     st_export_param_asciimath p;
     p.bCompact = 0;
     p.iDelimiter = 0;
-    return ExportToAsciiMath(Doc(content), out, p) ? out
-                                                  : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    return ExportToAsciiMath(Doc(content), out, p) ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
 }
 
-inline std::string ToWolframAlpha(const std::string& content)
-{
+inline std::string ToWolframAlpha(const std::string& content) {
     std::string out;
     st_export_param_asciimath p;
     p.bCompact = 0;
     p.iDelimiter = 0;
-    return ExportToWolframAlpha(Doc(content), out, p)
-        ? out
-        : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    return ExportToWolframAlpha(Doc(content), out, p) ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
 }
 
-inline std::string ToSpeech(const std::string& content)
-{
+inline std::string ToSpeech(const std::string& content) {
     std::string out;
     st_export_param_mathspeech p;
     p.bCompact = 0;
-    return ExportToMathSpeech(Doc(content), out, p) ? out
-                                                   : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    return ExportToMathSpeech(Doc(content), out, p) ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
 }
 
 } // namespace qnftest

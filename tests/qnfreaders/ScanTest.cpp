@@ -17,16 +17,14 @@ using Views = std::vector<std::string_view>;
 
 namespace {
 
-CMlQnfLtx MakeLtx()
-{
+CMlQnfLtx MakeLtx() {
     st_export_param_ltx p = LatexParam(0);
     return CMlQnfLtx(p, "", "", "");
 }
 
 } // namespace
 
-TEST(QnfScan, CommandNamesStopAtTheFirstOtherCharacter)
-{
+TEST(QnfScan, CommandNamesStopAtTheFirstOtherCharacter) {
     CMlQnfLtx r = MakeLtx();
     unsigned long pos = 1;
     EXPECT_EQ(r.GetCommand("\\MSA", &pos), "MSA");
@@ -39,8 +37,7 @@ TEST(QnfScan, CommandNamesStopAtTheFirstOtherCharacter)
     EXPECT_EQ(pos, 1u);
 }
 
-TEST(QnfScan, BracketedArgumentsCountTheRunOfBackslashes)
-{
+TEST(QnfScan, BracketedArgumentsCountTheRunOfBackslashes) {
     CMlQnfLtx r = MakeLtx();
     struct Row {
         std::string_view text;
@@ -48,11 +45,11 @@ TEST(QnfScan, BracketedArgumentsCountTheRunOfBackslashes)
         unsigned long end;
     } rows[] = {
         {"  (a(b)c)x", "a(b)c", 9},
-        {"(a\\)b)", "a\\)b", 6},      // one backslash: escaped
-        {"(a\\\\)b)", "a\\\\", 5},    // two: the bracket closes
+        {"(a\\)b)", "a\\)b", 6},         // one backslash: escaped
+        {"(a\\\\)b)", "a\\\\", 5},       // two: the bracket closes
         {"(a\\\\\\)b)", "a\\\\\\)b", 8}, // three: escaped again
-        {"(a{b]c)", "a{b]c", 7},      // other kinds are ordinary characters
-        {"x(a)", "", 0},              // no bracket: nothing, position kept
+        {"(a{b]c)", "a{b]c", 7},         // other kinds are ordinary characters
+        {"x(a)", "", 0},                 // no bracket: nothing, position kept
     };
     for (const Row& row : rows) {
         unsigned long pos = 0;
@@ -64,8 +61,7 @@ TEST(QnfScan, BracketedArgumentsCountTheRunOfBackslashes)
     EXPECT_EQ(pos, 2u);
 }
 
-TEST(QnfScan, FieldsSplitAtUnescapedCommas)
-{
+TEST(QnfScan, FieldsSplitAtUnescapedCommas) {
     CMlQnfLtx r = MakeLtx();
     EXPECT_EQ(r.SplitString(""), Views{});
     EXPECT_EQ(r.SplitString(","), Views{""});
@@ -76,12 +72,10 @@ TEST(QnfScan, FieldsSplitAtUnescapedCommas)
     EXPECT_EQ(r.SplitString("a\\\\,b"), (Views{"a\\\\", "b"}));
 }
 
-TEST(QnfScan, SubCommandsAndTheirParts)
-{
+TEST(QnfScan, SubCommandsAndTheirParts) {
     CMlQnfLtx r = MakeLtx();
     EXPECT_EQ(r.GetSubCommand("\\MS"), Views{"\\MS"});
-    EXPECT_EQ(r.GetSubCommand("\\MS \\C(x)&#|xy{\\S(3)}\\"),
-              (Views{"\\MS ", "\\C(x)", "&", "#", "|", "\\S(3)", "\\"}));
+    EXPECT_EQ(r.GetSubCommand("\\MS \\C(x)&#|xy{\\S(3)}\\"), (Views{"\\MS ", "\\C(x)", "&", "#", "|", "\\S(3)", "\\"}));
     EXPECT_EQ(r.GetSubCommand("\\T[1,2](3){\\B{\\C(a)}}\\B{}"), (Views{"\\T[1,2](3){\\B{\\C(a)}}", "\\B{}"}));
 
     std::string_view info[4];
@@ -104,8 +98,7 @@ TEST(QnfScan, SubCommandsAndTheirParts)
     EXPECT_EQ(ErrorCode(), 3);
 }
 
-TEST(QnfScan, NumbersIgnoreTheLocale)
-{
+TEST(QnfScan, NumbersIgnoreTheLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
@@ -119,8 +112,7 @@ TEST(QnfScan, NumbersIgnoreTheLocale)
     EXPECT_EQ(CMlQnfReaderBase::ReadInt("99999999999999"), 2147483647);
 }
 
-TEST(QnfScan, AttributeListsByReader)
-{
+TEST(QnfScan, AttributeListsByReader) {
     Install();
     st_export_param mp = MathMLParam();
     CMlQnf ml(mp, "", "", "");

@@ -2,8 +2,8 @@
 // character and the same kind of token (identifier or operator) as KaTeX
 // makes of that command.  The differences we keep on purpose are listed.
 
-#include "QnfReaderTestUtil.h"
 #include "MathMLConvert/core/CMlEntities.h"
+#include "QnfReaderTestUtil.h"
 #include "foundation/TextConvert.h"
 #include "tests/TestProcess.h"
 
@@ -21,8 +21,7 @@ using namespace qnftest;
 namespace {
 
 // The code points of a text, as KaTeX's script prints them ("22C5 2032").
-std::string Codes(const std::string& text)
-{
+std::string Codes(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
         char buf[16];
@@ -33,12 +32,10 @@ std::string Codes(const std::string& text)
 }
 
 // Our token of a symbol: "codes<TAB>element name", from the MathML export.
-std::string OurToken(int id)
-{
+std::string OurToken(int id) {
     const std::string mathml = ToMathML("\\B{\\S(" + std::to_string(id) + ")}");
     const size_t open = mathml.find("<mstyle><");
-    if (open == std::string::npos)
-        return "?";
+    if (open == std::string::npos) return "?";
     const size_t nameEnd = mathml.find_first_of(" >", open + 9);
     const std::string name = mathml.substr(open + 9, nameEnd - open - 9);
     const size_t textStart = mathml.find('>', nameEnd) + 1;
@@ -61,24 +58,20 @@ std::string OurToken(int id)
 
 } // namespace
 
-TEST(QnfSymbolKatex, SymbolsAreKatexsCharactersAndTokens)
-{
+TEST(QnfSymbolKatex, SymbolsAreKatexsCharactersAndTokens) {
     Install();
     const std::string katex = NodeModules() + "/katex";
     std::vector<int> ids;
     std::string json = "[";
     for (int id = 0; id <= 1000; ++id) {
         const int row = CMlEntities::GetFirstSymbolRow(id);
-        if (row < 0)
-            continue;
+        if (row < 0) continue;
         const stsymbolrow& r = CMlEntities::GetSymbolRow(row);
         const std::string latex = r.szLatex;
-        if (latex.size() < 2 || latex[0] != '\\' || r.ulCode == 0)
-            continue;
+        if (latex.size() < 2 || latex[0] != '\\' || r.ulCode == 0) continue;
         ids.push_back(id);
         json += (ids.size() > 1 ? ",\"" : "\"");
-        for (const char c : latex)
-            json += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        for (const char c : latex) json += c == '\\' ? std::string("\\\\") : std::string(1, c);
         json += "\"";
     }
     json += "]";
@@ -132,13 +125,11 @@ TEST(QnfSymbolKatex, SymbolsAreKatexsCharactersAndTokens)
     std::string report;
     while (std::getline(lines, line)) {
         const size_t tab = line.find('\t');
-        if (line.rfind("done", 0) == 0 || tab == std::string::npos)
-            continue;
+        if (line.rfind("done", 0) == 0 || tab == std::string::npos) continue;
         const size_t index = std::strtoul(line.c_str(), nullptr, 10);
         const std::string theirs = line.substr(tab + 1);
         // Commands KaTeX does not know, and those it builds of several tokens, say nothing.
-        if (theirs == "!" || theirs.find(' ') != std::string::npos || index >= ids.size())
-            continue;
+        if (theirs == "!" || theirs.find(' ') != std::string::npos || index >= ids.size()) continue;
         const int id = ids[index];
         const std::string ours = OurToken(id);
         if (ours != theirs && !deliberate.count(id)) {

@@ -18,18 +18,15 @@ using namespace qnftest;
 
 namespace {
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string Json(const std::vector<std::string>& texts)
-{
+std::string Json(const std::vector<std::string>& texts) {
     std::string out = "[";
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (i)
-            out += ",";
+        if (i) out += ",";
         out += "\"";
         for (const unsigned char c : texts[i]) {
             if (c == '"' || c == '\\') {
@@ -50,12 +47,10 @@ std::string Json(const std::vector<std::string>& texts)
 
 // Runs node with a script, a module argument and a file of texts; gives what it printed.
 bool RunNode(const std::string& script, const std::string& module, const std::vector<std::string>& texts,
-             std::string& output)
-{
+             std::string& output) {
     char path[] = "/tmp/qn_qnfreaders_XXXXXX";
     const int fd = ::mkstemp(path);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const std::string json = Json(texts);
     const bool written = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
     ::close(fd);
@@ -66,25 +61,22 @@ bool RunNode(const std::string& script, const std::string& module, const std::ve
 
 } // namespace
 
-TEST(QnfTargetParsers, AmsLatexParsesInKatex)
-{
+TEST(QnfTargetParsers, AmsLatexParsesInKatex) {
     Install();
     const std::string katex = NodeModules() + "/katex";
-    ASSERT_TRUE(FileExists(katex + "/package.json")) << "KaTeX is missing at " << katex
-                                                     << " (tools/deps.sh installs it with npm)";
+    ASSERT_TRUE(FileExists(katex + "/package.json"))
+        << "KaTeX is missing at " << katex << " (tools/deps.sh installs it with npm)";
     std::vector<std::string> formulas, inputs;
     for (const std::string& content : TableInputs()) {
         std::string out;
         st_export_param_ltx p = LatexParam(1);
         p.bWarningComment = 0;
-        if (!ExportToLatex(Doc(content), out, p, "", "", ""))
-            continue;
+        if (!ExportToLatex(Doc(content), out, p, "", "", "")) continue;
         // "$", the formula, "$", each on its line (no formula line when it is empty).
         ASSERT_EQ(out.rfind("$\n", 0), 0u) << out;
         ASSERT_EQ(out.substr(out.size() - 2), "$\n") << out;
         std::string formula = out.substr(2, out.size() - 4);
-        if (!formula.empty() && formula.back() == '\n')
-            formula.pop_back();
+        if (!formula.empty() && formula.back() == '\n') formula.pop_back();
         formulas.push_back(formula);
         inputs.push_back(content);
     }
@@ -103,31 +95,28 @@ TEST(QnfTargetParsers, AmsLatexParsesInKatex)
         const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? output.size() : end + 1;
         const size_t index = static_cast<size_t>(std::atoi(line.c_str()));
-        if (line.rfind("done", 0) != 0 && index < formulas.size())
-            failed[index] = true;
+        if (line.rfind("done", 0) != 0 && index < formulas.size()) failed[index] = true;
     }
     for (size_t i = 0; i < formulas.size(); ++i) {
-        const bool known = std::find(knownWriterFaults.begin(), knownWriterFaults.end(), inputs[i])
-            != knownWriterFaults.end();
+        const bool known =
+            std::find(knownWriterFaults.begin(), knownWriterFaults.end(), inputs[i]) != knownWriterFaults.end();
         EXPECT_EQ(failed[i], known) << inputs[i] << "\n" << formulas[i] << "\n" << output;
     }
 }
 
-TEST(QnfTargetParsers, AsciiMathParsesInMathJax)
-{
+TEST(QnfTargetParsers, AsciiMathParsesInMathJax) {
     Install();
     ASSERT_TRUE(FileExists(NodeModules() + "/mathjax-full/package.json"))
         << "mathjax-full is missing at " << NodeModules() << " (tools/deps.sh installs it with npm)";
     std::vector<std::string> texts;
     for (const std::string& content : TableInputs()) {
         const std::string out = ToAsciiMath(content);
-        if (out.rfind("ERR", 0) != 0)
-            texts.push_back(out);
+        if (out.rfind("ERR", 0) != 0) texts.push_back(out);
     }
     ASSERT_GE(texts.size(), 80u);
     std::string output;
-    ASSERT_TRUE(RunNode(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/asciimath_check.js", NodeModules(),
-                        texts, output))
+    ASSERT_TRUE(
+        RunNode(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/asciimath_check.js", NodeModules(), texts, output))
         << output;
     EXPECT_EQ(output, "done\t" + std::to_string(texts.size()) + "\n");
 }

@@ -20,8 +20,7 @@ struct Outcome {
 
 // Converts the same content again and again, checking every result against
 // the first one made on this thread.
-void convertRepeatedly(const std::string& content, Outcome& o)
-{
+void convertRepeatedly(const std::string& content, Outcome& o) {
     std::string first, firstWarnings;
     int firstError = -1;
     for (int i = 0; i < 40; ++i) {
@@ -43,8 +42,7 @@ void convertRepeatedly(const std::string& content, Outcome& o)
     o.lastError = firstError;
 }
 
-TEST(ThreadIsolation, TwoConversionsSeeOnlyTheirOwnWarningsAndErrors)
-{
+TEST(ThreadIsolation, TwoConversionsSeeOnlyTheirOwnWarningsAndErrors) {
     Install();
     // One content converts with a warning, the other fails with a format error.
     const std::string warned = "\\B{\\T(63){\\B{\\C(x)}}\\C(y)}";

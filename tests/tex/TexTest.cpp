@@ -23,14 +23,15 @@
 
 namespace {
 
-
 CEq* chars(const char* text) {
     CEq* first = nullptr;
     CEq* last = nullptr;
     for (const char* p = text; *p; ++p) {
         CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*p));
-        if (!first) first = n;
-        else eq_set_append(last, n);
+        if (!first)
+            first = n;
+        else
+            eq_set_append(last, n);
         last = n;
     }
     return first;
@@ -129,16 +130,20 @@ TEST_F(Tex, WriterTextOfConstructs) {
              return box_with(t);
          },
          "$${{a}\\over{b}}$$"},
-        {"left fence", [&] {
+        {"left fence",
+         [&] {
              CEq* t = eq_make_left(EQV_LPAREN);
              eq_set_leaf(slot(t, 0), chars("x"));
              return box_with(t);
-         }, "$$\\left({x}\\right.$$"},
-        {"corner fences stay balanced", [&] {
+         },
+         "$$\\left({x}\\right.$$"},
+        {"corner fences stay balanced",
+         [&] {
              CEq* t = eq_make_left_right(static_cast<EQVARIABLE>(63), static_cast<EQVARIABLE>(66));
              eq_set_leaf(slot(t, 0), chars("x"));
              return box_with(t);
-         }, "$$\\left\\lceil{x}\\right\\fenceshape 66 $$"},
+         },
+         "$$\\left\\lceil{x}\\right\\fenceshape 66 $$"},
         {"escaped characters", [&] { return box_with(chars("{\\")); }, "$$\\{\\backslash $$"},
         {"integral with three signs", [&] { return box_with(eq_create_node_integral(EQINT_INTEGRAL, 3)); },
          "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int$$"},
@@ -199,7 +204,7 @@ TEST_F(Tex, LexerValues) {
     ASSERT_EQ(r.lex(v), TK_size);
     EXPECT_DOUBLE_EQ(v.real, 14.7);
     ASSERT_EQ(r.lex(v), TK_size);
-    EXPECT_NEAR(v.real, 3 * 72.0 / 25.4, 1e-9);  // the unit is applied
+    EXPECT_NEAR(v.real, 3 * 72.0 / 25.4, 1e-9); // the unit is applied
     ASSERT_EQ(r.lex(v), TK_SYMBOL);
     EXPECT_STREQ(CEqn::m_EqSymbolTbl[v.num].name, "\\aleph");
 }
@@ -207,7 +212,7 @@ TEST_F(Tex, LexerValues) {
 TEST_F(Tex, ParsedTrees) {
     struct Case {
         const char* tex;
-        const char* same_as;  // TeX whose tree must be identical, or the expected QNF content
+        const char* same_as; // TeX whose tree must be identical, or the expected QNF content
     };
     // Each pair parses to the same tree; the second form spells it plainly.
     const Case same[] = {
@@ -226,7 +231,7 @@ TEST_F(Tex, ParsedTrees) {
 TEST_F(Tex, ParsedTemplateKinds) {
     struct Case {
         const char* tex;
-        std::string fragment;  // a piece of the QNF content the tree must hold
+        std::string fragment; // a piece of the QNF content the tree must hold
     };
     const Case cases[] = {
         {"$$a \\over b$$", "\\T(6)"},
@@ -315,66 +320,66 @@ RoundTrip round_trip(CEq* root) {
 
 CEq* template_of_kind(EQTEMP kind) {
     switch (kind) {
-        case EQTEMP_LEFT_RIGHT: return eq_make_left_right(EQV_LPAREN, EQV_RBRACKET);
-        case EQTEMP_LEFT: return eq_make_left(EQV_LBRACE);
-        case EQTEMP_RIGHT: return eq_make_right(EQV_RANGLE);
-        case EQTEMP_UPPER_HORIZONTAL: return eq_make_upper_horizontal(EQV_OVERBRACE, 471);
-        case EQTEMP_LOWER_HORIZONTAL: return eq_make_lower_horizontal(EQV_UNDERBRACE, 646);
-        case EQTEMP_MID: return eq_make_mid(EQV_VLINE);
-        case EQTEMP_VERTICAL_FRACTION: return eq_make_vertical_fraction(EQV_HLINE);
-        case EQTEMP_SCRIPT_VERTICAL_FRACTION: return eq_make_script_vertical_fraction();
-        case EQTEMP_DIAGONAL_FRACTION: return eq_make_diagonal_fraction();
-        case EQTEMP_SCRIPT_DIAGONAL_FRACTION: return eq_make_script_diagonal_fraction();
-        case EQTEMP_SLASH_FRACTION: return eq_make_slash_fraction();
-        case EQTEMP_SQRT: return eq_make_sqrt();
-        case EQTEMP_ROOT_OF: return eq_make_root_of();
-        case EQTEMP_DIVISION: return eq_make_division();
-        case EQTEMP_DIVISION_QUOTIENT: return eq_make_division_quotient();
-        case EQTEMP_SUB_SUPER: return eq_make_subscript_superscript();
-        case EQTEMP_SUB: return eq_make_subscript();
-        case EQTEMP_SUPER: return eq_make_superscript();
-        case EQTEMP_LSUB_LSUPER: return eq_make_lsubscript_lsuperscript();
-        case EQTEMP_LSUB: return eq_make_lsubscript();
-        case EQTEMP_LSUPER: return eq_make_lsuperscript();
-        case EQTEMP_UNDER_OVER_SCRIPT: return eq_make_under_over_script();
-        case EQTEMP_UNDER_SCRIPT: return eq_make_under_script();
-        case EQTEMP_OVER_SCRIPT: return eq_make_over_script();
-        case EQTEMP_OP_SUB_SUPER: return eq_make_op_sub_super();
-        case EQTEMP_OP_SUB: return eq_make_op_sub();
-        case EQTEMP_OP_SUPER: return eq_make_op_super();
-        case EQTEMP_OP_UNDER_OVER: return eq_make_op_under_over();
-        case EQTEMP_OP_UNDER: return eq_make_op_under();
-        case EQTEMP_OP_OVER: return eq_make_op_over();
-        case EQTEMP_INT_BOX: return eq_make_int_box(0, EQINT_INTEGRAL, 1);
-        case EQTEMP_INT_SUB_BOX: return eq_make_int_sub_box(1, EQINT_OINTEGRAL, 2);
-        case EQTEMP_INT_SUB_SUPER_BOX: return eq_make_int_sub_super_box(0, EQINT_INTEGRAL, 2);
-        case EQTEMP_INT_UNDER_BOX: return eq_make_int_under_box(0, EQINT_OINTEGRAL, 1);
-        case EQTEMP_INT_UNDER_OVER_BOX: return eq_make_int_under_over_box(1, EQINT_INTEGRAL, 3);
-        case EQTEMP_OP_BOX: return eq_make_op_box(609, 1);
-        case EQTEMP_OP_SUB_BOX: return eq_make_op_sub_box(515, 1);
-        case EQTEMP_OP_SUB_SUPER_BOX: return eq_make_op_sub_super_box(609, 1);
-        case EQTEMP_OP_UNDER_BOX: return eq_make_op_under_box(96, 1);
-        case EQTEMP_OP_UNDER_OVER_BOX: return eq_make_op_under_over_box(609, 1);
-        case EQTEMP_LONGARROW_UNDER_OVER: return eq_make_longarrow_under_over_box(EQV_RIGHTARROW);
-        case EQTEMP_LONGARROW_UNDER: return eq_make_longarrow_under_box(EQV_LEFTARROW);
-        case EQTEMP_LONGARROW_OVER: return eq_make_longarrow_over_box(EQV_LEFTRIGHTARROW);
-        case EQTEMP_UNDERARROW: return eq_make_underarrow(EQV_LEFTARROW);
-        case EQTEMP_OVERARROW: return eq_make_overarrow(EQV_RIGHTARROW);
-        case EQTEMP_UNDER: return eq_make_under(EQV_HLINE, 0);
-        case EQTEMP_OVER: return eq_make_over(EQV_OVERBRACKET, 476);
-        case EQTEMP_MATRIX: return eq_make_matrix(3, 2, EQALIGN_LEFT, 2);
-        case EQTEMP_LEFT_ACCENT: return eq_make_temp_left_accent(16);
-        case EQTEMP_UPPER_ACCENT: return eq_make_temp_upper_accent(12);
-        case EQTEMP_RIGHT_ACCENT: return eq_make_temp_right_accent(6);
-        case EQTEMP_BUILDREL: return eq_make_buildrel();
-        case EQTEMP_WIDE: return eq_make_wide(704);
-        case EQTEMP_RDIVISION: return eq_make_rdivision();
-        case EQTEMP_RDIVISION_QUOTIENT: return eq_make_rdivision_quotient();
-        case EQTEMP_NEGATE: return eq_make_negate(EQV_CROSS);
-        case EQTEMP_BOX: return eq_make_box(7);
-        case EQTEMP_SLOT_FULL: return eq_make_slot_full();
-        case EQTEMP_SLOT_SYMBOL: return eq_make_slot_symbol();
-        default: return nullptr;
+    case EQTEMP_LEFT_RIGHT: return eq_make_left_right(EQV_LPAREN, EQV_RBRACKET);
+    case EQTEMP_LEFT: return eq_make_left(EQV_LBRACE);
+    case EQTEMP_RIGHT: return eq_make_right(EQV_RANGLE);
+    case EQTEMP_UPPER_HORIZONTAL: return eq_make_upper_horizontal(EQV_OVERBRACE, 471);
+    case EQTEMP_LOWER_HORIZONTAL: return eq_make_lower_horizontal(EQV_UNDERBRACE, 646);
+    case EQTEMP_MID: return eq_make_mid(EQV_VLINE);
+    case EQTEMP_VERTICAL_FRACTION: return eq_make_vertical_fraction(EQV_HLINE);
+    case EQTEMP_SCRIPT_VERTICAL_FRACTION: return eq_make_script_vertical_fraction();
+    case EQTEMP_DIAGONAL_FRACTION: return eq_make_diagonal_fraction();
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION: return eq_make_script_diagonal_fraction();
+    case EQTEMP_SLASH_FRACTION: return eq_make_slash_fraction();
+    case EQTEMP_SQRT: return eq_make_sqrt();
+    case EQTEMP_ROOT_OF: return eq_make_root_of();
+    case EQTEMP_DIVISION: return eq_make_division();
+    case EQTEMP_DIVISION_QUOTIENT: return eq_make_division_quotient();
+    case EQTEMP_SUB_SUPER: return eq_make_subscript_superscript();
+    case EQTEMP_SUB: return eq_make_subscript();
+    case EQTEMP_SUPER: return eq_make_superscript();
+    case EQTEMP_LSUB_LSUPER: return eq_make_lsubscript_lsuperscript();
+    case EQTEMP_LSUB: return eq_make_lsubscript();
+    case EQTEMP_LSUPER: return eq_make_lsuperscript();
+    case EQTEMP_UNDER_OVER_SCRIPT: return eq_make_under_over_script();
+    case EQTEMP_UNDER_SCRIPT: return eq_make_under_script();
+    case EQTEMP_OVER_SCRIPT: return eq_make_over_script();
+    case EQTEMP_OP_SUB_SUPER: return eq_make_op_sub_super();
+    case EQTEMP_OP_SUB: return eq_make_op_sub();
+    case EQTEMP_OP_SUPER: return eq_make_op_super();
+    case EQTEMP_OP_UNDER_OVER: return eq_make_op_under_over();
+    case EQTEMP_OP_UNDER: return eq_make_op_under();
+    case EQTEMP_OP_OVER: return eq_make_op_over();
+    case EQTEMP_INT_BOX: return eq_make_int_box(0, EQINT_INTEGRAL, 1);
+    case EQTEMP_INT_SUB_BOX: return eq_make_int_sub_box(1, EQINT_OINTEGRAL, 2);
+    case EQTEMP_INT_SUB_SUPER_BOX: return eq_make_int_sub_super_box(0, EQINT_INTEGRAL, 2);
+    case EQTEMP_INT_UNDER_BOX: return eq_make_int_under_box(0, EQINT_OINTEGRAL, 1);
+    case EQTEMP_INT_UNDER_OVER_BOX: return eq_make_int_under_over_box(1, EQINT_INTEGRAL, 3);
+    case EQTEMP_OP_BOX: return eq_make_op_box(609, 1);
+    case EQTEMP_OP_SUB_BOX: return eq_make_op_sub_box(515, 1);
+    case EQTEMP_OP_SUB_SUPER_BOX: return eq_make_op_sub_super_box(609, 1);
+    case EQTEMP_OP_UNDER_BOX: return eq_make_op_under_box(96, 1);
+    case EQTEMP_OP_UNDER_OVER_BOX: return eq_make_op_under_over_box(609, 1);
+    case EQTEMP_LONGARROW_UNDER_OVER: return eq_make_longarrow_under_over_box(EQV_RIGHTARROW);
+    case EQTEMP_LONGARROW_UNDER: return eq_make_longarrow_under_box(EQV_LEFTARROW);
+    case EQTEMP_LONGARROW_OVER: return eq_make_longarrow_over_box(EQV_LEFTRIGHTARROW);
+    case EQTEMP_UNDERARROW: return eq_make_underarrow(EQV_LEFTARROW);
+    case EQTEMP_OVERARROW: return eq_make_overarrow(EQV_RIGHTARROW);
+    case EQTEMP_UNDER: return eq_make_under(EQV_HLINE, 0);
+    case EQTEMP_OVER: return eq_make_over(EQV_OVERBRACKET, 476);
+    case EQTEMP_MATRIX: return eq_make_matrix(3, 2, EQALIGN_LEFT, 2);
+    case EQTEMP_LEFT_ACCENT: return eq_make_temp_left_accent(16);
+    case EQTEMP_UPPER_ACCENT: return eq_make_temp_upper_accent(12);
+    case EQTEMP_RIGHT_ACCENT: return eq_make_temp_right_accent(6);
+    case EQTEMP_BUILDREL: return eq_make_buildrel();
+    case EQTEMP_WIDE: return eq_make_wide(704);
+    case EQTEMP_RDIVISION: return eq_make_rdivision();
+    case EQTEMP_RDIVISION_QUOTIENT: return eq_make_rdivision_quotient();
+    case EQTEMP_NEGATE: return eq_make_negate(EQV_CROSS);
+    case EQTEMP_BOX: return eq_make_box(7);
+    case EQTEMP_SLOT_FULL: return eq_make_slot_full();
+    case EQTEMP_SLOT_SYMBOL: return eq_make_slot_symbol();
+    default: return nullptr;
     }
 }
 
@@ -410,7 +415,7 @@ TEST_F(Tex, RoundTripOverEveryTemplateKind) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -428,7 +433,7 @@ TEST_F(Tex, WriterTextIsAFixedPointOverTheFixtures) {
             if (std::ifstream(path)) files.push_back(path);
         }
     }
-ASSERT_GT(files.size(), 10u);
+    ASSERT_GT(files.size(), 10u);
     for (const std::string& path : files) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
@@ -441,8 +446,9 @@ ASSERT_GT(files.size(), 10u);
         ASSERT_TRUE(tex1) << path;
         CEq* tree = nullptr;
         std::vector<std::string> messages;
-        ASSERT_EQ(tex_to_eq(*tex1, &tree, &messages), 1) << path << "\n" << *tex1 << "\n"
-                                                          << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(tex_to_eq(*tex1, &tree, &messages), 1) << path << "\n"
+                                                         << *tex1 << "\n"
+                                                         << (messages.empty() ? "" : messages[0]);
         auto again = [](CEq* t) {
             CEqn back;
             back.SetContent(t, 0);
@@ -455,7 +461,7 @@ ASSERT_GT(files.size(), 10u);
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -477,24 +483,26 @@ private:
 
     CEq* leaf() {
         switch (pick(6)) {
-            case 0: return chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
-            case 1: return chars(std::string(1, static_cast<char>('0' + pick(10))).c_str());
-            case 2: {
-                static const unsigned kRows[] = {233, 373, 502, 96, 609, 171, 302, 519};
-                unsigned row = pick(3) ? 1 + static_cast<unsigned>(pick(EQ_SYMBOL_COUNT - 1)) : kRows[pick(8)];
-                return eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
-            }
-            case 3: {
-                return eq_make_space(static_cast<char>(pick(EQSPACE_COUNT)));
-            }
-            case 4: {
-                CEq* c = chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
-                static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15};
-                if (pick(2)) eq_make_upper_accent(c, kUpper[pick(11)]);
-                else eq_make_right_accent(c, static_cast<ACCENT>(5 + pick(3)));
-                return c;
-            }
-            default: return chars("xy");
+        case 0: return chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
+        case 1: return chars(std::string(1, static_cast<char>('0' + pick(10))).c_str());
+        case 2: {
+            static const unsigned kRows[] = {233, 373, 502, 96, 609, 171, 302, 519};
+            unsigned row = pick(3) ? 1 + static_cast<unsigned>(pick(EQ_SYMBOL_COUNT - 1)) : kRows[pick(8)];
+            return eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(row));
+        }
+        case 3: {
+            return eq_make_space(static_cast<char>(pick(EQSPACE_COUNT)));
+        }
+        case 4: {
+            CEq* c = chars(std::string(1, static_cast<char>('a' + pick(26))).c_str());
+            static const ACCENT kUpper[] = {2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15};
+            if (pick(2))
+                eq_make_upper_accent(c, kUpper[pick(11)]);
+            else
+                eq_make_right_accent(c, static_cast<ACCENT>(5 + pick(3)));
+            return c;
+        }
+        default: return chars("xy");
         }
     }
 
@@ -512,13 +520,16 @@ private:
             } else {
                 item = leaf();
             }
-            if (!box->m_Child) eq_set_leaf(box, item);
-            else eq_set_append(box->m_Child, item);
+            if (!box->m_Child)
+                eq_set_leaf(box, item);
+            else
+                eq_set_append(box->m_Child, item);
         }
     }
     void fill_template(CEq* t, int depth) {
         for (CEq* c = t->m_Child; c; c = c->m_Next) {
-            if (c->m_Type == EQ_BOX) fill(c, depth);
+            if (c->m_Type == EQ_BOX)
+                fill(c, depth);
             else if (c->m_Type == EQ_ROWBOX)
                 for (CEq* cell = c->m_Child; cell; cell = cell->m_Next) fill(cell, depth);
         }
@@ -534,7 +545,7 @@ TEST_F(Tex, RoundTripOfRandomEquations) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -569,4 +580,4 @@ TEST_F(Tex, ImportOpensEveryReadableFileAndReportsTheOthers) {
     rmdir(dir);
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,7 @@ void collect_empty_boxes(CEq* n, std::vector<CEq*>& out) {
     if (!n) return;
     if (n->m_Type == EQ_BOX && !n->m_Child) out.push_back(n);
     for (CEq* c = n->m_Child; c; c = c->m_Next) collect_empty_boxes(c, out);
-    if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom)
-        collect_empty_boxes(n->m_Phantom, out);
+    if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom) collect_empty_boxes(n->m_Phantom, out);
 }
 
 // The QNF text of a template with every slot filled with letters, between "a" and "b".
@@ -34,7 +33,7 @@ std::string as_qnf(CEq* t, const char* fill = "xyzw") {
     eq_append_child(root, eq_create_node_char(EQCHAR_ENGLISH, 'a'));
     eq_append_child(root, t);
     eq_append_child(root, eq_create_node_char(EQCHAR_ENGLISH, 'b'));
-    e.SetContent(root, 0);  // rebuilds the child indexes
+    e.SetContent(root, 0); // rebuilds the child indexes
     return e.eq_save_all_text();
 }
 
@@ -99,7 +98,7 @@ CEq* build_template(unsigned kind) {
     case 48: return eq_make_temp_left_accent(1);
     case 49: return eq_make_temp_upper_accent(3);
     case 50: return eq_make_temp_right_accent(2);
-    case 51: return nullptr;  // lines of a box: shown by the other samples
+    case 51: return nullptr; // lines of a box: shown by the other samples
     case 52: return eq_make_buildrel();
     case 53: return eq_make_wide(unsigned(row("\\widetilde")));
     case 54: return eq_make_rdivision();
@@ -139,14 +138,59 @@ CEq* build_shape(unsigned kind) {
     case 55:
     case 56: return eq_make_angle_division(kind);
     case 38: return eq_make_box(0);
-    case 15: case 16: case 17: case 18: case 19: case 20: case 23: case 25: case 41: case 42: case 58:
-    case 59: case 60: case 61: case 69: case 70: case 71: case 72: case 73: case 74: case 75: case 76:
-    case 77: case 78: case 79: case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87:
-    case 88: case 89: case 90: case 91: case 92: case 93: case 94:
-        return kind % 2 ? eq_make_over(kind, 0) : eq_make_under(kind, 0);
-    case 29: case 30: case 31: case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52:
-    case 53: case 54:
-        return eq_make_longarrow_over_box(kind);
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 23:
+    case 25:
+    case 41:
+    case 42:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+    case 77:
+    case 78:
+    case 79:
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+    case 92:
+    case 93:
+    case 94: return kind % 2 ? eq_make_over(kind, 0) : eq_make_under(kind, 0);
+    case 29:
+    case 30:
+    case 31:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54: return eq_make_longarrow_over_box(kind);
     default: return eq_make_left_right(kind, kind);
     }
 }
@@ -190,13 +234,15 @@ std::vector<Sample> golden_samples() {
     std::vector<Sample> out;
     const unsigned templates[] = {0, 6, 11, 12, 15, 30, 35, 40, 47, 57};
     for (unsigned k : templates)
-        if (CEq* t = guarded([&] { return build_template(k); })) out.push_back({"golden_template_" + two(k), as_qnf(t)});
+        if (CEq* t = guarded([&] { return build_template(k); }))
+            out.push_back({"golden_template_" + two(k), as_qnf(t)});
     const unsigned shapes[] = {5, 7, 9, 15, 26, 27, 31, 33, 41, 53, 63, 77, 83, 86, 93};
     for (unsigned k : shapes)
         if (CEq* t = guarded([&] { return build_shape(k); })) out.push_back({"golden_shape_" + two(k), as_qnf(t)});
     const int frames[] = {0, 7, 10, 11, 14, 24, 29, 35, 36};
     for (int s : frames)
-        if (CEq* t = guarded([&] { return eq_make_box(s); })) out.push_back({"golden_frame_" + two(unsigned(s)), as_qnf(t)});
+        if (CEq* t = guarded([&] { return eq_make_box(s); }))
+            out.push_back({"golden_frame_" + two(unsigned(s)), as_qnf(t)});
     return out;
 }
 

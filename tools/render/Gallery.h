@@ -7,7 +7,7 @@
 namespace qnrender {
 
 struct Sample {
-    std::string name;  // file name without extension
+    std::string name; // file name without extension
     std::string qnf;
 };
 

@@ -33,10 +33,9 @@ namespace fs = std::filesystem;
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: qn_render [--rate N] [--show flags] [--grey] [--margin N] in.qnf out.png\n"
-                 "       qn_render --gallery DIR\n"
-                 "       qn_render --update-goldens DIR\n");
+    std::fprintf(stderr, "usage: qn_render [--rate N] [--show flags] [--grey] [--margin N] in.qnf out.png\n"
+                         "       qn_render --gallery DIR\n"
+                         "       qn_render --update-goldens DIR\n");
     return 2;
 }
 
@@ -48,7 +47,7 @@ bool read_file(const std::string& path, std::string& out, std::string& why) {
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size < 0) return false;
-    if (uint64_t(size) > CEqn::kMaxQnfBytes) {  // refused before reading it
+    if (uint64_t(size) > CEqn::kMaxQnfBytes) { // refused before reading it
         why = "too large to open: larger than " + std::to_string(CEqn::kMaxQnfBytes >> 20) + " MB";
         return false;
     }
