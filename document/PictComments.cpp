@@ -6,6 +6,9 @@
 #include "export/EmbeddedQnf.h"
 #include "export/EquationPicture.h"
 #include "export/PictFile.h"
+#include "foundation/CompressedBlock.h"
+#include "foundation/Memory.h"
+#include "foundation/SixBitText.h"
 #include "model/CEq.h"
 
 #include <cmath>
@@ -37,6 +40,20 @@ uint16_t rd16(std::string_view s, size_t at) { return uint16_t((uint8_t(s[at]) <
 
 long round_away(double v) { return long(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
+// The 6-bit text of the compressed QNF (no web framing).
+std::string six_bit_of_compressed(std::string_view qnf) {
+    if (qnf.size() > kMaxUnzippedSize) return {};
+    Handle packed = zip(const_cast<char*>(qnf.data()), unsigned(qnf.size()));
+    if (!packed) return {};
+    const long size = GetHandleSize(packed);
+    std::string six(size_t(sixBitLength(size)), '\0');
+    const int n = make6BitData(reinterpret_cast<unsigned char*>(*packed), reinterpret_cast<unsigned char*>(six.data()),
+                               int(size));
+    DisposeHandle(packed);
+    six.resize(size_t(std::max(n, 0)));
+    return six;
+}
+
 int16_t clamp16(long v) { return int16_t(std::clamp<long>(v, INT16_MIN, INT16_MAX)); }
 
 } // namespace
@@ -46,10 +63,8 @@ int PictureResolutionFactor(double r) { return std::max(1, int(r)); }
 std::vector<PicComment> MakeQuillnotePicComment(int left, int top, int right, int bottom, double baselineY, int k,
                                                 int shiftTenths, std::string_view qnf) {
     k = std::max(k, 1);
-    std::string web = qn::exporter::qnf_web_data(qnf);
-    // The comment holds the plain 6-bit text: the web form without its frame.
-    if (web.size() < 8) return {};
-    std::string six = web.substr(4, web.size() - 8);
+    const std::string six = six_bit_of_compressed(qnf);
+    if (six.empty()) return {};
     const int16_t baseline = clamp16(round_away(shiftTenths / 10.0 + (bottom - baselineY) / double(k)));
     const int16_t width = clamp16(long(std::lround(std::fabs(float(right - left)) / float(k))));
     const int16_t height = clamp16(long(std::lround(std::fabs(float(bottom - top)) / float(k))));

@@ -16,6 +16,7 @@
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
+#include "model/ModelHooks.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/QtTestApp.h"
 
@@ -72,12 +73,17 @@ protected:
             return t;
         });
         CEqPref::sAutoRecoveryON = 0;
+        // The QNF writer's save date.
+        qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
+            mo = 3, d = 5, y = 2012, h = 9, mi = 7, s = 30;
+        };
     }
     void TearDown() override {
         qn::setAlertService(previousAlerts);
         doc_clock::setTicks(nullptr);
         doc_clock::setLocalTime(nullptr);
         CEqPref::sAutoRecoveryON = 1;
+        qn_model::hooks().localTime = nullptr;
         std::error_code ec;
         fs::remove_all(root, ec);
     }
