@@ -5,6 +5,7 @@
 // template families.
 #include <cstdint>
 
+#include "foundation/EventRecord.h"
 #include "foundation/HRect.h"
 #include "model/EqTypes.h"
 
@@ -80,20 +81,10 @@ struct ed_block_t {
 };
 
 // ---- key events ----
-// A key press as the window hands it over: the virtual key code, the
-// character code and the modifier word (Command 0x100, Shift 0x200, Caps
-// Lock 0x400, Option 0x800, Control 0x1000).  `message` holds the key code in
-// bits 8-15 and the character in bits 0-7.
-struct EventRecord {
-    uint16_t what = 3; // key down
-    uint32_t message = 0;
-    uint32_t when = 0;
-    HPoint where{0, 0};
-    uint16_t modifiers = 0;
-};
-
+// A key press as the window hands it over (foundation/EventRecord.h).
 inline EventRecord ed_key_event(unsigned keyCode, unsigned char ch, uint16_t modifiers) {
     EventRecord e;
+    e.what = 3; // key down
     e.message = ((keyCode & 0xFFu) << 8) | ch;
     e.modifiers = modifiers;
     return e;

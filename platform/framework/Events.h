@@ -2,6 +2,7 @@
 // Events as the shell sees them: the event record handed to periodicals and
 // the dispatcher, key events as (virtual key code, character, modifiers), and
 // the tick clock (a tick is 1/60 s).
+#include "foundation/EventRecord.h"
 #include "foundation/Keys.h"
 #include "foundation/PlatformTypes.h"
 
@@ -24,14 +25,6 @@ inline constexpr std::uint16_t osEvt = 15;
 // Messages of an osEvt: suspend/resume in the top byte, bit 0 set on resume.
 inline constexpr std::uint32_t suspendResumeMessage = 1u << 24;
 inline constexpr std::uint32_t resumeFlag = 1u;
-
-struct EventRecord {
-    std::uint16_t what = nullEvent;
-    std::uint32_t message = 0; // key events: character in bits 0-7, virtual key code in bits 8-15
-    std::uint32_t when = 0;    // ticks
-    Point where{0, 0};
-    std::uint16_t modifiers = 0;
-};
 
 // Ticks (1/60 s) since the process started.
 std::uint32_t TickCount();
