@@ -82,6 +82,7 @@ struct ed_block_t {
 
 // ---- key events ----
 // A key press as the window hands it over (foundation/EventRecord.h).
+
 inline EventRecord ed_key_event(unsigned keyCode, unsigned char ch, uint16_t modifiers) {
     EventRecord e;
     e.what = 3; // key down

@@ -1,0 +1,385 @@
+#include "document/CEqDocument.h"
+
+#include "MathMLConvert/core/CMlConvert.h"
+#include "actions/CActionMgr.h"
+#include "app/CEqApp.h"
+#include "app/CEqPref.h"
+#include "app/DocumentFactory.h"
+#include "document/CFileInspector.h"
+#include "document/CLoadQNEPS.h"
+#include "document/LFileChooser.h"
+#include "drawing/EquationRenderer.h"
+#include "editor/CEqEdit.h"
+#include "foundation/Alerts.h"
+#include "foundation/StringLists.h"
+#include "foundation/TextConvert.h"
+#include "model/ColorTable.h"
+#include "platform/fonts/FontCatalogue.h"
+#include "platform/framework/LWindow.h"
+#include "tex/TexImport.h"
+
+#include <QRect>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+using namespace doc_types;
+
+std::string g_missing_doc_fonts;
+
+namespace {
+
+// Cascade of new windows: 15 places, 10 pixels right and 25 down each.
+constexpr int kCascadeSteps = 15;
+constexpr int kCascadeLeft = 4, kCascadeTop = 125, kCascadeDx = 10, kCascadeDy = 25;
+constexpr int kMinWindowWidth = 500, kMinWindowHeight = 150;
+// Font slots of a document that name fonts (0 to 2 are the engine's own).
+constexpr int kFirstDocFontSlot = 3;
+constexpr int kLastDocFontSlot = 15;
+// Alternate-name pairs checked when a font is missing.
+constexpr int kAlternateNames = 8;
+// The missing-font list is cut at this length.
+constexpr size_t kMissingListLimit = 121, kMissingListKeep = 119;
+
+std::vector<CEqDocument*>& registry() {
+    static std::vector<CEqDocument*> docs;
+    return docs;
+}
+
+DocumentWindowFactory& windowFactory() {
+    static DocumentWindowFactory f;
+    return f;
+}
+
+std::string list_text(unsigned short list, unsigned short index) {
+    return qn::macRomanToUtf8(qn::stringListText(list, index));
+}
+
+bool font_exists(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
+
+} // namespace
+
+CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
+    : LCommander(super), mEditor(std::make_unique<CEqEdit>()), mFileType(kQNFF) {
+    qndraw::prepare_engine();
+    registry().push_back(this);
+    if (file) {
+        // The file's own colours fill a new, empty table.
+        delete mEditor->m_ColorTable;
+        mEditor->m_ColorTable = new CColorTable;
+        if (!OpenFile(*file)) {
+            NoteAlertToUser(kDocMessages, kMsgOpenFailed);
+            NameNewDoc();
+        }
+    } else {
+        NameNewDoc();
+        mOpenedAsNew = true;
+    }
+    mEditor->m_ActionMgr->SetLimits(CEqPref::sNumberOfUndoRedo);
+    if (CEqPref::sAutoRecoveryON) CreateAutoRecoveryFile();
+}
+
+CEqDocument::~CEqDocument() {
+    DeleteAutoRecoveryFile();
+    mAdditional.clear();
+    if (mFile) mFile->CloseDataFork();
+    mFile.reset();
+    // The window goes before the editor it shows.
+    mWindow.reset();
+    mEditor.reset();
+    auto& docs = registry();
+    docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
+}
+
+CEqDocument* CEqDocument::MakeWindowed(LCommander* super, const fs::path* file) {
+    auto* doc = new CEqDocument(super, file);
+    doc->mSelfOwned = true;
+    doc->InitialWindow();
+    doc->PlaceWindow(file != nullptr);
+    if (LWindow* w = doc->GetWindow()) {
+        w->SetDescriptor(doc->mTitle);
+        w->Show();
+        w->Select();
+    }
+    return doc;
+}
+
+void CEqDocument::SetWindowFactory(DocumentWindowFactory factory) { windowFactory() = std::move(factory); }
+
+void CEqDocument::InstallDocumentFactory() {
+    CLoadQNEPS::InstallPasteServices();
+    DocumentFactory f;
+    f.open = [](const fs::path& file, bool print, LCommander* super) {
+        // An open document of the same file is brought to the front.
+        for (CEqDocument* d : AllDocuments())
+            if (d->UsesFileSpec(file) && d->GetWindow()) {
+                d->GetWindow()->Select();
+                if (print) d->DoPrint();
+                return true;
+            }
+        CEqDocument* doc = MakeWindowed(super, &file);
+        if (print) doc->DoPrint();
+        return true;
+    };
+    f.makeNew = [](LCommander* super) { return MakeWindowed(super, nullptr)->GetWindow(); };
+    RegisterDocumentFactory(std::move(f));
+}
+
+const std::vector<CEqDocument*>& CEqDocument::AllDocuments() { return registry(); }
+
+void CEqDocument::InitialWindow() {
+    if (!windowFactory() || mWindow) return;
+    mWindow = windowFactory()(*this);
+    if (mWindow && mWindow->GetWindow()) {
+        mWindow->TitleChanged(mTitle);
+        mWindow->ContentInstalled();
+    }
+}
+
+void CEqDocument::PlaceWindow(bool fromFile) {
+    LWindow* w = GetWindow();
+    if (!w) return;
+    int n = 0;
+    for (CEqDocument* d : registry())
+        if (d->GetWindow()) ++n;
+    const int k = (std::max(n, 1) - 1) % kCascadeSteps;
+    QRect bounds = w->GetGlobalBounds();
+    QRect place(kCascadeLeft + kCascadeDx * k, kCascadeTop + kCascadeDy * k, bounds.width(), bounds.height());
+    // The remembered frame (top, left, bottom, right).
+    Rect frame = CEqPref::sNewWinLocation;
+    if (fromFile) {
+        const auto& loaded = CEqn::LastLoaded().winLocation;
+        frame = Rect{loaded[0], loaded[1], loaded[2], loaded[3]};
+    }
+    const bool known = frame.top || frame.left || frame.bottom || frame.right;
+    if (CEqPref::sRemberWinLoc && known) place.moveTopLeft(QPoint(frame.left, frame.top));
+    if (CEqPref::sRemberWinSize && known)
+        place.setSize(QSize(std::max(frame.right - frame.left, kMinWindowWidth),
+                            std::max(frame.bottom - frame.top, kMinWindowHeight)));
+    w->DoSetBounds(place);
+}
+
+LWindow* CEqDocument::GetWindow() const { return mWindow ? mWindow->GetWindow() : nullptr; }
+
+void CEqDocument::SetTitle(const std::string& utf8) {
+    mTitle = utf8;
+    if (mWindow) mWindow->TitleChanged(utf8);
+    if (theApp && GetWindow()) theApp->RenameMenu(GetWindow(), utf8);
+}
+
+bool CEqDocument::IsModified() const { return mEditor && (mEditor->m_EdFlags & ED_FLAG_MODIFIED); }
+
+void CEqDocument::MarkClean() {
+    if (mEditor) mEditor->m_EdFlags &= uint8_t(~ED_FLAG_MODIFIED);
+    if (mWindow) mWindow->SetDirty(false);
+}
+
+std::string CEqDocument::GetDescriptor() const {
+    if (mSpecified && mFile) {
+        std::string name = mFile->CopyName();
+        if (!name.empty()) return name;
+    }
+    return mTitle;
+}
+
+bool CEqDocument::UsesFileSpec(const fs::path& file) const { return mFile && mFile->UsesSpecifier(file); }
+
+void CEqDocument::NameNewDoc() {
+    std::string base = list_text(kDocMessages, kMsgUntitled);
+    if (base.empty()) base = "untitled";
+    auto taken = [&](const std::string& title) {
+        for (CEqDocument* d : registry())
+            if (d != this && d->mTitle == title) return true;
+        return false;
+    };
+    std::string title = base;
+    if (taken(title)) {
+        title = base + " " + std::to_string(kMaxUntitledNumber);
+        for (int i = 2; i < kMaxUntitledNumber; ++i)
+            if (!taken(base + " " + std::to_string(i))) {
+                title = base + " " + std::to_string(i);
+                break;
+            }
+    }
+    SetTitle(title);
+}
+
+void CEqDocument::InstallTree(CEq* root) {
+    mEditor->eq_load_style_copy();
+    mEditor->SetContent(root, 1);
+    if (mWindow) mWindow->ContentInstalled();
+}
+
+bool CEqDocument::check_quillnote_doc_fonts() {
+    bool missing = false;
+    for (int slot = kFirstDocFontSlot; slot <= kLastDocFontSlot; ++slot) {
+        uint8_t* cell = mEditor->m_EqFontTbl[slot];
+        const std::string name = pstr_get(cell);
+        if (name.empty() || font_exists(name)) continue;
+        bool replaced = false;
+        for (int i = 0; i < kAlternateNames && !replaced; ++i)
+            if (name == pstr_get(g_AlternateQNFontTbl[i])) {
+                const std::string partner = pstr_get(g_AlternateQNFontTbl[i ^ 1]);
+                if (font_exists(partner)) {
+                    pstr_set(cell, partner);
+                    replaced = true;
+                }
+            }
+        if (replaced) continue;
+        missing = true;
+        bool listed = false;
+        for (int s = kFirstDocFontSlot; s < slot; ++s)
+            if (pstr_get(mEditor->m_EqFontTbl[s]) == name) listed = true;
+        if (listed) continue;
+        if (!g_missing_doc_fonts.empty()) g_missing_doc_fonts += ", ";
+        g_missing_doc_fonts += name;
+        if (g_missing_doc_fonts.size() >= kMissingListLimit) {
+            g_missing_doc_fonts.resize(kMissingListKeep);
+            g_missing_doc_fonts += "...";
+            break;
+        }
+    }
+    if (!missing) return true;
+    const std::string text =
+        qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgMissingFonts), {g_missing_doc_fonts});
+    say_alert("%s", text.c_str());
+    return false;
+}
+
+bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
+    switch (command) {
+    case cmd_Save: return DoSave();
+    case cmd_SaveAs: return AskSaveAs(nullptr);
+    case cmd_Print: DoPrint(); return true;
+    case cmd_Revert: DoRevert(); return true;
+    case cmd_Close: AttemptClose(true); return true;
+    case cmd_ImportTeX: ImportTeXFiles(); return true;
+    case cmd_ImportMathML: return ImportMathMLFiles();
+    default: break;
+    }
+    if (command >= cmd_ColorByIndexFirst && command <= cmd_ColorByIndexLast) {
+        const unsigned index = unsigned(command - cmd_ColorByIndexFirst);
+        COLOR_UNIT unit{};
+        if (mEditor && mEditor->m_ColorTable && mEditor->m_ColorTable->getByIndex(index, &unit) == 0) {
+            if (mEditor->m_Blocking) mEditor->EEq_Color(unit.uid);
+            mEditor->m_CurrentColorId = unit.uid;
+            if (mWindow) mWindow->Refresh();
+        }
+        return true;
+    }
+    return LCommander::ObeyCommand(command, ioParam);
+}
+
+void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
+                                    unsigned char* outName) {
+    switch (command) {
+    case cmd_Save: outEnabled = mEditor != nullptr; return;
+    case cmd_SaveAs:
+    case cmd_Print:
+    case cmd_ImportTeX:
+    case cmd_ImportMathML: outEnabled = true; return;
+    case cmd_Revert: outEnabled = mSpecified && mFile && IsModified(); return;
+    case cmd_Close: outEnabled = true; return;
+    default: break;
+    }
+    if (command >= cmd_ColorByIndexFirst && command <= cmd_ColorByIndexLast) {
+        if (!mEditor || !mEditor->m_ColorTable) return;
+        const unsigned index = unsigned(command - cmd_ColorByIndexFirst);
+        COLOR_UNIT unit{};
+        outUsesMark = true;
+        outEnabled = mEditor->m_ColorTable->getByIndex(index, &unit) == 0;
+        outMark = outEnabled && unit.uid == mEditor->m_CurrentColorId ? 18 : 0;
+        return;
+    }
+    LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+}
+
+bool CEqDocument::AttemptClose(bool ask) {
+    if (ask && IsModified()) {
+        // "Save changes?": 1 Save, 2 Cancel, 3 Don't Save.
+        qn::AlertRequest r;
+        r.kind = qn::AlertKind::Caution;
+        r.alertID = kCautionAlert;
+        r.params[0] = "Save changes to \"" + GetDescriptor() + "\" before closing?";
+        const short answer = qn::alertService().showAlert(r);
+        if (answer == 2) return false;
+        if (answer == 1 && !DoSave()) return false;
+    }
+    if (mOpenedAsNew && GetWindow()) {
+        const QRect g = GetWindow()->GetGlobalBounds();
+        CEqPref::sNewWinLocation = Rect{int16_t(g.top()), int16_t(g.left()), int16_t(g.bottom()), int16_t(g.right())};
+    }
+    if (mSelfOwned) delete this;
+    return true;
+}
+
+bool CEqDocument::DoRevert() {
+    if (!mFile || !mSpecified) return false;
+    qn::AlertRequest r;
+    r.kind = qn::AlertKind::Caution;
+    r.alertID = kCautionAlert;
+    r.params[0] = "Discard the changes to \"" + GetDescriptor() + "\" and read the file again?";
+    if (qn::alertService().showAlert(r) != 1) return false;
+    std::string text, error;
+    if (!QNFile::ReadWhole(mFile->GetPath(), text, kMaxDocumentFileBytes, &error)) {
+        say_alert("%s", error.c_str());
+        return false;
+    }
+    // Only QNF documents are read again; other kinds convert as on opening.
+    std::optional<std::string> qnf;
+    if (mFileType == kQNFF)
+        qnf = text;
+    else
+        qnf = CLoadQNEPS::ConvertPICTClipToQNFM(text);
+    if (!qnf) qnf = CLoadQNEPS::load(std::string_view(text));
+    if (!qnf || !LoadQnfText(*qnf)) {
+        NoteAlertToUser(kDocMessages, kMsgOpenFailed);
+        return false;
+    }
+    mEditor->m_ActionMgr->Clear();
+    MarkClean();
+    if (mWindow) mWindow->Refresh();
+    return true;
+}
+
+CEqDocument* CEqDocument::MakeImportDocument() {
+    // Imports open documents of the application (windowed when this one is).
+    if (mWindow) return MakeWindowed(GetSuperCommander(), nullptr);
+    mAdditional.push_back(std::make_unique<CEqDocument>(this, nullptr));
+    return mAdditional.back().get();
+}
+
+void CEqDocument::ImportTeXFiles() {
+    TexImportHost host;
+    host.chooseFiles = [] {
+        HConditionalDialogs::LFileChooser chooser;
+        chooser.SetTitle(list_text(200, 3));
+        std::string kind = "TeX", plugin;
+        std::vector<std::string> files;
+        if (chooser.AskOpenFile(kind, plugin))
+            for (const auto& f : chooser.GetFileList()) files.push_back(f.string());
+        return files;
+    };
+    host.openDocument = [this](CEq* tree) {
+        CEqDocument* doc = MakeImportDocument();
+        doc->mEditor->SetContent(tree, 1);
+        if (doc->mWindow) doc->mWindow->ContentInstalled();
+        return true;
+    };
+    host.report = [](const std::string& message) { say_alert("%s", message.c_str()); };
+    CImportTeX(std::move(host)).import();
+}
+
+bool CEqDocument::ImportMathMLFiles() {
+    HConditionalDialogs::LFileChooser chooser;
+    chooser.SetTitle(list_text(200, 3));
+    std::string kind = "MathML", plugin;
+    if (!chooser.AskOpenFile(kind, plugin)) return true;
+    for (const fs::path& file : chooser.GetFileList()) {
+        std::string text;
+        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, nullptr)) return false;
+        CEqDocument* doc = MakeImportDocument();
+        if (!doc->OpenMathML(file, text)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,182 @@
+#pragma once
+// CEqDocument: one equation document.  It owns the editor (the equation,
+// caret, selection and undo stack), remembers the file it came from and the
+// file type it is saved under, opens any supported file by its kind, saves
+// and exports through one dispatcher, keeps an auto-recovery file and
+// prints.  A window is optional: see DocumentWindowLink.h.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/DocumentWindowLink.h"
+#include "document/QNFile.h"
+#include "foundation/PlatformTypes.h"
+#include "platform/framework/LCommander.h"
+
+class CEq;
+class CEqEdit;
+class LWindow;
+
+// The names of the fonts the document being opened uses and the system
+// lacks, comma separated (filled while a document's fonts are checked).
+extern std::string g_missing_doc_fonts;
+
+// Document commands beyond the framework's.
+inline constexpr CommandT cmd_StyleSetDialog = 10112;
+inline constexpr CommandT cmd_DefaultStyleSet = 10113;
+inline constexpr CommandT cmd_FactoryStyleSet = 10114;
+inline constexpr CommandT cmd_StyleSetByName = 10115;
+inline constexpr CommandT cmd_NewColor = 10422;
+inline constexpr CommandT cmd_ColorByIndexFirst = 20000;
+inline constexpr CommandT cmd_ColorByIndexLast = 29999;
+inline constexpr CommandT cmd_ImportTeX = 32150;
+inline constexpr CommandT cmd_ImportMathML = 32151;
+inline constexpr CommandT cmd_WindowMenuFirst = 10000; // + the window's place in the list
+
+// Messages of string list 201 used by the document.
+inline constexpr unsigned short kDocMessages = 201;
+inline constexpr unsigned short kMsgUntitled = 1;
+inline constexpr unsigned short kMsgCannotOpenFile = 30;
+inline constexpr unsigned short kMsgMissingFonts = 43;
+inline constexpr unsigned short kMsgNoPicture = 57;
+inline constexpr unsigned short kMsgOpenFailed = 63;
+inline constexpr unsigned short kMsgCannotWrite = 66;
+inline constexpr unsigned short kMsgNothingToSave = 67;
+inline constexpr unsigned short kMsgRevertConfirm = 0; // the revert question has its own text
+inline constexpr unsigned short kCautionAlert = 129;
+inline constexpr unsigned short kImportMessagesList = 203;
+inline constexpr unsigned short kMsgSlowImport = 2;
+
+// How many further windows a file with several TeX or MathML blocks opens.
+inline constexpr int kMaxAdditionalBlockWindows = 20;
+// Untitled windows are numbered up to this.
+inline constexpr int kMaxUntitledNumber = 511;
+// A conversion giving fewer bytes of QNF text has failed.
+inline constexpr std::size_t kMinConvertedQnf = 10;
+
+class CEqDocument : public LCommander {
+public:
+    // A document without a window: untitled, or opened from `file` (when the
+    // open fails the note 201/63 is shown and the document stays untitled).
+    explicit CEqDocument(LCommander* super = nullptr, const std::filesystem::path* file = nullptr);
+    ~CEqDocument() override;
+
+    // The document the application opens: made on the heap, shown in a
+    // window from the registered factory (headless when none is registered),
+    // deleted when it is closed.
+    static CEqDocument* MakeWindowed(LCommander* super, const std::filesystem::path* file);
+    static void SetWindowFactory(DocumentWindowFactory factory);
+    // Registers MakeWindowed as the application's way of opening documents.
+    static void InstallDocumentFactory();
+    // Every live document, oldest first.
+    static const std::vector<CEqDocument*>& AllDocuments();
+
+    // ---- state ----
+    CEqEdit* GetEditor() const { return mEditor.get(); }
+    DocumentWindowLink* GetWindowLink() const { return mWindow.get(); }
+    LWindow* GetWindow() const;
+    const std::string& GetTitle() const { return mTitle; }
+    void SetTitle(const std::string& utf8);
+    FourCharCode GetFileType() const { return mFileType; }
+    void SetFileType(FourCharCode type) { mFileType = type; }
+    QNFile* GetCurrentFile() const { return mFile.get(); }
+    bool IsSpecified() const { return mSpecified; }
+    bool IsOpenedAsNew() const { return mOpenedAsNew; }
+    // Modified since saved (the editor's change flag).
+    bool IsModified() const;
+    // Clears the modified state and the window's mark.
+    void MarkClean();
+    // The file's name when the document is specified, else the title.
+    std::string GetDescriptor() const;
+    bool UsesFileSpec(const std::filesystem::path& file) const;
+    // Documents made for the further blocks of a TeX or MathML file when this
+    // document has no window (with a window they are windowed documents).
+    const std::vector<std::unique_ptr<CEqDocument>>& AdditionalDocuments() const { return mAdditional; }
+
+    // ---- opening ----
+    bool OpenFile(const std::filesystem::path& file);
+    void NameNewDoc();
+    // Installs a loaded tree in the editor (settings of the last load, layout,
+    // the window's image).
+    void InstallTree(CEq* root);
+    // Loads QNF text into the editor and installs it; false when it does not load.
+    bool LoadQnfText(const std::string& qnf, bool mathmlDefaults = false);
+    // True when every font the equation names is installed (after the
+    // alternate names); otherwise the missing ones are listed and shown.
+    bool check_quillnote_doc_fonts();
+
+    // ---- commands ----
+    bool ObeyCommand(CommandT command, void* ioParam) override;
+    void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
+                           unsigned char* outName) override;
+    // Asks to save a modified document (when `ask`), then closes it; false
+    // when the user cancelled or the save failed.
+    bool AttemptClose(bool ask = true);
+    // Reads the file again after the user confirmed; false when there is no
+    // file, the user declined or the file no longer loads (nothing changes then).
+    bool DoRevert();
+
+    // ---- saving (DocumentSave.cpp) ----
+    // Writes the document as `type` to `file`; true when written.
+    bool Plug_In_DoAESave(const std::filesystem::path& file, FourCharCode type);
+    // The bytes of the document as `type`; nullopt (with the message shown)
+    // when they cannot be made.
+    std::optional<std::string> MakeFileData(FourCharCode type);
+    bool DoSave();
+    bool AskSaveAs(std::filesystem::path* chosen = nullptr);
+    // The save request of a script or the system for a file: written only
+    // where the user chose (the document's own file, or `userChosen`).
+    bool DoAESave(const std::filesystem::path& file, FourCharCode type, bool userChosen);
+
+    // ---- printing (DocumentPrint.cpp) ----
+    // Prints through the print dialog; false when nothing was printed.
+    bool DoPrint();
+    // Prints pages first..last into a PDF file (no dialog); false when
+    // nothing was printed (a range past page 1 prints nothing).
+    bool PrintToPdf(const std::filesystem::path& pdf, int firstPage = 1, int lastPage = 1);
+
+    // ---- auto-recovery (DocumentRecovery.cpp) ----
+    void CreateAutoRecoveryFile();
+    static std::string MakeAutoRecoveryFileName(const std::tm& time, uint32_t ticks);
+    // Writes the recovery file when the equation changed since the last
+    // recovery save; false when a write failed (reported).
+    bool SaveAutoRecoveryFile();
+    // The recovery save of every document whose equation changed and whose
+    // last recovery save is older than `minTicks`.
+    static void SaveAllAutoRecoveryFiles(uint32_t minTicks);
+    QNFile* GetRecoveryFile() const { return mRecoveryFile.get(); }
+    // Deletes the recovery file from disk.
+    void DeleteAutoRecoveryFile();
+    // Where recovery files live ("AutoRecovery" in the user data folder).
+    static std::filesystem::path AutoRecoveryFolder();
+
+private:
+    void InitialWindow();
+    void PlaceWindow(bool fromFile);
+    bool ReadAsText(const std::filesystem::path& file, std::string& out);
+    bool InstallConverted(const std::string& qnf, const std::filesystem::path& file);
+    bool OpenTeX(const std::filesystem::path& file, const std::string& text);
+    bool OpenMathML(const std::filesystem::path& file, const std::string& text);
+    bool LoadTeXDialect(const std::string& tex);
+    CEqDocument* MakeAdditional(const std::string& title);
+    CEqDocument* MakeImportDocument();
+    void ImportTeXFiles();
+    bool ImportMathMLFiles();
+    void ShowWarnings();
+    void ReportImportError();
+
+    std::unique_ptr<CEqEdit> mEditor;
+    std::unique_ptr<DocumentWindowLink> mWindow;
+    std::unique_ptr<QNFile> mFile;
+    std::unique_ptr<QNFile> mRecoveryFile;
+    std::vector<std::unique_ptr<CEqDocument>> mAdditional;
+    std::string mTitle;
+    FourCharCode mFileType;
+    uint32_t mLastRecoverySave = 0;
+    bool mSpecified = false;
+    bool mOpenedAsNew = false;
+    bool mSelfOwned = false;
+};

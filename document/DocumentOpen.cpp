@@ -1,0 +1,364 @@
+// Opening a file: the kind is found by the file-kind tests in a fixed order,
+// and every kind ends as QNF text loaded into the editor.
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "app/CPref.h"
+#include "document/CEqDocument.h"
+#include "document/CFileInspector.h"
+#include "document/CLoadQNEPS.h"
+#include "document/DocumentClock.h"
+#include "editor/CEqEdit.h"
+#include "export/EmbeddedQnf.h"
+#include "foundation/Alerts.h"
+#include "layout/CEqLayout.h"
+#include "model/CEq.h"
+#include "tex/TexImport.h"
+
+namespace fs = std::filesystem;
+using namespace doc_types;
+
+namespace {
+
+constexpr std::string_view kTeXQnfMarker = "%Quillnote QNF.";
+constexpr std::string_view kTeXMtefMarker = "MathType!MTEF!";
+constexpr std::string_view kMathMLMtefMarker = "MathType@MTEF@";
+constexpr size_t kMaxTeXAnnotation = 51199;
+constexpr uint32_t kSlowMathMLTicks = 660;
+// Warnings are shown at most this long.
+constexpr size_t kMaxWarningText = 255;
+
+const ImportExportOption& options() { return CPref::GetDefault()->options; }
+
+st_import_param import_params() {
+    st_import_param p;
+    p.bCompact = options().useCompactQnf ? 1 : 0;
+    p.iPlatform = 1;
+    p.iVersion = 933;
+    p.iMathIndex = 1;
+    return p;
+}
+
+st_import_param mathml_params() {
+    st_import_param p = import_params();
+    p.bLocalDTD = options().mathMLIgnoreRemoteDtd ? 1 : 0;
+    p.szDTDPath = CLoadQNEPS::GetMathMLDTDPath();
+    return p;
+}
+
+// The own data of a text from `at` (just after "QNF." is not required: the
+// web form starts there) up to `end`.
+std::optional<std::string> decode_embedded(std::string_view data) { return qn::exporter::decode_qnf_data(data); }
+
+} // namespace
+
+bool CEqDocument::ReadAsText(const fs::path& file, std::string& out) {
+    return QNFile::ReadWhole(file, out, kMaxDocumentFileBytes, nullptr);
+}
+
+void CEqDocument::ShowWarnings() {
+    CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    if (!w) return;
+    std::string text = w->OutputToString();
+    if (text.empty()) return;
+    if (text.size() > kMaxWarningText) text.resize(kMaxWarningText);
+    say_notify("%s", text.c_str());
+}
+
+void CEqDocument::ReportImportError() {
+    CMlError* err = CMlSingleton<CMlError>::GetInstance();
+    const std::string msg = err ? err->GetErrorMessage() : std::string();
+    const std::string place = err ? err->m_strErrorPlace : std::string();
+    say_alert("Error while Importing!!\n %s %s", msg.c_str(), place.c_str());
+}
+
+bool CEqDocument::LoadQnfText(const std::string& qnf, bool mathmlDefaults) {
+    CEq* root = mEditor->eq_load(std::string_view(qnf), EQSIZE_FULL);
+    if (!root) return false;
+    if (mathmlDefaults) CEqLayout(*mEditor).set_default(EQSIZE_FULL, root);
+    InstallTree(root);
+    return true;
+}
+
+bool CEqDocument::InstallConverted(const std::string& qnf, const fs::path& file) {
+    if (qnf.size() < kMinConvertedQnf) return false;
+    if (!LoadQnfText(qnf)) return false;
+    MarkClean();
+    SetTitle(file.filename().string());
+    mFile = std::make_unique<QNFile>(file);
+    FourCharCode type = 0;
+    if (CFileInspector::getMathFileType(file, &type)) {
+        static const FourCharCode kKeepable[] = {kAMAT, kAMTX, kGIFf, kJPEG, kLTeX, kQNFF, kMML, kPDF,
+                                                 kPICT, kPNGf, kSPCH, kTEXT, kTIFF, kWIKI, kSVG};
+        if (std::find(std::begin(kKeepable), std::end(kKeepable), type) != std::end(kKeepable)) {
+            mFileType = type;
+            mSpecified = true;
+        } else {
+            // An EPS opens as a QNF document still to be saved, under the file's name.
+            mFile.reset();
+        }
+    }
+    return true;
+}
+
+bool CEqDocument::OpenFile(const fs::path& file) {
+    mFile.reset();
+    mSpecified = false;
+    g_missing_doc_fonts.clear();
+
+    // The QNF read: the file as QNF text.
+    auto qnfRead = [&]() {
+        std::string text, error;
+        if (!QNFile::ReadWhole(file, text, kMaxDocumentFileBytes, &error)) {
+            CautionAlertToUser(kDocMessages, kMsgCannotOpenFile, kCautionAlert);
+            return false;
+        }
+        if (!LoadQnfText(text)) return false;
+        MarkClean();
+        SetTitle(file.filename().string());
+        mSpecified = true;
+        mFileType = kQNFF;
+        mFile = std::make_unique<QNFile>(file);
+        return true;
+    };
+    auto converted = [&](const std::optional<std::string>& qnf) { return qnf && InstallConverted(*qnf, file); };
+
+    if (CFileInspector::isQNFDocument(file)) return qnfRead();
+    if (CFileInspector::isQNPict(file) || CFileInspector::isQNClip(file)) {
+        auto qnf = CLoadQNEPS::ConvertPICTFileToQNFM(file);
+        return qnf ? converted(qnf) : qnfRead();
+    }
+    if (CFileInspector::isWMF(file)) {
+        auto qnf = CLoadQNEPS::loadWMF(file);
+        return qnf ? converted(qnf) : qnfRead();
+    }
+    if (CFileInspector::isQNEPS(file) || CFileInspector::isPDF(file)) {
+        auto qnf = CLoadQNEPS::load(file);
+        return qnf ? converted(qnf) : qnfRead();
+    }
+    if (CFileInspector::isSpeechText(file)) {
+        std::string text, out;
+        if (!ReadAsText(file, text)) return false;
+        st_import_param p = import_params();
+        p.bAcceptAnyText = 1;
+        if (!ImportFromMathSpeech(text, out, p) || out.empty()) {
+            ReportImportError();
+            return false;
+        }
+        return converted(out);
+    }
+    if (CFileInspector::isAsciiMath(file)) {
+        std::string text, out;
+        if (!ReadAsText(file, text)) return false;
+        if (IsLatexString(text)) return OpenTeX(file, text);
+        st_import_param p = import_params();
+        p.bOmitAsterisk = options().asciiMathOmitAsterisk ? 1 : 0;
+        if (!ImportFromAsciiMath(text, out, p) || out.empty()) {
+            ReportImportError();
+            return false;
+        }
+        return converted(out);
+    }
+    if (CFileInspector::isTeX(file)) {
+        std::string text;
+        if (!ReadAsText(file, text)) return false;
+        return OpenTeX(file, text);
+    }
+    if (CFileInspector::isMathML(file)) {
+        std::string text;
+        if (!ReadAsText(file, text)) return false;
+        return OpenMathML(file, text);
+    }
+    if (CFileInspector::isSVG(file)) {
+        std::string text;
+        if (!ReadAsText(file, text)) return false;
+        // The QNF web data that the SVG export writes into a comment.
+        const size_t at = text.find("QNF.");
+        if (at == std::string::npos) return false;
+        const size_t end = text.find(".qnf", at);
+        if (end == std::string::npos) return false;
+        return converted(decode_embedded(std::string_view(text).substr(at, end + 4 - at)));
+    }
+    return qnfRead();
+}
+
+bool CEqDocument::LoadTeXDialect(const std::string& tex) {
+    CEq* root = nullptr;
+    if (tex_to_eq(tex, &root) != 1 || !root) return false;
+    mEditor->SetContent(root, 1);
+    mEditor->ed_select_all();
+    mEditor->ed_block_set_default_style();
+    mEditor->ed_clear_selection();
+    mEditor->ed_end();
+    mEditor->m_EdFlags |= ED_FLAG_STYLE_STALE;
+    mEditor->eq_calc_all();
+    if (mWindow) mWindow->ContentInstalled();
+    return true;
+}
+
+CEqDocument* CEqDocument::MakeAdditional(const std::string& title) {
+    CEqDocument* doc = nullptr;
+    if (mWindow) {
+        doc = MakeWindowed(this, nullptr);
+    } else {
+        mAdditional.push_back(std::make_unique<CEqDocument>(this, nullptr));
+        doc = mAdditional.back().get();
+    }
+    doc->SetTitle(title);
+    return doc;
+}
+
+bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
+    const ImportExportOption& o = options();
+    st_import_param p = import_params();
+    bool loaded = false;
+    std::string tex = text;
+    // 1. Our own data in a TeX comment.
+    if (o.texUseQnfData) {
+        const size_t at = text.find(kTeXQnfMarker);
+        if (at != std::string::npos) {
+            const size_t start = at + kTeXQnfMarker.size() - 4; // at "QNF."
+            size_t end = text.find('\r', start);
+            if (end == std::string::npos) end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            if (auto qnf = decode_embedded(std::string_view(text).substr(start, end - start)))
+                loaded = LoadQnfText(*qnf);
+        }
+    }
+    // 2. MathType data.
+    if (!loaded && o.useMtefData && text.find(kTeXMtefMarker) != std::string::npos) {
+        std::string out;
+        if (ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out, p))
+            loaded = LoadQnfText(out);
+    }
+    // 3. LaTeX through the conversion engine.
+    if (!loaded) {
+        std::string out, dialect;
+        bool isDialect = false;
+        if (ImportFromLatex(text, out, p, isDialect, dialect)) {
+            if (isDialect)
+                tex = dialect;
+            else
+                loaded = LoadQnfText(out);
+        }
+    }
+    if (!loaded) {
+        // 4. The TeX dialect.
+        if (!LoadTeXDialect(tex)) return false;
+        MarkClean();
+        SetTitle(file.filename().string());
+        mSpecified = true;
+        mFileType = kTEXT;
+        return true;
+    }
+    MarkClean();
+    SetTitle(file.filename().string());
+    mSpecified = true;
+    mFileType = kLTeX;
+    ShowWarnings();
+    if (o.texOpenAllBlocks) {
+        int opened = 0;
+        for (int16_t ordinal = 2;; ++ordinal) {
+            p.iMathIndex = ordinal;
+            std::string out, dialect;
+            bool isDialect = false;
+            if (!ImportFromLatex(text, out, p, isDialect, dialect)) break;
+            if (isDialect || out.empty()) continue;
+            if (opened == kMaxAdditionalBlockWindows) {
+                say_notify("Only the first %d further blocks of this file were opened.", kMaxAdditionalBlockWindows);
+                break;
+            }
+            CEqDocument* doc = MakeAdditional(file.filename().string() + " #" + std::to_string(ordinal));
+            ++opened;
+            if (!doc->LoadQnfText(out)) {
+                doc->AttemptClose(false);
+                if (!mWindow) mAdditional.pop_back();
+                continue;
+            }
+            doc->MarkClean();
+        }
+    }
+    return true;
+}
+
+bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
+    const ImportExportOption& o = options();
+    const uint32_t readAt = doc_clock::ticks();
+    st_import_param p = mathml_params();
+    bool loaded = false;
+    auto finish = [&]() {
+        MarkClean();
+        SetTitle(file.filename().string());
+        mSpecified = true;
+        mFileType = kMML;
+    };
+    // 1. Our own data.
+    if (o.mathMLUseQnfData) {
+        const size_t at = text.find("QNF.");
+        if (at != std::string::npos) {
+            size_t end = text.find("</annotation>", at);
+            if (end == std::string::npos) end = text.size();
+            if (auto qnf = decode_embedded(std::string_view(text).substr(at, end - at)))
+                loaded = LoadQnfText(*qnf, true);
+        }
+    }
+    // 2. A TeX annotation.
+    if (!loaded && o.mathMLUseTeXAnnotation) {
+        const size_t a = text.find("<annotation");
+        const size_t t = a == std::string::npos ? a : text.find("TeX", a);
+        const size_t gt = t == std::string::npos ? t : text.find('>', t);
+        const size_t close = gt == std::string::npos ? gt : text.find("</annotation", gt);
+        if (close != std::string::npos && close - gt - 1 >= 1 && close - gt - 1 <= kMaxTeXAnnotation) {
+            st_import_param lp = import_params();
+            std::string out, dialect;
+            bool isDialect = false;
+            if (ImportFromLatex(text.substr(gt + 1, close - gt - 1), out, lp, isDialect, dialect)) {
+                if (isDialect && LoadTeXDialect(dialect)) {
+                    finish();
+                    return true;
+                }
+                loaded = LoadQnfText(out, true);
+            }
+        }
+    }
+    // 3. MathType data.
+    if (!loaded && o.useMtefData && text.find(kMathMLMtefMarker) != std::string::npos) {
+        std::string out;
+        if (ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out, p))
+            loaded = LoadQnfText(out, true);
+    }
+    // 4. The MathML itself.
+    if (!loaded) {
+        std::string out;
+        if (!ImportFromMathML(text, out, p)) {
+            if (doc_clock::ticks() - readAt >= kSlowMathMLTicks) NoteAlertToUser(kImportMessagesList, kMsgSlowImport);
+            ReportImportError();
+            return false;
+        }
+        if (!LoadQnfText(out, true)) return false;
+    }
+    finish();
+    ShowWarnings();
+    if (o.mathMLOpenAllMathTags) {
+        int opened = 0;
+        for (int16_t ordinal = 2;; ++ordinal) {
+            p.iMathIndex = ordinal;
+            std::string out;
+            if (!ImportFromMathML(text, out, p)) break;
+            if (opened == kMaxAdditionalBlockWindows) {
+                say_notify("Only the first %d further math elements of this file were opened.",
+                           kMaxAdditionalBlockWindows);
+                break;
+            }
+            CEqDocument* doc = MakeAdditional(file.filename().string() + " #" + std::to_string(ordinal));
+            ++opened;
+            if (!doc->LoadQnfText(out, true)) {
+                doc->AttemptClose(false);
+                if (!mWindow) mAdditional.pop_back();
+                continue;
+            }
+            doc->MarkClean();
+        }
+    }
+    return true;
+}

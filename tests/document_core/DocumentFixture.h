@@ -1,0 +1,106 @@
+#pragma once
+// A document test: private home, configuration and user data folders, a
+// fixed clock, and alerts answered by a script and recorded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CEqPref.h"
+#include "app/CPref.h"
+#include "app/UserDataFolder.h"
+#include "document/CEqDocument.h"
+#include "document/DocumentClock.h"
+#include "editor/CEqEdit.h"
+#include "foundation/Alerts.h"
+#include "model/ModelHooks.h"
+#include "platform/framework/UAnswerService.h"
+#include "tests/QtTestApp.h"
+
+namespace doctest {
+
+namespace fs = std::filesystem;
+
+class RecordingAlerts : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest& r) override {
+        seen.push_back(r);
+        if (answers.empty()) return 1;
+        const short a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    std::vector<qn::AlertRequest> seen;
+    std::vector<short> answers;
+};
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f << bytes;
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        root = fs::temp_directory_path() / ("qn_doc_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "config");
+        ::setenv("HOME", (root / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        g_qnUserDataPath = root / "userdata";
+        fs::create_directories(g_qnUserDataPath);
+        previousAlerts = qn::setAlertService(&alerts);
+        doc_clock::setTicks([this] { return ticks; });
+        doc_clock::setLocalTime([] {
+            std::tm t{};
+            t.tm_year = 2012 - 1900;
+            t.tm_mon = 2;
+            t.tm_mday = 5;
+            t.tm_hour = 9;
+            t.tm_min = 7;
+            t.tm_sec = 30;
+            return t;
+        });
+        CEqPref::sAutoRecoveryON = 0;
+        // The QNF writer's save date.
+        qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
+            mo = 3, d = 5, y = 2012, h = 9, mi = 7, s = 30;
+        };
+    }
+    void TearDown() override {
+        qn::setAlertService(previousAlerts);
+        doc_clock::setTicks(nullptr);
+        doc_clock::setLocalTime(nullptr);
+        CEqPref::sAutoRecoveryON = 1;
+        qn_model::hooks().localTime = nullptr;
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    static void Type(CEqDocument& d, const std::string& text) {
+        for (char c : text) d.GetEditor()->EChar(static_cast<unsigned char>(c));
+    }
+    static std::string Qnf(CEqDocument& d) { return d.GetEditor()->eq_save_all_text(); }
+    // The content block only (the information block carries the save time).
+    static std::string Content(const std::string& qnf) {
+        const size_t at = qnf.find("\\CONTENT");
+        return at == std::string::npos ? qnf : qnf.substr(at);
+    }
+
+    fs::path root;
+    RecordingAlerts alerts;
+    qn::AlertService* previousAlerts = nullptr;
+    uint32_t ticks = 1234;
+};
+
+} // namespace doctest
