@@ -1,6 +1,7 @@
 #include "document/CEqFrameWnd.h"
 
 #include "app/CEqPref.h"
+#include "document/CEqDocument.h"
 #include "document/CEqScroller.h"
 #include "document/CEqView.h"
 #include "document/CharacterInfo.h"
@@ -277,4 +278,13 @@ bool CEqFrameWnd::CloseAll() {
         w->ProcessCommand(cmd_Close);
     }
     return ProcessCommand(cmd_Close);
+}
+
+bool CEqFrameWnd::AttemptClose() {
+    if (dynamic_cast<CEqDocument*>(GetSuperCommander())) {
+        // The document closes the window when it goes.
+        GetSuperCommander()->ProcessCommand(cmd_Close);
+        return false;
+    }
+    return LWindow::AttemptClose();
 }

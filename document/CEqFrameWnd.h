@@ -75,6 +75,8 @@ public:
 
     // Closes every other window (last first), then this one; false when this one stayed open.
     bool CloseAll();
+    // The close box: the document decides (it may ask to save first).
+    bool AttemptClose() override;
 
     // Called for each key press after the window's own handling, before the
     // key goes on up the chain (tests and the palettes listen here).

@@ -81,21 +81,41 @@ CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LComma
     GetWidget()->setAcceptDrops(true);
     GetWidget()->installEventFilter(&tabKeyFilter());
     GetWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
-    auto* e = new CEqEdit;
-    mDraw.SetEditor(e);
-    mDraw.m_ScrollX = mDraw.m_DrawnScrollX = -EditorViewDraw::kMargin;
-    mDraw.m_ScrollY = mDraw.m_DrawnScrollY = -EditorViewDraw::kMargin;
-    e->ed_calc();
-    e->eq_set_view_rate(initialViewRate());
-    e->ed_after_move();
     mDraw.setShowCursor(CEqPref::sShowCursor != 0);
     mDraw.eq_set_work_rect(unsigned(std::max(1, info.width)), unsigned(std::max(1, info.height)));
+    UseEditor(nullptr);
     RegisterDropTarget(this);
 }
 
 CEqView::~CEqView() {
     StopIdling();
     UnregisterDropTarget(this);
+    if (!mOwnsEditor) mDraw.ReleaseEditor();
+}
+
+void CEqView::UseEditor(CEqEdit* editor) {
+    if (editor && editor == GetEditor()) return;
+    if (!mOwnsEditor) mDraw.ReleaseEditor();
+    mOwnsEditor = editor == nullptr;
+    CEqEdit* e = editor ? editor : new CEqEdit;
+    if (!editor) e->ed_calc();
+    mDraw.SetEditor(e); // deletes the view's own editor shown before
+    e->eq_set_view_rate(initialViewRate());
+    ContentInstalled();
+}
+
+void CEqView::ContentInstalled() {
+    CEqEdit* e = GetEditor();
+    e->m_Draw = &mDraw;
+    e->m_CaretDrawn = 0;
+    mDraw.selection() = EqViewSelection{};
+    // The bitmaps keep their size; their pixels are drawn anew.
+    mDraw.eq_set_work_rect(unsigned(std::max(1, GetWidget()->width())), unsigned(std::max(1, GetWidget()->height())));
+    mDraw.setDirectDrawing(true);
+    mDraw.m_ScrollX = mDraw.m_DrawnScrollX = -EditorViewDraw::kMargin;
+    mDraw.m_ScrollY = mDraw.m_DrawnScrollY = -EditorViewDraw::kMargin;
+    if (!e->m_CurrentBox) e->ed_initial_editor();
+    UpdateAfterEdit();
 }
 
 bool CEqView::LoadQnf(const std::string& qnf, std::string* error) {
@@ -113,10 +133,7 @@ bool CEqView::LoadQnf(const std::string& qnf, std::string* error) {
     e->m_Blocking = 0;
     e->ed_initial_editor();
     e->ed_after_move();
-    mDraw.setDirectDrawing(true);
-    mDraw.m_ScrollX = -EditorViewDraw::kMargin;
-    mDraw.m_ScrollY = -EditorViewDraw::kMargin;
-    UpdateAfterEdit();
+    ContentInstalled();
     return true;
 }
 

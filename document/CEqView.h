@@ -41,6 +41,13 @@ public:
     ~CEqView() override;
 
     CEqEdit* GetEditor() const { return mDraw.Editor(); }
+    // Shows another editor: the document's (not owned), or null for an
+    // empty one of the view's own.  The editor shown before is forgotten (and
+    // deleted when it was the view's own).
+    void UseEditor(CEqEdit* editor);
+    // A new equation was installed in the editor: the picture, the scroll
+    // position and the caret start over.
+    void ContentInstalled();
     EditorViewDraw& Drawing() { return mDraw; }
     // Replaces the equation by QNF text; false (and nothing changed) when the
     // text does not load.
@@ -109,6 +116,7 @@ private:
     HPoint ToEquation(int h, int v) const;
 
     EditorViewDraw mDraw;
+    bool mOwnsEditor = true;
     bool mActive = true;
     // Mouse tracking of the button held down.
     bool mTracking = false;

@@ -5,6 +5,7 @@
 #include "actions/CActionMgr.h"
 #include "actions/PasteAction.h"
 #include "app/CEqPref.h"
+#include "document/CEqDocument.h"
 #include "document/CEqScroller.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
@@ -80,10 +81,13 @@ void CEqFrameWnd::Finish() {
 bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     if (!mView) return LWindow::ObeyCommand(command, ioParam);
     CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
-    if (command == cmd_Close) return LWindow::ObeyCommand(command, ioParam);
+    // Close and Save are the document's (a window without one closes itself).
+    const bool hasDocument = dynamic_cast<CEqDocument*>(GetSuperCommander()) != nullptr;
+    if (command == cmd_Close)
+        return hasDocument ? LCommander::ObeyCommand(command, ioParam) : LWindow::ObeyCommand(command, ioParam);
     if (command == cmd_Save) {
         e->ed_show_caret();
-        return LWindow::ObeyCommand(command, ioParam);
+        return LCommander::ObeyCommand(command, ioParam);
     }
     e->ed_hide_caret();
     CEq* root = e->m_Root;
