@@ -110,6 +110,13 @@ PaneCreator standIn(const char* className) {
                                  int(s.Int("max", 255, 1, 32767)), f);
         };
     if (n == "QNMultiPanelView" || n == "CMultiPanelView") return MakeMultiPanelView;
+    if (n == "CEqFrameWnd")
+        return [](const PaneSpec& s, BuildContext& c) -> LPane* {
+            SWindowInfo info;
+            info.pane = s.Info();
+            info.title = s.Text("title");
+            return new LWindow(info, c.superCommander);
+        };
     if (n == "CCaption")
         return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LCaption(s.Info(), s.Text("text")); };
     if (n == "CBevelButton" || n == "CTextButton")

@@ -4,6 +4,7 @@
 // files are handed to it and this start ends.
 #include "app/CEqApp.h"
 #include "app/UserDataFolder.h"
+#include "document/DocumentShell.h"
 #include "foundation/Keys.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/UInstanceChannel.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
 
     {
         CEqApp app;
+        // Files open as documents in document windows.
+        InstallDocumentShell();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.Run(files);

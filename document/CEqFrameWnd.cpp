@@ -1,0 +1,290 @@
+#include "document/CEqFrameWnd.h"
+
+#include "app/CEqPref.h"
+#include "document/CEqDocument.h"
+#include "document/CEqScroller.h"
+#include "document/CEqView.h"
+#include "document/CharacterInfo.h"
+#include "document/CommandNumbers.h"
+#include "document/DocumentServices.h"
+#include "document/PaletteKeys.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorTypes.h"
+#include "layout/CEqLayout.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/UReanimator.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace {
+
+// Where the panes go in the window's content: the pop-up and caption in a
+// strip at the top, the information panes in two columns at the bottom, the
+// scroller in between.
+constexpr int kTopStrip = 30;
+constexpr int kInfoRowHeight = 16;
+constexpr int kInfoLabelWidth = 70;
+
+// Resizes the window's panes with its content area.
+class ResizeFilter : public QObject {
+public:
+    explicit ResizeFilter(std::function<void()> f) : mF(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) mF();
+        return false;
+    }
+
+private:
+    std::function<void()> mF;
+};
+
+} // namespace
+
+std::function<void(CEqFrameWnd&, const KeyEvent&)>& CEqFrameWnd::KeyObserver() {
+    static std::function<void(CEqFrameWnd&, const KeyEvent&)> f;
+    return f;
+}
+
+CEqFrameWnd::CEqFrameWnd(const SWindowInfo& info, LCommander* super) : LWindow(info, super) {
+    PrepareDocumentServices();
+    ContentWidget()->installEventFilter(new ResizeFilter([this] { LayoutPanes(); }));
+}
+
+CEqFrameWnd::~CEqFrameWnd() { StopIdling(); }
+
+CEqFrameWnd* CEqFrameWnd::Create(LCommander* super) {
+    RegisterDocumentWindowClasses();
+    auto* w = UReanimator::CreateWindowT<CEqFrameWnd>(kDocumentWindowLayout, super);
+    w->FindPanes();
+    w->LayoutPanes();
+    return w;
+}
+
+CEqEdit* CEqFrameWnd::GetEditor() const { return mView ? mView->GetEditor() : nullptr; }
+
+void CEqFrameWnd::FindPanes() {
+    mView = FindPaneByIDT<CEqView>(kEqViewPaneID);
+    LPane* scroller = ThrowIfNil(FindPaneByID(kEqScrollerPaneID), "document window without its scroller");
+    mScroller = dynamic_cast<CEqScroller*>(scroller);
+    if (!mScroller) {
+        // The layout's plain scroller gives way to the view's own, which
+        // scrolls by redrawing.
+        auto* old = dynamic_cast<LView*>(scroller);
+        LView* super = old ? old->GetSuperView() : nullptr;
+        if (!super) throw FrameworkError(err_NilPointer, "document window scroller is not a view");
+        if (auto* area = qobject_cast<QScrollArea*>(old->GetWidget())) area->takeWidget();
+        QRect f = old->GetFrame();
+        mScroller =
+            new CEqScroller(SPaneInfo{kEqScrollerPaneID, f.x(), f.y(), f.width(), f.height(), true, true, super});
+        mScroller->AddSubPane(mView);
+        super->DeleteSubPane(old);
+    }
+    mRatePopup = FindPaneByIDT<LStdPopupMenu>(kViewRatePopupPane);
+    mStyleCaption = dynamic_cast<LCaption*>(FindPaneByID(kStyleCaptionPane));
+    for (std::size_t i = 0; i < 5; ++i) {
+        mInfoLabels[i] = FindPaneByID(kInfoLabelPanes[i]);
+        mInfoValues[i] = FindPaneByID(kInfoValuePanes[i]);
+    }
+    mRatePopup->AddListener(this);
+    SetLatentSub(mView);
+    LCommander::SwitchTarget(mView);
+    ShowViewRate();
+    bool show = CEqPref::sShowCurrentCharInfo != 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (mInfoLabels[i]) mInfoLabels[i]->SetVisible(show);
+        if (mInfoValues[i]) mInfoValues[i]->SetVisible(show);
+    }
+    updateCurrentCharacterInfo();
+    UpdateModifiedMark();
+}
+
+void CEqFrameWnd::LayoutPanes() {
+    if (!mScroller) return;
+    QSize size = ContentWidget()->size();
+    bool info = CEqPref::sShowCurrentCharInfo != 0 && mInfoValues[0];
+    int infoHeight = info ? 5 * kInfoRowHeight + 4 : 0;
+    mScroller->PlaceInSuperFrameAt(0, kTopStrip);
+    mScroller->ResizeFrameTo(size.width(), std::max(40, size.height() - kTopStrip - infoHeight));
+    int top = size.height() - infoHeight + 2;
+    for (std::size_t i = 0; i < 5; ++i) {
+        int v = top + int(i) * kInfoRowHeight;
+        if (mInfoLabels[i]) {
+            mInfoLabels[i]->PlaceInSuperFrameAt(4, v);
+            mInfoLabels[i]->ResizeFrameTo(kInfoLabelWidth, kInfoRowHeight);
+        }
+        if (mInfoValues[i]) {
+            mInfoValues[i]->PlaceInSuperFrameAt(kInfoLabelWidth + 8, v);
+            mInfoValues[i]->ResizeFrameTo(std::max(10, size.width() - kInfoLabelWidth - 12), kInfoRowHeight);
+        }
+    }
+}
+
+bool CEqFrameWnd::IsModified() const {
+    CEqEdit* e = GetEditor();
+    return e && (e->m_EdFlags & ED_FLAG_MODIFIED);
+}
+
+void CEqFrameWnd::UpdateModifiedMark() {
+    if (QWidget* w = GetWidget()) {
+        QString title = w->windowTitle();
+        if (!title.contains("[*]")) w->setWindowTitle(title + "[*]");
+        w->setWindowModified(IsModified());
+    }
+}
+
+// ---- keys ----
+
+bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
+    if (!mView) return LCommander::HandleKeyPress(keyIn);
+    CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
+    KeyEvent key = keyIn;
+    // With Command held, some keyboards give the control character of a
+    // letter; the shortcuts read the letter.
+    if ((key.modifiers & kCmdKeyBit) && key.charCode >= 1 && key.charCode <= 26 && key.charCode != '\t' &&
+        key.charCode != '\r' && key.charCode != '\b')
+        key.charCode = std::uint8_t('a' + key.charCode - 1);
+    EventRecord ev = key.record();
+    e->ed_hide_caret();
+    if (e->do_default_hotkey(&ev) || e->do_user_hotkey(&ev) || e->do_macro_hotkey(&ev)) {
+        e->ed_set_current_index();
+        e->ed_set_current_style();
+        e->ed_set_caret_pos();
+        e->ed_set_ref_caret_pos();
+    } else if (!do_nudge_key(key) && !do_switch_panel_key(key)) {
+        e->ed_do_key(&ev);
+    }
+    mView->UpdateAfterEdit();
+    ReportCaretToWindows(*e);
+    updateCurrentCharacterInfo();
+    UpdateModifiedMark();
+    if (KeyObserver()) KeyObserver()(*this, key);
+    // The document hears of the key too.
+    LCommander* super = GetSuperCommander();
+    return super ? super->HandleKeyPress(key) || true : true;
+}
+
+bool CEqFrameWnd::do_nudge_key(const KeyEvent& key) {
+    CommandT command = NudgeCommandForKey(key.keyCode, key.modifiers);
+    return command != 0 && ObeyCommand(command, nullptr);
+}
+
+bool CEqFrameWnd::do_switch_panel_key(const KeyEvent& key) {
+    // The palette rows belong to the palettes' code; a window without them
+    // has no palette keys.
+    if (key.autoRepeat) return false;
+    if (!FindPaneByID(kFirstPaletteRowPane) || !FindPaneByID(kSecondPaletteRowPane) || !FindPaneByID(kPaletteTabsPane))
+        return false;
+    PaletteKeyState state{mPaletteKeyH, mPaletteKeyV, mPaletteKeyReleased};
+    PaletteKeyResult r =
+        StepPaletteKey(state, key.keyCode, key.charCode, key.modifiers, CEqPref::sZippyShortcutKeyON != 0, 18, 18);
+    if (!r.consumed) return false;
+    mPaletteKeyH = r.state.h;
+    mPaletteKeyV = r.state.v;
+    mPaletteKeyReleased = r.state.released;
+    return true;
+}
+
+// ---- activation, pop-up, idle ----
+
+void CEqFrameWnd::ActivateSelf() {
+    LWindow::ActivateSelf();
+    if (!mView) return;
+    CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
+    bool show = CEqPref::sShowCurrentCharInfo != 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (mInfoLabels[i]) mInfoLabels[i]->SetVisible(show);
+        if (mInfoValues[i]) mInfoValues[i]->SetVisible(show);
+    }
+    e->m_CurrentColor = 0;
+    if (e->m_ShowNestLevel && e->m_Root) CEqLayout::eq_set_all_flag(e->m_Root, EQF_DRAWN, 0);
+    mView->SetActiveView(true);
+    LCommander::SwitchTarget(mView);
+    StartIdling();
+}
+
+void CEqFrameWnd::DeactivateSelf() {
+    StopIdling();
+    if (mView) mView->SetActiveView(false);
+    LWindow::DeactivateSelf();
+}
+
+void CEqFrameWnd::ListenToMessage(MessageT message, void* ioParam) {
+    if (message != msg_ViewRatePopup || mSettingPopup || !mRatePopup) return;
+    int row = mRatePopup->GetValue();
+    if (row >= 1 && row <= kViewRateRows) ProcessCommand(kViewRateTable[row - 1].command);
+}
+
+void CEqFrameWnd::SpendTime(const EventRecord&) {
+    // The palettes' shortcut tips follow Control while the "Zippy Key"
+    // preference is on; without palette rows there is nothing to show.
+    if (!CEqPref::sZippyShortcutKeyON || !FindPaneByID(kFirstPaletteRowPane)) return;
+    std::uint16_t mods = 0;
+    if (is_pressed(kVKControl) || is_pressed(kVKRightControl)) mods |= kControlKeyBit;
+    if (is_pressed(kVKShift) || is_pressed(kVKRightShift)) mods |= kShiftKeyBit;
+    if (is_pressed(kVKOption) || is_pressed(kVKRightOption)) mods |= kOptionKeyBit;
+    if (is_pressed(kVKCommand)) mods |= kCmdKeyBit;
+    mToolTipsShown = mods == kControlKeyBit;
+}
+
+void CEqFrameWnd::ShowViewRate() {
+    CEqEdit* e = GetEditor();
+    if (!e || !mRatePopup) return;
+    mSettingPopup = true;
+    int row = 0;
+    for (int i = 0; i < kViewRateRows; ++i)
+        if (kViewRateTable[i].rate == e->m_ViewRate) row = i + 1;
+    if (row) {
+        mRatePopup->SetValue(row);
+    } else {
+        while (mRatePopup->CountItems() < kViewRateOtherRow) mRatePopup->AppendItem("");
+        mRatePopup->SetItemText(kViewRateOtherRow, std::to_string(e->m_ViewRate) + "%");
+        mRatePopup->SetValue(kViewRateOtherRow);
+    }
+    mSettingPopup = false;
+}
+
+void CEqFrameWnd::RedrawEquation(bool relayout) {
+    CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
+    if (relayout) {
+        if (e->m_Root) CEqLayout::eq_set_all_flag(e->m_Root, EQF_DRAWN, 0);
+        mView->Drawing().setDirectDrawing(true);
+        mView->UpdateAfterEdit();
+    }
+    mView->Refresh();
+}
+
+void CEqFrameWnd::updateCurrentCharacterInfo() {
+    if (!CEqPref::sShowCurrentCharInfo) return;
+    CEqEdit* e = GetEditor();
+    if (!e) return;
+    for (LPane* p : mInfoValues)
+        if (!p) return;
+    CharacterInfoTexts t = DescribeCaret(*e);
+    for (std::size_t i = 0; i < 5; ++i)
+        if (mInfoValues[i]->GetDescriptor() != t.text[i]) mInfoValues[i]->SetDescriptor(t.text[i]);
+}
+
+bool CEqFrameWnd::CloseAll() {
+    std::vector<LWindow*> windows = WindowOrder();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        LWindow* w = *it;
+        if (!w || w == this) continue;
+        // Each window decides for itself (a document may keep its window open).
+        const auto& now = WindowOrder();
+        if (std::find(now.begin(), now.end(), w) == now.end()) continue;
+        w->ProcessCommand(cmd_Close);
+    }
+    return ProcessCommand(cmd_Close);
+}
+
+bool CEqFrameWnd::AttemptClose() {
+    if (dynamic_cast<CEqDocument*>(GetSuperCommander())) {
+        // The document closes the window when it goes.
+        GetSuperCommander()->ProcessCommand(cmd_Close);
+        return false;
+    }
+    return LWindow::AttemptClose();
+}

@@ -1,0 +1,105 @@
+#pragma once
+// CEqFrameWnd: the window of one equation document, built from layout 1000
+// by class 'EQFW'.  It holds the equation view in its scroller, the
+// view-rate pop-up, the style caption and the ten character-information
+// panes; it routes every key press (built-in shortcuts, hot keys, nudge
+// keys, palette keys, then the editor), runs the document commands and
+// answers their status.
+#include "platform/framework/LBroadcaster.h"
+#include "platform/framework/LPeriodical.h"
+#include "platform/framework/LWindow.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+class CEqEdit;
+class CEqScroller;
+class CEqView;
+class LCaption;
+class LStdPopupMenu;
+
+inline constexpr ClassIDT kEqFrameWndClassID = qn_fourcc("EQFW");
+inline constexpr ResIDT kDocumentWindowLayout = 1000;
+inline constexpr PaneIDT kViewRatePopupPane = qn_fourcc("VPOP");
+inline constexpr PaneIDT kStyleCaptionPane = qn_fourcc("LCAP");
+// The palette rows and tabs (the palettes' own code fills them).
+inline constexpr PaneIDT kFirstPaletteRowPane = qn_fourcc("EQPN");
+inline constexpr PaneIDT kSecondPaletteRowPane = qn_fourcc("EQPs");
+inline constexpr PaneIDT kPaletteTabsPane = qn_fourcc("EQTB");
+// The character-information panes: five labels, five values.
+inline constexpr std::array<PaneIDT, 5> kInfoLabelPanes = {qn_fourcc("inf1"), qn_fourcc("inf2"), qn_fourcc("inf3"),
+                                                           qn_fourcc("inf4"), qn_fourcc("inf5")};
+inline constexpr std::array<PaneIDT, 5> kInfoValuePanes = {qn_fourcc("ins1"), qn_fourcc("ins2"), qn_fourcc("ins3"),
+                                                           qn_fourcc("ins4"), qn_fourcc("ins5")};
+
+class CEqFrameWnd : public LWindow, public LListener, public LPeriodical {
+public:
+    CEqFrameWnd(const SWindowInfo& info, LCommander* super);
+    ~CEqFrameWnd() override;
+
+    // A new window from its layout, with an empty equation.
+    static CEqFrameWnd* Create(LCommander* super);
+
+    CEqView* GetView() const { return mView; }
+    CEqScroller* GetScroller() const { return mScroller; }
+    CEqEdit* GetEditor() const;
+
+    // ---- keys ----
+    bool HandleKeyPress(const KeyEvent& key) override;
+    bool do_nudge_key(const KeyEvent& key);
+    bool do_switch_panel_key(const KeyEvent& key);
+
+    // ---- commands and their status ----
+    bool ObeyCommand(CommandT command, void* ioParam) override;
+    void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
+                           unsigned char* outName) override;
+
+    // ---- activation, pop-up, idle ----
+    void ActivateSelf() override;
+    void DeactivateSelf() override;
+    void ListenToMessage(MessageT message, void* ioParam) override;
+    void SpendTime(const EventRecord& event) override;
+
+    // After the equation's settings changed elsewhere (laid out by the caller):
+    // with `relayout`, caret, scroll and picture are brought up to date.
+    void RedrawEquation(bool relayout);
+    // Fills the five value panes from the node at the caret (when the preference is on).
+    void updateCurrentCharacterInfo();
+    // Shows the view rate in force in the pop-up.
+    void ShowViewRate();
+
+    // Modified since saved: the editor's flag; the title shows it.
+    bool IsModified() const;
+    void UpdateModifiedMark();
+
+    // Closes every other window (last first), then this one; false when this one stayed open.
+    bool CloseAll();
+    // The close box: the document decides (it may ask to save first).
+    bool AttemptClose() override;
+
+    // Called for each key press after the window's own handling, before the
+    // key goes on up the chain (tests and the palettes listen here).
+    static std::function<void(CEqFrameWnd&, const KeyEvent&)>& KeyObserver();
+
+private:
+    void FindPanes();
+    void LayoutPanes();
+    // Ends a command: "refresh" recomputes the caret and redraws; "finish" only
+    // shows the caret and the character information.
+    void Refresh();
+    void Finish();
+    bool SetViewRate(int rate, int popupRow);
+
+    CEqScroller* mScroller = nullptr;
+    CEqView* mView = nullptr;
+    LStdPopupMenu* mRatePopup = nullptr;
+    LCaption* mStyleCaption = nullptr;
+    std::array<LPane*, 5> mInfoLabels{};
+    std::array<LPane*, 5> mInfoValues{};
+    bool mSettingPopup = false;
+    // The palette-key point in the combined palette-row coordinate.
+    int mPaletteKeyH = 20, mPaletteKeyV = 15;
+    bool mPaletteKeyReleased = true;
+    bool mToolTipsShown = false;
+};

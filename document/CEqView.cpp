@@ -1,0 +1,516 @@
+#include "document/CEqView.h"
+
+#include "actions/CActionMgr.h"
+#include "actions/PasteAction.h"
+#include "app/CEqPref.h"
+#include "app/DocumentFactory.h"
+#include "document/DocumentServices.h"
+#include "document/DragData.h"
+#include "document/WheelRouting.h"
+#include "drawing/EquationRenderer.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorServices.h"
+#include "foundation/Alerts.h"
+#include "layout/CEqLayout.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/PaneWidget.h"
+
+#include <cairo.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyleHints>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// View rates of the preference's values 1-10; other values give 300 %.
+constexpr short kRateOfPreference[] = {100, 150, 200, 300, 400, 500, 600, 800, 1600, 3200};
+constexpr short kDefaultViewRate = 300;
+
+short initialViewRate() {
+    int v = CEqPref::sViewRateStatus;
+    return v >= 1 && v <= 10 ? kRateOfPreference[v - 1] : kDefaultViewRate;
+}
+
+std::uint32_t doubleClickTicks() {
+    int ms = QApplication::styleHints() ? QApplication::styleHints()->mouseDoubleClickInterval() : 400;
+    return std::uint32_t(std::max(1, ms * int(kTicksPerSecond) / 1000));
+}
+
+// Tab and Shift-Tab move the caret between slots: they go to the key
+// target before the widget would take them to move the focus.
+class TabKeyFilter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) return false;
+        DispatchKeyToTarget(k);
+        return true;
+    }
+};
+
+TabKeyFilter& tabKeyFilter() {
+    static TabKeyFilter f;
+    return f;
+}
+
+} // namespace
+
+ClickMemory& LastClick() {
+    static ClickMemory m;
+    return m;
+}
+
+bool IsMultiClick(const ClickMemory& last, std::uint32_t when, int h, int v, std::uint32_t doubleTicks) {
+    return when - last.when <= doubleTicks && std::abs(h - last.h) <= 4 && std::abs(v - last.v) <= 4;
+}
+
+CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LCommander(super) {
+    PrepareDocumentServices();
+    GetWidget()->setFocusPolicy(Qt::StrongFocus);
+    GetWidget()->setAcceptDrops(true);
+    GetWidget()->installEventFilter(&tabKeyFilter());
+    GetWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
+    mDraw.setShowCursor(CEqPref::sShowCursor != 0);
+    mDraw.eq_set_work_rect(unsigned(std::max(1, info.width)), unsigned(std::max(1, info.height)));
+    UseEditor(nullptr);
+    RegisterDropTarget(this);
+}
+
+CEqView::~CEqView() {
+    StopIdling();
+    UnregisterDropTarget(this);
+    if (!mOwnsEditor) mDraw.ReleaseEditor();
+}
+
+void CEqView::UseEditor(CEqEdit* editor) {
+    if (editor && editor == GetEditor()) return;
+    if (!mOwnsEditor) mDraw.ReleaseEditor();
+    mOwnsEditor = editor == nullptr;
+    CEqEdit* e = editor ? editor : new CEqEdit;
+    if (!editor) e->ed_calc();
+    mDraw.SetEditor(e); // deletes the view's own editor shown before
+    e->eq_set_view_rate(initialViewRate());
+    ContentInstalled();
+}
+
+void CEqView::ContentInstalled() {
+    CEqEdit* e = GetEditor();
+    e->m_Draw = &mDraw;
+    e->m_CaretDrawn = 0;
+    mDraw.selection() = EqViewSelection{};
+    // The bitmaps keep their size; their pixels are drawn anew.
+    mDraw.eq_set_work_rect(unsigned(std::max(1, GetWidget()->width())), unsigned(std::max(1, GetWidget()->height())));
+    mDraw.setDirectDrawing(true);
+    mDraw.m_ScrollX = mDraw.m_DrawnScrollX = -EditorViewDraw::kMargin;
+    mDraw.m_ScrollY = mDraw.m_DrawnScrollY = -EditorViewDraw::kMargin;
+    if (!e->m_CurrentBox) e->ed_initial_editor();
+    UpdateAfterEdit();
+}
+
+bool CEqView::LoadQnf(const std::string& qnf, std::string* error) {
+    CEqEdit* e = GetEditor();
+    CEq* root = e->eq_load(qnf, 0);
+    if (!root) {
+        if (error) *error = CEqn::LastLoadRefusal().empty() ? "the QNF text does not load" : CEqn::LastLoadRefusal();
+        return false;
+    }
+    e->ed_hide_caret();
+    e->eq_load_style_copy();
+    e->SetContent(root, 1);
+    e->m_CurrentBox = nullptr;
+    e->m_CurrentNode = nullptr;
+    e->m_Blocking = 0;
+    e->ed_initial_editor();
+    e->ed_after_move();
+    ContentInstalled();
+    return true;
+}
+
+std::string CEqView::QnfText() const { return GetEditor()->eq_save_all_text(); }
+
+int CEqView::ImageWidth() const {
+    CEqEdit* e = GetEditor();
+    if (!e->m_Root) return 0;
+    return std::abs(e->m_Root->m_Rect.right - e->m_Root->m_Rect.left) + 2 * EditorViewDraw::kMargin;
+}
+
+int CEqView::ImageHeight() const {
+    CEqEdit* e = GetEditor();
+    if (!e->m_Root) return 0;
+    return std::abs(e->m_Root->m_Rect.bottom - e->m_Root->m_Rect.top) + 2 * EditorViewDraw::kMargin;
+}
+
+void CEqView::ScrollImageTo(int h, int v) {
+    int oldX = mDraw.m_ScrollX, oldY = mDraw.m_ScrollY;
+    mDraw.m_ScrollX = h - EditorViewDraw::kMargin;
+    mDraw.m_ScrollY = v - EditorViewDraw::kMargin;
+    mDraw.ClampScroll();
+    if (mDraw.m_ScrollX == oldX && mDraw.m_ScrollY == oldY) return;
+    // The highlight region follows the picture.
+    mDraw.selection().region.offset(oldX - mDraw.m_ScrollX, oldY - mDraw.m_ScrollY);
+    mDraw.setDirectDrawing(true);
+    DrawEquation();
+    if (mScrollChanged) mScrollChanged();
+}
+
+void CEqView::DrawEquation() {
+    CEqEdit* e = GetEditor();
+    if (!e->m_Root) return;
+    e->ed_hide_caret();
+    try {
+        mDraw.eq_draw_equation(mActive ? 1 : 0);
+    } catch (...) {
+        // An equation that cannot be drawn leaves the picture as it was.
+    }
+    e->ed_show_caret();
+    Refresh();
+}
+
+void CEqView::UpdateAfterEdit() {
+    CEqEdit* e = GetEditor();
+    e->ed_hide_caret();
+    e->ed_set_current_index();
+    e->ed_set_current_style();
+    e->ed_set_caret_pos();
+    e->ed_set_ref_caret_pos();
+    int oldX = mDraw.m_ScrollX, oldY = mDraw.m_ScrollY;
+    mDraw.eq_adjust_scroll();
+    if (oldX != mDraw.m_ScrollX || oldY != mDraw.m_ScrollY) mDraw.setDirectDrawing(true);
+    DrawEquation();
+    if (mScrollChanged) mScrollChanged();
+}
+
+void CEqView::SetActiveView(bool active) {
+    if (mActive == active) return;
+    mActive = active;
+    if (active) {
+        if (CEqPref::sShowCursor) GetEditor()->m_CaretOn = 1;
+        StartIdling();
+    } else {
+        StopIdling();
+    }
+    DrawEquation();
+}
+
+void CEqView::DrawSelf(QPainter& painter) {
+    const qn::graphics::Surface* s = mDraw.image();
+    QRect area = GetWidget()->rect();
+    if (!s || s->depth() != 32) {
+        painter.fillRect(area, Qt::white);
+        return;
+    }
+    cairo_surface_flush(s->cairoSurface());
+    QImage image(s->data(), s->width(), s->height(), s->stride(), QImage::Format_ARGB32_Premultiplied);
+    painter.drawImage(0, 0, image);
+    // What the picture does not cover (while a resize is under way) is white.
+    if (s->width() < area.width()) painter.fillRect(s->width(), 0, area.width() - s->width(), area.height(), Qt::white);
+    if (s->height() < area.height())
+        painter.fillRect(0, s->height(), area.width(), area.height() - s->height(), Qt::white);
+}
+
+void CEqView::ResizeSelf() {
+    QSize size = GetWidget()->size();
+    if (size.width() <= 0 || size.height() <= 0) return;
+    mDraw.eq_set_work_rect(unsigned(size.width()), unsigned(size.height()));
+    mDraw.ClampScroll();
+    DrawEquation();
+    if (mScrollChanged) mScrollChanged();
+}
+
+HPoint CEqView::ToEquation(int h, int v) const {
+    return HPoint{int32_t(h + mDraw.m_ScrollX), int32_t(v + mDraw.m_ScrollY)};
+}
+
+void CEqView::BeTarget() {
+    if (GetWidget() && !GetWidget()->hasFocus()) GetWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void CEqView::DontBeTarget() {}
+
+bool CEqView::HandleKeyPress(const KeyEvent& key) {
+    // Every key goes to the window, which routes it.
+    LCommander* super = GetSuperCommander();
+    return super && super->HandleKeyPress(key);
+}
+
+void CEqView::SpendTime(const EventRecord&) {
+    CEqEdit* e = GetEditor();
+    std::uint8_t drawn = e->m_CaretDrawn;
+    e->ed_caret();
+    if (drawn != e->m_CaretDrawn) Refresh();
+}
+
+bool CEqView::WheelSelf(int dx, int dy, std::uint16_t modifiers) {
+    QPoint global = QCursor::pos();
+    if (GetWidget()) {
+        // The pointer is where the wheel turned (offscreen platforms have no cursor).
+        QPoint local = GetWidget()->mapFromGlobal(global);
+        if (!GetWidget()->rect().contains(local)) global = GetWidget()->mapToGlobal(GetWidget()->rect().center());
+    }
+    WheelEvent w;
+    w.modifiers = modifiers;
+    w.horizontalAxis = dy == 0 && dx != 0;
+    w.delta = w.horizontalAxis ? dx : dy;
+    w.globalH = global.x();
+    w.globalV = global.y();
+    RouteMouseWheel(w);
+    return true;
+}
+
+// ---- clicks ----
+
+void CEqView::ClickSelf(const SMouseDownEvent& event) {
+    CEqEdit* e = GetEditor();
+    LCommander::SwitchTarget(this);
+    if (!e->m_Root) return;
+    ClickMemory& last = LastClick();
+    std::uint32_t now = TickCount();
+    QPoint g = GetWidget()->mapToGlobal(QPoint(event.h, event.v));
+    HPoint p = ToEquation(event.h, event.v);
+    bool multi = IsMultiClick(last, now, g.x(), g.y(), doubleClickTicks());
+    mTracking = false;
+    mDragPending = false;
+    mPressH = event.h;
+    mPressV = event.v;
+    const std::uint16_t mods = event.modifiers;
+    const qn::graphics::Region& outline = mDraw.selection().region;
+    bool inOutline = e->m_Blocking && !outline.isEmpty() && outline.contains(event.h, event.v);
+
+    if (mods & kShiftKeyBit) {
+        // Extend the selection to the point, and on while the button is held.
+        e->ed_hide_caret();
+        if (!e->m_Blocking) {
+            e->m_AnchorBox = e->m_CurrentBox;
+            e->m_AnchorNode = e->m_CurrentNode;
+        }
+        mPressBox = e->m_AnchorBox;
+        mPressNode = e->m_AnchorNode;
+        e->m_Extending = 1;
+        TrackTo(event.h, event.v);
+        e->m_Extending = 0;
+        mTracking = true;
+        last.afterDoubleClick = false;
+    } else if ((mods & (kControlKeyBit | kCmdKeyBit | kOptionKeyBit)) == kControlKeyBit || event.rightButton) {
+        ContextMenu(event, g.x(), g.y());
+    } else if (inOutline) {
+        // A drag of the selection starts when the mouse moves; a release in
+        // place decides on the release.
+        mDragPending = true;
+    } else {
+        bool placed = e->ed_do_click(p);
+        mDraw.selection().region.setEmpty();
+        if (!placed) {
+            last.afterDoubleClick = false;
+        } else {
+            bool insideBox = false;
+            if (e->m_CurrentBox) {
+                HRect r, f;
+                e->eq_get_frame_nudge(e->m_CurrentBox, r, f);
+                insideBox = p.h > r.left && p.h < r.right && p.v > r.top && p.v < r.bottom;
+            }
+            bool hadOutline = !outline.isEmpty();
+            if (multi && (hadOutline || insideBox || e->m_Blocking == 0)) {
+                if (!hadOutline && !insideBox) {
+                    last.afterDoubleClick = false;
+                } else if (last.afterDoubleClick) {
+                    e->ed_do_triple_click();
+                } else {
+                    e->ed_do_dbl_click();
+                    last.afterDoubleClick = true;
+                }
+            } else {
+                // Selection by dragging, tracked while the button is held.
+                mPressBox = e->m_CurrentBox;
+                mPressNode = e->m_CurrentNode;
+                mTracking = true;
+                last.afterDoubleClick = false;
+            }
+            if (e->m_ActionMgr) e->m_ActionMgr->SetTypingMerge(false);
+        }
+    }
+    last.when = now;
+    last.h = g.x();
+    last.v = g.y();
+    AfterClick();
+}
+
+void CEqView::TrackTo(int h, int v) {
+    CEqEdit* e = GetEditor();
+    if (!mPressBox) return;
+    e->m_CurrentBox = mPressBox;
+    e->m_CurrentNode = mPressNode;
+    FeedMousePoint(HPoint{int32_t(h), int32_t(v)});
+    e->ed_do_drag();
+    FeedMousePoint(std::nullopt);
+    UpdateAfterEdit();
+}
+
+void CEqView::AdjustMouseSelf(int h, int v, std::uint16_t) {
+    if (!(QApplication::mouseButtons() & Qt::LeftButton) && !mTracking && !mDragPending) return;
+    if (mDragPending) {
+        if (std::abs(h - mPressH) + std::abs(v - mPressV) >= QApplication::startDragDistance()) {
+            mDragPending = false;
+            StartDrag();
+        }
+        return;
+    }
+    if (mTracking) TrackTo(h, v);
+}
+
+void CEqView::MouseUpSelf(const SMouseDownEvent& event) {
+    CEqEdit* e = GetEditor();
+    if (mDragPending) {
+        // No drag took place: a quick click in the selection selects by
+        // triple click after a double click, else places the caret.
+        mDragPending = false;
+        ClickMemory& last = LastClick();
+        if (last.afterDoubleClick) {
+            e->ed_do_triple_click();
+        } else {
+            e->ed_do_click(ToEquation(event.h, event.v));
+            mDraw.selection().region.setEmpty();
+            last.afterDoubleClick = false;
+        }
+        AfterClick();
+    } else if (mTracking && (event.h != mPressH || event.v != mPressV)) {
+        TrackTo(event.h, event.v);
+        AfterClick();
+    }
+    mTracking = false;
+    mPressBox = mPressNode = nullptr;
+}
+
+void CEqView::AfterClick() {
+    CEqEdit* e = GetEditor();
+    ReportCaretToWindows(*e);
+    if (e->m_ShowNestLevel) {
+        CEqLayout::eq_set_all_flag(e->m_Root, EQF_DRAWN, 0);
+        mDraw.setDirectDrawing(true);
+    }
+    UpdateAfterEdit();
+    NotifyCaretMoved(*e);
+}
+
+// ---- context menu ----
+
+const std::vector<CEqView::MenuEntry>& CEqView::ContextMenuEntries(int menu) {
+    static const std::vector<MenuEntry> kMain = {
+        {10212, "Undo", 0},
+        {10213, "Redo", 0},
+        {0, nullptr, 0},
+        {12, "Cut", 0},
+        {13, "Copy", 0},
+        {14, "Paste", 0},
+        {10131, "Paste as Plain Text", 0},
+        {0, nullptr, 0},
+        {0, "Copy As", 1},
+        {32130, "Export...", 0},
+        {10139, "Speak", 0},
+        {10140, "Query WolframAlpha", 0},
+        {10100, "Add to Macros", 0},
+        {0, nullptr, 0},
+        {0, "Nudge", 2},
+        {0, "Alignment Options", 3},
+        {0, nullptr, 0},
+        {10112, "Hot Keys...", 0},
+        {10620, "Preferences...", 0},
+    };
+    static const std::vector<MenuEntry> kCopyAs = {
+        {10134, "Copy with PDF", 0},
+        {10125, "MathML", 0},
+        {10127, "LaTeX (inline)", 0},
+        {10126, "LaTeX", 0},
+        {10123, "TeX", 0},
+        {10128, "LaTeX (display)", 0},
+        {10132, "AsciiMath", 0},
+        {10133, "Spoken Text", 0},
+        {10135, "WolframAlpha Text", 0},
+        {10137, "LaTeX (equation)", 0},
+    };
+    static const std::vector<MenuEntry> kNudge = {
+        {10631, "Left", 0}, {10632, "Right", 0},        {10633, "Up", 0}, {10634, "Down", 0},
+        {0, nullptr, 0},    {10636, "Remove Nudge", 0}, {0, nullptr, 0},  {2216, "Nudge Window", 0},
+    };
+    static const std::vector<MenuEntry> kAlign = {
+        {10661, "Script Alignment...", 0},    {10663, "Root Alignment...", 0}, {10665, "Operator Alignment...", 0},
+        {10672, "Variable Integral Sign", 0}, {10673, "Limit Position", 0},    {10670, "Box Height...", 0},
+    };
+    switch (menu) {
+    case 1: return kCopyAs;
+    case 2: return kNudge;
+    case 3: return kAlign;
+    default: return kMain;
+    }
+}
+
+void CEqView::ContextMenu(const SMouseDownEvent& event, int gh, int gv) {
+    CEqEdit* e = GetEditor();
+    const qn::graphics::Region& outline = mDraw.selection().region;
+    if (!(e->m_Blocking && outline.contains(event.h, event.v))) {
+        e->ed_do_click(ToEquation(event.h, event.v));
+        mDraw.selection().region.setEmpty();
+        UpdateAfterEdit();
+    }
+    QMenu menu;
+    auto fill = [this](QMenu& m, const std::vector<MenuEntry>& entries, auto& self) -> void {
+        for (const MenuEntry& entry : entries) {
+            if (!entry.text) {
+                m.addSeparator();
+            } else if (entry.submenu) {
+                QMenu* sub = m.addMenu(QString::fromUtf8(entry.text));
+                self(*sub, ContextMenuEntries(entry.submenu), self);
+            } else {
+                QAction* a = m.addAction(QString::fromUtf8(entry.text));
+                a->setData(int(entry.command));
+                bool enabled = false, usesMark = false;
+                std::uint16_t mark = 0;
+                unsigned char name[256] = {0};
+                ProcessCommandStatus(entry.command, enabled, usesMark, mark, name);
+                a->setEnabled(enabled);
+                if (usesMark) {
+                    a->setCheckable(true);
+                    a->setChecked(mark == kCheckMark);
+                }
+            }
+        }
+    };
+    fill(menu, ContextMenuEntries(0), fill);
+    QAction* chosen = menu.exec(QPoint(gh, gv));
+    if (chosen && chosen->data().toInt() != 0) ProcessCommand(CommandT(chosen->data().toInt()));
+}
+
+// ---- drag and drop ----
+
+std::unique_ptr<QMimeData> CEqView::MakeDragData() { return MakeSelectionDragData(*this); }
+
+void CEqView::StartDrag() {
+    std::unique_ptr<QMimeData> data = MakeDragData();
+    if (!data) return;
+    auto* drag = new QDrag(GetWidget());
+    drag->setMimeData(data.release());
+    const qn::graphics::Region& outline = mDraw.selection().region;
+    if (mDraw.image() && !outline.isEmpty()) {
+        qn::graphics::PixelRect b = outline.bounds();
+        const qn::graphics::Surface* s = mDraw.image();
+        QImage image(s->data(), s->width(), s->height(), s->stride(), QImage::Format_ARGB32_Premultiplied);
+        drag->setPixmap(QPixmap::fromImage(image.copy(b.left, b.top, b.width(), b.height())));
+        drag->setHotSpot(QPoint(mPressH - b.left, mPressV - b.top));
+    }
+    drag->exec(Qt::CopyAction);
+    EndSelectionDrag();
+}
+
+bool CEqView::ReceiveDrop(const QMimeData& data, bool fromThisWindow, bool optionHeld) {
+    return ReceiveDropData(*this, data, fromThisWindow, optionHeld);
+}

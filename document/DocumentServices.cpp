@@ -1,0 +1,118 @@
+#include "document/DocumentServices.h"
+
+#include "actions/ActionHooks.h"
+#include "app/CEqPref.h"
+#include "document/CEqFrameWnd.h"
+#include "document/CEqScroller.h"
+#include "document/CEqView.h"
+#include "document/CNotificationCenter.h"
+#include "drawing/EquationRenderer.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorServices.h"
+#include "platform/framework/Events.h"
+#include "platform/framework/URegistrar.h"
+
+#include <QApplication>
+#include <QStyleHints>
+
+namespace {
+
+std::optional<HPoint>& fedPoint() {
+    static std::optional<HPoint> p;
+    return p;
+}
+
+SWindowInfo windowInfo(const PaneSpec& s) {
+    SWindowInfo info;
+    info.pane = s.Info();
+    info.title = s.Text("title", "untitled");
+    info.kind = WindowKind::Document;
+    return info;
+}
+
+} // namespace
+
+CEqFrameWnd* WindowOfEditor(const CEqEdit* editor) {
+    if (!editor) return nullptr;
+    for (LWindow* w : LWindow::WindowOrder())
+        if (auto* f = dynamic_cast<CEqFrameWnd*>(w))
+            if (f->GetEditor() == editor) return f;
+    return nullptr;
+}
+
+void FeedMousePoint(std::optional<HPoint> point) { fedPoint() = point; }
+
+void PrepareDocumentServices() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    qndraw::prepare_engine();
+    auto& h = qn_editor::host();
+    if (!h.tickCount) h.tickCount = [] { return TickCount(); };
+    if (!h.caretTime)
+        h.caretTime = [] {
+            int ms = QApplication::styleHints() ? QApplication::styleHints()->cursorFlashTime() / 2 : 500;
+            return std::uint32_t(std::max(1, ms * int(kTicksPerSecond) / 1000));
+        };
+    // The mouse during a selection drag: the view feeds the position of each
+    // move event; the drag takes it once and ends.
+    h.mouseStillDown = [](HPoint& where) {
+        if (!fedPoint()) return false;
+        where = *fedPoint();
+        fedPoint().reset();
+        return true;
+    };
+    if (!h.frontWindowTitle)
+        h.frontWindowTitle = []() -> std::optional<std::string> {
+            LWindow* w = LWindow::FrontRegularWindow();
+            if (!w) return std::nullopt;
+            return w->GetDescriptor();
+        };
+    if (!h.obeyCommand)
+        h.obeyCommand = [](long command) {
+            auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow());
+            return w && w->ObeyCommand(CommandT(command), nullptr);
+        };
+    auto& a = qn_actions::hooks();
+    auto previousMark = a.markModified;
+    a.markModified = [previousMark](CEqn* equation) {
+        if (previousMark) previousMark(equation);
+        if (CEqFrameWnd* w = WindowOfEditor(dynamic_cast<CEqEdit*>(equation))) w->UpdateModifiedMark();
+    };
+    if (!a.updateCharacterInfo)
+        a.updateCharacterInfo = [](CEqEdit* edit) {
+            if (CEqFrameWnd* w = WindowOfEditor(edit)) w->updateCurrentCharacterInfo();
+        };
+    RegisterDocumentWindowClasses();
+}
+
+void RegisterDocumentWindowClasses() {
+    URegistrar::RegisterClass(kEqFrameWndClassID, [](const PaneSpec& s, BuildContext& c) -> LPane* {
+        return new CEqFrameWnd(windowInfo(s), c.superCommander);
+    });
+    URegistrar::RegisterClass(kEqViewClassID, [](const PaneSpec& s, BuildContext& c) -> LPane* {
+        return new CEqView(s.Info(), c.superCommander);
+    });
+    URegistrar::RegisterClass(kEqScrollerClassID,
+                              [](const PaneSpec& s, BuildContext&) -> LPane* { return new CEqScroller(s.Info()); });
+}
+
+ReportedCaret& LastReportedCaret() {
+    static ReportedCaret r;
+    return r;
+}
+
+void ReportCaretToWindows(CEqEdit& e) {
+    ReportedCaret& r = LastReportedCaret();
+    if (r.colour == e.m_CurrentColorId && r.box == e.m_CurrentBox) return;
+    r.colour = e.m_CurrentColorId;
+    r.box = e.m_CurrentBox;
+    CNotificationCenter::getDefaultCenter()->postNotification("ColorStatusChanged", &e, &r.colour);
+}
+
+void NotifyCaretMoved(CEqEdit& e) {
+    if (!CEqPref::sShowCurrentCharInfo) return;
+    auto* front = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow());
+    if (!front) front = WindowOfEditor(&e);
+    if (front) front->updateCurrentCharacterInfo();
+}

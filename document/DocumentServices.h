@@ -1,0 +1,36 @@
+#pragma once
+// What the document windows and views share with the engine and with each
+// other: the engine made ready, the editor's host services (ticks, the mouse
+// during a selection drag, the front window), the action hooks that mark a
+// window modified and refresh its character information, the class
+// registrations of the window's layout, and the colour state last reported.
+#include "foundation/HRect.h"
+
+#include <optional>
+
+class CEqEdit;
+class CEqFrameWnd;
+
+// Makes the engine ready and installs the services (once; later calls do nothing).
+void PrepareDocumentServices();
+// Registers the window's classes ('EQFW', 'EQVW', 'EQSC') with the layout builder.
+void RegisterDocumentWindowClasses();
+
+// The mouse position the editor's selection drag reads next (in the view's
+// coordinates); none ends the drag.
+void FeedMousePoint(std::optional<HPoint> point);
+
+// The colour identifier and box last reported to the colour window.
+struct ReportedCaret {
+    unsigned colour = 0;
+    const void* box = nullptr;
+};
+ReportedCaret& LastReportedCaret();
+// Tells the colour window when the colour at the caret or the caret's box
+// changed since the last report (posts "ColorStatusChanged").
+void ReportCaretToWindows(CEqEdit& editor);
+// After a click: the front document window's character information.
+void NotifyCaretMoved(CEqEdit& editor);
+
+// The document window showing this equation, or null.
+CEqFrameWnd* WindowOfEditor(const CEqEdit* editor);

@@ -1,0 +1,71 @@
+#include "document/EditorViewDraw.h"
+
+#include "editor/CEqEdit.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+EditorViewDraw::~EditorViewDraw() {
+    if (m_Editor) m_Editor->m_Draw = nullptr;
+}
+
+void EditorViewDraw::SetEditor(CEqEdit* editor) {
+    if (m_Editor == editor) return;
+    if (m_Editor) m_Editor->m_Draw = nullptr;
+    selection() = EqViewSelection{};
+    m_Editor = editor;
+    setEquation(editor); // deletes the previous editor
+    if (editor) editor->m_Draw = this;
+}
+
+CEqEdit* EditorViewDraw::ReleaseEditor() {
+    CEqEdit* e = m_Editor;
+    if (e) e->m_Draw = nullptr;
+    m_Editor = nullptr;
+    m_Eqn = nullptr;
+    selection() = EqViewSelection{};
+    return e;
+}
+
+void EditorViewDraw::SyncSelection() {
+    EqViewSelection& s = selection();
+    if (!m_Editor) {
+        s.active = false;
+        return;
+    }
+    CEqEdit& e = *m_Editor;
+    s.active = e.m_Blocking != 0;
+    s.currentNode = e.m_CurrentNode;
+    s.currentBox = e.m_CurrentBox;
+    s.startBox = e.m_BlockStartBox;
+    s.endBox = e.m_BlockEndBox;
+    s.startNode = e.m_BlockStartNode;
+    s.endNode = e.m_BlockEndNode;
+    s.startBoxIndex = e.m_BlockStartBoxIndex;
+    s.endBoxIndex = e.m_BlockEndBoxIndex;
+    s.startNodeIndex = e.m_BlockStartIndex;
+    s.endNodeIndex = e.m_BlockEndIndex;
+}
+
+void EditorViewDraw::eq_draw_block() {
+    SyncSelection();
+    CEqViewDraw::eq_draw_block();
+}
+
+void EditorViewDraw::eq_adjust_scroll() {
+    SyncSelection();
+    CEqViewDraw::eq_adjust_scroll();
+    ClampScroll();
+}
+
+void EditorViewDraw::ClampScroll() {
+    if (!m_Eqn || !m_Eqn->m_Root) return;
+    // The scroll position runs from -kMargin (the equation's edge kMargin
+    // pixels in from the view's) to where its far edge shows with the margin.
+    const HRect& r = m_Eqn->m_Root->m_Rect;
+    const HRect& w = m_Eqn->m_WorkRect;
+    long maxX = std::labs(long(r.right) - r.left) + 2 * kMargin - std::labs(long(w.right) - w.left);
+    long maxY = std::labs(long(r.bottom) - r.top) + 2 * kMargin - std::labs(long(w.bottom) - w.top);
+    m_ScrollX = int32_t(std::clamp<long>(long(m_ScrollX) + kMargin, 0, std::max<long>(0, maxX)) - kMargin);
+    m_ScrollY = int32_t(std::clamp<long>(long(m_ScrollY) + kMargin, 0, std::max<long>(0, maxY)) - kMargin);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The drawing interface of a live editor: the view's drawing over the
+// drawing port, which before it highlights the selection or scrolls to the
+// caret takes the caret and selection from the editor it draws.
+#include "drawing/CEqViewDraw.h"
+
+class CEqEdit;
+
+class EditorViewDraw : public CEqViewDraw {
+public:
+    EditorViewDraw() = default;
+    ~EditorViewDraw() override;
+
+    // Takes over the editor (it is deleted with this drawing) and links both ways.
+    void SetEditor(CEqEdit* editor);
+    CEqEdit* Editor() const { return m_Editor; }
+    // Hands the editor back to the caller (unlinked, no longer owned).
+    CEqEdit* ReleaseEditor();
+
+    // Copies the editor's caret and selection into what the drawing reads.
+    void SyncSelection();
+
+    void eq_draw_block() override;
+    void eq_adjust_scroll() override;
+    // Keeps the scroll position inside the equation and its margin.
+    void ClampScroll();
+
+    // Blank pixels left of and above the equation.
+    static constexpr int kMargin = 8;
+
+private:
+    CEqEdit* m_Editor = nullptr;
+};

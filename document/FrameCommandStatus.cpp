@@ -1,0 +1,309 @@
+// Whether the document window's commands are enabled, and their marks.
+#include "document/CEqFrameWnd.h"
+
+#include "actions/CActionMgr.h"
+#include "app/CEqPref.h"
+#include "document/CEqView.h"
+#include "document/CommandNumbers.h"
+#include "document/FrameHelpers.h"
+#include "editor/CEqEdit.h"
+#include "foundation/Clipboard.h"
+#include "layout/CEqLayout.h"
+
+#include <cmath>
+
+namespace {
+
+// The four-character code of a flavour name.
+FourCharCode FlavorCode(const char* s) {
+    return FourCharCode((std::uint8_t(s[0]) << 24) | (std::uint8_t(s[1]) << 16) | (std::uint8_t(s[2]) << 8) |
+                        std::uint8_t(s[3]));
+}
+
+// Bits of the editor's uniform-property word.
+constexpr std::uint32_t kUniformSize = 0x01;
+constexpr std::uint32_t kUniformStyle = 0x02;
+constexpr std::uint32_t kUniformFontSize = 0x10;
+constexpr std::uint32_t kUniformFace = 0x20;
+constexpr std::uint32_t kUniformAlignH = 0x80;
+// The font sizes a step may reach.
+constexpr float kMaxFontSize = 128.0f;
+constexpr float kMinFontSize = 3.0f;
+// The highest rates the increases allow.
+constexpr int kMaxRateForPlus100 = 3100;
+constexpr int kMaxRateForPlus10 = 3190;
+constexpr int kMinRateForMinus100 = 199;
+// Fence steps stay within +-9 for a further step.
+constexpr int kMaxFenceStepForMore = 9;
+// Spacing-table entry of the equation's maximum width.
+constexpr int kMaxWidthEntry = 117;
+
+bool clipboardHas(const char* const* flavors, int n) {
+    for (int i = 0; i < n; ++i)
+        if (qn::clipboard().flavorSize(FlavorCode(flavors[i]))) return true;
+    return false;
+}
+
+} // namespace
+
+void CEqFrameWnd::FindCommandStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark,
+                                    unsigned char* name) {
+    CEqEdit* e = mView ? mView->GetEditor() : nullptr;
+    if (!e) return LWindow::FindCommandStatus(command, enabled, usesMark, mark, name);
+    const bool selection = e->m_Blocking != 0;
+    const bool emptyEquation = !e->m_Root || !e->m_Root->m_Child;
+    const std::uint32_t uniform = e->m_CurrentStyleMask;
+    const int rate = e->m_ViewRate;
+    auto markIf = [&](bool on) {
+        usesMark = true;
+        mark = on ? kCheckMark : kNoMark;
+    };
+
+    // View rates.
+    for (int i = 0; i < kViewRateRows; ++i)
+        if (kViewRateTable[i].command == command) {
+            enabled = true;
+            markIf(rate == kViewRateTable[i].rate);
+            return;
+        }
+    if (command >= cmd_FirstStyle && command <= cmd_LastStyle) {
+        static const EQSTYLE kStyles[] = {1, 2, 5, 6, 7, 8, 9, 10};
+        enabled = true;
+        markIf((uniform & kUniformStyle) && e->m_CurrentStyle == kStyles[command - cmd_FirstStyle]);
+        return;
+    }
+    if (command >= cmd_FirstExtraStyle && command <= cmd_LastExtraStyle) {
+        enabled = true;
+        markIf((uniform & kUniformStyle) && e->m_CurrentStyle == EQSTYLE(33 + command - cmd_FirstExtraStyle));
+        return;
+    }
+    if (command >= cmd_FirstSizeLevel && command <= cmd_LastSizeLevel) {
+        enabled = true;
+        markIf((uniform & kUniformSize) && e->m_CurrentSize == EQSIZE(command - cmd_FirstSizeLevel));
+        return;
+    }
+    if (command >= cmd_FirstAutoStyle && command <= cmd_LastAutoStyle) {
+        enabled = true;
+        markIf(CEqPref::sAutoApplyStyle & (1 << (command - cmd_FirstAutoStyle)));
+        return;
+    }
+    if (command >= cmd_FirstAlignH && command <= cmd_LastAlignH) {
+        enabled = e->m_CurrentBox &&
+                  (CEqn::eq_find_type(e->m_CurrentBox, EQ_MULTIBOX) || CEqn::eq_find_type(e->m_CurrentBox, EQ_ROWBOX));
+        markIf((uniform & kUniformAlignH) && int(e->m_CurrentAlignH) == command - cmd_FirstAlignH);
+        return;
+    }
+
+    switch (command) {
+    case cmd_Cut:
+    case cmd_Copy:
+    case cmd_Clear:
+    case cmd_AddMacro:
+    case cmd_CopyAsTeX:
+    case cmd_CopyAsMathML:
+    case cmd_CopyAsLaTeX0:
+    case cmd_CopyAsLaTeX1:
+    case cmd_CopyAsLaTeX2:
+    case cmd_CopyAsTeXMinimal:
+    case cmd_CopyAsLaTeX4:
+    case cmd_CopyAsAsciiMath:
+    case cmd_CopyAsSpeech:
+    case cmd_CopyWithPDF:
+    case cmd_CopyAsWolframAlpha:
+    case cmd_CopyWithImages:
+    case cmd_CopyAsLaTeX8: enabled = selection && e->m_BlockEndBox; return;
+    case cmd_Paste: {
+        static const char* const kFlavors[] = {"QNFM", "PICT", "PDF ", "TEXT", "utf8", "TOIF", "QNLP", "urln"};
+        enabled = clipboardHas(kFlavors, int(std::size(kFlavors)));
+        return;
+    }
+    case cmd_PasteAsText: {
+        static const char* const kFlavors[] = {"TEXT", "utf8", "urln"};
+        enabled = clipboardHas(kFlavors, int(std::size(kFlavors)));
+        return;
+    }
+    case cmd_SelectAll:
+    case cmd_Speak:
+    case cmd_WolframAlphaQuery: enabled = !emptyEquation; return;
+    case cmd_ConvertTeX: enabled = HasTypedTeX(*e); return;
+    case cmd_UndoStep: enabled = e->m_ActionMgr && e->m_ActionMgr->GetUndoCount() > 0; return;
+    case cmd_RedoStep: enabled = e->m_ActionMgr && e->m_ActionMgr->GetRedoCount() > 0; return;
+    case cmd_ViewRateMinus100: enabled = rate > kMinRateForMinus100; return;
+    case cmd_ViewRatePlus100: enabled = rate <= kMaxRateForPlus100; return;
+    case cmd_ViewRatePlus10: enabled = rate <= kMaxRateForPlus10; return;
+    case cmd_ViewRatePlus1: enabled = rate < kMaxViewRate; return;
+    case cmd_ViewRateMinus10: enabled = rate - 10 >= kMinViewRate; return;
+    case cmd_ViewRateMinus1: enabled = rate > kMinViewRate; return;
+    case cmd_ShowControls:
+        enabled = true;
+        markIf(e->m_ShowControl);
+        return;
+    case cmd_ShowEmptyBoxes:
+        enabled = true;
+        markIf(e->m_ShowEmptyBox);
+        return;
+    case cmd_ShowBaselines:
+        enabled = true;
+        markIf(e->m_ShowBaseline);
+        return;
+    case cmd_ShowBounds:
+        enabled = true;
+        markIf(e->m_ShowBounds);
+        return;
+    case cmd_ShowMasterBaseline:
+        enabled = true;
+        markIf(e->m_ShowMasterBaseline);
+        return;
+    case cmd_ShowMasterCentreLine:
+        enabled = true;
+        markIf(e->m_ShowMasterCenterLine);
+        return;
+    case cmd_ShowCentreLines:
+        enabled = true;
+        markIf(e->m_ShowCenterLine);
+        return;
+    case cmd_BoldLargeSymbols:
+        enabled = true;
+        markIf(e->m_ShowBoldLargeSymbol);
+        return;
+    case cmd_GuideLine:
+        enabled = true;
+        markIf(e->m_ViewToggle);
+        return;
+    case cmd_ShowNudgedParts:
+        enabled = true;
+        markIf(e->m_ShowNudgedParts);
+        return;
+    case cmd_GreyBackgrounds:
+        enabled = true;
+        markIf(mView->Drawing().greyMode());
+        return;
+    case cmd_ShowNestLevel:
+        enabled = true;
+        markIf(e->m_ShowNestLevel);
+        return;
+    case cmd_ShowMaxWidthLine:
+        enabled = e->eq_get_value(e->m_EqDefineSpaceTbl[kMaxWidthEntry], e->eq_get_size_full()) > 0;
+        if (!enabled) e->m_ShowMaxWidthLine = 0;
+        markIf(e->m_ShowMaxWidthLine);
+        return;
+    case cmd_ShowCharInfo:
+        enabled = true;
+        markIf(CEqPref::sShowCurrentCharInfo);
+        return;
+    case cmd_ShowCursor:
+        enabled = true;
+        markIf(CEqPref::sShowCursor);
+        return;
+    case cmd_RememberShowOptions:
+        enabled = true;
+        markIf(CEqPref::sRembemberShowOptions);
+        return;
+    case cmd_ToggleZippyKeys:
+        enabled = true;
+        markIf(CEqPref::sZippyShortcutKeyON);
+        return;
+    case cmd_TwoKeyT:
+    case cmd_TwoKeyK:
+    case cmd_TwoKeyG:
+    case cmd_Relayout:
+    case cmd_CloseAll:
+    case cmd_InsertMatrixItem: enabled = true; return;
+    case cmd_Plain:
+        enabled = true;
+        markIf((uniform & kUniformFace) && e->m_CurrentFontFace == 0);
+        return;
+    case cmd_Bold:
+        enabled = true;
+        markIf((uniform & kUniformFace) && (e->m_CurrentFontFace & 3) == 1);
+        return;
+    case cmd_Italic:
+        enabled = true;
+        markIf((uniform & kUniformFace) && (e->m_CurrentFontFace & 3) == 2);
+        return;
+    case cmd_BoldItalic:
+        enabled = true;
+        markIf((uniform & kUniformFace) && (e->m_CurrentFontFace & 3) == 3);
+        return;
+    case cmd_DefaultStyle:
+        enabled = true;
+        markIf((uniform & kUniformStyle) && e->m_CurrentStyle == 0);
+        return;
+    case cmd_StyleBeep: enabled = false; return;
+    case cmd_NoUppercaseForWord:
+        enabled = CEqPref::sAutoApplyStyle & 2;
+        markIf(e->m_noUCVariableForWord != 0);
+        return;
+    case cmd_PlainLargeSymbol:
+    case cmd_BoldLargeSymbol: {
+        CEq* t = GetLargeSymbolFromCurLoc(e);
+        std::vector<CEq*> nodes = LargeSymbolNodes(t);
+        enabled = t != nullptr;
+        usesMark = true;
+        mark = kNoMark;
+        if (nodes.empty()) return;
+        short face = CEqLayout(*e).font_face(nodes[0]);
+        bool suppressed = nodes[0]->m_Flags & EQF_OTF_FULLNAME;
+        bool on = command == cmd_PlainLargeSymbol ? face == 0 && !suppressed : (face & 1) || suppressed;
+        markIf(on);
+        return;
+    }
+    case cmd_SizePlus1:
+    case cmd_SizePlusTenth:
+    case cmd_SizeMinus1:
+    case cmd_SizeMinusTenth: {
+        static const float kSteps[] = {1.0f, 0.1f, -1.0f, -0.1f};
+        float size = 0;
+        bool one = e->ed_block_get_style_font_size(size);
+        float next = size + kSteps[command - cmd_SizePlus1];
+        bool inRange = command <= cmd_SizePlusTenth ? next < kMaxFontSize : next >= kMinFontSize - 1e-4f;
+        enabled = selection && inRange && (one ? size > 0 : (!(uniform & kUniformFontSize) && size > 0));
+        return;
+    }
+    case cmd_AlignVTop:
+    case cmd_AlignVCentre:
+    case cmd_AlignVBottom: {
+        EQALIGN_V v = 0;
+        bool ok = e->ed_get_normal_align_v(v);
+        enabled = ok && e->m_CurrentBox && CEqn::eq_find_type(e->m_CurrentBox, EQ_ROWBOX);
+        int want = command == cmd_AlignVTop ? 1 : command == cmd_AlignVCentre ? 0 : 2;
+        markIf(ok && int(v) == want);
+        return;
+    }
+    case cmd_NudgeLeft:
+    case cmd_NudgeRight:
+    case cmd_NudgeUp:
+    case cmd_NudgeDown: enabled = selection; return;
+    case cmd_RemoveNudge: {
+        HPoint offset{0, 0};
+        enabled = selection && !(e->ed_get_block_nudge_offset(offset) && offset.h == 0 && offset.v == 0);
+        return;
+    }
+    case cmd_LineSpacing: enabled = e->m_CurrentBox != nullptr; return;
+    case cmd_NextFenceAlignment: enabled = !selection && FindAroundCaret(*e, TemplateList::VerticalFences); return;
+    case cmd_FenceHeightReset:
+    case cmd_FenceHeightMore:
+    case cmd_FenceHeightLess: {
+        CEq* f = NearestFence(*e);
+        int s = f ? f->m_TempParam : 0;
+        enabled = f && (command == cmd_FenceHeightReset  ? s != 0
+                        : command == cmd_FenceHeightMore ? s <= kMaxFenceStepForMore
+                                                         : s >= -kMaxFenceStepForMore);
+        return;
+    }
+    case cmd_NextScriptAlignment: enabled = !selection && FindAroundCaret(*e, TemplateList::ScriptBoxes); return;
+    case cmd_NextRootAlignment: enabled = !selection && FindAroundCaret(*e, TemplateList::RootLike); return;
+    case cmd_NextLargeOpAlignment: enabled = !selection && FindAroundCaret(*e, TemplateList::LargeOperators); return;
+    case cmd_NextBoxHeight: enabled = e->m_CurrentBox && e->m_CurrentSize < EQSIZE_SYMBOL; return;
+    case cmd_VariableIntegral: enabled = !selection && FindAroundCaret(*e, TemplateList::Integrals); return;
+    case cmd_LimitPosition: enabled = !selection && FindAroundCaret(*e, TemplateList::LimitTemplates); return;
+    case cmd_MatrixRowBefore:
+    case cmd_MatrixRowAfter:
+    case cmd_MatrixColumnBefore:
+    case cmd_MatrixColumnAfter:
+    case cmd_MatrixDeleteRow:
+    case cmd_MatrixDeleteColumn: enabled = e->m_CurrentBox && FindAround(e->m_CurrentBox, TemplateList::Matrix); return;
+    default: break;
+    }
+    LWindow::FindCommandStatus(command, enabled, usesMark, mark, name);
+}

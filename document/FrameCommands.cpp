@@ -1,0 +1,367 @@
+// The document window's commands: each turns into an editor entry point
+// (which records its undoable action), a view setting or a preference.
+#include "document/CEqFrameWnd.h"
+
+#include "actions/CActionMgr.h"
+#include "actions/PasteAction.h"
+#include "app/CEqPref.h"
+#include "document/CEqDocument.h"
+#include "document/CEqScroller.h"
+#include "document/CEqView.h"
+#include "document/CommandNumbers.h"
+#include "document/FrameHelpers.h"
+#include "document/SettingExchangeAction.h"
+#include "editor/CEqEdit.h"
+#include "foundation/Alerts.h"
+#include "foundation/Keys.h"
+#include "layout/CEqLayout.h"
+
+#include <cmath>
+
+namespace {
+
+// The display flag a view-option command toggles, and its preference.
+struct ViewOption {
+    CommandT command;
+    std::uint8_t CEqn::*flag;
+    std::uint8_t* preference;
+};
+
+const ViewOption kViewOptions[] = {
+    {cmd_ShowControls, &CEqn::m_ShowControl, &CEqPref::sShowControl},
+    {cmd_ShowEmptyBoxes, &CEqn::m_ShowEmptyBox, &CEqPref::sShowEmptyBox},
+    {cmd_ShowMasterBaseline, &CEqn::m_ShowMasterBaseline, &CEqPref::sShowMasterBaseline},
+    {cmd_ShowBaselines, &CEqn::m_ShowBaseline, &CEqPref::sShowBaseline},
+    {cmd_ShowBounds, &CEqn::m_ShowBounds, &CEqPref::sShowBounds},
+    {cmd_ShowMasterCentreLine, &CEqn::m_ShowMasterCenterLine, &CEqPref::sShowMasterCenterLine},
+    {cmd_ShowCentreLines, &CEqn::m_ShowCenterLine, &CEqPref::sShowCenterLine},
+    {cmd_BoldLargeSymbols, &CEqn::m_ShowBoldLargeSymbol, &CEqPref::sShowBoldLargeSymbol},
+    {cmd_ShowMaxWidthLine, &CEqn::m_ShowMaxWidthLine, &CEqPref::sShowMaxWidthLine},
+    {cmd_ShowNudgedParts, &CEqn::m_ShowNudgedParts, &CEqPref::sShowNudgedParts},
+    {cmd_ShowNestLevel, &CEqn::m_ShowNestLevel, &CEqPref::sShowNestLevel},
+};
+
+// The styles of commands 10401-10408.
+constexpr EQSTYLE kStyleOfCommand[] = {EQSTYLE_FUNCTION, EQSTYLE_VARIABLE, EQSTYLE_VECTOR, EQSTYLE_NUMBER,
+                                       EQSTYLE_TEXT,     EQSTYLE_USER1,    EQSTYLE_USER2,  EQSTYLE_OPERATOR};
+// Size steps of 10523-10526 in points.
+constexpr float kSizeSteps[] = {1.0f, 0.1f, -1.0f, -0.1f};
+// Fence height steps stay within this range.
+constexpr int kMaxFenceStep = 10;
+
+bool copyResult(bool ok) {
+    // A copy that failed says so (the clipboard keeps what it had).
+    if (!ok) SysBeep(1);
+    return ok;
+}
+
+} // namespace
+
+bool CEqFrameWnd::SetViewRate(int rate, int /*popupRow*/) {
+    CEqEdit* e = GetEditor();
+    bool ok = rate >= kMinViewRate && rate <= kMaxViewRate && e->EView(short(rate));
+    ShowViewRate();
+    if (ok) mView->Drawing().setDirectDrawing(true);
+    return ok;
+}
+
+void CEqFrameWnd::Refresh() {
+    mView->UpdateAfterEdit();
+    Finish();
+}
+
+void CEqFrameWnd::Finish() {
+    CEqEdit* e = GetEditor();
+    e->ed_show_caret();
+    updateCurrentCharacterInfo();
+    UpdateModifiedMark();
+    mView->Refresh();
+}
+
+bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
+    if (!mView) return LWindow::ObeyCommand(command, ioParam);
+    CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
+    // Close and Save are the document's (a window without one closes itself).
+    const bool hasDocument = dynamic_cast<CEqDocument*>(GetSuperCommander()) != nullptr;
+    if (command == cmd_Close)
+        return hasDocument ? LCommander::ObeyCommand(command, ioParam) : LWindow::ObeyCommand(command, ioParam);
+    if (command == cmd_Save) {
+        e->ed_show_caret();
+        return LCommander::ObeyCommand(command, ioParam);
+    }
+    e->ed_hide_caret();
+    CEq* root = e->m_Root;
+    auto refresh = [&](bool result = true) {
+        Refresh();
+        return result;
+    };
+    auto finish = [&](bool result = true) {
+        Finish();
+        return result;
+    };
+    auto relayoutAll = [&] {
+        if (!root) return;
+        CEqLayout::eq_set_all_flag(root, EQF_NEEDS_LAYOUT, 1);
+        CEqLayout::eq_set_all_flag(root, EQF_CALCED | EQF_DRAWN, 0);
+        CEqLayout(*e).eq_calc_all(root);
+        mView->Drawing().setDirectDrawing(true);
+    };
+
+    // View options.
+    for (const ViewOption& o : kViewOptions) {
+        if (o.command != command) continue;
+        if (command == cmd_ShowBounds && is_pressed(kVKShift) && is_pressed(kVKCommand)) {
+            e->m_ShowFrames = e->m_ShowFrames ? 0 : 1;
+            *o.preference = e->m_ShowBounds;
+        } else {
+            e->*o.flag = (e->*o.flag) ? 0 : 1;
+            *o.preference = e->*o.flag;
+        }
+        if (root) CEqLayout::eq_set_all_flag(root, EQF_DRAWN, 0);
+        mView->Drawing().setDirectDrawing(true);
+        return refresh();
+    }
+    // View rates.
+    for (int i = 0; i < kViewRateRows; ++i)
+        if (kViewRateTable[i].command == command) {
+            SetViewRate(kViewRateTable[i].rate, i + 1);
+            return refresh();
+        }
+    if (command >= cmd_FirstStyle && command <= cmd_LastStyle) {
+        e->EEq_Style(kStyleOfCommand[command - cmd_FirstStyle]);
+        return refresh();
+    }
+    if (command >= cmd_FirstExtraStyle && command <= cmd_LastExtraStyle) {
+        e->EEq_Style(EQSTYLE(EQSTYLE_BLACKBOARD + (command - cmd_FirstExtraStyle)));
+        return refresh();
+    }
+    if (command >= cmd_FirstSizeLevel && command <= cmd_LastSizeLevel) {
+        e->EEq_Size(EQSIZE(command - cmd_FirstSizeLevel));
+        return refresh();
+    }
+    if (command >= cmd_FirstAlignH && command <= cmd_LastAlignH) {
+        e->EAlignment(1, EQALIGN_H(command - cmd_FirstAlignH), 0);
+        return refresh();
+    }
+    if (command >= cmd_FirstAutoStyle && command <= cmd_LastAutoStyle) {
+        int bit = 1 << (command - cmd_FirstAutoStyle);
+        CEqPref::sAutoApplyStyle = std::int16_t(CEqPref::sAutoApplyStyle ^ bit);
+        relayoutAll();
+        return refresh();
+    }
+
+    switch (command) {
+    // ---- edit and clipboard ----
+    case cmd_Cut: e->ECut(); return refresh();
+    case cmd_Copy: return finish(copyResult(e->ECopy()));
+    case cmd_Paste:
+        g_convert_TeX = false;
+        g_Paste_as_Text = 0;
+        e->EPaste();
+        return refresh();
+    case cmd_Clear:
+        if (!e->m_Blocking) return finish();
+        e->EBlockDelete();
+        return refresh();
+    case cmd_SelectAll:
+        e->ESelect_All();
+        mView->Drawing().setDirectDrawing(true);
+        return refresh();
+    case cmd_PasteAsText:
+        g_convert_TeX = false;
+        g_Paste_as_Text = 1;
+        e->EPaste();
+        g_Paste_as_Text = 0;
+        return refresh();
+    case cmd_ConvertTeX:
+        if (!SelectTypedTeX(*e)) return finish();
+        g_convert_TeX = true;
+        g_Paste_as_Text = 0;
+        e->EPaste();
+        g_convert_TeX = false;
+        return refresh();
+    case cmd_AddMacro: return finish(e->do_add_macro(400));
+    case cmd_UndoStep:
+        if (e->m_ActionMgr) e->m_ActionMgr->Undo();
+        mView->Drawing().setDirectDrawing(true);
+        return refresh();
+    case cmd_RedoStep:
+        if (e->m_ActionMgr) e->m_ActionMgr->Redo();
+        mView->Drawing().setDirectDrawing(true);
+        return refresh();
+    case cmd_CopyAsTeX: return finish(copyResult(e->ECopyAsTeX(false)));
+    case cmd_CopyAsTeXMinimal: return finish(copyResult(e->ECopyAsTeX(true)));
+    case cmd_CopyAsMathML: return finish(copyResult(e->ECopyAsMathML()));
+    case cmd_CopyAsLaTeX0: return finish(copyResult(e->ECopyAsLaTeX(0)));
+    case cmd_CopyAsLaTeX1: return finish(copyResult(e->ECopyAsLaTeX(1)));
+    case cmd_CopyAsLaTeX2: return finish(copyResult(e->ECopyAsLaTeX(2)));
+    case cmd_CopyAsLaTeX4: return finish(copyResult(e->ECopyAsLaTeX(4)));
+    case cmd_CopyAsLaTeX8: return finish(copyResult(e->ECopyAsLaTeX(8)));
+    case cmd_CopyAsAsciiMath: return finish(copyResult(e->ECopyAsAsciiMath()));
+    case cmd_CopyAsSpeech: return finish(copyResult(e->ECopyAsSpeechText()));
+    case cmd_CopyAsWolframAlpha: return finish(copyResult(e->ECopyAsWolframAlpha()));
+    case cmd_CopyWithPDF:
+    case cmd_CopyWithImages: return finish(copyResult(e->ECopy()));
+
+    // ---- view ----
+    case cmd_ViewRateMinus100: SetViewRate(e->m_ViewRate - 100, 0); return refresh();
+    case cmd_ViewRatePlus100: SetViewRate(e->m_ViewRate + 100, 0); return refresh();
+    case cmd_ViewRateMinus10: SetViewRate(e->m_ViewRate - 10, 0); return refresh();
+    case cmd_ViewRatePlus10: SetViewRate(e->m_ViewRate + 10, 0); return refresh();
+    case cmd_ViewRateMinus1: SetViewRate(e->m_ViewRate - 1, 0); return refresh();
+    case cmd_ViewRatePlus1: SetViewRate(e->m_ViewRate + 1, 0); return refresh();
+    case cmd_GreyBackgrounds:
+        mView->Drawing().setGreyMode(!mView->Drawing().greyMode());
+        if (root) CEqLayout::eq_set_all_flag(root, EQF_DRAWN, 0);
+        mView->Drawing().setDirectDrawing(true);
+        return refresh();
+    case cmd_GuideLine:
+        e->m_ViewToggle = e->m_ViewToggle ? 0 : 1;
+        relayoutAll();
+        return refresh();
+    case cmd_Relayout:
+        if (root) {
+            e->eq_register_all_nudge(root);
+            relayoutAll();
+        }
+        return refresh();
+    case cmd_ShowCharInfo: {
+        CEqPref::sShowCurrentCharInfo = CEqPref::sShowCurrentCharInfo ? 0 : 1;
+        bool show = CEqPref::sShowCurrentCharInfo != 0;
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (mInfoLabels[i]) mInfoLabels[i]->SetVisible(show);
+            if (mInfoValues[i]) mInfoValues[i]->SetVisible(show);
+        }
+        LayoutPanes();
+        return refresh();
+    }
+    case cmd_ShowCursor:
+        CEqPref::sShowCursor = CEqPref::sShowCursor ? 0 : 1;
+        mView->Drawing().setShowCursor(CEqPref::sShowCursor != 0);
+        return refresh();
+    case cmd_RememberShowOptions:
+        CEqPref::sRembemberShowOptions = CEqPref::sRembemberShowOptions ? 0 : 1;
+        return refresh();
+    case cmd_ToggleZippyKeys: CEqPref::sZippyShortcutKeyON = CEqPref::sZippyShortcutKeyON ? 0 : 1; return finish();
+    case cmd_TwoKeyT:
+    case cmd_TwoKeyK:
+    case cmd_TwoKeyG: {
+        const char c = command == cmd_TwoKeyT ? 'T' : command == cmd_TwoKeyK ? 'K' : 'G';
+        EventRecord ev = ed_key_event(0, std::uint8_t(c), kCmdKeyBit);
+        e->do_default_hotkey(&ev);
+        return finish();
+    }
+
+    // ---- styles and faces ----
+    case cmd_DefaultStyle: e->EDefault_Style(); return refresh();
+    case cmd_StyleBeep: SysBeep(1); return finish();
+    case cmd_Plain: e->EFont_Face(0, 1, true); return refresh();
+    case cmd_Bold: e->EFont_Face(1, (e->m_CurrentFontFace & 1) ? 0 : 1, true); return refresh();
+    case cmd_Italic: e->EFont_Face(2, (e->m_CurrentFontFace & 2) ? 0 : 1, true); return refresh();
+    case cmd_BoldItalic: e->EFont_Face(3, (e->m_CurrentFontFace & 3) == 3 ? 0 : 1, true); return refresh();
+    case cmd_PlainLargeSymbol:
+    case cmd_BoldLargeSymbol: {
+        auto* action = new CAction_SettingExchange(e, ACTION_FONT_FACE);
+        for (CEq* n : LargeSymbolNodes(GetLargeSymbolFromCurLoc(e))) {
+            if (command == cmd_PlainLargeSymbol)
+                action->SetNode(n, 0, n->m_Flags & ~std::uint32_t(EQF_FACE | EQF_OTF_FULLNAME));
+            else
+                action->SetNode(n, 1, n->m_Flags | EQF_FACE);
+        }
+        if (!RunSettingExchange(*e, action)) return finish();
+        mView->Drawing().setDirectDrawing(true);
+        return refresh();
+    }
+    case cmd_NoUppercaseForWord: {
+        auto* action = new CAction_SettingExchange(e, ACTION_DEFINE_STYLE);
+        action->SetNoUppercaseForWord(e->m_noUCVariableForWord ? 0 : 1);
+        RunSettingExchange(*e, action);
+        mView->Drawing().setDirectDrawing(true);
+        return refresh();
+    }
+
+    // ---- sizes ----
+    case cmd_SizeFromToolbar:
+        if (ioParam) e->EFont_Size(*static_cast<float*>(ioParam), false);
+        return refresh();
+    case cmd_SizePlus1:
+    case cmd_SizePlusTenth:
+    case cmd_SizeMinus1:
+    case cmd_SizeMinusTenth: {
+        float size = 0;
+        e->ed_block_get_style_font_size(size);
+        if (size > 0) e->EFont_Size(kSizeSteps[command - cmd_SizePlus1], true);
+        return refresh();
+    }
+
+    // ---- alignment, nudges, lines, templates ----
+    case cmd_AlignVTop: e->EAlignment(2, 0, 1); return refresh();
+    case cmd_AlignVCentre: e->EAlignment(2, 0, 0); return refresh();
+    case cmd_AlignVBottom: e->EAlignment(2, 0, 2); return refresh();
+    case cmd_NudgeLeft: e->ENudge_Left(); return refresh();
+    case cmd_NudgeRight: e->ENudge_Right(); return refresh();
+    case cmd_NudgeUp: e->ENudge_Up(); return refresh();
+    case cmd_NudgeDown: e->ENudge_Down(); return refresh();
+    case cmd_RemoveNudge: e->ENudge_Set(0, 0); return refresh();
+    case cmd_NextFenceAlignment: {
+        CEq* fence = FindAroundCaret(*e, TemplateList::VerticalFences);
+        if (!fence) return finish();
+        e->EFence_Alignment(NextFenceAlignment(fence));
+        return refresh();
+    }
+    case cmd_FenceHeightReset:
+    case cmd_FenceHeightMore:
+    case cmd_FenceHeightLess: {
+        CEq* fence = NearestFence(*e);
+        if (!fence) return finish();
+        int step = fence->m_TempParam;
+        step = command == cmd_FenceHeightReset ? 0 : step + (command == cmd_FenceHeightMore ? 1 : -1);
+        if (step > kMaxFenceStep || step < -kMaxFenceStep) return finish();
+        e->EFence_Height(fence, short(step));
+        return refresh();
+    }
+    case cmd_NextScriptAlignment: {
+        CEq* t = FindAroundCaret(*e, TemplateList::ScriptBoxes);
+        if (!t) return finish();
+        int a = int(t->m_TempAlign);
+        e->EScriptBox_Alignment(t, char(a >= 1 && a <= 4 ? a + 1 : (a == 5 ? 0 : 1)), t->m_TempParam);
+        return refresh();
+    }
+    case cmd_NextRootAlignment: {
+        CEq* t = FindAroundCaret(*e, TemplateList::RootLike);
+        if (!t) return finish();
+        int a = int(t->m_TempAlign);
+        e->ERoot_Alignment(EQALIGN_TEMPLATE(a == 0 ? 1 : a == 1 ? 2 : 0));
+        return refresh();
+    }
+    case cmd_NextLargeOpAlignment: {
+        CEq* t = FindAroundCaret(*e, TemplateList::LargeOperators);
+        if (!t) return finish();
+        e->ELargeOP_Alignment(EQALIGN_LARGEOP(t->m_TempAlign == 0 ? 1 : 0));
+        return refresh();
+    }
+    case cmd_NextBoxHeight: {
+        if (!e->m_CurrentBox) return finish();
+        static const char kNext[] = {3, 2, 0, 1}; // 0 -> 3 -> 1 -> 2 -> 0
+        e->EBoxHeight(kNext[BoxHeightMode(e->m_CurrentBox)]);
+        return refresh();
+    }
+    case cmd_VariableIntegral: e->EChange_Variable_Integral(); return refresh();
+    case cmd_LimitPosition: e->ELimit_Position(); return refresh();
+    case cmd_MatrixRowBefore: e->EMatrix_Add(1, 1); return refresh();
+    case cmd_MatrixRowAfter: e->EMatrix_Add(1, 0); return refresh();
+    case cmd_MatrixColumnBefore: e->EMatrix_Add(2, 1); return refresh();
+    case cmd_MatrixColumnAfter: e->EMatrix_Add(2, 0); return refresh();
+    case cmd_MatrixDeleteRow: e->EMatrix_Del(1); return refresh();
+    case cmd_MatrixDeleteColumn: e->EMatrix_Del(2); return refresh();
+    case cmd_InsertMatrixItem: e->ETemplate(13, 11); return refresh();
+
+    // ---- windows ----
+    case cmd_CloseAll: return CloseAll();
+    default: break;
+    }
+    // Everything else goes to the document.
+    bool result = LWindow::ObeyCommand(command, ioParam);
+    if (GetEditor()) Finish();
+    return result;
+}

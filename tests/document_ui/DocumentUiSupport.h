@@ -1,0 +1,60 @@
+#pragma once
+// A document window under Qt's offscreen platform for the tests: made from
+// its layout, shown, with the view as the target of keys.
+#include "document/CEqFrameWnd.h"
+#include "document/CEqView.h"
+#include "editor/CEqEdit.h"
+#include "platform/framework/URegistrar.h"
+#include "tests/QtTestApp.h"
+
+#include <QTest>
+
+#include <string>
+
+namespace dut {
+
+inline CEqFrameWnd* makeWindow() {
+    qntest::QtApp();
+    static bool registered = [] {
+        RegisterFrameworkClasses();
+        return true;
+    }();
+    (void)registered;
+    CEqFrameWnd* w = CEqFrameWnd::Create(nullptr);
+    w->Show();
+    qntest::ProcessEvents();
+    return w;
+}
+
+// The CONTENT block of the window's equation.
+inline std::string content(CEqFrameWnd& w) {
+    HString out;
+    w.GetEditor()->eq_save_content(out);
+    return std::string(out.c_str(), std::size_t(out.length()));
+}
+
+inline QWidget* viewWidget(CEqFrameWnd& w) { return w.GetView()->GetWidget(); }
+
+// The view-local point at the middle of a node's rectangle.
+inline QPoint pointOf(CEqFrameWnd& w, CEq* node) {
+    HRect r, f;
+    w.GetEditor()->eq_get_frame_nudge(node, r, f);
+    EditorViewDraw& d = w.GetView()->Drawing();
+    return QPoint((r.left + r.right) / 2 - d.m_ScrollX, (r.top + r.bottom) / 2 - d.m_ScrollY);
+}
+
+// The view-local point just left of / right of a node.
+inline QPoint leftOf(CEqFrameWnd& w, CEq* node) {
+    HRect r, f;
+    w.GetEditor()->eq_get_frame_nudge(node, r, f);
+    EditorViewDraw& d = w.GetView()->Drawing();
+    return QPoint(r.left + 1 - d.m_ScrollX, (r.top + r.bottom) / 2 - d.m_ScrollY);
+}
+inline QPoint rightOf(CEqFrameWnd& w, CEq* node) {
+    HRect r, f;
+    w.GetEditor()->eq_get_frame_nudge(node, r, f);
+    EditorViewDraw& d = w.GetView()->Drawing();
+    return QPoint(r.right - 1 - d.m_ScrollX, (r.top + r.bottom) / 2 - d.m_ScrollY);
+}
+
+} // namespace dut

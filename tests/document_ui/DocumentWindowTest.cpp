@@ -1,0 +1,90 @@
+// A document in its window: typed by keys, saved, closed and opened again
+// gives the same file byte for byte; the window follows the document's
+// modified state and closes with it.
+#include "app/CEqPref.h"
+#include "document/CEqDocument.h"
+#include "document/CFileInspector.h"
+#include "document/DocumentShell.h"
+#include "model/ModelHooks.h"
+#include "tests/document_ui/DocumentUiSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class DocumentWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        dut::makeWindow()->DoClose(); // the framework's classes
+        qntest::ProcessEvents();
+        root = fs::temp_directory_path() / ("qn_docui_" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        CEqPref::sAutoRecoveryON = 0;
+        // The writer's save date is fixed, so that two saves compare.
+        qn_model::hooks().localTime = [](int& mo, int& d, int& y, int& h, int& mi, int& s) {
+            mo = 3, d = 5, y = 2012, h = 9, mi = 7, s = 30;
+        };
+        InstallDocumentShell();
+    }
+    void TearDown() override {
+        qn_model::hooks().localTime = nullptr;
+        CEqPref::sAutoRecoveryON = 1;
+        qntest::ProcessEvents();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+};
+
+TEST_F(DocumentWindow, TypedSavedClosedReopenedByteForByte) {
+    CEqDocument* doc = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqFrameWnd* w = ::DocumentWindow(*doc);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetEditor(), doc->GetEditor());
+    QWidget* v = dut::viewWidget(*w);
+    QTest::keyClicks(v, "y");
+    QTest::keyClick(v, 'h', Qt::ControlModifier);
+    QTest::keyClicks(v, "n");
+    QTest::keyClick(v, Qt::Key_Right);
+    QTest::keyClicks(v, "=");
+    QTest::keyClick(v, 'f', Qt::ControlModifier);
+    QTest::keyClicks(v, "1");
+    QTest::keyClick(v, Qt::Key_Tab);
+    QTest::keyClicks(v, "k");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(w->IsModified());
+    const std::string typed = dut::content(*w);
+
+    const fs::path file = root / "typed.qnf";
+    ASSERT_TRUE(doc->DoAESave(file, doc_types::kQNFF, true));
+    const std::string saved = readFile(file);
+    ASSERT_FALSE(saved.empty());
+    w->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+    EXPECT_EQ(std::count(CEqDocument::AllDocuments().begin(), CEqDocument::AllDocuments().end(), doc), 0);
+
+    CEqDocument* again = CEqDocument::MakeWindowed(nullptr, &file);
+    CEqFrameWnd* w2 = ::DocumentWindow(*again);
+    ASSERT_NE(w2, nullptr);
+    EXPECT_EQ(dut::content(*w2), typed);
+    EXPECT_FALSE(w2->IsModified());
+    const fs::path copy = root / "again.qnf";
+    ASSERT_TRUE(again->DoAESave(copy, doc_types::kQNFF, true));
+    EXPECT_EQ(readFile(copy), saved);
+    w2->ProcessCommand(cmd_Close);
+    qntest::ProcessEvents();
+}
+
+} // namespace

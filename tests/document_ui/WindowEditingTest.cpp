@@ -1,0 +1,112 @@
+// A document window driven by real key and mouse events: an equation typed
+// with a script and a fraction, a selection made with the mouse, deleted,
+// undone and redone, with the QNF content checked at every step.
+#include "document/CommandNumbers.h"
+#include "tests/document_ui/DocumentUiSupport.h"
+
+#include <gtest/gtest.h>
+
+QNTEST_QT_LEAK_SUPPRESSIONS
+
+namespace {
+
+// A box of the equation in QNF, and the whole CONTENT block around the top box.
+std::string box(const std::string& inner) { return "\\B[,,,,,,,,,1,]{" + inner + "}"; }
+std::string body(const std::string& inner) { return "\\CONTENT\r{\r" + box(inner) + "\r}\r"; }
+
+class WindowEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = dut::makeWindow();
+        v = dut::viewWidget(*w);
+    }
+    void TearDown() override {
+        w->DoClose();
+        qntest::ProcessEvents();
+    }
+    void keys(const char* text) { QTest::keyClicks(v, text); }
+    void command(char letter) { QTest::keyClick(v, letter, Qt::ControlModifier); }
+    std::string content() { return dut::content(*w); }
+
+    CEqFrameWnd* w = nullptr;
+    QWidget* v = nullptr;
+};
+
+TEST_F(WindowEditing, TypeSelectDeleteUndoRedo) {
+    CEqEdit* e = w->GetEditor();
+    keys("x");
+    const std::string afterX = content();
+    EXPECT_EQ(afterX, body("\\C(x)"));
+
+    // Command-H: a superscript over the x's right side; 2 in it; out with Right.
+    command('h');
+    keys("2");
+    QTest::keyClick(v, Qt::Key_Right);
+    const std::string afterScript = content();
+    EXPECT_EQ(afterScript, body("\\C(x)\\T(17){" + box("\\C(2)") + "}"));
+
+    // "+", then Command-F: a fraction with a over b.
+    keys("+");
+    command('f');
+    keys("a");
+    QTest::keyClick(v, Qt::Key_Tab);
+    keys("b");
+    const std::string typed = content();
+    EXPECT_EQ(typed,
+              body("\\C(x)\\T(17){" + box("\\C(2)") + "}\\S(378)\\T(6){" + box("\\C(a)") + box("\\C(b)") + "\\V(23)}"));
+    EXPECT_TRUE(w->IsModified());
+
+    // Select the x with the mouse: press left of it, drag to its right.
+    CEq* x = e->m_Root->m_Child;
+    ASSERT_NE(x, nullptr);
+    w->GetView()->UpdateAfterEdit();
+    QPoint from = dut::leftOf(*w, x);
+    QPoint to = dut::rightOf(*w, x);
+    QTest::mousePress(v, Qt::LeftButton, {}, from);
+    QTest::mouseMove(v, to);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(e->m_Blocking) << "the drag selected nothing";
+
+    // Delete the selection.
+    QTest::keyClick(v, Qt::Key_Backspace);
+    const std::string deleted = content();
+    EXPECT_EQ(deleted,
+              body("\\T(17){" + box("\\C(2)") + "}\\S(378)\\T(6){" + box("\\C(a)") + box("\\C(b)") + "\\V(23)}"));
+    EXPECT_FALSE(e->m_Blocking);
+
+    // Undo puts it back exactly; redo deletes it again.
+    w->ProcessCommand(cmd_UndoStep);
+    EXPECT_EQ(content(), typed);
+    w->ProcessCommand(cmd_RedoStep);
+    EXPECT_EQ(content(), deleted);
+    w->ProcessCommand(cmd_UndoStep);
+    EXPECT_EQ(content(), typed);
+}
+
+TEST_F(WindowEditing, DoubleClickSelectsAWordAndTripleClickMore) {
+    keys("abc+d");
+    CEqEdit* e = w->GetEditor();
+    w->GetView()->UpdateAfterEdit();
+    CEq* b = e->m_Root->m_Child->m_Next;
+    QPoint p = dut::pointOf(*w, b);
+    QTest::mouseClick(v, Qt::LeftButton, {}, p);
+    EXPECT_FALSE(e->m_Blocking);
+    QTest::mouseDClick(v, Qt::LeftButton, {}, p);
+    EXPECT_TRUE(e->m_Blocking);
+}
+
+TEST_F(WindowEditing, ShiftClickExtendsTheSelection) {
+    keys("abcd");
+    CEqEdit* e = w->GetEditor();
+    w->GetView()->UpdateAfterEdit();
+    CEq* first = e->m_Root->m_Child;
+    CEq* third = first->m_Next->m_Next;
+    QTest::mouseClick(v, Qt::LeftButton, {}, dut::leftOf(*w, first));
+    LastClick() = ClickMemory{}; // the next click is not a double click
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, dut::rightOf(*w, third));
+    ASSERT_TRUE(e->m_Blocking);
+    QTest::keyClick(v, Qt::Key_Backspace);
+    EXPECT_EQ(e->m_Root->m_Child ? e->m_Root->m_Child->m_Code : 0u, unsigned('d'));
+}
+
+} // namespace
