@@ -263,6 +263,8 @@ private:
     bool ReadUnderOverSet(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool ReadMiddle(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     CMlAttribute UprightCopy(const CMlAttribute& a) const;
+    // "\operatorname{sinc}", "\mathop{lim}": a word of letters is one upright leaf.
+    bool ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode);
 
     // spacing, kerning, laps, shifts
     bool ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent);

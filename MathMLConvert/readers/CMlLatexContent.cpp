@@ -219,7 +219,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
         if (state.classFlag) {
             // An operator name: "\mathop{lim}".
             state.classFlag = false;
-            return ReadContent(command.name, UprightCopy(a), parent, mode, false, false);
+            return ReadOperatorName(command.name, a, parent, mode);
         }
         return ReadContent(command.name, a, parent, mode, false, state.topLevel);
     case LK_FRACTION:

@@ -176,14 +176,7 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
         copy.m_bExist = true;
         copy.m_iFace = face | ML_FACE_ITALIC;
     } else if (n == "\\operatorname" || n == "\\operatorname*") {
-        // An operator's name is one upright word, as "\\sin" is.
-        const std::string word = Unbraced(Argument(c, 0));
-        const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
-            return std::isalpha(static_cast<unsigned char>(ch)) != 0;
-        });
-        if (letters) return CreateCharacter(word, UprightCopy(a), parent);
-        copy.m_bExist = true;
-        copy.m_iFace = ML_FACE_PLAIN;
+        return ReadOperatorName(Argument(c, 0), a, parent, mode);
     } else if (n == "\\mathrm" || n == "\\textrm") {
         copy.m_bExist = true;
         copy.m_iFace = ML_FACE_PLAIN;
@@ -199,6 +192,16 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
         alphabet(ML_STYLE_MONOSPACE);
     }
     return ReadContent(Argument(c, 0), copy, parent, mode, false, false);
+}
+
+bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    // An operator's name is one upright word, as "\\sin" is.
+    const std::string word = Unbraced(text);
+    const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
+        return std::isalpha(static_cast<unsigned char>(ch)) != 0;
+    });
+    if (letters) return CreateCharacter(word, UprightCopy(a), parent);
+    return ReadContent(text, UprightCopy(a), parent, mode, false, false);
 }
 
 bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
