@@ -60,6 +60,38 @@ std::string Unbraced(const std::string& text) {
     return t;
 }
 
+// Other spellings of symbols the symbol table knows by one name.
+struct SymbolAlias {
+    std::string_view name;
+    std::string_view symbol;
+};
+
+constexpr SymbolAlias kSymbolAliases[] = {
+    {"\\iff", "\\Longleftrightarrow"},
+    {"\\implies", "\\Longrightarrow"},
+    {"\\impliedby", "\\Longleftarrow"},
+    {"\\land", "\\wedge"},
+    {"\\lor", "\\vee"},
+    {"\\lnot", "\\neg"},
+    {"\\dots", "\\ldots"},
+    {"\\dotsc", "\\ldots"},
+    {"\\dotsb", "\\cdots"},
+    {"\\dotsm", "\\cdots"},
+    {"\\lvert", "\\vert"},
+    {"\\rvert", "\\vert"},
+    {"\\|", "\\Vert"},
+    {"\\lVert", "\\Vert"},
+    {"\\rVert", "\\Vert"},
+};
+
+// The characters some commands stand for.
+constexpr SymbolAlias kCharacterAliases[] = {
+    {"\\colon", ":"},
+    {"\\slash", "/"},
+    {"\\lvert", "|"},
+    {"\\rvert", "|"},
+};
+
 int LongArrowKind(const std::string& base) {
     if (base == "\\longrightarrow") return kArrowRight;
     if (base == "\\longleftarrow") return kArrowLeft;
@@ -98,6 +130,12 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, 
         return operand(e->m_pOperandBox);
     }
     if (const int id = CMlEntities::GetSymbolIdByLatex(c.name); id != -1) return CreateSymbol(id, 0, a, parent);
+    for (const SymbolAlias& alias : kSymbolAliases)
+        if (alias.name == c.name)
+            if (const int id = CMlEntities::GetSymbolIdByLatex(alias.symbol); id != -1)
+                return CreateSymbol(id, 0, a, parent);
+    for (const SymbolAlias& alias : kCharacterAliases)
+        if (alias.name == c.name) return CreateCharacter(std::string(alias.symbol), a, parent);
     // A line break outside an array breaks nothing here.
     if (c.name == "\\\\") return true;
     Ignored(c.name);
@@ -266,10 +304,10 @@ bool CMlLatex::ReadStackrel(const st_latexconvertcommand& c, const CMlAttribute&
 }
 
 bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    const int arrow = c.name == "\\xlongleftarrow"        ? kArrowLeft
-                      : c.name == "\\xlongrightarrow"     ? kArrowRight
-                      : c.name == "\\xlongleftrightarrow" ? kArrowBoth
-                                                          : -1;
+    const int arrow = c.name == "\\xlongleftarrow" || c.name == "\\xleftarrow"             ? kArrowLeft
+                      : c.name == "\\xlongrightarrow" || c.name == "\\xrightarrow"         ? kArrowRight
+                      : c.name == "\\xlongleftrightarrow" || c.name == "\\xleftrightarrow" ? kArrowBoth
+                                                                                           : -1;
     if (arrow == -1) {
         SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadLongArrow");
         return false;

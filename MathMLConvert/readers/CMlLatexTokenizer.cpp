@@ -159,6 +159,9 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\textup", 0, 1, LK_MBOX},
     {"\\textnormal", 0, 1, LK_MBOX},
     {"\\binom", 0, 2, LK_BINOM},
+    {"\\xleftrightarrow", 1, 1, LK_LONG_ARROW},
+    {"\\xleftarrow", 1, 1, LK_LONG_ARROW},
+    {"\\xrightarrow", 1, 1, LK_LONG_ARROW},
     {"\\dbinom", 0, 2, LK_BINOM},
     {"\\tbinom", 0, 2, LK_BINOM},
     // Sizes of delimiters and equation tags: nothing to build.
