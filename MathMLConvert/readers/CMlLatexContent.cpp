@@ -291,6 +291,13 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
     else
         limits = hasSup && sup->name == "\\limits^";
 
+    // In a display, the limits of "\lim", "\max" and the like go below.
+    if (hasSub && sub->name == "_" && base.kind == LK_FUNCTION && m_iMathMode != LATEX_MATH_INLINE) {
+        static constexpr std::string_view kLimitNames[] = {"\\lim", "\\liminf", "\\limsup", "\\max", "\\min",
+                                                           "\\sup", "\\inf",    "\\det",    "\\gcd", "\\Pr"};
+        for (std::string_view name : kLimitNames) limits = limits || base.name == name;
+    }
+
     const CMlAttribute& a = state.attribute;
     const int mode = state.mode;
     auto readScript = [&](const st_latexconvertcommand* script, CMlBox* row) {

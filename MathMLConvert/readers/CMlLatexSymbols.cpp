@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
 #include "MathMLConvert/elements/CMlLongArrow.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kIntegralAlone = 30;
+// The QNF style of text.
+constexpr int kTextStyle = 7;
 constexpr int kSumAlone = 35;
 constexpr int kFraction = 6, kFractionNoLine = 52;
 constexpr int kArrowLeft = 29, kArrowRight = 30, kArrowBoth = 31;
@@ -157,7 +160,9 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
     // Text: its blanks are kept; math inside "$...$" and commands are read
     // as contents.
     const CMlAttribute upright = UprightCopy(a);
-    const std::string text = Unbraced(Argument(c, 0));
+    // The braces' inside as written: its blanks count in text.
+    std::string text = RemoveBlank(Argument(c, 0));
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
     size_t start = 0;
     while (start < text.size()) {
         size_t dollar = text.find('$', start);
@@ -165,10 +170,24 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
             dollar = text.find('$', dollar + 1);
         const std::string piece = text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
         if (!piece.empty()) {
-            const bool plain = piece.find_first_of("\\{}^_~&#%") == std::string::npos;
-            if (plain ? !CreateCharacter(piece, upright, parent)
-                      : !ReadContent(piece, upright, parent, LATEX_MODE_TEXT, false, false))
+            if (piece.find_first_of("\\{}^_~&#%") == std::string::npos) {
+                // Plain text, its blanks included, in the text style.
+                CMlAttribute text = a;
+                text.m_bExist = true;
+                text.m_iStyle = kTextStyle;
+                text.m_iFace = ML_FACE_NONE;
+                // The size follows the script level unless it was asked for.
+                if (text.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) text.m_dSize = -1;
+                // Blanks at the ends of a text are kept as spaces.
+                const int blank = CMlSpace::GetEqSpaceByLatex("\\ ", m_stParam.iPlatform, m_stParam.iVersion);
+                const std::string word = RemoveBlank(piece);
+                if (blank != -1 && !word.empty() && IsBlank(piece.front()))
+                    LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
+                if (!word.empty()) LatexAdd<CMlCharacter>(parent, text, word, false, 0);
+                if (blank != -1 && IsBlank(piece.back())) LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
+            } else if (!ReadContent(piece, upright, parent, LATEX_MODE_TEXT, false, false)) {
                 return false;
+            }
         }
         if (dollar == std::string::npos) break;
         const size_t close = text.find('$', dollar + 1);
