@@ -1,0 +1,305 @@
+#pragma once
+// The LaTeX reader: the math of LaTeX text (a whole document or a fragment)
+// into the conversion engine's element tree, and out as QNF text (through
+// CMlReaderFrame).
+//
+// The reader finds one math segment between a pair of delimiters ("$...$",
+// "\[...\]", "\begin{equation}...\end{equation}" ...), cuts its inside into
+// command records (a group, a command with its arguments, an enclosing
+// construct, a character) and hands every record to the reader of its kind.
+// A construct reader appends its element to the container it is given and
+// reads the texts of its arguments into the element's rows by reading them
+// as contents again.  A "$$" segment is not read: it is handed back as text.
+//
+// Outside input is bounded: the text is at most kMaxInput bytes, contents
+// and commands nest at most kMaxNesting deep (deeper text is a format
+// error, never a deep stack), arrays have at most kMaxRows x kMaxColumns
+// cells, and every scan over a text is linear in that text.
+#include "MathMLConvert/core/CMlTemplate.h"
+#include "MathMLConvert/mathml/CMlReaderFrame.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CMlTemplate;
+class CMlBox;
+class CMlFence;
+
+// What a command record stands for; the reader of each kind is named beside it.
+enum LatexKind : int32_t {
+    LK_NONE = 0,
+    LK_GROUP = 1,           // "{...}": read as a content
+    LK_FRACTION = 2,        // ReadFraction
+    LK_BOXED = 3,           // ReadFBox
+    LK_SQRT = 4,            // ReadRoot
+    LK_CBRT = 5,            // ReadCube
+    LK_QDRT = 6,            // ReadFourthRoot
+    LK_UNDEROVER = 7,       // ReadUnderOver
+    LK_UNDEROVER_ARROW = 8, // ReadUnderOverArrow
+    LK_ACCENT = 9,          // ReadAccentUpper
+    LK_SUBSCRIPT = 10,      // ReadScript
+    LK_SUPERSCRIPT = 11,    // ReadScript
+    LK_OALIGN = 12,         // ReadAlign
+    LK_STACKREL = 13,       // ReadStackrel
+    LK_FUNCTION = 14,       // ReadTrigon
+    LK_MOD = 15,            // ReadMod
+    LK_NEGSPACE = 16,       // ReadMinusSpace
+    LK_SPACE = 17,          // ReadSpace
+    LK_HSPACE = 18,         // ReadHSpace
+    LK_FENCE = 19,          // ReadFence
+    LK_ARRAY = 20,          // ReadArray
+    LK_VERBATIM = 21,       // ReadVerbatim
+    LK_BUILDREL = 22,       // ReadStackrel
+    LK_SYMBOL = 23,         // ReadSymbol
+    LK_CHARACTER = 24,      // ReadText
+    LK_MBOX = 26,           // ReadMBox
+    LK_INLINE_MATH = 27,    // "$...$" inside a content
+    LK_FONT_FACE = 28,      // ReadFontFace
+    LK_COLOR = 29,          // ReadColor
+    LK_PHANTOM = 30,        // ReadPhantom
+    LK_MATH_CLASS = 31,     // "\mathop" and the other class commands
+    LK_CRCR = 32,           // "\crcr" outside "\oalign"
+    LK_KERN = 33,           // ReadKern
+    LK_COMMENT = 34,        // "%" to the line end
+    LK_OOALIGN = 35,        // "\ooalign"
+    LK_HBOX = 36,           // "\hbox"
+    LK_HBOX_TO = 37,        // "\hbox to"
+    LK_RLAP = 38,           // ReadLap
+    LK_RAISE = 39,          // ReadRaiseLower
+    LK_LOWER = 40,          // ReadRaiseLower
+    LK_RAISEBOX = 41,       // "\raisebox"
+    LK_MAKEBOX = 42,        // "\makebox"
+    LK_SMASH = 43,          // "\smash"
+    LK_RULE = 44,           // "\rule"
+    LK_FBOXSEP = 45,        // "\fboxsep"
+    LK_LABEL = 46,          // "\label"
+    LK_DISPLAYSTYLE = 47,   // "\displaystyle" with an argument
+    LK_GATHERED = 48,       // ReadGather
+    LK_ALIGN_ENV = 49,      // ReadGather
+    LK_MATRIX = 50,         // ReadMatrix
+    LK_LONG_ARROW = 51,     // ReadLongArrow
+    LK_OVERUNDER_SET = 52,  // ReadUnderOverSet
+    LK_TEXT = 53,           // ReadTextMode
+    LK_INFIX_FRACTION = 54, // ReadMiddle
+    LK_CR_ROWS = 55,        // ReadArrayCR
+    LK_BINOM = 56,          // "\binom": ReadFraction
+    LK_IGNORE = 57,         // sizes of delimiters, equation tags: nothing, no warning
+};
+
+// One row of the command tables: a name, how many optional and required
+// arguments follow it, and its kind.
+struct st_latexcommandrow {
+    const char* name;
+    int32_t optional;
+    int32_t required;
+    int32_t kind;
+};
+
+// One row of the table of enclosing constructs.
+struct st_latexencloserow {
+    const char* opening;
+    const char* closing;
+    int32_t kind;
+};
+
+// The enclosing constructs, in the order they are tried.
+const st_latexencloserow* LatexEncloseRows(size_t& count);
+
+// The reading modes a content is read in.
+enum : int { LATEX_MODE_TEXT = 1, LATEX_MODE_MATH = 2 };
+
+// The math modes of a segment.
+enum : int {
+    LATEX_MATH_TEX_BLOCK = 0, // "$$": handed back unread
+    LATEX_MATH_DISPLAY = 1,
+    LATEX_MATH_INLINE = 2,
+    LATEX_MATH_TAG = 3, // "<math>"
+};
+
+// One element of a content: a group, a command with its options and
+// arguments, an enclosing construct, a character.
+struct st_latexconvertcommand {
+    int32_t kind = LK_NONE;
+    std::string name;                   // the command as in its table, the character, the group's inside
+    std::string closing;                // the closing text of an enclosing construct
+    std::vector<std::string> options;   // lengths, then the optional arguments; fence texts
+    std::vector<std::string> arguments; // the required arguments as source text
+};
+
+class CMlLatex : public CMlReaderFrame {
+public:
+    using Commands = std::vector<st_latexconvertcommand>;
+
+    static constexpr size_t kMaxInput = 1u << 20; // bytes of LaTeX text
+    static constexpr int kMaxNesting = 100;       // contents and commands inside one another
+    static constexpr int kMaxRows = 1000;
+    static constexpr int kMaxColumns = 200;
+    static constexpr int kMaxCells = 20000;
+
+    explicit CMlLatex(const st_import_param& param);
+    ~CMlLatex() override;
+
+    // ---- entry and segments ----
+    // Reads math segment number iMathIndex; a "$$" segment comes back in
+    // displayText with isDisplayText set, and builds nothing.
+    bool ReadLatex(const std::string& text, bool& isDisplayText, std::string& displayText);
+    bool FindMath(const std::string& text, std::string& segment, int& mode, int ordinal, bool stripComments,
+                  bool countOnly);
+    bool GetNumOfMath(const std::string& text, uint16_t& count, bool wrapWhole);
+    int GetMathMode() const { return m_iMathMode; }
+
+    // ---- tokenizer ----
+    static bool IsBlank(char c);
+    static size_t SkipBlank(const std::string& text, size_t pos);
+    static std::string RemoveBlank(const std::string& text);
+    // bracket: 1 parentheses, 2 braces, any other value square brackets.
+    static std::string GetInside(int bracket, const std::string& text, size_t& pos);
+    static bool GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
+                                 std::string& inside, size_t& pos);
+    static bool GetOption(const std::string& text, size_t& pos, std::string& option);
+    static bool GetFenceCharacter(const std::string& text, size_t& pos, std::string& fence);
+    bool GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+    bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+    Commands GetArrayOfCommands(const std::string& text);
+    // The backslash word or control symbol at pos.
+    static void ReadWord(const std::string& text, size_t& pos, st_latexconvertcommand& command);
+
+    // ---- contents, dispatch, scripts ----
+    bool ReadContent(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent, int mode, bool nested,
+                     bool topLevel);
+    std::string GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode);
+    static uint32_t GetAttributeColor(const std::string& text, bool bytes = false);
+    bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+    CMlAttribute GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute);
+    bool CreateSymbol(int symbolId, int spacing, const CMlAttribute& attribute, CMlTemplate* parent);
+
+    // ---- lengths ----
+    static bool GetSizeParameter(const std::string& text, size_t& pos, std::string& number, std::string& unit);
+
+private:
+    // What one content's reading carries from element to element.
+    struct ContentState {
+        CMlAttribute attribute;
+        int mode = LATEX_MODE_MATH;
+        int pendingOffset = 0;
+        bool classFlag = false;
+        bool topLevel = false;
+        size_t count = 0;
+    };
+
+    // Reads the record at i with the scripts that follow it, and the operand
+    // of a large operator or integral; i moves past what was read.
+    bool ReadItem(const Commands& list, size_t& i, ContentState& state, CMlTemplate* parent);
+    bool ReadOperand(const Commands& list, size_t& i, const CMlAttribute& attribute, int mode, CMlBox* row);
+    bool ReadCommand(const st_latexconvertcommand& command, ContentState& state, CMlTemplate* parent,
+                     const Commands* list, size_t* next);
+    bool ReadScript(const st_latexconvertcommand& base, const st_latexconvertcommand* sub,
+                    const st_latexconvertcommand* sup, ContentState& state, CMlTemplate* parent, const Commands& list,
+                    size_t* next);
+    bool ReadBaseInto(const st_latexconvertcommand& base, const ContentState& outer, CMlBox* row);
+
+    // fractions, roots, boxes, under/over, accents, fences
+    bool ReadFraction(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadFBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadRoot(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadFixedRoot(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode,
+                       const char* index);
+    bool ReadUnderOver(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadUnderOverArrow(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadAccentUpper(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadFence(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+
+public:
+    CMlFence* CreateFence(const std::string& left, const std::string& right, const CMlAttribute& a, CMlTemplate* parent,
+                          bool& ok);
+    static int GetFenceVariable(const std::string& text);
+
+    // arrays and environments
+    std::vector<std::string> GetArrayRow(const std::string& text, size_t start);
+    std::vector<std::string> GetArrayCol(const std::string& text, size_t start);
+    static long GetNestedArrayBeginPos(const std::string& text, size_t limit, size_t start, std::string& begin,
+                                       std::string& end);
+
+private:
+    bool ReadArray(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode, bool pile);
+    bool ReadGather(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode, bool pile);
+    bool ReadArrayCR(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode, bool pile);
+    bool ReadMatrix(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadAlign(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    // The grid or pile of rows shared by array, "\cr" rows and the gathered
+    // environments; spec gives the column specification (may be empty).
+    struct GridShape {
+        int vertical = 0;
+        int horizontal = 1;
+        bool useSpec = false;
+        std::string spec;
+        bool hlines = true; // "\hline" counts
+        bool lineRightFromSpec = false;
+        int cellHorizontal = 1; // per-cell code when there is no specification
+    };
+    bool ReadGrid(const std::vector<std::string>& rows, const GridShape& shape, const CMlAttribute& a,
+                  CMlTemplate* parent, int mode, bool pile);
+    bool CheckGridSize(size_t rows, size_t columns, const char* place);
+
+    // symbols, text, operators, stacked constructs
+    bool ReadSymbol(const st_latexconvertcommand& c, ContentState& state, CMlTemplate* parent, const Commands* list,
+                    size_t* next);
+    bool ReadText(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
+    bool ReadVerbatim(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
+    bool ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
+    bool ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
+    bool ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent);
+    bool ReadMod(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadStackrel(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadLongArrow(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadUnderOverSet(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool ReadMiddle(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    CMlAttribute UprightCopy(const CMlAttribute& a) const;
+    // "\operatorname{sinc}", "\mathop{lim}": a word of letters is one upright leaf.
+    bool ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode);
+
+    // spacing, kerning, laps, shifts
+    bool ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent);
+    bool ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent);
+    int ReadMinusSpace(const st_latexconvertcommand& c);
+    int ReadKern(const st_latexconvertcommand& c);
+    bool ReadRaiseLower(int kind, const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent,
+                        int mode);
+    bool ReadLap(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
+    bool HasNudges() const;
+
+    // Nesting of contents and commands; a guard per level.
+    struct DepthGuard {
+        explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+        ~DepthGuard() { --m_depth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        int& m_depth;
+    };
+    // Records the format error once the nesting is too deep; from then on
+    // the whole read fails.
+    bool TooDeep(const char* place);
+    static void Ignored(const std::string& name);
+
+    int m_iMathMode = LATEX_MATH_INLINE;
+    int m_iDepth = 0;
+    bool m_bTooDeep = false;
+};
+
+// Appends a new element made from args to parent, with the attribute given.
+template <typename T, typename... Args>
+T* LatexAdd(CMlTemplate* parent, const CMlAttribute& attribute, Args&&... args) {
+    auto element = std::make_unique<T>(std::forward<Args>(args)...);
+    element->SetAttribute(attribute);
+    T* raw = element.get();
+    parent->AddChild(element.release());
+    return raw;
+}

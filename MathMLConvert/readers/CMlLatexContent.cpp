@@ -1,0 +1,466 @@
+// Reading one LaTeX content: the style commands at its start, its records
+// joined with their scripts, the dispatch by kind, and the leaves.
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/mathml/MlMathMLText.h"
+#include "MathMLConvert/readers/CMlLatex.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+// Script and limit template kinds.
+constexpr int kLimitsBoth = 21, kLimitsUnder = 22, kLimitsOver = 23;
+constexpr int kScriptBoth = 24, kScriptSub = 25, kScriptSup = 26;
+constexpr int kIntegralSub = 31, kIntegralSubSup = 32, kIntegralUnder = 33, kIntegralUnderOver = 34;
+constexpr int kSumSub = 36, kSumSubSup = 37, kSumUnder = 38, kSumUnderOver = 39;
+constexpr int kRightBoth = 15, kRightSub = 16, kRightSup = 17;
+// Targets before this release have no multiscript: scripts are templates.
+constexpr int kFirstMultiScriptRelease = 510;
+
+constexpr double kDisplayScale = 1.2;
+constexpr double kScriptScale = 0.7;
+constexpr double kScriptScriptScale = 0.5;
+
+bool IsScript(int32_t kind) { return kind == LK_SUBSCRIPT || kind == LK_SUPERSCRIPT; }
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether name stands at pos as a whole command ("\iota" is not "\it").
+bool StyleAt(const std::string& text, size_t pos, std::string_view name) {
+    if (text.compare(pos, name.size(), name) != 0) return false;
+    const size_t after = pos + name.size();
+    return after >= text.size() || !IsAsciiLetter(static_cast<unsigned char>(text[after]));
+}
+
+// The leading decimal number of a text ("0.5", "-1", ".25"); 0 when none.
+double LeadingNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    double value = 0;
+    const char* begin = text.data() + i;
+    std::from_chars(begin, text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+bool CMlLatex::ReadContent(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent, int mode,
+                           bool nested, bool topLevel) {
+    DepthGuard guard(m_iDepth);
+    if (TooDeep("CMlLatex::ReadContent")) return false;
+    size_t pos = SkipBlank(text, 0);
+    ContentState state;
+    state.attribute = attribute;
+    if (nested) {
+        state.attribute.m_iNudgeX = 0;
+        state.attribute.m_iNudgeY = 0;
+    }
+    int mathMode = m_iMathMode;
+    const std::string rest = GetAttribute(text, pos, state.attribute, mathMode);
+    const int saved = m_iMathMode;
+    m_iMathMode = mathMode;
+
+    const Commands list = GetArrayOfCommands(rest);
+    if (m_bTooDeep) {
+        m_iMathMode = saved;
+        return false;
+    }
+    state.mode = mode;
+    state.topLevel = topLevel;
+    state.count = list.size();
+    bool ok = true;
+    for (size_t i = 0; ok && i < list.size();) ok = ReadItem(list, i, state, parent);
+    m_iMathMode = saved;
+    return ok;
+}
+
+bool CMlLatex::ReadItem(const Commands& list, size_t& i, ContentState& state, CMlTemplate* parent) {
+    state.attribute.m_iNudgeX = state.pendingOffset;
+    state.pendingOffset = 0;
+    const st_latexconvertcommand& record = list[i];
+
+    const st_latexconvertcommand* base = &record;
+    size_t first = i + 1;
+    static const st_latexconvertcommand kEmptyBase = [] {
+        st_latexconvertcommand empty;
+        empty.kind = LK_GROUP;
+        return empty;
+    }();
+    if (IsScript(record.kind)) {
+        base = &kEmptyBase;
+        first = i;
+    }
+    if (first < list.size() && IsScript(list[first].kind)) {
+        const st_latexconvertcommand* sub = nullptr;
+        const st_latexconvertcommand* sup = nullptr;
+        size_t next = first;
+        (list[next].kind == LK_SUBSCRIPT ? sub : sup) = &list[next];
+        ++next;
+        if (next < list.size() && IsScript(list[next].kind) && list[next].kind != list[first].kind) {
+            (list[next].kind == LK_SUBSCRIPT ? sub : sup) = &list[next];
+            ++next;
+        }
+        // A script without a base takes no operand.
+        const bool operand = base != &kEmptyBase;
+        if (!ReadScript(*base, sub, sup, state, parent, list, operand ? &next : nullptr)) return false;
+        state.classFlag = false;
+        i = next;
+        return true;
+    }
+    size_t next = i + 1;
+    const bool ok = ReadCommand(record, state, parent, &list, &next);
+    i = next;
+    return ok;
+}
+
+bool CMlLatex::ReadOperand(const Commands& list, size_t& i, const CMlAttribute& attribute, int mode, CMlBox* row) {
+    if (i >= list.size()) return true;
+    DepthGuard guard(m_iDepth);
+    if (TooDeep("CMlLatex::ReadOperand")) return false;
+    ContentState state;
+    state.attribute = attribute;
+    state.attribute.m_iNudgeX = 0;
+    state.mode = mode;
+    state.count = 1;
+    return ReadItem(list, i, state, row);
+}
+
+bool CMlLatex::ReadBaseInto(const st_latexconvertcommand& base, const ContentState& outer, CMlBox* row) {
+    ContentState state;
+    state.attribute = outer.attribute;
+    state.mode = outer.mode;
+    state.classFlag = outer.classFlag;
+    state.count = 1;
+    return ReadCommand(base, state, row, nullptr, nullptr);
+}
+
+std::string CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttribute& attribute, int& mathMode) {
+    mathMode = m_iMathMode;
+    pos = SkipBlank(text, pos);
+    bool matched = false;
+    for (;;) {
+        size_t length = 0;
+        double size = 0;
+        if (const int n = m_pPreference->GetFontSizeFromLatex(text, pos, size); n > 0) {
+            length = static_cast<size_t>(n);
+            attribute.m_dSize = size;
+        } else if (StyleAt(text, pos, "\\displaystyle")) {
+            length = 13;
+            attribute.m_dSize *= kDisplayScale;
+            mathMode = LATEX_MATH_DISPLAY;
+        } else if (StyleAt(text, pos, "\\textstyle")) {
+            length = 10;
+        } else if (StyleAt(text, pos, "\\scriptstyle")) {
+            length = 12;
+            attribute.m_dSize *= kScriptScale;
+        } else if (StyleAt(text, pos, "\\scriptscriptstyle")) {
+            length = 18;
+            attribute.m_dSize *= kScriptScriptScale;
+        } else if (StyleAt(text, pos, "\\boldmath")) {
+            length = 9;
+            attribute.m_iFace = (attribute.m_iFace < 0 ? 0 : attribute.m_iFace) | ML_FACE_BOLD | ML_FACE_ITALIC;
+        } else if (StyleAt(text, pos, "\\bf") || StyleAt(text, pos, "\\bfseries")) {
+            length = StyleAt(text, pos, "\\bf") ? 3 : 9;
+            attribute.m_iFace = ((attribute.m_iFace < 0 ? 0 : attribute.m_iFace) & ~ML_FACE_ITALIC) | ML_FACE_BOLD;
+        } else if (StyleAt(text, pos, "\\it") || StyleAt(text, pos, "\\itshape")) {
+            length = StyleAt(text, pos, "\\it") ? 3 : 8;
+            attribute.m_iFace = (attribute.m_iFace < 0 ? 0 : attribute.m_iFace) | ML_FACE_ITALIC;
+        } else if (StyleAt(text, pos, "\\rm") || StyleAt(text, pos, "\\upshape")) {
+            length = StyleAt(text, pos, "\\rm") ? 3 : 8;
+            attribute.m_iFace = ML_FACE_PLAIN;
+        } else if (StyleAt(text, pos, "\\sf") || StyleAt(text, pos, "\\tt") || StyleAt(text, pos, "\\sl") ||
+                   StyleAt(text, pos, "\\em")) {
+            length = 3;
+            Ignored(text.substr(pos, 3));
+        } else {
+            break;
+        }
+        matched = true;
+        pos += length;
+        if (pos < text.size() && text[pos] == ' ') {
+            pos = SkipBlank(text, pos);
+            continue;
+        }
+        break;
+    }
+    pos = SkipBlank(text, pos);
+    if (!matched) return text;
+    attribute.m_bExist = true;
+    // What follows, a group included, is read with the style: a style
+    // command reaches to the end of its content.
+    return text.substr(pos);
+}
+
+bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& state, CMlTemplate* parent,
+                           const Commands* list, size_t* next) {
+    const CMlAttribute& a = state.attribute;
+    const int mode = state.mode;
+    // The pile flag: an environment alone in the equation's content.
+    auto pileFlag = [&state]() {
+        if (state.count == 1) return state.topLevel;
+        state.topLevel = false;
+        return false;
+    };
+    auto firstArgument = [&command]() { return command.arguments.empty() ? std::string() : command.arguments[0]; };
+
+    switch (command.kind) {
+    case LK_GROUP:
+        if (state.classFlag) {
+            // An operator name: "\mathop{lim}".
+            state.classFlag = false;
+            return ReadOperatorName(command.name, a, parent, mode);
+        }
+        return ReadContent(command.name, a, parent, mode, false, state.topLevel);
+    case LK_FRACTION:
+    case LK_BINOM: return ReadFraction(command, a, parent, mode);
+    case LK_BOXED: return ReadFBox(command, a, parent, mode);
+    case LK_SQRT: return ReadRoot(command, a, parent, mode);
+    case LK_CBRT: return ReadFixedRoot(command, a, parent, mode, "3");
+    case LK_QDRT: return ReadFixedRoot(command, a, parent, mode, "4");
+    case LK_UNDEROVER: return ReadUnderOver(command, a, parent, mode);
+    case LK_UNDEROVER_ARROW: return ReadUnderOverArrow(command, a, parent, mode);
+    case LK_ACCENT: return ReadAccentUpper(command, a, parent, mode);
+    case LK_OALIGN: return ReadAlign(command, a, parent, mode);
+    case LK_STACKREL:
+    case LK_BUILDREL: return ReadStackrel(command, a, parent, mode);
+    case LK_FUNCTION: return ReadTrigon(command, a, parent);
+    case LK_MOD: return ReadMod(command, a, parent, mode);
+    case LK_NEGSPACE: state.pendingOffset = ReadMinusSpace(command) + a.m_iNudgeX; return true;
+    case LK_KERN: state.pendingOffset = ReadKern(command) + a.m_iNudgeX; return true;
+    case LK_SPACE: return ReadSpace(command, parent);
+    case LK_HSPACE: return ReadHSpace(command, parent);
+    case LK_FENCE: return ReadFence(command, a, parent, mode);
+    case LK_ARRAY: return ReadArray(command, a, parent, mode, pileFlag());
+    case LK_VERBATIM: return ReadVerbatim(command, a, parent);
+    case LK_SYMBOL: return ReadSymbol(command, state, parent, list, next);
+    case LK_CHARACTER: return ReadText(command, a, parent);
+    case LK_MBOX: return ReadMBox(command, a, parent);
+    case LK_INLINE_MATH: return ReadContent(command.name, a, parent, LATEX_MODE_MATH, false, false);
+    case LK_FONT_FACE: return ReadFontFace(command, a, parent, mode);
+    case LK_COLOR: return ReadColor(command, a, parent, mode);
+    case LK_PHANTOM: return ReadPhantom(command, a, parent, mode);
+    case LK_MATH_CLASS: state.classFlag = true; return true;
+    case LK_COMMENT:
+    case LK_RULE:
+    case LK_FBOXSEP:
+    case LK_LABEL:
+    case LK_IGNORE: return true;
+    case LK_HBOX_TO:
+    case LK_RAISEBOX:
+    case LK_MAKEBOX:
+    case LK_SMASH: Ignored(command.name); [[fallthrough]];
+    case LK_OOALIGN:
+    case LK_HBOX: return ReadContent(firstArgument(), a, parent, mode, false, false);
+    case LK_RLAP: return ReadLap(command, a, parent, mode);
+    case LK_RAISE:
+    case LK_LOWER: return ReadRaiseLower(command.kind, command, a, parent, mode);
+    case LK_DISPLAYSTYLE: return ReadContent(command.name + " " + firstArgument(), a, parent, mode, false, false);
+    case LK_GATHERED:
+    case LK_ALIGN_ENV: return ReadGather(command, a, parent, mode, pileFlag());
+    case LK_MATRIX: return ReadMatrix(command, a, parent, mode);
+    case LK_LONG_ARROW: return ReadLongArrow(command, a, parent, mode);
+    case LK_OVERUNDER_SET: return ReadUnderOverSet(command, a, parent, mode);
+    case LK_TEXT: return ReadTextMode(command, a, parent);
+    case LK_INFIX_FRACTION: return ReadMiddle(command, a, parent, mode);
+    case LK_CR_ROWS: return ReadArrayCR(command, a, parent, mode, pileFlag());
+    default: Ignored(command.name); return true;
+    }
+}
+
+bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconvertcommand* sub,
+                          const st_latexconvertcommand* sup, ContentState& state, CMlTemplate* parent,
+                          const Commands& list, size_t* next) {
+    const bool hasSub = sub != nullptr;
+    const bool hasSup = sup != nullptr;
+    bool limits;
+    if (hasSub && sub->name == "_")
+        limits = state.classFlag && m_iMathMode != LATEX_MATH_INLINE;
+    else if (hasSub && sub->name == "\\limits_")
+        limits = true;
+    else
+        limits = hasSup && sup->name == "\\limits^";
+
+    // In a display, the limits of "\lim", "\max" and the like go below.
+    if (hasSub && sub->name == "_" && base.kind == LK_FUNCTION && m_iMathMode != LATEX_MATH_INLINE) {
+        static constexpr std::string_view kLimitNames[] = {"\\lim", "\\liminf", "\\limsup", "\\max", "\\min",
+                                                           "\\sup", "\\inf",    "\\det",    "\\gcd", "\\Pr"};
+        for (std::string_view name : kLimitNames) limits = limits || base.name == name;
+    }
+
+    const CMlAttribute& a = state.attribute;
+    const int mode = state.mode;
+    auto readScript = [&](const st_latexconvertcommand* script, CMlBox* row) {
+        if (!script || script->arguments.empty()) return true;
+        return ReadContent(script->arguments[0], a, row, mode, true, false);
+    };
+    const int platform = m_stParam.iPlatform;
+    const int version = m_stParam.iVersion;
+    const std::string& baseName = base.kind == LK_SYMBOL ? base.name : std::string();
+
+    if (version < kFirstMultiScriptRelease) {
+        const int kind = limits ? (hasSub && hasSup ? kLimitsBoth
+                                   : hasSub         ? kLimitsUnder
+                                                    : kLimitsOver)
+                                : (hasSub && hasSup ? kScriptBoth
+                                   : hasSub         ? kScriptSub
+                                                    : kScriptSup);
+        auto* e = LatexAdd<CMlScript>(parent, a, kind);
+        return ReadBaseInto(base, state, e->m_pBaseBox) && readScript(sub, e->m_pLowerBox) &&
+               readScript(sup, e->m_pUpperBox);
+    }
+    st_convertintegraldata integral{};
+    st_convertsumdata sum{};
+    if (hasSub && !baseName.empty() &&
+        CMlEntities::GetImportIntegralDataByLatex(baseName, platform, version, integral)) {
+        const int kind =
+            limits ? (hasSup ? kIntegralUnderOver : kIntegralUnder) : (hasSup ? kIntegralSubSup : kIntegralSub);
+        auto* e =
+            LatexAdd<CMlIntegral>(parent, a, kind, integral.bByCount != 0, integral.iIntegralKind, integral.iSignCount);
+        if (!readScript(sub, e->m_pLowerBox) || !readScript(sup, e->m_pUpperBox)) return false;
+        return !next || ReadOperand(list, *next, a, mode, e->m_pIntegrandBox);
+    }
+    if (hasSub && !baseName.empty() && CMlEntities::GetImportSumDataByLatex(baseName, platform, version, sum)) {
+        const int kind = limits ? (hasSup ? kSumUnderOver : kSumUnder) : (hasSup ? kSumSubSup : kSumSub);
+        auto* e = LatexAdd<CMlSum>(parent, a, kind, sum.iSymbolId);
+        if (!readScript(sub, e->m_pLowerBox) || !readScript(sup, e->m_pUpperBox)) return false;
+        return !next || ReadOperand(list, *next, a, mode, e->m_pOperandBox);
+    }
+    if (limits) {
+        const int kind = hasSub && hasSup ? kLimitsBoth : hasSub ? kLimitsUnder : kLimitsOver;
+        auto* e = LatexAdd<CMlScript>(parent, a, kind);
+        return ReadBaseInto(base, state, e->m_pBaseBox) && readScript(sub, e->m_pLowerBox) &&
+               readScript(sup, e->m_pUpperBox);
+    }
+    auto* e = LatexAdd<CMlMultiScript>(parent, a, 0, 1);
+    e->SetRightTemplateNumber(0, hasSub && hasSup ? kRightBoth : hasSub ? kRightSub : kRightSup);
+    return ReadBaseInto(base, state, e->m_pBaseBox) && readScript(sub, e->GetRightDownScriptBox(0)) &&
+           readScript(sup, e->GetRightUpScriptBox(0));
+}
+
+bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+    bool perCharacter = false;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b > 0x7E || CMlEntities::GetImportSymbolByLatex(std::string(1, c)) != -1) {
+            perCharacter = true;
+            break;
+        }
+    }
+    if (!perCharacter) {
+        LatexAdd<CMlCharacter>(parent, GetCharacterAttribute(text, attribute), text, false, 0);
+        return true;
+    }
+    const CMlAttribute plain = GetCharacterAttribute(text, attribute);
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        const uint32_t code = mlmathml::NextChar(text, pos);
+        const std::string character = text.substr(at, pos - at);
+        if (code == 0xFFFD && pos - at == 1) return true; // no character: the pass ends
+        if (code <= 0x7E) {
+            if (const int id = CMlEntities::GetImportSymbolByLatex(character); id != -1) {
+                CMlAttribute copy = GetStyleSlot(ML_SLOT_CHARACTER);
+                if (copy.m_dSize == attribute.m_dSize)
+                    copy.m_bExist = false;
+                else
+                    copy.m_dSize = attribute.m_dSize;
+                if (attribute.m_bExist && attribute.m_uiColor != copy.m_uiColor) {
+                    copy.m_bExist = true;
+                    copy.m_uiColor = attribute.m_uiColor;
+                    copy.m_iColorIndex = attribute.m_iColorIndex;
+                }
+                copy.m_iNudgeX = attribute.m_iNudgeX;
+                copy.m_iNudgeY = attribute.m_iNudgeY;
+                if (copy.m_iNudgeX || copy.m_iNudgeY) copy.m_bExist = true;
+                LatexAdd<CMlSymbol>(parent, copy, id, 0);
+            } else {
+                LatexAdd<CMlCharacter>(parent, plain, character, false, 0);
+            }
+            continue;
+        }
+        // A character beyond ASCII: a symbol when the table has it.
+        if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
+            if (!CreateSymbol(id, 0, attribute, parent)) return false;
+            continue;
+        }
+        CMlAttribute copy = attribute;
+        if (!m_strLocaleFont.empty()) {
+            copy.m_bExist = true;
+            copy.m_strFontName = m_strLocaleFont;
+            copy.m_iFontIndex = m_pPreference->GetFontNameIndex(m_strLocaleFont, true);
+        }
+        LatexAdd<CMlCharacter>(parent, copy, character, true, 0);
+    }
+    return true;
+}
+
+CMlAttribute CMlLatex::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) {
+    CMlAttribute copy = attribute;
+    const auto c = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
+    const bool letter = IsAsciiLetter(static_cast<unsigned char>(c));
+    const bool digit = c >= '0' && c <= '9';
+    if (letter && copy.m_iFace == ML_FACE_NONE && (copy.m_iStyle == -1 || !(copy.m_iStyle & ML_STYLE_ALPHABET_BIT)))
+        copy.m_iFace = ML_FACE_ITALIC;
+    const int slotIndex = letter  ? (copy.m_iFace == ML_FACE_PLAIN ? ML_SLOT_TEXT : ML_SLOT_VARIABLE)
+                          : digit ? ML_SLOT_NUMBER
+                                  : ML_SLOT_CHARACTER;
+    const CMlAttribute& slot = GetStyleSlot(slotIndex);
+    if (copy.m_bExist && copy == slot && copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0) copy.m_bExist = false;
+    if (copy.m_bExist && copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0 && copy.IsEqualSizeFaceColor(slot)) {
+        copy.m_bExist = false;
+    } else {
+        if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
+        if (copy.m_iFace == slot.m_iFace) copy.m_iFace = ML_FACE_UNSET;
+    }
+    if (copy.m_bExist && slot.m_strFontName != copy.m_strFontName)
+        copy.m_iFontIndex = m_pPreference->GetFontNameIndex(copy.m_strFontName, true);
+    return copy;
+}
+
+bool CMlLatex::CreateSymbol(int symbolId, int spacing, const CMlAttribute& attribute, CMlTemplate* parent) {
+    CMlAttribute copy = attribute;
+    if (copy.m_bExist) {
+        int slot = ML_SLOT_CHARACTER;
+        if (CMlEntities::IsUpperGreek(symbolId)) slot = ML_SLOT_UPPER_GREEK;
+        if (CMlEntities::IsLowerGreek(symbolId)) slot = ML_SLOT_LOWER_GREEK;
+        if (slot != ML_SLOT_CHARACTER && copy.m_iFace != ML_FACE_UNSET) copy.m_iFace &= ~ML_FACE_ITALIC;
+        const CMlAttribute& s = GetStyleSlot(slot);
+        if (copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0 && copy.IsEqualSizeFaceColor(s)) {
+            copy.m_bExist = false;
+        } else {
+            if (copy.m_dSize == s.m_dSize) copy.m_dSize = -1;
+            if (copy.m_iFace == s.m_iFace) copy.m_iFace = ML_FACE_UNSET;
+        }
+    }
+    LatexAdd<CMlSymbol>(parent, copy, symbolId, spacing);
+    return true;
+}
+
+uint32_t CMlLatex::GetAttributeColor(const std::string& text, bool bytes) {
+    // Components are fractions of 1 ("0.5"), or of 255 for bytes; each is
+    // kept inside its range so that it never spills into its neighbour.
+    uint32_t parts[3] = {0, 0, 0};
+    if (text.find(',') == std::string::npos) return 0;
+    size_t start = 0;
+    for (int k = 0; k < 3 && start <= text.size(); ++k) {
+        size_t comma = text.find(',', start);
+        if (k == 2 || comma == std::string::npos) comma = text.size();
+        double value = LeadingNumber(std::string_view(text).substr(start, comma - start));
+        if (!bytes) value *= 255.0;
+        value = std::clamp(value, 0.0, 255.0);
+        parts[k] = static_cast<uint32_t>(value);
+        if (comma >= text.size()) break;
+        start = comma + 1;
+    }
+    return parts[0] << 16 | parts[1] << 8 | parts[2];
+}

@@ -1,0 +1,155 @@
+// LaTeX spaces, kerns, shifts and strikes, and the lengths they are given.
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/readers/CMlLatex.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr int kNegativeThinSpace = -55;
+// Releases from which elements carry nudges (Macintosh, Windows).
+constexpr int kNudgesMac = 570, kNudgesWin = 370;
+constexpr int kStrikeRising = 21, kStrikeHorizontal = 23;
+// Math units: 18 to the em.
+constexpr double kMuPerEm = 18.0;
+
+constexpr std::array<std::string_view, 8> kUnits = {"em", "ex", "pt", "in", "mm", "cm", "pc", "mu"};
+
+double LeadingNumber(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Nudge units of a length.
+int32_t Nudge(const std::string& number, const std::string& unit) {
+    if (unit == "mu") return CMlAttribute::LengthToNudge(LeadingNumber(number) / kMuPerEm, "em");
+    return CMlAttribute::LengthToNudge(LeadingNumber(number), unit);
+}
+
+} // namespace
+
+bool CMlLatex::HasNudges() const {
+    return m_stParam.iPlatform != 0 ? m_stParam.iVersion >= kNudgesMac : m_stParam.iVersion >= kNudgesWin;
+}
+
+bool CMlLatex::GetSizeParameter(const std::string& text, size_t& pos, std::string& number, std::string& unit) {
+    number.clear();
+    unit.clear();
+    // Blanks may stand before a length ("\kern 2pt"), as TeX reads it.
+    pos = SkipBlank(text, pos);
+    if (pos >= text.size()) {
+        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetSizeParameter");
+        return false;
+    }
+    const bool braced = text[pos] == '{';
+    if (braced) pos = SkipBlank(text, pos + 1);
+    const size_t start = pos;
+    if (pos < text.size() && text[pos] == '-') ++pos;
+    while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) ++pos;
+    number = text.substr(start, pos - start);
+    if (number == "-") number.clear();
+    if (braced) {
+        const size_t close = text.find('}', pos);
+        const size_t end = close == std::string::npos ? text.size() : close;
+        unit = RemoveBlank(text.substr(pos, end - pos));
+        pos = close == std::string::npos ? text.size() : close + 1;
+    } else {
+        const size_t at = SkipBlank(text, pos);
+        for (std::string_view u : kUnits) {
+            if (text.compare(at, u.size(), u) == 0) {
+                unit = std::string(u);
+                pos = at + u.size();
+                break;
+            }
+        }
+    }
+    if (number.empty()) {
+        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetSizeParameter");
+        return false;
+    }
+    return true;
+}
+
+bool CMlLatex::ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
+    const int kind = CMlSpace::GetEqSpaceByLatex(c.name, m_stParam.iPlatform, m_stParam.iVersion);
+    if (kind == -1) {
+        Ignored(c.name);
+        return true;
+    }
+    LatexAdd<CMlSpace>(parent, CMlAttribute(), kind);
+    return true;
+}
+
+bool CMlLatex::ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
+    const std::string argument = c.arguments.empty() ? std::string() : c.arguments[0];
+    int kind = CMlSpace::GetEqSpaceByLatex("\\hspace" + argument, m_stParam.iPlatform, m_stParam.iVersion);
+    if (kind == -1) {
+        size_t pos = argument.empty() || argument[0] != '{' ? 0 : 1;
+        std::string number, unit;
+        if (!GetSizeParameter(argument, pos, number, unit)) return false;
+        kind = CMlSpace::GetEqSpaceBySize(number, unit, m_stParam.iPlatform, m_stParam.iVersion);
+    }
+    if (kind == -1) {
+        Ignored(c.name);
+        return true;
+    }
+    LatexAdd<CMlSpace>(parent, CMlAttribute(), kind);
+    return true;
+}
+
+int CMlLatex::ReadMinusSpace(const st_latexconvertcommand& c) {
+    if (HasNudges()) return kNegativeThinSpace;
+    Ignored(c.name);
+    return 0;
+}
+
+int CMlLatex::ReadKern(const st_latexconvertcommand& c) {
+    if (c.options.size() < 2 || !HasNudges()) {
+        Ignored(c.name);
+        return 0;
+    }
+    return Nudge(c.options[0], c.options[1]);
+}
+
+bool CMlLatex::ReadRaiseLower(int kind, const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent,
+                              int mode) {
+    if (c.options.size() < 2) {
+        Ignored(c.name);
+        return true;
+    }
+    CMlAttribute copy = a;
+    if (HasNudges()) {
+        const int32_t amount = Nudge(c.options[0], c.options[1]);
+        copy.m_iNudgeY = kind == LK_RAISE ? -amount : amount;
+        copy.m_bExist = true;
+    } else {
+        Ignored(c.name);
+    }
+    return ReadContent(c.arguments.empty() ? std::string() : c.arguments[0], copy, parent, mode, false, false);
+}
+
+bool CMlLatex::ReadLap(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    const std::string overlay = RemoveBlank(c.arguments.size() > 0 ? c.arguments[0] : std::string());
+    std::string symbol = RemoveBlank(c.arguments.size() > 1 ? c.arguments[1] : std::string());
+    if (!symbol.empty() && symbol[0] == '{') {
+        size_t pos = 0;
+        symbol = GetInside(2, symbol, pos);
+    }
+    const bool single =
+        symbol.size() == 1 || (symbol.size() > 1 && symbol[0] == '\\' && CMlEntities::GetSymbolIdByLatex(symbol) != -1);
+    const int shape = overlay == "{/}" ? kStrikeRising : overlay == "{--}" ? kStrikeHorizontal : -1;
+    if (!single || shape == -1) {
+        Ignored(c.name);
+        return true;
+    }
+    auto* e = LatexAdd<CMlThrough>(parent, a, shape, -1);
+    return ReadContent(symbol, a, e->m_pBox, mode, true, false);
+}

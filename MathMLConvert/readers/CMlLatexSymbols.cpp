@@ -1,0 +1,371 @@
+// LaTeX symbols and unknown commands, characters, verbatim and boxed text,
+// font and colour commands, phantoms, function names, "\bmod" and "\pmod",
+// and the stacked forms (text over an arrow or a base, infix fractions).
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlPhantom.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlUnicode.h"
+#include "MathMLConvert/readers/CMlLatex.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+constexpr int kIntegralAlone = 30;
+// The QNF style of text.
+constexpr int kTextStyle = 7;
+constexpr int kSumAlone = 35;
+constexpr int kFraction = 6, kFractionNoLine = 52;
+constexpr int kArrowLeft = 29, kArrowRight = 30, kArrowBoth = 31;
+constexpr int kArrowTextBoth = 40, kArrowTextUnder = 41, kArrowTextOver = 42;
+constexpr int kLimitsUnder = 22, kLimitsOver = 23;
+constexpr int kSpaceLimFunction = 9;
+constexpr int kSpaceMod = 5;
+// Releases from which the special alphabets exist (Macintosh, Windows).
+constexpr int kAlphabetsMac = 585, kAlphabetsWin = 372;
+
+struct NamedColor {
+    std::string_view name;
+    uint32_t color;
+};
+
+constexpr NamedColor kColors[] = {
+    {"aqua", 0x00FFFF},   {"black", 0x000000}, {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
+    {"gray", 0x808080},   {"green", 0x008000}, {"lime", 0x00FF00},   {"maroon", 0x800000},
+    {"navy", 0x000080},   {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
+    {"silver", 0xC0C0C0}, {"teal", 0x008080},  {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+};
+
+const std::string& Argument(const st_latexconvertcommand& c, size_t i) {
+    static const std::string kEmpty;
+    return i < c.arguments.size() ? c.arguments[i] : kEmpty;
+}
+
+// A braced text without its braces; any other text trimmed.
+std::string Unbraced(const std::string& text) {
+    std::string t = CMlLatex::RemoveBlank(text);
+    if (!t.empty() && t[0] == '{') {
+        size_t pos = 0;
+        t = CMlLatex::GetInside(2, t, pos);
+    }
+    return t;
+}
+
+// Other spellings of symbols the symbol table knows by one name.
+struct SymbolAlias {
+    std::string_view name;
+    std::string_view symbol;
+};
+
+constexpr SymbolAlias kSymbolAliases[] = {
+    {"\\iff", "\\Longleftrightarrow"},
+    {"\\implies", "\\Longrightarrow"},
+    {"\\impliedby", "\\Longleftarrow"},
+    {"\\land", "\\wedge"},
+    {"\\lor", "\\vee"},
+    {"\\lnot", "\\neg"},
+    {"\\dots", "\\ldots"},
+    {"\\dotsc", "\\ldots"},
+    {"\\dotsb", "\\cdots"},
+    {"\\dotsm", "\\cdots"},
+    {"\\lvert", "\\vert"},
+    {"\\rvert", "\\vert"},
+    {"\\|", "\\Vert"},
+    {"\\lVert", "\\Vert"},
+    {"\\rVert", "\\Vert"},
+};
+
+// The characters some commands stand for.
+constexpr SymbolAlias kCharacterAliases[] = {
+    {"\\colon", ":"},
+    {"\\slash", "/"},
+    {"\\lvert", "|"},
+    {"\\rvert", "|"},
+};
+
+int LongArrowKind(const std::string& base) {
+    if (base == "\\longrightarrow") return kArrowRight;
+    if (base == "\\longleftarrow") return kArrowLeft;
+    if (base == "\\longleftrightarrow") return kArrowBoth;
+    return -1;
+}
+
+} // namespace
+
+CMlAttribute CMlLatex::UprightCopy(const CMlAttribute& a) const {
+    CMlAttribute copy = a;
+    copy.m_bExist = true;
+    copy.m_iFace = copy.m_iFace <= ML_FACE_NONE ? ML_FACE_PLAIN : copy.m_iFace & ~ML_FACE_ITALIC;
+    if (copy.m_iFace == ML_FACE_NONE) copy.m_iFace = ML_FACE_PLAIN;
+    return copy;
+}
+
+bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, CMlTemplate* parent,
+                          const Commands* list, size_t* next) {
+    const CMlAttribute& a = state.attribute;
+    const int platform = m_stParam.iPlatform;
+    const int version = m_stParam.iVersion;
+    auto operand = [&](CMlBox* row) {
+        if (!list || !next) return true;
+        return ReadOperand(*list, *next, a, state.mode, row);
+    };
+    st_convertintegraldata integral{};
+    if (CMlEntities::GetImportIntegralDataByLatex(c.name, platform, version, integral)) {
+        auto* e = LatexAdd<CMlIntegral>(parent, a, kIntegralAlone, integral.bByCount != 0, integral.iIntegralKind,
+                                        integral.iSignCount);
+        return operand(e->m_pIntegrandBox);
+    }
+    st_convertsumdata sum{};
+    if (CMlEntities::GetImportSumDataByLatex(c.name, platform, version, sum)) {
+        auto* e = LatexAdd<CMlSum>(parent, a, kSumAlone, sum.iSymbolId);
+        return operand(e->m_pOperandBox);
+    }
+    if (const int id = CMlEntities::GetSymbolIdByLatex(c.name); id != -1) return CreateSymbol(id, 0, a, parent);
+    for (const SymbolAlias& alias : kSymbolAliases)
+        if (alias.name == c.name)
+            if (const int id = CMlEntities::GetSymbolIdByLatex(alias.symbol); id != -1)
+                return CreateSymbol(id, 0, a, parent);
+    for (const SymbolAlias& alias : kCharacterAliases)
+        if (alias.name == c.name) return CreateCharacter(std::string(alias.symbol), a, parent);
+    // A line break outside an array breaks nothing here.
+    if (c.name == "\\\\") return true;
+    Ignored(c.name);
+    return ReadText(c, a, parent);
+}
+
+bool CMlLatex::ReadText(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
+    return CreateCharacter(c.name, a, parent);
+}
+
+bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
+    CMlAttribute copy = a;
+    copy.m_iFace = ML_FACE_PLAIN;
+    const std::string& text = Argument(c, 0);
+    return text.empty() || CreateCharacter(text, copy, parent);
+}
+
+bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
+    // Text: its blanks are kept; math inside "$...$" and commands are read
+    // as contents.
+    const CMlAttribute upright = UprightCopy(a);
+    // The braces' inside as written: its blanks count in text.
+    std::string text = RemoveBlank(Argument(c, 0));
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t dollar = text.find('$', start);
+        while (dollar != std::string::npos && dollar > 0 && text[dollar - 1] == '\\')
+            dollar = text.find('$', dollar + 1);
+        const std::string piece = text.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
+        if (!piece.empty()) {
+            if (piece.find_first_of("\\{}^_~&#%") == std::string::npos) {
+                // Plain text, its blanks included, in the text style.
+                CMlAttribute text = a;
+                text.m_bExist = true;
+                text.m_iStyle = kTextStyle;
+                text.m_iFace = ML_FACE_NONE;
+                // The size follows the script level unless it was asked for.
+                if (text.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) text.m_dSize = -1;
+                // Blanks at the ends of a text are kept as spaces.
+                const int blank = CMlSpace::GetEqSpaceByLatex("\\ ", m_stParam.iPlatform, m_stParam.iVersion);
+                const std::string word = RemoveBlank(piece);
+                if (blank != -1 && !word.empty() && IsBlank(piece.front()))
+                    LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
+                if (!word.empty()) LatexAdd<CMlCharacter>(parent, text, word, false, 0);
+                if (blank != -1 && IsBlank(piece.back())) LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
+            } else if (!ReadContent(piece, upright, parent, LATEX_MODE_TEXT, false, false)) {
+                return false;
+            }
+        }
+        if (dollar == std::string::npos) break;
+        const size_t close = text.find('$', dollar + 1);
+        const std::string math =
+            text.substr(dollar + 1, close == std::string::npos ? std::string::npos : close - dollar - 1);
+        if (!ReadContent(math, a, parent, LATEX_MODE_MATH, false, false)) return false;
+        if (close == std::string::npos) break;
+        start = close + 1;
+    }
+    return true;
+}
+
+bool CMlLatex::ReadTextMode(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
+    const uint32_t code =
+        CMlEntities::GetUnicodeFromLatex(c.name + Argument(c, 0), m_stParam.iPlatform, m_stParam.iVersion);
+    if (code != 0 && code <= 0xFFFF) {
+        LatexAdd<CMlUnicode>(parent, GetStyleSlot(ML_SLOT_TEXT), static_cast<uint16_t>(code), 0);
+        m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
+        return true;
+    }
+    return ReadMBox(c, a, parent);
+}
+
+bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    CMlAttribute copy = a;
+    const std::string& n = c.name;
+    const int face = copy.m_iFace < 0 ? 0 : copy.m_iFace;
+    const bool alphabets =
+        m_stParam.iPlatform != 0 ? m_stParam.iVersion >= kAlphabetsMac : m_stParam.iVersion >= kAlphabetsWin;
+    auto alphabet = [&](int style) {
+        if (!alphabets) return;
+        copy.m_bExist = true;
+        copy.m_iFace = ML_FACE_PLAIN;
+        copy.m_iStyle = style;
+    };
+    if (n == "\\mathbf" || n == "\\textbf") {
+        copy.m_bExist = true;
+        copy.m_iFace = ML_FACE_BOLD;
+    } else if (n == "\\boldsymbol" || n == "\\bold") {
+        copy.m_bExist = true;
+        copy.m_iFace = face | ML_FACE_BOLD;
+    } else if (n == "\\mathit" || n == "\\textit") {
+        copy.m_bExist = true;
+        copy.m_iFace = face | ML_FACE_ITALIC;
+    } else if (n == "\\operatorname" || n == "\\operatorname*") {
+        return ReadOperatorName(Argument(c, 0), a, parent, mode);
+    } else if (n == "\\mathrm" || n == "\\textrm") {
+        copy.m_bExist = true;
+        copy.m_iFace = ML_FACE_PLAIN;
+    } else if (n == "\\mathbb") {
+        alphabet(ML_STYLE_DOUBLE_STRUCK);
+    } else if (n == "\\mathcal") {
+        alphabet(ML_STYLE_SCRIPT);
+    } else if (n == "\\mathfrak") {
+        alphabet(ML_STYLE_FRAKTUR);
+    } else if (n == "\\mathsf") {
+        alphabet(ML_STYLE_SANS_SERIF);
+    } else if (n == "\\mathtt") {
+        alphabet(ML_STYLE_MONOSPACE);
+    }
+    return ReadContent(Argument(c, 0), copy, parent, mode, false, false);
+}
+
+bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    // An operator's name is one upright word, as "\\sin" is.
+    const std::string word = Unbraced(text);
+    const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
+        return std::isalpha(static_cast<unsigned char>(ch)) != 0;
+    });
+    if (letters) return CreateCharacter(word, UprightCopy(a), parent);
+    return ReadContent(text, UprightCopy(a), parent, mode, false, false);
+}
+
+bool CMlLatex::ReadColor(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    std::string name = Unbraced(Argument(c, 0));
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    uint32_t color = 0;
+    if (c.options.empty()) {
+        for (const NamedColor& row : kColors)
+            if (row.name == name) color = row.color;
+    } else if (c.options[0] == "rgb") {
+        color = GetAttributeColor(name);
+    } else if (c.options[0] == "RGB") {
+        color = GetAttributeColor(name, true);
+    }
+    CMlAttribute copy = a;
+    copy.m_uiColor = color;
+    copy.m_iColorIndex = m_pPreference->GetColorIndex(color, true, m_stParam.iPlatform);
+    return ReadContent(Argument(c, 1), copy, parent, mode, false, false);
+}
+
+bool CMlLatex::ReadPhantom(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    auto* phantom = LatexAdd<CMlPhantom>(parent, a);
+    return ReadContent(Argument(c, 0), a, phantom, mode, true, false);
+}
+
+bool CMlLatex::ReadTrigon(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent) {
+    const CMlAttribute upright = UprightCopy(a);
+    const std::string word = c.name.substr(1);
+    if (word == "liminf" || word == "limsup") {
+        return CreateCharacter("lim", upright, parent) &&
+               LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceLimFunction) &&
+               CreateCharacter(word.substr(3), upright, parent);
+    }
+    return CreateCharacter(word, upright, parent);
+}
+
+bool CMlLatex::ReadMod(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    const CMlAttribute upright = UprightCopy(a);
+    if (c.name == "\\bmod") {
+        LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
+        if (!CreateCharacter("mod", upright, parent)) return false;
+        LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
+        return true;
+    }
+    if (!CreateCharacter("(", a, parent) || !CreateCharacter("mod", upright, parent)) return false;
+    LatexAdd<CMlSpace>(parent, CMlAttribute(), kSpaceMod);
+    return ReadContent(Argument(c, 0), a, parent, mode, false, false) && CreateCharacter(")", a, parent);
+}
+
+bool CMlLatex::ReadStackrel(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    const std::string top = RemoveBlank(Argument(c, 0));
+    std::string base = c.kind == LK_STACKREL ? Argument(c, 1) : (c.options.empty() ? std::string() : c.options[0]);
+    base = Unbraced(base);
+    if (const int arrow = LongArrowKind(base); arrow != -1) {
+        auto* e = LatexAdd<CMlLongArrow>(parent, a, kArrowTextOver, arrow);
+        return ReadContent(top, a, e->m_pUpperBox, mode, true, false);
+    }
+    // Any other base carries the text as its over-script.
+    auto* e = LatexAdd<CMlScript>(parent, a, kLimitsOver);
+    return ReadContent(base, a, e->m_pBaseBox, mode, true, false) &&
+           ReadContent(top, a, e->m_pUpperBox, mode, true, false);
+}
+
+bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    const int arrow = c.name == "\\xlongleftarrow" || c.name == "\\xleftarrow"             ? kArrowLeft
+                      : c.name == "\\xlongrightarrow" || c.name == "\\xrightarrow"         ? kArrowRight
+                      : c.name == "\\xlongleftrightarrow" || c.name == "\\xleftrightarrow" ? kArrowBoth
+                                                                                           : -1;
+    if (arrow == -1) {
+        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::ReadLongArrow");
+        return false;
+    }
+    const std::string below = c.options.empty() ? std::string() : c.options[0];
+    const std::string& above = Argument(c, 0);
+    const int kind = below.empty() ? kArrowTextOver : above == "{}" ? kArrowTextUnder : kArrowTextBoth;
+    auto* e = LatexAdd<CMlLongArrow>(parent, a, kind, arrow);
+    if (kind != kArrowTextUnder && !ReadContent(above, a, e->m_pUpperBox, mode, true, false)) return false;
+    if (kind != kArrowTextOver && !ReadContent(below, a, e->m_pLowerBox, mode, true, false)) return false;
+    return true;
+}
+
+bool CMlLatex::ReadUnderOverSet(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    const std::string base = Unbraced(Argument(c, 1));
+    const bool over = c.name == "\\overset";
+    // Text under an arrow that already has text over it.
+    if (!over) {
+        const Commands inner = GetArrayOfCommands(base);
+        if (inner.size() == 1 && inner[0].kind == LK_OVERUNDER_SET && inner[0].name == "\\overset" &&
+            inner[0].arguments.size() == 2) {
+            if (const int arrow = LongArrowKind(Unbraced(inner[0].arguments[1])); arrow != -1) {
+                auto* e = LatexAdd<CMlLongArrow>(parent, a, kArrowTextBoth, arrow);
+                return ReadContent(inner[0].arguments[0], a, e->m_pUpperBox, mode, true, false) &&
+                       ReadContent(Argument(c, 0), a, e->m_pLowerBox, mode, true, false);
+            }
+        }
+    }
+    if (const int arrow = LongArrowKind(base); arrow != -1) {
+        auto* e = LatexAdd<CMlLongArrow>(parent, a, over ? kArrowTextOver : kArrowTextUnder, arrow);
+        return ReadContent(Argument(c, 0), a, over ? e->m_pUpperBox : e->m_pLowerBox, mode, true, false);
+    }
+    auto* e = LatexAdd<CMlScript>(parent, a, over ? kLimitsOver : kLimitsUnder);
+    return ReadContent(base, a, e->m_pBaseBox, mode, true, false) &&
+           ReadContent(Argument(c, 0), a, over ? e->m_pUpperBox : e->m_pLowerBox, mode, true, false);
+}
+
+bool CMlLatex::ReadMiddle(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    auto* f = LatexAdd<CMlFraction>(parent, a, c.name == "\\atop" ? kFractionNoLine : kFraction, -1);
+    return ReadContent(Argument(c, 0), a, f->GetNumeBox(), mode, true, false) &&
+           ReadContent(Argument(c, 1), a, f->GetDenoBox(), mode, true, false);
+}

@@ -1,0 +1,580 @@
+// The LaTeX tokenizer: a content text cut into command records, and the
+// tables of the commands it knows.
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/mathml/MlMathMLText.h"
+#include "MathMLConvert/readers/CMlLatex.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Commands on one line: the name, then their optional and required
+// arguments.  Where one name begins another, the longer one stands first.
+constexpr st_latexcommandrow kLinerCommands[] = {
+    {"\\frac", 0, 2, LK_FRACTION},
+    {"\\fbox", 0, 1, LK_BOXED},
+    {"\\boxed", 0, 1, LK_BOXED},
+    {"\\sqrt", 1, 1, LK_SQRT},
+    {"\\cbrt", 0, 1, LK_CBRT},
+    {"\\qdrt", 0, 1, LK_QDRT},
+    {"\\overline", 0, 1, LK_UNDEROVER},
+    {"\\underline", 0, 1, LK_UNDEROVER},
+    {"\\overbrace", 0, 1, LK_UNDEROVER},
+    {"\\underbrace", 0, 1, LK_UNDEROVER},
+    {"\\overbracket", 0, 1, LK_UNDEROVER},
+    {"\\underbracket", 0, 1, LK_UNDEROVER},
+    {"\\overparen", 0, 1, LK_UNDEROVER},
+    {"\\underparen", 0, 1, LK_UNDEROVER},
+    {"\\widetilde", 0, 1, LK_UNDEROVER},
+    {"\\widehat", 0, 1, LK_UNDEROVER},
+    {"\\overrightarrow", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\overleftarrow", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\bar", 0, 1, LK_ACCENT},
+    {"\\vec", 0, 1, LK_ACCENT},
+    {"\\tilde", 0, 1, LK_ACCENT},
+    {"\\dot", 0, 1, LK_ACCENT},
+    {"\\ddot", 0, 1, LK_ACCENT},
+    {"\\dddot", 0, 1, LK_ACCENT},
+    {"\\check", 0, 1, LK_ACCENT},
+    {"\\hat", 0, 1, LK_ACCENT},
+    {"\\breve", 0, 1, LK_ACCENT},
+    {"\\acute", 0, 1, LK_ACCENT},
+    {"\\grave", 0, 1, LK_ACCENT},
+    {"\\limits^", 0, 1, LK_SUPERSCRIPT},
+    {"\\nolimits^", 0, 1, LK_SUPERSCRIPT},
+    {"\\limits_", 0, 1, LK_SUBSCRIPT},
+    {"\\nolimits_", 0, 1, LK_SUBSCRIPT},
+    {"^", 0, 1, LK_SUPERSCRIPT},
+    {"_", 0, 1, LK_SUBSCRIPT},
+    {"\\atop", 0, 0, LK_INFIX_FRACTION},
+    {"\\oalign", 0, 1, LK_OALIGN},
+    {"\\stackrel", 0, 2, LK_STACKREL},
+    {"\\arccos", 0, 0, LK_FUNCTION},
+    {"\\arcsin", 0, 0, LK_FUNCTION},
+    {"\\arctan", 0, 0, LK_FUNCTION},
+    {"\\arg", 0, 0, LK_FUNCTION},
+    {"\\cosh", 0, 0, LK_FUNCTION},
+    {"\\cos", 0, 0, LK_FUNCTION},
+    {"\\coth", 0, 0, LK_FUNCTION},
+    {"\\cot", 0, 0, LK_FUNCTION},
+    {"\\csc", 0, 0, LK_FUNCTION},
+    {"\\deg", 0, 0, LK_FUNCTION},
+    {"\\det", 0, 0, LK_FUNCTION},
+    {"\\dim", 0, 0, LK_FUNCTION},
+    {"\\exp", 0, 0, LK_FUNCTION},
+    {"\\gcd", 0, 0, LK_FUNCTION},
+    {"\\hom", 0, 0, LK_FUNCTION},
+    {"\\inf", 0, 0, LK_FUNCTION},
+    {"\\ker", 0, 0, LK_FUNCTION},
+    {"\\lg", 0, 0, LK_FUNCTION},
+    {"\\liminf", 0, 0, LK_FUNCTION},
+    {"\\limsup", 0, 0, LK_FUNCTION},
+    {"\\lim", 0, 0, LK_FUNCTION},
+    {"\\ln", 0, 0, LK_FUNCTION},
+    {"\\log", 0, 0, LK_FUNCTION},
+    {"\\max", 0, 0, LK_FUNCTION},
+    {"\\min", 0, 0, LK_FUNCTION},
+    {"\\Pr", 0, 0, LK_FUNCTION},
+    {"\\sec", 0, 0, LK_FUNCTION},
+    {"\\sinh", 0, 0, LK_FUNCTION},
+    {"\\sin", 0, 0, LK_FUNCTION},
+    {"\\sup", 0, 0, LK_FUNCTION},
+    {"\\tanh", 0, 0, LK_FUNCTION},
+    {"\\tan", 0, 0, LK_FUNCTION},
+    {"\\bmod", 0, 0, LK_MOD},
+    {"\\pmod", 0, 1, LK_MOD},
+    {"\\!", 0, 0, LK_NEGSPACE},
+    {"\\ ", 0, 0, LK_SPACE},
+    {"\\,", 0, 0, LK_SPACE},
+    {"\\:", 0, 0, LK_SPACE},
+    {"\\>", 0, 0, LK_SPACE},
+    {"\\;", 0, 0, LK_SPACE},
+    {"~", 0, 0, LK_SPACE},
+    {"\\thinspace", 0, 0, LK_SPACE},
+    {"\\medspace", 0, 0, LK_SPACE},
+    {"\\thickspace", 0, 0, LK_SPACE},
+    {"\\quad", 0, 0, LK_SPACE},
+    {"\\qquad", 0, 0, LK_SPACE},
+    {"\\negthinspace", 0, 0, LK_SPACE},
+    {"\\negmedspace", 0, 0, LK_SPACE},
+    {"\\negthickspace", 0, 0, LK_SPACE},
+    {"\\hspace*", 0, 1, LK_HSPACE},
+    {"\\hspace", 0, 1, LK_HSPACE},
+    {"\\boldsymbol", 0, 1, LK_FONT_FACE},
+    {"\\bold", 0, 1, LK_FONT_FACE},
+    {"\\mbox", 0, 1, LK_MBOX},
+    {"\\mathbf", 0, 1, LK_FONT_FACE},
+    {"\\mathit", 0, 1, LK_FONT_FACE},
+    {"\\mathrm", 0, 1, LK_FONT_FACE},
+    {"\\mathtt", 0, 1, LK_FONT_FACE},
+    {"\\mathsf", 0, 1, LK_FONT_FACE},
+    {"\\mathcal", 0, 1, LK_FONT_FACE},
+    {"\\mathbb", 0, 1, LK_FONT_FACE},
+    {"\\mathfrak", 0, 1, LK_FONT_FACE},
+    {"\\textbf", 0, 1, LK_FONT_FACE},
+    {"\\textit", 0, 1, LK_FONT_FACE},
+    {"\\textrm", 0, 1, LK_FONT_FACE},
+    {"\\color", 1, 2, LK_COLOR},
+    {"\\phantom", 0, 1, LK_PHANTOM},
+    {"\\hphantom", 0, 1, LK_PHANTOM},
+    {"\\vphantom", 0, 1, LK_PHANTOM},
+    {"\\mathopen", 0, 0, LK_MATH_CLASS},
+    {"\\mathop", 0, 0, LK_MATH_CLASS},
+    {"\\mathord", 0, 0, LK_MATH_CLASS},
+    {"\\mathbin", 0, 0, LK_MATH_CLASS},
+    {"\\mathrel", 0, 0, LK_MATH_CLASS},
+    {"\\mathclose", 0, 0, LK_MATH_CLASS},
+    {"\\mathpunct", 0, 0, LK_MATH_CLASS},
+    {"\\crcr", 0, 0, LK_CRCR},
+    {"\\ooalign", 0, 1, LK_OOALIGN},
+    {"\\hbox", 0, 1, LK_HBOX},
+    {"\\rlap", 0, 2, LK_RLAP},
+    {"\\makebox", 2, 1, LK_MAKEBOX},
+    {"\\smash", 0, 1, LK_SMASH},
+    {"\\rule", 0, 2, LK_RULE},
+    {"\\label", 0, 1, LK_LABEL},
+    {"\\displaystyle", 0, 1, LK_DISPLAYSTYLE},
+    {"\\overleftrightarrow", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\overrightharpoon", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\overleftharpoon", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\underrightarrow", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\underleftarrow", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\underleftrightarrow", 0, 1, LK_UNDEROVER_ARROW},
+    {"\\text", 0, 1, LK_TEXT},
+    {"\\cfrac", 0, 2, LK_FRACTION},
+    {"\\dfrac", 0, 2, LK_FRACTION},
+    {"\\tfrac", 0, 2, LK_FRACTION},
+    {"\\xlongleftarrow", 1, 1, LK_LONG_ARROW},
+    {"\\xlongrightarrow", 1, 1, LK_LONG_ARROW},
+    {"\\xlongleftrightarrow", 1, 1, LK_LONG_ARROW},
+    {"\\overset", 0, 2, LK_OVERUNDER_SET},
+    {"\\underset", 0, 2, LK_OVERUNDER_SET},
+    {"\\over", 0, 0, LK_INFIX_FRACTION},
+    // Commands people write that read as one of the forms above.
+    {"\\operatorname*", 0, 1, LK_FONT_FACE},
+    {"\\operatorname", 0, 1, LK_FONT_FACE},
+    {"\\textup", 0, 1, LK_MBOX},
+    {"\\textnormal", 0, 1, LK_MBOX},
+    {"\\binom", 0, 2, LK_BINOM},
+    {"\\xleftrightarrow", 1, 1, LK_LONG_ARROW},
+    {"\\xleftarrow", 1, 1, LK_LONG_ARROW},
+    {"\\xrightarrow", 1, 1, LK_LONG_ARROW},
+    {"\\dbinom", 0, 2, LK_BINOM},
+    {"\\tbinom", 0, 2, LK_BINOM},
+    // Sizes of delimiters and equation tags: nothing to build.
+    {"\\bigg", 0, 0, LK_IGNORE},
+    {"\\Bigg", 0, 0, LK_IGNORE},
+    {"\\bigm", 0, 0, LK_IGNORE},
+    {"\\Bigm", 0, 0, LK_IGNORE},
+    {"\\big", 0, 0, LK_IGNORE},
+    {"\\Big", 0, 0, LK_IGNORE},
+    {"\\middle", 0, 0, LK_IGNORE},
+    {"\\hfill", 0, 0, LK_IGNORE},
+    {"\\nonumber", 0, 0, LK_IGNORE},
+    {"\\notag", 0, 0, LK_IGNORE},
+    {"\\limits", 0, 0, LK_IGNORE},
+    {"\\nolimits", 0, 0, LK_IGNORE},
+    {"\\textstyle", 0, 0, LK_IGNORE},
+    {"\\scriptstyle", 0, 0, LK_IGNORE},
+    {"\\scriptscriptstyle", 0, 0, LK_IGNORE},
+};
+
+// Commands followed by a length.
+constexpr st_latexcommandrow kSizeCommands[] = {
+    {"\\kern", 0, 0, LK_KERN},   {"\\hskip", 0, 0, LK_KERN},      {"\\mkern", 0, 0, LK_KERN},
+    {"\\mskip", 0, 0, LK_KERN},  {"\\hbox to", 0, 1, LK_HBOX_TO}, {"\\raisebox", 2, 1, LK_RAISEBOX},
+    {"\\raise", 0, 1, LK_RAISE}, {"\\lower", 0, 1, LK_LOWER},     {"\\fboxsep", 0, 0, LK_FBOXSEP},
+};
+
+constexpr st_latexencloserow kEncloseCommands[] = {
+    {"\\left", "\\right", LK_FENCE},
+    {"\\bigl", "\\bigr", LK_FENCE},
+    {"\\Bigl", "\\Bigr", LK_FENCE},
+    {"\\biggl", "\\biggr", LK_FENCE},
+    {"\\Biggl", "\\Biggr", LK_FENCE},
+    {"\\begin{array}", "\\end{array}", LK_ARRAY},
+    {"\\begin{verbatim*}", "\\end{verbatim*}", LK_VERBATIM},
+    {"\\begin{verbatim}", "\\end{verbatim}", LK_VERBATIM},
+    {"\\verb*|", "|", LK_VERBATIM},
+    {"\\verb|", "|", LK_VERBATIM},
+    {"\\buildrel", "\\over", LK_BUILDREL},
+    {"\\begin{gathered}", "\\end{gathered}", LK_GATHERED},
+    {"\\begin{aligned}", "\\end{aligned}", LK_GATHERED},
+    {"\\begin{align}", "\\end{align}", LK_ALIGN_ENV},
+    {"\\begin{cases}", "\\end{cases}", LK_MATRIX},
+    {"\\begin{pmatrix}", "\\end{pmatrix}", LK_MATRIX},
+    {"\\begin{bmatrix}", "\\end{bmatrix}", LK_MATRIX},
+    {"\\begin{Bmatrix}", "\\end{Bmatrix}", LK_MATRIX},
+    {"\\begin{vmatrix}", "\\end{vmatrix}", LK_MATRIX},
+    {"\\begin{Vmatrix}", "\\end{Vmatrix}", LK_MATRIX},
+    {"\\begin{matrix}", "\\end{matrix}", LK_MATRIX},
+    // Environments of the same shapes.
+    {"\\begin{smallmatrix}", "\\end{smallmatrix}", LK_MATRIX},
+    {"\\begin{dcases}", "\\end{dcases}", LK_MATRIX},
+    {"\\begin{split}", "\\end{split}", LK_GATHERED},
+    {"\\begin{gather}", "\\end{gather}", LK_GATHERED},
+    {"\\begin{gather*}", "\\end{gather*}", LK_GATHERED},
+    {"\\begin{align*}", "\\end{align*}", LK_ALIGN_ENV},
+};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsSpecial(char c) { return c == '#' || c == '$' || c == '%' || c == '&' || c == '_' || c == '{' || c == '}'; }
+
+} // namespace
+
+const st_latexencloserow* LatexEncloseRows(size_t& count) {
+    count = std::size(kEncloseCommands);
+    return kEncloseCommands;
+}
+
+// Whether name stands at pos as a whole command: a name that ends in a
+// letter must not go on with another letter ("\lowercase" is not "\lower").
+static bool CommandAt(const std::string& text, size_t pos, std::string_view name) {
+    if (text.compare(pos, name.size(), name) != 0) return false;
+    const size_t after = pos + name.size();
+    return !IsAsciiLetter(name.back()) || after >= text.size() || !IsAsciiLetter(text[after]);
+}
+
+bool CMlLatex::IsBlank(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 32 || b == 127;
+}
+
+size_t CMlLatex::SkipBlank(const std::string& text, size_t pos) {
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    return pos;
+}
+
+std::string CMlLatex::RemoveBlank(const std::string& text) {
+    size_t first = 0;
+    while (first < text.size() && IsBlank(text[first])) ++first;
+    size_t last = text.size();
+    while (last > first && IsBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::string CMlLatex::GetInside(int bracket, const std::string& text, size_t& pos) {
+    const char open = bracket == 1 ? '(' : bracket == 2 ? '{' : '[';
+    const char close = bracket == 1 ? ')' : bracket == 2 ? '}' : ']';
+    size_t q = pos;
+    while (q < text.size() && text[q] == ' ') ++q;
+    if (q >= text.size() || text[q] != open) return {};
+    const size_t begin = q + 1;
+    int depth = 0;
+    for (size_t i = begin; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != open && c != close) continue;
+        const bool escaped = i > 0 && text[i - 1] == '\\' && !(i > 1 && text[i - 2] == '\\');
+        if (escaped) continue;
+        if (c == open && open != close) {
+            ++depth;
+        } else if (depth == 0) {
+            pos = i + 1;
+            return RemoveBlank(text.substr(begin, i - begin));
+        } else {
+            --depth;
+        }
+    }
+    pos = text.size();
+    return RemoveBlank(text.substr(begin));
+}
+
+bool CMlLatex::GetInsideEnclose(const std::string& text, const std::string& opening, const std::string& closing,
+                                std::string& inside, size_t& pos) {
+    int depth = 0;
+    for (size_t i = pos; i < text.size(); ++i) {
+        if (text.size() - i < closing.size()) break;
+        if (CommandAt(text, i, closing)) {
+            if (depth == 0) {
+                inside = text.substr(pos, i - pos);
+                pos = i + closing.size();
+                return true;
+            }
+            --depth;
+            i += closing.size() - 1;
+        } else if (CommandAt(text, i, opening)) {
+            ++depth;
+            i += opening.size() - 1;
+        }
+    }
+    SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetInsideEnclose");
+    return false;
+}
+
+bool CMlLatex::GetOption(const std::string& text, size_t& pos, std::string& option) {
+    option.clear();
+    pos = SkipBlank(text, pos);
+    if (pos < text.size() && text[pos] == '[') option = RemoveBlank(GetInside(3, text, pos));
+    return true;
+}
+
+bool CMlLatex::GetFenceCharacter(const std::string& text, size_t& pos, std::string& fence) {
+    if (pos >= text.size()) return false;
+    size_t q = SkipBlank(text, pos);
+    if (q >= text.size()) return false;
+    if (text[q] != '\\') {
+        // One character, several bytes for a character beyond ASCII.
+        size_t end = q;
+        mlmathml::NextChar(text, end);
+        fence = text.substr(q, end - q);
+        pos = end;
+        return true;
+    }
+    size_t end = q + 1;
+    if (end < text.size()) {
+        const char c = text[end];
+        // A control word ("\langle") or one control symbol ("\{", "\|").
+        if (IsAsciiLetter(c)) {
+            while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+        } else if (c == '.' || c == '{' || c == '|' || c == '}') {
+            ++end;
+        }
+    }
+    fence = text.substr(q, end - q);
+    pos = end;
+    return true;
+}
+
+bool CMlLatex::GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+    DepthGuard guard(m_iDepth);
+    if (TooDeep("CMlLatex::GetNextElement")) return false;
+    pos = SkipBlank(text, pos);
+    if (pos >= text.size()) {
+        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetNextElement");
+        return false;
+    }
+    if (text[pos] == '{') {
+        command.name = GetInside(2, text, pos);
+        command.kind = LK_GROUP;
+        return true;
+    }
+    return GetCommand(text, pos, command);
+}
+
+// Reads the optional and required arguments of a table row after its name;
+// false when an argument cannot be read.
+static bool ReadRowArguments(CMlLatex& reader, const std::string& text, size_t& q, const st_latexcommandrow& row,
+                             st_latexconvertcommand& command) {
+    for (int k = 0; k < row.optional; ++k) {
+        std::string option;
+        CMlLatex::GetOption(text, q, option);
+        if (!option.empty()) command.options.push_back(option);
+    }
+    for (int k = 0; k < row.required; ++k) {
+        const size_t before = q;
+        st_latexconvertcommand scratch;
+        if (!reader.GetNextElement(text, q, scratch)) return false;
+        command.arguments.push_back(CMlLatex::RemoveBlank(text.substr(before, q - before)));
+    }
+    return true;
+}
+
+bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+    size_t q = pos;
+    const char first = text[q];
+
+    if (first == '\\') {
+        // A symbol of the symbol table.
+        std::string symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
+        if (!symbol.empty()) {
+            command.kind = LK_SYMBOL;
+            command.name = std::move(symbol);
+            pos = q;
+            return true;
+        }
+        // Commands followed by a length.
+        for (const st_latexcommandrow& row : kSizeCommands) {
+            if (!CommandAt(text, q, row.name)) continue;
+            command.name = row.name;
+            command.kind = row.kind;
+            q += std::strlen(row.name);
+            std::string number, unit;
+            if (!GetSizeParameter(text, q, number, unit)) return false;
+            command.options.push_back(number);
+            command.options.push_back(unit);
+            if (!ReadRowArguments(*this, text, q, row, command)) return false;
+            pos = q;
+            return true;
+        }
+    }
+
+    // Commands on one line; "^", "_" and "~" need no backslash.
+    if (first == '\\' || first == '^' || first == '_' || first == '~') {
+        for (const st_latexcommandrow& row : kLinerCommands) {
+            if (row.name[0] != first || !CommandAt(text, q, row.name)) continue;
+            command.name = row.name;
+            command.kind = row.kind;
+            q += std::strlen(row.name);
+            if (!ReadRowArguments(*this, text, q, row, command)) return false;
+            pos = q;
+            return true;
+        }
+    }
+
+    // Enclosing constructs.
+    if (first == '\\') {
+        for (const st_latexencloserow& row : kEncloseCommands) {
+            if (!CommandAt(text, q, row.opening)) continue;
+            command.name = row.opening;
+            command.closing = row.closing;
+            command.kind = row.kind;
+            q += std::strlen(row.opening);
+            if (row.kind == LK_FENCE) {
+                std::string fence;
+                if (!GetFenceCharacter(text, q, fence)) {
+                    SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
+                    return false;
+                }
+                command.options.push_back(fence);
+            }
+            std::string inside;
+            if (!GetInsideEnclose(text, row.opening, row.closing, inside, q)) return false;
+            if (row.kind == LK_BUILDREL) {
+                const size_t before = q;
+                st_latexconvertcommand scratch;
+                if (!GetNextElement(text, q, scratch)) return false;
+                command.options.push_back(RemoveBlank(text.substr(before, q - before)));
+            }
+            if (row.kind == LK_FENCE) {
+                std::string fence;
+                if (!GetFenceCharacter(text, q, fence)) {
+                    SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
+                    return false;
+                }
+                command.options.push_back(fence);
+            }
+            if (row.kind == LK_ARRAY) {
+                size_t i = 0;
+                std::string option;
+                GetOption(inside, i, option);
+                if (!option.empty()) command.options.push_back(option);
+                st_latexconvertcommand spec;
+                if (!GetNextElement(inside, i, spec)) return false;
+                command.arguments.push_back(RemoveBlank(spec.name));
+                command.arguments.push_back(inside.substr(i));
+            } else {
+                command.arguments.push_back(std::move(inside));
+            }
+            pos = q;
+            return true;
+        }
+    }
+
+    // Math in a content.
+    if (first == '$') {
+        int depth = 1;
+        for (size_t i = q + 1; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '{') ++depth;
+            if (c == '}') --depth;
+            if (c == '$' && depth == 1) {
+                command.kind = LK_INLINE_MATH;
+                command.name = text.substr(q + 1, i - q - 1);
+                pos = i + 1;
+                return true;
+            }
+        }
+        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
+        return false;
+    }
+
+    // A comment runs to the line end, or to the end of the text.
+    if (first == '%' && (q == 0 || text[q - 1] != '\\')) {
+        size_t end = text.find('\n', q);
+        if (end == std::string::npos) end = text.find('\r', q);
+        if (end == std::string::npos) end = text.size();
+        command.kind = LK_COMMENT;
+        command.name = text.substr(q, end - q);
+        pos = end;
+        return true;
+    }
+
+    if (first != '\\') {
+        // One character; a special one stands for no element.
+        if (IsSpecial(first) || first == ' ' || first == '^') return false;
+        size_t end = q;
+        mlmathml::NextChar(text, end);
+        command.kind = LK_CHARACTER;
+        command.name = text.substr(q, end - q);
+        pos = end;
+        return true;
+    }
+
+    ReadWord(text, pos, command);
+    return true;
+}
+
+void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+    // A backslash word: letters make a control word, any other character a
+    // control symbol of its own.
+    const size_t q = pos;
+    size_t end = q + 1;
+    if (end < text.size() && IsSpecial(text[end])) {
+        command.kind = LK_CHARACTER;
+        command.name = std::string(1, text[end]);
+        pos = end + 1;
+        return;
+    }
+    command.kind = LK_SYMBOL;
+    if (end < text.size() && IsAsciiLetter(text[end])) {
+        while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+    } else if (end < text.size() && !IsBlank(text[end])) {
+        mlmathml::NextChar(text, end);
+    }
+    command.name = text.substr(q, end - q);
+    pos = end;
+}
+
+CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
+    Commands list;
+    for (size_t pos = 0; pos < text.size();) {
+        st_latexconvertcommand command;
+        const size_t before = SkipBlank(text, pos);
+        if (before >= text.size()) break;
+        size_t at = before;
+        if (!GetNextElement(text, at, command)) {
+            if (m_bTooDeep) break;
+            // What cannot be read is passed over with a warning: a stray
+            // "}", "&" or "#", a command without its arguments or its
+            // closing ("\left" without "\right") is read as a word.
+            command = st_latexconvertcommand();
+            if (text[before] == '\\') {
+                at = before;
+                ReadWord(text, at, command);
+            } else {
+                Ignored(std::string(1, text[before]));
+                pos = before + 1;
+                continue;
+            }
+        }
+        if (command.kind == LK_INFIX_FRACTION) {
+            const size_t start = at - command.name.size();
+            st_latexconvertcommand infix;
+            infix.kind = LK_INFIX_FRACTION;
+            infix.name = command.name;
+            infix.arguments.push_back(text.substr(0, start));
+            infix.arguments.push_back(text.substr(at));
+            list.clear();
+            list.push_back(std::move(infix));
+            return list;
+        }
+        list.push_back(std::move(command));
+        pos = at;
+    }
+
+    // Rows each ended by "\cr".
+    bool rows = list.size() % 2 == 0;
+    for (size_t i = 1; rows && i < list.size(); i += 2) rows = list[i].kind == LK_SYMBOL && list[i].name == "\\cr";
+    if (rows) {
+        st_latexconvertcommand cr;
+        cr.kind = LK_CR_ROWS;
+        for (size_t i = 0; i < list.size(); i += 2) cr.arguments.push_back(list[i].name);
+        list.clear();
+        list.push_back(std::move(cr));
+    }
+    return list;
+}

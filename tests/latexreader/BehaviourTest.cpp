@@ -1,0 +1,286 @@
+// The LaTeX reader on formulas whose QNF is known: segments and their
+// delimiters, the tokenizer's edge cases, every construct reader, and the
+// faults it must not have (single-token arguments, word boundaries, stray
+// characters, fences without shapes, true length units).
+#include "LatexTestUtil.h"
+
+#include "MathMLConvert/core/CMlReaderHooks.h"
+#include "MathMLConvert/readers/CMlLatex.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <new>
+#include <string>
+
+namespace {
+
+struct KnownFormula {
+    const char* latex;
+    const char* content;
+    const char* checks;
+};
+
+const KnownFormula kKnown[] = {
+    {R"q(The sum $a+b$ is even.)q", R"q(\B{\C(a)\S(378)\C(b)})q", ""},
+    {R"q(\[x\])q", R"q(\B{\C(x)})q", ""},
+    {R"q(<math>x</math>)q", R"q(\B{\C(x)})q", ""},
+    {R"q(\begin{math}x\end{math})q", R"q(\B{\C(x)})q", "the math environment is a delimiter"},
+    {R"q($\text{cost in $}$)q", R"q(\B{\C[,,,7,,,,0,,1](cost in)\SP(12)})q", ""},
+    {R"q($50\%$)q", R"q(\B{\C(5)\C(0)\C(%)})q", ""},
+    {R"q($a \$ b$)q", R"q(\B{\C(a)\S(583)\C(b)})q", "an escaped dollar opens nothing"},
+    {R"q($\frac12$)q", R"q(\B{\T[,,,,,,,,0,](6){\B{\C(2)}\B{\C(1)}\V[,,,,,,12,0,,1](23)}})q", "single-token arguments"},
+    {R"q($\frac ab$)q", R"q(\B{\T[,,,,,,,,0,](6){\B{\C(b)}\B{\C(a)}\V[,,,,,,12,0,,1](23)}})q", ""},
+    {R"q($\sqrt2$)q", R"q(\B{\T[,,,,,,,,0,](11, 0){\B{\C(2)}\V[,,,,,,12,0,,1](0)}})q", "single-token arguments"},
+    {R"q($\sqrt x$)q", R"q(\B{\T[,,,,,,,,0,](11, 0){\B{\C(x)}\V[,,,,,,12,0,,1](0)}})q", "single-token arguments"},
+    {R"q($\sqrt[3]{x}$)q", R"q(\B{\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,0,,1](0)}})q", ""},
+    {R"q($\barx$)q", R"q(\B{\C(\\barx)})q", "a command matches at a word boundary"},
+    {R"q($\bar x$)q", R"q(\B{\A[,,,,,,12,0,,1](2,2){\C(x)}})q", ""},
+    {R"q($a & b } c$)q", R"q(\B{\C(a)\C(b)\C(c)})q", "stray characters warn, reading goes on"},
+    {R"q($a # b$)q", R"q(\B{\C(a)\C(b)})q", "stray characters warn, reading goes on"},
+    {R"q($\lowercase{x}$)q", R"q(\B{\C(\\lowercase)\C(x)})q", "\"\lowercase\" is not \"\lower\""},
+    {R"q($\iota$)q", R"q(\B{\S[,,,,,,,0,,1](233)})q", "\"\iota\" is not \"\it\""},
+    {R"q($\it x$)q", R"q(\B{\C(x)})q", ""},
+    {R"q($\hbox to 2cm{x}$)q", R"q(\B{\C(x)})q", "\"\hbox to\" spelled so"},
+    {R"q($\displaystyle{\frac ab}+c$)q",
+     R"q(\B{\T[,,,,,,,,0,](6){\B{\C[,,,,,,14.4,,,1](b)}\B{\C[,,,,,,14.4,,,1](a)}\V[,,,,,,14.4,0,,1](23)}\S[,,,,,,14.4,0,,1](378)\C[,,,,,,14.4,,,1](c)})q",
+     "\"+c\" after a styled group is read"},
+    {R"q($\sum_{i=1}^{n} a_i$)q",
+     R"q(\B{\T[,,,,,,,,0,](37,0){\B{\C(a)\T[,,,,,,,,0,](16){\B{\C(i)}}}\B{\C(i)\S(187)\C(1)}\B{\C(n)}\L[,,,,,,,0,,1](450,1)}})q",
+     "the operand keeps its script"},
+    {R"q($\int_0^1 f(x)dx$)q",
+     R"q(\B{\T[,,,,,,,,0,](32){\B{\C(f)}\B{\C(0)}\B{\C(1)}\I[,,,,,,12,0,,1](0,1)}\C(\()\C(x)\C(\))\C(d)\C(x)})q", ""},
+    {R"q($\sum\limits_{i} x$)q", R"q(\B{\T[,,,,,,,,0,](38,0){\B{\C(x)}\B{\C(i)}\L[,,,,,,,0,,1](450,1)}})q", ""},
+    {R"q($\color[rgb]{0.5,1.7,0}{x}$)q", R"q(\B{\C[,,,,,,,,128,1](x)})q", "decimal components, clamped"},
+    {R"q($\color[rgb]{1,0,0}{x}$)q", R"q(\B{\C[,,,,,,,,128,1](x)})q", ""},
+    {R"q($\color{Red}{x}$)q", R"q(\B{\C[,,,,,,,,128,1](x)})q", ""},
+    {R"q($\left< x \right>$)q", R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,0,,1](9)\V[,,,,,,12,0,,1](10)}})q",
+     "angle brackets"},
+    {R"q($\left. x \right.$)q", R"q(\B{\C(x)})q", "open fences keep their content"},
+    {R"q($\left\vert x \right\Vert$)q",
+     R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,0,,1](22)\V[,,,,,,12,0,,1](24)}})q", "\vert and \Vert are fences"},
+    {R"q($\left\{ x \right.$)q", R"q(\B{\T[,,,,,,,,0,](1,3){\B{\C(x)}\V[,,,,,,12,0,,1](7)}})q", ""},
+    {R"q($\left( a \rightarrow b \right)$)q",
+     R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\S(401)\C(b)}\V[,,,,,,12,0,,1](3)\V[,,,,,,12,0,,1](4)}})q",
+     "\"\rightarrow\" does not close \"\left\""},
+    {R"q($\bigl[ x \bigr]$)q", R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,0,,1](5)\V[,,,,,,12,0,,1](6)}})q", ""},
+    {R"q($\stackrel{def}{=}$)q", R"q(\B{\T[,,,,,,,,0,](23){\B{\S(187)}\B{\C(d)\C(e)\C(f)}}})q",
+     "an over-script on any base"},
+    {R"q($\stackrel{f}{\longrightarrow}$)q", R"q(\B{\T[,,,,,,,,0,](42){\B{\C(f)}\V[,,,,,,12,0,,1](30)}})q", ""},
+    {R"q($\kern2pt x$)q", R"q(\B{\C[100,,,,,,,,,1](x)})q", ""},
+    {R"q($\kern1in x$)q", R"q(\B{\C[3600,,,,,,,,,1](x)})q", "true unit ratios"},
+    {R"q($\kern1mm x$)q", R"q(\B{\C[141,,,,,,,,,1](x)})q", "true unit ratios"},
+    {R"q($\kern1cm x$)q", R"q(\B{\C[1417,,,,,,,,,1](x)})q", "true unit ratios"},
+    {R"q($\kern1pc x$)q", R"q(\B{\C[600,,,,,,,,,1](x)})q", "true unit ratios"},
+    {R"q($\kern 2pt x$)q", R"q(\B{\C[100,,,,,,,,,1](x)})q", "a blank before a length"},
+    {R"q($\kern-1em x$)q", R"q(\B{\C[-220,,,,,,,,,1](x)})q", ""},
+    {R"q($\kern3pt\kern2pt x$)q", R"q(\B{\C[250,,,,,,,,,1](x)})q", ""},
+    {R"q($\!x$)q", R"q(\B{\C[-55,,,,,,,,,1](x)})q", ""},
+    {R"q($\raise2pt\hbox{x}$)q", R"q(\B{\C[,-100,,,,,,,,1](x)})q", ""},
+    {R"q($\lower2pt\hbox{x}$)q", R"q(\B{\C[,100,,,,,,,,1](x)})q", ""},
+    {R"q($\hspace{1em}x$)q", R"q(\B{\SP(6)\C(x)})q", ""},
+    {R"q($\rlap{/}{=}$)q", R"q(\B{\T[,,,,,,,,0,](56){\B{\S(187)}\V[,,,,,,12,0,,1](21)}})q", ""},
+    {R"q($\rlap{x}{=}$)q", R"q(\B{})q", ""},
+    {R"q($\liminf x$)q", R"q(\B{\C[,,,,,0,,1,,1](lim)\SP(9)\C[,,,,,0,,1,,1](inf)\C(x)})q", ""},
+    {R"q($\pmod{n}$)q", R"q(\B{\C(\()\C[,,,,,0,,1,,1](mod)\SP(5)\C(n)\C(\))})q", ""},
+    {R"q($a \bmod b$)q", R"q(\B{\C(a)\SP(5)\C[,,,,,0,,1,,1](mod)\SP(5)\C(b)})q", ""},
+    {R"q($\xlongrightarrow[g]{f}$)q", R"q(\B{\T[,,,,,,,,0,](40){\B{\C(g)}\B{\C(f)}\V[,,,,,,12,0,,1](30)}})q", ""},
+    {R"q($\xlongrightarrow{f}$)q", R"q(\B{\T[,,,,,,,,0,](42){\B{\C(f)}\V[,,,,,,12,0,,1](30)}})q", ""},
+    {R"q($\overset{!}{=}$)q", R"q(\B{\T[,,,,,,,,0,](23){\B{\S(187)}\B{\C(!)}}})q", ""},
+    {R"q($\underset{x}{\lim}$)q", R"q(\B{\T[,,,,,,,,0,](22){\B{\C[,,,,,0,,1,,1](lim)}\B{\C(x)}}})q", ""},
+    {R"q($\begin{array}{cc} a & b \\ c & d \end{array}$)q",
+     R"q(\B{\T[,,,,,,,,0,](47,2,2,0,1){\R(0,1){\B{\C(a)}\B{\C(c)}}\R(0,1){\B{\C(b)}\B{\C(d)}}}})q", ""},
+    {R"q($\begin{array}[t]{|l|r|} a & b \\ c & d \end{array}$)q",
+     R"q(\B{\T[,,,,,,,,0,](47,2,2,1,0){\VL(22,0,0,1)\R(1,0){\B{\C(a)}\B{\C(c)}}\R(1,2){\B{\C(b)}\B{\C(d)}}}})q", ""},
+    {R"q($\begin{array}{c} x \\ y \end{array}$)q", R"q(\M(1,0){\B{\C(x)}\B{\C(y)}})q", ""},
+    {R"q($\frac{\begin{array}{c} x \\ y \end{array}}{2}$)q",
+     R"q(\B{\T[,,,,,,,,0,](6){\B{\C(2)}\B{\T[,,,,,,,,0,](47,2,1,0,1){\R(0,1){\B{\C(x)}\B{\C(y)}}}}\V[,,,,,,12,0,,1](23)}})q",
+     ""},
+    {R"q($\begin{array}{c} x \\ \hline y \end{array}$)q",
+     R"q(\B{\T[,,,,,,,,0,](47,2,1,0,1){\HL(23,0,0,0)\R(0,1){\B{\C(x)}\B{\C(y)}}}})q", ""},
+    {R"q(\begin{aligned} x \\ y \end{aligned})q", R"q(\M(1,0){\B{\C(x)}\B{\C(y)}})q", ""},
+    {R"q(\begin{align} a &= b \\ c &= d \end{align})q",
+     R"q(\B{\T[,,,,,,,,0,](47,2,2,0,2){\R(0,1){\B{\C(a)}\B{\C(c)}}\R(0,1){\B{\S(187)\C(b)}\B{\S(187)\C(d)}}}})q", ""},
+    {R"q($\begin{cases} 1 & x>0 \\ 0 & x\le 0 \end{cases}$)q",
+     R"q(\B{\T[,,,,,,,,0,](1,3){\B{\T[,,,,,,,,0,](47,2,2,0,1){\R(0,1){\B{\C(1)}\B{\C(0)}}\R(0,1){\B{\C(x)\C(>)\C(0)}\B{\C(x)\S(257)\C(0)}}}}\V[,,,,,,12,0,,1](7)}})q",
+     ""},
+    {R"q($\begin{bmatrix} a & \begin{pmatrix} 1 & 2 \\ 3 & 4 \end{pmatrix} \\ c & d \end{bmatrix}$)q",
+     R"q(\B{\T[,,,,,,,,0,](0,3){\B{\T[,,,,,,,,0,](47,2,2,0,1){\R(0,1){\B{\C(a)}\B{\C(c)}}\R(0,1){\B{\T[,,,,,,,,0,](0,3){\B{\T[,,,,,,,,0,](47,2,2,0,1){\R(0,1){\B{\C(1)}\B{\C(3)}}\R(0,1){\B{\C(2)}\B{\C(4)}}}}\V[,,,,,,12,0,,1](3)\V[,,,,,,12,0,,1](4)}}\B{\C(d)}}}}\V[,,,,,,12,0,,1](5)\V[,,,,,,12,0,,1](6)}})q",
+     ""},
+    {R"q($\oalign{a\crcr b\crcr c}$)q", R"q(\B{\T[,,,,,,,,0,](47,3,1,0,1){\R(1,0){\B{\C(a)}\B{\C(b)}\B{\C(c)}}}})q",
+     ""},
+    {R"q(${a} \cr {b} \cr$)q", R"q(\M(0,0){\B{\C(a)}\B{\C(b)}})q", ""},
+    {R"q($\mathbb{R}$)q", R"q(\B{\C[,,,33,,,,1,,1](R)})q", ""},
+    {R"q($\mathbf{x}$)q", R"q(\B{\C[,,,,,,,2,,1](x)})q", ""},
+    {R"q($\boldsymbol{\alpha}$)q", R"q(\B{\S[,,,,,,,2,,1](57)})q", ""},
+    {R"q($\operatorname{sinc} x$)q", R"q(\B{\C[,,,,,0,,1,,1](sinc)\C(x)})q", ""},
+    {R"q($\mathop{lim}_{x}$)q", R"q(\B{\C[,,,,,0,,1,,1](lim)\T[,,,,,,,,0,](16){\B{\C(x)}}})q", ""},
+    {R"q(\[\mathop{lim}_{x}\])q", R"q(\B{\T[,,,,,,,,0,](22){\B{\C[,,,,,0,,1,,1](lim)}\B{\C(x)}}})q", ""},
+    {R"q($\binom{n}{k}$)q",
+     R"q(\B{\T[,,,,,,,,0,](0,3){\B{\T[,,,,,,,,0,](52){\B{\C(k)}\B{\C(n)}}}\V[,,,,,,12,0,,1](3)\V[,,,,,,12,0,,1](4)}})q",
+     ""},
+    {R"q($\bf x$)q", R"q(\B{\C[,,,,,,,2,,1](x)})q", ""},
+    {R"q($\rm x$)q", R"q(\B{\C[,,,,,0,,1,,1](x)})q", ""},
+    {R"q($x_i^2$)q", R"q(\B{\C(x)\T[,,,,,,,,0,](15){\B{\C(i)}\B{\C(2)}}})q", ""},
+    {R"q($^2$)q", R"q(\B{\T[,,,,,,,,0,](17){\B{\C(2)}}})q", ""},
+    {R"q($\int x$)q", R"q(\B{\T[,,,,,,,,0,](30){\B{\C(x)}\I[,,,,,,12,0,,1](0,1)}})q", ""},
+    {R"q($\hat x$)q", R"q(\B{\A[,,,,,,12,0,,1](2,12){\C(x)}})q", ""},
+    {R"q($\hat{x+y}$)q", R"q(\B{\A[,,,,,,12,0,,1](2,12){\C(x)\S(378)\C(y)}})q", ""},
+    {R"q($\hat{\frac{a}{b}}$)q",
+     R"q(\B{\T[,,,,,,,,0,](49){\B{\T[,,,,,,,,0,](6){\B{\C(b)}\B{\C(a)}\V[,,,,,,12,0,,1](23)}}\A[,,,,,,12,0,,1](2,12)}})q",
+     ""},
+    {R"q($\overbrace{a+b}$)q", R"q(\B{\T[,,,,,,,,0,](46){\B{\C(a)\S(378)\C(b)}\V[,,,,,,12,0,,1](15)}})q", ""},
+    {R"q($\widehat{xy}$)q", R"q(\B{\T[,,,,,,,,0,](46){\B{\C(x)\C(y)}\V[,,,,,,12,0,,1](42)}})q", ""},
+    {R"q($\tfrac{a}{b}$)q", R"q(\B{\T[,,,,,,,,0,](7){\B{\C(b)}\B{\C(a)}\V[,,,,,,12,0,,1](23)}})q", ""},
+    {R"q($a \over b$)q", R"q(\B{\T[,,,,,,,,0,](6){\B{\C(b)}\B{\C(a)}\V[,,,,,,12,0,,1](23)}})q", ""},
+    {R"q($a \atop b$)q", R"q(\B{\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}})q", ""},
+    {R"q($\phantom{x}$)q", R"q(\B{\B{\C[,,,,,,,,128,1](x)}})q", ""},
+    {R"q($\mathrm{d}x$)q", R"q(\B{\C[,,,,,0,,1,,1](d)\C(x)})q", ""},
+    {R"q($\text{if } x > 0$)q", R"q(\B{\C[,,,7,,,,0,,1](if)\SP(12)\C(x)\C(>)\C(0)})q", ""},
+    {R"q($\verb|a b|$)q", R"q(\B{\C[,,,,,0,,1,,1](a b)})q", ""},
+    {R"q($\foo$)q", R"q(\B{\C(\\foo)})q", ""},
+    {R"q($x'$)q", R"q(\B{\C(x)\C(')})q", ""},
+    {R"q($\cbrt{x}$)q", R"q(\B{\T[,,,,,,,,0,](12, 0){\B{\C(x)}\B{\C(3)}\V[,,,,,,12,0,,1](0)}})q", ""},
+    {R"q($\fbox{x}$)q", R"q(\B{\T[,,,,,,,,0,](57){\B{\C(x)}\V[,,,,,,12,0,,1](38,0)}})q", ""},
+    {R"q($\overrightarrow{AB}$)q", R"q(\B{\T[,,,,,,,,0,](44){\B{\C(A)\C(B)}\V[,,,,,,12,0,,1](30)}})q", ""},
+    {R"q($\vec{v}$)q", R"q(\B{\A[,,,,,,12,0,,1](2,3){\C(v)}})q", ""},
+    {R"q($x\,y\;z\quad w$)q", R"q(\B{\C(x)\SP(9)\C(y)\SP(12)\C(z)\SP(13)\C(w)})q", ""},
+};
+
+class LatexReader : public ::testing::Test {
+protected:
+    void SetUp() override { ltxtest::Install(); }
+};
+
+} // namespace
+
+TEST_F(LatexReader, KnownFormulasGiveTheirQnf) {
+    for (const KnownFormula& f : kKnown) EXPECT_EQ(ltxtest::Import(f.latex), f.content) << f.latex << "  " << f.checks;
+}
+
+TEST_F(LatexReader, UnknownAndStrayPartsWarnAndReadingGoesOn) {
+    EXPECT_EQ(ltxtest::Import("$\\foo + x$"), R"(\B{\C(\\foo)\S(378)\C(x)})");
+    EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : \\foo"), std::string::npos);
+    EXPECT_EQ(ltxtest::Import("$a } b & c$"), R"(\B{\C(a)\C(b)\C(c)})");
+    EXPECT_NE(ltxtest::Warnings().find("The Command was ignored : }"), std::string::npos);
+    // A "\left" without its "\right" keeps what follows.
+    EXPECT_EQ(ltxtest::Import("$a \\left( b$"), R"(\B{\C(a)\C(\\left)\C(\()\C(b)})");
+}
+
+TEST_F(LatexReader, SegmentsAreFoundByOrdinal) {
+    EXPECT_EQ(ltxtest::Import("$a$ and $b$", ltxtest::Param(1, 933, 2)), R"(\B{\C(b)})");
+    EXPECT_EQ(ltxtest::Import("$a$ and $b$", ltxtest::Param(1, 933, 3)), "ERR 10 CMlLatex::FindMath");
+    EXPECT_EQ(ltxtest::Import("$a$", ltxtest::Param(1, 933, 0)), "ERR 10 CMlLatex::FindMath");
+    EXPECT_EQ(ltxtest::Import("x^2", ltxtest::Param(1, 933, 2)), "ERR 10 CMlLatex::FindMath");
+    EXPECT_EQ(ltxtest::Import("$x"), "ERR 8 CMlLatex::FindMath");
+    EXPECT_EQ(ltxtest::Import("$$x^2$$"), "BLOCK $$x^2$$");
+    // Escaped dollars open and close nothing.
+    EXPECT_EQ(ltxtest::Import("costs \\$5 and $x$"), R"(\B{\C(x)})");
+    EXPECT_EQ(ltxtest::Import("$\\{$"), R"(\B{\C(\{)})");
+}
+
+TEST_F(LatexReader, LineEndsAreBlanksAndCommentsAreDropped) {
+    EXPECT_EQ(ltxtest::Import("$\\alpha\nb$"), ltxtest::Import("$\\alpha b$"));
+    EXPECT_EQ(ltxtest::Import("$\\alpha\r\nb$"), ltxtest::Import("$\\alpha b$"));
+    EXPECT_EQ(ltxtest::Import("$a % note\nb$"), R"(\B{\C(a)\C(b)})");
+    EXPECT_EQ(ltxtest::Import("$50\\%$"), R"(\B{\C(5)\C(0)\C(%)})");
+}
+
+TEST_F(LatexReader, SegmentsAreCountedInOnePass) {
+    CMlLatex reader(ltxtest::Param());
+    uint16_t count = 0;
+    EXPECT_TRUE(reader.GetNumOfMath("$a$ $b$", count, false));
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(reader.GetNumOfMath("x", count, true));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(reader.GetNumOfMath("x", count, false));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(reader.GetNumOfMath("$a$ $b", count, false));
+    EXPECT_EQ(count, 1);
+    // Many segments: the count stops at its largest value, and quickly.
+    std::string many;
+    for (int i = 0; i < 70000; ++i) many += "$a$";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(reader.GetNumOfMath(many, count, false));
+    EXPECT_EQ(count, 65535);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(IsLatexString("the value $x$"));
+}
+
+TEST_F(LatexReader, OlderTargetsGetTheirOwnForms) {
+    // Before multiscripts, scripts are script templates.
+    EXPECT_EQ(ltxtest::Import("$x^2$", ltxtest::Param(1, 509)),
+              R"(\B{\T[,,,,,,,,0,](26){\B{\C[,,,,,,,,,1](x)}\B{\C[,,,,,,,,,1](2)}}})");
+    // Wide accents and nudges only exist from a release on.
+    EXPECT_EQ(ltxtest::Import("$\\widehat{xy}$", ltxtest::Param(1, 449)), R"(\B{})");
+    EXPECT_EQ(ltxtest::Import("$\\kern2pt x$", ltxtest::Param(1, 569)), R"(\B{\C[,,,,,,,,,1](x)})");
+    EXPECT_EQ(ltxtest::Import("$\\mathbb{R}$", ltxtest::Param(0, 371)), R"(\B{\C(R)})");
+}
+
+TEST_F(LatexReader, DeepNestingIsAFormatErrorNotACrash) {
+    const std::string braces = std::string(5000, '{') + "x" + std::string(5000, '}');
+    EXPECT_EQ(ltxtest::Import("$" + braces + "$").rfind("ERR 8", 0), 0u);
+    std::string roots;
+    for (int i = 0; i < 5000; ++i) roots += "\\sqrt";
+    EXPECT_EQ(ltxtest::Import("$" + roots + " x$").rfind("ERR 8", 0), 0u);
+    std::string sums;
+    for (int i = 0; i < 5000; ++i) sums += "\\sum ";
+    EXPECT_EQ(ltxtest::Import("$" + sums + "$").rfind("ERR 8", 0), 0u);
+    // Nesting within the limit reads.
+    const std::string fifty = std::string(30, '{') + "x" + std::string(30, '}');
+    EXPECT_EQ(ltxtest::Import("$" + fifty + "$"), R"(\B{\C(x)})");
+}
+
+TEST_F(LatexReader, InputAndGridsHaveCaps) {
+    EXPECT_EQ(ltxtest::Import("$" + std::string(CMlLatex::kMaxInput, 'x') + "$").rfind("ERR 8", 0), 0u);
+    std::string wide = "$\\begin{matrix}";
+    for (int i = 0; i < 300; ++i) wide += "a&";
+    wide += "a\\end{matrix}$";
+    EXPECT_EQ(ltxtest::Import(wide), "ERR 8 CMlLatex::ReadMatrix - too many rows or columns");
+    std::string tall = "$\\begin{array}{c}";
+    for (int i = 0; i < 2000; ++i) tall += "a\\\\";
+    tall += "a\\end{array}$";
+    EXPECT_EQ(ltxtest::Import(tall), "ERR 8 CMlLatex::ReadArray - too many rows or columns");
+}
+
+TEST_F(LatexReader, AllocationFailureIsCaughtAtTheFacade) {
+    CMlReaderHooks& hooks = CMlGetReaderHooks();
+    const auto saved = hooks.importLatex;
+    hooks.importLatex = [](const std::string&, std::string&, const st_import_param&, bool&, std::string&) -> bool {
+        throw std::bad_alloc();
+    };
+    EXPECT_EQ(ltxtest::Import("$x$"), "ERR 1 ImportFromLatex");
+    hooks.importLatex = saved;
+}
+
+TEST_F(LatexReader, TokenizerCutsCommandsAndArguments) {
+    CMlLatex reader(ltxtest::Param());
+    auto list = reader.GetArrayOfCommands("\\left( x \\right)");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, LK_FENCE);
+    EXPECT_EQ(list[0].options, (std::vector<std::string>{"(", ")"}));
+    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{" x "}));
+    list = reader.GetArrayOfCommands("\\begin{array}{cc} a & b \\end{array}");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{"cc", " a & b "}));
+    list = reader.GetArrayOfCommands("\\sinh x\\limx");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "\\sinh");
+    EXPECT_EQ(list[2].name, "\\limx");
+    list = reader.GetArrayOfCommands("\\raisebox{1ex}[0pt][0pt]{x}");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].options, (std::vector<std::string>{"1", "ex", "0pt", "0pt"}));
+    list = reader.GetArrayOfCommands("{a} \\cr {b} \\cr");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, LK_CR_ROWS);
+    std::string number, unit;
+    size_t pos = 0;
+    EXPECT_TRUE(CMlLatex::GetSizeParameter("{3pt}x", pos, number, unit));
+    EXPECT_EQ(number + "|" + unit + "|" + std::to_string(pos), "3|pt|5");
+    pos = 0;
+    EXPECT_FALSE(CMlLatex::GetSizeParameter("pt", pos, number, unit));
+    EXPECT_EQ(CMlLatex::GetAttributeColor("1,0,0"), 0xFF0000u);
+    EXPECT_EQ(CMlLatex::GetAttributeColor("0,1,1"), 0x00FFFFu);
+    EXPECT_EQ(CMlLatex::GetAttributeColor("0.5,2,-1"), 0x7FFF00u);
+    EXPECT_EQ(CMlLatex::GetAttributeColor(""), 0u);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Shared helpers of the LaTeX reader tests: the readers installed, a
+// conversion of LaTeX text, and the content block of the QNF it gives.
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/readers/CMlLatexReader.h"
+
+#include <string>
+
+namespace ltxtest {
+
+inline void Install() {
+    CMlInstallQnfReaders();
+    CMlInstallMathMLReader();
+    CMlInstallLatexReader();
+}
+
+inline int ErrorCode() { return CMlSingleton<CMlError>::GetInstance()->m_iErrorCode; }
+inline std::string ErrorPlace() { return CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace; }
+inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+
+// The text between "\CONTENT{" and its closing brace, without line ends.
+inline std::string Content(const std::string& qnf) {
+    const size_t at = qnf.find("\\CONTENT");
+    if (at == std::string::npos) return "NO CONTENT";
+    const size_t open = qnf.find('{', at);
+    const size_t close = qnf.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
+    std::string out;
+    for (size_t i = open + 1; i < close; ++i)
+        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
+    return out;
+}
+
+inline st_import_param Param(int platform = 1, int version = 933, int index = 1) {
+    st_import_param p;
+    p.iPlatform = static_cast<int16_t>(platform);
+    p.iVersion = static_cast<int16_t>(version);
+    p.iMathIndex = static_cast<int16_t>(index);
+    return p;
+}
+
+// The QNF content of LaTeX text, or "ERR code place".
+inline std::string Import(const std::string& latex, const st_import_param& param = Param()) {
+    std::string out, tex;
+    bool block = false;
+    if (!ImportFromLatex(latex, out, param, block, tex))
+        return "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
+    if (block) return "BLOCK " + tex;
+    return Content(out);
+}
+
+} // namespace ltxtest
