@@ -1,8 +1,6 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 
-#include <array>
 #include <cstdio>
-#include <utility>
 
 namespace mlelem {
 
@@ -36,56 +34,6 @@ std::string LatexBetterOutput(const st_export_param_ltx& param, const std::strin
     if (param.bWarningComment == 1) out = CMlBase::AppendLatexWarningComment(kBetterOutput, detail, LineEnd(param));
     SetWarning(kBetterOutput, detail);
     return out;
-}
-
-namespace {
-
-const std::array<std::pair<const char*, const char*>, 20> kFunctionWords = {{
-    {"sin", "sine"},
-    {"cos", "cosine"},
-    {"tan", "tangent"},
-    {"sinh", "hyperbolic sine"},
-    {"cosh", "hyperbolic cosine"},
-    {"tanh", "hyperbolic tangent"},
-    {"cot", "cotangent"},
-    {"coth", "hyperbolic cotangent"},
-    {"csc", "cosecant"},
-    {"csch", "hyperbolic cosecant"},
-    {"sec", "secant"},
-    {"sech", "hyperbolic secant"},
-    {"exp", "exponential"},
-    {"grad", "gradient"},
-    {"de", "determinant"},
-    {"lim", "limit"},
-    {"ln", "natural logarithm"},
-    {"log", "logarithm"},
-    {"max", "maximum"},
-    {"min", "minimum"},
-}};
-
-const std::array<std::pair<const char*, const char*>, 29> kCharWords = {{
-    {"!", "exclamation mark"},  {"\"", "quotation mark"}, {"#", "number sign"},   {"$", "dollar sign"},
-    {"%", "percent sign"},      {"&", "ampersand"},       {"'", "apostrophe"},    {"(", "left parenthesis"},
-    {")", "right parenthesis"}, {"*", "asterisk"},        {",", "comma"},         {".", "period"},
-    {"/", "solidus"},           {"\\", "backslash"},      {":", "colon"},         {";", "semicolon"},
-    {"?", "question mark"},     {"{", "left brace"},      {"|", "vertical line"}, {"}", "right brace"},
-    {"[", "left bracket"},      {"]", "right bracket"},   {"~", "tilde"},         {"@", "at"},
-    {"^", "circumflex accent"}, {"_", "low line"},        {"<", "less than"},     {">", "greater than"},
-    {"-", "negative"},
-}};
-
-} // namespace
-
-std::string GetMathSpeechTranslation(const std::string& word) {
-    for (const auto& row : kFunctionWords)
-        if (word == row.first) return row.second;
-    return {};
-}
-
-std::string GetMathSpeechTranslationChar(const std::string& ch) {
-    for (const auto& row : kCharWords)
-        if (ch == row.first) return row.second;
-    return {};
 }
 
 ScopedAttribute::ScopedAttribute(const CMlBase* element, const CMlAttribute& temporary)

@@ -2,11 +2,12 @@
 
 // Small helpers shared by the element classes: XML node building over the
 // document wrapper, the "not converted" reporting of the text writers,
-// decimal formatting, a scoped attribute override for writers that need a
-// changed style on a box for one call only, and the spoken names of
-// function words and single characters.
+// decimal formatting and a scoped attribute override for writers that need a
+// changed style on a box for one call only (the spoken names of function
+// words and characters are in MlSpeechWords.h).
 
 #include "MathMLConvert/elements/MlElemCore.h"
+#include "MathMLConvert/elements/MlSpeechWords.h"
 
 #include <cstdint>
 #include <string>
@@ -39,13 +40,6 @@ std::string LatexNotConverted(const st_export_param_ltx& param, const std::strin
 // Records "For better output" with the detail and returns the comment line
 // (or the empty text) to append after the element's text.
 std::string LatexBetterOutput(const st_export_param_ltx& param, const std::string& detail);
-
-// ---- spoken words -------------------------------------------------------
-
-// Spoken form of a whole function name ("sin" -> "sine"); empty when unknown.
-std::string GetMathSpeechTranslation(const std::string& word);
-// Spoken name of a one-character text ("(" -> "left parenthesis"); empty when unknown.
-std::string GetMathSpeechTranslationChar(const std::string& ch);
 
 // ---- scoped attribute override -----------------------------------------
 

@@ -1,0 +1,169 @@
+// The AsciiMath reader's entry, its math segments and lines, and the walk
+// over the records of one content.
+#include "MathMLConvert/readers/CMlAsciiMath.h"
+
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlTemplate.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
+
+#include <string_view>
+
+CMlAsciiMath::CMlAsciiMath(const st_import_param& param) : CMlTextReader(param) {}
+
+CMlAsciiMath::~CMlAsciiMath() = default;
+
+bool CMlAsciiMath::Fail(const char* place) {
+    SetMlError(ML_ERR_ASCIIMATH, place);
+    return false;
+}
+
+bool CMlAsciiMath::FailFatal(const char* place) {
+    m_bFatal = true;
+    return Fail(place);
+}
+
+bool CMlAsciiMath::ReadAsciiMath(const std::string& text) {
+    if (!BeginRead("CMlAsciiMath::ReadAsciiMath")) return false;
+    if (text.size() > mlreaders::kMaxTextInputBytes) return FailFatal("CMlAsciiMath::ReadAsciiMath - text too long");
+    m_iDepth = 0;
+    m_bFatal = false;
+    const CMlAttribute reading = PrepareRoot();
+    return ReadTop(text, reading, m_pTopEquation.get());
+}
+
+namespace {
+
+constexpr std::string_view kBackquote = "`";
+constexpr std::string_view kAmath = "amath";
+constexpr std::string_view kEndAmath = "endamath";
+
+} // namespace
+
+bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribute, CMlTemplate* root) {
+    // Math segments: between backquotes, or "amath" ... "endamath".  Segments
+    // on one line join; a line end between two segments starts a new line.
+    std::vector<std::string> lines;
+    std::string current;
+    bool haveCurrent = false;
+    bool anySegment = false;
+    size_t pos = 0;
+    size_t lastClose = 0;
+    while (pos < text.size()) {
+        std::string_view closer;
+        size_t openLength = 0;
+        if (text.compare(pos, kBackquote.size(), kBackquote) == 0) {
+            closer = kBackquote;
+            openLength = kBackquote.size();
+        } else if (text.compare(pos, kAmath.size(), kAmath) == 0) {
+            closer = kEndAmath;
+            openLength = kAmath.size();
+        } else {
+            ++pos;
+            continue;
+        }
+        if (anySegment && text.find('\n', lastClose) < pos) {
+            lines.push_back(current);
+            current.clear();
+            haveCurrent = false;
+        }
+        anySegment = true;
+        const size_t inside = pos + openLength;
+        const size_t close = text.find(closer, inside);
+        // A segment left open runs to the end of the text.
+        const size_t end = close == std::string::npos ? text.size() : close;
+        current.append(text, inside, end - inside);
+        haveCurrent = true;
+        pos = close == std::string::npos ? text.size() : close + closer.size();
+        lastClose = pos;
+    }
+    if (haveCurrent) lines.push_back(current);
+    if (lines.empty()) {
+        if (text.empty()) return Fail("CMlAsciiMath::ReadTop");
+        lines.push_back(text);
+    }
+    if (lines.size() == 1) {
+        m_strLine = lines[0];
+        m_vCloseAt.assign(m_strLine.size(), 0);
+        m_vCloseToken.assign(m_strLine.size(), 0);
+        return ReadContent({0, m_strLine.size()}, attribute, root, false);
+    }
+    auto* pile = new CMlMultiLine(0, 0, static_cast<int>(lines.size()));
+    root->AddChild(pile);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        m_strLine = lines[i];
+        m_vCloseAt.assign(m_strLine.size(), 0);
+        m_vCloseToken.assign(m_strLine.size(), 0);
+        if (!ReadContent({0, m_strLine.size()}, attribute, pile->m_lineBoxes[i], false)) return false;
+    }
+    return true;
+}
+
+bool CMlAsciiMath::ReadContent(Span span, const CMlAttribute& attribute, CMlTemplate* parent, bool matrixCheck) {
+    mlreaders::NestingGuard level(m_iDepth);
+    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    Records records = GetArrayOfCommands(span, attribute, false, matrixCheck);
+    if (m_bFatal) return false;
+    return ReadRecords(records, attribute, parent);
+}
+
+bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, CMlTemplate* parent) {
+    const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
+    size_t i = 0;
+    while (i < records.size()) {
+        const Record& record = records[i];
+        size_t next = i + 1;
+        bool ok = true;
+        if (isScript(record) || (next < records.size() && isScript(records[next]))) {
+            // A base (or an empty base when the content starts with a script)
+            // and at most one subscript and one superscript, in either order.
+            Record emptyBase;
+            emptyBase.kind = AK_NONE;
+            emptyBase.attribute = attribute;
+            const Record* base = &emptyBase;
+            size_t s = i;
+            if (!isScript(record)) {
+                base = &record;
+                s = i + 1;
+            }
+            const Record* sub = nullptr;
+            const Record* sup = nullptr;
+            (records[s].kind == AK_SUBSCRIPT ? sub : sup) = &records[s];
+            next = s + 1;
+            if (next < records.size() && isScript(records[next]) && records[next].kind != records[s].kind) {
+                (records[next].kind == AK_SUBSCRIPT ? sub : sup) = &records[next];
+                ++next;
+            }
+            bool used = false;
+            const Record* after = next < records.size() ? &records[next] : nullptr;
+            ok = ReadScript(*base, sub, sup, attribute, parent, after, &used);
+            if (used) ++next;
+        } else {
+            bool used = false;
+            const Record* after = record.kind == AK_SYMBOL && next < records.size() ? &records[next] : nullptr;
+            ok = ReadCommand(record, attribute, parent, after, &used);
+            if (used) ++next;
+        }
+        if (!ok) return false;
+        i = next;
+    }
+    return true;
+}
+
+bool CMlAsciiMath::ReadArgument(const Record& argument, const CMlAttribute& attribute, CMlTemplate* row) {
+    if (argument.kind == AK_GROUP) return ReadContent(argument.inside, attribute, row, false);
+    mlreaders::NestingGuard level(m_iDepth);
+    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    Records one{argument};
+    return ReadRecords(one, attribute, row);
+}
+
+bool CMlAsciiMath::ReadRecordList(const Records& list, const CMlAttribute& attribute, CMlTemplate* row) {
+    if (list.size() == 1) return ReadArgument(list[0], attribute, row);
+    mlreaders::NestingGuard level(m_iDepth);
+    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    Records copy = list;
+    return ReadRecords(copy, attribute, row);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The AsciiMath reader: AsciiMath text (between backquotes, between "amath"
+// and "endamath", or the whole text) into the conversion engine's element
+// tree, and out as QNF text through the reader frame.
+//
+// A line is cut into token records once; a bracket pair, a command's
+// argument or a quoted text is a span of the line, read as its own content
+// when its construct is built, so every part of the text is tokenised once
+// at its own level.  Closing brackets are found through a table filled in
+// one pass over the line, so finding every pair costs time linear in the
+// line.  Outside text is bounded: the text size, the nesting of constructs
+// and arguments, and the size of a matrix are capped (CMlReaderLimits.h).
+#include "MathMLConvert/readers/CMlTextReader.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CMlTemplate;
+class CMlFence;
+
+// Token kinds of an AsciiMath record.
+enum : int {
+    AK_GROUP = 1,          // "(" ... ")" read as an argument: grouping only
+    AK_FRACTION = 2,       // "/"
+    AK_SLASH_FRACTION = 3, // "//"
+    AK_ROOT = 4,           // "sqrt", "root"
+    AK_UNDERLINE = 5,      // "ul"
+    AK_ACCENT = 6,         // "bar", "hat", "vec", "dot", "ddot", "dddot"
+    AK_SUBSCRIPT = 7,      // "_"
+    AK_SUPERSCRIPT = 8,    // "^"
+    AK_SPACE = 9,          // "\ ", "quad", "qquad"
+    AK_FENCE = 10,         // a bracket pair with the text between
+    AK_SYMBOL = 11,        // a written form of the symbol table
+    AK_CHARACTER = 12,     // a character, a run, a quoted text, a font target
+    AK_MATRIX = 13,        // a list of bracketed rows
+    AK_STACKREL = 14,      // "stackrel"
+    AK_FUNCTION = 15,      // function and word operators
+    AK_TEXT = 16,          // "text"
+    AK_NONE = 17,          // used by a neighbour, or the filler of an empty content
+};
+
+class CMlAsciiMath : public CMlTextReader {
+public:
+    // A piece of the line being read: [begin, end).
+    struct Span {
+        size_t begin = 0;
+        size_t end = 0;
+        size_t size() const { return end - begin; }
+        bool empty() const { return end <= begin; }
+    };
+
+    // One token of a content.
+    struct Record {
+        int kind = AK_NONE;
+        std::string name;          // word, written form, character or run, quoted or font-target text
+        Span source;               // where the token stood, blanks before it included
+        Span inside;               // bracket pair or group: the text between the brackets
+        bool hasInside = false;    // the name is the inside span, not `name`
+        std::string open, close;   // bracket pair: its tokens
+        std::vector<Record> args;  // a command's arguments; a fraction's denominator and its scripts
+        std::vector<Record> numer; // a fraction's numerator records
+        Span numerSpan;            // ... or the inside of the parenthesised numerator
+        bool hasNumerSpan = false;
+        int rows = 0, columns = 0; // matrix
+        std::vector<Span> cells;   // matrix cells, row by row
+        CMlAttribute attribute;
+    };
+    using Records = std::vector<Record>;
+
+    explicit CMlAsciiMath(const st_import_param& param);
+    ~CMlAsciiMath() override;
+
+    bool ReadAsciiMath(const std::string& text);
+
+    // ---- lines and contents ----
+    bool ReadTop(const std::string& text, const CMlAttribute& attribute, CMlTemplate* root);
+    bool ReadContent(Span span, const CMlAttribute& attribute, CMlTemplate* parent, bool matrixCheck);
+    // The walk over the records of one content: scripts join their base.
+    bool ReadRecords(Records& records, const CMlAttribute& attribute, CMlTemplate* parent);
+    // Reads a command's argument (or a fraction's part) into a row.
+    bool ReadArgument(const Record& argument, const CMlAttribute& attribute, CMlTemplate* row);
+    bool ReadRecordList(const Records& list, const CMlAttribute& attribute, CMlTemplate* row);
+
+    // ---- the tokenizer ----
+    // At most `limit` records of the span (0: all).
+    Records GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode, bool matrixCheck,
+                               size_t limit = 0);
+    bool GetNextElement(Span span, size_t& position, Record& record, bool argumentMode);
+    bool GetMatrixCommand(Span span, Record& record, char open, char close);
+    // The inside of the parenthesised group that makes up the whole span; false when it is not one.
+    bool GetWholeGroup(Span span, Span& inside);
+
+    // ---- constructs ----
+    bool ReadCommand(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent, const Record* next,
+                     bool* used);
+    bool ReadScript(const Record& base, const Record* sub, const Record* sup, const CMlAttribute& attribute,
+                    CMlTemplate* parent, const Record* next, bool* used);
+    bool ReadFraction(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadRoot(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadUnderOver(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadAccentUpper(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadFence(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadSymbol(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent, const Record* next,
+                    bool* used);
+    bool ReadSpace(const Record& record, CMlTemplate* parent);
+    bool ReadMatrix(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadLongArrow(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadStandard(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+    CMlFence* CreateFence(const std::string& open, const std::string& close, const CMlAttribute& attribute,
+                          CMlTemplate* parent, bool& ok);
+    static int GetFenceVariable(const std::string& token);
+
+    // The text a record's name stands for.
+    std::string NameOf(const Record& record) const;
+    std::string Text(Span span) const { return m_strLine.substr(span.begin, span.size()); }
+
+private:
+    // Where the bracket pair opened at `position` closes (the position after
+    // its closing token), within `limit`; npos when it does not close there.
+    size_t FindClose(size_t position, size_t limit, std::string& close);
+    // The opening bracket token at the position, empty when none; the
+    // number of the closing one.
+    std::string_view OpeningAt(size_t position, size_t limit) const;
+    int ClosingIndex(size_t position, size_t limit) const; // -1 when none
+    // Fills the closing table over [from, limit).
+    void ScanPairs(size_t from, size_t limit);
+    // Reads one record from a stand-alone text (a word replacement).
+    bool ReadReplacement(const std::string& text, Record& record);
+    // Font word and its target (bold, double-struck and so on).
+    bool ReadFontWord(Span span, size_t& position, Record& record);
+    // Whether the base of a script is one plain token.
+    bool IsSimpleBase(const Record& base);
+    // The records of a record's name, at most `limit`.
+    Records TokensOfName(const Record& record, size_t limit);
+    bool Fail(const char* place);
+    // The same for input that must fail the whole read (too deep, too large,
+    // a command without its argument).
+    bool FailFatal(const char* place);
+
+    bool m_bFatal = false;
+    std::string m_strLine;              // the line being read
+    std::vector<uint32_t> m_vCloseAt;   // per position: kUnknown, kNoClose, or the closing token's end + 1
+    std::vector<uint8_t> m_vCloseToken; // index of the closing token
+};

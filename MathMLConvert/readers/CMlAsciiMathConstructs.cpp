@@ -1,0 +1,393 @@
+// The AsciiMath reader's constructs: one token record into elements.
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlInformation.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlFence.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/readers/CMlAsciiMath.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kIgnored = "The Command was ignored";
+
+// Template kinds, fence, accent, space and arrow kinds the reader builds.
+enum : int {
+    kFenceBoth = 0,
+    kFenceLeftOnly = 1,
+    kFenceRightOnly = 2,
+    kFraction = 6,
+    kSlashFraction = 10,
+    kSquareRoot = 11,
+    kRootOf = 12,
+    kScriptBoth = 15,
+    kScriptSub = 16,
+    kScriptSup = 17,
+    kBoxOver = 23,
+    kLimitsBoth = 24,
+    kLimitsSub = 25,
+    kLimitsSup = 26,
+    kIntegralNone = 30,
+    kIntegralSub = 31,
+    kIntegralSubSup = 32,
+    kSumNone = 35,
+    kSumSub = 36,
+    kSumSubSup = 37,
+    kLongArrowOver = 42,
+    kBarUnder = 45,
+    kAccentWide = 49,
+    kAccentEmbellish = -1,
+    kAccentAbove = 2,
+    kShapeBar = 23,
+    kSpaceThin = 5,
+    kSpaceQuad = 6,
+    kSpaceQquad = 14,
+    kMatrixVertical = 0,
+    kMatrixHorizontal = 1,
+    kCellVertical = 1,
+    kCellHorizontal = 0,
+    // Below this release a script on more than one token is a box with limits.
+    kFirstMultiScriptRelease = 510,
+};
+
+struct NamedKind {
+    std::string_view name;
+    int kind;
+};
+
+constexpr std::array<NamedKind, 27> kFenceKinds = {{
+    {"(", 3},          {")", 4},         {"[", 5},         {"]", 6},         {"{", 7},         {"}", 8},
+    {"langle", 9},     {"(:", 9},        {"rangle", 10},   {":)", 10},       {"lfloor", 11},   {"|__", 11},
+    {"rfloor", 12},    {"__|", 12},      {"lceiling", 13}, {"|~", 13},       {"rceiling", 14}, {"~|", 14},
+    {"|", 22},         {"ulcorner", 63}, {"urcorner", 64}, {"llcorner", 65}, {"lrcorner", 66}, {"ullcorner", 67},
+    {"ulrcorner", 68}, {"", -1},         {"", -1},
+}};
+
+constexpr std::array<NamedKind, 6> kAccentKinds = {{
+    {"bar", 2},
+    {"vec", 3},
+    {"dot", 8},
+    {"ddot", 9},
+    {"dddot", 10},
+    {"hat", 12},
+}};
+
+constexpr std::array<NamedKind, 3> kSpaceKinds = {{{"quad", kSpaceQuad}, {"qquad", kSpaceQquad}, {"\\ ", kSpaceThin}}};
+
+constexpr std::array<NamedKind, 3> kArrowKinds = {{{"larr", 29}, {"rarr", 30}, {"harr", 31}}};
+
+template <size_t N>
+int kindOf(const std::array<NamedKind, N>& table, std::string_view name, int none = -1) {
+    for (const NamedKind& row : table)
+        if (!row.name.empty() && row.name == name) return row.kind;
+    return none;
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+int CMlAsciiMath::GetFenceVariable(const std::string& token) { return kindOf(kFenceKinds, token); }
+
+std::string CMlAsciiMath::NameOf(const Record& record) const {
+    return record.hasInside ? Text(record.inside) : record.name;
+}
+
+bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent,
+                               const Record* next, bool* used) {
+    switch (record.kind) {
+    case AK_GROUP: return ReadContent(record.inside, attribute, parent, false);
+    case AK_FRACTION:
+    case AK_SLASH_FRACTION: return ReadFraction(record, attribute, parent);
+    case AK_ROOT: return ReadRoot(record, attribute, parent);
+    case AK_UNDERLINE: return ReadUnderOver(record, attribute, parent);
+    case AK_ACCENT: return ReadAccentUpper(record, attribute, parent);
+    case AK_SPACE: return ReadSpace(record, parent);
+    case AK_FENCE: return ReadFence(record, attribute, parent);
+    case AK_SYMBOL: return ReadSymbol(record, attribute, parent, next, used);
+    case AK_CHARACTER:
+        // A font word with nothing after it adds nothing.
+        if (!record.name.empty()) CreateCharacter(record.name, record.attribute, parent);
+        return true;
+    case AK_MATRIX: return ReadMatrix(record, attribute, parent);
+    case AK_STACKREL: return ReadLongArrow(record, attribute, parent);
+    case AK_FUNCTION: return ReadStandard(record.name, attribute, parent);
+    case AK_TEXT: {
+        const Record& argument = record.args.at(0);
+        const std::string text = argument.kind == AK_GROUP ? Text(argument.inside) : trimmed(Text(argument.source));
+        return ReadStandard(text, attribute, parent);
+    }
+    case AK_NONE: return true;
+    default: SetWarning(kIgnored, record.name); return true;
+    }
+}
+
+CMlAsciiMath::Records CMlAsciiMath::TokensOfName(const Record& record, size_t limit) {
+    if (record.hasInside) return GetArrayOfCommands(record.inside, record.attribute, true, false, limit);
+    // A name that is not a piece of the line is read as a line of its own;
+    // a command word without its argument there ("sqrt") is no failure of
+    // the read.
+    const bool fatal = m_bFatal;
+    std::string saved = std::move(m_strLine);
+    std::vector<uint32_t> savedClose = std::move(m_vCloseAt);
+    std::vector<uint8_t> savedToken = std::move(m_vCloseToken);
+    m_strLine = record.name;
+    m_vCloseAt.assign(m_strLine.size(), 0);
+    m_vCloseToken.assign(m_strLine.size(), 0);
+    Records tokens = GetArrayOfCommands({0, m_strLine.size()}, record.attribute, true, false, limit);
+    m_strLine = std::move(saved);
+    m_vCloseAt = std::move(savedClose);
+    m_vCloseToken = std::move(savedToken);
+    m_bFatal = fatal;
+    return tokens;
+}
+
+bool CMlAsciiMath::IsSimpleBase(const Record& base) {
+    const Records tokens = TokensOfName(base, 2);
+    if (tokens.size() != 1) return false;
+    return tokens[0].kind != AK_CHARACTER || tokens[0].name.size() == 1;
+}
+
+bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Record* sup, const CMlAttribute& attribute,
+                              CMlTemplate* parent, const Record* next, bool* used) {
+    const Record* subArg = sub && !sub->args.empty() ? &sub->args[0] : nullptr;
+    const Record* supArg = sup && !sup->args.empty() ? &sup->args[0] : nullptr;
+    const bool simple = IsSimpleBase(base);
+    if (m_bFatal) return false;
+    if (!simple && m_stParam.iVersion < kFirstMultiScriptRelease) {
+        auto* script = new CMlScript(sub && sup ? kLimitsBoth : sub ? kLimitsSub : kLimitsSup);
+        parent->AddChild(script);
+        script->SetAttribute(attribute);
+        if (!ReadCommand(base, attribute, script->m_pBaseBox, nullptr, nullptr)) return false;
+        if (subArg && !ReadArgument(*subArg, attribute, script->m_pLowerBox)) return false;
+        return !supArg || ReadArgument(*supArg, attribute, script->m_pUpperBox);
+    }
+    if (sub) {
+        // A large operator or an integral sign with limits takes the next
+        // token as what it applies to.
+        const Records first = TokensOfName(base, 1);
+        const std::string firstName = first.empty() ? std::string() : first[0].name;
+        st_convertintegraldata integral{};
+        st_convertsumdata sum{};
+        CMlTemplate* op = nullptr;
+        CMlBox *operand = nullptr, *lower = nullptr, *upper = nullptr;
+        if (CMlEntities::GetImportIntegralDataByAsciiMath(firstName, m_stParam.iPlatform, m_stParam.iVersion,
+                                                          integral)) {
+            auto* element = new CMlIntegral(sup ? kIntegralSubSup : kIntegralSub, integral.bByCount != 0,
+                                            integral.iIntegralKind, integral.iSignCount);
+            op = element;
+            operand = element->m_pIntegrandBox;
+            lower = element->m_pLowerBox;
+            upper = element->m_pUpperBox;
+        } else if (CMlEntities::GetImportSumDataByAsciiMath(firstName, m_stParam.iPlatform, m_stParam.iVersion, sum)) {
+            auto* element = new CMlSum(sup ? kSumSubSup : kSumSub, sum.iSymbolId);
+            op = element;
+            operand = element->m_pOperandBox;
+            lower = element->m_pLowerBox;
+            upper = element->m_pUpperBox;
+        }
+        if (op) {
+            parent->AddChild(op);
+            op->SetAttribute(attribute);
+            if (subArg && !ReadArgument(*subArg, attribute, lower)) return false;
+            if (supArg && !ReadArgument(*supArg, attribute, upper)) return false;
+            if (next && next->kind != AK_NONE) {
+                if (!ReadCommand(*next, attribute, operand, nullptr, nullptr)) return false;
+                *used = true;
+            }
+            return true;
+        }
+    }
+    auto* script = new CMlMultiScript(0, 1);
+    parent->AddChild(script);
+    script->SetAttribute(attribute);
+    if (!ReadCommand(base, attribute, script->m_pBaseBox, nullptr, nullptr)) return false;
+    if (subArg && !ReadArgument(*subArg, attribute, script->GetRightDownScriptBox(0))) return false;
+    if (supArg && !ReadArgument(*supArg, attribute, script->GetRightUpScriptBox(0))) return false;
+    script->SetRightTemplateNumber(0, sub && sup ? kScriptBoth : sub ? kScriptSub : kScriptSup);
+    return true;
+}
+
+bool CMlAsciiMath::ReadFraction(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    auto* fraction = new CMlFraction(record.kind == AK_SLASH_FRACTION ? kSlashFraction : kFraction, -1);
+    parent->AddChild(fraction);
+    fraction->SetAttribute(attribute);
+    // The denominator: the token after the bar with the scripts that follow it.
+    if (!ReadRecordList(record.args, attribute, fraction->GetDenoBox())) return false;
+    if (record.hasNumerSpan) return ReadContent(record.numerSpan, attribute, fraction->GetNumeBox(), false);
+    if (!record.numer.empty()) return ReadRecordList(record.numer, attribute, fraction->GetNumeBox());
+    return true;
+}
+
+bool CMlAsciiMath::ReadRoot(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    auto* root = new CMlRoot(record.args.size() == 2 ? kRootOf : kSquareRoot);
+    parent->AddChild(root);
+    root->SetAttribute(attribute);
+    if (record.args.size() == 2)
+        return ReadArgument(record.args[0], attribute, root->m_pIndexBox) &&
+               ReadArgument(record.args[1], attribute, root->m_pRadicandBox);
+    return ReadArgument(record.args.at(0), attribute, root->m_pRadicandBox);
+}
+
+bool CMlAsciiMath::ReadUnderOver(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    auto* under = new CMlUnderOver(kBarUnder, kShapeBar);
+    parent->AddChild(under);
+    under->SetAttribute(attribute);
+    return ReadArgument(record.args.at(0), attribute, under->m_pBaseBox);
+}
+
+bool CMlAsciiMath::ReadAccentUpper(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // An accent over more than one character is the wide accent template.
+    const Record& argument = record.args.at(0);
+    size_t count = 1;
+    if (argument.kind == AK_GROUP) {
+        const Records tokens = GetArrayOfCommands(argument.inside, attribute, true, false, 2);
+        count = tokens.size() == 1 && tokens[0].kind == AK_CHARACTER ? tokens[0].name.size() : tokens.size();
+    } else if (argument.kind == AK_CHARACTER) {
+        count = argument.name.size();
+    }
+    if (m_bFatal) return false;
+    auto* accent =
+        new CMlAccent(kAccentAbove, kindOf(kAccentKinds, record.name), count < 2 ? kAccentEmbellish : kAccentWide);
+    parent->AddChild(accent);
+    accent->SetAttribute(attribute);
+    return ReadArgument(argument, attribute, accent->m_pBox);
+}
+
+bool CMlAsciiMath::ReadFence(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    if (record.open.empty() || record.close.empty()) {
+        SetWarning(kIgnored, NameOf(record));
+        return true;
+    }
+    if (record.open == "{:" && record.close == ":}") {
+        if (record.inside.empty()) return true;
+        return ReadContent(record.inside, attribute, parent, true);
+    }
+    bool ok = true;
+    CMlFence* fence = CreateFence(record.open, record.close, attribute, parent, ok);
+    if (!ok) {
+        SetWarning(kIgnored, NameOf(record));
+        return true;
+    }
+    return ReadContent(record.inside, attribute, fence->m_pBox, true);
+}
+
+CMlFence* CMlAsciiMath::CreateFence(const std::string& open, const std::string& close, const CMlAttribute& attribute,
+                                    CMlTemplate* parent, bool& ok) {
+    const bool noLeft = open == "{:";
+    const bool noRight = close == ":}";
+    const int left = noLeft ? -1 : GetFenceVariable(open);
+    const int right = noRight ? -1 : GetFenceVariable(close);
+    ok = (noLeft || left >= 0) && (noRight || right >= 0);
+    if (!ok) return nullptr;
+    auto* fence = new CMlFence(noLeft ? kFenceRightOnly : noRight ? kFenceLeftOnly : kFenceBoth, left, right);
+    parent->AddChild(fence);
+    fence->SetAttribute(attribute);
+    return fence;
+}
+
+bool CMlAsciiMath::ReadSymbol(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent,
+                              const Record* next, bool* used) {
+    st_convertintegraldata integral{};
+    st_convertsumdata sum{};
+    CMlTemplate* op = nullptr;
+    CMlBox* operand = nullptr;
+    if (CMlEntities::GetImportIntegralDataByAsciiMath(record.name, m_stParam.iPlatform, m_stParam.iVersion, integral)) {
+        auto* element =
+            new CMlIntegral(kIntegralNone, integral.bByCount != 0, integral.iIntegralKind, integral.iSignCount);
+        op = element;
+        operand = element->m_pIntegrandBox;
+    } else if (CMlEntities::GetImportSumDataByAsciiMath(record.name, m_stParam.iPlatform, m_stParam.iVersion, sum)) {
+        auto* element = new CMlSum(kSumNone, sum.iSymbolId);
+        op = element;
+        operand = element->m_pOperandBox;
+    }
+    if (op) {
+        parent->AddChild(op);
+        op->SetAttribute(attribute);
+        if (next && next->kind != AK_NONE) {
+            if (!ReadCommand(*next, attribute, operand, nullptr, nullptr)) return false;
+            if (used) *used = true;
+        }
+        return true;
+    }
+    std::string matched;
+    const int32_t id = CMlEntities::GetSymbolIdByAsciiMath(record.name, matched);
+    if (id >= 0 && matched == record.name) {
+        CreateSymbol(id, 0, attribute, parent);
+        return true;
+    }
+    SetWarning(kIgnored, record.name);
+    CreateCharacter(record.name, attribute, parent);
+    return true;
+}
+
+bool CMlAsciiMath::ReadSpace(const Record& record, CMlTemplate* parent) {
+    parent->AddChild(new CMlSpace(kindOf(kSpaceKinds, record.name, kSpaceThin)));
+    return true;
+}
+
+bool CMlAsciiMath::ReadMatrix(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    auto* matrix = new CMlMatrix(record.rows, record.columns, kMatrixVertical, kMatrixHorizontal);
+    parent->AddChild(matrix);
+    matrix->SetAttribute(attribute);
+    for (int i = 0; i < record.rows; ++i)
+        for (int j = 0; j < record.columns; ++j) {
+            const Span cell = record.cells[static_cast<size_t>(i * record.columns + j)];
+            if (!ReadContent(cell, attribute, matrix->GetElementBox(i, j), false)) return false;
+            matrix->SetProperty(i, j, kCellVertical, kCellHorizontal, false, false);
+        }
+    return true;
+}
+
+bool CMlAsciiMath::ReadLongArrow(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // "stackrel(f)(rarr)" is a long arrow with f over it; over anything
+    // else the first part is set over the second.
+    const Record& over = record.args.at(0);
+    const Record& base = record.args.at(1);
+    std::string arrowName = base.name;
+    if (base.kind == AK_GROUP) {
+        const Records tokens = GetArrayOfCommands(base.inside, attribute, true, false, 2);
+        if (m_bFatal) return false;
+        arrowName = tokens.size() == 1 && tokens[0].kind == AK_SYMBOL ? tokens[0].name : std::string();
+    } else if (base.kind != AK_SYMBOL) {
+        arrowName.clear();
+    }
+    const int arrow = kindOf(kArrowKinds, arrowName);
+    if (arrow >= 0) {
+        auto* element = new CMlLongArrow(kLongArrowOver, arrow);
+        parent->AddChild(element);
+        element->SetAttribute(attribute);
+        return ReadArgument(over, attribute, element->m_pUpperBox);
+    }
+    auto* script = new CMlScript(kBoxOver);
+    parent->AddChild(script);
+    script->SetAttribute(attribute);
+    return ReadArgument(base, attribute, script->m_pBaseBox) && ReadArgument(over, attribute, script->m_pUpperBox);
+}
+
+bool CMlAsciiMath::ReadStandard(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+    CMlAttribute upright = attribute;
+    upright.m_iFace = ML_FACE_NONE;
+    upright.m_bExist = true;
+    CreateCharacter(text, upright, parent);
+    return true;
+}

@@ -1,0 +1,500 @@
+// The AsciiMath tokenizer: word replacements, bracket pairs, symbols,
+// command words with their arguments, quoted texts, font words and single
+// characters, and the matrix written as a list of bracketed rows.
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/readers/CMlAsciiMath.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
+
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+struct Replacement {
+    std::string_view from;
+    std::string_view to;
+};
+
+// Short forms read as the word they stand for.
+constexpr std::array<Replacement, 20> kReplacements = {{
+    {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
+    {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
+    {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
+    {"<=>", "hArr"},   {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},
+}};
+
+constexpr std::array<std::string_view, 13> kOpening = {"{:",       "(:",  "(",  "[", "{",        "langle",  "lfloor",
+                                                       "lceiling", "|__", "|~", "|", "ulcorner", "llcorner"};
+constexpr std::array<std::string_view, 13> kClosing = {":}",       ":)",  ")",  "]", "}",        "rangle",  "rfloor",
+                                                       "rceiling", "__|", "~|", "|", "urcorner", "lrcorner"};
+
+struct CommandWord {
+    std::string_view word;
+    int args;
+    int kind;
+};
+
+constexpr std::array<CommandWord, 41> kCommands = {{
+    {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},     {"^", 1, AK_SUPERSCRIPT},
+    {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},  {"hat", 1, AK_ACCENT},
+    {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},   {"dddot", 1, AK_ACCENT},
+    {"//", 1, AK_SLASH_FRACTION}, {"/", 1, AK_FRACTION},    {"\\ ", 0, AK_SPACE},     {"quad", 0, AK_SPACE},
+    {"qquad", 0, AK_SPACE},       {"and", 0, AK_FUNCTION},  {"or", 0, AK_FUNCTION},   {"if", 0, AK_FUNCTION},
+    {"sinh", 0, AK_FUNCTION},     {"cosh", 0, AK_FUNCTION}, {"tanh", 0, AK_FUNCTION}, {"sin", 0, AK_FUNCTION},
+    {"cos", 0, AK_FUNCTION},      {"tan", 0, AK_FUNCTION},  {"csc", 0, AK_FUNCTION},  {"sec", 0, AK_FUNCTION},
+    {"cot", 0, AK_FUNCTION},      {"log", 0, AK_FUNCTION},  {"ln", 0, AK_FUNCTION},   {"det", 0, AK_FUNCTION},
+    {"dim", 0, AK_FUNCTION},      {"lim", 0, AK_FUNCTION},  {"mod", 0, AK_FUNCTION},  {"gcd", 0, AK_FUNCTION},
+    {"lcm", 0, AK_FUNCTION},      {"Lim", 0, AK_FUNCTION},  {"min", 0, AK_FUNCTION},  {"max", 0, AK_FUNCTION},
+    {"text", 1, AK_TEXT},
+}};
+
+// Large operators written as words that the symbol table has no row for;
+// they read as symbols, which the symbol reader turns into the operator.
+constexpr std::array<std::string_view, 5> kOperatorWords = {"bigsqcup", "bigwedge", "bigcap", "bigcup", "bigvee"};
+
+struct FontWord {
+    std::string_view word;
+    int style; // -1: the face below
+    int face;
+};
+
+constexpr std::array<FontWord, 6> kFontWords = {{
+    {"bbb", ML_STYLE_DOUBLE_STRUCK, ML_FACE_UNSET},
+    {"bb", -1, ML_FACE_BOLD},
+    {"cc", ML_STYLE_SCRIPT, ML_FACE_UNSET},
+    {"tt", ML_STYLE_MONOSPACE, ML_FACE_UNSET},
+    {"fr", ML_STYLE_FRAKTUR, ML_FACE_UNSET},
+    {"sf", ML_STYLE_SANS_SERIF, ML_FACE_UNSET},
+}};
+
+// Longest written form of the symbol table, in bytes.
+constexpr size_t kLongestSymbol = 24;
+
+constexpr uint32_t kUnknown = 0;
+constexpr uint32_t kNoClose = 1;
+
+bool isBlank(char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b <= 32 || b == 127;
+}
+
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+bool startsAt(const std::string& text, size_t pos, size_t limit, std::string_view word) {
+    return pos + word.size() <= limit && std::string_view(text).substr(pos, word.size()) == word;
+}
+
+} // namespace
+
+std::string_view CMlAsciiMath::OpeningAt(size_t position, size_t limit) const {
+    for (const std::string_view token : kOpening)
+        if (startsAt(m_strLine, position, limit, token)) return token;
+    return {};
+}
+
+int CMlAsciiMath::ClosingIndex(size_t position, size_t limit) const {
+    for (size_t i = 0; i < kClosing.size(); ++i)
+        if (startsAt(m_strLine, position, limit, kClosing[i])) return static_cast<int>(i);
+    return -1;
+}
+
+void CMlAsciiMath::ScanPairs(size_t from, size_t limit) {
+    // One pass with a stack of open brackets: every opening token met on the
+    // way gets its closing place too, so no part of the line is scanned
+    // twice for pairs.  Any closing token closes any opening one.
+    std::vector<size_t> open{from};
+    size_t pos = from + OpeningAt(from, limit).size();
+    while (pos < limit && !open.empty()) {
+        const int index = ClosingIndex(pos, limit);
+        if (index >= 0) {
+            const size_t length = kClosing[static_cast<size_t>(index)].size();
+            m_vCloseAt[open.back()] = static_cast<uint32_t>(pos + length + 1);
+            m_vCloseToken[open.back()] = static_cast<uint8_t>(index);
+            open.pop_back();
+            pos += length;
+            continue;
+        }
+        const std::string_view opening = OpeningAt(pos, limit);
+        if (!opening.empty()) {
+            if (m_vCloseAt[pos] == kNoClose) break;
+            if (m_vCloseAt[pos] != kUnknown) {
+                pos = m_vCloseAt[pos] - 1;
+                continue;
+            }
+            open.push_back(pos);
+            pos += opening.size();
+            continue;
+        }
+        ++pos;
+    }
+    for (const size_t p : open) m_vCloseAt[p] = kNoClose;
+}
+
+size_t CMlAsciiMath::FindClose(size_t position, size_t limit, std::string& close) {
+    if (m_vCloseAt[position] == kUnknown) ScanPairs(position, m_strLine.size());
+    const uint32_t at = m_vCloseAt[position];
+    if (at == kNoClose || at - 1 > limit) return std::string::npos;
+    close = kClosing[m_vCloseToken[position]];
+    return at - 1;
+}
+
+bool CMlAsciiMath::ReadReplacement(const std::string& text, Record& record) {
+    // The replacement is read as a line of its own; it counts only when it
+    // makes exactly one token.
+    std::string saved = std::move(m_strLine);
+    std::vector<uint32_t> savedClose = std::move(m_vCloseAt);
+    std::vector<uint8_t> savedToken = std::move(m_vCloseToken);
+    m_strLine = text;
+    m_vCloseAt.assign(text.size(), 0);
+    m_vCloseToken.assign(text.size(), 0);
+    size_t pos = 0;
+    const bool ok = GetNextElement({0, text.size()}, pos, record, false) && pos == text.size();
+    m_strLine = std::move(saved);
+    m_vCloseAt = std::move(savedClose);
+    m_vCloseToken = std::move(savedToken);
+    return ok;
+}
+
+CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode,
+                                                       bool matrixCheck, size_t limit) {
+    Records records;
+    if (matrixCheck) {
+        Record matrix;
+        matrix.attribute = attribute;
+        for (const auto& [open, close] : {std::pair{'(', ')'}, std::pair{'[', ']'}, std::pair{'<', '>'}}) {
+            if (GetMatrixCommand(span, matrix, open, close)) {
+                records.push_back(std::move(matrix));
+                return records;
+            }
+            if (m_bFatal) return records;
+        }
+    }
+    size_t pos = span.begin;
+    while (pos < span.end && (limit == 0 || records.size() < limit)) {
+        Record record;
+        record.attribute = attribute;
+        if (!GetNextElement(span, pos, record, argumentMode)) break;
+        if (record.name == "*" && m_stParam.bOmitAsterisk == 1) continue;
+        records.push_back(std::move(record));
+    }
+    if (records.empty()) {
+        Record none;
+        none.kind = AK_NONE;
+        none.attribute = attribute;
+        records.push_back(std::move(none));
+        return records;
+    }
+    // A script after a fraction's denominator belongs to the denominator:
+    // "a/b^2" is a over b squared.
+    for (size_t b = 0; b < records.size(); ++b) {
+        if (records[b].kind != AK_FRACTION && records[b].kind != AK_SLASH_FRACTION) continue;
+        size_t taken = 0;
+        int seen = 0;
+        while (b + 1 + taken < records.size() && taken < 2) {
+            const int kind = records[b + 1 + taken].kind;
+            if ((kind != AK_SUBSCRIPT && kind != AK_SUPERSCRIPT) || kind == seen) break;
+            seen = kind;
+            ++taken;
+        }
+        for (size_t k = 0; k < taken; ++k) records[b].args.push_back(std::move(records[b + 1 + k]));
+        records.erase(records.begin() + static_cast<long>(b) + 1, records.begin() + static_cast<long>(b + 1 + taken));
+    }
+    // Fractions take what stands before them as their numerator: one token
+    // (a parenthesised group loses its parentheses), or a base with its script.
+    const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
+    for (size_t b = 1; b < records.size(); ++b) {
+        Record& fraction = records[b];
+        if (fraction.kind != AK_FRACTION && fraction.kind != AK_SLASH_FRACTION) continue;
+        Record& before = records[b - 1];
+        if (before.kind == AK_NONE) continue;
+        if (isScript(before) && b >= 2 && records[b - 2].kind != AK_NONE) {
+            fraction.numer.push_back(records[b - 2]);
+            fraction.numer.push_back(before);
+            records[b - 2].kind = AK_NONE;
+            before.kind = AK_NONE;
+            continue;
+        }
+        Span inside;
+        if (GetWholeGroup(before.source, inside)) {
+            fraction.numerSpan = inside;
+            fraction.hasNumerSpan = true;
+        } else {
+            fraction.numer.push_back(before);
+        }
+        before.kind = AK_NONE;
+    }
+    return records;
+}
+
+bool CMlAsciiMath::GetWholeGroup(Span span, Span& inside) {
+    size_t pos = span.begin;
+    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
+    if (pos >= span.end || m_strLine[pos] != '(') return false;
+    int depth = 0;
+    for (size_t p = pos; p < span.end; ++p) {
+        if (m_strLine[p] == '(') ++depth;
+        if (m_strLine[p] == ')' && --depth == 0) {
+            if (p + 1 != span.end) return false;
+            size_t b = pos + 1, e = p;
+            while (b < e && isBlank(m_strLine[b])) ++b;
+            while (e > b && isBlank(m_strLine[e - 1])) --e;
+            if (b >= e) return false;
+            inside = {b, e};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, bool argumentMode) {
+    const size_t start = position;
+    size_t pos = position;
+    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
+    if (pos >= span.end) {
+        position = pos;
+        return Fail("CMlAsciiMath::GetNextElement");
+    }
+
+    // Short forms, as whole tokens only: "to" is a word, "top" is not.
+    for (const Replacement& row : kReplacements) {
+        if (!startsAt(m_strLine, pos, span.end, row.from)) continue;
+        const size_t after = pos + row.from.size();
+        if (isLetter(row.from[0]) &&
+            ((pos > span.begin && isLetter(m_strLine[pos - 1])) || (after < span.end && isLetter(m_strLine[after]))))
+            continue;
+        Record replaced;
+        replaced.attribute = record.attribute;
+        if (!ReadReplacement(std::string(row.to), replaced)) break;
+        record = std::move(replaced);
+        record.source = {start, after};
+        position = after;
+        return true;
+    }
+
+    // A bracket pair.
+    const std::string_view opening = OpeningAt(pos, span.end);
+    if (!opening.empty()) {
+        std::string close;
+        const size_t end = FindClose(pos, span.end, close);
+        if (end != std::string::npos) {
+            record.inside = {pos + opening.size(), end - close.size()};
+            record.hasInside = true;
+            record.source = {start, end};
+            if (argumentMode && opening == "(" && close == ")") {
+                record.kind = AK_GROUP;
+            } else {
+                record.kind = AK_FENCE;
+                record.open = std::string(opening);
+                record.close = close;
+            }
+            position = end;
+            return true;
+        }
+    }
+
+    // The longest of a symbol's written form, a command word and an
+    // operator word wins ("or" is the word, not the symbol "o").
+    std::string matched;
+    const size_t room = std::min(kLongestSymbol, span.end - pos);
+    const int32_t id = CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, room), matched);
+    const size_t symbolLength = id >= 0 ? matched.size() : 0;
+    const CommandWord* command = nullptr;
+    for (const CommandWord& row : kCommands)
+        if (startsAt(m_strLine, pos, span.end, row.word)) {
+            command = &row;
+            break;
+        }
+    std::string_view operatorWord;
+    for (const std::string_view word : kOperatorWords)
+        if (startsAt(m_strLine, pos, span.end, word)) {
+            operatorWord = word;
+            break;
+        }
+    const size_t commandLength = command ? command->word.size() : 0;
+    if (operatorWord.size() > symbolLength && operatorWord.size() > commandLength) {
+        record.kind = AK_SYMBOL;
+        record.name = std::string(operatorWord);
+        position = pos + operatorWord.size();
+        record.source = {start, position};
+        return true;
+    }
+    if (symbolLength > 0 && symbolLength >= commandLength) {
+        record.kind = AK_SYMBOL;
+        record.name = matched;
+        position = pos + symbolLength;
+        record.source = {start, position};
+        return true;
+    }
+    if (command) {
+        record.kind = command->kind;
+        record.name = std::string(command->word);
+        pos += command->word.size();
+        for (int k = 0; k < command->args; ++k) {
+            mlreaders::NestingGuard level(m_iDepth);
+            if (level.TooDeep()) return FailFatal("CMlAsciiMath::GetNextElement - nested too deeply");
+            Record argument;
+            argument.attribute = record.attribute;
+            if (!GetNextElement(span, pos, argument, true)) {
+                position = pos;
+                return FailFatal("CMlAsciiMath::GetNextElement");
+            }
+            record.args.push_back(std::move(argument));
+        }
+        position = pos;
+        record.source = {start, position};
+        return true;
+    }
+
+    // A quoted text: plain characters.
+    if (m_strLine[pos] == '"') {
+        const size_t close = m_strLine.find('"', pos + 1);
+        if (close != std::string::npos && close < span.end) {
+            record.kind = AK_CHARACTER;
+            record.name = m_strLine.substr(pos + 1, close - pos - 1);
+            record.attribute.m_iFace = ML_FACE_NONE;
+            record.attribute.m_bExist = true;
+            position = close + 1;
+            record.source = {start, position};
+            return true;
+        }
+    }
+
+    if (ReadFontWord(span, pos, record)) {
+        position = pos;
+        record.source = {start, position};
+        return true;
+    }
+
+    const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
+    record.kind = AK_CHARACTER;
+    if (c < 33 || c >= 127) {
+        // A run of characters outside printable ASCII, up to the next blank.
+        size_t end = pos;
+        while (end < span.end && m_strLine[end] != ' ') ++end;
+        record.name = m_strLine.substr(pos, end - pos);
+        position = end;
+    } else {
+        record.name = std::string(1, static_cast<char>(c));
+        position = pos + 1;
+    }
+    record.source = {start, position};
+    return true;
+}
+
+bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
+    const FontWord* font = nullptr;
+    for (const FontWord& row : kFontWords)
+        if (startsAt(m_strLine, position, span.end, row.word)) {
+            font = &row;
+            break;
+        }
+    if (!font) return false;
+    CMlAttribute attribute = record.attribute;
+    attribute.m_bExist = true;
+    if (font->style >= 0) attribute.m_iStyle = font->style;
+    if (font->face != ML_FACE_UNSET) attribute.m_iFace = font->face;
+    size_t pos = position + font->word.size();
+    while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
+    record.kind = AK_CHARACTER;
+    if (pos >= span.end) {
+        Fail("CMlAsciiMath::GetAttributeModifee");
+        record.attribute = attribute;
+        position = pos;
+        return true;
+    }
+    const std::string_view opening = OpeningAt(pos, span.end);
+    if (!opening.empty()) {
+        std::string close;
+        const size_t end = FindClose(pos, span.end, close);
+        if (end != std::string::npos) {
+            record.name = m_strLine.substr(pos + opening.size(), end - close.size() - pos - opening.size());
+            record.attribute = attribute;
+            position = end;
+            return true;
+        }
+    }
+    if (m_strLine[pos] == '"') {
+        const size_t close = m_strLine.find('"', pos + 1);
+        if (close != std::string::npos && close < span.end) {
+            record.name = m_strLine.substr(pos + 1, close - pos - 1);
+            // Quoted text is upright: the italic bit goes, the rest stays.
+            attribute.m_iFace = attribute.m_iFace == ML_FACE_UNSET ? ML_FACE_NONE : attribute.m_iFace & ~ML_FACE_ITALIC;
+            record.attribute = attribute;
+            position = close + 1;
+            return true;
+        }
+    }
+    const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
+    if (c >= 33 && c <= 126) {
+        record.name = std::string(1, static_cast<char>(c));
+        record.attribute = attribute;
+        position = pos + 1;
+        return true;
+    }
+    // No target: the font word's look stays for the run that follows.
+    size_t end = pos;
+    while (end < span.end && m_strLine[end] != ' ') ++end;
+    record.name = m_strLine.substr(pos, end - pos);
+    record.attribute = attribute;
+    position = end;
+    return true;
+}
+
+bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char close) {
+    // Rows "(a,b),(c,d)": each cell is the raw text between separators at
+    // depth 0; every row has as many cells as the first.
+    std::vector<Span> cells;
+    int rows = 0;
+    int columns = -1;
+    size_t pos = span.begin;
+    const auto skip = [&] {
+        while (pos < span.end && isBlank(m_strLine[pos])) ++pos;
+    };
+    while (true) {
+        skip();
+        if (rows > 0) {
+            if (pos >= span.end) break;
+            if (m_strLine[pos] != ',') return false;
+            ++pos;
+            skip();
+        }
+        if (pos >= span.end || m_strLine[pos] != open) return false;
+        ++pos;
+        int depth = 0;
+        int count = 0;
+        size_t cellStart = pos;
+        for (; pos < span.end; ++pos) {
+            const char c = m_strLine[pos];
+            if (c == open) {
+                ++depth;
+            } else if (c == close) {
+                if (depth == 0) break;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                cells.push_back({cellStart, pos});
+                ++count;
+                cellStart = pos + 1;
+            }
+        }
+        if (pos >= span.end) return false;
+        cells.push_back({cellStart, pos});
+        ++count;
+        ++pos;
+        if (columns < 0) columns = count;
+        if (count != columns) return false;
+        ++rows;
+        if (!mlreaders::TableFits(rows, columns)) {
+            FailFatal("CMlAsciiMath::ReadArray - matrix too large");
+            return false;
+        }
+    }
+    if (rows == 0 || columns <= 0) return false;
+    record.kind = AK_MATRIX;
+    record.source = span;
+    record.rows = rows;
+    record.columns = columns;
+    record.cells = std::move(cells);
+    return true;
+}

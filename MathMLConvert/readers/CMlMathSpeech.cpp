@@ -1,0 +1,396 @@
+// The spoken-text reader's entry, its lines, the tokenizer with its word
+// tables, and the dispatch of one token to its construct.
+#include "MathMLConvert/readers/CMlMathSpeech.h"
+
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlTemplate.h"
+#include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/MlSpeechWords.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace {
+
+// Token kinds of the spoken text.
+enum : int {
+    SK_OPEN = 0,
+    SK_FRACTION = 1,
+    SK_DIVISION = 2,
+    SK_SQUAREROOT = 3,
+    SK_ROOTINDEX = 4,
+    SK_SUPER = 5,
+    SK_SUB = 6,
+    SK_OVER = 7,
+    SK_UNDER = 8,
+    SK_TABLE = 9,
+    SK_CROSSOUT = 10,
+    SK_SUPERSCRIPT = 11,
+    SK_SUBSCRIPT = 12,
+    SK_OVERSCRIPT = 13,
+    SK_UNDERSCRIPT = 14,
+    SK_SUBSUPERSCRIPT = 15,
+    SK_UNDEROVERSCRIPT = 16,
+    SK_MODIFIER = 17,
+    SK_INTEGRAL = 18,
+    SK_DOUBLE_INTEGRAL = 19,
+    SK_TRIPLE_INTEGRAL = 20,
+    SK_SUM = 21,
+    SK_PRODUCT = 22,
+    SK_COPRODUCT = 23,
+    SK_INTERSECTION = 24,
+    SK_UNION = 25,
+    SK_SYMBOL = 26,
+    SK_TEXT = 27,
+    SK_SPACE = 28,
+    SK_SLASH = 29,
+    SK_CUBEROOT = 30,
+    SK_QUADROOT = 31,
+};
+
+struct WordKind {
+    std::string_view word;
+    int kind;
+};
+
+constexpr std::array<WordKind, 14> kModifiers = {{
+    {"squared", 0},
+    {"cubed", 1},
+    {"over bar", 2},
+    {"vector", 3},
+    {"over tilde", 4},
+    {"over dot", 5},
+    {"over double dot", 6},
+    {"over triple dot", 7},
+    {"over hat", 8},
+    {"over degree", 9},
+    {"prime", 10},
+    {"double prime", 11},
+    {"triple prime", 12},
+    {"degree", 13},
+}};
+
+constexpr std::array<std::string_view, 4> kSquaredSymbols = {"squared dot", "squared minus", "squared plus",
+                                                             "squared times"};
+
+constexpr std::array<WordKind, 20> kCommands = {{
+    {"fraction", SK_FRACTION},
+    {"vertical division", SK_DIVISION},
+    {"superscript", SK_SUPERSCRIPT},
+    {"subscript", SK_SUBSCRIPT},
+    {"overscript", SK_OVERSCRIPT},
+    {"underscript", SK_UNDERSCRIPT},
+    {"subsuperscript", SK_SUBSUPERSCRIPT},
+    {"underoverscript", SK_UNDEROVERSCRIPT},
+    {"sub", SK_SUB},
+    {"super", SK_SUPER},
+    {"over", SK_OVER},
+    {"under", SK_UNDER},
+    {"squareroot", SK_SQUAREROOT},
+    {"root index", SK_ROOTINDEX},
+    {"table", SK_TABLE},
+    {"crossout", SK_CROSSOUT},
+    {"open", SK_OPEN},
+    {"cuberoot", SK_CUBEROOT},
+    {"quadroot", SK_QUADROOT},
+    {"to the power of", SK_SUPER},
+}};
+
+constexpr std::array<WordKind, 10> kOperators = {{
+    {"sum", SK_SUM},
+    {"integral", SK_INTEGRAL},
+    {"double integral", SK_DOUBLE_INTEGRAL},
+    {"triple integral", SK_TRIPLE_INTEGRAL},
+    {"product", SK_PRODUCT},
+    {"coproduct", SK_COPRODUCT},
+    {"intersection", SK_INTERSECTION},
+    {"union", SK_UNION},
+    {"space", SK_SPACE},
+    {"slash", SK_SLASH},
+}};
+
+constexpr std::string_view kNewline = "newline";
+constexpr std::string_view kCapital = "capital";
+// Longest spoken symbol name with "symbol of " before it, in bytes.
+constexpr size_t kLongestSymbolName = 64;
+constexpr int kSpaceThin = 5;
+
+bool isBlank(char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127 || b == ' ';
+}
+
+bool allowedCharacter(unsigned char b) {
+    return std::isalnum(b) || b == '\t' || b == '\n' || b == '\r' || b == ' ' || b == ',' || b == '.' || b == '?';
+}
+
+} // namespace
+
+CMlMathSpeech::CMlMathSpeech(const st_import_param& param) : CMlTextReader(param) {}
+
+CMlMathSpeech::~CMlMathSpeech() = default;
+
+bool CMlMathSpeech::Fail(const char* place) {
+    SetMlError(ML_ERR_MATHSPEECH, place);
+    return false;
+}
+
+bool CMlMathSpeech::At(size_t position, std::string_view word) const {
+    return position + word.size() <= m_strText.size() &&
+           std::string_view(m_strText).substr(position, word.size()) == word;
+}
+
+bool CMlMathSpeech::AtWord(size_t position, std::string_view word) const {
+    if (!At(position, word)) return false;
+    const size_t end = position + word.size();
+    return end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',' || word == m_strSeparator;
+}
+
+bool CMlMathSpeech::Consume(size_t& position, std::string_view word) const {
+    size_t pos = position;
+    SkipBlank(pos);
+    if (!AtWord(pos, word)) return false;
+    position = pos + word.size();
+    return true;
+}
+
+void CMlMathSpeech::SkipBlank(size_t& position) const {
+    while (position < m_strText.size() && isBlank(m_strText[position])) ++position;
+}
+
+std::string CMlMathSpeech::TrimString(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool CMlMathSpeech::ReadMathSpeech(const std::string& text) {
+    if (!BeginRead("CMlMathSpeech::ReadMathSpeech")) return false;
+    m_iDepth = 0;
+    m_bFatal = false;
+    const CMlAttribute reading = PrepareRoot();
+    if (text.size() > mlreaders::kMaxTextInputBytes) return Fail("CMlMathSpeech::ReadTop - text too long");
+    m_strText = text;
+    for (char& c : m_strText)
+        if (c == '-') c = ' ';
+    if (m_stParam.bAcceptAnyText == 0)
+        for (const char c : m_strText)
+            if (!allowedCharacter(static_cast<unsigned char>(c))) return Fail("CMlMathSpeech::ReadTop");
+    return ReadTop(reading, m_pTopEquation.get());
+}
+
+bool CMlMathSpeech::ReadTop(const CMlAttribute& attribute, CMlTemplate* root) {
+    // Lines are cut at every "newline"; the blank before it is not part of the line.
+    struct Line {
+        size_t begin, end;
+    };
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t at = m_strText.find(kNewline, start);
+        if (at == std::string::npos) break;
+        if (at > start) lines.push_back({start, at - 1});
+        start = at + kNewline.size();
+    }
+    if (start < m_strText.size()) lines.push_back({start, m_strText.size()});
+    if (lines.empty()) return Fail("CMlMathSpeech::ReadTop");
+
+    const std::string whole = std::move(m_strText);
+    // A construct that fails fails the read, also when it stood at the end
+    // of the text ("open x close", "root index n").
+    const auto readLine = [&](const Line& line, CMlTemplate* row) {
+        m_strText = whole.substr(line.begin, line.end - line.begin);
+        size_t pos = 0;
+        while (pos < m_strText.size()) {
+            const size_t before = pos;
+            if (!ReadContent(pos, attribute, row)) return false;
+            if (pos == before) ++pos;
+        }
+        return true;
+    };
+    if (lines.size() == 1) return readLine(lines[0], root);
+    auto* pile = new CMlMultiLine(0, 0, static_cast<int>(lines.size()));
+    root->AddChild(pile);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!readLine(lines[i], pile->m_lineBoxes[i])) return false;
+    return true;
+}
+
+bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) const {
+    struct Look {
+        std::string_view word;
+        int face;
+        int style;
+    };
+    static constexpr std::array<Look, 5> kLooks = {{
+        {"italic bold", ML_FACE_BOLD | ML_FACE_ITALIC, -1},
+        {"bold italic", ML_FACE_BOLD | ML_FACE_ITALIC, -1},
+        {"italic", ML_FACE_ITALIC, -1},
+        {"bold", ML_FACE_BOLD, -1},
+        {"german", ML_FACE_UNSET, ML_STYLE_FRAKTUR},
+    }};
+    size_t pos = position;
+    SkipBlank(pos);
+    for (const Look& look : kLooks) {
+        if (!At(pos, look.word)) continue;
+        if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
+        if (look.style >= 0) attribute.m_iStyle = look.style;
+        attribute.m_bExist = true;
+        position = pos + look.word.size();
+        return true;
+    }
+    return false;
+}
+
+bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
+    SkipBlank(position);
+    if (position >= m_strText.size()) return false;
+    const auto followedByBlank = [&](size_t end) { return end >= m_strText.size() || m_strText[end] == ' '; };
+
+    for (const WordKind& row : kModifiers) {
+        if (!At(position, row.word)) continue;
+        if (row.kind == 0) {
+            // "squared plus" is a symbol's name only where the symbol table
+            // has it; otherwise "x squared plus y" squares x.
+            bool symbol = false;
+            for (const std::string_view phrase : kSquaredSymbols) {
+                if (!At(position, phrase)) continue;
+                std::string matched;
+                symbol = CMlEntities::GetSymbolIdByMathSpeech(m_strText.substr(position, kLongestSymbolName),
+                                                              matched) >= 0 &&
+                         matched.size() >= phrase.size();
+            }
+            if (symbol) continue;
+        }
+        command.kind = SK_MODIFIER;
+        command.modifier = row.kind;
+        position += row.word.size();
+        return true;
+    }
+    for (const WordKind& row : kCommands) {
+        if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
+        command.kind = row.kind;
+        position += row.word.size();
+        return true;
+    }
+    // A spoken symbol name; the large operators are read as such below.
+    std::string matched;
+    const int32_t id = CMlEntities::GetSymbolIdByMathSpeech(m_strText.substr(position, kLongestSymbolName), matched);
+    if (id >= 0) {
+        bool operatorWord = false;
+        for (const WordKind& row : kOperators) operatorWord = operatorWord || matched == row.word;
+        const size_t end = position + matched.size();
+        if (!operatorWord && (end >= m_strText.size() || m_strText[end] == ' ' || m_strText[end] == ',')) {
+            command.kind = SK_SYMBOL;
+            command.symbolId = id;
+            position = end;
+            return true;
+        }
+    }
+    for (const WordKind& row : kOperators) {
+        if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
+        command.kind = row.kind;
+        position += row.word.size();
+        return true;
+    }
+    std::string character = mlelem::GetQnfCharFromMathSpeech(m_strText, position);
+    if (!character.empty()) {
+        command.kind = SK_TEXT;
+        command.text = character;
+        return true;
+    }
+    std::string function = mlelem::GetQnfFromMathSpeech(m_strText, position);
+    if (!function.empty()) {
+        command.kind = SK_TEXT;
+        command.text = function;
+        return true;
+    }
+    CMlAttribute look = command.attribute;
+    const bool styled = GetAttribute(position, look);
+    SkipBlank(position);
+    bool capital = false;
+    if (At(position, kCapital)) {
+        capital = true;
+        position += kCapital.size();
+        SkipBlank(position);
+    }
+    if (position >= m_strText.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(m_strText[position]);
+    ++position;
+    if (c < 33 || c > 126) return false;
+    command.kind = SK_TEXT;
+    command.text = std::string(1, static_cast<char>(capital && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    if (styled) command.attribute = look;
+    return true;
+}
+
+bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
+    mlreaders::NestingGuard level(m_iDepth);
+    if (level.TooDeep()) {
+        m_bFatal = true;
+        return Fail("CMlMathSpeech::ReadContent - nested too deeply");
+    }
+    SkipBlank(position);
+    Command command;
+    command.attribute = attribute;
+    if (!GetNextElement(position, command)) return true;
+    switch (command.kind) {
+    case SK_OPEN: return ReadFence(position, attribute, container);
+    case SK_FRACTION:
+    case SK_DIVISION: return ReadFraction(position, command, attribute, container);
+    case SK_SQUAREROOT:
+    case SK_ROOTINDEX:
+    case SK_CUBEROOT:
+    case SK_QUADROOT: return ReadRoot(position, command, attribute, container);
+    case SK_SUPER:
+    case SK_SUB: return ReadSubSuper(position, command, attribute, container);
+    case SK_OVER:
+    case SK_UNDER: return ReadUnderOver(position, command, attribute, container);
+    case SK_TABLE: return ReadTable(position, attribute, container);
+    case SK_CROSSOUT: return ReadThrough(position, attribute, container);
+    case SK_MODIFIER: return ReadModifier(command, attribute, container);
+    case SK_INTEGRAL:
+    case SK_DOUBLE_INTEGRAL:
+    case SK_TRIPLE_INTEGRAL: return ReadIntegral(position, command, attribute, container);
+    case SK_SUM:
+    case SK_PRODUCT:
+    case SK_COPRODUCT:
+    case SK_INTERSECTION:
+    case SK_UNION: return ReadSum(position, command, attribute, container);
+    case SK_SYMBOL: CreateSymbol(command.symbolId, 0, command.attribute, container); return true;
+    case SK_TEXT: CreateCharacter(command.text, command.attribute, container); return true;
+    case SK_SPACE: container->AddChild(new CMlSpace(kSpaceThin)); return true;
+    case SK_SLASH: return ReadSlash(position, attribute, container);
+    default: return ReadScript(position, command, attribute, container);
+    }
+}
+
+int CMlMathSpeech::ReadUntil(size_t& position, const CMlAttribute& attribute, CMlTemplate* row,
+                             std::initializer_list<std::string_view> stops) {
+    while (true) {
+        SkipBlank(position);
+        if (position >= m_strText.size()) return -1;
+        int index = 0;
+        for (const std::string_view stop : stops) {
+            if (AtWord(position, stop)) return index;
+            ++index;
+        }
+        const size_t before = position;
+        if (!ReadContent(position, attribute, row)) return -2;
+        if (position == before) ++position;
+    }
+}
+
+CMlBase* CMlMathSpeech::TakePrevious(CMlTemplate* container) {
+    const int count = container->GetNumOfChildren();
+    if (count == 0) return nullptr;
+    CMlBase* previous = container->GetChild(count - 1);
+    container->RemoveLastChild();
+    return previous;
+}

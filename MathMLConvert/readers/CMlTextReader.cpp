@@ -1,0 +1,96 @@
+#include "MathMLConvert/readers/CMlTextReader.h"
+
+#include "MathMLConvert/core/CMlEntities.h"
+#include "MathMLConvert/core/CMlTemplate.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+
+#include <array>
+#include <cctype>
+
+namespace {
+
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A slot's font name may name a face at its end ("Times Italic").  When the
+// face asked for already holds that face, the bits go (the font gives it);
+// otherwise the word goes from the name, so the face is not applied twice.
+void SettleFaceWord(CMlAttribute& look) {
+    struct FaceWord {
+        const char* word;
+        int bits;
+    };
+    static const std::array<FaceWord, 3> kWords = {{
+        {"Bold Italic", ML_FACE_BOLD | ML_FACE_ITALIC},
+        {"Italic", ML_FACE_ITALIC},
+        {"Bold", ML_FACE_BOLD},
+    }};
+    for (const FaceWord& w : kWords) {
+        const std::string word = w.word;
+        std::string& name = look.m_strFontName;
+        if (name.size() < word.size() || name.compare(name.size() - word.size(), word.size(), word) != 0) continue;
+        if (look.m_iFace != ML_FACE_UNSET && (look.m_iFace & w.bits) == w.bits)
+            look.m_iFace &= ~w.bits;
+        else
+            name.erase(name.size() - word.size());
+        return;
+    }
+}
+
+} // namespace
+
+CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute) const {
+    int slot = ML_SLOT_CHARACTER;
+    const bool alphabet =
+        attribute.m_bExist && attribute.m_iStyle >= ML_STYLE_DOUBLE_STRUCK && attribute.m_iStyle <= ML_STYLE_MONOSPACE;
+    if (alphabet || (!text.empty() && isLetter(text[0])))
+        slot = ML_SLOT_VARIABLE;
+    else if (!text.empty() && isDigit(text[0]))
+        slot = ML_SLOT_NUMBER;
+    CMlAttribute look = m_aStyleAttribute[slot];
+    if (alphabet) {
+        look.m_iStyle = attribute.m_iStyle;
+        look.m_iFontIndex = -1;
+        look.m_iFace = ML_FACE_NONE;
+    }
+    if (attribute.m_bExist && attribute.m_iFace != ML_FACE_UNSET) look.m_iFace = attribute.m_iFace;
+    SettleFaceWord(look);
+    look.m_bExist = true;
+    if (look == m_aStyleAttribute[slot] && look.m_iNudgeX == 0 && look.m_iNudgeY == 0) look.m_bExist = false;
+    return look;
+}
+
+void CMlTextReader::CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) const {
+    auto* leaf = new CMlCharacter(text, false, 0);
+    parent->AddChild(leaf);
+    leaf->SetAttribute(GetCharacterAttribute(text, attribute));
+}
+
+void CMlTextReader::CreateSymbol(int id, int spacing, const CMlAttribute& attribute, CMlTemplate* parent) const {
+    auto* leaf = new CMlSymbol(id, spacing);
+    parent->AddChild(leaf);
+    CMlAttribute look = attribute;
+    if (look.m_bExist) {
+        int slot = ML_SLOT_CHARACTER;
+        if (CMlEntities::IsUpperGreek(id))
+            slot = ML_SLOT_UPPER_GREEK;
+        else if (CMlEntities::IsLowerGreek(id))
+            slot = ML_SLOT_LOWER_GREEK;
+        if (slot != ML_SLOT_CHARACTER && look.m_iFace != ML_FACE_UNSET) look.m_iFace &= ~ML_FACE_ITALIC;
+        if (look.IsEqualSizeFaceColor(m_aStyleAttribute[slot])) look.m_bExist = false;
+    }
+    leaf->SetAttribute(look);
+}
+
+CMlAttribute CMlTextReader::PrepareRoot() {
+    CMlAttribute root = m_aStyleAttribute[ML_SLOT_VARIABLE];
+    root.m_bExist = true;
+    m_pTopEquation->SetAttribute(root);
+    CMlAttribute reading = root;
+    reading.m_bExist = false;
+    reading.m_iStyle = -1;
+    reading.m_iFace = ML_FACE_UNSET;
+    return reading;
+}

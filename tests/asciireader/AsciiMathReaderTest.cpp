@@ -1,0 +1,150 @@
+// The AsciiMath reader: tokens, constructs, segments, and the hostile
+// inputs it must refuse quickly or read in bounded time.
+#include "AsciiReaderTestUtil.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using asciitest::Ascii;
+
+namespace {
+
+struct Case {
+    const char* text;
+    const char* qnf;
+};
+
+class AsciiMathReader : public ::testing::Test {
+protected:
+    void SetUp() override { asciitest::Install(); }
+};
+
+} // namespace
+
+TEST_F(AsciiMathReader, ReadsEachConstructAsItsElement) {
+    const std::vector<Case> cases = {
+        {"x^2", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"x_i^2", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}"},
+        {"x^2_i", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}"},
+        {"a/b", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
+        {"(a+b)/c", "\\B{\\T(6){\\B{\\C(c)}\\B{\\C(a)\\S(378)\\C(b)}\\V(23)}}"},
+        {"x^2/y", "\\B{\\T(6){\\B{\\C(y)}\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\V(23)}}"},
+        {"(x+1)/(x-1)", "\\B{\\T(6){\\B{\\C(x)\\S(291)\\C(1)}\\B{\\C(x)\\S(378)\\C(1)}\\V(23)}}"},
+        {"a//b", "\\B{\\T(10){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}"},
+        {"sqrt x", "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}}"},
+        {"sqrt(x+1)", "\\B{\\T(11, 0){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}}"},
+        {"sqrt[x]", "\\B{\\T(11, 0){\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}\\V(0)}}"},
+        {"root(3)(x)", "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}"},
+        {"int_0^1 f dx", "\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}"},
+        {"sum_(i=1)^n i", "\\B{\\T(37,0){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"nnn_(i) A", "\\B{\\T(36,0){\\B{\\C(A)}\\B{\\C(i)}\\L(84,1)}}"},
+        {"bar x", "\\B{\\A(2,2){\\C(x)}}"},
+        {"bar(xy)", "\\B{\\T(49){\\B{\\C(x)\\C(y)}\\A(2,2)}}"},
+        {"hat(ab)", "\\B{\\T(49){\\B{\\C(a)\\C(b)}\\A(2,12)}}"},
+        {"ul x", "\\B{\\T(45){\\B{\\C(x)}\\V(23)}}"},
+        {"stackrel(f)(rarr)", "\\B{\\T(42){\\B{\\C(f)}\\V(30)}}"},
+        {"stackrel(f)(->)", "\\B{\\T(42){\\B{\\C(f)}\\V(30)}}"},
+        {"{:x, y:}", "\\B{\\C(x)\\C(\\,)\\C(y)}"},
+        {"{: x )", "\\B{\\T(2,3){\\B{\\C(x)}\\V(4)}}"},
+        {"{::}", "\\B{}"},
+        {"|x|", "\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}"},
+        {"[(1,2),(3,4)]", "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(1)}\\B{\\C(3)}}\\R(1,0){\\B{\\C(2)}\\B{"
+                          "\\C(4)}}}}\\V(5)\\V(6)}}"},
+        {"((1,2),(3))", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(1)\\C(\\,)\\C(2)}\\V(3)\\V(4)}\\C(\\,)\\T(0,3){\\B{\\C(3)}"
+                        "\\V(3)\\V(4)}}\\V(3)\\V(4)}}"},
+        {"sin x", "\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}"},
+        {"abc", "\\B{\\C(a)\\C(b)\\C(c)}"},
+        {"x to y", "\\B{\\C(x)\\S(401)\\C(y)}"},
+        {"->", "\\B{\\S(401)}"},
+        {"x in RR", "\\B{\\C(x)\\S(226)\\C[,,,33,,,12,0,,1](R)}"},
+        {"bb(AB)+c", "\\B{\\C[,,,,,,12,2,,1](AB)\\S(378)\\C(c)}"},
+        {"bbx", "\\B{\\C[,,,,,,12,2,,1](x)}"},
+        {"text(if )x", "\\B{\\C[,,,,,,12,0,,1](if )\\C(x)}"},
+        {"x quad y", "\\B{\\C(x)\\SP(6)\\C(y)}"},
+        {"alpha+Gamma", "\\B{\\S(57)\\S(378)\\S(14)}"},
+        {"a*b", "\\B{\\C(a)\\C(b)}"},
+        {"a**b", "\\B{\\C(a)\\S(63)\\C(b)}"},
+        {"(a+b)^2", "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+}
+
+TEST_F(AsciiMathReader, OlderTargetsSetAScriptOnAGroupAsLimits) {
+    EXPECT_EQ(Ascii("(a+b)^2", asciitest::Param(509)).find("\\T[,,,,,,,,,1](26)"), 3u)
+        << Ascii("(a+b)^2", asciitest::Param(509));
+}
+
+TEST_F(AsciiMathReader, MendedFaults) {
+    const std::vector<Case> cases = {
+        // Short forms are replaced as whole tokens only.
+        {"top", "\\B{\\C(t)\\C(o)\\C(p)}"},
+        {"RRR", "\\B{\\C(R)\\C(R)\\C(R)}"},
+        {"RR^n", "\\B{\\C[,,,33,,,12,0,,1](R)\\T(17){\\B{\\C(n)}}}"},
+        // The longest of symbol and command word wins: "or" is the word.
+        {"or", "\\B{\\C[,,,,,,12,0,,1](or)}"},
+        // A script after the denominator belongs to the denominator.
+        {"a/b^2", "\\B{\\T(6){\\B{\\C(b)\\T(17){\\B{\\C(2)}}}\\B{\\C(a)}\\V(23)}}"},
+        // Fractions in a row group to the left.
+        {"a/b/c", "\\B{\\T(6){\\B{\\C(c)}\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(23)}}"},
+        // An unclosed last backquote segment is read to the end.
+        {"`x+1", "\\B{\\C(x)\\S(378)\\C(1)}"},
+        // stackrel over anything but an arrow sets the first part over the second.
+        {"stackrel(f)(=)", "\\B{\\T(23){\\B{\\S(187)}\\B{\\C(f)}}}"},
+        // A quoted font target is upright, keeping the font word's face.
+        {"bb\"AB\"", "\\B{\\C[,,,,,,12,2,,1](AB)}"},
+        // A font word with nothing after it adds nothing.
+        {"bb", "\\B{}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+}
+
+TEST_F(AsciiMathReader, SegmentsAndLines) {
+    EXPECT_EQ(Ascii("`a`\n`b`"), "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}");
+    EXPECT_EQ(Ascii("`a` and `b`"), "\\B{\\C(a)\\C(b)}");
+    EXPECT_EQ(Ascii("amath x+1"), "\\B{\\C(x)\\S(378)\\C(1)}");
+    EXPECT_EQ(Ascii("see amath x endamath here"), "\\B{\\C(x)}");
+    EXPECT_EQ(Ascii("x "), "\\B{\\C(x)}");
+}
+
+TEST_F(AsciiMathReader, ACommandWithoutItsArgumentFailsTheRead) {
+    for (const char* text : {"sqrt", "x_", "root(3)"})
+        EXPECT_EQ(Ascii(text), "ERR 17 CMlAsciiMath::GetNextElement") << text;
+}
+
+TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInLinearTime) {
+    using clock = std::chrono::steady_clock;
+    struct Hostile {
+        std::string text;
+        bool readable;
+    };
+    const std::string many(100000, '(');
+    std::string deepRoots;
+    for (int i = 0; i < 5000; ++i) deepRoots += "sqrt ";
+    std::string bigMatrix = "[";
+    for (int r = 0; r < 300; ++r)
+        bigMatrix += std::string(r ? "," : "") +
+                     "(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,"
+                     "36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,"
+                     "68,69,70,71,72,73,74,75,76,77,78,79,80)";
+    bigMatrix += "]";
+    const std::vector<Hostile> inputs = {
+        {many, true},                                                 // no pair closes: every bracket is a character
+        {std::string(50000, '(') + std::string(50000, ')'), false},   // nested too deeply
+        {deepRoots + "x", false},                                     // arguments nested too deeply
+        {std::string(mlreaders::kMaxTextInputBytes + 1, 'x'), false}, // too long
+        {bigMatrix, false},                                           // 300 x 80 cells: beyond the cell cap
+        {std::string(200000, '|'), true},                             // bars pair up one after another
+    };
+    for (const Hostile& h : inputs) {
+        const auto start = clock::now();
+        const std::string got = Ascii(h.text);
+        const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+        EXPECT_EQ(got.rfind("ERR", 0) != 0, h.readable) << h.text.substr(0, 40) << " -> " << got.substr(0, 80);
+        if (!h.readable) EXPECT_EQ(got.rfind("ERR 17", 0), 0u) << got;
+        EXPECT_LT(seconds, 20.0) << h.text.substr(0, 40);
+    }
+}

@@ -1,0 +1,131 @@
+// The AsciiMath syntax table of mathjax-full's AsciiMath input (installed by
+// tools/deps.sh for the tests) read as data: every token it names is put
+// into an example of its kind and imported.  No example may fail the read;
+// the report lists the tokens this reader has no meaning for (they come out
+// as plain characters) and at least as many as today must be understood.
+// Then everyday formulas as people write them, with the expected tree for
+// each.
+#include "AsciiReaderTestUtil.h"
+#include "tests/qnfreaders/QnfReaderTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using asciitest::Ascii;
+
+// Tokens of the syntax table this reader gives a meaning today.
+constexpr int kUnderstoodToday = 218;
+
+namespace {
+
+class MathJaxSyntax : public ::testing::Test {
+protected:
+    void SetUp() override { asciitest::Install(); }
+};
+
+struct Token {
+    std::string input;
+    std::string type;
+};
+
+std::vector<Token> SyntaxTable() {
+    const std::string path =
+        qnftest::NodeModules() + "/mathjax-full/js/input/asciimath/mathjax2/legacy/jax/input/AsciiMath/jax.js";
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string source = s.str();
+    std::vector<Token> tokens;
+    static const std::regex entry(R"re(\{input:"((?:[^"\\]|\\.)*)"[^}]*?ttype:([A-Z]+))re");
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), entry); it != std::sregex_iterator(); ++it) {
+        std::string input = (*it)[1].str();
+        // The table's own escapes: \\ is a backslash, \" a quote.
+        std::string plain;
+        for (size_t i = 0; i < input.size(); ++i) {
+            if (input[i] == '\\' && i + 1 < input.size()) ++i;
+            plain += input[i];
+        }
+        tokens.push_back({plain, (*it)[2].str()});
+    }
+    return tokens;
+}
+
+// An example that uses the token as its kind asks.
+std::string Example(const Token& t) {
+    if (t.type == "UNARY" || t.type == "UNARYUNDEROVER") return t.input + "(x+1)";
+    if (t.type == "BINARY") return t.input + "(a)(b)";
+    if (t.type == "LEFTBRACKET") return t.input + "x)";
+    if (t.type == "RIGHTBRACKET") return "(x" + t.input;
+    if (t.type == "UNDEROVER") return t.input + "_(i=1)^n a_i";
+    if (t.type == "TEXT") return t.input == "\"" ? "\"text\"" : t.input + "(abc)";
+    return "a " + t.input + " b";
+}
+
+bool OnlyCharacters(const std::string& content) {
+    return content.find("\\S(") == std::string::npos && content.find("\\T(") == std::string::npos &&
+           content.find("\\T[") == std::string::npos && content.find("\\S[") == std::string::npos &&
+           content.find("\\A(") == std::string::npos && content.find("\\SP(") == std::string::npos &&
+           content.find("\\M(") == std::string::npos;
+}
+
+} // namespace
+
+TEST_F(MathJaxSyntax, EveryTokenOfTheSyntaxTableReads) {
+    const std::vector<Token> tokens = SyntaxTable();
+    if (tokens.empty()) GTEST_SKIP() << "mathjax-full is not installed (tools/deps.sh)";
+    EXPECT_GT(tokens.size(), 200u);
+    int understood = 0;
+    std::string unknown;
+    for (const Token& t : tokens) {
+        const std::string example = Example(t);
+        const std::string got = Ascii(example);
+        EXPECT_NE(got.rfind("ERR", 0), 0u) << example << " -> " << got;
+        // Letters-only examples show whether the token meant anything here.
+        if (OnlyCharacters(got) && t.type != "TEXT")
+            unknown += " " + t.input;
+        else
+            ++understood;
+    }
+    std::cout << understood << " of " << tokens.size() << " tokens understood; read as characters:" << unknown << "\n";
+    EXPECT_GE(understood, kUnderstoodToday);
+}
+
+TEST_F(MathJaxSyntax, EverydayFormulasReadAsTheirEquations) {
+    struct Case {
+        const char* text;
+        const char* qnf;
+    };
+    const std::vector<Case> cases = {
+        {"x=(-b+-sqrt(b^2-4ac))/(2a)",
+         "\\B{\\C(x)\\S(187)\\T(6){\\B{\\C(2)\\C(a)}\\B{\\S(291)\\C(b)\\S(379)\\T(11, 0){\\B{\\C(b)\\T(17){\\B{\\C(2)}}"
+         "\\S(291)\\C(4)\\C(a)\\C(c)}\\V(0)}}\\V(23)}}"},
+        {"a^2+b^2=c^2",
+         "\\B{\\C(a)\\T(17){\\B{\\C(2)}}\\S(378)\\C(b)\\T(17){\\B{\\C(2)}}\\S(187)\\C(c)\\T(17){\\B{\\C(2)}}}"},
+        {"int_a^b f(x) dx",
+         "\\B{\\T(32){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I(0,1)}\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\C(d)\\C(x)}"},
+        {"sum_(k=1)^n k", "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"e^(i pi)+1=0", "\\B{\\C(e)\\T(17){\\B{\\C(i)\\S(376)}}\\S(378)\\C(1)\\S(187)\\C(0)}"},
+        {"|x|", "\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}"},
+        {"det[(a,b),(c,d)]", "\\B{\\C[,,,,,,12,0,,1](det)\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}"
+                             "\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(5)\\V(6)}}"},
+        {"f'(x)", "\\B{\\C(f)\\S(388)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+        {"x in RR", "\\B{\\C(x)\\S(226)\\C[,,,33,,,12,0,,1](R)}"},
+        {"sqrt(x^2+y^2)", "\\B{\\T(11, 0){\\B{\\C(x)\\T(17){\\B{\\C(2)}}\\S(378)\\C(y)\\T(17){\\B{\\C(2)}}}\\V(0)}}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
+    // These read without an error; their trees are checked by eye in the
+    // report (limits written as subscripts, function words, vectors).
+    for (const char* text : {"lim_(x->oo) (1+1/x)^x = e", "sin^2 x + cos^2 x = 1", "vec v * vec w = |v||w| cos theta",
+                             "(n),(k)", "log_b x = (ln x)/(ln b)", "{(1, x>0),(0, x<=0):}", "a != b, a <= b, a >= b"}) {
+        const std::string got = Ascii(text);
+        EXPECT_NE(got.rfind("ERR", 0), 0u) << text << " -> " << got;
+        std::cout << text << " -> " << got << "\n";
+    }
+}

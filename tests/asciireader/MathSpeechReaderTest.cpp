@@ -1,0 +1,142 @@
+// The spoken-text reader: words, constructs, lines, and hostile inputs.
+#include "AsciiReaderTestUtil.h"
+#include "MathMLConvert/elements/MlSpeechWords.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using asciitest::Speech;
+
+namespace {
+
+struct Case {
+    const char* text;
+    const char* qnf;
+};
+
+class MathSpeechReader : public ::testing::Test {
+protected:
+    void SetUp() override { asciitest::Install(); }
+};
+
+} // namespace
+
+TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
+    const std::vector<Case> cases = {
+        {"x squared", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"fraction a over b end fraction", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
+        {"fraction a over b", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
+        {"vertical division a with result b end vertical division", "\\B{\\T(14){\\B{\\C(b)}\\B{\\C(a)}\\V(32)}}"},
+        {"vertical division a end vertical division", "\\B{\\T(13){\\B{\\C(a)}\\V(32)}}"},
+        {"squareroot x end squareroot", "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}}"},
+        {"cuberoot x end root", "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}"},
+        {"root index n root x end root", "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(n)}\\V(0)}}"},
+        {"x super 2 end super", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"x to the power of 2 end super", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"x sub i super 2 end subsuper", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}"},
+        {"x under right arrow end under", "\\B{\\T(43){\\B{\\C(x)}\\V(30)}}"},
+        {"x over y end over", "\\B{\\T(23){\\B{\\C(x)}\\B{\\C(y)}}}"},
+        {"subscript x sub i end subscript", "\\B{\\T(25){\\B{\\C(x)}\\B{\\C(i)}}}"},
+        {"table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table",
+         "\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}"},
+        {"x prime", "\\B{\\A(1,5){\\C(x)}}"},
+        {"prime", "\\B{}"},
+        {"integral sub 0 super 1 end subsuper x", "\\B{\\T(32){\\B{\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}"},
+        {"integral", "\\B{\\S(228)}"},
+        {"sum under i end under i", "\\B{\\T(38,0){\\B{\\C(i)}\\B{\\C(i)}\\L(450,1)}}"},
+        {"a slash b", "\\B{\\T(10){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}"},
+        {"slash b", "\\B{\\T(10){\\B{}\\B{\\C(b)}\\V(21)}}"},
+        {"open left parenthesis x right parenthesis close", "\\B{\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+        {"open left bracket x ,", "\\B{\\T(1,3){\\B{\\C(x)}\\V(5)}}"},
+        {"open x right brace", "\\B{\\T(2,3){\\B{\\C(x)}\\V(8)}}"},
+        {"crossout x end crossout", "\\B{\\T(56){\\B{\\C(x)}\\V(21)}}"},
+        {"x space y", "\\B{\\C(x)\\SP(5)\\C(y)}"},
+        {"x-y", "\\B{\\C(x)\\C(y)}"},
+        {"   ", "\\B{}"},
+        {"abc", "\\B{\\C(a)\\C(b)\\C(c)}"},
+        {"12", "\\B{\\C(1)\\C(2)}"},
+        {",", "\\B{\\C(\\,)}"},
+        {"capital x", "\\B{\\C(X)}"},
+        {"bold x", "\\B{\\C[,,,,,,12,2,,1](x)}"},
+        {"italic bold capital a", "\\B{\\C[,,,,,,12,6,,1](A)}"},
+        {"german g", "\\B{\\C[,,,35,,,12,0,,1](g)}"},
+        {"sine x", "\\B{\\C(sin)\\C(x)}"},
+        {"sinewave", "\\B{\\C(s)\\C(i)\\C(n)\\C(e)\\C(w)\\C(a)\\C(v)\\C(e)}"},
+        {"negative 5", "\\B{\\C(-)\\C(5)}"},
+        {"bold", "\\B{}"},
+        {"a newline b", "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}"},
+        {"a newline newline b", "\\M(0,0){\\B{\\C(a)}\\B{}\\B{\\C(b)}}"},
+        {"newline a", "\\B{\\C(a)}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+}
+
+TEST_F(MathSpeechReader, RefusesWhatIsNotSpokenMathematics) {
+    const std::vector<Case> cases = {
+        {"", "ERR 18 CMlMathSpeech::ReadTop"},
+        {"table two by 2 row 1 column 1 a end table", "ERR 18 CMlMathSpeech::ReadTable"},
+        // A construct that fails at the end of the text fails the read.
+        {"open x close", "ERR 18 CMlMathSpeech::ReadFence"},
+        {"root index n", "ERR 18 CMlMathSpeech::ReadRoot"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+    st_import_param strict = asciitest::Param();
+    strict.bAcceptAnyText = 0;
+    EXPECT_EQ(Speech("x @ y", strict), "ERR 18 CMlMathSpeech::ReadTop");
+    EXPECT_EQ(Speech("x @ y"), "\\B{\\C(x)\\C(@)\\C(y)}");
+}
+
+TEST_F(MathSpeechReader, MendedFaults) {
+    const std::vector<Case> cases = {
+        // "squared plus" is no symbol here: x is squared.
+        {"x squared plus 1", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}\\S(378)\\C(1)}"},
+        // Closing phrases are whole words: "end sub" does not end "end subscript".
+        {"subscript x sub i end subscript plus 1", "\\B{\\T(25){\\B{\\C(x)}\\B{\\C(i)}}\\S(378)\\C(1)}"},
+        // A failing denominator, radicand or superscript fails the construct.
+        {"fraction a over open x close end fraction", "ERR 18 CMlMathSpeech::ReadFence"},
+        {"squareroot open x close", "ERR 18 CMlMathSpeech::ReadFence"},
+        {"x super open x close", "ERR 18 CMlMathSpeech::ReadFence"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+}
+
+TEST_F(MathSpeechReader, TheWordTablesServeWriterAndReader) {
+    EXPECT_EQ(mlelem::GetMathSpeechTranslation("de"), "determinant");
+    EXPECT_EQ(mlelem::GetMathSpeechTranslation("sine"), "");
+    EXPECT_EQ(mlelem::GetMathSpeechTranslationChar("("), "left parenthesis");
+    EXPECT_EQ(mlelem::GetMathSpeechTranslationChar("a"), "");
+    size_t pos = 0;
+    EXPECT_EQ(mlelem::GetQnfFromMathSpeech("hyperbolic sine x", pos), "sinh");
+    EXPECT_EQ(pos, 15u);
+    pos = 0;
+    EXPECT_EQ(mlelem::GetQnfFromMathSpeech("sinewave", pos), "");
+    EXPECT_EQ(pos, 0u);
+    pos = 2;
+    EXPECT_EQ(mlelem::GetQnfCharFromMathSpeech("a right brace", pos), "}");
+}
+
+TEST_F(MathSpeechReader, HostileInputIsRefusedQuickly) {
+    using clock = std::chrono::steady_clock;
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += "squareroot ";
+    std::string fences;
+    for (int i = 0; i < 20000; ++i) fences += "open left parenthesis ";
+    const std::vector<std::string> inputs = {
+        "table 99999999 by 99999999 row 1 column 1 a end table",
+        "table 1000 by 1000 row 1 column 1 a end table",
+        deep + "x",
+        fences + "x",
+        std::string(mlreaders::kMaxTextInputBytes + 1, 'x'),
+    };
+    for (const std::string& text : inputs) {
+        const auto start = clock::now();
+        const std::string got = Speech(text);
+        const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+        EXPECT_EQ(got.rfind("ERR 18", 0), 0u) << text.substr(0, 40) << " -> " << got.substr(0, 80);
+        EXPECT_LT(seconds, 20.0) << text.substr(0, 40);
+    }
+}
