@@ -355,6 +355,9 @@ bool CMlMathType::Read_mt() {
                 SetMlError(ML_ERR_MTEF_FORMAT, stop.place);
                 ok = false;
             }
+            // A read never fails without saying why.
+            if (!ok && CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+                SetMlError(ML_ERR_MTEF_FORMAT, "CMlMathType::Read_mt");
         }
     }
     m_vData.clear();

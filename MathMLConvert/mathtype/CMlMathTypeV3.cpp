@@ -186,7 +186,8 @@ int CMlMathType::Read_v3_matrix(CMlAttribute& w, CMlTemplate* container, int opt
         matrix->SetAttribute(m);
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < columns; ++j)
-                if (Read_v3_element(m, matrix->GetElementBox(i, j), true) != 1) return -1;
+                if (Read_v3_element(m, matrix->GetElementBox(i, j), true) != 1)
+                    return Fail("CMlMathType::Read_v3_matrix");
     } else {
         for (int i = 0; i < rows * columns; ++i)
             if (Read_v3_element(m, nullptr, false) != 1) return Fail("CMlMathType::Read_v3_matrix");

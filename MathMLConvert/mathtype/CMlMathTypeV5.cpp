@@ -427,7 +427,8 @@ int CMlMathType::Read_v5_matrix(CMlAttribute& w, CMlTemplate* container, bool bu
         matrix->SetAttribute(m);
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < columns; ++j)
-                if (Read_v5_element(m, matrix->GetElementBox(i, j), true) != 1) return -1;
+                if (Read_v5_element(m, matrix->GetElementBox(i, j), true) != 1)
+                    return Fail("CMlMathType::Read_v5_matrix");
     } else {
         for (int i = 0; i < rows * columns; ++i)
             if (Read_v5_element(m, nullptr, false) != 1) return Fail("CMlMathType::Read_v5_matrix");

@@ -128,6 +128,7 @@ CMlTemplate* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribute& style
         for (;;) {
             const int r = Read_v5_attribute(w);
             if (r == 2) continue;
+            if (r == 0) Fail("CMlMathType::Read_v5_EmbellFromCharOption");
             if (r != 1) return nullptr;
             break;
         }
@@ -188,7 +189,10 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
     const bool hasPos = f >= 0;
     const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
     auto lookup = [&](int typeface) -> int {
-        const int id = CMlEntities::GetSymbolIdByMathType(typeface, static_cast<uint8_t>(f));
+        int id = CMlEntities::GetSymbolIdByMathType(typeface, static_cast<uint8_t>(f));
+        // The symbol table files every Greek letter under the capitals' typeface.
+        if (id == -1 && typeface == kFnLcGreek)
+            id = CMlEntities::GetSymbolIdByMathType(kFnUcGreek, static_cast<uint8_t>(f));
         if (id == -1) {
             Warn("Symbol");
             return 1;
