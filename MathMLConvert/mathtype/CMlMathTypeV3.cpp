@@ -319,8 +319,10 @@ int CMlMathType::Read_v3_char(CMlAttribute& w, CMlTemplate* container, int optio
 int CMlMathType::Build_v3_char(int t, int options, int lo, int hi, CMlAttribute& c, CMlTemplate* target) {
     auto code = [&]() { return CreateCode(static_cast<unsigned>(lo), c, target) ? 1 : -1; };
     auto symbol = [&](int typeface) {
-        const int id =
-            CMlEntities::GetSymbolIdByMathTypev3(typeface, static_cast<uint8_t>(lo), static_cast<uint8_t>(hi));
+        const auto low = static_cast<uint8_t>(lo), high = static_cast<uint8_t>(hi);
+        int id = CMlEntities::GetSymbolIdByMathTypev3(typeface, low, high);
+        // The symbol table files every Greek letter under the capitals' typeface.
+        if (id == -1 && typeface == kFnLcGreek) id = CMlEntities::GetSymbolIdByMathTypev3(kFnUcGreek, low, high);
         if (id == -1) {
             Warn("Symbol");
             return 1;
