@@ -275,4 +275,63 @@ inline Bytes OleNative(const Bytes& mtef) {
     return out;
 }
 
+// ---- sample equations ----
+
+// An MTEF 5 equation that uses most record kinds: definitions, colours,
+// sizes, nudges, a pile, a matrix, templates and embellishments.
+// `repeat` copies of its body stand one after the other in the pile's line.
+inline Bytes RichMtef5(int repeat = 1) {
+    Mtef5 m;
+    m.Header();
+    m.FontDef(1, "Times New Roman").FontDef(2, "Symbol").Raw({19, 'M', 'T', 'C', 'o', 'd', 'e', 0});
+    m.ColorDefRgb(1000, 0, 0).ColorDefRgb(0, 0, 800);
+    m.Raw({18, 0, 2, 0x11, 0x2F, 0x01, 0x50, 0xF0, 1, 0x24, 0xF0, 3, 0, 1, 1, 2, 0});
+    m.Line().Pile(1, 1).Line();
+    for (int i = 0; i < repeat; ++i) {
+        m.FontStyleDef(1, 1).Var("f").Tmpl(1, 3).Line().Var("x").End().Char(kText, '(').Char(kText, ')').End();
+        m.Char(kText, '=').Color(1).Tmpl(11, 0).Slot('a').Line().Char(kNumber, '2').End().End().Color(0);
+        m.Typesize(1).Char(kVariable, 'y', 1).Embell(5).Embell(2).End().Typesize(0);
+        m.Tmpl(15, 0x32).Line().Var("g").End().Slot('a').Slot('b').Char(kSymbol, 0x222B).Char(kSymbol, 0x222B).End();
+        m.Raw({2, 8}).Nudge(4, -3).Raw({131, 'z', 0}).CharPos(kLcGreek, 0x3B1, 0x61).Char(kSpace, 0xEF04);
+        m.Tmpl(29, 0).Slot('i').Slot('n').End().Tmpl(10, 1).Slot('r').Slot('k').End();
+    }
+    m.End();
+    m.Line().Matrix(2, 2);
+    for (char c : std::string("abcd")) m.Slot(c);
+    m.End().End();
+    m.Line().Tmpl(16, 0x30).Slot('s').Slot('j').Slot('m').Char(kSymbol, 0x2211).End().Raw({120, 2, 1, 2}).End();
+    m.End().End().End();
+    return m.Data();
+}
+
+// An MTEF 3 equation of the same kind.
+inline Bytes RichMtef3(int repeat = 1) {
+    Mtef3 m;
+    m.Header().Font("Times New Roman").Line().Pile(1, 1).Line();
+    for (int i = 0; i < repeat; ++i) {
+        m.Var("f").Tmpl(1, 0).Slot('x').Char(kText, '(').Char(kText, ')').End();
+        m.Char(kText, '=')
+            .Tmpl(14, 0)
+            .Slot('a')
+            .Slot('b')
+            .End()
+            .Raw({11})
+            .Char(kVariable, 'y', 2)
+            .Embell(5)
+            .Embell(2)
+            .End()
+            .Raw({10});
+        m.Tmpl(21, 2).Slot('g').Slot('a').Slot('b').Char(kSymbol, 0xF2).End();
+        m.Raw({0x82, 132, 124, 131, 'z', 0}).Char(kLcGreek, 0x3B1).Char(24, 8);
+        m.Tmpl(15, 2).Slot('i').Slot('n').End().Tmpl(13, 1).Slot('r').Slot('k').End();
+    }
+    m.End();
+    m.Line().Matrix(2, 2);
+    for (char c : std::string("abcd")) m.Slot(c);
+    m.End().End();
+    m.Line().Tmpl(29, 1).Slot('s').Slot('j').Slot('m').Char(kSymbol, 0x2211).End().End();
+    m.End().End().End();
+    return m.Data();
+}
+
 } // namespace mtefgen
