@@ -62,20 +62,29 @@ int CMlMathType::Read_v3_elements(int depth, const CMlAttribute& attribute, CMlT
 }
 
 int CMlMathType::Read_v3_element(CMlAttribute& listStyle, CMlTemplate* container, bool build) {
-    CMlAttribute w = listStyle;
-    for (;;) {
-        const int r = Read_v3_attribute(w);
-        if (r == 2) continue;
-        if (r == -1) return -1;
-        break;
+    // As for MTEF 5: the list style is copied only when style records stand
+    // in front of the record.
+    CMlAttribute styled;
+    CMlAttribute* w = &listStyle;
+    if (!AtEnd() && (Try_byte(0) & 0x0F) >= kRuler && (Try_byte(0) & 0x0F) <= kSubSym) {
+        styled = listStyle;
+        w = &styled;
+        for (;;) {
+            const int r = Read_v3_attribute(styled);
+            if (r == 2) continue;
+            if (r == -1) return -1;
+            break;
+        }
     }
     if (AtEnd()) {
         if (m_iDepth > 0) throw Stop{"CMlMathType::Read_v3_element"};
+        if (w == &styled) listStyle = styled;
         return 0;
     }
     const int tag = Read_byte();
-    const int r = Read_v3_record(tag, w, container, build, "CMlMathType::Read_v3_element");
-    if (!((tag & 0x0F) == kLine && container && container->GetType() == ML_TYPE_MULTI_LINE)) listStyle = w;
+    const int r = Read_v3_record(tag, *w, container, build, "CMlMathType::Read_v3_element");
+    if (w == &styled && !((tag & 0x0F) == kLine && container && container->GetType() == ML_TYPE_MULTI_LINE))
+        listStyle = styled;
     return r;
 }
 

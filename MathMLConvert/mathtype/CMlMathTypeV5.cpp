@@ -196,21 +196,30 @@ int CMlMathType::Read_v5_elements(int depth, const CMlAttribute& attribute, CMlT
 }
 
 int CMlMathType::Read_v5_element(CMlAttribute& listStyle, CMlTemplate* container, bool build) {
-    CMlAttribute w = listStyle;
-    for (;;) {
-        const int r = Read_v5_attribute(w);
-        if (r == 2) continue;
-        if (r == -1) return -1;
-        break;
+    // The record readers copy the style they are given; only style records
+    // in front of the record change it, so the list style is copied only
+    // when there are some.
+    CMlAttribute styled;
+    CMlAttribute* w = &listStyle;
+    if (!AtEnd() && Try_byte(0) >= kRuler && Try_byte(0) <= kEncodingDef) {
+        styled = listStyle;
+        w = &styled;
+        for (;;) {
+            const int r = Read_v5_attribute(styled);
+            if (r == 2) continue;
+            if (r == -1) return -1;
+            break;
+        }
     }
     if (AtEnd()) {
         // Only the top list may end with the bytes; anything nested is cut short.
         if (m_iDepth > 0) throw Stop{"CMlMathType::Read_v5_element"};
+        if (w == &styled) listStyle = styled;
         return 0;
     }
     const int tag = Read_byte();
-    const int r = Read_v5_record(tag, w, container, build, "CMlMathType::Read_v5_element");
-    if (!(tag == kLine && container && container->GetType() == ML_TYPE_MULTI_LINE)) listStyle = w;
+    const int r = Read_v5_record(tag, *w, container, build, "CMlMathType::Read_v5_element");
+    if (w == &styled && !(tag == kLine && container && container->GetType() == ML_TYPE_MULTI_LINE)) listStyle = styled;
     return r;
 }
 

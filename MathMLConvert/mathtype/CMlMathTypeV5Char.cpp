@@ -199,6 +199,10 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
         }
         return CreateSymbol(id, c, target) ? 1 : -1;
     };
+    // The one-byte codes of the target stand for characters outside ASCII only.
+    auto HasOneByteCode = [&](unsigned code) {
+        return code >= 0x80 && CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(code), platform, version) != 0;
+    };
     auto unicode = [&]() {
         BuildUnicode(static_cast<uint16_t>(m), c, target);
         return 1;
@@ -215,7 +219,7 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
             Warn("Character");
             return 1;
         }
-        if (CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(m), platform, version) != 0) return unicode();
+        if (HasOneByteCode(m)) return unicode();
         return CreateCode(m, c, target) ? 1 : -1;
     }
     switch (k) {
@@ -229,7 +233,7 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
             return 1;
         }
         if (m == 0x2020) return CreateSymbol(kSymDagger, c, target) ? 1 : -1;
-        if (CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(m), platform, version) != 0) return unicode();
+        if (HasOneByteCode(m)) return unicode();
         if (k == kFnText) c.m_iStyle = kStyleText;
         if (k == kFnFunction) c.m_iStyle = kStyleFunction;
         if (k == kFnVector) c.m_iStyle = kStyleVector;
