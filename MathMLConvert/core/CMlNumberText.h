@@ -1,14 +1,12 @@
 #pragma once
 
-#include <locale>
-#include <sstream>
+#include <charconv>
 #include <string>
 
 // A double as a stream writes it by default (six significant digits, no
 // trailing zeros), in the C locale whatever the process's locale is.
 inline std::string MlDoubleText(double value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, result.ptr);
 }

@@ -208,9 +208,18 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
 std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
     const std::string a = GenerateQnfAttribute(param, 0, true);
     if (m_bWord) return "\\W" + a + "(" + m_strText + ")";
-    std::string t = m_strText;
-    for (const char* mark : {"\\", ",", "(", ")", "{", "}", "[", "]"}) t = AddEscape(t, mark);
-    return "\\C" + a + "(" + t + ")";
+    // One pass: every backslash, comma, parenthesis, brace and bracket gets a backslash.
+    std::string out;
+    out.reserve(a.size() + m_strText.size() * 2 + 4);
+    out += "\\C";
+    out += a;
+    out += '(';
+    for (char c : m_strText) {
+        if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') out += '\\';
+        out += c;
+    }
+    out += ')';
+    return out;
 }
 
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
