@@ -1,5 +1,6 @@
 #include "svg/SvgPictureWriter.h"
 
+#include "export/RegionOutline.h"
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/fonts/MacRoman.h"
 #include "platform/fonts/ScaledFont.h"
@@ -36,12 +37,24 @@ constexpr int kSymbolEncoding = 0;
 // The two-byte form of a recorded text.
 constexpr int16_t kTwoByteText = 2;
 
+// A length in layout units as points with three decimals ("%.3f", never "-0.000").
 std::string num(double units) {
-    char b[48];
-    std::snprintf(b, sizeof b, "%.3f", units * kPerUnit);
-    // Never "-0.000".
-    if (b[0] == '-' && std::strtod(b, nullptr) == 0.0) return std::string(b + 1);
-    return b;
+    const double v = units * kPerUnit;
+    if (!std::isfinite(v) || std::fabs(v) >= 1e12) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.3f", std::isfinite(v) ? v : 0.0);
+        return b;
+    }
+    long long m = std::llround(std::fabs(v) * 1000.0);
+    std::string out;
+    if (v < 0 && m != 0) out += '-';
+    out += std::to_string(m / 1000);
+    const int frac = int(m % 1000);
+    out += '.';
+    out += char('0' + frac / 100);
+    out += char('0' + frac / 10 % 10);
+    out += char('0' + frac % 10);
+    return out;
 }
 
 std::string attr(double units) { return svg_generator::convertToString(float(units * kPerUnit)); }
@@ -105,6 +118,11 @@ void points_path(std::string& d, const std::vector<std::pair<double, double>>& p
     move_to(d, pts[0].first, pts[0].second);
     for (size_t i = 1; i < pts.size(); ++i) line_to(d, pts[i].first, pts[i].second);
     d += "Z ";
+}
+
+// A region as the outlines of its runs of rows (all turning the same way).
+void region_path(std::string& d, const std::vector<PixelRect>& rects) {
+    for (const auto& poly : qn::exporter::region_outlines(rects)) points_path(d, poly);
 }
 
 // The ink of the pen (w x h, hanging right and below) drawn from a to b.
@@ -380,14 +398,14 @@ void SvgPictureWriter::one(const PicOp& op) {
             inner.intersect(moved);
         }
         region.subtract(inner);
-        for (const PixelRect& r : region.rects()) rect_path(d, r);
+        region_path(d, region.rects());
         fill_path(op, d, c, false);
         break;
     }
     case PicOp::PaintRgn:
     case PicOp::EraseRgn:
     case PicOp::FillRgn:
-        for (const PixelRect& r : op.rects) rect_path(d, r);
+        region_path(d, op.rects);
         fill_path(op, d, c, false);
         break;
     default: break;
