@@ -2,6 +2,7 @@
 
 #include "export/PostScriptText.h"
 #include "export/PsFontNames.h"
+#include "export/RegionOutline.h"
 #include "platform/fonts/ScaledFont.h"
 #include "platform/graphics/Region.h"
 
@@ -162,33 +163,7 @@ private:
     }
 
     static std::vector<std::pair<double, double>> simplify(const std::vector<std::pair<double, double>>& p) {
-        if (p.size() < 3) return p;
-        std::vector<char> keep(p.size(), 0);
-        keep.front() = keep.back() = 1;
-        std::vector<std::pair<size_t, size_t>> stack{{0, p.size() - 1}};
-        while (!stack.empty()) {
-            auto [a, b] = stack.back();
-            stack.pop_back();
-            const double dx = p[b].first - p[a].first, dy = p[b].second - p[a].second;
-            const double len = std::hypot(dx, dy);
-            double worst = 0;
-            size_t at = a;
-            for (size_t i = a + 1; i < b; ++i) {
-                const double d = len > 0
-                                     ? std::abs(dy * (p[i].first - p[a].first) - dx * (p[i].second - p[a].second)) / len
-                                     : std::hypot(p[i].first - p[a].first, p[i].second - p[a].second);
-                if (d > worst) worst = d, at = i;
-            }
-            if (worst > 1.0) {
-                keep[at] = 1;
-                stack.push_back({a, at});
-                stack.push_back({at, b});
-            }
-        }
-        std::vector<std::pair<double, double>> out;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (keep[i]) out.push_back(p[i]);
-        return out;
+        return simplify_polyline(p, 1.0);
     }
 
     void polygon(const std::vector<std::pair<double, double>>& pts, const char* fill) {

@@ -12,7 +12,7 @@ pkgs=(
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
-  ghostscript qpdf poppler-utils nodejs w3c-sgml-lib python3-sympy
+  ghostscript qpdf poppler-utils nodejs w3c-sgml-lib python3-sympy librsvg2-bin
   bison
   qt6-base-dev qt6-qpa-plugins libgl-dev
 )

@@ -1,0 +1,216 @@
+#include "svg/SvgGenerator.h"
+
+#include "drawing/CEqViewDraw.h"
+#include "export/EmbeddedQnf.h"
+#include "export/ExportItems.h"
+#include "foundation/CompressedBlock.h"
+#include "foundation/EquationKinds.h"
+#include "foundation/SixBitText.h"
+#include "model/CEq.h"
+#include "model/CEqn.h"
+#include "model/ColorTable.h"
+#include "platform/graphics/GrafPort.h"
+#include "svg/SvgPictureWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using qn::exporter::EPSF;
+
+namespace {
+
+constexpr float kUnitsPerPoint = 32.0f;
+// Room added on each side of the equation's frame, in layout units.
+constexpr int32_t kFrameRoom = 3;
+constexpr char kQnfMarker[] = "QNFDATA";
+constexpr size_t kQnfMarkerLength = sizeof(kQnfMarker) - 1;
+constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
+constexpr char kXlinkNamespace[] = "http://www.w3.org/1999/xlink";
+// Largest SVG text the reader parses.
+constexpr size_t kMaxSvgText = CMlXMLDocument::kMaxInputBytes;
+
+std::string fmt3(float v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.3f", double(v));
+    return b;
+}
+
+// The web text's form: "QNF." + the 6-bit web alphabet + ".qnf".
+bool web_text_form(const std::string& w) {
+    if (w.size() < 8 || w.compare(0, 4, "QNF.") != 0 || w.compare(w.size() - 4, 4, ".qnf") != 0) return false;
+    for (size_t i = 4; i + 4 < w.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(w[i]);
+        const bool ok = (c >= '0' && c <= '9') || c == ':' || c == ';' || c == '(' || c == '=' || c == ')' ||
+                        c == '?' || c == '*' || (c >= 'A' && c <= 'Z') || c == '[' || c == '|' || c == ']' ||
+                        c == '^' || c == '_' || c == '`' || (c >= 'a' && c <= 'o');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The uncompressed size the web text's compressed block declares, checked
+// against the decompression cap and against what its length can expand to.
+bool declared_size_ok(const std::string& w) {
+    const size_t body = w.size() - 8; // characters between "QNF." and ".qnf"
+    if (body < 8) return false;
+    std::string head = w.substr(0, 12); // "QNF." and the 6-bit text of the block's first 6 bytes
+    unsigned char out[16] = {};
+    const int n = make8BitData(reinterpret_cast<unsigned char*>(head.data()), out, int(head.size()));
+    if (n < 6 || out[0] != 0x1F || out[1] != 0x8B) return false;
+    const uint32_t stated =
+        uint32_t(out[2]) | (uint32_t(out[3]) << 8) | (uint32_t(out[4]) << 16) | (uint32_t(out[5]) << 24);
+    if (stated < 10) return false;
+    const uint64_t plain = stated - 10u;
+    const uint64_t packed = uint64_t(body) * 3 / 4;
+    return plain <= kMaxUnzippedSize && plain <= qn::maxInflatedSize(packed);
+}
+
+} // namespace
+
+svg_generator::svg_generator(CEqn* eqn, SvgExportOptions options)
+    : m_Eqn(eqn), m_Options(std::move(options)), m_View(std::make_unique<CEqViewDraw>()),
+      m_Port(std::make_unique<qn::graphics::GrafPort>()) {
+    m_View->setTargetPort(m_Port.get());
+}
+
+svg_generator::~svg_generator() {
+    // The view never owns the equation it borrowed.
+    if (m_View) m_View->m_Eqn = nullptr;
+}
+
+std::string svg_generator::convertToString(float value) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", double(value));
+    return b;
+}
+
+std::string svg_generator::getColorString(uint32_t colourId) const {
+    COLOR_UNIT c;
+    if (!m_Eqn || !m_Eqn->m_ColorTable || m_Eqn->m_ColorTable->getByUID(colourId, &c) < 0) return "#000000";
+    uint16_t r = c.rgb[0], g = c.rgb[1], b = c.rgb[2];
+    if (m_View && m_View->greyMode()) r = g = b = qn::graphics::greyLevel({r, g, b});
+    char s[16];
+    std::snprintf(s, sizeof s, "#%02x%02x%02x", unsigned(r >> 8), unsigned(g >> 8), unsigned(b >> 8));
+    return s;
+}
+
+std::string svg_generator::getClipID() { return "clip" + std::to_string(m_ClipCounter++); }
+
+std::string svg_generator::ReplaceAmpUnicode(std::string text) {
+    static const std::string marker = "&amp;##";
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (true) {
+        const size_t hit = text.find(marker, pos);
+        if (hit == std::string::npos) break;
+        out.append(text, pos, hit - pos);
+        out += "&#";
+        pos = hit + marker.size();
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::string& qnfWebText, std::string& svgText) {
+    svgText.clear();
+    if (!eqn) return false;
+    m_Eqn = eqn;
+    m_View->m_Eqn = eqn;
+    CMlXMLDocument doc;
+    if (!doc.CreateByRoot("svg", "")) return false;
+    CMlXMLElement root = doc.GetRootElement();
+
+    const float s = kUnitsPerPoint;
+    const float rate = float(m_Options.exportRate) / 100.0f;
+    HRect F, I;
+    eqn->eq_get_all_frame(F, I);
+    const float x0 = float(F.left - kFrameRoom) / s - eqn->getBoundingBoxLeftMargin(2);
+    const float y0 = float(F.top - kFrameRoom) / s - eqn->getBoundingBoxTopMargin(2);
+    const float x1 = float(F.right + kFrameRoom) / s + eqn->getBoundingBoxRightMargin(2);
+    const float y1 = float(F.bottom + kFrameRoom) / s + eqn->getBoundingBoxBottomMargin(2);
+    root.SetAttribute("xmlns", kSvgNamespace);
+    root.SetAttribute("xmlns:xlink", kXlinkNamespace);
+    root.SetAttribute("width", fmt3((x1 - x0) * rate) + "pt");
+    root.SetAttribute("height", fmt3((y1 - y0) * rate) + "pt");
+    root.SetAttribute("viewBox", fmt3(x0) + " " + fmt3(y0) + " " + fmt3(x1 - x0) + " " + fmt3(y1 - y0));
+    root.SetAttribute("version", "1.1");
+
+    svg_save_gather(doc, root, eqn, items);
+    add_font_definition(doc, root);
+    CMlXMLComment comment = doc.CreateComment(kQnfMarker + qnfWebText);
+    root.InsertFirst(comment);
+
+    std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
+    // The root's start tag comes first (after the declaration when there is one).
+    text.erase(0, std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    m_View->m_Eqn = nullptr;
+    // A document that could not be written is a failure, never an empty success.
+    if (text.empty()) return false;
+    svgText = ReplaceAmpUnicode(std::move(text));
+    if (m_Options.xmlHeader) svgText.insert(0, kXmlDeclaration);
+    return true;
+}
+
+void svg_generator::svg_save_gather(CMlXMLDocument& doc, CMlXMLElement& parent, CEqn* eqn, rb_tree_t* const& node) {
+    if (!eqn || !node) return;
+    // The tree's head holds its root as its left subtree.
+    rb_walk(node, [&](void* p) { svg_item(doc, parent, eqn, static_cast<EPSF*>(p)); });
+}
+
+void svg_generator::svg_item(CMlXMLDocument& doc, CMlXMLElement& parent, CEqn* eqn, EPSF* item) {
+    if (!eqn || !item) return;
+    for (EPSF* i = item; i && i->pNode; i = i->hNext) {
+        CEq* n = i->pNode;
+        m_Port->openPicture({i->rcItem.left, i->rcItem.top, i->rcItem.right, i->rcItem.bottom});
+        draw_node(n, *i);
+        std::unique_ptr<qn::graphics::Picture> pic = m_Port->closePicture();
+        if (pic) SvgPictureWriter(*this, doc, parent).write(*pic);
+    }
+}
+
+void svg_generator::draw_node(CEq* n, const EPSF& item) {
+    CEqViewDraw& v = *m_View;
+    // The drawers read the node's box as the drawing pass leaves it: absolute.
+    const HRect saved = n->m_Rect;
+    n->m_Rect = item.rcItem;
+    try {
+        if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_BOX) {
+            if (n->m_Child && n->m_Child->m_Next) v.eq_draw_variable_frame_background(n, n->m_Child->m_Next);
+        } else if (n->m_Type == EQ_BOX && n->m_Child) {
+            v.eq_draw_box_background(n);
+        } else if (n->m_Type == EQ_MULTIBOX) {
+            v.eq_draw_multibox(n);
+        } else {
+            v.eq_draw_object(n);
+        }
+    } catch (...) {
+        // A drawer that fails leaves out its own item only.
+    }
+    n->m_Rect = saved;
+}
+
+bool svg_generator::getQnfDataFromSVG(std::string& svgText, std::string& qnfWebText) {
+    if (svgText.empty() || svgText.size() > kMaxSvgText) return false;
+    // No document type: no DTD, no entity of any kind, internal or external.
+    if (svgText.find("<!DOCTYPE") != std::string::npos || svgText.find("<!ENTITY") != std::string::npos) return false;
+    CMlXMLDocument doc;
+    if (!doc.CreateByXML(svgText)) return false;
+    CMlXMLElement root = doc.GetRootElement();
+    if (root.IsNull()) return false;
+    for (CMlXMLNode c = root.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling()) {
+        if (c.GetNodeType() != CMlXMLNode::kCommentNode) continue;
+        const std::string t = c.GetNodeText();
+        if (t.compare(0, kQnfMarkerLength, kQnfMarker) != 0) continue;
+        std::string web = t.substr(kQnfMarkerLength);
+        if (web.empty()) {
+            qnfWebText.clear();
+            return true;
+        }
+        if (web.size() > qn::exporter::kMaxWebData || !web_text_form(web) || !declared_size_ok(web)) return false;
+        qnfWebText = std::move(web);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,485 @@
+#include "svg/SvgPictureWriter.h"
+
+#include "export/RegionOutline.h"
+#include "platform/fonts/FontCatalogue.h"
+#include "platform/fonts/MacRoman.h"
+#include "platform/fonts/ScaledFont.h"
+#include "platform/graphics/Region.h"
+#include "svg/SvgGenerator.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using qn::graphics::Pattern;
+using qn::graphics::PicOp;
+using qn::graphics::PixelRect;
+using qn::graphics::PixPoint;
+using qn::graphics::RGBColor;
+
+namespace {
+
+constexpr double kPerUnit = 1.0 / 32.0; // points per layout unit
+constexpr double kPi = 3.14159265358979323846;
+// The face bits the font layer measures and draws with.
+constexpr uint16_t kDrawnFaceBits = 1 | 2 | 32 | 64 | 128;
+constexpr uint16_t kBold = 1;
+constexpr uint16_t kItalic = 2;
+// fontconfig's weight of a bold face and slant of an italic one.
+constexpr int kBoldWeight = 200;
+constexpr int kItalicSlant = 100;
+// The character map of a symbol font.
+constexpr int kWindowsPlatform = 3;
+constexpr int kSymbolEncoding = 0;
+// The two-byte form of a recorded text.
+constexpr int16_t kTwoByteText = 2;
+
+// A length in layout units as points with three decimals ("%.3f", never "-0.000").
+std::string num(double units) {
+    const double v = units * kPerUnit;
+    if (!std::isfinite(v) || std::fabs(v) >= 1e12) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.3f", std::isfinite(v) ? v : 0.0);
+        return b;
+    }
+    long long m = std::llround(std::fabs(v) * 1000.0);
+    std::string out;
+    if (v < 0 && m != 0) out += '-';
+    out += std::to_string(m / 1000);
+    const int frac = int(m % 1000);
+    out += '.';
+    out += char('0' + frac / 100);
+    out += char('0' + frac / 10 % 10);
+    out += char('0' + frac % 10);
+    return out;
+}
+
+std::string attr(double units) { return svg_generator::convertToString(float(units * kPerUnit)); }
+
+std::string colour_text(const RGBColor& c) {
+    char s[16];
+    std::snprintf(s, sizeof s, "#%02x%02x%02x", unsigned(c.red >> 8), unsigned(c.green >> 8), unsigned(c.blue >> 8));
+    return s;
+}
+
+double density(const Pattern& p) {
+    int n = 0;
+    for (uint8_t b : p.bits)
+        for (int i = 0; i < 8; ++i) n += (b >> i) & 1;
+    return n / 64.0;
+}
+
+RGBColor mix(const RGBColor& f, const RGBColor& b, double share) {
+    auto m = [&](uint16_t x, uint16_t y) { return uint16_t(std::lround(x * share + y * (1 - share))); };
+    return {m(f.red, b.red), m(f.green, b.green), m(f.blue, b.blue)};
+}
+
+void move_to(std::string& d, double x, double y) { d += "M " + num(x) + " " + num(y) + " "; }
+void line_to(std::string& d, double x, double y) { d += "L " + num(x) + " " + num(y) + " "; }
+
+void rect_path(std::string& d, const PixelRect& r) {
+    if (r.isEmpty()) return;
+    move_to(d, r.left, r.top);
+    line_to(d, r.right, r.top);
+    line_to(d, r.right, r.bottom);
+    line_to(d, r.left, r.bottom);
+    d += "Z ";
+}
+
+void oval_path(std::string& d, const PixelRect& r) {
+    if (r.isEmpty()) return;
+    const double cx = (r.left + r.right) / 2.0, rx = r.width() / 2.0, ry = r.height() / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    move_to(d, cx - rx, cy);
+    d += "A " + num(rx) + " " + num(ry) + " 0 1 0 " + num(cx + rx) + " " + num(cy) + " ";
+    d += "A " + num(rx) + " " + num(ry) + " 0 1 0 " + num(cx - rx) + " " + num(cy) + " Z ";
+}
+
+void round_rect_path(std::string& d, const PixelRect& r, double ow, double oh) {
+    if (r.isEmpty()) return;
+    const double rx = std::clamp(ow / 2.0, 0.0, r.width() / 2.0), ry = std::clamp(oh / 2.0, 0.0, r.height() / 2.0);
+    const std::string a = "A " + num(rx) + " " + num(ry) + " 0 0 1 ";
+    move_to(d, r.left + rx, r.top);
+    line_to(d, r.right - rx, r.top);
+    d += a + num(r.right) + " " + num(r.top + ry) + " ";
+    line_to(d, r.right, r.bottom - ry);
+    d += a + num(r.right - rx) + " " + num(r.bottom) + " ";
+    line_to(d, r.left + rx, r.bottom);
+    d += a + num(r.left) + " " + num(r.bottom - ry) + " ";
+    line_to(d, r.left, r.top + ry);
+    d += a + num(r.left + rx) + " " + num(r.top) + " Z ";
+}
+
+void points_path(std::string& d, const std::vector<std::pair<double, double>>& pts) {
+    if (pts.size() < 2) return;
+    move_to(d, pts[0].first, pts[0].second);
+    for (size_t i = 1; i < pts.size(); ++i) line_to(d, pts[i].first, pts[i].second);
+    d += "Z ";
+}
+
+// A region as the outlines of its runs of rows (all turning the same way).
+void region_path(std::string& d, const std::vector<PixelRect>& rects) {
+    for (const auto& poly : qn::exporter::region_outlines(rects)) points_path(d, poly);
+}
+
+// The ink of the pen (w x h, hanging right and below) drawn from a to b.
+void pen_line_path(std::string& d, PixPoint a, PixPoint b, int w, int h) {
+    if (a.x == b.x || a.y == b.y) {
+        rect_path(d, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + w, std::max(a.y, b.y) + h});
+        return;
+    }
+    std::vector<std::pair<double, double>> pts;
+    for (PixPoint p : {a, b}) {
+        pts.push_back({double(p.x), double(p.y)});
+        pts.push_back({double(p.x + w), double(p.y)});
+        pts.push_back({double(p.x), double(p.y + h)});
+        pts.push_back({double(p.x + w), double(p.y + h)});
+    }
+    points_path(d, qn::graphics::convexHull(pts));
+}
+
+// A point of an oval at an angle in degrees clockwise from 12 o'clock.
+std::pair<double, double> oval_point(const PixelRect& r, double deg) {
+    const double a = deg * kPi / 180.0;
+    return {(r.left + r.right) / 2.0 + r.width() / 2.0 * std::sin(a),
+            (r.top + r.bottom) / 2.0 - r.height() / 2.0 * std::cos(a)};
+}
+
+// The arc of an oval from `start` over `arc` degrees (either sense), continuing a path.
+void arc_to(std::string& d, const PixelRect& r, double start, double arc) {
+    // Pieces of at most 90 degrees keep the flags simple.
+    const int pieces = std::max(1, int(std::ceil(std::fabs(arc) / 90.0)));
+    for (int i = 1; i <= pieces; ++i) {
+        auto [x, y] = oval_point(r, start + arc * i / pieces);
+        d += "A " + num(r.width() / 2.0) + " " + num(r.height() / 2.0) + " 0 0 " + (arc > 0 ? "1 " : "0 ") + num(x) +
+             " " + num(y) + " ";
+    }
+}
+
+PixelRect inset(const PixelRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy}; }
+
+// True for a symbol font: one with a Windows symbol character map (its
+// characters at U+F000 + code).
+bool is_symbol_font(qn::fonts::ScaledFont& f) {
+    FT_Face ft = f.ftFace();
+    if (!ft) return false;
+    for (int i = 0; i < ft->num_charmaps; ++i)
+        if (ft->charmaps[i]->platform_id == kWindowsPlatform && ft->charmaps[i]->encoding_id == kSymbolEncoding)
+            return true;
+    return false;
+}
+
+// The outline of a glyph with its origin at (ox, oy), scaled by (sx, sy), as path data.
+std::string outline_path(const qn::fonts::GlyphOutline& o, double ox, double oy, double sx, double sy) {
+    using Seg = qn::fonts::OutlineSegment;
+    std::string d;
+    auto pt = [&](double x, double y) { return num(ox + x * sx) + " " + num(oy - y * sy) + " "; };
+    for (const Seg& g : o) {
+        switch (g.kind) {
+        case Seg::MoveTo: d += "M " + pt(g.x1, g.y1); break;
+        case Seg::LineTo: d += "L " + pt(g.x1, g.y1); break;
+        case Seg::QuadTo: d += "Q " + pt(g.x1, g.y1) + pt(g.x2, g.y2); break;
+        case Seg::CubicTo: d += "C " + pt(g.x1, g.y1) + pt(g.x2, g.y2) + pt(g.x3, g.y3); break;
+        case Seg::Close: d += "Z "; break;
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+uint32_t SvgPictureWriter::text_character(int16_t family, uint16_t face, double size, uint8_t code) {
+    qn::fonts::ScaledFont& f = qn::fonts::scaledFont(family, face & kDrawnFaceBits, size);
+    if (is_symbol_font(f)) return 0xF000u + code;
+    const uint32_t u = uint32_t(qn::fonts::macRomanToUnicode(code));
+    return u >= 32 ? u : 0;
+}
+
+std::string SvgPictureWriter::character_text(uint32_t c) {
+    if (c >= 32 && c < 127) return std::string(1, char(c));
+    return "&##" + std::to_string(c) + ";";
+}
+
+void SvgPictureWriter::write(const qn::graphics::Picture& picture) {
+    for (const PicOp& op : picture.ops) one(op);
+}
+
+void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
+    if (op.clipped && !op.clip.empty()) {
+        if (op.clip != m_LastClip || m_LastClipId.empty()) {
+            m_LastClip = op.clip;
+            m_LastClipId = m_Gen.getClipID();
+            CMlXMLElement cp = m_Doc.CreateElement("clipPath");
+            m_Parent.AppendChild(cp);
+            cp.SetAttribute("id", m_LastClipId);
+            std::string d;
+            for (const PixelRect& r : op.clip) rect_path(d, r);
+            CMlXMLElement p = m_Doc.CreateElement("path");
+            cp.AppendChild(p);
+            p.SetAttribute("d", d);
+        }
+        e.SetAttribute("clip-path", "url(#" + m_LastClipId + ")");
+    }
+    m_Parent.AppendChild(e);
+}
+
+bool SvgPictureWriter::shape_colour(const PicOp& op, const Pattern& pat, int mode, std::string& out) const {
+    using namespace qn::graphics;
+    if (mode == kPatXor || mode == kNotPatXor || mode == kHilite) return false; // inverting: caret and selection only
+    const bool inverse = mode >= kNotPatCopy && mode <= kNotPatBic;
+    Pattern p = pat;
+    if (inverse)
+        for (auto& b : p.bits) b = uint8_t(~b);
+    const bool bic = (mode & 3) == 3;
+    const RGBColor ink = bic ? op.back : op.fore;
+    if (p.isSolid()) {
+        out = colour_text(ink);
+    } else if (p.isEmpty()) {
+        if ((mode & 3) != 0) return false;
+        out = colour_text(op.back);
+    } else {
+        out = colour_text(mix(ink, op.back, density(p)));
+    }
+    return true;
+}
+
+void SvgPictureWriter::fill_path(const PicOp& op, const std::string& d, const std::string& colour, bool evenOdd) {
+    if (d.empty()) return;
+    CMlXMLElement e = m_Doc.CreateElement("path");
+    e.SetAttribute("d", d);
+    if (evenOdd) e.SetAttribute("fill-rule", "evenodd");
+    e.SetAttribute("stroke", "none");
+    e.SetAttribute("fill", colour);
+    append(op, e);
+}
+
+void SvgPictureWriter::fill_rect(const PicOp& op, const PixelRect& r, const std::string& colour) {
+    if (r.isEmpty()) return;
+    CMlXMLElement e = m_Doc.CreateElement("rect");
+    e.SetAttribute("x", attr(r.left));
+    e.SetAttribute("y", attr(r.top));
+    e.SetAttribute("width", attr(r.width()));
+    e.SetAttribute("height", attr(r.height()));
+    e.SetAttribute("stroke-width", "0");
+    e.SetAttribute("stroke", colour);
+    e.SetAttribute("fill", colour);
+    append(op, e);
+}
+
+void SvgPictureWriter::fill_ellipse(const PicOp& op, const PixelRect& r, const std::string& colour) {
+    if (r.isEmpty()) return;
+    CMlXMLElement e = m_Doc.CreateElement("ellipse");
+    e.SetAttribute("cx", attr((r.left + r.right) / 2.0));
+    e.SetAttribute("cy", attr((r.top + r.bottom) / 2.0));
+    e.SetAttribute("rx", attr(r.width() / 2.0));
+    e.SetAttribute("ry", attr(r.height() / 2.0));
+    e.SetAttribute("stroke", "none");
+    e.SetAttribute("fill", colour);
+    append(op, e);
+}
+
+void SvgPictureWriter::one(const PicOp& op) {
+    using qn::graphics::kBlackPat;
+    const int pw = op.penSize.x, ph = op.penSize.y;
+    const bool pen = pw > 0 && ph > 0;
+    std::string c;
+    switch (op.kind) {
+    case PicOp::Text:
+    case PicOp::ScaledText: text(op); return;
+    case PicOp::Comment:
+    case PicOp::CopyBits:
+    case PicOp::InvertRect:
+    case PicOp::InvertRgn: return;
+    default: break;
+    }
+    const bool erase = op.kind == PicOp::EraseRect || op.kind == PicOp::EraseOval || op.kind == PicOp::EraseArc ||
+                       op.kind == PicOp::EraseRgn;
+    const bool filled = op.kind == PicOp::FillRect || op.kind == PicOp::FillOval || op.kind == PicOp::FillRoundRect ||
+                        op.kind == PicOp::FillPoly || op.kind == PicOp::FillRgn;
+    if (erase)
+        c = colour_text(op.back);
+    else if (!shape_colour(op, op.pattern, filled ? int(qn::graphics::kPatCopy) : int(op.penMode), c))
+        return;
+    std::string d;
+    switch (op.kind) {
+    case PicOp::Line:
+        if (!pen) return;
+        pen_line_path(d, op.a, op.b, pw, ph);
+        fill_path(op, d, c, false);
+        break;
+    case PicOp::FrameRect: {
+        if (!pen || op.r.isEmpty()) return;
+        const PixelRect in = inset(op.r, pw, ph);
+        if (in.isEmpty()) return fill_rect(op, op.r, c);
+        rect_path(d, op.r);
+        rect_path(d, in);
+        fill_path(op, d, c, true);
+        break;
+    }
+    case PicOp::PaintRect:
+    case PicOp::EraseRect:
+    case PicOp::FillRect: fill_rect(op, op.r, c); break;
+    case PicOp::FrameOval: {
+        if (!pen || op.r.isEmpty()) return;
+        oval_path(d, op.r);
+        oval_path(d, inset(op.r, pw, ph));
+        fill_path(op, d, c, true);
+        break;
+    }
+    case PicOp::PaintOval:
+    case PicOp::EraseOval:
+    case PicOp::FillOval: fill_ellipse(op, op.r, c); break;
+    case PicOp::FrameRoundRect:
+        if (!pen) return;
+        round_rect_path(d, op.r, op.ovalW, op.ovalH);
+        round_rect_path(d, inset(op.r, pw, ph), op.ovalW - 2 * pw, op.ovalH - 2 * ph);
+        fill_path(op, d, c, true);
+        break;
+    case PicOp::PaintRoundRect:
+    case PicOp::FillRoundRect:
+        round_rect_path(d, op.r, op.ovalW, op.ovalH);
+        fill_path(op, d, c, false);
+        break;
+    case PicOp::FrameArc:
+    case PicOp::PaintArc:
+    case PicOp::EraseArc: {
+        if (op.r.isEmpty()) return;
+        const bool ring = op.kind == PicOp::FrameArc;
+        if (ring && !pen) return;
+        if (op.arcAngle >= 360 || op.arcAngle <= -360) {
+            oval_path(d, op.r);
+            if (ring) oval_path(d, inset(op.r, pw, ph));
+            fill_path(op, d, c, true);
+            break;
+        }
+        const PixelRect in = ring ? inset(op.r, pw, ph) : op.r;
+        auto [sx, sy] = oval_point(op.r, op.startAngle);
+        if (ring && !in.isEmpty()) {
+            move_to(d, sx, sy);
+            arc_to(d, op.r, op.startAngle, op.arcAngle);
+            auto [ix, iy] = oval_point(in, op.startAngle + op.arcAngle);
+            line_to(d, ix, iy);
+            arc_to(d, in, op.startAngle + op.arcAngle, -op.arcAngle);
+            d += "Z ";
+        } else {
+            move_to(d, (op.r.left + op.r.right) / 2.0, (op.r.top + op.r.bottom) / 2.0);
+            line_to(d, sx, sy);
+            arc_to(d, op.r, op.startAngle, op.arcAngle);
+            d += "Z ";
+        }
+        fill_path(op, d, c, false);
+        break;
+    }
+    case PicOp::FramePoly:
+        if (!pen) return;
+        for (size_t i = 1; i < op.points.size(); ++i) pen_line_path(d, op.points[i - 1], op.points[i], pw, ph);
+        fill_path(op, d, c, false);
+        break;
+    case PicOp::PaintPoly:
+    case PicOp::FillPoly: {
+        std::vector<std::pair<double, double>> pts;
+        for (PixPoint p : op.points) pts.push_back({double(p.x), double(p.y)});
+        points_path(d, pts);
+        fill_path(op, d, c, false);
+        break;
+    }
+    case PicOp::FrameRgn: {
+        if (!pen) return;
+        // The region less the region shrunk by the pen on every side, as the port frames it.
+        qn::graphics::Region region;
+        for (const PixelRect& r : op.rects) region.unite(r);
+        qn::graphics::Region inner(region);
+        for (auto [dx, dy] : {std::pair{-pw, 0}, std::pair{pw, 0}, std::pair{0, -ph}, std::pair{0, ph}}) {
+            qn::graphics::Region moved(region);
+            moved.offset(dx, dy);
+            inner.intersect(moved);
+        }
+        region.subtract(inner);
+        region_path(d, region.rects());
+        fill_path(op, d, c, false);
+        break;
+    }
+    case PicOp::PaintRgn:
+    case PicOp::EraseRgn:
+    case PicOp::FillRgn:
+        region_path(d, op.rects);
+        fill_path(op, d, c, false);
+        break;
+    default: break;
+    }
+}
+
+void SvgPictureWriter::text(const PicOp& op) {
+    using namespace qn::graphics;
+    if (op.textMode == kSrcXor || op.text.empty()) return;
+    double sx = 1, sy = 1;
+    if (op.kind == PicOp::ScaledText) {
+        sx = op.denom.x ? double(op.numer.x) / op.denom.x : 1.0;
+        sy = op.denom.y ? double(op.numer.y) / op.denom.y : 1.0;
+        if (sx == 0 || sy == 0) return;
+    }
+    const double size = op.size >= 1 ? double(op.size) : 12.0;
+    const uint16_t face = uint16_t(op.face) & kDrawnFaceBits;
+    qn::fonts::FontCatalogue& cat = qn::fonts::FontCatalogue::instance();
+    const qn::fonts::FaceChoice choice = cat.chooseFace(op.family, face);
+    std::string family = choice.face ? choice.face->family : cat.familyName(op.family);
+    if (family.empty()) family = cat.familyName(op.family);
+    // The face asked for, or the face of the font file itself (a family
+    // named by a font's full name draws that face with plain face bits).
+    const bool bold = (face & kBold) != 0 || (choice.face && choice.face->weight >= kBoldWeight);
+    const bool italic = (face & kItalic) != 0 || (choice.face && choice.face->slant >= kItalicSlant);
+    std::string key = family;
+    if (bold) key += "-bold";
+    if (italic) key += "-italic";
+    const std::string colour = colour_text(op.textMode == kSrcBic ? op.back : op.fore);
+    qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, face, size);
+
+    auto element = [&](double x, double y, const std::string& text) {
+        CMlXMLElement e = m_Doc.CreateElement("text");
+        e.SetAttribute("font-size", attr(size));
+        e.SetAttribute("font-family", family);
+        e.SetAttribute("x", attr(x / sx));
+        e.SetAttribute("y", attr(y / sy));
+        if (bold) e.SetAttribute("font-weight", "bold");
+        if (italic) e.SetAttribute("font-style", "italic");
+        e.SetAttribute("fill", colour);
+        if (sx != 1 || sy != 1)
+            e.SetAttribute("transform", "scale(" + svg_generator::convertToString(float(sx)) + " " +
+                                            svg_generator::convertToString(float(sy)) + ")");
+        e.AppendChild(m_Doc.CreateTextNode(text));
+        append(op, e);
+    };
+
+    if (op.kind == PicOp::Text && op.commentKind == kTwoByteText && op.text.size() == 2) {
+        const uint32_t code = (uint32_t(uint8_t(op.text[0])) << 8) | uint8_t(op.text[1]);
+        // Only characters that XML can hold; surrogate halves and controls are left out.
+        if (code < 32 || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF) return;
+        element(op.a.x, op.a.y, character_text(code));
+        m_Gen.add_font_to_list(key, uint16_t(code), code);
+        return;
+    }
+    // The product's symbol fonts hold their glyphs at codes that mean
+    // nothing to other programs: their glyphs are written as their outlines,
+    // which every SVG renderer draws exactly as the screen does.
+    const bool outlines = is_symbol_font(sf);
+    double x = op.a.x;
+    for (unsigned char ch : op.text) {
+        if (outlines) {
+            const uint32_t glyph = sf.glyphForByte(ch);
+            const std::string d = glyph ? outline_path(sf.outline(glyph), x, op.a.y, sx, sy) : std::string();
+            if (!d.empty()) fill_path(op, d, colour, false);
+            x += double(std::lround(sf.byteMetrics(ch).advance * sx));
+            continue;
+        }
+        const double advance = sf.byteMetrics(ch).advance;
+        const uint32_t u = text_character(op.family, face, size, ch);
+        if (u != 0 && ch != ' ') {
+            element(x, op.a.y, character_text(u));
+            m_Gen.add_font_to_list(key, ch, u);
+        }
+        x += double(std::lround(advance * sx));
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Writes the operations of a recorded picture (the screen's drawing of one
+// item, in layout units of 1/32 pt, y downward) as SVG elements in points:
+// glyph runs as one `text` element per character, rectangles as `rect`,
+// ovals as `ellipse`, everything else (pen lines, frames, polygons, arcs,
+// regions) as filled `path` elements of the ink the screen's port lays down.
+// Clipped operations get a `clipPath` of their clip region.
+#include <string>
+#include <vector>
+
+#include "foundation/CMlXMLDocument.h"
+#include "platform/graphics/GrafPort.h"
+
+class svg_generator;
+
+class SvgPictureWriter {
+public:
+    SvgPictureWriter(svg_generator& gen, CMlXMLDocument& doc, CMlXMLElement& parent)
+        : m_Gen(gen), m_Doc(doc), m_Parent(parent) {}
+    void write(const qn::graphics::Picture& picture);
+
+    // The character an SVG text shows for a one-byte code of a font: U+F000
+    // + code for a symbol font, else the code's Unicode character through Mac
+    // OS Roman.  0 when nothing can stand in XML (control codes).
+    static uint32_t text_character(int16_t family, uint16_t face, double size, uint8_t code);
+    // The text of one character: itself when printable ASCII, else the marked
+    // numeric reference that the document writer turns into "&#n;".
+    static std::string character_text(uint32_t character);
+
+private:
+    void one(const qn::graphics::PicOp& op);
+    void text(const qn::graphics::PicOp& op);
+    // A filled path (path data in points) in a colour.
+    void fill_path(const qn::graphics::PicOp& op, const std::string& d, const std::string& colour, bool evenOdd);
+    void fill_rect(const qn::graphics::PicOp& op, const qn::graphics::PixelRect& r, const std::string& colour);
+    void fill_ellipse(const qn::graphics::PicOp& op, const qn::graphics::PixelRect& r, const std::string& colour);
+    // The colour a shape operation paints in; false when it paints nothing.
+    bool shape_colour(const qn::graphics::PicOp& op, const qn::graphics::Pattern& pat, int mode,
+                      std::string& out) const;
+    // Appends the element (under a clip when the operation was clipped).
+    void append(const qn::graphics::PicOp& op, CMlXMLElement& e);
+
+    svg_generator& m_Gen;
+    CMlXMLDocument& m_Doc;
+    CMlXMLElement& m_Parent;
+    std::vector<qn::graphics::PixelRect> m_LastClip;
+    std::string m_LastClipId;
+};

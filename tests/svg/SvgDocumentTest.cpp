@@ -1,0 +1,331 @@
+// The SVG document: its root, the QNF comment and the reader of it, the
+// font subsets, the character references, the value formats, and that an
+// export leaves the equation alone.
+#include <gtest/gtest.h>
+
+#include "ExportTestSupport.h"
+#include "drawing/EquationRenderer.h"
+#include "export/EmbeddedQnf.h"
+#include "export/EquationPicture.h"
+#include "foundation/CMlXMLDocument.h"
+#include "foundation/SixBitText.h"
+#include "model/CEq.h"
+#include "model/CEqn.h"
+#include "svg/SvgExport.h"
+#include "svg/SvgFontTable.h"
+#include "svg/SvgGenerator.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SvgDocument : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string fixture(const std::string& name) { return read_file(std::string(QN_TEST_DATA_DIR) + "/svg/" + name); }
+
+std::string sample(const char* name) { return qnexport_test::gallery_qnf(name); }
+
+std::string export_svg(const std::string& qnf, SvgExportOptions o = {}) {
+    std::string error;
+    auto svg = svg_from_qnf(qnf, o, &error);
+    EXPECT_TRUE(svg) << error;
+    return svg ? *svg : std::string();
+}
+
+// The root's child elements and comments, by name ("#comment" for comments).
+std::vector<std::string> root_children(const std::string& svg) {
+    CMlXMLDocument d;
+    std::vector<std::string> out;
+    if (!d.CreateByXML(svg)) return out;
+    for (CMlXMLNode c = d.GetRootElement().GetFirstChild(); !c.IsNull(); c = c.GetNextSibling()) {
+        if (c.GetNodeType() == CMlXMLNode::kCommentNode) out.push_back("#comment");
+        if (c.GetNodeType() == CMlXMLNode::kElementNode) out.push_back(c.GetNodeName());
+    }
+    return out;
+}
+
+double number_after(const std::string& s, const std::string& key) {
+    size_t at = s.find(key);
+    return at == std::string::npos ? -1 : std::strtod(s.c_str() + at + key.size(), nullptr);
+}
+
+TEST_F(SvgDocument, RootCommentAndSize) {
+    SvgExportOptions o;
+    o.exportRate = 200;
+    const std::string svg = export_svg(sample("template_06"), o);
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg", 0), 0u);
+    const auto kids = root_children(svg);
+    ASSERT_GE(kids.size(), 3u);
+    EXPECT_EQ(kids[0], "#comment");
+    EXPECT_EQ(kids[1], "defs");
+    // The export rate scales the nominal size, never the view box.
+    std::istringstream vb(svg.substr(svg.find("viewBox=\"") + 9));
+    double x, y, w, h;
+    vb >> x >> y >> w >> h;
+    EXPECT_NEAR(number_after(svg, "width=\""), 2 * w, 0.002);
+    EXPECT_NEAR(number_after(svg, "height=\""), 2 * h, 0.002);
+
+    o.xmlHeader = false;
+    o.embedFonts = false;
+    o.exportRate = 100;
+    const std::string plain = export_svg(sample("template_06"), o);
+    EXPECT_EQ(plain.rfind("<svg", 0), 0u);
+    const auto plainKids = root_children(plain);
+    ASSERT_GE(plainKids.size(), 2u);
+    EXPECT_EQ(plainKids[0], "#comment");
+    EXPECT_NE(plainKids[1], "defs");
+    EXPECT_NEAR(number_after(plain, "width=\""), w, 0.002);
+}
+
+TEST_F(SvgDocument, ReopensAsTheSameQnf) {
+    for (const char* name : {"template_06", "shape_07", "frame_13", "template_57"}) {
+        const std::string qnf = sample(name);
+        const auto back = qnf_from_svg(export_svg(qnf));
+        ASSERT_TRUE(back) << name;
+        // The text of the equation as loaded (loading settles the style names).
+        auto loaded = qndraw::load_equation(qnf, 100, nullptr);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(*back, qn::exporter::export_qnf_text(*loaded)) << name;
+    }
+}
+
+TEST_F(SvgDocument, MalformedSvgFailsCleanly) {
+    const std::string good = export_svg(sample("template_06"));
+    const size_t comment = good.find("QNFDATA");
+    ASSERT_NE(comment, std::string::npos);
+    // A declared uncompressed size of 4 GB in an otherwise short web text.
+    std::string bomb;
+    {
+        unsigned char block[12] = {0x1F, 0x8B, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x00, 0, 0, 0, 0};
+        unsigned char out[64] = {};
+        const int n = make6BitWebData(block, out, int(sizeof block));
+        bomb = std::string(reinterpret_cast<char*>(out), size_t(n));
+    }
+    const std::string web = good.substr(comment + 7, good.find("-->", comment) - comment - 7);
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"no comment", fixture("no_comment.svg")},
+        {"external entity", fixture("external_entity.svg")},
+        {"truncated in the comment", good.substr(0, comment + 40)},
+        {"comment cut short", good.substr(0, comment + 40) + "-->\n</svg>"},
+        {"bomb-sized declared data", "<svg><!--QNFDATA" + bomb + "--></svg>"},
+        {"foreign characters", "<svg><!--QNFDATA" + web.substr(0, 20) + "{}" + web.substr(20) + "--></svg>"},
+        {"comment inside a group", "<svg><g><!--QNFDATA" + web + "--></g></svg>"},
+        {"comment before the root", "<!--QNFDATA" + web + "--><svg/>"},
+        {"not XML", "QNFDATA" + web},
+        {"empty", ""},
+    };
+    for (auto& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_FALSE(svg_generator::getQnfDataFromSVG(c.text, out)) << c.what;
+        EXPECT_EQ(out, "unchanged") << c.what;
+        EXPECT_FALSE(qnf_from_svg(c.text)) << c.what;
+    }
+    // The first of two comments; an empty one gives empty web text.
+    std::string two = "<svg><!--QNFDATA" + web + "--><!--QNFDATAQNF.0000.qnf--></svg>";
+    std::string out;
+    ASSERT_TRUE(svg_generator::getQnfDataFromSVG(two, out));
+    EXPECT_EQ(out, web);
+    std::string empty = "<svg><!--QNFDATA--></svg>";
+    EXPECT_TRUE(svg_generator::getQnfDataFromSVG(empty, out));
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(SvgDocument, CharactersAreProperReferences) {
+    // Every gallery equation: no raw 8-bit bytes, no reference to character 0,
+    // no unreplaced marker, no value written with two signs.
+    for (const auto& s : qnexport_test::gallery()) {
+        const std::string svg = export_svg(s.qnf);
+        for (unsigned char c : svg) ASSERT_LT(c, 0x80) << s.name;
+        EXPECT_EQ(svg.find("&#0;"), std::string::npos) << s.name;
+        EXPECT_EQ(svg.find("&amp;#"), std::string::npos) << s.name;
+        EXPECT_EQ(svg.find("##"), std::string::npos) << s.name;
+        EXPECT_EQ(svg.find("--1"), std::string::npos) << s.name;
+        EXPECT_EQ(svg.find(" --"), std::string::npos) << s.name;
+    }
+    // A Mac Roman letter above 127 (0x8E, e acute) is the decimal reference
+    // to its Unicode character, with its fill.
+    std::string qnf = sample("template_06");
+    const size_t at = qnf.find("\\C(a)");
+    ASSERT_NE(at, std::string::npos);
+    qnf.replace(at, 5, "\\C(\x8E)");
+    const std::string svg = export_svg(qnf);
+    const size_t ref = svg.find(">&#233;</text>");
+    ASSERT_NE(ref, std::string::npos) << svg;
+    EXPECT_NE(svg.rfind("fill=\"#000000\"", ref), std::string::npos);
+}
+
+// The element children of a node.
+std::vector<CMlXMLNode> elements(const CMlXMLNode& n) {
+    std::vector<CMlXMLNode> out;
+    for (CMlXMLNode c = n.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
+        if (c.GetNodeType() == CMlXMLNode::kElementNode) out.push_back(c);
+    return out;
+}
+
+// The first gallery equation whose document embeds at least two fonts.
+std::string two_font_sample() {
+    for (const auto& s : qnexport_test::gallery()) {
+        const std::string svg = export_svg(s.qnf);
+        size_t n = 0;
+        for (size_t at = 0; (at = svg.find("<font-face ", at)) != std::string::npos; ++at) ++n;
+        if (n >= 2) return s.qnf;
+    }
+    return {};
+}
+
+TEST_F(SvgDocument, FontSubsetsHoldTheUsedGlyphsOnce) {
+    const std::string qnf = two_font_sample();
+    ASSERT_FALSE(qnf.empty());
+    const std::string svg = export_svg(qnf);
+    CMlXMLDocument d;
+    ASSERT_TRUE(d.CreateByXML(svg));
+    const auto top = elements(d.GetRootElement());
+    ASSERT_FALSE(top.empty());
+    ASSERT_EQ(top[0].GetNodeName(), "defs");
+    const auto fonts = elements(top[0]);
+    EXPECT_GE(fonts.size(), 2u);
+    for (const CMlXMLNode& f : fonts) {
+        EXPECT_EQ(f.GetNodeName(), "font");
+        std::set<std::string> seen;
+        int glyphs = 0;
+        bool face = false;
+        for (const CMlXMLNode& g : elements(f)) {
+            if (g.GetNodeName() == "font-face") face = true;
+            if (g.GetNodeName() != "glyph") continue;
+            ++glyphs;
+            // The glyph answers to the character the text shows.
+            const std::string u = g.GetAttrValue("unicode");
+            EXPECT_TRUE(u.size() == 1 || u.rfind("&#", 0) != 0) << u;
+            EXPECT_TRUE(seen.insert(u).second) << "a glyph stands twice";
+        }
+        EXPECT_TRUE(face);
+        EXPECT_GT(glyphs, 0);
+        EXPECT_LT(glyphs, 40) << "a subset, not the whole font";
+    }
+}
+
+// The font keys (family, "-bold", "-italic") of the embedded font faces, in order.
+std::vector<std::string> embedded_families(const std::string& svg) {
+    std::vector<std::string> out;
+    for (size_t at = 0; (at = svg.find("<font-face ", at)) != std::string::npos; ++at) {
+        const std::string tag = svg.substr(at, svg.find('>', at) - at);
+        const size_t f = tag.find("font-family=\"") + 13;
+        std::string key = tag.substr(f, tag.find('"', f) - f);
+        if (tag.find("font-weight=\"bold\"") != std::string::npos) key += "-bold";
+        if (tag.find("font-style=\"italic\"") != std::string::npos) key += "-italic";
+        out.push_back(key);
+    }
+    return out;
+}
+
+TEST_F(SvgDocument, ABadFontFileSkipsThatFontOnly) {
+    const std::string qnf = two_font_sample();
+    ASSERT_FALSE(qnf.empty());
+    const auto families = embedded_families(export_svg(qnf));
+    ASSERT_GE(families.size(), 2u);
+    const char* data = std::getenv("QN_DATA_DIR");
+    ASSERT_TRUE(data);
+    const fs::path source = fs::path(data) / "SVGFonts";
+    ASSERT_TRUE(fs::is_directory(source));
+    const fs::path folder = fs::temp_directory_path() / ("svg-fonts-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(source)) fs::copy_file(e.path(), folder / e.path().filename());
+    // The file of the first embedded face: too short to be a font.
+    const char* spoiled = svg_font_file(families[0]);
+    ASSERT_TRUE(spoiled) << families[0];
+    std::ofstream(folder / spoiled, std::ios::trunc) << std::string(60, 'x');
+    SvgExportOptions o;
+    o.fontFolder = folder.string();
+    const auto partial = embedded_families(export_svg(qnf, o));
+    fs::remove_all(folder);
+    EXPECT_EQ(partial, std::vector<std::string>(families.begin() + 1, families.end()));
+    // No usable font at all: no defs (never an empty one).
+    o.fontFolder = "/nonexistent-folder";
+    const std::string none = export_svg(qnf, o);
+    EXPECT_EQ(none.find("<defs"), std::string::npos);
+}
+
+TEST_F(SvgDocument, FontTable) {
+    EXPECT_EQ(kSvgFontRows, 118u);
+    std::set<std::string> keys, files;
+    for (const SvgFontRow& r : g_SvgFontDataResTable) {
+        EXPECT_TRUE(keys.insert(r.key).second) << r.key;
+        files.insert(r.file);
+    }
+    EXPECT_EQ(files.size(), 115u);
+    EXPECT_STREQ(svg_font_file("ZUZuvodurEzo"), "qncencurynew.bin");
+    EXPECT_STREQ(svg_font_file("QNRelation-bold"), "qnrelation_bod.bin");
+    EXPECT_STREQ(svg_font_file("VIRuzer-bold-italic"), "qnaarrow_bolditalic.bin");
+    EXPECT_EQ(svg_font_file("VUd Oravur-italic"), nullptr);
+    EXPECT_EQ(svg_font_file("Times"), nullptr);
+}
+
+TEST_F(SvgDocument, ValueFormats) {
+    EXPECT_EQ(svg_generator::convertToString(12.5f), "12.5");
+    EXPECT_EQ(svg_generator::convertToString(1.0f / 3.0f), "0.333333");
+    EXPECT_EQ(svg_generator::convertToString(1234567.0f), "1.23457e+06");
+    EXPECT_EQ(svg_generator::convertToString(0.03125f), "0.03125");
+    EXPECT_EQ(svg_generator::convertToString(-1.0f), "-1");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode("a&amp;##8747;b&amp;c&amp;##65;"), "a&#8747;b&amp;c&#65;");
+    svg_generator g(nullptr);
+    EXPECT_EQ(g.getClipID(), "clip0");
+    EXPECT_EQ(g.getClipID(), "clip1");
+    EXPECT_EQ(svg_generator(nullptr).getClipID(), "clip0");
+    EXPECT_EQ(g.getColorString(2), "#000000"); // no equation
+    g.add_font_to_list("ZUZuvodurEzo", 97);
+    g.add_font_to_list("ZUZuvodurEzo-bold", 97);
+    g.add_font_to_list("ZUZuvodurEzo", 97);
+    g.add_font_to_list("ZUZuvodurEzo", 60);
+    ASSERT_EQ(g.usedFonts().size(), 2u);
+    EXPECT_EQ(g.usedFonts()[0].codes, (std::vector<uint16_t>{97, 60}));
+}
+
+TEST_F(SvgDocument, ExportLeavesTheEquationAlone) {
+    std::string error;
+    auto e = qndraw::load_equation(sample("frame_13"), 100, &error);
+    ASSERT_TRUE(e) << error;
+    std::vector<uint32_t> flags;
+    std::function<void(CEq*)> collect = [&](CEq* n) {
+        for (; n; n = n->m_Next) {
+            flags.push_back(n->m_Flags);
+            flags.push_back(uint32_t(n->m_Rect.left));
+            flags.push_back(n->m_BkColor);
+            collect(n->m_Child);
+        }
+    };
+    collect(e->m_Root);
+    const std::string qnf = e->eq_save_all_text();
+    const int16_t rate = e->m_ViewRate;
+    ASSERT_TRUE(epsf_save_svg(e.get()));
+    std::vector<uint32_t> after;
+    flags.swap(after);
+    collect(e->m_Root);
+    EXPECT_EQ(flags, after);
+    EXPECT_EQ(e->eq_save_all_text(), qnf);
+    EXPECT_EQ(e->m_ViewRate, rate);
+    EXPECT_FALSE(epsf_save_svg(nullptr));
+}
+
+} // namespace
