@@ -86,31 +86,37 @@ int BatchConvert::CollectFolder(const std::string& path) {
     if (isBundle(path)) return 0;
     DIR* dir = ::opendir(path.c_str());
     if (!dir) return errno;
+    std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        CollectItem(joinPath(path, name));
+        if (name != "." && name != "..") names.push_back(name);
     }
     ::closedir(dir);
+    // In name order, so that a run and its counter values can be repeated.
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) CollectItem(joinPath(path, name));
     return 0;
 }
 
-void BatchConvert::RenameConflict(const std::string& folder, const std::string& name, std::FILE* log) {
+std::string BatchConvert::RenameConflict(const std::string& folder, const std::string& name, std::FILE* log) {
     const std::string path = joinPath(folder, name);
-    if (!CWDUtil::Exists(path)) return;
+    if (!CWDUtil::Exists(path)) return {};
     const size_t dot = name.rfind('.');
     const bool hasExt = dot != std::string::npos && dot > 0;
     const std::string stem = hasExt ? name.substr(0, dot) : name;
     const std::string ext = hasExt ? name.substr(dot + 1) : std::string();
     std::string candidate;
     for (long n = 1;; ++n) {
-        if (n > 100000) return;
+        if (n > 100000) return {};
         candidate = stem + " old " + std::to_string(n) + (ext.empty() ? "" : "." + ext);
         if (!CWDUtil::Exists(joinPath(folder, candidate))) break;
     }
     WriteLogLine(log, kLogLineBytes, "\n   Rename: %s\n       to: %s", path.c_str(), candidate.c_str());
     // Never replaces a file that appeared meanwhile.
-    if (::link(path.c_str(), joinPath(folder, candidate).c_str()) == 0) ::unlink(path.c_str());
+    const std::string renamed = joinPath(folder, candidate);
+    if (::link(path.c_str(), renamed.c_str()) != 0) return {};
+    ::unlink(path.c_str());
+    return renamed;
 }
 
 bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
@@ -285,8 +291,18 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                 const std::string name = GetDestFileName(item, param.nameMacro, param.nextNumber, param.saveType,
                                                          param.writeOptions.mathmlHtmlHeader, now);
                 int16_t error = kBatchOk;
-                if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, log);
-                if (ConvertFile(param, item, kind, folder, name, error)) ++counts.converted;
+                std::string source = item;
+                if (param.keepExisting && IsAllowedFileName(name)) {
+                    // When the file in the way is the source itself (same
+                    // format into its own folder), it is read under its new name.
+                    struct stat before, after;
+                    const bool known = ::stat(item.c_str(), &before) == 0;
+                    const std::string renamed = RenameConflict(folder, name, log);
+                    if (known && !renamed.empty() && ::stat(renamed.c_str(), &after) == 0 &&
+                        before.st_dev == after.st_dev && before.st_ino == after.st_ino && !CWDUtil::Exists(item))
+                        source = renamed;
+                }
+                if (ConvertFile(param, source, kind, folder, name, error)) ++counts.converted;
                 ++param.nextNumber;
                 WriteLogLine(log, kLogLineBytes, "\n  Convert: %s\n       to: %s/%s\n", item.c_str(), folder.c_str(),
                              name.c_str());

@@ -85,8 +85,9 @@ public:
     // Converts one file (not a Word document) of the given kind into folder/name.
     static bool ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
                             const std::string& name, int16_t& error);
-    // Gives an existing folder/name a new name "stem old n.ext"; logs it.
-    static void RenameConflict(const std::string& folder, const std::string& name, std::FILE* log);
+    // Gives an existing folder/name a new name "stem old n.ext" and logs it;
+    // the new path, or empty when nothing was renamed.
+    static std::string RenameConflict(const std::string& folder, const std::string& name, std::FILE* log);
 
 private:
     void ConvertWord(ConvertParam& param, const std::string& src, const std::string& folder, Counts& counts);

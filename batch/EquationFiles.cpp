@@ -58,12 +58,18 @@ bool readWhole(const std::string& path, std::string& out, std::string& why) {
     return true;
 }
 
-// Whether QNF text loads as an equation.
-bool loads(const std::string& qnf) {
+// Loads QNF text as an equation and writes it again, as a document that
+// opens the file and saves it would: every setting the writers need is then
+// present.  False when the text does not load.
+bool normalise(std::string& qnf) {
     CEqn eq;
     CEq* root = eq.eq_load(qnf, 0);
     if (!root) return false;
+    eq.eq_load_style_copy();
     eq.SetContent(root, 0);
+    std::string saved = eq.eq_save_all_text();
+    if (saved.empty()) return false;
+    qnf = std::move(saved);
     return true;
 }
 
@@ -189,7 +195,7 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
         why = "holds no equation that can be read";
         return false;
     }
-    if (!loads(qnf)) {
+    if (!normalise(qnf)) {
         why = "holds an equation that does not load";
         return false;
     }
@@ -248,6 +254,7 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     switch (saveType) {
     case kTypeMathML: {
         st_export_param p;
+        p.bCompact = 0; // the text comes from the equation writer, in its long spelling
         p.bXhtmlPage = options.mathmlHtmlHeader ? 1 : 0;
         ok = ExportToMathML(qnf, bytes, p, "Quillnote Deskmate", "", "");
         break;
@@ -256,6 +263,7 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     case kTypeAMSLaTeX:
     case kTypeWiki: {
         st_export_param_ltx p;
+        p.bCompact = 0;
         p.iDialect = saveType == kTypeLaTeX ? 0 : saveType == kTypeAMSLaTeX ? 1 : 2;
         ok = ExportToLatex(qnf, bytes, p, "Quillnote Deskmate", "", "");
         break;
@@ -270,11 +278,13 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     }
     case kTypeAsciiMath: {
         st_export_param_asciimath p;
+        p.bCompact = 0;
         ok = ExportToAsciiMath(qnf, bytes, p);
         break;
     }
     case kTypeSpeech: {
         st_export_param_mathspeech p;
+        p.bCompact = 0;
         ok = ExportToMathSpeech(qnf, bytes, p);
         break;
     }
