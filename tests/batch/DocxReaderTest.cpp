@@ -3,40 +3,18 @@
 #include "BatchTestSupport.h"
 #include "CfbBuilder.h"
 #include "DocBuilder.h"
+#include "DocxBuilder.h"
 
 #include "batch/CWDPackageParts2007.h"
 #include "batch/CWDReport.h"
 #include "batch/CWDUnzip.h"
 #include "batch/WordExtraction.h"
 
-#include <map>
-#include <minizip/zip.h>
+#include <zlib.h>
 
 using namespace batchtest;
 
 namespace {
-
-using Parts = std::map<std::string, std::string>;
-
-void WriteZip(const fs::path& path, const Parts& parts) {
-    zipFile z = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, data] : parts) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9), ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(z, data.data(), unsigned(data.size())), ZIP_OK);
-        zipCloseFileInZip(z);
-    }
-    zipClose(z, nullptr);
-}
-
-std::string OleObject(const std::vector<uint8_t>& mtef) {
-    CfbNode native;
-    native.name = "Equation Native";
-    native.data = EquationNative(mtef);
-    const auto f = BuildCfb({native}, 4096, kEquation3Clsid);
-    return std::string(f.bytes.begin(), f.bytes.end());
-}
 
 const char* const kNs = "xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" xmlns:o=\"o\" xmlns:pic=\"pic\" xmlns:a=\"a\"";
 
@@ -89,7 +67,7 @@ struct Outcome {
 };
 
 void Extract(const ScratchDir& dir, const Parts& parts, bool pictures, Outcome& out) {
-    WriteZip(dir.path() / "Doc.docx", parts);
+    ASSERT_TRUE(WriteZip(dir.path() / "Doc.docx", parts));
     out.ok = ExtractOleObjectFromWord(dir.str() + "/Doc.docx", dir.str() + "/tmp", dir.str() + "/img", "Doc", pictures,
                                       false, &out.report, &out.list, out.importer.fn());
 }
