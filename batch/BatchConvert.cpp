@@ -1,0 +1,320 @@
+#include "batch/BatchConvert.h"
+
+#include "batch/CWDReport.h"
+#include "batch/CWDUtil.h"
+#include "batch/WordExtraction.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qn::batch {
+
+namespace {
+
+constexpr size_t kLogLineBytes = 4096;
+constexpr size_t kWordLineBytes = 1024;
+const char* const kProductName = "Quillnote Deskmate Zerizaz";
+const char* const kProductVersion = "v9.33";
+
+std::string timeText() {
+    const std::time_t t = std::time(nullptr);
+    char buf[64];
+    return ctime_r(&t, buf) ? std::string(buf) : std::string("\n");
+}
+
+std::string dirOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool isBundle(const std::string& path) {
+    static const char* const kBundles[] = {".app", ".bundle", ".framework", ".plugin"};
+    for (const char* ext : kBundles) {
+        const size_t n = std::strlen(ext);
+        if (path.size() > n && path.compare(path.size() - n, n, ext) == 0) return true;
+    }
+    return false;
+}
+
+void logError(std::FILE* log, int16_t error) {
+    if (error == kBatchOk) return;
+    if (error == kBatchDuplicateName)
+        WriteLogLine(log, kLogLineBytes, "--Error: %d  (Duplicate Filename)\n", int(error));
+    else if (error == kBatchBadName)
+        WriteLogLine(log, kLogLineBytes, "--Error: %d  (Bad Filename)\n", int(error));
+    else
+        WriteLogLine(log, kLogLineBytes, "--Error: %d\n", int(error));
+}
+
+} // namespace
+
+void WriteLogLine(std::FILE* log, size_t limit, const char* format, ...) {
+    if (!log) return;
+    std::vector<char> buf(limit);
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buf.data(), limit, format, args);
+    va_end(args);
+    if (n <= 0) return;
+    // A cut line holds what fitted, not what it would have needed.
+    const size_t written = std::min(size_t(n), limit - 1);
+    std::fwrite(buf.data(), 1, written, log);
+    std::fflush(log);
+}
+
+int BatchConvert::CollectItem(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) return 0;
+    if (S_ISDIR(st.st_mode)) return CollectFolder(path);
+    m_items.push_back(path);
+    return 0;
+}
+
+int BatchConvert::CollectFolder(const std::string& path) {
+    if (isBundle(path)) return 0;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return errno;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    // In name order, so that a run and its counter values can be repeated.
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) CollectItem(joinPath(path, name));
+    return 0;
+}
+
+std::string BatchConvert::RenameConflict(const std::string& folder, const std::string& name, std::FILE* log) {
+    const std::string path = joinPath(folder, name);
+    if (!CWDUtil::Exists(path)) return {};
+    const size_t dot = name.rfind('.');
+    const bool hasExt = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExt ? name.substr(0, dot) : name;
+    const std::string ext = hasExt ? name.substr(dot + 1) : std::string();
+    std::string candidate;
+    for (long n = 1;; ++n) {
+        if (n > 100000) return {};
+        candidate = stem + " old " + std::to_string(n) + (ext.empty() ? "" : "." + ext);
+        if (!CWDUtil::Exists(joinPath(folder, candidate))) break;
+    }
+    WriteLogLine(log, kLogLineBytes, "\n   Rename: %s\n       to: %s", path.c_str(), candidate.c_str());
+    // Never replaces a file that appeared meanwhile.
+    const std::string renamed = joinPath(folder, candidate);
+    if (::link(path.c_str(), renamed.c_str()) != 0) return {};
+    ::unlink(path.c_str());
+    return renamed;
+}
+
+bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
+                               const std::string& name, int16_t& error) {
+    error = kBatchOk;
+    if (!IsAllowedFileName(name)) {
+        error = kBatchBadName;
+        return false;
+    }
+    const std::string out = joinPath(folder, name);
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno == EEXIST                            ? kBatchDuplicateName
+                : errno == ENAMETOOLONG || errno == EINVAL ? kBatchBadName
+                : errno == ENOMEM                          ? kBatchNoMemory
+                                                           : kBatchSaveFailed;
+        return false;
+    }
+    std::string qnf, why, bytes;
+    bool ok = ReadEquationFile(src, kind, qnf, why);
+    if (!ok) {
+        error = kBatchNotAnEquation;
+    } else {
+        if (param.styleSet != StyleSetChoice::kNone && param.applyStyle)
+            param.applyStyle(qnf, param.styleSet, param.styleSetName, param.applyDefaultStyle);
+        ok = WriteEquation(qnf, param.saveType, param.writeOptions, bytes, why);
+        if (!ok) error = kBatchSaveFailed;
+    }
+    if (ok) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        if (done != bytes.size()) {
+            ok = false;
+            error = kBatchSaveFailed;
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = kBatchSaveFailed;
+    }
+    // A failed conversion leaves no file behind (the one removed is the one made here).
+    if (!ok) ::unlink(out.c_str());
+    return ok;
+}
+
+bool BatchConvert::stopTest(ConvertParam& param, Counts& counts) {
+    if (!param.stopRequested || !param.stopRequested()) return false;
+    WriteLogLine(param.logFile, kLogLineBytes, "\n  >>> Conversion Stopped by User.\n\n");
+    if (param.beep) param.beep();
+    counts.stopped = true;
+    return true;
+}
+
+void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, const std::string& folder, Counts& counts) {
+    const std::string base = BaseName(src);
+    int16_t error = kBatchOk;
+    std::vector<std::string> list, pictures;
+    std::string tmp;
+    bool extracted = false;
+    if (base.empty() || base == "." || base == ".." || !IsAllowedFileName(base)) {
+        error = kBatchBadName;
+    } else {
+        // A private folder of the run's own for the equation files.
+        tmp = CWDUtil::MakePrivateFolder(joinPath(folder, base + ".tmp"));
+        if (tmp.empty()) error = kBatchSaveFailed;
+    }
+    if (!tmp.empty()) {
+        WriteLogLine(param.logFile, kLogLineBytes,
+                     "\nSaving temporary qnf files in the Temporary folder while extracting MS Word equations: \n"
+                     "   %s   (This folder will be deleted after conversion)\n\n",
+                     tmp.c_str());
+        // Word diagnostics always reach the log, whatever the picture choice.
+        CWDReport report(true);
+        extracted = ExtractOleObjectFromWord(src, tmp, joinPath(folder, base + ".image"), base, param.extractImages,
+                                             param.keepExisting, &report, &list, param.mathTypeImporter, &pictures);
+        if (param.logFile) {
+            const std::string text = report.GetLog();
+            std::fwrite(text.data(), 1, text.size(), param.logFile);
+        }
+        if (!extracted && report.code() != kWordOk) error = int16_t(report.code());
+    }
+    logError(param.logFile, error);
+
+    // The equations: the QNF files written (even when a later step failed),
+    // then the document's pictures that carry QNF data; the QNF files are
+    // removed after their conversion, the pictures stay.
+    struct Equation {
+        std::string path;
+        uint32_t kind;
+        bool temporary;
+    };
+    std::vector<Equation> equations;
+    for (const auto& p : list) equations.push_back({p, kTypeQNF, true});
+    for (const auto& p : pictures) {
+        std::string qnf, why;
+        if (ReadEquationFile(p, kTypePICT, qnf, why)) equations.push_back({p, kTypePICT, false});
+    }
+    const uint32_t savedType = param.saveType;
+    const bool savedSame = param.sameFormat;
+    const int32_t savedFilter = param.readFilter;
+    param.readFilter = kFilterQnfDocuments;
+    if (param.sameFormat) {
+        param.sameFormat = false;
+        param.saveType = kTypeQNF;
+    }
+    size_t next = 0;
+    for (; next < equations.size(); ++next) {
+        const Equation& eq = equations[next];
+        const std::tm now = param.now ? *param.now : LocalNow();
+        const std::string name = GetDestFileName(eq.path, param.nameMacro, param.nextNumber, param.saveType,
+                                                 param.writeOptions.mathmlHtmlHeader, now);
+        if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, param.logFile);
+        int16_t eqError = kBatchOk;
+        if (ConvertFile(param, eq.path, eq.kind, folder, name, eqError)) ++counts.converted;
+        ++counts.processed;
+        ++param.nextNumber;
+        if (eq.temporary) ::unlink(eq.path.c_str());
+        WriteLogLine(param.logFile, kWordLineBytes, "  Extract MS Word equation to: %s\n", name.c_str());
+        logError(param.logFile, eqError);
+        if (stopTest(param, counts)) {
+            ++next;
+            break;
+        }
+    }
+    for (; next < equations.size(); ++next)
+        if (equations[next].temporary) ::unlink(equations[next].path.c_str());
+    if (equations.empty()) {
+        // A Word file that gave no equation counts once, as not converted.
+        ++counts.processed;
+        ++param.nextNumber;
+    }
+    if (!tmp.empty()) ::rmdir(tmp.c_str());
+    param.readFilter = savedFilter;
+    param.sameFormat = savedSame;
+    param.saveType = savedType;
+}
+
+BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
+    Counts counts;
+    std::FILE* log = param.logFile;
+    if (log) {
+        WriteLogLine(log, kLogLineBytes, "\nConversion Started: %s", timeText().c_str());
+        WriteLogLine(log, kLogLineBytes, "Converted by: %s Mac %s\n", kProductName, kProductVersion);
+        switch (param.styleSet) {
+        case StyleSetChoice::kNone: WriteLogLine(log, kLogLineBytes, "StyleSet: Not applied.\n"); break;
+        case StyleSetChoice::kFactory: WriteLogLine(log, kLogLineBytes, "StyleSet: Factory Setting applied.\n"); break;
+        case StyleSetChoice::kNamed:
+            WriteLogLine(log, kLogLineBytes, "StyleSet: \"%s\" applied.\n", param.styleSetName.c_str());
+            break;
+        }
+    }
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const std::string& item = m_items[i];
+        if (param.progress) param.progress(i + 1, m_items.size(), item);
+        uint32_t kind = kTypeNone;
+        if (IsReadableFile(item, param.readFilter, &kind)) {
+            if (param.sameFormat) param.saveType = kind;
+            const std::tm now = param.now ? *param.now : LocalNow();
+            std::string folder;
+            if (param.useLocation) folder = GetDestFolder(item, param.locationPath, now, param.folders);
+            if (folder.empty()) folder = dirOf(item);
+            const bool word = (param.readFilter == kFilterWord || param.readFilter == kFilterAllReadable) &&
+                              CFileInspector::isMSWord(item);
+            if (word) {
+                ConvertWord(param, item, folder, counts);
+            } else {
+                const std::string name = GetDestFileName(item, param.nameMacro, param.nextNumber, param.saveType,
+                                                         param.writeOptions.mathmlHtmlHeader, now);
+                int16_t error = kBatchOk;
+                std::string source = item;
+                if (param.keepExisting && IsAllowedFileName(name)) {
+                    // When the file in the way is the source itself (same
+                    // format into its own folder), it is read under its new name.
+                    struct stat before, after;
+                    const bool known = ::stat(item.c_str(), &before) == 0;
+                    const std::string renamed = RenameConflict(folder, name, log);
+                    if (known && !renamed.empty() && ::stat(renamed.c_str(), &after) == 0 &&
+                        before.st_dev == after.st_dev && before.st_ino == after.st_ino && !CWDUtil::Exists(item))
+                        source = renamed;
+                }
+                if (ConvertFile(param, source, kind, folder, name, error)) ++counts.converted;
+                ++param.nextNumber;
+                WriteLogLine(log, kLogLineBytes, "\n  Convert: %s\n       to: %s/%s\n", item.c_str(), folder.c_str(),
+                             name.c_str());
+                logError(log, error);
+                ++counts.processed;
+            }
+        }
+        if (counts.stopped || stopTest(param, counts)) break;
+    }
+    WriteLogLine(log, kLogLineBytes, "\n%ld of %ld files converted.\n", counts.converted, counts.processed);
+    WriteLogLine(log, kLogLineBytes, "Conversion Ended: %s-------\n\n", timeText().c_str());
+    return counts;
+}
+
+} // namespace qn::batch

@@ -1,0 +1,103 @@
+#pragma once
+// The batch converter's run: the chosen files and folders become, one by
+// one, files in one output format, named by a name format, in a destination
+// folder, with a log.  Word documents first give up their equations
+// (WordExtraction.h), each of which is then converted like a file.
+//
+// Everything is created safely: outputs are new files (never through a
+// symbolic link, never over an existing file), temporary files live in a
+// private folder, and the process's current folder never changes.
+#include "batch/CWDExtractor.h"
+#include "batch/EquationFiles.h"
+#include "batch/FileKinds.h"
+#include "batch/OutputNames.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qn::batch {
+
+// Status codes of one item, as the log shows them.
+enum BatchError : int16_t {
+    kBatchOk = 0,
+    kBatchNotAnEquation = -1, // the source cannot be read as an equation
+    kBatchSaveFailed = -36,   // the output could not be written
+    kBatchBadName = -37,      // the output name is not allowed
+    kBatchDuplicateName = -48,
+    kBatchNoMemory = -108,
+};
+
+// The style set applied to every converted equation.
+enum class StyleSetChoice { kNone, kFactory, kNamed };
+
+struct ConvertParam {
+    int32_t readFilter = kFilterAllReadable;
+    bool useLocation = false;             // outputs go to the location path, not beside their sources
+    std::string locationPath;             // with folder macros
+    std::optional<std::string> nameMacro; // none: the source's own name
+    long nextNumber = 1;                  // the counter macro's value; plus 1 per item and per Word equation
+    uint32_t saveType = kTypeNone;
+    bool keepColour = true;
+    bool sameFormat = false; // each file in the kind it was read as
+    StyleSetChoice styleSet = StyleSetChoice::kNone;
+    std::string styleSetName;
+    bool keepExisting = false; // an existing output first gets a new name
+    std::FILE* logFile = nullptr;
+    bool extractImages = true;
+    bool applyDefaultStyle = false;
+    WriteOptions writeOptions;
+
+    // Polled after every item and every Word equation: true stops the run.
+    std::function<bool()> stopRequested;
+    // Told before every item: its number from 1, the item count and its path.
+    std::function<void(size_t n, size_t count, const std::string& path)> progress;
+    std::function<void()> beep;
+    // Applies the chosen style set to an equation's QNF text (the shell's
+    // style-set manager); false leaves the text as it was.
+    std::function<bool(std::string& qnf, StyleSetChoice choice, const std::string& name, bool resetStyles)> applyStyle;
+    MathTypeImporter mathTypeImporter; // empty: the conversion engine's
+    UserFolders folders = UserFolders::FromEnvironment();
+    std::optional<std::tm> now; // the time macros use; empty: the current time
+};
+
+class BatchConvert {
+public:
+    // Adds a file, or every file below a folder (symbolic links are neither
+    // followed nor added; an application bundle is skipped whole); an errno.
+    int CollectItem(const std::string& path);
+    int CollectFolder(const std::string& path);
+    const std::vector<std::string>& Items() const { return m_items; }
+    void Clear() { m_items.clear(); }
+
+    // Converts every collected item.  Returns the counts of the log's last
+    // lines: equations converted and processed.
+    struct Counts {
+        long converted = 0, processed = 0;
+        bool stopped = false;
+    };
+    Counts DoConvert(ConvertParam& param);
+
+    // Converts one file (not a Word document) of the given kind into folder/name.
+    static bool ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
+                            const std::string& name, int16_t& error);
+    // Gives an existing folder/name a new name "stem old n.ext" and logs it;
+    // the new path, or empty when nothing was renamed.
+    static std::string RenameConflict(const std::string& folder, const std::string& name, std::FILE* log);
+
+private:
+    void ConvertWord(ConvertParam& param, const std::string& src, const std::string& folder, Counts& counts);
+    bool stopTest(ConvertParam& param, Counts& counts);
+
+    std::vector<std::string> m_items;
+};
+
+// Writes one formatted line to the log (nothing without a log): at most
+// `limit` bytes, and exactly what the formatting made.
+void WriteLogLine(std::FILE* log, size_t limit, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+} // namespace qn::batch

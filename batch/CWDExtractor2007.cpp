@@ -1,0 +1,135 @@
+#include "batch/CWDExtractor2007.h"
+
+#include "batch/CWDCompoundBinary.h"
+#include "batch/CWDEquationObjects.h"
+#include "batch/CWDPackageParts2007.h"
+#include "batch/CWDReport.h"
+#include "batch/CWDUnzip.h"
+#include "batch/CWDUtil.h"
+
+namespace {
+
+const char* const kDocumentPart = "word/document.xml";
+const char* const kRelationsPart = "word/_rels/document.xml.rels";
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+} // namespace
+
+CWDExtractor2007::CWDExtractor2007(std::string srcPath, std::string tmpDir, std::string imageDir, std::string baseName,
+                                   bool extractImages, bool replaceExisting, CWDReport* report,
+                                   std::vector<std::string>* list)
+    : m_src(std::move(srcPath)), m_tmpDir(withSlash(std::move(tmpDir))), m_imageDir(withSlash(std::move(imageDir))),
+      m_base(std::move(baseName)), m_extractImages(extractImages), m_replace(replaceExisting), m_report(report),
+      m_list(list), m_importer(DefaultMathTypeImporter()) {}
+
+bool CWDExtractor2007::Extract() {
+    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !CWDUtil::CreateDirectory(m_imageDir))) {
+        m_report->setCode(kWordCannotMakeFolder);
+        return false;
+    }
+    std::string text;
+    if (!CWDUnzip::GetUnzippedString(m_src, kDocumentPart, text)) {
+        m_report->setCode(kWordPartUnreadable);
+        return false;
+    }
+    CWDDocument2007 document(m_report);
+    if (!document.ExtractOleObjectInformation(text)) return false;
+    text.clear();
+    if (!CWDUnzip::GetUnzippedString(m_src, kRelationsPart, text)) {
+        m_report->setCode(kWordPartUnreadable);
+        return false;
+    }
+    CWDRelation2007 relations(m_report);
+    if (!relations.Create(text)) return false;
+
+    const auto& entries = document.GetOleObjectInformation();
+    for (const auto& entry : entries) {
+        // Every entry takes its number, so that an object and its picture
+        // share one, whatever happens to the others.
+        if (entry.kind == ST_OLEINFO2007::kEquationObject) {
+            std::string target;
+            const std::string part = relations.GetTargetName(entry.objectId, target) ? ResolvePartName(target) : "";
+            if (part.empty())
+                m_report->OutputMessage("The equation object " + entry.objectId + " has no part");
+            else if (!SaveNativeFile(entry.progId, part))
+                return false;
+        }
+        if (m_extractImages) {
+            std::string target;
+            const std::string part = relations.GetTargetName(entry.imageId, target) ? ResolvePartName(target) : "";
+            if (part.empty())
+                m_report->OutputMessage("The picture " + entry.imageId + " has no part");
+            else if (!SaveImageFile(part, entry.kind == ST_OLEINFO2007::kPicture))
+                return false;
+        }
+        ++m_objectCounter;
+    }
+    if (entries.empty() || m_written == 0) {
+        m_report->setCode(kWordNothingFound);
+        return false;
+    }
+    return true;
+}
+
+bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::string& partName) {
+    std::vector<uint8_t> bytes;
+    if (!CWDUnzip::GetUnzippedData(m_src, partName, bytes)) {
+        // One unreadable object part does not stop the others.
+        m_report->OutputMessage("The part " + partName + " cannot be read");
+        return true;
+    }
+    // The object is read where it lies in memory: no temporary copy on disk.
+    CWDCompoundBinary object(bytes.data(), bytes.size(), m_report);
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    std::string qnf;
+    if (object.GetStreamData(CWDEntryName("Equation Native", true), data, size) && data) {
+        if (size < kEquationOleHeaderSize ||
+            !m_importer(data + kEquationOleHeaderSize, size - kEquationOleHeaderSize, qnf)) {
+            m_report->OutputMessage(kMsgMathTypeNotSupported);
+            return true;
+        }
+    } else if (object.GetStreamData(CWDEntryName("Contents", true), data, size) && data &&
+               size >= kEquationOleHeaderSize) {
+        qnf.assign(reinterpret_cast<const char*>(data) + kEquationOleHeaderSize, size - kEquationOleHeaderSize);
+    } else {
+        m_report->setCode(kWordNoEquationStream);
+        m_report->OutputMessage(kMsgOleNotSupported);
+        return true;
+    }
+    const std::string path = m_tmpDir + m_base + "_" + std::to_string(m_objectCounter) + ".tmp";
+    const int code = CWDUtil::WriteNewFile(path, qnf.data(), qnf.size());
+    if (code != kWordOk) {
+        m_report->setCode(code);
+        return false;
+    }
+    if (m_list) m_list->push_back(path);
+    ++m_written;
+    return true;
+}
+
+bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentPicture) {
+    std::vector<uint8_t> bytes;
+    if (!CWDUnzip::GetUnzippedData(m_src, partName, bytes)) {
+        m_report->OutputMessage("The part " + partName + " cannot be read");
+        return true;
+    }
+    const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
+    m_report->OutputWriteFileLog(path);
+    if (!CWDUtil::RenameFileIfExist(path, m_replace, m_report)) {
+        m_report->setCode(kWordFileExists);
+        return false;
+    }
+    const int code = CWDUtil::WriteNewFile(path, bytes.data(), bytes.size());
+    if (code != kWordOk) {
+        m_report->setCode(code);
+        return false;
+    }
+    ++m_written;
+    if (m_pictures && documentPicture) m_pictures->push_back(path);
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The report of one Word file's extraction: the lines the readers add (the
+// batch run copies them into its log) and the reason code of the last
+// failure.
+#include <string>
+#include <vector>
+
+// Why a Word reader gave up; the report keeps the last one set.
+enum WordReason : int {
+    kWordOk = 0,
+    kWordNoMemory = 1,
+    kWordBadCompoundFile = 2, // shorter than a header, wrong signature, bad sector sizes
+    kWordCannotCreateFile = 3,
+    kWordCannotOpen = 4,
+    kWordShortWrite = 5,
+    kWordReadFailed = 6, // a sector, chain or stream outside the file
+    kWordCannotMakeFolder = 7,
+    kWordPartUnreadable = 8, // a package part missing, too large or damaged
+    kWordXmlUnparsable = 10,
+    kWordNotWordFile = 11,
+    kWordBadStructure = 13, // a stream missing or a structure outside its stream
+    kWordFastSaved = 14,
+    kWordNoEquationStream = 15,
+    kWordNothingFound = 16,
+    kWordFileExists = 17,
+    kWordUnsupportedVersion = 18, // a Word version the reader refuses
+};
+
+class CWDReport {
+public:
+    explicit CWDReport(bool enabled) : m_enabled(enabled) {}
+
+    void OutputStartLog(const std::string& path);
+    void OutputRenameLog(const std::string& oldPath, const std::string& newPath);
+    void OutputWriteFileLog(const std::string& path);
+    void OutputMessage(const std::string& text);
+
+    // Every line followed by "\n"; empty when disabled.
+    std::string GetLog() const;
+
+    int code() const { return m_code; }
+    void setCode(int code) { m_code = code; }
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+private:
+    void add(std::string line);
+
+    int m_code = kWordOk;
+    bool m_enabled;
+    std::vector<std::string> m_lines;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// File utilities of the Word readers and the batch run.  None of them changes
+// the process's current folder, follows a symbolic link where a file is
+// created, or replaces a file it did not make.
+#include <string>
+
+class CWDReport;
+
+namespace CWDUtil {
+// Makes every missing folder of the path (mode 0777 less the process's mask);
+// true when the path is a folder afterwards.
+bool CreateDirectory(const std::string& path);
+// Nothing at the path: true.  Something there: false when rename is off;
+// otherwise it is renamed to stem + "_Old" (+ n) + extension, the rename is
+// logged, and the result is whether that worked.
+bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report);
+// Creates a new file (never an existing one, never through a symbolic link,
+// mode 0600 less the mask) and writes the bytes: a reason code of CWDReport.h,
+// 0 on success.  A short write leaves the file where it is.
+int WriteNewFile(const std::string& path, const void* data, size_t size);
+// A new private folder (mode 0700) whose name starts with prefix; empty when
+// it cannot be made.
+std::string MakePrivateFolder(const std::string& prefix);
+// Whether anything (a file, a folder, a dangling link) has that name.
+bool Exists(const std::string& path);
+} // namespace CWDUtil

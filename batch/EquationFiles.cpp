@@ -1,0 +1,297 @@
+#include "batch/EquationFiles.h"
+
+#include "batch/CWDUtil.h"
+#include "batch/FileKinds.h"
+
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "drawing/EquationRenderer.h"
+#include "export/EmbeddedQnf.h"
+#include "export/EpsWriter.h"
+#include "export/EquationPicture.h"
+#include "export/PictFile.h"
+#include "export/RasterExports.h"
+#include "model/CEqn.h"
+#include "platform/files/DataPaths.h"
+#include "tex/TexImport.h"
+#include "tex/TexWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace qn::batch {
+
+namespace {
+
+bool readWhole(const std::string& path, std::string& out, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        why = "cannot be opened";
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxInputBytes) {
+        ::close(fd);
+        why = "is not a file of a size that can be read";
+        return false;
+    }
+    out.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return true;
+}
+
+// Loads QNF text as an equation and writes it again, as a document that
+// opens the file and saves it would: every setting the writers need is then
+// present.  False when the text does not load.
+bool normalise(std::string& qnf) {
+    CEqn eq;
+    CEq* root = eq.eq_load(qnf, 0);
+    if (!root) return false;
+    eq.eq_load_style_copy();
+    eq.SetContent(root, 0);
+    std::string saved = eq.eq_save_all_text();
+    if (saved.empty()) return false;
+    qnf = std::move(saved);
+    return true;
+}
+
+bool fromSvg(const std::string& text, std::string& qnf) {
+    const size_t mark = text.find("QNFDATA");
+    if (mark == std::string::npos) return false;
+    size_t end = text.find("-->", mark);
+    if (end == std::string::npos) end = text.size();
+    size_t start = mark + 7;
+    while (start < end && (text[start] == ' ' || text[start] == '\n' || text[start] == '\r' || text[start] == ':'))
+        ++start;
+    std::string web = text.substr(start, end - start);
+    while (!web.empty() && (web.back() == ' ' || web.back() == '\n' || web.back() == '\r')) web.pop_back();
+    auto decoded = qn::exporter::decode_qnf_data(web);
+    if (!decoded) return false;
+    qnf = *decoded;
+    return true;
+}
+
+// The program's own TeX dialect ("$$...$$") read into QNF text.
+bool fromTexDialect(const std::string& text, std::string& qnf) {
+    CEq* tree = nullptr;
+    if (!tex_to_eq(text, &tree) || !tree) return false;
+    CEqn eq;
+    eq.SetContent(tree, 0);
+    qnf = eq.eq_save_all_text();
+    return !qnf.empty();
+}
+
+// Runs a program with an argument vector (no shell); its exit status, or -1.
+int runProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// EPS to PDF through Ghostscript in a private folder of its own.
+bool pdfFromEps(const std::string& eps, std::string& pdf, std::string& why) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = CWDUtil::MakePrivateFolder(std::string(tmp && *tmp ? tmp : "/tmp") + "/quillnote-pdf");
+    if (dir.empty()) {
+        why = "no temporary folder for the PDF";
+        return false;
+    }
+    const std::string in = dir + "/in.eps", out = dir + "/out.pdf";
+    bool ok = CWDUtil::WriteNewFile(in, eps.data(), eps.size()) == 0;
+    if (ok) {
+        std::vector<std::string> args = {"gs",       "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                                         "-dEPSCrop"};
+        if (auto fonts = qn::findDataFile("fonts")) args.push_back("-sFONTPATH=" + fonts->string());
+        args.push_back("-sOutputFile=" + out);
+        args.push_back(in);
+        ok = runProgram(args) == 0 && readWhole(out, pdf, why) && !pdf.empty();
+    }
+    ::unlink(in.c_str());
+    ::unlink(out.c_str());
+    ::rmdir(dir.c_str());
+    if (!ok && why.empty()) why = "Ghostscript did not make the PDF";
+    return ok;
+}
+
+int pictureRate(const WriteOptions& o) { return std::clamp(o.exportScale, 50, 3200); }
+
+} // namespace
+
+void PrepareConversions() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CMlInstallQnfReaders();
+        CMlInstallMathMLReader();
+    });
+}
+
+bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why) {
+    PrepareConversions();
+    std::string data;
+    if (!readWhole(path, data, why)) return false;
+    bool ok = false;
+    st_import_param import;
+    import.bLocalDTD = 0;
+    switch (kind) {
+    case kTypeQNF:
+        qnf = data;
+        ok = true;
+        break;
+    case kTypePICT:
+    case kTypeEPS:
+    case kTypePDF: {
+        auto found = qn::exporter::qnf_from_picture_bytes(data);
+        if (!found && kind != kTypePICT) found = qn::exporter::qnf_from_eps_text(data);
+        if (found) qnf = *found;
+        ok = bool(found);
+        break;
+    }
+    case kTypeSVG: ok = fromSvg(data, qnf); break;
+    case kTypeMathML: ok = ImportFromMathML(data, qnf, import); break;
+    case kTypeLaTeX:
+    case kTypeAMSLaTeX:
+    case kTypeTeX: {
+        bool block = false;
+        std::string tex;
+        ok = ImportFromLatex(data, qnf, import, block, tex) || fromTexDialect(data, qnf);
+        break;
+    }
+    case kTypeAsciiMath: ok = ImportFromAsciiMath(data, qnf, import); break;
+    case kTypeSpeech: ok = ImportFromMathSpeech(data, qnf, import); break;
+    default: break;
+    }
+    if (!ok || qnf.empty()) {
+        why = "holds no equation that can be read";
+        return false;
+    }
+    if (!normalise(qnf)) {
+        why = "holds an equation that does not load";
+        return false;
+    }
+    return true;
+}
+
+bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions& options, std::string& bytes,
+                   std::string& why) {
+    using namespace qn::exporter;
+    qndraw::prepare_engine();
+    PrepareConversions();
+    ExportResult r;
+    bool viaResult = true;
+    RasterOptions raster;
+    raster.dpi = 72 * pictureRate(options) / 100;
+    switch (saveType) {
+    case kTypeQNF: bytes = qnf; return true;
+    case kTypePICT:
+        if (options.keepColour) {
+            r = ExportPict(qnf, pictureRate(options));
+        } else {
+            RecordedEquation rec = record_equation(qnf, pictureRate(options), true, &r.error);
+            if (rec.picture)
+                r = pict_from_picture(*rec.picture, qnf_web_data(qnf));
+            else if (r.error.empty())
+                r.error = "the equation cannot be drawn";
+        }
+        break;
+    case kTypeEPS:
+    case kTypePDF: {
+        EpsOptions eps;
+        eps.mode = options.keepColour ? 2 : 1;
+        r = ExportEpsfFromQnf(qnf, eps);
+        if (saveType == kTypePDF && r.ok()) {
+            std::string pdf;
+            if (!pdfFromEps(r.data, pdf, why)) return false;
+            r.data = std::move(pdf);
+        }
+        break;
+    }
+    case kTypePNG: r = ExportPNG(qnf, raster); break;
+    case kTypeJPEG: r = ExportJpeg(qnf, raster); break;
+    case kTypeGIF: r = ExportGif(qnf, raster); break;
+    case kTypeTIFF: r = ExportTIFF(qnf, raster); break;
+    default: viaResult = false; break;
+    }
+    if (viaResult) {
+        if (!r.ok()) {
+            why = r.error;
+            return false;
+        }
+        bytes = std::move(r.data);
+        return true;
+    }
+    bool ok = false;
+    switch (saveType) {
+    case kTypeMathML: {
+        st_export_param p;
+        p.bCompact = 0; // the text comes from the equation writer, in its long spelling
+        p.bXhtmlPage = options.mathmlHtmlHeader ? 1 : 0;
+        ok = ExportToMathML(qnf, bytes, p, "Quillnote Deskmate", "", "");
+        break;
+    }
+    case kTypeLaTeX:
+    case kTypeAMSLaTeX:
+    case kTypeWiki: {
+        st_export_param_ltx p;
+        p.bCompact = 0;
+        p.iDialect = saveType == kTypeLaTeX ? 0 : saveType == kTypeAMSLaTeX ? 1 : 2;
+        ok = ExportToLatex(qnf, bytes, p, "Quillnote Deskmate", "", "");
+        break;
+    }
+    case kTypeTeX: {
+        auto eq = qndraw::load_equation(qnf, 100, &why);
+        if (!eq) return false;
+        auto tex = ExportTex(eq.get(), eq->m_Root, false);
+        ok = bool(tex);
+        if (ok) bytes = *tex;
+        break;
+    }
+    case kTypeAsciiMath: {
+        st_export_param_asciimath p;
+        p.bCompact = 0;
+        ok = ExportToAsciiMath(qnf, bytes, p);
+        break;
+    }
+    case kTypeSpeech: {
+        st_export_param_mathspeech p;
+        p.bCompact = 0;
+        ok = ExportToMathSpeech(qnf, bytes, p);
+        break;
+    }
+    default: why = "no writer for this output format"; return false;
+    }
+    if (!ok && why.empty()) why = "the conversion failed";
+    return ok;
+}
+
+} // namespace qn::batch

@@ -1,0 +1,108 @@
+// Batch conversion speed: a folder of 1,000 small QNF documents into PNG and
+// into MathML, and the extraction of 100 equations from one .docx.
+#include <benchmark/benchmark.h>
+
+#include "DocxBuilder.h"
+
+#include "batch/BatchConvert.h"
+#include "batch/CWDReport.h"
+#include "batch/WordExtraction.h"
+#include "model/CEqn.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace qn::batch;
+
+namespace {
+
+const char* const kSmallQnf =
+    "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r\\SETTING\r{\r"
+    "\\STYLE(0,Times, 0)\r\\STYLE(1,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(3,Symbol Italic, 0)\r"
+    "\\STYLE(4,Symbol, 0)\r\\STYLE(5,Times Bold, 0)\r\\STYLE(6,Times, 0)\r\\STYLE(7,Times, 0)\r"
+    "\\STYLE(8,Courier, 0)\r\\STYLE(9,Monaco, 0)\r\\STYLE(10,Times, 0)\r\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r"
+    "\\SIZE(2,1,42)\r}\r\r\\CONTENT\r{\r\\B{\\T(6){\\B{\\C(x)}\\B{\\C(2)}\\V(23)}}\r}\r";
+
+fs::path Scratch(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("qn-bench-batch-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void FolderRun(benchmark::State& state, uint32_t type) {
+    constexpr int kFiles = 1000;
+    const fs::path dir = Scratch("folder");
+    fs::create_directories(dir / "in");
+    for (int i = 0; i < kFiles; ++i) std::ofstream(dir / "in" / ("eq" + std::to_string(i) + ".qnf")) << kSmallQnf;
+    long converted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir / "out");
+        BatchConvert run;
+        run.CollectItem((dir / "in").string());
+        ConvertParam p;
+        p.saveType = type;
+        p.useLocation = true;
+        p.locationPath = (dir / "out").string();
+        state.ResumeTiming();
+        converted = run.DoConvert(p).converted;
+    }
+    state.counters["files"] = double(converted);
+    state.counters["files_per_second"] =
+        benchmark::Counter(double(converted) * double(state.iterations()), benchmark::Counter::kIsRate);
+    fs::remove_all(dir);
+}
+
+void BM_FolderToPng(benchmark::State& state) { FolderRun(state, kTypePNG); }
+void BM_FolderToMathML(benchmark::State& state) { FolderRun(state, kTypeMathML); }
+
+void BM_ExtractDocx(benchmark::State& state) {
+    constexpr int kEquations = 100;
+    const fs::path dir = Scratch("docx");
+    batchtest::Parts parts;
+    std::string body, rels;
+    for (int i = 1; i <= kEquations; ++i) {
+        const std::string n = std::to_string(i);
+        body += "<w:r><w:object><v:shape><v:imagedata r:id=\"i" + n +
+                "\"/></v:shape><o:OLEObject "
+                "ProgID=\"Equation.DSMT4\" r:id=\"o" +
+                n + "\"/></w:object></w:r>";
+        rels += "<Relationship Id=\"o" + n + "\" Type=\"t\" Target=\"embeddings/o" + n + ".bin\"/>";
+        rels += "<Relationship Id=\"i" + n + "\" Type=\"t\" Target=\"media/i" + n + ".wmf\"/>";
+        parts["word/embeddings/o" + n + ".bin"] = batchtest::OleObject({5, 1, 0, 6, 9, uint8_t(i)});
+        parts["word/media/i" + n + ".wmf"] = std::string(300, 'w');
+    }
+    parts["word/document.xml"] = "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" "
+                                 "xmlns:o=\"o\"><w:body><w:p>" +
+                                 body + "</w:p></w:body></w:document>";
+    parts["word/_rels/document.xml.rels"] =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">" + rels + "</Relationships>";
+    batchtest::WriteZip(dir / "Paper.docx", parts);
+    size_t written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir / "t");
+        fs::remove_all(dir / "i");
+        state.ResumeTiming();
+        CWDReport report(true);
+        std::vector<std::string> list;
+        ExtractOleObjectFromWord((dir / "Paper.docx").string(), (dir / "t").string(), (dir / "i").string(), "Paper",
+                                 true, false, &report, &list, [](const uint8_t*, size_t, std::string& qnf) {
+                                     qnf = kSmallQnf;
+                                     return true;
+                                 });
+        written = list.size();
+    }
+    state.counters["equations"] = double(written);
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+BENCHMARK(BM_FolderToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FolderToMathML)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExtractDocx)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_MAIN();

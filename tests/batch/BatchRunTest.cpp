@@ -1,0 +1,341 @@
+// Whole batch runs over a mixed folder: QNF documents, a picture with QNF,
+// MathML, TeX, a Word document, an unreadable file, a file whose name holds
+// a macro and a file no filter accepts; into each output format.  The files
+// made, their names and the log are compared with tables.
+#include "BatchTestSupport.h"
+
+#include "batch/BatchConvert.h"
+#include "batch/CWDReport.h"
+#include "batch/CWDUtil.h"
+
+#include "export/EmbeddedQnf.h"
+#include <cstring>
+
+#include "../qnfreaders/QnfReaderTestUtil.h"
+
+using namespace batchtest;
+using namespace qn::batch;
+
+namespace {
+
+const std::string kFractionContent = "\\B{\\T(6){\\B{\\C(x)}\\B{\\C(2)}\\V(23)}}";
+const std::string kFraction = qnftest::Doc(kFractionContent);
+
+// The mixed corpus, in the order a folder run takes it (names sorted).
+void MakeCorpus(const fs::path& in) {
+    fs::create_directories(in);
+    WriteBytes(in / "broken.qnf", std::string("\\CONTENT{ this is not an equation"));
+    WriteBytes(in / "eq.mml", std::string("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi><mo>+</mo>"
+                                          "<mn>1</mn></math>"));
+    WriteBytes(in / "eq.tex", std::string("$$x^2$$"));
+    fs::copy_file(DataPath("equations.docx"), in / "equations.docx");
+    WriteBytes(in / "frac.qnf", kFraction);
+    WriteBytes(in / "notes.rtf", std::string("{\\rtf1 not an equation}"));
+    fs::copy_file(std::string(QN_SOURCE_DIR) + "/fuzz/export/corpus/template_06.png", in / "pic.png");
+    WriteBytes(in / "{Y}name.qnf", kFraction);
+}
+
+ConvertParam Param(const ScratchDir& dir, uint32_t type, RecordingImporter& importer) {
+    ConvertParam p;
+    p.saveType = type;
+    p.useLocation = true;
+    p.locationPath = "{DOCPARENTDIR}/out";
+    p.nameMacro = "{DOCNAME}-{#2}";
+    p.nextNumber = 2;
+    p.mathTypeImporter = importer.fn();
+    p.folders.home = dir.str();
+    p.folders.documents = dir.str() + "/Documents";
+    p.folders.desktop = dir.str() + "/Desktop";
+    return p;
+}
+
+std::string RunLog(const fs::path& log) {
+    std::string text = ReadText(log);
+    // The two time lines vary: keep their labels only.
+    for (const char* label : {"Conversion Started: ", "Conversion Ended: "}) {
+        const size_t at = text.find(label);
+        if (at != std::string::npos) text.erase(at + std::strlen(label), text.find('\n', at) - at - std::strlen(label));
+    }
+    return text;
+}
+
+// What a file of each output type begins with.
+struct Format {
+    uint32_t type;
+    const char* ext;
+    const char* magic; // the first bytes of every output
+    bool carriesQnf;   // the QNF text can be read back from it
+};
+
+const Format kFormats[] = {
+    {kTypeQNF, ".qnf", "\\INFORMATION", false},
+    {kTypePNG, ".png", "\x89PNG", true},
+    {kTypeGIF, ".gif", "GIF8", true},
+    {kTypeJPEG, ".jpg", "\xFF\xD8", true},
+    {kTypeTIFF, ".tiff", "", false},
+    {kTypeEPS, ".eps", "%!PS-Adobe", true},
+    {kTypePDF, ".pdf", "%PDF", false},
+    {kTypePICT, ".pict", "", true},
+    {kTypeMathML, ".html", "<", false},
+    {kTypeLaTeX, ".tex", "", false},
+    {kTypeAMSLaTeX, ".tex", "", false},
+    {kTypeWiki, ".tex", "", false},
+    {kTypeTeX, ".tex", "$$", false},
+    {kTypeAsciiMath, ".txt", "", false},
+    {kTypeSpeech, ".mathtxt", "", false},
+};
+
+class FolderRun : public ::testing::TestWithParam<Format> {};
+
+TEST_P(FolderRun, ConvertsTheMixedFolder) {
+    ScratchDir dir;
+    const fs::path in = dir.path() / "in";
+    MakeCorpus(in);
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, GetParam().type, importer);
+    std::FILE* log = std::fopen((dir.path() / "BatchConvert.log").c_str(), "a+");
+    p.logFile = log;
+    std::vector<std::string> progress;
+    p.progress = [&](size_t n, size_t m, const std::string& path) {
+        progress.push_back(std::to_string(n) + "/" + std::to_string(m) + " " + fs::path(path).filename().string());
+    };
+    BatchConvert run;
+    ASSERT_EQ(run.CollectItem(in.string()), 0);
+    const BatchConvert::Counts counts = run.DoConvert(p);
+    std::fclose(log);
+
+    const std::string e = GetParam().ext;
+    const std::vector<std::string> expected = {"eq-03" + e,          "eq-04" + e,          "equations_1-05" + e,
+                                               "equations_2-07" + e, "equations_3-06" + e, "frac-08" + e,
+                                               "pic-09" + e,         "{Y}name-10" + e};
+    std::vector<std::string> made;
+    for (const auto& f : ListFiles(dir.path() / "out"))
+        if (f.find('/') == std::string::npos) made.push_back(f);
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(counts.converted, 8);
+    EXPECT_EQ(counts.processed, 9);
+    EXPECT_EQ(p.nextNumber, 11);
+    // The Word file's pictures stay in their folder; its temporary folder is gone.
+    EXPECT_EQ(ListFiles(dir.path() / "out/equations.image"),
+              (std::vector<std::string>{"equations_1.png", "equations_2.png", "equations_3.png"}));
+    for (const auto& f : fs::directory_iterator(dir.path() / "out"))
+        EXPECT_EQ(f.path().string().find(".tmp"), std::string::npos) << f.path();
+    EXPECT_EQ(progress.size(), 8u);
+    EXPECT_EQ(progress.front(), "1/8 broken.qnf");
+    EXPECT_EQ(progress.back(), "8/8 {Y}name.qnf");
+
+    for (const auto& name : expected) {
+        const std::string bytes = ReadText(dir.path() / "out" / name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes.rfind(GetParam().magic, 0), 0u) << name;
+        if (GetParam().carriesQnf) EXPECT_TRUE(qn::exporter::qnf_from_picture_bytes(bytes).has_value()) << name;
+    }
+    if (GetParam().type == kTypeQNF)
+        EXPECT_NE(ReadText(dir.path() / "out" / ("frac-08" + e)).find("\\CONTENT\r{\r" + kFractionContent + "\r}"),
+                  std::string::npos);
+
+    const std::string text = RunLog(dir.path() / "BatchConvert.log");
+    const std::string outDir = (dir.path() / "out").string();
+    const std::vector<std::string> lines = {
+        "\nConversion Started: \nConverted by: Quillnote Deskmate Zerizaz Mac v9.33\nStyleSet: Not applied.\n",
+        "\n  Convert: " + (in / "broken.qnf").string() + "\n       to: " + outDir + "/broken-02" + e +
+            "\n--Error: -1\n",
+        "\n  Convert: " + (in / "eq.mml").string() + "\n       to: " + outDir + "/eq-03" + e + "\n",
+        "\nSaving temporary qnf files in the Temporary folder while extracting MS Word equations: \n   " + outDir +
+            "/equations.tmp.",
+        "\n Convert: " + (in / "equations.docx").string() + "\n      To: " + outDir +
+            "/equations.image/equations_1.png\n",
+        "  Extract MS Word equation to: equations_1-05" + e + "\n  Extract MS Word equation to: equations_3-06" + e +
+            "\n  Extract MS Word equation to: equations_2-07" + e + "\n",
+        "\n  Convert: " + (in / "{Y}name.qnf").string() + "\n       to: " + outDir + "/{Y}name-10" + e + "\n",
+        "\n8 of 9 files converted.\nConversion Ended: \n-------\n\n",
+    };
+    size_t at = 0;
+    for (const auto& line : lines) {
+        const size_t found = text.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order:\n" << line << "\nin:\n" << text;
+        if (found != std::string::npos) at = found + line.size();
+    }
+    EXPECT_EQ(text.find("notes.rtf"), std::string::npos); // not accepted: neither counted nor logged
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FolderRun, ::testing::ValuesIn(kFormats), [](const auto& info) {
+    std::string n = info.param.ext + 1;
+    return n + std::to_string(info.index);
+});
+
+TEST(BatchRun, DefaultNamingBesideTheSourcesAndKeepExisting) {
+    ScratchDir dir;
+    WriteBytes(dir.path() / "A.qnf", kFraction);
+    RecordingImporter importer;
+    for (int round = 0; round < 3; ++round) {
+        ConvertParam p = Param(dir, kTypeMathML, importer);
+        p.useLocation = false;
+        p.nameMacro.reset();
+        p.keepExisting = true;
+        std::FILE* log = std::fopen((dir.path() / "BatchConvert.log").c_str(), "a+");
+        p.logFile = log;
+        BatchConvert run;
+        run.CollectItem((dir.path() / "A.qnf").string());
+        EXPECT_EQ(run.DoConvert(p).converted, 1);
+        std::fclose(log);
+        ASSERT_FALSE(HasFailure()) << ReadText(dir.path() / "BatchConvert.log");
+    }
+    EXPECT_EQ(ListFiles(dir.path()),
+              (std::vector<std::string>{"A old 1.html", "A old 2.html", "A.html", "A.qnf", "BatchConvert.log"}));
+    EXPECT_NE(ReadText(dir.path() / "BatchConvert.log")
+                  .find("\n   Rename: " + dir.str() + "/A.html\n       to: A old 2.html\n  Convert: "),
+              std::string::npos);
+}
+
+TEST(BatchRun, SameFormatNeedsKeepExisting) {
+    ScratchDir dir;
+    WriteBytes(dir.path() / "A.qnf", kFraction);
+    WriteBytes(dir.path() / "README", kFraction); // a QNF document without extension
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, kTypeNone, importer);
+    p.useLocation = false;
+    p.nameMacro.reset();
+    p.sameFormat = true;
+    std::string logText(4096, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    p.logFile = log;
+    BatchConvert run;
+    run.CollectItem(dir.str());
+    const auto counts = run.DoConvert(p);
+    std::fclose(log);
+    p.logFile = nullptr;
+    EXPECT_EQ(counts.converted, 1); // README became README.qnf; A.qnf is in its own way
+    EXPECT_NE(logText.find("/A.qnf\n--Error: -48  (Duplicate Filename)\n"), std::string::npos) << logText;
+    // The source is never touched.
+    EXPECT_EQ(ReadText(dir.path() / "A.qnf"), kFraction);
+
+    // With keep existing the source first moves aside and is read from there.
+    p.keepExisting = true;
+    BatchConvert again;
+    again.CollectItem((dir.path() / "A.qnf").string());
+    EXPECT_EQ(again.DoConvert(p).converted, 1);
+    EXPECT_EQ(ReadText(dir.path() / "A old 1.qnf"), kFraction);
+    EXPECT_EQ(ReadText(dir.path() / "A.qnf").rfind("\\INFORMATION", 0), 0u);
+}
+
+TEST(BatchRun, StopsBetweenFilesWhenAsked) {
+    ScratchDir dir;
+    for (const char* n : {"a.qnf", "b.qnf", "c.qnf", "d.qnf"}) WriteBytes(dir.path() / n, kFraction);
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, kTypeQNF, importer);
+    p.useLocation = true;
+    p.locationPath = dir.str() + "/out";
+    int polls = 0, beeps = 0;
+    p.stopRequested = [&] { return ++polls == 2; };
+    p.beep = [&] { ++beeps; };
+    std::string logText(4096, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    p.logFile = log;
+    BatchConvert run;
+    run.CollectItem(dir.str());
+    const auto counts = run.DoConvert(p);
+    std::fclose(log);
+    EXPECT_TRUE(counts.stopped);
+    EXPECT_EQ(counts.processed, 2);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ListFiles(dir.path() / "out").size(), 2u);
+    EXPECT_NE(logText.find("\n  >>> Conversion Stopped by User.\n\n\n2 of 2 files converted.\n"), std::string::npos)
+        << logText;
+}
+
+TEST(BatchRun, FailuresLeaveNoFilesAndWriteErrorLines) {
+    ScratchDir dir;
+    WriteBytes(dir.path() / "a.qnf", kFraction);
+    WriteBytes(dir.path() / "b.qnf", std::string("not QNF"));
+    RecordingImporter importer;
+    WriteBytes(dir.path() / "plain", kFraction);
+    struct Case {
+        const char* name;
+        const char* source;
+        uint32_t type;
+        std::optional<std::string> format;
+        const char* error;
+    } cases[] = {
+        {"NoWriter", "a.qnf", FourCC("XXXX"), std::nullopt, "--Error: -36\n"},
+        {"NotAnEquation", "b.qnf", kTypeQNF, std::nullopt, "--Error: -1\n"},
+        {"NameLeavesTheFolder", "a.qnf", kTypeQNF, std::string("../{DOCNAME}"), "--Error: -37  (Bad Filename)\n"},
+        {"DotName", "plain", kTypeNone, std::string(".."), "--Error: -37  (Bad Filename)\n"},
+    };
+    for (const auto& c : cases) {
+        ConvertParam p = Param(dir, c.type, importer);
+        p.useLocation = true;
+        p.locationPath = dir.str() + "/out";
+        p.nameMacro = c.format;
+        std::string logText(4096, 0);
+        std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+        p.logFile = log;
+        BatchConvert run;
+        run.CollectItem((dir.path() / c.source).string());
+        EXPECT_EQ(run.DoConvert(p).converted, 0) << c.name;
+        std::fclose(log);
+        EXPECT_NE(logText.find(c.error), std::string::npos) << c.name << logText;
+        EXPECT_TRUE(ListFiles(dir.path() / "out").empty()) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "a"));
+}
+
+TEST(BatchRun, SymbolicLinksAreNotFollowed) {
+    ScratchDir dir;
+    fs::create_directories(dir.path() / "in");
+    WriteBytes(dir.path() / "secret.qnf", kFraction);
+    fs::create_symlink(dir.path() / "secret.qnf", dir.path() / "in/link.qnf");
+    fs::create_directory_symlink(dir.path(), dir.path() / "in/loop");
+    BatchConvert run;
+    run.CollectItem((dir.path() / "in").string());
+    EXPECT_TRUE(run.Items().empty());
+    // An output name that is a link to another file is not written through.
+    WriteBytes(dir.path() / "a.qnf", kFraction);
+    fs::create_directories(dir.path() / "out");
+    fs::create_symlink(dir.path() / "victim", dir.path() / "out/a.html");
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, kTypeMathML, importer);
+    p.locationPath = dir.str() + "/out";
+    p.nameMacro.reset();
+    int16_t error = 0;
+    EXPECT_FALSE(BatchConvert::ConvertFile(p, dir.str() + "/a.qnf", kTypeQNF, dir.str() + "/out", "a.html", error));
+    EXPECT_EQ(error, kBatchDuplicateName);
+    EXPECT_FALSE(fs::exists(dir.path() / "victim"));
+}
+
+TEST(BatchRun, LogLinesAreCutToWhatWasWritten) {
+    char buf[64] = {};
+    std::FILE* log = fmemopen(buf, sizeof buf, "w");
+    WriteLogLine(log, 8, "%s", "0123456789abcdef");
+    std::fclose(log);
+    EXPECT_STREQ(buf, "0123456");
+}
+
+TEST(PrivateFiles, FoldersAndNewFiles) {
+    ScratchDir dir;
+    const std::string tmp = CWDUtil::MakePrivateFolder(dir.str() + "/x.tmp");
+    ASSERT_FALSE(tmp.empty());
+    EXPECT_EQ(fs::status(tmp).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(CWDUtil::WriteNewFile(tmp + "/f", "ab", 2), 0);
+    EXPECT_EQ(CWDUtil::WriteNewFile(tmp + "/f", "cd", 2), kWordCannotCreateFile); // never over an existing file
+    EXPECT_EQ(ReadText(tmp + "/f"), "ab");
+    fs::create_symlink(dir.path() / "target", tmp + "/link");
+    EXPECT_EQ(CWDUtil::WriteNewFile(tmp + "/link", "x", 1), kWordCannotCreateFile);
+    EXPECT_FALSE(fs::exists(dir.path() / "target"));
+    // Folders are made without changing the current folder.
+    const fs::path cwd = fs::current_path();
+    EXPECT_TRUE(CWDUtil::CreateDirectory(dir.str() + "/a/b//c/"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a/b/c"));
+    EXPECT_EQ(fs::current_path(), cwd);
+    EXPECT_FALSE(CWDUtil::CreateDirectory(tmp + "/f/sub")); // a file in the way
+    // Renaming out of the way: x.wmf to x_Old2.wmf when x_Old and x_Old1 exist.
+    for (const char* n : {"x.wmf", "x_Old.wmf", "x_Old1.wmf"}) WriteBytes(dir.path() / n, std::string(n));
+    CWDReport report(true);
+    EXPECT_FALSE(CWDUtil::RenameFileIfExist(dir.str() + "/x.wmf", false, &report));
+    EXPECT_TRUE(CWDUtil::RenameFileIfExist(dir.str() + "/x.wmf", true, &report));
+    EXPECT_EQ(ReadText(dir.path() / "x_Old2.wmf"), "x.wmf");
+    EXPECT_EQ(report.GetLog(), "  Rename: " + dir.str() + "/x.wmf\n      To: x_Old2.wmf\n");
+    EXPECT_TRUE(CWDUtil::RenameFileIfExist(dir.str() + "/none.wmf", false, &report));
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// The .docx reader on packages made here: missing relationships and
+// pictures, hostile XML, zip bombs and targets that leave the package.
+#include "BatchTestSupport.h"
+#include "CfbBuilder.h"
+#include "DocBuilder.h"
+#include "DocxBuilder.h"
+
+#include "batch/CWDPackageParts2007.h"
+#include "batch/CWDReport.h"
+#include "batch/CWDUnzip.h"
+#include "batch/WordExtraction.h"
+
+#include <zlib.h>
+
+using namespace batchtest;
+
+namespace {
+
+const char* const kNs = "xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" xmlns:o=\"o\" xmlns:pic=\"pic\" xmlns:a=\"a\"";
+
+std::string Object(const std::string& oleId, const std::string& imageId, const std::string& progId = "Equation.DSMT4") {
+    return "<w:r><w:object><v:shape><v:imagedata r:id=\"" + imageId + "\"/></v:shape><o:OLEObject ProgID=\"" + progId +
+           "\" r:id=\"" + oleId + "\"/></w:object></w:r>";
+}
+
+std::string Picture(const std::string& id) {
+    return "<w:r><pic:pic><pic:blipFill>" + (id.empty() ? std::string() : "<a:blip r:embed=\"" + id + "\"/>") +
+           "</pic:blipFill></pic:pic></w:r>";
+}
+
+std::string Document(const std::string& body) {
+    return "<?xml version=\"1.0\"?><w:document " + std::string(kNs) + "><w:body><w:p>" + body +
+           "</w:p></w:body></w:document>";
+}
+
+std::string Rels(const std::vector<std::pair<std::string, std::string>>& rels, const std::string& extra = "") {
+    std::string s = "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">";
+    for (const auto& [id, target] : rels) s += "<Relationship Id=\"" + id + "\" Type=\"t\" Target=\"" + target + "\"/>";
+    return s + extra + "</Relationships>";
+}
+
+// Two equations with previews and a photograph between them.
+Parts Package() {
+    return {{"word/document.xml", Document(Object("o1", "i1") + Picture("p1") + Object("o2", "i2"))},
+            {"word/_rels/document.xml.rels", Rels({{"o1", "embeddings/a.bin"},
+                                                   {"i1", "media/a.wmf"},
+                                                   {"p1", "media/photo.jpeg"},
+                                                   {"o2", "embeddings/b.bin"},
+                                                   {"i2", "media/b.emf"}})},
+            {"word/embeddings/a.bin", OleObject({5, 'a'})},
+            {"word/embeddings/b.bin", OleObject({5, 'b'})},
+            {"word/media/a.wmf", "WMF"},
+            {"word/media/photo.jpeg", "JPEG"},
+            {"word/media/b.emf", "EMF"}};
+}
+
+struct Outcome {
+    bool ok = false;
+    CWDReport report{true};
+    std::vector<std::string> list;
+    RecordingImporter importer;
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& p : list) out.push_back(fs::path(p).filename());
+        return out;
+    }
+};
+
+void Extract(const ScratchDir& dir, const Parts& parts, bool pictures, Outcome& out) {
+    ASSERT_TRUE(WriteZip(dir.path() / "Doc.docx", parts));
+    out.ok = ExtractOleObjectFromWord(dir.str() + "/Doc.docx", dir.str() + "/tmp", dir.str() + "/img", "Doc", pictures,
+                                      false, &out.report, &out.list, out.importer.fn());
+}
+
+TEST(DocxReader, ObjectsAndPicturesShareTheNumbering) {
+    ScratchDir dir;
+    Outcome run;
+    Extract(dir, Package(), true, run);
+    ASSERT_TRUE(run.ok) << run.report.GetLog();
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"Doc_1.tmp", "Doc_3.tmp"}));
+    EXPECT_EQ(ListFiles(dir.path() / "img"), (std::vector<std::string>{"Doc_1.wmf", "Doc_2.jpeg", "Doc_3.emf"}));
+    ASSERT_EQ(run.importer.calls.size(), 2u);
+    EXPECT_EQ(run.importer.calls[1], (std::vector<uint8_t>{5, 'b'}));
+}
+
+TEST(DocxReader, OtherObjectClassesAreNotTaken) {
+    ScratchDir dir;
+    Parts p = Package();
+    p["word/document.xml"] = Document(Object("o1", "i1", "Equation.3") + Object("o2", "i2"));
+    Outcome run;
+    Extract(dir, p, false, run);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"Doc_1.tmp"}));
+    EXPECT_EQ(run.importer.calls.size(), 1u);
+}
+
+// One broken entry is reported; the others are still extracted.
+struct Broken {
+    const char* name;
+    void (*change)(Parts&);
+    std::vector<std::string> files;  // QNF files written
+    std::vector<std::string> images; // pictures written
+    const char* message;
+};
+
+const Broken kBroken[] = {
+    {"MissingRelationship",
+     [](Parts& p) {
+         p["word/_rels/document.xml.rels"] = Rels({{"o2", "embeddings/b.bin"}, {"i2", "media/b.emf"}});
+     },
+     {"Doc_3.tmp"},
+     {"Doc_3.emf"},
+     "The equation object o1 has no part"},
+    {"PictureWithoutBlip",
+     [](Parts& p) { p["word/document.xml"] = Document(Object("o1", "i1") + Picture("") + Object("o2", "i2")); },
+     {"Doc_1.tmp", "Doc_3.tmp"},
+     {"Doc_1.wmf", "Doc_3.emf"},
+     "The picture  has no part"},
+    {"TargetLeavesThePackage",
+     [](Parts& p) {
+         p["word/_rels/document.xml.rels"] = Rels({{"o1", "../../../../etc/passwd"},
+                                                   {"i1", "media/a.wmf"},
+                                                   {"p1", "media/photo.jpeg"},
+                                                   {"o2", "embeddings/b.bin"},
+                                                   {"i2", "media/b.emf"}});
+     },
+     {"Doc_3.tmp"},
+     {"Doc_1.wmf", "Doc_2.jpeg", "Doc_3.emf"},
+     "The equation object o1 has no part"},
+    {"ExternalTarget",
+     [](Parts& p) {
+         p["word/_rels/document.xml.rels"] = Rels(
+             {{"o1", "embeddings/a.bin"}, {"i1", "media/a.wmf"}, {"o2", "embeddings/b.bin"}, {"i2", "media/b.emf"}},
+             "<Relationship Id=\"p1\" Type=\"t\" Target=\"http://example.com/x.png\" TargetMode=\"External\"/>");
+     },
+     {"Doc_1.tmp", "Doc_3.tmp"},
+     {"Doc_1.wmf", "Doc_3.emf"},
+     "The picture p1 has no part"},
+    {"MissingObjectPart",
+     [](Parts& p) { p.erase("word/embeddings/a.bin"); },
+     {"Doc_3.tmp"},
+     {"Doc_1.wmf", "Doc_2.jpeg", "Doc_3.emf"},
+     "The part word/embeddings/a.bin cannot be read"},
+    {"ObjectWithoutEquationData",
+     [](Parts& p) { p["word/embeddings/a.bin"] = OleObject({}).substr(0, 600) + std::string(2000, 'x'); },
+     {"Doc_3.tmp"},
+     {"Doc_1.wmf", "Doc_2.jpeg", "Doc_3.emf"},
+     "This OLE format is not supported"},
+    {"OddExtensionsAreDropped",
+     [](Parts& p) {
+         p["word/_rels/document.xml.rels"] = Rels({{"o1", "embeddings/a.bin"},
+                                                   {"i1", "media/a.w-f"},
+                                                   {"p1", "media/photo.averylongext"},
+                                                   {"o2", "embeddings/b.bin"},
+                                                   {"i2", "./media/../media/b.emf"}});
+         p["word/media/a.w-f"] = "W";
+         p["word/media/photo.averylongext"] = "P";
+     },
+     {"Doc_1.tmp", "Doc_3.tmp"},
+     {"Doc_1", "Doc_2", "Doc_3.emf"},
+     ""},
+};
+
+class DocxBroken : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(DocxBroken, ReportsAndGoesOn) {
+    ScratchDir dir;
+    Parts p = Package();
+    GetParam().change(p);
+    Outcome run;
+    Extract(dir, p, true, run);
+    EXPECT_TRUE(run.ok) << run.report.GetLog();
+    EXPECT_EQ(run.names(), GetParam().files);
+    EXPECT_EQ(ListFiles(dir.path() / "img"), GetParam().images);
+    EXPECT_NE(run.report.GetLog().find(GetParam().message), std::string::npos) << run.report.GetLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, DocxBroken, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Packages refused whole, with their code.
+struct Refused {
+    const char* name;
+    void (*change)(Parts&);
+    int code;
+};
+
+const Refused kRefused[] = {
+    {"NoDocumentPart", [](Parts& p) { p.erase("word/document.xml"); }, kWordPartUnreadable},
+    {"NoRelationsPart", [](Parts& p) { p.erase("word/_rels/document.xml.rels"); }, kWordPartUnreadable},
+    {"DocumentNotXml", [](Parts& p) { p["word/document.xml"] = "<w:document><unclosed>"; }, kWordXmlUnparsable},
+    {"DocumentWithEntities",
+     [](Parts& p) {
+         p["word/document.xml"] = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                                  "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><w:document " +
+                                  std::string(kNs) + ">&b;</w:document>";
+     },
+     kWordXmlUnparsable},
+    {"RelationsWithExternalDtd",
+     [](Parts& p) {
+         p["word/_rels/document.xml.rels"] = "<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"http://example.com/r.dtd\">"
+                                             "<Relationships/>";
+     },
+     kWordXmlUnparsable},
+    {"ZipBomb", [](Parts& p) { p["word/document.xml"] = Document(std::string(4u << 20, ' ')); }, kWordPartUnreadable},
+    {"NoEntries", [](Parts& p) { p["word/document.xml"] = Document("<w:r><w:t>text</w:t></w:r>"); }, kWordNothingFound},
+};
+
+class DocxRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(DocxRefused, GivesItsCode) {
+    ScratchDir dir;
+    Parts p = Package();
+    GetParam().change(p);
+    Outcome run;
+    Extract(dir, p, true, run);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.report.code(), GetParam().code);
+    EXPECT_TRUE(run.list.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, DocxRefused, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocxReader, NotAZipArchive) {
+    ScratchDir dir;
+    WriteBytes(dir.path() / "Doc.docx", std::string("PK\x03\x04 not really"));
+    CWDReport report(true);
+    std::vector<std::string> list;
+    EXPECT_FALSE(ExtractOleObjectFromWord(dir.str() + "/Doc.docx", dir.str() + "/t", dir.str() + "/i", "Doc", false,
+                                          false, &report, &list));
+    EXPECT_EQ(report.code(), kWordPartUnreadable);
+}
+
+TEST(PackagePartNames, ResolveAgainstTheDocumentFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"media/image1.png", "word/media/image1.png"},
+        {"./media/../embeddings/x.bin", "word/embeddings/x.bin"},
+        {"/word/media/a.emf", "word/media/a.emf"},
+        {"../customXml/item.xml", "customXml/item.xml"},
+        {"../../etc/passwd", ""},
+        {"", ""},
+    };
+    for (const auto& [target, part] : cases) EXPECT_EQ(ResolvePartName(target), part) << target;
+    const std::pair<const char*, const char*> exts[] = {
+        {"word/media/a.wmf", ".wmf"}, {"word/media/a.JPEG", ".JPEG"}, {"word/media/a", ""},     {"word/me.dia/a", ""},
+        {"word/media/a.", ""},        {"word/media/a.123456789", ""}, {"word/media/a.x_y", ""},
+    };
+    for (const auto& [part, ext] : exts) EXPECT_EQ(PictureExtension(part), ext) << part;
+}
+
+TEST(CWDUnzip, InflationStopsAtItsRoom) {
+    const std::string text(100000, 'q');
+    uLongf size = compressBound(uLong(text.size()));
+    std::vector<uint8_t> z(size);
+    compress(z.data(), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+    z.resize(size);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(CWDUnzip::Uncompress(z.data(), z.size(), out, text.size()), 0);
+    EXPECT_EQ(out.size(), text.size());
+    EXPECT_EQ(CWDUnzip::Uncompress(z.data(), z.size(), out, text.size() - 1), -1);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(CWDUnzip::Uncompress(z.data(), z.size() / 2, out, text.size()), -1); // ends early
+}
+
+} // namespace

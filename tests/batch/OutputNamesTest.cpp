@@ -1,0 +1,113 @@
+// Output names and folders: the macros of name formats and location paths,
+// expanded in one pass, and the names that may not be created.
+#include "BatchTestSupport.h"
+
+#include "batch/FileKinds.h"
+#include "batch/OutputNames.h"
+
+using namespace batchtest;
+using namespace qn::batch;
+
+namespace {
+
+std::tm FifthOfMarch() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 7;
+    t.tm_sec = 3;
+    return t;
+}
+
+TEST(NameFormat, ExpandsEveryMacroInOnePass) {
+    const std::tm t = FifthOfMarch();
+    const struct {
+        const char* format;
+        const char* doc;
+        long number;
+        const char* expected;
+    } cases[] = {
+        {"{DOCNAME} {Y}{M2}{D2}-{#3}", "A", 4, "A 20260305-004"},
+        {"{DOCNAME}-Converted-{#3}", "Integral", 12, "Integral-Converted-012"},
+        {"{#}", "A", 4, "4"},
+        {"{#12}", "A", 4, "{#12}"},
+        {"{#3}", "A", -7, "-07"},
+        {"{#1}{#0}", "A", 42, "4242"},
+        {"{Y2}{M}{D} {H}:{m2}:{S2} {H2}{m}{S}", "A", 1, "2635 9:07:03 0973"},
+        // A document name that looks like a macro stays as it is.
+        {"{DOCNAME}", "{Y}{#3}", 1, "{Y}{#3}"},
+        {"{d}{DOCNAME", "A", 1, "{d}{DOCNAME"},
+        {"{{M}}", "A", 1, "{3}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExpandNameFormat(c.format, c.doc, c.number, t), c.expected) << c.format;
+    std::tm y2k = t;
+    y2k.tm_year = 2000 - 1900;
+    EXPECT_EQ(ExpandNameFormat("{Y2}", "A", 1, y2k), "00");
+}
+
+TEST(NameFormat, OutputNamesGetTheirExtension) {
+    const std::tm t = FifthOfMarch();
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypePDF, true, t), "A.pdf");
+    EXPECT_EQ(GetDestFileName("/in/Integral.qnf", std::string("{DOCNAME}-Converted-{#3}"), 12, kTypePDF, true, t),
+              "Integral-Converted-012.pdf");
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypeNone, true, t), "A.qnf");
+    EXPECT_EQ(GetDestFileName("/in/README", std::nullopt, 1, kTypeNone, true, t), "README"); // no trailing dot
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypeMathML, true, t), "A.html");
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, kTypeMathML, false, t), "A.xml");
+    EXPECT_EQ(GetDestFileName("/in/A.qnf", std::nullopt, 1, FourCC("XXXX"), false, t), "A");
+}
+
+TEST(NameFormat, RefusesNamesThatLeaveTheFolder) {
+    for (const char* bad : {"", ".", "..", "a/b", "../x"}) EXPECT_FALSE(IsAllowedFileName(bad)) << bad;
+    for (const char* good : {"a", ".hidden", "a..b", "{Y}"}) EXPECT_TRUE(IsAllowedFileName(good)) << good;
+}
+
+TEST(DestFolder, FolderMacrosAndDates) {
+    ScratchDir dir;
+    UserFolders f;
+    f.home = dir.str() + "/home";
+    f.documents = dir.str() + "/home/Documents";
+    f.desktop = dir.str() + "/home/Desktop";
+    const std::tm t = FifthOfMarch();
+    const std::string src = dir.str() + "/in/sub/A.qnf";
+    EXPECT_EQ(GetDestFolder(src, "{DOCUMENTS}/Batch/{Y}", t, f), f.documents + "/Batch/2026");
+    EXPECT_TRUE(fs::is_directory(f.documents + "/Batch/2026"));
+    EXPECT_EQ(GetDestFolder(src, "{DOCDIR}/out-{DOCNAME}", t, f), dir.str() + "/in/sub/out-A");
+    EXPECT_EQ(GetDestFolder(src, "{DOCPARENTDIR}/{M2}", t, f), dir.str() + "/in/03");
+    // Only the first folder macro is replaced; the others stay as text.
+    EXPECT_EQ(GetDestFolder(src, "{USERHOME}/x{DOCUMENTS}", t, f), f.home + "/x{DOCUMENTS}");
+    EXPECT_EQ(GetDestFolder(src, "{DESKTOP}/{DESKTOP}", t, f), f.desktop + "/{DESKTOP}");
+    EXPECT_EQ(GetDestFolder(src, "", t, f), "");
+}
+
+TEST(FileKinds, FiltersAcceptTheirKinds) {
+    ScratchDir dir;
+    const char* names[] = {"a.qnf", "b.PNG",   "c.eps",     "d.pdf", "e.mml",  "f.svg", "g.tex",
+                           "h.txt", "i.amath", "j.mathtxt", "k.doc", "l.DOCX", "m.rtf", "noext"};
+    for (const char* n : names) WriteBytes(dir.path() / n, std::string("\\INFORMATION"));
+    fs::create_symlink(dir.path() / "a.qnf", dir.path() / "link.qnf");
+    auto accepted = [&](int32_t filter) {
+        std::string out;
+        for (const char* n : names) {
+            uint32_t type = 0;
+            if (IsReadableFile(dir.str() + "/" + n, filter, &type)) out += std::string(n) + " ";
+        }
+        if (IsReadableFile(dir.str() + "/link.qnf", filter)) out += "link";
+        return out;
+    };
+    EXPECT_EQ(accepted(kFilterAllReadable),
+              "a.qnf b.PNG c.eps d.pdf e.mml f.svg g.tex h.txt i.amath j.mathtxt k.doc l.DOCX noext ");
+    EXPECT_EQ(accepted(kFilterQnfDocuments), "a.qnf noext ");
+    EXPECT_EQ(accepted(kFilterEpsAndPdf), "c.eps d.pdf ");
+    EXPECT_EQ(accepted(kFilterMathMLAndSvg), "e.mml f.svg ");
+    EXPECT_EQ(accepted(kFilterAsciiMath), "h.txt i.amath ");
+    EXPECT_EQ(accepted(kFilterWord), "k.doc l.DOCX ");
+    EXPECT_EQ(accepted(99), "");
+    uint32_t type = 0;
+    ASSERT_TRUE(IsReadableFile(dir.str() + "/h.txt", kFilterAllReadable, &type));
+    EXPECT_EQ(type, kTypeTeX); // TeX comes before AsciiMath
+}
+
+} // namespace
