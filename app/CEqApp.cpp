@@ -3,6 +3,7 @@
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
 #include "app/CPref.h"
+#include "app/CStyleSetManager.h"
 #include "app/DocumentFactory.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
@@ -47,7 +48,7 @@ std::string listText(short list, short index) { return qn::macRomanToUtf8(qn::st
 
 } // namespace
 
-CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder) {
+CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std::make_unique<CStyleSetManager>()) {
     theApp = this;
     if (short code = CheckSystemEnvironment()) {
         NoteAlertToUser(kGeneralMessages, code);
@@ -108,6 +109,7 @@ void CEqApp::StartingUp(bool newDocument) {
         mStartedUp = true;
     }
     if (newDocument) ProcessCommand(cmd_New);
+    mStyleSets->Initialize();
 }
 
 void CEqApp::OpenOrPrintDocuments(const std::vector<fs::path>& files, bool print) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CStyleSetManager;
 class LMenu;
 class LWindow;
 class UInstanceChannel;
@@ -60,6 +61,8 @@ public:
     void ListenForHandOver(UInstanceChannel* channel);
 
     CEqPref& GetPref() { return mPref; }
+    // The style sets (loaded again at every StartingUp).
+    CStyleSetManager& GetStyleSetManager() { return *mStyleSets; }
     // At quit, the titles of the open windows are written to this file, one a
     // line (the start-to-quit tests read it); empty: nothing is written.
     void SetQuitReport(std::filesystem::path file) { mQuitReport = std::move(file); }
@@ -68,6 +71,7 @@ public:
 private:
     void SyncWindowMenu();
     CEqPref mPref;
+    std::unique_ptr<CStyleSetManager> mStyleSets;
     std::vector<LWindow*> mWindowList;
     LMenu* mWindowMenu = nullptr;
     LMenu* mFontMenu = nullptr;
