@@ -2,9 +2,11 @@
 
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
+#include "app/CEqPreferenceDialog.h"
 #include "app/CPref.h"
 #include "app/CStyleSetManager.h"
 #include "app/DocumentFactory.h"
+#include "app/StyleSetTarget.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
@@ -172,6 +174,7 @@ void CEqApp::DoPreferences() {
     StDialogHandler handler(kPreferencesLayout, this);
     LDialogBox* d = handler.GetDialog();
     if (LPane* panels = d->FindPaneByID(kPanelSwitchPane)) panels->SetValue(CEqPref::sPrefWinTab);
+    if (auto* prefs = dynamic_cast<CEqPreferenceDialog*>(d)) prefs->SetDestination(FrontStyleSetTarget());
     for (;;) {
         MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;
