@@ -43,9 +43,10 @@ inline constexpr PaneIDT kPaneGapColumn = 2151;
 inline constexpr PaneIDT kPaneGapKind = 2152;
 inline constexpr PaneIDT kPaneGapExtra1 = 2153;
 inline constexpr PaneIDT kPaneGapExtra2 = 2154;
-inline constexpr PaneIDT kPaneGapBit1 = 2159;
-inline constexpr PaneIDT kPaneGapBit2 = 2160;
-inline constexpr PaneIDT kPaneGapBit3 = 2161;
+// (Their IDs stay clear of the unit pop-ups of the fields 1159 to 1161.)
+inline constexpr PaneIDT kPaneGapBit1 = 2259;
+inline constexpr PaneIDT kPaneGapBit2 = 2260;
+inline constexpr PaneIDT kPaneGapBit3 = 2261;
 // Rows and columns of gap-rule cells that can be edited.
 inline constexpr int kGapCellRows = 11;
 inline constexpr int kGapCellColumns = 11;

@@ -17,7 +17,7 @@
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/URegistrar.h"
-#include "tests/app/TestEditor.h"
+#include "tests/app/TestDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -29,30 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A document window as the style sets see it.
-class TestDocument : public LWindow, public StyleSetTarget {
-public:
-    TestDocument() : LWindow(info(), nullptr), editor(qntest::MakeTestEditor()), ed(&qntest::EquationOf(*editor)) {
-        Show();
-    }
-    CEqEdit* StyleSetEditor() override { return editor.get(); }
-    void StyleSettingsChanged() override { ++changes; }
-    EqStyleSettings Settings() const { return EqStyleSettings::FromEquation(*ed); }
-    CActionMgr& Mgr() { return qntest::ActionsOf(*editor); }
-
-    qntest::EditorPtr editor;
-    CEqn* ed;
-    int changes = 0;
-
-private:
-    static SWindowInfo info() {
-        SWindowInfo i;
-        i.pane.width = 200;
-        i.pane.height = 100;
-        i.title = "Doc";
-        return i;
-    }
-};
+using qntest::TestDocument;
 
 // Settings unlike the factory's in every part a style set carries.
 EqStyleSettings Unusual() {
