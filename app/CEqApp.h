@@ -67,6 +67,8 @@ public:
     // line (the start-to-quit tests read it); empty: nothing is written.
     void SetQuitReport(std::filesystem::path file) { mQuitReport = std::move(file); }
     bool HasStartedUp() const { return mStartedUp; }
+    // The files of the start are printed, not only opened (the print event).
+    void SetPrintAtStart(bool print) { mPrintAtStart = print; }
 
 private:
     void SyncWindowMenu();
@@ -77,6 +79,7 @@ private:
     LMenu* mFontMenu = nullptr;
     int mFontMenuItemCount = 0;
     bool mStartedUp = false;
+    bool mPrintAtStart = false;
     std::filesystem::path mQuitReport;
 };
 
