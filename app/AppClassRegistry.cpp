@@ -1,6 +1,7 @@
 #include "app/AppClassRegistry.h"
 
 #include "app/CEqPreferenceDialog.h"
+#include "app/CStyleSetDlg.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
 #include "platform/framework/LMultiPanelView.h"
@@ -146,6 +147,7 @@ void RegisterAppClasses() {
         URegistrar::RegisterClass(id, standIn(row.className));
     }
     URegistrar::RegisterClass(qn_fourcc("prfW"), MakePreferenceDialog);
+    RegisterStyleSetDialogClasses();
 }
 
 const char* AppClassName(ClassIDT id) {

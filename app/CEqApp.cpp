@@ -2,8 +2,14 @@
 
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
+#include "app/AppDocument.h"
+#include "app/AutoRecovery.h"
+#include "app/CEqPreferenceDialog.h"
 #include "app/CPref.h"
+#include "app/CStyleSetManager.h"
 #include "app/DocumentFactory.h"
+#include "app/StyleSetTarget.h"
+#include "app/SuspendWork.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDialog.h"
 #include "app/UserDataFolder.h"
@@ -47,7 +53,7 @@ std::string listText(short list, short index) { return qn::macRomanToUtf8(qn::st
 
 } // namespace
 
-CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder) {
+CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std::make_unique<CStyleSetManager>()) {
     theApp = this;
     if (short code = CheckSystemEnvironment()) {
         NoteAlertToUser(kGeneralMessages, code);
@@ -96,7 +102,19 @@ void CEqApp::Initialize() {
         RunGuarded("update check", [] { CheckLatestVersion(true); });
 }
 
-void CEqApp::StartUp() { StartingUp(true); }
+void CEqApp::StartUp() {
+    StartingUp(true);
+    // Only a start without documents offers what a crash left behind.
+    CheckAutoRecoveryFiles(
+        UserDataPath("AutoRecovery"), HomeTrashFolder(), is_pressed(kVKShift) || is_pressed(kVKRightShift),
+        [this](const fs::path& file) {
+            const DocumentFactory& f = GetDocumentFactory();
+            if (!f.open || !f.open(file, false, this)) return false;
+            if (LWindow* w = LWindow::FrontRegularWindow()) AddWindowToMenu(w);
+            return true;
+        },
+        std::time(nullptr));
+}
 
 void CEqApp::StartingUp(bool newDocument) {
     if (!mStartedUp) {
@@ -108,11 +126,14 @@ void CEqApp::StartingUp(bool newDocument) {
         mStartedUp = true;
     }
     if (newDocument) ProcessCommand(cmd_New);
+    mStyleSets->Initialize();
 }
 
 void CEqApp::OpenOrPrintDocuments(const std::vector<fs::path>& files, bool print) {
     StartingUp(false);
-    LApplication::OpenOrPrintDocuments(files, print);
+    const bool printThem = print || mPrintAtStart;
+    mPrintAtStart = false;
+    LApplication::OpenOrPrintDocuments(files, printThem);
 }
 
 void CEqApp::OpenDocument(const fs::path& file) {
@@ -170,6 +191,7 @@ void CEqApp::DoPreferences() {
     StDialogHandler handler(kPreferencesLayout, this);
     LDialogBox* d = handler.GetDialog();
     if (LPane* panels = d->FindPaneByID(kPanelSwitchPane)) panels->SetValue(CEqPref::sPrefWinTab);
+    if (auto* prefs = dynamic_cast<CEqPreferenceDialog*>(d)) prefs->SetDestination(FrontStyleSetTarget());
     for (;;) {
         MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;
@@ -189,6 +211,7 @@ bool CEqApp::AttemptQuitSelf() {
         }
     }
     if (!LApplication::AttemptQuitSelf()) return false;
+    FlushClipboardPdf(); // a copy made just before quitting keeps its PDF
     mPref.SaveIfChanged();
     return true;
 }
@@ -301,6 +324,11 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
 
 void CEqApp::ProcessNextEvent() {
     EventRecord e = TakeNextEvent();
+    // Before the event is dispatched the front window is still the one the user left.
+    if (IsSuspendEvent(e)) {
+        SaveOnSuspend(FrontAppDocument());
+        FlushClipboardPdf();
+    }
     DispatchOrIdle(e);
     FinishPass(e);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CStyleSetManager;
 class LMenu;
 class LWindow;
 class UInstanceChannel;
@@ -60,19 +61,25 @@ public:
     void ListenForHandOver(UInstanceChannel* channel);
 
     CEqPref& GetPref() { return mPref; }
+    // The style sets (loaded again at every StartingUp).
+    CStyleSetManager& GetStyleSetManager() { return *mStyleSets; }
     // At quit, the titles of the open windows are written to this file, one a
     // line (the start-to-quit tests read it); empty: nothing is written.
     void SetQuitReport(std::filesystem::path file) { mQuitReport = std::move(file); }
     bool HasStartedUp() const { return mStartedUp; }
+    // The files of the start are printed, not only opened (the print event).
+    void SetPrintAtStart(bool print) { mPrintAtStart = print; }
 
 private:
     void SyncWindowMenu();
     CEqPref mPref;
+    std::unique_ptr<CStyleSetManager> mStyleSets;
     std::vector<LWindow*> mWindowList;
     LMenu* mWindowMenu = nullptr;
     LMenu* mFontMenu = nullptr;
     int mFontMenuItemCount = 0;
     bool mStartedUp = false;
+    bool mPrintAtStart = false;
     std::filesystem::path mQuitReport;
 };
 

@@ -2,7 +2,20 @@
 
 #include "app/CEqPref.h"
 #include "app/CPref.h"
+#include "app/PrefPanels.h"
+#include "app/StyleSetTarget.h"
+#include "foundation/Alerts.h"
+#include "foundation/StringLists.h"
 #include "platform/framework/LControl.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/StdControls.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,36 +36,250 @@ constexpr std::size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
 constexpr std::uint8_t kFactoryCursorMove = 1;
 constexpr std::uint8_t kSecondCursorMove = 2;
 
-LControl* control(LView& v, PaneIDT id) { return dynamic_cast<LControl*>(v.FindPaneByID(id)); }
+// The other application settings the dialog changes, kept for Cancel.
+std::uint8_t* const kOtherSettings[] = {&CEqPref::sCursorMove,           &CEqPref::sKindOfSpace,
+                                        &CEqPref::sKindOfSpace_Shift,    &CEqPref::sKindOfSpace_Ctrl,
+                                        &CEqPref::sGroupButtonsStatus,   &CEqPref::sToolbarStatus,
+                                        &CEqPref::sPreferredFontSizeUnit};
+constexpr std::size_t kOtherCount = sizeof kOtherSettings / sizeof kOtherSettings[0];
+static_assert(kOptionCount + kOtherCount <= 16, "the revert copy holds every setting");
+
+// Factory values of the space kinds and of the sign choices.
+constexpr std::uint8_t kFactorySpaceKind = 5, kFactorySpaceKindShift = 6, kFactorySpaceKindCtrl = 0;
+constexpr std::uint16_t kFactoryVectorAccent = 1;
+// The blank font item: a font that is not in the menu.
+constexpr const char* kBlankFontItem = "  ";
+// Arrow heads: the preview's limits.
+constexpr std::int32_t kMaxArrowHeight = 121;
+constexpr std::int32_t kMaxArrowX = 139;
+constexpr std::uint16_t kMaxArrowDivisor = 50;
+constexpr int kArrowP0 = 0, kArrowP1 = 1, kArrowP2 = 2, kArrowP3 = 3, kArrowP4 = 4;
+
+template <class T>
+T* pane(LView& v, PaneIDT id) {
+    return dynamic_cast<T*>(v.FindPaneByID(id));
+}
+
+void enable(LPane* p, bool on) {
+    if (p) on ? p->Enable() : p->Disable();
+}
+
+char unitOf(LView& v, PaneIDT popup) {
+    auto* p = pane<LStdPopupMenu>(v, popup);
+    int item = p ? p->GetValue() : kUnitPoint;
+    return char(std::clamp(item, 1, 6));
+}
+
+std::string fontSetName(int set, int slot) {
+    return qn::stringListText(std::uint16_t(kFirstFontSetList + set), std::uint16_t(slot + 1));
+}
+
+// The 16 names of a font set, when the list holds them all.
+bool fontSet(int set, std::uint8_t (&out)[EQ_FONT_SLOTS][EQ_FONT_CELL]) {
+    for (int k = 0; k < EQ_FONT_SLOTS; ++k) {
+        std::string name = fontSetName(set, k);
+        if (name.empty() || name.size() >= EQ_FONT_CELL - 1) return false;
+        pstr_set(out[k], name, EQ_FONT_CELL - 1); // room for the zero the name fix writes
+        CEqn::FIX_VARF_FONT_NAME(out[k]);
+    }
+    return true;
+}
 
 } // namespace
 
-CEqPreferenceDialog::CEqPreferenceDialog(const SWindowInfo& info, LCommander* super) : LDialogBox(info, super) {}
+CEqPreferenceDialog::CEqPreferenceDialog(const SWindowInfo& info, LCommander* super)
+    : LDialogBox(info, super), mWork(EqStyleSettings::FromDefaults()), mOpening(mWork) {}
 
 void CEqPreferenceDialog::FinishCreateSelf() {
+    // Every control the panels work with must be there.
+    for (const SpacingField& f : kSpacingFields) {
+        FindPaneByIDT<LEditText>(f.field);
+        FindPaneByIDT<LStdPopupMenu>(f.field + kUnitPopupOffset);
+    }
+    for (const SizeLevel& l : kSizeLevels) {
+        FindPaneByIDT<LEditText>(l.field);
+        FindPaneByIDT<LStdPopupMenu>(l.popup);
+    }
+    for (PaneIDT id : {kPaneGapRow, kPaneGapColumn, kPaneGapKind, kPaneGapExtra1, kPaneGapExtra2, kPaneStylePage,
+                       kPaneFontSet, kPaneArrowKind, kPaneSumShape, kPaneIntegralShape, kPaneSpaceKind,
+                       kPaneSpaceKindShift, kPaneSpaceKindCtrl, kPaneBoldStrokeKind})
+        FindPaneByIDT<LStdPopupMenu>(id);
+
+    // Fonts: the installed families and the blank item for a missing font.
+    std::vector<std::string> fonts;
+    for (const QString& family : QFontDatabase::families()) fonts.push_back(family.toStdString());
+    fonts.push_back(kBlankFontItem);
+    for (int i = 0; i < kStyleRowsPerPage; ++i) {
+        auto* p = FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont + i);
+        p->SetItems(fonts);
+        p->SetItemEnabled(int(fonts.size()), false);
+    }
+    // Separators of the space-kind menus, and what cannot be chosen.
+    for (PaneIDT id :
+         {kPaneGapKind, kPaneGapExtra1, kPaneGapExtra2, kPaneSpaceKind, kPaneSpaceKindShift, kPaneSpaceKindCtrl})
+        for (short item = 1; item <= kSpaceKindMenuItems; ++item)
+            if (IsSpaceKindSeparator(item)) pane<LStdPopupMenu>(*this, id)->SetItemEnabled(item, false);
+    pane<LStdPopupMenu>(*this, kPaneSpaceKindCtrl)->SetItemEnabled(1, false);
+    for (int item : {10, 11, 12}) {
+        pane<LStdPopupMenu>(*this, kPaneGapRow)->SetItemEnabled(item, false);
+        pane<LStdPopupMenu>(*this, kPaneGapColumn)->SetItemEnabled(item, false);
+    }
+    for (int item : {1, 3, 4, 5}) pane<LStdPopupMenu>(*this, kPaneBoldStrokeKind)->SetItemEnabled(item, false);
+    pane<LStdPopupMenu>(*this, kPaneFontSet)->SetItemEnabled(4, false);
+    for (PaneIDT id :
+         {PaneIDT(1134), PaneIDT(1135), PaneIDT(1138), PaneIDT(2134), PaneIDT(2135), PaneIDT(2138), kPaneGapBit1,
+          kPaneGapBit2, kPaneSizeBit0, PaneIDT(4016), PaneIDT(4017), PaneIDT(4018), PaneIDT(4019)})
+        enable(FindPaneByID(id), false);
+    for (PaneIDT id = kPaneFirstSizeSwitch; id < kPaneFirstSizeSwitch + 5; ++id) enable(FindPaneByID(id), false);
+    if (LPane* fontMenu = FindPaneByID(kPaneFontMenuOption)) fontMenu->Disable();
+
+    SetDestination(nullptr);
+}
+
+// ---- loading ----
+
+void CEqPreferenceDialog::SetDestination(StyleSetTarget* destination) {
+    mDestination = destination;
+    CEqn* eqn = destination ? StyleSetEquation(*destination) : nullptr;
+    if (eqn) {
+        mWork = EqStyleSettings::FromEquation(*eqn);
+        mBase = eqn->eq_get_size_full();
+    } else {
+        mDestination = nullptr;
+        mWork = EqStyleSettings::FromDefaults();
+        mBase = std::max(CEqn::eq_get_value(mWork.sizes[0], 0.0f), 1.0f);
+    }
+    mOpening = mWork;
+    mApplied = false;
+    LoadSpacing(mWork.spacing, mWork.gaps);
+    LoadStyles(mWork.styles);
+    LoadSizes(mWork.sizes);
     SaveRevert();
     SetDialogPrefsValues();
-    if (LPane* fontMenu = FindPaneByID(kPaneFontMenuOption)) fontMenu->Disable();
 }
 
-void CEqPreferenceDialog::SaveRevert() {
-    for (std::size_t i = 0; i < kOptionCount; ++i) mRevert[i] = *kOptions[i].setting;
-    mRevert[kOptionCount] = CEqPref::sCursorMove;
+void CEqPreferenceDialog::SetSilently(PaneIDT id, std::int32_t value) {
+    const bool was = mLoading;
+    mLoading = true;
+    if (LPane* p = FindPaneByID(id)) p->SetValue(value);
+    mLoading = was;
 }
 
-void CEqPreferenceDialog::Revert() {
-    for (std::size_t i = 0; i < kOptionCount; ++i) *kOptions[i].setting = mRevert[i];
-    CEqPref::sCursorMove = mRevert[kOptionCount];
+void CEqPreferenceDialog::LoadSpacing(const HUnit* spacing, const int8_t (*gaps)[EQ_GAP_COLUMNS]) {
+    const bool was = mLoading;
+    mLoading = true;
+    std::copy(spacing, spacing + EQ_SPACE_ENTRIES, mWork.spacing);
+    for (const SpacingField& f : kSpacingFields) {
+        const HUnit& u = mWork.spacing[f.entry];
+        pane<LEditText>(*this, f.field)->SetDescriptor(UnitFieldText(u.value(), u.unit()));
+        pane<LStdPopupMenu>(*this, f.field + kUnitPopupOffset)->SetValue(u.unit());
+    }
+    LoadGaps(gaps);
+    SetSilently(kPaneBoldStrokeKind, std::int32_t(mWork.spacing[kEntryBoldStrokeKind].value()));
+    SetSilently(kPaneTabStops, mWork.spacing[kEntryTabStops].value() == 1.0f);
+    const bool barGap = mWork.spacing[kEntryFractionBarGap].value() == 1.0f;
+    SetSilently(kPaneFractionBarGap, barGap);
+    enable(FindPaneByID(kPaneFractionBarGapField), barGap);
+    enable(FindPaneByID(kPaneFractionBarGapField + kUnitPopupOffset), barGap);
+    SetSilently(kPaneFenceSteps, mWork.spacing[kEntryFenceSteps].value() == 1.0f);
+    mLoading = was;
+}
+
+void CEqPreferenceDialog::LoadGaps(const int8_t (*gaps)[EQ_GAP_COLUMNS]) {
+    std::memcpy(mWork.gaps, gaps, sizeof mWork.gaps);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(mWork.gaps);
+    SetSilently(kPaneGapRow, 1);
+    SetSilently(kPaneGapColumn, 1);
+    SetSilently(kPaneGapKind, GetMenuIndexFromSpaceKind(char(bytes[0])));
+    SetSilently(kPaneGapExtra1, GetMenuIndexFromSpaceKind(char(bytes[kGapExtraKind1])));
+    SetSilently(kPaneGapExtra2, GetMenuIndexFromSpaceKind(char(bytes[kGapExtraKind2])));
+    for (int j = 0; j < kGapSwitchCount; ++j) SetSilently(kPaneFirstSizeSwitch + j, bytes[kGapFirstSwitch + j] != 1);
+    const std::uint8_t bits = bytes[kGapBits];
+    SetSilently(kPaneSizeBit0, (bits & 1) != 0);
+    SetSilently(kPaneGapBit1, (bits & 2) != 0);
+    SetSilently(kPaneGapBit2, (bits & 4) != 0);
+    SetSilently(kPaneGapBit3, (bits & 8) != 0);
+}
+
+void CEqPreferenceDialog::LoadStyles(const STYLE_TABLE* styles) {
+    std::memcpy(mWork.styles, styles, sizeof mWork.styles);
+    auto* page = pane<LStdPopupMenu>(*this, kPaneStylePage);
+    int item = page ? page->GetValue() : 1;
+    ShowStylePage(item >= 1 && item <= kStylePages ? item - 1 : 0);
+}
+
+void CEqPreferenceDialog::ShowStylePage(int page) {
+    const bool was = mLoading;
+    mLoading = true;
+    mStylePage = page;
+    for (int i = 0; i < kStyleRowsPerPage; ++i) {
+        const STYLE_TABLE& s = mWork.styles[page * kStyleRowsPerPage + i];
+        auto* font = pane<LStdPopupMenu>(*this, kPaneFirstStyleFont + i);
+        const int found = font->FindItem(pstr_get(s.m_FontName));
+        font->SetValue(found ? found : font->CountItems()); // the blank item
+        pane<LControl>(*this, kPaneFirstStyleBold + i)->SetValue(s.m_Face & 1);
+        pane<LControl>(*this, kPaneFirstStyleItalic + i)->SetValue((s.m_Face >> 1) & 1);
+        for (PaneIDT id : {kPaneFirstStyleFont + i, kPaneFirstStyleBold + i, kPaneFirstStyleItalic + i})
+            enable(FindPaneByID(id), page == 0);
+    }
+    if (LPane* note = FindPaneByID(kPaneStylePageNote)) page == 0 ? note->Hide() : note->Show();
+    mLoading = was;
+}
+
+void CEqPreferenceDialog::LoadSizes(const HUnit* sizes) {
+    const bool was = mLoading;
+    mLoading = true;
+    std::copy(sizes, sizes + EQ_SIZE_ENTRIES, mWork.sizes);
+    for (int i = 0; i < kSizeLevelCount; ++i) {
+        const HUnit& u = mWork.sizes[i];
+        pane<LEditText>(*this, kSizeLevels[i].field)->SetDescriptor(UnitFieldText(u.value(), u.unit()));
+        pane<LStdPopupMenu>(*this, kSizeLevels[i].popup)->SetValue(u.unit());
+    }
+    if (LPane* line = FindPaneByID(kPaneSizeConversion)) line->SetDescriptor(" ");
+    mLoading = was;
+}
+
+void CEqPreferenceDialog::LoadDocumentOptions() {
+    // The font set whose names the document's font slots hold, if any.
+    int set = kFontSetDocument;
+    for (int n = 1; n <= kFontSetCount && set == kFontSetDocument; ++n) {
+        std::uint8_t names[EQ_FONT_SLOTS][EQ_FONT_CELL] = {};
+        if (!fontSet(n, names)) continue;
+        EqStyleSettings probe = mWork;
+        std::memcpy(probe.fonts, names, sizeof probe.fonts);
+        if (SameFontTable(probe, mWork)) set = n;
+    }
+    SetSilently(kPaneFontSet, set);
+    SetSilently(kPaneCapitalWords, mWork.noUCVarForWord & 1);
+    SetSilently(kPaneSumShape, mWork.sumIdx);
+    SetSilently(kPaneIntegralShape, mWork.intIdx);
+    SetSilently(kPaneVectorAccent, mWork.useGlyphVector & 1);
+    SetSilently(kPaneSpaceKind, GetMenuIndexFromSpaceKind(char(CEqPref::sKindOfSpace)));
+    SetSilently(kPaneSpaceKindShift, GetMenuIndexFromSpaceKind(char(CEqPref::sKindOfSpace_Shift)));
+    SetSilently(kPaneSpaceKindCtrl, GetMenuIndexFromSpaceKind(char(CEqPref::sKindOfSpace_Ctrl)));
+    ShowArrowValues(mWork.leftArrow, mWork.leftArrowTbl);
+}
+
+void CEqPreferenceDialog::ShowArrowValues(const GLYPH& g, const GLYPH_POINT* p) {
+    auto put = [&](PaneIDT id, const std::string& text) {
+        if (LPane* c = FindPaneByID(id)) c->SetDescriptor(text);
+    };
+    put(kPaneArrowHeight, "Height " + std::to_string(g.m_Height));
+    put(kPaneArrowBarb, "Barb " + std::to_string(p[kArrowP1].x));
+    put(kPaneArrowTip, "Tip " + std::to_string(p[kArrowP0].x));
+    put(kPaneArrowSpread, "Spread " + std::to_string(p[kArrowP0].y - p[kArrowP4].y));
+    put(kPaneArrowDivisor, "1/" + std::to_string(g.m_Ratio));
 }
 
 void CEqPreferenceDialog::SetDialogPrefsValues() {
+    const bool was = mLoading;
     mLoading = true;
     for (const OptionRow& r : kOptions)
-        if (LControl* c = control(*this, r.pane))
+        if (auto* c = pane<LControl>(*this, r.pane))
             c->SetValue(r.pane == kPaneCheckUpdate ? (*r.setting != 0) : *r.setting);
-    if (LControl* c = control(*this, kPaneFontMenuOption)) c->SetValue(CEqPref::sFontMenuOption != 0);
-    LControl* first = control(*this, kPaneCursorOrderFirst);
-    LControl* second = control(*this, kPaneCursorOrderSecond);
+    if (auto* c = pane<LControl>(*this, kPaneFontMenuOption)) c->SetValue(CEqPref::sFontMenuOption != 0);
+    auto* first = pane<LControl>(*this, kPaneCursorOrderFirst);
+    auto* second = pane<LControl>(*this, kPaneCursorOrderSecond);
     if (first && second) {
         if (CEqPref::sCursorMove == kFactoryCursorMove) {
             first->SetValue(1);
@@ -62,7 +289,146 @@ void CEqPreferenceDialog::SetDialogPrefsValues() {
             second->SetValue(1);
         }
     }
-    mLoading = false;
+    LoadDocumentOptions();
+    mLoading = was;
+}
+
+// ---- reading back ----
+
+void CEqPreferenceDialog::ReadSpacing() {
+    for (const SpacingField& f : kSpacingFields) {
+        const char unit = unitOf(*this, f.field + kUnitPopupOffset);
+        float value = 0;
+        if (ParseUnitField(pane<LEditText>(*this, f.field)->GetDescriptor(), unit, value))
+            mWork.spacing[f.entry] = HUnit(unit, value);
+        else
+            mWork.spacing[f.entry] = CEqn::m_FactoryEqDefineSpaceTbl[f.entry]; // an empty field: the factory entry
+    }
+}
+
+void CEqPreferenceDialog::ReadGaps() {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(mWork.gaps);
+    bytes[kGapExtraKind1] =
+        std::uint8_t(GetSpaceKindFromMenuIndex(short(pane<LControl>(*this, kPaneGapExtra1)->GetValue())));
+    bytes[kGapExtraKind2] =
+        std::uint8_t(GetSpaceKindFromMenuIndex(short(pane<LControl>(*this, kPaneGapExtra2)->GetValue())));
+    for (int j = 0; j < kGapSwitchCount; ++j) {
+        auto* c = pane<LControl>(*this, kPaneFirstSizeSwitch + j);
+        bytes[kGapFirstSwitch + j] = c && c->GetValue() ? 0 : 1;
+    }
+    auto bit = [&](PaneIDT id, std::uint8_t mask) -> std::uint8_t {
+        auto* c = pane<LControl>(*this, id);
+        return c && c->GetValue() ? mask : 0;
+    };
+    bytes[kGapBits] = bit(kPaneSizeBit0, 1) | bit(kPaneGapBit1, 2) | bit(kPaneGapBit2, 4) | bit(kPaneGapBit3, 8);
+}
+
+void CEqPreferenceDialog::ReadStylePage() {
+    if (mStylePage != 0) return; // the further pages are shown only
+    for (int i = 0; i < kStyleRowsPerPage; ++i) {
+        STYLE_TABLE& s = mWork.styles[i];
+        auto* font = pane<LStdPopupMenu>(*this, kPaneFirstStyleFont + i);
+        const std::string name = font->GetItemText(font->GetValue());
+        // A font that is not in the menu shows the blank item and keeps its name.
+        if (name != kBlankFontItem && !name.empty() && name.size() < sizeof s.m_FontName) pstr_set(s.m_FontName, name);
+        s.m_Face = std::int16_t((pane<LControl>(*this, kPaneFirstStyleBold + i)->GetValue() ? 1 : 0) |
+                                (pane<LControl>(*this, kPaneFirstStyleItalic + i)->GetValue() ? 2 : 0));
+    }
+}
+
+void CEqPreferenceDialog::ReadSizes() {
+    for (int i = 0; i < kSizeLevelCount; ++i) {
+        const char unit = unitOf(*this, kSizeLevels[i].popup);
+        float value = 0;
+        if (ParseUnitField(pane<LEditText>(*this, kSizeLevels[i].field)->GetDescriptor(), unit, value))
+            mWork.sizes[i] = HUnit(unit, value);
+        else
+            mWork.sizes[i] = CEqn::m_FactoryEqDefineSizeTbl[i];
+    }
+}
+
+EqStyleSettings CEqPreferenceDialog::ReadBack() {
+    ReadSizes();
+    ReadStylePage();
+    ReadSpacing();
+    ReadGaps();
+    return mWork;
+}
+
+EqStyleSettings CEqPreferenceDialog::Target() {
+    EqStyleSettings t = ReadBack();
+    auto* set = pane<LControl>(*this, kPaneFontSet);
+    const int item = set ? set->GetValue() : kFontSetDocument;
+    if (item >= 1 && item <= kFontSetCount) {
+        std::uint8_t names[EQ_FONT_SLOTS][EQ_FONT_CELL] = {};
+        if (fontSet(item, names)) std::memcpy(t.fonts, names, sizeof t.fonts);
+    }
+    return t;
+}
+
+// ---- the buttons ----
+
+void CEqPreferenceDialog::SaveRevert() {
+    for (std::size_t i = 0; i < kOptionCount; ++i) mRevert[i] = *kOptions[i].setting;
+    for (std::size_t i = 0; i < kOtherCount; ++i) mRevert[kOptionCount + i] = *kOtherSettings[i];
+}
+
+void CEqPreferenceDialog::Revert() {
+    for (std::size_t i = 0; i < kOptionCount; ++i) *kOptions[i].setting = mRevert[i];
+    for (std::size_t i = 0; i < kOtherCount; ++i) *kOtherSettings[i] = mRevert[kOptionCount + i];
+    if (mApplied && mDestination) ApplyStyleSettings(*mDestination, mOpening);
+}
+
+void CEqPreferenceDialog::Apply() {
+    EqStyleSettings t = Target();
+    if (mDestination && ApplyStyleSettings(*mDestination, t)) mApplied = true;
+}
+
+void CEqPreferenceDialog::FactoryTables() {
+    const EqStyleSettings f = EqStyleSettings::FromFactory();
+    mBase = std::max(CEqn::eq_get_value(f.sizes[0], 0.0f), 1.0f);
+    LoadSpacing(f.spacing, f.gaps);
+    LoadStyles(f.styles);
+    LoadSizes(f.sizes);
+    for (const OptionRow& r : kOptions) *r.setting = r.factory;
+    CEqPref::sCursorMove = kFactoryCursorMove;
+    CEqPref::sKindOfSpace = kFactorySpaceKind;
+    CEqPref::sKindOfSpace_Shift = kFactorySpaceKindShift;
+    CEqPref::sKindOfSpace_Ctrl = kFactorySpaceKindCtrl;
+    CEqPref::sGroupButtonsStatus = 1;
+    CEqPref::sToolbarStatus = 0;
+    CEqPref::sPreferredFontSizeUnit = kUnitPoint;
+    CEqPref::sFontMenuOption = 0;
+    mWork.sumIdx = f.sumIdx;
+    mWork.intIdx = f.intIdx;
+    mWork.useGlyphVector = kFactoryVectorAccent;
+    mWork.noUCVarForWord = 0;
+    std::memcpy(mWork.fonts, f.fonts, sizeof mWork.fonts);
+    mWork.leftArrow = f.leftArrow;
+    mWork.rightArrow = f.rightArrow;
+    std::memcpy(mWork.leftArrowTbl, f.leftArrowTbl, sizeof mWork.leftArrowTbl);
+    std::memcpy(mWork.rightArrowTbl, f.rightArrowTbl, sizeof mWork.rightArrowTbl);
+    SetSilently(kPaneArrowKind, kArrowKindCustom);
+    SetDialogPrefsValues();
+}
+
+void CEqPreferenceDialog::DefaultTables() {
+    const EqStyleSettings d = EqStyleSettings::FromDefaults();
+    mBase = std::max(CEqn::eq_get_value(d.sizes[0], 0.0f), 1.0f);
+    LoadSizes(d.sizes);
+    LoadStyles(d.styles);
+    LoadSpacing(d.spacing, d.gaps);
+    std::memcpy(mWork.fonts, d.fonts, sizeof mWork.fonts);
+    mWork.sumIdx = d.sumIdx;
+    mWork.intIdx = d.intIdx;
+    mWork.useGlyphVector = d.useGlyphVector;
+    mWork.noUCVarForWord = d.noUCVarForWord;
+    mWork.leftArrow = d.leftArrow;
+    mWork.rightArrow = d.rightArrow;
+    std::memcpy(mWork.leftArrowTbl, d.leftArrowTbl, sizeof mWork.leftArrowTbl);
+    std::memcpy(mWork.rightArrowTbl, d.rightArrowTbl, sizeof mWork.rightArrowTbl);
+    SetSilently(kPaneArrowKind, kArrowKindCustom);
+    LoadDocumentOptions();
 }
 
 void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
@@ -72,18 +438,276 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
             if (message == r.pane) *r.setting = std::uint8_t(value);
         if (message == kPaneCursorOrderFirst && value) CEqPref::sCursorMove = kFactoryCursorMove;
         if (message == kPaneCursorOrderSecond && value) CEqPref::sCursorMove = kSecondCursorMove;
+        if (SpacingMessage(message) || GapMessage(message) || StyleMessage(message) || SizeMessage(message) ||
+            ArrowMessage(message))
+            return;
     }
     switch (message) {
     case msg_Cancel: Revert(); break;
-    case msg_FactorySetting:
-        for (const OptionRow& r : kOptions) *r.setting = r.factory;
-        CEqPref::sCursorMove = kFactoryCursorMove;
-        SetDialogPrefsValues();
+    case msg_OK:
+        Apply();
+        CPref::GetDefault()->SavePref();
         break;
-    case msg_OK: CPref::GetDefault()->SavePref(); break;
+    case msg_Apply: Apply(); return;
+    case msg_FactorySetting: FactoryTables(); return;
+    case msg_UseDefault: DefaultTables(); return;
+    case msg_SetAsDefault: {
+        // The dialog's settings become the defaults, and the document's as one undoable step.
+        EqStyleSettings t = Target();
+        t.MakeDefaults();
+        if (mDestination && ApplyStyleSettings(*mDestination, t)) mApplied = true;
+        return;
+    }
+    case kPaneTabs:
+        enable(FindPaneByID(msg_SetAsDefault), value != kOptionsTab);
+        enable(FindPaneByID(msg_UseDefault), value != kOptionsTab);
+        break;
     default: break;
     }
     LDialogBox::ListenToMessage(message, ioParam);
+}
+
+// ---- the panels' messages ----
+
+void CEqPreferenceDialog::SwitchTargetFromOutside(int group) {
+    if (group == kGapRuleGroup) return;
+    if (group < 1 || group > kGapRuleGroup) group = 1;
+    if (auto* field = pane<LEditText>(*this, FirstFieldOfGroup(group))) field->SelectAll();
+}
+
+bool CEqPreferenceDialog::SpacingMessage(MessageT message) {
+    if (message == kPaneSpacingGroups) {
+        if (auto* c = pane<LControl>(*this, kPaneSpacingGroups)) SwitchTargetFromOutside(c->GetValue());
+        return false; // the nested panels follow it too
+    }
+    auto value = [&](PaneIDT id) { return pane<LControl>(*this, id)->GetValue(); };
+    switch (message) {
+    case kPaneBoldStrokeKind: mWork.spacing[kEntryBoldStrokeKind].set_value(float(value(message))); return true;
+    case kPaneTabStops: mWork.spacing[kEntryTabStops].set_value(value(message) ? 1.0f : 0.0f); return true;
+    case kPaneFenceSteps: mWork.spacing[kEntryFenceSteps].set_value(value(message) ? 1.0f : 0.0f); return true;
+    case kPaneFractionBarGap: {
+        const bool on = value(message) != 0;
+        mWork.spacing[kEntryFractionBarGap].set_value(on ? 1.0f : 0.0f);
+        enable(FindPaneByID(kPaneFractionBarGapField), on);
+        enable(FindPaneByID(kPaneFractionBarGapField + kUnitPopupOffset), on);
+        return true;
+    }
+    default: break;
+    }
+    const SpacingField* f = SpacingFieldOfMessage(message);
+    if (!f || message != MessageT(f->field + kUnitPopupOffset)) return f != nullptr;
+    // A unit changed: the number is converted so that the length stays.
+    HUnit& u = mWork.spacing[f->entry];
+    auto* field = pane<LEditText>(*this, f->field);
+    float number = 0;
+    if (ParseUnitField(field->GetDescriptor(), u.unit(), number)) u.set_value(number);
+    u.convert_unit(unitOf(*this, message), mBase);
+    const bool was = mLoading;
+    mLoading = true;
+    field->SetDescriptor(UnitFieldText(u.value(), u.unit()));
+    mLoading = was;
+    return true;
+}
+
+bool CEqPreferenceDialog::GapMessage(MessageT message) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(mWork.gaps);
+    const int row = pane<LControl>(*this, kPaneGapRow)->GetValue() - 1;
+    const int column = pane<LControl>(*this, kPaneGapColumn)->GetValue() - 1;
+    // Only the cells can be chosen: the bytes after them have controls of their own.
+    const bool cell = row >= 0 && row < kGapCellRows && column >= 0 && column < kGapCellColumns;
+    switch (message) {
+    case kPaneGapRow:
+    case kPaneGapColumn:
+        if (cell) SetSilently(kPaneGapKind, GetMenuIndexFromSpaceKind(char(bytes[kGapCellColumns * row + column])));
+        return true;
+    case kPaneGapKind:
+        if (cell)
+            bytes[kGapCellColumns * row + column] =
+                std::uint8_t(GetSpaceKindFromMenuIndex(short(pane<LControl>(*this, kPaneGapKind)->GetValue())));
+        return true;
+    case kPaneGapExtra1:
+    case kPaneGapExtra2:
+    case kPaneGapBit1:
+    case kPaneGapBit2:
+    case kPaneGapBit3: return true; // read back with the table
+    default: return false;
+    }
+}
+
+bool CEqPreferenceDialog::StyleMessage(MessageT message) {
+    if (message == kPaneStylePage) {
+        ReadStylePage();
+        const int item = pane<LControl>(*this, kPaneStylePage)->GetValue();
+        ShowStylePage(item >= 1 && item <= kStylePages ? item - 1 : 0);
+        return true;
+    }
+    if (message == kPaneCapitalWords) {
+        mWork.noUCVarForWord = std::uint16_t(pane<LControl>(*this, kPaneCapitalWords)->GetValue() & 1);
+        return true;
+    }
+    if (message == kPaneFontSet) return true;
+    return message >= kPaneFirstStyleFont && message < kPaneFirstStyleItalic + kStyleRowsPerPage &&
+           message != kPaneStylePage; // rows are read back with the page
+}
+
+void CEqPreferenceDialog::ShowSizeConversion(int level) {
+    auto* line = FindPaneByID(kPaneSizeConversion);
+    if (!line || level < 0) return;
+    const char unit = unitOf(*this, kSizeLevels[level].popup);
+    const char fullUnit = unitOf(*this, kSizeLevels[0].popup);
+    float v = 0;
+    ParseUnitField(pane<LEditText>(*this, kSizeLevels[level].field)->GetDescriptor(), unit, v);
+    HUnit w(unit, v);
+    w.convert_unit(fullUnit, mBase);
+    char a[4], b[4], text[96];
+    HUnit(unit, 0).get_unit_string(a);
+    HUnit(fullUnit, 0).get_unit_string(b);
+    std::snprintf(text, sizeof text, "%.3g %s = %.3g %s", double(v), a, double(w.value()), b);
+    line->SetDescriptor(text);
+}
+
+bool CEqPreferenceDialog::SizeMessage(MessageT message) {
+    const int level = SizeLevelOfPopup(PaneIDT(message));
+    if (level < 0) {
+        for (int i = 0; i < kSizeLevelCount; ++i)
+            if (MessageT(kSizeLevels[i].field) == message) return true;
+        return message == kPaneSizeBit0 || (message >= kPaneFirstSizeSwitch && message < kPaneFirstSizeSwitch + 8);
+    }
+    HUnit& u = mWork.sizes[level];
+    auto* field = pane<LEditText>(*this, kSizeLevels[level].field);
+    const char unit = unitOf(*this, PaneIDT(message));
+    if (level == 0 && unit == kUnitPercent) {
+        // The full size is a length of its own, never a per cent.
+        SysBeep();
+        SetSilently(PaneIDT(message), u.unit());
+        return true;
+    }
+    float number = 0;
+    if (ParseUnitField(field->GetDescriptor(), u.unit(), number)) u.set_value(number);
+    // Every level keeps its length when its unit changes, level 10 included.
+    const float reference = std::max(CEqn::eq_get_value(mWork.sizes[0], 0.0f), 1.0f);
+    u.convert_unit(unit, level == 0 ? mBase : reference);
+    const bool was = mLoading;
+    mLoading = true;
+    field->SetDescriptor(UnitFieldText(u.value(), u.unit()));
+    mLoading = was;
+    if (level == 0) CEqPref::sPreferredFontSizeUnit = std::uint8_t(unit);
+    ShowSizeConversion(level);
+    return true;
+}
+
+void CEqPreferenceDialog::ArrowButton(int button) {
+    GLYPH& L = mWork.leftArrow;
+    GLYPH& R = mWork.rightArrow;
+    GLYPH_POINT* l = mWork.leftArrowTbl;
+    GLYPH_POINT* r = mWork.rightArrowTbl;
+    bool refused = false;
+    switch (button) {
+    case 0: // taller
+        if (std::uint32_t(L.m_Height) > std::uint32_t(kMaxArrowHeight))
+            refused = true;
+        else {
+            L.m_Height += 2, l[kArrowP0].y += 1, l[kArrowP1].y += 2, l[kArrowP2].y += 1, l[kArrowP4].y += 1;
+            R.m_Height += 2, r[kArrowP0].y += 1, r[kArrowP2].y += 1, r[kArrowP3].y += 2, r[kArrowP4].y += 1;
+        }
+        break;
+    case 1: // shorter
+        if (std::uint32_t(L.m_Height) >> 1 <= std::uint32_t(l[kArrowP0].y - l[kArrowP2].y))
+            refused = true;
+        else {
+            L.m_Height -= 2, l[kArrowP0].y -= 1, l[kArrowP1].y -= 2, l[kArrowP2].y -= 1, l[kArrowP4].y -= 1;
+            R.m_Height -= 2, r[kArrowP0].y -= 1, r[kArrowP2].y -= 1, r[kArrowP3].y -= 2, r[kArrowP4].y -= 1;
+        }
+        break;
+    case 2: // barb left
+        if (l[kArrowP1].x <= 0)
+            refused = true;
+        else
+            l[kArrowP1].x -= 1, l[kArrowP3].x -= 1, r[kArrowP1].x += 1, r[kArrowP3].x += 1;
+        break;
+    case 3: // barb right
+        if (l[kArrowP1].x > kMaxArrowX)
+            refused = true;
+        else
+            l[kArrowP1].x += 1, l[kArrowP3].x += 1, r[kArrowP1].x -= 1, r[kArrowP3].x -= 1;
+        break;
+    case 4: // tip left
+        if (l[kArrowP0].x < 2)
+            refused = true;
+        else
+            l[kArrowP0].x -= 1, l[kArrowP4].x -= 1, r[kArrowP0].x += 1, r[kArrowP4].x += 1;
+        break;
+    case 5: // tip right
+        if (l[kArrowP0].x > kMaxArrowX)
+            refused = true;
+        else
+            l[kArrowP0].x += 1, l[kArrowP4].x += 1, r[kArrowP0].x -= 1, r[kArrowP4].x -= 1;
+        break;
+    case 6: // narrower
+        if (l[kArrowP0].y >= l[kArrowP1].y)
+            refused = true;
+        else
+            l[kArrowP0].y += 1, l[kArrowP4].y -= 1, r[kArrowP0].y -= 1, r[kArrowP4].y += 1;
+        break;
+    case 7: // wider
+        if (l[kArrowP0].y <= l[kArrowP4].y + 2)
+            refused = true;
+        else
+            l[kArrowP0].y -= 1, l[kArrowP4].y += 1, r[kArrowP0].y += 1, r[kArrowP4].y -= 1;
+        break;
+    case 8:
+        if (L.m_Ratio < 2)
+            refused = true;
+        else
+            L.m_Ratio -= 1;
+        break;
+    case 9:
+        if (L.m_Ratio > kMaxArrowDivisor - 1)
+            refused = true;
+        else
+            L.m_Ratio += 1;
+        break;
+    default: return;
+    }
+    if (refused) SysBeep();
+    if (!refused && button >= 2 && button <= 5) {
+        L.m_Width = std::max(l[kArrowP0].x, l[kArrowP1].x);
+        const std::int32_t m = std::min(r[kArrowP0].x, r[kArrowP1].x);
+        if (m != 0)
+            for (int i = 0; i < EQ_ARROW_POINTS; ++i) r[i].x -= m;
+        R.m_Width = r[kArrowP2].x;
+    }
+    if (button >= 8) R.m_Ratio = L.m_Ratio;
+    ShowArrowValues(L, l);
+}
+
+bool CEqPreferenceDialog::ArrowMessage(MessageT message) {
+    auto value = [&](PaneIDT id) { return pane<LControl>(*this, id)->GetValue(); };
+    if (message >= kPaneFirstArrowButton && message < kPaneFirstArrowButton + kArrowButtonCount) {
+        ArrowButton(int(message - kPaneFirstArrowButton));
+        return true;
+    }
+    switch (message) {
+    case kPaneArrowKind: {
+        const bool custom = value(kPaneArrowKind) == kArrowKindCustom;
+        for (int i = 0; i < kArrowButtonCount; ++i) enable(FindPaneByID(kPaneFirstArrowButton + i), custom);
+        if (custom) ShowArrowValues(mWork.leftArrow, mWork.leftArrowTbl);
+        return true;
+    }
+    case kPaneSumShape: mWork.sumIdx = std::uint16_t(value(message)); return true;
+    case kPaneIntegralShape: mWork.intIdx = std::uint16_t(value(message)); return true;
+    case kPaneVectorAccent: mWork.useGlyphVector = std::uint16_t(value(message) & 1); return true;
+    case kPaneSpaceKind:
+        CEqPref::sKindOfSpace = std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message))));
+        return true;
+    case kPaneSpaceKindShift:
+        CEqPref::sKindOfSpace_Shift = std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message))));
+        return true;
+    case kPaneSpaceKindCtrl:
+        CEqPref::sKindOfSpace_Ctrl = std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message))));
+        return true;
+    default: return false;
+    }
 }
 
 LPane* MakePreferenceDialog(const PaneSpec& s, BuildContext& c) {

@@ -1,13 +1,23 @@
 #pragma once
-// The preferences dialog: a modal dialog whose panels edit the document's
-// typographic tables and the application's options.  The general options
-// panel writes each setting at once when its control changes; Cancel puts
-// back the values the dialog opened with, Factory the factory values; OK
-// also saves the preferences domain.
+// The preferences dialog: a modal dialog whose panels edit one document's
+// typographic settings (spacing and gap rules, styles and fonts, sizes,
+// arrow heads and sign shapes) and the application's options.
+//
+// The document's settings are edited in a working copy and reach the
+// document on OK, Apply and Set as default, each time as one undoable step;
+// Cancel after an Apply puts the settings of the opening back (one more
+// step).  The application options are written at once when their control
+// changes; Cancel puts back the values the dialog opened with.  OK also
+// saves the preferences domain.
+#include "app/StyleSettings.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/URegistrar.h"
 
+#include <array>
 #include <cstdint>
+
+class StyleSetTarget;
+class LStdPopupMenu;
 
 // Panes of the general options panel.
 inline constexpr PaneIDT kPaneViewRate = 5009;
@@ -22,7 +32,43 @@ inline constexpr PaneIDT kPaneAutoSave = 5024;
 inline constexpr PaneIDT kPaneCheckUpdate = 5025;
 inline constexpr PaneIDT kPaneFontMenuOption = 5030;
 inline constexpr PaneIDT kPaneAntiAlias = 5031;
-// Dialog buttons.
+// Panes of the styles panel.
+inline constexpr PaneIDT kPaneFirstStyleFont = 3000;
+inline constexpr PaneIDT kPaneFirstStyleBold = 3020;
+inline constexpr PaneIDT kPaneFirstStyleItalic = 3040;
+inline constexpr PaneIDT kPaneStylePage = 3060;
+inline constexpr PaneIDT kPaneStylePageNote = 3061;
+inline constexpr PaneIDT kPaneFontSet = 3062;
+inline constexpr PaneIDT kPaneCapitalWords = 3090;
+inline constexpr int kStyleRowsPerPage = 11;
+inline constexpr int kStylePages = 3;
+inline constexpr int kFontSetCount = 4;
+inline constexpr int kFontSetDocument = 5; // the font-set item that keeps the document's fonts
+inline constexpr short kFirstFontSetList = 1200;
+// Panes of the arrows panel.
+inline constexpr PaneIDT kPaneArrowKind = 4500;
+inline constexpr PaneIDT kPaneArrowHeight = 4502;
+inline constexpr PaneIDT kPaneArrowBarb = 4503;
+inline constexpr PaneIDT kPaneArrowTip = 4504;
+inline constexpr PaneIDT kPaneArrowSpread = 4505;
+inline constexpr PaneIDT kPaneArrowDivisor = 4506;
+inline constexpr PaneIDT kPaneFirstArrowButton = 4550;
+inline constexpr int kArrowButtonCount = 10;
+inline constexpr PaneIDT kPaneVectorAccent = 4509;
+inline constexpr PaneIDT kPaneSumShape = 4510;
+inline constexpr PaneIDT kPaneIntegralShape = 4520;
+inline constexpr PaneIDT kPaneSpaceKind = 4530;
+inline constexpr PaneIDT kPaneSpaceKindShift = 4531;
+inline constexpr PaneIDT kPaneSpaceKindCtrl = 4532;
+inline constexpr int kArrowKindCustom = 1;
+inline constexpr int kArrowKindNone = 2;
+// The spacing panel's group selector and its nested panels.
+inline constexpr PaneIDT kPaneSpacingGroups = qn_fourcc("defS");
+inline constexpr PaneIDT kPaneSpacingPanels = qn_fourcc("EQSP");
+// The panel tabs and the dialog buttons.
+inline constexpr PaneIDT kPaneTabs = 10001;
+inline constexpr int kOptionsTab = 5;
+inline constexpr MessageT msg_Apply = 5000;
 inline constexpr MessageT msg_SetAsDefault = 5001;
 inline constexpr MessageT msg_FactorySetting = 5002;
 inline constexpr MessageT msg_UseDefault = 5003;
@@ -31,9 +77,17 @@ class CEqPreferenceDialog : public LDialogBox {
 public:
     CEqPreferenceDialog(const SWindowInfo& info, LCommander* super);
 
+    // Chooses the document whose settings are edited (null: the defaults
+    // for new documents are shown and nothing is applied) and loads the dialog.
+    void SetDestination(StyleSetTarget* destination);
     void ListenToMessage(MessageT message, void* ioParam) override;
-    // Shows the settings in the controls.
+    // Shows the application options and the document's options in the controls.
     void SetDialogPrefsValues();
+
+    // The working copy with the controls read back (what OK would apply).
+    EqStyleSettings ReadBack();
+    // Focuses the first field of a spacing group (1 to 17).
+    void SwitchTargetFromOutside(int group);
 
 protected:
     void FinishCreateSelf() override;
@@ -41,7 +95,44 @@ protected:
 private:
     void SaveRevert();
     void Revert();
-    std::uint8_t mRevert[10] = {};
+    void Apply();
+
+    // Loading the panels.
+    void LoadSpacing(const HUnit* spacing, const int8_t (*gaps)[EQ_GAP_COLUMNS]);
+    void LoadGaps(const int8_t (*gaps)[EQ_GAP_COLUMNS]);
+    void LoadStyles(const STYLE_TABLE* styles);
+    void ShowStylePage(int page);
+    void LoadSizes(const HUnit* sizes);
+    void LoadDocumentOptions();
+    void ShowArrowValues(const GLYPH& glyph, const GLYPH_POINT* points);
+    // Reading them back into the working copy.
+    void ReadSpacing();
+    void ReadGaps();
+    void ReadStylePage();
+    void ReadSizes();
+
+    // Messages of the panels.
+    bool SpacingMessage(MessageT message);
+    bool GapMessage(MessageT message);
+    bool StyleMessage(MessageT message);
+    bool SizeMessage(MessageT message);
+    bool ArrowMessage(MessageT message);
+    void ArrowButton(int button);
+    void ShowSizeConversion(int level);
+
+    // The settings to apply: the working copy with the chosen font set.
+    EqStyleSettings Target();
+    void FactoryTables();
+    void DefaultTables();
+    void SetSilently(PaneIDT pane, std::int32_t value);
+
+    StyleSetTarget* mDestination = nullptr;
+    EqStyleSettings mWork;    // the document's settings as edited
+    EqStyleSettings mOpening; // the document's settings at opening
+    float mBase = 12.0f;      // the full size in points: the reference of per cents
+    int mStylePage = 0;
+    bool mApplied = false;
+    std::array<std::uint8_t, 16> mRevert{};
     bool mLoading = false;
 };
 

@@ -22,11 +22,14 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     std::vector<fs::path> files;
     bool alone = false; // --new-instance: do not hand over, do not listen
+    bool print = false; // --print: the files are printed (the print event)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--new-instance") == 0)
             alone = true;
+        else if (std::strcmp(argv[i], "--print") == 0)
+            print = true;
         else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: quillnote [--new-instance] [files...]\n");
+            std::printf("usage: quillnote [--new-instance] [--print] [files...]\n");
             return 0;
         } else
             files.emplace_back(argv[i]);
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
         InstallDocumentShell();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
+        app.SetPrintAtStart(print);
         app.Run(files);
     }
     return 0;

@@ -1,0 +1,170 @@
+#include "app/AutoRecovery.h"
+
+#include "app/CEqPref.h"
+#include "foundation/Alerts.h"
+#include "foundation/StringLists.h"
+#include "model/CEqn.h"
+#include "platform/framework/LWindow.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxTrashNameTries = 1000;
+
+// A path as a freedesktop trash info file writes it: percent-encoded bytes.
+std::string encodePath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            out += char(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Creates the info file of a trash name exclusively; false when the name is taken.
+bool reserveInfo(const fs::path& info, const std::string& text) {
+    int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(info.c_str());
+    return ok;
+}
+
+// The name and saved date a recovery file's information block carries.
+void titleAndDate(const fs::path& file, std::string& name, std::string& date) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text(64 * 1024, '\0'); // the information and settings blocks come first
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    auto scratch = std::make_unique<CEqn>();
+    if (scratch->eq_load_header_only(std::string_view(text)) && scratch->m_Loaded) {
+        name = scratch->m_Loaded->docName;
+        date = scratch->m_Loaded->savedDate;
+    }
+    if (name.empty()) name = file.filename().string();
+}
+
+} // namespace
+
+fs::path HomeTrashFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return fs::path(data) / "Trash";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return fs::path(home) / ".local" / "share" / "Trash";
+    return {};
+}
+
+bool MoveToTrash(const fs::path& file, const fs::path& trash) {
+    if (trash.empty()) return false;
+    std::error_code ec;
+    const fs::path files = trash / "files", infos = trash / "info";
+    fs::create_directories(files, ec);
+    fs::create_directories(infos, ec);
+    if (!fs::is_directory(files, ec) || !fs::is_directory(infos, ec)) return false;
+    ::chmod(trash.c_str(), 0700);
+    const fs::path absolute = fs::absolute(file, ec);
+    if (ec) return false;
+    char when[32];
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &local);
+    const std::string info = "[Trash Info]\nPath=" + encodePath(absolute.string()) + "\nDeletionDate=" + when + "\n";
+    const std::string base = file.filename().string();
+    for (int i = 0; i < kMaxTrashNameTries; ++i) {
+        std::string name = base;
+        if (i == 1) name += " copy";
+        if (i > 1) name += " copy " + std::to_string(i);
+        const fs::path infoFile = infos / (name + ".trashinfo");
+        if (!reserveInfo(infoFile, info)) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const fs::path target = files / name;
+        if (fs::exists(fs::symlink_status(target, ec))) {
+            ::unlink(infoFile.c_str());
+            continue;
+        }
+        if (::rename(file.c_str(), target.c_str()) == 0) return true;
+        ::unlink(infoFile.c_str()); // the file stays where it is
+        return false;
+    }
+    return false;
+}
+
+RecoveryReport CheckAutoRecoveryFiles(const fs::path& folder, const fs::path& trash, bool shiftHeld,
+                                      const std::function<bool(const fs::path&)>& open, std::time_t now) {
+    RecoveryReport report;
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return report;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end && entries.size() < kMaxRecoveryFiles;
+         it.increment(ec))
+        if (it->is_regular_file(ec)) entries.push_back(it->path());
+    if (entries.empty() || trash.empty()) return report;
+
+    for (const fs::path& file : entries) {
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (ec || size < kMinRecoveryFileBytes) {
+            // Unusable: deleted unless it may still be being written.
+            struct stat st {};
+            const bool young =
+                ::stat(file.c_str(), &st) == 0 && st.st_mtime <= now && now - st.st_mtime < kRecoveryGraceSeconds;
+            if (young) {
+                ++report.kept;
+            } else {
+                fs::remove(file, ec);
+                ++(ec ? report.kept : report.deleted);
+            }
+            continue;
+        }
+        if (!shiftHeld && open) {
+            // The reopened document gets no recovery file of its own.
+            const std::uint8_t recovery = CEqPref::sAutoRecoveryON;
+            CEqPref::sAutoRecoveryON = 0;
+            bool opened = false;
+            try {
+                opened = open(file);
+            } catch (...) {
+                opened = false;
+            }
+            CEqPref::sAutoRecoveryON = recovery;
+            if (opened) {
+                ++report.opened;
+                std::string name, date;
+                titleAndDate(file, name, date);
+                if (LWindow* front = LWindow::FrontRegularWindow())
+                    front->SetDescriptor(qn::stringListText(201, kMsgRecoveredTitle) + name);
+                qn::AlertRequest r;
+                r.kind = qn::AlertKind::Note;
+                r.alertID = kRecoveredAlert;
+                r.params = {name, date, std::string(), std::string()};
+                qn::alertService().showAlert(r);
+            }
+        }
+        if (MoveToTrash(file, trash))
+            ++report.trashed;
+        else
+            ++report.kept;
+    }
+    return report;
+}

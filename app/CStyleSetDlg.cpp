@@ -1,0 +1,81 @@
+#include "app/CStyleSetDlg.h"
+
+#include "platform/framework/LControl.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/LListBox.h"
+
+namespace {
+
+constexpr PaneIDT kSelectionButtons[] = {msg_OverwriteStyleSet,   msg_RenameStyleSet, msg_DeleteStyleSet,
+                                         msg_MakeDefaultStyleSet, msg_ApplyStyleSet,  kPaneStyleSetOK};
+
+template <class Dialog>
+LPane* makeDialog(const PaneSpec& s, BuildContext& c) {
+    SWindowInfo info;
+    info.pane = s.Info();
+    info.title = s.Text("title");
+    info.kind = WindowKind::Modal;
+    info.resizable = false;
+    auto* d = new Dialog(info, c.superCommander);
+    d->SetDefaultButton(s.PaneID("default"));
+    d->SetCancelButton(s.PaneID("cancel"));
+    return d;
+}
+
+} // namespace
+
+void CStyleSetDlg::FinishCreateSelf() {
+    FindPaneByIDT<LListBox>(kPaneStyleSetList);
+    for (PaneIDT id : kSelectionButtons) FindPaneByIDT<LControl>(id);
+    FindPaneByIDT<LControl>(msg_SaveCurrentStyleSet);
+    setEnabledButton(false);
+}
+
+void CStyleSetDlg::setStyleSetList(const std::vector<StyleSetEntry>& list) {
+    std::vector<std::string> rows;
+    rows.reserve(list.size());
+    for (const StyleSetEntry& e : list) rows.push_back(e.name);
+    auto* box = FindPaneByIDT<LListBox>(kPaneStyleSetList);
+    box->SetRows(rows);
+    box->SetValue(-1);
+    setEnabledButton(false);
+}
+
+int CStyleSetDlg::getSelectedIndex() const {
+    auto* box = dynamic_cast<LListBox*>(const_cast<CStyleSetDlg*>(this)->FindPaneByID(kPaneStyleSetList));
+    return box ? box->GetValue() : -1;
+}
+
+void CStyleSetDlg::setEnabledButton(bool enabled) {
+    for (PaneIDT id : kSelectionButtons)
+        if (LPane* p = FindPaneByID(id)) enabled ? p->Enable() : p->Disable();
+}
+
+void CStyleSetDlg::ListenToMessage(MessageT message, void* ioParam) {
+    if (message == kPaneStyleSetList) {
+        // A click in the list only changes which buttons apply.
+        setEnabledButton(getSelectedIndex() >= 0);
+        return;
+    }
+    LDialogBox::ListenToMessage(message, ioParam);
+}
+
+void CStyleSetNameDialog::FinishCreateSelf() { FindPaneByIDT<LEditText>(kPaneStyleSetName)->SelectAll(); }
+
+std::string CStyleSetNameDialog::getStyleSetName() const {
+    auto* field = dynamic_cast<LEditText*>(const_cast<CStyleSetNameDialog*>(this)->FindPaneByID(kPaneStyleSetName));
+    return field ? field->GetDescriptor() : std::string();
+}
+
+void CStyleSetNameDialog::setOldName(const std::string& name) {
+    auto* field = FindPaneByIDT<LEditText>(kPaneStyleSetName);
+    field->SetDescriptor(name);
+    field->SelectAll();
+}
+
+void RegisterStyleSetDialogClasses() {
+    URegistrar::RegisterClass(qn_fourcc("SSDL"), makeDialog<CStyleSetDlg>);
+    URegistrar::RegisterClass(qn_fourcc("SCSS"), makeDialog<CStyleSetNameDialog>);
+    URegistrar::RegisterClass(qn_fourcc("SSRE"), makeDialog<CStyleSetNameDialog>);
+    URegistrar::RegisterClass(qn_fourcc("LOSS"), makeDialog<LDialogBox>);
+}

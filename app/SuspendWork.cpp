@@ -1,0 +1,50 @@
+#include "app/SuspendWork.h"
+
+#include "app/AppDocument.h"
+#include "app/CEqPref.h"
+#include "editor/EditorClipboard.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/UScrap.h"
+
+namespace {
+EpsToPdfConverter& converter() {
+    static EpsToPdfConverter c;
+    return c;
+}
+} // namespace
+
+AppDocument* FrontAppDocument() { return dynamic_cast<AppDocument*>(LWindow::FrontRegularWindow()); }
+
+bool IsSuspendEvent(const EventRecord& e) {
+    return e.what == osEvt && (e.message >> 24) == (suspendResumeMessage >> 24) && (e.message & resumeFlag) == 0;
+}
+
+bool IsSavedOnSuspend(FourCharCode type) {
+    constexpr FourCharCode kTypes[] = {qn_fourcc("EPSF"), qn_fourcc("GIFf"), qn_fourcc("JPEG"),
+                                       qn_fourcc("QNFF"), qn_fourcc("PDF "), qn_fourcc("PICT"),
+                                       qn_fourcc("PNGf"), qn_fourcc("TIFF"), qn_fourcc("svg ")};
+    for (FourCharCode t : kTypes)
+        if (type == t) return true;
+    return false;
+}
+
+bool SaveOnSuspend(AppDocument* doc) {
+    if (!CEqPref::sAutoSaveWhenSuspended || !doc) return false;
+    if (!doc->HasFile() || !doc->IsModified() || !IsSavedOnSuspend(doc->FileType())) return false;
+    return doc->DoSave();
+}
+
+void SetEpsToPdfConverter(EpsToPdfConverter c) { converter() = std::move(c); }
+
+bool FlushClipboardPdf() {
+    std::string& eps = qn_editor::preparedPDFSource();
+    if (eps.empty() || !converter()) return false;
+    std::optional<std::string> pdf;
+    try {
+        pdf = converter()(eps);
+    } catch (...) {
+        pdf.reset();
+    }
+    eps.clear();
+    return pdf && !pdf->empty() && UScrap::AddData(qn_fourcc("PDF "), *pdf);
+}

@@ -1,0 +1,216 @@
+// The recovery offer at launch, saving on suspend, the deferred clipboard PDF
+// and the print event.
+#include "tests/QtTestApp.h"
+
+#include "app/AppDocument.h"
+#include "app/AutoRecovery.h"
+#include "app/CEqApp.h"
+#include "app/CEqPref.h"
+#include "app/DocumentFactory.h"
+#include "app/SuspendWork.h"
+#include "editor/EditorClipboard.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/UAlerts.h"
+#include "platform/framework/UAnswerService.h"
+#include "platform/framework/UScrap.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kRecoveryText =
+    "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r\\TITLE(My equation)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{\\C(x)}\r}\r";
+
+class Recovery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        InstallQtAlertService();
+        dir = fs::temp_directory_path() / ("qn-recovery-" + std::to_string(::getpid()));
+        folder = dir / "AutoRecovery";
+        trash = dir / "Trash";
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path Write(const std::string& name, const std::string& text, std::time_t age = 0) {
+        fs::path p = folder / name;
+        std::ofstream(p, std::ios::binary) << text;
+        if (age) {
+            struct timespec t[2];
+            t[0].tv_sec = t[1].tv_sec = std::time(nullptr) - age;
+            t[0].tv_nsec = t[1].tv_nsec = 0;
+            ::utimensat(AT_FDCWD, p.c_str(), t, 0);
+        }
+        return p;
+    }
+    fs::path dir, folder, trash;
+};
+
+TEST_F(Recovery, FilesAreOfferedThenTrashedAndClashesGetACopyName) {
+    Write("doc1.qnf", kRecoveryText);
+    fs::create_directories(trash / "files");
+    std::ofstream(trash / "files" / "doc1.qnf") << "older";
+    Write("short-young", "tiny", 5 * 60);
+    Write("short-old", "tiny", 20 * 60);
+    ScriptedAnswers script;
+    script.PushAlertAnswer(1);
+    std::vector<fs::path> opened;
+    std::uint8_t recoveryWhileOpening = 9;
+    CEqPref::sAutoRecoveryON = 1;
+    RecoveryReport r = CheckAutoRecoveryFiles(
+        folder, trash, false,
+        [&](const fs::path& p) {
+            opened.push_back(p);
+            recoveryWhileOpening = CEqPref::sAutoRecoveryON;
+            return true;
+        },
+        std::time(nullptr));
+    EXPECT_EQ(r.opened, 1);
+    EXPECT_EQ(r.trashed, 1);
+    EXPECT_EQ(r.deleted, 1);
+    EXPECT_EQ(r.kept, 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(recoveryWhileOpening, 0); // the reopened document makes no recovery file
+    EXPECT_EQ(CEqPref::sAutoRecoveryON, 1);
+    EXPECT_TRUE(fs::exists(trash / "files" / "doc1.qnf copy"));
+    EXPECT_TRUE(fs::exists(trash / "info" / "doc1.qnf copy.trashinfo"));
+    EXPECT_TRUE(fs::exists(folder / "short-young"));
+    EXPECT_FALSE(fs::exists(folder / "short-old"));
+    ASSERT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(script.alerts[0].alertID, kRecoveredAlert);
+    EXPECT_EQ(script.alerts[0].params[0], "My equation");
+}
+
+TEST_F(Recovery, ShiftTrashesWithoutOpeningAndAFailedMoveLeavesTheFile) {
+    Write("a.qnf", kRecoveryText);
+    int opened = 0;
+    auto open = [&](const fs::path&) { return ++opened, true; };
+    RecoveryReport r = CheckAutoRecoveryFiles(folder, trash, true, open, std::time(nullptr));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(r.trashed, 1);
+    // A Trash that cannot be made: the file stays for the next launch.
+    Write("b.qnf", kRecoveryText);
+    std::ofstream(dir / "plain") << "x";
+    ScriptedAnswers script;
+    script.PushAlertAnswer(1);
+    r = CheckAutoRecoveryFiles(folder, dir / "plain" / "Trash", false, open, std::time(nullptr));
+    EXPECT_EQ(r.kept, 1);
+    EXPECT_TRUE(fs::exists(folder / "b.qnf"));
+}
+
+// A document as the suspend step sees it.
+class SavingDocument : public LWindow, public AppDocument {
+public:
+    SavingDocument() : LWindow(info(), nullptr) { Show(); }
+    bool HasFile() const override { return hasFile; }
+    bool IsModified() const override { return modified; }
+    FourCharCode FileType() const override { return type; }
+    bool DoSave() override { return ++saves, true; }
+    bool hasFile = true, modified = true;
+    FourCharCode type = qn_fourcc("QNFF");
+    int saves = 0;
+
+private:
+    static SWindowInfo info() {
+        SWindowInfo i;
+        i.pane.width = 100;
+        i.pane.height = 80;
+        return i;
+    }
+};
+
+TEST(Suspend, SavesOnlyModifiedFilesOfPictureAndEquationTypes) {
+    qntest::QtApp();
+    SavingDocument doc;
+    EventRecord suspend;
+    suspend.what = osEvt;
+    suspend.message = suspendResumeMessage;
+    EventRecord resume = suspend;
+    resume.message |= resumeFlag;
+    EXPECT_TRUE(IsSuspendEvent(suspend));
+    EXPECT_FALSE(IsSuspendEvent(resume));
+    EXPECT_EQ(FrontAppDocument(), &doc);
+
+    CEqPref::sAutoSaveWhenSuspended = 0;
+    EXPECT_FALSE(SaveOnSuspend(&doc));
+    CEqPref::sAutoSaveWhenSuspended = 1;
+    struct Case {
+        const char type[5];
+        bool hasFile, modified, saved;
+    };
+    const Case cases[] = {{"QNFF", true, true, true},  {"svg ", true, true, true},   {"PDF ", true, true, true},
+                          {"TEXT", true, true, false}, {"QNFF", false, true, false}, {"QNFF", true, false, false}};
+    for (const Case& c : cases) {
+        doc.type = qn_fourcc(c.type);
+        doc.hasFile = c.hasFile;
+        doc.modified = c.modified;
+        doc.saves = 0;
+        EXPECT_EQ(SaveOnSuspend(&doc), c.saved) << c.type;
+        EXPECT_EQ(doc.saves, c.saved ? 1 : 0);
+    }
+    CEqPref::sAutoSaveWhenSuspended = 0;
+}
+
+TEST(ClipboardPdf, ThePreparedPdfJoinsTheClipboardAndIsFlushedAtQuit) {
+    qntest::QtApp();
+    UScrap::ClearData();
+    ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "qnf"));
+    qn_editor::preparedPDFSource() = "%!PS eps";
+    SetEpsToPdfConverter(nullptr);
+    EXPECT_FALSE(FlushClipboardPdf()); // waits for a converter
+    EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS eps");
+    SetEpsToPdfConverter([](const std::string& eps) -> std::optional<std::string> { return "%PDF from " + eps; });
+
+    // Quitting flushes what the last copy prepared.
+    fs::path dir = fs::temp_directory_path() / ("qn-pdfquit-" + std::to_string(::getpid()));
+    {
+        CEqApp app(dir);
+        EXPECT_TRUE(app.AttemptQuitSelf());
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("PDF ")), "%PDF from %!PS eps");
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("QNFM")), "qnf"); // the other flavours stay
+    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
+
+    // A failed conversion adds nothing and forgets the prepared text.
+    qn_editor::preparedPDFSource() = "%!PS again";
+    SetEpsToPdfConverter([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+    EXPECT_FALSE(FlushClipboardPdf());
+    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
+    SetEpsToPdfConverter(nullptr);
+}
+
+TEST(PrintEvent, FilesOfThePrintEventAreHandedToTheDocumentsToPrint) {
+    qntest::QtApp();
+    fs::path dir = fs::temp_directory_path() / ("qn-print-" + std::to_string(::getpid()));
+    std::vector<std::pair<fs::path, bool>> calls;
+    DocumentFactory saved = GetDocumentFactory();
+    DocumentFactory f;
+    f.open = [&](const fs::path& p, bool print, LCommander*) {
+        calls.emplace_back(p, print);
+        return true;
+    };
+    RegisterDocumentFactory(f);
+    {
+        CEqApp app(dir);
+        app.SetPrintAtStart(true);
+        app.OpenOrPrintDocuments({"a.qnf", "b.qnf"}, false);
+        app.OpenOrPrintDocuments({"c.qnf"}, false); // later files are opened
+    }
+    RegisterDocumentFactory(saved);
+    fs::remove_all(dir);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_TRUE(calls[0].second);
+    EXPECT_TRUE(calls[1].second);
+    EXPECT_FALSE(calls[2].second);
+}
+
+} // namespace
