@@ -131,7 +131,7 @@ void CEqFrameWnd::UpdateModifiedMark() {
     if (QWidget* w = GetWidget()) {
         QString title = w->windowTitle();
         if (!title.contains("[*]")) w->setWindowTitle(title + "[*]");
-        w->setWindowModified(IsModified());
+        if (w->isWindowModified() != IsModified()) w->setWindowModified(IsModified());
     }
 }
 
