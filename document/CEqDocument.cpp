@@ -1,6 +1,8 @@
 #include "document/CEqDocument.h"
 
 #include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "actions/CActionMgr.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -55,6 +57,12 @@ std::string list_text(unsigned short list, unsigned short index) {
     return qn::macRomanToUtf8(qn::stringListText(list, index));
 }
 
+// The conversion engine's readers this document uses.
+void install_readers() {
+    static const bool installed = (CMlInstallQnfReaders(), CMlInstallMathMLReader(), true);
+    (void)installed;
+}
+
 bool font_exists(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
 
 } // namespace
@@ -62,6 +70,7 @@ bool font_exists(const std::string& name) { return qn::fonts::FontCatalogue::ins
 CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     : LCommander(super), mEditor(std::make_unique<CEqEdit>()), mFileType(kQNFF) {
     qndraw::prepare_engine();
+    install_readers();
     registry().push_back(this);
     if (file) {
         // The file's own colours fill a new, empty table.

@@ -179,4 +179,6 @@ private:
     bool mSpecified = false;
     bool mOpenedAsNew = false;
     bool mSelfOwned = false;
+    bool mRecoveryWanted = false;     // auto-recovery was on when the document was made
+    bool mRecoveryErrorShown = false; // a failed recovery save is reported once
 };

@@ -31,6 +31,8 @@ constexpr uint32_t kRecoveryIntervalTicks = 500;
 // Gives the documents' recovery saves time on idle.
 class RecoveryIdler final : public LPeriodical {
 public:
+    // Starting here makes the periodical list outlive this object at exit.
+    RecoveryIdler() { StartIdling(); }
     void SpendTime(const EventRecord&) override { CEqDocument::SaveAllAutoRecoveryFiles(kRecoveryIntervalTicks); }
 };
 
@@ -48,12 +50,8 @@ std::string CEqDocument::MakeAutoRecoveryFileName(const std::tm& t, uint32_t tic
 }
 
 void CEqDocument::CreateAutoRecoveryFile() {
-    static bool idlerStarted = false;
-    if (!idlerStarted) {
-        static RecoveryIdler idler;
-        idler.StartIdling();
-        idlerStarted = true;
-    }
+    static RecoveryIdler idler;
+    mRecoveryWanted = true;
     const fs::path folder = AutoRecoveryFolder();
     if (folder.empty()) return;
     std::error_code ec;
@@ -78,7 +76,10 @@ void CEqDocument::CreateAutoRecoveryFile() {
 }
 
 bool CEqDocument::SaveAutoRecoveryFile() {
-    if (!mRecoveryFile || !mEditor || !(mEditor->m_EdFlags & ED_FLAG_RECOVERY)) return true;
+    if (!mRecoveryWanted || !mEditor || !(mEditor->m_EdFlags & ED_FLAG_RECOVERY)) return true;
+    // A file lost earlier is made again.
+    if (!mRecoveryFile) CreateAutoRecoveryFile();
+    if (!mRecoveryFile) return false;
     const std::string qnf = mEditor->eq_save_all_text();
     const FinderInfo info{kQNFF, kNVQN};
     int err = mRecoveryFile->WriteWhole(qnf, info);
@@ -89,9 +90,8 @@ bool CEqDocument::SaveAutoRecoveryFile() {
         if (mRecoveryFile) err = mRecoveryFile->WriteWhole(qnf, info);
     }
     if (err != 0) {
-        static bool reported = false;
-        if (!reported) {
-            reported = true;
+        if (!mRecoveryErrorShown) {
+            mRecoveryErrorShown = true;
             say_alert("The Auto Recovery file cannot be written (%s).", std::strerror(err));
         }
         return false;

@@ -127,7 +127,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
         bool ok = false, notify = true;
         if (type == kMML) {
             st_export_param p;
-            p.bCompact = o.useCompactQnf;
+            p.bCompact = 0; // the text below is in the long spelling
             p.iNamespace = o.mathMLExportFormat;
             p.iReserved = 1;
             p.bContentMarkup = o.mathMLContentMarkup;
@@ -154,13 +154,13 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
             ok = ExportToMathML(qnf, out, p, forWord ? std::string() : creator, block, tex);
         } else if (type == kAMAT) {
             st_export_param_asciimath p;
-            p.bCompact = o.useCompactQnf;
+            p.bCompact = 0; // the text below is in the long spelling
             p.iDelimiter = o.asciiMathDelimiterType;
             ok = ExportToAsciiMath(qnf, out, p);
             notify = false;
         } else if (type == kSPCH) {
             st_export_param_mathspeech p;
-            p.bCompact = o.useCompactQnf;
+            p.bCompact = 0; // the text below is in the long spelling
             p.bReadByWord = o.speechReadByWord;
             p.bReadWholeNumber = o.speechReadByWholeNumber;
             p.bAllEndClause = o.speechAllEndClause;
@@ -170,7 +170,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
             notify = false;
         } else {
             st_export_param_ltx p;
-            p.bCompact = o.useCompactQnf;
+            p.bCompact = 0; // the text below is in the long spelling
             p.iDialect = type == kLTeX ? 0 : type == kAMTX ? 1 : 2;
             p.ulPackages = type == kWIKI ? 0 : uint32_t(o.latexAmsPackage);
             p.iMathMode = o.texMathMode;

@@ -7,11 +7,13 @@
 #include "export/EquationPicture.h"
 #include "export/PictFile.h"
 #include "foundation/CompressedBlock.h"
+#include "foundation/HString.h"
 #include "foundation/Memory.h"
 #include "foundation/SixBitText.h"
 #include "model/CEq.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -153,4 +155,19 @@ qn::exporter::ExportResult MakeEquationPict(CEqEdit& editor, const EquationPictu
         r.error = "the picture's QNF comments cannot be written";
     }
     return r;
+}
+
+qn::exporter::ExportResult MakeSelectionPict(CEqEdit& editor, const EquationPictureOptions& options) {
+    qn::exporter::ExportResult r;
+    HString text;
+    if (!editor.m_Blocking || !editor.ed_block_to_export(text)) {
+        r.error = "there is no selection";
+        return r;
+    }
+    std::unique_ptr<CEqEdit> scratch(editor.ed_make_scratch(text.str()));
+    if (!scratch) {
+        r.error = "the selection cannot be loaded";
+        return r;
+    }
+    return MakeEquationPict(*scratch, options);
 }

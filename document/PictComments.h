@@ -57,3 +57,7 @@ int PictureViewRate(const EquationPictureOptions& o, bool dragging = false);
 // The PICT file of the editor's equation with its comments (and the
 // exporters' own web-data comment).
 qn::exporter::ExportResult MakeEquationPict(CEqEdit& editor, const EquationPictureOptions& options);
+
+// The PICT of the editor's selection only (its comments carry exactly the
+// selection); an error when there is no selection.
+qn::exporter::ExportResult MakeSelectionPict(CEqEdit& editor, const EquationPictureOptions& options);

@@ -1,5 +1,6 @@
 #include "document/SaveAsDialog.h"
 
+#include "app/AppCommands.h"
 #include "app/CPref.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <system_error>
@@ -129,6 +131,12 @@ bool SaveAsDialog::ShowDialog() {
     form->addRow(row);
     form->addRow(QStringLiteral("Pattern"), patternEdit);
     form->addRow(QStringLiteral("Counter"), counterEdit);
+    auto* optionsButton = new QPushButton(QStringLiteral("Import/Export Options..."));
+    form->addRow(optionsButton);
+    // The options dialog belongs to the application; its answers apply to this save.
+    QObject::connect(optionsButton, &QPushButton::clicked, area, [] {
+        if (LCommander* top = LCommander::GetTopCommander()) top->ProcessCommand(cmd_ImportExportOptions);
+    });
     auto refresh = [this, area](bool fromDocument) {
         if (auto* d = qobject_cast<QFileDialog*>(area->window())) {
             if (!fromDocument && !d->selectedFiles().isEmpty())

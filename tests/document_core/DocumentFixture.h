@@ -13,6 +13,7 @@
 #include "app/CPref.h"
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
+#include "document/CFileInspector.h"
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"

@@ -1,0 +1,93 @@
+// Every save type through the dispatcher: something is written, with the
+// Finder type and creator of its row, and the document takes the type.
+#include "DocumentFixture.h"
+
+#include "document/CLoadQNEPS.h"
+#include "document/PictComments.h"
+#include "document/QNFile.h"
+
+using namespace doctest;
+using namespace doc_types;
+
+namespace {
+
+class SaveTypesTest : public DocumentTest {};
+
+TEST_F(SaveTypesTest, TypeTable) {
+    CEqDocument doc;
+    Type(doc, "x+y");
+    struct Row {
+        FourCharCode type;
+        const char* ext;
+        FourCharCode finderType, creator;
+        std::string starts; // the file's first bytes
+    };
+    const Row rows[] = {
+        {kQNFF, ".qnf", kQNFF, kNVQN, "\\INFORMATION"},
+        {kEPSF, ".eps", kEPSF, kNVQN, "%!PS-Adobe"},
+        {kPNGf, ".png", kPNGf, kNVQN, "\x89PNG"},
+        {kJPEG, ".jpg", kJPEG, kNVQN, "\xFF\xD8"},
+        {kGIFf, ".gif", kGIFf, kNVQN, "GIF8"},
+        {kTIFF, ".tiff", kTIFF, kOgle, ""},
+        {kPICT, ".pict", kPICT, kNVQN, std::string(512, '\0')},
+        {kTEXT, ".tex", kTEXT, kNVQN, "$$"},
+        {kMML, ".xml", kTEXT, kNVQN, ""},
+        {kLTeX, ".tex", kTEXT, kNVQN, ""},
+        {kAMAT, ".txt", kTEXT, kNVQN, ""},
+    };
+    for (const Row& r : rows) {
+        const fs::path file = root / (FourCharText(r.type).substr(0, 3) + r.ext);
+        SCOPED_TRACE(file.filename().string());
+        alerts.seen.clear();
+        ASSERT_TRUE(doc.Plug_In_DoAESave(file, r.type)) << (alerts.seen.empty() ? "" : alerts.seen[0].params[0]);
+        EXPECT_EQ(doc.GetFileType(), r.type);
+        const std::string bytes = read_file(file);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.substr(0, r.starts.size()), r.starts);
+        if (auto info = QNFile::GetFileInfo(file)) {
+            EXPECT_EQ(info->type, r.finderType);
+            EXPECT_EQ(info->creator, r.creator);
+        }
+    }
+    // A PICT file starts with 512 zero bytes even over a longer old file.
+    const fs::path pict = root / "over.pict";
+    write_file(pict, std::string(1 << 20, 'x'));
+    ASSERT_TRUE(doc.Plug_In_DoAESave(pict, kPICT));
+    const std::string bytes = read_file(pict);
+    EXPECT_EQ(bytes.substr(0, 512), std::string(512, '\0'));
+    ASSERT_TRUE(doc.Plug_In_DoAESave(root / "fresh.pict", kPICT));
+    EXPECT_EQ(bytes, read_file(root / "fresh.pict")) << "no old bytes are left behind";
+    // An unknown type writes nothing and says so.
+    alerts.seen.clear();
+    EXPECT_FALSE(doc.Plug_In_DoAESave(root / "w.txt", qn_fourcc("WALP")));
+    EXPECT_FALSE(fs::exists(root / "w.txt"));
+    EXPECT_EQ(alerts.seen.size(), 1u);
+}
+
+TEST_F(SaveTypesTest, SelectionPictureCarriesOnlyTheSelection) {
+    CEqDocument doc;
+    Type(doc, "ab");
+    EXPECT_FALSE(MakeSelectionPict(*doc.GetEditor(), {}).ok());
+    doc.GetEditor()->ed_select_all();
+    auto r = MakeSelectionPict(*doc.GetEditor(), {});
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto qnf = CLoadQNEPS::ConvertPICTClipToQNFM(r.data);
+    ASSERT_TRUE(qnf);
+    EXPECT_NE(qnf->find("{\\C(ab)}"), std::string::npos) << qnf->substr(qnf->find("\\CONTENT"));
+}
+
+TEST_F(SaveTypesTest, MissingFontsAreListedOnce) {
+    CEqDocument doc;
+    CEqEdit& e = *doc.GetEditor();
+    for (int slot = 3; slot <= 15; ++slot) pstr_set(e.m_EqFontTbl[slot], "DejaVu Sans");
+    pstr_set(e.m_EqFontTbl[5], "No Such Font Anywhere");
+    pstr_set(e.m_EqFontTbl[9], "No Such Font Anywhere");
+    pstr_set(e.m_EqFontTbl[11], "Another Missing Font");
+    g_missing_doc_fonts.clear();
+    alerts.seen.clear();
+    EXPECT_FALSE(doc.check_quillnote_doc_fonts());
+    EXPECT_EQ(g_missing_doc_fonts, "No Such Font Anywhere, Another Missing Font");
+    EXPECT_EQ(alerts.seen.size(), 1u);
+}
+
+} // namespace
