@@ -30,21 +30,9 @@ constexpr size_t kMaxWarningText = 255;
 
 const ImportExportOption& options() { return CPref::GetDefault()->options; }
 
-st_import_param import_params() {
-    st_import_param p;
-    p.bCompact = options().useCompactQnf ? 1 : 0;
-    p.iPlatform = 1;
-    p.iVersion = 933;
-    p.iMathIndex = 1;
-    return p;
-}
-
-st_import_param mathml_params() {
-    st_import_param p = import_params();
-    p.bLocalDTD = options().mathMLIgnoreRemoteDtd ? 1 : 0;
-    p.szDTDPath = CLoadQNEPS::GetMathMLDTDPath();
-    return p;
-}
+// Every import gets the options of the recovery readers (the MathML
+// document type among them).
+st_import_param import_params() { return CLoadQNEPS::ImportParams(CLoadQNEPS::Options()); }
 
 // The own data of a text from `at` (just after "QNF." is not required: the
 // web form starts there) up to `end`.
@@ -284,7 +272,7 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
 bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
     const ImportExportOption& o = options();
     const uint32_t readAt = doc_clock::ticks();
-    st_import_param p = mathml_params();
+    st_import_param p = import_params();
     bool loaded = false;
     auto finish = [&]() {
         MarkClean();
