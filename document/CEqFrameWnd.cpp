@@ -14,6 +14,8 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UReanimator.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QObject>
 #include <QScrollArea>
@@ -31,7 +33,8 @@ constexpr int kInfoLabelWidth = 70;
 // Resizes the window's panes with its content area.
 class ResizeFilter : public QObject {
 public:
-    explicit ResizeFilter(std::function<void()> f) : mF(std::move(f)) {}
+    // Owned by the widget it watches.
+    ResizeFilter(QObject* owner, std::function<void()> f) : QObject(owner), mF(std::move(f)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize) mF();
         return false;
@@ -50,7 +53,7 @@ std::function<void(CEqFrameWnd&, const KeyEvent&)>& CEqFrameWnd::KeyObserver() {
 
 CEqFrameWnd::CEqFrameWnd(const SWindowInfo& info, LCommander* super) : LWindow(info, super) {
     PrepareDocumentServices();
-    ContentWidget()->installEventFilter(new ResizeFilter([this] { LayoutPanes(); }));
+    ContentWidget()->installEventFilter(new ResizeFilter(ContentWidget(), [this] { LayoutPanes(); }));
 }
 
 CEqFrameWnd::~CEqFrameWnd() { StopIdling(); }
@@ -131,7 +134,7 @@ void CEqFrameWnd::UpdateModifiedMark() {
     if (QWidget* w = GetWidget()) {
         QString title = w->windowTitle();
         if (!title.contains("[*]")) w->setWindowTitle(title + "[*]");
-        w->setWindowModified(IsModified());
+        if (w->isWindowModified() != IsModified()) w->setWindowModified(IsModified());
     }
 }
 
@@ -281,10 +284,11 @@ bool CEqFrameWnd::CloseAll() {
 }
 
 bool CEqFrameWnd::AttemptClose() {
-    if (dynamic_cast<CEqDocument*>(GetSuperCommander())) {
-        // The document closes the window when it goes.
-        GetSuperCommander()->ProcessCommand(cmd_Close);
-        return false;
+    if (auto* doc = dynamic_cast<CEqDocument*>(GetSuperCommander())) {
+        // The document decides and, when it goes, takes this window with it.
+        doc->ProcessCommand(cmd_Close);
+        const auto& docs = CEqDocument::AllDocuments();
+        return std::find(docs.begin(), docs.end(), doc) == docs.end();
     }
     return LWindow::AttemptClose();
 }

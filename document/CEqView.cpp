@@ -82,7 +82,6 @@ CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LComma
     GetWidget()->installEventFilter(&tabKeyFilter());
     GetWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
     mDraw.setShowCursor(CEqPref::sShowCursor != 0);
-    mDraw.eq_set_work_rect(unsigned(std::max(1, info.width)), unsigned(std::max(1, info.height)));
     UseEditor(nullptr);
     RegisterDropTarget(this);
 }
@@ -109,8 +108,9 @@ void CEqView::ContentInstalled() {
     e->m_Draw = &mDraw;
     e->m_CaretDrawn = 0;
     mDraw.selection() = EqViewSelection{};
-    // The bitmaps keep their size; their pixels are drawn anew.
-    mDraw.eq_set_work_rect(unsigned(std::max(1, GetWidget()->width())), unsigned(std::max(1, GetWidget()->height())));
+    // The bitmaps keep their size (made anew only when it changed); their
+    // pixels are drawn anew.
+    SetWorkSize(GetWidget()->width(), GetWidget()->height());
     mDraw.setDirectDrawing(true);
     mDraw.m_ScrollX = mDraw.m_DrawnScrollX = -EditorViewDraw::kMargin;
     mDraw.m_ScrollY = mDraw.m_DrawnScrollY = -EditorViewDraw::kMargin;
@@ -167,6 +167,12 @@ void CEqView::ScrollImageTo(int h, int v) {
 void CEqView::DrawEquation() {
     CEqEdit* e = GetEditor();
     if (!e->m_Root) return;
+    if (!GetWidget()->isVisible()) {
+        // Nothing shows yet: the first paint draws.
+        mDrawPending = true;
+        return;
+    }
+    mDrawPending = false;
     e->ed_hide_caret();
     try {
         mDraw.eq_draw_equation(mActive ? 1 : 0);
@@ -204,6 +210,7 @@ void CEqView::SetActiveView(bool active) {
 }
 
 void CEqView::DrawSelf(QPainter& painter) {
+    if (mDrawPending) DrawEquation();
     const qn::graphics::Surface* s = mDraw.image();
     QRect area = GetWidget()->rect();
     if (!s || s->depth() != 32) {
@@ -219,10 +226,22 @@ void CEqView::DrawSelf(QPainter& painter) {
         painter.fillRect(0, s->height(), area.width(), area.height() - s->height(), Qt::white);
 }
 
+bool CEqView::SetWorkSize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const HRect& w = GetEditor()->m_WorkRect;
+    const qn::graphics::Surface* image = mDraw.image();
+    if (image && std::abs(w.right - w.left) == width && std::abs(w.bottom - w.top) == height &&
+        image->width() == width && image->height() == height)
+        return false;
+    mDraw.eq_set_work_rect(unsigned(width), unsigned(height));
+    return true;
+}
+
 void CEqView::ResizeSelf() {
     QSize size = GetWidget()->size();
     if (size.width() <= 0 || size.height() <= 0) return;
-    mDraw.eq_set_work_rect(unsigned(size.width()), unsigned(size.height()));
+    if (!SetWorkSize(size.width(), size.height())) return;
     mDraw.ClampScroll();
     DrawEquation();
     if (mScrollChanged) mScrollChanged();

@@ -114,9 +114,12 @@ private:
     void AfterClick();
     void StartDrag();
     HPoint ToEquation(int h, int v) const;
+    // Makes the bitmaps for a visible area of this size; false when they already have it.
+    bool SetWorkSize(int width, int height);
 
     EditorViewDraw mDraw;
     bool mOwnsEditor = true;
+    bool mDrawPending = false;
     bool mActive = true;
     // Mouse tracking of the button held down.
     bool mTracking = false;

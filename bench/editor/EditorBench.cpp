@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEquations.h"
 #include "drawing/CEqViewDraw.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
@@ -22,38 +23,14 @@
 
 namespace {
 
-void text(CEq* box, const char* s) {
-    for (; *s; ++s) eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned char>(*s)));
-}
-
-long count(CEq* n) {
-    long c = 0;
-    for (; n; n = n->m_Next) c += 1 + count(n->m_Child);
-    return c;
-}
+using qnbench::count;
 
 // Lines of fractions, sums and roots: about `nodes` nodes.  The caret ends
 // in the last line, after its last node.
 CEqEdit* make_editor(long nodes) {
     qndraw::prepare_engine();
     auto* e = new CEqEdit;
-    CEq* root = eq_create_node_align_box(EQALIGN_LEFT, 0);
-    long made = 0;
-    while (made < nodes) {
-        CEq* line = eq_create_node_box(EQBOX_NORMAL);
-        for (int k = 0; k < 10; ++k) {
-            CEq* f = eq_make_vertical_fraction(EQV_HLINE);
-            text(f->m_Child, "ab");
-            text(f->m_Child->m_Next, "c");
-            eq_append_child(line, f);
-            text(line, "+x");
-            CEq* r = eq_make_sqrt();
-            text(r->m_Child, "y");
-            eq_append_child(line, r);
-        }
-        eq_append_child(root, line);
-        made += count(line);
-    }
+    CEq* root = qnbench::equation_lines(nodes);
     e->SetContent(root, 1);
     e->m_CurrentBox = qn_editor::ed_last_child(e->m_Root);
     e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);

@@ -140,7 +140,9 @@ TEST(WheelRouting, WhereAMovementGoes) {
         e.delta = c.delta;
         WheelDecision d = DecideWheel(e, c.macro, c.toolbar, c.document, frame, c.image);
         EXPECT_EQ(int(d.action), int(c.action)) << c.what;
-        if (c.action != WheelAction::None) EXPECT_EQ(d.part, c.part) << c.what;
+        if (c.action != WheelAction::None) {
+            EXPECT_EQ(d.part, c.part) << c.what;
+        }
         EXPECT_EQ(d.command, c.command) << c.what;
     }
 }

@@ -213,7 +213,9 @@ TEST_F(WindowCommands, CharacterInformationTexts) {
         e->m_CurrentNode = p.empty() ? nullptr : node;
         e->ed_after_move();
         CharacterInfoTexts t = DescribeCaret(*e);
-        if (c.ins4) EXPECT_EQ(t.text[3], c.ins4) << c.body;
+        if (c.ins4) {
+            EXPECT_EQ(t.text[3], c.ins4) << c.body;
+        }
         EXPECT_EQ(t.text[4], c.ins5) << c.body;
         if (p.empty()) {
             for (int i = 0; i < 4; ++i) EXPECT_EQ(t.text[i], "") << c.body;

@@ -1,0 +1,142 @@
+// The document window's interactive paths, under Qt's offscreen platform:
+// opening a 1,000-node QNF document into a drawn window, and one keystroke
+// in a 10,000-node document from the key event to the end of the widget's
+// repaint.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/CEqPref.h"
+#include "bench/BenchEquations.h"
+#include "document/CEqDocument.h"
+#include "document/CEqFrameWnd.h"
+#include "document/CEqView.h"
+#include "document/DocumentShell.h"
+#include "drawing/EquationRenderer.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorTree.h"
+#include "model/NodeFactory.h"
+#include "model/TemplateBuilders.h"
+#include "platform/framework/URegistrar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& app() {
+    static QApplication* a = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "quillnote-bench";
+        static char* argv[] = {name, nullptr};
+        auto* q = new QApplication(argc, argv);
+        RegisterFrameworkClasses();
+        CEqPref::sAutoRecoveryON = 0;
+        InstallDocumentShell();
+        return q;
+    }();
+    return *a;
+}
+
+using qnbench::count;
+
+// QNF text of lines of fractions, sums and roots: about `nodes` nodes.
+std::string makeQnf(long nodes) {
+    qndraw::prepare_engine();
+    CEqEdit e;
+    CEq* root = qnbench::equation_lines(nodes);
+    e.SetContent(root, 1);
+    return e.eq_save_all_text();
+}
+
+fs::path writeQnf(long nodes) {
+    fs::path p = fs::temp_directory_path() /
+                 ("qn_bench_doc_" + std::to_string(::getpid()) + "_" + std::to_string(nodes) + ".qnf");
+    std::ofstream(p, std::ios::binary) << makeQnf(nodes);
+    return p;
+}
+
+void closeDocument(CEqDocument* doc) {
+    if (CEqFrameWnd* w = DocumentWindow(*doc)) w->ProcessCommand(cmd_Close);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void open_document_to_drawn_window(benchmark::State& state) {
+    app();
+    fs::path file = writeQnf(state.range(0));
+    long nodes = 0;
+    for (auto _ : state) {
+        CEqDocument* doc = CEqDocument::MakeWindowed(nullptr, &file);
+        CEqFrameWnd* w = DocumentWindow(*doc);
+        // The window's picture is drawn when the document is installed;
+        // the widget's own paint follows.
+        w->GetView()->GetWidget()->repaint();
+        state.PauseTiming();
+        nodes = count(doc->GetEditor()->m_Root);
+        closeDocument(doc);
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = double(nodes);
+    fs::remove(file);
+}
+BENCHMARK(open_document_to_drawn_window)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The parts of the opening: the document alone (read, load, lay out) and
+// an empty window made from its layout and shown.
+void open_document_without_window(benchmark::State& state) {
+    app();
+    fs::path file = writeQnf(state.range(0));
+    for (auto _ : state) {
+        CEqDocument doc(nullptr, &file);
+        benchmark::DoNotOptimize(doc.GetEditor()->m_Root);
+    }
+    fs::remove(file);
+}
+BENCHMARK(open_document_without_window)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void empty_window_shown(benchmark::State& state) {
+    app();
+    for (auto _ : state) {
+        CEqFrameWnd* w = CEqFrameWnd::Create(nullptr);
+        w->Show();
+        w->GetView()->GetWidget()->repaint();
+        state.PauseTiming();
+        w->DoClose();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(empty_window_shown)->Unit(benchmark::kMillisecond);
+
+void keystroke_to_repainted_widget(benchmark::State& state) {
+    app();
+    fs::path file = writeQnf(state.range(0));
+    CEqDocument* doc = CEqDocument::MakeWindowed(nullptr, &file);
+    CEqFrameWnd* w = DocumentWindow(*doc);
+    QWidget* v = w->GetView()->GetWidget();
+    CEqEdit* e = doc->GetEditor();
+    // The caret at the end of the last line.
+    e->m_CurrentBox = qn_editor::ed_last_child(e->m_Root);
+    e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
+    e->ed_after_move();
+    w->GetView()->UpdateAfterEdit();
+    for (auto _ : state) {
+        QTest::keyClick(v, 'z');
+        v->repaint();
+    }
+    state.counters["nodes"] = double(count(e->m_Root));
+    e->m_EdFlags = 0; // closing asks nothing
+    closeDocument(doc);
+    fs::remove(file);
+}
+BENCHMARK(keystroke_to_repainted_widget)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+BENCHMARK_MAIN();
