@@ -113,6 +113,21 @@ void BM_LatexToPng(benchmark::State& state) {
 }
 BENCHMARK(BM_LatexToPng)->Unit(benchmark::kMillisecond);
 
+// The reader's worst case: text near the input cap nested near the depth
+// cap, where every level cuts the text inside it again.
+void BM_DeepNestingNearTheCaps(benchmark::State& state) {
+    Install();
+    std::string body;
+    for (int i = 0; i < 450000; ++i) body += "x ";
+    const std::string latex = "$" + std::string(95, '{') + body + std::string(95, '}') + "$";
+    std::string qnf, tex;
+    bool block = false;
+    st_import_param param;
+    for (auto _ : state) benchmark::DoNotOptimize(ImportFromLatex(latex, qnf, param, block, tex));
+    state.counters["bytes"] = double(latex.size());
+}
+BENCHMARK(BM_DeepNestingNearTheCaps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 std::string NodeModules() {
     if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
     const char* home = std::getenv("HOME");
