@@ -17,6 +17,10 @@
 
 namespace {
 
+// Style and size numbers of a style set: 0 to 10 for the styles, the same
+// for the size levels (with room for the levels older targets add).
+constexpr int kDefaultLevels = 16;
+
 enum SettingKind { kStyle, kSize, kSpacing, kQnFonts, kFont, kColor, kClr };
 
 bool endsWith(std::string_view text, std::string_view tail) {
@@ -298,6 +302,21 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     if (m_eKind == Kind::Latex) {
         m_pPref->InitLatexFontSize();
         CMlSingleton<CMlError>::GetInstance()->ResetError();
+    }
+    // The text an import writes carries no styles and sizes of its own: the
+    // target's built-in ones stand for them.
+    auto lacks = [&setting](const char* name, const char* compactName) {
+        return setting.find(name) == std::string_view::npos && setting.find(compactName) == std::string_view::npos;
+    };
+    if (lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st")) {
+        CMlPreference defaults;
+        defaults.LoadPreference(m_sPlatform, m_sVersion);
+        stsize size;
+        for (int level = 0; level < kDefaultLevels; ++level)
+            if (defaults.GetFontSize(level, size)) m_pPref->SetFontSize(size);
+        ststyle style;
+        for (int n = 0; n < kDefaultLevels; ++n)
+            if (defaults.GetStyle(n, style)) m_pPref->SetStyle(style);
     }
     double size0 = 0;
     std::string unit0;

@@ -179,6 +179,7 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     if (!BeginRead("CMlLatex::ReadLatex")) return false;
     m_iDepth = 0;
     m_bTooDeep = false;
+    m_uTokenizeBudget = kTokenizeAllowance + kTokenizeFactor * text.size();
 
     const int ordinal = m_stParam.iMathIndex;
     std::string segment;
@@ -194,7 +195,8 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     CMlAttribute root = GetStyleSlot(ML_SLOT_VARIABLE);
     root.m_iFace = ML_FACE_NONE;
     m_pTopEquation->SetAttribute(root);
-    if (!ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true)) return false;
+    // A read that went too deep anywhere fails as a whole.
+    if (!ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) || m_bTooDeep) return false;
     const int32_t white = m_pPreference->GetColorIndex(kWhite, true, m_stParam.iPlatform);
     m_pTopEquation->SetPhantomColor(kWhite, white, false);
     return true;

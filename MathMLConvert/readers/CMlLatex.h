@@ -29,6 +29,7 @@
 class CMlTemplate;
 class CMlBox;
 class CMlFence;
+class CMlMatrix;
 
 // What a command record stands for; the reader of each kind is named beside it.
 enum LatexKind : int32_t {
@@ -140,6 +141,12 @@ public:
     static constexpr int kMaxRows = 1000;
     static constexpr int kMaxColumns = 200;
     static constexpr int kMaxCells = 20000;
+    // Bytes the tokenizer may cut over a whole read, as a multiple of the
+    // text's size plus a fixed allowance: every level of nesting cuts the
+    // text inside it again, so deep nesting of a long text is refused
+    // instead of taking seconds.
+    static constexpr size_t kTokenizeFactor = 16;
+    static constexpr size_t kTokenizeAllowance = 1u << 20;
 
     explicit CMlLatex(const st_import_param& param);
     ~CMlLatex() override;
@@ -245,6 +252,9 @@ private:
     bool ReadGrid(const std::vector<std::string>& rows, const GridShape& shape, const CMlAttribute& a,
                   CMlTemplate* parent, int mode, bool pile);
     bool CheckGridSize(size_t rows, size_t columns, const char* place);
+    // Reads the cells of the rows into the grid, each centred.
+    bool ReadCentredCells(const std::vector<std::string>& rows, size_t columns, const CMlAttribute& a, CMlMatrix* grid,
+                          int mode);
 
     // symbols, text, operators, stacked constructs
     bool ReadSymbol(const st_latexconvertcommand& c, ContentState& state, CMlTemplate* parent, const Commands* list,
@@ -292,6 +302,7 @@ private:
     int m_iMathMode = LATEX_MATH_INLINE;
     int m_iDepth = 0;
     bool m_bTooDeep = false;
+    size_t m_uTokenizeBudget = kTokenizeAllowance;
 };
 
 // Appends a new element made from args to parent, with the attribute given.

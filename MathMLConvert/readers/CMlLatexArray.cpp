@@ -286,15 +286,9 @@ bool CMlLatex::ReadGather(const st_latexconvertcommand& c, const CMlAttribute& a
     }
     auto* grid =
         LatexAdd<CMlMatrix>(parent, a, static_cast<int>(rows.size()), static_cast<int>(columns), kVerticalCentre, f);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<std::string> cells = GetArrayCol(prepared(rows[r]), 0);
-        for (size_t col = 0; col < columns && col < cells.size(); ++col) {
-            const int ri = static_cast<int>(r), ci = static_cast<int>(col);
-            if (!ReadContent(cells[col], a, grid->GetElementBox(ri, ci), mode, true, false)) return false;
-            grid->SetProperty(ri, ci, kVerticalCentre, kAlignCentre, false, false);
-        }
-    }
-    return true;
+    std::vector<std::string> prepare;
+    for (const std::string& row : rows) prepare.push_back(prepared(row));
+    return ReadCentredCells(prepare, columns, a, grid, mode);
 }
 
 bool CMlLatex::ReadMatrix(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
@@ -317,8 +311,15 @@ bool CMlLatex::ReadMatrix(const st_latexconvertcommand& c, const CMlAttribute& a
     if (!CheckGridSize(rows.size(), columns, "CMlLatex::ReadMatrix")) return false;
     auto* grid = LatexAdd<CMlMatrix>(target, a, static_cast<int>(rows.size()), static_cast<int>(columns),
                                      kVerticalCentre, kAlignCentre);
+    std::vector<std::string> trimmed;
+    for (const std::string& row : rows) trimmed.push_back(RemoveBlank(row));
+    return ReadCentredCells(trimmed, columns, a, grid, mode);
+}
+
+bool CMlLatex::ReadCentredCells(const std::vector<std::string>& rows, size_t columns, const CMlAttribute& a,
+                                CMlMatrix* grid, int mode) {
     for (size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<std::string> cells = GetArrayCol(RemoveBlank(rows[r]), 0);
+        const std::vector<std::string> cells = GetArrayCol(rows[r], 0);
         for (size_t col = 0; col < columns && col < cells.size(); ++col) {
             const int ri = static_cast<int>(r), ci = static_cast<int>(col);
             if (!ReadContent(cells[col], a, grid->GetElementBox(ri, ci), mode, true, false)) return false;

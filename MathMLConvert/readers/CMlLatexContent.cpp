@@ -306,7 +306,13 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
     };
     const int platform = m_stParam.iPlatform;
     const int version = m_stParam.iVersion;
-    const std::string& baseName = base.kind == LK_SYMBOL ? base.name : std::string();
+    // The sign of a large operator or integral: a symbol, or a group that
+    // holds only one ("\mathop{\sum}").
+    std::string baseName = base.kind == LK_SYMBOL ? base.name : std::string();
+    if (base.kind == LK_GROUP && base.name.size() > 1 && base.name[0] == '\\') {
+        const Commands inside = GetArrayOfCommands(base.name);
+        if (inside.size() == 1 && inside[0].kind == LK_SYMBOL) baseName = inside[0].name;
+    }
 
     if (version < kFirstMultiScriptRelease) {
         const int kind = limits ? (hasSub && hasSup ? kLimitsBoth

@@ -417,20 +417,23 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
 
     // Enclosing constructs.
     if (first == '\\') {
+        // The delimiter after "\\left" or "\\right", as an option.
+        auto readFence = [&text, &q, &command]() {
+            std::string fence;
+            if (!GetFenceCharacter(text, q, fence)) {
+                SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
+                return false;
+            }
+            command.options.push_back(fence);
+            return true;
+        };
         for (const st_latexencloserow& row : kEncloseCommands) {
             if (!CommandAt(text, q, row.opening)) continue;
             command.name = row.opening;
             command.closing = row.closing;
             command.kind = row.kind;
             q += std::strlen(row.opening);
-            if (row.kind == LK_FENCE) {
-                std::string fence;
-                if (!GetFenceCharacter(text, q, fence)) {
-                    SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
-                    return false;
-                }
-                command.options.push_back(fence);
-            }
+            if (row.kind == LK_FENCE && !readFence()) return false;
             std::string inside;
             if (!GetInsideEnclose(text, row.opening, row.closing, inside, q)) return false;
             if (row.kind == LK_BUILDREL) {
@@ -439,14 +442,7 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
                 if (!GetNextElement(text, q, scratch)) return false;
                 command.options.push_back(RemoveBlank(text.substr(before, q - before)));
             }
-            if (row.kind == LK_FENCE) {
-                std::string fence;
-                if (!GetFenceCharacter(text, q, fence)) {
-                    SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetCommand");
-                    return false;
-                }
-                command.options.push_back(fence);
-            }
+            if (row.kind == LK_FENCE && !readFence()) return false;
             if (row.kind == LK_ARRAY) {
                 size_t i = 0;
                 std::string option;
@@ -531,6 +527,13 @@ void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcom
 
 CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
     Commands list;
+    if (m_bTooDeep) return list;
+    if (text.size() > m_uTokenizeBudget) {
+        SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::GetArrayOfCommands - nested too deeply for its length");
+        m_bTooDeep = true;
+        return list;
+    }
+    m_uTokenizeBudget -= text.size();
     for (size_t pos = 0; pos < text.size();) {
         st_latexconvertcommand command;
         const size_t before = SkipBlank(text, pos);

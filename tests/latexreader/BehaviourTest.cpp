@@ -38,10 +38,10 @@ const KnownFormula kKnown[] = {
     {R"q($\bar x$)q", R"q(\B{\A[,,,,,,12,0,,1](2,2){\C(x)}})q", ""},
     {R"q($a & b } c$)q", R"q(\B{\C(a)\C(b)\C(c)})q", "stray characters warn, reading goes on"},
     {R"q($a # b$)q", R"q(\B{\C(a)\C(b)})q", "stray characters warn, reading goes on"},
-    {R"q($\lowercase{x}$)q", R"q(\B{\C(\\lowercase)\C(x)})q", "\"\lowercase\" is not \"\lower\""},
-    {R"q($\iota$)q", R"q(\B{\S[,,,,,,,0,,1](233)})q", "\"\iota\" is not \"\it\""},
+    {R"q($\lowercase{x}$)q", R"q(\B{\C(\\lowercase)\C(x)})q", "\"\\lowercase\" is not \"\\lower\""},
+    {R"q($\iota$)q", R"q(\B{\S[,,,,,,,0,,1](233)})q", "\"\\iota\" is not \"\\it\""},
     {R"q($\it x$)q", R"q(\B{\C(x)})q", ""},
-    {R"q($\hbox to 2cm{x}$)q", R"q(\B{\C(x)})q", "\"\hbox to\" spelled so"},
+    {R"q($\hbox to 2cm{x}$)q", R"q(\B{\C(x)})q", "\"\\hbox to\" spelled so"},
     {R"q($\displaystyle{\frac ab}+c$)q",
      R"q(\B{\T[,,,,,,,,0,](6){\B{\C[,,,,,,14.4,,,1](b)}\B{\C[,,,,,,14.4,,,1](a)}\V[,,,,,,14.4,0,,1](23)}\S[,,,,,,14.4,0,,1](378)\C[,,,,,,14.4,,,1](c)})q",
      "\"+c\" after a styled group is read"},
@@ -58,11 +58,12 @@ const KnownFormula kKnown[] = {
      "angle brackets"},
     {R"q($\left. x \right.$)q", R"q(\B{\C(x)})q", "open fences keep their content"},
     {R"q($\left\vert x \right\Vert$)q",
-     R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,0,,1](22)\V[,,,,,,12,0,,1](24)}})q", "\vert and \Vert are fences"},
+     R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,0,,1](22)\V[,,,,,,12,0,,1](24)}})q",
+     "\\vert and \\Vert are fences"},
     {R"q($\left\{ x \right.$)q", R"q(\B{\T[,,,,,,,,0,](1,3){\B{\C(x)}\V[,,,,,,12,0,,1](7)}})q", ""},
     {R"q($\left( a \rightarrow b \right)$)q",
      R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(a)\S(401)\C(b)}\V[,,,,,,12,0,,1](3)\V[,,,,,,12,0,,1](4)}})q",
-     "\"\rightarrow\" does not close \"\left\""},
+     "\"\\rightarrow\" does not close \"\\left\""},
     {R"q($\bigl[ x \bigr]$)q", R"q(\B{\T[,,,,,,,,0,](0,3){\B{\C(x)}\V[,,,,,,12,0,,1](5)\V[,,,,,,12,0,,1](6)}})q", ""},
     {R"q($\stackrel{def}{=}$)q", R"q(\B{\T[,,,,,,,,0,](23){\B{\S(187)}\B{\C(d)\C(e)\C(f)}}})q",
      "an over-script on any base"},
@@ -226,6 +227,11 @@ TEST_F(LatexReader, DeepNestingIsAFormatErrorNotACrash) {
     std::string sums;
     for (int i = 0; i < 5000; ++i) sums += "\\sum ";
     EXPECT_EQ(ltxtest::Import("$" + sums + "$").rfind("ERR 8", 0), 0u);
+    // A long text nested deep is refused as a whole, not cut again at every level.
+    std::string body;
+    for (int i = 0; i < 20000; ++i) body += "x ";
+    EXPECT_EQ(ltxtest::Import("$" + std::string(95, '{') + body + std::string(95, '}') + "$"),
+              "ERR 8 CMlLatex::GetArrayOfCommands - nested too deeply for its length");
     // Nesting within the limit reads.
     const std::string fifty = std::string(30, '{') + "x" + std::string(30, '}');
     EXPECT_EQ(ltxtest::Import("$" + fifty + "$"), R"(\B{\C(x)})");

@@ -77,6 +77,21 @@ TEST_F(LatexCorpus, EveryFormulaImportsAndLoads) {
     }
 }
 
+TEST_F(LatexCorpus, EveryFormulaGoesOnToMathML) {
+    st_export_param param;
+    param.bXhtmlPage = 0;
+    param.bPretty = 0;
+    param.bWarningComment = 0;
+    for (const std::string& formula : Corpus()) {
+        std::string qnf, tex, mathml;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex("\\[" + formula + "\\]", qnf, ltxtest::Param(), block, tex)) << formula;
+        EXPECT_TRUE(ExportToMathML(qnf, mathml, param, "", "", ""))
+            << formula << " " << ltxtest::ErrorCode() << " " << ltxtest::ErrorPlace();
+        EXPECT_NE(mathml.find("<math"), std::string::npos) << formula;
+    }
+}
+
 TEST_F(LatexCorpus, ASubsetGivesItsExpectedQnf) {
     const std::map<std::string, std::string> expected = {
         {R"(e^{i\pi} + 1 = 0)",

@@ -16,3 +16,21 @@ TEST(LatexExplore, PrintsFormulas) {
     for (std::string line; std::getline(in, line);)
         std::cout << line << "\n  => " << ltxtest::Import(line) << "\n  warnings: " << ltxtest::Warnings() << "\n";
 }
+
+TEST(LatexExplore, PrintsWholeQnf) {
+    ltxtest::Install();
+    const char* env = std::getenv("QN_LATEX_QNF");
+    if (!env) GTEST_SKIP() << "set QN_LATEX_QNF to look at one formula's QNF";
+    std::string out, tex;
+    bool block = false;
+    ImportFromLatex(env, out, ltxtest::Param(), block, tex);
+    std::cout << out << "\n";
+    st_export_param param;
+    param.bXhtmlPage = 0;
+    std::string mml;
+    const bool ok = ExportToMathML(out, mml, param, "", "", "");
+    std::cout << ok << " " << ltxtest::ErrorCode() << " " << ltxtest::ErrorPlace() << "\n" << mml << "\n";
+    ImportFromMathML("<math><mi>x</mi></math>", out, ltxtest::Param());
+    const bool ok2 = ExportToMathML(out, mml, param, "", "", "");
+    std::cout << ok2 << " " << ltxtest::ErrorCode() << " " << ltxtest::ErrorPlace() << "\n";
+}

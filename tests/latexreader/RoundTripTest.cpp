@@ -145,3 +145,58 @@ TEST_F(LatexRoundTrip, EveryQnfFixtureComesBackUnlessItsConstructHasNoLatexForm)
     EXPECT_GT(total, 20);
     std::cout << same << " of " << total << " fixtures come back unchanged\n" << report;
 }
+
+namespace {
+
+// A random content over the constructs the LaTeX export writes, nested at
+// most depth levels.
+std::string RandomRow(std::mt19937& random, int depth);
+
+std::string RandomItem(std::mt19937& random, int depth) {
+    static const char* const kAtoms[] = {"\\C(x)", "\\C(a)", "\\C(2)", "\\S(187)", "\\S(378)", "\\S(57)", "\\S(376)"};
+    const int pick = depth <= 0 ? 0 : static_cast<int>(random() % 11);
+    auto row = [&]() { return "\\B{" + RandomRow(random, depth - 1) + "}"; };
+    switch (pick) {
+    case 1: return "\\T(6){" + row() + row() + "\\V(23)}";
+    case 2: return "\\T(11,0){" + row() + "\\V(0)}";
+    case 3: return "\\T(12,0){" + row() + row() + "\\V(0)}";
+    case 4: return "\\C(x)\\T(17){" + row() + "}";
+    case 5: return "\\C(x)\\T(15){" + row() + row() + "}";
+    case 6: return "\\T(0,3){" + row() + "\\V(3)\\V(4)}";
+    case 7: return "\\T(47,2,2,0,1){\\R(0,1){" + row() + row() + "}\\R(0,1){" + row() + row() + "}}";
+    case 8: return "\\T(46){" + row() + "\\V(23)}";
+    case 9: return "\\T(37,0){" + row() + row() + row() + "\\L(450,1)}";
+    case 10: return "\\T(0,3){" + row() + "\\V(5)\\V(6)}";
+    default: return kAtoms[random() % std::size(kAtoms)];
+    }
+}
+
+std::string RandomRow(std::mt19937& random, int depth) {
+    std::string row;
+    const int n = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < n; ++i) row += RandomItem(random, depth);
+    return row;
+}
+
+} // namespace
+
+TEST_F(LatexRoundTrip, RandomEquationsComeBack) {
+    // The information and setting blocks of a document the import writes.
+    std::string head, tex;
+    bool block = false;
+    ASSERT_TRUE(ImportFromLatex("$x$", head, ltxtest::Param(), block, tex));
+    head = head.substr(0, head.find("\\CONTENT"));
+    std::mt19937 random(20);
+    int same = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string qnf = head + "\\CONTENT\n{\n\\B{" + RandomRow(random, 3) + "}\n}\n";
+        std::string latex;
+        const std::string back = Back(qnf, latex);
+        const std::string want = Canonical(qnf);
+        if (want == "UNLOADABLE") continue;
+        const std::string got = Canonical(back);
+        EXPECT_EQ(want, got) << latex;
+        same += want == got;
+    }
+    EXPECT_GT(same, 250);
+}
