@@ -86,6 +86,14 @@ private:
     void Warn(const char* detail);
     bool IsNewTarget() const;
 
+    // ---- lines, piles, matrices and embellishment lists of both versions ----
+    int Read_elements(int depth, const CMlAttribute& attribute, CMlTemplate* container, bool build, bool v3);
+    int Read_element(CMlAttribute& listStyle, CMlTemplate* container, bool build, bool v3);
+    int Read_line(CMlAttribute& style, CMlTemplate* container, int options, bool build, bool v3);
+    int Read_pile(CMlAttribute& style, CMlTemplate* container, int options, bool build, bool v3);
+    int Read_matrix(CMlAttribute& style, CMlTemplate* container, int options, bool build, bool v3);
+    CMlTemplate* Read_EmbellFromCharOption(const CMlAttribute& style, CMlTemplate* container, bool v3);
+
     // ---- MTEF 5 records ----
     int Read_v5_elements(int depth, const CMlAttribute& attribute, CMlTemplate* container, bool build);
     int Read_v5_element(CMlAttribute& listStyle, CMlTemplate* container, bool build);
@@ -97,7 +105,6 @@ private:
     int Read_v5_templ(CMlAttribute& style, CMlTemplate* container, bool build);
     int Read_v5_char(CMlAttribute& style, CMlTemplate* container, bool build);
     int Read_v5_embell(CMlAttribute& style, CMlTemplate* container, bool build, bool placeholder);
-    CMlTemplate* Read_v5_EmbellFromCharOption(const CMlAttribute& style, CMlTemplate* container);
     int Read_v5_EmbellListSkip(CMlAttribute& style);
     int Build_v5_char(int k, int option, unsigned mtcode, int fontPos, CMlAttribute& style, CMlTemplate* target);
     int Read_v5_font_style_def(CMlAttribute& style);
@@ -139,13 +146,9 @@ private:
     int Read_v3_element(CMlAttribute& listStyle, CMlTemplate* container, bool build);
     int Read_v3_record(int tag, CMlAttribute& style, CMlTemplate* container, bool build, const char* place);
     int Read_v3_attribute(CMlAttribute& style);
-    int Read_v3_line(CMlAttribute& style, CMlTemplate* container, int options, bool build);
-    int Read_v3_pile(CMlAttribute& style, CMlTemplate* container, int options, bool build);
-    int Read_v3_matrix(CMlAttribute& style, CMlTemplate* container, int options, bool build);
     int Read_v3_templ(CMlAttribute& style, CMlTemplate* container, int options, bool build);
     int Read_v3_char(CMlAttribute& style, CMlTemplate* container, int options, bool build);
     int Read_v3_embell(CMlAttribute& style, CMlTemplate* container, int options, bool build, bool placeholder);
-    CMlTemplate* Read_v3_EmbellFromCharOption(const CMlAttribute& style, CMlTemplate* container);
     int Build_v3_char(int t, int options, int lo, int hi, CMlAttribute& style, CMlTemplate* target);
     int Read_v3_font();
     int Skip_v3_element(int count);

@@ -4,8 +4,6 @@
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/elements/CMlAlign.h"
-#include "MathMLConvert/elements/CMlMatrix.h"
-#include "MathMLConvert/elements/CMlMultiLine.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/mathtype/CMlMathType.h"
 #include "MathMLConvert/mathtype/MtefNames.h"
@@ -38,19 +36,6 @@ enum : int {
 
 // The vector typeface's one character MathType drew as a letter.
 constexpr int kV3VectorP = 193;
-
-int PileHorizontal(int h) {
-    switch (h) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 5;
-    default: return -1;
-    }
-}
-
-int Vertical(int v) { return v == 0 ? 1 : v == 1 ? 0 : v == 2 ? 2 : -1; }
 
 } // namespace
 
@@ -93,11 +78,11 @@ int CMlMathType::Read_v3_record(int tag, CMlAttribute& w, CMlTemplate* container
     int r = 1;
     switch (tag & 0x0F) {
     case kEnd: return 0;
-    case kLine: r = Read_v3_line(w, container, options, build); break;
+    case kLine: r = Read_line(w, container, options, build, true); break;
     case kChar: r = Read_v3_char(w, container, options, build); break;
     case kTmpl: r = Read_v3_templ(w, container, options, build); break;
-    case kPile: r = Read_v3_pile(w, container, options, build); break;
-    case kMatrix: r = Read_v3_matrix(w, container, options, build); break;
+    case kPile: r = Read_pile(w, container, options, build, true); break;
+    case kMatrix: r = Read_matrix(w, container, options, build, true); break;
     case kEmbell: r = Read_v3_embell(w, container, options, build, true); break;
     default: return Fail(place);
     }
@@ -127,82 +112,6 @@ int CMlMathType::Read_v3_font() {
     std::string name = Read_name("CMlMathType::Read_v3_font", m_vData.size());
     if (name.size() > static_cast<size_t>(kMaxV3FontName)) name.resize(kMaxV3FontName);
     m_vFontDef.push_back({0, name});
-    return 1;
-}
-
-int CMlMathType::Read_v3_line(CMlAttribute& w, CMlTemplate* container, int options, bool build) {
-    CMlAttribute l = w;
-    if (options & kOptNudge) Read_nudge_position(l);
-    if (options & kOptLineSpace) Read_word();
-    if (options & kOptRuler) Read_ruler_field();
-    if (options & kOptLineNull) return 1;
-    const int entry = m_iDepth;
-    EnterList();
-    CMlTemplate* box = nullptr;
-    if (build) {
-        box = new CMlBox();
-        container->AddChild(box);
-        box->SetAttribute(l);
-    }
-    if (Read_v3_elements(m_iDepth, l, box, build) != 1) return -1;
-    LeaveList(entry + 1, "CMlMathType::Read_v3_line");
-    return 1;
-}
-
-int CMlMathType::Read_v3_pile(CMlAttribute& w, CMlTemplate* container, int options, bool build) {
-    CMlAttribute p = w;
-    const int entry = m_iDepth;
-    EnterList();
-    if (options & kOptNudge) Read_nudge_position(p);
-    const int h = Read_sbyte();
-    const int v = Read_sbyte();
-    if (options & kOptRuler) Read_ruler_field();
-    if (build) {
-        const int hCode = PileHorizontal(h), vCode = Vertical(v);
-        if (hCode < 0 || vCode < 0) return Fail("CMlMathType::Read_v3_pile");
-        auto* pile = new CMlMultiLine(vCode, hCode, 0);
-        container->AddChild(pile);
-        pile->SetAttribute(p);
-        if (Read_v3_elements(m_iDepth, p, pile, true) != 1) return -1;
-        pile->SetLinesLater();
-    } else if (Read_v3_elements(m_iDepth, p, nullptr, false) != 1) {
-        return -1;
-    }
-    LeaveList(entry + 1, "CMlMathType::Read_v3_pile");
-    return 1;
-}
-
-int CMlMathType::Read_v3_matrix(CMlAttribute& w, CMlTemplate* container, int options, bool build) {
-    CMlAttribute m = w;
-    const int entry = m_iDepth;
-    EnterList();
-    if (options & kOptNudge) Read_nudge_position(m);
-    Read_byte(); // vertical alignment of the matrix
-    const int hj = Read_sbyte();
-    const int vj = Read_sbyte();
-    const int rows = Read_sbyte();
-    const int columns = Read_sbyte();
-    if (rows < 0 || rows > kMaxMatrixSide || columns < 0 || columns > kMaxMatrixSide)
-        return Fail("CMlMathType::Read_v3_matrix");
-    Skip(static_cast<size_t>((rows + 4) / 4));
-    Skip(static_cast<size_t>((columns + 4) / 4));
-    const int vCode = Vertical(vj);
-    const int hCode = hj >= 0 && hj <= 3 ? hj : hj == 4 ? 5 : -1;
-    if (vCode < 0 || hCode < 0) return Fail("CMlMathType::Read_v3_matrix");
-    if (build) {
-        auto* matrix = new CMlMatrix(rows, columns, vCode, hCode);
-        container->AddChild(matrix);
-        matrix->SetAttribute(m);
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < columns; ++j)
-                if (Read_v3_element(m, matrix->GetElementBox(i, j), true) != 1)
-                    return Fail("CMlMathType::Read_v3_matrix");
-    } else {
-        for (int i = 0; i < rows * columns; ++i)
-            if (Read_v3_element(m, nullptr, false) != 1) return Fail("CMlMathType::Read_v3_matrix");
-    }
-    Read_v3_element(m, nullptr, false);
-    LeaveList(entry + 1, "CMlMathType::Read_v3_matrix");
     return 1;
 }
 
@@ -264,44 +173,6 @@ int CMlMathType::Read_v3_embell(CMlAttribute& w, CMlTemplate* container, int opt
     return Build_embell(kind, e, container, placeholder, true);
 }
 
-CMlTemplate* CMlMathType::Read_v3_EmbellFromCharOption(const CMlAttribute& style, CMlTemplate* container) {
-    const size_t start = m_iOffset;
-    CMlAttribute w = style;
-    std::vector<size_t> positions;
-    for (;;) {
-        const size_t p = m_iOffset;
-        for (;;) {
-            const int r = Read_v3_attribute(w);
-            if (r == 2) continue;
-            if (r != 1) return nullptr;
-            break;
-        }
-        const int tag = Read_byte();
-        if ((tag & 0x0F) != kEmbell) break;
-        positions.push_back(p);
-        CMlAttribute fresh;
-        if (Read_v3_embell(fresh, nullptr, tag >> 4, false, false) == -1) return nullptr;
-    }
-    CMlTemplate* a = container;
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-        m_iOffset = *it;
-        for (;;) {
-            const int r = Read_v3_attribute(w);
-            if (r == 2) continue;
-            if (r != 1) return nullptr;
-            break;
-        }
-        const int tag = Read_byte();
-        if ((tag & 0x0F) != kEmbell) return nullptr;
-        const int n = a->GetNumOfChildren();
-        if (Read_v3_embell(w, a, tag >> 4, true, false) == -1) return nullptr;
-        if (CMlBase* built = a->GetChild(n))
-            a = static_cast<CMlTemplate*>(static_cast<CMlTemplate*>(built)->GetChild(0));
-    }
-    m_iOffset = start;
-    return a;
-}
-
 int CMlMathType::Read_v3_char(CMlAttribute& w, CMlTemplate* container, int options, bool build) {
     CMlAttribute c = w;
     if (options & kOptNudge) Read_nudge_position(c);
@@ -318,7 +189,7 @@ int CMlMathType::Read_v3_char(CMlAttribute& w, CMlTemplate* container, int optio
     if (!build) return embellished ? skipList() : 1;
     CMlTemplate* target = container;
     if (embellished) {
-        target = Read_v3_EmbellFromCharOption(c, container);
+        target = Read_EmbellFromCharOption(c, container, true);
         if (!target) return -1;
     }
     if (Build_v3_char(typeface, options, lo, hi, c, target) == -1) return -1;

@@ -7,8 +7,6 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
-#include "MathMLConvert/elements/CMlMatrix.h"
-#include "MathMLConvert/elements/CMlMultiLine.h"
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/mathtype/CMlMathType.h"
@@ -32,29 +30,6 @@ std::string CleanFontName(const std::string& name) {
     }
     return out;
 }
-
-// Pile alignments of the file to the pile codes of the engine; -1 when unknown.
-int PileHorizontal(int h) {
-    switch (h) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 5;
-    default: return -1;
-    }
-}
-
-int Vertical(int v) {
-    switch (v) {
-    case 0: return 1;
-    case 1: return 0;
-    case 2: return 2;
-    default: return -1;
-    }
-}
-
-int MatrixHorizontal(int h) { return h >= 0 && h <= 3 ? h : h == 4 ? 5 : -1; }
 
 } // namespace
 
@@ -366,85 +341,15 @@ int CMlMathType::Read_v5_eqn_prefs() {
 // ---- structure records ----
 
 int CMlMathType::Read_v5_line(CMlAttribute& w, CMlTemplate* container, bool build) {
-    const int options = Read_byte();
-    CMlAttribute l = w;
-    if (options & kOptNudge) Read_nudge_position(l);
-    if (options & kOptLineSpace) Read_ushort();
-    if (options & kOptRuler) Read_ruler_field();
-    // A null line is a placeholder with no object list.
-    if (options & kOptLineNull) return 1;
-    const int entry = m_iDepth;
-    EnterList();
-    CMlTemplate* box = nullptr;
-    if (build) {
-        box = new CMlBox();
-        container->AddChild(box);
-        box->SetAttribute(l);
-    }
-    if (Try_byte(0) == kEnd)
-        Read_byte();
-    else if (Read_v5_elements(m_iDepth, l, box, build) != 1)
-        return -1;
-    LeaveList(entry + 1, "CMlMathType::Read_v5_line");
-    return 1;
+    return Read_line(w, container, Read_byte(), build, false);
 }
 
 int CMlMathType::Read_v5_pile(CMlAttribute& w, CMlTemplate* container, bool build) {
-    CMlAttribute p = w;
-    const int entry = m_iDepth;
-    EnterList();
-    const int options = Read_byte();
-    if (options & kOptNudge) Read_nudge_position(p);
-    const int h = Read_sbyte();
-    const int v = Read_sbyte();
-    if (options & kOptRuler) Read_ruler_field();
-    if (build) {
-        const int hCode = PileHorizontal(h), vCode = Vertical(v);
-        if (hCode < 0 || vCode < 0) return Fail("CMlMathType::Read_v5_pile");
-        auto* pile = new CMlMultiLine(vCode, hCode, 0);
-        container->AddChild(pile);
-        pile->SetAttribute(p);
-        if (Read_v5_elements(m_iDepth, p, pile, true) != 1) return -1;
-        pile->SetLinesLater();
-    } else if (Read_v5_elements(m_iDepth, p, nullptr, false) != 1) {
-        return -1;
-    }
-    LeaveList(entry + 1, "CMlMathType::Read_v5_pile");
-    return 1;
+    return Read_pile(w, container, Read_byte(), build, false);
 }
 
 int CMlMathType::Read_v5_matrix(CMlAttribute& w, CMlTemplate* container, bool build) {
-    CMlAttribute m = w;
-    const int entry = m_iDepth;
-    EnterList();
-    const int options = Read_byte();
-    if (options & kOptNudge) Read_nudge_position(m);
-    Read_byte(); // vertical alignment of the matrix
-    const int hj = Read_sbyte();
-    const int vj = Read_sbyte();
-    const int rows = Read_sbyte();
-    const int columns = Read_sbyte();
-    if (rows < 0 || rows > kMaxMatrixSide || columns < 0 || columns > kMaxMatrixSide)
-        return Fail("CMlMathType::Read_v5_matrix");
-    Skip(static_cast<size_t>((rows + 4) / 4));
-    Skip(static_cast<size_t>((columns + 4) / 4));
-    const int vCode = Vertical(vj), hCode = MatrixHorizontal(hj);
-    if (vCode < 0 || hCode < 0) return Fail("CMlMathType::Read_v5_matrix");
-    if (build) {
-        auto* matrix = new CMlMatrix(rows, columns, vCode, hCode);
-        container->AddChild(matrix);
-        matrix->SetAttribute(m);
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < columns; ++j)
-                if (Read_v5_element(m, matrix->GetElementBox(i, j), true) != 1)
-                    return Fail("CMlMathType::Read_v5_matrix");
-    } else {
-        for (int i = 0; i < rows * columns; ++i)
-            if (Read_v5_element(m, nullptr, false) != 1) return Fail("CMlMathType::Read_v5_matrix");
-    }
-    Read_v5_element(m, nullptr, false);
-    LeaveList(entry + 1, "CMlMathType::Read_v5_matrix");
-    return 1;
+    return Read_matrix(w, container, Read_byte(), build, false);
 }
 
 int CMlMathType::Read_v5_templ(CMlAttribute& w, CMlTemplate* container, bool build) {

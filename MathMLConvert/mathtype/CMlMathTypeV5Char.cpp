@@ -118,49 +118,6 @@ int CMlMathType::Read_v5_EmbellListSkip(CMlAttribute& style) {
     return r == 0 && m_iDepth == depth ? 1 : -1;
 }
 
-CMlTemplate* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribute& style, CMlTemplate* container) {
-    const size_t start = m_iOffset;
-    CMlAttribute w = style;
-    std::vector<size_t> positions;
-    // Pass 1: where the embellishments stand.
-    for (;;) {
-        const size_t p = m_iOffset;
-        for (;;) {
-            const int r = Read_v5_attribute(w);
-            if (r == 2) continue;
-            if (r == 0) Fail("CMlMathType::Read_v5_EmbellFromCharOption");
-            if (r != 1) return nullptr;
-            break;
-        }
-        if (AtEnd()) {
-            Fail("CMlMathType::Read_v5_EmbellFromCharOption");
-            return nullptr;
-        }
-        if (Read_byte() != kEmbell) break;
-        positions.push_back(p);
-        CMlAttribute fresh;
-        if (Read_v5_embell(fresh, nullptr, false, false) == -1) return nullptr;
-    }
-    // Pass 2: the last embellishment outermost, the first around the character.
-    CMlTemplate* a = container;
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-        m_iOffset = *it;
-        for (;;) {
-            const int r = Read_v5_attribute(w);
-            if (r == 2) continue;
-            if (r != 1) return nullptr;
-            break;
-        }
-        if (Read_byte() != kEmbell) return nullptr;
-        const int n = a->GetNumOfChildren();
-        if (Read_v5_embell(w, a, true, false) == -1) return nullptr;
-        if (CMlBase* built = a->GetChild(n))
-            a = static_cast<CMlTemplate*>(static_cast<CMlTemplate*>(built)->GetChild(0));
-    }
-    m_iOffset = start;
-    return a;
-}
-
 int CMlMathType::Read_v5_char(CMlAttribute& w, CMlTemplate* container, bool build) {
     CMlAttribute c = w;
     const int options = Read_byte();
@@ -177,7 +134,7 @@ int CMlMathType::Read_v5_char(CMlAttribute& w, CMlTemplate* container, bool buil
     if (!build) return embellished ? Read_v5_EmbellListSkip(c) : 1;
     CMlTemplate* target = container;
     if (embellished) {
-        target = Read_v5_EmbellFromCharOption(c, container);
+        target = Read_EmbellFromCharOption(c, container, false);
         if (!target) return -1;
     }
     if (Build_v5_char(typeface - 128, options, mtcode, fontPos, c, target) == -1) return -1;
