@@ -1,5 +1,6 @@
 #include "export/EpsBody.h"
 
+#include "export/PictureInk.h"
 #include "export/PostScriptText.h"
 #include "export/PsFontNames.h"
 #include "export/RegionOutline.h"
@@ -82,21 +83,6 @@ const char* standard_name(unsigned code) {
                                           "bar",         "braceright",
                                           "asciitilde"};
     return code >= 32 && code <= 126 ? names[code - 32] : nullptr;
-}
-
-bool pattern_is(const qn::graphics::Pattern& p, bool solid) { return solid ? p.isSolid() : p.isEmpty(); }
-
-// The share of set bits of a pattern.
-double pattern_density(const qn::graphics::Pattern& p) {
-    int n = 0;
-    for (uint8_t b : p.bits)
-        for (int i = 0; i < 8; ++i) n += (b >> i) & 1;
-    return n / 64.0;
-}
-
-RGBColor mix(const RGBColor& fore, const RGBColor& back, double share) {
-    auto m = [&](uint16_t f, uint16_t b) { return uint16_t(std::lround(f * share + b * (1 - share))); };
-    return {m(fore.red, back.red), m(fore.green, back.green), m(fore.blue, back.blue)};
 }
 
 class Writer {
@@ -242,25 +228,13 @@ private:
     // The colour a filling operation lays down; false when it lays down
     // nothing this writer can express (inverting modes).
     bool fill_colour(const PicOp& op, const qn::graphics::Pattern& pat, int mode) {
-        using namespace qn::graphics;
-        if (mode == kPatXor || mode == kNotPatXor || mode == kHilite) {
+        if (inverting_mode(mode)) {
             warn("inverted drawing left out");
             return false;
         }
-        const bool inverse = mode >= kNotPatCopy && mode <= kNotPatBic;
-        Pattern p = pat;
-        if (inverse)
-            for (auto& b : p.bits) b = uint8_t(~b);
-        const bool bic = (mode & 3) == 3;
-        const RGBColor ink = bic ? op.back : op.fore;
-        if (pattern_is(p, true)) {
-            colour(ink);
-        } else if (pattern_is(p, false)) {
-            if ((mode & 3) != 0) return false; // or, bic: an empty pattern leaves the page
-            colour(op.back);
-        } else {
-            colour(mix(ink, op.back, pattern_density(p)));
-        }
+        RGBColor c;
+        if (!picture_ink(op, pat, mode, c)) return false;
+        colour(c);
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "svg/SvgPictureWriter.h"
 
+#include "export/PictureInk.h"
 #include "export/RegionOutline.h"
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/fonts/MacRoman.h"
@@ -63,18 +64,6 @@ std::string colour_text(const RGBColor& c) {
     char s[16];
     std::snprintf(s, sizeof s, "#%02x%02x%02x", unsigned(c.red >> 8), unsigned(c.green >> 8), unsigned(c.blue >> 8));
     return s;
-}
-
-double density(const Pattern& p) {
-    int n = 0;
-    for (uint8_t b : p.bits)
-        for (int i = 0; i < 8; ++i) n += (b >> i) & 1;
-    return n / 64.0;
-}
-
-RGBColor mix(const RGBColor& f, const RGBColor& b, double share) {
-    auto m = [&](uint16_t x, uint16_t y) { return uint16_t(std::lround(x * share + y * (1 - share))); };
-    return {m(f.red, b.red), m(f.green, b.green), m(f.blue, b.blue)};
 }
 
 void move_to(std::string& d, double x, double y) { d += "M " + num(x) + " " + num(y) + " "; }
@@ -227,22 +216,10 @@ void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
 }
 
 bool SvgPictureWriter::shape_colour(const PicOp& op, const Pattern& pat, int mode, std::string& out) const {
-    using namespace qn::graphics;
-    if (mode == kPatXor || mode == kNotPatXor || mode == kHilite) return false; // inverting: caret and selection only
-    const bool inverse = mode >= kNotPatCopy && mode <= kNotPatBic;
-    Pattern p = pat;
-    if (inverse)
-        for (auto& b : p.bits) b = uint8_t(~b);
-    const bool bic = (mode & 3) == 3;
-    const RGBColor ink = bic ? op.back : op.fore;
-    if (p.isSolid()) {
-        out = colour_text(ink);
-    } else if (p.isEmpty()) {
-        if ((mode & 3) != 0) return false;
-        out = colour_text(op.back);
-    } else {
-        out = colour_text(mix(ink, op.back, density(p)));
-    }
+    // Inverting modes draw only the caret and the selection.
+    RGBColor c;
+    if (!qn::exporter::picture_ink(op, pat, mode, c)) return false;
+    out = colour_text(c);
     return true;
 }
 

@@ -43,6 +43,13 @@ std::string fixture(const std::string& name) { return read_file(std::string(QN_T
 
 std::string sample(const char* name) { return qnexport_test::gallery_qnf(name); }
 
+// QNF text without its date stamp (the writer stamps the time of writing).
+std::string undated(std::string qnf) {
+    const size_t at = qnf.find("\\DATE(");
+    if (at != std::string::npos) qnf.erase(at, qnf.find(')', at) + 1 - at);
+    return qnf;
+}
+
 std::string export_svg(const std::string& qnf, SvgExportOptions o = {}) {
     std::string error;
     auto svg = svg_from_qnf(qnf, o, &error);
@@ -103,7 +110,7 @@ TEST_F(SvgDocument, ReopensAsTheSameQnf) {
         // The text of the equation as loaded (loading settles the style names).
         auto loaded = qndraw::load_equation(qnf, 100, nullptr);
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(*back, qn::exporter::export_qnf_text(*loaded)) << name;
+        EXPECT_EQ(undated(*back), undated(qn::exporter::export_qnf_text(*loaded))) << name;
     }
 }
 
@@ -323,7 +330,7 @@ TEST_F(SvgDocument, ExportLeavesTheEquationAlone) {
     flags.swap(after);
     collect(e->m_Root);
     EXPECT_EQ(flags, after);
-    EXPECT_EQ(e->eq_save_all_text(), qnf);
+    EXPECT_EQ(undated(e->eq_save_all_text()), undated(qnf));
     EXPECT_EQ(e->m_ViewRate, rate);
     EXPECT_FALSE(epsf_save_svg(nullptr));
 }
