@@ -45,13 +45,18 @@ void CEqLayout::eq_fix_templ_box(CEq* t) {
         f->m_Rect.right = static_cast<int32_t>(bF);
         centre = true;
     } else if (style == BOXSTYLE_EQUILATERAL_UP || style == BOXSTYLE_EQUILATERAL_DOWN) {
+        // An equilateral triangle standing on a side is 2/sqrt(3) times as wide as it is high.
         f->m_Rect.right = static_cast<int32_t>(nearest(bF * 2 / 1.73205));
         centre = true;
     } else if (style == BOXSTYLE_EQUILATERAL_RIGHT || style == BOXSTYLE_EQUILATERAL_LEFT) {
+        // Lying on its side the same triangle is sqrt(3)/2 times its height wide.
         f->m_Rect.right = static_cast<int32_t>(nearest(bF * 1.73205 * 0.5));
         centre = true;
     } else if (style == BOXSTYLE_PENTAGON || style == BOXSTYLE_STAR) {
         double o = bF;
+        // cc = cos(72 degrees).  A pentagon with a vertex up reaches lower than
+        // its circumcircle's centre by less than its radius, so the radius grows
+        // by that share to let the pentagon fill the frame's height.
         const double cc = 0.3090169943749481;
         int r = static_cast<int>(o / 2 + o * 0.5 * 2 * cc * cc * 0.5);
         f->m_Rect.right = static_cast<int32_t>(GetPolygonWidth(r, -M_PI / 2, 5) + t1);

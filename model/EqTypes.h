@@ -258,6 +258,11 @@ enum : int {
     EQ_FONT_SLOTS = 16,
     EQ_FONT_CELL = 64
 };
+// The style table's order in older QNF: three groups of ten rows, then the
+// operator row of each group at 30, 31 and 32.  Reading converts it to groups
+// of EQSTYLE_GROUP_SIZE rows with the operator row last in each group.
+enum : int { EQSTYLE_OLD_GROUP_SIZE = 10, EQSTYLE_OLD_OPERATOR_ROW = 30, EQSTYLE_GROUPS = 3 };
+
 // Bytes of the gap table read as one run of 132 bytes: byte 11 a + b is the
 // space kind between left class a and right class b; row 11 holds settings.
 enum : int {
