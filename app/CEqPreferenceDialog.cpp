@@ -2,6 +2,7 @@
 
 #include "app/CEqPref.h"
 #include "app/CPref.h"
+#include "app/DialogMaker.h"
 #include "app/PrefPanels.h"
 #include "app/StyleSetTarget.h"
 #include "foundation/Alerts.h"
@@ -710,14 +711,4 @@ bool CEqPreferenceDialog::ArrowMessage(MessageT message) {
     }
 }
 
-LPane* MakePreferenceDialog(const PaneSpec& s, BuildContext& c) {
-    SWindowInfo info;
-    info.pane = s.Info();
-    info.title = s.Text("title");
-    info.kind = WindowKind::Modal;
-    info.resizable = false;
-    auto* d = new CEqPreferenceDialog(info, c.superCommander);
-    d->SetDefaultButton(s.PaneID("default"));
-    d->SetCancelButton(s.PaneID("cancel"));
-    return d;
-}
+LPane* MakePreferenceDialog(const PaneSpec& s, BuildContext& c) { return MakeModalDialog<CEqPreferenceDialog>(s, c); }

@@ -1,5 +1,7 @@
 #include "app/CStyleSetDlg.h"
 
+#include "app/DialogMaker.h"
+
 #include "platform/framework/LControl.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
@@ -8,19 +10,6 @@ namespace {
 
 constexpr PaneIDT kSelectionButtons[] = {msg_OverwriteStyleSet,   msg_RenameStyleSet, msg_DeleteStyleSet,
                                          msg_MakeDefaultStyleSet, msg_ApplyStyleSet,  kPaneStyleSetOK};
-
-template <class Dialog>
-LPane* makeDialog(const PaneSpec& s, BuildContext& c) {
-    SWindowInfo info;
-    info.pane = s.Info();
-    info.title = s.Text("title");
-    info.kind = WindowKind::Modal;
-    info.resizable = false;
-    auto* d = new Dialog(info, c.superCommander);
-    d->SetDefaultButton(s.PaneID("default"));
-    d->SetCancelButton(s.PaneID("cancel"));
-    return d;
-}
 
 } // namespace
 
@@ -74,8 +63,8 @@ void CStyleSetNameDialog::setOldName(const std::string& name) {
 }
 
 void RegisterStyleSetDialogClasses() {
-    URegistrar::RegisterClass(qn_fourcc("SSDL"), makeDialog<CStyleSetDlg>);
-    URegistrar::RegisterClass(qn_fourcc("SCSS"), makeDialog<CStyleSetNameDialog>);
-    URegistrar::RegisterClass(qn_fourcc("SSRE"), makeDialog<CStyleSetNameDialog>);
-    URegistrar::RegisterClass(qn_fourcc("LOSS"), makeDialog<LDialogBox>);
+    URegistrar::RegisterClass(qn_fourcc("SSDL"), MakeModalDialog<CStyleSetDlg>);
+    URegistrar::RegisterClass(qn_fourcc("SCSS"), MakeModalDialog<CStyleSetNameDialog>);
+    URegistrar::RegisterClass(qn_fourcc("SSRE"), MakeModalDialog<CStyleSetNameDialog>);
+    URegistrar::RegisterClass(qn_fourcc("LOSS"), MakeModalDialog<LDialogBox>);
 }

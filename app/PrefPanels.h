@@ -3,6 +3,7 @@
 // spacing entry, the size levels' fields, the space-kind menu, and how a
 // length is written into and read from a unit field.
 #include "foundation/HUnit.h"
+#include "model/EqTypes.h"
 #include "platform/framework/FrameworkTypes.h"
 
 #include <cstdint>
@@ -51,11 +52,11 @@ inline constexpr PaneIDT kPaneGapBit3 = 2261;
 inline constexpr int kGapCellRows = 11;
 inline constexpr int kGapCellColumns = 11;
 // Bytes after the cells.
-inline constexpr int kGapExtraKind1 = 121;
-inline constexpr int kGapExtraKind2 = 122;
-inline constexpr int kGapFirstSwitch = 123;
-inline constexpr int kGapSwitchCount = 8;
-inline constexpr int kGapBits = 131;
+inline constexpr int kGapExtraKind1 = EQGAP_FUNCTION_SPACE;
+inline constexpr int kGapExtraKind2 = EQGAP_FUNCTION_LETTERS;
+inline constexpr int kGapFirstSwitch = EQGAP_NO_SPACE_LEVEL0;
+inline constexpr int kGapSwitchCount = EQGAP_LAST_FLAGGED_LEVEL + 1;
+inline constexpr int kGapBits = EQGAP_OPTIONS;
 inline constexpr PaneIDT kPaneFirstSizeSwitch = 4101; // gap bytes 123-130
 inline constexpr PaneIDT kPaneSizeBit0 = 4020;        // bit 0 of gap byte 131
 

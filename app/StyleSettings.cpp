@@ -45,68 +45,67 @@ std::string FoldForCompare(const std::string& text, bool dropDiacritics) {
     return s.toCaseFolded().toStdString();
 }
 
-EqStyleSettings EqStyleSettings::FromEquation(const CEqn& e) {
+namespace {
+
+// Where one full set of settings lies.
+struct Source {
+    const HUnit* sizes;
+    const HUnit* spacing;
+    const STYLE_TABLE* styles;
+    const void* gaps;
+    const void* fonts;
+    uint16_t sumIdx, intIdx, useGlyphVector, noUCVarForWord;
+    const GLYPH& leftArrow;
+    const GLYPH_POINT* leftArrowTbl;
+    const GLYPH& rightArrow;
+    const GLYPH_POINT* rightArrowTbl;
+};
+
+EqStyleSettings gather(const Source& src) {
     EqStyleSettings s;
-    std::copy(std::begin(e.m_EqDefineSizeTbl), std::end(e.m_EqDefineSizeTbl), s.sizes);
-    std::copy(std::begin(e.m_EqDefineSpaceTbl), std::end(e.m_EqDefineSpaceTbl), s.spacing);
-    std::memcpy(s.styles, e.m_EqDefineStyleTbl, sizeof s.styles);
-    std::memcpy(s.gaps, e.m_EqRelationTbl, sizeof s.gaps);
-    std::memcpy(s.fonts, e.m_EqFontTbl, sizeof s.fonts);
-    s.sumIdx = e.m_SumSymbolIdx;
-    s.intIdx = e.m_IntSymbolIdx;
-    s.useGlyphVector = e.m_UseGlyphVectorAccent;
-    s.noUCVarForWord = e.m_noUCVariableForWord;
-    copyArrow(s.leftArrow, s.leftArrowTbl, e.m_LeftArrowGlyph, e.m_LeftArrowGlyphTbl);
-    copyArrow(s.rightArrow, s.rightArrowTbl, e.m_RightArrowGlyph, e.m_RightArrowGlyphTbl);
+    std::copy(src.sizes, src.sizes + EQ_SIZE_ENTRIES, s.sizes);
+    std::copy(src.spacing, src.spacing + EQ_SPACE_ENTRIES, s.spacing);
+    std::memcpy(s.styles, src.styles, sizeof s.styles);
+    std::memcpy(s.gaps, src.gaps, sizeof s.gaps);
+    std::memcpy(s.fonts, src.fonts, sizeof s.fonts);
+    s.sumIdx = src.sumIdx;
+    s.intIdx = src.intIdx;
+    s.useGlyphVector = src.useGlyphVector;
+    s.noUCVarForWord = src.noUCVarForWord;
+    copyArrow(s.leftArrow, s.leftArrowTbl, src.leftArrow, src.leftArrowTbl);
+    copyArrow(s.rightArrow, s.rightArrowTbl, src.rightArrow, src.rightArrowTbl);
     return s;
+}
+
+} // namespace
+
+EqStyleSettings EqStyleSettings::FromEquation(const CEqn& e) {
+    return gather({e.m_EqDefineSizeTbl, e.m_EqDefineSpaceTbl, e.m_EqDefineStyleTbl, e.m_EqRelationTbl, e.m_EqFontTbl,
+                   e.m_SumSymbolIdx, e.m_IntSymbolIdx, e.m_UseGlyphVectorAccent, e.m_noUCVariableForWord,
+                   e.m_LeftArrowGlyph, e.m_LeftArrowGlyphTbl, e.m_RightArrowGlyph, e.m_RightArrowGlyphTbl});
 }
 
 EqStyleSettings EqStyleSettings::FromDefaults() {
-    EqStyleSettings s;
-    std::copy(std::begin(CEqn::m_DefaultEqDefineSizeTbl), std::end(CEqn::m_DefaultEqDefineSizeTbl), s.sizes);
-    std::copy(std::begin(CEqn::m_DefaultEqDefineSpaceTbl), std::end(CEqn::m_DefaultEqDefineSpaceTbl), s.spacing);
-    std::memcpy(s.styles, CEqn::m_DefaultEqDefineStyleTbl, sizeof s.styles);
-    std::memcpy(s.gaps, CEqn::m_DefaultEqRelationTbl, sizeof s.gaps);
-    std::memcpy(s.fonts, CEqn::m_DefaultEqFontTbl, sizeof s.fonts);
-    s.sumIdx = CEqn::m_DefaultSumSymbolIdx;
-    s.intIdx = CEqn::m_DefaultIntSymbolIdx;
-    s.useGlyphVector = CEqn::m_DefaultUseGlyphVectorAccent;
-    s.noUCVarForWord = CEqn::m_Default_noUCVariableForWord;
-    copyArrow(s.leftArrow, s.leftArrowTbl, CEqn::m_DefaultLeftArrowGlyph, CEqn::m_DefaultLeftArrowGlyphTbl);
-    copyArrow(s.rightArrow, s.rightArrowTbl, CEqn::m_DefaultRightArrowGlyph, CEqn::m_DefaultRightArrowGlyphTbl);
-    return s;
+    return gather({CEqn::m_DefaultEqDefineSizeTbl, CEqn::m_DefaultEqDefineSpaceTbl, CEqn::m_DefaultEqDefineStyleTbl,
+                   CEqn::m_DefaultEqRelationTbl, CEqn::m_DefaultEqFontTbl, CEqn::m_DefaultSumSymbolIdx,
+                   CEqn::m_DefaultIntSymbolIdx, CEqn::m_DefaultUseGlyphVectorAccent,
+                   CEqn::m_Default_noUCVariableForWord, CEqn::m_DefaultLeftArrowGlyph, CEqn::m_DefaultLeftArrowGlyphTbl,
+                   CEqn::m_DefaultRightArrowGlyph, CEqn::m_DefaultRightArrowGlyphTbl});
 }
 
 EqStyleSettings EqStyleSettings::FromFactory() {
-    EqStyleSettings s;
-    std::copy(std::begin(CEqn::m_FactoryEqDefineSizeTbl), std::end(CEqn::m_FactoryEqDefineSizeTbl), s.sizes);
-    std::copy(std::begin(CEqn::m_FactoryEqDefineSpaceTbl), std::end(CEqn::m_FactoryEqDefineSpaceTbl), s.spacing);
-    std::memcpy(s.styles, CEqn::m_FactoryEqDefineStyleTbl, sizeof s.styles);
-    std::memcpy(s.gaps, CEqn::m_FactoryEqRelationTbl, sizeof s.gaps);
-    std::memcpy(s.fonts, CEqn::m_FactoryEqFontTbl, sizeof s.fonts);
-    s.sumIdx = CEqn::m_FactorySumSymbolIdx;
-    s.intIdx = CEqn::m_FactoryIntSymbolIdx;
-    s.useGlyphVector = 1;
-    s.noUCVarForWord = 0;
-    copyArrow(s.leftArrow, s.leftArrowTbl, CEqn::m_FactoryLeftArrowGlyph, CEqn::m_FactoryLeftArrowGlyphTbl);
-    copyArrow(s.rightArrow, s.rightArrowTbl, CEqn::m_FactoryRightArrowGlyph, CEqn::m_FactoryRightArrowGlyphTbl);
-    return s;
+    constexpr uint16_t kFactoryVectorAccent = 1, kFactoryCapitalWords = 0;
+    return gather({CEqn::m_FactoryEqDefineSizeTbl, CEqn::m_FactoryEqDefineSpaceTbl, CEqn::m_FactoryEqDefineStyleTbl,
+                   CEqn::m_FactoryEqRelationTbl, CEqn::m_FactoryEqFontTbl, CEqn::m_FactorySumSymbolIdx,
+                   CEqn::m_FactoryIntSymbolIdx, kFactoryVectorAccent, kFactoryCapitalWords,
+                   CEqn::m_FactoryLeftArrowGlyph, CEqn::m_FactoryLeftArrowGlyphTbl, CEqn::m_FactoryRightArrowGlyph,
+                   CEqn::m_FactoryRightArrowGlyphTbl});
 }
 
 EqStyleSettings EqStyleSettings::FromLoaded(const QNF_LOADED& w) {
-    EqStyleSettings s;
-    std::copy(std::begin(w.size_tbl), std::end(w.size_tbl), s.sizes);
-    std::copy(std::begin(w.space_tbl), std::end(w.space_tbl), s.spacing);
-    std::memcpy(s.styles, w.style_tbl, sizeof s.styles);
-    std::memcpy(s.gaps, w.gap_tbl, sizeof s.gaps);
-    std::memcpy(s.fonts, w.qnfont_tbl, sizeof s.fonts);
-    s.sumIdx = w.sumidx;
-    s.intIdx = w.intidx;
-    s.useGlyphVector = w.useGlyphVector & 1;
-    s.noUCVarForWord = w.noUCVarForWord & 1;
-    copyArrow(s.leftArrow, s.leftArrowTbl, w.leftArrow, w.leftArrowTbl);
-    copyArrow(s.rightArrow, s.rightArrowTbl, w.rightArrow, w.rightArrowTbl);
-    return s;
+    return gather({w.size_tbl, w.space_tbl, w.style_tbl, w.gap_tbl, w.qnfont_tbl, w.sumidx, w.intidx,
+                   uint16_t(w.useGlyphVector & 1), uint16_t(w.noUCVarForWord & 1), w.leftArrow, w.leftArrowTbl,
+                   w.rightArrow, w.rightArrowTbl});
 }
 
 void EqStyleSettings::PutInto(CEqn& e) const {
