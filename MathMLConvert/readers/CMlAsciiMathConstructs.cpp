@@ -37,6 +37,8 @@ enum : int {
     kScriptBoth = 15,
     kScriptSub = 16,
     kScriptSup = 17,
+    kUnderOverScript = 21,
+    kUnderScript = 22,
     kBoxOver = 23,
     kLimitsBoth = 24,
     kLimitsSub = 25,
@@ -105,6 +107,52 @@ std::string trimmed(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// Operator words whose scripts stand under and over them.
+bool IsLimitWord(const std::string& word) { return word == "lim" || word == "Lim" || word == "min" || word == "max"; }
+
+} // namespace
+
+int CMlAsciiMath::SignCount(const Record& sign, const st_convertintegraldata& row) const {
+    // "int int" is the double integral where the target has it.
+    if (sign.signs > 1 &&
+        CMlEntities::CanImportIntegralData(row.iIntegralKind, sign.signs, m_stParam.iPlatform, m_stParam.iVersion))
+        return sign.signs;
+    return row.iSignCount;
+}
+
+bool CMlAsciiMath::ReadNorm(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    constexpr int kDoubleBar = 24;
+    auto* fence = new CMlFence(kFenceBoth, kDoubleBar, kDoubleBar);
+    parent->AddChild(fence);
+    fence->SetAttribute(attribute);
+    return ReadArgument(record.args.at(0), attribute, fence->m_pBox);
+}
+
+bool CMlAsciiMath::ReadUnderOverSet(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // "underset(a)(overset(b)(X))" is X with a under and b over it.
+    const Record& part = record.args.at(0);
+    const Record* base = &record.args.at(1);
+    const Record* over = nullptr;
+    Records inner;
+    if (record.kind == AK_UNDERSET && base->kind == AK_GROUP) {
+        inner = GetArrayOfCommands(base->inside, attribute, true, false, 2);
+        if (m_bFatal) return false;
+        if (inner.size() == 1 && inner[0].kind == AK_OVERSET) {
+            over = &inner[0].args.at(0);
+            base = &inner[0].args.at(1);
+        }
+    }
+    const bool under = record.kind == AK_UNDERSET;
+    auto* script = new CMlScript(over ? kUnderOverScript : under ? kUnderScript : kBoxOver);
+    parent->AddChild(script);
+    script->SetAttribute(attribute);
+    if (!ReadArgument(*base, attribute, script->m_pBaseBox)) return false;
+    if (!ReadArgument(part, attribute, under ? script->m_pLowerBox : script->m_pUpperBox)) return false;
+    return !over || ReadArgument(*over, attribute, script->m_pUpperBox);
+}
+
 int CMlAsciiMath::GetFenceVariable(const std::string& token) { return kindOf(kFenceKinds, token); }
 
 std::string CMlAsciiMath::NameOf(const Record& record) const {
@@ -135,6 +183,9 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
         const std::string text = argument.kind == AK_GROUP ? Text(argument.inside) : trimmed(Text(argument.source));
         return ReadStandard(text, attribute, parent);
     }
+    case AK_NORM: return ReadNorm(record, attribute, parent);
+    case AK_UNDERSET:
+    case AK_OVERSET: return ReadUnderOverSet(record, attribute, parent);
     case AK_NONE: return true;
     default: SetWarning(kIgnored, record.name); return true;
     }
@@ -192,7 +243,7 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
         if (CMlEntities::GetImportIntegralDataByAsciiMath(firstName, m_stParam.iPlatform, m_stParam.iVersion,
                                                           integral)) {
             auto* element = new CMlIntegral(sup ? kIntegralSubSup : kIntegralSub, integral.bByCount != 0,
-                                            integral.iIntegralKind, integral.iSignCount);
+                                            integral.iIntegralKind, SignCount(base, integral));
             op = element;
             operand = element->m_pIntegrandBox;
             lower = element->m_pLowerBox;
@@ -215,6 +266,15 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
             }
             return true;
         }
+    }
+    if (base.kind == AK_FUNCTION && IsLimitWord(base.name)) {
+        // "lim_(x->0)": the limit stands under the word.
+        auto* limit = new CMlScript(sub && sup ? kUnderOverScript : sub ? kUnderScript : kBoxOver);
+        parent->AddChild(limit);
+        limit->SetAttribute(attribute);
+        if (!ReadCommand(base, attribute, limit->m_pBaseBox, nullptr, nullptr)) return false;
+        if (subArg && !ReadArgument(*subArg, attribute, limit->m_pLowerBox)) return false;
+        return !supArg || ReadArgument(*supArg, attribute, limit->m_pUpperBox);
     }
     auto* script = new CMlMultiScript(0, 1);
     parent->AddChild(script);
@@ -312,7 +372,7 @@ bool CMlAsciiMath::ReadSymbol(const Record& record, const CMlAttribute& attribut
     CMlBox* operand = nullptr;
     if (CMlEntities::GetImportIntegralDataByAsciiMath(record.name, m_stParam.iPlatform, m_stParam.iVersion, integral)) {
         auto* element =
-            new CMlIntegral(kIntegralNone, integral.bByCount != 0, integral.iIntegralKind, integral.iSignCount);
+            new CMlIntegral(kIntegralNone, integral.bByCount != 0, integral.iIntegralKind, SignCount(record, integral));
         op = element;
         operand = element->m_pIntegrandBox;
     } else if (CMlEntities::GetImportSumDataByAsciiMath(record.name, m_stParam.iPlatform, m_stParam.iVersion, sum)) {
