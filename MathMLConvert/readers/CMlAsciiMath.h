@@ -136,6 +136,9 @@ private:
     void ScanPairs(size_t from, size_t limit);
     // Reads one record from a stand-alone text (a word replacement).
     bool ReadReplacement(const std::string& text, Record& record);
+    // The text between quotation marks at the position; the position moves
+    // past the closing one.  False when there is no pair.
+    bool ReadQuoted(Span span, size_t& position, std::string& text) const;
     // Font word and its target (bold, double-struck and so on).
     bool ReadFontWord(Span span, size_t& position, Record& record);
     // How many integral signs a sign record stands for on this target.

@@ -360,17 +360,13 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     }
 
     // A quoted text: plain characters.
-    if (m_strLine[pos] == '"') {
-        const size_t close = m_strLine.find('"', pos + 1);
-        if (close != std::string::npos && close < span.end) {
-            record.kind = AK_CHARACTER;
-            record.name = m_strLine.substr(pos + 1, close - pos - 1);
-            record.attribute.m_iFace = ML_FACE_NONE;
-            record.attribute.m_bExist = true;
-            position = close + 1;
-            record.source = {start, position};
-            return true;
-        }
+    if (ReadQuoted(span, pos, record.name)) {
+        record.kind = AK_CHARACTER;
+        record.attribute.m_iFace = ML_FACE_NONE;
+        record.attribute.m_bExist = true;
+        position = pos;
+        record.source = {start, position};
+        return true;
     }
 
     if (ReadFontWord(span, pos, record)) {
@@ -392,6 +388,15 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         position = pos + 1;
     }
     record.source = {start, position};
+    return true;
+}
+
+bool CMlAsciiMath::ReadQuoted(Span span, size_t& position, std::string& text) const {
+    if (position >= span.end || m_strLine[position] != '"') return false;
+    const size_t close = m_strLine.find('"', position + 1);
+    if (close == std::string::npos || close >= span.end) return false;
+    text = m_strLine.substr(position + 1, close - position - 1);
+    position = close + 1;
     return true;
 }
 
@@ -427,16 +432,12 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
             return true;
         }
     }
-    if (m_strLine[pos] == '"') {
-        const size_t close = m_strLine.find('"', pos + 1);
-        if (close != std::string::npos && close < span.end) {
-            record.name = m_strLine.substr(pos + 1, close - pos - 1);
-            // Quoted text is upright: the italic bit goes, the rest stays.
-            attribute.m_iFace = attribute.m_iFace == ML_FACE_UNSET ? ML_FACE_NONE : attribute.m_iFace & ~ML_FACE_ITALIC;
-            record.attribute = attribute;
-            position = close + 1;
-            return true;
-        }
+    if (ReadQuoted(span, pos, record.name)) {
+        // Quoted text is upright: the italic bit goes, the rest stays.
+        attribute.m_iFace = attribute.m_iFace == ML_FACE_UNSET ? ML_FACE_NONE : attribute.m_iFace & ~ML_FACE_ITALIC;
+        record.attribute = attribute;
+        position = pos;
+        return true;
     }
     const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
     if (c >= 33 && c <= 126) {
