@@ -1,5 +1,7 @@
 #include "MathMLConvert/core/CMlTemplate.h"
 
+#include "MathMLConvert/core/CMlEntities.h"
+
 #include <cctype>
 
 CMlTemplate::~CMlTemplate() {
@@ -101,9 +103,48 @@ std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
     return out;
 }
 
+namespace {
+
+// Tokens of AsciiMath readers that the symbol table does not hold.
+constexpr const char* kExtraAsciiMathTokens[] = {":|", "|:", "||", "|__", "__|", "|~", "~|", "(:", ":)", "{:", ":}"};
+
+// Whether two texts written one after the other would read as one token
+// across the place they meet ("0:" then "| x |" reads ":|").
+bool FuseAcross(const std::string& left, const std::string& right) {
+    if (left.empty() || right.empty() || left.back() == ' ' || right.front() == ' ') return false;
+    // Two words written together read as one ("rangle" then "norm").
+    if (std::isalpha(static_cast<unsigned char>(left.back())) &&
+        std::isalpha(static_cast<unsigned char>(right.front())))
+        return true;
+    constexpr size_t kReach = 8;
+    const size_t from = left.size() > kReach ? left.size() - kReach : 0;
+    const std::string joint = left.substr(from) + right.substr(0, kReach);
+    const size_t meet = left.size() - from;
+    for (size_t start = 0; start < meet; ++start) {
+        std::string matched;
+        if (CMlEntities::GetSymbolIdByAsciiMath(joint.substr(start), matched) >= 0 && start + matched.size() > meet) {
+            // A form that the left text alone already ends with is no fusion.
+            std::string alone;
+            CMlEntities::GetSymbolIdByAsciiMath(joint.substr(start, meet - start), alone);
+            if (alone.size() < matched.size()) return true;
+        }
+        for (const char* token : kExtraAsciiMathTokens) {
+            const std::string t = token;
+            if (joint.compare(start, t.size(), t) == 0 && start + t.size() > meet) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string out;
-    for (const CMlBase* child : m_vecChildren) out += child->GenerateAsciiMath(param);
+    for (const CMlBase* child : m_vecChildren) {
+        const std::string piece = child->GenerateAsciiMath(param);
+        if (FuseAcross(out, piece)) out += ' ';
+        out += piece;
+    }
     return out;
 }
 

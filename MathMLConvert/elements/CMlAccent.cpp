@@ -165,6 +165,7 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
     if (m_iPosition == 2) {
         const char* m = nullptr;
         switch (k) {
+        case 2: m = "_"; break; // the bar: OverBar
         case 3: m = "\\[RightArrow]"; break;
         case 4: m = "\\[Thide]"; break;
         case 8: m = "\\[Bullet]"; break;
@@ -182,6 +183,7 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
             WarnNotConverted("special upper accent");
             return {};
         }
+        if (k == 2) return "OverBar[" + RemoveParenthesisAndTrim(m_pBox->GenerateWolframAlpha(param)) + "]";
         return "OverScript[" + RemoveParenthesisAndTrim(m_pBox->GenerateWolframAlpha(param)) + "," + m + "]";
     }
     if (m_iPosition == 0 || m_iPosition == 1) {

@@ -30,7 +30,7 @@ const FenceRow kFenceRows[] = {
     {13, "\\lceil", "lceiling", "\\[LeftCeiling]", "left bracket"},
     {14, "\\rceil", "rceiling", "\\[RightCeiling]", "right bracket"},
     {22, "|", "|", "|", "vertical line"},
-    {24, "\\|", "|", "\\[DoubleVerticalbar]", "double vertical line"},
+    {24, "\\|", "||", "\\[DoubleVerticalbar]", "double vertical line"},
     {33, "[\\kern-0.15em\\left[", "[", "\\[LeftDoubleBracket]", "left barred bracket"},
     {34, "]\\kern-0.15em\\right]", "]", "\\[RightDoubleBracket]", "right barred bracket"},
     {39, "[", "[", "[", "left bracket"},
@@ -171,6 +171,10 @@ std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const {
 }
 
 std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) const {
+    constexpr int kDoubleBar = 24;
+    // A norm has a word of its own; a lone double bar is written as one token.
+    if (m_iTemplateNumber == 0 && m_iLeftFence == kDoubleBar && m_iRightFence == kDoubleBar)
+        return "norm(" + m_pBox->GenerateAsciiMath(param) + ")";
     const std::string open = HasLeft() ? GetAsciiMathFenceString(m_iLeftFence, param) : std::string("{:");
     const std::string close = HasRight() ? GetAsciiMathFenceString(m_iRightFence, param) : std::string(":}");
     if (open.empty() || close.empty()) {

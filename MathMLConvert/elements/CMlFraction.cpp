@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/CMlFraction.h"
 
+#include "MathMLConvert/elements/CMlFence.h"
+
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/EquationKinds.h"
 
@@ -202,19 +204,39 @@ std::string CMlFraction::GenerateLatex(const st_export_param_ltx& param) const {
     return GenarateLatexAttribute(t, param);
 }
 
+bool CMlFraction::AloneInFence() const {
+    // Up through rows that hold nothing else.
+    const CMlBase* inner = this;
+    const CMlBase* up = GetParent();
+    while (const auto* box = dynamic_cast<const CMlBox*>(up)) {
+        if (box->GetNumOfChildren() != 1) return false;
+        inner = box;
+        up = box->GetParent();
+    }
+    const auto* fence = dynamic_cast<const CMlFence*>(up);
+    return inner != this && fence && fence->m_iTemplateNumber == 0;
+}
+
 std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateNumber;
     const bool diag =
         k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
-    std::string n = m_pNumeBox ? m_pNumeBox->GenerateAsciiMath(param) : std::string();
-    if (!diag) n = PutAsciiMathParenthesis(n);
-    std::string d;
-    if (!OneBox()) {
-        d = m_pDenoBox ? m_pDenoBox->GenerateAsciiMath(param) : std::string();
-        if (!diag) d = PutAsciiMathParenthesis(d);
-    }
+    // A slashed part of more than one token keeps its parentheses:
+    // "x//(y+1)" is not "x//y+1".
+    const auto part = [&](const CMlBox* box) {
+        const std::string text = box ? box->GenerateAsciiMath(param) : std::string();
+        return !diag || TrimString(text).find(' ') != std::string::npos ? PutAsciiMathParenthesis(text) : text;
+    };
+    const std::string n = part(m_pNumeBox);
+    const std::string d = OneBox() ? std::string() : part(m_pDenoBox);
     if (k == EQTEMP_VERTICAL_FRACTION || k == EQTEMP_SCRIPT_VERTICAL_FRACTION) return n + "/" + d;
     if (diag) return n + "//" + d;
+    if (k == EQTEMP_BUILDREL) {
+        // One box over the other is a column of two rows; inside a pair of
+        // brackets of its own the brackets are the column's ("((n),(k))").
+        const std::string column = n + "," + d;
+        return AloneInFence() ? column : "{:" + column + ":}";
+    }
     WarnNotConverted("fraction");
     return {};
 }
@@ -223,13 +245,14 @@ std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& p
     const int k = m_iTemplateNumber;
     const bool diag =
         k == EQTEMP_DIAGONAL_FRACTION || k == EQTEMP_SCRIPT_DIAGONAL_FRACTION || k == EQTEMP_SLASH_FRACTION;
-    std::string n = m_pNumeBox ? m_pNumeBox->GenerateWolframAlpha(param) : std::string();
-    if (!diag) n = PutAsciiMathParenthesis(n);
-    std::string d;
-    if (!OneBox()) {
-        d = m_pDenoBox ? m_pDenoBox->GenerateWolframAlpha(param) : std::string();
-        if (!diag) d = PutAsciiMathParenthesis(d);
-    }
+    // A slashed part of more than one token keeps its parentheses too:
+    // "x/(y+1)" is not "x/y+1".
+    const auto part = [&](const CMlBox* box) {
+        const std::string text = box ? box->GenerateWolframAlpha(param) : std::string();
+        return !diag || TrimString(text).find(' ') != std::string::npos ? PutAsciiMathParenthesis(text) : text;
+    };
+    const std::string n = part(m_pNumeBox);
+    const std::string d = OneBox() ? std::string() : part(m_pDenoBox);
     if (k >= EQTEMP_VERTICAL_FRACTION && k <= EQTEMP_SLASH_FRACTION) {
         std::string r = n + "/" + d;
         if (r == "( d )/( dx )")
@@ -258,6 +281,11 @@ std::string CMlFraction::GenerateMathSpeech(const st_export_param_mathspeech& pa
     case EQTEMP_DIVISION_QUOTIENT:
         return AddDash("vertical division", param, 2) + d + AddDash("with result", param, 3) + n +
                End("end vertical division");
+    case EQTEMP_BUILDREL:
+        // One box over the other, spoken as the table of one column it is.
+        return AddDash("table", param, 2) + "2" + AddDash("by", param, 3) + "1" + AddDash("row", param, 3) + "1" +
+               AddDash("column", param, 3) + "1 " + n + AddDash("row", param, 3) + "2" + AddDash("column", param, 3) +
+               "1 " + d + AddDash("end table", param, 3);
     default: WarnNotConverted("fraction"); return {};
     }
 }

@@ -11,6 +11,8 @@ public:
     CMlBox* GetNumeBox() const { return m_pNumeBox; }
     CMlBox* GetDenoBox() const { return m_pDenoBox; }
     void SetTemplateNumber(int kind) { m_iTemplateNumber = kind; }
+    // Whether the fraction is all there is inside a fence with both sides.
+    bool AloneInFence() const;
 
     // The stretchy shape that the kind draws when none was given.
     static int DefaultShape(int kind);

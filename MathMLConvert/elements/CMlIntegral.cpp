@@ -235,14 +235,14 @@ SignWord SignFor(bool fixed, int family, int count, Fmt f) {
     if (fixed && family == 0) {
         if (count == 1)
             s.word = f == Fmt::Speech ? "integral" : "int";
-        else if (count == 2) {
-            if (f == Fmt::Ascii)
-                s.label = "integral";
-            else
-                s.word = f == Fmt::Wolfram ? "int int" : "double integral";
-        } else if (count == 3) {
+        else if (count == 2)
+            s.word = f == Fmt::Speech ? "double integral" : "int int";
+        else if (count == 3) {
+            // AsciiMath has no sign of its own: the signs stand in a row.
             if (f == Fmt::Speech)
                 s.word = "triple integral";
+            else if (f == Fmt::Ascii)
+                s.word = "int int int";
             else
                 s.label = "integral";
         }

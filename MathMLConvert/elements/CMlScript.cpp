@@ -111,25 +111,38 @@ std::string CMlScript::GenerateLatex(const st_export_param_ltx& param) const {
     return GenarateLatexAttribute(t, param);
 }
 
+namespace {
+
+// Operator words that AsciiMath sets their scripts under and over ("lim_(x->0)").
+bool IsAsciiMathLimitWord(const std::string& base) {
+    const std::string word = CMlBase::TrimString(base);
+    for (const char* w : {"lim", "Lim", "min", "max", "sum", "prod"})
+        if (word == w) return true;
+    return false;
+}
+
+} // namespace
+
 std::string CMlScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
+    const std::string B = m_pBaseBox->GenerateAsciiMath(param);
+    const std::string L = UsesLower() ? PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param)) : std::string();
+    const std::string U = UsesUpper() ? PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param)) : std::string();
     switch (m_iTemplateKind) {
     case EQTEMP_UNDER_OVER_SCRIPT:
-    case EQTEMP_OP_UNDER_OVER: WarnNotConverted("over under script"); return {};
+    case EQTEMP_OP_UNDER_OVER:
+        if (IsAsciiMathLimitWord(B)) return B + "_" + L + "^" + U;
+        return "underset" + L + "(overset" + U + PutAsciiMathParenthesis(B) + ")";
     case EQTEMP_UNDER_SCRIPT:
-    case EQTEMP_OP_UNDER: WarnNotConverted("under script"); return {};
+    case EQTEMP_OP_UNDER:
+        if (IsAsciiMathLimitWord(B)) return B + "_" + L;
+        return "underset" + L + PutAsciiMathParenthesis(B);
     case EQTEMP_OVER_SCRIPT:
-    case EQTEMP_OP_OVER: WarnNotConverted("over script"); return {};
-    default: break;
-    }
-    const std::string B = m_pBaseBox->GenerateAsciiMath(param);
-    switch (m_iTemplateKind) {
-    case EQTEMP_OP_SUB_SUPER: {
-        const std::string L = PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
-        const std::string U = PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
-        return B + "_" + L + "^" + U;
-    }
-    case EQTEMP_OP_SUB: return B + "_" + PutAsciiMathParenthesis(m_pLowerBox->GenerateAsciiMath(param));
-    case EQTEMP_OP_SUPER: return B + "^" + PutAsciiMathParenthesis(m_pUpperBox->GenerateAsciiMath(param));
+    case EQTEMP_OP_OVER:
+        if (IsAsciiMathLimitWord(B)) return B + "^" + U;
+        return "overset" + U + PutAsciiMathParenthesis(B);
+    case EQTEMP_OP_SUB_SUPER: return B + "_" + L + "^" + U;
+    case EQTEMP_OP_SUB: return B + "_" + L;
+    case EQTEMP_OP_SUPER: return B + "^" + U;
     default: return {};
     }
 }

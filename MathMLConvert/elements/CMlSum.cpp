@@ -197,8 +197,13 @@ std::string CMlSum::GenerateWolframAlpha(const st_export_param_asciimath& param)
     switch (m_iTemplateKind) {
     case EQTEMP_OP_BOX: return S + O;
     case EQTEMP_OP_SUB_BOX:
-    case EQTEMP_OP_UNDER_BOX:
-        return S + " " + O + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
+    case EQTEMP_OP_UNDER_BOX: {
+        // Only a start ("i=1") runs to infinity; a bare limit ("i", "i in S")
+        // names what the operator runs over.
+        const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
+        if (L.find('=') != std::string::npos) return S + " " + O + " from " + L + " to \\[Infinity]";
+        return S + " " + O + " over " + L;
+    }
     case EQTEMP_OP_SUB_SUPER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
         const std::string U = TrimString(PutAsciiMathParenthesis(m_pUpperBox->GenerateWolframAlpha(param)));

@@ -10,6 +10,7 @@
 // one pass over the line, so finding every pair costs time linear in the
 // line.  Outside text is bounded: the text size, the nesting of constructs
 // and arguments, and the size of a matrix are capped (CMlReaderLimits.h).
+#include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/readers/CMlTextReader.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ enum : int {
     AK_FUNCTION = 15,      // function and word operators
     AK_TEXT = 16,          // "text"
     AK_NONE = 17,          // used by a neighbour, or the filler of an empty content
+    AK_NORM = 18,          // "norm": a double bar on both sides
+    AK_UNDERSET = 19,      // "underset": the first part under the second
+    AK_OVERSET = 20,       // "overset": the first part over the second
 };
 
 class CMlAsciiMath : public CMlTextReader {
@@ -64,6 +68,7 @@ public:
         std::vector<Record> numer; // a fraction's numerator records
         Span numerSpan;            // ... or the inside of the parenthesised numerator
         bool hasNumerSpan = false;
+        int signs = 1;             // an integral sign: how many stand in a row ("int int")
         int rows = 0, columns = 0; // matrix
         std::vector<Span> cells;   // matrix cells, row by row
         CMlAttribute attribute;
@@ -108,6 +113,8 @@ public:
     bool ReadSpace(const Record& record, CMlTemplate* parent);
     bool ReadMatrix(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadLongArrow(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadNorm(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
+    bool ReadUnderOverSet(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadStandard(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     CMlFence* CreateFence(const std::string& open, const std::string& close, const CMlAttribute& attribute,
                           CMlTemplate* parent, bool& ok);
@@ -129,8 +136,13 @@ private:
     void ScanPairs(size_t from, size_t limit);
     // Reads one record from a stand-alone text (a word replacement).
     bool ReadReplacement(const std::string& text, Record& record);
+    // The text between quotation marks at the position; the position moves
+    // past the closing one.  False when there is no pair.
+    bool ReadQuoted(Span span, size_t& position, std::string& text) const;
     // Font word and its target (bold, double-struck and so on).
     bool ReadFontWord(Span span, size_t& position, Record& record);
+    // How many integral signs a sign record stands for on this target.
+    int SignCount(const Record& sign, const st_convertintegraldata& row) const;
     // Whether the base of a script is one plain token.
     bool IsSimpleBase(const Record& base);
     // The records of a record's name, at most `limit`.

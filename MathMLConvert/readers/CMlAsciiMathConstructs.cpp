@@ -17,6 +17,7 @@
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
+#include "foundation/EquationKinds.h"
 
 #include <array>
 #include <string_view>
@@ -27,29 +28,6 @@ constexpr const char* kIgnored = "The Command was ignored";
 
 // Template kinds, fence, accent, space and arrow kinds the reader builds.
 enum : int {
-    kFenceBoth = 0,
-    kFenceLeftOnly = 1,
-    kFenceRightOnly = 2,
-    kFraction = 6,
-    kSlashFraction = 10,
-    kSquareRoot = 11,
-    kRootOf = 12,
-    kScriptBoth = 15,
-    kScriptSub = 16,
-    kScriptSup = 17,
-    kBoxOver = 23,
-    kLimitsBoth = 24,
-    kLimitsSub = 25,
-    kLimitsSup = 26,
-    kIntegralNone = 30,
-    kIntegralSub = 31,
-    kIntegralSubSup = 32,
-    kSumNone = 35,
-    kSumSub = 36,
-    kSumSubSup = 37,
-    kLongArrowOver = 42,
-    kBarUnder = 45,
-    kAccentWide = 49,
     kAccentEmbellish = -1,
     kAccentAbove = 2,
     kShapeBar = 23,
@@ -105,6 +83,52 @@ std::string trimmed(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// Operator words whose scripts stand under and over them.
+bool IsLimitWord(const std::string& word) { return word == "lim" || word == "Lim" || word == "min" || word == "max"; }
+
+} // namespace
+
+int CMlAsciiMath::SignCount(const Record& sign, const st_convertintegraldata& row) const {
+    // "int int" is the double integral where the target has it.
+    if (sign.signs > 1 &&
+        CMlEntities::CanImportIntegralData(row.iIntegralKind, sign.signs, m_stParam.iPlatform, m_stParam.iVersion))
+        return sign.signs;
+    return row.iSignCount;
+}
+
+bool CMlAsciiMath::ReadNorm(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    constexpr int kDoubleBar = 24;
+    auto* fence = new CMlFence(EQTEMP_LEFT_RIGHT, kDoubleBar, kDoubleBar);
+    parent->AddChild(fence);
+    fence->SetAttribute(attribute);
+    return ReadArgument(record.args.at(0), attribute, fence->m_pBox);
+}
+
+bool CMlAsciiMath::ReadUnderOverSet(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // "underset(a)(overset(b)(X))" is X with a under and b over it.
+    const Record& part = record.args.at(0);
+    const Record* base = &record.args.at(1);
+    const Record* over = nullptr;
+    Records inner;
+    if (record.kind == AK_UNDERSET && base->kind == AK_GROUP) {
+        inner = GetArrayOfCommands(base->inside, attribute, true, false, 2);
+        if (m_bFatal) return false;
+        if (inner.size() == 1 && inner[0].kind == AK_OVERSET) {
+            over = &inner[0].args.at(0);
+            base = &inner[0].args.at(1);
+        }
+    }
+    const bool under = record.kind == AK_UNDERSET;
+    auto* script = new CMlScript(over ? EQTEMP_UNDER_OVER_SCRIPT : under ? EQTEMP_UNDER_SCRIPT : EQTEMP_OVER_SCRIPT);
+    parent->AddChild(script);
+    script->SetAttribute(attribute);
+    if (!ReadArgument(*base, attribute, script->m_pBaseBox)) return false;
+    if (!ReadArgument(part, attribute, under ? script->m_pLowerBox : script->m_pUpperBox)) return false;
+    return !over || ReadArgument(*over, attribute, script->m_pUpperBox);
+}
+
 int CMlAsciiMath::GetFenceVariable(const std::string& token) { return kindOf(kFenceKinds, token); }
 
 std::string CMlAsciiMath::NameOf(const Record& record) const {
@@ -135,6 +159,9 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
         const std::string text = argument.kind == AK_GROUP ? Text(argument.inside) : trimmed(Text(argument.source));
         return ReadStandard(text, attribute, parent);
     }
+    case AK_NORM: return ReadNorm(record, attribute, parent);
+    case AK_UNDERSET:
+    case AK_OVERSET: return ReadUnderOverSet(record, attribute, parent);
     case AK_NONE: return true;
     default: SetWarning(kIgnored, record.name); return true;
     }
@@ -173,7 +200,7 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
     const bool simple = IsSimpleBase(base);
     if (m_bFatal) return false;
     if (!simple && m_stParam.iVersion < kFirstMultiScriptRelease) {
-        auto* script = new CMlScript(sub && sup ? kLimitsBoth : sub ? kLimitsSub : kLimitsSup);
+        auto* script = new CMlScript(sub && sup ? EQTEMP_OP_SUB_SUPER : sub ? EQTEMP_OP_SUB : EQTEMP_OP_SUPER);
         parent->AddChild(script);
         script->SetAttribute(attribute);
         if (!ReadCommand(base, attribute, script->m_pBaseBox, nullptr, nullptr)) return false;
@@ -191,14 +218,14 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
         CMlBox *operand = nullptr, *lower = nullptr, *upper = nullptr;
         if (CMlEntities::GetImportIntegralDataByAsciiMath(firstName, m_stParam.iPlatform, m_stParam.iVersion,
                                                           integral)) {
-            auto* element = new CMlIntegral(sup ? kIntegralSubSup : kIntegralSub, integral.bByCount != 0,
-                                            integral.iIntegralKind, integral.iSignCount);
+            auto* element = new CMlIntegral(sup ? EQTEMP_INT_SUB_SUPER_BOX : EQTEMP_INT_SUB_BOX, integral.bByCount != 0,
+                                            integral.iIntegralKind, SignCount(base, integral));
             op = element;
             operand = element->m_pIntegrandBox;
             lower = element->m_pLowerBox;
             upper = element->m_pUpperBox;
         } else if (CMlEntities::GetImportSumDataByAsciiMath(firstName, m_stParam.iPlatform, m_stParam.iVersion, sum)) {
-            auto* element = new CMlSum(sup ? kSumSubSup : kSumSub, sum.iSymbolId);
+            auto* element = new CMlSum(sup ? EQTEMP_OP_SUB_SUPER_BOX : EQTEMP_OP_SUB_BOX, sum.iSymbolId);
             op = element;
             operand = element->m_pOperandBox;
             lower = element->m_pLowerBox;
@@ -216,18 +243,30 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
             return true;
         }
     }
+    if (base.kind == AK_FUNCTION && IsLimitWord(base.name)) {
+        // "lim_(x->0)": the limit stands under the word.
+        auto* limit = new CMlScript(sub && sup ? EQTEMP_UNDER_OVER_SCRIPT
+                                    : sub      ? EQTEMP_UNDER_SCRIPT
+                                               : EQTEMP_OVER_SCRIPT);
+        parent->AddChild(limit);
+        limit->SetAttribute(attribute);
+        if (!ReadCommand(base, attribute, limit->m_pBaseBox, nullptr, nullptr)) return false;
+        if (subArg && !ReadArgument(*subArg, attribute, limit->m_pLowerBox)) return false;
+        return !supArg || ReadArgument(*supArg, attribute, limit->m_pUpperBox);
+    }
     auto* script = new CMlMultiScript(0, 1);
     parent->AddChild(script);
     script->SetAttribute(attribute);
     if (!ReadCommand(base, attribute, script->m_pBaseBox, nullptr, nullptr)) return false;
     if (subArg && !ReadArgument(*subArg, attribute, script->GetRightDownScriptBox(0))) return false;
     if (supArg && !ReadArgument(*supArg, attribute, script->GetRightUpScriptBox(0))) return false;
-    script->SetRightTemplateNumber(0, sub && sup ? kScriptBoth : sub ? kScriptSub : kScriptSup);
+    script->SetRightTemplateNumber(0, sub && sup ? EQTEMP_SUB_SUPER : sub ? EQTEMP_SUB : EQTEMP_SUPER);
     return true;
 }
 
 bool CMlAsciiMath::ReadFraction(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    auto* fraction = new CMlFraction(record.kind == AK_SLASH_FRACTION ? kSlashFraction : kFraction, -1);
+    auto* fraction =
+        new CMlFraction(record.kind == AK_SLASH_FRACTION ? EQTEMP_SLASH_FRACTION : EQTEMP_VERTICAL_FRACTION, -1);
     parent->AddChild(fraction);
     fraction->SetAttribute(attribute);
     // The denominator: the token after the bar with the scripts that follow it.
@@ -238,7 +277,7 @@ bool CMlAsciiMath::ReadFraction(const Record& record, const CMlAttribute& attrib
 }
 
 bool CMlAsciiMath::ReadRoot(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    auto* root = new CMlRoot(record.args.size() == 2 ? kRootOf : kSquareRoot);
+    auto* root = new CMlRoot(record.args.size() == 2 ? EQTEMP_ROOT_OF : EQTEMP_SQRT);
     parent->AddChild(root);
     root->SetAttribute(attribute);
     if (record.args.size() == 2)
@@ -248,7 +287,7 @@ bool CMlAsciiMath::ReadRoot(const Record& record, const CMlAttribute& attribute,
 }
 
 bool CMlAsciiMath::ReadUnderOver(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    auto* under = new CMlUnderOver(kBarUnder, kShapeBar);
+    auto* under = new CMlUnderOver(EQTEMP_UNDER, kShapeBar);
     parent->AddChild(under);
     under->SetAttribute(attribute);
     return ReadArgument(record.args.at(0), attribute, under->m_pBaseBox);
@@ -265,8 +304,8 @@ bool CMlAsciiMath::ReadAccentUpper(const Record& record, const CMlAttribute& att
         count = argument.name.size();
     }
     if (m_bFatal) return false;
-    auto* accent =
-        new CMlAccent(kAccentAbove, kindOf(kAccentKinds, record.name), count < 2 ? kAccentEmbellish : kAccentWide);
+    auto* accent = new CMlAccent(kAccentAbove, kindOf(kAccentKinds, record.name),
+                                 count < 2 ? kAccentEmbellish : EQTEMP_UPPER_ACCENT);
     parent->AddChild(accent);
     accent->SetAttribute(attribute);
     return ReadArgument(argument, attribute, accent->m_pBox);
@@ -298,7 +337,7 @@ CMlFence* CMlAsciiMath::CreateFence(const std::string& open, const std::string& 
     const int right = noRight ? -1 : GetFenceVariable(close);
     ok = (noLeft || left >= 0) && (noRight || right >= 0);
     if (!ok) return nullptr;
-    auto* fence = new CMlFence(noLeft ? kFenceRightOnly : noRight ? kFenceLeftOnly : kFenceBoth, left, right);
+    auto* fence = new CMlFence(noLeft ? EQTEMP_RIGHT : noRight ? EQTEMP_LEFT : EQTEMP_LEFT_RIGHT, left, right);
     parent->AddChild(fence);
     fence->SetAttribute(attribute);
     return fence;
@@ -311,12 +350,12 @@ bool CMlAsciiMath::ReadSymbol(const Record& record, const CMlAttribute& attribut
     CMlTemplate* op = nullptr;
     CMlBox* operand = nullptr;
     if (CMlEntities::GetImportIntegralDataByAsciiMath(record.name, m_stParam.iPlatform, m_stParam.iVersion, integral)) {
-        auto* element =
-            new CMlIntegral(kIntegralNone, integral.bByCount != 0, integral.iIntegralKind, integral.iSignCount);
+        auto* element = new CMlIntegral(EQTEMP_INT_BOX, integral.bByCount != 0, integral.iIntegralKind,
+                                        SignCount(record, integral));
         op = element;
         operand = element->m_pIntegrandBox;
     } else if (CMlEntities::GetImportSumDataByAsciiMath(record.name, m_stParam.iPlatform, m_stParam.iVersion, sum)) {
-        auto* element = new CMlSum(kSumNone, sum.iSymbolId);
+        auto* element = new CMlSum(EQTEMP_OP_BOX, sum.iSymbolId);
         op = element;
         operand = element->m_pOperandBox;
     }
@@ -373,12 +412,12 @@ bool CMlAsciiMath::ReadLongArrow(const Record& record, const CMlAttribute& attri
     }
     const int arrow = kindOf(kArrowKinds, arrowName);
     if (arrow >= 0) {
-        auto* element = new CMlLongArrow(kLongArrowOver, arrow);
+        auto* element = new CMlLongArrow(EQTEMP_LONGARROW_OVER, arrow);
         parent->AddChild(element);
         element->SetAttribute(attribute);
         return ReadArgument(over, attribute, element->m_pUpperBox);
     }
-    auto* script = new CMlScript(kBoxOver);
+    auto* script = new CMlScript(EQTEMP_OVER_SCRIPT);
     parent->AddChild(script);
     script->SetAttribute(attribute);
     return ReadArgument(base, attribute, script->m_pBaseBox) && ReadArgument(over, attribute, script->m_pUpperBox);

@@ -36,18 +36,20 @@ struct CommandWord {
     int kind;
 };
 
-constexpr std::array<CommandWord, 41> kCommands = {{
-    {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},     {"^", 1, AK_SUPERSCRIPT},
-    {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},  {"hat", 1, AK_ACCENT},
-    {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},   {"dddot", 1, AK_ACCENT},
-    {"//", 1, AK_SLASH_FRACTION}, {"/", 1, AK_FRACTION},    {"\\ ", 0, AK_SPACE},     {"quad", 0, AK_SPACE},
-    {"qquad", 0, AK_SPACE},       {"and", 0, AK_FUNCTION},  {"or", 0, AK_FUNCTION},   {"if", 0, AK_FUNCTION},
-    {"sinh", 0, AK_FUNCTION},     {"cosh", 0, AK_FUNCTION}, {"tanh", 0, AK_FUNCTION}, {"sin", 0, AK_FUNCTION},
-    {"cos", 0, AK_FUNCTION},      {"tan", 0, AK_FUNCTION},  {"csc", 0, AK_FUNCTION},  {"sec", 0, AK_FUNCTION},
-    {"cot", 0, AK_FUNCTION},      {"log", 0, AK_FUNCTION},  {"ln", 0, AK_FUNCTION},   {"det", 0, AK_FUNCTION},
-    {"dim", 0, AK_FUNCTION},      {"lim", 0, AK_FUNCTION},  {"mod", 0, AK_FUNCTION},  {"gcd", 0, AK_FUNCTION},
-    {"lcm", 0, AK_FUNCTION},      {"Lim", 0, AK_FUNCTION},  {"min", 0, AK_FUNCTION},  {"max", 0, AK_FUNCTION},
-    {"text", 1, AK_TEXT},
+// The words of the table after "text" are not in every AsciiMath reader,
+// but are in the common ones and in what the AsciiMath export writes.
+constexpr std::array<CommandWord, 44> kCommands = {{
+    {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
+    {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
+    {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
+    {"//", 1, AK_SLASH_FRACTION}, {"/", 1, AK_FRACTION},    {"\\ ", 0, AK_SPACE},         {"quad", 0, AK_SPACE},
+    {"qquad", 0, AK_SPACE},       {"and", 0, AK_FUNCTION},  {"or", 0, AK_FUNCTION},       {"if", 0, AK_FUNCTION},
+    {"sinh", 0, AK_FUNCTION},     {"cosh", 0, AK_FUNCTION}, {"tanh", 0, AK_FUNCTION},     {"sin", 0, AK_FUNCTION},
+    {"cos", 0, AK_FUNCTION},      {"tan", 0, AK_FUNCTION},  {"csc", 0, AK_FUNCTION},      {"sec", 0, AK_FUNCTION},
+    {"cot", 0, AK_FUNCTION},      {"log", 0, AK_FUNCTION},  {"ln", 0, AK_FUNCTION},       {"det", 0, AK_FUNCTION},
+    {"dim", 0, AK_FUNCTION},      {"lim", 0, AK_FUNCTION},  {"mod", 0, AK_FUNCTION},      {"gcd", 0, AK_FUNCTION},
+    {"lcm", 0, AK_FUNCTION},      {"Lim", 0, AK_FUNCTION},  {"min", 0, AK_FUNCTION},      {"max", 0, AK_FUNCTION},
+    {"text", 1, AK_TEXT},         {"norm", 1, AK_NORM},     {"underset", 2, AK_UNDERSET}, {"overset", 2, AK_OVERSET},
 }};
 
 // Large operators written as words that the symbol table has no row for;
@@ -185,6 +187,16 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         none.attribute = attribute;
         records.push_back(std::move(none));
         return records;
+    }
+    // Integral signs in a row are one sign of two or three.
+    for (size_t b = 0; b + 1 < records.size(); ++b) {
+        Record& sign = records[b];
+        Record& after = records[b + 1];
+        if (sign.kind == AK_SYMBOL && after.kind == AK_SYMBOL && sign.name == "int" && after.name == "int" &&
+            sign.signs < 3) {
+            after.signs = sign.signs + 1;
+            sign.kind = AK_NONE;
+        }
     }
     // A script after a fraction's denominator belongs to the denominator:
     // "a/b^2" is a over b squared.
@@ -348,17 +360,13 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     }
 
     // A quoted text: plain characters.
-    if (m_strLine[pos] == '"') {
-        const size_t close = m_strLine.find('"', pos + 1);
-        if (close != std::string::npos && close < span.end) {
-            record.kind = AK_CHARACTER;
-            record.name = m_strLine.substr(pos + 1, close - pos - 1);
-            record.attribute.m_iFace = ML_FACE_NONE;
-            record.attribute.m_bExist = true;
-            position = close + 1;
-            record.source = {start, position};
-            return true;
-        }
+    if (ReadQuoted(span, pos, record.name)) {
+        record.kind = AK_CHARACTER;
+        record.attribute.m_iFace = ML_FACE_NONE;
+        record.attribute.m_bExist = true;
+        position = pos;
+        record.source = {start, position};
+        return true;
     }
 
     if (ReadFontWord(span, pos, record)) {
@@ -380,6 +388,15 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         position = pos + 1;
     }
     record.source = {start, position};
+    return true;
+}
+
+bool CMlAsciiMath::ReadQuoted(Span span, size_t& position, std::string& text) const {
+    if (position >= span.end || m_strLine[position] != '"') return false;
+    const size_t close = m_strLine.find('"', position + 1);
+    if (close == std::string::npos || close >= span.end) return false;
+    text = m_strLine.substr(position + 1, close - position - 1);
+    position = close + 1;
     return true;
 }
 
@@ -415,16 +432,12 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
             return true;
         }
     }
-    if (m_strLine[pos] == '"') {
-        const size_t close = m_strLine.find('"', pos + 1);
-        if (close != std::string::npos && close < span.end) {
-            record.name = m_strLine.substr(pos + 1, close - pos - 1);
-            // Quoted text is upright: the italic bit goes, the rest stays.
-            attribute.m_iFace = attribute.m_iFace == ML_FACE_UNSET ? ML_FACE_NONE : attribute.m_iFace & ~ML_FACE_ITALIC;
-            record.attribute = attribute;
-            position = close + 1;
-            return true;
-        }
+    if (ReadQuoted(span, pos, record.name)) {
+        // Quoted text is upright: the italic bit goes, the rest stays.
+        attribute.m_iFace = attribute.m_iFace == ML_FACE_UNSET ? ML_FACE_NONE : attribute.m_iFace & ~ML_FACE_ITALIC;
+        record.attribute = attribute;
+        position = pos;
+        return true;
     }
     const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
     if (c >= 33 && c <= 126) {

@@ -17,6 +17,7 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/readers/CMlMathSpeech.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
+#include "foundation/EquationKinds.h"
 
 #include <array>
 #include <string_view>
@@ -24,36 +25,8 @@
 namespace {
 
 enum : int {
-    kFenceBoth = 0,
-    kFenceLeftOnly = 1,
-    kFenceRightOnly = 2,
     kParenLeft = 3,
     kParenRight = 4,
-    kFraction = 6,
-    kSlashFraction = 10,
-    kDivision = 13,
-    kDivisionQuotient = 14,
-    kSquareRoot = 11,
-    kRootOf = 12,
-    kScriptBoth = 15,
-    kScriptSub = 16,
-    kScriptSup = 17,
-    kUnderOver = 21,
-    kUnderOnly = 22,
-    kOverOnly = 23,
-    kLimitsBoth = 24,
-    kLimitsSub = 25,
-    kLimitsSup = 26,
-    kIntegralNone = 30,
-    kIntegralSub = 31,
-    kIntegralSubSup = 32,
-    kIntegralUnder = 33,
-    kIntegralUnderOver = 34,
-    kSumNone = 35,
-    kSumSub = 36,
-    kSumSubSup = 37,
-    kSumUnder = 38,
-    kSumUnderOver = 39,
     kStrokeRising = 21,
     kMatrixVertical = 0,
     kMatrixHorizontal = 1,
@@ -171,7 +144,7 @@ void MoveChildren(CMlTemplate* from, CMlTemplate* to) {
 } // namespace
 
 bool CMlMathSpeech::ReadFence(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
-    auto* fence = new CMlFence(kFenceBoth, kParenLeft, kParenRight);
+    auto* fence = new CMlFence(EQTEMP_LEFT_RIGHT, kParenLeft, kParenRight);
     container->AddChild(fence);
     fence->SetAttribute(attribute);
     bool left = false;
@@ -183,7 +156,7 @@ bool CMlMathSpeech::ReadFence(size_t& position, const CMlAttribute& attribute, C
             left = true;
             break;
         }
-    if (!left) fence->m_iTemplateNumber = kFenceRightOnly;
+    if (!left) fence->m_iTemplateNumber = EQTEMP_RIGHT;
     bool right = false;
     while (true) {
         SkipBlank(position);
@@ -217,7 +190,7 @@ bool CMlMathSpeech::ReadFence(size_t& position, const CMlAttribute& attribute, C
     }
     if (!right) {
         if (!left) return Fail("CMlMathSpeech::ReadFence");
-        fence->m_iTemplateNumber = kFenceLeftOnly;
+        fence->m_iTemplateNumber = EQTEMP_LEFT;
     }
     return true;
 }
@@ -227,7 +200,7 @@ bool CMlMathSpeech::ReadFraction(size_t& position, const Command& command, const
     const bool division = command.kind == kTokenDivision;
     const std::string_view middle = division ? "with result" : "over";
     const std::string_view end = division ? "end vertical division" : "end fraction";
-    auto* fraction = new CMlFraction(division ? kDivisionQuotient : kFraction, -1);
+    auto* fraction = new CMlFraction(division ? EQTEMP_DIVISION_QUOTIENT : EQTEMP_VERTICAL_FRACTION, -1);
     container->AddChild(fraction);
     fraction->SetAttribute(attribute);
     int stop = division ? ReadUntil(position, attribute, fraction->GetNumeBox(), {middle, end, m_strSeparator})
@@ -236,7 +209,7 @@ bool CMlMathSpeech::ReadFraction(size_t& position, const Command& command, const
     if (stop == -1) return true;
     if (stop > 0) {
         // A division without a result.
-        fraction->SetTemplateNumber(kDivision);
+        fraction->SetTemplateNumber(EQTEMP_DIVISION);
         position += stop == 1 ? end.size() : m_strSeparator.size();
         return true;
     }
@@ -252,7 +225,7 @@ bool CMlMathSpeech::ReadRoot(size_t& position, const Command& command, const CMl
     const bool square =
         command.kind != kTokenRootIndex && command.kind != kTokenCubeRoot && command.kind != kTokenQuadRoot;
     const std::string_view end = square ? "end squareroot" : "end root";
-    auto* root = new CMlRoot(square ? kSquareRoot : kRootOf);
+    auto* root = new CMlRoot(square ? EQTEMP_SQRT : EQTEMP_ROOT_OF);
     container->AddChild(root);
     root->SetAttribute(attribute);
     if (command.kind == kTokenCubeRoot) CreateCharacter("3", attribute, root->m_pIndexBox);
@@ -278,7 +251,7 @@ bool CMlMathSpeech::ReadSubSuper(size_t& position, const Command& command, const
     script->SetAttribute(attribute);
     std::string_view superEnd = "end super";
     if (command.kind == kTokenSub) {
-        script->SetRightTemplateNumber(0, kScriptSub);
+        script->SetRightTemplateNumber(0, EQTEMP_SUB);
         const int stop =
             ReadUntil(position, attribute, script->GetRightDownScriptBox(0), {"end sub", m_strSeparator, "super"});
         if (stop == -2) return false;
@@ -286,10 +259,10 @@ bool CMlMathSpeech::ReadSubSuper(size_t& position, const Command& command, const
         if (stop == 1) position += m_strSeparator.size();
         if (stop != 2) return true;
         position += 5;
-        script->SetRightTemplateNumber(0, kScriptBoth);
+        script->SetRightTemplateNumber(0, EQTEMP_SUB_SUPER);
         superEnd = "end subsuper";
     } else {
-        script->SetRightTemplateNumber(0, kScriptSup);
+        script->SetRightTemplateNumber(0, EQTEMP_SUPER);
     }
     const int stop = ReadUntil(position, attribute, script->GetRightUpScriptBox(0), {superEnd, m_strSeparator});
     if (stop == -2) return false;
@@ -336,7 +309,7 @@ bool CMlMathSpeech::ReadUnderOver(size_t& position, const Command& command, cons
         if (!Consume(position, end)) Consume(position, m_strSeparator);
         return true;
     }
-    auto* script = new CMlScript(under ? kUnderOnly : kOverOnly);
+    auto* script = new CMlScript(under ? EQTEMP_UNDER_SCRIPT : EQTEMP_OVER_SCRIPT);
     container->AddChild(script);
     script->SetAttribute(attribute);
     script->m_pBaseBox->AddChild(base);
@@ -347,7 +320,7 @@ bool CMlMathSpeech::ReadUnderOver(size_t& position, const Command& command, cons
         if (stop == 1) position += m_strSeparator.size();
         if (stop != 2) return true;
         position += 4;
-        script->m_iTemplateKind = kUnderOver;
+        script->m_iTemplateKind = EQTEMP_UNDER_OVER_SCRIPT;
         end = "end underover";
     }
     const int stop = ReadUntil(position, attribute, script->m_pUpperBox, {end, m_strSeparator});
@@ -427,12 +400,12 @@ bool CMlMathSpeech::ReadScript(size_t& position, const Command& command, const C
         bool lower, upper;
     };
     static constexpr std::array<ScriptForm, 6> kForms = {{
-        {"super", "", "end superscript", kLimitsSup, false, true},
-        {"sub", "", "end subscript", kLimitsSub, true, false},
-        {"over", "", "end overscript", kOverOnly, false, true},
-        {"under", "", "end underscript", kUnderOnly, true, false},
-        {"sub", "super", "end subsuperscript", kLimitsBoth, true, true},
-        {"under", "over", "end underoverscript", kUnderOver, true, true},
+        {"super", "", "end superscript", EQTEMP_OP_SUPER, false, true},
+        {"sub", "", "end subscript", EQTEMP_OP_SUB, true, false},
+        {"over", "", "end overscript", EQTEMP_OVER_SCRIPT, false, true},
+        {"under", "", "end underscript", EQTEMP_UNDER_SCRIPT, true, false},
+        {"sub", "super", "end subsuperscript", EQTEMP_OP_SUB_SUPER, true, true},
+        {"under", "over", "end underoverscript", EQTEMP_UNDER_OVER_SCRIPT, true, true},
     }};
     constexpr int kFirstScriptToken = 11;
     const ScriptForm& form = kForms.at(static_cast<size_t>(command.kind - kFirstScriptToken));
@@ -443,8 +416,8 @@ bool CMlMathSpeech::ReadScript(size_t& position, const Command& command, const C
     if (stop == -2) return false;
     if (stop == -1) return true;
     position += form.first.size();
-    if (form.kind == kOverOnly || form.kind == kUnderOnly) {
-        const bool over = form.kind == kOverOnly;
+    if (form.kind == EQTEMP_OVER_SCRIPT || form.kind == EQTEMP_UNDER_SCRIPT) {
+        const bool over = form.kind == EQTEMP_OVER_SCRIPT;
         const int decoration = FindDecoration(position, over, {form.end, m_strSeparator});
         if (decoration >= 0) {
             const Decoration& row = over ? kOverDecorations[static_cast<size_t>(decoration)]
@@ -485,7 +458,7 @@ bool CMlMathSpeech::ReadModifier(const Command& command, const CMlAttribute& att
         auto* script = new CMlMultiScript(0, 1);
         container->AddChild(script);
         script->SetAttribute(attribute);
-        script->SetRightTemplateNumber(0, kScriptSup);
+        script->SetRightTemplateNumber(0, EQTEMP_SUPER);
         CreateCharacter(command.modifier == 0 ? "2" : "3", attribute, script->GetRightUpScriptBox(0));
         return true;
     }
@@ -531,11 +504,12 @@ bool CMlMathSpeech::ReadIntegral(size_t& position, const Command& command, const
         CreateSymbol(id, 0, attribute, container);
         return true;
     }
-    auto* integral = new CMlIntegral(kIntegralNone, true, 0, count);
+    auto* integral = new CMlIntegral(EQTEMP_INT_BOX, true, 0, count);
     container->AddChild(integral);
     integral->SetAttribute(attribute);
     const int kind = ReadLimits(position, attribute, integral->m_pLowerBox, integral->m_pUpperBox,
-                                {kIntegralNone, kIntegralSub, kIntegralSubSup, kIntegralUnder, kIntegralUnderOver});
+                                {EQTEMP_INT_BOX, EQTEMP_INT_SUB_BOX, EQTEMP_INT_SUB_SUPER_BOX, EQTEMP_INT_UNDER_BOX,
+                                 EQTEMP_INT_UNDER_OVER_BOX});
     if (kind < 0) return false;
     integral->m_iTemplateKind = kind;
     SkipBlank(position);
@@ -554,11 +528,12 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
         CreateSymbol(id, 0, attribute, container);
         return true;
     }
-    auto* sum = new CMlSum(kSumNone, kSumSymbols.at(which));
+    auto* sum = new CMlSum(EQTEMP_OP_BOX, kSumSymbols.at(which));
     container->AddChild(sum);
     sum->SetAttribute(attribute);
-    const int kind = ReadLimits(position, attribute, sum->m_pLowerBox, sum->m_pUpperBox,
-                                {kSumNone, kSumSub, kSumSubSup, kSumUnder, kSumUnderOver});
+    const int kind = ReadLimits(
+        position, attribute, sum->m_pLowerBox, sum->m_pUpperBox,
+        {EQTEMP_OP_BOX, EQTEMP_OP_SUB_BOX, EQTEMP_OP_SUB_SUPER_BOX, EQTEMP_OP_UNDER_BOX, EQTEMP_OP_UNDER_OVER_BOX});
     if (kind < 0) return false;
     sum->m_iTemplateKind = kind;
     SkipBlank(position);
@@ -568,7 +543,7 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
 
 bool CMlMathSpeech::ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
     CMlBase* previous = TakePrevious(container);
-    auto* fraction = new CMlFraction(kSlashFraction, -1);
+    auto* fraction = new CMlFraction(EQTEMP_SLASH_FRACTION, -1);
     container->AddChild(fraction);
     fraction->SetAttribute(attribute);
     fraction->GetNumeBox()->AddChild(previous);

@@ -7,6 +7,7 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlAsciiMathReader.h"
 #include "MathMLConvert/readers/CMlMathSpeechReader.h"
+#include "tests/QnfCanonical.h"
 
 #include <string>
 
@@ -22,18 +23,7 @@ inline int ErrorCode() { return CMlSingleton<CMlError>::GetInstance()->m_iErrorC
 inline std::string ErrorPlace() { return CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace; }
 inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 
-// The text between "\CONTENT{" and its closing brace, without line ends.
-inline std::string Content(const std::string& qnf) {
-    const size_t at = qnf.find("\\CONTENT");
-    if (at == std::string::npos) return "NO CONTENT";
-    const size_t open = qnf.find('{', at);
-    const size_t close = qnf.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
-    std::string out;
-    for (size_t i = open + 1; i < close; ++i)
-        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
-    return out;
-}
+using qnfcanon::Content;
 
 inline st_import_param Param(int version = 933, int platform = 1) {
     st_import_param p;

@@ -165,8 +165,9 @@ TEST_F(TextTest, ScriptsAndLimits) {
     std::string limit = "kept";
     EXPECT_TRUE(lim->CheckGenerateWolframAlphaLimit(am, limit));
     EXPECT_EQ(limit, " x ");
-    EXPECT_EQ(lim->GenerateAsciiMath(am), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : under script\n");
+    // AsciiMath sets the scripts of "lim" under it.
+    EXPECT_EQ(lim->GenerateAsciiMath(am), " lim _( x )");
+    EXPECT_EQ(Warnings(), "");
 
     auto* sub = Put(row, new CMlScript(25));
     Put(sub->m_pBaseBox, Var("B"));

@@ -1,7 +1,9 @@
 // Parses every AsciiMath text of a JSON array with the AsciiMath input of
 // MathJax and prints one line per text that fails: its index, a tab and the
 // reason (an exception, or an merror element in the MathML made of it).
-// Usage: node asciimath_check.js <node_modules folder> <texts.json>
+// With "mathml" as a third argument it prints every text's MathML instead:
+// its index, a tab and the MathML on one line.
+// Usage: node asciimath_check.js <node_modules folder> <texts.json> [mathml]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -22,7 +24,8 @@ texts.forEach((text, i) => {
   try {
     const tree = doc.convert(text, {display: false, end: STATE.CONVERT});
     const mml = visitor.visitTree(tree);
-    if (mml.includes('<merror')) process.stdout.write(i + '\tmerror: ' + mml.replace(/\s+/g, ' ') + '\n');
+    if (process.argv[4] === 'mathml') process.stdout.write(i + '\t' + mml.replace(/\s+/g, ' ') + '\n');
+    else if (mml.includes('<merror')) process.stdout.write(i + '\tmerror: ' + mml.replace(/\s+/g, ' ') + '\n');
   } catch (e) {
     process.stdout.write(i + '\t' + String(e.message).replace(/\s+/g, ' ') + '\n');
   }
