@@ -31,15 +31,16 @@ bool CWDExtractor2007::Extract() {
         m_report->setCode(kWordCannotMakeFolder);
         return false;
     }
+    m_archive = std::make_unique<CWDUnzip::Archive>(m_src);
     std::string text;
-    if (!CWDUnzip::GetUnzippedString(m_src, kDocumentPart, text)) {
+    if (!m_archive->Read(kDocumentPart, text)) {
         m_report->setCode(kWordPartUnreadable);
         return false;
     }
     CWDDocument2007 document(m_report);
     if (!document.ExtractOleObjectInformation(text)) return false;
     text.clear();
-    if (!CWDUnzip::GetUnzippedString(m_src, kRelationsPart, text)) {
+    if (!m_archive->Read(kRelationsPart, text)) {
         m_report->setCode(kWordPartUnreadable);
         return false;
     }
@@ -76,14 +77,14 @@ bool CWDExtractor2007::Extract() {
 }
 
 bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::string& partName) {
-    std::vector<uint8_t> bytes;
-    if (!CWDUnzip::GetUnzippedData(m_src, partName, bytes)) {
+    std::string bytes;
+    if (!m_archive->Read(partName, bytes)) {
         // One unreadable object part does not stop the others.
         m_report->OutputMessage("The part " + partName + " cannot be read");
         return true;
     }
     // The object is read where it lies in memory: no temporary copy on disk.
-    CWDCompoundBinary object(bytes.data(), bytes.size(), m_report);
+    CWDCompoundBinary object(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_report);
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     std::string qnf;
@@ -113,8 +114,8 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
 }
 
 bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentPicture) {
-    std::vector<uint8_t> bytes;
-    if (!CWDUnzip::GetUnzippedData(m_src, partName, bytes)) {
+    std::string bytes;
+    if (!m_archive->Read(partName, bytes)) {
         m_report->OutputMessage("The part " + partName + " cannot be read");
         return true;
     }
