@@ -100,14 +100,14 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
     double midY = fill ? T + (g.Hi >> 1) : Y;
     auto closed = [](Path p) { return std::vector<Stroke>{{std::move(p), true}}; };
     switch (style) {
-    case 0: return closed({{L, T}, {Rp, T}, {Rp, Bp}, {L, Bp}});
-    case 1: return {{{{L, T}, {Rp, T}}, false}, {{{L, T}, {L, Bp}}, false}};
-    case 2: return {{{{L, T}, {Rp, T}, {Rp, Bp}}, false}};
-    case 3: return {{{{L, T}, {L, Bp}, {Rp, Bp}}, false}};
-    case 4: return {{{{Rp, T}, {Rp, Bp}, {L, Bp}}, false}};
-    case 5: return {{{{L, T}, {Rp, T}}, false}, {{{Rp, Bp}, {L, Bp}}, false}};
-    case 6: return {{{{L, T}, {L, Bp}}, false}, {{{Rp, T}, {Rp, Bp}}, false}};
-    case 12: {
+    case BOXSTYLE_RECT: return closed({{L, T}, {Rp, T}, {Rp, Bp}, {L, Bp}});
+    case BOXSTYLE_TOP_LEFT: return {{{{L, T}, {Rp, T}}, false}, {{{L, T}, {L, Bp}}, false}};
+    case BOXSTYLE_TOP_RIGHT: return {{{{L, T}, {Rp, T}, {Rp, Bp}}, false}};
+    case BOXSTYLE_LEFT_BOTTOM: return {{{{L, T}, {L, Bp}, {Rp, Bp}}, false}};
+    case BOXSTYLE_RIGHT_BOTTOM: return {{{{Rp, T}, {Rp, Bp}, {L, Bp}}, false}};
+    case BOXSTYLE_TOP_BOTTOM: return {{{{L, T}, {Rp, T}}, false}, {{{Rp, Bp}, {L, Bp}}, false}};
+    case BOXSTYLE_LEFT_RIGHT: return {{{{L, T}, {L, Bp}}, false}, {{{Rp, T}, {Rp, Bp}}, false}};
+    case BOXSTYLE_BEVELLED: {
         double rx = std::min(g.cx1, double((g.Wi >> 1) - w)), ry = std::min(g.cy1, double((g.Hi >> 1) - w));
         return closed({{L + rx, T},
                        {Rp - rx, T},
@@ -118,7 +118,7 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
                        {L, Bp - ry},
                        {L, T + ry}});
     }
-    case 13: {
+    case BOXSTYLE_NOTCHED: {
         double rx = std::min(g.cx1, double(g.Wi >> 1)), ry = std::min(g.cy1, double(g.Hi >> 1));
         return closed({{L + rx, T},
                        {Rp - rx, T},
@@ -133,7 +133,7 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
                        {L, T + ry},
                        {L + rx, T + ry}});
     }
-    case 14: {
+    case BOXSTYLE_TWO_STEP: {
         double rx = std::min(g.cx1, W * 0.5), ry = std::min(g.cy1, H * 0.5);
         double a = std::roundf(float(rx * 0.5)), b = std::roundf(float(ry * 0.5));
         return closed({{L + 2 * a, T},   {Rp - 2 * a, T},  {Rp - 2 * a, T + b},  {Rp - a, T + b},  {Rp - a, T + 2 * b},
@@ -141,7 +141,7 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
                        {Rp - 2 * a, Bp}, {L + 2 * a, Bp},  {L + 2 * a, Bp - b},  {L + a, Bp - b},  {L + a, Bp - 2 * b},
                        {L, Bp - 2 * b},  {L, T + 2 * b},   {L + a, T + 2 * b},   {L + a, T + b},   {L + 2 * a, T + b}});
     }
-    case 15: {
+    case BOXSTYLE_CORNER_LOOPS: {
         double rx = std::min(g.cx1, double(g.Wi >> 1)), ry = std::min(g.cy1, double(g.Hi >> 1));
         double a = std::roundf(float(rx * 0.5)), b = std::roundf(float(ry * 0.5));
         return closed({{L + 2 * a, T},
@@ -174,47 +174,50 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
                        {L, T + b},
                        {L + 2 * a, T + b}});
     }
-    case 16:
-    case 18: return closed({{X, T}, {Rp, Bp}, {L, Bp}});
-    case 17: return closed({{L, T}, {Rp, midY}, {L, Bp}});
-    case 19: return closed({{L, T}, {Rp, Bp}, {L, Bp}});
-    case 20:
-    case 22: return closed({{L, T}, {X, B}, {Rp, T}});
-    case 21: return closed({{L, midY}, {Rp, Bp}, {Rp, T}});
-    case 23: return closed({{R, T}, {R, Bp}, {L, Bp}});
-    case 24: return closed({{X, T}, {L, Y}, {X, Bp}, {fill ? R : Rp, Y}});
-    case 25:
-    case 26:
-    case 27:
-    case 28: {
+    case BOXSTYLE_EQUILATERAL_UP:
+    case BOXSTYLE_TRIANGLE_UP: return closed({{X, T}, {Rp, Bp}, {L, Bp}});
+    case BOXSTYLE_EQUILATERAL_RIGHT: return closed({{L, T}, {Rp, midY}, {L, Bp}});
+    case BOXSTYLE_RIGHT_TRIANGLE_LEFT: return closed({{L, T}, {Rp, Bp}, {L, Bp}});
+    case BOXSTYLE_EQUILATERAL_DOWN:
+    case BOXSTYLE_TRIANGLE_DOWN: return closed({{L, T}, {X, B}, {Rp, T}});
+    case BOXSTYLE_EQUILATERAL_LEFT: return closed({{L, midY}, {Rp, Bp}, {Rp, T}});
+    case BOXSTYLE_RIGHT_TRIANGLE_RIGHT: return closed({{R, T}, {R, Bp}, {L, Bp}});
+    case BOXSTYLE_DIAMOND: return closed({{X, T}, {L, Y}, {X, Bp}, {fill ? R : Rp, Y}});
+    case BOXSTYLE_PARALLELOGRAM_RIGHT:
+    case BOXSTYLE_TRAPEZOID_UP:
+    case BOXSTYLE_PARALLELOGRAM_LEFT:
+    case BOXSTYLE_TRAPEZOID_DOWN: {
         double k = g.F != 0 ? (fill ? g.cx1 : std::min(g.cx1, W * 0.5)) * H / g.F : 0;
-        if (style == 26 || style == 28) k = std::min(k, (fill ? g.Wi : W) * 0.5 - w);
-        if (style == 25) return closed({{L + k, T}, {Rp, T}, {Rp - k, Bp}, {L, Bp}});
-        if (style == 26) return closed({{L + k, T}, {Rp - k, T}, {Rp, Bp}, {L, Bp}});
-        if (style == 27) return closed({{L, T}, {Rp - k, T}, {Rp, Bp}, {L + k, Bp}});
+        if (style == BOXSTYLE_TRAPEZOID_UP || style == BOXSTYLE_TRAPEZOID_DOWN)
+            k = std::min(k, (fill ? g.Wi : W) * 0.5 - w);
+        if (style == BOXSTYLE_PARALLELOGRAM_RIGHT) return closed({{L + k, T}, {Rp, T}, {Rp - k, Bp}, {L, Bp}});
+        if (style == BOXSTYLE_TRAPEZOID_UP) return closed({{L + k, T}, {Rp - k, T}, {Rp, Bp}, {L, Bp}});
+        if (style == BOXSTYLE_PARALLELOGRAM_LEFT) return closed({{L, T}, {Rp - k, T}, {Rp, Bp}, {L + k, Bp}});
         return closed({{L, T}, {Rp, T}, {Rp - k, Bp}, {L + k, Bp}});
     }
-    case 29:
-    case 30: {
+    case BOXSTYLE_PENTAGON:
+    case BOXSTYLE_HEXAGON: {
         double Hs = B - T;
-        double e = style == 29 ? Hs * kC5 * kC5 * 0.5 : 0;
+        double e = style == BOXSTYLE_PENTAGON ? Hs * kC5 * kC5 * 0.5 : 0;
         double d = w / 1.5;
         double radius = double(long((H - w * 0.5) * 0.5 + e));
-        double cx = fill ? (style == 29 ? X : double(long((L + R) * 0.5))) : double(long(((R + L) - d) * 0.5));
+        double cx =
+            fill ? (style == BOXSTYLE_PENTAGON ? X : double(long((L + R) * 0.5))) : double(long(((R + L) - d) * 0.5));
         double cy = fill ? double(long((T + B) * 0.5 + e)) : double(long(((T + B) - d) * 0.5 + e));
-        return closed(regular_polygon(cx, cy, radius, style == 29 ? -kHalfPi : kHalfPi, style == 29 ? 5 : 6));
+        return closed(regular_polygon(cx, cy, radius, style == BOXSTYLE_PENTAGON ? -kHalfPi : kHalfPi,
+                                      style == BOXSTYLE_PENTAGON ? 5 : 6));
     }
-    case 31: {
+    case BOXSTYLE_LONG_HEXAGON: {
         double k = g.F != 0 ? H * g.cx1 / g.F : 0;
         k = std::min(k, (fill ? g.Wi : W) * 0.5 - w);
         return closed({{L + k, T}, {Rp - k, T}, {Rp, Y}, {Rp - k, Bp}, {L + k, Bp}, {L, Y}});
     }
-    case 32: {
+    case BOXSTYLE_TAG_RIGHT: {
         double k = g.F != 0 ? std::min(g.cx1, W * 0.5) * H / g.F : 0;
         double ww = fill ? w / 2 : w;
         return closed({{L, T}, {R - ww - k, T}, {R - ww, Y}, {R - ww - k, B - ww}, {L, B - ww}, {L + k, Y}});
     }
-    case 33: {
+    case BOXSTYLE_NOTCHED_ENDS: {
         if (!fill) {
             double k = g.F != 0 ? std::min(g.cx1, W * 0.5) * H / g.F : 0;
             k = std::min(k, W * 0.5 - w);
@@ -224,14 +227,14 @@ std::vector<Stroke> style_strokes(int style, const Geo& g, bool fill) {
         double h = w / 2;
         return closed({{L, T}, {R - h, T}, {R - k - h, Y}, {R - h, Bp}, {L, B - h}, {L + k, Y}});
     }
-    case 34: {
+    case BOXSTYLE_TAG_LEFT: {
         double k = g.F != 0 ? std::min(g.cx1, W * 0.5) * H / g.F : 0;
         if (!fill) return closed({{L + k, T}, {Rp, T}, {Rp - k, Y}, {Rp, Bp}, {L + k, Bp}, {L, Y}});
         double h = w / 2;
         return closed({{L + k, T}, {R - h, T}, {R - k - h, Y}, {Rp, B - h}, {L + k, B - h}, {L, Y}});
     }
-    case 35: return closed(octagon(g));
-    case 36: return closed(star(g));
+    case BOXSTYLE_OCTAGON: return closed(octagon(g));
+    case BOXSTYLE_STAR: return closed(star(g));
     default: return {};
     }
 }
@@ -299,19 +302,19 @@ void CEqViewDraw::eq_draw_variable_frame(CEq* n) {
     int pw = int(g.w);
     p.penSize(pw, pw);
     int style = n->m_ShapeStyle;
-    if (unsigned(style) > 36) {
+    if (unsigned(style) >= BOXSTYLE_COUNT) {
         p.penSize(1, 1);
         p.foreColor = {65535, 0, 0};
         trace(p, {{g.L, g.T}, {g.L, g.Bp()}, {g.Rp(), g.Bp()}, {g.Rp(), g.T}, {g.L, g.T}}, false);
         trace(p, {{g.L, g.Bp()}, {g.Rp(), g.T}}, false);
-    } else if (style == 7 || style == 8) {
+    } else if (style == BOXSTYLE_CIRCLE || style == BOXSTYLE_ELLIPSE) {
         p.frameOval(qd(g));
-    } else if (style == 9) {
+    } else if (style == BOXSTYLE_ROUND_ENDS) {
         p.frameRoundRect(qd(g), g.Hi, g.Hi);
-    } else if (style == 10) {
+    } else if (style == BOXSTYLE_ROUNDED) {
         int ow = int(std::min(g.W, g.cw > 1 ? 2 * g.cw : 2.0)), oh = int(std::min(g.H, g.ch > 1 ? 2 * g.ch : 2.0));
         p.frameRoundRect(qd(g), ow, oh);
-    } else if (style == 11) {
+    } else if (style == BOXSTYLE_CONCAVE) {
         std::optional<Region> saved = p.clip();
         Region c(qd(g));
         if (saved) c.intersect(*saved);
@@ -324,7 +327,7 @@ void CEqViewDraw::eq_draw_variable_frame(CEq* n) {
         trace(p, {{g.R - cc.rr, g.Bp()}, {g.L + cc.rr - w, g.Bp()}}, false);
         trace(p, {{g.L, g.B - cc.rs}, {g.L, g.T + cc.rs - w * 0.5}}, false);
         p.setClip(saved);
-    } else if (style == 36) {
+    } else if (style == BOXSTYLE_STAR) {
         p.openRgn();
         trace(p, star(g), true);
         Region r = p.closeRgn();
@@ -351,17 +354,17 @@ void CEqViewDraw::eq_draw_variable_frame_background(CEq* box, CEq* n) {
     p.penMode(kPatCopy);
     p.penPat(kBlackPat);
     int style = n->m_ShapeStyle;
-    if (unsigned(style) > 36) {
+    if (unsigned(style) >= BOXSTYLE_COUNT) {
         // nothing to fill
-    } else if (style <= 6) {
+    } else if (style <= BOXSTYLE_LEFT_RIGHT) {
         p.paintRect(qd(g));
-    } else if (style == 7 || style == 8) {
+    } else if (style == BOXSTYLE_CIRCLE || style == BOXSTYLE_ELLIPSE) {
         p.paintOval(qd(g));
-    } else if (style == 9) {
+    } else if (style == BOXSTYLE_ROUND_ENDS) {
         p.paintRoundRect(qd(g), g.Hi, g.Hi);
-    } else if (style == 10) {
+    } else if (style == BOXSTYLE_ROUNDED) {
         p.paintRoundRect(qd(g), int(std::min(2 * g.cx1, g.W)), int(std::min(2 * g.cy1, g.H)));
-    } else if (style == 11) {
+    } else if (style == BOXSTYLE_CONCAVE) {
         Concave cc = concave(g);
         p.paintRect(qd(g));
         std::optional<Region> saved = p.clip();

@@ -302,29 +302,29 @@ void CEqViewDraw::eq_draw_accent(CEq* n) {
             a->m_Rect = saved;
         };
         switch (kind) {
-        case 1:
-        case 23: m_Port->paintRect(px(R)); return;
-        case 22:
+        case ACCENT_MIDBAR:
+        case ACCENT_MID: m_Port->paintRect(px(R)); return;
+        case ACCENT_DOUBLE_BAR:
             m_Port->paintRect({R.left, R.top, R.right, R.top + t});
             m_Port->paintRect({R.left, R.bottom - t, R.right, R.bottom});
             return;
-        case 24:
+        case ACCENT_PARALLEL:
             m_Port->paintRect({R.left, R.top, R.left + t, R.bottom});
             m_Port->paintRect({R.right - t, R.top, R.right, R.bottom});
             return;
-        case 3:
+        case ACCENT_VEC:
             if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_rightarrow);
             break;
-        case 26:
+        case ACCENT_LRVEC:
             if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_leftrightarrow);
             break;
-        case 27:
+        case ACCENT_LVEC:
             if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_leftarrow);
             break;
-        case 28:
+        case ACCENT_RHARPOON_UP:
             if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_right_harpoon_up);
             break;
-        case 29:
+        case ACCENT_LHARPOON_UP:
             if (!vec) return withRect(&CEqViewDraw::eq_draw_variable_left_harpoon_up);
             break;
         default: break;
@@ -565,13 +565,13 @@ void CEqViewDraw::eq_draw_space(CEq* n) {
     int g = 2 * (m_Eqn->m_ViewRate / 100);
     int kind = int(int8_t(n->m_SubType & 0xFF));
     GrafPort& p = *m_Port;
-    if (kind == 0) {
+    if (kind == EQSPACE_ZERO) {
         p.moveTo(b.xm, b.yb - g);
         p.lineTo(b.xl, b.yb - 1);
         p.moveTo(b.xm, b.yb - g);
         p.lineTo(b.xr, b.yb - 1);
     } else {
-        if (kind >= 30 && kind <= 39) {
+        if (kind >= EQSPACE_NEG_HALF_PT && kind <= EQSPACE_NEG_2Q) {
             p.foreColor = kSpecialSpaceRed;
             p.penSize(1, 3);
         }

@@ -345,15 +345,15 @@ void corner_arrow(CEqViewDraw& v, CEq* n, uint32_t kind) {
     CDrawingEnv env(&v);
     env.prepare(n->m_Color);
     CEqn& e = *v.equation();
-    bool up = kind == 83 || kind == 85 || kind == 87;
+    bool up = kind == EQV_RUP_ARROW || kind == EQV_LUP_ARROW || kind == EQV_LRUP_ARROW;
     Outline o = up ? up_outline(e) : down_outline(e);
     double F = e.eq_get_view_size(v.level_pts(n->m_Size));
     double full = e.eq_get_size_full();
     double s = (o.V != 0 && full != 0) ? double(float(F) / float(o.V * full)) : 0;
     double t = std::abs(o.x[4] - o.x[0]) * s;
     R4 r(n);
-    bool right = kind == 83 || kind == 84 || kind == 87 || kind == 88;
-    bool left = kind == 85 || kind == 86 || kind == 87 || kind == 88;
+    bool right = kind == EQV_RUP_ARROW || kind == EQV_RDOWN_ARROW || kind == EQV_LRUP_ARROW || kind == EQV_LRDOWN_ARROW;
+    bool left = kind == EQV_LUP_ARROW || kind == EQV_LDOWN_ARROW || kind == EQV_LRUP_ARROW || kind == EQV_LRDOWN_ARROW;
     if (right) paint_head(v.port(), corner_head(o, r, s, up ? TopRight : BottomRight));
     if (left) paint_head(v.port(), corner_head(o, r, s, up ? TopLeft : BottomLeft));
     bool thick = t >= 1;
@@ -390,12 +390,12 @@ void corner_arrow(CEqViewDraw& v, CEq* n, uint32_t kind) {
 
 } // namespace
 
-void CEqViewDraw::eq_draw_variable_rup_arrow(CEq* n) { corner_arrow(*this, n, 83); }
-void CEqViewDraw::eq_draw_variable_rdown_arrow(CEq* n) { corner_arrow(*this, n, 84); }
-void CEqViewDraw::eq_draw_variable_lup_arrow(CEq* n) { corner_arrow(*this, n, 85); }
-void CEqViewDraw::eq_draw_variable_ldown_arrow(CEq* n) { corner_arrow(*this, n, 86); }
-void CEqViewDraw::eq_draw_variable_lrup_arrow(CEq* n) { corner_arrow(*this, n, 87); }
-void CEqViewDraw::eq_draw_variable_lrdown_arrow(CEq* n) { corner_arrow(*this, n, 88); }
+void CEqViewDraw::eq_draw_variable_rup_arrow(CEq* n) { corner_arrow(*this, n, EQV_RUP_ARROW); }
+void CEqViewDraw::eq_draw_variable_rdown_arrow(CEq* n) { corner_arrow(*this, n, EQV_RDOWN_ARROW); }
+void CEqViewDraw::eq_draw_variable_lup_arrow(CEq* n) { corner_arrow(*this, n, EQV_LUP_ARROW); }
+void CEqViewDraw::eq_draw_variable_ldown_arrow(CEq* n) { corner_arrow(*this, n, EQV_LDOWN_ARROW); }
+void CEqViewDraw::eq_draw_variable_lrup_arrow(CEq* n) { corner_arrow(*this, n, EQV_LRUP_ARROW); }
+void CEqViewDraw::eq_draw_variable_lrdown_arrow(CEq* n) { corner_arrow(*this, n, EQV_LRDOWN_ARROW); }
 
 // ---- harpoons ----
 
@@ -419,7 +419,7 @@ void CEqViewDraw::eq_draw_variable_left_harpoon_up(CEq* n) {
 }
 
 void CEqViewDraw::eq_draw_variable_left_harpoon_down(CEq* n) {
-    if (!shape_ok(*this, n, 52)) return;
+    if (!shape_ok(*this, n, EQV_LEFT_HARPOON_DOWN)) return;
     CDrawingEnv env(this);
     env.prepare(n->m_Color);
     Outline o = left_outline(*m_Eqn);
@@ -457,7 +457,7 @@ void CEqViewDraw::eq_draw_variable_right_harpoon_up(CEq* n) {
 }
 
 void CEqViewDraw::eq_draw_variable_right_harpoon_down(CEq* n) {
-    if (!shape_ok(*this, n, 54)) return;
+    if (!shape_ok(*this, n, EQV_RIGHT_HARPOON_DOWN)) return;
     CDrawingEnv env(this);
     env.prepare(n->m_Color);
     Outline o = right_outline(*m_Eqn);

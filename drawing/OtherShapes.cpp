@@ -31,27 +31,27 @@ void square_pen(CEqViewDraw& view, CEq* n, uint32_t kind) {
     p.penSize(g.w, g.w);
     double L = g.L, T = g.T, R = g.R, B = g.B, W = g.W, H = g.H, w = g.w;
     switch (kind) {
-    case 63: chain(p, {{R - w, T}, {L, T}, {L, T + W - w}}); break;
-    case 64: chain(p, {{L, T}, {R - w, T}, {R - w, T + W - w}}); break;
-    case 65: chain(p, {{L, B - W}, {L, B - w}, {R - w, B - w}}); break;
-    case 66: chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - W}}); break;
-    case 67:
+    case EQV_ULCORNER: chain(p, {{R - w, T}, {L, T}, {L, T + W - w}}); break;
+    case EQV_URCORNER: chain(p, {{L, T}, {R - w, T}, {R - w, T + W - w}}); break;
+    case EQV_LLCORNER: chain(p, {{L, B - W}, {L, B - w}, {R - w, B - w}}); break;
+    case EQV_LRCORNER: chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - W}}); break;
+    case EQV_ULLCORNER:
         chain(p, {{R - w, T}, {L, T}, {L, T + W - w}});
         chain(p, {{L, B - W}, {L, B - w}, {R - w, B - w}});
         break;
-    case 68:
+    case EQV_ULRCORNER:
         chain(p, {{L, T}, {R - w, T}, {R - w, T + W - w}});
         chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - W}});
         break;
-    case 79: p.frameOval(px(n->m_Rect)); break;
-    case 80: chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}, {L, T}}); break;
-    case 89: chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}}); break;
-    case 90: chain(p, {{L, B - w}, {L, T}, {R - w, T}, {R - w, B - w}}); break;
-    case 91:
-    case 92: {
+    case EQV_OVAL: p.frameOval(px(n->m_Rect)); break;
+    case EQV_RECT: chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}, {L, T}}); break;
+    case EQV_UNDER_BRACKETLINE: chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}}); break;
+    case EQV_OVER_BRACKETLINE: chain(p, {{L, B - w}, {L, T}, {R - w, T}, {R - w, B - w}}); break;
+    case EQV_CENTER_BRACKETLINE:
+    case EQV_CENTER_BRACKETLINE_CENTER: {
         chain(p, {{L, T}, {L, B - w}});
         chain(p, {{R - w, T}, {R - w, B - w}});
-        if (kind == 92) {
+        if (kind == EQV_CENTER_BRACKETLINE_CENTER) {
             double c = double(eq_round((L - w + R) * 0.5));
             chain(p, {{c, T}, {c, B - w}});
         }
@@ -59,14 +59,14 @@ void square_pen(CEqViewDraw& view, CEq* n, uint32_t kind) {
         chain(p, {{L, m}, {R - w, m}});
         break;
     }
-    case 69: {
+    case EQV_UNDERBBRACKET: {
         chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}});
         double gg = double(eq_round(H * 0.5));
         if (gg < view.view_pt() + w) gg = view.view_pt() + w;
         chain(p, {{L, B - gg}, {R - w, B - gg}});
         break;
     }
-    case 70: {
+    case EQV_OVERBBRACKET: {
         chain(p, {{L, B - w}, {L, T}, {R - w, T}, {R - w, B - w}});
         double gg = double(eq_round(H - w)) * 0.5;
         if (gg < view.view_pt()) gg = view.view_pt();
@@ -88,12 +88,12 @@ void flat_pen(CEqViewDraw& view, CEq* n, uint32_t kind) {
     double m = double(eq_round((L - v + R) * 0.5));
     double d = double((3 * std::abs(int(g.H))) >> 2);
     switch (kind) {
-    case 71: chain(p, {{L, T}, {L + d, B - w}, {R - (d + v), B - w}, {R - v, T}}); break;
-    case 72: chain(p, {{L, B - w}, {L + d, T}, {R - (d + v), T}, {R - v, B - w}}); break;
-    case 73: chain(p, {{L, T}, {m, B - w}, {R - v, T}}); break;
-    case 74: chain(p, {{L, B - w}, {m, T}, {R - v, B - w}}); break;
-    case 75: chain(p, {{L, T}, {R - v, T}, {m, B - w}, {L, T}}); break;
-    case 76: chain(p, {{L, B - w}, {m, T}, {R - v, B - w}, {L, B - w}}); break;
+    case EQV_UNDEROPENBRACKET: chain(p, {{L, T}, {L + d, B - w}, {R - (d + v), B - w}, {R - v, T}}); break;
+    case EQV_OVEROPENBRACKET: chain(p, {{L, B - w}, {L + d, T}, {R - (d + v), T}, {R - v, B - w}}); break;
+    case EQV_UNDERANGLE: chain(p, {{L, T}, {m, B - w}, {R - v, T}}); break;
+    case EQV_OVERANGLE: chain(p, {{L, B - w}, {m, T}, {R - v, B - w}}); break;
+    case EQV_UNDERTRIANGLE: chain(p, {{L, T}, {R - v, T}, {m, B - w}, {L, T}}); break;
+    case EQV_OVERTRIANGLE: chain(p, {{L, B - w}, {m, T}, {R - v, B - w}, {L, B - w}}); break;
     default: break;
     }
 }
@@ -158,31 +158,33 @@ void paint_zigzag_line(CEqViewDraw& v, CEq* n, uint32_t kind, bool diamonds) {
 
 } // namespace
 
-void CEqViewDraw::eq_draw_variable_ulcorner(CEq* n) { square_pen(*this, n, 63); }
-void CEqViewDraw::eq_draw_variable_urcorner(CEq* n) { square_pen(*this, n, 64); }
-void CEqViewDraw::eq_draw_variable_llcorner(CEq* n) { square_pen(*this, n, 65); }
-void CEqViewDraw::eq_draw_variable_lrcorner(CEq* n) { square_pen(*this, n, 66); }
-void CEqViewDraw::eq_draw_variable_ullcorner(CEq* n) { square_pen(*this, n, 67); }
-void CEqViewDraw::eq_draw_variable_ulrcorner(CEq* n) { square_pen(*this, n, 68); }
-void CEqViewDraw::eq_draw_variable_oval(CEq* n) { square_pen(*this, n, 79); }
-void CEqViewDraw::eq_draw_variable_rect(CEq* n) { square_pen(*this, n, 80); }
-void CEqViewDraw::eq_draw_variable_under_bracketline(CEq* n) { square_pen(*this, n, 89); }
-void CEqViewDraw::eq_draw_variable_over_bracketline(CEq* n) { square_pen(*this, n, 90); }
-void CEqViewDraw::eq_draw_variable_center_bracketline(CEq* n) { square_pen(*this, n, 91); }
-void CEqViewDraw::eq_draw_variable_center_bracketline_center(CEq* n) { square_pen(*this, n, 92); }
-void CEqViewDraw::eq_draw_variable_underbbracket(CEq* n) { square_pen(*this, n, 69); }
-void CEqViewDraw::eq_draw_variable_overbbracket(CEq* n) { square_pen(*this, n, 70); }
-void CEqViewDraw::eq_draw_variable_underopenbracket(CEq* n) { flat_pen(*this, n, 71); }
-void CEqViewDraw::eq_draw_variable_overopenbracket(CEq* n) { flat_pen(*this, n, 72); }
-void CEqViewDraw::eq_draw_variable_underangle(CEq* n) { flat_pen(*this, n, 73); }
-void CEqViewDraw::eq_draw_variable_overangle(CEq* n) { flat_pen(*this, n, 74); }
-void CEqViewDraw::eq_draw_variable_undertriangle(CEq* n) { flat_pen(*this, n, 75); }
-void CEqViewDraw::eq_draw_variable_overtriangle(CEq* n) { flat_pen(*this, n, 76); }
+void CEqViewDraw::eq_draw_variable_ulcorner(CEq* n) { square_pen(*this, n, EQV_ULCORNER); }
+void CEqViewDraw::eq_draw_variable_urcorner(CEq* n) { square_pen(*this, n, EQV_URCORNER); }
+void CEqViewDraw::eq_draw_variable_llcorner(CEq* n) { square_pen(*this, n, EQV_LLCORNER); }
+void CEqViewDraw::eq_draw_variable_lrcorner(CEq* n) { square_pen(*this, n, EQV_LRCORNER); }
+void CEqViewDraw::eq_draw_variable_ullcorner(CEq* n) { square_pen(*this, n, EQV_ULLCORNER); }
+void CEqViewDraw::eq_draw_variable_ulrcorner(CEq* n) { square_pen(*this, n, EQV_ULRCORNER); }
+void CEqViewDraw::eq_draw_variable_oval(CEq* n) { square_pen(*this, n, EQV_OVAL); }
+void CEqViewDraw::eq_draw_variable_rect(CEq* n) { square_pen(*this, n, EQV_RECT); }
+void CEqViewDraw::eq_draw_variable_under_bracketline(CEq* n) { square_pen(*this, n, EQV_UNDER_BRACKETLINE); }
+void CEqViewDraw::eq_draw_variable_over_bracketline(CEq* n) { square_pen(*this, n, EQV_OVER_BRACKETLINE); }
+void CEqViewDraw::eq_draw_variable_center_bracketline(CEq* n) { square_pen(*this, n, EQV_CENTER_BRACKETLINE); }
+void CEqViewDraw::eq_draw_variable_center_bracketline_center(CEq* n) {
+    square_pen(*this, n, EQV_CENTER_BRACKETLINE_CENTER);
+}
+void CEqViewDraw::eq_draw_variable_underbbracket(CEq* n) { square_pen(*this, n, EQV_UNDERBBRACKET); }
+void CEqViewDraw::eq_draw_variable_overbbracket(CEq* n) { square_pen(*this, n, EQV_OVERBBRACKET); }
+void CEqViewDraw::eq_draw_variable_underopenbracket(CEq* n) { flat_pen(*this, n, EQV_UNDEROPENBRACKET); }
+void CEqViewDraw::eq_draw_variable_overopenbracket(CEq* n) { flat_pen(*this, n, EQV_OVEROPENBRACKET); }
+void CEqViewDraw::eq_draw_variable_underangle(CEq* n) { flat_pen(*this, n, EQV_UNDERANGLE); }
+void CEqViewDraw::eq_draw_variable_overangle(CEq* n) { flat_pen(*this, n, EQV_OVERANGLE); }
+void CEqViewDraw::eq_draw_variable_undertriangle(CEq* n) { flat_pen(*this, n, EQV_UNDERTRIANGLE); }
+void CEqViewDraw::eq_draw_variable_overtriangle(CEq* n) { flat_pen(*this, n, EQV_OVERTRIANGLE); }
 void CEqViewDraw::eq_draw_variable_underarc(CEq* n) { arc(*this, n, true); }
 void CEqViewDraw::eq_draw_variable_overarc(CEq* n) { arc(*this, n, false); }
 
 void CEqViewDraw::eq_draw_variable_dotted_line(CEq* n) {
-    if (!shape_ok(*this, n, 81)) return;
+    if (!shape_ok(*this, n, EQV_DOTTED_LINE)) return;
     ShapeScope scope(*this, n);
     FontKeeper keep(*m_Port);
     HCharInfo dot = measure(slot_font(3), scope.face, node_font_view_size(n), '.');
@@ -204,7 +206,7 @@ void CEqViewDraw::eq_draw_variable_dotted_line(CEq* n) {
 }
 
 void CEqViewDraw::eq_draw_variable_squaredotted_line(CEq* n) {
-    if (!shape_ok(*this, n, 82)) return;
+    if (!shape_ok(*this, n, EQV_SQUAREDOTTED_LINE)) return;
     ShapeScope scope(*this, n);
     G g(n);
     m_Port->penSize(g.w, g.w);
@@ -219,9 +221,9 @@ void CEqViewDraw::eq_draw_variable_squaredotted_line(CEq* n) {
     }
 }
 
-void CEqViewDraw::eq_draw_variable_waveline(CEq* n) { paint_zigzag_line(*this, n, 93, false); }
+void CEqViewDraw::eq_draw_variable_waveline(CEq* n) { paint_zigzag_line(*this, n, EQV_WAVELINE, false); }
 
-void CEqViewDraw::eq_draw_variable_diamondline(CEq* n) { paint_zigzag_line(*this, n, 94, true); }
+void CEqViewDraw::eq_draw_variable_diamondline(CEq* n) { paint_zigzag_line(*this, n, EQV_DIAMONDLINE, true); }
 
 void CEqViewDraw::eq_draw_variable_unknown(CEq* n) {
     if (!n || !m_Eqn) return;

@@ -298,8 +298,8 @@ public:
     bool ed_get_block_nudge_offset(HPoint& offset);
     static bool ed_equal_nudge_offset(CEq* node, HPoint offset);
     void ed_adjust_register_nudge(CEq* node, unsigned char add);
-    void __ed_adjust_delete_nudge(CEq* node);
-    void __ed_adjust_register_nudge(CEq* node);
+    void add_nudges_below(CEq* node);
+    void remove_nudges_below(CEq* node);
     // One screen pixel in nudge units at this view rate.
     int32_t ed_nudge_step() const;
 

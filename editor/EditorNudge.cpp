@@ -170,7 +170,7 @@ bool CEqEdit::ed_get_block_nudge_offset(HPoint& out) {
 }
 
 // The entering half: every nudged node of the subtree joins the registry.
-void CEqEdit::__ed_adjust_delete_nudge(CEq* node) {
+void CEqEdit::add_nudges_below(CEq* node) {
     if (!node) return;
     if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
     if (node->m_Type == EQ_CHAR)
@@ -183,12 +183,12 @@ void CEqEdit::__ed_adjust_delete_nudge(CEq* node) {
                 if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Add(l);
         }
     }
-    if (node->m_Phantom) __ed_adjust_delete_nudge(node->m_Phantom);
-    for (CEq* c = node->m_Child; c; c = c->m_Next) __ed_adjust_delete_nudge(c);
+    if (node->m_Phantom) add_nudges_below(node->m_Phantom);
+    for (CEq* c = node->m_Child; c; c = c->m_Next) add_nudges_below(c);
 }
 
 // The removing half: the nudged nodes of the subtree leave the registry.
-void CEqEdit::__ed_adjust_register_nudge(CEq* node) {
+void CEqEdit::remove_nudges_below(CEq* node) {
     if (!node) return;
     if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Delete(node);
     if (node->m_Type == EQ_CHAR)
@@ -201,13 +201,13 @@ void CEqEdit::__ed_adjust_register_nudge(CEq* node) {
                 if (l && (l->m_NudgeX || l->m_NudgeY)) m_NudgeList.Delete(l);
         }
     }
-    if (node->m_Phantom) __ed_adjust_register_nudge(node->m_Phantom);
-    for (CEq* c = node->m_Child; c; c = c->m_Next) __ed_adjust_register_nudge(c);
+    if (node->m_Phantom) remove_nudges_below(node->m_Phantom);
+    for (CEq* c = node->m_Child; c; c = c->m_Next) remove_nudges_below(c);
 }
 
 void CEqEdit::ed_adjust_register_nudge(CEq* node, unsigned char add) {
     if (add)
-        __ed_adjust_delete_nudge(node);
+        add_nudges_below(node);
     else
-        __ed_adjust_register_nudge(node);
+        remove_nudges_below(node);
 }

@@ -126,9 +126,9 @@ void CEqLayout::eq_fix_accent(CEq* C) {
 
     for (CEq* A = ai.m_Through; A; A = A->m_Next) {
         switch (A->m_Accent) {
-        case 0:
-        case 17:
-        case 18: {
+        case ACCENT_NOT:
+        case ACCENT_BACKSLASH:
+        case ACCENT_CROSS: {
             A->m_CharInfo.face = static_cast<int16_t>(face & 0x81);
             if (face & 1)
                 A->m_Flags |= EQF_FACE;
@@ -139,13 +139,13 @@ void CEqLayout::eq_fix_accent(CEq* C) {
             moveY(A, inkT + (inkH - ah) / 2 - A->m_Rect.top);
             break;
         }
-        case 1:
+        case ACCENT_MIDBAR:
             setRect(A->m_Frame, 0, 0, inkW, Tm);
             setRect(A->m_Rect, 0, 0, inkW, Tm);
             moveX(A, inkL);
             moveY(A, nearest(inkT + (inkH - Tm) / 2.0));
             break;
-        case 22: {
+        case ACCENT_DOUBLE_BAR: {
             long h = onePt + 2 * Tm;
             setRect(A->m_Frame, 0, 0, inkW, h);
             setRect(A->m_Rect, 0, 0, inkW, h);
@@ -154,7 +154,7 @@ void CEqLayout::eq_fix_accent(CEq* C) {
             moveY(A, nearest(inkT + (inkH - h) / 2.0));
             break;
         }
-        case 23: {
+        case ACCENT_MID: {
             long h = inkH + 2 * onePt;
             setRect(A->m_Frame, 0, 0, Tm, h);
             setRect(A->m_Rect, 0, 0, Tm, h);
@@ -162,7 +162,7 @@ void CEqLayout::eq_fix_accent(CEq* C) {
             moveY(A, inkT - onePt);
             break;
         }
-        case 24: {
+        case ACCENT_PARALLEL: {
             long w = onePt + 2 * Tm, h = inkH + 2 * onePt;
             setRect(A->m_Frame, 0, 0, w, h);
             setRect(A->m_Rect, 0, 0, w, h);

@@ -62,12 +62,12 @@ void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
     if (!box) return;
     for (CEq* l = box->m_Child; l; l = l->m_Next) restoreRow(*this, l);
     switch (h) {
-    case 1: eq_fix_align_center(box); break;
-    case 2: eq_fix_align_right(box); break;
-    case 3: eq_fix_align_At(box, 61, false); break;
-    case 4: eq_fix_align_At(box, 61, true); break;
-    case 5: eq_fix_align_At(box, 46, false); break;
-    case 6: eq_fix_align_At(box, 44, false); break;
+    case EQALIGN_CENTER: eq_fix_align_center(box); break;
+    case EQALIGN_RIGHT: eq_fix_align_right(box); break;
+    case EQALIGN_EQUAL: eq_fix_align_At(box, '=', false); break;
+    case EQALIGN_RELATION: eq_fix_align_At(box, '=', true); break;
+    case EQALIGN_PERIOD: eq_fix_align_At(box, '.', false); break;
+    case EQALIGN_COMMA: eq_fix_align_At(box, ',', false); break;
     default: eq_fix_align_left(box); break;
     }
     for (CEq* l = box->m_Child; l; l = l->m_Next) l->m_Flags &= ~EQF_RECALC;
@@ -223,7 +223,8 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     eq_get_font_info(box);
     float p = level_pts(box->m_Size);
     float w = sp(kLineRuleGrowth, p);
-    bool small = box->m_Size == 1 || box->m_Size == 2 || box->m_Size == 4 || box->m_Size == 9 || box->m_Size == 10;
+    bool small = box->m_Size == EQSIZE_SUB || box->m_Size == EQSIZE_SUBSUB || box->m_Size == EQSIZE_SUBSYMBOL ||
+                 box->m_Size == EQSIZE_SUBINTEGRAL || box->m_Size == EQSIZE_SUBSUBSUB;
     float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
     eq_fix_align(box, box->m_AlignH);
 

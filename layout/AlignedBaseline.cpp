@@ -8,11 +8,11 @@ namespace qnlayout {
 
 int32_t alignedBaseline(const CEq* t, CEq* slotNode, const CEq* metrics, const HRect& middle, long natural) {
     switch (t->m_TempAlign) {
-    case 2:
+    case EQALIGN_TEMPLATE_BOTTOM:
         return static_cast<int32_t>(
             t->m_Rect.top +
             std::max<long>(slotNode->m_Baseline, CEqn::eq_get_bottom_baseline(slotNode, slotNode->m_Size)));
-    case 1: {
+    case EQALIGN_TEMPLATE_CENTRE: {
         long a = ci_ascent(metrics), d = ci_descent(metrics);
         return static_cast<int32_t>((middle.bottom + middle.top) / 2 + a - (a + d) / 2);
     }

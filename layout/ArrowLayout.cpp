@@ -14,14 +14,17 @@ namespace {
 enum Group { kRight, kTwo, kLeft };
 
 Group groupOf(unsigned tkind, unsigned shape) {
-    if (tkind >= 40 && tkind <= 42) {
-        if (shape == 30 || shape == 46 || shape == 49) return kRight;
-        if (shape == 31 || shape == 47 || shape == 50) return kTwo;
+    if (tkind >= EQTEMP_LONGARROW_UNDER_OVER && tkind <= EQTEMP_LONGARROW_OVER) {
+        if (shape == EQV_RIGHTARROW || shape == EQV_LRIGHT_SLEFT_ARROWS || shape == EQV_LRIGHT_SLEFT_HARPOONS)
+            return kRight;
+        if (shape == EQV_LEFTRIGHTARROW || shape == EQV_LRIGHT_LLEFT_ARROWS || shape == EQV_LRIGHT_LLEFT_HARPOONS)
+            return kTwo;
         return kLeft;
     }
-    if (shape == 30 || shape == 53 || shape == 54) return kRight;
-    if (tkind == 43) return shape == 31 ? kTwo : kLeft;
-    if (shape == 31 || shape == 47 || shape == 50) return kTwo;
+    if (shape == EQV_RIGHTARROW || shape == EQV_RIGHT_HARPOON_UP || shape == EQV_RIGHT_HARPOON_DOWN) return kRight;
+    if (tkind == EQTEMP_UNDERARROW) return shape == EQV_LEFTRIGHTARROW ? kTwo : kLeft;
+    if (shape == EQV_LEFTRIGHTARROW || shape == EQV_LRIGHT_LLEFT_ARROWS || shape == EQV_LRIGHT_LLEFT_HARPOONS)
+        return kTwo;
     return kLeft;
 }
 
@@ -41,7 +44,7 @@ static double headScale(CEqLayout& lay, CEqn& e, CEq* t) {
     const GLYPH& g = e.m_RightArrowGlyph;
     float pts = lay.level_pts(t->m_Size);
     double P = lay.px(pts);
-    double V = e.eq_get_view_value(e.eq_get_size_unit(t->m_Size <= 10 ? t->m_Size : 0), pts);
+    double V = e.eq_get_view_value(e.eq_get_size_unit(t->m_Size <= EQSIZE_SUBSUBSUB ? t->m_Size : 0), pts);
     if (g.m_Ratio == 0 || P == 0) return 0.0;
     return V / (g.m_Ratio * P);
 }

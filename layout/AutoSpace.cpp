@@ -113,10 +113,11 @@ struct Pair {
     Pair(CEqLayout& l, CEq* left, CEq* right) : lay(l), L(left), R(right) {
         row = L->m_Parent ? L->m_Parent->m_Size : 0;
         v = lay.level_pts(row);
-        noSpace = L->m_Size <= 7 && lay.gap_byte(123 + static_cast<int>(L->m_Size)) == 1;
-        F = noSpace ? 0 : lay.gap_byte(121);
-        opt4 = (lay.gap_byte(131) & 4) != 0;
-        opt8 = (lay.gap_byte(131) & 8) != 0;
+        noSpace = L->m_Size <= EQGAP_LAST_FLAGGED_LEVEL &&
+                  lay.gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(L->m_Size)) == 1;
+        F = noSpace ? 0 : lay.gap_byte(EQGAP_FUNCTION_SPACE);
+        opt4 = (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_SCRIPT_FUNCTIONS) != 0;
+        opt8 = (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_DIGIT_COMMA) != 0;
     }
     bool scriptOpt4() const { return isScriptLevel(L->m_Size) && opt4; }
     float spaceW(int k) const { return lay.space_width(k, lay.px(v)); }
@@ -124,7 +125,7 @@ struct Pair {
         if (noSpace) return 0;
         if (a < 0 || a > 8) a = 0;
         if (b < 0 || b > 8) b = 0;
-        return lay.gap_byte(11 * a + b);
+        return lay.gap_byte(EQ_GAP_COLUMNS * a + b);
     }
     void takeLarger(int& k) const {
         if (spaceW(F) > spaceW(k)) k = F;
@@ -204,9 +205,9 @@ long CEqLayout::eq_fix_auto_space_pair(CEq* L, CEq* R) {
         if (isSymbol(R)) return eq_fix_template_symbol(L, R);
         if (R->m_Type == EQ_SPACE) {
             int k = static_cast<signed char>(R->m_SubType);
-            if (k >= 30 && k <= 39)
+            if (k >= EQSPACE_NEG_HALF_PT && k <= EQSPACE_NEG_2Q)
                 return wid(L) + static_cast<long>(space_width(k, px(level_pts(L->m_Parent->m_Size))));
-            if (k != 0) return wid(L);
+            if (k != EQSPACE_ZERO) return wid(L);
             return static_cast<long>(wid(L) - view_rate() / 100.0f);
         }
         return wid(L);
@@ -259,7 +260,7 @@ long CEqLayout::eq_fix_english_english(CEq* L, CEq* R) {
     if (ordinaryLike(a) && ordinaryLike(b)) {
         bool fl = isFunc(L), fr = isFunc(R);
         if (fl && fr) {
-            if (!p.scriptOpt4()) k = p.noSpace ? 0 : gap_byte(122);
+            if (!p.scriptOpt4()) k = p.noSpace ? 0 : gap_byte(EQGAP_FUNCTION_LETTERS);
         } else if (fl != fr) {
             if (!p.scriptOpt4()) p.takeLarger(k);
         }
@@ -374,12 +375,18 @@ long CEqLayout::eq_fix_symbol_symbol(CEq* L, CEq* R) {
 namespace {
 
 bool baseFirstKind(CEqLayout& lay, int k) {
-    if ((k >= 21 && k <= 23) || (k >= 48 && k <= 50)) return true;
-    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(kSpacingFromEnds) == 1.0f;
+    if ((k >= EQTEMP_UNDER_OVER_SCRIPT && k <= EQTEMP_OVER_SCRIPT) ||
+        (k >= EQTEMP_LEFT_ACCENT && k <= EQTEMP_RIGHT_ACCENT))
+        return true;
+    return ((k >= EQTEMP_UNDERARROW && k <= EQTEMP_OVER) || k == EQTEMP_CENTERARROW) &&
+           lay.raw(kSpacingFromEnds) == 1.0f;
 }
 bool baseLastKind(CEqLayout& lay, int k) {
-    if ((k >= 21 && k <= 23) || (k >= 30 && k <= 39) || (k >= 48 && k <= 50)) return true;
-    return ((k >= 43 && k <= 46) || k == 63) && lay.raw(kSpacingFromEnds) == 1.0f;
+    if ((k >= EQTEMP_UNDER_OVER_SCRIPT && k <= EQTEMP_OVER_SCRIPT) ||
+        (k >= EQTEMP_INT_BOX && k <= EQTEMP_OP_UNDER_OVER_BOX) || (k >= EQTEMP_LEFT_ACCENT && k <= EQTEMP_RIGHT_ACCENT))
+        return true;
+    return ((k >= EQTEMP_UNDERARROW && k <= EQTEMP_OVER) || k == EQTEMP_CENTERARROW) &&
+           lay.raw(kSpacingFromEnds) == 1.0f;
 }
 
 // The first box of a template's first slot; null when missing.  usable is
@@ -425,7 +432,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
 
     long h = 0;
     bool scripted = false;
-    if (kind >= 15 && kind <= 20) {
+    if (kind >= EQTEMP_SUB_SUPER && kind <= EQTEMP_LSUPER) {
         if (isLatin(L) && ordinaryLike(lclass)) {
             short face = lay.font_face(L);
             short fs = static_cast<short>(CEqLayout::nearest(lay.font_view_size(L)));
@@ -435,20 +442,20 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
             };
             long wsup = wt(true), wsub = wt(false);
             switch (kind) {
-            case 15: h = std::max(p15, p62) - std::min(wsup, wsub); break;
-            case 16: h = p62 - wsub; break;
-            case 17: h = p15 - wsup; break;
-            case 18: h = std::max(p15, p62); break;
-            case 19: h = p62; break;
+            case EQTEMP_SUB_SUPER: h = std::max(p15, p62) - std::min(wsup, wsub); break;
+            case EQTEMP_SUB: h = p62 - wsub; break;
+            case EQTEMP_SUPER: h = p15 - wsup; break;
+            case EQTEMP_LSUB_LSUPER: h = std::max(p15, p62); break;
+            case EQTEMP_LSUB: h = p62; break;
             default: h = p15; break;
             }
             scripted = true;
         } else if (isTwoByte(L) || (isSymbol(L) && ordinaryLike(lclass))) {
             switch (kind) {
-            case 15:
-            case 18: h = std::max(p15, p62); break;
-            case 16:
-            case 19: h = p62; break;
+            case EQTEMP_SUB_SUPER:
+            case EQTEMP_LSUB_LSUPER: h = std::max(p15, p62); break;
+            case EQTEMP_SUB:
+            case EQTEMP_LSUB: h = p62; break;
             default: h = p15; break;
             }
             scripted = true;
@@ -464,7 +471,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
 
     if (firstAccentOrNull(L)) {
         long t = hasRightAccent(L) ? lay.rsp(kAfterRightAccentGap, v) : 0;
-        if (kind != 16) {
+        if (kind != EQTEMP_SUB) {
             h += t;
             if (wid(L) != wid(L->m_Frame)) return h + wid(L);
         } else if (hasLeftAccent(L)) {
@@ -512,7 +519,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
             if (I && I != T) {
                 long a = lay.eq_fix_auto_space_pair(I, R);
                 long o = offsetInside(I, T);
-                long u = kind == 50 ? lay.rsp(kAfterRightAccentGap, v) + ci_lsb(R) : 0;
+                long u = kind == EQTEMP_RIGHT_ACCENT ? lay.rsp(kAfterRightAccentGap, v) + ci_lsb(R) : 0;
                 long W = wid(T);
                 return static_cast<uint32_t>(W - o) < static_cast<uint32_t>(a) ? u + o + a : u + W;
             }
@@ -521,7 +528,7 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
 
     long g = 0;
     bool scripted = false;
-    if (kind >= 15 && kind <= 20 && !isSymbol(R)) {
+    if (kind >= EQTEMP_SUB_SUPER && kind <= EQTEMP_LSUPER && !isSymbol(R)) {
         if (isLatin(R)) {
             int c = relationOr(R, latinClass(R));
             if (ordinaryLike(c) && !isFunc(R)) {
@@ -533,36 +540,38 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
                 };
                 long wsup = wt(true), wsub = wt(false);
                 switch (kind) {
-                case 15: g = std::max(p16, p63); break;
-                case 16: g = p63; break;
-                case 17: g = p16; break;
-                case 18: g = std::max(p103, p104) - std::min(wsup, wsub); break;
-                case 19: g = p104 - wsub; break;
+                case EQTEMP_SUB_SUPER: g = std::max(p16, p63); break;
+                case EQTEMP_SUB: g = p63; break;
+                case EQTEMP_SUPER: g = p16; break;
+                case EQTEMP_LSUB_LSUPER: g = std::max(p103, p104) - std::min(wsup, wsub); break;
+                case EQTEMP_LSUB: g = p104 - wsub; break;
                 default: g = p103 - wsup; break;
                 }
                 scripted = true;
             }
         } else {
             switch (kind) {
-            case 15: g = std::max(p16, p63); break;
-            case 16: g = p63; break;
-            case 17: g = p16; break;
-            case 18: g = std::max(p103, p104); break;
-            case 19: g = p104; break;
+            case EQTEMP_SUB_SUPER: g = std::max(p16, p63); break;
+            case EQTEMP_SUB: g = p63; break;
+            case EQTEMP_SUPER: g = p16; break;
+            case EQTEMP_LSUB_LSUPER: g = std::max(p103, p104); break;
+            case EQTEMP_LSUB: g = p104; break;
             default: g = p103; break;
             }
             scripted = true;
         }
     }
     if (!scripted) {
-        bool noSpace = T->m_Size <= 7 && lay.gap_byte(123 + static_cast<int>(T->m_Size)) == 1;
+        bool noSpace = T->m_Size <= EQGAP_LAST_FLAGGED_LEVEL &&
+                       lay.gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(T->m_Size)) == 1;
         int rc = relationOr(R, isLatin(R) ? latinClass(R) : isTwoByte(R) ? 0 : symbolClass(R));
         int a = temp_right_class(static_cast<unsigned>(kind));
         if (rc < 0 || rc > 8) rc = 0;
         if (a < 0 || a > 8) a = 0;
-        int k = noSpace ? 0 : lay.gap_byte(11 * a + rc);
-        if (isLatin(R) && isFunc(R) && !(isScriptLevel(T->m_Size) && (lay.gap_byte(131) & 4))) {
-            int F = noSpace ? 0 : lay.gap_byte(121);
+        int k = noSpace ? 0 : lay.gap_byte(EQ_GAP_COLUMNS * a + rc);
+        if (isLatin(R) && isFunc(R) &&
+            !(isScriptLevel(T->m_Size) && (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_SCRIPT_FUNCTIONS))) {
+            int F = noSpace ? 0 : lay.gap_byte(EQGAP_FUNCTION_SPACE);
             if (lay.space_width(F, lay.px(v)) > lay.space_width(k, lay.px(v))) k = F;
         }
         double w = lay.space_width(k, lay.px(v));
@@ -573,9 +582,9 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
             g += r;
         else
             g = std::max(g, r);
-        if (kind == 50) g += lay.rsp(kAfterRightAccentGap, v);
+        if (kind == EQTEMP_RIGHT_ACCENT) g += lay.rsp(kAfterRightAccentGap, v);
     }
-    if (kind == 16) g += subscriptAfterAccent(lay, T);
+    if (kind == EQTEMP_SUB) g += subscriptAfterAccent(lay, T);
     return wid(T) + g + ci_lsb(R);
 }
 
@@ -603,10 +612,11 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     const long p115 = rsp(kFenceSuperGap, v), p116 = rsp(kFenceSubGap, v);
     const int lk = tmpl(L), rk = tmpl(R);
 
-    if (lk == 57 && rk == 57) {
+    if (lk == EQTEMP_BOX && rk == EQTEMP_BOX) {
         CEq* lf = slot(L, 1);
         CEq* rf = slot(R, 1);
-        if (lf && rf && lf->m_ShapeStyle <= 6 && rf->m_ShapeStyle <= 6) return wid(L);
+        if (lf && rf && lf->m_ShapeStyle <= BOXSTYLE_LEFT_RIGHT && rf->m_ShapeStyle <= BOXSTYLE_LEFT_RIGHT)
+            return wid(L);
     }
 
     CEq* li = nullptr;
@@ -632,35 +642,36 @@ long CEqLayout::eq_fix_template_template(CEq* L, CEq* R) {
     if (haveItems && li && ri && !(li == L && ri == R)) {
         long a = eq_fix_auto_space_pair(li, ri);
         long o = li == L ? 0 : offsetInside(li, L);
-        long u = (lk == 50 && rk != 16) ? rsp(kAfterRightAccentGap, v) : 0;
+        long u = (lk == EQTEMP_RIGHT_ACCENT && rk != EQTEMP_SUB) ? rsp(kAfterRightAccentGap, v) : 0;
         long W = wid(L);
         return u + (static_cast<uint32_t>(W - o) < static_cast<uint32_t>(a) ? o + a : W);
     }
 
-    if (lk == 16 && rk == 17) return std::max<long>(0, wid(L) + rsp(kSubSuperOffset, v));
+    if (lk == EQTEMP_SUB && rk == EQTEMP_SUPER) return std::max<long>(0, wid(L) + rsp(kSubSuperOffset, v));
 
-    bool noSpace = L->m_Size <= 7 && gap_byte(123 + static_cast<int>(L->m_Size)) == 1;
+    bool noSpace =
+        L->m_Size <= EQGAP_LAST_FLAGGED_LEVEL && gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(L->m_Size)) == 1;
     int a = temp_right_class(static_cast<unsigned>(lk));
     int b = temp_left_class(static_cast<unsigned>(rk));
-    int k = noSpace ? 0 : gap_byte(11 * std::clamp(a, 0, 8) + std::clamp(b, 0, 8));
+    int k = noSpace ? 0 : gap_byte(EQ_GAP_COLUMNS * std::clamp(a, 0, 8) + std::clamp(b, 0, 8));
     long g = nearest(space_width(k, px(v)));
-    if (lk == 15)
+    if (lk == EQTEMP_SUB_SUPER)
         g += std::max(p63, p16);
-    else if (lk == 16)
+    else if (lk == EQTEMP_SUB)
         g += p63;
-    else if (lk == 17)
+    else if (lk == EQTEMP_SUPER)
         g += p16;
 
     bool curved = isRightSideCurvedFence(L);
-    if (rk == 15 || rk == 18)
+    if (rk == EQTEMP_SUB_SUPER || rk == EQTEMP_LSUB_LSUPER)
         g = curved ? std::max(p116, p115) : std::max(p90, p89);
-    else if (rk == 16 || rk == 19)
+    else if (rk == EQTEMP_SUB || rk == EQTEMP_LSUB)
         g = curved ? p116 : p90;
-    else if (rk == 17 || rk == 20)
+    else if (rk == EQTEMP_SUPER || rk == EQTEMP_LSUPER)
         g = curved ? p115 : p89;
 
-    if (lk == 50 && rk != 16) g += rsp(kAfterRightAccentGap, v);
-    if (lk == 16) g += subscriptAfterAccent(*this, L);
+    if (lk == EQTEMP_RIGHT_ACCENT && rk != EQTEMP_SUB) g += rsp(kAfterRightAccentGap, v);
+    if (lk == EQTEMP_SUB) g += subscriptAfterAccent(*this, L);
 
     if (temp_right_class(static_cast<unsigned>(lk)) != 0 && row != 0 && row != 3)
         return static_cast<long>(g * v / full_size() + wid(L));
@@ -720,9 +731,10 @@ bool CEqLayout::is_under_bar_or_arrow_inside(CEq* box, long& y) {
 bool CEqLayout::isRightSideCurvedFence(CEq* n) {
     if (!n || n->m_Type != EQ_TEMPLATE) return false;
     CEq* d = nullptr;
-    if (n->m_SubType == 2)
+    if (n->m_SubType == EQTEMP_RIGHT)
         d = slot(n, 1);
-    else if (n->m_SubType == 0)
+    else if (n->m_SubType == EQTEMP_LEFT_RIGHT)
         d = slot(n, 2);
-    return d && d->m_Type == EQ_VARIABLE && (d->m_SubType == 4 || d->m_SubType == 8 || d->m_SubType == 10);
+    return d && d->m_Type == EQ_VARIABLE &&
+           (d->m_SubType == EQV_RPAREN || d->m_SubType == EQV_RBRACE || d->m_SubType == EQV_RANGLE);
 }

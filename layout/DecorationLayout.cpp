@@ -17,7 +17,7 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     const float size = lay.level_pts(t->m_Size);
     const long step = lay.step();
     v->m_Flags &= ~EQF_OTF_FULLNAME;
-    double tt = lay.sp(kDecorationStroke, size) * (v->m_SubType == 82 ? 2.0 : 1.0);
+    double tt = lay.sp(kDecorationStroke, size) * (v->m_SubType == EQV_SQUAREDOTTED_LINE ? 2.0 : 1.0);
     if (lay.font_face(v) & 1)
         tt = static_cast<double>(CEqLayout::nearest(tt * (lay.raw(kBoldExtraStroke) / 100.0 + 1)));
     else
@@ -42,48 +42,48 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
     };
     const unsigned k = v->m_SubType;
     switch (k) {
-    case 15:
+    case EQV_OVERBRACE:
         lay.eq_size_variable_overbrace(v, c);
         if (!over) blInkTop();
         break;
-    case 16:
+    case EQV_UNDERBRACE:
         lay.eq_size_variable_underbrace(v, c);
         if (over) blInkBottom();
         break;
-    case 17:
+    case EQV_OVERBRACKET:
         lay.eq_size_variable_overbracket(v, c);
         if (!over) blInkTop();
         break;
-    case 18:
+    case EQV_UNDERBRACKET:
         lay.eq_size_variable_underbracket(v, c);
         if (over) blInkBottom();
         break;
-    case 19:
+    case EQV_OVERPAREN:
         lay.eq_size_variable_overparen(v, c);
         if (!over) blInkTop();
         break;
-    case 20:
+    case EQV_UNDERPAREN:
         lay.eq_size_variable_underparen(v, c);
         if (over) blInkBottom();
         break;
-    case 23:
+    case EQV_HLINE:
         setRect(v->m_Rect, 0, 0, 0, static_cast<long>(tt));
         v->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(CEqLayout::nearest(tt * 0.5)));
         break;
-    case 25:
+    case EQV_HDOUBLE_LINE:
         setRect(v->m_Rect, 0, 0, 0, CEqLayout::nearest(one + 2 * tt));
         v->m_Baseline = static_cast<int32_t>(over ? CEqLayout::nearest(tt + one + CEqLayout::nearest(tt * 0.5))
                                                   : CEqLayout::nearest(tt * 0.5));
         break;
-    case 58:
+    case EQV_HTRIPLE_LINE:
         setRect(v->m_Rect, 0, 0, 0, CEqLayout::nearest(one + 2 * tt + one + tt));
         v->m_Baseline = static_cast<int32_t>(over ? CEqLayout::nearest(2 * one + 2 * tt + CEqLayout::nearest(tt * 0.5))
                                                   : CEqLayout::nearest(tt * 0.5));
         break;
-    case 41:
-    case 42:
+    case EQV_OVERTILDE:
+    case EQV_OVERHAT:
         if (over) {
-            if (k == 41)
+            if (k == EQV_OVERTILDE)
                 lay.eq_size_variable_overtilde(v, c);
             else
                 lay.eq_size_variable_overhat(v, c);
@@ -93,8 +93,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         blInkTop();
         v->m_Code = static_cast<uint32_t>(tt);
         break;
-    case 77:
-    case 78:
+    case EQV_UNDERARC:
+    case EQV_OVERARC:
         if (over) {
             lay.eq_size_variable_overparen(v, c);
             blInkBottom();
@@ -104,7 +104,7 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
         }
         break;
     default:
-        if (k >= 83 && k <= 90) {
+        if (k >= EQV_RUP_ARROW && k <= EQV_OVER_BRACKETLINE) {
             if (over)
                 lay.eq_size_variable_overbrace(v, c);
             else
@@ -125,7 +125,8 @@ static void fixDecoration(CEqLayout& lay, CEqn& e, CEq* t, bool over) {
 
     CEq* only = c->m_Child;
     bool nested = only && !only->m_Next && only->m_Type == EQ_TEMPLATE &&
-                  (only->m_SubType == 3 || only->m_SubType == 4 || only->m_SubType == 45 || only->m_SubType == 46);
+                  (only->m_SubType == EQTEMP_UPPER_HORIZONTAL || only->m_SubType == EQTEMP_LOWER_HORIZONTAL ||
+                   only->m_SubType == EQTEMP_UNDER || only->m_SubType == EQTEMP_OVER);
     const long wc = wid(c);
     v->m_Rect.right =
         static_cast<int32_t>(nested ? v->m_Rect.left + wc : v->m_Rect.left + std::max(wmin, oL + oR + wc));

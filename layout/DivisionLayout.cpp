@@ -141,7 +141,7 @@ void CEqLayout::eq_fix_angle_division(CEq* t) {
     S->m_Size = D->m_Size;
     eq_get_char_info(t);
     long h = a127;
-    if (S->m_SubType == 56) h = std::max<long>(a127, hgt(D->m_Frame));
+    if (S->m_SubType == EQV_ANGLE_DIVISION_VARIABLE) h = std::max<long>(a127, hgt(D->m_Frame));
     CEq* E = lastLine(D);
     signRect(S, wid(D) + a126 + 2 * a6, th + a4 + h);
     moveX(D, wid(S) - wid(D) - a6);

@@ -10,7 +10,7 @@ using namespace qnlayout;
 
 namespace {
 
-bool isLineShape(unsigned k) { return k == 22 || k == 24 || k == 57; }
+bool isLineShape(unsigned k) { return k == EQV_VLINE || k == EQV_VDOUBLE_LINE || k == EQV_VTRIPLE_LINE; }
 
 long strokeOf(CEqLayout& lay, CEq* shape, float p) {
     float t = lay.sp(kFenceStroke, p);
@@ -25,31 +25,31 @@ long strokeOf(CEqLayout& lay, CEq* shape, float p) {
 
 void sizeDelimiterByKind(CEqLayout& lay, CEq* d, CEq* body, bool left) {
     switch (d->m_SubType) {
-    case 3: lay.eq_size_variable_lparen(d, body); break;
-    case 4: lay.eq_size_variable_rparen(d, body); break;
-    case 5: lay.eq_size_variable_lbracket(d, body); break;
-    case 6: lay.eq_size_variable_rbracket(d, body); break;
-    case 7: lay.eq_size_variable_lbrace(d, body); break;
-    case 8: lay.eq_size_variable_rbrace(d, body); break;
-    case 9:
-    case 10: lay.eq_size_vertical_angle(d, body, kFenceStroke); break;
-    case 11: lay.eq_size_variable_lfloor(d, body); break;
-    case 12: lay.eq_size_variable_rfloor(d, body); break;
-    case 13: lay.eq_size_variable_lceil(d, body); break;
-    case 14: lay.eq_size_variable_rceil(d, body); break;
-    case 22: lay.eq_size_vertical_line(d, body, kFenceStroke); break;
-    case 24: lay.eq_size_vertical_double_line(d, body, kFenceStroke); break;
-    case 57: lay.eq_size_vertical_triple_line(d, body, kFenceStroke); break;
-    case 33: lay.eq_size_variable_lbbracket(d, body); break;
-    case 34: lay.eq_size_variable_rbbracket(d, body); break;
-    case 39: lay.eq_size_variable_lopenbracket(d, body); break;
-    case 40: lay.eq_size_variable_ropenbracket(d, body); break;
-    case 63:
-    case 65:
-    case 67: lay.eq_size_variable_lbracket(d, body); break;
-    case 64:
-    case 66:
-    case 68: lay.eq_size_variable_rbracket(d, body); break;
+    case EQV_LPAREN: lay.eq_size_variable_lparen(d, body); break;
+    case EQV_RPAREN: lay.eq_size_variable_rparen(d, body); break;
+    case EQV_LBRACKET: lay.eq_size_variable_lbracket(d, body); break;
+    case EQV_RBRACKET: lay.eq_size_variable_rbracket(d, body); break;
+    case EQV_LBRACE: lay.eq_size_variable_lbrace(d, body); break;
+    case EQV_RBRACE: lay.eq_size_variable_rbrace(d, body); break;
+    case EQV_LANGLE:
+    case EQV_RANGLE: lay.eq_size_vertical_angle(d, body, kFenceStroke); break;
+    case EQV_LFLOOR: lay.eq_size_variable_lfloor(d, body); break;
+    case EQV_RFLOOR: lay.eq_size_variable_rfloor(d, body); break;
+    case EQV_LCEIL: lay.eq_size_variable_lceil(d, body); break;
+    case EQV_RCEIL: lay.eq_size_variable_rceil(d, body); break;
+    case EQV_VLINE: lay.eq_size_vertical_line(d, body, kFenceStroke); break;
+    case EQV_VDOUBLE_LINE: lay.eq_size_vertical_double_line(d, body, kFenceStroke); break;
+    case EQV_VTRIPLE_LINE: lay.eq_size_vertical_triple_line(d, body, kFenceStroke); break;
+    case EQV_LBBRACKET: lay.eq_size_variable_lbbracket(d, body); break;
+    case EQV_RBBRACKET: lay.eq_size_variable_rbbracket(d, body); break;
+    case EQV_LOPENBRACKET: lay.eq_size_variable_lopenbracket(d, body); break;
+    case EQV_ROPENBRACKET: lay.eq_size_variable_ropenbracket(d, body); break;
+    case EQV_ULCORNER:
+    case EQV_LLCORNER:
+    case EQV_ULLCORNER: lay.eq_size_variable_lbracket(d, body); break;
+    case EQV_URCORNER:
+    case EQV_LRCORNER:
+    case EQV_ULRCORNER: lay.eq_size_variable_rbracket(d, body); break;
     default:
         if (left)
             lay.eq_size_variable_lbracket(d, body);
@@ -144,17 +144,17 @@ void CEqLayout::eq_fix_mid(CEq* t) {
     long th = strokeOf(*this, bar, p);
     float one = px(1);
     switch (bar->m_SubType) {
-    case 57: setRect(bar->m_Rect, 0, 0, static_cast<long>(one + th + th + one + th), 0); break;
-    case 24: setRect(bar->m_Rect, 0, 0, static_cast<long>(one + th + th), 0); break;
-    case 22: setRect(bar->m_Rect, 0, 0, th, 0); break;
+    case EQV_VTRIPLE_LINE: setRect(bar->m_Rect, 0, 0, static_cast<long>(one + th + th + one + th), 0); break;
+    case EQV_VDOUBLE_LINE: setRect(bar->m_Rect, 0, 0, static_cast<long>(one + th + th), 0); break;
+    case EQV_VLINE: setRect(bar->m_Rect, 0, 0, th, 0); break;
     default: break;
     }
     bar->m_Code = static_cast<uint32_t>(th);
     if (isLineShape(bar->m_SubType)) {
         CEq* taller = hgt(lp->m_Frame) > hgt(rp->m_Frame) ? lp : rp;
-        if (bar->m_SubType == 22)
+        if (bar->m_SubType == EQV_VLINE)
             eq_size_vertical_line(bar, taller, kFenceStroke);
-        else if (bar->m_SubType == 24)
+        else if (bar->m_SubType == EQV_VDOUBLE_LINE)
             eq_size_vertical_double_line(bar, taller, kFenceStroke);
         else
             eq_size_vertical_triple_line(bar, taller, kFenceStroke);

@@ -39,9 +39,9 @@ void CEqLayout::eq_fix_vertical_fraction(CEq* t) {
 
     float one = px(1);
     long bottom;
-    if (bar->m_SubType == 58)
+    if (bar->m_SubType == EQV_HTRIPLE_LINE)
         bottom = static_cast<long>(one + th + th + one + th);
-    else if (bar->m_SubType == 25)
+    else if (bar->m_SubType == EQV_HDOUBLE_LINE)
         bottom = static_cast<long>(one + th + th);
     else
         bottom = th;

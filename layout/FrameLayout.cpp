@@ -29,7 +29,7 @@ void CEqLayout::eq_fix_templ_box(CEq* t) {
     t1 = clampStroke(t1);
     t2 = clampStroke(t2);
     const int style = f->m_ShapeStyle;
-    const bool small = style == 7 || style == 8;
+    const bool small = style == BOXSTYLE_CIRCLE || style == BOXSTYLE_ELLIPSE;
     const double m = small ? m2 : m1, tk = small ? t2 : t1;
 
     long blF = nearest(std::max<double>(a, c->m_Baseline - c->m_Frame.top + m) + tk);
@@ -41,33 +41,41 @@ void CEqLayout::eq_fix_templ_box(CEq* t) {
     const long wc = wid(c);
     bool centre = false;
     auto inRange = [style](int lo, int hi) { return style >= lo && style <= hi; };
-    if (style == 7) {
+    if (style == BOXSTYLE_CIRCLE) {
         f->m_Rect.right = static_cast<int32_t>(bF);
         centre = true;
-    } else if (style == 16 || style == 20) {
+    } else if (style == BOXSTYLE_EQUILATERAL_UP || style == BOXSTYLE_EQUILATERAL_DOWN) {
+        // An equilateral triangle standing on a side is 2/sqrt(3) times as wide as it is high.
         f->m_Rect.right = static_cast<int32_t>(nearest(bF * 2 / 1.73205));
         centre = true;
-    } else if (style == 17 || style == 21) {
+    } else if (style == BOXSTYLE_EQUILATERAL_RIGHT || style == BOXSTYLE_EQUILATERAL_LEFT) {
+        // Lying on its side the same triangle is sqrt(3)/2 times its height wide.
         f->m_Rect.right = static_cast<int32_t>(nearest(bF * 1.73205 * 0.5));
         centre = true;
-    } else if (style == 29 || style == 36) {
+    } else if (style == BOXSTYLE_PENTAGON || style == BOXSTYLE_STAR) {
         double o = bF;
+        // cc = cos(72 degrees).  A pentagon with a vertex up reaches lower than
+        // its circumcircle's centre by less than its radius, so the radius grows
+        // by that share to let the pentagon fill the frame's height.
         const double cc = 0.3090169943749481;
         int r = static_cast<int>(o / 2 + o * 0.5 * 2 * cc * cc * 0.5);
         f->m_Rect.right = static_cast<int32_t>(GetPolygonWidth(r, -M_PI / 2, 5) + t1);
         centre = true;
-    } else if (style == 30) {
+    } else if (style == BOXSTYLE_HEXAGON) {
         double o = bF;
         f->m_Rect.right = static_cast<int32_t>(GetPolygonWidth(static_cast<int>(o / 2), M_PI / 2, 6) + t1);
         centre = true;
-    } else if (style == 35) {
+    } else if (style == BOXSTYLE_OCTAGON) {
         long r = nearest(wc + 2 * (t1 + hm1));
         f->m_Rect.right = static_cast<int32_t>(std::max(r, bF));
         centre = true;
     } else {
-        double margin =
-            (style == 8 || inRange(9, 15) || style == 18 || style == 19 || inRange(22, 28) || inRange(31, 34)) ? hm2
-                                                                                                               : hm1;
+        double margin = (style == BOXSTYLE_ELLIPSE || inRange(BOXSTYLE_ROUND_ENDS, BOXSTYLE_CORNER_LOOPS) ||
+                         style == BOXSTYLE_TRIANGLE_UP || style == BOXSTYLE_RIGHT_TRIANGLE_LEFT ||
+                         inRange(BOXSTYLE_TRIANGLE_DOWN, BOXSTYLE_TRAPEZOID_DOWN) ||
+                         inRange(BOXSTYLE_LONG_HEXAGON, BOXSTYLE_TAG_LEFT))
+                            ? hm2
+                            : hm1;
         f->m_Rect.right = static_cast<int32_t>(nearest(wc + 2 * (tk + margin)));
         moveX(c, nearest(tk + margin));
     }

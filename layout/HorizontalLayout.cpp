@@ -27,46 +27,46 @@ static void sizeHorizontalShape(CEqLayout& lay, CEqn& e, CEq* V, CEq* B, bool ab
     auto blTop = [&] { V->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(V->m_Frame.top)); };
     unsigned k = V->m_SubType;
     switch (k) {
-    case 15:
+    case EQV_OVERBRACE:
         lay.eq_size_variable_overbrace(V, B);
         if (!above) blTop();
         break;
-    case 16:
+    case EQV_UNDERBRACE:
         lay.eq_size_variable_underbrace(V, B);
         if (above) blBottom();
         break;
-    case 17:
+    case EQV_OVERBRACKET:
         lay.eq_size_variable_overbracket(V, B);
         if (!above) blTop();
         break;
-    case 18:
+    case EQV_UNDERBRACKET:
         lay.eq_size_variable_underbracket(V, B);
         if (above) blBottom();
         break;
-    case 19:
+    case EQV_OVERPAREN:
         lay.eq_size_variable_overparen(V, B);
         if (!above) blTop();
         break;
-    case 20:
+    case EQV_UNDERPAREN:
         lay.eq_size_variable_underparen(V, B);
         if (above) blBottom();
         break;
-    case 23:
+    case EQV_HLINE:
         setRect(V->m_Rect, 0, 0, 0, th);
         V->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(th * 0.5));
         break;
-    case 25:
+    case EQV_HDOUBLE_LINE:
         setRect(V->m_Rect, 0, 0, 0, CEqLayout::nearest(one + 2 * th));
         V->m_Baseline =
             static_cast<int32_t>(above ? CEqLayout::nearest(th + one + th * 0.5) : CEqLayout::nearest(th * 0.5));
         break;
-    case 58:
+    case EQV_HTRIPLE_LINE:
         setRect(V->m_Rect, 0, 0, 0, CEqLayout::nearest(one + th + th + one + th));
         V->m_Baseline = static_cast<int32_t>(above ? CEqLayout::nearest(one + 2 * th + one + th * 0.5)
                                                    : CEqLayout::nearest(th * 0.5));
         break;
-    case 77:
-    case 78:
+    case EQV_UNDERARC:
+    case EQV_OVERARC:
         if (above) {
             lay.eq_size_variable_overparen(V, B);
             blBottom();
@@ -76,7 +76,7 @@ static void sizeHorizontalShape(CEqLayout& lay, CEqn& e, CEq* V, CEq* B, bool ab
         }
         break;
     default:
-        if (k >= 83 && k <= 90) {
+        if (k >= EQV_RUP_ARROW && k <= EQV_OVER_BRACKETLINE) {
             if (above)
                 lay.eq_size_variable_overbrace(V, B);
             else
@@ -106,7 +106,7 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
     long hmin = std::max(P1, lay.rsp(kDecorationMinLength, p));
     long L = lay.rsp(kDecorationLeftOverhang, p), R = lay.rsp(kDecorationRightOverhang, p);
     V->m_Flags &= ~EQF_OTF_FULLNAME;
-    float tt = lay.sp(kDecorationStroke, p) * (V->m_SubType == 82 ? 2.0f : 1.0f);
+    float tt = lay.sp(kDecorationStroke, p) * (V->m_SubType == EQV_SQUAREDOTTED_LINE ? 2.0f : 1.0f);
     long th = (lay.font_face(V) & 1) ? CEqLayout::nearest(tt * (1.0f + lay.raw(kBoldExtraStroke) / 100.0f))
                                      : CEqLayout::nearest(tt);
     th = std::max<long>(th, 1);
@@ -122,7 +122,8 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
     }
     CEq* fc = B->m_Child;
     bool nested = fc && fc->m_Type == EQ_TEMPLATE && !fc->m_Next &&
-                  (fc->m_SubType == 3 || fc->m_SubType == 4 || fc->m_SubType == 45 || fc->m_SubType == 46);
+                  (fc->m_SubType == EQTEMP_UPPER_HORIZONTAL || fc->m_SubType == EQTEMP_LOWER_HORIZONTAL ||
+                   fc->m_SubType == EQTEMP_UNDER || fc->m_SubType == EQTEMP_OVER);
     V->m_Rect.right = static_cast<int32_t>(nested ? V->m_Rect.left + wB : V->m_Rect.left + std::max(L + R + wB, hmin));
     if (t->m_TempParam != 0) {
         V->m_Rect.right = static_cast<int32_t>(V->m_Rect.right +
@@ -177,13 +178,13 @@ static void fixHorizontal(CEqLayout& lay, CEqn& e, CEq* t, bool above) {
     }
     lay.fix_frame(t);
     switch (t->m_TempAlign) {
-    case 2: {
+    case EQALIGN_TEMPLATE_BOTTOM: {
         long bb = above ? CEqn::eq_get_bottom_baseline(B, B->m_Size)
                         : (B->m_Child ? CEqn::eq_get_bottom_baseline(B->m_Child, B->m_Size) : 0);
         t->m_Baseline = static_cast<int32_t>(std::max<long>(B->m_Baseline, bb) + t->m_Rect.top);
         break;
     }
-    case 1: {
+    case EQALIGN_TEMPLATE_CENTRE: {
         long a = ci_ascent(t), d = ci_descent(t);
         t->m_Baseline = static_cast<int32_t>((t->m_Rect.bottom + t->m_Rect.top) / 2 + a - (a + d) / 2);
         break;

@@ -111,19 +111,19 @@ static void presizeSlots(CEq* t) {
         }
     };
     switch (t->m_SubType) {
-    case 0:
-    case 1:
-    case 2:
-    case 5:
+    case EQTEMP_LEFT_RIGHT:
+    case EQTEMP_LEFT:
+    case EQTEMP_RIGHT:
+    case EQTEMP_MID:
         for (unsigned i = 0; i < 3; ++i) setLevel(t->m_Array.At(i), t->m_Size);
         break;
-    case 11:
-    case 61:
+    case EQTEMP_SQRT:
+    case EQTEMP_RSQRT:
         setLevel(t->m_Array.At(0), t->m_Size);
         setLevel(t->m_Array.At(1), t->m_Size);
         break;
-    case 12:
-    case 62:
+    case EQTEMP_ROOT_OF:
+    case EQTEMP_RROOT_OF:
         setLevel(t->m_Array.At(0), t->m_Size);
         setLevel(t->m_Array.At(1), CEqLayout::eq_size_script(t->m_Size));
         setLevel(t->m_Array.At(2), t->m_Size);
@@ -361,7 +361,7 @@ void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
 
 void CEqLayout::finish_rect(CEq* node, HRect f) {
     if (node->m_Type == EQ_BOX) set_row_raw(node, f.top, f.bottom);
-    if (node->m_Type == EQ_BOX && node->m_Size <= 2 && node->m_Baseline > 0) {
+    if (node->m_Type == EQ_BOX && node->m_Size <= EQSIZE_SUBSUB && node->m_Baseline > 0) {
         float pts = level_pts(node->m_Size);
         if (node->m_Flags & EQF_MIN_ASCENT) {
             float a = sp(kMinAscent, pts);

@@ -57,7 +57,7 @@ std::string CEqLayout::font_name(CEq* n) {
     switch (n->m_Type) {
     case EQ_CHAR:
         if (n->m_SubType == EQCHAR_SYMBOL) {
-            if (n->m_Style == 3 || n->m_Style == 4 || n->m_Style == 10)
+            if (n->m_Style == EQSTYLE_LGREEK || n->m_Style == EQSTYLE_UGREEK || n->m_Style == EQSTYLE_OPERATOR)
                 name = styleName(e, n->m_Style);
             else if ((n->m_Code == kRowEqual || n->m_Code == kRowMinus || n->m_Code == kRowPlus) &&
                      (n->m_Flags & EQF_FONT) && !explicitName.empty())
@@ -69,8 +69,8 @@ std::string CEqLayout::font_name(CEq* n) {
                 name = explicitName;
             else if (n->m_Code < 32 || n->m_Code > 127)
                 name = styleName(e, 7);
-            else if (n->m_Style >= 33 && n->m_Style <= 37)
-                name = kFixedAlphabet[n->m_Style - 33];
+            else if (n->m_Style >= EQSTYLE_BLACKBOARD && n->m_Style <= EQSTYLE_MONOSPACE)
+                name = kFixedAlphabet[n->m_Style - EQSTYLE_BLACKBOARD];
             else
                 name = styleName(e, n->m_Style);
         }
@@ -78,7 +78,7 @@ std::string CEqLayout::font_name(CEq* n) {
     case EQ_ACCENT:
     case EQ_WIDE_SYMBOL: name = font_slot_name(sym(n->m_Code).font); break;
     case EQ_VARIABLE:
-        if (shape_single_glyph(n) != 0 || n->m_SubType == 32 || n->m_SubType == 35)
+        if (shape_single_glyph(n) != 0 || n->m_SubType == EQV_DIVISION || n->m_SubType == EQV_RDIVISION)
             name = font_slot_name(shapeFontSlot(n->m_SubType));
         else
             name = font_slot_name(9);
@@ -111,13 +111,13 @@ std::string CEqLayout::font_name(CEq* n) {
 }
 
 short CEqLayout::font_face(CEq* n) {
-    if (!n || n->m_Type > 10) return 0;
+    if (!n || n->m_Type > EQ_INTEGRAL) return 0;
     short face = 0;
     switch (n->m_Type) {
     case EQ_CHAR:
         if (n->m_Flags & EQF_FACE)
             face = n->m_CharInfo.face;
-        else if (n->m_Style <= 32)
+        else if (n->m_Style < EQSTYLE_BLACKBOARD)
             face = m_Eqn.m_EqDefineStyleTbl[n->m_Style].m_Face;
         if (face & 0x80) face |= 1;
         break;
@@ -217,7 +217,7 @@ bool CEqLayout::isGreekAndItalic(CEq* n) {
         if (h.simplifyOTFName) h.simplifyOTFName(family, f);
         if ((f & 2) && greekAfterQN(family)) return true;
     }
-    return (face & 2) && (n->m_Style == 3 || n->m_Style == 4);
+    return (face & 2) && (n->m_Style == EQSTYLE_LGREEK || n->m_Style == EQSTYLE_UGREEK);
 }
 
 namespace {

@@ -94,7 +94,7 @@ void CEqLayout::eq_size_symbol(CEq* n) {
     if (!n) return;
     float s = px(level_pts(n->m_Size));
     unsigned code = sym_for(n->m_Code).glyph;
-    if ((n->m_Style == 3 || n->m_Style == 4) && !isQNGreekCodedFont(n) && code < 256)
+    if ((n->m_Style == EQSTYLE_LGREEK || n->m_Style == EQSTYLE_UGREEK) && !isQNGreekCodedFont(n) && code < 256)
         code = g_GreekCodeMapTbl[code] & 0xFF;
     ci_set_code(n, code);
     eq_get_char_info(n);
@@ -135,14 +135,14 @@ void CEqLayout::eq_size_accent(CEq* n) {
     if (m_Eqn.m_UseGlyphVectorAccent == 0) {
         long len5 = static_cast<long>(px(5)), len8 = static_cast<long>(px(8));
         switch (n->m_Accent) {
-        case 3: eq_size_variable_rightarrow(n, static_cast<unsigned>(len5)); return;
-        case 26: eq_size_variable_leftarrow(n, static_cast<unsigned>(len8)); return;
-        case 27: eq_size_variable_leftarrow(n, static_cast<unsigned>(len5)); return;
-        case 28:
-        case 29: {
+        case ACCENT_VEC: eq_size_variable_rightarrow(n, static_cast<unsigned>(len5)); return;
+        case ACCENT_LRVEC: eq_size_variable_leftarrow(n, static_cast<unsigned>(len8)); return;
+        case ACCENT_LVEC: eq_size_variable_leftarrow(n, static_cast<unsigned>(len5)); return;
+        case ACCENT_RHARPOON_UP:
+        case ACCENT_LHARPOON_UP: {
             uint32_t pos = n->m_SubType;
-            n->m_SubType = n->m_Accent == 28 ? 53 : 51;
-            if (n->m_Accent == 28)
+            n->m_SubType = n->m_Accent == ACCENT_RHARPOON_UP ? EQV_RIGHT_HARPOON_UP : EQV_LEFT_HARPOON_UP;
+            if (n->m_Accent == ACCENT_RHARPOON_UP)
                 eq_size_variable_rightarrow(n, static_cast<unsigned>(len5));
             else
                 eq_size_variable_leftarrow(n, static_cast<unsigned>(len5));
@@ -188,7 +188,7 @@ void CEqLayout::eq_size_integral(CEq* n) {
     ci_set_code(n, row.glyph);
     eq_get_char_info(n);
     long c = 0;
-    if (n->m_SubType != 0) {
+    if (n->m_SubType != EQINT_INTEGRAL) {
         const EQSYMBOL& ring = CEqn::m_IntSymbolTbl[0];
         GlyphMetricsRec g = measure_glyph(font_slot_name(ring.font), font_face(n), font_view_size(n), ring.glyph);
         c = static_cast<long>(std::roundf(g.width * std::max(raw(kRingWidth) / 100.0f, 0.5f)));
@@ -218,9 +218,9 @@ void CEqLayout::eq_size_space(CEq* n) {
     int k = static_cast<signed char>(n->m_SubType);
     float f = font_view_size(n);
     long w;
-    if (k >= 30 && k <= 39)
+    if (k >= EQSPACE_NEG_HALF_PT && k <= EQSPACE_NEG_2Q)
         w = n->m_Prev ? nearest(space_width(k, f)) : 0;
-    else if (k == 0)
+    else if (k == EQSPACE_ZERO)
         w = static_cast<long>(px(1));
     else if (k == EQSPACE_USER)
         // The user-defined space takes its own amount, in hundredths of a point.

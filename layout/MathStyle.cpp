@@ -79,9 +79,9 @@ uint16_t autoApply() { return qn_model::prefs().autoApplyStyle; }
 
 bool levelAllows(const CEq* n) {
     switch (n->m_Size) {
-    case 1: return (autoApply() & 0x08) != 0;
-    case 2: return (autoApply() & 0x10) != 0;
-    case 3: return (autoApply() & 0x20) != 0;
+    case EQSIZE_SUB: return (autoApply() & 0x08) != 0;
+    case EQSIZE_SUBSUB: return (autoApply() & 0x10) != 0;
+    case EQSIZE_SYMBOL: return (autoApply() & 0x20) != 0;
     default: return true;
     }
 }

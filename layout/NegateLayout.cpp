@@ -24,29 +24,29 @@ void CEqLayout::eq_fix_negate(CEq* t) {
     enum { kNone, kAcross, kLevel } mode = kNone;
     long w = 0, h = 0, bl = 0;
     switch (S->m_SubType) {
-    case 21:
-    case 36:
-    case 37:
+    case EQV_SLASH:
+    case EQV_BACKSLASH:
+    case EQV_CROSS:
         w = slantW;
         h = tallH;
         mode = kAcross;
         break;
-    case 22:
+    case EQV_VLINE:
         w = th;
         h = tallH;
         mode = kAcross;
         break;
-    case 24:
+    case EQV_VDOUBLE_LINE:
         w = static_cast<long>(one + 2 * th);
         h = tallH;
         mode = kAcross;
         break;
-    case 23:
+    case EQV_HLINE:
         w = slantW;
         h = th;
         mode = kLevel;
         break;
-    case 25:
+    case EQV_HDOUBLE_LINE:
         w = slantW;
         h = static_cast<long>(one + 2 * th);
         mode = kLevel;

@@ -46,23 +46,23 @@ void moveUp(CEq* n, long d) { moveY(n, -d); }
 static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const unsigned kind = t->m_SubType;
     CEq *sub = nullptr, *sup = nullptr;
-    if (kind == 15 || kind == 18) {
+    if (kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER) {
         sub = slot(t, 0);
         sup = slot(t, 1);
         if (!sub || !sup) return;
-    } else if (kind == 16 || kind == 19) {
+    } else if (kind == EQTEMP_SUB || kind == EQTEMP_LSUB) {
         sub = slot(t, 0);
         if (!sub) return;
     } else {
         sup = slot(t, 0);
         if (!sup) return;
     }
-    const bool left = kind >= 18;
-    const bool both = kind == 15 || kind == 18;
+    const bool left = kind >= EQTEMP_LSUB_LSUPER;
+    const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
     const float size = lay.level_pts(t->m_Size);
     const float sraise = lay.sp(kSuperRaise, size), sdrop = lay.sp(kSubDrop, size);
-    const long raise = kind == 15 ? CEqLayout::nearest(sraise) : static_cast<long>(sraise);
-    const long drop = kind == 15 ? CEqLayout::nearest(sdrop) : static_cast<long>(sdrop);
+    const long raise = kind == EQTEMP_SUB_SUPER ? CEqLayout::nearest(sraise) : static_cast<long>(sraise);
+    const long drop = kind == EQTEMP_SUB_SUPER ? CEqLayout::nearest(sdrop) : static_cast<long>(sdrop);
     const long step = e.m_ViewRate / 100;
     lay.eq_get_char_info(t);
 
@@ -81,7 +81,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
         if (both) {
             moveY(sub, sup->m_Rect.top + sup->m_Frame.bottom + step);
         }
-        if (kind == 16 || kind == 19) {
+        if (kind == EQTEMP_SUB || kind == EQTEMP_LSUB) {
             // The subscript hangs from the default baseline of the row it sits in.
             CEq* parent = t->m_Parent;
             float ps = lay.level_pts(parent ? parent->m_Size : t->m_Size);
@@ -176,10 +176,11 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
             moveY(sub, (step - g) / 2);
         }
     }
-    if (kind == 16 && early && sub->m_Rect.bottom < ctrB) moveY(sub, ctrB - sub->m_Rect.bottom);
-    if ((kind == 17 || (kind == 20 && !(mode == 0 && tmplBase))) && early && sup->m_Rect.top > ctrB)
+    if (kind == EQTEMP_SUB && early && sub->m_Rect.bottom < ctrB) moveY(sub, ctrB - sub->m_Rect.bottom);
+    if ((kind == EQTEMP_SUPER || (kind == EQTEMP_LSUPER && !(mode == 0 && tmplBase))) && early &&
+        sup->m_Rect.top > ctrB)
         moveUp(sup, sup->m_Rect.top - ctrB);
-    if (kind == 19) {
+    if (kind == EQTEMP_LSUB) {
         if ((mode == 0 && tmplBase) || mode == 2) {
             long k = std::labs(sub->m_Frame.bottom - sub->m_Frame.top) / 2;
             long d = ctrB - sub->m_Rect.top - k;
@@ -188,14 +189,14 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
             moveY(sub, ctrB - sub->m_Rect.bottom);
         }
     }
-    if (kind == 20 && mode == 0 && tmplBase) {
+    if (kind == EQTEMP_LSUPER && mode == 0 && tmplBase) {
         long k = std::labs(sup->m_Frame.bottom - sup->m_Frame.top) / 2;
         long d = sup->m_Rect.top + k - ctrB;
         if (d > 0) moveUp(sup, d);
     }
 
     if (both && charRule) {
-        if (kind == 18) {
+        if (kind == EQTEMP_LSUB_LSUPER) {
             long m = std::max(sub->m_Rect.right, sup->m_Rect.right);
             moveX(sub, m - sub->m_Rect.right);
             moveX(sup, m - sup->m_Rect.right);
@@ -207,11 +208,11 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
             float full = lay.full_size();
             auto kern = [&](bool supTable) -> long {
                 if (full <= 0) return 0;
-                float w = script_weight(supTable, base->m_Code, face, kind == 15);
+                float w = script_weight(supTable, base->m_Code, face, kind == EQTEMP_SUB_SUPER);
                 return static_cast<long>(fs / full * w);
             };
             long ksup = kern(true), ksub = kern(false);
-            if (kind == 15) {
+            if (kind == EQTEMP_SUB_SUPER) {
                 moveX(sup, -ksup);
                 moveX(sub, -ksub);
             } else {
@@ -225,9 +226,9 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     }
 
     long tshift = 0;
-    bool normalise = kind != 19 && !(kind == 16 && mode == 0);
+    bool normalise = kind != EQTEMP_LSUB && !(kind == EQTEMP_SUB && mode == 0);
     if (normalise) {
-        tshift = (kind == 16) ? sub->m_Rect.top : sup->m_Rect.top;
+        tshift = (kind == EQTEMP_SUB) ? sub->m_Rect.top : sup->m_Rect.top;
         if (sub) moveUp(sub, tshift);
         if (sup) moveUp(sup, tshift);
     }

@@ -173,9 +173,10 @@ static FenceCtx fenceContext(CEqLayout& lay, CEq* T, CEq* content, int gapEntry)
     c.s = lay.px(c.S);
     c.k = lay.raw(kBaselineShare) / 100.0f;
     c.a = (1 - c.k) * c.s - (c.k * c.s + (1 - c.k) * c.s) * 0.5f;
-    bool fenceKind = c.kind == 0 || c.kind == 1 || c.kind == 2 || c.kind == 5;
+    bool fenceKind =
+        c.kind == EQTEMP_LEFT_RIGHT || c.kind == EQTEMP_LEFT || c.kind == EQTEMP_RIGHT || c.kind == EQTEMP_MID;
     c.align = fenceKind ? static_cast<int>(T->m_TempAlign) : 0;
-    if (c.align < 0 || c.align > 5) c.align = 0;
+    if (c.align < 0 || c.align >= EQALIGN_FENCE_COUNT) c.align = EQALIGN_FENCE_AXIS;
     return c;
 }
 
@@ -192,11 +193,11 @@ static float fenceHeight(const FenceCtx& c, CEq* content, int align) {
     long iC = hgt(content->m_Frame);
     float x;
     switch (align) {
-    case 1:
-    case 2: x = 2 * c.g + content->m_Frame.bottom + st; break;
-    case 3:
-    case 4: x = c.s + c.g + stepExtra(c, iC) + c.g + st; break;
-    case 5: x = c.s + 2 * c.g + st; break;
+    case EQALIGN_FENCE_COVER:
+    case EQALIGN_FENCE_BOTH_AXIS: x = 2 * c.g + content->m_Frame.bottom + st; break;
+    case EQALIGN_FENCE_STEPPED:
+    case EQALIGN_FENCE_STEPPED_MINUS: x = c.s + c.g + stepExtra(c, iC) + c.g + st; break;
+    case EQALIGN_FENCE_FONT_SIZE: x = c.s + 2 * c.g + st; break;
     default: x = hC + 2 * c.g + st; break;
     }
     return std::max(c.m, x);
@@ -215,17 +216,17 @@ void CEqLayout::eq_size_vertical_fence(CEq* fence, CEq* content) {
     long bC = content->m_Baseline;
     double bl;
     switch (c.align) {
-    case 1: bl = c.g + bC + nearest(c.u * c.n * 0.5); break;
-    case 2:
+    case EQALIGN_FENCE_COVER: bl = c.g + bC + nearest(c.u * c.n * 0.5); break;
+    case EQALIGN_FENCE_BOTH_AXIS:
         bl = H * 0.5 + c.a;
         content->m_Baseline = static_cast<int32_t>(nearest(hC * 0.5 + c.a));
         break;
-    case 3: bl = bC - (static_cast<long>(hC) - H) / 2; break;
-    case 4:
+    case EQALIGN_FENCE_STEPPED: bl = bC - (static_cast<long>(hC) - H) / 2; break;
+    case EQALIGN_FENCE_STEPPED_MINUS:
         bl = (H + fence->m_Rect.top) * 0.5 + minus_axis(font_view_size(T));
         content->m_Baseline = static_cast<int32_t>(nearest(hC * 0.5 + c.a));
         break;
-    case 5: bl = (1 - c.k) * c.s + c.g + (c.u * c.n) * (1 - c.k); break;
+    case EQALIGN_FENCE_FONT_SIZE: bl = (1 - c.k) * c.s + c.g + (c.u * c.n) * (1 - c.k); break;
     default: bl = H * 0.5 + c.a; break;
     }
     fence->m_Baseline = static_cast<int32_t>(nearest(bl));
@@ -284,7 +285,7 @@ void CEqLayout::eq_size_vertical_angle(CEq* fence, CEq* content, int entry) {
     if (T->m_Type != EQ_TEMPLATE) return;
     FenceCtx c = fenceContext(*this, T, content, kLineFenceOvershoot);
     long q4 = nearest(((1 - c.k) * c.s + c.k * c.s) * 0.25);
-    if (c.align == 5)
+    if (c.align == EQALIGN_FENCE_FONT_SIZE)
         fence->m_Rect.right = static_cast<int32_t>(q4);
     else
         fence->m_Rect.right = static_cast<int32_t>(w * 0.5 + std::max<long>(q4, hgt(content->m_Frame) / 7) - 1);
@@ -294,9 +295,9 @@ void CEqLayout::eq_size_vertical_angle(CEq* fence, CEq* content, int entry) {
 float CEqLayout::eq_get_fence_height(CEq* t) {
     if (!t || t->m_Type != EQ_TEMPLATE || m_Eqn.m_ViewRate == 0) return 0;
     CEq* f = nullptr;
-    if (t->m_SubType <= 2)
+    if (t->m_SubType <= EQTEMP_RIGHT)
         f = slot(t, 1);
-    else if (t->m_SubType == 5)
+    else if (t->m_SubType == EQTEMP_MID)
         f = slot(t, 2);
     if (!f) return 0;
     return hgt(f->m_Frame) * 100.0f / m_Eqn.m_ViewRate;
@@ -376,7 +377,7 @@ static void sizeDelimiter(CEqLayout& lay, CEq* fence, CEq* content, const Member
     short f = lay.font_face(fence);
     fence->m_Rect.left = 0;
     fence->m_Rect.top = 0;
-    bool fenceKind = c.kind <= 2;
+    bool fenceKind = c.kind <= EQTEMP_RIGHT;
     int align = fenceKind ? c.align : 0;
     long H = static_cast<long>(fenceHeight(c, content, align));
     fence->m_Rect.bottom = static_cast<int32_t>(H);
@@ -430,24 +431,24 @@ static void sizeDelimiter(CEqLayout& lay, CEq* fence, CEq* content, const Member
         bl = CEqLayout::nearest(H * 0.5 + c.a);
     } else {
         switch (align) {
-        case 1: bl = CEqLayout::nearest(c.g + bC + CEqLayout::nearest(c.u * c.n * 0.5)); break;
-        case 2:
+        case EQALIGN_FENCE_COVER: bl = CEqLayout::nearest(c.g + bC + CEqLayout::nearest(c.u * c.n * 0.5)); break;
+        case EQALIGN_FENCE_BOTH_AXIS:
             content->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(hC * 0.5 + c.a));
             bl = CEqLayout::nearest(H * 0.5 + c.a);
             break;
-        case 3:
+        case EQALIGN_FENCE_STEPPED:
             if (mb.var == kParenLeft)
                 bl = CEqLayout::nearest(bC + (hC - H) * -0.5);
             else
                 bl = bC - (static_cast<long>(hC) - H) / 2;
             break;
-        case 4: {
+        case EQALIGN_FENCE_STEPPED_MINUS: {
             double ax = lay.minus_axis(lay.font_view_size(content));
             content->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(c.a + hC * 0.5));
             bl = CEqLayout::nearest((H + fence->m_Rect.top) * 0.5 + ax);
             break;
         }
-        case 5:
+        case EQALIGN_FENCE_FONT_SIZE:
             if (mb.var == kParenLeft || mb.var == kParenRight)
                 bl = CEqLayout::nearest(H * 0.5 + c.a);
             else
@@ -681,20 +682,20 @@ long CEqLayout::eq_size_variable_rightarrow(CEq* arrow, unsigned length) {
     double bl;
     const GLYPH_POINT* p = gl.m_Points;
     switch (arrow->m_SubType) {
-    case 46:
-    case 49:
+    case EQV_LRIGHT_SLEFT_ARROWS:
+    case EQV_LRIGHT_SLEFT_HARPOONS:
         H = std::max<long>(nearest(gl.m_Height * c * 2), 1);
         bl = H / 2;
         break;
-    case 53:
+    case EQV_RIGHT_HARPOON_UP:
         if (hasPoints(gl)) {
             H = std::max<long>(nearest((p[4].y - p[1].y) * c), 1);
             bl = H - std::max(1.0, nearest(p[4].y * c - p[0].y * c) * 0.5);
             break;
         }
         [[fallthrough]];
-    case 54:
-        if (arrow->m_SubType == 54 && hasPoints(gl)) {
+    case EQV_RIGHT_HARPOON_DOWN:
+        if (arrow->m_SubType == EQV_RIGHT_HARPOON_DOWN && hasPoints(gl)) {
             H = std::max<long>(nearest(gl.m_Height * c * 0.5), 1);
             bl = std::max<long>(1, nearest(p[2].y * c - p[0].y * c));
             break;
@@ -717,13 +718,13 @@ long CEqLayout::eq_size_variable_leftarrow(CEq* arrow, unsigned length) {
     double bl;
     const GLYPH_POINT* p = gl.m_Points;
     unsigned k = arrow->m_SubType;
-    if (k == 45 || k == 48) {
+    if (k == EQV_SRIGHT_LLEFT_ARROWS || k == EQV_SRIGHT_LLEFT_HARPOONS) {
         H = std::max<long>(nearest(gl.m_Height * c * 2), 1);
         bl = H / 2;
-    } else if (k == 51 && hasPoints(gl)) {
+    } else if (k == EQV_LEFT_HARPOON_UP && hasPoints(gl)) {
         H = std::max<long>(nearest((p[0].y - p[3].y) * c), 1);
         bl = H - std::max(1.0, nearest(p[0].y * c - p[4].y * c) * 0.5);
-    } else if (k == 52 && hasPoints(gl)) {
+    } else if (k == EQV_LEFT_HARPOON_DOWN && hasPoints(gl)) {
         H = std::max<long>(nearest((p[1].y - p[4].y) * c), 1);
         bl = std::max<long>(1, nearest(p[0].y * c - p[2].y * c));
     } else {
@@ -740,7 +741,7 @@ void CEqLayout::eq_size_variable_leftrightarrow(CEq* arrow, unsigned length) {
     double c = headScale(*this, arrow, std::max(r.m_Ratio, l.m_Ratio));
     double hw = (static_cast<double>(r.m_Width) + l.m_Width) * c;
     long H;
-    if (arrow->m_SubType == 47 || arrow->m_SubType == 50)
+    if (arrow->m_SubType == EQV_LRIGHT_LLEFT_ARROWS || arrow->m_SubType == EQV_LRIGHT_LLEFT_HARPOONS)
         H = nearest(l.m_Height * c * 2);
     else
         H = nearest(l.m_Height * c);

@@ -106,8 +106,8 @@ CEqn::CEqn()
     for (auto& cell : m_EqFontTbl) FIX_VARF_FONT_NAME(cell);
 
     std::memcpy(m_EqDefineStyleTbl, m_DefaultEqDefineStyleTbl, sizeof m_EqDefineStyleTbl);
-    for (int r = 33; r <= 35; ++r) m_EqDefineStyleTbl[r].m_Face = 0;
-    for (int r = 0; r <= 32; ++r) {
+    for (int r = EQSTYLE_BLACKBOARD; r < EQ_STYLE_ROWS; ++r) m_EqDefineStyleTbl[r].m_Face = 0;
+    for (int r = 0; r < EQSTYLE_BLACKBOARD; ++r) {
         STYLE_TABLE& row = m_EqDefineStyleTbl[r];
         std::string name = pstr_get(row.m_FontName);
         int16_t face = row.m_Face;

@@ -48,8 +48,41 @@ enum : uint32_t { EQBOX_NORMAL = 0, EQBOX_SUB = 1, EQBOX_SUPER = 2, EQBOX_OPERAT
 // ---- accent positions (m_SubType of an accent) ----
 typedef uint32_t EQACCENT;
 enum : uint32_t { EQACCENT_LEFT = 0, EQACCENT_RIGHT = 1, EQACCENT_UPPER = 2, EQACCENT_LOWER = 3, EQACCENT_THROUGH = 4 };
-typedef uint32_t ACCENT; // accent kinds 0-29
-enum : uint32_t { ACCENT_COUNT = 30 };
+// ---- accent kinds (m_Accent of an accent), named for the symbol that draws them ----
+typedef uint32_t ACCENT;
+enum : uint32_t {
+    ACCENT_NOT = 0,    // struck through with a slash
+    ACCENT_MIDBAR = 1, // a filled bar
+    ACCENT_BAR = 2,
+    ACCENT_VEC = 3, // right arrow
+    ACCENT_TILDE = 4,
+    ACCENT_PRIME = 5,
+    ACCENT_DOUBLE_PRIME = 6,
+    ACCENT_TRIPLE_PRIME = 7,
+    ACCENT_DOT = 8,
+    ACCENT_DDOT = 9,
+    ACCENT_DDDOT = 10,
+    ACCENT_CHECK = 11,
+    ACCENT_HAT = 12,
+    ACCENT_BREVE = 13,
+    ACCENT_ACUTE = 14,
+    ACCENT_GRAVE = 15,
+    ACCENT_BPRIME = 16, // reversed prime
+    ACCENT_BACKSLASH = 17,
+    ACCENT_CROSS = 18,
+    ACCENT_DOUBLE_ACUTE = 19,
+    ACCENT_CIRCDOT = 20,
+    ACCENT_DEGREE = 21,
+    ACCENT_DOUBLE_BAR = 22, // two horizontal bars, drawn
+    ACCENT_MID = 23,        // a filled vertical bar
+    ACCENT_PARALLEL = 24,   // two vertical bars, drawn
+    ACCENT_FROWN = 25,
+    ACCENT_LRVEC = 26, // left-right arrow
+    ACCENT_LVEC = 27,  // left arrow
+    ACCENT_RHARPOON_UP = 28,
+    ACCENT_LHARPOON_UP = 29,
+    ACCENT_COUNT = 30
+};
 
 // ---- integral kinds (m_SubType of an integral) ----
 typedef uint32_t EQINTEGRAL;
@@ -68,7 +101,72 @@ enum : uint32_t {
     EQALIGN_COMMA = 6
 };
 
-typedef int32_t BOX_STYLE;    // style of the frame of template 57 (0-36)
+// ---- fence alignment of the fence templates 0, 1, 2 and 5 (m_TempAlign) ----
+typedef uint32_t EQALIGN_FENCE;
+enum : int {
+    EQALIGN_FENCE_AXIS = 0,          // content height plus gaps, centred on the font's axis
+    EQALIGN_FENCE_COVER = 1,         // from the content's top to its ink bottom
+    EQALIGN_FENCE_BOTH_AXIS = 2,     // as 1, fence and content both centred on the axis
+    EQALIGN_FENCE_STEPPED = 3,       // centred on the content, height in whole steps
+    EQALIGN_FENCE_STEPPED_MINUS = 4, // as 3, centred on the minus sign's middle
+    EQALIGN_FENCE_FONT_SIZE = 5,     // height from the font size alone
+    EQALIGN_FENCE_COUNT = 6
+};
+
+// ---- alignment of fractions, roots, divisions, braces, arrows and framed boxes (m_TempAlign) ----
+typedef uint32_t EQALIGN_TEMPLATE;
+enum : int {
+    EQALIGN_TEMPLATE_BASELINE = 0, // on the content's first baseline
+    EQALIGN_TEMPLATE_CENTRE = 1,   // centred on the font's centre line
+    EQALIGN_TEMPLATE_BOTTOM = 2    // on the content's bottom line
+};
+
+// ---- alignment of integrals and large operators (m_TempAlign) ----
+typedef uint32_t EQALIGN_LARGEOP;
+enum : int { EQALIGN_LARGEOP_BASELINE = 0, EQALIGN_LARGEOP_AXIS = 1 /* main box centred on the math axis */ };
+
+// ---- frame styles of template 57 (m_ShapeStyle of its shape-38 frame) ----
+typedef int32_t BOX_STYLE;
+enum : int32_t {
+    BOXSTYLE_RECT = 0,
+    BOXSTYLE_TOP_LEFT = 1, // the sides named are drawn
+    BOXSTYLE_TOP_RIGHT = 2,
+    BOXSTYLE_LEFT_BOTTOM = 3,
+    BOXSTYLE_RIGHT_BOTTOM = 4,
+    BOXSTYLE_TOP_BOTTOM = 5,
+    BOXSTYLE_LEFT_RIGHT = 6,
+    BOXSTYLE_CIRCLE = 7, // as wide as high
+    BOXSTYLE_ELLIPSE = 8,
+    BOXSTYLE_ROUND_ENDS = 9,
+    BOXSTYLE_ROUNDED = 10,
+    BOXSTYLE_CONCAVE = 11,
+    BOXSTYLE_BEVELLED = 12,
+    BOXSTYLE_NOTCHED = 13,
+    BOXSTYLE_TWO_STEP = 14,
+    BOXSTYLE_CORNER_LOOPS = 15,
+    BOXSTYLE_EQUILATERAL_UP = 16,
+    BOXSTYLE_EQUILATERAL_RIGHT = 17,
+    BOXSTYLE_TRIANGLE_UP = 18,         // as wide as the content
+    BOXSTYLE_RIGHT_TRIANGLE_LEFT = 19, // right angle at the bottom left
+    BOXSTYLE_EQUILATERAL_DOWN = 20,
+    BOXSTYLE_EQUILATERAL_LEFT = 21,
+    BOXSTYLE_TRIANGLE_DOWN = 22,
+    BOXSTYLE_RIGHT_TRIANGLE_RIGHT = 23, // right angle at the bottom right
+    BOXSTYLE_DIAMOND = 24,
+    BOXSTYLE_PARALLELOGRAM_RIGHT = 25,
+    BOXSTYLE_TRAPEZOID_UP = 26, // short side on top
+    BOXSTYLE_PARALLELOGRAM_LEFT = 27,
+    BOXSTYLE_TRAPEZOID_DOWN = 28,
+    BOXSTYLE_PENTAGON = 29,
+    BOXSTYLE_HEXAGON = 30,
+    BOXSTYLE_LONG_HEXAGON = 31,
+    BOXSTYLE_TAG_RIGHT = 32,
+    BOXSTYLE_NOTCHED_ENDS = 33,
+    BOXSTYLE_TAG_LEFT = 34,
+    BOXSTYLE_OCTAGON = 35,
+    BOXSTYLE_STAR = 36,
+    BOXSTYLE_COUNT = 37
+};
 typedef uint32_t MATH_STRUCT; // value of a horizontal strut
 
 // ---- per-kind records ----
@@ -159,6 +257,24 @@ enum : int {
     EQ_GAP_COLUMNS = 11,
     EQ_FONT_SLOTS = 16,
     EQ_FONT_CELL = 64
+};
+// The style table's order in older QNF: three groups of ten rows, then the
+// operator row of each group at 30, 31 and 32.  Reading converts it to groups
+// of EQSTYLE_GROUP_SIZE rows with the operator row last in each group.
+enum : int { EQSTYLE_OLD_GROUP_SIZE = 10, EQSTYLE_OLD_OPERATOR_ROW = 30, EQSTYLE_GROUPS = 3 };
+
+// Bytes of the gap table read as one run of 132 bytes: byte 11 a + b is the
+// space kind between left class a and right class b; row 11 holds settings.
+enum : int {
+    EQGAP_FUNCTION_SPACE = 121,   // least space kind beside a function name
+    EQGAP_FUNCTION_LETTERS = 122, // space kind between two letters in function style
+    EQGAP_NO_SPACE_LEVEL0 = 123,  // 123-130: 1 = no automatic space after a node of level 0-7
+    EQGAP_LAST_FLAGGED_LEVEL = 7, // levels above 7 have no flag
+    EQGAP_OPTIONS = 131           // option bits below
+};
+enum : int {
+    EQGAP_OPT_SCRIPT_FUNCTIONS = 0x4, // function names at script levels take the ordinary value
+    EQGAP_OPT_DIGIT_COMMA = 0x8       // no space between a digit and a comma
 };
 static_assert(static_cast<int>(kSpacingEntryCount) == static_cast<int>(EQ_SPACE_ENTRIES), "one name per spacing entry");
 

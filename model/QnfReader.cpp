@@ -901,9 +901,9 @@ CEq* Reader::eq_load_symbol(EQSIZE size) {
     if (!get_parameters(p, storage)) return nullptr;
     bool greekQuirk = false;
     if (version() < (ctx.loaded.isWinFormat ? 4.1 : 4.21)) {
-        const uint8_t* cell = ctx.loaded.style_tbl[3].m_FontName;
+        const uint8_t* cell = ctx.loaded.style_tbl[EQSTYLE_LGREEK].m_FontName;
         std::string_view style3(reinterpret_cast<const char*>(cell + 1),
-                                std::min<size_t>(cell[0], sizeof ctx.loaded.style_tbl[3].m_FontName - 1));
+                                std::min<size_t>(cell[0], sizeof ctx.loaded.style_tbl[EQSTYLE_LGREEK].m_FontName - 1));
         greekQuirk = style3.substr(0, 8) == "QNa Gree" || style3.substr(0, 8) == "TS Greek";
     }
     CEq* first = nullptr;

@@ -217,9 +217,9 @@ bool Reader::eq_load_settings() {
         w.space_tbl[kSuperInkTop] = CEqn::m_FactoryEqDefineSpaceTbl[kSuperInkTop];
     }
     if (v > 0 && v < 3.9) {
-        w.style_tbl[30] = w.style_tbl[0];
-        w.style_tbl[31] = w.style_tbl[10];
-        w.style_tbl[32] = w.style_tbl[20];
+        // Files before operator rows existed: each group's operators take its math row.
+        for (int g = 0; g < EQSTYLE_GROUPS; ++g)
+            w.style_tbl[EQSTYLE_OLD_OPERATOR_ROW + g] = w.style_tbl[g * EQSTYLE_OLD_GROUP_SIZE + EQSTYLE_MATH];
     }
     if (v > 0) ConvertToNewStyleTableOrderAfterReading(w.style_tbl);
     if (v < 7.21)

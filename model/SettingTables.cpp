@@ -161,21 +161,22 @@ void ConvertToOldStyleTableOrderForSaving(STYLE_TABLE* tbl) {
     if (!tbl) return;
     STYLE_TABLE t[EQ_STYLE_ROWS];
     std::memcpy(t, tbl, sizeof t);
-    for (int i = 0; i <= 9; ++i) tbl[i] = t[i];
-    for (int i = 0; i < 10; ++i) tbl[10 + i] = t[11 + i];
-    for (int i = 0; i < 10; ++i) tbl[20 + i] = t[22 + i];
-    tbl[30] = t[10];
-    tbl[31] = t[21];
+    for (int g = 0; g < EQSTYLE_GROUPS; ++g) {
+        for (int i = 0; i < EQSTYLE_OLD_GROUP_SIZE; ++i)
+            tbl[g * EQSTYLE_OLD_GROUP_SIZE + i] = t[g * EQSTYLE_GROUP_SIZE + i];
+        tbl[EQSTYLE_OLD_OPERATOR_ROW + g] = t[g * EQSTYLE_GROUP_SIZE + EQSTYLE_OPERATOR];
+    }
 }
 
 void ConvertToNewStyleTableOrderAfterReading(STYLE_TABLE* tbl) {
     if (!tbl) return;
     STYLE_TABLE s[EQ_STYLE_ROWS];
     std::memcpy(s, tbl, sizeof s);
-    for (int i = 0; i < 10; ++i) tbl[11 + i] = s[10 + i];
-    for (int i = 0; i < 10; ++i) tbl[22 + i] = s[20 + i];
-    tbl[10] = s[30];
-    tbl[21] = s[31];
+    for (int g = 0; g < EQSTYLE_GROUPS; ++g) {
+        for (int i = 0; i < EQSTYLE_OLD_GROUP_SIZE; ++i)
+            tbl[g * EQSTYLE_GROUP_SIZE + i] = s[g * EQSTYLE_OLD_GROUP_SIZE + i];
+        tbl[g * EQSTYLE_GROUP_SIZE + EQSTYLE_OPERATOR] = s[EQSTYLE_OLD_OPERATOR_ROW + g];
+    }
 }
 
 void CEqn::FIX_VARF_FONT_NAME(uint8_t* name, short) {

@@ -129,6 +129,7 @@ def main():
         assign[name] = (slot, c)
 
     with open(os.path.join(ROOT, 'resources/symbols/symbols.tsv'), 'w') as f:
+        f.write('# Written by tools/fonts/assign_symbols.py: row, id and name are authored, slot, code and class chosen.\n')
         f.write('# row\tid\tname\tslot\tcode\tclass\n')
         for r, i, name in rows:
             slot, code = assign[name]
