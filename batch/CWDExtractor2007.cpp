@@ -102,13 +102,7 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
         m_report->OutputMessage(kMsgOleNotSupported);
         return true;
     }
-    const std::string path = m_tmpDir + m_base + "_" + std::to_string(m_objectCounter) + ".tmp";
-    const int code = CWDUtil::WriteNewFile(path, qnf.data(), qnf.size());
-    if (code != kWordOk) {
-        m_report->setCode(code);
-        return false;
-    }
-    if (m_list) m_list->push_back(path);
+    if (!WriteEquationFile(m_tmpDir, m_base, m_objectCounter, qnf, m_report, m_list)) return false;
     ++m_written;
     return true;
 }
@@ -120,16 +114,7 @@ bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentP
         return true;
     }
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
-    m_report->OutputWriteFileLog(path);
-    if (!CWDUtil::RenameFileIfExist(path, m_replace, m_report)) {
-        m_report->setCode(kWordFileExists);
-        return false;
-    }
-    const int code = CWDUtil::WriteNewFile(path, bytes.data(), bytes.size());
-    if (code != kWordOk) {
-        m_report->setCode(code);
-        return false;
-    }
+    if (!CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report)) return false;
     ++m_written;
     if (m_pictures && documentPicture) m_pictures->push_back(path);
     return true;
