@@ -10,6 +10,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,6 +263,14 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
 }
 
 BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
+#if defined(__GLIBC__)
+    // Every picture compresses its QNF data with buffers of a few hundred
+    // kilobytes; returning them to the system after each file costs more
+    // than the conversion itself, so the heap keeps them for the run.
+    static const bool kept =
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1 && mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024) == 1;
+    (void)kept;
+#endif
     Counts counts;
     std::FILE* log = param.logFile;
     if (log) {

@@ -57,6 +57,18 @@ MathTypeImporter DefaultMathTypeImporter() {
     };
 }
 
+bool WriteEquationFile(const std::string& folder, const std::string& base, int number, const std::string& qnf,
+                       CWDReport* report, std::vector<std::string>* list) {
+    const std::string path = folder + base + "_" + std::to_string(number) + ".tmp";
+    const int code = CWDUtil::WriteNewFile(path, qnf.data(), qnf.size());
+    if (code != kWordOk) {
+        report->setCode(code);
+        return false;
+    }
+    if (list) list->push_back(path);
+    return true;
+}
+
 bool ChildNamed(const CWDCompoundBinary& file, const ST_DirectoryEntry& storage, const std::string& name,
                 uint32_t& number) {
     const auto wanted = CWDEntryName(name, true);
@@ -132,13 +144,7 @@ bool CWDExtractor::ExtractNativeData(uint32_t storage, bool& pending) {
         m_report->OutputMessage(kMsgMathTypeNotSupported);
         return true;
     }
-    const std::string path = m_tmpDir + m_base + "_" + std::to_string(m_objectCounter) + ".tmp";
-    const int code = CWDUtil::WriteNewFile(path, qnf.data(), qnf.size());
-    if (code != kWordOk) {
-        m_report->setCode(code);
-        return false;
-    }
-    if (m_list) m_list->push_back(path);
+    if (!WriteEquationFile(m_tmpDir, m_base, m_objectCounter, qnf, m_report, m_list)) return false;
     ++m_written;
     return true;
 }

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CWDCompoundBinary;
+class CWDReport;
 struct ST_DirectoryEntry;
 
 // The OLE header in front of the equation data of an "Equation Native" stream.
@@ -22,6 +24,12 @@ EquationClass ClassOfObject(const uint8_t* clsid);
 
 // The import options the Word readers hand to the MathType reader.
 st_import_param WordImportParam();
+
+// Writes the QNF text of equation `number` as folder + base + "_" + number +
+// ".tmp" (a new private file) and adds its path to the list; false with the
+// code in the report.
+bool WriteEquationFile(const std::string& folder, const std::string& base, int number, const std::string& qnf,
+                       CWDReport* report, std::vector<std::string>* list);
 
 // The stream entry of that exact name among the children of a storage.
 bool ChildNamed(const CWDCompoundBinary& file, const ST_DirectoryEntry& storage, const std::string& name,

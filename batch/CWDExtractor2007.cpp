@@ -31,15 +31,16 @@ bool CWDExtractor2007::Extract() {
         m_report->setCode(kWordCannotMakeFolder);
         return false;
     }
+    m_archive = std::make_unique<CWDUnzip::Archive>(m_src);
     std::string text;
-    if (!CWDUnzip::GetUnzippedString(m_src, kDocumentPart, text)) {
+    if (!m_archive->Read(kDocumentPart, text)) {
         m_report->setCode(kWordPartUnreadable);
         return false;
     }
     CWDDocument2007 document(m_report);
     if (!document.ExtractOleObjectInformation(text)) return false;
     text.clear();
-    if (!CWDUnzip::GetUnzippedString(m_src, kRelationsPart, text)) {
+    if (!m_archive->Read(kRelationsPart, text)) {
         m_report->setCode(kWordPartUnreadable);
         return false;
     }
@@ -76,14 +77,14 @@ bool CWDExtractor2007::Extract() {
 }
 
 bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::string& partName) {
-    std::vector<uint8_t> bytes;
-    if (!CWDUnzip::GetUnzippedData(m_src, partName, bytes)) {
+    std::string bytes;
+    if (!m_archive->Read(partName, bytes)) {
         // One unreadable object part does not stop the others.
         m_report->OutputMessage("The part " + partName + " cannot be read");
         return true;
     }
     // The object is read where it lies in memory: no temporary copy on disk.
-    CWDCompoundBinary object(bytes.data(), bytes.size(), m_report);
+    CWDCompoundBinary object(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_report);
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     std::string qnf;
@@ -101,34 +102,19 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
         m_report->OutputMessage(kMsgOleNotSupported);
         return true;
     }
-    const std::string path = m_tmpDir + m_base + "_" + std::to_string(m_objectCounter) + ".tmp";
-    const int code = CWDUtil::WriteNewFile(path, qnf.data(), qnf.size());
-    if (code != kWordOk) {
-        m_report->setCode(code);
-        return false;
-    }
-    if (m_list) m_list->push_back(path);
+    if (!WriteEquationFile(m_tmpDir, m_base, m_objectCounter, qnf, m_report, m_list)) return false;
     ++m_written;
     return true;
 }
 
 bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentPicture) {
-    std::vector<uint8_t> bytes;
-    if (!CWDUnzip::GetUnzippedData(m_src, partName, bytes)) {
+    std::string bytes;
+    if (!m_archive->Read(partName, bytes)) {
         m_report->OutputMessage("The part " + partName + " cannot be read");
         return true;
     }
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
-    m_report->OutputWriteFileLog(path);
-    if (!CWDUtil::RenameFileIfExist(path, m_replace, m_report)) {
-        m_report->setCode(kWordFileExists);
-        return false;
-    }
-    const int code = CWDUtil::WriteNewFile(path, bytes.data(), bytes.size());
-    if (code != kWordOk) {
-        m_report->setCode(code);
-        return false;
-    }
+    if (!CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report)) return false;
     ++m_written;
     if (m_pictures && documentPicture) m_pictures->push_back(path);
     return true;

@@ -5,6 +5,9 @@
 // An entry whose relationship, part or picture is missing is reported and
 // the others are still extracted.
 #include "batch/CWDExtractor.h"
+#include "batch/CWDUnzip.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -35,6 +38,7 @@ private:
     CWDReport* m_report;
     std::vector<std::string>* m_list;
     MathTypeImporter m_importer;
+    std::unique_ptr<CWDUnzip::Archive> m_archive; // open while the entries are read
     int m_objectCounter = 1;
     int m_written = 0; // QNF and picture files
     std::vector<std::string>* m_pictures = nullptr;

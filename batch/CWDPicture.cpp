@@ -113,16 +113,5 @@ bool CWDPicture::OutputMetaMetafile(const std::string& extension) {
     }
     // A PICT file always begins with its 512-byte header.
     if (extension == ".pict") bytes.insert(bytes.begin(), kPictFileHeader, 0);
-    const std::string path = m_path + extension;
-    m_report->OutputWriteFileLog(path);
-    if (!CWDUtil::RenameFileIfExist(path, m_replace, m_report)) {
-        m_report->setCode(kWordFileExists);
-        return false;
-    }
-    const int code = CWDUtil::WriteNewFile(path, bytes.data(), bytes.size());
-    if (code != kWordOk) {
-        m_report->setCode(code);
-        return false;
-    }
-    return true;
+    return CWDUtil::WriteReportedFile(m_path + extension, bytes.data(), bytes.size(), m_replace, m_report);
 }

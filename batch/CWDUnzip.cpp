@@ -5,9 +5,7 @@
 
 namespace CWDUnzip {
 
-static bool readPart(const std::string& archive, const std::string& part, std::string& out) {
-    unzFile zip = unzOpen(archive.c_str());
-    if (!zip) return false;
+static bool readOpen(unzFile zip, const std::string& part, std::string& out) {
     bool ok = false;
     if (unzLocateFile(zip, part.c_str(), 1) == UNZ_OK) {
         unz_file_info info;
@@ -42,19 +40,17 @@ static bool readPart(const std::string& archive, const std::string& part, std::s
             if (!ok) out.resize(start);
         }
     }
-    if (unzClose(zip) != UNZ_OK) ok = false;
     return ok;
 }
 
-bool GetUnzippedString(const std::string& archive, const std::string& part, std::string& text) {
-    return readPart(archive, part, text);
+Archive::Archive(const std::string& path) : m_zip(unzOpen(path.c_str())) {}
+
+Archive::~Archive() {
+    if (m_zip) unzClose(static_cast<unzFile>(m_zip));
 }
 
-bool GetUnzippedData(const std::string& archive, const std::string& part, std::vector<uint8_t>& data) {
-    std::string bytes;
-    if (!readPart(archive, part, bytes)) return false;
-    data.assign(bytes.begin(), bytes.end());
-    return true;
+bool Archive::Read(const std::string& part, std::string& out) {
+    return m_zip && readOpen(static_cast<unzFile>(m_zip), part, out);
 }
 
 int Uncompress(const uint8_t* compressed, size_t size, std::vector<uint8_t>& out, size_t limit) {

@@ -13,10 +13,21 @@ inline constexpr uint64_t kMaxPartBytes = 64u * 1024u * 1024u;
 inline constexpr uint64_t kMaxRatio = 200;
 inline constexpr uint64_t kRatioFreeBytes = 1024u * 1024u;
 
-// Appends the part's bytes to text; false when the archive cannot be opened,
-// the part is missing, too large, or does not read back whole.
-bool GetUnzippedString(const std::string& archive, const std::string& part, std::string& text);
-bool GetUnzippedData(const std::string& archive, const std::string& part, std::vector<uint8_t>& data);
+// An archive held open for several reads.
+class Archive {
+public:
+    explicit Archive(const std::string& path);
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    bool IsOpen() const { return m_zip != nullptr; }
+    // Appends the part's bytes to out; false when it is missing, too large
+    // or does not read back whole.
+    bool Read(const std::string& part, std::string& out);
+
+private:
+    void* m_zip = nullptr;
+};
 
 // Inflates a zlib stream into at most `limit` bytes: 0 with out holding what
 // it made when the stream ended properly, -1 on any error, on a stream that

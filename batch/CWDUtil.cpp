@@ -69,6 +69,17 @@ int WriteNewFile(const std::string& path, const void* data, size_t size) {
     return left == 0 && closed ? kWordOk : kWordShortWrite;
 }
 
+bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report) {
+    report->OutputWriteFileLog(path);
+    if (!RenameFileIfExist(path, replace, report)) {
+        report->setCode(kWordFileExists);
+        return false;
+    }
+    const int code = WriteNewFile(path, data, size);
+    if (code != kWordOk) report->setCode(code);
+    return code == kWordOk;
+}
+
 std::string MakePrivateFolder(const std::string& prefix) {
     std::vector<char> name(prefix.begin(), prefix.end());
     for (char c : std::string(".XXXXXX")) name.push_back(c);

@@ -18,6 +18,10 @@ bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report);
 // mode 0600 less the mask) and writes the bytes: a reason code of CWDReport.h,
 // 0 on success.  A short write leaves the file where it is.
 int WriteNewFile(const std::string& path, const void* data, size_t size);
+// Writes a picture file of the Word readers: logs its path, moves an
+// existing file aside when replace is on (code 17 when it is off), and
+// writes the bytes into a new file; false with the code in the report.
+bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report);
 // A new private folder (mode 0700) whose name starts with prefix; empty when
 // it cannot be made.
 std::string MakePrivateFolder(const std::string& prefix);

@@ -1,0 +1,156 @@
+// The batch dialog through the scripted answer service: first values, the
+// dependent controls, the stored settings, a run with its progress, and a
+// run stopped by Escape.
+#include "tests/QtTestApp.h"
+
+#include "../qnfreaders/QnfReaderTestUtil.h"
+#include "app/CEqApp.h"
+#include "app/CPref.h"
+#include "platform/framework/LControl.h"
+#include "platform/framework/LDialogBox.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/UAnswerService.h"
+#include "ui/BatchConvertDialog.h"
+#include "ui/BatchFormats.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BatchDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        dir = fs::temp_directory_path() / ("qn-batchdlg-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "in");
+        fs::create_directories(dir / "out"); // the log goes there, taken literally
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        app = std::make_unique<CEqApp>(dir);
+        CPref& pref = *CPref::GetDefault();
+        pref.FactorySettings();
+        pref.batchLocationUseDefault = 1;
+        pref.batchLocationPath = (dir / "out").string();
+        const std::string qnf = qnftest::Doc("\\B{\\C(x)}");
+        for (const char* n : {"a.qnf", "b.qnf", "c.qnf"}) std::ofstream(dir / "in" / n) << qnf;
+    }
+    void TearDown() override {
+        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        app.reset();
+        CPref::GetDefault()->FactorySettings();
+        fs::remove_all(dir);
+    }
+    static std::int32_t value(LDialogBox& d, PaneIDT id) { return d.FindPaneByIDT<LControl>(id)->GetValue(); }
+    fs::path dir;
+    std::unique_ptr<CEqApp> app;
+};
+
+TEST_F(BatchDialog, FirstValuesAndDependentControls) {
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(value(d, kPaneBatchDefaultName), 1);
+        EXPECT_EQ(value(d, kPaneBatchFormatName), 0);
+        EXPECT_EQ(d.FindPaneByID(kPaneBatchNameFormat)->GetDescriptor(), "{DOCNAME}-Converted-{#3}");
+        EXPECT_EQ(value(d, kPaneBatchNextNumber), 1);
+        EXPECT_EQ(value(d, kPaneBatchWriteLog), 1);
+        EXPECT_EQ(value(d, kPaneBatchExtractImages), 1);
+        EXPECT_FALSE(d.FindPaneByID(kPaneBatchExtractImages)->IsEnabled());
+        EXPECT_FALSE(d.FindPaneByID(kPaneBatchNameFormat)->IsEnabled());
+        EXPECT_FALSE(d.FindPaneByID(kPaneBatchStyleSet)->IsEnabled());
+        d.FindPaneByIDT<LControl>(kPaneBatchFormatName)->SetValue(1);
+        return MessageT(kPaneBatchFormatName);
+    });
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(value(d, kPaneBatchDefaultName), 0);
+        EXPECT_TRUE(d.FindPaneByID(kPaneBatchNameFormat)->IsEnabled());
+        EXPECT_TRUE(d.FindPaneByID(kPaneBatchNextNumber)->IsEnabled());
+        d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(qn::ui::kSaveSameFormat);
+        d.FindPaneByIDT<LControl>(kPaneBatchReadFormat)->SetValue(qn::ui::kReadWord);
+        return MessageT(kPaneBatchReadFormat);
+    });
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_TRUE(d.FindPaneByID(kPaneBatchExtractImages)->IsEnabled());
+        EXPECT_EQ(value(d, kPaneBatchSaveFormat), qn::ui::kSaveQnf);
+        d.FindPaneByIDT<LControl>(kPaneBatchApplyStyle)->SetValue(1);
+        return MessageT(kPaneBatchApplyStyle);
+    });
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_TRUE(d.FindPaneByID(kPaneBatchStyleSet)->IsEnabled());
+        EXPECT_TRUE(d.FindPaneByID(kPaneBatchResetStyles)->IsEnabled());
+        return msg_Cancel;
+    });
+    BatchConvertDialog dialog(app.get());
+    EXPECT_EQ(dialog.ShowDialog(), msg_Cancel);
+    EXPECT_EQ(script.shortfall, 0);
+    // Cancel stores nothing.
+    EXPECT_EQ(CPref::GetDefault()->batchNameUseDefault, 1);
+}
+
+TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
+    ScriptedAnswers script;
+    script.PushFileAnswer(FileChooserAnswer{dir / "in", 0});
+    script.PushDialogMessage(kPaneBatchAddFolder);
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(d.FindPaneByID(kPaneBatchItems)->GetDescriptor(), "3 files chosen");
+        d.FindPaneByIDT<LControl>(kPaneBatchFormatName)->SetValue(1);
+        d.FindPaneByID(kPaneBatchNameFormat)->SetDescriptor("{DOCNAME}-{#2}");
+        d.FindPaneByIDT<LControl>(kPaneBatchNextNumber)->SetValue(7);
+        d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(qn::ui::kSaveMathML);
+        return MessageT(kPaneBatchFormatName);
+    });
+    script.PushDialogMessage(msg_OK);
+    BatchConvertDialog dialog(app.get());
+    EXPECT_EQ(dialog.ShowDialog(), msg_OK);
+    EXPECT_EQ(dialog.LastCounts().converted, 3);
+    EXPECT_TRUE(fs::exists(dir / "out/a-07.html"));
+    EXPECT_TRUE(fs::exists(dir / "out/c-09.html"));
+    EXPECT_TRUE(fs::exists(dir / "out/BatchConvert.log"));
+    const CPref& pref = *CPref::GetDefault();
+    EXPECT_EQ(pref.batchNameUseDefault, 0);
+    EXPECT_EQ(pref.batchNameFormat, "{DOCNAME}-{#2}");
+    EXPECT_EQ(pref.batchNameNextValue, 10); // the start plus the items processed
+}
+
+TEST_F(BatchDialog, EscapeStopsBetweenFiles) {
+    ScriptedAnswers script;
+    script.PushFileAnswer(FileChooserAnswer{dir / "in", 0});
+    script.PushDialogMessage(kPaneBatchAddFolder);
+    script.PushDialogStep([&](LDialogBox& d) {
+        // The key arrives while the first file is converted.
+        QWidget* target =
+            QApplication::activeWindow() ? QApplication::activeWindow() : QApplication::topLevelWidgets().value(0);
+        if (target) QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        return msg_OK;
+    });
+    BatchConvertDialog dialog(app.get());
+    EXPECT_EQ(dialog.ShowDialog(), msg_OK);
+    EXPECT_TRUE(dialog.LastCounts().stopped);
+    EXPECT_EQ(dialog.LastCounts().processed, 1);
+    const std::string log = [&] {
+        std::ifstream in(dir / "out/BatchConvert.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_NE(log.find(">>> Conversion Stopped by User."), std::string::npos);
+}
+
+TEST(BatchFormats, PopUpItemsMapToFormats) {
+    bool keep = true, same = false;
+    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveEpsGrey, keep, same), qn::batch::kTypeEPS);
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSavePictColour, keep, same), qn::batch::kTypePICT);
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(qn::ui::SaveTypeForItem(qn::ui::kSaveSameFormat, keep, same), qn::batch::kTypeNone);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(qn::ui::SaveTypeForItem(10, keep, same), qn::batch::kTypeNone); // a divider
+    EXPECT_FALSE(same);
+    EXPECT_EQ(qn::ui::ReadFilterForItem(qn::ui::kReadWord), qn::batch::kFilterWord);
+    EXPECT_EQ(qn::ui::ReadFilterForItem(3), qn::batch::kFilterAllReadable);
+}
+
+} // namespace

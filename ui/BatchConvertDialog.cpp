@@ -1,0 +1,222 @@
+#include "ui/BatchConvertDialog.h"
+
+#include "app/CPref.h"
+#include "app/UserDataFolder.h"
+#include "foundation/Alerts.h"
+#include "platform/framework/LControl.h"
+#include "platform/framework/LDialogBox.h"
+#include "platform/framework/StDialogHandler.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/UFileChooser.h"
+#include "ui/BatchFormats.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <sstream>
+
+using namespace qn::batch;
+using namespace qn::ui;
+
+namespace {
+
+const char* const kLogName = "BatchConvert.log";
+// The divider items of the two pop-ups.
+const int kReadDividers[] = {3, 6, 11};
+const int kSaveDividers[] = {3, 10, 15};
+
+LControl* control(LDialogBox& d, PaneIDT id) { return dynamic_cast<LControl*>(d.FindPaneByID(id)); }
+
+int32_t valueOf(LDialogBox& d, PaneIDT id) {
+    LControl* c = control(d, id);
+    return c ? c->GetValue() : 0;
+}
+
+void setValue(LDialogBox& d, PaneIDT id, int32_t v) {
+    if (LControl* c = control(d, id)) c->SetValue(v);
+}
+
+void enable(LDialogBox& d, PaneIDT id, bool on) {
+    if (LPane* p = d.FindPaneByID(id)) on ? p->Enable() : p->Disable();
+}
+
+// Watches the keyboard while a run goes on: Escape or Ctrl+period asks it to stop.
+class StopKeys : public QObject {
+public:
+    StopKeys() { qApp->installEventFilter(this); }
+    ~StopKeys() override { qApp->removeEventFilter(this); }
+    bool requested() {
+        QApplication::processEvents();
+        return mStop;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape ||
+                (key->key() == Qt::Key_Period && (key->modifiers() & Qt::ControlModifier))) {
+                mStop = true;
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool mStop = false;
+};
+
+} // namespace
+
+BatchConvertDialog::BatchConvertDialog(LCommander* super) : mSuper(super) {}
+
+MessageT BatchConvertDialog::ShowDialog() {
+    StDialogHandler handler(kBatchDialogLayout, mSuper);
+    LDialogBox& d = *handler.GetDialog();
+    InitControls(d);
+    for (;;) {
+        const MessageT m = handler.DoDialog();
+        switch (m) {
+        case kPaneBatchReadFormat: ReadFormatChanged(d); break;
+        case kPaneBatchDefaultName:
+        case kPaneBatchFormatName: {
+            // The two radio buttons always hold opposite values.
+            const PaneIDT other = m == kPaneBatchDefaultName ? kPaneBatchFormatName : kPaneBatchDefaultName;
+            setValue(d, other, valueOf(d, m) ? 0 : 1);
+            UpdateControlStatus(d);
+            break;
+        }
+        case kPaneBatchApplyStyle: UpdateControlStatus(d); break;
+        case kPaneBatchOptions: RunOptionsDialog(); break;
+        case kPaneBatchAddFiles: AddFiles(d, false); break;
+        case kPaneBatchAddFolder: AddFiles(d, true); break;
+        case msg_OK:
+            SavePreferences(d);
+            DoConvert(d);
+            return msg_OK;
+        case msg_Cancel: return msg_Cancel;
+        default: break;
+        }
+    }
+}
+
+void BatchConvertDialog::InitControls(LDialogBox& d) {
+    CPref& pref = *CPref::GetDefault();
+    auto* read = dynamic_cast<LStdPopupMenu*>(d.FindPaneByID(kPaneBatchReadFormat));
+    auto* save = dynamic_cast<LStdPopupMenu*>(d.FindPaneByID(kPaneBatchSaveFormat));
+    for (int item : kReadDividers)
+        if (read) read->SetItemEnabled(item, false);
+    for (int item : kSaveDividers)
+        if (save) save->SetItemEnabled(item, false);
+    setValue(d, kPaneBatchDefaultName, pref.batchNameUseDefault ? 1 : 0);
+    setValue(d, kPaneBatchFormatName, pref.batchNameUseDefault ? 0 : 1);
+    setValue(d, kPaneBatchReadFormat, kReadAll);
+    if (LPane* p = d.FindPaneByID(kPaneBatchNameFormat))
+        p->SetDescriptor(pref.batchNameFormat.empty() ? "{DOCNAME}-Converted-{#3}" : pref.batchNameFormat);
+    if (LPane* p = d.FindPaneByID(kPaneBatchNextNumber)) p->SetDescriptor(std::to_string(pref.batchNameNextValue));
+    setValue(d, kPaneBatchWriteLog, pref.batchWriteLog ? 1 : 0);
+    setValue(d, kPaneBatchExtractImages, pref.extractWordImages ? 1 : 0);
+    enable(d, kPaneBatchExtractImages, false);
+    UpdateControlStatus(d);
+}
+
+void BatchConvertDialog::UpdateControlStatus(LDialogBox& d) {
+    const bool format = valueOf(d, kPaneBatchFormatName) != 0;
+    enable(d, kPaneBatchNextNumber, format);
+    enable(d, kPaneBatchNameFormat, format);
+    const bool style = valueOf(d, kPaneBatchApplyStyle) != 0;
+    enable(d, kPaneBatchStyleSet, style);
+    enable(d, kPaneBatchResetStyles, style);
+}
+
+void BatchConvertDialog::ReadFormatChanged(LDialogBox& d) {
+    const bool word = valueOf(d, kPaneBatchReadFormat) == kReadWord;
+    enable(d, kPaneBatchExtractImages, word);
+    // Word equations are written as QNF documents when "same format" was chosen.
+    if (word && valueOf(d, kPaneBatchSaveFormat) == kSaveSameFormat) setValue(d, kPaneBatchSaveFormat, kSaveQnf);
+}
+
+void BatchConvertDialog::SavePreferences(LDialogBox& d) {
+    CPref& pref = *CPref::GetDefault();
+    pref.batchNameUseDefault = valueOf(d, kPaneBatchDefaultName) ? 1 : 0;
+    if (LPane* p = d.FindPaneByID(kPaneBatchNameFormat)) pref.batchNameFormat = p->GetDescriptor();
+    pref.batchWriteLog = valueOf(d, kPaneBatchWriteLog) ? 1 : 0;
+    pref.extractWordImages = valueOf(d, kPaneBatchExtractImages) ? 1 : 0;
+    pref.SavePref();
+}
+
+void BatchConvertDialog::RunOptionsDialog() {
+    CPref& pref = *CPref::GetDefault();
+    StDialogHandler handler(kBatchOptionsLayout, mSuper);
+    LDialogBox& d = *handler.GetDialog();
+    setValue(d, kPaneBatchUseLocation, pref.batchLocationUseDefault ? 1 : 0);
+    if (LPane* p = d.FindPaneByID(kPaneBatchLocationPath)) p->SetDescriptor(pref.batchLocationPath);
+    for (;;) {
+        const MessageT m = handler.DoDialog();
+        if (m == msg_OK) {
+            pref.batchLocationUseDefault = valueOf(d, kPaneBatchUseLocation) ? 1 : 0;
+            if (LPane* p = d.FindPaneByID(kPaneBatchLocationPath)) pref.batchLocationPath = p->GetDescriptor();
+            pref.SavePref();
+            return;
+        }
+        if (m == msg_Cancel) return;
+    }
+}
+
+void BatchConvertDialog::AddFiles(LDialogBox& d, bool folder) {
+    FileChooserRequest request;
+    request.title = folder ? "Choose a folder to convert" : "Select files/folders to convert";
+    const auto answer = folder ? UFileChooser::AskChooseFolder(request) : UFileChooser::AskOpen(request);
+    if (!answer) return;
+    mWorker.CollectItem(answer->path.string());
+    if (LPane* p = d.FindPaneByID(kPaneBatchItems))
+        p->SetDescriptor(std::to_string(mWorker.Items().size()) + " files chosen");
+}
+
+std::FILE* BatchConvertDialog::OpenLogFile() {
+    CPref& pref = *CPref::GetDefault();
+    if (!pref.batchWriteLog) return nullptr;
+    if (pref.batchLocationUseDefault && !pref.batchLocationPath.empty()) {
+        const std::string path = pref.batchLocationPath + "/" + kLogName;
+        if (path.size() <= 1024)
+            if (std::FILE* f = std::fopen(path.c_str(), "a+")) return f;
+    }
+    const std::filesystem::path fallback = UserDataPath(kLogName);
+    return fallback.empty() ? nullptr : std::fopen(fallback.c_str(), "a+");
+}
+
+void BatchConvertDialog::DoConvert(LDialogBox& d) {
+    CPref& pref = *CPref::GetDefault();
+    ConvertParam p;
+    p.readFilter = qn::ui::ReadFilterForItem(valueOf(d, kPaneBatchReadFormat));
+    p.useLocation = pref.batchLocationUseDefault != 0;
+    p.locationPath = pref.batchLocationPath;
+    if (!pref.batchNameUseDefault) {
+        p.nameMacro = pref.batchNameFormat;
+        p.nextNumber = valueOf(d, kPaneBatchNextNumber);
+    }
+    p.saveType = qn::ui::SaveTypeForItem(valueOf(d, kPaneBatchSaveFormat), p.keepColour, p.sameFormat);
+    p.styleSet = valueOf(d, kPaneBatchApplyStyle) ? StyleSetChoice::kFactory : StyleSetChoice::kNone;
+    p.keepExisting = valueOf(d, kPaneBatchKeepExisting) != 0;
+    p.extractImages = pref.extractWordImages != 0;
+    p.applyDefaultStyle = valueOf(d, kPaneBatchResetStyles) != 0;
+    p.writeOptions.mathmlHtmlHeader = true;
+    p.logFile = OpenLogFile();
+    LPane* progress = d.FindPaneByID(kPaneBatchProgress);
+    p.progress = [progress](size_t n, size_t m, const std::string& path) {
+        if (!progress) return;
+        std::ostringstream text;
+        text << "Converting file " << n << " of " << m << ": " << std::filesystem::path(path).filename().string();
+        progress->SetDescriptor(text.str());
+    };
+    StopKeys keys;
+    p.stopRequested = [&keys] { return keys.requested(); };
+    p.beep = [] { SysBeep(1); };
+    mCounts = mWorker.DoConvert(p);
+    if (!pref.batchNameUseDefault) pref.batchNameNextValue = int32_t(p.nextNumber);
+    if (p.logFile) std::fclose(p.logFile);
+    if (progress)
+        progress->SetDescriptor(std::to_string(mCounts.converted) + " of " + std::to_string(mCounts.processed) +
+                                " files converted.");
+}
