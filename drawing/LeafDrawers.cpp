@@ -458,7 +458,7 @@ void CEqViewDraw::eq_draw_align(CEq* n) {
     MarkBox b = begin_mark(env, *m_Port, n);
     int r = m_Eqn->m_ViewRate;
     GrafPort& p = *m_Port;
-    if (n->m_SubType == 1) {
+    if (n->m_SubType == EQALIGNMARK_BACKSLASH_AMP) {
         p.moveTo(b.xm, b.yb);
         p.lineTo(b.xr, b.yb);
         p.lineTo(b.xm, b.yb - r / 50);
@@ -507,15 +507,15 @@ void CEqViewDraw::eq_draw_mathstruct_h(CEq* n) {
     p.moveTo(b.xl, b.yb);
     p.lineTo(b.xr, b.yb);
     switch (n->m_Code) {
-    case 3:
+    case MATHSTRUCT_H_CENTRE:
         p.moveTo(b.xm, b.yb);
         p.line(0, h);
         break;
-    case 4:
+    case MATHSTRUCT_H_LEFT:
         p.moveTo(b.xl + 1, b.yb);
         p.line(h, h);
         break;
-    case 5:
+    case MATHSTRUCT_H_RIGHT:
         p.moveTo(b.xr - 1, b.yb);
         p.line(-h, h);
         break;

@@ -106,7 +106,7 @@ void CEqLayout::eq_fix_align_left(CEq* box) {
             for (CEq* n = mark->m_Next; n && n->m_Type != EQ_ALIGN; n = n->m_Next) moveX(n, d);
             CEq* prev = mark->m_Prev;
             if (prev) {
-                if (mark->m_SubType == 1) {
+                if (mark->m_SubType == EQALIGNMARK_BACKSLASH_AMP) {
                     long g = mark->m_Rect.left - prev->m_Rect.right;
                     if (g > 0)
                         for (CEq* n = prev; n && n->m_Type != EQ_ALIGN; n = n->m_Prev) moveX(n, g);
@@ -251,7 +251,9 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     CEq* last = prev;
     fix_frame(box);
     int mode = static_cast<int>(raw(kLineBaselineMode));
-    bool byMode = !box->m_Parent && (mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 6);
+    bool byMode = !box->m_Parent && (mode == EQLINES_BASELINE_FIRST || mode == EQLINES_BASELINE_LAST ||
+                                     mode == EQLINES_BASELINE_INK_BOTTOM || mode == EQLINES_BASELINE_INK_TOP ||
+                                     mode == EQLINES_BASELINE_INK_SHARE);
     if (!byMode) {
         if (n % 2 == 1) {
             CEq* mid = box->m_Child;
@@ -265,10 +267,10 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
         // The ink frame of this layout, not of the last one.
         fix_rect(box);
         switch (mode) {
-        case 1: box->m_Baseline = first->m_Rect.top + first->m_Baseline; break;
-        case 3: box->m_Baseline = last->m_Rect.top + last->m_Baseline; break;
-        case 4: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
-        case 5: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
+        case EQLINES_BASELINE_FIRST: box->m_Baseline = first->m_Rect.top + first->m_Baseline; break;
+        case EQLINES_BASELINE_LAST: box->m_Baseline = last->m_Rect.top + last->m_Baseline; break;
+        case EQLINES_BASELINE_INK_BOTTOM: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
+        case EQLINES_BASELINE_INK_TOP: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
         default:
             box->m_Baseline = static_cast<int32_t>(
                 nearest(box->m_Rect.top + (100.0 - raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));

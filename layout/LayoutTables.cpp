@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "layout/TemplateKindLayout.h"
+#include "platform/fonts/FontTypes.h"
 
 namespace qnlayout {
 
@@ -76,13 +77,14 @@ const float (&m_SuperScriptWeightTbl)[256][8] = kWeights.sup;
 const float (&m_SubScriptWeightTbl)[256][8] = kWeights.sub;
 
 int script_weight_face_column(int face) {
+    // Columns: plain, bold, italic, bold italic; the extra-weight faces use the bold columns.
     switch (face) {
     case 0: return 0;
-    case 1:
-    case 0x81: return 1;
-    case 2: return 2;
-    case 3:
-    case 0x83: return 3;
+    case kFaceBold:
+    case kFaceExtraWeight | kFaceBold: return 1;
+    case kFaceItalic: return 2;
+    case kFaceBold | kFaceItalic:
+    case kFaceExtraWeight | kFaceBold | kFaceItalic: return 3;
     default: return -1;
     }
 }

@@ -120,10 +120,10 @@ void CEqLayout::eq_size_char(CEq* n) {
         int32_t w = std::max(wid(p->m_Frame), wid(n));
         n->m_Rect.right = n->m_Rect.left + w;
         int32_t extra = w - wid(n->m_Frame);
-        if (p->m_Code == 5) {
+        if (p->m_Code == MATHSTRUCT_H_RIGHT) {
             n->m_Frame.left += extra;
             n->m_Frame.right += extra;
-        } else if (p->m_Code == 3) {
+        } else if (p->m_Code == MATHSTRUCT_H_CENTRE) {
             n->m_Frame.left += extra / 2;
             n->m_Frame.right += extra / 2;
         }
@@ -270,12 +270,12 @@ void CEqLayout::eq_size_mathstruct_h(CEq* n) {
     long a = nearest(above(raw(kBaselineShare), s));
     long d = 0;
     switch (n->m_Code) {
-    case 3:
-    case 4:
-    case 5: d = nearest(s); break;
-    case 6:
-    case 7:
-    case 8: d = nearest(s * 0.5); break;
+    case MATHSTRUCT_H_CENTRE:
+    case MATHSTRUCT_H_LEFT:
+    case MATHSTRUCT_H_RIGHT: d = nearest(s); break;
+    case MATHSTRUCT_H_HALF_CENTRE:
+    case MATHSTRUCT_H_HALF_LEFT:
+    case MATHSTRUCT_H_HALF_RIGHT: d = nearest(s * 0.5); break;
     default: break;
     }
     setRect(n->m_Rect, 0, 0, 0, 0);

@@ -103,7 +103,9 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const bool tmplBase = base->m_Type == EQ_TEMPLATE;
     // Unknown modes, and the automatic mode beside a base that is neither a
     // character nor a template, place the scripts by the baseline rule.
-    if (mode < 0 || mode > 5 || (mode == 0 && !charBase && !tmplBase)) mode = 1;
+    if (mode < EQSCRIPT_POS_AUTO || mode > EQSCRIPT_POS_SHIFTED ||
+        (mode == EQSCRIPT_POS_AUTO && !charBase && !tmplBase))
+        mode = 1;
 
     const long blB = base->m_Baseline;
     const long inkTB = base->m_Frame.top, inkBB = base->m_Frame.bottom;
@@ -115,7 +117,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const long subInk = inkBB + lay.rsp(kSubInkBottom, size);
 
     switch (mode) {
-    case 0:
+    case EQSCRIPT_POS_AUTO:
         if (tmplBase) {
             long r91 = lay.rsp(kScriptRuleThreshold, size);
             if (sup) putBaseline(sup, std::labs(supInk - supBL) < r91 ? supBL : supInk);
@@ -125,15 +127,15 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
             if (sub) putBaseline(sub, subBL);
         }
         break;
-    case 1:
+    case EQSCRIPT_POS_BASELINE:
         if (sup) putBaseline(sup, supBL);
         if (sub) putBaseline(sub, subBL);
         break;
-    case 2:
+    case EQSCRIPT_POS_INK:
         if (sup) putBaseline(sup, supInk);
         if (sub) putBaseline(sub, subInk);
         break;
-    case 3:
+    case EQSCRIPT_POS_EDGE:
         if (sup) {
             CEq* f = firstOf(sup);
             moveUp(sup, (sup->m_Baseline - inkTB) + (f->m_Frame.top - f->m_Baseline));
@@ -143,7 +145,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
             moveUp(sub, (sub->m_Baseline - inkBB) + (f->m_Frame.bottom - f->m_Baseline));
         }
         break;
-    case 4:
+    case EQSCRIPT_POS_EDGE_CENTRE:
         if (sup) {
             CEq* f = firstOf(sup);
             moveUp(sup, (f->m_Frame.bottom - f->m_Baseline) / 2 +
@@ -163,8 +165,8 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     }
     }
 
-    const bool early = mode <= 2;
-    const bool charRule = (mode == 0 && charBase) || mode == 1;
+    const bool early = mode <= EQSCRIPT_POS_INK;
+    const bool charRule = (mode == EQSCRIPT_POS_AUTO && charBase) || mode == EQSCRIPT_POS_BASELINE;
     if (both && early) {
         if (ctr(sup) > ctrB) moveY(sup, ctrB - ctr(sup));
         if (ctr(sub) < ctrB) moveY(sub, ctrB - ctr(sub));
@@ -177,11 +179,11 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
         }
     }
     if (kind == EQTEMP_SUB && early && sub->m_Rect.bottom < ctrB) moveY(sub, ctrB - sub->m_Rect.bottom);
-    if ((kind == EQTEMP_SUPER || (kind == EQTEMP_LSUPER && !(mode == 0 && tmplBase))) && early &&
+    if ((kind == EQTEMP_SUPER || (kind == EQTEMP_LSUPER && !(mode == EQSCRIPT_POS_AUTO && tmplBase))) && early &&
         sup->m_Rect.top > ctrB)
         moveUp(sup, sup->m_Rect.top - ctrB);
     if (kind == EQTEMP_LSUB) {
-        if ((mode == 0 && tmplBase) || mode == 2) {
+        if ((mode == EQSCRIPT_POS_AUTO && tmplBase) || mode == EQSCRIPT_POS_INK) {
             long k = std::labs(sub->m_Frame.bottom - sub->m_Frame.top) / 2;
             long d = ctrB - sub->m_Rect.top - k;
             if (d > 0) moveY(sub, d);
@@ -189,7 +191,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
             moveY(sub, ctrB - sub->m_Rect.bottom);
         }
     }
-    if (kind == EQTEMP_LSUPER && mode == 0 && tmplBase) {
+    if (kind == EQTEMP_LSUPER && mode == EQSCRIPT_POS_AUTO && tmplBase) {
         long k = std::labs(sup->m_Frame.bottom - sup->m_Frame.top) / 2;
         long d = sup->m_Rect.top + k - ctrB;
         if (d > 0) moveUp(sup, d);
@@ -226,7 +228,7 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     }
 
     long tshift = 0;
-    bool normalise = kind != EQTEMP_LSUB && !(kind == EQTEMP_SUB && mode == 0);
+    bool normalise = kind != EQTEMP_LSUB && !(kind == EQTEMP_SUB && mode == EQSCRIPT_POS_AUTO);
     if (normalise) {
         tshift = (kind == EQTEMP_SUB) ? sub->m_Rect.top : sup->m_Rect.top;
         if (sub) moveUp(sub, tshift);

@@ -125,6 +125,41 @@ enum : int {
 typedef uint32_t EQALIGN_LARGEOP;
 enum : int { EQALIGN_LARGEOP_BASELINE = 0, EQALIGN_LARGEOP_AXIS = 1 /* main box centred on the math axis */ };
 
+// ---- script position mode of the script templates 15-20 (low byte of m_TempAlign) ----
+enum : int {
+    EQSCRIPT_POS_AUTO = 0,
+    EQSCRIPT_POS_BASELINE = 1,
+    EQSCRIPT_POS_INK = 2,
+    EQSCRIPT_POS_EDGE = 3,
+    EQSCRIPT_POS_EDGE_CENTRE = 4,
+    EQSCRIPT_POS_SHIFTED = 5 // shifted by the template's parameter
+};
+
+// ---- horizontal strut modes (m_Code of a node of kind EQ_MATHSTRUCT_H) ----
+// 3-5 are as high as the size, 6-8 half of it; the character after a strut
+// is widened to it and placed by the mode.
+enum : uint32_t {
+    MATHSTRUCT_H_CENTRE = 3,
+    MATHSTRUCT_H_LEFT = 4,
+    MATHSTRUCT_H_RIGHT = 5,
+    MATHSTRUCT_H_HALF_CENTRE = 6,
+    MATHSTRUCT_H_HALF_LEFT = 7,
+    MATHSTRUCT_H_HALF_RIGHT = 8
+};
+
+// ---- baseline of a top-level multi-line box (the number in spacing entry kLineBaselineMode) ----
+// Other values put it on the middle line (odd counts) or the font's centre.
+enum : int {
+    EQLINES_BASELINE_FIRST = 1, // the first line's baseline
+    EQLINES_BASELINE_LAST = 3,  // the last line's baseline
+    EQLINES_BASELINE_INK_BOTTOM = 4,
+    EQLINES_BASELINE_INK_TOP = 5,
+    EQLINES_BASELINE_INK_SHARE = 6 // the baseline share of the ink's height
+};
+
+// ---- alignment marks (m_SubType of a node of kind EQ_ALIGN) ----
+enum : uint32_t { EQALIGNMARK_AMP = 0 /* & */, EQALIGNMARK_BACKSLASH_AMP = 1 /* \& */ };
+
 // ---- frame styles of template 57 (m_ShapeStyle of its shape-38 frame) ----
 typedef int32_t BOX_STYLE;
 enum : int32_t {

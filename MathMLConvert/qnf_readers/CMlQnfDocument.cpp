@@ -245,7 +245,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     m_bUnclosed = false;
     const std::string_view setting = GetInside(2, text, &p);
     if (setting.empty() || m_bUnclosed || !nextCommandIs(p, "\\CONTENT")) return Fail(ML_ERR_QNF_FORMAT, place);
-    const bool compact = m_sCompact != 0;
+    // The caller's flag says which spelling it asked the writer for; the text
+    // itself decides when it shows one, since reading with the other spelling
+    // would lose every setting (and fail for want of the size table).
+    const bool compact = setting.find("\\sz(") != std::string_view::npos     ? true
+                         : setting.find("\\SIZE(") != std::string_view::npos ? false
+                                                                             : m_sCompact != 0;
     if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
         !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
         !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing) ||

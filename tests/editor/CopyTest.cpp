@@ -136,25 +136,28 @@ TEST(Copy, ConvertedTexts) {
     et::EditorFixture fx;
     FakeHost host;
     auto e = selected_x();
-    // The converter's own verdict on the selection decides what copy reports.
+    // The editor's own QNF converts with the factory options, whichever
+    // spelling of the setting commands the writer chose.
     HString q;
     ASSERT_TRUE(e->ed_block_to_export(q));
     CMlInstallQnfReaders();
     std::string probe;
     st_export_param_ltx lp;
     lp.iDialect = 4;
-    bool converts = ExportToLatex(std::string(q.c_str(), size_t(q.length())), probe, lp, "", "", "");
-    size_t alertsBefore = fx.alerts.alerts.size();
-    EXPECT_EQ(e->ed_copyAsLaTeX(8), converts);
-    if (converts) {
-        auto text = flavor("TEXT");
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->rfind("[math]\n", 0), 0u);
-        EXPECT_EQ(text->substr(text->size() - 7), "[/math]");
-    } else {
-        ASSERT_GT(fx.alerts.alerts.size(), alertsBefore);
-        EXPECT_EQ(fx.alerts.alerts.back().rfind("Error while exporting!! ", 0), 0u);
+    for (int16_t compact : {0, 1}) {
+        lp.bCompact = compact;
+        EXPECT_TRUE(ExportToLatex(std::string(q.c_str(), size_t(q.length())), probe, lp, "", "", "")) << compact;
     }
+    ASSERT_TRUE(e->ed_copyAsLaTeX(8));
+    auto text = flavor("TEXT");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->rfind("[math]\n", 0), 0u);
+    EXPECT_EQ(text->substr(text->size() - 7), "[/math]");
+    ASSERT_TRUE(e->ed_copyAsMathML());
+    ASSERT_TRUE(flavor("TEXT"));
+    EXPECT_NE(flavor("TEXT")->find("<mi>x</mi>"), std::string::npos) << *flavor("TEXT");
+    ASSERT_TRUE(e->ed_copyAsAsciiMath());
+    EXPECT_EQ(*flavor("TEXT"), "x");
     EXPECT_TRUE(flavor("QNFM"));
     ASSERT_TRUE(e->ed_copyAsTeX(false));
     EXPECT_EQ(*flavor("TEXT"), "$$x$$");

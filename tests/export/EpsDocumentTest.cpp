@@ -70,6 +70,13 @@ TEST_F(EpsDocument, HeaderAndTrailer) {
     EXPECT_EQ(r.data.find("%%Title"), std::string::npos);
 }
 
+// A saved text without its time stamp: two saves a second apart differ only there.
+static std::string without_date(std::string qnf) {
+    size_t at = qnf.find("\\DATE(");
+    if (at != std::string::npos) qnf.erase(at, qnf.find('\r', at) - at);
+    return qnf;
+}
+
 TEST_F(EpsDocument, ExportLeavesTheEquationAsItWas) {
     std::string err;
     auto e = qndraw::load_equation(gallery_qnf("frame_07"), 100, &err);
@@ -80,8 +87,8 @@ TEST_F(EpsDocument, ExportLeavesTheEquationAsItWas) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(e->m_ViewRate, 100);
     EXPECT_EQ(e->m_Root->m_Rect, before);
-    EXPECT_EQ(e->eq_save_all_text(), qnf);
-    EXPECT_EQ(qnf_from_eps_text(r.data).value_or(""), qnf);
+    EXPECT_EQ(without_date(e->eq_save_all_text()), without_date(qnf));
+    EXPECT_EQ(without_date(qnf_from_eps_text(r.data).value_or("")), without_date(qnf));
 }
 
 TEST_F(EpsDocument, HostileTextsStayInsideTheirPlaces) {
