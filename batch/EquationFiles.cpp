@@ -4,8 +4,7 @@
 #include "batch/FileKinds.h"
 
 #include "MathMLConvert/core/CMlConvert.h"
-#include "MathMLConvert/mathml/CMlMathMLReader.h"
-#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "drawing/EquationRenderer.h"
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
@@ -148,13 +147,7 @@ int pictureRate(const WriteOptions& o) { return std::clamp(o.exportScale, 50, 32
 
 } // namespace
 
-void PrepareConversions() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        CMlInstallQnfReaders();
-        CMlInstallMathMLReader();
-    });
-}
+void PrepareConversions() { CMlInstallAllReaders(); }
 
 bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, std::string& why) {
     PrepareConversions();

@@ -1,8 +1,7 @@
 #include "document/CEqDocument.h"
 
 #include "MathMLConvert/core/CMlConvert.h"
-#include "MathMLConvert/mathml/CMlMathMLReader.h"
-#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "actions/CActionMgr.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -58,10 +57,7 @@ std::string list_text(unsigned short list, unsigned short index) {
 }
 
 // The conversion engine's readers this document uses.
-void install_readers() {
-    static const bool installed = (CMlInstallQnfReaders(), CMlInstallMathMLReader(), true);
-    (void)installed;
-}
+void install_readers() { CMlInstallAllReaders(); }
 
 bool font_exists(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
 

@@ -5,7 +5,7 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
-#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "document/CEqDocument.h"
@@ -122,7 +122,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     case kAMAT:
     case kSPCH: {
         if (qnf.empty()) break;
-        CMlInstallQnfReaders();
+        CMlInstallAllReaders();
         std::string out;
         bool ok = false, notify = true;
         if (type == kMML) {

@@ -1,0 +1,22 @@
+#include "MathMLConvert/install/CMlInstallReaders.h"
+
+#include <mutex>
+
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/mathtype/MlMathType.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/readers/CMlAsciiMathReader.h"
+#include "MathMLConvert/readers/CMlLatexReader.h"
+#include "MathMLConvert/readers/CMlMathSpeechReader.h"
+
+void CMlInstallAllReaders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CMlInstallQnfReaders();
+        CMlInstallMathMLReader();
+        CMlInstallLatexReader();
+        CMlInstallAsciiMathReader();
+        CMlInstallMathSpeechReader();
+        CMlInstallMathTypeReader();
+    });
+}
