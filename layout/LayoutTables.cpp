@@ -80,11 +80,11 @@ int script_weight_face_column(int face) {
     // Columns: plain, bold, italic, bold italic; the extra-weight faces use the bold columns.
     switch (face) {
     case 0: return 0;
-    case kFaceBold:
-    case kFaceExtraWeight | kFaceBold: return 1;
-    case kFaceItalic: return 2;
-    case kFaceBold | kFaceItalic:
-    case kFaceExtraWeight | kFaceBold | kFaceItalic: return 3;
+    case qn::fonts::kFaceBold:
+    case qn::fonts::kFaceExtraWeight | qn::fonts::kFaceBold: return 1;
+    case qn::fonts::kFaceItalic: return 2;
+    case qn::fonts::kFaceBold | qn::fonts::kFaceItalic:
+    case qn::fonts::kFaceExtraWeight | qn::fonts::kFaceBold | qn::fonts::kFaceItalic: return 3;
     default: return -1;
     }
 }
