@@ -21,6 +21,8 @@
 
 namespace fs = std::filesystem;
 
+QNTEST_QT_LEAK_SUPPRESSIONS
+
 namespace {
 
 class BatchDialog : public ::testing::Test {
