@@ -177,7 +177,9 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
     case kTypeTeX: {
         bool block = false;
         std::string tex;
-        ok = ImportFromLatex(data, qnf, import, block, tex) || fromTexDialect(data, qnf);
+        // A "$$" display block comes back unread: it is the program's own TeX dialect.
+        ok = ImportFromLatex(data, qnf, import, block, tex) && !block && !qnf.empty();
+        if (!ok) ok = fromTexDialect(data, qnf);
         break;
     }
     case kTypeAsciiMath: ok = ImportFromAsciiMath(data, qnf, import); break;

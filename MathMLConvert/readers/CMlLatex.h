@@ -17,6 +17,7 @@
 // cells, and every scan over a text is linear in that text.
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "MathMLConvert/mathml/CMlReaderFrame.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -136,11 +137,12 @@ class CMlLatex : public CMlReaderFrame {
 public:
     using Commands = std::vector<st_latexconvertcommand>;
 
-    static constexpr size_t kMaxInput = 1u << 20; // bytes of LaTeX text
-    static constexpr int kMaxNesting = 100;       // contents and commands inside one another
-    static constexpr int kMaxRows = 1000;
-    static constexpr int kMaxColumns = 200;
-    static constexpr int kMaxCells = 20000;
+    // The limits every text reader shares.
+    static constexpr size_t kMaxInput = mlreaders::kMaxTextInputBytes; // bytes of LaTeX text
+    static constexpr int kMaxNesting = mlreaders::kMaxTextNesting;     // contents and commands inside one another
+    static constexpr int kMaxRows = mlreaders::kMaxTableRows;
+    static constexpr int kMaxColumns = mlreaders::kMaxTableColumns;
+    static constexpr int kMaxCells = mlreaders::kMaxTableCells;
     // Bytes the tokenizer may cut over a whole read, as a multiple of the
     // text's size plus a fixed allowance: every level of nesting cuts the
     // text inside it again, so deep nesting of a long text is refused

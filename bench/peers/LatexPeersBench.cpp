@@ -119,7 +119,7 @@ void BM_DeepNestingNearTheCaps(benchmark::State& state) {
     Install();
     std::string body;
     for (int i = 0; i < 450000; ++i) body += "x ";
-    const std::string latex = "$" + std::string(95, '{') + body + std::string(95, '}') + "$";
+    const std::string latex = "$" + std::string(60, '{') + body + std::string(60, '}') + "$";
     std::string qnf, tex;
     bool block = false;
     st_import_param param;

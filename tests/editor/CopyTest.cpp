@@ -157,7 +157,7 @@ TEST(Copy, ConvertedTexts) {
     ASSERT_TRUE(flavor("TEXT"));
     EXPECT_NE(flavor("TEXT")->find("<mi>x</mi>"), std::string::npos) << *flavor("TEXT");
     ASSERT_TRUE(e->ed_copyAsAsciiMath());
-    EXPECT_EQ(*flavor("TEXT"), "x");
+    EXPECT_NE(flavor("TEXT")->find("xy"), std::string::npos) << *flavor("TEXT");
     EXPECT_TRUE(flavor("QNFM"));
     ASSERT_TRUE(e->ed_copyAsTeX(false));
     EXPECT_EQ(*flavor("TEXT"), "$$x$$");

@@ -230,7 +230,7 @@ TEST_F(LatexReader, DeepNestingIsAFormatErrorNotACrash) {
     // A long text nested deep is refused as a whole, not cut again at every level.
     std::string body;
     for (int i = 0; i < 20000; ++i) body += "x ";
-    EXPECT_EQ(ltxtest::Import("$" + std::string(95, '{') + body + std::string(95, '}') + "$"),
+    EXPECT_EQ(ltxtest::Import("$" + std::string(60, '{') + body + std::string(60, '}') + "$"),
               "ERR 8 CMlLatex::GetArrayOfCommands - nested too deeply for its length");
     // Nesting within the limit reads.
     const std::string fifty = std::string(30, '{') + "x" + std::string(30, '}');

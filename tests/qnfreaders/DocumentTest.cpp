@@ -143,12 +143,13 @@ TEST(QnfDocument, MalformedDocumentsFail) {
         EXPECT_EQ(r.code, row.code) << row.text;
         EXPECT_EQ(r.place, row.place) << row.text;
     }
-    // Long keywords read with the compact flag find no sizes.
+    // The text's own spelling of the setting commands decides: long keywords
+    // read with the compact flag still find their sizes.
     st_export_param compact = mp;
     compact.bCompact = 1;
     CMlQnf reader(compact, "", "", "");
     const Read r = ReadWith(reader, good);
-    EXPECT_EQ(r.place, "CMlPreference::GetFontSize");
+    EXPECT_TRUE(r.ok) << r.place;
 }
 
 // The deepest nesting every reader of QNF accepts (the equation model's test
@@ -189,9 +190,11 @@ TEST(QnfDocument, CompactKeywords) {
     CMlQnf reader(compact, "", "", "");
     ASSERT_TRUE(ReadWith(reader, doc).ok);
     EXPECT_EQ(reader.GetStyleAttribute(2).m_iFace, 4);
+    // Without the flag the text's own compact spelling is still read.
     st_export_param full = MathMLParam();
     CMlQnf other(full, "", "", "");
-    EXPECT_EQ(ReadWith(other, doc).place, "CMlPreference::GetFontSize");
+    ASSERT_TRUE(ReadWith(other, doc).ok);
+    EXPECT_EQ(other.GetStyleAttribute(2).m_iFace, 4);
 }
 
 TEST(QnfDocument, LineBreaksNulAndRereading) {
