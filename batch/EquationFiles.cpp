@@ -13,6 +13,7 @@
 #include "export/RasterExports.h"
 #include "model/CEqn.h"
 #include "platform/files/DataPaths.h"
+#include "svg/SvgExport.h"
 #include "tex/TexImport.h"
 #include "tex/TexWriter.h"
 
@@ -69,22 +70,6 @@ bool normalise(std::string& qnf) {
     std::string saved = eq.eq_save_all_text();
     if (saved.empty()) return false;
     qnf = std::move(saved);
-    return true;
-}
-
-bool fromSvg(const std::string& text, std::string& qnf) {
-    const size_t mark = text.find("QNFDATA");
-    if (mark == std::string::npos) return false;
-    size_t end = text.find("-->", mark);
-    if (end == std::string::npos) end = text.size();
-    size_t start = mark + 7;
-    while (start < end && (text[start] == ' ' || text[start] == '\n' || text[start] == '\r' || text[start] == ':'))
-        ++start;
-    std::string web = text.substr(start, end - start);
-    while (!web.empty() && (web.back() == ' ' || web.back() == '\n' || web.back() == '\r')) web.pop_back();
-    auto decoded = qn::exporter::decode_qnf_data(web);
-    if (!decoded) return false;
-    qnf = *decoded;
     return true;
 }
 
@@ -170,7 +155,12 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
         ok = bool(found);
         break;
     }
-    case kTypeSVG: ok = fromSvg(data, qnf); break;
+    case kTypeSVG: {
+        std::optional<std::string> found = qnf_from_svg(data);
+        if (found) qnf = std::move(*found);
+        ok = found.has_value();
+        break;
+    }
     case kTypeMathML: ok = ImportFromMathML(data, qnf, import); break;
     case kTypeLaTeX:
     case kTypeAMSLaTeX:
@@ -208,6 +198,16 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     raster.dpi = 72 * pictureRate(options) / 100;
     switch (saveType) {
     case kTypeQNF: bytes = qnf; return true;
+    case kTypeSVG: {
+        std::string error;
+        std::optional<std::string> svg = svg_from_qnf(qnf, SvgExportOptions{}, &error);
+        if (!svg) {
+            why = error.empty() ? "the equation cannot be written as SVG" : error;
+            return false;
+        }
+        bytes = std::move(*svg);
+        return true;
+    }
     case kTypePICT:
         if (options.keepColour) {
             r = ExportPict(qnf, pictureRate(options));

@@ -3,6 +3,7 @@
 // a macro and a file no filter accepts; into each output format.  The files
 // made, their names and the log are compared with tables.
 #include "BatchTestSupport.h"
+#include "svg/SvgExport.h"
 
 #include "batch/BatchConvert.h"
 #include "batch/CWDReport.h"
@@ -83,6 +84,7 @@ const Format kFormats[] = {
     {kTypeTeX, ".tex", "$$", false},
     {kTypeAsciiMath, ".txt", "", false},
     {kTypeSpeech, ".mathtxt", "", false},
+    {kTypeSVG, ".svg", "<", false},
 };
 
 class FolderRun : public ::testing::TestWithParam<Format> {};
@@ -129,6 +131,7 @@ TEST_P(FolderRun, ConvertsTheMixedFolder) {
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes.rfind(GetParam().magic, 0), 0u) << name;
         if (GetParam().carriesQnf) EXPECT_TRUE(qn::exporter::qnf_from_picture_bytes(bytes).has_value()) << name;
+        if (GetParam().type == kTypeSVG) EXPECT_TRUE(qnf_from_svg(bytes).has_value()) << name;
     }
     if (GetParam().type == kTypeQNF)
         EXPECT_NE(ReadText(dir.path() / "out" / ("frac-08" + e)).find("\\CONTENT\r{\r" + kFractionContent + "\r}"),
