@@ -3,6 +3,7 @@
 // the constructs LaTeX writes.  Trees are compared by their QNF content as
 // the model's reader and writer give it, so that spelling does not count.
 #include "LatexTestUtil.h"
+#include "tests/QnfCanonical.h"
 
 #include "model/CEq.h"
 #include "model/CEqn.h"
@@ -20,38 +21,7 @@
 
 namespace {
 
-// Attribute lists ("[...]" after a command) removed: the look of a part is
-// checked by the reader's own tests; here structure and characters count.
-std::string WithoutAttributes(const std::string& content) {
-    std::string out;
-    for (size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\\' && i + 1 < content.size()) {
-            out += content[i];
-            out += content[++i];
-            while (i + 1 < content.size() && std::isalpha(static_cast<unsigned char>(content[i + 1])))
-                out += content[++i];
-            if (i + 1 < content.size() && content[i + 1] == '[') {
-                const size_t close = content.find(']', i + 1);
-                if (close != std::string::npos) i = close;
-            }
-            continue;
-        }
-        out += content[i];
-    }
-    return out;
-}
-
-// The content block of QNF text after a pass through the model.
-std::string Canonical(const std::string& qnf) {
-    CEqn eqn;
-    CEq* root = eqn.eq_load(qnf, 0);
-    if (!root) return "UNLOADABLE";
-    eqn.SetContent(root, 0);
-    eqn.eq_load_style_copy();
-    // A matrix line of a template with an explicit colour carries that colour.
-    static const std::regex lineColour(R"((\\[HV]L\(\d+,\d+,\d+,\d+),\d+\))");
-    return std::regex_replace(WithoutAttributes(ltxtest::Content(eqn.eq_save_all_text())), lineColour, "$1)");
-}
+using qnfcanon::Canonical;
 
 st_export_param_ltx ExportParam() {
     st_export_param_ltx p;
