@@ -3,9 +3,12 @@
 // MathType reader byte for byte, and the pictures when asked.
 #include "BatchTestSupport.h"
 
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
 #include "batch/CWDReport.h"
 #include "batch/WordExtraction.h"
 #include "export/EmbeddedQnf.h"
+#include "tests/QnfCanonical.h"
 
 using namespace batchtest;
 
@@ -39,6 +42,24 @@ TEST_P(WordFixture, ExtractsBothEquationsWithTheirData) {
     // Temporary QNF files are private to the user.
     EXPECT_EQ(fs::status(list[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(fs::exists(images));
+}
+
+// With the program's own MathType reader the two equations become the QNF
+// of the variables x and y.
+TEST_P(WordFixture, EquationsBecomeQnfThroughTheMathTypeReader) {
+    CMlInstallAllReaders();
+    ScratchDir dir;
+    CWDReport report(true);
+    std::vector<std::string> list;
+    MathTypeImporter reader = [](const uint8_t* d, size_t n, std::string& qnf) {
+        return ImportFromMathType(d, n, qnf, st_import_param());
+    };
+    ASSERT_TRUE(ExtractOleObjectFromWord(DataPath(GetParam().file), dir.str() + "/t", dir.str() + "/i", GetParam().base,
+                                         false, false, &report, &list, reader))
+        << report.GetLog() << " code " << report.code();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(qnfcanon::Canonical(ReadText(list[0])), "\\B{\\C(x)}");
+    EXPECT_EQ(qnfcanon::Canonical(ReadText(list[1])), "\\B{\\C(y)}");
 }
 
 TEST_P(WordFixture, RefusedEquationsAreReportedAndTheRestGoesOn) {

@@ -26,13 +26,16 @@ PNG_WITH_QNF = os.path.join(ROOT, "fuzz", "export", "corpus", "template_06.png")
 ENDOFCHAIN, FREESECT, FATSECT, NOSTREAM = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
 EQUATION3_CLSID = bytes.fromhex("03CE020000000000C000000000000046")
 
-# Two MTEF 5 payloads (header, then a line with the character records of
-# "x" and "y"); the tests check that these exact bytes reach the MathType
-# reader.
-MTEF = [
-    bytes([5, 1, 0, 6, 9]) + b"DSMT6\0WinAllBasicCodePages\0Times New Roman\0" + bytes([10, 1, 0, 2, 0x83, 0x78, 0, 0, 0]),
-    bytes([5, 1, 0, 6, 9]) + b"DSMT6\0WinAllBasicCodePages\0Times New Roman\0" + bytes([10, 1, 0, 2, 0x83, 0x79, 0, 0, 0]),
-]
+# Two MTEF 5 payloads: the header (version 5, Windows, MathType 6, key
+# "DSMT6", equation options 0), then a LINE holding one CHAR record (the
+# variable typeface, MTCode "x" or "y") and the two ENDs.  The tests check
+# that these exact bytes reach the MathType reader and what QNF it makes.
+def mtef_variable(letter):
+    return (bytes([5, 1, 0, 6, 0]) + b"DSMT6\0" + bytes([0]) +
+            bytes([1, 0, 2, 0, 0x80 + 3, ord(letter), 0, 0, 0]))
+
+
+MTEF = [mtef_variable("x"), mtef_variable("y")]
 
 
 def equation_native(mtef):
