@@ -1,6 +1,5 @@
 #include "batch/EquationFiles.h"
 
-#include "batch/CWDUtil.h"
 #include "batch/FileKinds.h"
 
 #include "MathMLConvert/core/CMlConvert.h"
@@ -9,10 +8,10 @@
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
 #include "export/EquationPicture.h"
+#include "export/PdfFromEps.h"
 #include "export/PictFile.h"
 #include "export/RasterExports.h"
 #include "model/CEqn.h"
-#include "platform/files/DataPaths.h"
 #include "svg/SvgExport.h"
 #include "tex/TexImport.h"
 #include "tex/TexWriter.h"
@@ -20,14 +19,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <mutex>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace qn::batch {
 
@@ -81,51 +75,6 @@ bool fromTexDialect(const std::string& text, std::string& qnf) {
     eq.SetContent(tree, 0);
     qnf = eq.eq_save_all_text();
     return !qnf.empty();
-}
-
-// Runs a program with an argument vector (no shell); its exit status, or -1.
-int runProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// EPS to PDF through Ghostscript in a private folder of its own.
-bool pdfFromEps(const std::string& eps, std::string& pdf, std::string& why) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = CWDUtil::MakePrivateFolder(std::string(tmp && *tmp ? tmp : "/tmp") + "/quillnote-pdf");
-    if (dir.empty()) {
-        why = "no temporary folder for the PDF";
-        return false;
-    }
-    const std::string in = dir + "/in.eps", out = dir + "/out.pdf";
-    bool ok = CWDUtil::WriteNewFile(in, eps.data(), eps.size()) == 0;
-    if (ok) {
-        std::vector<std::string> args = {"gs",       "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                                         "-dEPSCrop"};
-        if (auto fonts = qn::findDataFile("fonts")) args.push_back("-sFONTPATH=" + fonts->string());
-        args.push_back("-sOutputFile=" + out);
-        args.push_back(in);
-        ok = runProgram(args) == 0 && readWhole(out, pdf, why) && !pdf.empty();
-    }
-    ::unlink(in.c_str());
-    ::unlink(out.c_str());
-    ::rmdir(dir.c_str());
-    if (!ok && why.empty()) why = "Ghostscript did not make the PDF";
-    return ok;
 }
 
 int pictureRate(const WriteOptions& o) { return std::clamp(o.exportScale, 50, 3200); }
@@ -225,9 +174,12 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
         eps.mode = options.keepColour ? 2 : 1;
         r = ExportEpsfFromQnf(qnf, eps);
         if (saveType == kTypePDF && r.ok()) {
-            std::string pdf;
-            if (!pdfFromEps(r.data, pdf, why)) return false;
-            r.data = std::move(pdf);
+            std::optional<std::string> pdf = ConvertEpsToPdf(r.data);
+            if (!pdf) {
+                why = "Ghostscript did not make the PDF";
+                return false;
+            }
+            r.data = std::move(*pdf);
         }
         break;
     }

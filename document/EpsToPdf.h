@@ -6,6 +6,8 @@
 // baseline and the equation's QNF text is put before the PDF's last
 // "startxref", so that the PDF opens again as the same equation.  Comments
 // there leave every cross-reference offset valid.
+#include "export/PdfFromEps.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,16 +15,6 @@
 #include <vector>
 
 class CEqEdit;
-
-// Runs a program with arguments (no shell) and waits for it; true when it
-// exited with status 0.  Its output goes to `log` when given (at most 64 KB).
-bool RunProgram(const std::vector<std::string>& argv, std::string* log = nullptr);
-
-// The folder of the generated fonts Ghostscript is given; empty when not found.
-std::filesystem::path GeneratedFontFolder();
-
-// Converts EPS text to PDF bytes; nullopt when Ghostscript is missing or fails.
-std::optional<std::string> ConvertEpsToPdf(std::string_view eps, std::string* log = nullptr);
 
 // The block inserted into the PDF for an editor's equation at a copy scale
 // (per cent); empty when the QNF text cannot be compressed.
