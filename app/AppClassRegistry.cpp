@@ -1,7 +1,10 @@
 #include "app/AppClassRegistry.h"
 
+#include "app/CEqPrefSpaceAddition.h"
 #include "app/CEqPreferenceDialog.h"
 #include "app/CStyleSetDlg.h"
+#include "app/HPictureView.h"
+#include "app/HUnitEditText.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
 #include "platform/framework/LMultiPanelView.h"
@@ -101,7 +104,12 @@ ClassIDT code(const char* id) {
 // closest to them, until the code of the class registers itself.
 PaneCreator standIn(const char* className) {
     std::string n = className;
-    if (n == "CEditText" || n == "HUnitEditText")
+    if (n == "HUnitEditText")
+        return [](const PaneSpec& s, BuildContext&) -> LPane* {
+            return new HUnitEditText(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)), s.Text("text"),
+                                     int(s.Int("max", 255, 1, 32767)));
+        };
+    if (n == "CEditText")
         return [](const PaneSpec& s, BuildContext&) -> LPane* {
             EditFilter f = s.Text("filter") == "dec"    ? EditFilter::Decimal
                            : s.Text("filter") == "int"  ? EditFilter::Integer
@@ -147,6 +155,9 @@ void RegisterAppClasses() {
         URegistrar::RegisterClass(id, standIn(row.className));
     }
     URegistrar::RegisterClass(qn_fourcc("prfW"), MakePreferenceDialog);
+    URegistrar::RegisterClass(qn_fourcc("defS"), MakeSpaceAddition);
+    URegistrar::RegisterClass(qn_fourcc("HPIC"), MakePictureView);
+    URegistrar::RegisterClass(qn_fourcc("PicR"), MakePictureRsrcView);
     RegisterStyleSetDialogClasses();
 }
 
