@@ -197,6 +197,7 @@ void SvgPictureWriter::write(const qn::graphics::Picture& picture) {
 }
 
 void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
+    std::string clipId;
     if (op.clipped && !op.clip.empty()) {
         if (op.clip != m_LastClip || m_LastClipId.empty()) {
             m_LastClip = op.clip;
@@ -210,8 +211,32 @@ void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
             cp.AppendChild(p);
             p.SetAttribute("d", d);
         }
-        e.SetAttribute("clip-path", "url(#" + m_LastClipId + ")");
+        clipId = m_LastClipId;
     }
+    if (op.clipPolygon.size() > 2) {
+        // The polygon's clipPath is itself clipped by the region clip, so
+        // that the element sees both.
+        if (op.clipPolygon != m_LastClipPolygon || clipId != m_LastClipPolygonRegionId ||
+            m_LastClipPolygonId.empty()) {
+            m_LastClipPolygon = op.clipPolygon;
+            m_LastClipPolygonRegionId = clipId;
+            m_LastClipPolygonId = m_Gen.getClipID();
+            CMlXMLElement cp = m_Doc.CreateElement("clipPath");
+            m_Parent.AppendChild(cp);
+            cp.SetAttribute("id", m_LastClipPolygonId);
+            if (!clipId.empty()) cp.SetAttribute("clip-path", "url(#" + clipId + ")");
+            std::vector<std::pair<double, double>> pts;
+            for (PixPoint q : op.clipPolygon) pts.push_back({double(q.x), double(q.y)});
+            std::string d;
+            points_path(d, pts);
+            CMlXMLElement p = m_Doc.CreateElement("path");
+            cp.AppendChild(p);
+            p.SetAttribute("d", d);
+            p.SetAttribute("clip-rule", "evenodd");
+        }
+        clipId = m_LastClipPolygonId;
+    }
+    if (!clipId.empty()) e.SetAttribute("clip-path", "url(#" + clipId + ")");
     m_Parent.AppendChild(e);
 }
 

@@ -45,4 +45,9 @@ private:
     CMlXMLElement& m_Parent;
     std::vector<qn::graphics::PixelRect> m_LastClip;
     std::string m_LastClipId;
+    // The last clip polygon written and its clipPath (which also carries the
+    // region clip in force with it).
+    std::vector<qn::graphics::PixPoint> m_LastClipPolygon;
+    std::string m_LastClipPolygonRegionId;
+    std::string m_LastClipPolygonId;
 };

@@ -369,10 +369,23 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
 // ---- filling ----
 
 void GrafPort::applyClip(cairo_t* c) {
-    if (!m_clip) return;
-    cairo_new_path(c);
-    for (const PixelRect& r : m_clip->rects()) cairo_rectangle(c, r.left, r.top, r.width(), r.height());
-    cairo_clip(c);
+    if (m_clip) {
+        cairo_new_path(c);
+        for (const PixelRect& r : m_clip->rects()) cairo_rectangle(c, r.left, r.top, r.width(), r.height());
+        cairo_clip(c);
+    }
+    if (m_clipPolygon.size() > 2) {
+        // Whole pixels whose centres the outline encloses, as closeRgn samples them.
+        const cairo_antialias_t aa = cairo_get_antialias(c);
+        const cairo_fill_rule_t rule = cairo_get_fill_rule(c);
+        cairo_new_path(c);
+        polyPath(c, m_clipPolygon);
+        cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(c);
+        cairo_set_antialias(c, aa);
+        cairo_set_fill_rule(c, rule);
+    }
 }
 
 void GrafPort::setAntiAliasing(bool on) { s_antiAliasing = on; }
@@ -473,9 +486,12 @@ PicOp GrafPort::makeOp(PicOp::Kind k) const {
     op.face = textFont.face;
     op.size = textFont.size;
     op.textMode = textFont.mode;
-    if (m_clip && m_picture) {
-        op.clipped = true;
-        op.clip = m_clip->rects();
+    if (m_picture) {
+        if (m_clip) {
+            op.clipped = true;
+            op.clip = m_clip->rects();
+        }
+        if (m_clipPolygon.size() > 2) op.clipPolygon = m_clipPolygon;
     }
     return op;
 }
