@@ -148,6 +148,11 @@ void arc_to(std::string& d, const PixelRect& r, double start, double arc) {
     }
 }
 
+bool is_erase(const PicOp& op) {
+    return op.kind == PicOp::EraseRect || op.kind == PicOp::EraseOval || op.kind == PicOp::EraseArc ||
+           op.kind == PicOp::EraseRgn;
+}
+
 PixelRect inset(const PixelRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy}; }
 
 // True for a symbol font: one with a Windows symbol character map (its
@@ -215,6 +220,16 @@ void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
     m_Parent.AppendChild(e);
 }
 
+void SvgPictureWriter::paint(const PicOp& op, CMlXMLElement& e, const std::string& colour) const {
+    e.SetAttribute("fill", colour);
+    if (m_Tints.empty() || is_erase(op)) return;
+    for (const auto& [tinted, opacity] : m_Tints) {
+        if (tinted != colour) continue;
+        e.SetAttribute("fill-opacity", opacity);
+        return;
+    }
+}
+
 bool SvgPictureWriter::shape_colour(const PicOp& op, const Pattern& pat, int mode, std::string& out) const {
     // Inverting modes draw only the caret and the selection.
     RGBColor c;
@@ -229,7 +244,7 @@ void SvgPictureWriter::fill_path(const PicOp& op, const std::string& d, const st
     e.SetAttribute("d", d);
     if (evenOdd) e.SetAttribute("fill-rule", "evenodd");
     e.SetAttribute("stroke", "none");
-    e.SetAttribute("fill", colour);
+    paint(op, e, colour);
     append(op, e);
 }
 
@@ -242,7 +257,7 @@ void SvgPictureWriter::fill_rect(const PicOp& op, const PixelRect& r, const std:
     e.SetAttribute("height", attr(r.height()));
     e.SetAttribute("stroke-width", "0");
     e.SetAttribute("stroke", colour);
-    e.SetAttribute("fill", colour);
+    paint(op, e, colour);
     append(op, e);
 }
 
@@ -254,7 +269,7 @@ void SvgPictureWriter::fill_ellipse(const PicOp& op, const PixelRect& r, const s
     e.SetAttribute("rx", attr(r.width() / 2.0));
     e.SetAttribute("ry", attr(r.height() / 2.0));
     e.SetAttribute("stroke", "none");
-    e.SetAttribute("fill", colour);
+    paint(op, e, colour);
     append(op, e);
 }
 
@@ -272,8 +287,7 @@ void SvgPictureWriter::one(const PicOp& op) {
     case PicOp::InvertRgn: return;
     default: break;
     }
-    const bool erase = op.kind == PicOp::EraseRect || op.kind == PicOp::EraseOval || op.kind == PicOp::EraseArc ||
-                       op.kind == PicOp::EraseRgn;
+    const bool erase = is_erase(op);
     const bool filled = op.kind == PicOp::FillRect || op.kind == PicOp::FillOval || op.kind == PicOp::FillRoundRect ||
                         op.kind == PicOp::FillPoly || op.kind == PicOp::FillRgn;
     if (erase)
@@ -422,7 +436,7 @@ void SvgPictureWriter::text(const PicOp& op) {
         e.SetAttribute("y", attr(y / sy));
         if (bold) e.SetAttribute("font-weight", "bold");
         if (italic) e.SetAttribute("font-style", "italic");
-        e.SetAttribute("fill", colour);
+        paint(op, e, colour);
         if (sx != 1 || sy != 1)
             e.SetAttribute("transform", "scale(" + svg_generator::convertToString(float(sx)) + " " +
                                             svg_generator::convertToString(float(sy)) + ")");
