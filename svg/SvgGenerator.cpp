@@ -65,6 +65,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 using qn::exporter::EPSF;
 
@@ -177,19 +178,29 @@ void svg_generator::node_tints(CEq* n, std::vector<std::pair<std::string, std::s
 
 std::string svg_generator::getClipID() { return "clip" + std::to_string(m_ClipCounter++); }
 
-std::string svg_generator::ReplaceAmpUnicode(std::string text) {
-    static const std::string marker = "&amp;##";
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// Appends `text` to `out` with every "&amp;##" made "&#".
+void append_replacing_marks(std::string& out, std::string_view text) {
+    static constexpr std::string_view marker = "&amp;##";
     size_t pos = 0;
     while (true) {
         const size_t hit = text.find(marker, pos);
-        if (hit == std::string::npos) break;
+        if (hit == std::string_view::npos) break;
         out.append(text, pos, hit - pos);
         out += "&#";
         pos = hit + marker.size();
     }
-    out.append(text, pos, std::string::npos);
+    out.append(text, pos, std::string_view::npos);
+}
+
+} // namespace
+
+std::string svg_generator::ReplaceAmpUnicode(std::string text) {
+    if (text.find("&amp;##") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    append_replacing_marks(out, text);
     return out;
 }
 
@@ -222,14 +233,17 @@ bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::stri
     CMlXMLComment comment = doc.CreateComment(kQnfMarker + qnfWebText);
     root.InsertFirst(comment);
 
-    std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
-    // The root's start tag comes first (after the declaration when there is one).
-    text.erase(0, std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    const std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
     m_View->m_Eqn = nullptr;
+    // The root's start tag comes first (after the declaration when there is one).
+    const std::string_view body =
+        std::string_view(text).substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
     // A document that could not be written is a failure, never an empty success.
-    if (text.empty()) return false;
-    svgText = ReplaceAmpUnicode(std::move(text));
-    if (m_Options.xmlHeader) svgText.insert(0, kXmlDeclaration);
+    if (body.empty()) return false;
+    // One copy: the declaration, then the text with its character references.
+    svgText.reserve(sizeof kXmlDeclaration + body.size());
+    if (m_Options.xmlHeader) svgText = kXmlDeclaration;
+    append_replacing_marks(svgText, body);
     return true;
 }
 

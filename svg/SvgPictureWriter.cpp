@@ -38,24 +38,46 @@ constexpr int kSymbolEncoding = 0;
 // The two-byte form of a recorded text.
 constexpr int16_t kTwoByteText = 2;
 
-// A length in layout units as points with three decimals ("%.3f", never "-0.000").
-std::string num(double units) {
+// Appends a length in layout units as points with three decimals ("%.3f",
+// never "-0.000"), without making a string of its own.
+void put_num(std::string& d, double units) {
     const double v = units * kPerUnit;
     if (!std::isfinite(v) || std::fabs(v) >= 1e12) {
         char b[64];
-        std::snprintf(b, sizeof b, "%.3f", std::isfinite(v) ? v : 0.0);
-        return b;
+        const int n = std::snprintf(b, sizeof b, "%.3f", std::isfinite(v) ? v : 0.0);
+        d.append(b, size_t(std::clamp(n, 0, int(sizeof b) - 1)));
+        return;
     }
-    long long m = std::llround(std::fabs(v) * 1000.0);
-    std::string out;
-    if (v < 0 && m != 0) out += '-';
-    out += std::to_string(m / 1000);
+    const long long m = std::llround(std::fabs(v) * 1000.0);
+    char b[32];
+    char* e = b + sizeof b;
+    char* p = e;
     const int frac = int(m % 1000);
-    out += '.';
-    out += char('0' + frac / 100);
-    out += char('0' + frac / 10 % 10);
-    out += char('0' + frac % 10);
-    return out;
+    *--p = char('0' + frac % 10);
+    *--p = char('0' + frac / 10 % 10);
+    *--p = char('0' + frac / 100);
+    *--p = '.';
+    long long whole = m / 1000;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (v < 0 && m != 0) *--p = '-';
+    d.append(p, size_t(e - p));
+}
+
+std::string num(double units) {
+    std::string s;
+    put_num(s, units);
+    return s;
+}
+
+// Appends "x y " (two lengths and a blank after each).
+void put_point(std::string& d, double x, double y) {
+    put_num(d, x);
+    d += ' ';
+    put_num(d, y);
+    d += ' ';
 }
 
 std::string attr(double units) { return svg_generator::convertToString(float(units * kPerUnit)); }
@@ -66,8 +88,14 @@ std::string colour_text(const RGBColor& c) {
     return s;
 }
 
-void move_to(std::string& d, double x, double y) { d += "M " + num(x) + " " + num(y) + " "; }
-void line_to(std::string& d, double x, double y) { d += "L " + num(x) + " " + num(y) + " "; }
+void move_to(std::string& d, double x, double y) {
+    d += "M ";
+    put_point(d, x, y);
+}
+void line_to(std::string& d, double x, double y) {
+    d += "L ";
+    put_point(d, x, y);
+}
 
 void rect_path(std::string& d, const PixelRect& r) {
     if (r.isEmpty()) return;
@@ -170,13 +198,28 @@ bool is_symbol_font(qn::fonts::ScaledFont& f) {
 std::string outline_path(const qn::fonts::GlyphOutline& o, double ox, double oy, double sx, double sy) {
     using Seg = qn::fonts::OutlineSegment;
     std::string d;
-    auto pt = [&](double x, double y) { return num(ox + x * sx) + " " + num(oy - y * sy) + " "; };
+    auto pt = [&](double x, double y) { put_point(d, ox + x * sx, oy - y * sy); };
     for (const Seg& g : o) {
         switch (g.kind) {
-        case Seg::MoveTo: d += "M " + pt(g.x1, g.y1); break;
-        case Seg::LineTo: d += "L " + pt(g.x1, g.y1); break;
-        case Seg::QuadTo: d += "Q " + pt(g.x1, g.y1) + pt(g.x2, g.y2); break;
-        case Seg::CubicTo: d += "C " + pt(g.x1, g.y1) + pt(g.x2, g.y2) + pt(g.x3, g.y3); break;
+        case Seg::MoveTo:
+            d += "M ";
+            pt(g.x1, g.y1);
+            break;
+        case Seg::LineTo:
+            d += "L ";
+            pt(g.x1, g.y1);
+            break;
+        case Seg::QuadTo:
+            d += "Q ";
+            pt(g.x1, g.y1);
+            pt(g.x2, g.y2);
+            break;
+        case Seg::CubicTo:
+            d += "C ";
+            pt(g.x1, g.y1);
+            pt(g.x2, g.y2);
+            pt(g.x3, g.y3);
+            break;
         case Seg::Close: d += "Z "; break;
         }
     }
@@ -209,8 +252,10 @@ void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
             CMlXMLElement cp = m_Doc.CreateElement("clipPath");
             m_Parent.AppendChild(cp);
             cp.SetAttribute("id", m_LastClipId);
+            // The clip region as the outlines of its runs of rows: a slanted
+            // clip is a few points, not one rectangle per row.
             std::string d;
-            for (const PixelRect& r : op.clip) rect_path(d, r);
+            region_path(d, op.clip);
             CMlXMLElement p = m_Doc.CreateElement("path");
             cp.AppendChild(p);
             p.SetAttribute("d", d);
