@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <new>
 #include <tuple>
@@ -760,16 +761,28 @@ Region GrafPort::closeRgn() {
     cairo_surface_flush(s);
     const unsigned char* d = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
+    // The runs of every row, gathered first and made a region at once.
+    std::vector<PixelRect> runs;
+    // Eight pixels at a time while they are all clear or all set.
+    auto word = [](const unsigned char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
     for (int y = 0; y < h; ++y) {
+        const unsigned char* row = d + size_t(y) * size_t(stride);
         int x = 0;
         while (x < w) {
-            while (x < w && d[y * stride + x] < 128) ++x;
+            while (x + 8 <= w && word(row + x) == 0) x += 8;
+            while (x < w && row[x] < 128) ++x;
             int start = x;
-            while (x < w && d[y * stride + x] >= 128) ++x;
-            if (x > start) out.unite(PixelRect{ox + start, oy + y, ox + x, oy + y + 1});
+            while (x + 8 <= w && word(row + x) == ~uint64_t(0)) x += 8;
+            while (x < w && row[x] >= 128) ++x;
+            if (x > start) runs.push_back(PixelRect{ox + start, oy + y, ox + x, oy + y + 1});
         }
     }
     cairo_surface_destroy(s);
+    out.setRects(runs);
     m_rgnPaths.clear();
     m_rgnOvals.clear();
     return out;
