@@ -65,14 +65,6 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
         // Stray stretchy shapes, invisible templates and alignment marks
         // that the export writes as plain characters or drops.
         "all_kinds.qnf",
-        // Frames other than the full box and the circle: the export writes
-        // them as notation "box".
-        "golden_frame_11.qnf",
-        "golden_frame_14.qnf",
-        "golden_frame_24.qnf",
-        "golden_frame_29.qnf",
-        "golden_frame_35.qnf",
-        "golden_frame_36.qnf",
         // Decorations the export leaves out (only the content is written).
         "golden_shape_77.qnf",
         "golden_shape_83.qnf",
@@ -105,4 +97,109 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
     }
     EXPECT_GT(total, 20);
     std::cout << same << " of " << total << " fixtures come back unchanged\n" << report;
+}
+
+namespace {
+
+// The information and setting blocks of a document the import writes.
+std::string Head() {
+    std::string head;
+    EXPECT_TRUE(ImportFromMathML(mmltest::Math("<mi>x</mi>"), head, mmltest::MacParam()));
+    return head.substr(0, head.find("\\CONTENT"));
+}
+
+std::string Document(const std::string& head, const std::string& content) {
+    return head + "\\CONTENT\n{\n\\B{" + content + "}\n}\n";
+}
+
+} // namespace
+
+TEST_F(RoundTrip, EveryFrameStyleAndStrokeComesBack) {
+    const std::string head = Head();
+    for (int style = 0; style <= 36; ++style) {
+        const std::string qnf = Document(head, "\\C(a)\\T(57){\\B{\\C(x)}\\V(38," + std::to_string(style) + ")}");
+        std::string mathml;
+        EXPECT_EQ(Canonical(qnf), Canonical(Back(qnf, mathml))) << mathml;
+    }
+    for (int shape : {21, 22, 23, 24, 25, 36, 37}) {
+        const std::string qnf = Document(head, "\\T(56){\\B{\\C(x)}\\V(" + std::to_string(shape) + ")}");
+        std::string mathml;
+        EXPECT_EQ(Canonical(qnf), Canonical(Back(qnf, mathml))) << mathml;
+    }
+}
+
+TEST_F(RoundTrip, FramesWriteTheNotationTheirSidesMean) {
+    const std::string head = Head();
+    const struct {
+        int style;
+        const char* menclose;
+    } cases[] = {
+        {0, R"(<menclose notation="box">)"},
+        {1, R"(<menclose notation="left top">)"},
+        {2, R"(<menclose notation="actuarial">)"},
+        {4, R"(<menclose notation="right bottom">)"},
+        {6, R"(<menclose notation="left right">)"},
+        {7, R"(<menclose notation="circle">)"},
+        {8, R"(<menclose class="qn-frame-8" notation="circle">)"},
+        {9, R"(<menclose class="qn-frame-9" notation="roundedbox">)"},
+        {10, R"(<menclose notation="roundedbox">)"},
+        {24, R"(<menclose class="qn-frame-24" notation="box">)"},
+    };
+    for (const auto& c : cases) {
+        std::string mathml;
+        ASSERT_TRUE(ExportToMathML(Document(head, "\\T(57){\\B{\\C(x)}\\V(38," + std::to_string(c.style) + ")}"),
+                                   mathml, ExportParam(), "", "", ""));
+        EXPECT_NE(mathml.find(c.menclose), std::string::npos) << c.style << "\n" << mathml;
+    }
+}
+
+TEST_F(RoundTrip, NotationsFromOtherWritersReadAsTheirFrameOrStroke) {
+    const struct {
+        const char* attributes;
+        const char* qnf; // the frame or stroke part
+    } cases[] = {
+        {R"(notation="madruwb")", R"(\V(38,4))"},
+        {R"(notation="bottom  right")", R"(\V(38,4))"},
+        {R"(notation="right top")", R"(\V(38,2))"},
+        {R"(notation="right left")", R"(\V(38,6))"},
+        {R"(notation="top bottom left right")", R"(\V(38,0))"},
+        {R"(notation="box unknownname")", R"(\V(38,0))"},
+        {R"(notation="downdiagonalstrike updiagonalstrike")", R"(\V(37))"},
+        {R"(notation="verticalstrike" class="big qn-strike-24")", R"(\V(24))"},
+        // A class naming a style of another notation is passed over.
+        {R"(notation="circle" class="qn-frame-24")", R"(\V(38,7))"},
+        {R"(notation="circle" class="qn-frame-99")", R"(\V(38,7))"},
+        {R"(notation="verticalstrike" class="qn-strike-25")", R"(\V(22))"},
+    };
+    for (const auto& c : cases) {
+        const std::string got = qnfcanon::WithoutAttributes(
+            mmltest::Import(mmltest::Math(std::string("<menclose ") + c.attributes + "><mi>x</mi></menclose>")));
+        EXPECT_NE(got.find(c.qnf), std::string::npos) << c.attributes << "\n" << got;
+    }
+    // Lists naming no frame keep the content alone.
+    EXPECT_EQ(qnfcanon::WithoutAttributes(
+                  mmltest::Import(mmltest::Math(R"(<menclose notation="box circle"><mi>x</mi></menclose>)"))),
+              R"(\B{\C(x)})");
+}
+
+TEST_F(RoundTrip, FenceCharactersReachTheFileAsReferencesInEveryEntityMode) {
+    // Floor, ceiling, angle and double-bar fences and a bar between two
+    // slots: their characters are references in the open, close and
+    // separators attributes, never escaped a second time.
+    const std::string head = Head();
+    const std::string content = "\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}\\T(0,3){\\B{\\C(y)}\\V(13)\\V(14)}"
+                                "\\T(0,3){\\B{\\C(z)}\\V(9)\\V(10)}\\T(0,3){\\B{\\C(w)}\\V(24)\\V(24)}"
+                                "\\T(5){\\B{\\C(u)}\\B{\\C(v)}\\V(22)}";
+    const std::string qnf = Document(head, content);
+    for (int mode = 0; mode <= 2; ++mode) {
+        st_export_param p = ExportParam();
+        p.iEntityMode = static_cast<int16_t>(mode);
+        std::string mathml;
+        ASSERT_TRUE(ExportToMathML(qnf, mathml, p, "", "", ""));
+        EXPECT_EQ(mathml.find("&amp;"), std::string::npos) << mode << "\n" << mathml;
+        EXPECT_NE(mathml.find("<mfenced"), std::string::npos) << mathml;
+        std::string out;
+        ASSERT_TRUE(ImportFromMathML(mathml, out, mmltest::MacParam())) << mathml;
+        EXPECT_EQ(Canonical(qnf), Canonical(out)) << mode << "\n" << mathml;
+    }
 }
