@@ -112,5 +112,29 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribu
     }
     case mlenclose::Enclosure::kNone: break;
     }
+    // The reverse and angle divisions: a bar under the sign ")" or "/" and
+    // the dividend in one row.
+    if (Attr(node, "notation") == "bottom") {
+        const Elements elems = ElementChildren(node);
+        const Elements row = elems.size() == 1 ? ElementChildren(elems[0]) : Elements();
+        if (!row.empty()) {
+            std::string sign;
+            uint32_t code = 0;
+            int count = 0;
+            GetCharacterValue(row[0], sign, code, count);
+            const int kind = count != 1    ? -1
+                             : sign == ")" ? EQTEMP_RDIVISION
+                             : sign == "/" ? EQTEMP_ANGLE_DIVISION
+                                           : -1;
+            if (kind != -1) {
+                // The angle division the editor makes stretches with its dividend.
+                const int shape = kind == EQTEMP_ANGLE_DIVISION ? EQV_ANGLE_DIVISION_VARIABLE : -1;
+                auto* division = AddElement<CMlFraction>(parent, copy, kind, shape);
+                for (size_t i = 1; i < row.size(); ++i)
+                    if (!ReadNode(row[i], copy, division->GetNumeBox(), nullptr, nullptr, false)) return false;
+                return true;
+            }
+        }
+    }
     return ReadChildren(node, copy, parent);
 }

@@ -203,3 +203,189 @@ TEST_F(RoundTrip, FenceCharactersReachTheFileAsReferencesInEveryEntityMode) {
         EXPECT_EQ(Canonical(qnf), Canonical(out)) << mode << "\n" << mathml;
     }
 }
+
+namespace {
+
+// Template kinds and forms whose MathML reads back as another construct,
+// with the reason; the random equations below leave them out.
+const std::map<int, const char*> kLossyKinds = {
+    {7, "a script-size fraction writes the same mfrac as the full-size one (6)"},
+    {8, "a script-size diagonal fraction writes the bevelled mfrac of the slash fraction (10)"},
+    {9, "a diagonal fraction writes the bevelled mfrac of the slash fraction (10)"},
+    {14, "the division with its quotient is a two-row table, which reads as a matrix"},
+    {24, "the operator slot is written as an enlarged mstyle, which reads as scripts on plain content"},
+    {25, "the operator slot is written as an enlarged mstyle, which reads as scripts on plain content"},
+    {26, "the operator slot is written as an enlarged mstyle, which reads as scripts on plain content"},
+    {27, "the operator slot is written as an enlarged mstyle, which reads as limits on plain content"},
+    {28, "the operator slot is written as an enlarged mstyle, which reads as limits on plain content"},
+    {29, "the operator slot is written as an enlarged mstyle, which reads as limits on plain content"},
+    {48, "a left accent is written as a prescript, which reads as a left script"},
+    {49, "an accent over a row is written as mover, which reads as a box over"},
+    {50, "a right accent is written as a superscript, which reads as a script"},
+    {51, "the multi-line box is not written to MathML (a warning says so)"},
+    {55, "the reverse division with its quotient is a two-row table, which reads as a matrix"},
+    {58, "the full-size slot is an mstyle, whose content reads into the row"},
+    {59, "the symbol-size slot is an mstyle, whose content reads into the row"},
+    {63, "the centre arrow is not written to MathML (a warning says so)"},
+};
+// Forms left out of the kinds that otherwise come back:
+// - the large operators with the integral symbol (228) read as integrals;
+// - a lone "=" under or over content reads as the double-line decoration, so
+//   the under and over slots never hold "=" alone here;
+// - the wide hat (523) reads as the hat decoration (kind 46, shape 42).
+
+// Random content over every template kind, nested at most `depth` levels;
+// `kind` is the template kind of the outermost template of the item.
+std::string RandomRow(std::mt19937& random, int depth);
+
+std::string Template(std::mt19937& random, int kind, int depth) {
+    auto row = [&]() { return "\\B{" + RandomRow(random, depth - 1) + "}"; };
+    // A slot under or over content: never a lone "=".
+    auto slot = [&]() { return "\\B{\\C(x)" + RandomRow(random, depth - 1) + "}"; };
+    auto pick = [&](std::initializer_list<int> values) {
+        return std::to_string(values.begin()[random() % values.size()]);
+    };
+    const std::string k = std::to_string(kind);
+    switch (kind) {
+    case 0: {
+        static const int kPairs[][2] = {{3, 4},   {5, 6},   {7, 8},   {9, 10},  {22, 22},
+                                        {24, 24}, {33, 34}, {39, 40}, {11, 12}, {13, 14}};
+        const auto& p = kPairs[random() % std::size(kPairs)];
+        return "\\T(0,3){" + row() + "\\V(" + std::to_string(p[0]) + ")\\V(" + std::to_string(p[1]) + ")}";
+    }
+    case 1: return "\\T(1,3){" + row() + "\\V(" + pick({3, 5, 7, 9, 22, 24}) + ")}";
+    case 2: return "\\T(2,3){" + row() + "\\V(" + pick({4, 6, 8, 10, 22, 24}) + ")}";
+    case 3: return "\\T(3){" + row() + row() + "\\V(" + pick({15, 17, 19}) + ")}";
+    case 4: return "\\T(4){" + row() + row() + "\\V(" + pick({16, 18, 20}) + ")}";
+    case 5: return "\\T(5){" + row() + row() + "\\V(" + pick({22, 24, 57}) + ")}";
+    case 6: return "\\T(6){" + row() + row() + "\\V(" + pick({23, 25, 58}) + ")}";
+    case 7: return "\\T(7){" + row() + row() + "\\V(23)}";
+    case 8:
+    case 9:
+    case 10: return "\\T(" + k + "){" + row() + row() + "\\V(21)}";
+    case 11: return "\\T(11,0){" + row() + "\\V(0)}";
+    case 12: return "\\T(12,0){" + row() + row() + "\\V(0)}";
+    case 13: return "\\T(13){" + row() + "\\V(32)}";
+    case 14: return "\\T(14){" + row() + row() + "\\V(32)}";
+    case 15: return "\\C(x)\\T(15){" + row() + row() + "}";
+    case 16:
+    case 17: return "\\C(x)\\T(" + k + "){" + row() + "}";
+    case 18: return "\\T(18){" + row() + row() + "}\\C(x)";
+    case 19:
+    case 20: return "\\T(" + k + "){" + row() + "}\\C(x)";
+    case 21: return "\\T(21){" + slot() + slot() + slot() + "}";
+    case 22:
+    case 23: return "\\T(" + k + "){" + slot() + slot() + "}";
+    case 24:
+    case 27: return "\\T(" + k + "){" + row() + row() + row() + "}";
+    case 25:
+    case 26:
+    case 28:
+    case 29: return "\\T(" + k + "){" + row() + row() + "}";
+    case 30: return "\\T(30,0){" + row() + "\\I(0," + pick({1, 2, 3}) + ")}";
+    case 31: return "\\T(31,0){" + row() + row() + "\\I(" + pick({0, 1}) + ",1)}";
+    case 32: return "\\T(32,0){" + row() + row() + row() + "\\I(0,1)}";
+    case 33: return "\\T(33,0){" + row() + row() + "\\I(" + pick({0, 1}) + ",1)}";
+    case 34: return "\\T(34,0){" + row() + row() + row() + "\\I(0,1)}";
+    case 35: return "\\T(35,0){" + row() + "\\L(" + pick({450, 389}) + ",1)}";
+    case 36:
+    case 38: return "\\T(" + k + ",0){" + row() + row() + "\\L(" + pick({450, 389}) + ",1)}";
+    case 37:
+    case 39: return "\\T(" + k + ",0){" + row() + row() + row() + "\\L(" + pick({450, 389}) + ",1)}";
+    case 40: return "\\T(40){" + slot() + slot() + "\\V(" + pick({29, 30, 31}) + ")}";
+    case 41:
+    case 42: return "\\T(" + k + "){" + slot() + "\\V(" + pick({29, 30, 31}) + ")}";
+    case 43:
+    case 44: return "\\T(" + k + "){" + row() + "\\V(" + pick({29, 30, 31}) + ")}";
+    case 45: return "\\T(45){" + row() + "\\V(" + pick({23, 16, 18, 20}) + ")}";
+    case 46: return "\\T(46){" + row() + "\\V(" + pick({23, 15, 17, 19, 41, 42}) + ")}";
+    case 47: {
+        const int rows = 1 + static_cast<int>(random() % 3), cols = 1 + static_cast<int>(random() % 3);
+        std::string m = "\\T(47," + std::to_string(rows) + "," + std::to_string(cols) + ",0,1){";
+        if (rows > 1 && random() % 2) m += "\\HL(23,0,0," + std::to_string(cols - 1) + ")";
+        if (cols > 1 && random() % 2) m += "\\VL(22,0,0," + std::to_string(rows - 1) + ")";
+        for (int c = 0; c < cols; ++c) {
+            m += "\\R(0,1){";
+            for (int r = 0; r < rows; ++r) m += row();
+            m += "}";
+        }
+        return m + "}";
+    }
+    case 48: return "\\T(48){" + row() + "\\A(0," + pick({3, 5}) + ")}";
+    case 49: return "\\T(49){" + row() + "\\A(2," + pick({4, 5}) + ")}";
+    case 50: return "\\T(50){" + row() + "\\A(1," + pick({3, 4, 5}) + ")}";
+    case 51: return "\\T(51){" + row() + "}";
+    case 52: return "\\T(52){" + row() + row() + "}";
+    case 53: return "\\T(53){" + row() + "\\VS(525)}";
+    case 54: return "\\T(54){" + row() + "\\V(35)}";
+    case 55: return "\\T(55){" + row() + row() + "\\V(35)}";
+    case 56: return "\\T(56){" + row() + "\\V(" + pick({21, 22, 23, 24, 25, 36, 37}) + ")}";
+    case 57: return "\\T(57){" + row() + "\\V(38," + std::to_string(random() % 37) + ")}";
+    case 58:
+    case 59: return "\\T(" + k + "){" + row() + "}";
+    case 60: return "\\T(60){" + row() + "\\V(56)}";
+    case 61: return "\\T(61,0){" + row() + "\\V(62)}";
+    case 62: return "\\T(62,0){" + row() + row() + "\\V(62)}";
+    default: return "\\T(63){" + row() + "\\V(31)}";
+    }
+}
+
+// A kind that comes back through MathML, at random.
+int RandomKind(std::mt19937& random) {
+    for (;;) {
+        const int kind = static_cast<int>(random() % 64);
+        if (!kLossyKinds.count(kind)) return kind;
+    }
+}
+
+std::string RandomItem(std::mt19937& random, int depth) {
+    static const char* const kAtoms[] = {"\\C(x)", "\\C(a)", "\\C(2)", "\\S(187)", "\\S(378)", "\\S(57)", "\\C(y)"};
+    if (depth <= 0 || random() % 3 == 0) return kAtoms[random() % std::size(kAtoms)];
+    return Template(random, RandomKind(random), depth);
+}
+
+std::string RandomRow(std::mt19937& random, int depth) {
+    std::string row;
+    const int n = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < n; ++i) row += RandomItem(random, depth);
+    return row;
+}
+
+} // namespace
+
+TEST_F(RoundTrip, RandomEquationsOverEveryTemplateKindComeBack) {
+    const std::string head = Head();
+    std::mt19937 random(19);
+    // Each kind on its own with random content, then nested equations.
+    for (int round = 0; round < 6; ++round) {
+        for (int kind = 0; kind < 64; ++kind) {
+            const std::string qnf = Document(head, "\\C(a)" + Template(random, kind, 2) + "\\C(b)");
+            const std::string want = Canonical(qnf);
+            ASSERT_NE(want, "UNLOADABLE") << qnf;
+            std::string mathml;
+            const std::string back = Back(qnf, mathml);
+            ASSERT_EQ(back.rfind("IMPORT FAILED", 0), std::string::npos) << qnf << "\n" << mathml << "\n" << back;
+            if (kLossyKinds.count(kind)) continue;
+            EXPECT_EQ(want, Canonical(back)) << "kind " << kind << "\n" << mathml;
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        const std::string qnf = Document(head, RandomRow(random, 3));
+        const std::string want = Canonical(qnf);
+        ASSERT_NE(want, "UNLOADABLE") << qnf;
+        std::string mathml;
+        EXPECT_EQ(want, Canonical(Back(qnf, mathml))) << mathml;
+    }
+}
+
+TEST_F(RoundTrip, MatrixLinesWithoutAColourOfTheirOwnStayUncoloured) {
+    // The import writes the template's colour explicitly; its lines name no
+    // colour and must not take the colour list's first transferred entry.
+    const std::string mathml = mmltest::Math(
+        R"(<mtable rowlines="solid" columnlines="solid"><mtr><mtd><mi>x</mi></mtd><mtd><mi>y</mi></mtd></mtr>)"
+        R"(<mtr><mtd><mi>z</mi></mtd><mtd><mi>w</mi></mtd></mtr></mtable>)");
+    std::string qnf;
+    ASSERT_TRUE(ImportFromMathML(mathml, qnf, mmltest::MacParam()));
+    const std::string resaved = qnfcanon::Content(qnfcanon::Resaved(qnf));
+    EXPECT_NE(resaved.find("\\HL(23,0,0,1)\\VL(22,0,0,1)"), std::string::npos) << resaved;
+}
