@@ -83,6 +83,9 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
         {"\\B{\\T(36,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\L(450,1)}}", "sum a from i = 1 to \\[Infinity]"},
         {kSlash, " x /( y + 1)"},
         {"\\B{\\A(2,2){\\C(x)}}", "OverBar[x]"},
+        // The binomial coefficient is a function of its own.
+        {kBinomial, "Binomial[n, k]"},
+        {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2Binomial[n + 1, k]"},
     };
     for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
