@@ -67,8 +67,9 @@ constexpr std::int32_t kMaxArrowX = 139;
 constexpr std::uint16_t kMaxArrowDivisor = 50;
 constexpr int kArrowP0 = 0, kArrowP1 = 1, kArrowP2 = 2, kArrowP3 = 3, kArrowP4 = 4;
 
-// The view rate of the sample equations of the diagrams.
-constexpr int kSampleRate = 150;
+// The view rate of the sample equations of the diagrams (drawn smaller when they do not fit).
+constexpr int kSampleRate = 300;
+constexpr int kSignSampleRate = 200;
 constexpr int kSpacingTab = 1, kSizesTab = 3;
 
 template <class T>
@@ -195,10 +196,12 @@ void CEqPreferenceDialog::FinishCreateSelf() {
             field->SetPopMenu(pane<LStdPopupMenu>(*this, l.popup));
 
     // The diagrams and samples: drawn by the engine with the settings as edited.
-    if (auto* diagram = SpacingDiagram())
+    if (auto* diagram = SpacingDiagram()) {
+        diagram->SetViewIndex(1); // the first group until another is chosen
         diagram->SetPictureSource([this](int group) {
             return SettingsSample(SampleKind::SpacingGroup, group, PreviewSettings(), kSampleRate);
         });
+    }
     if (auto* first = pane<HPictureView>(*this, kPaneFirstPicture)) {
         first->SetViewIndex(kGapRuleGroup);
         first->SetPictureSource([this](int group) {
@@ -213,13 +216,13 @@ void CEqPreferenceDialog::FinishCreateSelf() {
         sum->SetPictureSource([this](int shape) {
             EqStyleSettings s = mWork;
             s.sumIdx = std::uint16_t(shape);
-            return SettingsSample(SampleKind::SumSign, 0, s, kSampleRate);
+            return SettingsSample(SampleKind::SumSign, 0, s, kSignSampleRate);
         });
     if (auto* integral = pane<HPictureView>(*this, kPaneIntegralSample))
         integral->SetPictureSource([this](int shape) {
             EqStyleSettings s = mWork;
             s.intIdx = std::uint16_t(shape);
-            return SettingsSample(SampleKind::IntegralSign, 0, s, kSampleRate);
+            return SettingsSample(SampleKind::IntegralSign, 0, s, kSignSampleRate);
         });
 
     SetDestination(nullptr);

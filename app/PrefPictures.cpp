@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -296,16 +298,21 @@ int SizeDiagramPicture(int level) {
     return -1;
 }
 
-QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
-    qndraw::prepare_engine();
+namespace {
+
+// The QNF text of a sample (built once): loading it gives every slot its size level.
+const std::string& sampleText(SampleKind kind, int index) {
+    static std::map<std::pair<int, int>, std::string> texts;
+    const auto key = std::make_pair(int(kind), index);
+    if (auto it = texts.find(key); it != texts.end()) return it->second;
+    std::string& text = texts[key];
     std::vector<CEq*> items;
     try {
         items = sampleItems(kind, index);
     } catch (...) {
-        return {};
+        items.clear();
     }
-    if (items.empty()) return {};
-    auto e = std::make_unique<CEqn>();
+    if (items.empty()) return text;
     CEq* root = eq_create_node_box(0);
     for (CEq* item : items)
         if (item) eq_append_child(root, item);
@@ -319,7 +326,20 @@ QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& setting
         }
     }
     fill(root);
-    e->SetContent(root, 0);
+    CEqn e;
+    e.SetContent(root, 0);
+    text = e.eq_save_all_text();
+    return text;
+}
+
+} // namespace
+
+QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
+    qndraw::prepare_engine();
+    const std::string& text = sampleText(kind, index);
+    if (text.empty()) return {};
+    std::unique_ptr<CEqn> e = qndraw::load_equation(text, rate, nullptr);
+    if (!e) return {};
     settings.PutInto(*e);
     qndraw::RenderOptions opt;
     opt.rate = rate;
