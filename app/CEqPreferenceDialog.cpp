@@ -669,8 +669,9 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
 void CEqPreferenceDialog::SwitchTargetFromOutside(int group) {
     LPane* first = FindPaneByID(kPaneFirstPicture);
     if (group == kGapRuleGroup) {
-        // The gap rules have no length fields: their picture is shown instead.
-        ShowSpacingDiagram(kGapRuleGroup);
+        // The gap rules have no length fields: the chosen row's picture is shown instead.
+        auto* row = pane<LControl>(*this, kPaneGapRow);
+        ShowSpacingDiagram(kGapRowPictures + (row ? row->GetValue() : 1));
         if (first) first->Show();
         return;
     }
@@ -757,7 +758,7 @@ bool CEqPreferenceDialog::GapMessage(MessageT message) {
     // Only the cells can be chosen: the bytes after them have controls of their own.
     const bool cell = row >= 0 && row < kGapCellRows && column >= 0 && column < kGapCellColumns;
     switch (message) {
-    case kPaneGapRow:
+    case kPaneGapRow: ShowSpacingDiagram(kGapRowPictures + row + 1); [[fallthrough]];
     case kPaneGapColumn:
         if (cell) SetSilently(kPaneGapKind, GetMenuIndexFromSpaceKind(char(bytes[kGapCellColumns * row + column])));
         return true;

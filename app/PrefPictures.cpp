@@ -261,6 +261,19 @@ std::vector<CEq*> sampleItems(SampleKind kind, int index) {
         case 16: return {nest(eq_make_int_box(1, 0, 1), eq_make_vertical_fraction(kFractionBar))};
         case 17: return {letter('x'), letter('+'), letter('y')};
         case 18: return {letter('a'), letter('+'), letter('b'), letter('='), letter('c')};
+        // The gap rules' rows: an item of the row's class between others.
+        case kGapRowPictures + 1: return {letter('a'), letter('b')};
+        case kGapRowPictures + 2: return {eq_make_op_box(symbolRow("\\sum"), 1), letter('a')};
+        case kGapRowPictures + 3: return {letter('a'), letter('+'), letter('b')};
+        case kGapRowPictures + 4: return {letter('a'), letter('='), letter('b')};
+        case kGapRowPictures + 5: return {letter('a'), letter('('), letter('b')};
+        case kGapRowPictures + 6: return {letter('a'), letter(')'), letter('b')};
+        case kGapRowPictures + 7: return {letter('a'), letter(','), letter('b')};
+        case kGapRowPictures + 8: return {letter('a'), eq_make_vertical_fraction(kFractionBar), letter('b')};
+        case kGapRowPictures + 9: return {letter('f'), letter('('), letter('x'), letter(')')};
+        case kGapRowPictures + 10: return {letter('-'), letter('a')};
+        case kGapRowPictures + 11: return {letter('a'), eq_make_int_box(0, 0, 1)};
+        case kGapRowPictures + 12: return {letter('a'), letter(';'), letter('b')};
         default: return {};
         }
     case SampleKind::SizeLevel:
