@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -345,9 +346,43 @@ const std::string& sampleText(SampleKind kind, int index) {
     return text;
 }
 
+// The last samples drawn: the dialog opened again with the same settings
+// shows them without drawing them again.
+struct DrawnSample {
+    SampleKind kind;
+    int index, rate;
+    EqStyleSettings settings;
+    QImage image;
+};
+constexpr std::size_t kKeptSamples = 16;
+std::vector<DrawnSample>& drawnSamples() {
+    static std::vector<DrawnSample> kept;
+    return kept;
+}
+
+QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate);
+
 } // namespace
 
 QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
+    auto& kept = drawnSamples();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const DrawnSample& d = kept[i];
+        if (d.kind == kind && d.index == index && d.rate == rate && SameStyleSettings(d.settings, settings)) {
+            QImage image = d.image;
+            std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
+            return image;
+        }
+    }
+    QImage image = drawSample(kind, index, settings, rate);
+    if (kept.size() >= kKeptSamples) kept.pop_back();
+    kept.insert(kept.begin(), DrawnSample{kind, index, rate, settings, image});
+    return image;
+}
+
+namespace {
+
+QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
     qndraw::prepare_engine();
     const std::string& text = sampleText(kind, index);
     if (text.empty()) return {};
@@ -362,6 +397,8 @@ QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& setting
                   QImage::Format_ARGB32_Premultiplied)
         .copy();
 }
+
+} // namespace
 
 QImage MakeArrowPicture(const GLYPH& g, const GLYPH_POINT* pts) {
     if (!pts) return {};
