@@ -287,6 +287,12 @@ TEST_F(PrefDetails, TheGroupSelectorIsEighteenPictureButtons) {
         EXPECT_EQ(panels->GetValue(), 5);
         EXPECT_TRUE(d.FindPaneByID(kPaneFirstPicture)->GetWidget()->isHidden());
         EXPECT_EQ(d.SpacingDiagram()->GetViewIndex(), 5);
+        // Another tab and back: the group chosen last is shown again.
+        d.FindPaneByIDT<LControl>(kPaneTabs)->SetValue(3);
+        d.SpacingDiagram()->SetViewIndex(1);
+        d.FindPaneByIDT<LControl>(kPaneTabs)->SetValue(1);
+        EXPECT_EQ(panels->GetValue(), 5);
+        EXPECT_EQ(d.SpacingDiagram()->GetViewIndex(), 5);
         click(17);
         EXPECT_EQ(panels->GetValue(), kGapRuleGroup);
         EXPECT_FALSE(d.FindPaneByID(kPaneFirstPicture)->GetWidget()->isHidden());
