@@ -67,20 +67,21 @@ constexpr std::int32_t kMaxArrowX = 139;
 constexpr std::uint16_t kMaxArrowDivisor = 50;
 constexpr int kArrowP0 = 0, kArrowP1 = 1, kArrowP2 = 2, kArrowP3 = 3, kArrowP4 = 4;
 
-// The view rate of the sample equations of the diagrams.
-constexpr int kSampleRate = 150;
+// The view rate of the sample equations of the diagrams (drawn smaller when they do not fit).
+constexpr int kSampleRate = 300;
+constexpr int kSignSampleRate = 200;
 constexpr int kSpacingTab = 1, kSizesTab = 3;
 
 template <class T>
-T* pane(LView& v, PaneIDT id) {
-    return dynamic_cast<T*>(v.FindPaneByID(id));
+T* pane(CEqPreferenceDialog& d, PaneIDT id) {
+    return dynamic_cast<T*>(d.FindPane(id));
 }
 
 void enable(LPane* p, bool on) {
     if (p) on ? p->Enable() : p->Disable();
 }
 
-char unitOf(LView& v, PaneIDT popup) {
+char unitOf(CEqPreferenceDialog& v, PaneIDT popup) {
     auto* p = pane<LStdPopupMenu>(v, popup);
     int item = p ? p->GetValue() : kUnitPoint;
     return char(std::clamp(item, 1, 6));
@@ -136,20 +137,35 @@ std::vector<std::string> fontMenuItems() {
 CEqPreferenceDialog::CEqPreferenceDialog(const SWindowInfo& info, LCommander* super)
     : LDialogBox(info, super), mWork(EqStyleSettings::FromDefaults()), mOpening(mWork) {}
 
+void CEqPreferenceDialog::IndexPanes(LPane* p) {
+    // The first pane of an ID in a depth-first walk, as FindPaneByID finds it.
+    mPaneIndex.emplace(p->GetPaneID(), p);
+    if (auto* v = dynamic_cast<LView*>(p))
+        for (LPane* sub : v->GetSubPanes()) IndexPanes(sub);
+}
+
+LPane* CEqPreferenceDialog::FindPane(PaneIDT id) {
+    // The dialog's panes are all made with it and stay: they are looked up
+    // in an index made at the first look-up.
+    if (mPaneIndex.empty()) IndexPanes(this);
+    auto it = mPaneIndex.find(id);
+    return it == mPaneIndex.end() ? nullptr : it->second;
+}
+
 void CEqPreferenceDialog::FinishCreateSelf() {
     // Every control the panels work with must be there.
     for (const SpacingField& f : kSpacingFields) {
-        FindPaneByIDT<LEditText>(f.field);
-        FindPaneByIDT<LStdPopupMenu>(f.field + kUnitPopupOffset);
+        RequirePane<LEditText>(f.field);
+        RequirePane<LStdPopupMenu>(f.field + kUnitPopupOffset);
     }
     for (const SizeLevel& l : kSizeLevels) {
-        FindPaneByIDT<LEditText>(l.field);
-        FindPaneByIDT<LStdPopupMenu>(l.popup);
+        RequirePane<LEditText>(l.field);
+        RequirePane<LStdPopupMenu>(l.popup);
     }
     for (PaneIDT id : {kPaneGapRow, kPaneGapColumn, kPaneGapKind, kPaneGapExtra1, kPaneGapExtra2, kPaneStylePage,
                        kPaneFontSet, kPaneArrowKind, kPaneSumShape, kPaneIntegralShape, kPaneSpaceKind,
                        kPaneSpaceKindShift, kPaneSpaceKindCtrl, kPaneBoldStrokeKind})
-        FindPaneByIDT<LStdPopupMenu>(id);
+        RequirePane<LStdPopupMenu>(id);
 
     // Fonts: the installed fonts (OpenType faces by full name) and the blank
     // item for a missing font.
@@ -157,7 +173,7 @@ void CEqPreferenceDialog::FinishCreateSelf() {
     std::vector<std::string> fonts = fontMenuItems();
     fonts.push_back(kBlankFontItem);
     for (int i = 0; i < kStyleRowsPerPage; ++i) {
-        auto* p = FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont + i);
+        auto* p = RequirePane<LStdPopupMenu>(kPaneFirstStyleFont + i);
         p->SetItems(fonts);
         p->SetItemEnabled(int(fonts.size()), false);
     }
@@ -176,13 +192,13 @@ void CEqPreferenceDialog::FinishCreateSelf() {
     for (PaneIDT id :
          {PaneIDT(1134), PaneIDT(1135), PaneIDT(1138), PaneIDT(2134), PaneIDT(2135), PaneIDT(2138), kPaneGapBit1,
           kPaneGapBit2, kPaneSizeBit0, PaneIDT(4016), PaneIDT(4017), PaneIDT(4018), PaneIDT(4019)})
-        enable(FindPaneByID(id), false);
-    for (PaneIDT id = kPaneFirstSizeSwitch; id < kPaneFirstSizeSwitch + 5; ++id) enable(FindPaneByID(id), false);
-    if (LPane* fontMenu = FindPaneByID(kPaneFontMenuOption)) fontMenu->Disable();
+        enable(FindPane(id), false);
+    for (PaneIDT id = kPaneFirstSizeSwitch; id < kPaneFirstSizeSwitch + 5; ++id) enable(FindPane(id), false);
+    if (LPane* fontMenu = FindPane(kPaneFontMenuOption)) fontMenu->Disable();
 
     // The spacing fields' limits, and each length field linked to its unit pop-up.
     for (const SpacingField& f : kSpacingFields) {
-        auto* field = dynamic_cast<HUnitEditText*>(FindPaneByID(f.field));
+        auto* field = dynamic_cast<HUnitEditText*>(FindPane(f.field));
         if (!field) continue;
         const SpacingFieldLimit limit = SpacingFieldLimitOf(f.field);
         field->SetMinimum(limit.minimum);
@@ -191,14 +207,16 @@ void CEqPreferenceDialog::FinishCreateSelf() {
         field->SetPopMenu(pane<LStdPopupMenu>(*this, f.field + kUnitPopupOffset));
     }
     for (const SizeLevel& l : kSizeLevels)
-        if (auto* field = dynamic_cast<HUnitEditText*>(FindPaneByID(l.field)))
+        if (auto* field = dynamic_cast<HUnitEditText*>(FindPane(l.field)))
             field->SetPopMenu(pane<LStdPopupMenu>(*this, l.popup));
 
     // The diagrams and samples: drawn by the engine with the settings as edited.
-    if (auto* diagram = SpacingDiagram())
+    if (auto* diagram = SpacingDiagram()) {
+        diagram->SetViewIndex(1); // the first group until another is chosen
         diagram->SetPictureSource([this](int group) {
             return SettingsSample(SampleKind::SpacingGroup, group, PreviewSettings(), kSampleRate);
         });
+    }
     if (auto* first = pane<HPictureView>(*this, kPaneFirstPicture)) {
         first->SetViewIndex(kGapRuleGroup);
         first->SetPictureSource([this](int group) {
@@ -213,20 +231,20 @@ void CEqPreferenceDialog::FinishCreateSelf() {
         sum->SetPictureSource([this](int shape) {
             EqStyleSettings s = mWork;
             s.sumIdx = std::uint16_t(shape);
-            return SettingsSample(SampleKind::SumSign, 0, s, kSampleRate);
+            return SettingsSample(SampleKind::SumSign, 0, s, kSignSampleRate);
         });
     if (auto* integral = pane<HPictureView>(*this, kPaneIntegralSample))
         integral->SetPictureSource([this](int shape) {
             EqStyleSettings s = mWork;
             s.intIdx = std::uint16_t(shape);
-            return SettingsSample(SampleKind::IntegralSign, 0, s, kSampleRate);
+            return SettingsSample(SampleKind::IntegralSign, 0, s, kSignSampleRate);
         });
 
     SetDestination(nullptr);
 }
 
 HPictureView* CEqPreferenceDialog::PanelPicture(int panel) {
-    auto* panels = dynamic_cast<LMultiPanelView*>(FindPaneByID(kPanelSwitchPane));
+    auto* panels = dynamic_cast<LMultiPanelView*>(FindPane(kPanelSwitchPane));
     LView* view = panels ? panels->GetPanel(panel) : nullptr;
     return view ? dynamic_cast<HPictureView*>(view->FindPaneByID(kPaneDiagram)) : nullptr;
 }
@@ -281,7 +299,7 @@ void CEqPreferenceDialog::SetDestination(StyleSetTarget* destination) {
 void CEqPreferenceDialog::SetSilently(PaneIDT id, std::int32_t value) {
     const bool was = mLoading;
     mLoading = true;
-    if (LPane* p = FindPaneByID(id)) p->SetValue(value);
+    if (LPane* p = FindPane(id)) p->SetValue(value);
     mLoading = was;
 }
 
@@ -299,8 +317,8 @@ void CEqPreferenceDialog::LoadSpacing(const HUnit* spacing, const int8_t (*gaps)
     SetSilently(kPaneTabStops, mWork.spacing[kEntryTabStops].value() == 1.0f);
     const bool barGap = mWork.spacing[kEntryFractionBarGap].value() == 1.0f;
     SetSilently(kPaneFractionBarGap, barGap);
-    enable(FindPaneByID(kPaneFractionBarGapField), barGap);
-    enable(FindPaneByID(kPaneFractionBarGapField + kUnitPopupOffset), barGap);
+    enable(FindPane(kPaneFractionBarGapField), barGap);
+    enable(FindPane(kPaneFractionBarGapField + kUnitPopupOffset), barGap);
     SetSilently(kPaneFenceSteps, mWork.spacing[kEntryFenceSteps].value() == 1.0f);
     mLoading = was;
 }
@@ -367,11 +385,11 @@ void CEqPreferenceDialog::ShowStylePage(int page) {
         const bool boxes = page == 0 && faceBoxesApply(name);
         pane<LControl>(*this, kPaneFirstStyleBold + i)->SetValue(flags & 1);
         pane<LControl>(*this, kPaneFirstStyleItalic + i)->SetValue((flags >> 1) & 1);
-        enable(FindPaneByID(kPaneFirstStyleFont + i), page == 0);
-        enable(FindPaneByID(kPaneFirstStyleBold + i), boxes);
-        enable(FindPaneByID(kPaneFirstStyleItalic + i), boxes);
+        enable(FindPane(kPaneFirstStyleFont + i), page == 0);
+        enable(FindPane(kPaneFirstStyleBold + i), boxes);
+        enable(FindPane(kPaneFirstStyleItalic + i), boxes);
     }
-    if (LPane* note = FindPaneByID(kPaneStylePageNote)) page == 0 ? note->Hide() : note->Show();
+    if (LPane* note = FindPane(kPaneStylePageNote)) page == 0 ? note->Hide() : note->Show();
     mLoading = was;
 }
 
@@ -384,7 +402,7 @@ void CEqPreferenceDialog::LoadSizes(const HUnit* sizes) {
         pane<LEditText>(*this, kSizeLevels[i].field)->SetDescriptor(UnitFieldText(u.value(), u.unit()));
         pane<LStdPopupMenu>(*this, kSizeLevels[i].popup)->SetValue(u.unit());
     }
-    if (LPane* line = FindPaneByID(kPaneSizeConversion)) line->SetDescriptor(" ");
+    if (LPane* line = FindPane(kPaneSizeConversion)) line->SetDescriptor(" ");
     mLoading = was;
 }
 
@@ -412,7 +430,7 @@ void CEqPreferenceDialog::LoadDocumentOptions() {
 
 void CEqPreferenceDialog::ShowArrowValues(const GLYPH& g, const GLYPH_POINT* p) {
     auto put = [&](PaneIDT id, const std::string& text) {
-        if (LPane* c = FindPaneByID(id)) c->SetDescriptor(text);
+        if (LPane* c = FindPane(id)) c->SetDescriptor(text);
     };
     put(kPaneArrowHeight, "Height " + std::to_string(g.m_Height));
     put(kPaneArrowBarb, "Barb " + std::to_string(p[kArrowP1].x));
@@ -428,7 +446,7 @@ void CEqPreferenceDialog::ShowArrowPreview(const GLYPH* glyph, const GLYPH_POINT
 }
 
 void CEqPreferenceDialog::EnableArrowButtons(bool on) {
-    for (int i = 0; i < kArrowButtonCount; ++i) enable(FindPaneByID(kPaneFirstArrowButton + i), on);
+    for (int i = 0; i < kArrowButtonCount; ++i) enable(FindPane(kPaneFirstArrowButton + i), on);
 }
 
 void CEqPreferenceDialog::ShowSignSamples() {
@@ -646,8 +664,8 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
         return;
     }
     case kPaneTabs:
-        enable(FindPaneByID(msg_SetAsDefault), value != kOptionsTab);
-        enable(FindPaneByID(msg_UseDefault), value != kOptionsTab);
+        enable(FindPane(msg_SetAsDefault), value != kOptionsTab);
+        enable(FindPane(msg_UseDefault), value != kOptionsTab);
         // The first field of the panel shown gets the keyboard.
         if (value == kSpacingTab) {
             if (auto* selector = pane<CEqPrefSpaceAddition>(*this, kPaneSpacingGroups))
@@ -664,10 +682,11 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
 // ---- the panels' messages ----
 
 void CEqPreferenceDialog::SwitchTargetFromOutside(int group) {
-    LPane* first = FindPaneByID(kPaneFirstPicture);
+    LPane* first = FindPane(kPaneFirstPicture);
     if (group == kGapRuleGroup) {
-        // The gap rules have no length fields: their picture is shown instead.
-        ShowSpacingDiagram(kGapRuleGroup);
+        // The gap rules have no length fields: the chosen row's picture is shown instead.
+        auto* row = pane<LControl>(*this, kPaneGapRow);
+        ShowSpacingDiagram(kGapRowPictures + (row ? row->GetValue() : 1));
         if (first) first->Show();
         return;
     }
@@ -726,8 +745,8 @@ bool CEqPreferenceDialog::SpacingMessage(MessageT message) {
     case kPaneFractionBarGap: {
         const bool on = value(message) != 0;
         mWork.spacing[kEntryFractionBarGap].set_value(on ? 1.0f : 0.0f);
-        enable(FindPaneByID(kPaneFractionBarGapField), on);
-        enable(FindPaneByID(kPaneFractionBarGapField + kUnitPopupOffset), on);
+        enable(FindPane(kPaneFractionBarGapField), on);
+        enable(FindPane(kPaneFractionBarGapField + kUnitPopupOffset), on);
         return true;
     }
     default: break;
@@ -754,7 +773,7 @@ bool CEqPreferenceDialog::GapMessage(MessageT message) {
     // Only the cells can be chosen: the bytes after them have controls of their own.
     const bool cell = row >= 0 && row < kGapCellRows && column >= 0 && column < kGapCellColumns;
     switch (message) {
-    case kPaneGapRow:
+    case kPaneGapRow: ShowSpacingDiagram(kGapRowPictures + row + 1); [[fallthrough]];
     case kPaneGapColumn:
         if (cell) SetSilently(kPaneGapKind, GetMenuIndexFromSpaceKind(char(bytes[kGapCellColumns * row + column])));
         return true;
@@ -816,7 +835,7 @@ bool CEqPreferenceDialog::StyleMessage(MessageT message) {
 }
 
 void CEqPreferenceDialog::ShowSizeConversion(int level) {
-    auto* line = FindPaneByID(kPaneSizeConversion);
+    auto* line = FindPane(kPaneSizeConversion);
     if (!line || level < 0) return;
     const char unit = unitOf(*this, kSizeLevels[level].popup);
     const char fullUnit = unitOf(*this, kSizeLevels[0].popup);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 class StyleSetTarget;
 class LStdPopupMenu;
@@ -92,6 +93,16 @@ public:
     // Shows the application options and the document's options in the controls.
     void SetDialogPrefsValues();
 
+    // The pane with this ID (as FindPaneByID finds it, through an index).
+    LPane* FindPane(PaneIDT id);
+    // The same as class T; throws the framework's 'nilP' when it is missing or of another class.
+    template <typename T>
+    T* RequirePane(PaneIDT id) {
+        T* p = dynamic_cast<T*>(FindPane(id));
+        if (!p) throw FrameworkError(err_NilPointer, "pane " + FourCCText(FourCharCode(id)) + " missing");
+        return p;
+    }
+
     // The working copy with the controls read back (what OK would apply).
     EqStyleSettings ReadBack();
     // Focuses the first field of a spacing group (1 to 17); group 18 shows the gap rules' picture.
@@ -157,6 +168,8 @@ private:
     bool mApplied = false;
     std::array<std::uint8_t, 16> mRevert{};
     bool mLoading = false;
+    std::unordered_map<PaneIDT, LPane*> mPaneIndex;
+    void IndexPanes(LPane* pane);
 };
 
 LPane* MakePreferenceDialog(const PaneSpec& spec, BuildContext& context);

@@ -75,8 +75,22 @@ float UnitFieldMeasure(float value, char unit) {
 HUnitEditText::HUnitEditText(const SPaneInfo& info, MessageT message, const std::string& text, int maxChars)
     : LEditText(info, message, text, maxChars, EditFilter::None) {
     auto* e = static_cast<QLineEdit*>(GetWidget());
-    e->setValidator(new UnitValidator(*this, e));
-    e->installEventFilter(new TargetWatcher(*this, e));
+    auto* validator = new UnitValidator(*this, e);
+    mValidator = validator;
+    e->setValidator(validator);
+    mWatcher = new TargetWatcher(*this, e);
+    e->installEventFilter(mWatcher);
+}
+
+HUnitEditText::~HUnitEditText() {
+    // The widget outlives this part of the field: it must not call back
+    // (a focus change while the window closes, for one).
+    if (auto* e = static_cast<QLineEdit*>(GetWidget())) {
+        e->removeEventFilter(mWatcher);
+        e->setValidator(nullptr);
+    }
+    delete mWatcher.data();
+    delete mValidator.data();
 }
 
 LStdPopupMenu* HUnitEditText::SetPopMenu(LStdPopupMenu* popup) {

@@ -14,6 +14,8 @@
 // `msg_UnitFieldTarget` and itself as the parameter.
 #include "platform/framework/LEditText.h"
 
+#include <QPointer>
+
 #include <string>
 
 class LStdPopupMenu;
@@ -23,6 +25,7 @@ inline constexpr MessageT msg_UnitFieldTarget = qn_fourcc("UFtg");
 class HUnitEditText : public LEditText {
 public:
     HUnitEditText(const SPaneInfo& info, MessageT message, const std::string& text, int maxChars);
+    ~HUnitEditText() override;
 
     // Links the unit pop-up whose item is the unit of the typed number (null unlinks).
     LStdPopupMenu* SetPopMenu(LStdPopupMenu* popup);
@@ -63,6 +66,8 @@ private:
     std::int32_t mMinimum = 0;
     std::int32_t mMaximum = 0;
     std::string mTextAtTarget;
+    QPointer<QObject> mValidator;
+    QPointer<QObject> mWatcher;
 };
 
 // The measure typing is compared with: `value` in `unit` as a per cent of a 12-point base.

@@ -8,8 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -259,6 +262,19 @@ std::vector<CEq*> sampleItems(SampleKind kind, int index) {
         case 16: return {nest(eq_make_int_box(1, 0, 1), eq_make_vertical_fraction(kFractionBar))};
         case 17: return {letter('x'), letter('+'), letter('y')};
         case 18: return {letter('a'), letter('+'), letter('b'), letter('='), letter('c')};
+        // The gap rules' rows: an item of the row's class between others.
+        case kGapRowPictures + 1: return {letter('a'), letter('b')};
+        case kGapRowPictures + 2: return {eq_make_op_box(symbolRow("\\sum"), 1), letter('a')};
+        case kGapRowPictures + 3: return {letter('a'), letter('+'), letter('b')};
+        case kGapRowPictures + 4: return {letter('a'), letter('='), letter('b')};
+        case kGapRowPictures + 5: return {letter('a'), letter('('), letter('b')};
+        case kGapRowPictures + 6: return {letter('a'), letter(')'), letter('b')};
+        case kGapRowPictures + 7: return {letter('a'), letter(','), letter('b')};
+        case kGapRowPictures + 8: return {letter('a'), eq_make_vertical_fraction(kFractionBar), letter('b')};
+        case kGapRowPictures + 9: return {letter('f'), letter('('), letter('x'), letter(')')};
+        case kGapRowPictures + 10: return {letter('-'), letter('a')};
+        case kGapRowPictures + 11: return {letter('a'), eq_make_int_box(0, 0, 1)};
+        case kGapRowPictures + 12: return {letter('a'), letter(';'), letter('b')};
         default: return {};
         }
     case SampleKind::SizeLevel:
@@ -296,16 +312,21 @@ int SizeDiagramPicture(int level) {
     return -1;
 }
 
-QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
-    qndraw::prepare_engine();
+namespace {
+
+// The QNF text of a sample (built once): loading it gives every slot its size level.
+const std::string& sampleText(SampleKind kind, int index) {
+    static std::map<std::pair<int, int>, std::string> texts;
+    const auto key = std::make_pair(int(kind), index);
+    if (auto it = texts.find(key); it != texts.end()) return it->second;
+    std::string& text = texts[key];
     std::vector<CEq*> items;
     try {
         items = sampleItems(kind, index);
     } catch (...) {
-        return {};
+        items.clear();
     }
-    if (items.empty()) return {};
-    auto e = std::make_unique<CEqn>();
+    if (items.empty()) return text;
     CEq* root = eq_create_node_box(0);
     for (CEq* item : items)
         if (item) eq_append_child(root, item);
@@ -319,7 +340,54 @@ QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& setting
         }
     }
     fill(root);
-    e->SetContent(root, 0);
+    CEqn e;
+    e.SetContent(root, 0);
+    text = e.eq_save_all_text();
+    return text;
+}
+
+// The last samples drawn: the dialog opened again with the same settings
+// shows them without drawing them again.
+struct DrawnSample {
+    SampleKind kind;
+    int index, rate;
+    EqStyleSettings settings;
+    QImage image;
+};
+constexpr std::size_t kKeptSamples = 16;
+std::vector<DrawnSample>& drawnSamples() {
+    static std::vector<DrawnSample> kept;
+    return kept;
+}
+
+QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate);
+
+} // namespace
+
+QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
+    auto& kept = drawnSamples();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const DrawnSample& d = kept[i];
+        if (d.kind == kind && d.index == index && d.rate == rate && SameStyleSettings(d.settings, settings)) {
+            QImage image = d.image;
+            std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
+            return image;
+        }
+    }
+    QImage image = drawSample(kind, index, settings, rate);
+    if (kept.size() >= kKeptSamples) kept.pop_back();
+    kept.insert(kept.begin(), DrawnSample{kind, index, rate, settings, image});
+    return image;
+}
+
+namespace {
+
+QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
+    qndraw::prepare_engine();
+    const std::string& text = sampleText(kind, index);
+    if (text.empty()) return {};
+    std::unique_ptr<CEqn> e = qndraw::load_equation(text, rate, nullptr);
+    if (!e) return {};
     settings.PutInto(*e);
     qndraw::RenderOptions opt;
     opt.rate = rate;
@@ -329,6 +397,8 @@ QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& setting
                   QImage::Format_ARGB32_Premultiplied)
         .copy();
 }
+
+} // namespace
 
 QImage MakeArrowPicture(const GLYPH& g, const GLYPH_POINT* pts) {
     if (!pts) return {};

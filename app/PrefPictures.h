@@ -15,11 +15,12 @@ inline constexpr int kGroupButtonPicture = 32;
 
 // What a sample equation shows.
 enum class SampleKind {
-    SpacingGroup, // index: the spacing group, 1 to 18
+    SpacingGroup, // index: the spacing group, 1 to 18, or a gap-rule row: kGapRowPictures + row item (1 to 12)
     SizeLevel,    // index: the size diagram's picture: level 0 to 4, or 8 for levels 5 to 7
     SumSign,      // the summation sign, in the settings' shape
     IntegralSign, // the integral sign, in the settings' shape
 };
+inline constexpr int kGapRowPictures = 96;
 // The sample laid out and drawn with `settings` at `rate` per cent; a null
 // image when it cannot be drawn.
 QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate);

@@ -285,11 +285,20 @@ TEST_F(PrefDetails, TheGroupSelectorIsEighteenPictureButtons) {
         click(4);
         EXPECT_EQ(selector->SelectedButton(), 4);
         EXPECT_EQ(panels->GetValue(), 5);
-        EXPECT_FALSE(d.FindPaneByID(kPaneFirstPicture)->IsVisible());
+        EXPECT_TRUE(d.FindPaneByID(kPaneFirstPicture)->GetWidget()->isHidden());
+        EXPECT_EQ(d.SpacingDiagram()->GetViewIndex(), 5);
+        // Another tab and back: the group chosen last is shown again.
+        d.FindPaneByIDT<LControl>(kPaneTabs)->SetValue(3);
+        d.SpacingDiagram()->SetViewIndex(1);
+        d.FindPaneByIDT<LControl>(kPaneTabs)->SetValue(1);
+        EXPECT_EQ(panels->GetValue(), 5);
         EXPECT_EQ(d.SpacingDiagram()->GetViewIndex(), 5);
         click(17);
         EXPECT_EQ(panels->GetValue(), kGapRuleGroup);
-        EXPECT_EQ(d.SpacingDiagram()->GetViewIndex(), kGapRuleGroup);
+        EXPECT_FALSE(d.FindPaneByID(kPaneFirstPicture)->GetWidget()->isHidden());
+        EXPECT_EQ(d.SpacingDiagram()->GetViewIndex(), kGapRowPictures + 1);
+        d.FindPaneByIDT<LControl>(kPaneGapRow)->SetValue(4);
+        EXPECT_EQ(d.SpacingDiagram()->GetViewIndex(), kGapRowPictures + 4);
 
         // The pushed button clicked again tells the dialog again.
         struct Count : LListener {
@@ -362,6 +371,9 @@ TEST_F(PrefDetails, DiagramsAreDrawnWithTheSettingsAsEdited) {
         const EqStyleSettings s = d.PreviewSettings();
         for (int g = 1; g <= kGroupButtons; ++g)
             EXPECT_FALSE(inkBounds(SettingsSample(SampleKind::SpacingGroup, g, s, 100)).isEmpty()) << "group " << g;
+        for (int row = 1; row <= kGapCellRows + 1; ++row)
+            EXPECT_FALSE(inkBounds(SettingsSample(SampleKind::SpacingGroup, kGapRowPictures + row, s, 100)).isEmpty())
+                << "gap row " << row;
         for (int level = 0; level < kSizeLevelsWithDiagram; ++level)
             EXPECT_FALSE(SettingsSample(SampleKind::SizeLevel, SizeDiagramPicture(level), s, 100).isNull()) << level;
         EXPECT_EQ(SizeDiagramPicture(9), -1);
