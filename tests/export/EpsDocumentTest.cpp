@@ -252,6 +252,32 @@ TEST_F(EpsDocument, StringByCharWritesOneRunPerCharacter) {
     EXPECT_TRUE(gs_render_eps(r.data, 36, img, log)) << log;
 }
 
+// The equation's background: a named colour fills the frame in its colour
+// line; an identifier the table does not hold draws no background (it once
+// covered the picture in black).
+TEST_F(EpsDocument, BackgroundOnlyForAKnownColour) {
+    auto with_background = [](const std::string& uid) {
+        std::string q = coloured_qnf(0);
+        const size_t at = q.find("\\BKCLR(");
+        q.replace(at, q.find(')', at) + 1 - at, "\\BKCLR(" + uid + ")");
+        return q;
+    };
+    EpsOptions o;
+    o.mode = 2;
+    ExportResult r = ExportEpsfFromQnf(with_background("132"), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_NE(r.data.find("gsave\r0 0.5 1 0 setcmykcolor\r"), std::string::npos);
+    EXPECT_NE(r.data.find(" DOZ0line\rgrestore\r"), std::string::npos);
+    r = ExportEpsfFromQnf(with_background("999"), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.data.find(" DOZ0line\rgrestore\r"), std::string::npos);
+    if (!have_gs()) GTEST_SKIP() << "Ghostscript is not installed";
+    Image img;
+    std::string log;
+    ASSERT_TRUE(gs_render_eps(r.data, 36, img, log)) << log;
+    EXPECT_EQ(img.grey(0, 0), 255); // paper, not a black background
+}
+
 TEST(EpsColours, RgbToCmykAsTheColourDialog) {
     struct {
         uint16_t r, g, b;
