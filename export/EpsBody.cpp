@@ -344,8 +344,7 @@ private:
             size_t j = i;
             std::string run;
             std::vector<std::string> names;
-            while (j < op.text.size() && as_string(uint8_t(op.text[j])) == str &&
-                   !(m_Options.stringByChar && j > i)) {
+            while (j < op.text.size() && as_string(uint8_t(op.text[j])) == str && !(m_Options.stringByChar && j > i)) {
                 const unsigned char c = uint8_t(op.text[j]);
                 if (str)
                     run += char(c);

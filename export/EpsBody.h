@@ -35,5 +35,4 @@ EpsBody eps_body(const qn::graphics::Picture& picture, const EpsColours& colours
 // The "%.3f %.3f %.3f %.3f DOZ0line" line of a rectangle given in layout units.
 std::string eps_rect_line(double left, double top, double right, double bottom);
 
-
 } // namespace qn::exporter

@@ -39,8 +39,8 @@ CmykInks inks_of(const COLOR_UNIT& c) {
 }
 
 std::string cmyk_text(const CmykInks& k) {
-    return fraction(k.cyan / 65535.0) + " " + fraction(k.magenta / 65535.0) + " " + fraction(k.yellow / 65535.0) +
-           " " + fraction(k.black / 65535.0);
+    return fraction(k.cyan / 65535.0) + " " + fraction(k.magenta / 65535.0) + " " + fraction(k.yellow / 65535.0) + " " +
+           fraction(k.black / 65535.0);
 }
 
 double grey_fraction(const qn::graphics::RGBColor& c) { return qn::graphics::greyLevel(c) / 65535.0; }

@@ -213,8 +213,8 @@ bool encode_png(const RgbaRows& image, const PngOptions& options, std::string& o
     png_set_write_fn(png, &data, png_write_fn, png_flush_fn);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  options.alpha ? PNG_COLOR_TYPE_RGB_ALPHA
-                 : grey       ? PNG_COLOR_TYPE_GRAY
-                              : PNG_COLOR_TYPE_RGB,
+                 : grey        ? PNG_COLOR_TYPE_GRAY
+                               : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Drawn pictures are mostly flat paper with lines: the "up" filter and
     // fast deflate give nearly the smallest files at a fraction of the time

@@ -30,7 +30,7 @@ struct RgbaRows {
     int width = 0, height = 0;
     std::function<void(int y, uint8_t* rgba)> read;
 };
-RgbaRows rows_of(const RgbaImage& image);       // the image must outlive the rows
+RgbaRows rows_of(const RgbaImage& image);         // the image must outlive the rows
 RgbaRows rows_of(const qn::graphics::Surface& s); // the surface must outlive the rows
 
 // True when every pixel of the surface is a grey (red, green and blue equal).

@@ -167,8 +167,8 @@ TEST_F(EpsDocument, CustomColoursByNameAndProcessInks) {
     EXPECT_NE(d.find("1 0 0 0 (Spot A) findcmykcustomcolor 1 setcustomcolor\r"), std::string::npos);
     EXPECT_NE(d.find("0 0.5 0 0.2 (Spot B \\(2\\)) findcmykcustomcolor 1 setcustomcolor\r"), std::string::npos);
     EXPECT_NE(d.find("0 0.5 1 0 setcmykcolor\r"), std::string::npos); // orange as CMYK
-    EXPECT_NE(d.find("0.2 setgray\r"), std::string::npos);             // the grey
-    EXPECT_EQ(d.find("setoverprint"), std::string::npos);              // threshold 0: none
+    EXPECT_NE(d.find("0.2 setgray\r"), std::string::npos);            // the grey
+    EXPECT_EQ(d.find("setoverprint"), std::string::npos);             // threshold 0: none
 
     // "Use RGB color in EPS": process colours as RGB, custom colours still by name.
     o.useRgbColour = true;
