@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace qn::exporter {
 
@@ -67,35 +68,54 @@ CmykInks ConvertRGBtoCMYK(uint16_t red, uint16_t green, uint16_t blue) {
     return {store(c - k), store(m - k), store(y - k), store(k)};
 }
 
-bool isColorUsedInEq(uint32_t uid, const CEq* node) {
+namespace {
+
+// Calls `use` with every colour identifier the nodes of the row headed by
+// `node` and of the rows below it use, as isColorUsedInEq looks at them;
+// stops early when `use` returns true.
+template <typename Use>
+bool visit_colours(const CEq* node, Use&& use) {
     for (const CEq* n = node; n; n = n->m_Next) {
         if (n->m_Type == EQ_BOX) {
-            if (n->m_BkColor == uid) return true;
+            if (use(n->m_BkColor)) return true;
         } else if (n->m_Type != EQ_MULTIBOX) {
-            if (n->m_Color == uid) return true;
+            if (use(n->m_Color)) return true;
             if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_BOX && n->m_Child && n->m_Child->m_Next &&
-                n->m_Child->m_Next->m_BkColor == uid)
+                use(n->m_Child->m_Next->m_BkColor))
                 return true;
             if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_MATRIX && n->HasMatrixInfo()) {
                 const MATRIX_INFO* m = const_cast<CEq*>(n)->GetMatrixInfo();
                 for (int i = 0; m && i < EQ_MATRIX_MAX; ++i)
                     for (const MATRIX_LINE* l : {&m->m_RowLine[i], &m->m_ColLine[i]})
-                        if (l->m_Line && l->m_Line->m_Color == uid) return true;
+                        if (l->m_Line && use(l->m_Line->m_Color)) return true;
             }
         }
-        if (isColorUsedInEq(uid, n->m_Child)) return true;
+        if (visit_colours(n->m_Child, use)) return true;
     }
     return false;
 }
 
+} // namespace
+
+bool isColorUsedInEq(uint32_t uid, const CEq* node) {
+    return visit_colours(node, [uid](uint32_t u) { return u == uid; });
+}
+
 EpsColours::EpsColours(CEqn& e, const EpsColourOptions& options) : m_Options(options) {
     if (!e.m_ColorTable || !e.m_Root) return;
+    // One walk of the tree gathers every identifier in use (the same answer
+    // as asking isColorUsedInEq colour by colour).
+    std::unordered_set<uint32_t> inUse;
+    visit_colours(e.m_Root, [&inUse](uint32_t u) {
+        inUse.insert(u);
+        return false;
+    });
     std::string names, inks;
     for (unsigned i = 0; i < e.m_ColorTable->getUsedCount(); ++i) {
         COLOR_UNIT c;
         // A colour that cannot be read ends the list; what was gathered stays.
         if (e.m_ColorTable->getByIndex(i, &c) != 0) break;
-        if (!isColorUsedInEq(c.uid, e.m_Root)) continue;
+        if (!inUse.count(c.uid)) continue;
         m_Used.push_back(c);
         if (c.strength != 0) {
             qn::graphics::RGBColor screen{c.rgb[0], c.rgb[1], c.rgb[2]};

@@ -278,6 +278,16 @@ TEST_F(EpsDocument, BackgroundOnlyForAKnownColour) {
     EXPECT_EQ(img.grey(0, 0), 255); // paper, not a black background
 }
 
+TEST_F(EpsDocument, ColoursInUseAreFoundInTheWholeTree) {
+    std::string err;
+    auto e = qndraw::load_equation(coloured_qnf(0), 100, &err);
+    ASSERT_TRUE(e) << err;
+    for (uint32_t uid : {130u, 131u, 132u, 133u}) EXPECT_TRUE(isColorUsedInEq(uid, e->m_Root)) << uid;
+    EXPECT_FALSE(isColorUsedInEq(2, e->m_Root)); // RGB-Red: in the table, not in the equation
+    EXPECT_FALSE(isColorUsedInEq(999, e->m_Root));
+    EXPECT_FALSE(isColorUsedInEq(130, nullptr));
+}
+
 TEST(EpsColours, RgbToCmykAsTheColourDialog) {
     struct {
         uint16_t r, g, b;
