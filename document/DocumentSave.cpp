@@ -94,6 +94,8 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
         qn::exporter::EpsOptions eo;
         eo.title = mTitle;
         eo.minimumBoundingBox = o.minimumBoundingBox != 0;
+        eo.useRgbColour = o.epsUseRgbColor != 0;
+        eo.stringByChar = o.epsStringByChar != 0;
         auto r = qn::exporter::ExportEpsf(e, eo);
         if (r.ok()) data = std::move(r.data);
         break;
@@ -102,6 +104,8 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
         qn::exporter::EpsOptions eo;
         eo.title = mTitle;
         eo.minimumBoundingBox = o.minimumBoundingBox != 0;
+        eo.useRgbColour = o.epsUseRgbColor != 0;
+        eo.stringByChar = o.epsStringByChar != 0;
         eo.fromPdf = true;
         eo.copyRate = CEqPref::sCopyRateStatus;
         eo.mode = kPdfEpsMode;

@@ -30,8 +30,6 @@ constexpr double kBoldGrowth = 1.0 / 24.0;
 
 std::string pt(double units) { return ps_number(units / kUnitsPerPoint); }
 
-std::string component(uint16_t v) { return ps_number(v / 65535.0); }
-
 // The ASCII characters whose glyph names the standard encoding gives them.
 const char* standard_name(unsigned code) {
     static const char* const names[95] = {"space",       "exclam",
@@ -87,19 +85,61 @@ const char* standard_name(unsigned code) {
 
 class Writer {
 public:
-    explicit Writer(bool grey) : m_Grey(grey) {}
+    Writer(const EpsColours& colours, const EpsBodyOptions& options) : m_Colours(colours), m_Options(options) {}
 
     EpsBody run(const qn::graphics::Picture& pic) {
-        for (const PicOp& op : pic.ops) one(op);
+        // Neighbouring characters drawn one after another in one font, size,
+        // colour and line, each where the last one's advance ends, become
+        // one string run (unless every character is to have its own).
+        std::optional<PicOp> pending;
+        double pendingEnd = 0;
+        for (const PicOp& op : pic.ops) {
+            if (pending && joins(*pending, pendingEnd, op)) {
+                pending->text += op.text;
+                pendingEnd += advance_of(op);
+                continue;
+            }
+            if (pending) {
+                one(*pending);
+                pending.reset();
+            }
+            if (!m_Options.stringByChar && joinable(op)) {
+                pending = op;
+                pendingEnd = op.a.x + advance_of(op);
+                continue;
+            }
+            one(op);
+        }
+        if (pending) one(*pending);
         return std::move(m_Out);
     }
 
 private:
     std::string& out() { return m_Out.text; }
 
+    // One-byte text drawn unclipped: the kind of operation string runs join.
+    static bool joinable(const PicOp& op) {
+        return op.kind == PicOp::Text && op.commentKind != 2 && !op.text.empty() && op.clipPolygon.empty();
+    }
+
+    bool joins(const PicOp& run, double runEnd, const PicOp& op) const {
+        return joinable(op) && op.family == run.family && op.face == run.face && op.size == run.size &&
+               op.textMode == run.textMode && op.fore == run.fore && op.back == run.back && op.a.y == run.a.y &&
+               double(op.a.x) == runEnd;
+    }
+
+    // The advance of an operation's text as the body places its glyphs.
+    static double advance_of(const PicOp& op) {
+        const double size = op.size >= 1 ? double(op.size) : 12.0;
+        qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, uint16_t(op.face) & (1 | 2 | 32 | 64 | 128), size);
+        double x = 0;
+        for (unsigned char c : op.text) x += std::lround(sf.byteMetrics(c).advance);
+        return x;
+    }
+
     void colour(const RGBColor& c) {
         if (m_Colour && *m_Colour == c) return;
-        out() += eps_colour_line(c, m_Grey);
+        out() += m_Colours.line(c);
         m_Colour = c;
     }
 
@@ -154,10 +194,24 @@ private:
 
     void polygon(const std::vector<std::pair<double, double>>& pts, const char* fill) {
         if (pts.size() < 2) return;
-        std::string s = "newpath " + pt(pts[0].first) + " " + pt(pts[0].second) + " moveto";
-        for (size_t i = 1; i < pts.size(); ++i)
-            s += (i % 6 ? " " : "\r") + pt(pts[i].first) + " " + pt(pts[i].second) + " lineto";
-        out() += s + " closepath " + fill + "\r";
+        std::string& o = out();
+        o += "newpath ";
+        point(o, pts[0]);
+        o += " moveto";
+        for (size_t i = 1; i < pts.size(); ++i) {
+            o += i % 6 ? ' ' : '\r';
+            point(o, pts[i]);
+            o += " lineto";
+        }
+        o += " closepath ";
+        o += fill;
+        o += '\r';
+    }
+
+    static void point(std::string& o, const std::pair<double, double>& p) {
+        append_ps_number(o, p.first / kUnitsPerPoint);
+        o += ' ';
+        append_ps_number(o, p.second / kUnitsPerPoint);
     }
 
     // The ink of the pen (a w x h rectangle hanging right of and below the
@@ -290,7 +344,7 @@ private:
             size_t j = i;
             std::string run;
             std::vector<std::string> names;
-            while (j < op.text.size() && as_string(uint8_t(op.text[j])) == str) {
+            while (j < op.text.size() && as_string(uint8_t(op.text[j])) == str && !(m_Options.stringByChar && j > i)) {
                 const unsigned char c = uint8_t(op.text[j]);
                 if (str)
                     run += char(c);
@@ -477,7 +531,8 @@ private:
         }
     }
 
-    bool m_Grey;
+    const EpsColours& m_Colours;
+    const EpsBodyOptions m_Options;
     EpsBody m_Out;
     std::optional<RGBColor> m_Colour; // unknown at the start: the first drawing sets it
     std::string m_Font;
@@ -489,12 +544,8 @@ std::string eps_rect_line(double left, double top, double right, double bottom) 
     return pt(left) + " " + pt(top) + " " + pt(right) + " " + pt(bottom) + " DOZ0line\r";
 }
 
-std::string eps_colour_line(const RGBColor& c, bool grey) {
-    if (grey || (c.red == c.green && c.green == c.blue))
-        return component(grey ? qn::graphics::greyLevel(c) : c.red) + " setgray\r";
-    return component(c.red) + " " + component(c.green) + " " + component(c.blue) + " setrgbcolor\r";
+EpsBody eps_body(const qn::graphics::Picture& picture, const EpsColours& colours, const EpsBodyOptions& options) {
+    return Writer(colours, options).run(picture);
 }
-
-EpsBody eps_body(const qn::graphics::Picture& picture, bool grey) { return Writer(grey).run(picture); }
 
 } // namespace qn::exporter

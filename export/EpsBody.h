@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/EpsColours.h"
 #include "platform/graphics/GrafPort.h"
 
 namespace qn::exporter {
@@ -24,14 +25,14 @@ struct EpsBody {
     std::vector<std::string> warnings;
 };
 
-// Writes the picture's operations.  With `grey`, colours are written as grey
-// levels (setgray), else as RGB (setrgbcolor).
-EpsBody eps_body(const qn::graphics::Picture& picture, bool grey);
+struct EpsBodyOptions {
+    bool stringByChar = false; // "Save string by char in EPS": one string run per character
+};
+
+// Writes the picture's operations, each colour as `colours` writes it.
+EpsBody eps_body(const qn::graphics::Picture& picture, const EpsColours& colours, const EpsBodyOptions& options = {});
 
 // The "%.3f %.3f %.3f %.3f DOZ0line" line of a rectangle given in layout units.
 std::string eps_rect_line(double left, double top, double right, double bottom);
-
-// The colour line of a colour (setgray when grey, else setrgbcolor).
-std::string eps_colour_line(const qn::graphics::RGBColor& c, bool grey);
 
 } // namespace qn::exporter

@@ -2,6 +2,7 @@
 
 #include "export/EmbeddedQnf.h"
 #include "export/EpsBody.h"
+#include "export/EpsColours.h"
 #include "export/EquationPicture.h"
 #include "export/PostScriptText.h"
 #include "foundation/CLocale.h"
@@ -28,6 +29,8 @@ constexpr int kColourMode = 2;
 constexpr char kPointUnits = 2;
 // Spacing entry added to the baseline the header states.
 constexpr int kBaselineSpaceEntry = 130;
+// Spacing entry whose value / 100 is the ink darkness from which colours overprint (0: never).
+constexpr int kOverprintSpaceEntry = 112;
 
 const char* const kCreator = "Quillnote Deskmate Zerizaz";
 const char* const kVersion = "v9.33";
@@ -58,13 +61,6 @@ std::string four(const char* head, double a, double b, double c, double d) {
 
 HRect unite_rects(const HRect& a, const HRect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-bool colour_of(CEqn& e, uint32_t uid, qn::graphics::RGBColor& out) {
-    COLOR_UNIT c{};
-    if (!e.m_ColorTable || !e.m_ColorTable->getByUID(uid, &c)) return false;
-    out = {c.rgb[0], c.rgb[1], c.rgb[2]};
-    return true;
 }
 
 } // namespace
@@ -104,7 +100,14 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     epsFrame.right = int32_t((U.right + Rm * K + 6) * A);
     epsFrame.bottom = int32_t((U.bottom + Bm * K + 6) * A);
 
-    EpsBody body = eps_body(*rec.picture, grey);
+    EpsColourOptions colourOptions;
+    colourOptions.colour = !grey;
+    colourOptions.useRgb = options.useRgbColour;
+    colourOptions.overprintAt = e.m_EqDefineSpaceTbl[kOverprintSpaceEntry].value() / 100.0f;
+    const EpsColours colours(e, colourOptions);
+    EpsBodyOptions bodyOptions;
+    bodyOptions.stringByChar = options.stringByChar;
+    EpsBody body = eps_body(*rec.picture, colours, bodyOptions);
     result.warnings = body.warnings;
 
     std::string doc;
@@ -141,24 +144,14 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
         }
     }
     if (!grey) {
-        // Process inks of the colours the picture uses.
-        unsigned bits = 0;
-        for (const auto& op : rec.picture->ops) {
-            const auto& c = op.fore;
-            const double r = c.red / 65535.0, g = c.green / 65535.0, bl = c.blue / 65535.0;
-            const double k = 1 - std::max({r, g, bl});
-            if (k < 1) {
-                if ((1 - r - k) / (1 - k) > 0.001) bits |= 1;
-                if ((1 - g - k) / (1 - k) > 0.001) bits |= 2;
-                if ((1 - bl - k) / (1 - k) > 0.001) bits |= 4;
-            }
-            if (k > 0.001) bits |= 8;
-        }
+        // Custom colours by name, then the process inks of the colours the equation uses.
+        doc += colours.customColourComments();
+        const unsigned bits = colours.processInks();
         doc += "%%DocumentProcessColors:";
-        if (bits & 1) doc += " Cyan";
-        if (bits & 2) doc += " Magenta";
-        if (bits & 4) doc += " Yellow";
-        if (bits & 8) doc += " Black";
+        if (bits & kInkCyan) doc += " Cyan";
+        if (bits & kInkMagenta) doc += " Magenta";
+        if (bits & kInkYellow) doc += " Yellow";
+        if (bits & kInkBlack) doc += " Black";
         doc += "\r";
     }
     {
@@ -209,12 +202,14 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
 
     // Procedures, then the background and the body.
     std::string background;
-    qn::graphics::RGBColor bk;
-    if (e.m_EqBkColor >= 2 && colour_of(e, e.m_EqBkColor, bk)) {
-        background = "gsave\r" + eps_colour_line(bk, grey) +
+    COLOR_UNIT bk{};
+    // getByUID gives the colour's index, or below 0 when there is no such colour.
+    if (e.m_EqBkColor >= 2 && e.m_ColorTable && e.m_ColorTable->getByUID(e.m_EqBkColor, &bk) >= 0) {
+        background = "gsave\r" + colours.namedLine(bk) +
                      eps_rect_line(epsFrame.left, epsFrame.top, epsFrame.right, epsFrame.bottom) + "grestore\r";
         body.use.line = true;
     }
+    if (colours.spotUsed()) doc += kCustomColourProcs;
     doc += kFontProcs;
     if (body.use.sh) doc += kShowProcs;
     if (body.use.gsh) doc += kGlyphNameProcs;

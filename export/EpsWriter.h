@@ -26,6 +26,8 @@ struct EpsOptions {
     std::string title;               // the exported document's title ("%%Title"); empty: no line
     std::string styleSetName;        // "%%StyleSetName"
     bool minimumBoundingBox = false; // "Use Minimum Bounding Box"
+    bool useRgbColour = false;       // "Use RGB color in EPS": process colours as RGB in colour output
+    bool stringByChar = false;       // "Save string by char in EPS": one string run per character
     bool fromPdf = false;            // made as the source of a PDF: scaled by the copy rate
     int copyRate = 100;              // per cent, used with fromPdf
     std::optional<int> mode;         // colour mode for this export; unset: the process-wide mode

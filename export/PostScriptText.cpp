@@ -58,12 +58,37 @@ std::string dsc_value(std::string_view text, size_t limit) {
     return out;
 }
 
-std::string ps_number(double value) {
+void append_ps_number(std::string& out, double value) {
     if (!std::isfinite(value)) value = 0;
-    char b[64];
-    std::snprintf(b, sizeof b, "%.3f", value);
-    std::string s = b;
-    if (s == "-0.000") s = "0.000";
+    // Thousandths, rounded half to even as the formatter rounds the many
+    // values that are exact binary fractions (layout units / 32).
+    const double scaled = std::nearbyint(value * 1000.0);
+    if (std::fabs(scaled) >= 1e15) {
+        char b[400];
+        std::snprintf(b, sizeof b, "%.3f", value);
+        out += b;
+        return;
+    }
+    long long t = static_cast<long long>(scaled);
+    if (t < 0) {
+        out += '-';
+        t = -t;
+    }
+    char b[32];
+    char* e = b + sizeof b;
+    char* p = e;
+    for (int i = 0; i < 3; ++i, t /= 10) *--p = char('0' + t % 10);
+    *--p = '.';
+    do {
+        *--p = char('0' + t % 10);
+        t /= 10;
+    } while (t > 0);
+    out.append(p, size_t(e - p));
+}
+
+std::string ps_number(double value) {
+    std::string s;
+    append_ps_number(s, value);
     return s;
 }
 

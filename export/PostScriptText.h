@@ -21,7 +21,9 @@ std::string ps_name(std::string_view text);
 // byte) removed, cut to `limit` bytes, so that the comment stays one line.
 std::string dsc_value(std::string_view text, size_t limit = 200);
 
-// A float as "%.3f" text in the C locale.
+// A float as "%.3f" text in the C locale ("-0.000" written "0.000").
 std::string ps_number(double value);
+// The same appended to `out`, without a formatter call for the usual sizes.
+void append_ps_number(std::string& out, double value);
 
 } // namespace qn::exporter

@@ -68,6 +68,7 @@ ExportResult ExportPNG(std::string_view qnf, const RasterOptions& o) {
     po.alpha = !o.whiteBackground;
     if (po.alpha) {
         // Each row gets its alpha from its lightness as it is written.
+        rows.readGrey = nullptr;
         rows.read = [read = rows.read, width = rows.width](int y, uint8_t* rgba) {
             read(y, rgba);
             for (int x = 0; x < width; ++x, rgba += 4)

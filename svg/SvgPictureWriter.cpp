@@ -266,8 +266,7 @@ void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
     if (op.clipPolygon.size() > 2) {
         // The polygon's clipPath is itself clipped by the region clip, so
         // that the element sees both.
-        if (op.clipPolygon != m_LastClipPolygon || clipId != m_LastClipPolygonRegionId ||
-            m_LastClipPolygonId.empty()) {
+        if (op.clipPolygon != m_LastClipPolygon || clipId != m_LastClipPolygonRegionId || m_LastClipPolygonId.empty()) {
             m_LastClipPolygon = op.clipPolygon;
             m_LastClipPolygonRegionId = clipId;
             m_LastClipPolygonId = m_Gen.getClipID();

@@ -85,6 +85,16 @@ RgbaRows rows_of(const qn::graphics::Surface& s) {
     rows.width = s.width();
     rows.height = s.height();
     rows.read = [&s](int y, uint8_t* rgba) { surface_row(s, y, rgba); };
+    if (s.depth() >= 24)
+        rows.readGrey = [&s](int y, uint8_t* grey) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(s.data() + size_t(y) * size_t(s.stride()));
+            const bool alpha = s.depth() == 32;
+            for (int x = 0; x < s.width(); ++x) {
+                const uint32_t p = row[x];
+                const unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 255;
+                grey[x] = uint8_t(a == 255 || a == 0 ? r : std::min(255u, r * 255 / a));
+            }
+        };
     return rows;
 }
 
@@ -213,8 +223,8 @@ bool encode_png(const RgbaRows& image, const PngOptions& options, std::string& o
     png_set_write_fn(png, &data, png_write_fn, png_flush_fn);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  options.alpha ? PNG_COLOR_TYPE_RGB_ALPHA
-                 : grey       ? PNG_COLOR_TYPE_GRAY
-                              : PNG_COLOR_TYPE_RGB,
+                 : grey        ? PNG_COLOR_TYPE_GRAY
+                               : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Drawn pictures are mostly flat paper with lines: the "up" filter and
     // fast deflate give nearly the smallest files at a fraction of the time
@@ -228,6 +238,11 @@ bool encode_png(const RgbaRows& image, const PngOptions& options, std::string& o
     png_write_info(png, info);
     const size_t channels = options.alpha ? 4 : grey ? 1 : 3;
     for (int y = 0; y < image.height; ++y) {
+        if (grey && image.readGrey) {
+            image.readGrey(y, row.data());
+            png_write_row(png, row.data());
+            continue;
+        }
         image.read(y, rgba.data());
         if (channels == 4) {
             png_write_row(png, rgba.data());

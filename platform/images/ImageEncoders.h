@@ -29,8 +29,11 @@ RgbaImage rgba_from_surface(const qn::graphics::Surface& s);
 struct RgbaRows {
     int width = 0, height = 0;
     std::function<void(int y, uint8_t* rgba)> read;
+    // Optional: fills the width bytes of row y with the red samples alone
+    // (the grey of a picture without colour), faster than `read`.
+    std::function<void(int y, uint8_t* grey)> readGrey;
 };
-RgbaRows rows_of(const RgbaImage& image);       // the image must outlive the rows
+RgbaRows rows_of(const RgbaImage& image);         // the image must outlive the rows
 RgbaRows rows_of(const qn::graphics::Surface& s); // the surface must outlive the rows
 
 // True when every pixel of the surface is a grey (red, green and blue equal).

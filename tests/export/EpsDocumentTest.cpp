@@ -4,6 +4,7 @@
 
 #include "drawing/EquationRenderer.h"
 #include "export/EmbeddedQnf.h"
+#include "export/EpsColours.h"
 #include "export/EpsWriter.h"
 #include "export/PostScriptText.h"
 #include "export/PsFontNames.h"
@@ -117,6 +118,191 @@ TEST_F(EpsDocument, HostileTextsStayInsideTheirPlaces) {
         std::string log;
         EXPECT_TRUE(gs_render_eps(r.data, 36, img, log)) << log;
         EXPECT_EQ(qnf_from_eps_text(r.data).value_or(""), text);
+    }
+}
+
+// template_06 with named colours: "a" in custom colour A, "b" in custom
+// colour B (both CMYK, spot), "x" in an RGB process colour set to
+// overprint, "y" in a grey (80 % ink); the overprint threshold `threshold` per cent.
+std::string coloured_qnf(int threshold) {
+    std::string q = gallery_qnf("template_06");
+    auto replace = [&q](const std::string& from, const std::string& to) {
+        const size_t at = q.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        q.replace(at, from.size(), to);
+    };
+    replace("\\BKCLR(", "\\CLR(130,Spot A,2,2,65535,0,0,0,1.0,1)\r\\CLR(131,Spot B \\(2\\),2,2,0,32768,0,13107,1.0,1)\r"
+                        "\\CLR(132,Orange,1,1,65535,32768,0,0,1.0,3)\r\\CLR(133,Dark grey,3,0,13107,0,0,0,1.0,1)\r"
+                        "\\BKCLR(");
+    replace("\\C(a)", "\\C[,,,,,,,,130](a)");
+    replace("\\C(b)", "\\C[,,,,,,,,131](b)");
+    replace("\\C(x)", "\\C[,,,,,,,,132](x)");
+    replace("\\C(y)", "\\C[,,,,,,,,133](y)");
+    // Spacing entry 112 (per cent) holds the overprint threshold.
+    const size_t at = q.find("\\SPACING(112,");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        q.replace(at, q.find(')', at) + 1 - at, "\\SPACING(112,1," + std::to_string(threshold) + ")");
+    return q;
+}
+
+TEST_F(EpsDocument, CustomColoursByNameAndProcessInks) {
+    EpsOptions o;
+    o.mode = 2;
+    ExportResult r = ExportEpsfFromQnf(coloured_qnf(0), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::string& d = r.data;
+    // The custom colours in table order, the names first, then the inks.
+    const size_t names = d.find("%%DocumentCustomColors: (Spot A)\r%%+ (Spot B \\(2\\))\r");
+    const size_t inks = d.find("%%CMYKCustomColor: 1 0 0 0 (Spot A)\r%%+ 0 0.5 0 0.2 (Spot B \\(2\\))\r");
+    const size_t process = d.find("%%DocumentProcessColors: Cyan Magenta Yellow Black\r");
+    EXPECT_NE(names, std::string::npos) << d.substr(0, 1200);
+    EXPECT_NE(inks, std::string::npos);
+    EXPECT_NE(process, std::string::npos);
+    EXPECT_LT(names, inks);
+    EXPECT_LT(inks, process);
+    // The procedures and the body's colour lines.
+    EXPECT_NE(d.find("/findcmykcustomcolor where {pop} {"), std::string::npos);
+    EXPECT_LT(d.find("/bdef {bind def} bind def"), d.find("/DOZ0fs 0 def"));
+    EXPECT_NE(d.find("1 0 0 0 (Spot A) findcmykcustomcolor 1 setcustomcolor\r"), std::string::npos);
+    EXPECT_NE(d.find("0 0.5 0 0.2 (Spot B \\(2\\)) findcmykcustomcolor 1 setcustomcolor\r"), std::string::npos);
+    EXPECT_NE(d.find("0 0.5 1 0 setcmykcolor\r"), std::string::npos); // orange as CMYK
+    EXPECT_NE(d.find("0.2 setgray\r"), std::string::npos);            // the grey
+    EXPECT_EQ(d.find("setoverprint"), std::string::npos);             // threshold 0: none
+
+    // "Use RGB color in EPS": process colours as RGB, custom colours still by name.
+    o.useRgbColour = true;
+    r = ExportEpsfFromQnf(coloured_qnf(0), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_NE(r.data.find("1 0.5 0 setrgbcolor\r"), std::string::npos);
+    EXPECT_NE(r.data.find("(Spot A) findcmykcustomcolor 1 setcustomcolor\r"), std::string::npos);
+
+    // Grey output: no colour comments, no custom-colour procedures, only setgray.
+    o.mode = 1;
+    r = ExportEpsfFromQnf(coloured_qnf(0), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    for (const char* absent : {"%%DocumentCustomColors", "%%CMYKCustomColor", "%%DocumentProcessColors",
+                               "findcmykcustomcolor", "setcmykcolor\r", "setrgbcolor\r"})
+        EXPECT_EQ(r.data.find(absent), std::string::npos) << absent;
+
+    if (!have_gs()) GTEST_SKIP() << "Ghostscript is not installed";
+    for (bool rgb : {false, true}) {
+        o.mode = 2;
+        o.useRgbColour = rgb;
+        r = ExportEpsfFromQnf(coloured_qnf(50), o);
+        ASSERT_TRUE(r.ok()) << r.error;
+        Image img;
+        std::string log;
+        ASSERT_TRUE(gs_render_eps(r.data, 72, img, log)) << log;
+        dump_text(r.data, rgb ? "coloured_rgb.eps" : "coloured_cmyk.eps");
+        // Some ink is cyan (Spot A: full cyan) and some orange.
+        bool cyan = false, orange = false;
+        for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+            const int R = img.rgba[i], G = img.rgba[i + 1], B = img.rgba[i + 2];
+            cyan |= R < 80 && G > 150 && B > 150;
+            orange |= R > 200 && G > 90 && G < 170 && B < 80;
+        }
+        EXPECT_TRUE(cyan) << "rgb " << rgb;
+        EXPECT_TRUE(orange) << "rgb " << rgb;
+    }
+}
+
+// With an overprint threshold above 0 every colour line is followed by the
+// overprint operator: a colour's own setting first (Orange overprints), a
+// custom colour knocks out, otherwise the black ink decides.
+TEST_F(EpsDocument, OverprintFollowsTheColourAndTheThreshold) {
+    EpsOptions o;
+    o.mode = 2;
+    ExportResult r = ExportEpsfFromQnf(coloured_qnf(50), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::string& d = r.data;
+    EXPECT_NE(d.find("0 0.5 1 0 setcmykcolor\rtrue setoverprint\r"), std::string::npos) << d.substr(0, 4000);
+    EXPECT_NE(d.find("(Spot A) findcmykcustomcolor 1 setcustomcolor\rfalse setoverprint\r"), std::string::npos);
+    // The dark grey (80 % ink) overprints at 50 %, black text too.
+    EXPECT_NE(d.find("0.2 setgray\rtrue setoverprint\r"), std::string::npos);
+    r = ExportEpsfFromQnf(coloured_qnf(90), o);
+    EXPECT_NE(r.data.find("0.2 setgray\rfalse setoverprint\r"), std::string::npos);
+}
+
+// "Save string by char in EPS" writes one string run per character.
+TEST_F(EpsDocument, StringByCharWritesOneRunPerCharacter) {
+    std::string q = gallery_qnf("template_06");
+    const size_t at = q.find("\\C(a)");
+    ASSERT_NE(at, std::string::npos);
+    q.replace(at, 5, "\\C(a)\\C(b)\\C(c)");
+    EpsOptions o;
+    ExportResult r = ExportEpsfFromQnf(q, o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto runs = [](const std::string& d) {
+        size_t n = 0;
+        for (size_t p = d.find(" DOZ0sh\r"); p != std::string::npos; p = d.find(" DOZ0sh\r", p + 1)) ++n;
+        return n;
+    };
+    const size_t joined = runs(r.data);
+    dump_text(r.data, "string_runs.eps");
+    EXPECT_NE(r.data.find("(abc) "), std::string::npos);
+    o.stringByChar = true;
+    r = ExportEpsfFromQnf(q, o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.data.find("(abc) "), std::string::npos);
+    EXPECT_EQ(runs(r.data), joined + 2);
+    if (!have_gs()) GTEST_SKIP() << "Ghostscript is not installed";
+    Image img;
+    std::string log;
+    EXPECT_TRUE(gs_render_eps(r.data, 36, img, log)) << log;
+}
+
+// The equation's background: a named colour fills the frame in its colour
+// line; an identifier the table does not hold draws no background (it once
+// covered the picture in black).
+TEST_F(EpsDocument, BackgroundOnlyForAKnownColour) {
+    auto with_background = [](const std::string& uid) {
+        std::string q = coloured_qnf(0);
+        const size_t at = q.find("\\BKCLR(");
+        q.replace(at, q.find(')', at) + 1 - at, "\\BKCLR(" + uid + ")");
+        return q;
+    };
+    EpsOptions o;
+    o.mode = 2;
+    ExportResult r = ExportEpsfFromQnf(with_background("132"), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_NE(r.data.find("gsave\r0 0.5 1 0 setcmykcolor\r"), std::string::npos);
+    EXPECT_NE(r.data.find(" DOZ0line\rgrestore\r"), std::string::npos);
+    r = ExportEpsfFromQnf(with_background("999"), o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.data.find(" DOZ0line\rgrestore\r"), std::string::npos);
+    if (!have_gs()) GTEST_SKIP() << "Ghostscript is not installed";
+    Image img;
+    std::string log;
+    ASSERT_TRUE(gs_render_eps(r.data, 36, img, log)) << log;
+    EXPECT_EQ(img.grey(0, 0), 255); // paper, not a black background
+}
+
+TEST_F(EpsDocument, ColoursInUseAreFoundInTheWholeTree) {
+    std::string err;
+    auto e = qndraw::load_equation(coloured_qnf(0), 100, &err);
+    ASSERT_TRUE(e) << err;
+    for (uint32_t uid : {130u, 131u, 132u, 133u}) EXPECT_TRUE(isColorUsedInEq(uid, e->m_Root)) << uid;
+    EXPECT_FALSE(isColorUsedInEq(2, e->m_Root)); // RGB-Red: in the table, not in the equation
+    EXPECT_FALSE(isColorUsedInEq(999, e->m_Root));
+    EXPECT_FALSE(isColorUsedInEq(130, nullptr));
+}
+
+TEST(EpsColours, RgbToCmykAsTheColourDialog) {
+    struct {
+        uint16_t r, g, b;
+        CmykInks k;
+    } cases[] = {{65535, 0, 0, {0, 65535, 65535, 0}},
+                 {32768, 32768, 32768, {0, 0, 0, 32767}},
+                 {0, 0, 0, {0, 0, 0, 65535}},
+                 {65535, 65535, 65535, {0, 0, 0, 0}},
+                 {13107, 26214, 39321, {26214, 13107, 0, 26214}}};
+    for (const auto& c : cases) {
+        const CmykInks k = ConvertRGBtoCMYK(c.r, c.g, c.b);
+        EXPECT_EQ(k.cyan, c.k.cyan) << c.r;
+        EXPECT_EQ(k.magenta, c.k.magenta) << c.r;
+        EXPECT_EQ(k.yellow, c.k.yellow) << c.r;
+        EXPECT_EQ(k.black, c.k.black) << c.r;
     }
 }
 
