@@ -12,36 +12,41 @@
 //   drawers record glyph runs.  Text fonts become one `text` element per
 //   character (codes of 128 and above, two-byte characters and symbol codes
 //   as character references), recorded in the used-font list for the
-//   embedded subsets.  The product's symbol fonts hold their glyphs at codes
-//   no other program knows, so their glyphs become filled `path` outlines.
-// - Integrals and accents: the integral drawer's signs, rings and arrow
-//   circles and the accent drawer's glyphs and bars (vector accents as drawn
-//   arrows or as glyphs, as "\VECACC" says; unknown accent kinds draw
-//   nothing) come out as glyph paths, `text`, `rect` and ring `path`s.
+//   embedded subsets; each run keeps the screen's clip to its ink area as a
+//   `clipPath`.  The product's symbol fonts hold their glyphs at codes no
+//   other program knows, so their glyphs become filled `path` outlines.
+// - Integrals and accents: the integral drawer's signs (glyph outlines),
+//   rings and arrow circles, and the accent drawer's glyphs and bars (vector
+//   accents as drawn arrows or as glyphs, as "\VECACC" says; unknown accent
+//   kinds draw nothing) come out as `path`s.
 // - Stretchy pieces: the shapes built from part glyphs (braces, tall
-//   brackets and bars, wide parentheses) are glyph runs of the pieces; each
-//   run steps at least one unit and has an iteration cap in the drawer.
-// - Radicals: the radical drawer strokes its sign and clips its parts; the
-//   strokes become filled `path`s, clipped parts get a `clipPath`.
-// - Fences, slashes, divisions and single or dotted rules: pen lines and
-//   glyphs, written as filled `path`s (the ink of the pen), `rect`s and text.
+//   brackets and bars, wide parentheses) are glyph runs of the pieces, written
+//   as outlines; each run steps at least one unit and has an iteration cap in
+//   the drawer.
+// - Radicals: the radical drawer strokes its sign under clip regions; the
+//   strokes become filled `path`s and each clip region a `clipPath` whose
+//   path is the region's outline.
+// - Fences, slashes, divisions and single or dotted rules: glyph outlines and
+//   pen lines, written as filled `path`s (the ink of the pen).
 // - Arrows and harpoons: shaft lines and head polygons, each head from its
 //   own outline (left, right, up, down; at most five points), as `path`s.
 // - Corners: two pen legs meeting at the corner, the vertical leg no longer
 //   than the item's width or height, as `path`s.
-// - Contour-integral arrows: the arrow heads and arcs of the oriented
-//   contour integrals, as `path`s (arcs with SVG arc commands).
-// - Double and triple rules: two or three pen lines, `path`s or `rect`s.
-// - Over and under shapes: brackets, angles, triangles and arcs over or
-//   under an expression, as `path`s.
+// - Contour-integral arrows: the arrow circles of the oriented contour
+//   integrals are glyphs of the symbol fonts, written as outlines.
+// - Double and triple rules: two or three pen lines, as `path`s.
+// - Over and under shapes: brackets, angles and triangles as pen `path`s,
+//   arcs as `path`s with arc commands.
 // - Bracket, wave and diamond lines: pen polylines (each zigzag steps at
 //   least one unit, with an iteration cap), as `path`s.
-// - Boxes and frames: box backgrounds, row rules and framed boxes' side
-//   bars, rectangles, ovals and rounded styles, as `rect`, `ellipse` and
-//   even-odd `path`s (a pen frame is the shape less its inside).
-// - Polygon frames: one list of points per style gives both the fill (a
-//   region, written as the outline of its rows) and the outline (pen lines),
-//   so fill and outline can never disagree.
+// - Boxes and frames: box backgrounds as `rect`s, row rules as pen `path`s,
+//   framed boxes' side bars and rectangles as even-odd `path`s (a pen frame is the shape
+//   less its inside), ovals and rounded styles with arc commands, filled
+//   ovals as `ellipse`s.
+// - Polygon frames: one function gives each style's points for both the
+//   fill (a region, written as its outline) and the outline (pen lines);
+//   where the two differ it is by the pen's width, which the outline covers,
+//   so fill and outline always meet.
 //
 // All coordinates stay in 32 bits from layout to the document; numbers are
 // written in points with three decimals and one sign at most.  A colour

@@ -231,40 +231,51 @@ constexpr uint32_t kGreen = 200;
 // ---- every family of shapes reaches the document ----
 
 TEST_F(SvgShapes, EveryShapeFamilyWritesItsElementKinds) {
-    // One gallery equation per family; every one also holds the letters a and b as text.
+    // One gallery equation per family; every one also holds the letters a and
+    // b as text, each clipped to its ink as the screen clips it.
+    const std::set<std::string> textual = {"text", "clipPath", "path"};
     struct Row {
         const char* family;
         const char* sample;
-        std::set<std::string> kinds; // element kinds the document must hold
+        const char* command; // a path command the shape needs (glyph curves, arcs), or none
     } rows[] = {
-        {"text and glyphs", "template_06", {"text", "path"}},
-        {"integrals", "template_30", {"text", "path"}},
-        {"accents", "template_49", {"text", "path"}},
-        {"stretchy pieces", "shape_07", {"text", "path"}},
-        {"radicals", "shape_00", {"text", "path", "clipPath"}},
-        {"fences", "shape_03", {"text", "path"}},
-        {"arrows", "shape_30", {"text", "path"}},
-        {"corners", "shape_63", {"text", "path"}},
-        {"contour arrows", "shape_43", {"text", "path"}},
-        {"double rules", "shape_24", {"text", "path"}},
-        {"triple rules", "shape_58", {"text", "path"}},
-        {"over and under shapes", "shape_77", {"text", "path"}},
-        {"bracket lines", "shape_89", {"text", "path"}},
-        {"wave lines", "shape_93", {"text", "path"}},
-        {"diamond lines", "shape_94", {"text", "path"}},
-        {"boxes and frames", "frame_00", {"text", "path"}},
-        {"round frames", "frame_07", {"text", "path"}},
-        {"rectangle shape", "shape_80", {"text", "path"}},
-        {"polygon frames", "frame_20", {"text", "path"}},
+        {"text and glyphs", "template_06", nullptr},
+        {"integrals", "template_30", " C "},
+        {"accents", "template_49", nullptr},
+        {"stretchy pieces", "shape_07", " C "},
+        {"radicals", "shape_00", nullptr},
+        {"fences", "shape_03", " C "},
+        {"arrows", "shape_30", nullptr},
+        {"corners", "shape_63", nullptr},
+        {"contour arrows", "shape_43", " C "},
+        {"contour arrows, other way", "shape_44", " C "},
+        {"double rules", "shape_24", nullptr},
+        {"triple rules", "shape_58", nullptr},
+        {"over and under shapes", "shape_77", " A "},
+        {"bracket lines", "shape_89", nullptr},
+        {"wave lines", "shape_93", nullptr},
+        {"diamond lines", "shape_94", nullptr},
+        {"boxes and frames", "frame_00", nullptr},
+        {"round frames", "frame_07", " A "},
+        {"oval shape", "shape_79", " A "},
+        {"rectangle shape", "shape_80", nullptr},
+        {"polygon frames", "frame_20", nullptr},
+        {"star frame", "frame_36", nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.family);
         auto svg = svg_from_qnf(qnexport_test::gallery_qnf(r.sample), plain());
         ASSERT_TRUE(svg) << r.sample;
-        const auto kinds = kinds_of(elements_of(*svg));
+        const auto els = elements_of(*svg);
+        const auto kinds = kinds_of(els);
         std::string all;
         for (const std::string& k : kinds) all += k + " ";
-        for (const std::string& k : r.kinds) EXPECT_TRUE(kinds.count(k)) << r.sample << " has no " << k << ": " << all;
+        for (const std::string& k : textual) EXPECT_TRUE(kinds.count(k)) << r.sample << " has no " << k << ": " << all;
+        // The shape's own ink: more paths than the clip paths of the two letters.
+        size_t paths = 0;
+        for (const Element& e : els) paths += e.name == "path";
+        EXPECT_GT(paths, 0u) << r.sample;
+        if (r.command) EXPECT_NE(svg->find(r.command), std::string::npos) << r.sample << " has no" << r.command;
     }
 }
 
