@@ -561,6 +561,41 @@ TEST_F(SvgShapes, ArrowOutlinePointCountsAreClamped) {
     EXPECT_TRUE(inside(ink_box(elements_of(nine)), r));
 }
 
+// ---- pieces ----
+
+TEST_F(SvgShapes, PieceRunsEndAndAreCapped) {
+    // Fences built from part glyphs, stretched far beyond any equation: the
+    // run of extenders stops at its cap; flat or inverted rectangles end at once.
+    // The cap of a run (braces have two, above and below the middle), the end pieces and the middle.
+    constexpr size_t kMostPieces = 2 * 4096 + 8;
+    struct Row {
+        uint32_t kind;
+        bool horizontal;
+    } rows[] = {{EQV_LBRACKET, false}, {EQV_LBRACE, false}, {EQV_OVERBRACKET, true}, {EQV_OVERBRACE, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        auto e = load(qnexport_test::gallery_qnf((row.kind < 10 ? "shape_0" : "shape_") + std::to_string(row.kind)));
+        ASSERT_TRUE(e);
+        CEq* n = find_shape(*e, row.kind);
+        ASSERT_TRUE(n);
+        n->m_AlignH = 0; // the assembly from parts, not one glyph
+        const HRect own = item_rect(*e, n);
+        const int32_t far = 4000000; // more extenders than a run may draw
+        const HRect huge = row.horizontal ? HRect{own.left, own.top, own.left + far, own.bottom}
+                                          : HRect{own.left, own.top, own.right, own.top + far};
+        auto pieces = [&](const HRect& r) {
+            size_t paths = 0;
+            for (const Element& el : elements_of(draw_item(*e, n, r))) paths += el.name == "path";
+            return paths;
+        };
+        const size_t many = pieces(huge);
+        EXPECT_GT(many, 100u);
+        EXPECT_LE(many, kMostPieces);
+        for (HRect r : {HRect{own.left, own.top, own.left, own.top}, HRect{own.right, own.bottom, own.left, own.top}})
+            EXPECT_LE(pieces(r), 8u);
+    }
+}
+
 // ---- numbers ----
 
 TEST_F(SvgShapes, NegativeCoordinatesCarryOneSign) {
