@@ -70,6 +70,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 using qn::exporter::EPSF;
@@ -185,28 +186,33 @@ std::string svg_generator::getClipID() { return "clip" + std::to_string(m_ClipCo
 
 namespace {
 
-// Appends `text` to `out` with every "&amp;##" made "&#".
-void append_replacing_marks(std::string& out, std::string_view text) {
+// Makes every "&amp;##" from `from` on "&#", moving the text down over the
+// dropped characters (no second buffer).
+void replace_marks_in_place(std::string& text, size_t from) {
     static constexpr std::string_view marker = "&amp;##";
-    size_t pos = 0;
-    while (true) {
-        const size_t hit = text.find(marker, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text, pos, hit - pos);
-        out += "&#";
-        pos = hit + marker.size();
+    size_t hit = text.find(marker, from);
+    if (hit == std::string::npos) return;
+    size_t out = hit;
+    size_t in = hit;
+    while (hit != std::string::npos) {
+        // Copy the plain run before the mark, then the reference's start.
+        if (out != in) std::memmove(&text[out], &text[in], hit - in);
+        out += hit - in;
+        text[out++] = '&';
+        text[out++] = '#';
+        in = hit + marker.size();
+        hit = text.find(marker, in);
     }
-    out.append(text, pos, std::string_view::npos);
+    const size_t rest = text.size() - in;
+    std::memmove(&text[out], &text[in], rest);
+    text.resize(out + rest);
 }
 
 } // namespace
 
 std::string svg_generator::ReplaceAmpUnicode(std::string text) {
-    if (text.find("&amp;##") == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size());
-    append_replacing_marks(out, text);
-    return out;
+    replace_marks_in_place(text, 0);
+    return text;
 }
 
 bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::string& qnfWebText, std::string& svgText) {
@@ -238,17 +244,18 @@ bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::stri
     CMlXMLComment comment = doc.CreateComment(kQnfMarker + qnfWebText);
     root.InsertFirst(comment);
 
-    const std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
+    std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
     m_View->m_Eqn = nullptr;
     // The root's start tag comes first (after the declaration when there is one).
-    const std::string_view body =
-        std::string_view(text).substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    const size_t start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
     // A document that could not be written is a failure, never an empty success.
-    if (body.empty()) return false;
-    // One copy: the declaration, then the text with its character references.
-    svgText.reserve(sizeof kXmlDeclaration + body.size());
-    if (m_Options.xmlHeader) svgText = kXmlDeclaration;
-    append_replacing_marks(svgText, body);
+    if (start == text.size()) return false;
+    // Finished in the text's own buffer: the declaration in place of the
+    // leading blanks, the character references made by moving the rest down.
+    const std::string_view declaration = m_Options.xmlHeader ? std::string_view(kXmlDeclaration) : std::string_view();
+    text.replace(0, start, declaration);
+    replace_marks_in_place(text, declaration.size());
+    svgText = std::move(text);
     return true;
 }
 

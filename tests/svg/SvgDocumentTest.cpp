@@ -339,6 +339,10 @@ TEST_F(SvgDocument, ValueFormats) {
     EXPECT_EQ(svg_generator::convertToString(0.03125f), "0.03125");
     EXPECT_EQ(svg_generator::convertToString(-1.0f), "-1");
     EXPECT_EQ(svg_generator::ReplaceAmpUnicode("a&amp;##8747;b&amp;c&amp;##65;"), "a&#8747;b&amp;c&#65;");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode("&amp;##"), "&#");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode("&amp;##1;&amp;##2;"), "&#1;&#2;");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode("&amp;#"), "&amp;#");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode(""), "");
     svg_generator g(nullptr);
     EXPECT_EQ(g.getClipID(), "clip0");
     EXPECT_EQ(g.getClipID(), "clip1");
