@@ -5,6 +5,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <algorithm>
+#include <array>
 
 using namespace XERCES_CPP_NAMESPACE;
 
@@ -146,10 +147,19 @@ private:
     // Character data: & < > and carriage return escaped; attribute values:
     // & < " tab, line feed and carriage return escaped.
     void Escaped(const std::string& text, bool attribute) {
+        // Bytes that may need more than copying; all others pass straight through.
+        static constexpr auto kMaybeSpecial = [] {
+            std::array<bool, 256> t{};
+            for (int b = 0; b < 0x20; ++b) t[size_t(b)] = true;
+            // & < > " and the lead byte of U+FFFE and U+FFFF.
+            for (const int b : {0x26, 0x3C, 0x3E, 0x22, 0xEF}) t[size_t(b)] = true;
+            return t;
+        }();
         const size_t n = text.size();
         size_t run = 0;
         for (size_t i = 0; i < n; ++i) {
             const auto b = static_cast<unsigned char>(text[i]);
+            if (!kMaybeSpecial[b]) continue;
             if (b >= 0x3F) {
                 if (b == 0xEF && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
                     (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
@@ -328,7 +338,22 @@ DOMDocument* CMlXMLTree::Promote() {
 CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const {
     out.clear();
     TreeWriter writer(out, pretty, !m_strUri.empty());
-    out.reserve(4096);
+    // Room for the whole text at once (escapes and indentation aside): a
+    // large document is then not copied into ever larger fresh buffers.
+    size_t estimate = 4096;
+    const CMlXMLTreeNode* root = &m_chunks[0][1];
+    for (const CMlXMLTreeNode* n = root; n;) {
+        estimate += 2 * n->name.size() + n->value.size() + 8;
+        for (const auto& [name, value] : n->attributes) estimate += name.size() + value.size() + 4;
+        // Depth first without recursion: down, else along, else up and along.
+        if (n->first) {
+            n = n->first;
+            continue;
+        }
+        while (n != root && !n->next) n = n->parent;
+        n = n != root ? n->next : nullptr;
+    }
+    out.reserve(estimate + estimate / 8);
     writer.Element(&m_chunks[0][1], 0, m_strUri);
     if (writer.library) {
         out.clear();

@@ -12,36 +12,41 @@
 //   drawers record glyph runs.  Text fonts become one `text` element per
 //   character (codes of 128 and above, two-byte characters and symbol codes
 //   as character references), recorded in the used-font list for the
-//   embedded subsets.  The product's symbol fonts hold their glyphs at codes
-//   no other program knows, so their glyphs become filled `path` outlines.
-// - Integrals and accents: the integral drawer's signs, rings and arrow
-//   circles and the accent drawer's glyphs and bars (vector accents as drawn
-//   arrows or as glyphs, as "\VECACC" says; unknown accent kinds draw
-//   nothing) come out as glyph paths, `text`, `rect` and ring `path`s.
+//   embedded subsets; each run keeps the screen's clip to its ink area as a
+//   `clipPath`.  The product's symbol fonts hold their glyphs at codes no
+//   other program knows, so their glyphs become filled `path` outlines.
+// - Integrals and accents: the integral drawer's signs (glyph outlines),
+//   rings and arrow circles, and the accent drawer's glyphs and bars (vector
+//   accents as drawn arrows or as glyphs, as "\VECACC" says; unknown accent
+//   kinds draw nothing) come out as `path`s.
 // - Stretchy pieces: the shapes built from part glyphs (braces, tall
-//   brackets and bars, wide parentheses) are glyph runs of the pieces; each
-//   run steps at least one unit and has an iteration cap in the drawer.
-// - Radicals: the radical drawer strokes its sign and clips its parts; the
-//   strokes become filled `path`s, clipped parts get a `clipPath`.
-// - Fences, slashes, divisions and single or dotted rules: pen lines and
-//   glyphs, written as filled `path`s (the ink of the pen), `rect`s and text.
+//   brackets and bars, wide parentheses) are glyph runs of the pieces, written
+//   as outlines; each run steps at least one unit and has an iteration cap in
+//   the drawer.
+// - Radicals: the radical drawer strokes its sign under clip regions; the
+//   strokes become filled `path`s and each clip region a `clipPath` whose
+//   path is the region's outline.
+// - Fences, slashes, divisions and single or dotted rules: glyph outlines and
+//   pen lines, written as filled `path`s (the ink of the pen).
 // - Arrows and harpoons: shaft lines and head polygons, each head from its
 //   own outline (left, right, up, down; at most five points), as `path`s.
 // - Corners: two pen legs meeting at the corner, the vertical leg no longer
 //   than the item's width or height, as `path`s.
-// - Contour-integral arrows: the arrow heads and arcs of the oriented
-//   contour integrals, as `path`s (arcs with SVG arc commands).
-// - Double and triple rules: two or three pen lines, `path`s or `rect`s.
-// - Over and under shapes: brackets, angles, triangles and arcs over or
-//   under an expression, as `path`s.
+// - Contour-integral arrows: the arrow circles of the oriented contour
+//   integrals are glyphs of the symbol fonts, written as outlines.
+// - Double and triple rules: two or three pen lines, as `path`s.
+// - Over and under shapes: brackets, angles and triangles as pen `path`s,
+//   arcs as `path`s with arc commands.
 // - Bracket, wave and diamond lines: pen polylines (each zigzag steps at
 //   least one unit, with an iteration cap), as `path`s.
-// - Boxes and frames: box backgrounds, row rules and framed boxes' side
-//   bars, rectangles, ovals and rounded styles, as `rect`, `ellipse` and
-//   even-odd `path`s (a pen frame is the shape less its inside).
-// - Polygon frames: one list of points per style gives both the fill (a
-//   region, written as the outline of its rows) and the outline (pen lines),
-//   so fill and outline can never disagree.
+// - Boxes and frames: box backgrounds as `rect`s, row rules as pen `path`s,
+//   framed boxes' side bars and rectangles as even-odd `path`s (a pen frame is the shape
+//   less its inside), ovals and rounded styles with arc commands, filled
+//   ovals as `ellipse`s.
+// - Polygon frames: one function gives each style's points for both the
+//   fill (a region, written as its outline) and the outline (pen lines);
+//   where the two differ it is by the pen's width, which the outline covers,
+//   so fill and outline always meet.
 //
 // All coordinates stay in 32 bits from layout to the document; numbers are
 // written in points with three decimals and one sign at most.  A colour
@@ -65,6 +70,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 using qn::exporter::EPSF;
@@ -180,28 +186,33 @@ std::string svg_generator::getClipID() { return "clip" + std::to_string(m_ClipCo
 
 namespace {
 
-// Appends `text` to `out` with every "&amp;##" made "&#".
-void append_replacing_marks(std::string& out, std::string_view text) {
+// Makes every "&amp;##" from `from` on "&#", moving the text down over the
+// dropped characters (no second buffer).
+void replace_marks_in_place(std::string& text, size_t from) {
     static constexpr std::string_view marker = "&amp;##";
-    size_t pos = 0;
-    while (true) {
-        const size_t hit = text.find(marker, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text, pos, hit - pos);
-        out += "&#";
-        pos = hit + marker.size();
+    size_t hit = text.find(marker, from);
+    if (hit == std::string::npos) return;
+    size_t out = hit;
+    size_t in = hit;
+    while (hit != std::string::npos) {
+        // Copy the plain run before the mark, then the reference's start.
+        if (out != in) std::memmove(&text[out], &text[in], hit - in);
+        out += hit - in;
+        text[out++] = '&';
+        text[out++] = '#';
+        in = hit + marker.size();
+        hit = text.find(marker, in);
     }
-    out.append(text, pos, std::string_view::npos);
+    const size_t rest = text.size() - in;
+    std::memmove(&text[out], &text[in], rest);
+    text.resize(out + rest);
 }
 
 } // namespace
 
 std::string svg_generator::ReplaceAmpUnicode(std::string text) {
-    if (text.find("&amp;##") == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size());
-    append_replacing_marks(out, text);
-    return out;
+    replace_marks_in_place(text, 0);
+    return text;
 }
 
 bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::string& qnfWebText, std::string& svgText) {
@@ -233,17 +244,18 @@ bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::stri
     CMlXMLComment comment = doc.CreateComment(kQnfMarker + qnfWebText);
     root.InsertFirst(comment);
 
-    const std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
+    std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
     m_View->m_Eqn = nullptr;
     // The root's start tag comes first (after the declaration when there is one).
-    const std::string_view body =
-        std::string_view(text).substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    const size_t start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
     // A document that could not be written is a failure, never an empty success.
-    if (body.empty()) return false;
-    // One copy: the declaration, then the text with its character references.
-    svgText.reserve(sizeof kXmlDeclaration + body.size());
-    if (m_Options.xmlHeader) svgText = kXmlDeclaration;
-    append_replacing_marks(svgText, body);
+    if (start == text.size()) return false;
+    // Finished in the text's own buffer: the declaration in place of the
+    // leading blanks, the character references made by moving the rest down.
+    const std::string_view declaration = m_Options.xmlHeader ? std::string_view(kXmlDeclaration) : std::string_view();
+    text.replace(0, start, declaration);
+    replace_marks_in_place(text, declaration.size());
+    svgText = std::move(text);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/CMlXMLDocument.h"
@@ -105,6 +106,14 @@ private:
     // its background, its accents', a framed box's shape's), as the colour
     // text the picture shows with the opacity text to write beside it.
     void node_tints(CEq* node, std::vector<std::pair<std::string, std::string>>& tints) const;
+
+    // What a font number and face write as (family, key, weight, slant, and
+    // whether its glyphs go out as outlines), found once per export.
+    struct TextFace {
+        std::string family, key;
+        bool bold = false, italic = false, symbol = false;
+    };
+    std::unordered_map<uint32_t, TextFace> m_TextFaces;
 
     std::vector<UsedFont> m_UsedFonts;
     int32_t m_ClipCounter = 0;

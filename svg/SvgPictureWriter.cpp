@@ -472,6 +472,27 @@ void SvgPictureWriter::one(const PicOp& op) {
     }
 }
 
+const svg_generator::TextFace& SvgPictureWriter::text_face(int16_t fontNumber, uint16_t face, double size) {
+    const uint32_t id = (uint32_t(uint16_t(fontNumber)) << 16) | face;
+    auto it = m_Gen.m_TextFaces.find(id);
+    if (it != m_Gen.m_TextFaces.end()) return it->second;
+    qn::fonts::FontCatalogue& cat = qn::fonts::FontCatalogue::instance();
+    const qn::fonts::FaceChoice choice = cat.chooseFace(fontNumber, face);
+    svg_generator::TextFace tf;
+    tf.family = choice.face ? choice.face->family : cat.familyName(fontNumber);
+    if (tf.family.empty()) tf.family = cat.familyName(fontNumber);
+    // The face asked for, or the face of the font file itself (a family
+    // named by a font's full name draws that face with plain face bits).
+    tf.bold = (face & kBold) != 0 || (choice.face && choice.face->weight >= kBoldWeight);
+    tf.italic = (face & kItalic) != 0 || (choice.face && choice.face->slant >= kItalicSlant);
+    tf.key = tf.family;
+    if (tf.bold) tf.key += "-bold";
+    if (tf.italic) tf.key += "-italic";
+    // The character map belongs to the font file, whatever the size.
+    tf.symbol = is_symbol_font(qn::fonts::scaledFont(fontNumber, face, size));
+    return m_Gen.m_TextFaces.emplace(id, std::move(tf)).first->second;
+}
+
 void SvgPictureWriter::text(const PicOp& op) {
     using namespace qn::graphics;
     if (op.textMode == kSrcXor || op.text.empty()) return;
@@ -483,17 +504,10 @@ void SvgPictureWriter::text(const PicOp& op) {
     }
     const double size = op.size >= 1 ? double(op.size) : 12.0;
     const uint16_t face = uint16_t(op.face) & kDrawnFaceBits;
-    qn::fonts::FontCatalogue& cat = qn::fonts::FontCatalogue::instance();
-    const qn::fonts::FaceChoice choice = cat.chooseFace(op.family, face);
-    std::string family = choice.face ? choice.face->family : cat.familyName(op.family);
-    if (family.empty()) family = cat.familyName(op.family);
-    // The face asked for, or the face of the font file itself (a family
-    // named by a font's full name draws that face with plain face bits).
-    const bool bold = (face & kBold) != 0 || (choice.face && choice.face->weight >= kBoldWeight);
-    const bool italic = (face & kItalic) != 0 || (choice.face && choice.face->slant >= kItalicSlant);
-    std::string key = family;
-    if (bold) key += "-bold";
-    if (italic) key += "-italic";
+    const svg_generator::TextFace& tf = text_face(op.family, face, size);
+    const std::string& family = tf.family;
+    const std::string& key = tf.key;
+    const bool bold = tf.bold, italic = tf.italic;
     const std::string colour = colour_text(op.textMode == kSrcBic ? op.back : op.fore);
     qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, face, size);
 
@@ -524,7 +538,7 @@ void SvgPictureWriter::text(const PicOp& op) {
     // The product's symbol fonts hold their glyphs at codes that mean
     // nothing to other programs: their glyphs are written as their outlines,
     // which every SVG renderer draws exactly as the screen does.
-    const bool outlines = is_symbol_font(sf);
+    const bool outlines = tf.symbol;
     double x = op.a.x;
     for (unsigned char ch : op.text) {
         if (outlines) {
@@ -535,7 +549,9 @@ void SvgPictureWriter::text(const PicOp& op) {
             continue;
         }
         const double advance = sf.byteMetrics(ch).advance;
-        const uint32_t u = text_character(op.family, face, size, ch);
+        // Not a symbol font here: the code's character through Mac OS Roman.
+        const uint32_t m = uint32_t(qn::fonts::macRomanToUnicode(ch));
+        const uint32_t u = m >= 32 ? m : 0;
         if (u != 0 && ch != ' ') {
             element(x, op.a.y, character_text(u));
             m_Gen.add_font_to_list(key, ch, u);

@@ -11,7 +11,7 @@
 #include "foundation/CMlXMLDocument.h"
 #include "platform/graphics/GrafPort.h"
 
-class svg_generator;
+#include "svg/SvgGenerator.h"
 
 class SvgPictureWriter {
 public:
@@ -33,6 +33,8 @@ public:
 private:
     void one(const qn::graphics::PicOp& op);
     void text(const qn::graphics::PicOp& op);
+    // The family, key and kind of a font number and face (found once per export).
+    const svg_generator::TextFace& text_face(int16_t fontNumber, uint16_t face, double size);
     // A filled path (path data in points) in a colour.
     void fill_path(const qn::graphics::PicOp& op, const std::string& d, const std::string& colour, bool evenOdd);
     void fill_rect(const qn::graphics::PicOp& op, const qn::graphics::PixelRect& r, const std::string& colour);

@@ -728,6 +728,64 @@ void GrafPort::openRgn() {
     m_rgnOvals.clear();
 }
 
+namespace {
+
+// The mask a region is rasterised into.  Masks up to kKeptMaskPixels are kept
+// per thread and reused (cleared over the part used), so that closing many
+// regions does not allocate and clear a fresh image each time; larger ones are
+// made for the one region.
+constexpr int64_t kKeptMaskPixels = 4 * 1024 * 1024;
+struct KeptMask {
+    cairo_surface_t* surface = nullptr;
+    int w = 0, h = 0;
+    bool inUse = false;
+    ~KeptMask() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+thread_local KeptMask tKeptMask;
+
+cairo_surface_t* region_mask(int w, int h) {
+    KeptMask& k = tKeptMask;
+    if (int64_t(w) * h > kKeptMaskPixels || k.inUse) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    if (!k.surface || k.w < w || k.h < h) {
+        if (k.surface) cairo_surface_destroy(k.surface);
+        k.w = std::max(k.w, w);
+        k.h = std::max(k.h, h);
+        if (int64_t(k.w) * k.h > kKeptMaskPixels) k.w = w, k.h = h;
+        k.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, k.w, k.h);
+        if (cairo_surface_status(k.surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(k.surface);
+            k.surface = nullptr;
+            k.w = k.h = 0;
+            return nullptr;
+        }
+    } else {
+        // Clear the part this region uses.
+        cairo_surface_flush(k.surface);
+        unsigned char* d = cairo_image_surface_get_data(k.surface);
+        const int stride = cairo_image_surface_get_stride(k.surface);
+        for (int y = 0; y < h; ++y) std::memset(d + size_t(y) * size_t(stride), 0, size_t(w));
+        cairo_surface_mark_dirty(k.surface);
+    }
+    k.inUse = true;
+    return k.surface;
+}
+
+void release_region_mask(cairo_surface_t* s) {
+    if (s == tKeptMask.surface)
+        tKeptMask.inUse = false;
+    else
+        cairo_surface_destroy(s);
+}
+
+} // namespace
+
 Region GrafPort::closeRgn() {
     m_rgnOpen = false;
     Region out;
@@ -748,9 +806,16 @@ Region GrafPort::closeRgn() {
         return out;
     }
     int ox = int(x0), oy = int(y0), w = int(x1 - x0) + 1, h = int(y1 - y0) + 1;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_t* s = region_mask(w, h);
+    if (!s) {
+        m_rgnPaths.clear();
+        m_rgnOvals.clear();
+        return out;
+    }
     cairo_t* c = cairo_create(s);
     cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(c, 0, 0, w, h);
+    cairo_clip(c);
     cairo_translate(c, -ox, -oy);
     for (const auto& path : m_rgnPaths)
         if (path.size() > 2) polyPath(c, path);
@@ -781,7 +846,7 @@ Region GrafPort::closeRgn() {
             if (x > start) runs.push_back(PixelRect{ox + start, oy + y, ox + x, oy + y + 1});
         }
     }
-    cairo_surface_destroy(s);
+    release_region_mask(s);
     out.setRects(runs);
     m_rgnPaths.clear();
     m_rgnOvals.clear();

@@ -186,6 +186,32 @@ TEST(GrafPort, ClipPolygonClipsAsItsRegion) {
     EXPECT_TRUE(pic->ops[1].clipPolygon.empty());
 }
 
+TEST(GrafPort, RegionsClosedOneAfterAnotherKeepToTheirOwnOutlines) {
+    // Each region is rasterised on its own: a large square closed first
+    // leaves nothing in a smaller triangle closed after it.
+    GrafPort port;
+    auto polygon = [&](std::initializer_list<PixPoint> pts) {
+        port.openRgn();
+        auto it = pts.begin();
+        port.moveTo(it->x, it->y);
+        for (++it; it != pts.end(); ++it) port.lineTo(it->x, it->y);
+        port.lineTo(pts.begin()->x, pts.begin()->y);
+        return port.closeRgn();
+    };
+    const Region square = polygon({{0, 0}, {300, 0}, {300, 300}, {0, 300}});
+    EXPECT_TRUE(square.contains(150, 150));
+    EXPECT_TRUE(square.contains(280, 280));
+    const Region tri = polygon({{0, 0}, {40, 0}, {0, 40}});
+    EXPECT_TRUE(tri.contains(2, 2));
+    EXPECT_FALSE(tri.contains(38, 38));
+    EXPECT_EQ(tri.bounds().right, 40);
+    EXPECT_EQ(tri.bounds().bottom, 40);
+    // The same triangle elsewhere: the same shape, moved.
+    Region moved = polygon({{1000, 500}, {1040, 500}, {1000, 540}});
+    moved.offset(-1000, -500);
+    EXPECT_TRUE(moved == tri);
+}
+
 TEST(GrafPort, ArcAnglesRunClockwiseFromTwelve) {
     Canvas c;
     c.port.paintArc({0, 0, 40, 40}, 90, 90); // 3 o'clock to 6 o'clock: lower right quarter

@@ -22,6 +22,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -275,6 +276,47 @@ TEST_F(SvgDocument, ABadFontFileSkipsThatFontOnly) {
     EXPECT_EQ(none.find("<defs"), std::string::npos);
 }
 
+TEST_F(SvgDocument, FontFilesChangedOnDiskAreReadAgain) {
+    // Parsed fonts are kept between exports; a file that changes is read anew.
+    const std::string qnf = two_font_sample();
+    ASSERT_FALSE(qnf.empty());
+    const char* data = std::getenv("QN_DATA_DIR");
+    ASSERT_TRUE(data);
+    const fs::path folder = fs::temp_directory_path() / ("svg-fonts-changed-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(fs::path(data) / "SVGFonts"))
+        fs::copy_file(e.path(), folder / e.path().filename());
+    SvgExportOptions o;
+    o.fontFolder = folder.string();
+    const auto families = embedded_families(export_svg(qnf, o));
+    ASSERT_GE(families.size(), 2u);
+    const fs::path file = folder / svg_font_file(families[0]);
+    const std::string original = read_file(file.string());
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << std::string(60, 'x');
+    EXPECT_EQ(embedded_families(export_svg(qnf, o)), std::vector<std::string>(families.begin() + 1, families.end()));
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << original;
+    EXPECT_EQ(embedded_families(export_svg(qnf, o)), families);
+    fs::remove_all(folder);
+}
+
+TEST_F(SvgDocument, ExportsOnTwoThreadsGiveTheSameDocument) {
+    const std::string qnf = two_font_sample();
+    ASSERT_FALSE(qnf.empty());
+    SvgExportOptions o;
+    o.xmlHeader = false;
+    const std::string alone = export_svg(qnf, o);
+    std::string first, second;
+    std::thread a([&] { first = *svg_from_qnf(qnf, o); });
+    std::thread b([&] { second = *svg_from_qnf(qnf, o); });
+    a.join();
+    b.join();
+    // The same but for the time stamp of the QNF inside.
+    auto body = [](const std::string& svg) { return svg.substr(svg.find("-->")); };
+    EXPECT_EQ(body(first), body(alone));
+    EXPECT_EQ(body(second), body(alone));
+}
+
 TEST_F(SvgDocument, FontTable) {
     EXPECT_EQ(kSvgFontRows, 118u);
     std::set<std::string> keys, files;
@@ -297,6 +339,10 @@ TEST_F(SvgDocument, ValueFormats) {
     EXPECT_EQ(svg_generator::convertToString(0.03125f), "0.03125");
     EXPECT_EQ(svg_generator::convertToString(-1.0f), "-1");
     EXPECT_EQ(svg_generator::ReplaceAmpUnicode("a&amp;##8747;b&amp;c&amp;##65;"), "a&#8747;b&amp;c&#65;");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode("&amp;##"), "&#");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode("&amp;##1;&amp;##2;"), "&#1;&#2;");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode("&amp;#"), "&amp;#");
+    EXPECT_EQ(svg_generator::ReplaceAmpUnicode(""), "");
     svg_generator g(nullptr);
     EXPECT_EQ(g.getClipID(), "clip0");
     EXPECT_EQ(g.getClipID(), "clip1");

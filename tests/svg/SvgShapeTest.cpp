@@ -231,40 +231,51 @@ constexpr uint32_t kGreen = 200;
 // ---- every family of shapes reaches the document ----
 
 TEST_F(SvgShapes, EveryShapeFamilyWritesItsElementKinds) {
-    // One gallery equation per family; every one also holds the letters a and b as text.
+    // One gallery equation per family; every one also holds the letters a and
+    // b as text, each clipped to its ink as the screen clips it.
+    const std::set<std::string> textual = {"text", "clipPath", "path"};
     struct Row {
         const char* family;
         const char* sample;
-        std::set<std::string> kinds; // element kinds the document must hold
+        const char* command; // a path command the shape needs (glyph curves, arcs), or none
     } rows[] = {
-        {"text and glyphs", "template_06", {"text", "path"}},
-        {"integrals", "template_30", {"text", "path"}},
-        {"accents", "template_49", {"text", "path"}},
-        {"stretchy pieces", "shape_07", {"text", "path"}},
-        {"radicals", "shape_00", {"text", "path", "clipPath"}},
-        {"fences", "shape_03", {"text", "path"}},
-        {"arrows", "shape_30", {"text", "path"}},
-        {"corners", "shape_63", {"text", "path"}},
-        {"contour arrows", "shape_43", {"text", "path"}},
-        {"double rules", "shape_24", {"text", "path"}},
-        {"triple rules", "shape_58", {"text", "path"}},
-        {"over and under shapes", "shape_77", {"text", "path"}},
-        {"bracket lines", "shape_89", {"text", "path"}},
-        {"wave lines", "shape_93", {"text", "path"}},
-        {"diamond lines", "shape_94", {"text", "path"}},
-        {"boxes and frames", "frame_00", {"text", "path"}},
-        {"round frames", "frame_07", {"text", "path"}},
-        {"rectangle shape", "shape_80", {"text", "path"}},
-        {"polygon frames", "frame_20", {"text", "path"}},
+        {"text and glyphs", "template_06", nullptr},
+        {"integrals", "template_30", " C "},
+        {"accents", "template_49", nullptr},
+        {"stretchy pieces", "shape_07", " C "},
+        {"radicals", "shape_00", nullptr},
+        {"fences", "shape_03", " C "},
+        {"arrows", "shape_30", nullptr},
+        {"corners", "shape_63", nullptr},
+        {"contour arrows", "shape_43", " C "},
+        {"contour arrows, other way", "shape_44", " C "},
+        {"double rules", "shape_24", nullptr},
+        {"triple rules", "shape_58", nullptr},
+        {"over and under shapes", "shape_77", " A "},
+        {"bracket lines", "shape_89", nullptr},
+        {"wave lines", "shape_93", nullptr},
+        {"diamond lines", "shape_94", nullptr},
+        {"boxes and frames", "frame_00", nullptr},
+        {"round frames", "frame_07", " A "},
+        {"oval shape", "shape_79", " A "},
+        {"rectangle shape", "shape_80", nullptr},
+        {"polygon frames", "frame_20", nullptr},
+        {"star frame", "frame_36", nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.family);
         auto svg = svg_from_qnf(qnexport_test::gallery_qnf(r.sample), plain());
         ASSERT_TRUE(svg) << r.sample;
-        const auto kinds = kinds_of(elements_of(*svg));
+        const auto els = elements_of(*svg);
+        const auto kinds = kinds_of(els);
         std::string all;
         for (const std::string& k : kinds) all += k + " ";
-        for (const std::string& k : r.kinds) EXPECT_TRUE(kinds.count(k)) << r.sample << " has no " << k << ": " << all;
+        for (const std::string& k : textual) EXPECT_TRUE(kinds.count(k)) << r.sample << " has no " << k << ": " << all;
+        // The shape's own ink: more paths than the clip paths of the two letters.
+        size_t paths = 0;
+        for (const Element& e : els) paths += e.name == "path";
+        EXPECT_GT(paths, 0u) << r.sample;
+        if (r.command) EXPECT_NE(svg->find(r.command), std::string::npos) << r.sample << " has no" << r.command;
     }
 }
 
@@ -548,6 +559,41 @@ TEST_F(SvgShapes, ArrowOutlinePointCountsAreClamped) {
     EXPECT_FALSE(none.empty());
     EXPECT_EQ(none, factory);
     EXPECT_TRUE(inside(ink_box(elements_of(nine)), r));
+}
+
+// ---- pieces ----
+
+TEST_F(SvgShapes, PieceRunsEndAndAreCapped) {
+    // Fences built from part glyphs, stretched far beyond any equation: the
+    // run of extenders stops at its cap; flat or inverted rectangles end at once.
+    // The cap of a run (braces have two, above and below the middle), the end pieces and the middle.
+    constexpr size_t kMostPieces = 2 * 4096 + 8;
+    struct Row {
+        uint32_t kind;
+        bool horizontal;
+    } rows[] = {{EQV_LBRACKET, false}, {EQV_LBRACE, false}, {EQV_OVERBRACKET, true}, {EQV_OVERBRACE, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        auto e = load(qnexport_test::gallery_qnf((row.kind < 10 ? "shape_0" : "shape_") + std::to_string(row.kind)));
+        ASSERT_TRUE(e);
+        CEq* n = find_shape(*e, row.kind);
+        ASSERT_TRUE(n);
+        n->m_AlignH = 0; // the assembly from parts, not one glyph
+        const HRect own = item_rect(*e, n);
+        const int32_t far = 4000000; // more extenders than a run may draw
+        const HRect huge = row.horizontal ? HRect{own.left, own.top, own.left + far, own.bottom}
+                                          : HRect{own.left, own.top, own.right, own.top + far};
+        auto pieces = [&](const HRect& r) {
+            size_t paths = 0;
+            for (const Element& el : elements_of(draw_item(*e, n, r))) paths += el.name == "path";
+            return paths;
+        };
+        const size_t many = pieces(huge);
+        EXPECT_GT(many, 100u);
+        EXPECT_LE(many, kMostPieces);
+        for (HRect r : {HRect{own.left, own.top, own.left, own.top}, HRect{own.right, own.bottom, own.left, own.top}})
+            EXPECT_LE(pieces(r), 8u);
+    }
 }
 
 // ---- numbers ----
