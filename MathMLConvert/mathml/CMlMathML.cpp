@@ -174,6 +174,21 @@ std::string CMlMathML::Attr(const CMlXMLNode& node, const std::string& name) {
     return node.GetAttrValue(name);
 }
 
+bool CMlMathML::IsElementNamed(const CMlXMLNode& node, std::string_view localName) {
+    std::string storage;
+    std::string_view name;
+    if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
+        if (tree->type != CMlXMLNode::kElementNode) return false;
+        name = tree->name;
+    } else {
+        if (node.GetNodeType() != CMlXMLNode::kElementNode) return false;
+        storage = node.GetNodeName();
+        name = storage;
+    }
+    if (const size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    return name == localName;
+}
+
 bool CMlMathML::HasAttributes(const CMlXMLNode& node) {
     const CMlXMLTreeNode* tree = LightView(node).Tree();
     return !tree || !tree->attributes.empty();

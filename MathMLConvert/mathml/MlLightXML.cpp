@@ -266,6 +266,17 @@ private:
                 CMlXMLTreeNode* child = m_tree->Create(1, std::string(childName));
                 m_tree->Append(element, child, false);
                 if (!Element(child, child->name, depth + 1)) return false;
+            } else if (after == '/') {
+                // The end tag.
+                m_pos += 2;
+                std::string_view end;
+                if (!Name(end) || end != name) return false;
+                while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
+                if (m_pos >= m_text.size() || m_text[m_pos] != '>') return false;
+                ++m_pos;
+                flushText();
+                m_prefixes.resize(scope);
+                return true;
             } else if (m_text.compare(m_pos, 4, "<!--") == 0) {
                 if (!Comment()) return false;
             } else if (m_text.compare(m_pos, 9, "<![CDATA[") == 0) {
@@ -276,16 +287,6 @@ private:
             } else if (m_text.compare(m_pos, 2, "<?") == 0) {
                 flushText();
                 if (!Instruction()) return false;
-            } else if (m_text.compare(m_pos, 2, "</") == 0) {
-                m_pos += 2;
-                std::string_view end;
-                if (!Name(end) || end != name) return false;
-                while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
-                if (m_pos >= m_text.size() || m_text[m_pos] != '>') return false;
-                ++m_pos;
-                flushText();
-                m_prefixes.resize(scope);
-                return true;
             } else {
                 flushText();
                 ++m_pos;
