@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
 
 using namespace XERCES_CPP_NAMESPACE;
 
@@ -202,23 +204,41 @@ private:
 } // namespace
 
 CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri) : m_strRootName(rootName), m_strUri(uri) {
-    CMlXMLTreeNode& document = *NewNode();
-    document.type = 9;
-    CMlXMLTreeNode& root = *NewNode();
-    root.type = 1;
-    root.name = rootName;
-    root.parent = &document;
-    document.first = document.last = &root;
+    try {
+        CMlXMLTreeNode& document = *NewNode();
+        document.type = 9;
+        CMlXMLTreeNode& root = *NewNode();
+        root.type = 1;
+        root.name = rootName;
+        root.parent = &document;
+        document.first = document.last = &root;
+    } catch (...) {
+        ReleaseNodes();
+        throw;
+    }
+}
+
+void CMlXMLTree::ReleaseNodes() {
+    ForEachNode([](CMlXMLTreeNode& n) { n.~CMlXMLTreeNode(); });
+    size_t size = kFirstChunk;
+    for (CMlXMLTreeNode* chunk : m_chunks) {
+        std::allocator<CMlXMLTreeNode>().deallocate(chunk, size);
+        size = std::min<size_t>(size * 2, kLastChunk);
+    }
+    m_chunks.clear();
+    m_lastChunkUsed = m_lastChunkSize = 0;
 }
 
 CMlXMLTreeNode* CMlXMLTree::NewNode() {
     if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
         const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
-        m_chunks.push_back(std::make_unique<CMlXMLTreeNode[]>(size));
+        m_chunks.reserve(m_chunks.size() + 1);
+        m_chunks.push_back(std::allocator<CMlXMLTreeNode>().allocate(size));
         m_lastChunkSize = size;
         m_lastChunkUsed = 0;
     }
-    CMlXMLTreeNode* node = &m_chunks.back()[m_lastChunkUsed++];
+    CMlXMLTreeNode* node = new (&m_chunks.back()[m_lastChunkUsed]) CMlXMLTreeNode();
+    ++m_lastChunkUsed;
     node->owner = this;
     return node;
 }
@@ -239,6 +259,7 @@ CMlXMLTree::~CMlXMLTree() {
             m_pDom->release();
         } catch (...) {}
     }
+    ReleaseNodes();
 }
 
 CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text) {

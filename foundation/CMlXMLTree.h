@@ -88,11 +88,14 @@ public:
 
 private:
     CMlXMLTreeNode* NewNode();
+    // Destroys every node made and frees the blocks.
+    void ReleaseNodes();
     template <typename F>
     void ForEachNode(F&& f);
 
-    // Every node ever made, in the order made, in blocks that never move.
-    std::vector<std::unique_ptr<CMlXMLTreeNode[]>> m_chunks;
+    // Every node ever made, in the order made, in blocks that never move; a
+    // block's nodes are constructed as they are handed out.
+    std::vector<CMlXMLTreeNode*> m_chunks;
     size_t m_lastChunkSize = 0;
     size_t m_lastChunkUsed = 0;
     std::string m_strRootName;

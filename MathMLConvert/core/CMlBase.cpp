@@ -51,7 +51,7 @@ const CMlAttribute* CMlBase::GetExistAttribute() const {
 }
 
 bool CMlBase::HasSiblingType(int32_t iType) const {
-    const auto* parent = dynamic_cast<const CMlTemplate*>(m_pParent);
+    const CMlTemplate* parent = m_pParent ? m_pParent->AsTemplate() : nullptr;
     return parent ? parent->HasChildrenType(iType) : m_iType == iType;
 }
 

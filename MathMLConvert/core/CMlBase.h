@@ -35,6 +35,8 @@ enum : int {
     ML_QNF_ATTR_TEMPLATE_FORM = 2,
 };
 
+class CMlTemplate;
+
 // The base of the conversion element tree.  A reader builds a tree of
 // elements between reading and writing; one virtual call on the root writes
 // the whole tree in one format, each element writing itself and calling the
@@ -45,6 +47,10 @@ public:
     CMlBase(const CMlBase&) = delete;
     CMlBase& operator=(const CMlBase&) = delete;
     virtual ~CMlBase() = default;
+    // The element as a container of children, or nullptr for a leaf; cheaper
+    // than a dynamic cast on the paths every element takes.
+    virtual CMlTemplate* AsTemplate() { return nullptr; }
+    virtual const CMlTemplate* AsTemplate() const { return nullptr; }
 
     // ---- writers, one per format (defaults write nothing) ----
     virtual bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,

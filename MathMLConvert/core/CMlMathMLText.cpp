@@ -115,6 +115,18 @@ size_t resolveReference(const std::string& text, size_t pos, std::string& out) {
 } // namespace
 
 std::string PrepareMathMLText(const std::string& text, const st_import_param& param) {
+    // Most text has no declaration, comment or instruction: only its
+    // references need looking at.
+    if (text.find("<!") == std::string::npos && text.find("<?") == std::string::npos) {
+        std::string out;
+        out.reserve(text.size() + 64);
+        for (size_t pos = 0;;) {
+            const size_t amp = text.find('&', pos);
+            out.append(text, pos, (amp == std::string::npos ? text.size() : amp) - pos);
+            if (amp == std::string::npos) return out;
+            pos = resolveReference(text, amp, out);
+        }
+    }
     std::string out;
     out.reserve(text.size() + 64);
     const bool local = param.bLocalDTD != 0;
@@ -126,6 +138,17 @@ std::string PrepareMathMLText(const std::string& text, const st_import_param& pa
             continue;
         }
         if (c != '<') {
+            // A run of plain text up to the next markup or reference.
+            size_t end = pos + 1;
+            while (end < text.size() && text[end] != '<' && text[end] != '&') ++end;
+            out.append(text, pos, end - pos);
+            pos = end;
+            continue;
+        }
+        const char after = pos + 1 < text.size() ? text[pos + 1] : '\0';
+        if (after != '!' && after != '?') {
+            // A tag: entity references inside attribute values are resolved
+            // like those in text.
             out += c;
             ++pos;
             continue;

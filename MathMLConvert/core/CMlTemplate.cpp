@@ -14,7 +14,7 @@ CMlTemplate::~CMlTemplate() {
     while (!pending.empty()) {
         CMlBase* element = pending.back();
         pending.pop_back();
-        if (auto* container = dynamic_cast<CMlTemplate*>(element)) {
+        if (CMlTemplate* container = element->AsTemplate()) {
             pending.insert(pending.end(), container->m_vecChildren.rbegin(), container->m_vecChildren.rend());
             container->m_vecChildren.clear();
         }
@@ -27,6 +27,8 @@ void CMlTemplate::AddChild(CMlBase* pChild) {
     // (which includes every ancestor but the root) is not taken, nor the
     // container itself, so nothing is freed twice.
     if (!pChild || pChild->m_pParent || pChild == this) return;
+    // Most containers hold a few children: room for four at once.
+    if (m_vecChildren.capacity() == 0) m_vecChildren.reserve(4);
     m_vecChildren.push_back(pChild);
     pChild->m_pParent = this;
 }

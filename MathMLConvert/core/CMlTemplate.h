@@ -10,6 +10,8 @@ public:
     CMlTemplate() = default;
     // Deletes the children front to back, each removed from the list first.
     ~CMlTemplate() override;
+    CMlTemplate* AsTemplate() override { return this; }
+    const CMlTemplate* AsTemplate() const override { return this; }
 
     bool GenerateMathML(CMlXMLDocument& document, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;

@@ -135,11 +135,12 @@ bool IsMathName(const std::string& name) {
 // Processing instructions of the "xml" family after the start of the text
 // (a second XML declaration, stylesheet instructions) become comments: the
 // parser refuses the first and has no use for the others.
-std::string CommentOutXmlInstructions(const std::string& text) {
+// Returns false, leaving `out` alone, when there is nothing to edit.
+bool CommentOutXmlInstructions(const std::string& text, std::string& out) {
     size_t from = text.compare(0, 5, "<?xml") == 0 ? 5 : 0;
     size_t pos = text.find("<?xml", from);
-    if (pos == std::string::npos) return text;
-    std::string out;
+    if (pos == std::string::npos) return false;
+    out.clear();
     out.reserve(text.size());
     size_t copied = 0;
     while (pos != std::string::npos) {
@@ -151,7 +152,7 @@ std::string CommentOutXmlInstructions(const std::string& text) {
         pos = text.find("<?xml", copied);
     }
     out.append(text, copied, std::string::npos);
-    return out;
+    return true;
 }
 
 // The light-tree node behind a wrapper, without moving the tree into the
@@ -171,6 +172,21 @@ std::string CMlMathML::Attr(const CMlXMLNode& node, const std::string& name) {
         return value ? *value : std::string();
     }
     return node.GetAttrValue(name);
+}
+
+bool CMlMathML::IsElementNamed(const CMlXMLNode& node, std::string_view localName) {
+    std::string storage;
+    std::string_view name;
+    if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
+        if (tree->type != CMlXMLNode::kElementNode) return false;
+        name = tree->name;
+    } else {
+        if (node.GetNodeType() != CMlXMLNode::kElementNode) return false;
+        storage = node.GetNodeName();
+        name = storage;
+    }
+    if (const size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    return name == localName;
 }
 
 bool CMlMathML::HasAttributes(const CMlXMLNode& node) {
@@ -208,7 +224,8 @@ bool CMlMathML::ReadMathML(const std::string& text) {
 
     // Plain XML is read into the light tree; anything else goes through the
     // XML library, which applies its own rules.
-    const std::string edited = CommentOutXmlInstructions(text);
+    std::string commented;
+    const std::string& edited = CommentOutXmlInstructions(text, commented) ? commented : text;
     const std::unique_ptr<CMlXMLTree> light = MlParseLightXML(edited);
     std::optional<CMlXMLDocument> document;
     CMlXMLNode root;
@@ -275,6 +292,8 @@ bool CMlMathML::FindMathNode(const CMlXMLNode& start, CMlXMLNode& found, std::st
 
 CMlMathML::Elements CMlMathML::ElementChildren(const CMlXMLNode& node) {
     Elements out;
+    // Most elements have up to three element children: one allocation.
+    out.reserve(4);
     for (CMlXMLNode c = node.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling())
         if (c.GetNodeType() == CMlXMLNode::kElementNode) out.push_back(c);
     return out;
@@ -342,11 +361,20 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
     NestingLevel level(m_iDepth);
     if (m_iDepth > kMaxNesting) return Fail("CMlMathML::ReadNode");
 
-    std::string name = node.GetNodeName();
-    // Elements inside a prefixed math element may carry any prefix.
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
+    // The name without a prefix: elements inside a prefixed math element may
+    // carry any prefix.  A light-tree node lends its name without a copy.
+    std::string storage;
+    std::string_view local;
+    if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
+        local = tree->name;
+    } else {
+        storage = node.GetNodeName();
+        local = storage;
+    }
+    if (const size_t colon = local.rfind(':'); colon != std::string_view::npos) local.remove_prefix(colon + 1);
+    const auto name = [&] { return std::string(local); };
 
-    switch (LookUp(name)) {
+    switch (LookUp(local)) {
     case Tag::Token: return ReadMToken(node, attribute, parent, next, consumed);
     case Tag::TokenNoNext: return ReadMToken(node, attribute, parent, nullptr, nullptr);
     case Tag::Space: return ReadMSpace(node, parent);
@@ -388,16 +416,16 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
     case Tag::Interval: return ReadInterval(node, attribute, parent);
     case Tag::Lambda: return ReadLambda(node, attribute, parent);
     case Tag::Piecewise: return ReadPiecewise(node, attribute, parent);
-    case Tag::SetList: return ReadSetList(node, attribute, parent, name);
+    case Tag::SetList: return ReadSetList(node, attribute, parent, name());
     case Tag::Vector: return ReadVector(node, attribute, parent);
     case Tag::Matrix: return ReadMatrix(node, attribute, parent);
-    case Tag::Constant: return ReadMathSymbol(attribute, name, parent);
+    case Tag::Constant: return ReadMathSymbol(attribute, name(), parent);
     case Tag::DomainOfApplication: return ReadDomainOfAppliction(node, attribute, parent);
-    case Tag::Function: return ReadTrigon(name, ElementChildren(node), attribute, parent);
+    case Tag::Function: return ReadTrigon(name(), ElementChildren(node), attribute, parent);
     case Tag::Semantics: return ReadSemantics(node, attribute, parent);
     case Tag::Skip: return true;
     case Tag::Unknown: break;
     }
-    SetWarning("The Tag is not supported. Ignored.", name);
+    SetWarning("The Tag is not supported. Ignored.", name());
     return true;
 }

@@ -65,6 +65,8 @@ public:
     static std::string Attr(const CMlXMLNode& node, const std::string& name);
     // False only for an element known to carry no attribute at all.
     static bool HasAttributes(const CMlXMLNode& node);
+    // Whether the node is an element of this name, whatever its prefix.
+    static bool IsElementNamed(const CMlXMLNode& node, std::string_view localName);
     // Whether ReadNode knows the element's name.
     static bool LookUpNode(const CMlXMLNode& node);
     // The element after `node` among its parent's children; no node when none.

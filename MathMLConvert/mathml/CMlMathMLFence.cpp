@@ -26,12 +26,6 @@ uint32_t FirstCode(const std::string& text) {
     return text.empty() ? 0 : NextChar(text, pos);
 }
 
-std::string LocalName(const CMlXMLNode& node) {
-    std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
-    return name;
-}
-
 // Character references written out as text ("&#x7c;", as some writers
 // escape a separator twice) read as the characters they name.
 std::string DecodeReferences(const std::string& text) {
@@ -72,7 +66,7 @@ int CMlMathML::GetFenceVariable(const std::string& text, uint32_t code) {
 }
 
 int CMlMathML::FenceTokenKind(const CMlXMLNode& node, std::string& text) {
-    if (LocalName(node) != "mo") return 0;
+    if (!IsElementNamed(node, "mo")) return 0;
     uint32_t code = 0;
     int count = 0;
     text.clear();

@@ -157,12 +157,6 @@ bool IsBinaryTwin(uint32_t code) {
     }
 }
 
-std::string LocalName(const CMlXMLNode& node) {
-    std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
-    return name;
-}
-
 bool AllLetters(const std::string& text) {
     for (const char c : text)
         if (!IsLetter(static_cast<unsigned char>(c))) return false;
@@ -309,9 +303,10 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         // A word of letters in an identifier is a function name, and the
         // letters of a text are text: both upright, in their styles.
         if (copy.m_iStyle == -1) {
-            const std::string token = LocalName(textNode.GetParentNode());
-            const bool upright = token == "mi" && AllLetters(trimmed) && (trimmed.size() > 1 || variant == "normal");
-            if (upright || token == "mtext") {
+            const CMlXMLNode token = textNode.GetParentNode();
+            const bool identifier = IsElementNamed(token, "mi");
+            const bool upright = identifier && AllLetters(trimmed) && (trimmed.size() > 1 || variant == "normal");
+            if (upright || (!identifier && IsElementNamed(token, "mtext"))) {
                 copy.m_bExist = true;
                 copy.m_iStyle = upright ? kFunctionStyle : kTextStyle;
             }

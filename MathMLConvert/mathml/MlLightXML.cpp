@@ -78,17 +78,30 @@ private:
         return true;
     }
 
-    bool Name(std::string& name) {
+    // A name at the reading position, as a view into the text.
+    bool Name(std::string_view& name) {
         const size_t start = m_pos;
         if (m_pos >= m_text.size() || !IsNameStart(m_text[m_pos])) return false;
-        while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) ++m_pos;
-        name.assign(m_text, start, m_pos - start);
+        size_t colon = std::string_view::npos;
+        bool second = false;
+        while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) {
+            if (m_text[m_pos] == ':') {
+                second = colon != std::string_view::npos;
+                colon = m_pos - start;
+            }
+            ++m_pos;
+        }
+        name = std::string_view(m_text.data() + start, m_pos - start);
         // A prefix must have a name of its own on each side of one colon.
-        const size_t colon = name.find(':');
-        if (colon != std::string::npos &&
-            (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string::npos ||
-             !IsNameStart(name[colon + 1])))
+        if (colon != std::string_view::npos &&
+            (second || colon == 0 || colon + 1 == name.size() || !IsNameStart(name[colon + 1])))
             return false;
+        return true;
+    }
+    bool Name(std::string& name) {
+        std::string_view view;
+        if (!Name(view)) return false;
+        name.assign(view);
         return true;
     }
 
@@ -244,6 +257,26 @@ private:
                 if (m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
             } else if (c == '&') {
                 if (!Reference(text)) return false;
+            } else if (const char after = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : '\0'; IsNameStart(after)) {
+                // A child element, the usual case.
+                flushText();
+                ++m_pos;
+                std::string_view childName;
+                if (!Name(childName)) return false;
+                CMlXMLTreeNode* child = m_tree->Create(1, std::string(childName));
+                m_tree->Append(element, child, false);
+                if (!Element(child, child->name, depth + 1)) return false;
+            } else if (after == '/') {
+                // The end tag.
+                m_pos += 2;
+                std::string_view end;
+                if (!Name(end) || end != name) return false;
+                while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
+                if (m_pos >= m_text.size() || m_text[m_pos] != '>') return false;
+                ++m_pos;
+                flushText();
+                m_prefixes.resize(scope);
+                return true;
             } else if (m_text.compare(m_pos, 4, "<!--") == 0) {
                 if (!Comment()) return false;
             } else if (m_text.compare(m_pos, 9, "<![CDATA[") == 0) {
@@ -254,24 +287,14 @@ private:
             } else if (m_text.compare(m_pos, 2, "<?") == 0) {
                 flushText();
                 if (!Instruction()) return false;
-            } else if (m_text.compare(m_pos, 2, "</") == 0) {
-                m_pos += 2;
-                std::string end;
-                if (!Name(end) || end != name) return false;
-                while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
-                if (m_pos >= m_text.size() || m_text[m_pos] != '>') return false;
-                ++m_pos;
-                flushText();
-                m_prefixes.resize(scope);
-                return true;
             } else {
                 flushText();
                 ++m_pos;
-                std::string childName;
+                std::string_view childName;
                 if (!Name(childName)) return false;
-                CMlXMLTreeNode* child = m_tree->Create(1, childName);
+                CMlXMLTreeNode* child = m_tree->Create(1, std::string(childName));
                 m_tree->Append(element, child, false);
-                if (!Element(child, childName, depth + 1)) return false;
+                if (!Element(child, child->name, depth + 1)) return false;
             }
         }
     }
