@@ -91,9 +91,18 @@ std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
     // piece that wrote anything: looking back over the whole text each time
     // would read a long run of letters once per character.
     bool controlWordAtEnd = false;
-    for (const CMlBase* child : m_vecChildren) {
+    for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        const CMlBase* child = m_vecChildren[i];
         std::string piece = child->GenerateLatex(param);
         if (piece.empty()) continue;
+        // "\not" strikes through the character or symbol that follows it
+        // ("\not=", "\not\in"); with none to strike it stands over an
+        // empty group of its own rather than over whatever comes next.
+        if (piece == "\\not") {
+            const CMlBase* next = i + 1 < m_vecChildren.size() ? m_vecChildren[i + 1] : nullptr;
+            const bool strikes = next && (next->GetType() == ML_TYPE_CHARACTER || next->GetType() == ML_TYPE_SYMBOL);
+            if (!strikes) piece += "{}";
+        }
         // A control word swallows the letters that follow it ("\\sin" then "x"
         // would read as "\\sinx"): keep them apart.
         if (controlWordAtEnd && std::isalpha(static_cast<unsigned char>(piece.front()))) out += ' ';
