@@ -57,7 +57,8 @@ if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/katex/package.json" 
   echo "Installing KaTeX into $katex_prefix"
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent katex@0.16 || echo "KaTeX could not be installed"
 fi
-# The AsciiMath input of MathJax, with which the QNF reader tests parse the AsciiMath they write.
+# The AsciiMath input of MathJax, with which the QNF reader tests parse the AsciiMath they write;
+# it brings the XML parser @xmldom/xmldom, with which they read the MathML KaTeX makes of their LaTeX.
 if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathjax-full/package.json" ] && command -v npm >/dev/null; then
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathjax-full@3 || echo "mathjax-full could not be installed"
 fi

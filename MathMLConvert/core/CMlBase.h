@@ -77,6 +77,9 @@ public:
     virtual bool CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& strLimit) const;
     // A multiscript that stands for a logarithm with a base.  Default false.
     virtual bool CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const;
+    // The long solidus that strikes through the element after it (the
+    // LaTeX "\\not").  Default false.
+    virtual bool IsStrikeThroughMark() const { return false; }
 
     // ---- tree and attribute ----
     int32_t GetType() const { return m_iType; }

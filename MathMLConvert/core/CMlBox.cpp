@@ -27,10 +27,15 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
         limit.clear();
         inLimit = false;
     };
-    for (const CMlBase* child : m_vecChildren) {
+    for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        const CMlBase* child = m_vecChildren[i];
         std::string contribution;
         bool isLimit = false;
-        if (child->GetType() == ML_TYPE_SCRIPT) {
+        if (std::string negated = StruckRelationWolframAlpha(i, param); !negated.empty()) {
+            // A relation struck through: its negation, for the stroke and the relation.
+            contribution = negated;
+            child = m_vecChildren[++i];
+        } else if (child->GetType() == ML_TYPE_SCRIPT) {
             std::string newLimit;
             isLimit = child->CheckGenerateWolframAlphaLimit(param, newLimit);
             if (isLimit) {

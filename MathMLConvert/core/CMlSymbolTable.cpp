@@ -18,7 +18,7 @@ namespace {
 const stsymbolrow astSymbolTable[] = {
     {0, "Alpha", 0x0391, 1, 1, "Alpha", "\\Alpha", 0x0, 5, 0x41, 5, 0x0391, "\"A\"", "capital alpha", "capital alpha"},
     {0, "Alpha", 0x0391, 1, 1, "Alpha", "\\Alpha", 0x0, 5, 0x41, 5, 0x0391, "Alpha", "capital alpha", "capital alpha"},
-    {1, "Bbbk", 0x043A, 1, 2, "kcy", "\\Bbbk", 0x1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
+    {1, "Bbbk", 0x1D55C, 1, 2, "kopf", "\\Bbbk", 0x1, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {2, "Beta", 0x0392, 1, 1, "Beta", "?", 0x0, 5, 0x42, 5, 0x0392, "\"B\"", "capital beta", "capital beta"},
     {2, "Beta", 0x0392, 1, 1, "Beta", "?", 0x0, 5, 0x42, 5, 0x0392, "Beta", "capital beta", "capital beta"},
     {3, "Bumpeq", 0x224E, 1, 1, "bump", "\\Bumpeq", 0xB1, -1, 0xFF, -1, 0x0000, "?", "?", "\\[HumpDownHump]"},
@@ -498,7 +498,7 @@ const stsymbolrow astSymbolTable[] = {
     {609, "nnismall", 0x0000, 1, 1, "?", "\\notsmallvni", 0x88, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {612, "nnismalllslash", 0x0000, 1, 1, "?", "\\notsmalllni", 0x88, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {613, "nnismallrslash", 0x0000, 1, 1, "?", "\\notsmallni", 0x88, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {320, "not", 0x00AC, 0, 1, "not", "\\not", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
+    {320, "not", 0x0338, 0, 1, "#x0338", "\\not", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {321, "notin", 0x2209, 1, 1, "notin", "\\notin", 0x0, 6, 0xCF, 6, 0x2209, "!in", "not an element of",
      "\\[NotElement]"},
     {322, "nparallel", 0x2226, 0, 1, "npar", "\\nparallel", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},

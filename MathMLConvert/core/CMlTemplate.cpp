@@ -3,6 +3,8 @@
 #include "MathMLConvert/core/CMlEntities.h"
 
 #include <cctype>
+#include <utility>
+#include <vector>
 
 CMlTemplate::~CMlTemplate() {
     // Children go front to back, each subtree depth first.  Every element
@@ -93,9 +95,18 @@ std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& param) const {
     // piece that wrote anything: looking back over the whole text each time
     // would read a long run of letters once per character.
     bool controlWordAtEnd = false;
-    for (const CMlBase* child : m_vecChildren) {
+    for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        const CMlBase* child = m_vecChildren[i];
         std::string piece = child->GenerateLatex(param);
         if (piece.empty()) continue;
+        // "\not" strikes through the character or symbol that follows it
+        // ("\not=", "\not\in"); with none to strike it stands over an
+        // empty group of its own rather than over whatever comes next.
+        if (piece == "\\not") {
+            const CMlBase* next = i + 1 < m_vecChildren.size() ? m_vecChildren[i + 1] : nullptr;
+            const bool strikes = next && (next->GetType() == ML_TYPE_CHARACTER || next->GetType() == ML_TYPE_SYMBOL);
+            if (!strikes) piece += "{}";
+        }
         // A control word swallows the letters that follow it ("\\sin" then "x"
         // would read as "\\sinx"): keep them apart.
         if (controlWordAtEnd && std::isalpha(static_cast<unsigned char>(piece.front()))) out += ' ';
@@ -138,12 +149,53 @@ bool FuseAcross(const std::string& left, const std::string& right) {
     return false;
 }
 
+// The negated form of a relation that the text formats have one for, given
+// the relation's own text and the format's table (relation, negated form);
+// empty when the format has none.
+template <size_t N>
+std::string NegatedRelation(const std::string& relation, const std::pair<const char*, const char*> (&table)[N]) {
+    const size_t first = relation.find_first_not_of(' ');
+    const size_t last = relation.find_last_not_of(' ');
+    if (first == std::string::npos) return {};
+    const std::string bare = relation.substr(first, last - first + 1);
+    for (const auto& [plain, negated] : table)
+        if (bare == plain) return std::string(" ") + negated + " ";
+    return {};
+}
+
+constexpr std::pair<const char*, const char*> kAsciiMathNegated[] = {{"=", "!="}, {"in", "!in"}};
+constexpr std::pair<const char*, const char*> kWolframAlphaNegated[] = {{"=", "!="}, {"\\[Element]", "\\[NotElement]"}};
+
+// Whether the child at `i` strikes through a character or symbol after it
+// (only such leaves are asked for their text twice).
+bool StrikesLeaf(const std::vector<CMlBase*>& children, size_t i) {
+    if (!children[i]->IsStrikeThroughMark() || i + 1 >= children.size()) return false;
+    const int32_t next = children[i + 1]->GetType();
+    return next == ML_TYPE_CHARACTER || next == ML_TYPE_SYMBOL;
+}
+
 } // namespace
+
+std::string CMlTemplate::StruckRelationAsciiMath(size_t index, const st_export_param_asciimath& param) const {
+    if (!StrikesLeaf(m_vecChildren, index)) return {};
+    return NegatedRelation(m_vecChildren[index + 1]->GenerateAsciiMath(param), kAsciiMathNegated);
+}
+
+std::string CMlTemplate::StruckRelationWolframAlpha(size_t index, const st_export_param_asciimath& param) const {
+    if (!StrikesLeaf(m_vecChildren, index)) return {};
+    return NegatedRelation(m_vecChildren[index + 1]->GenerateWolframAlpha(param), kWolframAlphaNegated);
+}
 
 std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string out;
-    for (const CMlBase* child : m_vecChildren) {
-        const std::string piece = child->GenerateAsciiMath(param);
+    for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        // A relation struck through is its negation ("!=", "!in") where
+        // AsciiMath has one; dropping the stroke would turn the meaning round.
+        std::string piece = StruckRelationAsciiMath(i, param);
+        if (!piece.empty())
+            ++i;
+        else
+            piece = m_vecChildren[i]->GenerateAsciiMath(param);
         if (FuseAcross(out, piece)) out += ' ';
         out += piece;
     }
@@ -152,7 +204,14 @@ std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& para
 
 std::string CMlTemplate::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     std::string out;
-    for (const CMlBase* child : m_vecChildren) out += child->GenerateWolframAlpha(param);
+    for (size_t i = 0; i < m_vecChildren.size(); ++i) {
+        std::string piece = StruckRelationWolframAlpha(i, param);
+        if (!piece.empty())
+            ++i;
+        else
+            piece = m_vecChildren[i]->GenerateWolframAlpha(param);
+        out += piece;
+    }
     return out;
 }
 

@@ -42,5 +42,11 @@ public:
 protected:
     explicit CMlTemplate(int32_t iType) : CMlBase(iType) {}
 
+    // When child `index` strikes through the relation after it and the
+    // format has a negated form of that relation ("!=", "!in",
+    // "\\[NotElement]"): that form; otherwise empty.
+    std::string StruckRelationAsciiMath(size_t index, const st_export_param_asciimath& param) const;
+    std::string StruckRelationWolframAlpha(size_t index, const st_export_param_asciimath& param) const;
+
     std::vector<CMlBase*> m_vecChildren;
 };

@@ -21,7 +21,8 @@ bool MlIsIdentifierCode(uint32_t code) {
     if (code >= 0x1D400 && code <= 0x1D7FF) return true;
     switch (code) {
     // Ordinary symbols that TeX sets as letters are: infinity, partial,
-    // empty set, nabla, the quantifiers, not, the angles, top and bottom,
+    // empty set, nabla, the quantifiers, not (and the long solidus that
+    // strikes through, alone), the angles, top and bottom,
     // square root sign, section and paragraph, the suits and musical signs,
     // check mark, the diagonals, the filled and open shapes, the vertical
     // dots, backslash and the currency signs.
@@ -34,6 +35,7 @@ bool MlIsIdentifierCode(uint32_t code) {
     case 0x2203:
     case 0x2204:
     case 0x00AC:
+    case 0x0338:
     case 0x2220:
     case 0x2221:
     case 0x2222:

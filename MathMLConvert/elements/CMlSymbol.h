@@ -16,6 +16,10 @@ public:
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
+    bool IsStrikeThroughMark() const override { return m_iSymbolId == kStrikeThroughSymbol; }
+
+    // The symbol number of the long solidus that strikes through.
+    static constexpr int kStrikeThroughSymbol = 320;
 
     int m_iSymbolId;
     int m_iSpacing;

@@ -116,7 +116,7 @@ void RoundTripAll(const Export& exporter, const Import& importer, int atLeast, c
 
 // How many of the corpus come back today; raise them as exports improve.
 constexpr int kAsciiMathSame = 34;
-constexpr int kSpeechSame = 44;
+constexpr int kSpeechSame = 49;
 
 class RoundTrip : public ::testing::Test {
 protected:

@@ -70,6 +70,9 @@ TEST_F(WriterText, AsciiMathKeepsTheMeaning) {
         {"\\B{\\T(30,0){\\B{\\C(f)}\\I(0,2)}}", "int int f "},
         {kNorm, "norm( v )"},
         {kSlash, " x //( y + 1)"},
+        // A relation struck through is its negation, not the relation.
+        {"\\B{\\C(a)\\S(320)\\C(=)\\C(b)}", " a != b "},
+        {"\\B{\\C(x)\\S(320)\\S(226)\\C(A)}", " x !in A "},
         // ":" and "|" written together read as the token ":|".
         {"\\B{\\C(0)\\C(:)\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}", "0: | x |"},
     };
@@ -83,6 +86,8 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
         {"\\B{\\T(36,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\L(450,1)}}", "sum a from i = 1 to \\[Infinity]"},
         {kSlash, " x /( y + 1)"},
         {"\\B{\\A(2,2){\\C(x)}}", "OverBar[x]"},
+        {"\\B{\\C(a)\\S(320)\\C(=)\\C(b)}", " a != b "},
+        {"\\B{\\C(x)\\S(320)\\S(226)\\C(A)}", " x \\[NotElement] A "},
         // The binomial coefficient is a function of its own.
         {kBinomial, "Binomial[n, k]"},
         {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2Binomial[n + 1, k]"},

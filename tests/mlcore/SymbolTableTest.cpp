@@ -64,9 +64,11 @@ TEST(MlSymbolTable, StatedCounts) {
     EXPECT_EQ(latexSelf, 411);
     EXPECT_EQ(latexNone, 235);
     EXPECT_EQ(rows - latexSelf - latexNone, 95);
-    EXPECT_EQ(entitySelf, 161);
+    // Row 320 (the long solidus that strikes through) is written as the
+    // combining overlay U+0338, not by the name "not" of the logical not sign.
+    EXPECT_EQ(entitySelf, 160);
     EXPECT_EQ(entityNone, 132);
-    EXPECT_EQ(entityNumeric, 60);
+    EXPECT_EQ(entityNumeric, 61);
     EXPECT_EQ(flag2, 69);
     EXPECT_EQ(code0, 135);
     EXPECT_EQ(notPreferred, 61);
@@ -109,7 +111,7 @@ TEST(MlSymbolTable, TellingRows) {
          "capital alpha"},
         {rowOf(0, 2), 0, "Alpha", 0x391, 1, 1, "Alpha", "\\Alpha", 0, 5, 0x41, 5, 0x391, "Alpha", "capital alpha",
          "capital alpha"},
-        {rowOf(1, 1), 1, "Bbbk", 0x43A, 1, 2, "kcy", "\\Bbbk", 0x1, -1, 0xFF, -1, 0, "?", "?", "?"},
+        {rowOf(1, 1), 1, "Bbbk", 0x1D55C, 1, 2, "kopf", "\\Bbbk", 0x1, -1, 0xFF, -1, 0, "?", "?", "?"},
         {rowOf(130, 1), 130, "cdots", 0x22EF, 1, 2, "ctdot", "\\cdots", 0, 11, 0x4C, 11, 0x22EF, "cdots", "ellipsis",
          "?"},
         {rowOf(198, 1), 198, "geq", 0x2265, 1, 1, "ge", "\\geq", 0, 6, 0xB3, 6, 0x2265, "ge",
@@ -146,9 +148,15 @@ TEST(MlSymbolTable, TellingRows) {
 }
 
 TEST(MlSymbolTable, LookupsBySymbolNumber) {
-    EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 0), "#x43a");
-    EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 1), "#x43a");
-    EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 2), "kcy");
+    // The double-struck small k, not the Cyrillic letter ka.
+    EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 0), "#x1d55c");
+    EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 1), "#x1d55c");
+    EXPECT_EQ(CMlEntities::GetSymbolEntity(1, 2), "kopf");
+    // The long solidus that strikes through is the combining overlay, not
+    // the logical not sign of \\neg.
+    EXPECT_EQ(CMlEntities::GetSymbolEntity(320, 0), "#x338");
+    EXPECT_EQ(CMlEntities::GetSymbolEntity(320, 2), "#x0338");
+    EXPECT_EQ(CMlEntities::GetSymbolEntity(306, 2), "not");
     EXPECT_EQ(CMlEntities::GetSymbolEntity(198, 1), "ge");
     EXPECT_EQ(CMlEntities::GetSymbolEntity(715, 1), "#x20D7");
     EXPECT_EQ(CMlEntities::GetSymbolEntity(710, 2), "?");
@@ -254,7 +262,10 @@ TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings) {
 TEST(MlSymbolTable, ImportLookupsInEveryDirection) {
     EXPECT_EQ(CMlEntities::GetSymbolId(0x2265u), 198);
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("ge")), 198);
-    EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("kcy")), 1);
+    EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("kopf")), 1);
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x1D55Cu), 1);
+    EXPECT_EQ(CMlEntities::GetSymbolId(0x338u), 320);
+    EXPECT_EQ(CMlEntities::GetSymbolId(0xACu), 306);
     EXPECT_EQ(CMlEntities::GetSymbolId(0x2192u), 401);
     EXPECT_EQ(CMlEntities::GetSymbolId(0x2190u), 248) << "leftarrow, not gets";
     EXPECT_EQ(CMlEntities::GetSymbolId(std::string_view("larr")), 248);

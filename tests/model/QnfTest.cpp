@@ -687,6 +687,22 @@ TEST_F(Qnf, TooLargeDocumentsAreRefusedSayingSo) {
     EXPECT_EQ(e.eq_load(many, 0), nullptr);
     EXPECT_NE(CEqn::LastLoadRefusal().find("more than 1000000 parts"), std::string::npos) << CEqn::LastLoadRefusal();
     EXPECT_EQ(eq_live_node_count(), before);
+    // Symbols, boxes and templates beyond the cap are counted before any
+    // node is made; the refusal says the same.
+    std::string symbols;
+    for (long i = 0; i < CEqn::kMaxQnfNodes; ++i) symbols += "\\S(291)";
+    for (const std::string& content : {"\\B{" + symbols + "}", "\\B{\\T(6){\\B{" + symbols + "}\\B{\\C(y)}\\V(23)}}"}) {
+        EXPECT_EQ(e.eq_load(with_version("7, 2, 1", "", content), 0), nullptr);
+        EXPECT_NE(CEqn::LastLoadRefusal().find("more than 1000000 parts"), std::string::npos)
+            << CEqn::LastLoadRefusal();
+        EXPECT_EQ(eq_live_node_count(), before);
+    }
+    // Escaped characters of a run and text in the settings are no nodes of
+    // their own: a small document with many of them loads.
+    const std::string escaped = "\\B{\\C(" + std::string("\\(\\)") + "x)}";
+    CEq* small = e.eq_load(with_version("7, 2, 1", "", escaped), 0);
+    EXPECT_NE(small, nullptr) << CEqn::LastLoadRefusal();
+    eq_dispose_all(small);
     CEq* fine = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C(x)}"), 0);
     ASSERT_NE(fine, nullptr);
     EXPECT_TRUE(CEqn::LastLoadRefusal().empty());

@@ -113,4 +113,37 @@ inline std::string ToSpeech(const std::string& content) {
     return ExportToMathSpeech(Doc(content), out, p) ? out : "ERR " + std::to_string(ErrorCode()) + " " + ErrorPlace();
 }
 
+// Everyday formulas as QNF contents, each with its name: the corpus whose
+// meaning the checks against other programs' readers compare.
+struct EverydayFormula {
+    const char* name;
+    const char* content;
+};
+
+inline const std::vector<EverydayFormula>& EverydayFormulas() {
+    static const std::vector<EverydayFormula> formulas = {
+        {"quadratic formula",
+         "\\B{\\C(x)\\S(187)\\T(6){\\B{\\C(2)\\C(a)}\\B{\\S(291)\\C(b)\\S(379)\\T(11,0){\\B{\\C(b)\\T(17){\\B{"
+         "\\C(2)}}\\S(291)\\C(4)\\C(a)\\C(c)}\\V(0)}}\\V(23)}}"},
+        {"limit", "\\B{\\T(22){\\B{\\C(lim)}\\B{\\C(x)\\S(401)\\C(0)}}\\C(f)}"},
+        {"limit to infinity", "\\B{\\T(22){\\B{\\C(lim)}\\B{\\C(n)\\S(401)\\S(227)}}\\C(a)}"},
+        {"sum", "\\B{\\T(37,0){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"integral", "\\B{\\T(32,0){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}"},
+        {"double integral", "\\B{\\T(31,0){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}}"},
+        {"binomial", "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
+        {"matrix", "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}"
+                   "\\V(5)\\V(6)}}"},
+        {"norm", "\\B{\\T(0,3){\\B{\\C(v)}\\V(24)\\V(24)}}"},
+        {"absolute value", "\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}"},
+        {"piecewise",
+         "\\B{\\C(f)\\S(187)\\T(1,3){\\B{\\T(47,2,2,0,0){\\R(0,0){\\B{\\C(x)}\\B{\\S(291)\\C(x)}}\\R(0,0){\\B{"
+         "\\C(x)\\S(198)\\C(0)}\\B{\\C(x)\\S(575)\\C(0)}}}}\\V(7)}}"},
+        {"slashed fraction", "\\B{\\T(10){\\B{\\C(x)}\\B{\\C(y)\\S(378)\\C(1)}\\V(21)}}"},
+        {"bar", "\\B{\\A(2,2){\\C(x)}}"},
+        {"n-th root", "\\B{\\T(12,0){\\B{\\C(x)}\\B{\\C(n)}\\V(0)}}"},
+        {"derivative", "\\B{\\T(6){\\B{\\C(d)\\C(x)}\\B{\\C(d)\\C(y)}\\V(23)}}"},
+    };
+    return formulas;
+}
+
 } // namespace qnftest

@@ -92,7 +92,6 @@ TEST(QnfSymbolKatex, SymbolsAreKatexsCharactersAndTokens) {
     // Symbol numbers whose character or token differs from KaTeX's on purpose.
     const std::map<int, const char*> deliberate = {
         {0, "capital alpha stays Greek; KaTeX writes a Latin A"},
-        {1, "the double-struck k itself, where KaTeX writes k with a mathvariant"},
         {8, "the diamond operator, written \\lozenge in LaTeX"},
         {17, "the large join of latexsym, not the bow tie"},
         {50, "the double vertical line of norms, not the parallel sign"},
@@ -105,7 +104,6 @@ TEST(QnfSymbolKatex, SymbolsAreKatexsCharactersAndTokens) {
         {247, "the wave arrow of the editor"},
         {292, "Unicode's models sign"},
         {303, "Unicode's not-congruent sign"},
-        {320, "the not sign"},
         {375, "phi as the editor draws it"},
         {467, "the small triangle of the editor"},
         {468, "the small down triangle of the editor"},

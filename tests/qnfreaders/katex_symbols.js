@@ -17,6 +17,18 @@ function decode(text) {
   });
 }
 
+const kDoubleStruckCapitalsOutside = { C: 0x2102, H: 0x210d, N: 0x2115, P: 0x2119, Q: 0x211a, R: 0x211d, Z: 0x2124 };
+function doubleStruck(text) {
+  return Array.from(text)
+    .map((c) => {
+      if (c >= 'a' && c <= 'z') return String.fromCodePoint(0x1d552 + c.charCodeAt(0) - 97);
+      if (kDoubleStruckCapitalsOutside[c]) return String.fromCodePoint(kDoubleStruckCapitalsOutside[c]);
+      if (c >= 'A' && c <= 'Z') return String.fromCodePoint(0x1d538 + c.charCodeAt(0) - 65);
+      return c;
+    })
+    .join('');
+}
+
 commands.forEach((command, i) => {
   let mathml;
   try {
@@ -28,11 +40,14 @@ commands.forEach((command, i) => {
   const body = mathml.replace(/<annotation[\s\S]*$/, '');
   const names = [];
   let chars = '';
-  const token = /<(mi|mo|mn|mtext)\b[^>]*>([^<]*)<\/\1>/g;
+  const token = /<(mi|mo|mn|mtext)\b([^>]*)>([^<]*)<\/\1>/g;
   let m;
   while ((m = token.exec(body)) !== null) {
     names.push(m[1]);
-    chars += decode(m[2]);
+    const text = decode(m[3]);
+    // A Latin letter with mathvariant="double-struck" is the character of
+    // Unicode's double-struck alphabet.
+    chars += /mathvariant="double-struck"/.test(m[2]) ? doubleStruck(text) : text;
   }
   const hex = Array.from(chars).map((c) => c.codePointAt(0).toString(16).toUpperCase()).join(' ');
   process.stdout.write(i + '\t' + hex + '\t' + names.join(' ') + '\n');
