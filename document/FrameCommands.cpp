@@ -12,6 +12,7 @@
 #include "document/DocumentClipboard.h"
 #include "document/FrameHelpers.h"
 #include "document/SettingExchangeAction.h"
+#include "document/SpeakAndQuery.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
@@ -203,6 +204,8 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_CopyAsAsciiMath: return finish(copyResult(e->ECopyAsAsciiMath()));
     case cmd_CopyAsSpeech: return finish(copyResult(e->ECopyAsSpeechText()));
     case cmd_CopyAsWolframAlpha: return finish(copyResult(e->ECopyAsWolframAlpha()));
+    case cmd_Speak: return finish(SpeakEquation(*e));
+    case cmd_WolframAlphaQuery: return finish(QueryWolframAlpha(*e));
     case cmd_CopyWithPDF: return finish(copyResult(CopyWithSwitches(*e, kCopyWithPdf)));
     case cmd_CopyWithImages: return finish(copyResult(CopyWithSwitches(*e, kCopyWithImages)));
 
