@@ -7,6 +7,8 @@
 #include "document/DocumentShell.h"
 #include "document/SpeakAndQuery.h"
 #include "document/WidthCheck.h"
+#include "platform/framework/UAlerts.h"
+#include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "tests/document_ui/ScriptedAlerts.h"
 
@@ -128,6 +130,29 @@ TEST_F(SpeakAndQuery, WolframAlphaOpensOnlyWithConsent) {
     EXPECT_EQ(alerts.beeps, 1);
     EXPECT_EQ(alerts.seen.size(), asked);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(SpeakAndQuery, ConsentThroughTheFrameworksAnswerService) {
+    load("\\B{\\C(x)\\C(+)\\C(1)}");
+    // The real alert service, answered by the scripted answer service.
+    QtAlertService dialogs;
+    qn::AlertService* previous = qn::setAlertService(&dialogs);
+    {
+        ScriptedAnswers answers;
+        answers.PushAlertAnswer(2); // Cancel
+        answers.PushAlertAnswer(1); // Open in Browser
+        EXPECT_FALSE(w->ProcessCommand(cmd_WolframAlphaQuery));
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(w->ProcessCommand(cmd_WolframAlphaQuery));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].rfind("https://www.wolframalpha.com/input?i=", 0), 0u);
+    }
+    qn::setAlertService(previous);
+    // The alert's buttons: opening is the first, Cancel the last.
+    const AlertButtons b = AlertButtonsFor(kWebConsentAlert);
+    ASSERT_EQ(b.buttons.size(), 2u);
+    EXPECT_EQ(b.buttons[0], "Open in Browser");
+    EXPECT_EQ(b.buttons[1], "Cancel");
 }
 
 TEST_F(SpeakAndQuery, SpeechOnThisMachineAndOnACustomPage) {
