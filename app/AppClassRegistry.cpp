@@ -5,10 +5,10 @@
 #include "app/CStyleSetDlg.h"
 #include "app/HPictureView.h"
 #include "app/HUnitEditText.h"
+#include "app/PaletteScrollers.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
 #include "platform/framework/LMultiPanelView.h"
-#include "platform/framework/LScroller.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/StdControls.h"
 
@@ -133,8 +133,10 @@ PaneCreator standIn(const char* className) {
             return new LButton(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)),
                                int(s.Int("pict", 0, 0, 32767)), s.Text("title"), s.Int("toggle", 0, 0, 1) != 0);
         };
-    if (n == "CHorizontalScroller" || n == "CVerticalScroller")
-        return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LScroller(s.Info()); };
+    if (n == "CHorizontalScroller")
+        return [](const PaneSpec& s, BuildContext&) -> LPane* { return MakePaletteScroller(s, true); };
+    if (n == "CVerticalScroller")
+        return [](const PaneSpec& s, BuildContext&) -> LPane* { return MakePaletteScroller(s, false); };
     if (n.find("ListBox") != std::string::npos || n == "CClipWindowList" || n == "CStyleSetList")
         return [](const PaneSpec& s, BuildContext&) -> LPane* {
             return new LListBox(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)),

@@ -9,6 +9,7 @@
 #include "document/CFileInspector.h"
 #include "document/CLoadQNEPS.h"
 #include "document/LFileChooser.h"
+#include "document/WidthCheck.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
@@ -252,6 +253,7 @@ bool CEqDocument::check_quillnote_doc_fonts() {
 }
 
 bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
+    if (IsWidthCheckedSaveCommand(command) && mEditor && !ConfirmSaveOfWideEquation(*mEditor)) return false;
     switch (command) {
     case cmd_Save: return DoSave();
     case cmd_SaveAs: return AskSaveAs(nullptr);

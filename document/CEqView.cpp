@@ -229,11 +229,16 @@ void CEqView::DrawSelf(QPainter& painter) {
 bool CEqView::SetWorkSize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    const HRect& w = GetEditor()->m_WorkRect;
+    HRect& w = GetEditor()->m_WorkRect;
     const qn::graphics::Surface* image = mDraw.image();
-    if (image && std::abs(w.right - w.left) == width && std::abs(w.bottom - w.top) == height &&
-        image->width() == width && image->height() == height)
-        return false;
+    if (image && image->width() == width && image->height() == height) {
+        if (std::abs(w.right - w.left) == width && std::abs(w.bottom - w.top) == height) return false;
+        // A new equation in a view whose bitmaps already have this size: the
+        // bitmaps stay (their pixels are drawn anew), only the work area is set.
+        w.right = w.left + width;
+        w.bottom = w.top + height;
+        return true;
+    }
     mDraw.eq_set_work_rect(unsigned(width), unsigned(height));
     return true;
 }

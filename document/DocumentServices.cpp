@@ -6,6 +6,7 @@
 #include "document/CEqScroller.h"
 #include "document/CEqView.h"
 #include "document/CNotificationCenter.h"
+#include "document/DocumentClipboard.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
@@ -83,6 +84,7 @@ void PrepareDocumentServices() {
         a.updateCharacterInfo = [](CEqEdit* edit) {
             if (CEqFrameWnd* w = WindowOfEditor(edit)) w->updateCurrentCharacterInfo();
         };
+    InstallClipboardServices();
     RegisterDocumentWindowClasses();
 }
 

@@ -4,6 +4,7 @@
 #include "app/DocumentFactory.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
+#include "document/DocumentClipboard.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
@@ -79,6 +80,7 @@ bool pasteFlavor(CEqView& view, FourCharCode flavor, const std::string& bytes) {
     dropped.putFlavor(flavor, bytes);
     qn::Clipboard* previous = qn::setClipboard(&dropped);
     e->ed_hide_caret();
+    ApplyClipboardPreferences();
     g_PastedFromDragAndDrop = 1;
     bool ok = false;
     try {

@@ -9,8 +9,10 @@
 #include "document/CEqScroller.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
+#include "document/DocumentClipboard.h"
 #include "document/FrameHelpers.h"
 #include "document/SettingExchangeAction.h"
+#include "document/SpeakAndQuery.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
@@ -150,6 +152,8 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         return refresh();
     }
 
+    // Copy and paste follow the user's current settings.
+    ApplyClipboardPreferences();
     switch (command) {
     // ---- edit and clipboard ----
     case cmd_Cut: e->ECut(); return refresh();
@@ -200,8 +204,10 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_CopyAsAsciiMath: return finish(copyResult(e->ECopyAsAsciiMath()));
     case cmd_CopyAsSpeech: return finish(copyResult(e->ECopyAsSpeechText()));
     case cmd_CopyAsWolframAlpha: return finish(copyResult(e->ECopyAsWolframAlpha()));
-    case cmd_CopyWithPDF:
-    case cmd_CopyWithImages: return finish(copyResult(e->ECopy()));
+    case cmd_Speak: return finish(SpeakEquation(*e));
+    case cmd_WolframAlphaQuery: return finish(QueryWolframAlpha(*e));
+    case cmd_CopyWithPDF: return finish(copyResult(CopyWithSwitches(*e, kCopyWithPdf)));
+    case cmd_CopyWithImages: return finish(copyResult(CopyWithSwitches(*e, kCopyWithImages)));
 
     // ---- view ----
     case cmd_ViewRateMinus100: SetViewRate(e->m_ViewRate - 100, 0); return refresh();

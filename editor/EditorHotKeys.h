@@ -17,6 +17,9 @@ public:
     void Append(const HOTKEY& key) { m_Keys.push_back(key); }
     unsigned Count() const { return unsigned(m_Keys.size()); }
     void Clear() { m_Keys.clear(); }
+    // Entry i (checked: an index outside the list throws std::out_of_range).
+    const HOTKEY& At(unsigned i) const { return m_Keys.at(i); }
+    void Set(unsigned i, const HOTKEY& key) { m_Keys.at(i) = key; }
 
 protected:
     std::vector<HOTKEY> m_Keys;

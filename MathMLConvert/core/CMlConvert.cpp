@@ -166,7 +166,7 @@ bool ExportToWolframAlpha(const std::string& qnf, std::string& out, const st_exp
 }
 
 std::string MakeWolframAlphaAddress(const std::string& text) {
-    std::string address = "https://www.wolframalpha.com/input/?i=";
+    std::string address = "https://www.wolframalpha.com/input?i=";
     for (const char c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
         const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||

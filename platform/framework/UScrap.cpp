@@ -46,7 +46,11 @@ std::optional<QByteArray> read(FourCharCode flavor) {
     QByteArray bytes = data->data(QString::fromLatin1(mime.c_str()));
     if (std::size_t(bytes.size()) > qn::kMaxFlavorSize) return std::nullopt;
     if (flavor == qn_fourcc("TEXT")) {
-        std::string mac = qn::utf8ToMacRoman(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        // Text that Mac Roman cannot hold whole is offered only as 'utf8', so
+        // that no character is lost on the way.
+        const std::string_view utf8(bytes.constData(), std::size_t(bytes.size()));
+        std::string mac = qn::utf8ToMacRoman(utf8);
+        if (qn::macRomanToUtf8(mac) != utf8) return std::nullopt;
         return QByteArray(mac.data(), qsizetype(mac.size()));
     }
     return bytes;

@@ -158,7 +158,7 @@ TEST_F(FacadeFixture, WolframAlphaAddress) {
         text = c.wolfram;
         std::string out;
         ASSERT_TRUE(ExportToWolframAlphaUTL("q", out, {}));
-        EXPECT_EQ(out, std::string("https://www.wolframalpha.com/input/?i=") + c.query) << c.wolfram;
+        EXPECT_EQ(out, std::string("https://www.wolframalpha.com/input?i=") + c.query) << c.wolfram;
     }
     for (const char* empty : {"", "   "}) {
         text = empty;

@@ -1,0 +1,213 @@
+// The copy's services: the system clipboard as the copy's destination, and
+// the pictures, TeX text and PDF source made by the exporters.
+#include "document/DocumentClipboard.h"
+
+#include "MathMLConvert/install/CMlInstallReaders.h"
+#include "actions/PasteSource.h"
+#include "app/CEqPref.h"
+#include "app/CPref.h"
+#include "app/SuspendWork.h"
+#include "document/CLoadQNEPS.h"
+#include "document/EpsToPdf.h"
+#include "document/PictComments.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorServices.h"
+#include "export/EpsWriter.h"
+#include "export/PdfFromEps.h"
+#include "export/RasterExports.h"
+#include "foundation/Clipboard.h"
+#include "platform/framework/UScrap.h"
+#include "tex/TexImport.h"
+#include "tex/TexWriter.h"
+
+#include <algorithm>
+
+namespace {
+
+// The colour mode of the EPS that becomes the clipboard's PDF.
+constexpr int kPdfEpsMode = 2;
+constexpr int kPointsPerInch = 72;
+constexpr int kPercent = 100;
+constexpr FourCharCode kTeXFlavor = qn_fourcc("urln");
+
+// Writes where the readers read: the system clipboard when it is the one
+// installed, otherwise the writer that was there before (in memory).
+class SystemClipboardWriter final : public qn_editor::ClipboardWriter {
+public:
+    explicit SystemClipboardWriter(qn_editor::ClipboardWriter& fallback) : m_Fallback(fallback) {}
+    bool clear() override {
+        if (!systemInstalled()) return m_Fallback.clear();
+        UScrap::ClearData();
+        return true;
+    }
+    bool put(FourCharCode flavor, const std::string& bytes) override {
+        if (!systemInstalled()) return m_Fallback.put(flavor, bytes);
+        // Other programs read the TeX text as text: no terminating NUL
+        // (paste cuts trailing NULs off anyway).
+        if (flavor == kTeXFlavor && !bytes.empty() && bytes.back() == '\0') {
+            std::string text = bytes;
+            while (!text.empty() && text.back() == '\0') text.pop_back();
+            return UScrap::AddData(flavor, text);
+        }
+        return UScrap::AddData(flavor, bytes);
+    }
+
+private:
+    static bool systemInstalled() { return dynamic_cast<QtClipboard*>(&qn::clipboard()) != nullptr; }
+    qn_editor::ClipboardWriter& m_Fallback;
+};
+
+// The QNF text of the picture the copy made last.  The copy makes its
+// picture first and then asks for the JPEG and PNG of that same picture;
+// those are drawn from the QNF text (with its own embedded data).
+struct LastPicture {
+    std::string picture;
+    std::string qnf;
+};
+LastPicture& lastPicture() {
+    static LastPicture p;
+    return p;
+}
+
+// The EPS a copy prepared for the clipboard's PDF and the QNF block of the
+// copied equation that the PDF will carry.
+struct PreparedPdf {
+    std::string eps;
+    std::string block;
+};
+PreparedPdf& preparedPdf() {
+    static PreparedPdf p;
+    return p;
+}
+
+qn::exporter::RasterOptions copyRasterOptions() {
+    qn::exporter::RasterOptions r;
+    r.dpi = std::max(1, kPointsPerInch * CEqPref::sCopyRateStatus / kPercent);
+    r.resolutionInfo = CPref::GetDefault()->options.imageResolution;
+    r.whiteBackground = CPref::GetDefault()->options.whiteBackground != 0;
+    return r;
+}
+
+std::optional<std::string> rasterOf(const std::string& picture,
+                                    qn::exporter::ExportResult (*exporter)(std::string_view,
+                                                                           const qn::exporter::RasterOptions&)) {
+    const LastPicture& last = lastPicture();
+    if (last.qnf.empty() || picture != last.picture) return std::nullopt;
+    auto r = exporter(last.qnf, copyRasterOptions());
+    if (!r.ok() || r.data.empty()) return std::nullopt;
+    return std::move(r.data);
+}
+
+} // namespace
+
+std::optional<std::string> ClipboardPdfFromEps(const std::string& eps) {
+    auto pdf = ConvertEpsToPdf(eps);
+    if (!pdf) return std::nullopt;
+    // The block made with the EPS (from the copied equation) goes into its PDF.
+    const PreparedPdf& prepared = preparedPdf();
+    if (!prepared.block.empty() && prepared.eps == eps) InsertPdfQnfBlock(*pdf, prepared.block);
+    return pdf;
+}
+
+void ApplyClipboardPreferences() {
+    const ImportExportOption& o = CPref::GetDefault()->options;
+    qn_editor::ClipboardOptions& c = qn_editor::prefs().clip;
+    c.putPICT = o.clipboardPict;
+    c.putPDF = o.clipboardPdf;
+    c.putText = o.clipboardText;
+    c.putJPEG = o.clipboardJpeg;
+    c.putURLN = o.clipboardUrln;
+    c.textKind = o.clipboardTextKind;
+    c.embed2ByteFonts = o.epsEmbedTwoByteFonts;
+    c.compactQNF = o.useCompactQnf;
+    c.mathmlFormat = o.mathMLExportFormat;
+    c.mathmlEntity = o.mathMLOutputEntity;
+    c.mathmlQNFData = o.mathMLQnfData;
+    c.mathmlCompactQNFData = o.mathMLCompactQnfData;
+    c.mathmlTeXAnnotation = o.mathMLTeXAnnotation;
+    c.mathmlContentMarkup = o.mathMLContentMarkup;
+    c.mathmlHTMLHeader = o.mathMLHtmlHeader;
+    c.mathmlWarnings = o.mathMLWarningComments;
+    c.mathmlForWord = o.mathMLOptimizeForWord;
+    c.mathmlIndent = o.mathMLFormatIndent;
+    c.mathmlMinimizeAttr = o.mathMLMinimizeAttributes;
+    c.texQNFData = o.texQnfData;
+    c.texCompactQNFData = o.texCompactQnfData;
+    c.texWarnings = o.texWarningComments;
+    c.texDocumentClass = o.texDocumentClass;
+    c.texMathMode = o.texMathMode;
+    c.texNewLine = o.texNewLineMark;
+    c.texAMSPackages = o.latexAmsPackage;
+    c.asciiMathDelimiter = o.asciiMathDelimiterType;
+    c.speechByWord = o.speechReadByWord;
+    c.speechByWhole = o.speechReadByWholeNumber;
+    c.speechAllEndClause = o.speechAllEndClause;
+    c.speechLastEndClause = o.speechLastEndClause;
+    c.speechDash = o.speechDashBetweenWords;
+
+    qn_actions::PastePrefs& p = qn_actions::pastePrefs();
+    p.compactQNF = o.useCompactQnf != 0;
+    p.useMathMLOverMTEF = o.mathTypePreferMathML != 0;
+    p.useMTEFInText = o.useMtefData != 0;
+    p.useQNFInMathML = o.mathMLUseQnfData != 0;
+    p.useTeXAnnotation = o.mathMLUseTeXAnnotation != 0;
+    p.ignoreDTDOverInternet = o.mathMLIgnoreRemoteDtd != 0;
+    p.omitAsterisk = o.asciiMathOmitAsterisk;
+}
+
+bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& s) {
+    qn_editor::ClipboardOptions& c = qn_editor::prefs().clip;
+    const qn_editor::ClipboardOptions saved = c;
+    c.putPICT = s.pict;
+    c.putPDF = s.pdf;
+    c.putText = s.text;
+    c.putJPEG = s.jpeg;
+    c.putURLN = s.urln;
+    const bool ok = editor.ECopy();
+    c = saved;
+    return ok;
+}
+
+void InstallClipboardServices() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Every window pastes with every reader, with or without a document.
+    CMlInstallAllReaders();
+    CLoadQNEPS::InstallPasteServices();
+    auto& paste = qn_actions::pasteServices();
+    if (!paste.parseTeX)
+        paste.parseTeX = [](const std::string& tex) -> CEq* {
+            CEq* tree = nullptr;
+            return tex_to_eq(tex, &tree) == 1 ? tree : nullptr;
+        };
+    static SystemClipboardWriter writer(qn_editor::clipboardWriter());
+    qn_editor::setClipboardWriter(&writer);
+
+    auto& h = qn_editor::host();
+    h.makePicture = [](CEqEdit& scratch, const std::string& qnf) -> std::optional<std::string> {
+        auto r = MakeEquationPict(scratch, EquationPictureOptions::FromPreferences());
+        if (!r.ok() || r.data.empty()) return std::nullopt;
+        lastPicture() = LastPicture{r.data, qnf};
+        return std::move(r.data);
+    };
+    h.exportJPEG = [](const std::string& picture, const std::string&) {
+        return rasterOf(picture, &qn::exporter::ExportJpeg);
+    };
+    h.exportPNG = [](const std::string& picture, const std::string&) {
+        return rasterOf(picture, &qn::exporter::ExportPNG);
+    };
+    h.exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) { return ExportTex(&scratch, root, minimal); };
+    h.exportEPSForPDF = [](CEqEdit& scratch) -> std::optional<std::string> {
+        qn::exporter::EpsOptions eo;
+        eo.minimumBoundingBox = CPref::GetDefault()->options.minimumBoundingBox != 0;
+        eo.fromPdf = true;
+        eo.copyRate = CEqPref::sCopyRateStatus;
+        eo.mode = kPdfEpsMode;
+        auto r = qn::exporter::ExportEpsf(scratch, eo);
+        if (!r.ok()) return std::nullopt;
+        preparedPdf() = PreparedPdf{r.data, MakePdfQnfBlock(scratch, eo.copyRate, eo.minimumBoundingBox)};
+        return std::move(r.data);
+    };
+    SetEpsToPdfConverter([](const std::string& eps) { return ClipboardPdfFromEps(eps); });
+}

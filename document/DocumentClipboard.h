@@ -1,0 +1,34 @@
+#pragma once
+// What a copy is made of and where it goes.  The editor's copy writes its
+// flavours through a clipboard writer and asks its host for the pictures,
+// the TeX text and the PDF source; the document layer answers with the
+// exporters and writes to the system clipboard once the application has
+// installed it (until then, and in headless runs, the in-memory clipboard).
+#include "foundation/PlatformTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CEqEdit;
+
+// Installs the clipboard writer and the copy's export services (once).
+void InstallClipboardServices();
+
+// Gives the user's copy and paste settings (the import/export options) to
+// the editor's copy and to paste.
+void ApplyClipboardPreferences();
+
+// The five switches of a copy: PICT, the EPS for the clipboard's PDF, a
+// text, JPEG and PNG, the TeX dialect ('urln').
+struct CopySwitches {
+    std::uint8_t pict, pdf, text, jpeg, urln;
+};
+inline constexpr CopySwitches kCopyWithPdf{0, 1, 0, 0, 0};
+inline constexpr CopySwitches kCopyWithImages{0, 0, 0, 1, 0};
+// A copy with these switches in place of the user's (which stay as they are).
+bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& switches);
+
+// The PDF of a copy's prepared EPS with the QNF block of the equation the EPS
+// carries; nullopt when Ghostscript fails.
+std::optional<std::string> ClipboardPdfFromEps(const std::string& eps);

@@ -1,0 +1,245 @@
+// Copy and paste through Qt's own clipboard: which MIME types each copy
+// setting puts there and what they hold, and what each kind of clipboard
+// content pastes as.
+#include "app/CPref.h"
+#include "document/CommandNumbers.h"
+#include "document/DocumentClipboard.h"
+#include "editor/EditorClipboard.h"
+#include "export/EmbeddedQnf.h"
+#include "foundation/Clipboard.h"
+#include "platform/framework/UScrap.h"
+#include "tests/document_ui/DocumentUiSupport.h"
+#include "tests/document_ui/ScriptedAlerts.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const char* const kQnfMime = "application/x-quillnote-qnf";
+const char* const kPictMime = "application/x-quillnote-pict";
+
+// QNF text without its line ends.
+std::string flat(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::set<std::string> formats() {
+    std::set<std::string> out;
+    if (const QMimeData* d = QGuiApplication::clipboard()->mimeData())
+        for (const QString& f : d->formats()) out.insert(f.toStdString());
+    return out;
+}
+
+std::string data(const char* mime) {
+    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+    return d ? d->data(QString::fromLatin1(mime)).toStdString() : std::string();
+}
+
+// Puts exactly these MIME types on Qt's clipboard.
+void offer(const std::vector<std::pair<std::string, std::string>>& items) {
+    auto* d = new QMimeData;
+    for (const auto& [mime, bytes] : items)
+        d->setData(QString::fromStdString(mime), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(d);
+}
+
+class QtClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = dut::makeWindow();
+        UScrap::Install();
+        saved = CPref::GetDefault()->options;
+        CPref::GetDefault()->FactorySettings();
+        QGuiApplication::clipboard()->clear();
+        qn_editor::preparedPDFSource().clear();
+    }
+    void TearDown() override {
+        CPref::GetDefault()->options = saved;
+        ApplyClipboardPreferences();
+        qn::setClipboard(nullptr);
+        w->DoClose();
+        qntest::ProcessEvents();
+    }
+    void load(const std::string& body) {
+        std::string qnf = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+        ASSERT_TRUE(w->GetView()->LoadQnf(qnf)) << body;
+    }
+    std::string content() { return flat(dut::content(*w)); }
+    void empty() {
+        w->ProcessCommand(cmd_SelectAll);
+        w->ProcessCommand(cmd_Clear);
+    }
+
+    CEqFrameWnd* w = nullptr;
+    ImportExportOption saved{};
+};
+
+const char* const kAPlusB = "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(a)\\S(378)\\C(b)}}";
+
+// The copy settings of one row and what they put on the system clipboard.
+struct CopyRow {
+    const char* name;
+    std::uint8_t text, pict, jpeg, urln, pdf;
+    std::int16_t kind;
+    std::set<std::string> mimes; // besides the QNF data
+    const char* textHas;         // in text/plain; null: no text/plain
+};
+
+TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
+    load("\\B{\\C(a)\\C(+)\\C(b)}");
+    const CopyRow rows[] = {
+        {"factory", 0, 0, 1, 0, 1, 2, {"image/jpeg", "image/png"}, nullptr},
+        {"nothing else", 0, 0, 0, 0, 0, 2, {}, nullptr},
+        {"PICT", 0, 1, 0, 0, 0, 2, {kPictMime}, nullptr},
+        {"TeX flavour", 0, 0, 0, 1, 0, 2, {"text/x-tex"}, nullptr},
+        {"MathML", 1, 0, 0, 0, 0, 1, {"text/plain"}, "<mi>a</mi>"},
+        {"AMS LaTeX", 1, 0, 0, 0, 0, 2, {"text/plain"}, "\\usepackage{amsmath}"},
+        {"LaTeX", 1, 0, 0, 0, 0, 3, {"text/plain"}, "a+b"},
+        {"TeX dialect", 1, 0, 0, 0, 0, 4, {"text/plain", "text/x-tex"}, "$$a+b$$"},
+        {"wiki", 1, 0, 0, 0, 0, 5, {"text/plain"}, "<math>"},
+        {"AsciiMath", 1, 0, 0, 0, 0, 6, {"text/plain"}, "` a + b `"},
+        {"spoken", 1, 0, 0, 0, 0, 7, {"text/plain"}, "a plus b"},
+        {"no such text", 1, 0, 0, 0, 0, 8, {}, nullptr},
+        {"QNF as text", 1, 0, 0, 0, 0, 9, {"text/plain"}, "\\C(a)\\S(378)\\C(b)"},
+        {"everything", 1, 1, 1, 1, 1, 1, {kPictMime, "image/jpeg", "image/png", "text/x-tex", "text/plain"}, "<math"},
+    };
+    for (const CopyRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto& o = CPref::GetDefault()->options;
+        o.clipboardText = r.text;
+        o.clipboardTextKind = r.kind;
+        o.clipboardPict = r.pict;
+        o.clipboardJpeg = r.jpeg;
+        o.clipboardUrln = r.urln;
+        o.clipboardPdf = r.pdf;
+        QGuiApplication::clipboard()->clear();
+        qn_editor::preparedPDFSource().clear();
+        ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
+        ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
+        std::set<std::string> want = r.mimes;
+        want.insert(kQnfMime);
+        EXPECT_EQ(formats(), want);
+        const std::string qnf = flat(data(kQnfMime));
+        EXPECT_NE(qnf.find(kAPlusB), std::string::npos);
+        if (r.textHas) EXPECT_NE(data("text/plain").find(r.textHas), std::string::npos) << data("text/plain");
+        if (r.urln) EXPECT_EQ(data("text/x-tex"), "$$a+b$$"); // no NUL for other programs
+        // Pictures carry the equation.
+        if (r.jpeg) {
+            EXPECT_EQ(data("image/png").rfind("\x89PNG", 0), 0u);
+            EXPECT_EQ(data("image/jpeg").rfind("\xFF\xD8", 0), 0u);
+            auto fromPng = qn::exporter::qnf_from_png(data("image/png"));
+            ASSERT_TRUE(fromPng);
+            EXPECT_NE(flat(*fromPng).find(kAPlusB), std::string::npos);
+        }
+        // The PDF is prepared from the copy's EPS, for later.
+        EXPECT_EQ(qn_editor::preparedPDFSource().rfind("%!PS", 0) == 0, r.pdf != 0);
+    }
+}
+
+TEST_F(QtClipboardTest, CopyWithPdfAndCopyWithImagesUseTheirOwnSwitches) {
+    load("\\B{\\C(a)\\C(+)\\C(b)}");
+    auto& o = CPref::GetDefault()->options;
+    o.clipboardPict = 1;
+    o.clipboardJpeg = 0;
+    o.clipboardPdf = 0;
+    o.clipboardText = 1;
+    ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
+    ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithPDF));
+    EXPECT_EQ(formats(), std::set<std::string>{kQnfMime});
+    EXPECT_EQ(qn_editor::preparedPDFSource().rfind("%!PS", 0), 0u);
+    qn_editor::preparedPDFSource().clear();
+    ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithImages));
+    EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, "image/jpeg", "image/png"}));
+    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
+    // The user's own switches are unchanged.
+    EXPECT_EQ(o.clipboardPict, 1);
+    ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
+    EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, kPictMime, "text/plain"}));
+}
+
+TEST_F(QtClipboardTest, EveryKindOfClipboardContentPastes) {
+    // Our own flavours, made by a copy with everything on.
+    load("\\B{\\C(a)\\C(+)\\C(b)}");
+    auto& o = CPref::GetDefault()->options;
+    o.clipboardText = 1;
+    o.clipboardTextKind = 1;
+    o.clipboardPict = 1;
+    ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
+    ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
+    const std::string qnf = data(kQnfMime), png = data("image/png"), jpeg = data("image/jpeg"), pict = data(kPictMime),
+                      mathml = data("text/plain");
+    o.clipboardTextKind = 2;
+    ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
+    const std::string latex = data("text/plain");
+    o.clipboardTextKind = 4;
+    ASSERT_TRUE(w->ProcessCommand(cmd_Copy));
+    const std::string tex = data("text/plain");
+
+    const std::string xPlus1 = "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}}";
+    const std::string xSquared = "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,128,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}}";
+    struct PasteRow {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> offered;
+        CommandT command;
+        std::string result;
+    } rows[] = {
+        {"own data", {{kQnfMime, qnf}, {"text/plain", "ignored"}}, cmd_Paste, kAPlusB},
+        {"QNF text", {{"text/plain", qnf}}, cmd_Paste, kAPlusB},
+        {"own PNG", {{"image/png", png}}, cmd_Paste, kAPlusB},
+        {"own JPEG", {{"image/jpeg", jpeg}}, cmd_Paste, kAPlusB},
+        {"own PICT", {{kPictMime, pict}}, cmd_Paste, kAPlusB},
+        {"own MathML text", {{"text/plain", mathml}}, cmd_Paste, kAPlusB},
+        {"own LaTeX text", {{"text/plain", latex}}, cmd_Paste, kAPlusB},
+        {"MathML text", {{"text/plain", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>"}}, cmd_Paste, xPlus1},
+        {"MathML text in UTF-8",
+         {{"text/plain", "<math><mi>\xCE\xB1</mi><mo>+</mo><mi>\xCE\xB2</mi></math>"}},
+         cmd_Paste,
+         "\\CONTENT{\\B[,,,,,,,,,1,]{\\S(57)\\S(378)\\S(81)}}"},
+        {"LaTeX text", {{"text/plain", "$x^2$"}}, cmd_Paste, xSquared},
+        {"TeX flavour",
+         {{"text/x-tex", "$$x^2$$"}},
+         cmd_Paste,
+         "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}}}"},
+        {"own TeX text", {{"text/plain", tex}}, cmd_Paste, "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(a)\\S(378)\\C(b)}}"},
+        {"plain text", {{"text/plain", "hello"}}, cmd_Paste, "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(hello)}}"},
+        {"paste as text", {{"text/plain", "x^2"}}, cmd_PasteAsText, "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\C(^)\\C(2)}}"},
+    };
+    for (const PasteRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        empty();
+        offer(r.offered);
+        w->ProcessCommand(r.command);
+        EXPECT_EQ(content(), r.result);
+    }
+}
+
+TEST_F(QtClipboardTest, TextOtherProgramsOffer) {
+    dut::ScriptedAlerts alerts;
+    // Characters Mac Roman cannot hold are not turned into question marks:
+    // such text is read as UTF-8 only, and plain non-ASCII text is refused.
+    offer({{"text/plain", "\xCE\xB1+\xCE\xB2"}});
+    EXPECT_FALSE(UScrap::HasData(qn_fourcc("TEXT")));
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("utf8")), "\xCE\xB1+\xCE\xB2");
+    w->ProcessCommand(cmd_Paste);
+    EXPECT_EQ(content().find('?'), std::string::npos) << content();
+    // Text Mac Roman holds is still offered as 'TEXT'.
+    offer({{"text/plain", "caf\xC3\xA9"}});
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("TEXT")), "caf\x8E");
+    // The MathML flavour alone is read only with its preference on.
+    const std::string mathml = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
+    empty();
+    offer({{"application/mathml+xml", mathml}});
+    w->ProcessCommand(cmd_Paste);
+    EXPECT_EQ(content(), "\\CONTENT{\\B[,,,,,,,,,1,]{}}");
+    CPref::GetDefault()->options.mathTypePreferMathML = 1;
+    w->ProcessCommand(cmd_Paste);
+    EXPECT_EQ(content(), "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}}");
+}
+
+} // namespace
