@@ -86,6 +86,8 @@ std::string EditorFault(CEqEdit& e) {
             fault = std::string(what) + " node is not in its box";
     };
     end(e.m_CurrentBox, e.m_CurrentNode, "caret");
+    if (fault.empty() && e.m_CurrentBox && e.m_CurrentBox->m_Type == EQ_MULTIBOX)
+        fault = "the caret stands in a multi-line box";
     if (e.m_Blocking) {
         end(e.m_BlockStartBox, e.m_BlockStartNode, "selection start");
         end(e.m_BlockEndBox, e.m_BlockEndNode, "selection end");
