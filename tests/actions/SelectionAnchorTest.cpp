@@ -10,6 +10,7 @@ namespace {
 constexpr unsigned kKeyLeft = 123;
 constexpr unsigned kKeyRight = 124;
 constexpr unsigned kKeyUp = 126;
+constexpr int kSymbolPalette = 18;
 
 class SelectionAnchor : public EditTest {
 protected:
@@ -74,6 +75,29 @@ TEST_F(SelectionAnchor, AnExtensionWithNoStartKeepsTheWholeSelection) {
     EXPECT_EQ(ed->m_BlockEndBox, box);
     EXPECT_EQ(ed->m_BlockStartNode, startNode);
     EXPECT_EQ(ed->m_BlockEndNode, endNode);
+}
+
+// A typed character replaces a whole multi-line equation; its undo selects
+// the lines again with the caret in the first line, so that what is typed or
+// inserted after the selection collapses goes into a line, never between
+// the lines.
+TEST_F(SelectionAnchor, UndoingAReplacedMultiLineSelectionPutsTheCaretInALine) {
+    Type("ab");
+    ed->EReturn();
+    Type("cd");
+    const std::string lines = Content();
+    ed->ESelect_All();
+    Type("x");
+    ASSERT_TRUE(Mgr().Undo());
+    EXPECT_EQ(Content(), lines);
+    ASSERT_NE(ed->m_CurrentBox, nullptr);
+    EXPECT_EQ(ed->m_CurrentBox->m_Type, EQ_BOX);
+    EXPECT_EQ(ed->m_CurrentBox->m_Parent, ed->m_Root);
+    Key(kKeyLeft, false); // the selection collapses
+    ASSERT_TRUE(ed->ESymbol(kSymbolPalette, 0));
+    for (CEq* n = ed->m_Root->m_Child; n; n = n->m_Next) EXPECT_EQ(n->m_Type, EQ_BOX) << Content();
+    ASSERT_TRUE(Mgr().Undo());
+    EXPECT_EQ(Content(), lines);
 }
 
 } // namespace
