@@ -308,7 +308,11 @@ unsigned char CAction_BlockDelete::UnDo() {
     e.m_BlockEndBox = m_SelEndBox;
     e.m_BlockStartNode = m_SelStartNode;
     e.m_BlockEndNode = m_SelEndNode;
-    PlaceCaret(m_SelStartBox, nullptr);
+    // The caret stands in a box that holds nodes: with a whole multi-line
+    // box selected, at the start of its first line.
+    CEq* caretBox = m_SelStartBox;
+    if (caretBox && caretBox->m_Type == EQ_MULTIBOX && caretBox->m_Child) caretBox = caretBox->m_Child;
+    PlaceCaret(caretBox, nullptr);
     e.m_Blocking = 1;
     e.ed_set_current_index();
     if (m_Mode == kRun)

@@ -80,7 +80,8 @@ struct PasteServices {
     std::function<bool(FourCharCode flavor, std::string_view data, std::string& qnf)> pictureToQNF;
     // The 6-bit text of own data embedded in PDF or EPS bytes.
     std::function<bool(std::string_view data, std::string& sixBit)> embeddedQNF;
-    // The TeX dialect parser: a new tree, or null on a syntax error.
+    // The TeX dialect parser: a new tree, or null on a syntax error.  Unset,
+    // the program's own parser (tex_to_eq) reads the text.
     std::function<CEq*(const std::string& tex)> parseTeX;
     // A clock in ticks of 1/60 s (the steady clock when unset).
     std::function<uint64_t()> ticks;

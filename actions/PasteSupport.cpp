@@ -15,6 +15,7 @@
 #include "foundation/TextConvert.h"
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
+#include "tex/TexImport.h"
 
 namespace qn_actions {
 
@@ -139,12 +140,22 @@ LatexStep ImportLatexWithTeXRoute(CEqn& eqn, const std::string& text, std::strin
     return TeXToQNF(eqn, tex, qnf);
 }
 
+// The program's own TeX dialect parser: a new tree, or null when the text
+// does not parse (its messages are not shown; the callers say what failed).
+CEq* ParseTeXDialect(const std::string& tex) {
+    CEq* tree = nullptr;
+    if (!tex_to_eq(tex, &tree)) {
+        if (tree) eq_delete_all(tree);
+        return nullptr;
+    }
+    return tree;
+}
+
 LatexStep TeXToQNF(CEqn& eqn, const std::string& tex, std::string& qnf) {
-    const auto& parse = pasteServices().parseTeX;
-    if (!parse) return LatexStep::TeXFailed;
+    const auto& hook = pasteServices().parseTeX;
     CEq* tree = nullptr;
     try {
-        tree = parse(tex);
+        tree = hook ? hook(tex) : ParseTeXDialect(tex);
     } catch (unsigned) {
         return LatexStep::NoMemory;
     } catch (const std::exception&) {

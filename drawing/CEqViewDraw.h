@@ -160,6 +160,9 @@ private:
     qn::graphics::GrafPort* m_Target = nullptr;
     bool m_DirectDraw = true;
     bool m_ForceFull = false;
+    // True during an incremental pass: the working bitmap holds the previous
+    // picture wherever the pass has not erased or drawn.
+    bool m_WorkingHoldsPrevious = false;
     bool m_GreyMode = false;
     bool m_ShowCursor = true;
     EqViewSelection m_Selection;

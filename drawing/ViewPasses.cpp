@@ -144,6 +144,9 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
     m_WorkPort.foreColor = kBlack;
     m_WorkPort.backColor = kWhite;
     m_WorkPort.clearClip();
+    // The working bitmap starts as a copy of the previous one (each pass ends
+    // by making them equal), so nodes that stay in place need no copying.
+    m_WorkingHoldsPrevious = incremental;
     if (incremental) {
         eq_erase_rect(root, origin, lastOrigin);
         eq_draw(origin, lastOrigin);
@@ -156,6 +159,7 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
         m_WorkPort.eraseRect(m_Working->bounds());
         eq_draw_all(origin);
     }
+    m_WorkingHoldsPrevious = false;
     m_WorkPort.backColor = kWhite;
     m_WorkPort.foreColor = kBlack;
     m_WorkPort.clearClip();
@@ -296,7 +300,12 @@ CEq* CEqViewDraw::eq_draw_normal_pass(CEq* n, HRect origin, HRect lastOrigin, co
     redraw = redraw || (F.right > W.right && (F.left > R.left || (W.right - W.left) < (clip.right - clip.left)));
     redraw = redraw || (F.top < W.top && F.top < R.top);
     redraw = redraw || (F.bottom > W.bottom && (F.top > R.top || (W.bottom - W.top) < (clip.bottom - clip.top)));
-    if (!redraw && m_Previous) {
+    const bool inPlace = R.left == F.left && R.top == F.top && R.right == F.right && R.bottom == F.bottom &&
+                         clip.left == W.left && clip.top == W.top;
+    if (!redraw && m_Previous && m_WorkingHoldsPrevious && !hasAccents(n) && inPlace) {
+        // An unchanged node in its old place: the erase kept its pixels (they
+        // lie in the live region), so the working bitmap already shows it.
+    } else if (!redraw && m_Previous) {
         PixelRect S, D;
         if (hasAccents(n)) {
             S = {F.left, F.top, F.right + 1, F.top + n->m_Frame.bottom};
@@ -345,6 +354,10 @@ CEq* CEqViewDraw::eq_draw_normal_pass(CEq* n, HRect origin, HRect lastOrigin, co
 
 void CEqViewDraw::eq_draw_nudge_pass(HRect origin, HRect lastOrigin) {
     if (!m_Eqn) return;
+    // Nudged nodes lie outside the live region: their pixels were erased and
+    // are always copied or drawn again.
+    const bool holds = m_WorkingHoldsPrevious;
+    m_WorkingHoldsPrevious = false;
     CEqn& e = *m_Eqn;
     HRect clip = e.m_WorkRect;
     int rate = e.m_ViewRate;
@@ -383,6 +396,7 @@ void CEqViewDraw::eq_draw_nudge_pass(HRect origin, HRect lastOrigin) {
         n->m_NudgeX = nx;
         n->m_NudgeY = ny;
     }
+    m_WorkingHoldsPrevious = holds;
 }
 
 // ---- scrolling ----

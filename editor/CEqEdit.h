@@ -144,6 +144,10 @@ public:
     bool ed_do_shift_click();
     bool ed_do_drag();
     void ed_set_blocking();
+    // The anchor outlives edits: when it no longer names a box of the tree
+    // (and a node of that box, or none), it becomes the selection's start
+    // while a selection is active, else it is cleared.
+    void ed_check_anchor();
 
     // ---- keys ----
     static int is_hotkey(HOTKEY* key);

@@ -378,7 +378,28 @@ static bool start_from_anchor(CEqEdit& e) {
     return true;
 }
 
+void CEqEdit::ed_check_anchor() {
+    if (!m_AnchorBox) return;
+    // Searched from the tree, never read through the anchor: an edit may
+    // have freed what it names.
+    bool valid = qn_editor::ed_in_tree(m_Root, m_AnchorBox);
+    if (valid && m_AnchorNode) {
+        valid = false;
+        for (CEq* c = m_AnchorBox->m_Child; c && !valid; c = c->m_Next) valid = c == m_AnchorNode;
+    }
+    if (valid) return;
+    if (m_Blocking && m_BlockStartBox) {
+        m_AnchorBox = m_BlockStartBox;
+        m_AnchorNode = m_BlockStartNode;
+    } else {
+        m_AnchorBox = m_AnchorNode = nullptr;
+    }
+}
+
 void CEqEdit::ed_set_blocking() {
+    ed_check_anchor();
+    CEq* endBox = m_BlockEndBox;
+    CEq* endNode = m_BlockEndNode;
     m_BlockEndBox = m_CurrentBox;
     m_BlockEndNode = m_CurrentNode;
     if (m_AnchorBox && m_AnchorBox == m_CurrentBox && !m_CurrentBox->m_Child) {
@@ -387,8 +408,12 @@ void CEqEdit::ed_set_blocking() {
         m_Blocking = 0;
         return;
     }
-    if (!m_AnchorBox || !m_CurrentBox) return;
-    if (!start_from_anchor(*this)) return;
+    if (!m_AnchorBox || !m_CurrentBox || !start_from_anchor(*this)) {
+        // No start for this end: the selection stays as it was, both ends.
+        m_BlockEndBox = endBox;
+        m_BlockEndNode = endNode;
+        return;
+    }
     if (m_BlockStartBox != m_BlockEndBox || m_BlockStartNode != m_BlockEndNode) {
         m_Blocking = 1;
     } else {
@@ -401,6 +426,7 @@ void CEqEdit::ed_set_blocking() {
 bool CEqEdit::ed_do_drag() {
     if (!m_Draw) return false;
     if (ed_is_unit_selection()) return false;
+    ed_check_anchor();
     auto& h = qn_editor::host();
     CEq* savedBox = m_CurrentBox;
     CEq* savedNode = m_CurrentNode;

@@ -49,7 +49,7 @@ protected:
                 return false;
             }
             isTeX = accept.latexIsTeX;
-            tex = "x^2";
+            tex = texOut;
             out = "QNF-from-latex";
             return true;
         };
@@ -91,6 +91,8 @@ protected:
     qn::InMemoryClipboard clip;
     AlertLog alerts;
     Accept accept;
+    // The TeX-dialect text the LaTeX stand-in hands back ("$$" blocks).
+    std::string texOut = "$$\\frac{a}{$$";
     std::vector<std::string> calls;
     std::vector<std::string> seen;
 };
@@ -325,6 +327,15 @@ TEST_F(PasteRoutingTest, TeXFlavour) {
     alerts = AlertLog{};
     s = ReadClipboardForPaste(eqn, clip, false, false);
     EXPECT_EQ(s.end, PasteEnd::Quiet);
+    EXPECT_TRUE(alerts.shown.empty());
+    // TeX that the dialect's parser reads: its equation, not own data.
+    texOut = "$$x^{2}$$";
+    s = ReadClipboardForPaste(eqn, clip, false, false);
+    EXPECT_EQ(s.end, PasteEnd::Load);
+    EXPECT_FALSE(s.ownData);
+    EXPECT_NE(s.qnf.find("\\CONTENT"), std::string::npos);
+    EXPECT_NE(s.qnf.find("\\C(x)"), std::string::npos) << s.qnf.substr(s.qnf.find("\\CONTENT"));
+    EXPECT_NE(s.qnf.find("\\C(2)"), std::string::npos);
     EXPECT_TRUE(alerts.shown.empty());
     // As plain text the TeX source goes in as characters.
     calls.clear();

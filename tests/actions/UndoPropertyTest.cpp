@@ -34,6 +34,79 @@ long NodeCount(CEq* n) {
     return count;
 }
 
+// The links of the tree agree with each other: every chain starts without a
+// previous node, each node's neighbours point back at it, every child names
+// its box as parent, and no chain is longer than the nodes there are (a
+// chain closed on itself would never end).  Empty when the tree is sound,
+// else what is wrong.
+std::string TreeFault(CEq* root) {
+    constexpr long kMaxNodes = 1L << 20;
+    long seen = 0;
+    std::string fault;
+    auto walk = [&](auto&& self, CEq* first, CEq* parent) -> void {
+        if (first && first->m_Prev) fault = "chain start has a previous node";
+        for (CEq* n = first; n && fault.empty(); n = n->m_Next) {
+            if (++seen > kMaxNodes)
+                fault = "a chain closed on itself";
+            else if (n->m_Parent != parent)
+                fault = "a child names another parent";
+            else if (n->m_Next && n->m_Next->m_Prev != n)
+                fault = "next node does not point back";
+            else
+                self(self, n->m_Child, n);
+        }
+    };
+    if (root && root->m_Prev) return "root has a previous node";
+    walk(walk, root, root ? root->m_Parent : nullptr);
+    return fault;
+}
+
+// Whether `node` hangs in the tree under `root`.
+bool InTree(CEq* root, CEq* node) {
+    for (CEq* n = node; n; n = n->m_Parent) {
+        if (n == root) return true;
+        CEq* head = n->m_Parent ? n->m_Parent->m_Child : root;
+        bool linked = false;
+        for (CEq* s = head; s && !linked; s = s->m_Next) linked = s == n;
+        if (!linked) return false;
+    }
+    return false;
+}
+
+// The tree's links and the editor's caret and selection, which must name
+// nodes in the tree (a box, and a node of that box or none).
+std::string EditorFault(CEqEdit& e) {
+    std::string fault = TreeFault(e.m_Root);
+    if (!fault.empty()) return fault;
+    auto end = [&](CEq* box, CEq* node, const char* what) {
+        if (!box) return;
+        if (!InTree(e.m_Root, box))
+            fault = std::string(what) + " box is not in the tree";
+        else if (node && node->m_Parent != box)
+            fault = std::string(what) + " node is not in its box";
+    };
+    end(e.m_CurrentBox, e.m_CurrentNode, "caret");
+    if (fault.empty() && e.m_CurrentBox && e.m_CurrentBox->m_Type == EQ_MULTIBOX)
+        fault = "the caret stands in a multi-line box";
+    if (e.m_Blocking) {
+        end(e.m_BlockStartBox, e.m_BlockStartNode, "selection start");
+        end(e.m_BlockEndBox, e.m_BlockEndNode, "selection end");
+        // Both ends in one box, or in lines of one multi-line box.
+        CEq* sb = e.m_BlockStartBox;
+        CEq* eb = e.m_BlockEndBox;
+        if (fault.empty() && !e.ed_is_unit_selection() && sb != eb &&
+            !(sb && eb && sb->m_Parent == eb->m_Parent && sb->m_Parent && sb->m_Parent->m_Type == EQ_MULTIBOX))
+            fault = "the selection's ends lie in unrelated boxes";
+    }
+    return fault;
+}
+
+#define EXPECT_SOUND_TREE(root, log)                                                                                   \
+    do {                                                                                                               \
+        const std::string f_ = EditorFault(*ed);                                                                       \
+        ASSERT_TRUE(f_.empty()) << f_ << " after " << (log);                                                           \
+    } while (0)
+
 class UndoProperty : public EditTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     std::mt19937 rng;
@@ -122,9 +195,10 @@ TEST_P(UndoProperty, UndoAllAndRedoAllGiveBackEveryTextExactly) {
     rng.seed(GetParam());
     // A random starting equation, built by the same commands and then made
     // the start of the history.
+    std::string setup;
     for (int i = 0; i < 25; ++i) {
-        std::string ignored;
-        Step(ignored);
+        Step(setup);
+        EXPECT_SOUND_TREE(ed->m_Root, "setup " + setup);
     }
     Mgr().Clear();
     ed->m_Blocking = 0;
@@ -136,18 +210,21 @@ TEST_P(UndoProperty, UndoAllAndRedoAllGiveBackEveryTextExactly) {
         if (kind == 0 && Mgr().GetUndoCount()) {
             log += "U" + std::to_string(Mgr().GetLastUndoAction()->GetType()) + " ";
             ASSERT_TRUE(Mgr().Undo()) << log;
+            EXPECT_SOUND_TREE(ed->m_Root, log);
             EXPECT_SAME_QNF(Qnf(), states.at(Mgr().GetUndoCount()), log);
             continue;
         }
         if (kind == 1 && Mgr().GetRedoCount()) {
             log += "R" + std::to_string(Mgr().GetRedoAction(Mgr().GetRedoCount() - 1)->GetType()) + " ";
             ASSERT_TRUE(Mgr().Redo()) << log;
+            EXPECT_SOUND_TREE(ed->m_Root, log);
             EXPECT_SAME_QNF(Qnf(), states.at(Mgr().GetUndoCount()), log);
             continue;
         }
         const unsigned before = Mgr().GetUndoCount();
         const unsigned redoBefore = Mgr().GetRedoCount();
         Step(log);
+        EXPECT_SOUND_TREE(ed->m_Root, log);
         const unsigned u = Mgr().GetUndoCount();
         if (u == before && Mgr().GetRedoCount() == redoBefore && u + 1 < states.size()) {
             // Nothing recorded: the redo states stay; the text may only have
@@ -163,6 +240,7 @@ TEST_P(UndoProperty, UndoAllAndRedoAllGiveBackEveryTextExactly) {
     while (Mgr().GetUndoCount()) {
         const ACTION_TYPE type = Mgr().GetLastUndoAction()->GetType();
         ASSERT_TRUE(Mgr().Undo()) << log << " final undo of kind " << type;
+        EXPECT_SOUND_TREE(ed->m_Root, log + " final undo of kind " + std::to_string(type));
         EXPECT_SAME_QNF(Qnf(), states.at(Mgr().GetUndoCount()), log + " final undo of kind " + std::to_string(type));
     }
     EXPECT_SAME_QNF(Qnf(), start, log);
@@ -170,13 +248,8 @@ TEST_P(UndoProperty, UndoAllAndRedoAllGiveBackEveryTextExactly) {
     EXPECT_SAME_QNF(Qnf(), final, log);
 }
 
-// Seed 28 finds a typed character whose replaced selection does not come
-// back on undo (the step is then kept, but a node ends up owned twice), and
-// seed 21 a block delete that leaves a sibling chain closed on itself; both
-// stay out of the run until they are mended.
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoProperty,
-                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u,
-                                           18u, 19u, 20u, 22u, 23u, 24u, 25u, 26u, 27u, 29u, 30u, 31u, 32u, 33u, 34u,
-                                           35u, 36u, 37u, 38u, 39u, 40u));
+// Seeds 1-100 run with every build (seeds 21 and 28 found a Shift-arrow
+// extending from an anchor that had left the tree); runs of 1,000 seeds pass.
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoProperty, ::testing::Range(1u, 101u));
 
 } // namespace
