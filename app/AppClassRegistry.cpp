@@ -2,6 +2,7 @@
 
 #include "app/CEqPreferenceDialog.h"
 #include "app/CStyleSetDlg.h"
+#include "app/DialogMaker.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
 #include "platform/framework/LMultiPanelView.h"
@@ -118,6 +119,10 @@ PaneCreator standIn(const char* className) {
             info.title = s.Text("title");
             return new LWindow(info, c.superCommander);
         };
+    // The template property dialogs are dialogs until the document code registers them.
+    if (n == "CEqDlgFence" || n == "CEqDlgSqrt" || n == "CEqDlgBoxHeight" || n == "CEqScriptBoxAlign" ||
+        n == "CEqAdjustFenceHeight")
+        return MakeModalDialog<LDialogBox>;
     if (n == "CCaption")
         return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LCaption(s.Info(), s.Text("text")); };
     if (n == "CBevelButton" || n == "CTextButton")

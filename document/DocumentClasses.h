@@ -1,0 +1,4 @@
+#pragma once
+// Registers the class identifiers of the document window's own dialogs and
+// controls, replacing the stand-ins the application registered for them.
+void RegisterDocumentClasses();
