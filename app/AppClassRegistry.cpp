@@ -121,7 +121,7 @@ PaneCreator standIn(const char* className) {
         };
     // The template property dialogs are dialogs until the document code registers them.
     if (n == "CEqDlgFence" || n == "CEqDlgSqrt" || n == "CEqDlgBoxHeight" || n == "CEqScriptBoxAlign" ||
-        n == "CEqAdjustFenceHeight")
+        n == "CEqAdjustFenceHeight" || n == "CEqDlgMatrix")
         return MakeModalDialog<LDialogBox>;
     if (n == "CCaption")
         return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LCaption(s.Info(), s.Text("text")); };

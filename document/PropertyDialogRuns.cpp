@@ -11,11 +11,13 @@
 #include "document/CommandNumbers.h"
 #include "document/FrameHelpers.h"
 #include "document/HUnitEditText.h"
+#include "document/MatrixDialog.h"
 #include "document/PropertyDialogs.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
 #include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
+#include "model/NodeFactory.h"
 #include "model/SpacingEntries.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
@@ -506,6 +508,29 @@ DialogOutcome Shortcuts() {
     }
 }
 
+// ---------------------------------------------------------------- matrix
+
+DialogOutcome MatrixChange(Run& r) {
+    CEq* matrix = FindAroundCaret(r.editor, TemplateList::Matrix);
+    if (!matrix) return DialogOutcome::Unchanged;
+    StDialogHandler handler(kMatrixDialogLayout, nullptr);
+    auto* d = dialogOf<CEqDlgMatrix>(handler);
+    if (!d) return DialogOutcome::Unchanged;
+    d->SetValues(matrix);
+    dropPending(*d);
+    for (;;) {
+        const MessageT m = handler.DoDialog();
+        if (m == msg_Cancel) return DialogOutcome::Unchanged;
+        if (m != msg_OK) continue;
+        CEq* replacement = d->Make_Matrix();
+        if (!replacement) return DialogOutcome::Unchanged;
+        const bool ok = r.editor.EMatrix_Change(matrix, replacement);
+        // A replacement the editor did not take is ours to free.
+        if (!ok && !replacement->m_Parent) eq_delete_all(replacement);
+        return ok ? DialogOutcome::Changed : DialogOutcome::Unchanged;
+    }
+}
+
 qn::res::ResourceFile* gDefaultsFileOverride = nullptr;
 bool gDefaultsFileOverridden = false;
 
@@ -526,7 +551,8 @@ bool IsPropertyDialogCommand(CommandT c) {
     case cmd_PreferencesTab1:
     case cmd_PreferencesTab2:
     case cmd_PreferencesTab3:
-    case cmd_ShortcutsDialog: return true;
+    case cmd_ShortcutsDialog:
+    case cmd_MatrixDialog: return true;
     default: return false;
     }
 }
@@ -550,6 +576,7 @@ DialogOutcome RunPropertyDialog(CEqFrameWnd& window, CommandT command) {
     case cmd_PreferencesTab2: return Preferences(r, 2);
     case cmd_PreferencesTab3: return Preferences(r, 3);
     case cmd_ShortcutsDialog: return Shortcuts();
+    case cmd_MatrixDialog: return MatrixChange(r);
     default: return DialogOutcome::NotHandled;
     }
 }

@@ -27,6 +27,7 @@ inline constexpr CommandT cmd_PreferencesTab1 = 10620;
 inline constexpr CommandT cmd_PreferencesTab2 = 10420;
 inline constexpr CommandT cmd_PreferencesTab3 = 10521;
 inline constexpr CommandT cmd_ShortcutsDialog = 10421;
+inline constexpr CommandT cmd_MatrixDialog = 10686;
 
 enum class DialogOutcome {
     NotHandled, // not a dialog command of this file

@@ -7,8 +7,10 @@
 #include "document/DocumentClasses.h"
 #include "document/FrameHelpers.h"
 #include "document/HUnitEditText.h"
+#include "document/MatrixDialog.h"
 #include "document/PropertyDialogRuns.h"
 #include "document/PropertyDialogs.h"
+#include "model/NodeFactory.h"
 #include "model/SpacingEntries.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
@@ -429,6 +431,103 @@ TEST_F(PropertyDialogs, GroupOutlivesASmallUndoDepth) {
     StActionGroup empty(*e, ACTION_BOX_HEIGHT);
     EXPECT_FALSE(empty.Commit());
     EXPECT_EQ(undoCount(), 0u);
+}
+
+// ---------------------------------------------------------------- matrix
+
+TEST(MatrixPreview, GeometryAndLines) {
+    struct Case {
+        int rows, columns, width, height, gap, left, top;
+    } cases[] = {{4, 4, 55, 55, 7, 4, 4}, {31, 31, 3, 3, 5, 3, 3}, {1, 4, 55, 82, 7, 4, 84}};
+    for (const Case& c : cases) {
+        MatrixSettings s;
+        s.SetGapRect(c.rows, c.columns);
+        EXPECT_EQ(s.cellWidth, c.width) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.cellHeight, c.height) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.columnGap, c.gap) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.gridLeft, c.left) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.gridTop, c.top) << c.rows << "x" << c.columns;
+    }
+    // 4 by 4: a click in the gap below row 1 over column 2 adds a line across column 2; again removes it.
+    MatrixSettings s;
+    s.SetGapRect(4, 4);
+    const int y = (s.rowLines[1].top + s.rowLines[1].bottom) / 2;
+    const int x = s.gridLeft + 2 * (s.cellWidth + s.columnGap) + s.cellWidth / 2;
+    ASSERT_TRUE(s.Click(x, y));
+    EXPECT_EQ(s.rowLines[1].kind, 1);
+    EXPECT_EQ(s.rowLines[1].from, 2);
+    EXPECT_EQ(s.rowLines[1].to, 2);
+    ASSERT_TRUE(s.Click(x, y));
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+    // Below the last row (inside the square) nothing changes.
+    EXPECT_FALSE(s.Click(x, s.rowLines[3].top + 1));
+    // Shrinking cuts a line to the columns left, or drops it.
+    s.rowLines[0] = {1, 2, 4};
+    s.rowLines[1] = {1, 4, 4};
+    s.SetGapRect(4, 5);
+    s.SetGapRect(4, 3);
+    EXPECT_EQ(s.rowLines[0].kind, 1);
+    EXPECT_EQ(s.rowLines[0].to, 2);
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+}
+
+TEST_F(PropertyDialogs, MatrixChangeIsOneStepAndKeepsTheCells) {
+    load("\\B{}");
+    ASSERT_TRUE(e->ETemplate(13, 0)); // two columns, one row
+    e->EChar('7');
+    e->m_ActionMgr->Clear();
+    const std::string start = dut::content(*w);
+    run(cmd_MatrixDialog, {[](LDialogBox& d) {
+                               auto& m = dynamic_cast<CEqDlgMatrix&>(d);
+                               EXPECT_EQ(m.Settings().rows, 1);
+                               EXPECT_EQ(m.Settings().columns, 2);
+                               d.FindPaneByID(1003)->SetDescriptor("3");
+                               return MessageT(1003);
+                           },
+                           press(msg_OK)});
+    ASSERT_EQ(undoCount(), 1u);
+    const std::string after = dut::content(*w);
+    EXPECT_NE(after.find("\\C(7)"), std::string::npos) << after;
+    e->m_ActionMgr->Undo();
+    EXPECT_NE(after, start);
+    EXPECT_EQ(dut::content(*w), start);
+    // Cancel changes nothing and records nothing.
+    e->m_ActionMgr->Clear();
+    const std::string before = dut::content(*w);
+    run(cmd_MatrixDialog, {press(msg_Cancel)});
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(dut::content(*w), before);
+}
+
+TEST_F(PropertyDialogs, MatrixRebuiltUnchanged) {
+    ScriptedAnswers script;
+    StDialogHandler h(kMatrixDialogLayout, nullptr);
+    auto& d = dynamic_cast<CEqDlgMatrix&>(*h.GetDialog());
+    CEq* m = d.Make_Matrix(); // the 4 by 4 defaults
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetMatrixInfo()->m_Rows, 4);
+    EXPECT_EQ(m->GetMatrixInfo()->m_AlignH, 1u);
+    d.Settings().rowLines[0] = {1, 1, 2, 3};
+    d.Settings().columnLines[2] = {1, 0, 3, 0};
+    d.Settings().alignH = 4;
+    d.Settings().equalWidth = 1;
+    CEq* m2 = d.Make_Matrix();
+    ASSERT_NE(m2, nullptr);
+    StDialogHandler h2(kMatrixDialogLayout, nullptr);
+    auto& d2 = dynamic_cast<CEqDlgMatrix&>(*h2.GetDialog());
+    d2.SetValues(m2);
+    EXPECT_EQ(d2.Settings().alignH, 4u);
+    EXPECT_EQ(d2.Settings().equalWidth, 1);
+    EXPECT_EQ(d2.Settings().rowLines[0].kind, 1);
+    EXPECT_EQ(d2.Settings().rowLines[0].from, 1);
+    EXPECT_EQ(d2.Settings().rowLines[0].to, 2);
+    EXPECT_EQ(d2.Settings().rowLines[0].style, 3);
+    EXPECT_EQ(d2.Settings().columnLines[2].to, 3);
+    // A node that is no matrix leaves the dialog as it was.
+    d2.SetValues(nullptr);
+    EXPECT_EQ(d2.Settings().alignH, 4u);
+    eq_delete_all(m);
+    eq_delete_all(m2);
 }
 
 } // namespace
