@@ -42,10 +42,12 @@ private:
 
 EditFilter filterOf(const PaneSpec& s) {
     const std::string f = s.Text("filter");
-    return f == "dec"    ? EditFilter::Decimal
-           : f == "int"  ? EditFilter::Integer
-           : f == "sint" ? EditFilter::SignedInteger
-                         : EditFilter::None;
+    if (f == "int") return EditFilter::Integer;
+    if (f == "sint") return EditFilter::SignedInteger;
+    if (f == "dec") return EditFilter::Decimal;
+    if (f == "print") return EditFilter::Printing;
+    if (!f.empty()) throw FrameworkError(err_BadLayout, "unknown filter " + f);
+    return EditFilter::None;
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "document/CEqRuler.h"
 #include "document/CustomButtons.h"
 #include "document/CustomPanelViews.h"
+#include "document/DocumentServices.h"
 #include "document/MatrixDialog.h"
 #include "document/PropertyDialogs.h"
 #include "platform/framework/URegistrar.h"
 
 void RegisterDocumentClasses() {
+    RegisterDocumentWindowClasses();
     RegisterPropertyDialogClasses();
     RegisterMatrixDialogClasses();
     URegistrar::RegisterClass(kBevelButtonClassID, MakeBevelButton);

@@ -1,4 +1,5 @@
 #pragma once
-// Registers the class identifiers of the document window's own dialogs and
-// controls, replacing the stand-ins the application registered for them.
+// Registers the class identifiers of the document window, its view and
+// scroller, and its own dialogs and controls, replacing the stand-ins the
+// application registered for them.
 void RegisterDocumentClasses();

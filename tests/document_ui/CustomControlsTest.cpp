@@ -1,6 +1,7 @@
 // The window's own controls: edit fields that report confirming keys and
 // clicks, the macro caption's hot keys, text and bevel buttons, the colour
 // pane, the multi-panel views and the ruler, built by their class IDs.
+#include "app/AppClassRegistry.h"
 #include "document/CEditText.h"
 #include "document/CEqRuler.h"
 #include "document/CustomButtons.h"
@@ -9,6 +10,8 @@
 #include "document/MacroHotKeys.h"
 #include "editor/EditorHotKeys.h"
 #include "foundation/Keys.h"
+#include "platform/files/DataPaths.h"
+#include "platform/framework/LWindow.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UReanimator.h"
@@ -78,6 +81,33 @@ TEST_F(CustomControls, BuiltByTheirClassIDs) {
     EXPECT_NE(dynamic_cast<CEqRuler*>(v->FindPaneByID(7)), nullptr);
     EXPECT_NE(dynamic_cast<CMultiPanelView*>(v->FindPaneByID(8)), nullptr);
     EXPECT_NE(dynamic_cast<QNMultiPanelView*>(v->FindPaneByID(9)), nullptr);
+}
+
+TEST_F(CustomControls, EveryLayoutBuildsWithTheDocumentClasses) {
+    RegisterAppClasses();
+    RegisterDocumentClasses();
+    int built = 0;
+    for (const std::filesystem::path& dir : qn::dataDirectories()) {
+        const std::filesystem::path layouts = dir / "layouts";
+        if (!std::filesystem::is_directory(layouts)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(layouts)) {
+            if (entry.path().extension() != ".layout") continue;
+            const auto id = ResIDT(std::stol(entry.path().stem().string()));
+            UReanimator::ForgetLayouts();
+            if (UReanimator::ReadLayout(id).classID == qn_fourcc("view")) {
+                std::unique_ptr<LView> v(UReanimator::BuildView(id, nullptr));
+                EXPECT_NE(v, nullptr) << id;
+            } else {
+                std::unique_ptr<LWindow> w(UReanimator::BuildWindow(id, nullptr));
+                EXPECT_NE(w, nullptr) << id;
+            }
+            ++built;
+        }
+        break; // the first data folder with layouts is the one the program reads
+    }
+    EXPECT_GE(built, 20);
+    RegisterFrameworkClasses();
+    RegisterDocumentClasses();
 }
 
 TEST_F(CustomControls, EditFieldReportsConfirmingKeysAndClicks) {
