@@ -121,7 +121,8 @@ PaneCreator standIn(const char* className) {
         };
     // The template property dialogs are dialogs until the document code registers them.
     if (n == "CEqDlgFence" || n == "CEqDlgSqrt" || n == "CEqDlgBoxHeight" || n == "CEqScriptBoxAlign" ||
-        n == "CEqAdjustFenceHeight" || n == "CEqDlgMatrix")
+        n == "CEqAdjustFenceHeight" || n == "CEqDlgMatrix" || n == "CEqChangeFenceType" ||
+        n == "CEqChangeHorizontalFence")
         return MakeModalDialog<LDialogBox>;
     if (n == "CCaption")
         return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LCaption(s.Info(), s.Text("text")); };

@@ -5,6 +5,7 @@
 #include "document/CustomButtons.h"
 #include "document/CustomPanelViews.h"
 #include "document/DocumentServices.h"
+#include "document/FenceTypeDialogs.h"
 #include "document/MatrixDialog.h"
 #include "document/PropertyDialogs.h"
 #include "platform/framework/URegistrar.h"
@@ -13,6 +14,7 @@ void RegisterDocumentClasses() {
     RegisterDocumentWindowClasses();
     RegisterPropertyDialogClasses();
     RegisterMatrixDialogClasses();
+    RegisterFenceTypeDialogClasses();
     URegistrar::RegisterClass(kBevelButtonClassID, MakeBevelButton);
     URegistrar::RegisterClass(kCaptionClassID, MakeCaption);
     URegistrar::RegisterClass(kColorPaneClassID, MakeColorPane);

@@ -176,6 +176,10 @@ bool CEqFrameWnd::FindExtraCommandStatus(CommandT command, bool& enabled, bool& 
     case cmd_ScriptAlignDialog: enabled = !selection && FindAroundCaret(*e, TemplateList::ScriptBoxes); return true;
     case cmd_RootAlignDialog: enabled = !selection && FindAroundCaret(*e, TemplateList::RootLike); return true;
     case cmd_LargeOpAlignDialog: enabled = !selection && FindAroundCaret(*e, TemplateList::LargeOperators); return true;
+    case cmd_FenceTypeDialog:
+        enabled =
+            FindAroundCaret(*e, TemplateList::TypeChangeFences) || FindAroundCaret(*e, TemplateList::HorizontalFences);
+        return true;
     case cmd_MatrixDialog: enabled = FindAroundCaret(*e, TemplateList::Matrix) != nullptr; return true;
     case cmd_BoxHeightDialog: enabled = e->m_CurrentBox && e->m_CurrentSize < EQSIZE_SYMBOL; return true;
     default: return false;

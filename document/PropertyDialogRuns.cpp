@@ -9,6 +9,7 @@
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
+#include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
 #include "document/HUnitEditText.h"
 #include "document/MatrixDialog.h"
@@ -53,6 +54,9 @@ constexpr EQSIZE kScriptLevelOne = 2;
 constexpr EQSIZE kScriptLevelTwo = 10;
 constexpr unsigned kDecimals = 4;
 constexpr std::int16_t kPrefResourceID = 5335;
+// The message "choose a shape for one side at least".
+constexpr unsigned short kMessageList = 201;
+constexpr unsigned short kNoFenceShapeMessage = 82;
 
 // A fence of vertical lines: its first shape (the middle one of a middle
 // fence) is a vertical line, double or triple line.
@@ -531,6 +535,50 @@ DialogOutcome MatrixChange(Run& r) {
     }
 }
 
+// ---------------------------------------------------------------- fence shapes
+
+DialogOutcome FenceType(Run& r) {
+    unsigned dv = 0, dh = 0;
+    CEq* v = FindAroundCaret(r.editor, TemplateList::TypeChangeFences, &dv);
+    CEq* h = FindAroundCaret(r.editor, TemplateList::HorizontalFences, &dh);
+    if (!v && !h) return DialogOutcome::Unchanged;
+    if (v && (!h || dv <= dh)) {
+        StDialogHandler handler(kFenceTypeLayout, nullptr);
+        auto* d = dialogOf<CEqChangeFenceType>(handler);
+        if (!d) return DialogOutcome::Unchanged;
+        d->Set_Values(v, true);
+        dropPending(*d);
+        std::int32_t left = -1, right = -1;
+        for (;;) {
+            const MessageT m = handler.DoDialog();
+            if (m == msg_Cancel) return DialogOutcome::Unchanged;
+            if (m != msg_OK) continue;
+            d->Get_Values(left, right);
+            if (left != -1 || right != -1) break;
+            // A fence needs a shape on one side at least.
+            NoteAlertToUser(kMessageList, kNoFenceShapeMessage);
+        }
+        return r.editor.EChange_Fence_Type(EQVARIABLE(left), EQVARIABLE(right)) ? DialogOutcome::Changed
+                                                                                : DialogOutcome::Unchanged;
+    }
+    StDialogHandler handler(kHorizontalFenceLayout, nullptr);
+    auto* d = dialogOf<CEqChangeHorizontalFence>(handler);
+    if (!d) return DialogOutcome::Unchanged;
+    d->Set_Values(h, true);
+    dropPending(*d);
+    for (;;) {
+        const MessageT m = handler.DoDialog();
+        if (m == msg_Cancel) return DialogOutcome::Unchanged;
+        if (m == msg_OK) break;
+    }
+    std::int32_t over = -1, under = -1;
+    bool label = false;
+    d->Get_Values(over, under, label);
+    if (over == -1 && under == -1) return DialogOutcome::Unchanged;
+    return r.editor.EChange_Horizontal_Fence(EQVARIABLE(over), EQVARIABLE(under), label) ? DialogOutcome::Changed
+                                                                                         : DialogOutcome::Unchanged;
+}
+
 qn::res::ResourceFile* gDefaultsFileOverride = nullptr;
 bool gDefaultsFileOverridden = false;
 
@@ -552,7 +600,8 @@ bool IsPropertyDialogCommand(CommandT c) {
     case cmd_PreferencesTab2:
     case cmd_PreferencesTab3:
     case cmd_ShortcutsDialog:
-    case cmd_MatrixDialog: return true;
+    case cmd_MatrixDialog:
+    case cmd_FenceTypeDialog: return true;
     default: return false;
     }
 }
@@ -577,6 +626,7 @@ DialogOutcome RunPropertyDialog(CEqFrameWnd& window, CommandT command) {
     case cmd_PreferencesTab3: return Preferences(r, 3);
     case cmd_ShortcutsDialog: return Shortcuts();
     case cmd_MatrixDialog: return MatrixChange(r);
+    case cmd_FenceTypeDialog: return FenceType(r);
     default: return DialogOutcome::NotHandled;
     }
 }

@@ -28,6 +28,7 @@ inline constexpr CommandT cmd_PreferencesTab2 = 10420;
 inline constexpr CommandT cmd_PreferencesTab3 = 10521;
 inline constexpr CommandT cmd_ShortcutsDialog = 10421;
 inline constexpr CommandT cmd_MatrixDialog = 10686;
+inline constexpr CommandT cmd_FenceTypeDialog = 10657;
 
 enum class DialogOutcome {
     NotHandled, // not a dialog command of this file

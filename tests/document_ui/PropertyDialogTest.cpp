@@ -5,6 +5,7 @@
 #include "app/CEqPref.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentClasses.h"
+#include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
 #include "document/HUnitEditText.h"
 #include "document/MatrixDialog.h"
@@ -14,6 +15,7 @@
 #include "model/SpacingEntries.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/resources/ResourceFile.h"
 #include "tests/document_ui/DocumentUiSupport.h"
@@ -528,6 +530,55 @@ TEST_F(PropertyDialogs, MatrixRebuiltUnchanged) {
     EXPECT_EQ(d2.Settings().alignH, 4u);
     eq_delete_all(m);
     eq_delete_all(m2);
+}
+
+// ---------------------------------------------------------------- fence shapes
+
+TEST_F(PropertyDialogs, FenceShapesOfALeftFence) {
+    load("\\B{\\T(1,3){\\B{\\C(x)}\\V(22)}}");
+    caretIn(first()->m_Child);
+    e->m_ActionMgr->Clear();
+    const std::string before = dut::content(*w);
+    run(cmd_FenceTypeDialog, {[](LDialogBox& d) {
+            EXPECT_EQ(d.FindPaneByID(1000 + 11)->GetValue(), 1);
+            EXPECT_EQ(d.FindPaneByID(1500 + kNoShapeItem)->GetValue(), 1);
+            EXPECT_FALSE(d.FindPaneByID(1500)->IsEnabled());
+            EXPECT_EQ(d.FindPaneByID(2011)->GetValue(), 0);
+            EXPECT_EQ(d.FindPaneByID(2010)->GetValue(), 1);
+            EXPECT_FALSE(d.FindPaneByID(2010)->IsEnabled());
+            // Matching pairs: the right side comes back, a left bracket brings its partner.
+            d.FindPaneByIDT<LStdCheckBox>(2011)->SetValue(1);
+            EXPECT_TRUE(d.FindPaneByID(1500)->IsEnabled());
+            d.FindPaneByIDT<LStdRadioButton>(1001)->SetValue(1);
+            EXPECT_EQ(d.FindPaneByID(1515)->GetValue(), 1);
+            return msg_OK;
+        }});
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_NE(dut::content(*w), before);
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(dut::content(*w), before);
+}
+
+TEST_F(PropertyDialogs, FenceWithoutShapesIsRefused) {
+    load("\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}");
+    caretIn(first()->m_Child);
+    e->m_ActionMgr->Clear();
+    QtAlertService alerts; // alerts reach the script
+    qn::AlertService* previous = qn::setAlertService(&alerts);
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        d.FindPaneByIDT<LStdRadioButton>(1000 + kNoShapeItem)->SetValue(1);
+        d.FindPaneByIDT<LStdRadioButton>(1500 + kNoShapeItem)->SetValue(1);
+        return msg_OK;
+    });
+    script.PushDialogMessage(msg_Cancel);
+    w->ProcessCommand(cmd_FenceTypeDialog);
+    qn::setAlertService(previous);
+    EXPECT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(15), 20);
+    EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(0), -1);
+    EXPECT_EQ(CEqChangeFenceType::PartnerOf(1), 15);
 }
 
 } // namespace
