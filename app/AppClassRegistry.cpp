@@ -1,8 +1,11 @@
 #include "app/AppClassRegistry.h"
 
+#include "app/CEqPrefSpaceAddition.h"
 #include "app/CEqPreferenceDialog.h"
 #include "app/CStyleSetDlg.h"
 #include "app/DialogMaker.h"
+#include "app/HPictureView.h"
+#include "app/HUnitEditText.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/LListBox.h"
 #include "platform/framework/LMultiPanelView.h"
@@ -102,7 +105,7 @@ ClassIDT code(const char* id) {
 // closest to them, until the code of the class registers itself.
 PaneCreator standIn(const char* className) {
     std::string n = className;
-    if (n == "CEditText" || n == "HUnitEditText")
+    if (n == "CEditText")
         return [](const PaneSpec& s, BuildContext&) -> LPane* {
             EditFilter f = s.Text("filter") == "dec"    ? EditFilter::Decimal
                            : s.Text("filter") == "int"  ? EditFilter::Integer
@@ -153,6 +156,10 @@ void RegisterAppClasses() {
         URegistrar::RegisterClass(id, standIn(row.className));
     }
     URegistrar::RegisterClass(qn_fourcc("prfW"), MakePreferenceDialog);
+    URegistrar::RegisterClass(qn_fourcc("defS"), MakeSpaceAddition);
+    URegistrar::RegisterClass(kUnitEditTextClassID, MakeUnitEditText);
+    URegistrar::RegisterClass(qn_fourcc("HPIC"), MakePictureView);
+    URegistrar::RegisterClass(qn_fourcc("PicR"), MakePictureRsrcView);
     RegisterStyleSetDialogClasses();
 }
 

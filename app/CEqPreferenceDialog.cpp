@@ -1,14 +1,24 @@
 #include "app/CEqPreferenceDialog.h"
 
+#include "app/AppCommands.h"
+#include "app/ArrowPresets.h"
 #include "app/CEqPref.h"
+#include "app/CEqPrefSpaceAddition.h"
 #include "app/CPref.h"
 #include "app/DialogMaker.h"
+#include "app/HPictureView.h"
+#include "app/HUnitEditText.h"
 #include "app/PrefPanels.h"
+#include "app/PrefPictures.h"
 #include "app/StyleSetTarget.h"
+#include "drawing/EquationRenderer.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
+#include "layout/NodeFont.h"
+#include "platform/fonts/FontCatalogue.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/StdControls.h"
 
 #include <QFontDatabase>
@@ -17,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -56,6 +67,10 @@ constexpr std::int32_t kMaxArrowX = 139;
 constexpr std::uint16_t kMaxArrowDivisor = 50;
 constexpr int kArrowP0 = 0, kArrowP1 = 1, kArrowP2 = 2, kArrowP3 = 3, kArrowP4 = 4;
 
+// The view rate of the sample equations of the diagrams.
+constexpr int kSampleRate = 150;
+constexpr int kSpacingTab = 1, kSizesTab = 3;
+
 template <class T>
 T* pane(LView& v, PaneIDT id) {
     return dynamic_cast<T*>(v.FindPaneByID(id));
@@ -86,6 +101,36 @@ bool fontSet(int set, std::uint8_t (&out)[EQ_FONT_SLOTS][EQ_FONT_CELL]) {
     return true;
 }
 
+// Font names: OpenType faces are items of their own in the font menus
+// ("ZUZuvodurEzo Bold"), so their bold and italic boxes say nothing.
+bool isOpenType(const std::string& name) { return !name.empty() && isOpenTypeFont(name, 0); }
+bool isInstalledFont(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
+constexpr std::uint8_t kFontMenuFromApplication = 1;
+bool faceBoxesApply(const std::string& name) {
+    return CEqPref::sFontMenuOption == kFontMenuFromApplication || !isOpenType(name);
+}
+
+// The full name of a product font ("QN...") for a face: "%s Bold" and so on.
+std::string productFullName(const std::string& family, std::int16_t face) {
+    switch (std::uint16_t(face)) {
+    case 1: return family + " Bold";
+    case 2: return family + " Italic";
+    case 3: return family + " Bold Italic";
+    case 0x81: return family + " ExtraBold";
+    case 0x83: return family + " ExtraBold Italic";
+    default: return family;
+    }
+}
+
+// The items of the style rows' font menus: the installed fonts by full name
+// (OpenType faces each an item) and the families Qt knows, sorted.
+std::vector<std::string> fontMenuItems() {
+    std::set<std::string> names(qn_layout::application_font_list().begin(), qn_layout::application_font_list().end());
+    for (const QString& family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family)) names.insert(family.toStdString());
+    return {names.begin(), names.end()};
+}
+
 } // namespace
 
 CEqPreferenceDialog::CEqPreferenceDialog(const SWindowInfo& info, LCommander* super)
@@ -106,9 +151,10 @@ void CEqPreferenceDialog::FinishCreateSelf() {
                        kPaneSpaceKindShift, kPaneSpaceKindCtrl, kPaneBoldStrokeKind})
         FindPaneByIDT<LStdPopupMenu>(id);
 
-    // Fonts: the installed families and the blank item for a missing font.
-    std::vector<std::string> fonts;
-    for (const QString& family : QFontDatabase::families()) fonts.push_back(family.toStdString());
+    // Fonts: the installed fonts (OpenType faces by full name) and the blank
+    // item for a missing font.
+    qndraw::prepare_engine(); // the product fonts are among the installed ones
+    std::vector<std::string> fonts = fontMenuItems();
     fonts.push_back(kBlankFontItem);
     for (int i = 0; i < kStyleRowsPerPage; ++i) {
         auto* p = FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont + i);
@@ -134,7 +180,80 @@ void CEqPreferenceDialog::FinishCreateSelf() {
     for (PaneIDT id = kPaneFirstSizeSwitch; id < kPaneFirstSizeSwitch + 5; ++id) enable(FindPaneByID(id), false);
     if (LPane* fontMenu = FindPaneByID(kPaneFontMenuOption)) fontMenu->Disable();
 
+    // The spacing fields' limits, and each length field linked to its unit pop-up.
+    for (const SpacingField& f : kSpacingFields) {
+        auto* field = dynamic_cast<HUnitEditText*>(FindPaneByID(f.field));
+        if (!field) continue;
+        const SpacingFieldLimit limit = SpacingFieldLimitOf(f.field);
+        field->SetMinimum(limit.minimum);
+        field->SetMaximum(limit.maximum);
+        field->mNegativesAllowed = limit.minimum < 0;
+        field->SetPopMenu(pane<LStdPopupMenu>(*this, f.field + kUnitPopupOffset));
+    }
+    for (const SizeLevel& l : kSizeLevels)
+        if (auto* field = dynamic_cast<HUnitEditText*>(FindPaneByID(l.field)))
+            field->SetPopMenu(pane<LStdPopupMenu>(*this, l.popup));
+
+    // The diagrams and samples: drawn by the engine with the settings as edited.
+    if (auto* diagram = SpacingDiagram())
+        diagram->SetPictureSource([this](int group) {
+            return SettingsSample(SampleKind::SpacingGroup, group, PreviewSettings(), kSampleRate);
+        });
+    if (auto* first = pane<HPictureView>(*this, kPaneFirstPicture)) {
+        first->SetViewIndex(kGapRuleGroup);
+        first->SetPictureSource([this](int group) {
+            return SettingsSample(SampleKind::SpacingGroup, group, PreviewSettings(), kSampleRate);
+        });
+    }
+    if (auto* diagram = SizeDiagram())
+        diagram->SetPictureSource([this](int picture) {
+            return SettingsSample(SampleKind::SizeLevel, picture, PreviewSettings(), kSampleRate);
+        });
+    if (auto* sum = pane<HPictureView>(*this, kPaneSumSample))
+        sum->SetPictureSource([this](int shape) {
+            EqStyleSettings s = mWork;
+            s.sumIdx = std::uint16_t(shape);
+            return SettingsSample(SampleKind::SumSign, 0, s, kSampleRate);
+        });
+    if (auto* integral = pane<HPictureView>(*this, kPaneIntegralSample))
+        integral->SetPictureSource([this](int shape) {
+            EqStyleSettings s = mWork;
+            s.intIdx = std::uint16_t(shape);
+            return SettingsSample(SampleKind::IntegralSign, 0, s, kSampleRate);
+        });
+
     SetDestination(nullptr);
+}
+
+HPictureView* CEqPreferenceDialog::PanelPicture(int panel) {
+    auto* panels = dynamic_cast<LMultiPanelView*>(FindPaneByID(kPanelSwitchPane));
+    LView* view = panels ? panels->GetPanel(panel) : nullptr;
+    return view ? dynamic_cast<HPictureView*>(view->FindPaneByID(kPaneDiagram)) : nullptr;
+}
+
+HPictureView* CEqPreferenceDialog::SpacingDiagram() { return PanelPicture(kSpacingTab); }
+HPictureView* CEqPreferenceDialog::SizeDiagram() { return PanelPicture(kSizesTab); }
+
+EqStyleSettings CEqPreferenceDialog::PreviewSettings() {
+    const EqStyleSettings kept = mWork;
+    EqStyleSettings shown = ReadBack();
+    mWork = kept;
+    return shown;
+}
+
+void CEqPreferenceDialog::ShowSizeDiagram(int level) {
+    const int picture = SizeDiagramPicture(level);
+    if (auto* diagram = SizeDiagram(); diagram && picture >= 0) {
+        diagram->SetViewIndex(short(picture));
+        diagram->PictureChanged();
+    }
+}
+
+void CEqPreferenceDialog::ShowSpacingDiagram(int group) {
+    if (auto* diagram = SpacingDiagram()) {
+        diagram->SetViewIndex(short(group));
+        diagram->PictureChanged();
+    }
 }
 
 // ---- loading ----
@@ -216,12 +335,41 @@ void CEqPreferenceDialog::ShowStylePage(int page) {
     for (int i = 0; i < kStyleRowsPerPage; ++i) {
         const STYLE_TABLE& s = mWork.styles[page * kStyleRowsPerPage + i];
         auto* font = pane<LStdPopupMenu>(*this, kPaneFirstStyleFont + i);
-        const int found = font->FindItem(pstr_get(s.m_FontName));
-        font->SetValue(found ? found : font->CountItems()); // the blank item
-        pane<LControl>(*this, kPaneFirstStyleBold + i)->SetValue(s.m_Face & 1);
-        pane<LControl>(*this, kPaneFirstStyleItalic + i)->SetValue((s.m_Face >> 1) & 1);
-        for (PaneIDT id : {kPaneFirstStyleFont + i, kPaneFirstStyleBold + i, kPaneFirstStyleItalic + i})
-            enable(FindPaneByID(id), page == 0);
+        std::string name = pstr_get(s.m_FontName);
+        std::int16_t flags = s.m_Face;
+        // A product font with a face is the OpenType face of that full name.
+        if (flags != 0 && name.compare(0, 2, "QN") == 0 && isOpenType(name)) {
+            name = productFullName(name, flags);
+            flags = 0;
+        }
+        // A family with face bits: the installed face of that full name, when there is one.
+        if (flags != 0 || !isInstalledFont(name)) {
+            std::string full = name;
+            std::int16_t f = flags;
+            if (qn_layout::expand_otf_name(full, f)) {
+                name = full;
+                flags = f;
+            }
+        }
+        int item = font->FindItem(name);
+        if (!item && isOpenType(name)) {
+            // A full name the menu lacks: its family with the face bits.
+            std::string family = name;
+            std::int16_t f = flags;
+            qn_layout::simplify_otf_name(family, f);
+            if (int found = font->FindItem(family)) {
+                item = found;
+                name = family;
+                flags = f;
+            }
+        }
+        font->SetValue(item ? item : font->CountItems()); // the blank item
+        const bool boxes = page == 0 && faceBoxesApply(name);
+        pane<LControl>(*this, kPaneFirstStyleBold + i)->SetValue(flags & 1);
+        pane<LControl>(*this, kPaneFirstStyleItalic + i)->SetValue((flags >> 1) & 1);
+        enable(FindPaneByID(kPaneFirstStyleFont + i), page == 0);
+        enable(FindPaneByID(kPaneFirstStyleBold + i), boxes);
+        enable(FindPaneByID(kPaneFirstStyleItalic + i), boxes);
     }
     if (LPane* note = FindPaneByID(kPaneStylePageNote)) page == 0 ? note->Hide() : note->Show();
     mLoading = was;
@@ -259,6 +407,7 @@ void CEqPreferenceDialog::LoadDocumentOptions() {
     SetSilently(kPaneSpaceKindShift, GetMenuIndexFromSpaceKind(char(CEqPref::sKindOfSpace_Shift)));
     SetSilently(kPaneSpaceKindCtrl, GetMenuIndexFromSpaceKind(char(CEqPref::sKindOfSpace_Ctrl)));
     ShowArrowValues(mWork.leftArrow, mWork.leftArrowTbl);
+    ShowSignSamples();
 }
 
 void CEqPreferenceDialog::ShowArrowValues(const GLYPH& g, const GLYPH_POINT* p) {
@@ -270,6 +419,21 @@ void CEqPreferenceDialog::ShowArrowValues(const GLYPH& g, const GLYPH_POINT* p) 
     put(kPaneArrowTip, "Tip " + std::to_string(p[kArrowP0].x));
     put(kPaneArrowSpread, "Spread " + std::to_string(p[kArrowP0].y - p[kArrowP4].y));
     put(kPaneArrowDivisor, "1/" + std::to_string(g.m_Ratio));
+    ShowArrowPreview(&g, p);
+}
+
+void CEqPreferenceDialog::ShowArrowPreview(const GLYPH* glyph, const GLYPH_POINT* points) {
+    if (auto* preview = pane<HPictureRsrcView>(*this, kPaneArrowPreview))
+        preview->SetPicture(glyph && points ? MakeArrowPicture(*glyph, points) : QImage());
+}
+
+void CEqPreferenceDialog::EnableArrowButtons(bool on) {
+    for (int i = 0; i < kArrowButtonCount; ++i) enable(FindPaneByID(kPaneFirstArrowButton + i), on);
+}
+
+void CEqPreferenceDialog::ShowSignSamples() {
+    if (auto* sum = pane<HPictureView>(*this, kPaneSumSample)) sum->SetViewIndex(short(mWork.sumIdx));
+    if (auto* integral = pane<HPictureView>(*this, kPaneIntegralSample)) integral->SetViewIndex(short(mWork.intIdx));
 }
 
 void CEqPreferenceDialog::SetDialogPrefsValues() {
@@ -364,6 +528,22 @@ EqStyleSettings CEqPreferenceDialog::Target() {
         std::uint8_t names[EQ_FONT_SLOTS][EQ_FONT_CELL] = {};
         if (fontSet(item, names)) std::memcpy(t.fonts, names, sizeof t.fonts);
     }
+    // A preset arrow head chosen: both heads take it, each when it reads.
+    auto* kind = pane<LControl>(*this, kPaneArrowKind);
+    if (const int arrow = kind ? kind->GetValue() : kArrowKindCustom; arrow >= kFirstArrowPresetItem) {
+        GLYPH g{};
+        GLYPH_POINT p[EQ_ARROW_POINTS]{};
+        if (ReadArrowPreset(arrow, false, g, p)) {
+            t.leftArrow = g;
+            t.leftArrow.m_Points = nullptr;
+            std::copy(p, p + EQ_ARROW_POINTS, t.leftArrowTbl);
+        }
+        if (ReadArrowPreset(arrow, true, g, p)) {
+            t.rightArrow = g;
+            t.rightArrow.m_Points = nullptr;
+            std::copy(p, p + EQ_ARROW_POINTS, t.rightArrowTbl);
+        }
+    }
     return t;
 }
 
@@ -410,6 +590,7 @@ void CEqPreferenceDialog::FactoryTables() {
     std::memcpy(mWork.leftArrowTbl, f.leftArrowTbl, sizeof mWork.leftArrowTbl);
     std::memcpy(mWork.rightArrowTbl, f.rightArrowTbl, sizeof mWork.rightArrowTbl);
     SetSilently(kPaneArrowKind, kArrowKindCustom);
+    EnableArrowButtons(true);
     SetDialogPrefsValues();
 }
 
@@ -429,10 +610,15 @@ void CEqPreferenceDialog::DefaultTables() {
     std::memcpy(mWork.leftArrowTbl, d.leftArrowTbl, sizeof mWork.leftArrowTbl);
     std::memcpy(mWork.rightArrowTbl, d.rightArrowTbl, sizeof mWork.rightArrowTbl);
     SetSilently(kPaneArrowKind, kArrowKindCustom);
+    EnableArrowButtons(true);
     LoadDocumentOptions();
 }
 
 void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
+    if (message == msg_UnitFieldTarget) {
+        if (ioParam && !mLoading) FieldTargeted(static_cast<HUnitEditText*>(ioParam)->GetPaneID());
+        return;
+    }
     std::int32_t value = ioParam ? *static_cast<std::int32_t*>(ioParam) : 0;
     if (!mLoading) {
         for (const OptionRow& r : kOptions)
@@ -462,6 +648,13 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     case kPaneTabs:
         enable(FindPaneByID(msg_SetAsDefault), value != kOptionsTab);
         enable(FindPaneByID(msg_UseDefault), value != kOptionsTab);
+        // The first field of the panel shown gets the keyboard.
+        if (value == kSpacingTab) {
+            if (auto* selector = pane<CEqPrefSpaceAddition>(*this, kPaneSpacingGroups))
+                selector->SetFocusWithPrevIndex();
+        } else if (value == kSizesTab) {
+            if (auto* field = pane<LEditText>(*this, kSizeLevels[0].field)) field->SelectAll();
+        }
         break;
     default: break;
     }
@@ -471,9 +664,53 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
 // ---- the panels' messages ----
 
 void CEqPreferenceDialog::SwitchTargetFromOutside(int group) {
-    if (group == kGapRuleGroup) return;
+    LPane* first = FindPaneByID(kPaneFirstPicture);
+    if (group == kGapRuleGroup) {
+        // The gap rules have no length fields: their picture is shown instead.
+        ShowSpacingDiagram(kGapRuleGroup);
+        if (first) first->Show();
+        return;
+    }
+    if (first) first->Hide();
     if (group < 1 || group > kGapRuleGroup) group = 1;
+    ShowSpacingDiagram(group);
     if (auto* field = pane<LEditText>(*this, FirstFieldOfGroup(group))) field->SelectAll();
+}
+
+void CEqPreferenceDialog::FieldTargeted(PaneIDT id) {
+    if (const SpacingField* f = SpacingFieldOfMessage(id); f && f->field == id) ShowSpacingDiagram(f->group);
+    if (id == kPaneBaselineShare || id == kPaneStandardAscent || id == kPaneStandardDescent) KeepSharesConsistent(id);
+    // Levels 8 to 10 only show their numbers.
+    for (int level = 0; level < kSizeLevelsWithDiagram; ++level)
+        if (kSizeLevels[level].field == id) {
+            ShowSizeDiagram(level);
+            ShowSizeConversion(level);
+        }
+}
+
+void CEqPreferenceDialog::KeepSharesConsistent(PaneIDT focused) {
+    auto* share = pane<HUnitEditText>(*this, kPaneBaselineShare);
+    auto* ascent = pane<HUnitEditText>(*this, kPaneStandardAscent);
+    auto* descent = pane<HUnitEditText>(*this, kPaneStandardDescent);
+    if (!share || !ascent || !descent) return;
+    // An empty field counts as 0; A rounds half away from zero.
+    const float a = share->GetValueFromText();
+    const std::int32_t ar = std::int32_t(std::lround(a));
+    const bool was = mLoading;
+    mLoading = true;
+    switch (focused) {
+    case kPaneBaselineShare:
+        if (ascent->GetValueFromText() > float(kWholeShare) - a) ascent->SetValue(kWholeShare - ar);
+        if (descent->GetValueFromText() > a) descent->SetValue(ar);
+        break;
+    case kPaneStandardAscent: ascent->SetMaximum(kWholeShare - ar); break;
+    case kPaneStandardDescent:
+        if (descent->GetValueFromText() > a) descent->SetValue(ar);
+        descent->SetMaximum(ar);
+        break;
+    default: break;
+    }
+    mLoading = was;
 }
 
 bool CEqPreferenceDialog::SpacingMessage(MessageT message) {
@@ -547,6 +784,33 @@ bool CEqPreferenceDialog::StyleMessage(MessageT message) {
         return true;
     }
     if (message == kPaneFontSet) return true;
+    if (message >= kPaneFirstStyleFont && message < kPaneFirstStyleFont + kStyleRowsPerPage) {
+        // A font chosen: the record takes its name; an OpenType face has its face in the name.
+        const int row = int(message - kPaneFirstStyleFont);
+        const int item = pane<LControl>(*this, kPaneStylePage)->GetValue();
+        const int page = item >= 1 && item <= kStylePages ? item - 1 : 0;
+        STYLE_TABLE& s = mWork.styles[page * kStyleRowsPerPage + row];
+        auto* font = pane<LStdPopupMenu>(*this, PaneIDT(message));
+        const std::string name = font->GetItemText(font->GetValue());
+        if (name != kBlankFontItem && !name.empty() && name.size() < sizeof s.m_FontName) pstr_set(s.m_FontName, name);
+        auto* bold = pane<LControl>(*this, kPaneFirstStyleBold + row);
+        auto* italic = pane<LControl>(*this, kPaneFirstStyleItalic + row);
+        const bool was = mLoading;
+        mLoading = true;
+        if (faceBoxesApply(name)) {
+            enable(bold, true);
+            enable(italic, true);
+            bold->SetValue(s.m_Face & 1);
+            italic->SetValue((s.m_Face >> 1) & 1);
+        } else {
+            enable(bold, false);
+            enable(italic, false);
+            bold->SetValue(0);
+            italic->SetValue(0);
+        }
+        mLoading = was;
+        return true;
+    }
     return message >= kPaneFirstStyleFont && message < kPaneFirstStyleItalic + kStyleRowsPerPage &&
            message != kPaneStylePage; // rows are read back with the page
 }
@@ -690,13 +954,27 @@ bool CEqPreferenceDialog::ArrowMessage(MessageT message) {
     }
     switch (message) {
     case kPaneArrowKind: {
-        const bool custom = value(kPaneArrowKind) == kArrowKindCustom;
-        for (int i = 0; i < kArrowButtonCount; ++i) enable(FindPaneByID(kPaneFirstArrowButton + i), custom);
-        if (custom) ShowArrowValues(mWork.leftArrow, mWork.leftArrowTbl);
+        // The document's own head can be shaped; a preset is shown and reaches the document on OK or Apply.
+        const int item = value(kPaneArrowKind);
+        EnableArrowButtons(item == kArrowKindCustom);
+        GLYPH preset{};
+        GLYPH_POINT points[EQ_ARROW_POINTS]{};
+        if (item == kArrowKindCustom)
+            ShowArrowValues(mWork.leftArrow, mWork.leftArrowTbl);
+        else if (item >= kFirstArrowPresetItem && ReadArrowPreset(item, false, preset, points))
+            ShowArrowValues(preset, points);
+        else
+            ShowArrowPreview(nullptr, nullptr);
         return true;
     }
-    case kPaneSumShape: mWork.sumIdx = std::uint16_t(value(message)); return true;
-    case kPaneIntegralShape: mWork.intIdx = std::uint16_t(value(message)); return true;
+    case kPaneSumShape:
+        mWork.sumIdx = std::uint16_t(value(message));
+        ShowSignSamples();
+        return true;
+    case kPaneIntegralShape:
+        mWork.intIdx = std::uint16_t(value(message));
+        ShowSignSamples();
+        return true;
     case kPaneVectorAccent: mWork.useGlyphVector = std::uint16_t(value(message) & 1); return true;
     case kPaneSpaceKind:
         CEqPref::sKindOfSpace = std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message))));

@@ -18,6 +18,7 @@
 
 class StyleSetTarget;
 class LStdPopupMenu;
+class HPictureView;
 
 // Panes of the general options panel.
 inline constexpr PaneIDT kPaneViewRate = 5009;
@@ -65,6 +66,13 @@ inline constexpr int kArrowKindNone = 2;
 // The spacing panel's group selector and its nested panels.
 inline constexpr PaneIDT kPaneSpacingGroups = qn_fourcc("defS");
 inline constexpr PaneIDT kPaneSpacingPanels = qn_fourcc("EQSP");
+// The diagram of the spacing panel and of the sizes panel (each panel has one).
+inline constexpr PaneIDT kPaneDiagram = qn_fourcc("HPIC");
+// The picture the spacing panel shows before a group is chosen and with the gap rules.
+inline constexpr PaneIDT kPaneFirstPicture = qn_fourcc("fPIC");
+inline constexpr PaneIDT kPaneArrowPreview = 4501;
+inline constexpr PaneIDT kPaneSumSample = 4511;
+inline constexpr PaneIDT kPaneIntegralSample = 4521;
 // The panel tabs and the dialog buttons.
 inline constexpr PaneIDT kPaneTabs = 10001;
 inline constexpr int kOptionsTab = 5;
@@ -86,8 +94,12 @@ public:
 
     // The working copy with the controls read back (what OK would apply).
     EqStyleSettings ReadBack();
-    // Focuses the first field of a spacing group (1 to 17).
+    // Focuses the first field of a spacing group (1 to 17); group 18 shows the gap rules' picture.
     void SwitchTargetFromOutside(int group);
+    // The settings as the controls show them now (the working copy is left as it is).
+    EqStyleSettings PreviewSettings();
+    HPictureView* SpacingDiagram();
+    HPictureView* SizeDiagram();
 
 protected:
     void FinishCreateSelf() override;
@@ -119,6 +131,17 @@ private:
     bool ArrowMessage(MessageT message);
     void ArrowButton(int button);
     void ShowSizeConversion(int level);
+    void ShowSizeDiagram(int level);
+    void ShowSpacingDiagram(int group);
+    void ShowArrowPreview(const GLYPH* glyph, const GLYPH_POINT* points);
+    HPictureView* PanelPicture(int panel);
+    void EnableArrowButtons(bool on);
+    void ShowSignSamples();
+    // A length field got the keyboard.
+    void FieldTargeted(PaneIDT field);
+    // Keeps the baseline share, standard ascent and standard descent fields
+    // consistent when one of them gets the keyboard.
+    void KeepSharesConsistent(PaneIDT focused);
 
     // The settings to apply: the working copy with the chosen font set.
     EqStyleSettings Target();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 const SpacingField kSpacingFields[kSpacingFieldCount] = {
     {1000, 0, 1},    {1001, 1, 1},    {1002, 2, 1},    {1003, 3, 1},    {1004, 61, 1},   {1005, 83, 1},
@@ -45,6 +46,39 @@ PaneIDT FirstFieldOfGroup(int group) {
     for (const SpacingField& f : kSpacingFields)
         if (f.group == group) return f.field;
     return kSpacingFields[0].field;
+}
+
+namespace {
+
+constexpr std::int32_t kNoLimit = 0;
+
+// Fields that share limits.
+struct LimitRow {
+    std::int32_t minimum, maximum;
+    std::initializer_list<PaneIDT> fields;
+};
+
+const LimitRow kLimitRows[] = {
+    {-50, kNoLimit, {1000, 1001, 1002, 1004, 1042, 1043, 1054, 1056, 1057, 1063, 1064, 1076, 1077}},
+    {-25, kNoLimit, {1015, 1052}},
+    {-100, kNoLimit, {1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1170, 1171, 1172, 1173,
+                      1175, 1176, 1177, 1085, 1086, 1113, 1114, 1115, 1116, 1118, 1127}},
+    {-200, kNoLimit, {1119}},
+    {-100, 100, {1079, 1138}},
+    {-50, 50, {1100, 1101}},
+    {-50, 100, {1102}},
+    {25, 200, {1055}},
+    {kNoLimit, 100, {1007, 1008, kPaneStandardAscent, 1134}},
+    {kNoLimit, 50, {kPaneBaselineShare, kPaneStandardDescent}},
+};
+
+} // namespace
+
+SpacingFieldLimit SpacingFieldLimitOf(PaneIDT field) {
+    for (const LimitRow& row : kLimitRows)
+        for (PaneIDT f : row.fields)
+            if (f == field) return {field, row.minimum, row.maximum};
+    return {field, kNoLimit, kNoLimit};
 }
 
 namespace {

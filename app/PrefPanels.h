@@ -26,6 +26,23 @@ const SpacingField* SpacingFieldOfMessage(MessageT message);
 // The first field of a group (1 to 17).
 PaneIDT FirstFieldOfGroup(int group);
 
+// The limits typing is held to in a spacing field (0: none).  A field with
+// a negative minimum takes negative input; every other field takes none.
+struct SpacingFieldLimit {
+    PaneIDT field;
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+// The limits of a field; {field, 0, 0} for a field without any.
+SpacingFieldLimit SpacingFieldLimitOf(PaneIDT field);
+
+// The three per-cent fields kept consistent: the baseline share (A), the
+// standard ascent (at most 100 - A) and the standard descent (at most A).
+inline constexpr PaneIDT kPaneBaselineShare = 1124;
+inline constexpr PaneIDT kPaneStandardAscent = 1125;
+inline constexpr PaneIDT kPaneStandardDescent = 1126;
+inline constexpr int kWholeShare = 100;
+
 // Spacing entries that are switches (their value is a number).
 inline constexpr int kEntryBoldStrokeKind = 121;
 inline constexpr int kEntryTabStops = 123;
@@ -75,6 +92,8 @@ struct SizeLevel {
 inline constexpr int kSizeLevelCount = 11;
 extern const SizeLevel kSizeLevels[kSizeLevelCount];
 inline constexpr PaneIDT kPaneSizeConversion = 4023;
+// Levels 0 to 7 have a size diagram and the conversion line.
+inline constexpr int kSizeLevelsWithDiagram = 8;
 // The size level of a unit pop-up, or -1.
 int SizeLevelOfPopup(PaneIDT popup);
 

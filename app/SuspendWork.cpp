@@ -3,6 +3,7 @@
 #include "app/AppDocument.h"
 #include "app/CEqPref.h"
 #include "editor/EditorClipboard.h"
+#include "export/PdfFromEps.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UScrap.h"
 
@@ -35,6 +36,10 @@ bool SaveOnSuspend(AppDocument* doc) {
 }
 
 void SetEpsToPdfConverter(EpsToPdfConverter c) { converter() = std::move(c); }
+
+void InstallGhostscriptPdfConverter() {
+    SetEpsToPdfConverter([](const std::string& eps) { return ConvertEpsToPdf(eps); });
+}
 
 bool FlushClipboardPdf() {
     std::string& eps = qn_editor::preparedPDFSource();

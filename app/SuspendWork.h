@@ -25,6 +25,9 @@ bool SaveOnSuspend(AppDocument* document);
 using EpsToPdfConverter = std::function<std::optional<std::string>(const std::string& eps)>;
 // Installs the converter (whoever can make PDF registers it).
 void SetEpsToPdfConverter(EpsToPdfConverter converter);
+// Installs the converter the editor uses: Ghostscript, the same conversion
+// that saves documents and batch runs as PDF.
+void InstallGhostscriptPdfConverter();
 // When a copy prepared a PDF: converts it, adds it to the clipboard as
 // 'PDF ' (the other flavours stay) and forgets the prepared text, whether
 // the conversion worked or not.  True when a PDF was added.  Without a

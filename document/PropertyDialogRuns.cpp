@@ -5,13 +5,13 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/CEqPreferenceDialog.h"
+#include "app/HUnitEditText.h"
 #include "app/StyleSetTarget.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
 #include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
-#include "document/HUnitEditText.h"
 #include "document/MatrixDialog.h"
 #include "document/PropertyDialogs.h"
 #include "editor/CEqEdit.h"
@@ -353,8 +353,8 @@ DialogOutcome LineSpacing(Run& r) {
     }
     if (!box) return DialogOutcome::Unchanged;
     for (std::size_t i = 0; i < 2; ++i) {
-        pairs[i].field->mAllowNegative = true;
-        if (pairs[i].field->GetMinValue() >= 0) pairs[i].field->SetMinValue(kMinLineSpacing);
+        pairs[i].field->mNegativesAllowed = true;
+        if (pairs[i].field->GetMinimum() >= 0) pairs[i].field->SetMinimum(kMinLineSpacing);
     }
     const int entry = inScriptLineGap(box->m_Size) ? kLineGapScript : kLineGap;
     const HUnit startAbove = box->m_LineSpaceAbove, startBelow = box->m_LineSpaceBelow;
@@ -420,7 +420,7 @@ DialogOutcome FontSize(Run& r) {
     auto* field = d->FindPaneByIDT<HUnitEditText>(kSizeField);
     auto* unit = d->FindPaneByIDT<LStdPopupMenu>(kSizeUnit);
     field->SetPopMenu(unit);
-    field->SetMaxValue(kMaxFontSizeMeasure);
+    field->SetMaximum(kMaxFontSizeMeasure);
     const std::uint32_t both = kUniformSizeLevel | kUniformFontSize;
     char shownUnit;
     if ((r.editor.m_CurrentStyleMask & both) == both) {

@@ -1,7 +1,7 @@
 #include "document/PropertyDialogs.h"
 
 #include "app/DialogMaker.h"
-#include "document/HUnitEditText.h"
+#include "app/HUnitEditText.h"
 #include "foundation/TextConvert.h"
 #include "platform/framework/StdControls.h"
 
@@ -125,10 +125,10 @@ void CEqScriptBoxAlign::FinishCreateSelf() {
     mShiftUnit = FindPaneByIDT<LStdPopupMenu>(kShiftUnitPane);
     mShift = FindPaneByIDT<HUnitEditText>(kShiftFieldPane);
     mShift->SetPopMenu(mShiftUnit);
-    mShift->mAllowNegative = true;
-    mShift->mAllowDecimalPoint = false;
-    mShift->SetMinValue(kMinShift);
-    mShift->SetMaxValue(kMaxShift);
+    mShift->mNegativesAllowed = true;
+    mShift->mDecimalPointAllowed = false;
+    mShift->SetMinimum(kMinShift);
+    mShift->SetMaximum(kMaxShift);
     LDialogBox::FinishCreateSelf();
 }
 
@@ -184,8 +184,9 @@ void CEqAdjustFenceHeight::Set_Values(short level, const HUnit* step, float /*he
 }
 
 void CEqAdjustFenceHeight::ReadStep() {
+    // An empty or unreadable text keeps the step.
     float v = mStep.value();
-    if (ParseUnitNumber(mStepField->GetDescriptor(), v) && !mStepField->GetDescriptor().empty()) mStep.set_value(v);
+    if (mStepField->GetValueFromText(v)) mStep.set_value(v);
 }
 
 void CEqAdjustFenceHeight::ShowAdjustedValue() {
@@ -244,5 +245,4 @@ void RegisterPropertyDialogClasses() {
     URegistrar::RegisterClass(qn_fourcc("EDRT"), MakeModalDialog<CEqDlgSqrt>);
     URegistrar::RegisterClass(qn_fourcc("SBXA"), MakeModalDialog<CEqScriptBoxAlign>);
     URegistrar::RegisterClass(qn_fourcc("AJFH"), MakeModalDialog<CEqAdjustFenceHeight>);
-    URegistrar::RegisterClass(kUnitEditTextClassID, MakeUnitEditText);
 }

@@ -169,5 +169,11 @@ private:
 int32_t eq_nudge_px(int32_t nudge, int rate);
 // Round half away from zero.
 inline long eq_round(double x) { return x < 0 ? -long(-x + 0.5) : long(x + 0.5); }
-// Cut to a 16-bit screen coordinate.
-inline int eq_c16(double x) { return int(int16_t(int32_t(long(x)))); }
+// A drawing coordinate, truncated toward zero.  Coordinates keep 32 bits:
+// the exports lay equations out at 3200 %, where a 16-bit coordinate would
+// wrap past 1,024 points.
+inline int eq_c16(double x) {
+    if (!(x > -2147483648.0)) return INT32_MIN; // also NaN
+    if (x >= 2147483647.0) return INT32_MAX;
+    return int(x);
+}

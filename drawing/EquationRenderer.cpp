@@ -87,9 +87,10 @@ std::unique_ptr<CEqn> load_equation(std::string_view qnf, int rate, std::string*
     return e;
 }
 
-std::unique_ptr<Surface> render_qnf(std::string_view qnf, const RenderOptions& opt, std::string* error) {
-    std::unique_ptr<CEqn> e = load_equation(qnf, opt.rate, error);
-    if (!e) return nullptr;
+namespace {
+
+// Draws a laid-out equation whole.
+std::unique_ptr<Surface> draw_whole(std::unique_ptr<CEqn> e, const RenderOptions& opt, std::string* error) {
     for (int i = 0; i < int(display_flag_names().size()); ++i) set_display_flag(*e, i, (opt.display >> i) & 1);
     const HRect r = e->m_Root->m_Rect;
     int w = std::abs(r.right - r.left) + 2 * opt.margin + 1, h = std::abs(r.bottom - r.top) + 2 * opt.margin + 1;
@@ -117,6 +118,33 @@ std::unique_ptr<Surface> render_qnf(std::string_view qnf, const RenderOptions& o
     if (!out) return nullptr;
     out->copyFrom(*view.image(), view.image()->bounds(), 0, 0);
     return out;
+}
+
+} // namespace
+
+std::unique_ptr<Surface> render_qnf(std::string_view qnf, const RenderOptions& opt, std::string* error) {
+    std::unique_ptr<CEqn> e = load_equation(qnf, opt.rate, error);
+    if (!e) return nullptr;
+    return draw_whole(std::move(e), opt, error);
+}
+
+std::unique_ptr<Surface> render_equation(std::unique_ptr<CEqn> e, const RenderOptions& opt, std::string* error) {
+    prepare_engine();
+    if (!e || !e->m_Root) {
+        if (error) *error = "no equation";
+        return nullptr;
+    }
+    e->m_ViewRate = int16_t(std::clamp(opt.rate, 10, 3200));
+    e->m_DrawnViewRate = e->m_ViewRate;
+    try {
+        CEqLayout::eq_set_all_flag(e->m_Root, EQF_NEEDS_LAYOUT, 1);
+        CEqLayout::eq_set_all_flag(e->m_Root, EQF_CALCED | EQF_DRAWN, 0);
+        CEqLayout(*e).eq_calc_all(e->m_Root);
+    } catch (...) {
+        if (error) *error = "the equation cannot be laid out";
+        return nullptr;
+    }
+    return draw_whole(std::move(e), opt, error);
 }
 
 bool write_png(const Surface& s, const std::string& path) {

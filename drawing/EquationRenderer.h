@@ -32,6 +32,11 @@ void prepare_engine();
 // Loads and lays out QNF text into a new equation; null (with a message) when the text does not load.
 std::unique_ptr<CEqn> load_equation(std::string_view qnf, int rate, std::string* error);
 
+// An equation built in memory (its settings already in place) laid out from
+// scratch at the view rate of `opt` and drawn; null (with a message) on failure.
+std::unique_ptr<qn::graphics::Surface> render_equation(std::unique_ptr<CEqn> e, const RenderOptions& opt,
+                                                       std::string* error);
+
 // The whole equation drawn; null (with a message) on failure.
 std::unique_ptr<qn::graphics::Surface> render_qnf(std::string_view qnf, const RenderOptions& opt, std::string* error);
 

@@ -341,10 +341,10 @@ void CEqViewDraw::eq_draw_variable_frame(CEq* n) {
 void CEqViewDraw::eq_draw_variable_frame_background(CEq* box, CEq* n) {
     if (!box || !shape_ok(*this, n, EQV_BOX)) return;
     HRect r = n->m_Rect;
-    r.left = int16_t(r.left + box->m_Rect.left);
-    r.right = int16_t(r.right + box->m_Rect.left);
-    r.top = int16_t(r.top + box->m_Rect.top);
-    r.bottom = int16_t(r.bottom + box->m_Rect.top);
+    r.left += box->m_Rect.left;
+    r.right += box->m_Rect.left;
+    r.top += box->m_Rect.top;
+    r.bottom += box->m_Rect.top;
     Geo g = geometry(*this, n, r);
     CDrawingEnv env(this);
     env.prepare(n->m_BkColor);

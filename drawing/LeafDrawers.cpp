@@ -293,6 +293,8 @@ void CEqViewDraw::eq_draw_accent(CEq* n) {
         HRect R = a->m_Rect;
         offset_rect(R, dx, dy);
         uint32_t kind = a->m_Accent;
+        // A kind the program does not know draws nothing.
+        if (kind >= ACCENT_COUNT) return;
         int t = int(a->m_Code);
         bool vec = m_Eqn->m_UseGlyphVectorAccent != 0;
         auto withRect = [&](void (CEqViewDraw::*painter)(CEq*)) {

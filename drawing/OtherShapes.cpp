@@ -29,19 +29,22 @@ void square_pen(CEqViewDraw& view, CEq* n, uint32_t kind) {
     G g(n);
     GrafPort& p = view.port();
     p.penSize(g.w, g.w);
-    double L = g.L, T = g.T, R = g.R, B = g.B, W = g.W, H = g.H, w = g.w;
+    double L = g.L, T = g.T, R = g.R, B = g.B, H = g.H, w = g.w;
+    // A corner's vertical leg is as long as its horizontal one, but never
+    // longer than the rectangle is high: a wide, flat corner stays inside it.
+    const double V = std::min(g.W, g.H);
     switch (kind) {
-    case EQV_ULCORNER: chain(p, {{R - w, T}, {L, T}, {L, T + W - w}}); break;
-    case EQV_URCORNER: chain(p, {{L, T}, {R - w, T}, {R - w, T + W - w}}); break;
-    case EQV_LLCORNER: chain(p, {{L, B - W}, {L, B - w}, {R - w, B - w}}); break;
-    case EQV_LRCORNER: chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - W}}); break;
+    case EQV_ULCORNER: chain(p, {{R - w, T}, {L, T}, {L, T + V - w}}); break;
+    case EQV_URCORNER: chain(p, {{L, T}, {R - w, T}, {R - w, T + V - w}}); break;
+    case EQV_LLCORNER: chain(p, {{L, B - V}, {L, B - w}, {R - w, B - w}}); break;
+    case EQV_LRCORNER: chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - V}}); break;
     case EQV_ULLCORNER:
-        chain(p, {{R - w, T}, {L, T}, {L, T + W - w}});
-        chain(p, {{L, B - W}, {L, B - w}, {R - w, B - w}});
+        chain(p, {{R - w, T}, {L, T}, {L, T + V - w}});
+        chain(p, {{L, B - V}, {L, B - w}, {R - w, B - w}});
         break;
     case EQV_ULRCORNER:
-        chain(p, {{L, T}, {R - w, T}, {R - w, T + W - w}});
-        chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - W}});
+        chain(p, {{L, T}, {R - w, T}, {R - w, T + V - w}});
+        chain(p, {{L, B - w}, {R - w, B - w}, {R - w, B - V}});
         break;
     case EQV_OVAL: p.frameOval(px(n->m_Rect)); break;
     case EQV_RECT: chain(p, {{L, T}, {L, B - w}, {R - w, B - w}, {R - w, T}, {L, T}}); break;
@@ -115,7 +118,7 @@ void arc(CEqViewDraw& view, CEq* n, bool under) {
     GrafPort& p = view.port();
     p.penSize(g.w, g.w);
     PixelRect r = px(n->m_Rect);
-    int h = int16_t(r.height()), wd = int16_t(r.width());
+    int h = r.height(), wd = r.width();
     if (h == 0) return; // a flat rectangle has no arc
     int half = h / 2;
     r.top += under ? -half : half;

@@ -69,27 +69,22 @@ void CEqViewDraw::eq_draw_variable_sqrt(CEq* n) {
     const HRect& rc = n->m_Rect;
     double L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
     GrafPort& p = *m_Port;
-    std::optional<Region> savedClip = p.clip();
-    bool clipped = false;
-    try {
-        int d = 2 * r.h > 2 ? (2 * r.h) / 3 : 1;
-        PenState pen = p.penState();
-        p.penSize(0, 0);
-        p.openRgn();
-        p.moveTo(int(L), int(r.yA - d));
-        p.lineTo(int(L + r.x1 + r.k), int(r.yB - d));
-        p.lineTo(int(L + r.x2 - r.w), int(T));
-        p.line(int(2 * r.w + view_pt()), 0);
-        p.lineTo(int(L + eq_round(r.x3 + r.w)), int(B));
-        p.lineTo(int(L), int(B));
-        p.lineTo(int(L), int(r.yA - d));
-        Region outline = p.closeRgn();
-        p.setPenState(pen);
-        if (savedClip) outline.intersect(*savedClip);
-        p.setClip(outline);
-        clipped = true;
-    } catch (...) {
-        if (p.rgnOpen()) p.closeRgn();
+    // The strokes are clipped to the sign's outline: the tail's start, the
+    // foot and the join under the bar are cut straight.  The outline clips
+    // as a polygon; the top bar is drawn after it is lifted.
+    std::vector<PixPoint> savedPolygon = p.clipPolygon();
+    {
+        const int d = 2 * r.h > 2 ? (2 * r.h) / 3 : 1;
+        const PixPoint start{int(L), int(r.yA - d)};
+        const PixPoint barLeft{int(L + r.x2 - r.w), int(T)};
+        std::vector<PixPoint> outline{start,
+                                      {int(L + r.x1 + r.k), int(r.yB - d)},
+                                      barLeft,
+                                      {barLeft.x + int(2 * r.w + view_pt()), barLeft.y},
+                                      {int(L + eq_round(r.x3 + r.w)), int(B)},
+                                      {int(L), int(B)},
+                                      start};
+        p.setClipPolygon(std::move(outline));
     }
     p.penSize(r.h, r.h);
     p.moveTo(int(L), int(r.yA));
@@ -99,7 +94,7 @@ void CEqViewDraw::eq_draw_variable_sqrt(CEq* n) {
     p.penSize(r.w, r.w);
     p.move((r.w - r.g) / 2, 0);
     p.lineTo(int(L + r.x2), int(T));
-    if (clipped) p.setClip(savedClip);
+    p.setClipPolygon(std::move(savedPolygon));
     p.lineTo(int(R), int(T));
     env.finish();
 }

@@ -331,13 +331,22 @@ private:
         const std::string savedFont = m_Font;
         // Glyphs are clipped on screen only to keep the incremental pass's
         // anti-aliased edges inside their node; the outlines need no clip.
-        const bool clipped = op.clipped && op.kind != PicOp::Text && op.kind != PicOp::ScaledText;
-        if (clipped) {
-            out() += "gsave\r";
+        const bool glyphs = op.kind == PicOp::Text || op.kind == PicOp::ScaledText;
+        const bool regionClip = op.clipped && !glyphs;
+        const bool polygonClip = op.clipPolygon.size() > 2 && !glyphs;
+        const bool clipped = regionClip || polygonClip;
+        if (clipped) out() += "gsave\r";
+        if (regionClip) {
             if (op.clip.empty())
                 out() += "0 0 0 0 rectclip\r";
             else if (!outline(op.clip, "clip"))
                 rects(op.clip, "rectclip");
+        }
+        if (polygonClip) {
+            std::vector<std::pair<double, double>> pts;
+            pts.reserve(op.clipPolygon.size());
+            for (PixPoint p : op.clipPolygon) pts.push_back({double(p.x), double(p.y)});
+            polygon(pts, "eoclip newpath");
         }
         draw(op);
         if (clipped) {

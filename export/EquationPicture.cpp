@@ -9,6 +9,11 @@
 
 namespace qn::exporter {
 
+namespace {
+// The widest and tallest picture drawn, in pixels.
+constexpr int kLargestPicture = 16384;
+} // namespace
+
 std::string export_qnf_text(CEqn& equation) { return equation.eq_save_all_text(); }
 
 RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std::string* error) {
@@ -53,10 +58,48 @@ RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std:
 }
 
 std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int rate, int margin, std::string* error) {
-    qndraw::RenderOptions opt;
-    opt.rate = rate;
-    opt.margin = margin;
-    return qndraw::render_qnf(qnf, opt, error);
+    // One full pass straight into the picture's own pixels: the screen's
+    // working, previous and shown bitmaps (and their copies) are not needed
+    // for a picture drawn once.  The pass paints exactly what the screen's
+    // full pass paints.
+    std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, rate, error);
+    if (!e) return nullptr;
+    for (int i = 0; i < int(qndraw::display_flag_names().size()); ++i) qndraw::set_display_flag(*e, i, false);
+    const HRect r = e->m_Root->m_Rect;
+    const int w = std::abs(r.right - r.left) + 2 * margin + 1, h = std::abs(r.bottom - r.top) + 2 * margin + 1;
+    if (w > kLargestPicture || h > kLargestPicture) {
+        if (error) *error = "the equation is too large to draw";
+        return nullptr;
+    }
+    auto surface = qn::graphics::Surface::create({0, 0, w, h});
+    if (!surface) {
+        if (error) *error = "no memory for the picture";
+        return nullptr;
+    }
+    qn::graphics::SavedPort saved;
+    qn::graphics::GrafPort port(surface.get());
+    e->m_WorkRect = {0, 0, w, h};
+    CEqViewDraw view;
+    view.setEquation(e.get());
+    view.setTargetPort(&port);
+    view.m_ScrollX = view.m_DrawnScrollX = -margin;
+    view.m_ScrollY = view.m_DrawnScrollY = -margin;
+    bool drawn = true;
+    try {
+        qn::graphics::RGBColor back = qn::graphics::kWhite;
+        if (e->m_EqBkColor != 0) view.lookup_colour(e->m_EqBkColor, back);
+        port.backColor = back;
+        port.eraseRect(surface->bounds());
+        view.eq_draw_equation(1);
+    } catch (...) {
+        drawn = false;
+    }
+    view.m_Eqn = nullptr; // the equation stays ours
+    if (!drawn) {
+        if (error) *error = "the equation cannot be drawn";
+        return nullptr;
+    }
+    return surface;
 }
 
 } // namespace qn::exporter

@@ -7,6 +7,7 @@
 #include "model/CEqn.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace qn::exporter {
 
@@ -15,6 +16,16 @@ namespace {
 // The tree's compare callback has no room for the equation: the gathering
 // of one tree sets it for the time of its inserts (one thread).
 thread_local CEqn* tCompareEqn = nullptr;
+// The font names of the nodes compared during one gathering: each node's name
+// is looked up once, not on every comparison (null outside a gathering).
+thread_local std::unordered_map<const CEq*, std::string>* tFontNames = nullptr;
+
+const std::string& font_name_of(CEqn* eqn, const CEq* n, std::string& scratch) {
+    if (!tFontNames) return scratch = eq_get_font_name_plug_in(eqn, const_cast<CEq*>(n));
+    auto [at, fresh] = tFontNames->try_emplace(n);
+    if (fresh) at->second = eq_get_font_name_plug_in(eqn, const_cast<CEq*>(n));
+    return at->second;
+}
 
 short compare_items(const void* key, const void* payload) {
     return fcmp_epsf(tCompareEqn, static_cast<const EPSF*>(key), static_cast<const EPSF*>(payload));
@@ -55,8 +66,9 @@ short fcmp_epsf(CEqn* eqn, const EPSF* a, const EPSF* b) {
     if (short s = order(int32_t(A->m_Size), int32_t(B->m_Size))) return s;
     if (short s = order(uint8_t(A->m_Style), uint8_t(B->m_Style))) return s;
     if (short s = order(A->m_Relation, B->m_Relation)) return s;
-    const std::string fa = eq_get_font_name_plug_in(eqn, const_cast<CEq*>(A));
-    const std::string fb = eq_get_font_name_plug_in(eqn, const_cast<CEq*>(B));
+    std::string sa, sb;
+    const std::string& fa = font_name_of(eqn, A, sa);
+    const std::string& fb = font_name_of(eqn, B, sb);
     if (int c = std::strcmp(fa.c_str(), fb.c_str())) return c < 0 ? short(-1) : short(1);
     if (short s = order(A->m_CharInfo.size, B->m_CharInfo.size)) return s;
     if (short s = order(A->m_CharInfo.face, B->m_CharInfo.face)) return s;
@@ -97,9 +109,20 @@ bool ExportItems::gather_all() {
 bool ExportItems::epsf_gather(CEq* node, HRect origin) {
     if (!node) return false;
     CEqn* saved = tCompareEqn;
+    auto* savedNames = tFontNames;
+    std::unordered_map<const CEq*, std::string> names;
     tCompareEqn = m_Eqn;
-    bool ok = gather(node, origin, 0);
+    tFontNames = &names;
+    bool ok = false;
+    try {
+        ok = gather(node, origin, 0);
+    } catch (...) {
+        tCompareEqn = saved;
+        tFontNames = savedNames;
+        throw;
+    }
     tCompareEqn = saved;
+    tFontNames = savedNames;
     return ok;
 }
 

@@ -62,12 +62,22 @@ ExportResult ExportPNG(std::string_view qnf, const RasterOptions& o) {
     ExportResult r;
     auto s = picture(qnf, o, r);
     if (!s) return r;
-    qn::images::RgbaImage img = qn::images::rgba_from_surface(*s);
+    qn::images::RgbaRows rows = qn::images::rows_of(*s);
     qn::images::PngOptions po;
     po.dpi = o.resolutionInfo;
     po.alpha = !o.whiteBackground;
-    if (po.alpha) add_alpha_from_lightness(img, kAlphaStrength);
-    if (!qn::images::encode_png(img, po, r.data, r.error)) return r;
+    if (po.alpha) {
+        // Each row gets its alpha from its lightness as it is written.
+        rows.read = [read = rows.read, width = rows.width](int y, uint8_t* rgba) {
+            read(y, rgba);
+            for (int x = 0; x < width; ++x, rgba += 4)
+                rgba[3] = alpha_from_lightness(rgba[0], rgba[1], rgba[2], kAlphaStrength);
+        };
+    } else {
+        // A picture without colour is written with one grey sample a pixel.
+        po.grey = qn::images::surface_is_grey(*s);
+    }
+    if (!qn::images::encode_png(rows, po, r.data, r.error)) return r;
     const std::string web = web_data(qnf, o, r);
     if (!web.empty() && !insert_qnf_into_png(r.data, web))
         r.warnings.push_back("the QNF data could not be added to the PNG");
@@ -78,7 +88,7 @@ ExportResult ExportJpeg(std::string_view qnf, const RasterOptions& o) {
     ExportResult r;
     auto s = picture(qnf, o, r);
     if (!s) return r;
-    if (!qn::images::encode_jpeg(qn::images::rgba_from_surface(*s), o.jpegQuality, r.data, r.error)) return r;
+    if (!qn::images::encode_jpeg(qn::images::rows_of(*s), o.jpegQuality, r.data, r.error)) return r;
     const std::string web = web_data(qnf, o, r);
     if (!web.empty() && !insert_qnf_into_jpeg(r.data, web))
         r.warnings.push_back("the QNF data could not be added to the JPEG");
@@ -89,7 +99,7 @@ ExportResult ExportTIFF(std::string_view qnf, const RasterOptions& o) {
     ExportResult r;
     auto s = picture(qnf, o, r);
     if (!s) return r;
-    qn::images::encode_tiff(qn::images::rgba_from_surface(*s), o.resolutionInfo, r.data, r.error);
+    qn::images::encode_tiff(qn::images::rows_of(*s), o.resolutionInfo, r.data, r.error);
     return r;
 }
 

@@ -3,6 +3,7 @@
 // document opens.  When the editor is already running for this user, the
 // files are handed to it and this start ends.
 #include "app/CEqApp.h"
+#include "app/SuspendWork.h"
 #include "app/UserDataFolder.h"
 #include "document/DocumentShell.h"
 #include "foundation/Keys.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         CEqApp app;
         // Files open as documents in document windows.
         InstallDocumentShell();
+        // A copy's PDF flavour is made through Ghostscript when it joins the clipboard.
+        InstallGhostscriptPdfConverter();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);

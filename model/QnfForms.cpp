@@ -230,8 +230,11 @@ CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
             CEq* line = eq_create_node_variable(static_cast<EQVARIABLE>(shape), 0);
             line->m_Size = S;
             line->m_Parent = t;
+            // A line without a colour of its own (no fifth number, or 0) takes
+            // the matrix's; only a colour it names is carried over from the
+            // document's colour list.
             uint32_t c = static_cast<uint32_t>(color);
-            int transferred = r.ctx.colors.getTransferedColorIndex(c);
+            const int transferred = c ? r.ctx.colors.getTransferedColorIndex(c) : -1;
             if (transferred >= 0) c = static_cast<uint32_t>(transferred);
             line->m_Color = c;
             if (c) line->m_Flags |= EQF_COLOR;

@@ -1,3 +1,53 @@
+// The SVG writer: how each family of shapes reaches the document.
+//
+// The writer has no drawing code of its own for any shape.  Each item of the
+// export's item tree (backgrounds first, then characters, accents, stretchy
+// shapes, large operators, wide symbols and integrals) is drawn by the
+// screen's own drawer into a recording port, and the recorded operations are
+// written as SVG by SvgPictureWriter.  So the SVG has, by construction, the
+// geometry the screen shows, and a mend in a drawer reaches the screen, the
+// picture exports and the SVG at once.  The families of shapes:
+//
+// - Text and glyphs: the character, symbol, large-operator and wide-symbol
+//   drawers record glyph runs.  Text fonts become one `text` element per
+//   character (codes of 128 and above, two-byte characters and symbol codes
+//   as character references), recorded in the used-font list for the
+//   embedded subsets.  The product's symbol fonts hold their glyphs at codes
+//   no other program knows, so their glyphs become filled `path` outlines.
+// - Integrals and accents: the integral drawer's signs, rings and arrow
+//   circles and the accent drawer's glyphs and bars (vector accents as drawn
+//   arrows or as glyphs, as "\VECACC" says; unknown accent kinds draw
+//   nothing) come out as glyph paths, `text`, `rect` and ring `path`s.
+// - Stretchy pieces: the shapes built from part glyphs (braces, tall
+//   brackets and bars, wide parentheses) are glyph runs of the pieces; each
+//   run steps at least one unit and has an iteration cap in the drawer.
+// - Radicals: the radical drawer strokes its sign and clips its parts; the
+//   strokes become filled `path`s, clipped parts get a `clipPath`.
+// - Fences, slashes, divisions and single or dotted rules: pen lines and
+//   glyphs, written as filled `path`s (the ink of the pen), `rect`s and text.
+// - Arrows and harpoons: shaft lines and head polygons, each head from its
+//   own outline (left, right, up, down; at most five points), as `path`s.
+// - Corners: two pen legs meeting at the corner, the vertical leg no longer
+//   than the item's width or height, as `path`s.
+// - Contour-integral arrows: the arrow heads and arcs of the oriented
+//   contour integrals, as `path`s (arcs with SVG arc commands).
+// - Double and triple rules: two or three pen lines, `path`s or `rect`s.
+// - Over and under shapes: brackets, angles, triangles and arcs over or
+//   under an expression, as `path`s.
+// - Bracket, wave and diamond lines: pen polylines (each zigzag steps at
+//   least one unit, with an iteration cap), as `path`s.
+// - Boxes and frames: box backgrounds, row rules and framed boxes' side
+//   bars, rectangles, ovals and rounded styles, as `rect`, `ellipse` and
+//   even-odd `path`s (a pen frame is the shape less its inside).
+// - Polygon frames: one list of points per style gives both the fill (a
+//   region, written as the outline of its rows) and the outline (pen lines),
+//   so fill and outline can never disagree.
+//
+// All coordinates stay in 32 bits from layout to the document; numbers are
+// written in points with three decimals and one sign at most.  A colour
+// whose record carries a tint between 0 and 1 is written with its
+// "fill-opacity".
+
 #include "svg/SvgGenerator.h"
 
 #include "drawing/CEqViewDraw.h"
@@ -13,7 +63,9 @@
 #include "svg/SvgPictureWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 
 using qn::exporter::EPSF;
 
@@ -27,6 +79,8 @@ constexpr size_t kQnfMarkerLength = sizeof(kQnfMarker) - 1;
 constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
 constexpr char kXlinkNamespace[] = "http://www.w3.org/1999/xlink";
+// Most accents of one character whose colours are looked at.
+constexpr int kMaxAccents = 4096;
 // Largest SVG text the reader parses.
 constexpr size_t kMaxSvgText = CMlXMLDocument::kMaxInputBytes;
 
@@ -95,21 +149,58 @@ std::string svg_generator::getColorString(uint32_t colourId) const {
     return s;
 }
 
+float svg_generator::getColorOpacity(uint32_t colourId) const {
+    COLOR_UNIT c;
+    if (!m_Eqn || !m_Eqn->m_ColorTable || m_Eqn->m_ColorTable->getByUID(colourId, &c) < 0) return 1.0f;
+    const float tint = c.strength;
+    return std::isfinite(tint) && tint > 0.0f && tint < 1.0f ? tint : 1.0f;
+}
+
+void svg_generator::node_tints(CEq* n, std::vector<std::pair<std::string, std::string>>& tints) const {
+    tints.clear();
+    auto add = [&](uint32_t id) {
+        const float o = getColorOpacity(id);
+        if (o >= 1.0f) return;
+        const std::string colour = getColorString(id);
+        for (const auto& t : tints)
+            if (t.first == colour) return; // the first colour of a kind wins
+        tints.emplace_back(colour, convertToString(o));
+    };
+    add(n->m_Color);
+    if (n->m_BkColor != 0) add(n->m_BkColor);
+    if (n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_BOX && n->m_Child && n->m_Child->m_Next) {
+        add(n->m_Child->m_Next->m_Color);
+        add(n->m_Child->m_Next->m_BkColor);
+    }
+    int guard = 0;
+    for (CEq* a = n->m_AccentInfo.m_First; a && guard < kMaxAccents; a = a->m_NextAccent, ++guard) add(a->m_Color);
+}
+
 std::string svg_generator::getClipID() { return "clip" + std::to_string(m_ClipCounter++); }
 
-std::string svg_generator::ReplaceAmpUnicode(std::string text) {
-    static const std::string marker = "&amp;##";
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// Appends `text` to `out` with every "&amp;##" made "&#".
+void append_replacing_marks(std::string& out, std::string_view text) {
+    static constexpr std::string_view marker = "&amp;##";
     size_t pos = 0;
     while (true) {
         const size_t hit = text.find(marker, pos);
-        if (hit == std::string::npos) break;
+        if (hit == std::string_view::npos) break;
         out.append(text, pos, hit - pos);
         out += "&#";
         pos = hit + marker.size();
     }
-    out.append(text, pos, std::string::npos);
+    out.append(text, pos, std::string_view::npos);
+}
+
+} // namespace
+
+std::string svg_generator::ReplaceAmpUnicode(std::string text) {
+    if (text.find("&amp;##") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    append_replacing_marks(out, text);
     return out;
 }
 
@@ -142,14 +233,17 @@ bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::stri
     CMlXMLComment comment = doc.CreateComment(kQnfMarker + qnfWebText);
     root.InsertFirst(comment);
 
-    std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
-    // The root's start tag comes first (after the declaration when there is one).
-    text.erase(0, std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    const std::string text = doc.GetXML(m_Options.indent ? 1 : 0);
     m_View->m_Eqn = nullptr;
+    // The root's start tag comes first (after the declaration when there is one).
+    const std::string_view body =
+        std::string_view(text).substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
     // A document that could not be written is a failure, never an empty success.
-    if (text.empty()) return false;
-    svgText = ReplaceAmpUnicode(std::move(text));
-    if (m_Options.xmlHeader) svgText.insert(0, kXmlDeclaration);
+    if (body.empty()) return false;
+    // One copy: the declaration, then the text with its character references.
+    svgText.reserve(sizeof kXmlDeclaration + body.size());
+    if (m_Options.xmlHeader) svgText = kXmlDeclaration;
+    append_replacing_marks(svgText, body);
     return true;
 }
 
@@ -161,13 +255,21 @@ void svg_generator::svg_save_gather(CMlXMLDocument& doc, CMlXMLElement& parent, 
 
 void svg_generator::svg_item(CMlXMLDocument& doc, CMlXMLElement& parent, CEqn* eqn, EPSF* item) {
     if (!eqn || !item) return;
+    // Called on its own (not from svg_save), the item draws with this equation.
+    CEqn* const viewEqn = m_View->m_Eqn;
+    m_Eqn = eqn;
+    m_View->m_Eqn = eqn;
     for (EPSF* i = item; i && i->pNode; i = i->hNext) {
         CEq* n = i->pNode;
         m_Port->openPicture({i->rcItem.left, i->rcItem.top, i->rcItem.right, i->rcItem.bottom});
         draw_node(n, *i);
         std::unique_ptr<qn::graphics::Picture> pic = m_Port->closePicture();
-        if (pic) SvgPictureWriter(*this, doc, parent).write(*pic);
+        if (!pic) continue;
+        SvgPictureWriter writer(*this, doc, parent);
+        node_tints(n, writer.tints());
+        writer.write(*pic);
     }
+    m_View->m_Eqn = viewEqn;
 }
 
 void svg_generator::draw_node(CEq* n, const EPSF& item) {

@@ -73,6 +73,11 @@ public:
     std::string getColorString(uint32_t colourId) const;
     // "clip0", "clip1", ... in the order of the requests.
     std::string getClipID();
+    // The opacity of a colour of the equation's colour table, 0 to 1: its
+    // tint (the colour record's strength) when that lies between 0 and 1;
+    // 1 for a full colour, an unknown identifier, or a colour of strength 0
+    // (which is not applied: whatever is drawn instead is opaque).
+    float getColorOpacity(uint32_t colourId) const;
 
     // ---- used fonts and their embedding ----
     struct UsedFont {
@@ -96,6 +101,10 @@ public:
 private:
     friend class SvgPictureWriter;
     void draw_node(CEq* node, const qn::exporter::EPSF& item);
+    // The partly transparent colours a node's drawer can paint in (its own,
+    // its background, its accents', a framed box's shape's), as the colour
+    // text the picture shows with the opacity text to write beside it.
+    void node_tints(CEq* node, std::vector<std::pair<std::string, std::string>>& tints) const;
 
     std::vector<UsedFont> m_UsedFonts;
     int32_t m_ClipCounter = 0;

@@ -38,24 +38,46 @@ constexpr int kSymbolEncoding = 0;
 // The two-byte form of a recorded text.
 constexpr int16_t kTwoByteText = 2;
 
-// A length in layout units as points with three decimals ("%.3f", never "-0.000").
-std::string num(double units) {
+// Appends a length in layout units as points with three decimals ("%.3f",
+// never "-0.000"), without making a string of its own.
+void put_num(std::string& d, double units) {
     const double v = units * kPerUnit;
     if (!std::isfinite(v) || std::fabs(v) >= 1e12) {
         char b[64];
-        std::snprintf(b, sizeof b, "%.3f", std::isfinite(v) ? v : 0.0);
-        return b;
+        const int n = std::snprintf(b, sizeof b, "%.3f", std::isfinite(v) ? v : 0.0);
+        d.append(b, size_t(std::clamp(n, 0, int(sizeof b) - 1)));
+        return;
     }
-    long long m = std::llround(std::fabs(v) * 1000.0);
-    std::string out;
-    if (v < 0 && m != 0) out += '-';
-    out += std::to_string(m / 1000);
+    const long long m = std::llround(std::fabs(v) * 1000.0);
+    char b[32];
+    char* e = b + sizeof b;
+    char* p = e;
     const int frac = int(m % 1000);
-    out += '.';
-    out += char('0' + frac / 100);
-    out += char('0' + frac / 10 % 10);
-    out += char('0' + frac % 10);
-    return out;
+    *--p = char('0' + frac % 10);
+    *--p = char('0' + frac / 10 % 10);
+    *--p = char('0' + frac / 100);
+    *--p = '.';
+    long long whole = m / 1000;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (v < 0 && m != 0) *--p = '-';
+    d.append(p, size_t(e - p));
+}
+
+std::string num(double units) {
+    std::string s;
+    put_num(s, units);
+    return s;
+}
+
+// Appends "x y " (two lengths and a blank after each).
+void put_point(std::string& d, double x, double y) {
+    put_num(d, x);
+    d += ' ';
+    put_num(d, y);
+    d += ' ';
 }
 
 std::string attr(double units) { return svg_generator::convertToString(float(units * kPerUnit)); }
@@ -66,8 +88,14 @@ std::string colour_text(const RGBColor& c) {
     return s;
 }
 
-void move_to(std::string& d, double x, double y) { d += "M " + num(x) + " " + num(y) + " "; }
-void line_to(std::string& d, double x, double y) { d += "L " + num(x) + " " + num(y) + " "; }
+void move_to(std::string& d, double x, double y) {
+    d += "M ";
+    put_point(d, x, y);
+}
+void line_to(std::string& d, double x, double y) {
+    d += "L ";
+    put_point(d, x, y);
+}
 
 void rect_path(std::string& d, const PixelRect& r) {
     if (r.isEmpty()) return;
@@ -148,6 +176,11 @@ void arc_to(std::string& d, const PixelRect& r, double start, double arc) {
     }
 }
 
+bool is_erase(const PicOp& op) {
+    return op.kind == PicOp::EraseRect || op.kind == PicOp::EraseOval || op.kind == PicOp::EraseArc ||
+           op.kind == PicOp::EraseRgn;
+}
+
 PixelRect inset(const PixelRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy}; }
 
 // True for a symbol font: one with a Windows symbol character map (its
@@ -165,13 +198,28 @@ bool is_symbol_font(qn::fonts::ScaledFont& f) {
 std::string outline_path(const qn::fonts::GlyphOutline& o, double ox, double oy, double sx, double sy) {
     using Seg = qn::fonts::OutlineSegment;
     std::string d;
-    auto pt = [&](double x, double y) { return num(ox + x * sx) + " " + num(oy - y * sy) + " "; };
+    auto pt = [&](double x, double y) { put_point(d, ox + x * sx, oy - y * sy); };
     for (const Seg& g : o) {
         switch (g.kind) {
-        case Seg::MoveTo: d += "M " + pt(g.x1, g.y1); break;
-        case Seg::LineTo: d += "L " + pt(g.x1, g.y1); break;
-        case Seg::QuadTo: d += "Q " + pt(g.x1, g.y1) + pt(g.x2, g.y2); break;
-        case Seg::CubicTo: d += "C " + pt(g.x1, g.y1) + pt(g.x2, g.y2) + pt(g.x3, g.y3); break;
+        case Seg::MoveTo:
+            d += "M ";
+            pt(g.x1, g.y1);
+            break;
+        case Seg::LineTo:
+            d += "L ";
+            pt(g.x1, g.y1);
+            break;
+        case Seg::QuadTo:
+            d += "Q ";
+            pt(g.x1, g.y1);
+            pt(g.x2, g.y2);
+            break;
+        case Seg::CubicTo:
+            d += "C ";
+            pt(g.x1, g.y1);
+            pt(g.x2, g.y2);
+            pt(g.x3, g.y3);
+            break;
         case Seg::Close: d += "Z "; break;
         }
     }
@@ -197,6 +245,7 @@ void SvgPictureWriter::write(const qn::graphics::Picture& picture) {
 }
 
 void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
+    std::string clipId;
     if (op.clipped && !op.clip.empty()) {
         if (op.clip != m_LastClip || m_LastClipId.empty()) {
             m_LastClip = op.clip;
@@ -204,15 +253,51 @@ void SvgPictureWriter::append(const PicOp& op, CMlXMLElement& e) {
             CMlXMLElement cp = m_Doc.CreateElement("clipPath");
             m_Parent.AppendChild(cp);
             cp.SetAttribute("id", m_LastClipId);
+            // The clip region as the outlines of its runs of rows: a slanted
+            // clip is a few points, not one rectangle per row.
             std::string d;
-            for (const PixelRect& r : op.clip) rect_path(d, r);
+            region_path(d, op.clip);
             CMlXMLElement p = m_Doc.CreateElement("path");
             cp.AppendChild(p);
             p.SetAttribute("d", d);
         }
-        e.SetAttribute("clip-path", "url(#" + m_LastClipId + ")");
+        clipId = m_LastClipId;
     }
+    if (op.clipPolygon.size() > 2) {
+        // The polygon's clipPath is itself clipped by the region clip, so
+        // that the element sees both.
+        if (op.clipPolygon != m_LastClipPolygon || clipId != m_LastClipPolygonRegionId ||
+            m_LastClipPolygonId.empty()) {
+            m_LastClipPolygon = op.clipPolygon;
+            m_LastClipPolygonRegionId = clipId;
+            m_LastClipPolygonId = m_Gen.getClipID();
+            CMlXMLElement cp = m_Doc.CreateElement("clipPath");
+            m_Parent.AppendChild(cp);
+            cp.SetAttribute("id", m_LastClipPolygonId);
+            if (!clipId.empty()) cp.SetAttribute("clip-path", "url(#" + clipId + ")");
+            std::vector<std::pair<double, double>> pts;
+            for (PixPoint q : op.clipPolygon) pts.push_back({double(q.x), double(q.y)});
+            std::string d;
+            points_path(d, pts);
+            CMlXMLElement p = m_Doc.CreateElement("path");
+            cp.AppendChild(p);
+            p.SetAttribute("d", d);
+            p.SetAttribute("clip-rule", "evenodd");
+        }
+        clipId = m_LastClipPolygonId;
+    }
+    if (!clipId.empty()) e.SetAttribute("clip-path", "url(#" + clipId + ")");
     m_Parent.AppendChild(e);
+}
+
+void SvgPictureWriter::paint(const PicOp& op, CMlXMLElement& e, const std::string& colour) const {
+    e.SetAttribute("fill", colour);
+    if (m_Tints.empty() || is_erase(op)) return;
+    for (const auto& [tinted, opacity] : m_Tints) {
+        if (tinted != colour) continue;
+        e.SetAttribute("fill-opacity", opacity);
+        return;
+    }
 }
 
 bool SvgPictureWriter::shape_colour(const PicOp& op, const Pattern& pat, int mode, std::string& out) const {
@@ -229,7 +314,7 @@ void SvgPictureWriter::fill_path(const PicOp& op, const std::string& d, const st
     e.SetAttribute("d", d);
     if (evenOdd) e.SetAttribute("fill-rule", "evenodd");
     e.SetAttribute("stroke", "none");
-    e.SetAttribute("fill", colour);
+    paint(op, e, colour);
     append(op, e);
 }
 
@@ -242,7 +327,7 @@ void SvgPictureWriter::fill_rect(const PicOp& op, const PixelRect& r, const std:
     e.SetAttribute("height", attr(r.height()));
     e.SetAttribute("stroke-width", "0");
     e.SetAttribute("stroke", colour);
-    e.SetAttribute("fill", colour);
+    paint(op, e, colour);
     append(op, e);
 }
 
@@ -254,7 +339,7 @@ void SvgPictureWriter::fill_ellipse(const PicOp& op, const PixelRect& r, const s
     e.SetAttribute("rx", attr(r.width() / 2.0));
     e.SetAttribute("ry", attr(r.height() / 2.0));
     e.SetAttribute("stroke", "none");
-    e.SetAttribute("fill", colour);
+    paint(op, e, colour);
     append(op, e);
 }
 
@@ -272,8 +357,7 @@ void SvgPictureWriter::one(const PicOp& op) {
     case PicOp::InvertRgn: return;
     default: break;
     }
-    const bool erase = op.kind == PicOp::EraseRect || op.kind == PicOp::EraseOval || op.kind == PicOp::EraseArc ||
-                       op.kind == PicOp::EraseRgn;
+    const bool erase = is_erase(op);
     const bool filled = op.kind == PicOp::FillRect || op.kind == PicOp::FillOval || op.kind == PicOp::FillRoundRect ||
                         op.kind == PicOp::FillPoly || op.kind == PicOp::FillRgn;
     if (erase)
@@ -422,7 +506,7 @@ void SvgPictureWriter::text(const PicOp& op) {
         e.SetAttribute("y", attr(y / sy));
         if (bold) e.SetAttribute("font-weight", "bold");
         if (italic) e.SetAttribute("font-style", "italic");
-        e.SetAttribute("fill", colour);
+        paint(op, e, colour);
         if (sx != 1 || sy != 1)
             e.SetAttribute("transform", "scale(" + svg_generator::convertToString(float(sx)) + " " +
                                             svg_generator::convertToString(float(sy)) + ")");

@@ -18,6 +18,9 @@ public:
     SvgPictureWriter(svg_generator& gen, CMlXMLDocument& doc, CMlXMLElement& parent)
         : m_Gen(gen), m_Doc(doc), m_Parent(parent) {}
     void write(const qn::graphics::Picture& picture);
+    // Colours (as colour text) that paint partly transparent, with the
+    // "fill-opacity" written beside them.
+    std::vector<std::pair<std::string, std::string>>& tints() { return m_Tints; }
 
     // The character an SVG text shows for a one-byte code of a font: U+F000
     // + code for a symbol font, else the code's Unicode character through Mac
@@ -37,6 +40,9 @@ private:
     // The colour a shape operation paints in; false when it paints nothing.
     bool shape_colour(const qn::graphics::PicOp& op, const qn::graphics::Pattern& pat, int mode,
                       std::string& out) const;
+    // Sets "fill" (and "fill-opacity" for a tinted colour; never for the
+    // erasing operations, which paint the document's background).
+    void paint(const qn::graphics::PicOp& op, CMlXMLElement& e, const std::string& colour) const;
     // Appends the element (under a clip when the operation was clipped).
     void append(const qn::graphics::PicOp& op, CMlXMLElement& e);
 
@@ -45,4 +51,10 @@ private:
     CMlXMLElement& m_Parent;
     std::vector<qn::graphics::PixelRect> m_LastClip;
     std::string m_LastClipId;
+    // The last clip polygon written and its clipPath (which also carries the
+    // region clip in force with it).
+    std::vector<qn::graphics::PixPoint> m_LastClipPolygon;
+    std::string m_LastClipPolygonRegionId;
+    std::string m_LastClipPolygonId;
+    std::vector<std::pair<std::string, std::string>> m_Tints;
 };

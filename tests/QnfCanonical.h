@@ -7,7 +7,6 @@
 #include "model/CEqn.h"
 
 #include <cctype>
-#include <regex>
 #include <string>
 
 namespace qnfcanon {
@@ -65,9 +64,7 @@ inline std::string Canonical(const std::string& qnf) {
     if (!root) return "UNLOADABLE";
     eqn.SetContent(root, 0);
     eqn.eq_load_style_copy();
-    // A matrix line of a template with an explicit colour carries that colour.
-    static const std::regex lineColour(R"((\\[HV]L\(\d+,\d+,\d+,\d+),\d+\))");
-    return std::regex_replace(WithoutAttributes(Content(eqn.eq_save_all_text())), lineColour, "$1)");
+    return WithoutAttributes(Content(eqn.eq_save_all_text()));
 }
 
 } // namespace qnfcanon

@@ -13,6 +13,13 @@ enum : int32_t {
     ML_FACE_ITALIC = 4,
 };
 
+// QNF style numbers of plain text: the math style, function names and text.
+enum : int32_t {
+    ML_STYLE_MATH = 0,
+    ML_STYLE_FUNCTION = 1,
+    ML_STYLE_TEXT = 7,
+};
+
 // QNF style numbers of the special alphabets; every style with the bit 0x20
 // belongs to that group.
 enum : int32_t {

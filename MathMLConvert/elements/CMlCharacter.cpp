@@ -310,6 +310,12 @@ std::string CMlCharacter::GenerateWolframAlpha(const st_export_param_asciimath&)
     return r;
 }
 
+bool CMlCharacter::IsWordRun() const {
+    if (CMlEntities::IsFaceNoneString(m_strText)) return true;
+    const int style = m_Attribute.m_iStyle;
+    return style == ML_STYLE_MATH || style == ML_STYLE_FUNCTION || style == ML_STYLE_TEXT;
+}
+
 std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const {
     kind = 0;
     const std::string dash = GetDash(param);
@@ -342,8 +348,11 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
     const unsigned char first = static_cast<unsigned char>(m_strText[0]);
     if (first < 0x20 || first == ' ' || first >= 0x7F) return m_strText;
 
+    // Letters of variables are spoken one by one ("x x" for x times x);
+    // only the letters of a word may be joined.
+    const bool word = IsWordRun();
     if (IsLetter(first))
-        kind = 2;
+        kind = word ? 2 : 0;
     else if (IsDigit(first) || first == '.')
         kind = 1;
     else
@@ -384,7 +393,7 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
         r += piece;
         firstPiece = false;
     }
-    if ((param.bReadByWord == 1 && kind == 2) || (param.bReadWholeNumber == 1 && kind == 1)) {
+    if ((param.bReadByWord == 1 && kind == 2 && word) || (param.bReadWholeNumber == 1 && kind == 1)) {
         std::string s;
         for (char c : r)
             if (c != ' ') s += c;

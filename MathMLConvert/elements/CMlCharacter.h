@@ -17,7 +17,8 @@ public:
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
-    // Spoken text of the run; kind tells 2 letters, 1 digits and points, 0 other.
+    // Spoken text of the run; kind tells 2 letters of a word, 1 digits and
+    // points, 0 other (variables included: each letter is spoken alone).
     std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const override;
 
     // A copy of text with a backslash before every occurrence of mark.
@@ -26,6 +27,10 @@ public:
     std::string m_strText;
     bool m_bWord;
     int m_iMathStruct;
+
+    // Whether the run's letters form a word (function names, text): the
+    // letters of variables are each a quantity of their own.
+    bool IsWordRun() const;
 
 private:
     bool IsSpecialAlphabet() const;

@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/CMlFence.h"
 
+#include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/EquationKinds.h"
 
@@ -186,6 +187,13 @@ std::string CMlFence::GenerateAsciiMath(const st_export_param_asciimath& param) 
 
 std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     const std::string C = m_pBox->GenerateWolframAlpha(param);
+    // A binomial inside writes its own function with its brackets.
+    const CMlBase* inner = m_pBox;
+    while (const auto* box = dynamic_cast<const CMlBox*>(inner)) {
+        if (box->GetNumOfChildren() != 1) break;
+        inner = box->GetChild(0);
+    }
+    if (const auto* fraction = dynamic_cast<const CMlFraction*>(inner); fraction && fraction->IsBinomial()) return C;
     const int l = m_iLeftFence, r = m_iRightFence;
     if (l == 9 && r == 10) return "AngleBracket[" + C + "]";
     if (l == 11 && r == 12) return "Floor[" + C + "]";

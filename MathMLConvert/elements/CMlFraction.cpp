@@ -217,6 +217,14 @@ bool CMlFraction::AloneInFence() const {
     return inner != this && fence && fence->m_iTemplateNumber == 0;
 }
 
+bool CMlFraction::IsBinomial() const {
+    if (m_iTemplateNumber != EQTEMP_BUILDREL || !AloneInFence()) return false;
+    const CMlBase* up = GetParent();
+    while (dynamic_cast<const CMlBox*>(up)) up = up->GetParent();
+    const auto* fence = static_cast<const CMlFence*>(up);
+    return fence->m_iLeftFence == EQV_LPAREN && fence->m_iRightFence == EQV_RPAREN;
+}
+
 std::string CMlFraction::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const int k = m_iTemplateNumber;
     const bool diag =
@@ -260,6 +268,13 @@ std::string CMlFraction::GenerateWolframAlpha(const st_export_param_asciimath& p
         else if (r == "( \\[PartialD] )/( \\[PartialD]  x )")
             r = "D";
         return r;
+    }
+    // The binomial coefficient has a function of its own; its parentheses
+    // are the function's (the fence writes nothing around it).
+    if (IsBinomial()) {
+        const std::string top = m_pNumeBox ? TrimString(m_pNumeBox->GenerateWolframAlpha(param)) : std::string();
+        const std::string bottom = m_pDenoBox ? TrimString(m_pDenoBox->GenerateWolframAlpha(param)) : std::string();
+        return "Binomial[" + top + ", " + bottom + "]";
     }
     WarnNotConverted("fraction");
     return {};

@@ -13,6 +13,9 @@ public:
     void SetTemplateNumber(int kind) { m_iTemplateNumber = kind; }
     // Whether the fraction is all there is inside a fence with both sides.
     bool AloneInFence() const;
+    // Whether the fraction is box over box, alone inside a pair of
+    // parentheses: the binomial coefficient.
+    bool IsBinomial() const;
 
     // The stretchy shape that the kind draws when none was given.
     static int DefaultShape(int kind);

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlTempBox.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "MathMLConvert/elements/MlEnclosure.h"
 
 using namespace mlelem;
 
@@ -14,22 +15,14 @@ void CMlTempBox::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
 
 bool CMlTempBox::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                 const st_export_param& param) const {
-    const char* notation;
-    switch (m_iFrameStyle) {
-    case 1: notation = "left top"; break;
-    case 2: notation = "actuarial"; break;
-    case 3: notation = "left bottom"; break;
-    case 4: notation = "right bottom"; break;
-    case 5: notation = "top bottom"; break;
-    case 7:
-    case 8:
-    case 9: notation = "circle"; break;
-    case 10: notation = "roundedbox"; break;
-    default: notation = "box"; break;
-    }
+    bool shared = false;
+    const char* notation = mlenclose::FrameNotation(m_iFrameStyle, shared);
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement en = AppendElement(doc, target, "menclose");
     SetAttr(en, "notation", notation);
+    // A style drawn like another one names itself for the way back.
+    if (shared && m_iFrameStyle >= 0 && m_iFrameStyle <= mlenclose::kFrameStyleLast)
+        SetAttr(en, "class", mlenclose::kFrameClass + Dec(m_iFrameStyle));
     return m_pContentBox->GenerateMathML(doc, en, false, true, param);
 }
 

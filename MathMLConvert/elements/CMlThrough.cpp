@@ -1,24 +1,12 @@
 #include "MathMLConvert/elements/CMlThrough.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "MathMLConvert/elements/MlEnclosure.h"
 #include "foundation/EquationKinds.h"
 
 using namespace mlelem;
 
 namespace {
-
-const char* Notation(int shape) {
-    switch (shape) {
-    case 21: return "updiagonalstrike";
-    case 22:
-    case 24: return "verticalstrike";
-    case 23:
-    case 25: return "horizontalstrike";
-    case 36: return "downdiagonalstrike";
-    case 37: return "updiagonalstrike downdiagonalstrike";
-    default: return nullptr;
-    }
-}
 
 const char* Detail(int shape) {
     switch (shape) {
@@ -60,11 +48,14 @@ void CMlThrough::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force)
 
 bool CMlThrough::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                 const st_export_param& param) const {
-    const char* n = Notation(m_iStrikeShape);
+    bool shared = false;
+    const char* n = mlenclose::StrikeNotation(m_iStrikeShape, shared);
     if (!n) return true;
     CMlXMLElement W = MakePresentationSementicsStyle(bContent, doc, parent);
     CMlXMLElement en = AppendElement(doc, W, "menclose");
     SetAttr(en, "notation", n);
+    // A double stroke is drawn as a single one and names itself for the way back.
+    if (shared) SetAttr(en, "class", mlenclose::kStrikeClass + Dec(m_iStrikeShape));
     return m_pBox->GenerateMathML(doc, en, false, true, param);
 }
 

@@ -19,6 +19,7 @@ constexpr int kLeftFence = 1;
 constexpr int kRightFence = 2;
 constexpr int kVerticalBar = 22;
 constexpr int kDoubleBar = 24;
+constexpr int kTripleBar = 57;
 
 uint32_t FirstCode(const std::string& text) {
     size_t pos = 0;
@@ -114,7 +115,8 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
     if (open.empty() && close.empty() && !items.empty() && elems.size() == 2) {
-        const int bar = items[0] == "|" ? kVerticalBar : FirstCode(items[0]) == 0x2016 ? kDoubleBar : -1;
+        const uint32_t code = FirstCode(items[0]);
+        const int bar = items[0] == "|" ? kVerticalBar : code == 0x2016 ? kDoubleBar : code == 0x2980 ? kTripleBar : -1;
         if (bar != -1) {
             auto* mid = AddElement<CMlMid>(parent, copy, bar);
             return ReadChildNode(elems, copy, mid->m_pLeftBox, 1) && ReadChildNode(elems, copy, mid->m_pRightBox, 2);

@@ -6,6 +6,8 @@
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/MlEnclosure.h"
+#include "foundation/EquationKinds.h"
 
 #include <cstdlib>
 
@@ -27,37 +29,6 @@ bool IsZeroThickness(const std::string& value) {
     if (n == 0) return false;
     return n == value.size() || !(value[n] >= '1' && value[n] <= '9');
 }
-
-struct Enclosure {
-    const char* notation;
-    bool strike;
-    int style;
-};
-
-constexpr Enclosure kEnclosures[] = {
-    {"box", false, 0},
-    {"left top", false, 1},
-    {"top left", false, 1},
-    {"actuarial", false, 2},
-    {"top right", false, 2},
-    {"right top", false, 2},
-    {"left bottom", false, 3},
-    {"bottom left", false, 3},
-    {"right bottom", false, 4},
-    {"bottom right", false, 4},
-    {"top bottom", false, 5},
-    {"bottom top", false, 5},
-    {"circle", false, 7},
-    {"roundedbox", false, 10},
-    {"left right top bottom", false, 0},
-    {"top bottom left right", false, 0},
-    {"updiagonalstrike", true, 21},
-    {"verticalstrike", true, 22},
-    {"horizontalstrike", true, 23},
-    {"downdiagonalstrike", true, 36},
-    {"updiagonalstrike downdiagonalstrike", true, 37},
-    {"downdiagonalstrike updiagonalstrike", true, 37},
-};
 
 } // namespace
 
@@ -110,19 +81,60 @@ bool CMlMathML::ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& attribu
 bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
-    const std::string notation = Attr(node, "notation");
-    if (notation == "longdiv") {
+    const mlenclose::Enclosure e = mlenclose::ReadNotation(Attr(node, "notation"));
+    switch (e.kind) {
+    case mlenclose::Enclosure::kLongDivision: {
         auto* division = AddElement<CMlFraction>(parent, copy, kLongDivision, -1);
         return ReadChildren(node, copy, division->GetNumeBox());
     }
-    for (const Enclosure& e : kEnclosures) {
-        if (notation != e.notation) continue;
-        if (e.strike) {
-            auto* strike = AddElement<CMlThrough>(parent, copy, e.style, -1);
-            return ReadChildren(node, copy, strike->m_pBox);
-        }
-        auto* frame = AddElement<CMlTempBox>(parent, copy, e.style);
+    case mlenclose::Enclosure::kStrike: {
+        // A double stroke written as a single one names itself in the class.
+        int shape = e.style;
+        const int marked = mlenclose::MarkedNumber(Attr(node, "class"), mlenclose::kStrikeClass, 0, EQV_CROSS);
+        bool shared = false;
+        if (marked >= 0 && mlenclose::StrikeNotation(marked, shared) &&
+            mlenclose::ReadNotation(mlenclose::StrikeNotation(marked, shared)).style == e.style)
+            shape = marked;
+        auto* strike = AddElement<CMlThrough>(parent, copy, shape, -1);
+        return ReadChildren(node, copy, strike->m_pBox);
+    }
+    case mlenclose::Enclosure::kFrame: {
+        // Frame styles MathML has no name for are drawn as a near one and
+        // name themselves in the class.
+        int style = e.style;
+        const int marked =
+            mlenclose::MarkedNumber(Attr(node, "class"), mlenclose::kFrameClass, 0, mlenclose::kFrameStyleLast);
+        bool shared = false;
+        if (marked >= 0 && mlenclose::ReadNotation(mlenclose::FrameNotation(marked, shared)).style == e.style)
+            style = marked;
+        auto* frame = AddElement<CMlTempBox>(parent, copy, style);
         return ReadChildren(node, copy, frame->m_pContentBox);
+    }
+    case mlenclose::Enclosure::kNone: break;
+    }
+    // The reverse and angle divisions: a bar under the sign ")" or "/" and
+    // the dividend in one row.
+    if (Attr(node, "notation") == "bottom") {
+        const Elements elems = ElementChildren(node);
+        const Elements row = elems.size() == 1 ? ElementChildren(elems[0]) : Elements();
+        if (!row.empty()) {
+            std::string sign;
+            uint32_t code = 0;
+            int count = 0;
+            GetCharacterValue(row[0], sign, code, count);
+            const int kind = count != 1    ? -1
+                             : sign == ")" ? EQTEMP_RDIVISION
+                             : sign == "/" ? EQTEMP_ANGLE_DIVISION
+                                           : -1;
+            if (kind != -1) {
+                // The angle division the editor makes stretches with its dividend.
+                const int shape = kind == EQTEMP_ANGLE_DIVISION ? EQV_ANGLE_DIVISION_VARIABLE : -1;
+                auto* division = AddElement<CMlFraction>(parent, copy, kind, shape);
+                for (size_t i = 1; i < row.size(); ++i)
+                    if (!ReadNode(row[i], copy, division->GetNumeBox(), nullptr, nullptr, false)) return false;
+                return true;
+            }
+        }
     }
     return ReadChildren(node, copy, parent);
 }

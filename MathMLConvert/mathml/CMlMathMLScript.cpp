@@ -16,7 +16,9 @@
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
+#include "foundation/EquationKinds.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr int kSumSub = 36, kSumUnder = 38;
 constexpr int kLongArrowBoth = 40, kLongArrowUnder = 41, kLongArrowOver = 42;
 constexpr int kUnderArrow = 43, kOverArrow = 44, kUnderBar = 45, kOverBar = 46;
 constexpr int kVerticalFraction = 6;
+constexpr int kUpperBrace = 3, kLowerBrace = 4;
 constexpr int kAccentRightSup = 1, kAccentOver = 2, kAccentLeftSup = 0;
 constexpr int kAccentTemplateLeft = 48, kAccentTemplateOver = 49, kAccentTemplateRight = 50;
 // Stretchy shapes of a fraction bar drawn as a relation.
@@ -241,10 +244,30 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
         return fallback(kBoxUnderOver);
     }
 
+    // A labelled brace: the export writes the braced content with its brace
+    // as the base of the label.
+    if (elems[0].GetNodeName() == node.GetNodeName()) {
+        const Elements braced = ElementChildren(elems[0]);
+        const FirstChar brace = braced.size() == 2 ? FirstOf(braced[1]) : FirstChar();
+        const int shape = brace.count != 1 ? -1
+                          : hasSub         ? CMlEntities::GetVariableImportUnderId(brace.code, platform, version)
+                                           : CMlEntities::GetVariableImportOverId(brace.code, platform, version);
+        if (shape >= EQV_OVERBRACE && shape <= EQV_UNDERPAREN) {
+            auto* e = AddElement<CMlUpperLowerHorizontal>(parent, copy, hasSub ? kLowerBrace : kUpperBrace, shape);
+            return ReadChildNode(braced, copy, e->m_pBaseBox, 1) && ReadChildNode(elems, copy, e->m_pLabelBox, 2);
+        }
+    }
     FirstChar script = FirstOf(elems[1]);
     const FirstChar base = FirstOf(elems[0]);
     if (script.count == 1) script.code = AccentCode(script.code, hasSub);
     if (hasSub) {
+        // An integral or large operator sign takes what is under it as its
+        // limit, whatever that is ("=" too).
+        if (base.count == 1) {
+            bool done = false;
+            const bool ok = limits(base, true, done);
+            if (done || !ok) return ok;
+        }
         if (script.count == 1) {
             const int bar = CMlEntities::GetVariableImportUnderId(script.code, platform, version);
             if (bar != -1) {
@@ -269,9 +292,6 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
                 auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
                 return ReadChildNode(elems, copy, e->m_pLowerBox, 2);
             }
-            bool done = false;
-            const bool ok = limits(base, true, done);
-            if (done || !ok) return ok;
         }
         return fallback(kBoxUnder);
     }

@@ -21,31 +21,40 @@ int count_nodes(const CEq* n) {
     return k;
 }
 
-// Rows of letters, fractions over letters and radicals: about 1,000 nodes.
+// Rows of letters, fractions over letters and radicals (or, without
+// radicals, subscripts in their place): about 1,000 nodes.
+std::string build_equation(bool radicals) {
+    qndraw::prepare_engine();
+    CEqn e;
+    CEq* box = e.m_Root;
+    while (count_nodes(e.m_Root) < 1000) {
+        eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, 'k'));
+        CEq* f = eq_make_vertical_fraction(23);
+        eq_append_child(f->m_Child, eq_create_node_char(EQCHAR_ENGLISH, 'p'));
+        eq_append_child(f->m_Child->m_Next, eq_create_node_char(EQCHAR_ENGLISH, 'q'));
+        eq_append_child(box, f);
+        CEq* r = radicals ? eq_make_sqrt() : eq_make_subscript();
+        eq_append_child(r->m_Child, eq_create_node_char(EQCHAR_ENGLISH, 'z'));
+        eq_append_child(box, r);
+        eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, '='));
+    }
+    e.eq_reset_all_array(e.m_Root);
+    return e.eq_save_all_text();
+}
+
 const std::string& equation_qnf() {
-    static const std::string text = [] {
-        qndraw::prepare_engine();
-        CEqn e;
-        CEq* box = e.m_Root;
-        while (count_nodes(e.m_Root) < 1000) {
-            eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, 'k'));
-            CEq* f = eq_make_vertical_fraction(23);
-            eq_append_child(f->m_Child, eq_create_node_char(EQCHAR_ENGLISH, 'p'));
-            eq_append_child(f->m_Child->m_Next, eq_create_node_char(EQCHAR_ENGLISH, 'q'));
-            eq_append_child(box, f);
-            CEq* r = eq_make_sqrt();
-            eq_append_child(r->m_Child, eq_create_node_char(EQCHAR_ENGLISH, 'z'));
-            eq_append_child(box, r);
-            eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, '='));
-        }
-        e.eq_reset_all_array(e.m_Root);
-        return e.eq_save_all_text();
-    }();
+    static const std::string text = build_equation(true);
     return text;
 }
 
-void document(benchmark::State& state, bool fonts) {
-    const std::string& qnf = equation_qnf();
+// The same without radicals: what the writer costs apart from the screen's radical drawer.
+const std::string& equation_without_radicals_qnf() {
+    static const std::string text = build_equation(false);
+    return text;
+}
+
+void document(benchmark::State& state, bool fonts, bool radicals = true) {
+    const std::string& qnf = radicals ? equation_qnf() : equation_without_radicals_qnf();
     auto e = qndraw::load_equation(qnf, kSvgExportRate, nullptr);
     if (!e) {
         state.SkipWithError("the equation does not load");
@@ -63,10 +72,19 @@ void document(benchmark::State& state, bool fonts) {
         benchmark::DoNotOptimize(svg);
     }
     state.counters["nodes"] = count_nodes(e->m_Root);
+    // The size of the document written.
+    qn::exporter::ExportItems items(e.get());
+    items.gather_all();
+    svg_generator gen(e.get(), o);
+    std::string svg;
+    gen.svg_save(e.get(), items.tree(), web, svg);
+    state.counters["bytes"] = double(svg.size());
 }
 
 void BM_SvgDocument(benchmark::State& state) { document(state, false); }
 void BM_SvgDocumentWithFonts(benchmark::State& state) { document(state, true); }
+void BM_SvgDocumentNoRadicals(benchmark::State& state) { document(state, false, false); }
+void BM_SvgDocumentNoRadicalsWithFonts(benchmark::State& state) { document(state, true, false); }
 
 void BM_SvgFromQnf(benchmark::State& state) {
     const std::string& qnf = equation_qnf();
@@ -77,6 +95,8 @@ void BM_SvgFromQnf(benchmark::State& state) {
 
 BENCHMARK(BM_SvgDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgDocumentWithFonts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgDocumentNoRadicals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgDocumentNoRadicalsWithFonts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvgFromQnf)->Unit(benchmark::kMillisecond);
 
 } // namespace

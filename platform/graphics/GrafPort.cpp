@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <new>
 #include <tuple>
@@ -369,10 +370,23 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
 // ---- filling ----
 
 void GrafPort::applyClip(cairo_t* c) {
-    if (!m_clip) return;
-    cairo_new_path(c);
-    for (const PixelRect& r : m_clip->rects()) cairo_rectangle(c, r.left, r.top, r.width(), r.height());
-    cairo_clip(c);
+    if (m_clip) {
+        cairo_new_path(c);
+        for (const PixelRect& r : m_clip->rects()) cairo_rectangle(c, r.left, r.top, r.width(), r.height());
+        cairo_clip(c);
+    }
+    if (m_clipPolygon.size() > 2) {
+        // Whole pixels whose centres the outline encloses, as closeRgn samples them.
+        const cairo_antialias_t aa = cairo_get_antialias(c);
+        const cairo_fill_rule_t rule = cairo_get_fill_rule(c);
+        cairo_new_path(c);
+        polyPath(c, m_clipPolygon);
+        cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(c);
+        cairo_set_antialias(c, aa);
+        cairo_set_fill_rule(c, rule);
+    }
 }
 
 void GrafPort::setAntiAliasing(bool on) { s_antiAliasing = on; }
@@ -473,9 +487,12 @@ PicOp GrafPort::makeOp(PicOp::Kind k) const {
     op.face = textFont.face;
     op.size = textFont.size;
     op.textMode = textFont.mode;
-    if (m_clip && m_picture) {
-        op.clipped = true;
-        op.clip = m_clip->rects();
+    if (m_picture) {
+        if (m_clip) {
+            op.clipped = true;
+            op.clip = m_clip->rects();
+        }
+        if (m_clipPolygon.size() > 2) op.clipPolygon = m_clipPolygon;
     }
     return op;
 }
@@ -744,16 +761,28 @@ Region GrafPort::closeRgn() {
     cairo_surface_flush(s);
     const unsigned char* d = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
+    // The runs of every row, gathered first and made a region at once.
+    std::vector<PixelRect> runs;
+    // Eight pixels at a time while they are all clear or all set.
+    auto word = [](const unsigned char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
     for (int y = 0; y < h; ++y) {
+        const unsigned char* row = d + size_t(y) * size_t(stride);
         int x = 0;
         while (x < w) {
-            while (x < w && d[y * stride + x] < 128) ++x;
+            while (x + 8 <= w && word(row + x) == 0) x += 8;
+            while (x < w && row[x] < 128) ++x;
             int start = x;
-            while (x < w && d[y * stride + x] >= 128) ++x;
-            if (x > start) out.unite(PixelRect{ox + start, oy + y, ox + x, oy + y + 1});
+            while (x + 8 <= w && word(row + x) == ~uint64_t(0)) x += 8;
+            while (x < w && row[x] >= 128) ++x;
+            if (x > start) runs.push_back(PixelRect{ox + start, oy + y, ox + x, oy + y + 1});
         }
     }
     cairo_surface_destroy(s);
+    out.setRects(runs);
     m_rgnPaths.clear();
     m_rgnOvals.clear();
     return out;

@@ -129,6 +129,10 @@ struct PicOp {
     // The clip region the operation was drawn under (clipped false: none).
     bool clipped = false;
     std::vector<PixelRect> clip;
+    // A polygon the operation was also clipped to (empty: none): the pixels
+    // whose centres it encloses, even-odd, as a region made from the same
+    // outline would hold them.
+    std::vector<PixPoint> clipPolygon;
 };
 
 // A recorded picture: its frame and its operations in drawing order.
@@ -227,6 +231,11 @@ public:
     void clearClip() { m_clip.reset(); }
     const std::optional<Region>& clip() const { return m_clip; }
     void setClip(const std::optional<Region>& r) { m_clip = r; }
+    // A polygon that clips as well as the clip region (empty: none).  It
+    // clips exactly as the region openRgn/closeRgn would make of the same
+    // outline, without building that region row by row.
+    void setClipPolygon(std::vector<PixPoint> pts) { m_clipPolygon = std::move(pts); }
+    const std::vector<PixPoint>& clipPolygon() const { return m_clipPolygon; }
 
     // ---- text, in the port's text font, at the pen; the pen advances ----
     void textMode(int mode) { textFont.mode = int16_t(mode); }
@@ -271,6 +280,7 @@ private:
     PenState m_pen;
     int m_penHidden = 0;
     std::optional<Region> m_clip;
+    std::vector<PixPoint> m_clipPolygon;
     cairo_t* m_cr = nullptr;
     bool m_polyOpen = false;
     Polygon m_poly;

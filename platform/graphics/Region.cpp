@@ -78,6 +78,16 @@ void Region::setRect(const PixelRect& r) {
     m_region = n;
 }
 
+void Region::setRects(const std::vector<PixelRect>& rects) {
+    std::vector<cairo_rectangle_int_t> list;
+    list.reserve(rects.size());
+    for (const PixelRect& r : rects)
+        if (!r.isEmpty()) list.push_back(toCairo(r));
+    cairo_region_t* n = checked(cairo_region_create_rectangles(list.data(), int(list.size())));
+    cairo_region_destroy(m_region);
+    m_region = n;
+}
+
 void Region::offset(int dx, int dy) { cairo_region_translate(m_region, dx, dy); }
 
 void Region::unite(const Region& o) {

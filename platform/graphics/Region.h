@@ -27,6 +27,9 @@ public:
 
     void setEmpty();
     void setRect(const PixelRect& r);
+    // The union of many rectangles, made at once (far faster than uniting
+    // them one by one); empty rectangles are left out.
+    void setRects(const std::vector<PixelRect>& rects);
     void offset(int dx, int dy);
     void unite(const Region& o);
     void unite(const PixelRect& r);

@@ -16,52 +16,103 @@
 
 namespace qn::images {
 
+namespace {
+// Deflate level of PNG files (zlib's 1 fastest to 9 smallest).
+constexpr int kPngDeflateLevel = 3;
+} // namespace
+
+namespace {
+
+// One row of a surface as RGBA (not premultiplied).
+void surface_row(const qn::graphics::Surface& s, int y, uint8_t* d) {
+    const int w = s.width();
+    if (s.depth() < 24) {
+        for (int x = 0; x < w; ++x, d += 4) {
+            const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
+            d[0] = uint8_t(p >> 16);
+            d[1] = uint8_t(p >> 8);
+            d[2] = uint8_t(p);
+            d[3] = 255;
+        }
+        return;
+    }
+    // 32-bit rows: 0xAARRGGBB, premultiplied (24-bit surfaces are opaque).
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(s.data() + size_t(y) * size_t(s.stride()));
+    const bool alpha = s.depth() == 32;
+    for (int x = 0; x < w; ++x, d += 4) {
+        const uint32_t p = row[x];
+        unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        if (a != 0 && a != 255) {
+            r = std::min(255u, r * 255 / a);
+            g = std::min(255u, g * 255 / a);
+            b = std::min(255u, b * 255 / a);
+        }
+        d[0] = uint8_t(r);
+        d[1] = uint8_t(g);
+        d[2] = uint8_t(b);
+        d[3] = uint8_t(a);
+    }
+}
+
+} // namespace
+
 RgbaImage rgba_from_surface(const qn::graphics::Surface& s) {
     RgbaImage img;
     img.width = s.width();
     img.height = s.height();
     img.pixels.resize(size_t(img.width) * size_t(img.height) * 4);
-    if (s.depth() < 24) {
-        size_t i = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
-                img.pixels[i++] = uint8_t(p >> 16);
-                img.pixels[i++] = uint8_t(p >> 8);
-                img.pixels[i++] = uint8_t(p);
-                img.pixels[i++] = 255;
-            }
-        return img;
+    for (int y = 0; y < img.height; ++y) surface_row(s, y, img.pixels.data() + size_t(y) * size_t(img.width) * 4);
+    return img;
+}
+
+RgbaRows rows_of(const RgbaImage& image) {
+    RgbaRows rows;
+    rows.width = image.width;
+    rows.height = image.height;
+    if (image.pixels.size() != size_t(std::max(0, image.width)) * size_t(std::max(0, image.height)) * 4) {
+        rows.width = rows.height = 0; // refused by the encoders
+        return rows;
     }
-    // 32-bit rows: 0xAARRGGBB, premultiplied (24-bit surfaces are opaque).
-    const unsigned char* data = s.data();
-    const int stride = s.stride();
-    const bool alpha = s.depth() == 32;
-    uint8_t* d = img.pixels.data();
-    for (int y = 0; y < img.height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < img.width; ++x, d += 4) {
-            const uint32_t p = row[x];
-            unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (a != 0 && a != 255) {
-                r = std::min(255u, r * 255 / a);
-                g = std::min(255u, g * 255 / a);
-                b = std::min(255u, b * 255 / a);
+    rows.read = [&image](int y, uint8_t* rgba) {
+        const size_t n = size_t(image.width) * 4;
+        std::memcpy(rgba, image.pixels.data() + size_t(y) * n, n);
+    };
+    return rows;
+}
+
+RgbaRows rows_of(const qn::graphics::Surface& s) {
+    RgbaRows rows;
+    rows.width = s.width();
+    rows.height = s.height();
+    rows.read = [&s](int y, uint8_t* rgba) { surface_row(s, y, rgba); };
+    return rows;
+}
+
+bool surface_is_grey(const qn::graphics::Surface& s) {
+    const int w = s.width(), h = s.height();
+    if (s.depth() < 24) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = s.pixel(s.bounds().left + x, s.bounds().top + y);
+                if (((p >> 16) & 255) != ((p >> 8) & 255) || ((p >> 8) & 255) != (p & 255)) return false;
             }
-            d[0] = uint8_t(r);
-            d[1] = uint8_t(g);
-            d[2] = uint8_t(b);
-            d[3] = uint8_t(a);
+        return true;
+    }
+    // Premultiplying keeps equal channels equal.
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(s.data() + size_t(y) * size_t(s.stride()));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            if (((p >> 16) & 255) != ((p >> 8) & 255) || ((p >> 8) & 255) != (p & 255)) return false;
         }
     }
-    return img;
+    return true;
 }
 
 namespace {
 
-bool valid(const RgbaImage& image, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 || image.width > 65535 || image.height > 65535 ||
-        image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
+bool valid(const RgbaRows& rows, std::string& error) {
+    if (rows.width <= 0 || rows.height <= 0 || rows.width > 65535 || rows.height > 65535 || !rows.read) {
         error = "the picture is empty or too large";
         return false;
     }
@@ -139,6 +190,10 @@ void tiff_unmap(thandle_t, tdata_t, toff_t) {}
 } // namespace
 
 bool encode_png(const RgbaImage& image, const PngOptions& options, std::string& out, std::string& error) {
+    return encode_png(rows_of(image), options, out, error);
+}
+
+bool encode_png(const RgbaRows& image, const PngOptions& options, std::string& out, std::string& error) {
     if (!valid(image, error)) return false;
     PngErrors errors;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, png_error_fn, png_warning_fn);
@@ -148,26 +203,38 @@ bool encode_png(const RgbaImage& image, const PngOptions& options, std::string& 
     }
     png_infop info = png_create_info_struct(png);
     std::string data;
-    std::vector<uint8_t> row(size_t(image.width) * 4);
+    std::vector<uint8_t> rgba(size_t(image.width) * 4), row(size_t(image.width) * 4);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
         error = errors.message.empty() ? "the PNG cannot be written" : errors.message;
         return false;
     }
+    const bool grey = options.grey && !options.alpha;
     png_set_write_fn(png, &data, png_write_fn, png_flush_fn);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-                 options.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 options.alpha ? PNG_COLOR_TYPE_RGB_ALPHA
+                 : grey       ? PNG_COLOR_TYPE_GRAY
+                              : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Drawn pictures are mostly flat paper with lines: the "up" filter and
+    // fast deflate give nearly the smallest files at a fraction of the time
+    // the adaptive filter search and the default level take.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, kPngDeflateLevel);
     if (options.dpi > 0) {
         const png_uint_32 ppm = png_uint_32(std::lround(options.dpi / 0.0254));
         png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
     }
     png_write_info(png, info);
-    const size_t channels = options.alpha ? 4 : 3;
+    const size_t channels = options.alpha ? 4 : grey ? 1 : 3;
     for (int y = 0; y < image.height; ++y) {
-        const uint8_t* src = image.pixels.data() + size_t(y) * size_t(image.width) * 4;
-        for (int x = 0; x < image.width; ++x)
-            for (size_t c = 0; c < channels; ++c) row[size_t(x) * channels + c] = src[size_t(x) * 4 + c];
+        image.read(y, rgba.data());
+        if (channels == 4) {
+            png_write_row(png, rgba.data());
+            continue;
+        }
+        for (size_t x = 0; x < size_t(image.width); ++x)
+            for (size_t c = 0; c < channels; ++c) row[x * channels + c] = rgba[x * 4 + c];
         png_write_row(png, row.data());
     }
     png_write_end(png, info);
@@ -177,6 +244,10 @@ bool encode_png(const RgbaImage& image, const PngOptions& options, std::string& 
 }
 
 bool encode_jpeg(const RgbaImage& image, int quality, std::string& out, std::string& error) {
+    return encode_jpeg(rows_of(image), quality, out, error);
+}
+
+bool encode_jpeg(const RgbaRows& image, int quality, std::string& out, std::string& error) {
     if (!valid(image, error)) return false;
     jpeg_compress_struct cinfo;
     JpegErrors errors;
@@ -185,7 +256,7 @@ bool encode_jpeg(const RgbaImage& image, int quality, std::string& out, std::str
     errors.mgr.output_message = jpeg_output_fn;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    std::vector<uint8_t> row(size_t(image.width) * 3);
+    std::vector<uint8_t> rgba(size_t(image.width) * 4), row(size_t(image.width) * 3);
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(buffer);
@@ -202,7 +273,8 @@ bool encode_jpeg(const RgbaImage& image, int quality, std::string& out, std::str
     jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const uint8_t* src = image.pixels.data() + size_t(cinfo.next_scanline) * size_t(image.width) * 4;
+        image.read(int(cinfo.next_scanline), rgba.data());
+        const uint8_t* src = rgba.data();
         for (int x = 0; x < image.width; ++x)
             for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = src[size_t(x) * 4 + size_t(c)];
         JSAMPROW r = row.data();
@@ -216,6 +288,10 @@ bool encode_jpeg(const RgbaImage& image, int quality, std::string& out, std::str
 }
 
 bool encode_tiff(const RgbaImage& image, int dpi, std::string& out, std::string& error) {
+    return encode_tiff(rows_of(image), dpi, out, error);
+}
+
+bool encode_tiff(const RgbaRows& image, int dpi, std::string& out, std::string& error) {
     if (!valid(image, error)) return false;
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
@@ -240,10 +316,11 @@ bool encode_tiff(const RgbaImage& image, int dpi, std::string& out, std::string&
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(dpi));
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
-    std::vector<uint8_t> row(size_t(image.width) * 3);
+    std::vector<uint8_t> rgba(size_t(image.width) * 4), row(size_t(image.width) * 3);
     bool ok = true;
     for (int y = 0; y < image.height && ok; ++y) {
-        const uint8_t* src = image.pixels.data() + size_t(y) * size_t(image.width) * 4;
+        image.read(y, rgba.data());
+        const uint8_t* src = rgba.data();
         for (int x = 0; x < image.width; ++x)
             for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = src[size_t(x) * 4 + size_t(c)];
         ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;

@@ -188,6 +188,29 @@ TEST(ClipboardPdf, ThePreparedPdfJoinsTheClipboardAndIsFlushedAtQuit) {
     SetEpsToPdfConverter(nullptr);
 }
 
+TEST(ClipboardPdf, TheEditorsConverterMakesARealPdfThroughGhostscript) {
+    qntest::QtApp();
+    UScrap::ClearData();
+    ASSERT_TRUE(UScrap::AddData(qn_fourcc("QNFM"), "qnf"));
+    qn_editor::preparedPDFSource() = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n"
+                                     "newpath 2 2 moveto 38 18 lineto stroke\nshowpage\n%%EOF\n";
+    InstallGhostscriptPdfConverter();
+    EXPECT_TRUE(FlushClipboardPdf());
+    const std::string pdf = UScrap::GetData(qn_fourcc("PDF ")).value_or("");
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 16);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(UScrap::GetData(qn_fourcc("QNFM")), "qnf");
+    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
+
+    // Text Ghostscript refuses adds nothing, and is forgotten.
+    UScrap::ClearData();
+    qn_editor::preparedPDFSource() = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\nnosuchoperator\n";
+    EXPECT_FALSE(FlushClipboardPdf());
+    EXPECT_FALSE(UScrap::GetData(qn_fourcc("PDF ")).has_value());
+    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
+    SetEpsToPdfConverter(nullptr);
+}
+
 TEST(PrintEvent, FilesOfThePrintEventAreHandedToTheDocumentsToPrint) {
     qntest::QtApp();
     fs::path dir = fs::temp_directory_path() / ("qn-print-" + std::to_string(::getpid()));

@@ -83,6 +83,9 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
         {"\\B{\\T(36,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\L(450,1)}}", "sum a from i = 1 to \\[Infinity]"},
         {kSlash, " x /( y + 1)"},
         {"\\B{\\A(2,2){\\C(x)}}", "OverBar[x]"},
+        // The binomial coefficient is a function of its own.
+        {kBinomial, "Binomial[n, k]"},
+        {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2Binomial[n + 1, k]"},
     };
     for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
@@ -95,6 +98,38 @@ TEST_F(WriterText, SpokenTextKeepsTheBinomial) {
     ASSERT_TRUE(ImportFromMathSpeech(Spoken(kBinomial), qnf, asciitest::Param()));
     EXPECT_EQ(asciitest::Content(qnf),
               "\\B{\\T(0,3){\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(n)}\\B{\\C(k)}}}}\\V(3)\\V(4)}}");
+}
+
+TEST_F(WriterText, SpokenTextSeparatesLettersAndKeepsWords) {
+    // The letters of variables are quantities of their own, each spoken
+    // alone; function names and text stay words.  Words and letters are
+    // separated by one blank.
+    struct SpokenCase {
+        const char* content;
+        const char* text;
+        const char* readBack; // the spoken text of what the reader reads
+    };
+    const std::vector<SpokenCase> cases = {
+        {"\\B{\\C(xy)}", "x y", "x y"},
+        {"\\B{\\C(x)\\C(y)}", "x y", "x y"},
+        {"\\B{\\C(xx)\\C[,,,7]( in )\\C(A)}", "x x in A", "x x i n A"},
+        {"\\B{\\C(x)\\S(129)\\C(x)\\S(226)\\C(A)}", "x dot x element-of A", "x dot x element-of A"},
+        {"\\B{\\C(sin)\\C(x)}", "sine x", "sine x"},
+        {"\\B{\\C[,,,1](det)\\C(A)}", "det A", "d e t A"},
+        {"\\B{\\C[,,,7](if)\\C(x)}", "if x", "i f x"},
+        {"\\B{\\C(12)\\C(ab)}", "12 a b", "12 a b"},
+        {"\\B{\\C(2)\\C(a)\\C(b)\\C(c)}", "2 a b c", "2 a b c"},
+        {"\\B{\\T(6){\\B{\\C(dy)}\\B{\\C(dx)}\\V(23)}}", "fraction d x over d y", "fraction d x over d y"},
+    };
+    for (const SpokenCase& c : cases) {
+        const std::string text = Spoken(c.content);
+        EXPECT_EQ(text, c.text) << c.content;
+        // The spoken-text reader reads the text back: the same letters and
+        // symbols; a word it does not know comes back as its letters.
+        std::string qnf;
+        ASSERT_TRUE(ImportFromMathSpeech(text, qnf, asciitest::Param())) << text;
+        EXPECT_EQ(Spoken(asciitest::Content(qnf)), c.readBack) << text << " -> " << asciitest::Content(qnf);
+    }
 }
 
 TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {

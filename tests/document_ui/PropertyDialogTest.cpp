@@ -2,12 +2,13 @@
 // Apply, OK and Cancel record on the undo stack, and the defaults they keep.
 #include "actions/ActionGroup.h"
 #include "actions/CActionMgr.h"
+#include "app/AppClassRegistry.h"
 #include "app/CEqPref.h"
+#include "app/HUnitEditText.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentClasses.h"
 #include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
-#include "document/HUnitEditText.h"
 #include "document/MatrixDialog.h"
 #include "document/PropertyDialogRuns.h"
 #include "document/PropertyDialogs.h"
@@ -55,6 +56,8 @@ class PropertyDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         w = dut::makeWindow();
+        // The unit fields of the dialogs are the application's.
+        RegisterAppClasses();
         RegisterDocumentClasses();
         e = w->GetEditor();
         SetAlignmentDefaultsFile(&prefs);
@@ -376,19 +379,34 @@ TEST_F(PropertyDialogs, FenceHeightDialogShowsTheChange) {
 // ---------------------------------------------------------------- unit field and action groups
 
 TEST(UnitNumbers, ReadAndWritten) {
+    qntest::QtApp();
+    HUnitEditText field(SPaneInfo{0, 0, 0, 60, 20, true, true, nullptr}, 1, "", 12);
     struct Read {
         const char* text;
         float value;
-    } reads[] = {{"1p6", 1.5f}, {"1p", 1.0f}, {"3.25", 3.25f}, {"", 0.0f}, {"2p6", 2.5f}};
+    } reads[] = {{"1p6", 1.5f}, {"1p", 1.0f}, {"3.25", 3.25f}, {"2p6", 2.5f}};
     for (const Read& r : reads) {
+        field.SetDescriptor(r.text);
         float v = -1;
-        EXPECT_TRUE(ParseUnitNumber(r.text, v)) << r.text;
+        EXPECT_TRUE(field.GetValueFromText(v)) << r.text;
         EXPECT_FLOAT_EQ(v, r.value) << r.text;
     }
-    EXPECT_EQ(UnitNumberText(1.5f, 4, kUnitPica), "1p6");
-    EXPECT_EQ(UnitNumberText(1.3f, 4, kUnitPica), "1.3");
-    EXPECT_EQ(UnitNumberText(0.25f, 4, kUnitPoint), "0.25");
-    EXPECT_EQ(UnitNumberText(-0.5f, 4, kUnitPoint), "-.5");
+    // An empty field is no number: the value held stays, and the plain reading is 0.
+    field.SetDescriptor("");
+    float v = -1;
+    EXPECT_FALSE(field.GetValueFromText(v));
+    EXPECT_FLOAT_EQ(v, -1.0f);
+    EXPECT_FLOAT_EQ(field.GetValueFromText(), 0.0f);
+    struct Write {
+        float value;
+        char unit;
+        const char* text;
+    } writes[] = {
+        {1.5f, kUnitPica, "1p6"}, {1.3f, kUnitPica, "1.3"}, {0.25f, kUnitPoint, "0.25"}, {-0.5f, kUnitPoint, "-0.5"}};
+    for (const Write& w : writes) {
+        field.SetTextFromValue(w.value, 4, w.unit);
+        EXPECT_EQ(field.GetDescriptor(), w.text) << w.value;
+    }
 }
 
 TEST_F(PropertyDialogs, UnitFieldRefusesWhatCannotBeTyped) {
@@ -397,18 +415,18 @@ TEST_F(PropertyDialogs, UnitFieldRefusesWhatCannotBeTyped) {
     auto* f = h.GetDialog()->FindPaneByIDT<HUnitEditText>(1010);
     auto* unit = h.GetDialog()->FindPaneByIDT<LStdPopupMenu>(1011);
     unit->SetValue(kUnitPercent);
-    EXPECT_TRUE(f->Acceptable("-"));
-    EXPECT_TRUE(f->Acceptable("-100"));
-    EXPECT_FALSE(f->Acceptable("-101"));
-    EXPECT_FALSE(f->Acceptable("1-"));
-    EXPECT_FALSE(f->Acceptable("1.5"));
+    EXPECT_TRUE(f->AcceptsTypedText("-"));
+    EXPECT_TRUE(f->AcceptsTypedText("-100"));
+    EXPECT_FALSE(f->AcceptsTypedText("-101"));
+    EXPECT_FALSE(f->AcceptsTypedText("1-"));
+    EXPECT_FALSE(f->AcceptsTypedText("1.5"));
     // 13 points measure 108 per cent of 12 points: over the limit.
     unit->SetValue(kUnitPoint);
-    EXPECT_TRUE(f->Acceptable("12"));
-    EXPECT_FALSE(f->Acceptable("13"));
-    EXPECT_FALSE(f->Acceptable("1p6"));
+    EXPECT_TRUE(f->AcceptsTypedText("12"));
+    EXPECT_FALSE(f->AcceptsTypedText("13"));
+    EXPECT_FALSE(f->AcceptsTypedText("1p6"));
     unit->SetValue(kUnitPica);
-    EXPECT_TRUE(f->Acceptable("0p6"));
+    EXPECT_TRUE(f->AcceptsTypedText("0p6"));
 }
 
 TEST_F(PropertyDialogs, GroupOutlivesASmallUndoDepth) {

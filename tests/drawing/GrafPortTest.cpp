@@ -140,6 +140,52 @@ TEST(GrafPort, RecordedOutlinesMakeARegion) {
     EXPECT_FALSE(oval.contains(0, 0));
 }
 
+// A clip polygon clips exactly as the region made from the same outline,
+// also together with a clip region; recorded operations carry it.
+TEST(GrafPort, ClipPolygonClipsAsItsRegion) {
+    const std::vector<PixPoint> outline{{3, 40}, {17, 31}, {29, 2}, {41, 2}, {23, 45}, {3, 45}};
+    const std::optional<Region> regionClips[] = {std::nullopt, Region(PixelRect{0, 10, 64, 48})};
+    for (const std::optional<Region>& clip : regionClips) {
+        Canvas byRegion, byPolygon;
+        byRegion.port.openRgn();
+        byRegion.port.moveTo(outline[0].x, outline[0].y);
+        for (size_t i = 1; i < outline.size(); ++i) byRegion.port.lineTo(outline[i].x, outline[i].y);
+        byRegion.port.lineTo(outline[0].x, outline[0].y);
+        Region r = byRegion.port.closeRgn();
+        if (clip) r.intersect(*clip);
+        byRegion.port.setClip(r);
+        byPolygon.port.setClip(clip);
+        byPolygon.port.setClipPolygon(outline);
+        for (Canvas* c : {&byRegion, &byPolygon}) {
+            c->port.penSize(5, 5);
+            c->port.moveTo(0, 38);
+            c->port.lineTo(30, 0);
+            c->port.paintRect({0, 44, 64, 48});
+        }
+        EXPECT_GT(byPolygon.inkCount(), 100);
+        // The same pixels are inked; smoothed edges may differ by rounding.
+        const std::vector<Pixel> a = byRegion.pixels(), b = byPolygon.pixels();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i] == kPaper, b[i] == kPaper) << "pixel " << i;
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int((a[i] >> shift) & 0xFF), int((b[i] >> shift) & 0xFF), 3) << "pixel " << i;
+        }
+    }
+
+    GrafPort rec;
+    rec.openPicture({0, 0, 64, 48});
+    rec.setClipPolygon(outline);
+    rec.paintRect({0, 0, 64, 48});
+    rec.setClipPolygon({});
+    rec.paintRect({0, 0, 64, 48});
+    auto pic = rec.closePicture();
+    ASSERT_EQ(pic->ops.size(), 2u);
+    EXPECT_EQ(pic->ops[0].clipPolygon, outline);
+    EXPECT_FALSE(pic->ops[0].clipped);
+    EXPECT_TRUE(pic->ops[1].clipPolygon.empty());
+}
+
 TEST(GrafPort, ArcAnglesRunClockwiseFromTwelve) {
     Canvas c;
     c.port.paintArc({0, 0, 40, 40}, 90, 90); // 3 o'clock to 6 o'clock: lower right quarter

@@ -103,6 +103,47 @@ TEST(PngExport, AlphaFromLightnessAndResolution) {
     EXPECT_EQ(img.alpha(0, 0), 255);
 }
 
+// A picture without colour is written as a grey PNG (colour type 0) with
+// the screen's very pixels; with alpha it stays RGBA (colour type 6); a
+// picture with colour stays RGB (colour type 2).
+TEST(PngExport, GreyWhenThePictureHasNoColour) {
+    qndraw::prepare_engine();
+    constexpr size_t kColourTypeByte = 25; // signature 8, chunk length 4, "IHDR" 4, size 8, depth 1
+    const std::string qnf = gallery_qnf("template_11");
+    RasterOptions o;
+    o.dpi = 300;
+    ExportResult r = ExportPNG(qnf, o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_GT(r.data.size(), kColourTypeByte);
+    EXPECT_EQ(int(r.data[kColourTypeByte]), 0);
+    Image img;
+    ASSERT_TRUE(decode_png(r.data, img));
+    qndraw::RenderOptions opt;
+    opt.rate = 417;
+    opt.margin = o.margin;
+    auto screen = qndraw::render_qnf(qnf, opt, nullptr);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(img.rgba, from_surface(*screen).rgba);
+
+    o.whiteBackground = false;
+    r = ExportPNG(qnf, o);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(int(r.data[kColourTypeByte]), 6);
+
+    auto red = qn::graphics::Surface::create({0, 0, 3, 2});
+    ASSERT_TRUE(red);
+    red->fill({0, 0, 3, 2}, 0xFFFFFFFFu);
+    EXPECT_TRUE(qn::images::surface_is_grey(*red));
+    red->fill({1, 1, 2, 2}, 0xFFFF0000u);
+    EXPECT_FALSE(qn::images::surface_is_grey(*red));
+    std::string png, error;
+    ASSERT_TRUE(qn::images::encode_png(qn::images::rows_of(*red), {}, png, error)) << error;
+    EXPECT_EQ(int(png[kColourTypeByte]), 2);
+    ASSERT_TRUE(decode_png(png, img));
+    EXPECT_EQ(img.rgba[(1 * 3 + 1) * 4 + 0], 255);
+    EXPECT_EQ(img.rgba[(1 * 3 + 1) * 4 + 1], 0);
+}
+
 TEST(PngExport, AlphaOfSinglePixels) {
     struct {
         uint8_t r, g, b, alpha;

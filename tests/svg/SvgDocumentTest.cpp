@@ -11,6 +11,7 @@
 #include "foundation/SixBitText.h"
 #include "model/CEq.h"
 #include "model/CEqn.h"
+#include "model/ColorTable.h"
 #include "svg/SvgExport.h"
 #include "svg/SvgFontTable.h"
 #include "svg/SvgGenerator.h"
@@ -307,6 +308,73 @@ TEST_F(SvgDocument, ValueFormats) {
     g.add_font_to_list("ZUZuvodurEzo", 60);
     ASSERT_EQ(g.usedFonts().size(), 2u);
     EXPECT_EQ(g.usedFonts()[0].codes, (std::vector<uint16_t>{97, 60}));
+}
+
+// The start tag of the first element holding an attribute text (empty when none).
+std::string tag_with(const std::string& svg, const std::string& attribute) {
+    const size_t at = svg.find(attribute);
+    if (at == std::string::npos) return {};
+    const size_t open = svg.rfind('<', at);
+    return svg.substr(open, svg.find('>', at) - open + 1);
+}
+
+TEST_F(SvgDocument, TintedColoursWriteFillOpacity) {
+    std::string error;
+    auto e = qndraw::load_equation(sample("frame_13"), 100, &error);
+    ASSERT_TRUE(e) << error;
+    auto colour = [&](uint32_t uid, uint16_t r, uint16_t g, uint16_t b, float strength) {
+        COLOR_UNIT c{};
+        c.uid = uid;
+        color_set_name(c, "tinted", 6);
+        c.rgb[0] = r;
+        c.rgb[1] = g;
+        c.rgb[2] = b;
+        c.model = 1;
+        c.kind = 1;
+        c.components[0] = r;
+        c.components[1] = g;
+        c.components[2] = b;
+        c.strength = strength;
+        c.overprint = 1;
+        ASSERT_EQ(e->m_ColorTable->appendWithFixedUID(c), 0);
+    };
+    colour(300, 65535, 0, 0, 0.5f); // half-tinted red
+    colour(301, 0, 65535, 0, 0.3f); // green at three tenths
+    colour(302, 0, 0, 65535, 1.0f); // full blue
+    // The root box holds a, the framed box and b (the gallery's form).
+    CEq* a = e->m_Root->m_Child;
+    ASSERT_TRUE(a && a->m_Next && a->m_Next->m_Next);
+    CEq* framed = a->m_Next;
+    CEq* b = framed->m_Next;
+    ASSERT_TRUE(framed->m_Child && framed->m_Child->m_Next);
+    CEq* shape = framed->m_Child->m_Next;
+    a->m_Color = 300;
+    shape->m_BkColor = 301;
+    shape->m_Flags |= EQF_BKCOLOR;
+    b->m_Color = 302;
+    SvgExportOptions o;
+    o.embedFonts = false;
+    auto svg = epsf_save_svg(e.get(), o, &error);
+    ASSERT_TRUE(svg) << error;
+    // The tinted letter: its colour at half opacity.
+    const std::string letter = tag_with(*svg, "fill=\"#ff0000\"");
+    ASSERT_FALSE(letter.empty()) << *svg;
+    EXPECT_EQ(letter.rfind("<text", 0), 0u) << letter;
+    EXPECT_NE(letter.find("fill-opacity=\"0.5\""), std::string::npos) << letter;
+    // The frame's background.
+    const std::string fill = tag_with(*svg, "fill=\"#00ff00\"");
+    ASSERT_FALSE(fill.empty()) << *svg;
+    EXPECT_NE(fill.find("fill-opacity=\"0.3\""), std::string::npos) << fill;
+    // A full colour and the normal colour write no opacity.
+    const std::string full = tag_with(*svg, "fill=\"#0000ff\"");
+    ASSERT_FALSE(full.empty()) << *svg;
+    EXPECT_EQ(full.find("fill-opacity"), std::string::npos) << full;
+    EXPECT_EQ(tag_with(*svg, "fill=\"#000000\"").find("fill-opacity"), std::string::npos);
+    // The tints travel in the QNF the document carries.
+    const auto back = qnf_from_svg(*svg);
+    ASSERT_TRUE(back);
+    EXPECT_NE(back->find(",0.5,"), std::string::npos);
+    EXPECT_NE(back->find(",0.3,"), std::string::npos);
 }
 
 TEST_F(SvgDocument, ExportLeavesTheEquationAlone) {

@@ -1,0 +1,577 @@
+// The shapes as the SVG writer writes them: every family of shapes reaches
+// the document with the element kinds it needs, ink stays inside its item
+// (corners, wide equations), frames fill and outline one geometry, the
+// notched frame's notches are alike, accents follow the vector-accent
+// setting and unknown accent kinds draw nothing, arrow heads use their own
+// outlines, and signed numbers carry one sign.
+#include <gtest/gtest.h>
+
+#include "ExportTestSupport.h"
+#include "drawing/EquationRenderer.h"
+#include "export/ExportItems.h"
+#include "foundation/CMlXMLDocument.h"
+#include "foundation/EquationKinds.h"
+#include "foundation/RBTree.h"
+#include "model/CEq.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
+#include "model/SpacingEntries.h"
+#include "model/TemplateBuilders.h"
+#include "svg/SvgExport.h"
+#include "svg/SvgGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+class SvgShapes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
+};
+
+constexpr double kUnitsPerPoint = 32.0;
+
+SvgExportOptions plain() {
+    SvgExportOptions o;
+    o.embedFonts = false;
+    o.indent = false;
+    return o;
+}
+
+std::unique_ptr<CEqn> load(const std::string& qnf) {
+    std::string error;
+    auto e = qndraw::load_equation(qnf, kSvgExportRate, &error);
+    EXPECT_TRUE(e) << error;
+    return e;
+}
+
+// The first node (depth first) that passes a test.
+CEq* find_node(CEq* n, const std::function<bool(const CEq*)>& test) {
+    for (; n; n = n->m_Next) {
+        if (test(n)) return n;
+        if (CEq* c = find_node(n->m_Child, test)) return c;
+    }
+    return nullptr;
+}
+
+CEq* find_shape(CEqn& e, uint32_t kind) {
+    return find_node(e.m_Root, [&](const CEq* n) { return n->m_Type == EQ_VARIABLE && n->m_SubType == kind; });
+}
+
+// One node drawn by the writer as an item of a chosen rectangle, alone in a document.
+std::string draw_item(CEqn& e, CEq* node, const HRect& rect) {
+    svg_generator gen(&e, plain());
+    CMlXMLDocument doc;
+    EXPECT_TRUE(doc.CreateByRoot("svg", ""));
+    CMlXMLElement root = doc.GetRootElement();
+    qn::exporter::EPSF item;
+    item.rcItem = rect;
+    item.pNode = node;
+    gen.svg_item(doc, root, &e, &item);
+    return svg_generator::ReplaceAmpUnicode(doc.GetXML(0));
+}
+
+// The absolute rectangle the export gives a node's item (empty when it has none).
+HRect item_rect(CEqn& e, CEq* node) {
+    qn::exporter::ExportItems items(&e);
+    HRect r{};
+    if (!items.gather_all()) return r;
+    rb_walk(items.tree(), [&](void* p) {
+        for (auto* i = static_cast<qn::exporter::EPSF*>(p); i; i = i->hNext)
+            if (i->pNode == node) r = i->rcItem;
+    });
+    return r;
+}
+
+// A whole equation's document.
+std::string export_equation(CEqn& e) {
+    std::string error;
+    auto svg = epsf_save_svg(&e, plain(), &error);
+    EXPECT_TRUE(svg) << error;
+    return svg ? *svg : std::string();
+}
+
+struct Box {
+    double left = std::numeric_limits<double>::max(), top = left;
+    double right = std::numeric_limits<double>::lowest(), bottom = right;
+    bool empty() const { return left > right; }
+    void add(double x, double y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+// The end points of a path's commands (M, L, A, Q, C, Z, as the writer writes them).
+std::vector<std::pair<double, double>> path_points(const std::string& d) {
+    std::vector<std::pair<double, double>> out;
+    std::istringstream in(d);
+    std::string cmd;
+    auto take = [&](int n) {
+        std::vector<double> v(static_cast<size_t>(n), 0.0);
+        for (double& x : v) in >> x;
+        return v;
+    };
+    while (in >> cmd) {
+        std::vector<double> v;
+        if (cmd == "M" || cmd == "L")
+            v = take(2);
+        else if (cmd == "A")
+            v = take(7);
+        else if (cmd == "Q")
+            v = take(4);
+        else if (cmd == "C")
+            v = take(6);
+        else if (cmd == "Z")
+            continue;
+        else
+            break;
+        for (size_t i = 0; i + 1 < v.size(); i += 2) {
+            if (cmd == "A" && i < 5) continue; // radii, rotation and flags
+            out.push_back({v[i], v[i + 1]});
+        }
+        if (cmd == "A") {
+            out.push_back({v[5], v[6]});
+            // A half oval (the large arc between the ends of a diameter)
+            // reaches one radius above and below its ends.
+            if (v[3] == 1) {
+                out.push_back({v[5], v[6] - v[1]});
+                out.push_back({v[5], v[6] + v[1]});
+            }
+        }
+    }
+    return out;
+}
+
+struct Element {
+    std::string name;
+    std::map<std::string, std::string> attrs;
+};
+
+std::vector<Element> elements_of(const std::string& svg) {
+    std::vector<Element> out;
+    CMlXMLDocument d;
+    if (!d.CreateByXML(svg)) return out;
+    std::function<void(const CMlXMLNode&)> walk = [&](const CMlXMLNode& n) {
+        for (CMlXMLNode c = n.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling()) {
+            if (c.GetNodeType() != CMlXMLNode::kElementNode) continue;
+            Element e{c.GetNodeName(), {}};
+            for (const std::string& a : c.GetAttrNames()) e.attrs[a] = c.GetAttrValue(a);
+            out.push_back(e);
+            if (e.name != "clipPath" && e.name != "defs") walk(c);
+        }
+    };
+    walk(d.GetRootElement());
+    return out;
+}
+
+double num(const Element& e, const char* a) {
+    auto it = e.attrs.find(a);
+    return it == e.attrs.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
+}
+
+// The extent of the drawn shapes (paths, rects, ellipses) of one fill, or of any fill.
+Box ink_box(const std::vector<Element>& els, const std::string& fill = "") {
+    Box b;
+    for (const Element& e : els) {
+        if (!fill.empty() && (e.attrs.count("fill") == 0 || e.attrs.at("fill") != fill)) continue;
+        if (e.name == "path") {
+            for (auto [x, y] : path_points(e.attrs.at("d"))) b.add(x, y);
+        } else if (e.name == "rect") {
+            b.add(num(e, "x"), num(e, "y"));
+            b.add(num(e, "x") + num(e, "width"), num(e, "y") + num(e, "height"));
+        } else if (e.name == "ellipse") {
+            b.add(num(e, "cx") - num(e, "rx"), num(e, "cy") - num(e, "ry"));
+            b.add(num(e, "cx") + num(e, "rx"), num(e, "cy") + num(e, "ry"));
+        }
+    }
+    return b;
+}
+
+bool inside(const Box& b, const HRect& r, double slack = 0.002) {
+    return b.left >= r.left / kUnitsPerPoint - slack && b.right <= r.right / kUnitsPerPoint + slack &&
+           b.top >= r.top / kUnitsPerPoint - slack && b.bottom <= r.bottom / kUnitsPerPoint + slack;
+}
+
+std::string describe(const Box& b) {
+    std::ostringstream s;
+    s << "[" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << "]";
+    return s.str();
+}
+
+std::set<std::string> kinds_of(const std::vector<Element>& els) {
+    std::set<std::string> k;
+    for (const Element& e : els) k.insert(e.name);
+    return k;
+}
+
+// Adds a full colour to an equation's colour table.
+void add_colour(CEqn& e, uint32_t uid, uint16_t r, uint16_t g, uint16_t b) {
+    COLOR_UNIT c{};
+    c.uid = uid;
+    color_set_name(c, "shade", 5);
+    c.rgb[0] = c.components[0] = r;
+    c.rgb[1] = c.components[1] = g;
+    c.rgb[2] = c.components[2] = b;
+    c.model = 1;
+    c.kind = 1;
+    c.strength = 1.0f;
+    c.overprint = 1;
+    EXPECT_EQ(e.m_ColorTable->appendWithFixedUID(c), 0);
+}
+constexpr uint32_t kGreen = 200;
+
+// ---- every family of shapes reaches the document ----
+
+TEST_F(SvgShapes, EveryShapeFamilyWritesItsElementKinds) {
+    // One gallery equation per family; every one also holds the letters a and b as text.
+    struct Row {
+        const char* family;
+        const char* sample;
+        std::set<std::string> kinds; // element kinds the document must hold
+    } rows[] = {
+        {"text and glyphs", "template_06", {"text", "path"}},
+        {"integrals", "template_30", {"text", "path"}},
+        {"accents", "template_49", {"text", "path"}},
+        {"stretchy pieces", "shape_07", {"text", "path"}},
+        {"radicals", "shape_00", {"text", "path", "clipPath"}},
+        {"fences", "shape_03", {"text", "path"}},
+        {"arrows", "shape_30", {"text", "path"}},
+        {"corners", "shape_63", {"text", "path"}},
+        {"contour arrows", "shape_43", {"text", "path"}},
+        {"double rules", "shape_24", {"text", "path"}},
+        {"triple rules", "shape_58", {"text", "path"}},
+        {"over and under shapes", "shape_77", {"text", "path"}},
+        {"bracket lines", "shape_89", {"text", "path"}},
+        {"wave lines", "shape_93", {"text", "path"}},
+        {"diamond lines", "shape_94", {"text", "path"}},
+        {"boxes and frames", "frame_00", {"text", "path"}},
+        {"round frames", "frame_07", {"text", "path"}},
+        {"rectangle shape", "shape_80", {"text", "path"}},
+        {"polygon frames", "frame_20", {"text", "path"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.family);
+        auto svg = svg_from_qnf(qnexport_test::gallery_qnf(r.sample), plain());
+        ASSERT_TRUE(svg) << r.sample;
+        const auto kinds = kinds_of(elements_of(*svg));
+        std::string all;
+        for (const std::string& k : kinds) all += k + " ";
+        for (const std::string& k : r.kinds) EXPECT_TRUE(kinds.count(k)) << r.sample << " has no " << k << ": " << all;
+    }
+}
+
+// ---- ink stays where the layout put it ----
+
+TEST_F(SvgShapes, CornerLegsStayInsideTheirItem) {
+    for (uint32_t kind = EQV_ULCORNER; kind <= EQV_ULRCORNER; ++kind) {
+        auto e = load(qnexport_test::gallery_qnf("shape_" + std::to_string(kind)));
+        ASSERT_TRUE(e);
+        CEq* n = find_shape(*e, kind);
+        ASSERT_TRUE(n) << kind;
+        // Wider than tall, taller than wide and square: the vertical leg is
+        // min(width, height) long, so the corner never leaves its item.
+        for (HRect r : {HRect{1000, 2000, 1640, 2200}, HRect{1000, 2000, 1200, 2640}, HRect{0, 0, 320, 320}}) {
+            const auto els = elements_of(draw_item(*e, n, r));
+            const Box b = ink_box(els);
+            ASSERT_FALSE(b.empty()) << kind;
+            EXPECT_TRUE(inside(b, r)) << "corner " << kind << " ink " << describe(b);
+            // The legs reach the far edge of the shorter side.
+            const double shorter = std::min(r.right - r.left, r.bottom - r.top) / kUnitsPerPoint;
+            EXPECT_GE(b.bottom - b.top, shorter - 0.002) << kind;
+            EXPECT_NEAR(b.right - b.left, (r.right - r.left) / kUnitsPerPoint, 0.002) << kind;
+        }
+    }
+}
+
+TEST_F(SvgShapes, WideEquationsKeepThirtyTwoBitCoordinates) {
+    // About 2,600 points of letters before the shapes: far beyond what 16-bit
+    // layout units (1,024 points at the export scale) can hold.
+    CEqn e;
+    CEq* box = e.m_Root;
+    for (int i = 0; i < 300; ++i) eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, 'W'));
+    for (CEq* t :
+         {eq_make_box(BOXSTYLE_NOTCHED), eq_make_box(BOXSTYLE_RECT), eq_make_left_right(63, 66),
+          eq_make_left_right(7, 8), eq_make_longarrow_over_box(31), eq_make_under(93, 0), eq_make_over(78, 0)}) {
+        for (CEq* slot = t->m_Child; slot; slot = slot->m_Next)
+            if (slot->m_Type == EQ_BOX) eq_append_child(slot, eq_create_node_char(EQCHAR_ENGLISH, 'x'));
+        eq_append_child(box, t);
+    }
+    e.eq_reset_all_array(e.m_Root);
+    // A background under every frame.
+    std::function<void(CEq*)> tint = [&](CEq* n) {
+        for (; n; n = n->m_Next) {
+            if (n->m_Type == EQ_VARIABLE && n->m_SubType == EQV_BOX) {
+                n->m_BkColor = kGreen;
+                n->m_Flags |= EQF_BKCOLOR;
+            }
+            tint(n->m_Child);
+        }
+    };
+    add_colour(e, kGreen, 0, 65535, 0);
+    tint(e.m_Root);
+    const std::string svg = *svg_from_qnf(e.eq_save_all_text(), plain());
+    const auto els = elements_of(svg);
+    std::istringstream vb(svg.substr(svg.find("viewBox=\"") + 9));
+    double x, y, w, h;
+    vb >> x >> y >> w >> h;
+    ASSERT_GT(w, 2048.0);
+    const Box all = ink_box(els);
+    EXPECT_GE(all.left, x - 0.01) << describe(all);
+    EXPECT_LE(all.right, x + w + 0.01) << describe(all);
+    EXPECT_GE(all.top, y - 0.01) << describe(all);
+    EXPECT_LE(all.bottom, y + h + 0.01) << describe(all);
+    // The shapes sit after the letters, not wrapped back to the left.
+    const Box shapes = ink_box(els, "#000000");
+    const Box back = ink_box(els, "#00ff00");
+    ASSERT_FALSE(back.empty());
+    EXPECT_GT(back.left, 2048.0) << describe(back);
+    EXPECT_GT(shapes.right, 2048.0) << describe(shapes);
+}
+
+// ---- frames ----
+
+// The equation of a framed box of a style with a coloured background.
+std::unique_ptr<CEqn> framed(int style) {
+    auto e = load(qnexport_test::gallery_qnf((style < 10 ? "frame_0" : "frame_") + std::to_string(style)));
+    if (!e) return e;
+    CEq* shape = find_shape(*e, EQV_BOX);
+    EXPECT_TRUE(shape);
+    add_colour(*e, kGreen, 0, 65535, 0);
+    if (shape) {
+        shape->m_BkColor = kGreen;
+        shape->m_Flags |= EQF_BKCOLOR;
+    }
+    return e;
+}
+
+TEST_F(SvgShapes, FrameFillAndOutlineShareOneGeometry) {
+    for (int style = 0; style < BOXSTYLE_COUNT; ++style) {
+        SCOPED_TRACE(style);
+        auto e = framed(style);
+        ASSERT_TRUE(e);
+        CEq* shape = find_shape(*e, EQV_BOX);
+        const double pen = std::max<double>(shape->m_Code, 1) / kUnitsPerPoint;
+        const auto els = elements_of(export_equation(*e));
+        const std::string fill = "#00ff00";
+        const Box f = ink_box(els, fill);
+        const Box o = ink_box(els, "#000000");
+        ASSERT_FALSE(f.empty()) << "no background";
+        ASSERT_FALSE(o.empty());
+        // The fill lies inside the outline's ink and reaches it on every side.
+        for (auto [inner, outer, name] : {std::tuple{f.left, o.left, "left"},
+                                          {o.right, f.right, "right"},
+                                          {f.top, o.top, "top"},
+                                          {o.bottom, f.bottom, "bottom"}}) {
+            EXPECT_GE(inner, outer - 0.002)
+                << "style " << style << " " << name << " fill " << describe(f) << " outline " << describe(o);
+            // (a pen's width and one layout unit: a polygon's region leaves out its last row and column)
+            EXPECT_LE(inner - outer, pen + 1 / kUnitsPerPoint + 0.002)
+                << name << " fill " << describe(f) << " outline " << describe(o);
+        }
+    }
+}
+
+TEST_F(SvgShapes, NotchedFrameHasEqualNotchesOnEveryCorner) {
+    auto e = framed(BOXSTYLE_NOTCHED);
+    ASSERT_TRUE(e);
+    // Notches wider than deep, so that a notch cut to the wrong depth shows.
+    e->m_EqDefineSpaceTbl[kFrameCornerWidth] = HUnit(kUnitPercent, 60.0f);
+    e->m_EqDefineSpaceTbl[kFrameCornerHeight] = HUnit(kUnitPercent, 20.0f);
+    const auto els = elements_of(export_equation(*e));
+    // The fill is the polygon's region: its corner points give the notches.
+    std::vector<std::pair<double, double>> pts;
+    for (const Element& el : els)
+        if (el.name == "path" && el.attrs.at("fill") == "#00ff00")
+            for (auto p : path_points(el.attrs.at("d"))) pts.push_back(p);
+    ASSERT_FALSE(pts.empty());
+    Box b;
+    for (auto [x, y] : pts) b.add(x, y);
+    // Along the left and the right edge: where the edge starts and ends.
+    auto edge = [&](double x) {
+        Box s;
+        for (auto [px, py] : pts)
+            if (std::fabs(px - x) < 0.001) s.add(px, py);
+        return s;
+    };
+    const Box left = edge(b.left), right = edge(b.right);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    const double depth = left.top - b.top;
+    EXPECT_GT(depth, 0.0);
+    EXPECT_NEAR(b.bottom - left.bottom, depth, 0.002) << "lower left";
+    EXPECT_NEAR(right.top - b.top, depth, 0.002) << "upper right";
+    EXPECT_NEAR(b.bottom - right.bottom, depth, 0.002) << "lower right";
+    // The notch is wider than deep: depth and width come from their own entries.
+    Box top;
+    for (auto [px, py] : pts)
+        if (std::fabs(py - b.top) < 0.001) top.add(px, py);
+    EXPECT_GT(top.left - b.left, depth + 0.01);
+}
+
+// ---- accents ----
+
+// A letter with one accent of a kind, as the equation's document.
+std::string accented(uint32_t kind, uint16_t vectorGlyphs, bool viaQnf = true) {
+    CEqn e;
+    CEq* ch = eq_create_node_char(EQCHAR_ENGLISH, 'v');
+    eq_append_child(e.m_Root, ch);
+    // A kind the QNF cannot carry is set after loading.
+    CEq* a = eq_make_upper_accent(ch, viaQnf ? kind : uint32_t(ACCENT_TILDE));
+    if (!a) return {};
+    e.eq_reset_all_array(e.m_Root);
+    e.m_UseGlyphVectorAccent = vectorGlyphs;
+    if (viaQnf) {
+        auto svg = svg_from_qnf(e.eq_save_all_text(), plain());
+        return svg ? *svg : std::string();
+    }
+    // Kinds the QNF cannot carry: lay the equation out and write it directly.
+    auto loaded = load(e.eq_save_all_text());
+    if (!loaded) return {};
+    CEq* c = find_node(loaded->m_Root, [](const CEq* n) { return n->m_Type == EQ_CHAR; });
+    if (!c || !c->m_AccentInfo.m_First) return {};
+    c->m_AccentInfo.m_First->m_Accent = kind;
+    qn::exporter::ExportItems items(loaded.get());
+    if (!items.gather_all()) return {};
+    svg_generator gen(loaded.get(), plain());
+    std::string svg;
+    gen.svg_save(loaded.get(), items.tree(), "", svg);
+    return svg;
+}
+
+TEST_F(SvgShapes, VectorAccentsFollowTheVectorAccentSetting) {
+    for (uint32_t kind : {ACCENT_VEC, ACCENT_LRVEC, ACCENT_LVEC, ACCENT_RHARPOON_UP, ACCENT_LHARPOON_UP}) {
+        SCOPED_TRACE(kind);
+        // Drawn as an arrow or as the accent's glyph outline: the documents differ.
+        const std::string drawn = accented(kind, 0), glyph = accented(kind, 1);
+        ASSERT_FALSE(drawn.empty());
+        ASSERT_FALSE(glyph.empty());
+        const auto d = elements_of(drawn), g = elements_of(glyph);
+        std::string dp, gp;
+        for (const Element& el : d)
+            if (el.name == "path") dp += el.attrs.at("d");
+        for (const Element& el : g)
+            if (el.name == "path") gp += el.attrs.at("d");
+        EXPECT_FALSE(dp.empty());
+        EXPECT_FALSE(gp.empty());
+        EXPECT_NE(dp, gp) << "the setting changed nothing";
+        // A drawn arrow spans the letter's width; the glyph keeps its own width.
+        EXPECT_NE(describe(ink_box(d)), describe(ink_box(g)));
+    }
+}
+
+TEST_F(SvgShapes, UnknownAccentKindsDrawNothing) {
+    const std::string known = accented(ACCENT_TILDE, 1, false);
+    ASSERT_FALSE(known.empty());
+    EXPECT_GT(kinds_of(elements_of(known)).count("path"), 0u) << "a known accent draws its glyph";
+    for (uint32_t kind : {uint32_t(ACCENT_COUNT), 31u, 255u, 0xFFFFu}) {
+        const std::string svg = accented(kind, 1, false);
+        ASSERT_FALSE(svg.empty()) << kind;
+        const auto els = elements_of(svg);
+        // The letter alone (under its clip).
+        EXPECT_EQ(kinds_of(els).count("path"), 0u) << kind << "\n" << svg;
+        EXPECT_EQ(kinds_of(els).count("text"), 1u) << kind << "\n" << svg;
+    }
+}
+
+// ---- arrows ----
+
+TEST_F(SvgShapes, EachArrowHeadUsesItsOwnOutline) {
+    // A left-right arrow with a right head unlike the left one: the two ends
+    // of the shape differ as the two outlines do.
+    auto e = load(qnexport_test::gallery_qnf("shape_31"));
+    ASSERT_TRUE(e);
+    CEq* n = find_shape(*e, 31);
+    ASSERT_TRUE(n);
+    const HRect r{0, 0, 3200, 400};
+    const std::string same = draw_item(*e, n, r);
+    // A right head of three points only: a blunt triangle (the missing points repeat the last).
+    static GLYPH_POINT blunt[3] = {{0, 0}, {120, 40}, {0, 80}};
+    GLYPH& g = e->m_RightArrowGlyph;
+    const GLYPH saved = g;
+    g.m_Points = blunt;
+    g.m_PointCount = 3;
+    g.m_Ratio = 33;
+    g.m_Width = 120;
+    g.m_Height = 80;
+    const std::string changed = draw_item(*e, n, r);
+    g = saved;
+    // The left half is drawn the same, the right half differently.
+    auto half = [&](const std::string& svg, bool leftHalf) {
+        std::string d;
+        for (const Element& el : elements_of(svg)) {
+            if (el.name != "path") continue;
+            Box b;
+            for (auto p : path_points(el.attrs.at("d"))) b.add(p.first, p.second);
+            const bool isLeft = b.right<50.0, isRight = b.left> 50.0;
+            if (leftHalf ? isLeft : isRight) d += el.attrs.at("d");
+        }
+        return d;
+    };
+    EXPECT_FALSE(half(same, true).empty());
+    EXPECT_EQ(half(same, true), half(changed, true));
+    EXPECT_NE(half(same, false), half(changed, false));
+}
+
+TEST_F(SvgShapes, ArrowOutlinePointCountsAreClamped) {
+    auto e = load(qnexport_test::gallery_qnf("shape_30"));
+    ASSERT_TRUE(e);
+    CEq* n = find_shape(*e, 30);
+    ASSERT_TRUE(n);
+    const HRect r{0, 0, 3200, 400};
+    static GLYPH_POINT many[9] = {{0, 0}, {60, 20}, {120, 40}, {60, 60}, {0, 80}, {5, 5}, {7, 7}, {9, 9}, {11, 11}};
+    GLYPH& g = e->m_RightArrowGlyph;
+    const GLYPH saved = g;
+    g.m_Points = many;
+    g.m_Ratio = 33;
+    g.m_Width = 120;
+    g.m_Height = 80;
+    // More than five points: the first five; none: the factory outline.
+    g.m_PointCount = 9;
+    const std::string nine = draw_item(*e, n, r);
+    g.m_PointCount = 5;
+    const std::string five = draw_item(*e, n, r);
+    EXPECT_EQ(nine, five);
+    g.m_PointCount = 0;
+    const std::string none = draw_item(*e, n, r);
+    g = CEqn::m_FactoryRightArrowGlyph;
+    g.m_Points = const_cast<GLYPH_POINT*>(CEqn::m_FactoryRightArrowGlyphTbl);
+    const std::string factory = draw_item(*e, n, r);
+    g = saved;
+    EXPECT_FALSE(none.empty());
+    EXPECT_EQ(none, factory);
+    EXPECT_TRUE(inside(ink_box(elements_of(nine)), r));
+}
+
+// ---- numbers ----
+
+TEST_F(SvgShapes, NegativeCoordinatesCarryOneSign) {
+    for (const char* name : {"shape_63", "frame_13", "shape_30", "shape_07"}) {
+        auto e = load(qnexport_test::gallery_qnf(name));
+        ASSERT_TRUE(e);
+        CEq* n = find_node(e->m_Root, [](const CEq* q) { return q->m_Type == EQ_VARIABLE; });
+        ASSERT_TRUE(n) << name;
+        // The node's own item moved far up and to the left of the origin.
+        HRect r = item_rect(*e, n);
+        ASSERT_LT(r.left, r.right) << name;
+        const int32_t dx = -40000 - r.left, dy = -20000 - r.top;
+        r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        const std::string svg = draw_item(*e, n, r);
+        EXPECT_NE(svg.find(" -1"), std::string::npos) << name << svg.substr(0, 1000);
+        EXPECT_EQ(svg.find("--"), std::string::npos) << name << svg.substr(0, 400);
+        EXPECT_EQ(svg.find("- "), std::string::npos) << name;
+        const Box b = ink_box(elements_of(svg));
+        // Every coordinate is negative: nothing wrapped or lost its sign.
+        EXPECT_LT(b.right, 0.0) << name << describe(b);
+        EXPECT_LT(b.bottom, 0.0) << name << describe(b);
+    }
+}
+
+} // namespace
