@@ -85,6 +85,15 @@ CAction* CActionMgr::GetLastUndoAction() const {
     return m_UndoCount == 0 ? nullptr : Slot(m_UndoStack, m_UndoCount - 1);
 }
 
+CAction* CActionMgr::TakeNewestUndoAction() {
+    if (m_UndoCount == 0) return nullptr;
+    CAction* action = Slot(m_UndoStack, m_UndoCount - 1);
+    PutSlot(m_UndoStack, m_UndoCount - 1, nullptr);
+    --m_UndoCount;
+    m_TypingMerge = 0;
+    return action;
+}
+
 CAction* CActionMgr::GetUndoAction(unsigned i) const { return i < m_UndoCount ? Slot(m_UndoStack, i) : nullptr; }
 CAction* CActionMgr::GetRedoAction(unsigned i) const { return i < m_RedoCount ? Slot(m_RedoStack, i) : nullptr; }
 

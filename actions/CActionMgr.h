@@ -39,6 +39,9 @@ public:
     unsigned char Clear();
     // The newest undo action, or null.
     CAction* GetLastUndoAction() const;
+    // Takes the newest undo action off the stack and hands it to the caller
+    // (who owns it from then on); null when there is none.
+    CAction* TakeNewestUndoAction();
     // Drops every redo action; notifies.
     unsigned char ResetRedoBuffer();
     // Pushes a done action, dropping the oldest when the stack is full.  The

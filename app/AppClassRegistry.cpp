@@ -3,6 +3,7 @@
 #include "app/CEqPrefSpaceAddition.h"
 #include "app/CEqPreferenceDialog.h"
 #include "app/CStyleSetDlg.h"
+#include "app/DialogMaker.h"
 #include "app/HPictureView.h"
 #include "app/HUnitEditText.h"
 #include "app/PaletteScrollers.h"
@@ -104,11 +105,6 @@ ClassIDT code(const char* id) {
 // closest to them, until the code of the class registers itself.
 PaneCreator standIn(const char* className) {
     std::string n = className;
-    if (n == "HUnitEditText")
-        return [](const PaneSpec& s, BuildContext&) -> LPane* {
-            return new HUnitEditText(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)), s.Text("text"),
-                                     int(s.Int("max", 255, 1, 32767)));
-        };
     if (n == "CEditText")
         return [](const PaneSpec& s, BuildContext&) -> LPane* {
             EditFilter f = s.Text("filter") == "dec"    ? EditFilter::Decimal
@@ -126,6 +122,11 @@ PaneCreator standIn(const char* className) {
             info.title = s.Text("title");
             return new LWindow(info, c.superCommander);
         };
+    // The template property dialogs are dialogs until the document code registers them.
+    if (n == "CEqDlgFence" || n == "CEqDlgSqrt" || n == "CEqDlgBoxHeight" || n == "CEqScriptBoxAlign" ||
+        n == "CEqAdjustFenceHeight" || n == "CEqDlgMatrix" || n == "CEqChangeFenceType" ||
+        n == "CEqChangeHorizontalFence")
+        return MakeModalDialog<LDialogBox>;
     if (n == "CCaption")
         return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LCaption(s.Info(), s.Text("text")); };
     if (n == "CBevelButton" || n == "CTextButton")
@@ -158,6 +159,7 @@ void RegisterAppClasses() {
     }
     URegistrar::RegisterClass(qn_fourcc("prfW"), MakePreferenceDialog);
     URegistrar::RegisterClass(qn_fourcc("defS"), MakeSpaceAddition);
+    URegistrar::RegisterClass(kUnitEditTextClassID, MakeUnitEditText);
     URegistrar::RegisterClass(qn_fourcc("HPIC"), MakePictureView);
     URegistrar::RegisterClass(qn_fourcc("PicR"), MakePictureRsrcView);
     RegisterStyleSetDialogClasses();

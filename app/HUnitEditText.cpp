@@ -188,3 +188,11 @@ bool HUnitEditText::DontBeTarget() {
     SetDescriptor(mTextAtTarget);
     return false;
 }
+
+LPane* MakeUnitEditText(const PaneSpec& s, BuildContext&) {
+    auto* f = new HUnitEditText(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)), s.Text("text"),
+                                int(s.Int("max", 255, 1, 32767)));
+    if (s.Has("maxvalue")) f->SetMaximum(std::int32_t(s.Int("maxvalue", 0, INT32_MIN, INT32_MAX)));
+    if (s.Has("min")) f->SetMinimum(std::int32_t(s.Int("min", 0, INT32_MIN, INT32_MAX)));
+    return f;
+}

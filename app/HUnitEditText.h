@@ -13,6 +13,7 @@
 // When the field gets the keyboard it tells its listeners with
 // `msg_UnitFieldTarget` and itself as the parameter.
 #include "platform/framework/LEditText.h"
+#include "platform/framework/URegistrar.h"
 
 #include <QPointer>
 
@@ -21,6 +22,7 @@
 class LStdPopupMenu;
 
 inline constexpr MessageT msg_UnitFieldTarget = qn_fourcc("UFtg");
+inline constexpr ClassIDT kUnitEditTextClassID = qn_fourcc("HUNT");
 
 class HUnitEditText : public LEditText {
 public:
@@ -72,3 +74,6 @@ private:
 
 // The measure typing is compared with: `value` in `unit` as a per cent of a 12-point base.
 float UnitFieldMeasure(float value, char unit);
+
+// Builds the field from a layout: "maxvalue" and "min" give its limits.
+LPane* MakeUnitEditText(const PaneSpec& spec, BuildContext& context);

@@ -5,6 +5,7 @@
 // panes; it routes every key press (built-in shortcuts, hot keys, nudge
 // keys, palette keys, then the editor), runs the document commands and
 // answers their status.
+#include "app/StyleSetTarget.h"
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
@@ -33,7 +34,7 @@ inline constexpr std::array<PaneIDT, 5> kInfoLabelPanes = {qn_fourcc("inf1"), qn
 inline constexpr std::array<PaneIDT, 5> kInfoValuePanes = {qn_fourcc("ins1"), qn_fourcc("ins2"), qn_fourcc("ins3"),
                                                            qn_fourcc("ins4"), qn_fourcc("ins5")};
 
-class CEqFrameWnd : public LWindow, public LListener, public LPeriodical {
+class CEqFrameWnd : public LWindow, public LListener, public LPeriodical, public StyleSetTarget {
 public:
     CEqFrameWnd(const SWindowInfo& info, LCommander* super);
     ~CEqFrameWnd() override;
@@ -78,6 +79,10 @@ public:
     // The close box: the document decides (it may ask to save first).
     bool AttemptClose() override;
 
+    // ---- style sets and the preferences dialog (FrameStyleSets.cpp) ----
+    CEqEdit* StyleSetEditor() override { return GetEditor(); }
+    void StyleSettingsChanged() override;
+
     // Called for each key press after the window's own handling, before the
     // key goes on up the chain (tests and the palettes listen here).
     static std::function<void(CEqFrameWnd&, const KeyEvent&)>& KeyObserver();
@@ -90,6 +95,11 @@ private:
     void Refresh();
     void Finish();
     bool SetViewRate(int rate, int popupRow);
+    // The property dialogs, the style sets and the font and size menus
+    // (FrameExtraCommands.cpp): true when the command is one of them.
+    bool ObeyExtraCommand(CommandT command, void* ioParam, bool& result);
+    bool FindExtraCommandStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark,
+                                unsigned char* name);
 
     CEqScroller* mScroller = nullptr;
     CEqView* mView = nullptr;

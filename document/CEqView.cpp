@@ -447,7 +447,7 @@ const std::vector<CEqView::MenuEntry>& CEqView::ContextMenuEntries(int menu) {
         {0, "Nudge", 2},
         {0, "Alignment Options", 3},
         {0, nullptr, 0},
-        {10112, "Hot Keys...", 0},
+        {10112, "Style Sets...", 0},
         {10620, "Preferences...", 0},
     };
     static const std::vector<MenuEntry> kCopyAs = {

@@ -3,6 +3,7 @@
 #include "document/CEqDocument.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
+#include "document/DocumentClasses.h"
 #include "document/DocumentServices.h"
 #include "editor/CEqEdit.h"
 
@@ -53,6 +54,7 @@ private:
 
 void InstallDocumentShell() {
     PrepareDocumentServices();
+    RegisterDocumentClasses();
     CEqDocument::SetWindowFactory(
         [](CEqDocument& doc) -> std::unique_ptr<DocumentWindowLink> { return std::make_unique<FrameWindowLink>(doc); });
     CEqDocument::InstallDocumentFactory();

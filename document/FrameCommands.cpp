@@ -109,6 +109,8 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         mView->Drawing().setDirectDrawing(true);
     };
 
+    if (bool result = false; ObeyExtraCommand(command, ioParam, result)) return result;
+
     // View options.
     for (const ViewOption& o : kViewOptions) {
         if (o.command != command) continue;

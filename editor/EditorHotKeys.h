@@ -38,6 +38,10 @@ public:
     void Append(Macro m) { m_Items.push_back(std::move(m)); }
     unsigned Count() const { return unsigned(m_Items.size()); }
     const Macro& At(unsigned i) const { return m_Items.at(i); }
+    // Gives macro i another hot key (nothing for an index outside the list).
+    void SetKey(unsigned i, const HOTKEY& key) {
+        if (i < m_Items.size()) m_Items[i].key = key;
+    }
     void Remove(unsigned i) { m_Items.erase(m_Items.begin() + long(i)); }
     void Clear() { m_Items.clear(); }
 

@@ -1,0 +1,165 @@
+#include "document/FenceTypeDialogs.h"
+
+#include "app/DialogMaker.h"
+#include "model/CEq.h"
+#include "platform/framework/StdControls.h"
+
+namespace {
+
+constexpr std::int32_t kVerticalShapes[kFenceTypeItems] = {3, 5, 7,  9,  33, 39, 13, 11, 63, 65, 67, 22, 24, 57, 4,
+                                                           6, 8, 10, 34, 40, 14, 12, 64, 66, 68, 26, 27, 28, -1};
+constexpr int kPartners[kFenceTypeItems] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 11, 12, 13, 0,
+                                            1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 25, 26, 27, -1};
+constexpr std::int32_t kHorizontalShapes[kHorizontalFenceItems] = {20, 18, 16, 69, 71, 73, 75, 77, 23, 25, 81, 93,
+                                                                   83, 85, 87, 89, 92, 80, 19, 17, 15, 70, 72, 74,
+                                                                   76, 78, 58, 37, 82, 94, 84, 86, 88, 90, 91, 79};
+constexpr PaneIDT kFirstLeft = 1000, kFirstRight = 1500;
+constexpr PaneIDT kChangeBox = 2010, kSecondBox = 2011;
+// The shapes a new fence shows: a pair of parentheses.
+constexpr std::int32_t kLeftParenthesis = 3, kRightParenthesis = 4;
+
+void setOn(LStdRadioButton* b, bool on) {
+    if (b) b->SetValue(on ? 1 : 0);
+}
+void setEnabled(LPane* p, bool on) {
+    if (p) on ? p->Enable() : p->Disable();
+}
+
+// The shapes (stretchy-shape children) of a template, in order.
+std::array<CEq*, 2> shapesOf(CEq* t) {
+    std::array<CEq*, 2> s{};
+    int n = 0;
+    for (CEq* c = t ? t->m_Child : nullptr; c && n < 2; c = c->m_Next)
+        if (c->m_Type == EQ_VARIABLE) s[std::size_t(n++)] = c;
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- vertical fences
+
+int CEqChangeFenceType::ItemOfShape(std::int32_t shape) {
+    for (int k = 0; k < kNoShapeItem; ++k)
+        if (kVerticalShapes[k] == shape) return k;
+    return kNoShapeItem;
+}
+
+int CEqChangeFenceType::PartnerOf(int item) { return item >= 0 && item < kFenceTypeItems ? kPartners[item] : -1; }
+
+void CEqChangeFenceType::FinishCreateSelf() {
+    for (int k = 0; k < kFenceTypeItems; ++k) {
+        mLeft[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstLeft + k);
+        mRight[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstRight + k);
+    }
+    mChange = FindPaneByIDT<LStdCheckBox>(kChangeBox);
+    mPairs = FindPaneByIDT<LStdCheckBox>(kSecondBox);
+    LDialogBox::FinishCreateSelf();
+}
+
+void CEqChangeFenceType::Set_Values(CEq* fence, bool changeOnly) {
+    mSetting = true;
+    const int kind = fence ? int(fence->m_SubType) : -1;
+    setEnabled(mChange, fence != nullptr && !changeOnly);
+    mChange->SetValue(fence ? 1 : 0);
+    mPairs->SetValue(kind == EQTEMP_LEFT || kind == EQTEMP_RIGHT ? 0 : 1);
+    for (int k = 0; k < kFenceTypeItems; ++k) {
+        setEnabled(mLeft[std::size_t(k)], kind != EQTEMP_RIGHT);
+        setEnabled(mRight[std::size_t(k)], kind != EQTEMP_LEFT);
+    }
+    const auto shapes = shapesOf(fence);
+    auto shapeOf = [](CEq* s, std::int32_t missing) { return s ? std::int32_t(s->m_SubType) : missing; };
+    std::int32_t left = kLeftParenthesis, right = kRightParenthesis;
+    if (kind == EQTEMP_LEFT_RIGHT) {
+        left = shapeOf(shapes[0], kLeftParenthesis);
+        right = shapeOf(shapes[1], kRightParenthesis);
+    } else if (kind == EQTEMP_LEFT) {
+        left = shapeOf(shapes[0], kLeftParenthesis);
+        right = -1;
+    } else if (kind == EQTEMP_RIGHT) {
+        left = -1;
+        right = shapeOf(shapes[0], kRightParenthesis);
+    }
+    for (auto* b : mLeft) setOn(b, false);
+    for (auto* b : mRight) setOn(b, false);
+    setOn(mLeft[std::size_t(ItemOfShape(left))], true);
+    setOn(mRight[std::size_t(ItemOfShape(right))], true);
+    mSetting = false;
+}
+
+bool CEqChangeFenceType::Get_Values(std::int32_t& left, std::int32_t& right) const {
+    left = right = -1;
+    for (int k = 0; k < kFenceTypeItems; ++k) {
+        if (left == -1 && mLeft[std::size_t(k)]->GetValue()) left = kVerticalShapes[k];
+        if (right == -1 && mRight[std::size_t(k)]->GetValue()) right = kVerticalShapes[k];
+    }
+    return mChange->GetValue() != 0;
+}
+
+void CEqChangeFenceType::ListenToMessage(MessageT message, void* ioParam) {
+    if (!mPairs || mSetting) return LDialogBox::ListenToMessage(message, ioParam);
+    if (message == kSecondBox) {
+        // Matching pairs need both sides.
+        for (int k = 0; k < kFenceTypeItems; ++k) {
+            setEnabled(mLeft[std::size_t(k)], true);
+            setEnabled(mRight[std::size_t(k)], true);
+        }
+        return;
+    }
+    const int k = int(message) - int(kFirstLeft);
+    if (k >= 0 && k < kFenceTypeItems && mLeft[std::size_t(k)]->GetValue() && mPairs->GetValue() && k != kNoShapeItem)
+        setOn(mRight[std::size_t(PartnerOf(k))], true);
+    LDialogBox::ListenToMessage(message, ioParam);
+}
+
+// ---------------------------------------------------------------- horizontal fences
+
+int CEqChangeHorizontalFence::Get_Index_from_FenceType(std::int32_t shape) {
+    for (int k = 0; k < kHorizontalFenceItems; ++k)
+        if (kHorizontalShapes[k] == shape) return k;
+    return -1;
+}
+
+void CEqChangeHorizontalFence::FinishCreateSelf() {
+    for (int k = 0; k < kHorizontalFenceItems; ++k) {
+        mOver[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstLeft + k);
+        mUnder[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstRight + k);
+    }
+    mChange = FindPaneByIDT<LStdCheckBox>(kChangeBox);
+    mLabel = FindPaneByIDT<LStdCheckBox>(kSecondBox);
+    LDialogBox::FinishCreateSelf();
+}
+
+void CEqChangeHorizontalFence::Set_Values(CEq* fence, bool changeOnly) {
+    setEnabled(mChange, fence != nullptr && !changeOnly);
+    mChange->SetValue(fence ? 1 : 0);
+    const int kind = fence ? int(fence->m_SubType) : -1;
+    // Templates with a label keep their shape after the label box.
+    const bool label = kind == EQTEMP_UPPER_HORIZONTAL || kind == EQTEMP_LOWER_HORIZONTAL;
+    const bool over = kind == EQTEMP_UPPER_HORIZONTAL || kind == EQTEMP_OVER;
+    if (fence) mLabel->SetValue(label ? 1 : 0);
+    const auto shapes = shapesOf(fence);
+    const int item = shapes[0] ? Get_Index_from_FenceType(std::int32_t(shapes[0]->m_SubType)) : -1;
+    for (auto* b : mOver) setOn(b, false);
+    for (auto* b : mUnder) setOn(b, false);
+    if (item < 0)
+        setOn(mUnder[0], true);
+    else
+        setOn((over ? mOver : mUnder)[std::size_t(item)], true);
+}
+
+bool CEqChangeHorizontalFence::Get_Values(std::int32_t& over, std::int32_t& under, bool& label) const {
+    over = under = -1;
+    for (int k = 0; k < kHorizontalFenceItems && over == -1 && under == -1; ++k) {
+        if (mOver[std::size_t(k)]->GetValue())
+            over = kHorizontalShapes[k];
+        else if (mUnder[std::size_t(k)]->GetValue())
+            under = kHorizontalShapes[k];
+    }
+    label = mLabel->GetValue() != 0;
+    return mChange->GetValue() != 0;
+}
+
+void RegisterFenceTypeDialogClasses() {
+    URegistrar::RegisterClass(qn_fourcc("CnFT"), MakeModalDialog<CEqChangeFenceType>);
+    URegistrar::RegisterClass(qn_fourcc("BrFc"), MakeModalDialog<CEqChangeHorizontalFence>);
+}

@@ -1,0 +1,74 @@
+#include "document/MacroHotKeys.h"
+
+#include "document/PaletteKeys.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorHotKeys.h"
+#include "foundation/Alerts.h"
+#include "foundation/Keys.h"
+#include "platform/framework/LWindow.h"
+
+namespace {
+
+constexpr std::uint8_t kReturnKeyCode = 0x24;
+constexpr std::uint8_t kEnterKeyCode = 0x4C;
+constexpr std::uint8_t kDeleteKeyCode = 0x33;
+constexpr std::uint8_t kForwardDeleteKeyCode = 0x75;
+// The classes CEqEdit::is_hotkey gives.
+constexpr int kFreeHotKey = 0;
+constexpr int kMacroHotKey = 4;
+// The message "this key combination is taken".
+constexpr unsigned short kMessageList = 201;
+constexpr unsigned short kHotKeyTakenMessage = 14;
+constexpr std::uint16_t kModifierMask = kCmdKeyBit | kShiftKeyBit | kOptionKeyBit | kControlKeyBit;
+
+std::string Glyphs(const HOTKEY& k) {
+    std::string s;
+    if (k.modifiers & kCmdKeyBit) s += "\u2318";
+    if (k.modifiers & kShiftKeyBit) s += "\u21E7";
+    if (k.modifiers & kOptionKeyBit) s += "\u2325";
+    if (k.modifiers & kControlKeyBit) s += "\u2303";
+    if (k.charCode >= 0x20 && k.charCode < 0x7F) s += char(k.charCode);
+    return s;
+}
+
+} // namespace
+
+MacroHotKeyTarget* FindMacroHotKeyTarget() {
+    for (LWindow* w : LWindow::WindowOrder()) {
+        if (w->GetKind() != WindowKind::Floating) continue;
+        if (!w->FindPaneByID(kMacroTablePane)) return nullptr;
+        return dynamic_cast<MacroHotKeyTarget*>(w);
+    }
+    return nullptr;
+}
+
+HotKeyOutcome AssignMacroHotKey(const EventRecord& event, int selected, std::string* shown) {
+    const auto keyCode = std::uint8_t((event.message >> 8) & 0xFF);
+    qn_editor::MacroList& macros = qn_editor::macroHotKeys();
+    if (selected < 1 || unsigned(selected) > macros.Count() || keyCode == kReturnKeyCode || keyCode == kEnterKeyCode)
+        return HotKeyOutcome::PassedOn;
+    const unsigned index = unsigned(selected - 1);
+    if ((event.modifiers & kModifierMask) == 0 && (keyCode == kDeleteKeyCode || keyCode == kForwardDeleteKeyCode)) {
+        macros.SetKey(index, HOTKEY{});
+        return HotKeyOutcome::Cleared;
+    }
+    HOTKEY key;
+    if (!qn_editor::get_hotkey(&event, key)) return HotKeyOutcome::NoHotKey;
+    const int kind = CEqEdit::is_hotkey(&key);
+    if (kind == kMacroHotKey) {
+        unsigned owner = 0;
+        if (macros.Search(key, owner) && owner == index) return HotKeyOutcome::Unchanged;
+        NoteAlertToUser(kMessageList, kHotKeyTakenMessage);
+        return HotKeyOutcome::Refused;
+    }
+    // Option alone with a palette key opens that palette button's menu.
+    const bool paletteKey = (key.modifiers & kModifierMask) == kOptionKeyBit &&
+                            WhatIsTheButtonNumber(keyCode, false, false) != kNotAPaletteKey;
+    if (kind == kFreeHotKey && !paletteKey) {
+        macros.SetKey(index, key);
+        if (shown) *shown = Glyphs(key);
+        return HotKeyOutcome::Stored;
+    }
+    NoteAlertToUser(kMessageList, kHotKeyTakenMessage);
+    return HotKeyOutcome::Refused;
+}

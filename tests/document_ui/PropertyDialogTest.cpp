@@ -1,0 +1,602 @@
+// The window's property dialogs answered by a script: what each shows, what
+// Apply, OK and Cancel record on the undo stack, and the defaults they keep.
+#include "actions/ActionGroup.h"
+#include "actions/CActionMgr.h"
+#include "app/AppClassRegistry.h"
+#include "app/CEqPref.h"
+#include "app/HUnitEditText.h"
+#include "document/CommandNumbers.h"
+#include "document/DocumentClasses.h"
+#include "document/FenceTypeDialogs.h"
+#include "document/FrameHelpers.h"
+#include "document/MatrixDialog.h"
+#include "document/PropertyDialogRuns.h"
+#include "document/PropertyDialogs.h"
+#include "model/NodeFactory.h"
+#include "model/SpacingEntries.h"
+#include "platform/framework/StDialogHandler.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/UAlerts.h"
+#include "platform/framework/UAnswerService.h"
+#include "platform/resources/ResourceFile.h"
+#include "tests/document_ui/DocumentUiSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Step = ScriptedAnswers::DialogStep;
+
+// A step that only answers with a message.
+Step press(MessageT m) {
+    return [m](LDialogBox&) { return m; };
+}
+// A step that turns a radio button on, then answers.
+Step choose(PaneIDT radio, MessageT m) {
+    return [radio, m](LDialogBox& d) {
+        d.FindPaneByIDT<LStdRadioButton>(radio)->SetValue(1);
+        return m;
+    };
+}
+// A step that types a text into a field, then answers.
+Step type(PaneIDT field, std::string text, MessageT m) {
+    return [field, text, m](LDialogBox& d) {
+        d.FindPaneByID(field)->SetDescriptor(text);
+        return m;
+    };
+}
+Step pick(PaneIDT popup, int item, MessageT m) {
+    return [popup, item, m](LDialogBox& d) {
+        d.FindPaneByIDT<LStdPopupMenu>(popup)->SetValue(item);
+        return m;
+    };
+}
+
+class PropertyDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = dut::makeWindow();
+        // The unit fields of the dialogs are the application's.
+        RegisterAppClasses();
+        RegisterDocumentClasses();
+        e = w->GetEditor();
+        SetAlignmentDefaultsFile(&prefs);
+    }
+    void TearDown() override {
+        SetAlignmentDefaultsFile(nullptr);
+        w->DoClose();
+        qntest::ProcessEvents();
+    }
+    void load(const std::string& body) {
+        std::string qnf = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+        ASSERT_TRUE(w->GetView()->LoadQnf(qnf)) << body;
+    }
+    // Runs a command with the dialog answered by the steps; all steps must be used.
+    void run(CommandT command, std::vector<Step> steps) {
+        ScriptedAnswers script;
+        for (Step& s : steps) script.PushDialogStep(std::move(s));
+        w->ProcessCommand(command);
+        EXPECT_EQ(script.shortfall, 0) << command;
+    }
+    // Puts the caret after the first node of a box.
+    void caretIn(CEq* box) {
+        ASSERT_NE(box, nullptr);
+        e->m_CurrentBox = box;
+        e->m_CurrentNode = box->m_Child;
+        e->ed_after_move();
+    }
+    unsigned undoCount() const { return e->m_ActionMgr->GetUndoCount(); }
+    // The first node of the equation's (first) line.
+    CEq* first() const {
+        CEq* line = e->m_Root && e->m_Root->m_Type == EQ_MULTIBOX ? e->m_Root->m_Child : e->m_Root;
+        return line ? line->m_Child : nullptr;
+    }
+
+    CEqFrameWnd* w = nullptr;
+    CEqEdit* e = nullptr;
+    qn::res::ResourceFile prefs;
+};
+
+// ---------------------------------------------------------------- fence alignment
+
+TEST_F(PropertyDialogs, FenceApplyThenCancelRestoresAsTwoSteps) {
+    load("\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}");
+    CEq* fence = first();
+    caretIn(fence->m_Child);
+    const auto start = fence->m_TempAlign;
+    const unsigned before = undoCount();
+    run(cmd_FenceAlignDialog, {choose(1002, msg_PropApply), press(msg_Cancel)});
+    EXPECT_EQ(fence->m_TempAlign, start);
+    EXPECT_EQ(undoCount(), before + 2);
+    // The first step undone gives the applied alignment back.
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(fence->m_TempAlign, 2u);
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(fence->m_TempAlign, start);
+}
+
+TEST_F(PropertyDialogs, CancelWithoutApplyRecordsNothing) {
+    // `inside`: the caret goes into the first slot of that node of the root box.
+    struct Case {
+        const char* body;
+        CommandT command;
+        PaneIDT control;
+        int inside;
+    } cases[] = {
+        {"\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}", cmd_FenceAlignDialog, 1002, 1},
+        {"\\B{\\T(11,0){\\B{\\C(x)}\\V(0)}}", cmd_RootAlignDialog, 1001, 1},
+        {"\\B{\\C(x)\\T(16){\\B{\\C(i)}}}", cmd_ScriptAlignDialog, 1004, 2},
+        {"\\B{\\C(ab)}", cmd_BoxHeightDialog, 1002, 0},
+        {"\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}", cmd_FenceHeightDialog, 0, 1},
+        {"\\B{\\C(ab)}", cmd_LineSpacing, 0, 0},
+    };
+    for (const Case& c : cases) {
+        load(c.body);
+        if (c.inside) caretIn((c.inside == 1 ? first() : first()->m_Next)->m_Child);
+        e->m_ActionMgr->Clear();
+        const std::string before = dut::content(*w);
+        Step change = c.control ? choose(c.control, msg_Cancel) : type(1000, "7", msg_Cancel);
+        if (c.command == cmd_FenceHeightDialog) change = pick(1001, 8, msg_Cancel);
+        run(c.command, {change});
+        EXPECT_EQ(undoCount(), 0u) << c.command;
+        EXPECT_EQ(dut::content(*w), before) << c.command;
+        EXPECT_FALSE(w->IsModified()) << c.command;
+    }
+}
+
+TEST_F(PropertyDialogs, FenceDefaultsWriteTheirResourceOnce) {
+    load("\\B{\\T(0,0){\\B{\\C(y)}\\V(22)\\V(22)}}");
+    caretIn(first()->m_Child);
+    const auto saved = CEqPref::sFenceAlignDefaultVLine;
+    run(cmd_FenceAlignDialog, {choose(1004, msg_PropSetDefault), press(msg_PropSetDefault), press(msg_Cancel)});
+    EXPECT_EQ(CEqPref::sFenceAlignDefaultVLine, 4);
+    const qn::res::Resource* r = prefs.find(qn_fourcc("fncV"), 5335);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->data, std::vector<unsigned char>{4});
+    EXPECT_EQ(r->name, "VLine fence default alignment");
+    EXPECT_EQ(prefs.find(qn_fourcc("fnce"), 5335), nullptr);
+    // The same value again writes nothing; another value replaces it under the other name.
+    EXPECT_FALSE(WriteAlignmentDefault(prefs, AlignmentDefault::FenceVerticalLine, 4));
+    EXPECT_TRUE(WriteAlignmentDefault(prefs, AlignmentDefault::FenceVerticalLine, 5));
+    EXPECT_EQ(prefs.find(qn_fourcc("fncV"), 5335)->name, "fence default alignment VLine");
+    CEqPref::sFenceAlignDefaultVLine = saved;
+}
+
+// ---------------------------------------------------------------- script boxes, box height
+
+TEST_F(PropertyDialogs, ScriptFactorySettingsBySubscriptKind) {
+    struct Case {
+        const char* body;
+        short shift;
+    } cases[] = {{"\\B{\\C(x)\\T(16){\\B{\\C(i)}}}", 20}, {"\\B{\\C(x)\\T(17){\\B{\\C(2)}}}", 0}};
+    for (const Case& c : cases) {
+        load(c.body);
+        caretIn(first()->m_Next->m_Child);
+        int code = -1;
+        short shift = -1;
+        run(cmd_ScriptAlignDialog, {choose(1003, msg_PropFactory), [&](LDialogBox& d) {
+                                        auto& s = dynamic_cast<CEqScriptBoxAlign&>(d);
+                                        code = s.Get_Value();
+                                        shift = s.Get_ShiftValue();
+                                        return msg_OK;
+                                    }});
+        EXPECT_EQ(code, 0) << c.body;
+        EXPECT_EQ(shift, c.shift) << c.body;
+    }
+}
+
+TEST_F(PropertyDialogs, BoxHeightOkIsOneStepAndUndoes) {
+    load("\\B{\\C(ab)}");
+    e->m_ActionMgr->Clear();
+    const int start = BoxHeightMode(e->m_CurrentBox);
+    ASSERT_NE(start, kBoxHeightBoth);
+    run(cmd_BoxHeightDialog, {choose(1000, msg_OK)});
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_EQ(BoxHeightMode(e->m_CurrentBox), kBoxHeightBoth);
+    EXPECT_TRUE(w->IsModified());
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(BoxHeightMode(e->m_CurrentBox), start);
+}
+
+// ---------------------------------------------------------------- fence height and line spacing: one step each
+
+TEST_F(PropertyDialogs, FenceHeightAndItsStepSizeAreOneStep) {
+    load("\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}");
+    CEq* fence = first();
+    caretIn(fence->m_Child);
+    e->m_ActionMgr->Clear();
+    const HUnit startStep = e->m_EqDefineSpaceTbl[kFenceAdjustStep];
+    run(cmd_FenceHeightDialog, {[](LDialogBox& d) {
+            d.FindPaneByIDT<LStdCheckBox>(1006)->SetValue(1);
+            d.FindPaneByIDT<LStdPopupMenu>(1003)->SetValue(kUnitPoint);
+            d.FindPaneByID(1002)->SetDescriptor("3");
+            d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kFenceLevelZeroItem - 2);
+            return msg_OK;
+        }});
+    EXPECT_EQ(fence->m_TempParam, 2);
+    EXPECT_EQ(e->m_EqDefineSpaceTbl[kFenceAdjustStep], HUnit(kUnitPoint, 3.0f));
+    ASSERT_EQ(undoCount(), 1u);
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(fence->m_TempParam, 0);
+    EXPECT_EQ(e->m_EqDefineSpaceTbl[kFenceAdjustStep], startStep);
+    e->m_ActionMgr->Redo();
+    EXPECT_EQ(fence->m_TempParam, 2);
+    EXPECT_EQ(e->m_EqDefineSpaceTbl[kFenceAdjustStep], HUnit(kUnitPoint, 3.0f));
+}
+
+TEST_F(PropertyDialogs, NegativeLineSpacingOnlyBetweenLines) {
+    // Two lines: the caret ends in the second.
+    load("\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}");
+    CEq* lines = e->m_Root->m_Type == EQ_MULTIBOX ? e->m_Root : e->m_Root->m_Child;
+    ASSERT_EQ(lines->m_Type, EQ_MULTIBOX);
+    caretIn(lines->m_Child->m_Next);
+    CEq* line = e->m_CurrentBox;
+    ASSERT_TRUE(line->m_Prev) << "the caret is not in the second line";
+    run(cmd_LineSpacing, {[](LDialogBox& d) {
+            d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kUnitPoint);
+            d.FindPaneByIDT<LStdPopupMenu>(1003)->SetValue(kUnitPoint);
+            d.FindPaneByID(1000)->SetDescriptor("-5");
+            d.FindPaneByID(1002)->SetDescriptor("-5");
+            return msg_OK;
+        }});
+    // Above the second line: -5; below the last line there is none: 0.
+    EXPECT_EQ(line->m_LineSpaceAbove, HUnit(kUnitPoint, -5.0f));
+    EXPECT_EQ(line->m_LineSpaceBelow, HUnit(kUnitPoint, 0.0f));
+}
+
+TEST_F(PropertyDialogs, LineSpacingWithTheLineGapIsOneStep) {
+    load("\\B{\\C(ab)}");
+    e->m_ActionMgr->Clear();
+    const HUnit startGap = e->m_EqDefineSpaceTbl[kLineGap];
+    CEq* box = e->m_CurrentBox;
+    const HUnit startAbove = box->m_LineSpaceAbove;
+    run(cmd_LineSpacing, {[](LDialogBox& d) {
+            d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kUnitPoint);
+            d.FindPaneByID(1000)->SetDescriptor("2");
+            d.FindPaneByIDT<LStdPopupMenu>(1005)->SetValue(kUnitPoint);
+            d.FindPaneByID(1004)->SetDescriptor("9");
+            return msg_OK;
+        }});
+    EXPECT_EQ(e->m_EqDefineSpaceTbl[kLineGap], HUnit(kUnitPoint, 9.0f));
+    ASSERT_EQ(undoCount(), 1u);
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(e->m_EqDefineSpaceTbl[kLineGap], startGap);
+    EXPECT_EQ(box->m_LineSpaceAbove, startAbove);
+}
+
+// ---------------------------------------------------------------- font size and its unit
+
+TEST_F(PropertyDialogs, FontSizeUnitsConvertAndPerCentIsRefused) {
+    load("\\B{\\C(ab)}");
+    ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
+    std::string afterMillimetres, afterPercent;
+    run(cmd_OtherSize, {[](LDialogBox& d) {
+                            d.FindPaneByID(1000)->SetDescriptor("12");
+                            d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kUnitPoint);
+                            return MessageT(1001);
+                        },
+                        pick(1001, kUnitMillimetre, 1001),
+                        [&](LDialogBox& d) {
+                            afterMillimetres = d.FindPaneByID(1000)->GetDescriptor();
+                            d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kUnitPercent);
+                            return MessageT(1001);
+                        },
+                        [&](LDialogBox& d) {
+                            afterPercent = std::to_string(d.FindPaneByIDT<LStdPopupMenu>(1001)->GetValue());
+                            d.FindPaneByID(1000)->SetDescriptor("5");
+                            return msg_OK;
+                        }});
+    EXPECT_EQ(afterMillimetres, "4.2333");
+    EXPECT_EQ(afterPercent, std::to_string(kUnitMillimetre));
+    // 5 mm is 14.17 points.
+    float size = 0;
+    e->ed_block_get_style_font_size(size);
+    EXPECT_NEAR(size, 14.17f, 0.01f);
+}
+
+TEST_F(PropertyDialogs, PreferredUnitStaysAfterCancel) {
+    const auto saved = CEqPref::sPreferredFontSizeUnit;
+    const auto unit = e->m_FontSizeUnit;
+    run(cmd_FontSizeUnitDialog, {pick(1001, kUnitPica, msg_PropApplyAlt), press(msg_Cancel)});
+    EXPECT_EQ(CEqPref::sPreferredFontSizeUnit, kUnitPica);
+    EXPECT_EQ(e->m_FontSizeUnit, unit);
+    run(cmd_FontSizeUnitDialog, {pick(1001, kUnitMillimetre, msg_OK)});
+    EXPECT_EQ(e->m_FontSizeUnit, kUnitMillimetre);
+    CEqPref::sPreferredFontSizeUnit = saved;
+    e->m_FontSizeUnit = unit;
+}
+
+// ---------------------------------------------------------------- the dialog classes
+
+TEST_F(PropertyDialogs, DialogValuesForOddCodes) {
+    ScriptedAnswers script;
+    {
+        StDialogHandler h(kBoxHeightLayout, nullptr);
+        auto& d = dynamic_cast<CEqDlgBoxHeight&>(*h.GetDialog());
+        d.Set_Value(7);
+        EXPECT_EQ(d.FindPaneByID(1003)->GetValue(), 1);
+        EXPECT_EQ(d.Get_Value(), 0);
+    }
+    {
+        StDialogHandler h(kFenceAlignLayout, nullptr);
+        auto& d = dynamic_cast<CEqDlgFence&>(*h.GetDialog());
+        d.Set_Value(9, true);
+        EXPECT_EQ(d.Get_Value(), 0);
+        d.Set_Value(9, false);
+        EXPECT_EQ(d.Get_Value(), 3);
+        d.Set_Value(2, false);
+        EXPECT_EQ(d.FindPaneByID(1011)->GetValue(), 1);
+        EXPECT_TRUE(d.FindPaneByID(1011)->IsEnabled());
+        EXPECT_EQ(d.FindPaneByID(1012)->GetValue(), 0);
+        EXPECT_FALSE(d.FindPaneByID(1012)->IsEnabled());
+    }
+    {
+        // The large-operator layout has no third code.
+        StDialogHandler h(kLargeOpAlignLayout, nullptr);
+        auto& d = dynamic_cast<CEqDlgSqrt&>(*h.GetDialog());
+        d.Set_Value(2);
+        EXPECT_EQ(d.FindPaneByID(1000)->GetValue(), 1);
+        EXPECT_EQ(d.Get_Value(), 0);
+    }
+    {
+        StDialogHandler h(kScriptAlignLayout, nullptr);
+        auto& d = dynamic_cast<CEqScriptBoxAlign&>(*h.GetDialog());
+        d.Set_Value(2, 5, -30);
+        EXPECT_EQ(d.FindPaneByID(1100)->GetValue(), 3);
+        EXPECT_EQ(d.Get_Value(), 5);
+        EXPECT_EQ(d.Get_ShiftValue(), -30);
+    }
+}
+
+TEST_F(PropertyDialogs, FenceHeightDialogShowsTheChange) {
+    ScriptedAnswers script;
+    StDialogHandler h(kFenceHeightLayout, nullptr);
+    auto& d = dynamic_cast<CEqAdjustFenceHeight&>(*h.GetDialog());
+    struct Case {
+        short level;
+        float step;
+        int item;
+        const char* half;
+        const char* change;
+    } cases[] = {
+        {0, 2, 11, "0", "0 pt"}, {3, 2, 8, "3", "+6 pt"}, {-2, 2, 13, "-2", "-4 pt"}, {1, 0.5f, 10, "0.25", "+.5 pt"}};
+    for (const Case& c : cases) {
+        const HUnit step(kUnitPoint, c.step);
+        d.Set_Values(c.level, &step, 0);
+        d.ShowAdjustedValue();
+        EXPECT_EQ(d.FindPaneByID(1001)->GetValue(), c.item) << c.level;
+        EXPECT_EQ(d.FindPaneByID(1004)->GetDescriptor(), c.half) << c.level;
+        EXPECT_EQ(d.FindPaneByID(1007)->GetDescriptor(), c.change) << c.level;
+        EXPECT_EQ(d.Get_Value(), c.level);
+    }
+    // Points to millimetres: 2.83465 points are 1 mm.
+    const HUnit step(kUnitPoint, 2.83465f);
+    d.Set_Values(0, &step, 0);
+    d.FindPaneByIDT<LStdPopupMenu>(1003)->SetValue(kUnitMillimetre);
+    EXPECT_EQ(d.FindPaneByID(1002)->GetDescriptor(), "1");
+}
+
+// ---------------------------------------------------------------- unit field and action groups
+
+TEST(UnitNumbers, ReadAndWritten) {
+    qntest::QtApp();
+    HUnitEditText field(SPaneInfo{0, 0, 0, 60, 20, true, true, nullptr}, 1, "", 12);
+    struct Read {
+        const char* text;
+        float value;
+    } reads[] = {{"1p6", 1.5f}, {"1p", 1.0f}, {"3.25", 3.25f}, {"2p6", 2.5f}};
+    for (const Read& r : reads) {
+        field.SetDescriptor(r.text);
+        float v = -1;
+        EXPECT_TRUE(field.GetValueFromText(v)) << r.text;
+        EXPECT_FLOAT_EQ(v, r.value) << r.text;
+    }
+    // An empty field is no number: the value held stays, and the plain reading is 0.
+    field.SetDescriptor("");
+    float v = -1;
+    EXPECT_FALSE(field.GetValueFromText(v));
+    EXPECT_FLOAT_EQ(v, -1.0f);
+    EXPECT_FLOAT_EQ(field.GetValueFromText(), 0.0f);
+    struct Write {
+        float value;
+        char unit;
+        const char* text;
+    } writes[] = {
+        {1.5f, kUnitPica, "1p6"}, {1.3f, kUnitPica, "1.3"}, {0.25f, kUnitPoint, "0.25"}, {-0.5f, kUnitPoint, "-0.5"}};
+    for (const Write& w : writes) {
+        field.SetTextFromValue(w.value, 4, w.unit);
+        EXPECT_EQ(field.GetDescriptor(), w.text) << w.value;
+    }
+}
+
+TEST_F(PropertyDialogs, UnitFieldRefusesWhatCannotBeTyped) {
+    ScriptedAnswers script;
+    StDialogHandler h(kScriptAlignLayout, nullptr);
+    auto* f = h.GetDialog()->FindPaneByIDT<HUnitEditText>(1010);
+    auto* unit = h.GetDialog()->FindPaneByIDT<LStdPopupMenu>(1011);
+    unit->SetValue(kUnitPercent);
+    EXPECT_TRUE(f->AcceptsTypedText("-"));
+    EXPECT_TRUE(f->AcceptsTypedText("-100"));
+    EXPECT_FALSE(f->AcceptsTypedText("-101"));
+    EXPECT_FALSE(f->AcceptsTypedText("1-"));
+    EXPECT_FALSE(f->AcceptsTypedText("1.5"));
+    // 13 points measure 108 per cent of 12 points: over the limit.
+    unit->SetValue(kUnitPoint);
+    EXPECT_TRUE(f->AcceptsTypedText("12"));
+    EXPECT_FALSE(f->AcceptsTypedText("13"));
+    EXPECT_FALSE(f->AcceptsTypedText("1p6"));
+    unit->SetValue(kUnitPica);
+    EXPECT_TRUE(f->AcceptsTypedText("0p6"));
+}
+
+TEST_F(PropertyDialogs, GroupOutlivesASmallUndoDepth) {
+    load("\\B{\\C(ab)}");
+    e->m_ActionMgr->SetLimits(1);
+    CEq* box = e->m_CurrentBox;
+    const int start = BoxHeightMode(box);
+    {
+        StActionGroup group(*e, ACTION_BOX_HEIGHT);
+        e->EBoxHeight(kBoxHeightDescent);
+        e->EBoxHeight(kBoxHeightBoth);
+        EXPECT_TRUE(group.Commit());
+    }
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_EQ(BoxHeightMode(box), kBoxHeightBoth);
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(BoxHeightMode(box), start);
+    e->m_ActionMgr->Redo();
+    EXPECT_EQ(BoxHeightMode(box), kBoxHeightBoth);
+    // A group with nothing in it records nothing.
+    e->m_ActionMgr->Clear();
+    StActionGroup empty(*e, ACTION_BOX_HEIGHT);
+    EXPECT_FALSE(empty.Commit());
+    EXPECT_EQ(undoCount(), 0u);
+}
+
+// ---------------------------------------------------------------- matrix
+
+TEST(MatrixPreview, GeometryAndLines) {
+    struct Case {
+        int rows, columns, width, height, gap, left, top;
+    } cases[] = {{4, 4, 55, 55, 7, 4, 4}, {31, 31, 3, 3, 5, 3, 3}, {1, 4, 55, 82, 7, 4, 84}};
+    for (const Case& c : cases) {
+        MatrixSettings s;
+        s.SetGapRect(c.rows, c.columns);
+        EXPECT_EQ(s.cellWidth, c.width) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.cellHeight, c.height) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.columnGap, c.gap) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.gridLeft, c.left) << c.rows << "x" << c.columns;
+        EXPECT_EQ(s.gridTop, c.top) << c.rows << "x" << c.columns;
+    }
+    // 4 by 4: a click in the gap below row 1 over column 2 adds a line across column 2; again removes it.
+    MatrixSettings s;
+    s.SetGapRect(4, 4);
+    const int y = (s.rowLines[1].top + s.rowLines[1].bottom) / 2;
+    const int x = s.gridLeft + 2 * (s.cellWidth + s.columnGap) + s.cellWidth / 2;
+    ASSERT_TRUE(s.Click(x, y));
+    EXPECT_EQ(s.rowLines[1].kind, 1);
+    EXPECT_EQ(s.rowLines[1].from, 2);
+    EXPECT_EQ(s.rowLines[1].to, 2);
+    ASSERT_TRUE(s.Click(x, y));
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+    // Below the last row (inside the square) nothing changes.
+    EXPECT_FALSE(s.Click(x, s.rowLines[3].top + 1));
+    // Shrinking cuts a line to the columns left, or drops it.
+    s.rowLines[0] = {1, 2, 4};
+    s.rowLines[1] = {1, 4, 4};
+    s.SetGapRect(4, 5);
+    s.SetGapRect(4, 3);
+    EXPECT_EQ(s.rowLines[0].kind, 1);
+    EXPECT_EQ(s.rowLines[0].to, 2);
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+}
+
+TEST_F(PropertyDialogs, MatrixChangeIsOneStepAndKeepsTheCells) {
+    load("\\B{}");
+    ASSERT_TRUE(e->ETemplate(13, 0)); // two columns, one row
+    e->EChar('7');
+    e->m_ActionMgr->Clear();
+    const std::string start = dut::content(*w);
+    run(cmd_MatrixDialog, {[](LDialogBox& d) {
+                               auto& m = dynamic_cast<CEqDlgMatrix&>(d);
+                               EXPECT_EQ(m.Settings().rows, 1);
+                               EXPECT_EQ(m.Settings().columns, 2);
+                               d.FindPaneByID(1003)->SetDescriptor("3");
+                               return MessageT(1003);
+                           },
+                           press(msg_OK)});
+    ASSERT_EQ(undoCount(), 1u);
+    const std::string after = dut::content(*w);
+    EXPECT_NE(after.find("\\C(7)"), std::string::npos) << after;
+    e->m_ActionMgr->Undo();
+    EXPECT_NE(after, start);
+    EXPECT_EQ(dut::content(*w), start);
+    // Cancel changes nothing and records nothing.
+    e->m_ActionMgr->Clear();
+    const std::string before = dut::content(*w);
+    run(cmd_MatrixDialog, {press(msg_Cancel)});
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(dut::content(*w), before);
+}
+
+TEST_F(PropertyDialogs, MatrixRebuiltUnchanged) {
+    ScriptedAnswers script;
+    StDialogHandler h(kMatrixDialogLayout, nullptr);
+    auto& d = dynamic_cast<CEqDlgMatrix&>(*h.GetDialog());
+    CEq* m = d.Make_Matrix(); // the 4 by 4 defaults
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetMatrixInfo()->m_Rows, 4);
+    EXPECT_EQ(m->GetMatrixInfo()->m_AlignH, 1u);
+    d.Settings().rowLines[0] = {1, 1, 2, 3};
+    d.Settings().columnLines[2] = {1, 0, 3, 0};
+    d.Settings().alignH = 4;
+    d.Settings().equalWidth = 1;
+    CEq* m2 = d.Make_Matrix();
+    ASSERT_NE(m2, nullptr);
+    StDialogHandler h2(kMatrixDialogLayout, nullptr);
+    auto& d2 = dynamic_cast<CEqDlgMatrix&>(*h2.GetDialog());
+    d2.SetValues(m2);
+    EXPECT_EQ(d2.Settings().alignH, 4u);
+    EXPECT_EQ(d2.Settings().equalWidth, 1);
+    EXPECT_EQ(d2.Settings().rowLines[0].kind, 1);
+    EXPECT_EQ(d2.Settings().rowLines[0].from, 1);
+    EXPECT_EQ(d2.Settings().rowLines[0].to, 2);
+    EXPECT_EQ(d2.Settings().rowLines[0].style, 3);
+    EXPECT_EQ(d2.Settings().columnLines[2].to, 3);
+    // A node that is no matrix leaves the dialog as it was.
+    d2.SetValues(nullptr);
+    EXPECT_EQ(d2.Settings().alignH, 4u);
+    eq_delete_all(m);
+    eq_delete_all(m2);
+}
+
+// ---------------------------------------------------------------- fence shapes
+
+TEST_F(PropertyDialogs, FenceShapesOfALeftFence) {
+    load("\\B{\\T(1,3){\\B{\\C(x)}\\V(22)}}");
+    caretIn(first()->m_Child);
+    e->m_ActionMgr->Clear();
+    const std::string before = dut::content(*w);
+    run(cmd_FenceTypeDialog, {[](LDialogBox& d) {
+            EXPECT_EQ(d.FindPaneByID(1000 + 11)->GetValue(), 1);
+            EXPECT_EQ(d.FindPaneByID(1500 + kNoShapeItem)->GetValue(), 1);
+            EXPECT_FALSE(d.FindPaneByID(1500)->IsEnabled());
+            EXPECT_EQ(d.FindPaneByID(2011)->GetValue(), 0);
+            EXPECT_EQ(d.FindPaneByID(2010)->GetValue(), 1);
+            EXPECT_FALSE(d.FindPaneByID(2010)->IsEnabled());
+            // Matching pairs: the right side comes back, a left bracket brings its partner.
+            d.FindPaneByIDT<LStdCheckBox>(2011)->SetValue(1);
+            EXPECT_TRUE(d.FindPaneByID(1500)->IsEnabled());
+            d.FindPaneByIDT<LStdRadioButton>(1001)->SetValue(1);
+            EXPECT_EQ(d.FindPaneByID(1515)->GetValue(), 1);
+            return msg_OK;
+        }});
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_NE(dut::content(*w), before);
+    e->m_ActionMgr->Undo();
+    EXPECT_EQ(dut::content(*w), before);
+}
+
+TEST_F(PropertyDialogs, FenceWithoutShapesIsRefused) {
+    load("\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}");
+    caretIn(first()->m_Child);
+    e->m_ActionMgr->Clear();
+    QtAlertService alerts; // alerts reach the script
+    qn::AlertService* previous = qn::setAlertService(&alerts);
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        d.FindPaneByIDT<LStdRadioButton>(1000 + kNoShapeItem)->SetValue(1);
+        d.FindPaneByIDT<LStdRadioButton>(1500 + kNoShapeItem)->SetValue(1);
+        return msg_OK;
+    });
+    script.PushDialogMessage(msg_Cancel);
+    w->ProcessCommand(cmd_FenceTypeDialog);
+    qn::setAlertService(previous);
+    EXPECT_EQ(script.alerts.size(), 1u);
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(15), 20);
+    EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(0), -1);
+    EXPECT_EQ(CEqChangeFenceType::PartnerOf(1), 15);
+}
+
+} // namespace
