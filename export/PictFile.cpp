@@ -2,6 +2,7 @@
 
 #include "export/EmbeddedQnf.h"
 #include "export/EquationPicture.h"
+#include "export/PictRegion.h"
 #include "model/CEqn.h"
 #include "platform/fonts/FontCatalogue.h"
 
@@ -109,7 +110,39 @@ struct State {
     RGBColor fore{1, 2, 3}, back{1, 2, 3};
     int font = -1, face = -1, size = -1, textMode = -1;
     PixPoint oval{-1, -1};
+    std::string clip; // the clip region's bytes
+    // The last operation's clip and the bytes made of it, kept for the next
+    // operation drawn under the same clip.
+    bool lastClipped = false;
+    std::vector<PixelRect> lastClip;
+    std::vector<PixPoint> lastPolygon;
+    std::string lastBytes;
 };
+
+// Writes the clip region the operation was drawn under when it differs from
+// the one in force.  Glyphs are clipped on screen only to keep the
+// incremental pass's anti-aliased edges inside their node, so text is drawn
+// within the frame alone.
+void clip_state(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
+    const bool glyphs = op.kind == PicOp::Text || op.kind == PicOp::ScaledText;
+    std::string bytes;
+    if (glyphs || (!op.clipped && op.clipPolygon.size() < 3))
+        bytes = pict_region_bytes(qn::graphics::Region(frame));
+    else if (!s.lastBytes.empty() && op.clipped == s.lastClipped && op.clip == s.lastClip &&
+             op.clipPolygon == s.lastPolygon)
+        bytes = s.lastBytes;
+    else {
+        bytes = pict_region_bytes(op_clip_region(op, frame));
+        s.lastClipped = op.clipped;
+        s.lastClip = op.clip;
+        s.lastPolygon = op.clipPolygon;
+        s.lastBytes = bytes;
+    }
+    if (bytes == s.clip) return;
+    w.word(kClip);
+    w.out += bytes;
+    s.clip = std::move(bytes);
+}
 
 void states(Writer& w, State& s, const PicOp& op) {
     if (!(op.penSize == s.pen)) {
@@ -202,7 +235,7 @@ void polygon(Writer& w, uint16_t op, const std::vector<PixPoint>& pts) {
     for (PixPoint p : pts) w.point(p);
 }
 
-void one(Writer& w, State& s, const PicOp& op) {
+void one(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
     using K = PicOp;
     switch (op.kind) {
     case K::Comment:
@@ -211,6 +244,7 @@ void one(Writer& w, State& s, const PicOp& op) {
     case K::CopyBits: return; // pixels are not kept in pictures
     default: break;
     }
+    clip_state(w, s, op, frame);
     states(w, s, op);
     switch (op.kind) {
     case K::Line:
@@ -334,11 +368,11 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
     w.word(0);
     w.word(0);
     w.word(kDefHilite);
-    w.word(kClip);
-    w.word(10);
-    w.rect(pic.frame);
     State s;
-    for (const PicOp& op : pic.ops) one(w, s, op);
+    s.clip = pict_region_bytes(qn::graphics::Region(pic.frame));
+    w.word(kClip);
+    w.out += s.clip;
+    for (const PicOp& op : pic.ops) one(w, s, op, pic.frame);
     if (!webData.empty()) {
         if (webData.size() + 10 <= 0x7FFF)
             w.comment(kQnfPictComment, "Quillnote" + std::string(webData) + std::string(1, '\0'));
