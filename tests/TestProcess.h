@@ -2,9 +2,11 @@
 // Running an outside program from a test: an argument vector found on the
 // path, never a shell, with its standard output gathered.
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,47 @@ inline bool RunCapture(std::vector<std::string> args, std::string& output) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A text as a JSON string: quotes and backslashes escaped, control
+// characters as \u escapes, everything else (UTF-8 included) as it is.
+inline std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Texts as a JSON array of strings.
+inline std::string JsonArray(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (size_t i = 0; i < texts.size(); ++i) out += (i ? "," : "") + JsonString(texts[i]);
+    return out + "]";
+}
+
+// Runs `node script module FILE`, FILE a private temporary file holding
+// `json`, and appends what it prints to output; true when node ran and
+// exited with status 0.
+inline bool RunNodeOnJson(const std::string& script, const std::string& module, const std::string& json,
+                          std::string& output) {
+    char path[] = "/tmp/qn_node_XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
+    ::close(fd);
+    const bool ran = written && RunCapture({"node", script, module, path}, output);
+    ::unlink(path);
+    return ran;
 }
 
 } // namespace qntest

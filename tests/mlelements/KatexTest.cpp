@@ -53,34 +53,6 @@ std::string KatexFolder() {
     return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules/katex";
 }
 
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-// Runs node with the check script and returns what it printed.
-bool RunNode(const std::string& katex, const std::string& data, std::string& output) {
-    const std::string script = std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js";
-    return qntest::RunCapture({"node", script, katex, data}, output);
-}
-
 using Builder = std::function<void(CMlBox* row)>;
 
 void Leaves(CMlBox* box, const char* text) { box->AddChild(Var(text)); }
@@ -253,19 +225,9 @@ TEST(KatexTest, AmsLatexOutputParses) {
         build(row);
         for (uint32_t packages : {0x1u, 0x1FFu}) formulas.push_back(top->GenerateLatex(Ltx(1, packages, true)));
     }
-    char path[] = "/tmp/qn_katex_XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    {
-        std::ofstream out(path);
-        out << "[";
-        for (size_t i = 0; i < formulas.size(); ++i) out << (i ? ",\n" : "") << JsonString(formulas[i]);
-        out << "]";
-    }
     std::string output;
-    const bool ran = RunNode(katex, path, output);
-    ::unlink(path);
+    const bool ran = qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js", katex,
+                                           qntest::JsonArray(formulas), output);
     ASSERT_TRUE(ran) << "node failed: " << output;
     ASSERT_NE(output.find("done\t" + std::to_string(formulas.size())), std::string::npos) << output;
 

@@ -19,27 +19,6 @@
 
 using namespace qnftest;
 
-namespace {
-
-std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-} // namespace
-
 TEST(QnfMeaningKatex, OurLatexMeansWhatOurMathMLSays) {
     Install();
     const std::string modules = NodeModules();
@@ -59,19 +38,14 @@ TEST(QnfMeaningKatex, OurLatexMeansWhatOurMathMLSays) {
         ASSERT_EQ(text.rfind("$\n", 0), 0u) << f.name << ": " << text;
         ASSERT_EQ(text.substr(text.size() - 2), "\n$") << f.name << ": " << text;
         latex.push_back(text.substr(2, text.size() - 4));
-        json += (json.size() > 1 ? ",[" : "[") + JsonText(mathml) + "," + JsonText(latex.back()) + "]";
+        json +=
+            (json.size() > 1 ? ",[" : "[") + qntest::JsonString(mathml) + "," + qntest::JsonString(latex.back()) + "]";
     }
     json += "]";
 
-    char path[] = "/tmp/qn_meaning_XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
-    ::close(fd);
     std::string output;
-    const bool ran = qntest::RunCapture(
-        {"node", std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/katex_meaning.js", modules, path}, output);
-    ::unlink(path);
+    const bool ran =
+        qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/katex_meaning.js", modules, json, output);
     ASSERT_TRUE(ran) << output;
     ASSERT_NE(output.find("done\t" + std::to_string(formulas.size())), std::string::npos) << output;
 

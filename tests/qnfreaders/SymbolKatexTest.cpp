@@ -77,15 +77,9 @@ TEST(QnfSymbolKatex, SymbolsAreKatexsCharactersAndTokens) {
     json += "]";
     ASSERT_GT(ids.size(), 300u);
 
-    char path[] = "/tmp/qn_symbols_XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
-    ::close(fd);
     std::string output;
-    const bool ran = qntest::RunCapture(
-        {"node", std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/katex_symbols.js", katex, path}, output);
-    ::unlink(path);
+    const bool ran =
+        qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/katex_symbols.js", katex, json, output);
     ASSERT_TRUE(ran) << output;
     ASSERT_NE(output.find("done\t" + std::to_string(ids.size())), std::string::npos) << output;
 

@@ -23,40 +23,10 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string Json(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i) out += ",";
-        out += "\"";
-        for (const unsigned char c : texts[i]) {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        out += "\"";
-    }
-    return out + "]";
-}
-
 // Runs node with a script, a module argument and a file of texts; gives what it printed.
 bool RunNode(const std::string& script, const std::string& module, const std::vector<std::string>& texts,
              std::string& output) {
-    char path[] = "/tmp/qn_qnfreaders_XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0) return false;
-    const std::string json = Json(texts);
-    const bool written = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
-    ::close(fd);
-    const bool ran = written && qntest::RunCapture({"node", script, module, path}, output);
-    ::unlink(path);
-    return ran;
+    return qntest::RunNodeOnJson(script, module, qntest::JsonArray(texts), output);
 }
 
 } // namespace
