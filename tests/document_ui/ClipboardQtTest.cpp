@@ -67,7 +67,7 @@ protected:
         qntest::ProcessEvents();
     }
     void load(const std::string& body) {
-        std::string qnf = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+        const std::string qnf = dut::qnfOf(body);
         ASSERT_TRUE(w->GetView()->LoadQnf(qnf)) << body;
     }
     std::string content() { return flat(dut::content(*w)); }

@@ -4,11 +4,13 @@
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "editor/CEqEdit.h"
+#include "platform/framework/FrameworkTypes.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/QtTestApp.h"
 
 #include <QTest>
 
+#include <cstdint>
 #include <string>
 
 namespace dut {
@@ -31,6 +33,27 @@ inline std::string content(CEqFrameWnd& w) {
     HString out;
     w.GetEditor()->eq_save_content(out);
     return std::string(out.c_str(), std::size_t(out.length()));
+}
+
+// A QNF text whose CONTENT block is `body`.
+inline std::string qnfOf(const std::string& body) {
+    return "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+}
+
+// A command's status in the window: enabled, and marked with a check.
+inline bool enabled(CEqFrameWnd& w, CommandT c) {
+    bool on = false, usesMark = false;
+    std::uint16_t mark = 0;
+    unsigned char name[256] = {0};
+    w.ProcessCommandStatus(c, on, usesMark, mark, name);
+    return on;
+}
+inline bool marked(CEqFrameWnd& w, CommandT c) {
+    bool on = false, usesMark = false;
+    std::uint16_t mark = 0;
+    unsigned char name[256] = {0};
+    w.ProcessCommandStatus(c, on, usesMark, mark, name);
+    return usesMark && mark == kCheckMark;
 }
 
 inline QWidget* viewWidget(CEqFrameWnd& w) { return w.GetView()->GetWidget(); }

@@ -41,23 +41,11 @@ protected:
         qntest::ProcessEvents();
     }
     void load(const std::string& body) {
-        std::string qnf = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+        const std::string qnf = dut::qnfOf(body);
         ASSERT_TRUE(w->GetView()->LoadQnf(qnf)) << body;
     }
-    bool enabled(CommandT c) {
-        bool on = false, usesMark = false;
-        std::uint16_t mark = 0;
-        unsigned char name[256] = {0};
-        w->ProcessCommandStatus(c, on, usesMark, mark, name);
-        return on;
-    }
-    bool marked(CommandT c) {
-        bool on = false, usesMark = false;
-        std::uint16_t mark = 0;
-        unsigned char name[256] = {0};
-        w->ProcessCommandStatus(c, on, usesMark, mark, name);
-        return usesMark && mark == kCheckMark;
-    }
+    bool enabled(CommandT c) { return dut::enabled(*w, c); }
+    bool marked(CommandT c) { return dut::marked(*w, c); }
     float size() {
         float s = 0;
         e->ed_block_get_style_font_size(s);

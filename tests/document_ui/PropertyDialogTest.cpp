@@ -68,7 +68,7 @@ protected:
         qntest::ProcessEvents();
     }
     void load(const std::string& body) {
-        std::string qnf = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+        const std::string qnf = dut::qnfOf(body);
         ASSERT_TRUE(w->GetView()->LoadQnf(qnf)) << body;
     }
     // Runs a command with the dialog answered by the steps; all steps must be used.

@@ -26,23 +26,11 @@ protected:
         qntest::ProcessEvents();
     }
     void load(const std::string& body) {
-        std::string qnf = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r";
+        const std::string qnf = dut::qnfOf(body);
         ASSERT_TRUE(w->GetView()->LoadQnf(qnf)) << body;
     }
-    bool enabled(CommandT c) {
-        bool on = false, usesMark = false;
-        std::uint16_t mark = 0;
-        unsigned char name[256] = {0};
-        w->ProcessCommandStatus(c, on, usesMark, mark, name);
-        return on;
-    }
-    bool marked(CommandT c) {
-        bool on = false, usesMark = false;
-        std::uint16_t mark = 0;
-        unsigned char name[256] = {0};
-        w->ProcessCommandStatus(c, on, usesMark, mark, name);
-        return usesMark && mark == kCheckMark;
-    }
+    bool enabled(CommandT c) { return dut::enabled(*w, c); }
+    bool marked(CommandT c) { return dut::marked(*w, c); }
     void selectAll() { ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll)); }
     std::string content() { return dut::content(*w); }
     LStdPopupMenu* popup() { return w->FindPaneByIDT<LStdPopupMenu>(kViewRatePopupPane); }
