@@ -125,6 +125,23 @@ CAction_Return::~CAction_Return() {
     }
 }
 
+// Notes the styles of the nodes of `box` that the style check may change.
+// The first break of a run that checks styles notes them: later breaks split
+// the last new line, whose nodes were all noted then.
+void CAction_Return::SaveStyles(CEq* box) {
+    for (CEq* n = box ? box->m_Child : nullptr; n; n = n->m_Next)
+        m_SavedStyles.push_back({n, n->m_Style, n->m_FuncIdx});
+}
+
+void CAction_Return::RestoreStyles() {
+    for (const SavedStyle& s : m_SavedStyles) {
+        if (s.node->m_Style == s.style && s.node->m_FuncIdx == s.funcIdx) continue;
+        s.node->m_Style = s.style;
+        s.node->m_FuncIdx = s.funcIdx;
+        s.node->m_Flags = (s.node->m_Flags & ~uint32_t(EQF_CALCED | EQF_DRAWN)) | EQF_RECALC;
+    }
+}
+
 unsigned char CAction_Return::Do() {
     CEqEdit& e = Ed();
     const bool first = m_State == ACTION_STATE_NEW;
@@ -198,6 +215,11 @@ unsigned char CAction_Return::Do() {
         eq_set_leaf(fresh, moved);
     }
     CEqLayout lay(e);
+    if (caret && !m_StylesSaved) {
+        SaveStyles(line);
+        SaveStyles(fresh);
+        m_StylesSaved = true;
+    }
     if (caret) {
         lay.eq_check_all_math_style(line);
         lay.eq_check_all_math_style(fresh);
@@ -247,6 +269,7 @@ unsigned char CAction_Return::UnDo() {
             e.m_Root = line;
         if (multi->m_Next) multi->m_Next->m_Prev = line;
     }
+    RestoreStyles();
     CEqn::eq_reset_array(line);
     CEqn::eq_reset_array(line->m_Parent);
     ClearSelection();

@@ -1,6 +1,8 @@
 #pragma once
 // Typing: one character (merged into runs), a new line (merged into runs of
 // Returns), and Tab and Shift-Tab, which only move the caret.
+#include <vector>
+
 #include "actions/DeleteActions.h"
 
 class CAction_Char : public CEditAction {
@@ -39,6 +41,18 @@ private:
     CEq* m_LastNew = nullptr;
     CEq* m_Multi = nullptr;
     CAction_BlockDelete* m_Replaced = nullptr;
+
+    // The automatic style a node of the broken line had before the break
+    // restyled it; undo gives each back.
+    struct SavedStyle {
+        CEq* node;
+        EQSTYLE style;
+        int32_t funcIdx;
+    };
+    std::vector<SavedStyle> m_SavedStyles;
+    bool m_StylesSaved = false;
+    void SaveStyles(CEq* box);
+    void RestoreStyles();
 };
 
 class CAction_Tab : public CEditAction {

@@ -203,7 +203,6 @@ static int do_through(CEqEdit& e, do_info_t* info, ACCENT a) {
 }
 
 static int do_script_preset(CEqEdit& e, do_info_t* info, int which) {
-    CEq* box = e.m_CurrentBox;
     if (!e.ed_make_temp_superscript(info)) return 0;
     e.m_CurrentSize = CEqn::eq_size_script(e.m_CurrentSize);
     CEq* first = nullptr;
@@ -241,8 +240,13 @@ static int do_script_preset(CEqEdit& e, do_info_t* info, int which) {
         }
         return 1;
     }
-    e.m_CurrentBox = box;
-    e.m_CurrentNode = tpl;
+    // The caret goes after the script, in the box that holds it now: the
+    // insertion may have replaced the box the caret stood in (a selection
+    // of whole lines goes with its multi-line box).
+    if (tpl && tpl->m_Parent) {
+        e.m_CurrentBox = tpl->m_Parent;
+        e.m_CurrentNode = tpl;
+    }
     return 1;
 }
 

@@ -249,11 +249,10 @@ TEST_P(UndoProperty, UndoAllAndRedoAllGiveBackEveryTextExactly) {
 }
 
 // Seeds 1-100 run with every build (seeds 21 and 28 found a Shift-arrow
-// extending from an anchor that had left the tree).  Of seeds 101-1000, 291
-// (a palette template over a whole multi-line selection leaves the caret
-// outside the tree) and 882 (undoing a
-// forward delete gives back a symbol as the accent of the one before it)
-// still fail and stay out until they are mended.
+// extending from an anchor that had left the tree).  Seeds 291 (a script
+// item over whole lines left the caret in the removed line) and 882 (undoing
+// a line break left the automatic styles it had changed) also run.
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoProperty, ::testing::Range(1u, 101u));
+INSTANTIATE_TEST_SUITE_P(Found, UndoProperty, ::testing::Values(291u, 882u));
 
 } // namespace
