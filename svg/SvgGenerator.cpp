@@ -69,6 +69,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -139,7 +140,71 @@ svg_generator::~svg_generator() {
     if (m_View) m_View->m_Eqn = nullptr;
 }
 
+namespace {
+
+// The most binary fraction digits the exact "%g" path writes.
+constexpr int kMaxBinaryDigits = 12;
+// "%g" writes six significant digits.
+constexpr int kSignificantDigits = 6;
+
+// Writes `v` exactly as "%g" does when the value is a binary fraction m/2^n
+// (n at most kMaxBinaryDigits) below a million whose decimal expansion has
+// at most six significant digits and no more than three zeros after the
+// point: then "%g" rounds nothing and writes the exact decimal with its
+// trailing zeros dropped. False for every other value.
+bool exact_short_g(double v, std::string& out) {
+    if (!(std::fabs(v) < 1e6)) return false;
+    if (v == 0) {
+        out = std::signbit(v) ? "-0" : "0";
+        return true;
+    }
+    const double a = std::fabs(v);
+    int n = 0;
+    double scaled = a;
+    while (scaled != std::floor(scaled)) {
+        if (++n > kMaxBinaryDigits) return false;
+        scaled *= 2;
+    }
+    const uint64_t m = uint64_t(scaled);
+    const uint64_t whole = m >> n;
+    // The fraction's n decimal digits: (m mod 2^n) * 5^n.
+    uint64_t frac = m & ((uint64_t(1) << n) - 1);
+    for (int i = 0; i < n; ++i) frac *= 5;
+    char fracDigits[kMaxBinaryDigits];
+    for (int i = n - 1; i >= 0; --i) {
+        fracDigits[i] = char('0' + frac % 10);
+        frac /= 10;
+    }
+    int fracLen = n;
+    while (fracLen > 0 && fracDigits[fracLen - 1] == '0') --fracLen;
+    char wholeDigits[8];
+    int wholeLen = 0;
+    for (uint64_t w = whole; w > 0; w /= 10) wholeDigits[wholeLen++] = char('0' + w % 10);
+    int significant = wholeLen + fracLen;
+    if (wholeLen == 0) {
+        int zeros = 0;
+        while (zeros < fracLen && fracDigits[zeros] == '0') ++zeros;
+        // Below 1e-4 "%g" writes an exponent.
+        if (zeros > 3) return false;
+        significant = fracLen - zeros;
+    }
+    if (significant > kSignificantDigits) return false;
+    out.clear();
+    if (v < 0) out += '-';
+    if (wholeLen == 0) out += '0';
+    for (int i = wholeLen - 1; i >= 0; --i) out += wholeDigits[i];
+    if (fracLen > 0) {
+        out += '.';
+        out.append(fracDigits, size_t(fracLen));
+    }
+    return true;
+}
+
+} // namespace
+
 std::string svg_generator::convertToString(float value) {
+    std::string s;
+    if (exact_short_g(double(value), s)) return s;
     char b[64];
     std::snprintf(b, sizeof b, "%g", double(value));
     return b;
