@@ -646,6 +646,12 @@ TEST(SvgNumbers, ConvertToStringMatchesPrintfG) {
                                  1e20f,
                                  -2.71875f,
                                  99999.96875f,
+                                 22.71875f,
+                                 22.65625f,
+                                 0.000999999f,
+                                 9.99999f,
+                                 999999.5f,
+                                 1.0f / 65536,
                                  std::numeric_limits<float>::infinity(),
                                  std::numeric_limits<float>::quiet_NaN()};
     for (int i = -40000; i <= 40000; i += 7) values.push_back(float(i) / 32.0f);
