@@ -7,7 +7,6 @@
 #include "model/CEqn.h"
 
 #include <cstring>
-#include <unordered_map>
 
 namespace qn::exporter {
 
@@ -16,15 +15,10 @@ namespace {
 // The tree's compare callback has no room for the equation: the gathering
 // of one tree sets it for the time of its inserts (one thread).
 thread_local CEqn* tCompareEqn = nullptr;
-// The font names of the nodes compared during one gathering: each node's name
-// is looked up once, not on every comparison (null outside a gathering).
-thread_local std::unordered_map<const CEq*, std::string>* tFontNames = nullptr;
-
-const std::string& font_name_of(CEqn* eqn, const CEq* n, std::string& scratch) {
-    if (!tFontNames) return scratch = eq_get_font_name_plug_in(eqn, const_cast<CEq*>(n));
-    auto [at, fresh] = tFontNames->try_emplace(n);
-    if (fresh) at->second = eq_get_font_name_plug_in(eqn, const_cast<CEq*>(n));
-    return at->second;
+// An item's font name: the one it carries, else looked up now.
+const std::string& font_name_of(CEqn* eqn, const EPSF* item, std::string& scratch) {
+    if (item->fontNameKnown) return item->fontName;
+    return scratch = eq_get_font_name_plug_in(eqn, item->pNode);
 }
 
 short compare_items(const void* key, const void* payload) {
@@ -67,8 +61,8 @@ short fcmp_epsf(CEqn* eqn, const EPSF* a, const EPSF* b) {
     if (short s = order(uint8_t(A->m_Style), uint8_t(B->m_Style))) return s;
     if (short s = order(A->m_Relation, B->m_Relation)) return s;
     std::string sa, sb;
-    const std::string& fa = font_name_of(eqn, A, sa);
-    const std::string& fb = font_name_of(eqn, B, sb);
+    const std::string& fa = font_name_of(eqn, a, sa);
+    const std::string& fb = font_name_of(eqn, b, sb);
     if (int c = std::strcmp(fa.c_str(), fb.c_str())) return c < 0 ? short(-1) : short(1);
     if (short s = order(A->m_CharInfo.size, B->m_CharInfo.size)) return s;
     if (short s = order(A->m_CharInfo.face, B->m_CharInfo.face)) return s;
@@ -109,25 +103,25 @@ bool ExportItems::gather_all() {
 bool ExportItems::epsf_gather(CEq* node, HRect origin) {
     if (!node) return false;
     CEqn* saved = tCompareEqn;
-    auto* savedNames = tFontNames;
-    std::unordered_map<const CEq*, std::string> names;
     tCompareEqn = m_Eqn;
-    tFontNames = &names;
     bool ok = false;
     try {
         ok = gather(node, origin, 0);
     } catch (...) {
         tCompareEqn = saved;
-        tFontNames = savedNames;
         throw;
     }
     tCompareEqn = saved;
-    tFontNames = savedNames;
     return ok;
 }
 
 void ExportItems::add(CEq* node, const HRect& rect) {
     EPSF* item = new EPSF{rect, node, nullptr};
+    // Every comparison of the insert reads the font name: it is looked up once here.
+    if (m_Eqn) {
+        item->fontName = eq_get_font_name_plug_in(m_Eqn, node);
+        item->fontNameKnown = true;
+    }
     if (rb_tree_t* found = rb_search(m_Tree, item, compare_items)) {
         EPSF* last = static_cast<EPSF*>(found->data);
         while (last->hNext) last = last->hNext;

@@ -10,6 +10,8 @@
 #include "foundation/HRect.h"
 #include "foundation/RBTree.h"
 
+#include <string>
+
 class CEq;
 class CEqn;
 
@@ -19,6 +21,10 @@ struct EPSF {
     HRect rcItem{};        // absolute rectangle of the node
     CEq* pNode = nullptr;  // never null in a stored item
     EPSF* hNext = nullptr; // the next item that compared equal, in insertion order
+    // The node's font name, looked up once when the gathering stores the
+    // item (empty with fontNameKnown false: looked up on each comparison).
+    std::string fontName;
+    bool fontNameKnown = false;
 };
 
 // The order of items: -1 when a sorts before b, 1 after, 0 equal.  Reads the

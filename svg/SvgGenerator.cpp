@@ -69,6 +69,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -139,7 +140,89 @@ svg_generator::~svg_generator() {
     if (m_View) m_View->m_Eqn = nullptr;
 }
 
+namespace {
+
+// The most binary fraction digits the direct "%g" path writes.
+constexpr int kMaxBinaryDigits = 16;
+// "%g" writes six significant digits.
+constexpr int kSignificantDigits = 6;
+// Below 1e-4 "%g" writes an exponent: at most three zeros after the point.
+constexpr int kMaxLeadingZeros = 3;
+
+// Writes `v` as "%g" does when the value is a binary fraction m/2^n (n at
+// most kMaxBinaryDigits) below a million: its decimal expansion is then
+// exact and finite, so it is rounded here to six significant digits as
+// printf rounds (to nearest, ties to even) and written with its trailing
+// zeros dropped. False for every other value, and when the rounding would
+// carry into a new leading digit (the exponent form may follow).
+bool exact_short_g(double v, std::string& out) {
+    if (!(std::fabs(v) < 1e6)) return false;
+    if (v == 0) {
+        out = std::signbit(v) ? "-0" : "0";
+        return true;
+    }
+    const double a = std::fabs(v);
+    int n = 0;
+    double scaled = a;
+    while (scaled != std::floor(scaled)) {
+        if (++n > kMaxBinaryDigits) return false;
+        scaled *= 2;
+    }
+    const uint64_t m = uint64_t(scaled);
+    // The whole part's digits, then the fraction's n exact decimal digits
+    // ((m mod 2^n) * 5^n).
+    char digits[8 + kMaxBinaryDigits];
+    int wholeLen = 0;
+    {
+        char rev[8];
+        for (uint64_t w = m >> n; w > 0; w /= 10) rev[wholeLen++] = char('0' + w % 10);
+        for (int i = 0; i < wholeLen; ++i) digits[i] = rev[wholeLen - 1 - i];
+    }
+    uint64_t frac = m & ((uint64_t(1) << n) - 1);
+    for (int i = 0; i < n; ++i) frac *= 5;
+    for (int i = n - 1; i >= 0; --i) {
+        digits[wholeLen + i] = char('0' + frac % 10);
+        frac /= 10;
+    }
+    int total = wholeLen + n;
+    int first = 0;
+    if (wholeLen == 0) {
+        while (first < total && digits[first] == '0') ++first;
+        if (first > kMaxLeadingZeros) return false;
+    }
+    int end = first + kSignificantDigits;
+    if (end < total) {
+        // Round at `end`: up past a half, to even on an exact half.
+        const char next = digits[end];
+        bool beyond = false;
+        for (int i = end + 1; i < total; ++i) beyond = beyond || digits[i] != '0';
+        const bool odd = (digits[end - 1] - '0') % 2 != 0;
+        if (next > '5' || (next == '5' && (beyond || odd))) {
+            int i = end - 1;
+            while (i >= first && digits[i] == '9') digits[i--] = '0';
+            if (i < first) return false;
+            ++digits[i];
+        }
+        total = end;
+    }
+    int fracEnd = total;
+    while (fracEnd > wholeLen && digits[fracEnd - 1] == '0') --fracEnd;
+    out.clear();
+    if (v < 0) out += '-';
+    if (wholeLen == 0) out += '0';
+    out.append(digits, size_t(wholeLen));
+    if (fracEnd > wholeLen) {
+        out += '.';
+        out.append(digits + wholeLen, size_t(fracEnd - wholeLen));
+    }
+    return true;
+}
+
+} // namespace
+
 std::string svg_generator::convertToString(float value) {
+    std::string s;
+    if (exact_short_g(double(value), s)) return s;
     char b[64];
     std::snprintf(b, sizeof b, "%g", double(value));
     return b;

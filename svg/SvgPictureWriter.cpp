@@ -82,9 +82,15 @@ void put_point(std::string& d, double x, double y) {
 
 std::string attr(double units) { return svg_generator::convertToString(float(units * kPerUnit)); }
 
+// "#rrggbb" from the high bytes of the colour's channels.
 std::string colour_text(const RGBColor& c) {
-    char s[16];
-    std::snprintf(s, sizeof s, "#%02x%02x%02x", unsigned(c.red >> 8), unsigned(c.green >> 8), unsigned(c.blue >> 8));
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string s(7, '#');
+    const unsigned channels[] = {unsigned(c.red >> 8), unsigned(c.green >> 8), unsigned(c.blue >> 8)};
+    for (int i = 0; i < 3; ++i) {
+        s[size_t(1 + 2 * i)] = kHex[channels[i] >> 4];
+        s[size_t(2 + 2 * i)] = kHex[channels[i] & 15];
+    }
     return s;
 }
 

@@ -621,3 +621,45 @@ TEST_F(SvgShapes, NegativeCoordinatesCarryOneSign) {
 }
 
 } // namespace
+
+// Numbers are written as "%g" writes them, whichever path writes them:
+// binary fractions, rounded values, tiny, large, negative and signed zeros.
+TEST(SvgNumbers, ConvertToStringMatchesPrintfG) {
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1.0f,
+                                 -1.0f,
+                                 0.5f,
+                                 0.03125f,
+                                 1.0f / 4096,
+                                 1.0f / 8192,
+                                 0.0001f,
+                                 0.00012207f,
+                                 123456.0f,
+                                 999999.0f,
+                                 1e6f,
+                                 123456.5f,
+                                 12345.5f,
+                                 0.1f,
+                                 1.0f / 3,
+                                 3.0e-5f,
+                                 1e20f,
+                                 -2.71875f,
+                                 99999.96875f,
+                                 22.71875f,
+                                 22.65625f,
+                                 0.000999999f,
+                                 9.99999f,
+                                 999999.5f,
+                                 1.0f / 65536,
+                                 std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (int i = -40000; i <= 40000; i += 7) values.push_back(float(i) / 32.0f);
+    for (int i = 1; i < 5000; i += 3) values.push_back(float(i) / 4096.0f);
+    for (int i = 1; i < 200; ++i) values.push_back(float(i) * 0.37f);
+    for (float v : values) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%g", double(v));
+        EXPECT_EQ(svg_generator::convertToString(v), std::string(b)) << "value " << double(v);
+    }
+}
