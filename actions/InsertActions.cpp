@@ -77,11 +77,11 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         }
         return 0;
     }
-    // Only what the item changed is laid out again: the box that took the
-    // inserted run, or the character whose accents changed.
-    CEq* changedBox = nullptr;
-    CEq* changedFirst = nullptr;
-    CEq* changedLast = nullptr;
+    // Only what the item changed is laid out again.  The builders link what
+    // they insert through the editor, which marks it and its ancestors (and
+    // most of them lay it out at once), so an inserted run needs only what is
+    // still marked; a character whose accents changed is marked here.
+    bool runInserted = false;
     CEq* changedNode = nullptr;
     switch (info.kind) {
     case DO_INFO_TEMPLATE:
@@ -107,11 +107,7 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         }
         m_Node = first->m_Prev;
         m_Last = last;
-        if (InsertedOnlyInto(m_Box, info)) {
-            changedBox = m_Box;
-            changedFirst = first;
-            changedLast = last;
-        }
+        runInserted = InsertedOnlyInto(m_Box, info);
         break;
     }
     case DO_INFO_ACCENT_ADDED:
@@ -133,8 +129,8 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
     default: CEqEdit::ed_delete_action(info.deleteAction); break;
     }
     e.ed_set_current_index();
-    if (changedBox)
-        RelayoutBox(changedBox, changedFirst, changedLast);
+    if (runInserted)
+        LayoutMarked();
     else if (changedNode)
         RelayoutFrom(changedNode);
     else
