@@ -54,14 +54,20 @@ struct Place {
 
 const char* kLeftLines = "\\M(3,0){\\B{\\C(a)\\C(=)\\C(c)}\\B{\\C(a)\\C(b)\\C(c)}\\B{\\C(e)}}";
 const char* kCentredLines = "\\M(3,1){\\B{\\C(a)}\\B{\\C(a)\\C(b)\\C(c)}\\B{\\C(e)\\C(f)\\C(g)\\C(h)}}";
-const char* kFraction = "\\M(3,0){\\B{\\C(a)}\\B{\\T(6,2,9){\\B{\\C(p)\\C(r)}\\B{\\C(q)}\\V(23)}\\C(b)\\C(c)}\\B{\\C(e)}}";
+const char* kRightLines = "\\M(3,2){\\B{\\C(a)\\C(b)}\\B{\\C(a)\\C(b)\\C(c)}\\B{\\C(e)}}";
+const char* kFraction =
+    "\\M(3,0){\\B{\\C(a)}\\B{\\T(6,2,9){\\B{\\C(p)\\C(r)}\\B{\\C(q)}\\V(23)}\\C(b)\\C(c)}\\B{\\C(e)}}";
 
-// The middle line of three, aligned left and centred, beside a fraction and
+// The middle line of three, aligned left, centred and right, beside a fraction and
 // inside one.
 const Place kPlaces[] = {
-    {"left lines, after b", kLeftLines, "1", false},         {"left lines, b selected", kLeftLines, "1", true},
-    {"centred lines, b selected", kCentredLines, "1", true}, {"beside a fraction", kFraction, "1", true},
-    {"in a numerator", kFraction, "1/0/0", false},           {"in a numerator, p selected", kFraction, "1/0/0", true},
+    {"left lines, after b", kLeftLines, "1", false},
+    {"left lines, b selected", kLeftLines, "1", true},
+    {"centred lines, b selected", kCentredLines, "1", true},
+    {"right lines, after b", kRightLines, "1", false},
+    {"beside a fraction", kFraction, "1", true},
+    {"in a numerator", kFraction, "1/0/0", false},
+    {"in a numerator, p selected", kFraction, "1/0/0", true},
 };
 
 } // namespace
