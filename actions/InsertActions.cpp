@@ -32,6 +32,14 @@ bool SelectionHoldsSomething(CEqEdit& e) {
            e.m_BlockStartNode || e.m_BlockEndNode;
 }
 
+// True when every node the item built beside the inserted one went into the
+// same box.
+bool InsertedOnlyInto(CEq* box, const do_info_t& info) {
+    for (CEq* extra : info.extra)
+        if (extra && extra->m_Parent != box) return false;
+    return box != nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- palette items
@@ -69,6 +77,12 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         }
         return 0;
     }
+    // Only what the item changed is laid out again.  The builders link what
+    // they insert through the editor, which marks it and its ancestors (and
+    // most of them lay it out at once), so an inserted run needs only what is
+    // still marked; a character whose accents changed is marked here.
+    bool runInserted = false;
+    CEq* changedNode = nullptr;
     switch (info.kind) {
     case DO_INFO_TEMPLATE:
     case DO_INFO_NODE:
@@ -93,6 +107,7 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         }
         m_Node = first->m_Prev;
         m_Last = last;
+        runInserted = InsertedOnlyInto(m_Box, info);
         break;
     }
     case DO_INFO_ACCENT_ADDED:
@@ -101,6 +116,7 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         m_Node = info.target;
         m_Box = info.target ? info.target->m_Parent : nullptr;
         CEqEdit::ed_delete_action(info.deleteAction);
+        changedNode = m_Node;
         break;
     case DO_INFO_ACCENT_REMOVED:
         m_Mode = info.kind;
@@ -108,11 +124,17 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         m_Node = info.target;
         m_Box = info.target ? info.target->m_Parent : nullptr;
         CEqEdit::ed_delete_action(info.deleteAction);
+        changedNode = m_Node;
         break;
     default: CEqEdit::ed_delete_action(info.deleteAction); break;
     }
     e.ed_set_current_index();
-    RelayoutAll(0x400);
+    if (runInserted)
+        LayoutMarked();
+    else if (changedNode)
+        RelayoutFrom(changedNode);
+    else
+        RelayoutAll(0x400);
     SetFlags(0x04 | 0x01 | 0x08);
     auto& h = qn_actions::hooks();
     if (h.updateColorButtons && m_Type == ACTION_TEMPLATE) h.updateColorButtons();

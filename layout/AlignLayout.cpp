@@ -58,9 +58,28 @@ static void restoreRow(CEqLayout& lay, CEq* line) {
     lay.fix_rect(line);
 }
 
+// True when a line of a multi-line box can be brought back to its row
+// positions by moving it alone: it was kept from an earlier layout, has
+// children and no alignment marks, and the alignment moves only whole lines.
+// Such a line's children never left the places its row layout gave them.
+static bool keepsRowPlaces(const CEqLayout& lay, const CEq* box, const CEq* line, EQALIGN_H h) {
+    if (lay.full_walk() || box->m_Type != EQ_MULTIBOX) return false;
+    if (h != EQALIGN_LEFT && h != EQALIGN_CENTER && h != EQALIGN_RIGHT) return false;
+    if (line->m_Type != EQ_BOX || !line->m_Child) return false;
+    if ((line->m_Flags & (EQF_ADDED | EQF_CALCED | EQF_RECALC)) != EQF_CALCED) return false;
+    for (const CEq* c = line->m_Child; c; c = c->m_Next)
+        if (c->m_Type == EQ_ALIGN) return false;
+    return true;
+}
+
 void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
     if (!box) return;
-    for (CEq* l = box->m_Child; l; l = l->m_Next) restoreRow(*this, l);
+    for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        if (keepsRowPlaces(*this, box, l, h))
+            moveX(l, -l->m_Rect.left);
+        else
+            restoreRow(*this, l);
+    }
     switch (h) {
     case EQALIGN_CENTER: eq_fix_align_center(box); break;
     case EQALIGN_RIGHT: eq_fix_align_right(box); break;

@@ -1,6 +1,9 @@
 // Metrics of the installed fonts through HFontInfo and HCharInfo, with a
 // cache: the same glyph at the same size is measured once per run.
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/HCharInfo.h"
@@ -12,26 +15,58 @@ namespace qnlayout {
 
 namespace {
 
+// What one measurement was asked for, apart from the font name: the kind of
+// question, the face bits, the size by its exact bits and the code.
+struct MeasureKey {
+    uint32_t sizeBits = 0;
+    uint32_t code = 0;
+    int16_t face = 0;
+    uint8_t kind = 0;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+struct MeasureKeyHash {
+    size_t operator()(const MeasureKey& k) const noexcept {
+        uint64_t h = (uint64_t(k.sizeBits) << 32) ^ (uint64_t(k.code) * 0x9E3779B97F4A7C15ull);
+        h ^= (uint64_t(uint16_t(k.face)) << 8) | k.kind;
+        h ^= h >> 29;
+        return size_t(h * 0xBF58476D1CE4E5B9ull);
+    }
+};
+
+// Font names looked up without copying the name asked with.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+enum MeasureKind : uint8_t { kMeasureFont = 0, kMeasureChar = 1, kMeasureTwoByte = 2 };
+
+// The most measurements kept before the cache starts over.
+constexpr size_t kMaxRemembered = 200000;
+
 class RealMetrics : public MetricsSource {
 public:
     FontMetricsRec fontInfo(const std::string& name, short face, float size) override {
-        std::string key = makeKey(name, face, size, 0xFFFFFFFFu);
-        auto it = m_Fonts.find(key);
-        if (it != m_Fonts.end()) return it->second;
+        PerFont& font = forName(name);
+        MeasureKey key = makeKey(kMeasureFont, face, size, 0);
+        auto it = font.fonts.find(key);
+        if (it != font.fonts.end()) return it->second;
         HFontInfo f;
         f.name = name.c_str();
         f.face = face;
         f.size = size > 0 ? size : 0.0f;
         f.get_font_info();
         FontMetricsRec r{f.ascent, f.descent, f.widMax, f.leading};
-        remember(m_Fonts, key, r);
+        remember(forName(name).fonts, key, r);
         return r;
     }
 
     GlyphMetricsRec charInfo(const std::string& name, short face, float size, unsigned code) override {
-        std::string key = makeKey(name, face, size, code);
-        auto it = m_Glyphs.find(key);
-        if (it != m_Glyphs.end()) return it->second;
+        PerFont& font = forName(name);
+        MeasureKey key = makeKey(kMeasureChar, face, size, code);
+        auto it = font.glyphs.find(key);
+        if (it != font.glyphs.end()) return it->second;
         HCharInfo c;
         c.name = name.c_str();
         c.face = face;
@@ -39,20 +74,21 @@ public:
         c.code = static_cast<uint16_t>(code);
         c.get_char_info();
         GlyphMetricsRec g = glyph_record(c);
-        remember(m_Glyphs, key, g);
+        remember(forName(name).glyphs, key, g);
         return g;
     }
 
     GlyphMetricsRec twoByteInfo(const std::string& name, short face, float size, unsigned code) override {
-        std::string key = makeKey(name, face, size, code | 0x10000u);
-        auto it = m_Glyphs.find(key);
-        if (it != m_Glyphs.end()) return it->second;
+        PerFont& font = forName(name);
+        MeasureKey key = makeKey(kMeasureTwoByte, face, size, code);
+        auto it = font.glyphs.find(key);
+        if (it != font.glyphs.end()) return it->second;
         HCharInfo c;
         c.name = name.c_str();
         short family = c.get_font_num();
         c.get_twobyte_info(family, face, static_cast<short>(size), static_cast<unsigned short>(code));
         GlyphMetricsRec g = glyph_record(c);
-        remember(m_Glyphs, key, g);
+        remember(forName(name).glyphs, key, g);
         return g;
     }
 
@@ -63,24 +99,40 @@ public:
     }
 
 private:
-    static std::string makeKey(const std::string& name, short face, float size, unsigned code) {
-        std::string k = name;
-        k.push_back('\0');
-        k.append(std::to_string(face));
-        k.push_back('/');
-        k.append(std::to_string(size));
-        k.push_back('/');
-        k.append(std::to_string(code));
+    struct PerFont {
+        std::unordered_map<MeasureKey, FontMetricsRec, MeasureKeyHash> fonts;
+        std::unordered_map<MeasureKey, GlyphMetricsRec, MeasureKeyHash> glyphs;
+    };
+
+    static MeasureKey makeKey(MeasureKind kind, short face, float size, unsigned code) {
+        MeasureKey k;
+        k.sizeBits = std::bit_cast<uint32_t>(size);
+        k.code = code;
+        k.face = face;
+        k.kind = kind;
         return k;
     }
-    template <class M, class V>
-    static void remember(M& m, const std::string& k, const V& v) {
-        if (m.size() > 200000) m.clear();
-        m.emplace(k, v);
+
+    // The measurements of one font name (made when first asked for).  Looked
+    // up again after measuring, since a full cache starts over.
+    PerFont& forName(const std::string& name) {
+        auto it = m_ByName.find(std::string_view(name));
+        if (it == m_ByName.end()) it = m_ByName.emplace(name, PerFont{}).first;
+        return it->second;
     }
 
-    std::unordered_map<std::string, FontMetricsRec> m_Fonts;
-    std::unordered_map<std::string, GlyphMetricsRec> m_Glyphs;
+    template <class M, class V>
+    void remember(M& m, const MeasureKey& k, const V& v) {
+        if (m_Count >= kMaxRemembered) {
+            m_ByName.clear();
+            m_Count = 0;
+            return;
+        }
+        if (m.emplace(k, v).second) ++m_Count;
+    }
+
+    std::unordered_map<std::string, PerFont, NameHash, std::equal_to<>> m_ByName;
+    size_t m_Count = 0;
 };
 
 MetricsSource* g_Current = nullptr;

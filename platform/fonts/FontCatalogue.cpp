@@ -17,6 +17,15 @@ namespace qn::fonts {
 
 namespace {
 
+// Font names looked up without copying the name asked with.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// The most installed-font answers a thread keeps before starting over.
+constexpr size_t kMaxRememberedAnswers = 4096;
+
 std::string lowerTrimmed(std::string_view name) {
     size_t b = 0, e = name.size();
     while (b < e && (name[b] == ' ' || name[b] == '\t')) ++b;
@@ -332,9 +341,31 @@ std::string FontCatalogue::familyName(FamilyNumber family) {
 }
 
 bool FontCatalogue::isInstalled(std::string_view name) {
+    // Layout asks this for every character it measures, so each thread keeps
+    // the answers by the name as asked, until the installed fonts change.
+    struct Answers {
+        const FontCatalogue* owner = nullptr;
+        uint64_t generation = 0;
+        std::unordered_map<std::string, bool, NameHash, std::equal_to<>> known;
+    };
+    thread_local Answers answers;
+    const uint64_t current = generation();
+    if (answers.owner != this || answers.generation != current) {
+        answers.known.clear();
+        answers.owner = this;
+        answers.generation = current;
+    }
+    if (auto it = answers.known.find(name); it != answers.known.end()) return it->second;
+
     std::string key = lowerTrimmed(name);
-    std::lock_guard lock(m_mutex);
-    return m_byFamily.count(key) || m_byFullName.count(key);
+    bool installed;
+    {
+        std::lock_guard lock(m_mutex);
+        installed = m_byFamily.count(key) || m_byFullName.count(key);
+    }
+    if (answers.known.size() >= kMaxRememberedAnswers) answers.known.clear();
+    answers.known.emplace(std::string(name), installed);
+    return installed;
 }
 
 FaceChoice FontCatalogue::chooseFace(FamilyNumber family, uint16_t faceBits) {

@@ -85,6 +85,8 @@ TEST(FontCatalogue, FacesOfAFamily) {
 TEST(FontCatalogue, RegisteredFolderMakesItsFontsFindable) {
     auto& cat = FontCatalogue::instance();
     EXPECT_EQ(cat.findFamily("QN Fixture Sans"), qn::fonts::kInvalidFamily);
+    // An answer remembered before the change does not outlive it.
+    EXPECT_FALSE(cat.isInstalled("QN Fixture Sans"));
     short before = cat.findFamily("DejaVu Sans");
     HCharInfo probe;
     probe.get_char_info(before, 0, 100, 'M'); // something cached before the change
