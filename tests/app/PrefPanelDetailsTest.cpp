@@ -19,6 +19,7 @@
 #include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
+#include "tests/app/PrefDialogFixture.h"
 #include "tests/app/TestDocument.h"
 
 #include <QLineEdit>
@@ -147,27 +148,12 @@ TEST(UnitField, APositiveMinimumIsCheckedWhenTheFieldIsLeft) {
 
 // ---- the dialog ----
 
-class PrefDetails : public ::testing::Test {
+class PrefDetails : public qntest::PrefDialogFixture {
 protected:
+    PrefDetails() : PrefDialogFixture("qn-prefdetails") {}
     void SetUp() override {
-        qntest::QtApp();
+        PrefDialogFixture::SetUp();
         qndraw::prepare_engine();
-        dir = fs::temp_directory_path() / ("qn-prefdetails-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        app = std::make_unique<CEqApp>(dir);
-        app->MakeMenuBar();
-        CEqPref::SetFactorySettings();
-        CEqn::ResetDefaultsToFactory();
-        doc = std::make_unique<TestDocument>();
-        opening = doc->Settings();
-    }
-    void TearDown() override {
-        doc.reset();
-        app.reset();
-        CEqPref::SetFactorySettings();
-        CEqn::ResetDefaultsToFactory();
-        fs::remove_all(dir);
     }
     // Runs the dialog: `step` acts on it, then `end` is pressed.
     void Run(std::function<void(CEqPreferenceDialog&)> step, MessageT end = msg_Cancel) {
@@ -182,10 +168,6 @@ protected:
         EXPECT_EQ(script.shortfall, 0);
     }
     static HUnitEditText* Field(LView& d, PaneIDT id) { return d.FindPaneByIDT<HUnitEditText>(id); }
-    fs::path dir;
-    std::unique_ptr<CEqApp> app;
-    std::unique_ptr<TestDocument> doc;
-    EqStyleSettings opening;
 };
 
 struct LimitCase {

@@ -14,6 +14,7 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
+#include "tests/app/PrefDialogFixture.h"
 #include "tests/app/TestDocument.h"
 
 #include <gtest/gtest.h>
@@ -81,27 +82,9 @@ void Perform(LDialogBox& d, const Edit& e) {
         d.FindPaneByIDT<LControl>(e.pane)->SetValue(e.value);
 }
 
-class PrefPanels : public ::testing::Test {
+class PrefPanels : public qntest::PrefDialogFixture {
 protected:
-    void SetUp() override {
-        qntest::QtApp();
-        dir = fs::temp_directory_path() / ("qn-prefpanels-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        app = std::make_unique<CEqApp>(dir);
-        app->MakeMenuBar();
-        CEqPref::SetFactorySettings();
-        CEqn::ResetDefaultsToFactory();
-        doc = std::make_unique<TestDocument>();
-        opening = doc->Settings();
-    }
-    void TearDown() override {
-        doc.reset();
-        app.reset();
-        CEqPref::SetFactorySettings();
-        CEqn::ResetDefaultsToFactory();
-        fs::remove_all(dir);
-    }
+    PrefPanels() : PrefDialogFixture("qn-prefpanels") {}
     // Runs the dialog: each step acts on it and returns the message that ends the step.
     void Run(std::vector<ScriptedAnswers::DialogStep> steps) {
         ScriptedAnswers script;
@@ -120,10 +103,6 @@ protected:
     }
     qnlayout::FakeMetrics fake;
     qnlayout::ScopedMetrics scope{&fake};
-    fs::path dir;
-    std::unique_ptr<CEqApp> app;
-    std::unique_ptr<TestDocument> doc;
-    EqStyleSettings opening;
 };
 
 TEST_F(PrefPanels, OkStoresEveryFieldAsOneUndoableStep) {
