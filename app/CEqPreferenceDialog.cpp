@@ -657,9 +657,12 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     case msg_FactorySetting: FactoryTables(); return;
     case msg_UseDefault: DefaultTables(); return;
     case msg_SetAsDefault: {
-        // The dialog's settings become the defaults, and the document's as one undoable step.
+        // The dialog's settings become the defaults, and the document's as one
+        // undoable step.  With the arrow kind "None" the default arrow heads
+        // stay as they are.
         EqStyleSettings t = Target();
-        t.MakeDefaults();
+        auto* kind = pane<LControl>(*this, kPaneArrowKind);
+        t.MakeDefaults(!kind || kind->GetValue() != kArrowKindNone);
         if (mDestination && ApplyStyleSettings(*mDestination, t)) mApplied = true;
         return;
     }

@@ -123,7 +123,7 @@ void EqStyleSettings::PutInto(CEqn& e) const {
     e.eq_prepareUpDownArrows();
 }
 
-void EqStyleSettings::MakeDefaults() const {
+void EqStyleSettings::MakeDefaults(bool withArrows) const {
     std::copy(std::begin(sizes), std::end(sizes), CEqn::m_DefaultEqDefineSizeTbl);
     std::copy(std::begin(spacing), std::end(spacing), CEqn::m_DefaultEqDefineSpaceTbl);
     std::memcpy(CEqn::m_DefaultEqDefineStyleTbl, styles, sizeof styles);
@@ -133,6 +133,7 @@ void EqStyleSettings::MakeDefaults() const {
     CEqn::m_DefaultIntSymbolIdx = intIdx;
     CEqn::m_DefaultUseGlyphVectorAccent = useGlyphVector & 1;
     CEqn::m_Default_noUCVariableForWord = noUCVarForWord & 1;
+    if (!withArrows) return;
     copyArrow(CEqn::m_DefaultLeftArrowGlyph, CEqn::m_DefaultLeftArrowGlyphTbl, leftArrow, leftArrowTbl);
     copyArrow(CEqn::m_DefaultRightArrowGlyph, CEqn::m_DefaultRightArrowGlyphTbl, rightArrow, rightArrowTbl);
     CEqn::m_DefaultLeftArrowGlyph.m_Points = CEqn::m_DefaultLeftArrowGlyphTbl;

@@ -32,8 +32,9 @@ struct EqStyleSettings {
     // Puts every setting into the equation (arrow heads pointed at the
     // equation's own point tables).
     void PutInto(CEqn& eqn) const;
-    // Makes these settings the user defaults.
-    void MakeDefaults() const;
+    // Makes these settings the user defaults; the default arrow heads only
+    // when `withArrows`.
+    void MakeDefaults(bool withArrows = true) const;
 };
 
 // The four tables: spacing and sizes by unit and value to 1/1000, all 36

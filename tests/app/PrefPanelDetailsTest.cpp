@@ -457,6 +457,33 @@ TEST_F(PrefDetails, APresetIsShownAndReachesTheDocumentOnOk) {
     EXPECT_EQ(s.rightArrowTbl[0].x, l.m_Width - lp[4].x);
 }
 
+// Set as default takes the arrow heads into the defaults for a preset or
+// the document's own heads, and leaves the defaults alone for "None".
+TEST_F(PrefDetails, SetAsDefaultLeavesTheDefaultArrowHeadsAloneForNone) {
+    EqStyleSettings odd = opening;
+    odd.leftArrow.m_Width += 5;
+    odd.rightArrow.m_Width += 5;
+    ASSERT_TRUE(ApplyStyleSettings(*doc, odd));
+    const EqStyleSettings before = EqStyleSettings::FromDefaults();
+    ASSERT_NE(before.leftArrow.m_Width, odd.leftArrow.m_Width);
+    struct Case {
+        int kind;
+        bool defaultsTakeTheDocumentHeads;
+    } const cases[] = {{kArrowKindNone, false}, {kArrowKindCustom, true}};
+    for (const Case& c : cases) {
+        CEqn::ResetDefaultsToFactory();
+        Run(
+            [&](CEqPreferenceDialog& d) {
+                d.FindPaneByIDT<LControl>(kPaneArrowKind)->SetValue(c.kind);
+                d.FindPaneByIDT<LControl>(msg_SetAsDefault)->SimulateHotSpotClick();
+            },
+            msg_Cancel);
+        const EqStyleSettings defaults = EqStyleSettings::FromDefaults();
+        EXPECT_EQ(defaults.leftArrow.m_Width == odd.leftArrow.m_Width, c.defaultsTakeTheDocumentHeads) << c.kind;
+        EXPECT_EQ(defaults.rightArrow.m_Width == odd.rightArrow.m_Width, c.defaultsTakeTheDocumentHeads) << c.kind;
+    }
+}
+
 TEST_F(PrefDetails, FontSetsNameSixteenSlotsAndAreRecognised) {
     // Set 1 is the factory table.
     EqStyleSettings set1 = opening;
