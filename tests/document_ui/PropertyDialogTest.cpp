@@ -7,6 +7,7 @@
 #include "app/HUnitEditText.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentClasses.h"
+#include "document/FenceShapePictures.h"
 #include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
 #include "document/MatrixDialog.h"
@@ -20,6 +21,8 @@
 #include "platform/framework/UAnswerService.h"
 #include "platform/resources/ResourceFile.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -597,6 +600,86 @@ TEST_F(PropertyDialogs, FenceWithoutShapesIsRefused) {
     EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(15), 20);
     EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(0), -1);
     EXPECT_EQ(CEqChangeFenceType::PartnerOf(1), 15);
+}
+
+// The picture a grid button shows.
+QImage buttonPicture(LDialogBox& d, PaneIDT id) {
+    auto* b = qobject_cast<QAbstractButton*>(d.FindPaneByID(id)->GetWidget());
+    if (!b || b->icon().isNull()) return {};
+    return b->icon().pixmap(b->iconSize()).toImage();
+}
+
+TEST_F(PropertyDialogs, FenceButtonsShowDrawnShapes) {
+    struct Layout {
+        ResIDT layout;
+        int items;
+    };
+    for (const Layout l :
+         {Layout{kFenceTypeLayout, kFenceTypeItems}, Layout{kHorizontalFenceLayout, kHorizontalFenceItems}}) {
+        StDialogHandler h(l.layout, nullptr);
+        ASSERT_NE(h.GetDialog(), nullptr) << l.layout;
+        std::vector<QImage> seen;
+        for (int k = 0; k < l.items; ++k)
+            for (PaneIDT first : {PaneIDT(1000), PaneIDT(1500)}) {
+                const QImage picture = buttonPicture(*h.GetDialog(), first + k);
+                ASSERT_FALSE(picture.isNull()) << l.layout << " " << first + k;
+                if (first == 1000) seen.push_back(picture);
+            }
+        // Each shape has a picture of its own.
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            for (std::size_t j = i + 1; j < seen.size(); ++j)
+                EXPECT_NE(seen[i], seen[j]) << l.layout << ": items " << i << " and " << j;
+    }
+    // Over and under pictures of one shape differ in where the letter stands.
+    EXPECT_NE(HorizontalFencePicture(16, true), HorizontalFencePicture(16, false));
+}
+
+// A step that presses the height button; the nested height dialog takes the next step.
+Step pressHeight(MessageT then) {
+    return [then](LDialogBox& d) {
+        d.FindPaneByIDT<LStdButton>(kFenceStepButton)->SimulateHotSpotClick();
+        return then;
+    };
+}
+
+TEST_F(PropertyDialogs, FenceHeightButtonChoosesTheStep) {
+    struct Case {
+        const char* body;
+        ResIDT nested;
+    };
+    for (const Case c : {Case{"\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}", kFenceHeightLayout},
+                         Case{"\\B{\\T(46){\\B{\\C(x)}\\V(15)}}", kHorizontalFenceHeightLayout}}) {
+        load(c.body);
+        CEq* fence = first();
+        caretIn(fence->m_Child);
+        e->m_ActionMgr->Clear();
+        std::string title;
+        // Cancel in the height dialog keeps the step.
+        run(cmd_FenceTypeDialog, {pressHeight(msg_Cancel), press(msg_Cancel)});
+        EXPECT_EQ(fence->m_TempParam, 0) << c.body;
+        EXPECT_EQ(undoCount(), 0u);
+        // OK there takes the level; OK in the fence dialog gives it to the fence.
+        run(cmd_FenceTypeDialog, {[&](LDialogBox& d) {
+                                      d.FindPaneByIDT<LStdButton>(kFenceStepButton)->SimulateHotSpotClick();
+                                      title = d.FindPaneByID(kFenceStepButton)->GetDescriptor();
+                                      return msg_OK;
+                                  },
+                                  [&](LDialogBox& d) {
+                                      EXPECT_EQ(d.GetPaneID(), c.nested) << c.body;
+                                      if (LPane* apply = d.FindPaneByID(5000)) EXPECT_FALSE(apply->IsEnabled());
+                                      d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kFenceLevelZeroItem - 2);
+                                      return msg_OK;
+                                  }});
+        EXPECT_EQ(title, "Height… (+2)") << c.body;
+        EXPECT_EQ(fence->m_TempParam, 2) << c.body;
+        ASSERT_GE(undoCount(), 1u);
+        // The dialog opened again shows the step in the button's title, once.
+        run(cmd_FenceTypeDialog, {[&](LDialogBox& d) {
+                title = d.FindPaneByID(kFenceStepButton)->GetDescriptor();
+                return msg_Cancel;
+            }});
+        EXPECT_EQ(title, "Height… (+2)") << c.body;
+    }
 }
 
 } // namespace
