@@ -23,6 +23,8 @@
 #include "tests/document_ui/DocumentUiSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -680,6 +682,69 @@ TEST_F(PropertyDialogs, FenceHeightButtonChoosesTheStep) {
             }});
         EXPECT_EQ(title, "Height… (+2)") << c.body;
     }
+}
+
+// A mouse event of the left button on the preview's widget, in its coordinates.
+void mouseOn(QWidget* w, QEvent::Type type, int h, int v) {
+    const QPointF at(h, v);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(PropertyDialogs, MatrixPreviewDragStretchesALine) {
+    StDialogHandler h(kMatrixDialogLayout, nullptr);
+    auto* d = dynamic_cast<CEqDlgMatrix*>(h.GetDialog());
+    ASSERT_NE(d, nullptr);
+    d->Set_Row_Column(4, 4);
+    auto* preview = d->FindPaneByIDT<CEqPictureMatrix>(qn_fourcc("EDPM"));
+    ASSERT_NE(preview, nullptr);
+    QWidget* w = preview->GetWidget();
+    MatrixSettings& s = d->Settings();
+    const auto columnMiddle = [&](int c) { return s.gridLeft + c * (s.cellWidth + s.columnGap) + s.cellWidth / 2; };
+    const auto rowMiddle = [&](int r) { return s.gridTop + r * (s.cellHeight + s.rowGap) + s.cellHeight / 2; };
+    const int gapY = (s.rowLines[1].top + s.rowLines[1].bottom) / 2;
+
+    // Pressed in the gap below row 1 over column 2, dragged to the last column: columns 2 to 3.
+    mouseOn(w, QEvent::MouseButtonPress, columnMiddle(2), gapY);
+    EXPECT_EQ(s.rowLines[1].kind, 1);
+    EXPECT_EQ(s.rowLines[1].to, 2);
+    mouseOn(w, QEvent::MouseMove, columnMiddle(3), gapY + 30);
+    EXPECT_EQ(s.rowLines[1].to, 3);
+    // Back over column 0, then released over column 3.
+    mouseOn(w, QEvent::MouseMove, columnMiddle(0), gapY);
+    EXPECT_EQ(s.rowLines[1].to, 0);
+    mouseOn(w, QEvent::MouseMove, columnMiddle(3), gapY);
+    mouseOn(w, QEvent::MouseButtonRelease, columnMiddle(3), gapY);
+    EXPECT_EQ(s.rowLines[1].from, 2);
+    EXPECT_EQ(s.rowLines[1].to, 3);
+    // After the release the mouse no longer moves the line.
+    mouseOn(w, QEvent::MouseMove, columnMiddle(0), gapY);
+    EXPECT_EQ(s.rowLines[1].to, 3);
+
+    // A column line dragged from row 0 down to row 2: rows 0 to 2; the built matrix keeps the range.
+    const int gapX = (s.columnLines[0].left + s.columnLines[0].right) / 2;
+    mouseOn(w, QEvent::MouseButtonPress, gapX, rowMiddle(0));
+    mouseOn(w, QEvent::MouseMove, gapX + 40, rowMiddle(2));
+    mouseOn(w, QEvent::MouseButtonRelease, gapX + 40, rowMiddle(2));
+    EXPECT_EQ(s.columnLines[0].kind, 1);
+    EXPECT_EQ(s.columnLines[0].from, 0);
+    EXPECT_EQ(s.columnLines[0].to, 2);
+
+    // A press that removes a line starts no drag.
+    mouseOn(w, QEvent::MouseButtonPress, columnMiddle(2), gapY);
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+    mouseOn(w, QEvent::MouseMove, columnMiddle(3), gapY);
+    mouseOn(w, QEvent::MouseButtonRelease, columnMiddle(3), gapY);
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+    EXPECT_EQ(s.rowLines[1].to, 0);
+
+    // Under the mouse, outside the grid: the first and last cells.
+    EXPECT_EQ(s.ColumnUnder(0, true), 0);
+    EXPECT_EQ(s.ColumnUnder(249, true), 3);
+    EXPECT_EQ(s.RowUnder(0, false), 0);
+    EXPECT_EQ(s.RowUnder(249, false), 3);
 }
 
 } // namespace
