@@ -1,8 +1,21 @@
 #include "document/FenceTypeDialogs.h"
 
 #include "app/DialogMaker.h"
+#include "document/FenceShapePictures.h"
+#include "document/PropertyDialogs.h"
+#include "editor/CEqEdit.h"
+#include "layout/CEqLayout.h"
 #include "model/CEq.h"
+#include "model/SpacingEntries.h"
+#include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -34,7 +47,77 @@ std::array<CEq*, 2> shapesOf(CEq* t) {
     return s;
 }
 
+// Shows a shape's picture on its grid button instead of the shape's name,
+// which stays as the button's tool tip.
+void showPicture(LStdRadioButton* b, const QImage& picture) {
+    auto* button = b ? qobject_cast<QAbstractButton*>(b->GetWidget()) : nullptr;
+    if (!button || picture.isNull()) return;
+    button->setToolTip(button->text());
+    button->setText(QString());
+    // Scaled down, never up, to the button's height.
+    QImage shown = picture;
+    const int room = button->height() - 2;
+    if (room > 0 && shown.height() > room) shown = picture.scaledToHeight(room, Qt::SmoothTransformation);
+    button->setIcon(QIcon(QPixmap::fromImage(shown)));
+    button->setIconSize(shown.size());
+}
+
+// The Apply button of the nested fence height dialog.
+constexpr PaneIDT kNestedApply = 5000;
+
 } // namespace
+
+// ---------------------------------------------------------------- height step
+
+void FenceStepChooser::StartStep(CEq* fence) {
+    mFence = fence;
+    mStartStep = mStep = fence ? fence->m_TempParam : 0;
+    mStepApplied = false;
+    ShowStep();
+}
+
+void FenceStepChooser::ShowStep() {
+    if (!mStepButton) return;
+    // The title without a step shown before, then the step when it is not 0.
+    std::string title = mStepButton->GetDescriptor();
+    const auto mark = title.find(" (", 1);
+    if (mark != std::string::npos) title.erase(mark);
+    if (mStep != 0) {
+        char step[16];
+        std::snprintf(step, sizeof step, " (%+d)", mStep);
+        title += step;
+    }
+    mStepButton->SetDescriptor(title);
+}
+
+void FenceStepChooser::ChooseStep(bool horizontal) {
+    if (!mEditor) return;
+    StDialogHandler handler(horizontal ? kHorizontalFenceHeightLayout : kFenceHeightLayout, nullptr);
+    auto* d = dynamic_cast<CEqAdjustFenceHeight*>(handler.GetDialog());
+    if (!d) return;
+    const float full = mEditor->eq_get_size_full();
+    const HUnit stepSize = mEditor->m_EqDefineSpaceTbl[horizontal ? kDecorationAdjustStep : kFenceAdjustStep];
+    d->SetFullSize(full);
+    d->Set_Values(short(mStep), &stepSize, full);
+    d->ShowAdjustedValue();
+    if (LPane* apply = d->FindPaneByID(kNestedApply)) apply->Disable();
+    while (d->HasMessage()) d->TakeMessage();
+    for (;;) {
+        const MessageT m = handler.DoDialog();
+        if (m == msg_Cancel) break;
+        if (m == msg_OK) {
+            mStep = d->Get_Value();
+            break;
+        }
+    }
+    ShowStep();
+}
+
+bool FenceStepChooser::ApplyStep(bool changeExisting) {
+    if (mStepApplied || !mEditor || !mFence || !changeExisting || mStep == mStartStep) return false;
+    mStepApplied = true;
+    return mEditor->EFence_Height(mFence, short(mStep)) != 0;
+}
 
 // ---------------------------------------------------------------- vertical fences
 
@@ -50,14 +133,19 @@ void CEqChangeFenceType::FinishCreateSelf() {
     for (int k = 0; k < kFenceTypeItems; ++k) {
         mLeft[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstLeft + k);
         mRight[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstRight + k);
+        const QImage picture = VerticalFencePicture(kVerticalShapes[k]);
+        showPicture(mLeft[std::size_t(k)], picture);
+        showPicture(mRight[std::size_t(k)], picture);
     }
     mChange = FindPaneByIDT<LStdCheckBox>(kChangeBox);
     mPairs = FindPaneByIDT<LStdCheckBox>(kSecondBox);
+    mStepButton = FindPaneByIDT<LStdButton>(kFenceStepButton);
     LDialogBox::FinishCreateSelf();
 }
 
 void CEqChangeFenceType::Set_Values(CEq* fence, bool changeOnly) {
     mSetting = true;
+    StartStep(fence);
     const int kind = fence ? int(fence->m_SubType) : -1;
     setEnabled(mChange, fence != nullptr && !changeOnly);
     mChange->SetValue(fence ? 1 : 0);
@@ -96,6 +184,8 @@ bool CEqChangeFenceType::Get_Values(std::int32_t& left, std::int32_t& right) con
 }
 
 void CEqChangeFenceType::ListenToMessage(MessageT message, void* ioParam) {
+    if (message == kFenceStepButton) return ChooseStep(false);
+    if (message == msg_OK) ApplyStep(mChange && mChange->GetValue() != 0);
     if (!mPairs || mSetting) return LDialogBox::ListenToMessage(message, ioParam);
     if (message == kSecondBox) {
         // Matching pairs need both sides.
@@ -123,13 +213,17 @@ void CEqChangeHorizontalFence::FinishCreateSelf() {
     for (int k = 0; k < kHorizontalFenceItems; ++k) {
         mOver[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstLeft + k);
         mUnder[std::size_t(k)] = FindPaneByIDT<LStdRadioButton>(kFirstRight + k);
+        showPicture(mOver[std::size_t(k)], HorizontalFencePicture(kHorizontalShapes[k], true));
+        showPicture(mUnder[std::size_t(k)], HorizontalFencePicture(kHorizontalShapes[k], false));
     }
+    mStepButton = FindPaneByIDT<LStdButton>(kFenceStepButton);
     mChange = FindPaneByIDT<LStdCheckBox>(kChangeBox);
     mLabel = FindPaneByIDT<LStdCheckBox>(kSecondBox);
     LDialogBox::FinishCreateSelf();
 }
 
 void CEqChangeHorizontalFence::Set_Values(CEq* fence, bool changeOnly) {
+    StartStep(fence);
     setEnabled(mChange, fence != nullptr && !changeOnly);
     mChange->SetValue(fence ? 1 : 0);
     const int kind = fence ? int(fence->m_SubType) : -1;
@@ -157,6 +251,12 @@ bool CEqChangeHorizontalFence::Get_Values(std::int32_t& over, std::int32_t& unde
     }
     label = mLabel->GetValue() != 0;
     return mChange->GetValue() != 0;
+}
+
+void CEqChangeHorizontalFence::ListenToMessage(MessageT message, void* ioParam) {
+    if (message == kFenceStepButton) return ChooseStep(true);
+    if (message == msg_OK) ApplyStep(mChange && mChange->GetValue() != 0);
+    LDialogBox::ListenToMessage(message, ioParam);
 }
 
 void RegisterFenceTypeDialogClasses() {

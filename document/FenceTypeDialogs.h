@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class CEq;
+class CEqEdit;
+class LStdButton;
 class LStdCheckBox;
 class LStdRadioButton;
 
@@ -18,8 +20,35 @@ inline constexpr ResIDT kHorizontalFenceLayout = 1120;
 inline constexpr int kFenceTypeItems = 29;
 inline constexpr int kHorizontalFenceItems = 36;
 inline constexpr int kNoShapeItem = 28;
+// The button that opens the fence height dialog for the chosen step.
+inline constexpr PaneIDT kFenceStepButton = 2012;
 
-class CEqChangeFenceType : public LDialogBox {
+// What both fence dialogs share: the template they were filled from, the
+// editor that owns it and the height step chosen with the height button.
+class FenceStepChooser {
+public:
+    void SetEditor(CEqEdit* editor) { mEditor = editor; }
+    int GetStep() const { return mStep; }
+    // Gives the template the chosen step through the editor's undoable
+    // fence-height command when the step changed and the change-existing
+    // box is on; true when it did.  Runs once per dialog.
+    bool ApplyStep(bool changeExisting);
+
+protected:
+    void StartStep(CEq* fence);
+    // Runs the fence height dialog (its layout by the fence's direction) and
+    // takes its step level on OK.
+    void ChooseStep(bool horizontal);
+    void ShowStep();
+    LStdButton* mStepButton = nullptr;
+    CEq* mFence = nullptr;
+    CEqEdit* mEditor = nullptr;
+    int mStartStep = 0;
+    int mStep = 0;
+    bool mStepApplied = false;
+};
+
+class CEqChangeFenceType : public LDialogBox, public FenceStepChooser {
 public:
     using LDialogBox::LDialogBox;
     // Shows the shapes of a fence template of kind 0, 1 or 2 (none: a pair
@@ -42,7 +71,7 @@ private:
     bool mSetting = false;
 };
 
-class CEqChangeHorizontalFence : public LDialogBox {
+class CEqChangeHorizontalFence : public LDialogBox, public FenceStepChooser {
 public:
     using LDialogBox::LDialogBox;
     // Shows the shape of a template of kind 3, 4, 45 or 46.
@@ -51,6 +80,7 @@ public:
     // change-existing box is on.
     bool Get_Values(std::int32_t& over, std::int32_t& under, bool& label) const;
     static int Get_Index_from_FenceType(std::int32_t shape);
+    void ListenToMessage(MessageT message, void* ioParam) override;
 
 protected:
     void FinishCreateSelf() override;

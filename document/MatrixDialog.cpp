@@ -94,7 +94,8 @@ void MatrixSettings::SetGapRect(int nRows, int nColumns) {
     gridLeft = std::int16_t(left), gridTop = std::int16_t(top);
 }
 
-bool MatrixSettings::Click(int h, int v) {
+bool MatrixSettings::Click(int h, int v, MatrixLineRecord** added, bool* addedRow) {
+    if (added) *added = nullptr;
     if (h < 0 || v < 0 || h >= kSquare || v >= kSquare) return false;
     // The cell under the point along each axis.
     auto column = [&] {
@@ -115,6 +116,8 @@ bool MatrixSettings::Click(int h, int v) {
         } else {
             r.kind = 1;
             r.from = r.to = std::int16_t(column());
+            if (added) *added = &r;
+            if (addedRow) *addedRow = true;
         }
         return true;
     }
@@ -126,10 +129,32 @@ bool MatrixSettings::Click(int h, int v) {
         } else {
             r.kind = 1;
             r.from = r.to = std::int16_t(row());
+            if (added) *added = &r;
+            if (addedRow) *addedRow = false;
         }
         return true;
     }
     return false;
+}
+
+int MatrixSettings::ColumnUnder(int h, bool following) const {
+    if (columns < 1 || columns > kMatrixMaxCount) return 0;
+    const auto band = [&](int j) -> const MatrixLineRecord& { return columnLines[std::size_t(j)]; };
+    if (h < (following ? band(0).right : band(0).left)) return 0;
+    if (h > (following ? band(columns - 1).left : band(columns).right)) return columns - 1;
+    for (int k = 0; k < columns; ++k)
+        if (band(k).left < h && h <= band(k + 1).right) return k + 1 < columns ? k + 1 : columns - 1;
+    return columns - 1;
+}
+
+int MatrixSettings::RowUnder(int v, bool following) const {
+    if (rows < 1 || rows > kMatrixMaxCount) return 0;
+    const auto band = [&](int i) -> const MatrixLineRecord& { return rowLines[std::size_t(i)]; };
+    if (v < band(0).bottom) return 0;
+    if (v > band(following ? rows - 1 : rows).bottom) return rows - 1;
+    for (int k = 0; k < rows; ++k)
+        if (band(k).bottom < v && v <= band(k + 1).bottom) return k + 1 < rows ? k + 1 : rows - 1;
+    return rows - 1;
 }
 
 // ---------------------------------------------------------------- preview
@@ -149,23 +174,36 @@ void CEqPictureMatrix::DrawSelf(QPainter& p) {
         const MatrixLineRecord& r = s->rowLines[std::size_t(i)];
         if (!r.kind) continue;
         const int y = (r.top + r.bottom) / 2;
-        const int x0 = s->gridLeft + r.from * (s->cellWidth + s->columnGap);
-        const int x1 = s->gridLeft + (r.to + 1) * (s->cellWidth + s->columnGap) - s->columnGap;
+        const int lo = std::min(r.from, r.to), hi = std::max(r.from, r.to);
+        const int x0 = s->gridLeft + lo * (s->cellWidth + s->columnGap);
+        const int x1 = s->gridLeft + (hi + 1) * (s->cellWidth + s->columnGap) - s->columnGap;
         p.drawLine(x0, y, x1, y);
     }
     for (int j = 0; j + 1 < s->columns; ++j) {
         const MatrixLineRecord& r = s->columnLines[std::size_t(j)];
         if (!r.kind) continue;
         const int x = (r.left + r.right) / 2;
-        const int y0 = s->gridTop + r.from * (s->cellHeight + s->rowGap);
-        const int y1 = s->gridTop + (r.to + 1) * (s->cellHeight + s->rowGap) - s->rowGap;
+        const int lo = std::min(r.from, r.to), hi = std::max(r.from, r.to);
+        const int y0 = s->gridTop + lo * (s->cellHeight + s->rowGap);
+        const int y1 = s->gridTop + (hi + 1) * (s->cellHeight + s->rowGap) - s->rowGap;
         p.drawLine(x, y0, x, y1);
     }
 }
 
 void CEqPictureMatrix::ClickSelf(const SMouseDownEvent& e) {
-    if (mSettings && mSettings->Click(e.h, e.v)) Refresh();
+    mFollowed = nullptr;
+    if (mSettings && mSettings->Click(e.h, e.v, &mFollowed, &mFollowedRow)) Refresh();
 }
+
+void CEqPictureMatrix::AdjustMouseSelf(int h, int v, std::uint16_t /*modifiers*/) {
+    if (!mSettings || !mFollowed) return;
+    const int under = mFollowedRow ? mSettings->ColumnUnder(h, true) : mSettings->RowUnder(v, true);
+    if (under == mFollowed->to) return;
+    mFollowed->to = std::int16_t(under);
+    Refresh();
+}
+
+void CEqPictureMatrix::MouseUpSelf(const SMouseDownEvent& /*event*/) { mFollowed = nullptr; }
 
 // ---------------------------------------------------------------- dialog
 

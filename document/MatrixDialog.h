@@ -41,8 +41,15 @@ struct MatrixSettings {
     // The preview's geometry and the lines' gaps for these counts; the
     // lines are cut to the counts.  Nothing for counts outside 1-31.
     void SetGapRect(int rows, int columns);
-    // A click at (h, v) of the preview: adds or removes a line; true when one changed.
-    bool Click(int h, int v);
+    // A click at (h, v) of the preview: adds or removes a line; true when one
+    // changed.  A line just added is given in `added` (a row line when
+    // `addedRow`), for the mouse to stretch while the button stays down.
+    bool Click(int h, int v, MatrixLineRecord** added = nullptr, bool* addedRow = nullptr);
+    // The column under horizontal position h and the row under vertical
+    // position v, by the gaps' edges; `following` when the mouse is being
+    // followed after a click rather than at the click itself.
+    int ColumnUnder(int h, bool following) const;
+    int RowUnder(int v, bool following) const;
 };
 
 class CEqPictureMatrix : public LView {
@@ -50,10 +57,16 @@ public:
     explicit CEqPictureMatrix(const SPaneInfo& info);
     void SetSettings(MatrixSettings* s) { mSettings = s; }
     void DrawSelf(QPainter& painter) override;
+    // A click in a gap adds or removes a line; while the button stays down
+    // after adding one, the line stretches to the cell under the mouse.
     void ClickSelf(const SMouseDownEvent& event) override;
+    void AdjustMouseSelf(int h, int v, std::uint16_t modifiers) override;
+    void MouseUpSelf(const SMouseDownEvent& event) override;
 
 private:
     MatrixSettings* mSettings = nullptr;
+    MatrixLineRecord* mFollowed = nullptr;
+    bool mFollowedRow = false;
 };
 
 class CEqDlgMatrix : public LDialogBox {

@@ -546,24 +546,29 @@ DialogOutcome FenceType(Run& r) {
         StDialogHandler handler(kFenceTypeLayout, nullptr);
         auto* d = dialogOf<CEqChangeFenceType>(handler);
         if (!d) return DialogOutcome::Unchanged;
+        d->SetEditor(&r.editor);
         d->Set_Values(v, true);
         dropPending(*d);
         std::int32_t left = -1, right = -1;
+        bool change = false;
         for (;;) {
             const MessageT m = handler.DoDialog();
             if (m == msg_Cancel) return DialogOutcome::Unchanged;
             if (m != msg_OK) continue;
-            d->Get_Values(left, right);
+            change = d->Get_Values(left, right);
             if (left != -1 || right != -1) break;
             // A fence needs a shape on one side at least.
             NoteAlertToUser(kMessageList, kNoFenceShapeMessage);
         }
-        return r.editor.EChange_Fence_Type(EQVARIABLE(left), EQVARIABLE(right)) ? DialogOutcome::Changed
-                                                                                : DialogOutcome::Unchanged;
+        // The height step goes to the fence before its shapes change.
+        const bool stepped = d->ApplyStep(change);
+        const bool shaped = r.editor.EChange_Fence_Type(EQVARIABLE(left), EQVARIABLE(right));
+        return stepped || shaped ? DialogOutcome::Changed : DialogOutcome::Unchanged;
     }
     StDialogHandler handler(kHorizontalFenceLayout, nullptr);
     auto* d = dialogOf<CEqChangeHorizontalFence>(handler);
     if (!d) return DialogOutcome::Unchanged;
+    d->SetEditor(&r.editor);
     d->Set_Values(h, true);
     dropPending(*d);
     for (;;) {
@@ -573,10 +578,11 @@ DialogOutcome FenceType(Run& r) {
     }
     std::int32_t over = -1, under = -1;
     bool label = false;
-    d->Get_Values(over, under, label);
-    if (over == -1 && under == -1) return DialogOutcome::Unchanged;
-    return r.editor.EChange_Horizontal_Fence(EQVARIABLE(over), EQVARIABLE(under), label) ? DialogOutcome::Changed
-                                                                                         : DialogOutcome::Unchanged;
+    const bool change = d->Get_Values(over, under, label);
+    const bool stepped = d->ApplyStep(change);
+    if (over == -1 && under == -1) return stepped ? DialogOutcome::Changed : DialogOutcome::Unchanged;
+    const bool shaped = r.editor.EChange_Horizontal_Fence(EQVARIABLE(over), EQVARIABLE(under), label);
+    return stepped || shaped ? DialogOutcome::Changed : DialogOutcome::Unchanged;
 }
 
 qn::res::ResourceFile* gDefaultsFileOverride = nullptr;

@@ -7,6 +7,7 @@
 #include "app/HUnitEditText.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentClasses.h"
+#include "document/FenceShapePictures.h"
 #include "document/FenceTypeDialogs.h"
 #include "document/FrameHelpers.h"
 #include "document/MatrixDialog.h"
@@ -20,6 +21,10 @@
 #include "platform/framework/UAnswerService.h"
 #include "platform/resources/ResourceFile.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -597,6 +602,149 @@ TEST_F(PropertyDialogs, FenceWithoutShapesIsRefused) {
     EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(15), 20);
     EXPECT_EQ(CEqChangeHorizontalFence::Get_Index_from_FenceType(0), -1);
     EXPECT_EQ(CEqChangeFenceType::PartnerOf(1), 15);
+}
+
+// The picture a grid button shows.
+QImage buttonPicture(LDialogBox& d, PaneIDT id) {
+    auto* b = qobject_cast<QAbstractButton*>(d.FindPaneByID(id)->GetWidget());
+    if (!b || b->icon().isNull()) return {};
+    return b->icon().pixmap(b->iconSize()).toImage();
+}
+
+TEST_F(PropertyDialogs, FenceButtonsShowDrawnShapes) {
+    struct Layout {
+        ResIDT layout;
+        int items;
+    };
+    for (const Layout l :
+         {Layout{kFenceTypeLayout, kFenceTypeItems}, Layout{kHorizontalFenceLayout, kHorizontalFenceItems}}) {
+        StDialogHandler h(l.layout, nullptr);
+        ASSERT_NE(h.GetDialog(), nullptr) << l.layout;
+        std::vector<QImage> seen;
+        for (int k = 0; k < l.items; ++k)
+            for (PaneIDT first : {PaneIDT(1000), PaneIDT(1500)}) {
+                const QImage picture = buttonPicture(*h.GetDialog(), first + k);
+                ASSERT_FALSE(picture.isNull()) << l.layout << " " << first + k;
+                if (first == 1000) seen.push_back(picture);
+            }
+        // Each shape has a picture of its own.
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            for (std::size_t j = i + 1; j < seen.size(); ++j)
+                EXPECT_NE(seen[i], seen[j]) << l.layout << ": items " << i << " and " << j;
+    }
+    // Over and under pictures of one shape differ in where the letter stands.
+    EXPECT_NE(HorizontalFencePicture(16, true), HorizontalFencePicture(16, false));
+}
+
+// A step that presses the height button; the nested height dialog takes the next step.
+Step pressHeight(MessageT then) {
+    return [then](LDialogBox& d) {
+        d.FindPaneByIDT<LStdButton>(kFenceStepButton)->SimulateHotSpotClick();
+        return then;
+    };
+}
+
+TEST_F(PropertyDialogs, FenceHeightButtonChoosesTheStep) {
+    struct Case {
+        const char* body;
+        ResIDT nested;
+    };
+    for (const Case c : {Case{"\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}", kFenceHeightLayout},
+                         Case{"\\B{\\T(46){\\B{\\C(x)}\\V(15)}}", kHorizontalFenceHeightLayout}}) {
+        load(c.body);
+        CEq* fence = first();
+        caretIn(fence->m_Child);
+        e->m_ActionMgr->Clear();
+        std::string title;
+        // Cancel in the height dialog keeps the step.
+        run(cmd_FenceTypeDialog, {pressHeight(msg_Cancel), press(msg_Cancel)});
+        EXPECT_EQ(fence->m_TempParam, 0) << c.body;
+        EXPECT_EQ(undoCount(), 0u);
+        // OK there takes the level; OK in the fence dialog gives it to the fence.
+        run(cmd_FenceTypeDialog, {[&](LDialogBox& d) {
+                                      d.FindPaneByIDT<LStdButton>(kFenceStepButton)->SimulateHotSpotClick();
+                                      title = d.FindPaneByID(kFenceStepButton)->GetDescriptor();
+                                      return msg_OK;
+                                  },
+                                  [&](LDialogBox& d) {
+                                      EXPECT_EQ(d.GetPaneID(), c.nested) << c.body;
+                                      if (LPane* apply = d.FindPaneByID(5000)) EXPECT_FALSE(apply->IsEnabled());
+                                      d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kFenceLevelZeroItem - 2);
+                                      return msg_OK;
+                                  }});
+        EXPECT_EQ(title, "Height… (+2)") << c.body;
+        EXPECT_EQ(fence->m_TempParam, 2) << c.body;
+        ASSERT_GE(undoCount(), 1u);
+        // The dialog opened again shows the step in the button's title, once.
+        run(cmd_FenceTypeDialog, {[&](LDialogBox& d) {
+                title = d.FindPaneByID(kFenceStepButton)->GetDescriptor();
+                return msg_Cancel;
+            }});
+        EXPECT_EQ(title, "Height… (+2)") << c.body;
+    }
+}
+
+// A mouse event of the left button on the preview's widget, in its coordinates.
+void mouseOn(QWidget* w, QEvent::Type type, int h, int v) {
+    const QPointF at(h, v);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(PropertyDialogs, MatrixPreviewDragStretchesALine) {
+    StDialogHandler h(kMatrixDialogLayout, nullptr);
+    auto* d = dynamic_cast<CEqDlgMatrix*>(h.GetDialog());
+    ASSERT_NE(d, nullptr);
+    d->Set_Row_Column(4, 4);
+    auto* preview = d->FindPaneByIDT<CEqPictureMatrix>(qn_fourcc("EDPM"));
+    ASSERT_NE(preview, nullptr);
+    QWidget* w = preview->GetWidget();
+    MatrixSettings& s = d->Settings();
+    const auto columnMiddle = [&](int c) { return s.gridLeft + c * (s.cellWidth + s.columnGap) + s.cellWidth / 2; };
+    const auto rowMiddle = [&](int r) { return s.gridTop + r * (s.cellHeight + s.rowGap) + s.cellHeight / 2; };
+    const int gapY = (s.rowLines[1].top + s.rowLines[1].bottom) / 2;
+
+    // Pressed in the gap below row 1 over column 2, dragged to the last column: columns 2 to 3.
+    mouseOn(w, QEvent::MouseButtonPress, columnMiddle(2), gapY);
+    EXPECT_EQ(s.rowLines[1].kind, 1);
+    EXPECT_EQ(s.rowLines[1].to, 2);
+    mouseOn(w, QEvent::MouseMove, columnMiddle(3), gapY + 30);
+    EXPECT_EQ(s.rowLines[1].to, 3);
+    // Back over column 0, then released over column 3.
+    mouseOn(w, QEvent::MouseMove, columnMiddle(0), gapY);
+    EXPECT_EQ(s.rowLines[1].to, 0);
+    mouseOn(w, QEvent::MouseMove, columnMiddle(3), gapY);
+    mouseOn(w, QEvent::MouseButtonRelease, columnMiddle(3), gapY);
+    EXPECT_EQ(s.rowLines[1].from, 2);
+    EXPECT_EQ(s.rowLines[1].to, 3);
+    // After the release the mouse no longer moves the line.
+    mouseOn(w, QEvent::MouseMove, columnMiddle(0), gapY);
+    EXPECT_EQ(s.rowLines[1].to, 3);
+
+    // A column line dragged from row 0 down to row 2: rows 0 to 2; the built matrix keeps the range.
+    const int gapX = (s.columnLines[0].left + s.columnLines[0].right) / 2;
+    mouseOn(w, QEvent::MouseButtonPress, gapX, rowMiddle(0));
+    mouseOn(w, QEvent::MouseMove, gapX + 40, rowMiddle(2));
+    mouseOn(w, QEvent::MouseButtonRelease, gapX + 40, rowMiddle(2));
+    EXPECT_EQ(s.columnLines[0].kind, 1);
+    EXPECT_EQ(s.columnLines[0].from, 0);
+    EXPECT_EQ(s.columnLines[0].to, 2);
+
+    // A press that removes a line starts no drag.
+    mouseOn(w, QEvent::MouseButtonPress, columnMiddle(2), gapY);
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+    mouseOn(w, QEvent::MouseMove, columnMiddle(3), gapY);
+    mouseOn(w, QEvent::MouseButtonRelease, columnMiddle(3), gapY);
+    EXPECT_EQ(s.rowLines[1].kind, 0);
+    EXPECT_EQ(s.rowLines[1].to, 0);
+
+    // Under the mouse, outside the grid: the first and last cells.
+    EXPECT_EQ(s.ColumnUnder(0, true), 0);
+    EXPECT_EQ(s.ColumnUnder(249, true), 3);
+    EXPECT_EQ(s.RowUnder(0, false), 0);
+    EXPECT_EQ(s.RowUnder(249, false), 3);
 }
 
 } // namespace
