@@ -6,24 +6,15 @@
 #include "editor/CEqEdit.h"
 #include "editor/EditorHotKeys.h"
 #include "foundation/Alerts.h"
+#include "foundation/Keys.h"
 #include "platform/graphics/GrafPort.h"
 
 #include <cstdio>
 
 namespace {
 
-// Modifier bits of an event (high byte).
+// The modifier byte of an event's modifier word.
 constexpr std::uint32_t kModifierBits = 0xFF00;
-constexpr std::uint32_t kCmdKey = 0x0100;
-constexpr std::uint32_t kShiftKey = 0x0200;
-constexpr std::uint32_t kAlphaLock = 0x0400;
-constexpr std::uint32_t kOptionKey = 0x0800;
-constexpr std::uint32_t kControlKey = 0x1000;
-
-constexpr std::uint8_t kKeyReturn = 0x24;
-constexpr std::uint8_t kKeyEnter = 0x4C;
-constexpr std::uint8_t kKeyDelete = 0x33;
-constexpr std::uint8_t kKeyForwardDelete = 0x75;
 
 constexpr short kRowTextSize = 9;
 constexpr short kCellInset = 2;
@@ -45,10 +36,10 @@ CButtonHotKeyListBox* CButtonHotKeyListBox::sCurrent = nullptr;
 std::string HotKeyText(const HOTKEY& key) {
     if (key.modifiers == 0 && key.keyCode == 0 && key.charCode == 0) return {};
     std::string text;
-    if (key.modifiers & kCmdKey) text += "Ctrl+";
-    if (key.modifiers & kOptionKey) text += "Alt+";
-    if (key.modifiers & kControlKey) text += "Meta+";
-    if (key.modifiers & kShiftKey) text += "Shift+";
+    if (key.modifiers & kCmdKeyBit) text += "Ctrl+";
+    if (key.modifiers & kOptionKeyBit) text += "Alt+";
+    if (key.modifiers & kControlKeyBit) text += "Meta+";
+    if (key.modifiers & kShiftKeyBit) text += "Shift+";
     const unsigned char c = key.charCode;
     if (c > 0x20 && c < 0x7F) {
         text += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -161,20 +152,20 @@ bool CButtonHotKeyListBox::HandleKeyPress(const EventRecord& event) {
     typed.keyCode = std::uint8_t((event.message >> 8) & 0xFF);
     typed.charCode = std::uint8_t(event.message & 0xFF);
     const int rows = CountRows();
-    if (typed.keyCode == kKeyUpArrow && (typed.modifiers & ~kAlphaLock) == 0) {
+    if (typed.keyCode == kKeyUpArrow && (typed.modifiers & ~kAlphaLockBit) == 0) {
         if (mSelected > 0) SelectRow(mSelected - 1);
-    } else if (typed.keyCode == kKeyDownArrow && (typed.modifiers & ~kAlphaLock) == 0) {
+    } else if (typed.keyCode == kKeyDownArrow && (typed.modifiers & ~kAlphaLockBit) == 0) {
         if (mSelected + 1 < rows) SelectRow(mSelected + 1);
-    } else if (mSelected < 0 || mSelected >= rows || typed.keyCode == kKeyReturn || typed.keyCode == kKeyEnter) {
+    } else if (mSelected < 0 || mSelected >= rows || typed.keyCode == kVKReturn || typed.keyCode == kVKEnter) {
         if (mPassKeyOn) mPassKeyOn(event);
-    } else if ((typed.modifiers & ~kAlphaLock) == 0 &&
-               (typed.keyCode == kKeyDelete || typed.keyCode == kKeyForwardDelete)) {
+    } else if ((typed.modifiers & ~kAlphaLockBit) == 0 &&
+               (typed.keyCode == kVKDelete || typed.keyCode == kVKForwardDelete)) {
         qn_editor::buttonHotKeys().Set(unsigned(mSelected), HOTKEY{});
         mRedrawnRows.push_back(mSelected);
     } else {
         HOTKEY key;
         if (qn_editor::get_hotkey(&event, key)) {
-            const bool optionAlone = (key.modifiers & ~kAlphaLock) == kOptionKey;
+            const bool optionAlone = (key.modifiers & ~kAlphaLockBit) == kOptionKeyBit;
             if (CEqEdit::is_hotkey(&key) != 0 ||
                 (optionAlone && WhatIsTheButtonNumber(key.keyCode, false, false) != kNotAPaletteKey)) {
                 NoteAlertToUser(kGeneralMessages, kMsgHotKeyTaken);

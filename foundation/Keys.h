@@ -25,6 +25,10 @@ inline constexpr unsigned short kVKRightOption = 61;
 inline constexpr unsigned short kVKRightControl = 62;
 inline constexpr unsigned short kVKEscape = 53;
 inline constexpr unsigned short kVKPeriod = 47;
+inline constexpr unsigned short kVKReturn = 36;
+inline constexpr unsigned short kVKEnter = 76;
+inline constexpr unsigned short kVKDelete = 51;
+inline constexpr unsigned short kVKForwardDelete = 117;
 
 bool is_command_key(short modifiers);
 bool is_shift_key(short modifiers);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned kKeyReturn = 36;
-
 class CountingAlerts : public qn::AlertService {
 public:
     short showAlert(const qn::AlertRequest&) override {
@@ -61,7 +59,7 @@ TEST_F(ConvertTeX, SelectedDialectTextBecomesItsEquation) {
 TEST_F(ConvertTeX, ShiftReturnConvertsTheTypedRun) {
     Type("y=");
     Type("$$\\sqrt{a}$$");
-    EventRecord ev = ed_key_event(kKeyReturn, '\r', kShiftKeyBit);
+    EventRecord ev = ed_key_event(kVKReturn, '\r', kShiftKeyBit);
     ed->ed_do_key(&ev);
     const std::string converted = Content();
     EXPECT_EQ(converted.find('$'), std::string::npos) << converted;

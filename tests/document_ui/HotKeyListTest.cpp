@@ -3,6 +3,8 @@
 #include "document/ListDrawing.h"
 #include "document/PaletteKeys.h"
 #include "editor/EditorHotKeys.h"
+#include "editor/EditorTypes.h"
+#include "foundation/Keys.h"
 #include "foundation/Memory.h"
 #include "platform/graphics/GrafPort.h"
 #include "platform/resources/CoreEndian.h"
@@ -24,20 +26,12 @@ using qn::graphics::Surface;
 constexpr Pixel kInk = 0xFF000000u;
 constexpr Pixel kPaper = 0xFFFFFFFFu;
 
-constexpr std::uint16_t kOption = 0x0800;
-constexpr std::uint16_t kCommand = 0x0100;
+constexpr std::uint16_t kOption = kOptionKeyBit;
+constexpr std::uint16_t kCommand = kCmdKeyBit;
 constexpr std::uint8_t kKey5 = 0x17;
 constexpr std::uint8_t kKeySlash = 0x2C;
-constexpr std::uint8_t kKeyDelete = 0x33;
-constexpr std::uint8_t kKeyReturn = 0x24;
 
-EventRecord key(std::uint8_t code, char c, std::uint16_t modifiers) {
-    EventRecord e;
-    e.what = 3;
-    e.message = (std::uint32_t(code) << 8) | std::uint8_t(c);
-    e.modifiers = modifiers;
-    return e;
-}
+EventRecord key(std::uint8_t code, char c, std::uint16_t modifiers) { return ed_key_event(code, c, modifiers); }
 
 Rect rect(int top, int left, int bottom, int right) {
     return Rect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom), std::int16_t(right)};
@@ -207,7 +201,7 @@ TEST_F(ButtonHotKeyListKeys, TypedCombinationsAreStoredOrRefused) {
     EXPECT_EQ(qn_editor::buttonHotKeys().At(1).modifiers, 0u);
     // Delete (Caps Lock does not matter) clears the row.
     list.HandleKeyPress(key(std::uint8_t(kKeyUpArrow), 0, 0));
-    list.HandleKeyPress(key(kKeyDelete, 8, 0x0400));
+    list.HandleKeyPress(key(kVKDelete, 8, 0x0400));
     EXPECT_EQ(qn_editor::buttonHotKeys().At(0).modifiers, 0u);
     EXPECT_EQ(qn_editor::buttonHotKeys().At(0).keyCode, 0u);
     // A key without modifiers makes no hot key; Return goes on.
@@ -215,7 +209,7 @@ TEST_F(ButtonHotKeyListKeys, TypedCombinationsAreStoredOrRefused) {
     list.mPassKeyOn = [&](const EventRecord&) { ++passed; };
     list.HandleKeyPress(key(kKeySlash, '/', 0));
     EXPECT_EQ(qn_editor::buttonHotKeys().At(0).modifiers, 0u);
-    list.HandleKeyPress(key(kKeyReturn, '\r', kCommand));
+    list.HandleKeyPress(key(kVKReturn, '\r', kCommand));
     EXPECT_EQ(passed, 1);
     EXPECT_EQ(list.mInvalidations, 8);
 }
