@@ -9,6 +9,7 @@
 // step).  The application options are written at once when their control
 // changes; Cancel puts back the values the dialog opened with.  OK also
 // saves the preferences domain.
+#include "app/DialogMessages.h"
 #include "app/StyleSettings.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/URegistrar.h"
@@ -77,10 +78,6 @@ inline constexpr PaneIDT kPaneIntegralSample = 4521;
 // The panel tabs and the dialog buttons.
 inline constexpr PaneIDT kPaneTabs = 10001;
 inline constexpr int kOptionsTab = 5;
-inline constexpr MessageT msg_Apply = 5000;
-inline constexpr MessageT msg_SetAsDefault = 5001;
-inline constexpr MessageT msg_FactorySetting = 5002;
-inline constexpr MessageT msg_UseDefault = 5003;
 
 class CEqPreferenceDialog : public LDialogBox {
 public:

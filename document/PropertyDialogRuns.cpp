@@ -138,20 +138,20 @@ DialogOutcome FenceAlignment(Run& r) {
             r.editor.EFence_Alignment(EQALIGN_FENCE(start));
             r.redraw();
             return DialogOutcome::Changed;
-        case msg_PropApply:
+        case msg_Apply:
             r.editor.EFence_Alignment(EQALIGN_FENCE(d->Get_Value()));
             r.redraw();
             applied = true;
             break;
-        case msg_PropSetDefault: {
+        case msg_SetAsDefault: {
             const auto v = std::uint8_t(d->Get_Value());
             (lines ? CEqPref::sFenceAlignDefaultVLine : CEqPref::sFenceAlignDefault) = v;
             if (auto* f = AlignmentDefaultsFile())
                 WriteAlignmentDefault(*f, lines ? AlignmentDefault::FenceVerticalLine : AlignmentDefault::Fence, v);
             break;
         }
-        case msg_PropFactory: d->Set_Value(lines ? 0 : 3, lines); break;
-        case msg_PropUseDefault:
+        case msg_FactorySetting: d->Set_Value(lines ? 0 : 3, lines); break;
+        case msg_UseDefault:
             d->Set_Value(lines ? CEqPref::sFenceAlignDefaultVLine : CEqPref::sFenceAlignDefault, lines);
             break;
         default: break;
@@ -186,19 +186,19 @@ DialogOutcome TemplateAlignment(Run& r, bool largeOperator) {
             apply(start);
             r.redraw();
             return DialogOutcome::Changed;
-        case msg_PropApply:
+        case msg_Apply:
             apply(d->Get_Value());
             r.redraw();
             applied = true;
             break;
-        case msg_PropSetDefault: {
+        case msg_SetAsDefault: {
             const auto v = std::uint8_t(d->Get_Value());
             (largeOperator ? CEqPref::sLargeOpAlignDefault : CEqPref::sRootAlignDefault) = v;
             if (auto* f = AlignmentDefaultsFile())
                 WriteAlignmentDefault(*f, largeOperator ? AlignmentDefault::LargeOperator : AlignmentDefault::Root, v);
             break;
         }
-        case msg_PropFactory: d->Set_Value(0); break;
+        case msg_FactorySetting: d->Set_Value(0); break;
         default: break;
         }
     }
@@ -230,18 +230,18 @@ DialogOutcome ScriptAlignment(Run& r) {
             if (!applied) return DialogOutcome::Unchanged;
             r.editor.EScriptBox_Alignment(t, startCode, startShift);
             return DialogOutcome::Changed;
-        case msg_PropApply:
+        case msg_Apply:
             apply();
             r.redraw();
             applied = true;
             break;
-        case msg_PropSetDefault:
+        case msg_SetAsDefault:
             CEqPref::sScriptBoxAlignDefault[std::size_t(slot)] = std::uint8_t(d->Get_Value());
             (sub ? CEqPref::sScriptBoxBaseShiftDefaultValueSub
                  : CEqPref::sScriptBoxBaseShiftDefaultValueSuper)[std::size_t(slot)] = d->Get_ShiftValue();
             break;
-        case msg_PropFactory: d->Set_Value(slot, 0, short(sub ? 20 : 0)); break;
-        case msg_PropUseDefault:
+        case msg_FactorySetting: d->Set_Value(slot, 0, short(sub ? 20 : 0)); break;
+        case msg_UseDefault:
             d->Set_Value(slot, char(CEqPref::sScriptBoxAlignDefault[std::size_t(slot)]),
                          (sub ? CEqPref::sScriptBoxBaseShiftDefaultValueSub
                               : CEqPref::sScriptBoxBaseShiftDefaultValueSuper)[std::size_t(slot)]);
@@ -268,14 +268,14 @@ DialogOutcome BoxHeight(Run& r) {
             if (!applied) return DialogOutcome::Unchanged;
             r.editor.EBoxHeight(start);
             return DialogOutcome::Changed;
-        case msg_PropApply:
+        case msg_Apply:
             r.editor.EBoxHeight(d->Get_Value());
             r.redraw();
             applied = true;
             break;
-        case msg_PropSetDefault: CEqPref::sMinBoxHeight = std::uint8_t(d->Get_Value()); break;
-        case msg_PropFactory: d->Set_Value(kBoxHeightAscent); break;
-        case msg_PropUseDefault: d->Set_Value(char(CEqPref::sMinBoxHeight)); break;
+        case msg_SetAsDefault: CEqPref::sMinBoxHeight = std::uint8_t(d->Get_Value()); break;
+        case msg_FactorySetting: d->Set_Value(kBoxHeightAscent); break;
+        case msg_UseDefault: d->Set_Value(char(CEqPref::sMinBoxHeight)); break;
         default: break;
         }
     }
@@ -310,7 +310,7 @@ DialogOutcome FenceHeight(Run& r) {
     };
     for (;;) {
         const MessageT m = handler.DoDialog();
-        if (m == msg_OK || m == msg_PropApply) {
+        if (m == msg_OK || m == msg_Apply) {
             HUnit step = startStep;
             d->Get_Value(&step);
             const bool done = apply(step, d->Get_Value());

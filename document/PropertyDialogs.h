@@ -5,6 +5,7 @@
 // alignment and base shift, and the alignment of a root-like template or a
 // large operator.  They do not touch the equation: the document window runs
 // them and applies what they report through the editor's undoable commands.
+#include "app/DialogMessages.h"
 #include "foundation/HUnit.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/URegistrar.h"
@@ -18,11 +19,7 @@ class LStdCheckBox;
 class LStdPopupMenu;
 class LStdRadioButton;
 
-// The messages of the dialogs' buttons.
-inline constexpr MessageT msg_PropApply = 5000;
-inline constexpr MessageT msg_PropSetDefault = 5001;
-inline constexpr MessageT msg_PropFactory = 5002;
-inline constexpr MessageT msg_PropUseDefault = 5003;
+// The messages of the dialogs' buttons: those of app/DialogMessages.h, and
 // Apply in the line-spacing dialog; Set as default in the font-size-unit dialog.
 inline constexpr MessageT msg_PropApplyAlt = 15001;
 

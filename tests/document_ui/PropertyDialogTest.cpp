@@ -110,7 +110,7 @@ TEST_F(PropertyDialogs, FenceApplyThenCancelRestoresAsTwoSteps) {
     caretIn(fence->m_Child);
     const auto start = fence->m_TempAlign;
     const unsigned before = undoCount();
-    run(cmd_FenceAlignDialog, {choose(1002, msg_PropApply), press(msg_Cancel)});
+    run(cmd_FenceAlignDialog, {choose(1002, msg_Apply), press(msg_Cancel)});
     EXPECT_EQ(fence->m_TempAlign, start);
     EXPECT_EQ(undoCount(), before + 2);
     // The first step undone gives the applied alignment back.
@@ -153,7 +153,7 @@ TEST_F(PropertyDialogs, FenceDefaultsWriteTheirResourceOnce) {
     load("\\B{\\T(0,0){\\B{\\C(y)}\\V(22)\\V(22)}}");
     caretIn(first()->m_Child);
     const auto saved = CEqPref::sFenceAlignDefaultVLine;
-    run(cmd_FenceAlignDialog, {choose(1004, msg_PropSetDefault), press(msg_PropSetDefault), press(msg_Cancel)});
+    run(cmd_FenceAlignDialog, {choose(1004, msg_SetAsDefault), press(msg_SetAsDefault), press(msg_Cancel)});
     EXPECT_EQ(CEqPref::sFenceAlignDefaultVLine, 4);
     const qn::res::Resource* r = prefs.find(qn_fourcc("fncV"), 5335);
     ASSERT_NE(r, nullptr);
@@ -179,7 +179,7 @@ TEST_F(PropertyDialogs, ScriptFactorySettingsBySubscriptKind) {
         caretIn(first()->m_Next->m_Child);
         int code = -1;
         short shift = -1;
-        run(cmd_ScriptAlignDialog, {choose(1003, msg_PropFactory), [&](LDialogBox& d) {
+        run(cmd_ScriptAlignDialog, {choose(1003, msg_FactorySetting), [&](LDialogBox& d) {
                                         auto& s = dynamic_cast<CEqScriptBoxAlign&>(d);
                                         code = s.Get_Value();
                                         shift = s.Get_ShiftValue();
