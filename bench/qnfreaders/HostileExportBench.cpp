@@ -7,6 +7,7 @@
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "bench/qnfreaders/QnfBenchText.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,20 +19,8 @@
 
 namespace {
 
-std::string Document(const std::string& content) {
-    std::string doc = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r";
-    doc += "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r";
-    doc += "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r";
-    doc += "\\CONTENT\r{\r" + content + "\r}\r";
-    return doc;
-}
-
-std::string Repeat(const std::string& piece, size_t count) {
-    std::string out;
-    out.reserve(piece.size() * count);
-    for (size_t i = 0; i < count; ++i) out += piece;
-    return out;
-}
+using qnbench::Document;
+using qnbench::Repeat;
 
 enum class Target { MathML, Latex };
 

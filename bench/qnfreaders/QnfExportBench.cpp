@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "bench/qnfreaders/QnfBenchText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +24,7 @@ std::string Equation() {
         content += "\\T(11){\\B{\\C(y)}\\V(0)}";
     }
     content += "}";
-    std::string doc = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r";
-    doc += "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r";
-    doc += "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r";
-    doc += "\\CONTENT\r{\r" + content + "\r}\r";
-    return doc;
+    return qnbench::Document(content);
 }
 
 void BM_QnfToMathML(benchmark::State& state) {

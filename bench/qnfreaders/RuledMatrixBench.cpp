@@ -5,6 +5,7 @@
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "bench/qnfreaders/QnfBenchText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +13,7 @@
 
 namespace {
 
-std::string Repeat(const std::string& piece, size_t count) {
-    std::string out;
-    out.reserve(piece.size() * count);
-    for (size_t i = 0; i < count; ++i) out += piece;
-    return out;
-}
+using qnbench::Repeat;
 
 std::string RuledMatrixDocument(int n) {
     const long rules = 80000L * n / 1024 * n / 1024;
@@ -27,11 +23,7 @@ std::string RuledMatrixDocument(int n) {
             (i % 2 ? "\\HL(23," : "\\VL(22,") + std::to_string(i % (n - 1)) + ",0," + std::to_string(n - 1) + ")";
     content += Repeat("\\R(0,1){" + Repeat("\\B{\\C(x)}", static_cast<size_t>(n)) + "}", static_cast<size_t>(n));
     content += "}}";
-    std::string doc = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r";
-    doc += "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r";
-    doc += "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r";
-    doc += "\\CONTENT\r{\r" + content + "\r}\r";
-    return doc;
+    return qnbench::Document(content);
 }
 
 void BM_RuledMatrixToLatex(benchmark::State& state) {
