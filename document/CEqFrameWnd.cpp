@@ -8,15 +8,19 @@
 #include "document/CommandNumbers.h"
 #include "document/DocumentServices.h"
 #include "document/PaletteKeys.h"
+#include "document/PaletteRows.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorTypes.h"
+#include "foundation/Alerts.h"
 #include "layout/CEqLayout.h"
+#include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UReanimator.h"
 
 #include <algorithm>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QScrollArea>
 #include <QWidget>
@@ -29,6 +33,11 @@ namespace {
 constexpr int kTopStrip = 30;
 constexpr int kInfoRowHeight = 16;
 constexpr int kInfoLabelWidth = 70;
+// The stand-in palette panes: hidden, one button row high.
+constexpr int kPaletteRowHeight = 34;
+constexpr int kPaletteRowWidth = 612;
+// The palette row is the first panel of its view.
+constexpr int kPaletteRowPanel = 1;
 
 // Resizes the window's panes with its content area.
 class ResizeFilter : public QObject {
@@ -68,7 +77,20 @@ CEqFrameWnd* CEqFrameWnd::Create(LCommander* super) {
 
 CEqEdit* CEqFrameWnd::GetEditor() const { return mView ? mView->GetEditor() : nullptr; }
 
+void CEqFrameWnd::MakeMissingPalettePanes() {
+    for (PaneIDT id : {kFirstPaletteRowPane, kSecondPaletteRowPane}) {
+        if (FindPaneByID(id)) continue;
+        auto* view = new LMultiPanelView(SPaneInfo{id, 0, 0, kPaletteRowWidth, kPaletteRowHeight, false, true});
+        AddSubPane(view);
+        view->AddPanel(new BlankPaletteRow(SPaneInfo{0, 0, 0, kPaletteRowWidth, kPaletteRowHeight, true, true}));
+    }
+    if (!FindPaneByID(kPaletteTabsPane))
+        AddSubPane(new LTabsControl(SPaneInfo{kPaletteTabsPane, 0, 0, kPaletteRowWidth, kPaletteRowHeight, false, true},
+                                    msg_Nothing, {}, 0));
+}
+
 void CEqFrameWnd::FindPanes() {
+    MakeMissingPalettePanes();
     mView = FindPaneByIDT<CEqView>(kEqViewPaneID);
     LPane* scroller = ThrowIfNil(FindPaneByID(kEqScrollerPaneID), "document window without its scroller");
     mScroller = dynamic_cast<CEqScroller*>(scroller);
@@ -174,19 +196,56 @@ bool CEqFrameWnd::do_nudge_key(const KeyEvent& key) {
     return command != 0 && ObeyCommand(command, nullptr);
 }
 
+PaletteRow& CEqFrameWnd::FindPaletteRow(PaneIDT pane) {
+    auto* view = FindPaneByIDT<LMultiPanelView>(pane);
+    auto* row = dynamic_cast<PaletteRow*>(view->GetPanel(kPaletteRowPanel));
+    if (!row)
+        throw FrameworkError(err_NilPointer, "palette view " + FourCCText(FourCharCode(pane)) + " has no palette row");
+    return *row;
+}
+
 bool CEqFrameWnd::do_switch_panel_key(const KeyEvent& key) {
-    // The palette rows belong to the palettes' code; a window without them
-    // has no palette keys.
     if (key.autoRepeat) return false;
-    if (!FindPaneByID(kFirstPaletteRowPane) || !FindPaneByID(kSecondPaletteRowPane) || !FindPaneByID(kPaletteTabsPane))
-        return false;
+    const bool zippy = CEqPref::sZippyShortcutKeyON != 0;
+    switch (RoutePaletteKey(key.keyCode, key.modifiers, zippy)) {
+    case PaletteKeyRoute::NotConsumed: return false;
+    case PaletteKeyRoute::UserToolbar:
+        // Taken whatever the user toolbar makes of it.
+        UserToolbarHandleKeyPress(key);
+        return true;
+    case PaletteKeyRoute::PaletteRows: break;
+    }
+    PaletteRow& first = FindPaletteRow(kFirstPaletteRowPane);
+    PaletteRow& second = FindPaletteRow(kSecondPaletteRowPane);
+    FindPaneByIDT<LTabsControl>(kPaletteTabsPane);
+    const auto count = [](const PaletteRow& row) { return int(std::min<std::uint32_t>(row.GetButtonCount(), 0xFFFF)); };
     PaletteKeyState state{mPaletteKeyH, mPaletteKeyV, mPaletteKeyReleased};
-    PaletteKeyResult r =
-        StepPaletteKey(state, key.keyCode, key.charCode, key.modifiers, CEqPref::sZippyShortcutKeyON != 0, 18, 18);
+    // Which Shift and Control keys are down is read from the keyboard itself.
+    PaletteKeyResult r = StepPaletteKey(state, key.keyCode, key.charCode, key.modifiers, zippy, count(first),
+                                        count(second), is_pressed(kVKShift), is_pressed(kVKControl));
     if (!r.consumed) return false;
+    if (r.beep) {
+        SysBeep();
+        return true;
+    }
     mPaletteKeyH = r.state.h;
-    mPaletteKeyV = r.state.v;
+    mPaletteKeyV = kPaletteKeyRowV;
     mPaletteKeyReleased = r.state.released;
+
+    // The row the point lies in opens its button, as if it had been clicked there.
+    const bool inSecond = IsSecondPaletteRow(mPaletteKeyH);
+    PaletteRow& row = inSecond ? second : first;
+    PaletteMouseDown down;
+    down.localPoint = Point{std::int16_t(mPaletteKeyV), std::int16_t(PaletteRowLocalH(mPaletteKeyH))};
+    QPoint port(down.localPoint.h, down.localPoint.v);
+    if (auto* pane = dynamic_cast<LPane*>(&row))
+        if (QWidget* w = pane->GetWidget()) port = w->mapTo(ContentWidget(), port);
+    down.portPoint = Point{std::int16_t(port.y()), std::int16_t(port.x())};
+    down.delaySelect = true;
+    row.DoPopButtonKey(down);
+    // Control let go while the menu was open: the next stepping key opens
+    // the same button again instead of moving on.
+    if (!is_pressed(kVKControl) && !is_pressed(kVKRightControl)) mPaletteKeyReleased = true;
     return true;
 }
 
@@ -205,6 +264,7 @@ void CEqFrameWnd::ActivateSelf() {
     if (e->m_ShowNestLevel && e->m_Root) CEqLayout::eq_set_all_flag(e->m_Root, EQF_DRAWN, 0);
     mView->SetActiveView(true);
     LCommander::SwitchTarget(mView);
+    RefreshMainToolbar();
     StartIdling();
 }
 
@@ -220,16 +280,41 @@ void CEqFrameWnd::ListenToMessage(MessageT message, void* ioParam) {
     if (row >= 1 && row <= kViewRateRows) ProcessCommand(kViewRateTable[row - 1].command);
 }
 
+bool& CEqFrameWnd::MainToolbarRefreshed() {
+    static bool refreshed = false;
+    return refreshed;
+}
+
 void CEqFrameWnd::SpendTime(const EventRecord&) {
-    // The palettes' shortcut tips follow Control while the "Zippy Key"
-    // preference is on; without palette rows there is nothing to show.
-    if (!CEqPref::sZippyShortcutKeyON || !FindPaneByID(kFirstPaletteRowPane)) return;
+    if (!MainToolbarRefreshed()) {
+        MainToolbarRefreshed() = true;
+        ReactivateMainToolbar();
+    }
+    // The palettes' shortcut labels follow Control while the "Zippy Key"
+    // preference is on.
+    if (!CEqPref::sZippyShortcutKeyON) return;
     std::uint16_t mods = 0;
     if (is_pressed(kVKControl) || is_pressed(kVKRightControl)) mods |= kControlKeyBit;
     if (is_pressed(kVKShift) || is_pressed(kVKRightShift)) mods |= kShiftKeyBit;
     if (is_pressed(kVKOption) || is_pressed(kVKRightOption)) mods |= kOptionKeyBit;
     if (is_pressed(kVKCommand)) mods |= kCmdKeyBit;
-    mToolTipsShown = mods == kControlKeyBit;
+    const bool controlAlone = mods == kControlKeyBit;
+    const bool mouseDown = QGuiApplication::mouseButtons() != Qt::NoButton;
+    if ((mouseDown && (mods & kControlKeyBit)) || (mToolTipsShown && !controlAlone)) {
+        DrawToolTips(false, false);
+        mToolTipsShown = false;
+    } else if (controlAlone && !mToolTipsShown) {
+        DrawToolTips(true, false);
+        mToolTipsShown = true;
+    }
+}
+
+void CEqFrameWnd::DrawToolTips(bool show, bool second) {
+    FindPaneByIDT<LMultiPanelView>(kFirstPaletteRowPane);
+    if (!CEqPref::sZippyShortcutKeyON) return;
+    // The rows draw into their own widgets; no drawing focus to set.
+    FindPaletteRow(kFirstPaletteRowPane).PopUpdateForToolTips(show, second);
+    FindPaletteRow(kSecondPaletteRowPane).PopUpdateForToolTips(show, second);
 }
 
 void CEqFrameWnd::ShowViewRate() {

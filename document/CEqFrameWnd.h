@@ -16,6 +16,7 @@
 
 class CEqEdit;
 class CEqScroller;
+class PaletteRow;
 class CEqView;
 class LCaption;
 class LStdPopupMenu;
@@ -24,7 +25,10 @@ inline constexpr ClassIDT kEqFrameWndClassID = qn_fourcc("EQFW");
 inline constexpr ResIDT kDocumentWindowLayout = 1000;
 inline constexpr PaneIDT kViewRatePopupPane = qn_fourcc("VPOP");
 inline constexpr PaneIDT kStyleCaptionPane = qn_fourcc("LCAP");
-// The palette rows and tabs (the palettes' own code fills them).
+// The palette rows and tabs: two multi-panel views whose panel 1 is a
+// palette row, and the tabs above them.  The window's layout may leave them
+// out until the palettes fill them; the window then makes hidden stand-ins
+// with rows of no buttons.
 inline constexpr PaneIDT kFirstPaletteRowPane = qn_fourcc("EQPN");
 inline constexpr PaneIDT kSecondPaletteRowPane = qn_fourcc("EQPs");
 inline constexpr PaneIDT kPaletteTabsPane = qn_fourcc("EQTB");
@@ -50,6 +54,13 @@ public:
     bool HandleKeyPress(const KeyEvent& key) override;
     bool do_nudge_key(const KeyEvent& key);
     bool do_switch_panel_key(const KeyEvent& key);
+    // The palette row shown as panel 1 of the palette view `pane` ('nilP'
+    // when the view or its row is missing).
+    PaletteRow& FindPaletteRow(PaneIDT pane);
+    // The palette-key point (combined palette-row coordinate) and whether
+    // Control was released since the last palette key.
+    int PaletteKeyH() const { return mPaletteKeyH; }
+    bool PaletteKeyReleased() const { return mPaletteKeyReleased; }
 
     // ---- commands and their status ----
     bool ObeyCommand(CommandT command, void* ioParam) override;
@@ -61,6 +72,13 @@ public:
     void DeactivateSelf() override;
     void ListenToMessage(MessageT message, void* ioParam) override;
     void SpendTime(const EventRecord& event) override;
+    // The shortcut labels of both palette rows on or off; `second` is passed
+    // on to the rows.
+    void DrawToolTips(bool show, bool second);
+    bool ToolTipsShown() const { return mToolTipsShown; }
+    // Set once the first idle call of any document window has refreshed the
+    // main toolbar; it stays set for the rest of the run.
+    static bool& MainToolbarRefreshed();
 
     // After the equation's settings changed elsewhere (laid out by the caller):
     // with `relayout`, caret, scroll and picture are brought up to date.
@@ -90,6 +108,8 @@ public:
 private:
     void FindPanes();
     void LayoutPanes();
+    // Makes hidden stand-ins for palette panes the layout leaves out.
+    void MakeMissingPalettePanes();
     // Ends a command: "refresh" recomputes the caret and redraws; "finish" only
     // shows the caret and the character information.
     void Refresh();

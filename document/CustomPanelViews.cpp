@@ -45,17 +45,24 @@ void CMultiPanelView::SetValue(std::int32_t number) {
     BroadcastMessage(msg_PanelSwitched, &index);
 }
 
-void QNMultiPanelView::SwitchToPanel(int index, bool /*deleteOld*/) {
+void QNMultiPanelView::SwitchToPanel(int index, bool deleteOld) {
     if (index < 0 || index > CountPanels() || index == mShown) return;
     if (mShown > 0)
         if (LView* old = GetPanel(mShown)) {
             setFocusPane(old, false);
             old->Hide();
+            if (deleteOld && GetPanelLayout(mShown) != 0) {
+                // The keyboard target must not stay inside the panel that goes:
+                // it moves up to the focus pane's own super commander.
+                if (auto* focus = dynamic_cast<LCommander*>(old->FindPaneByID(kPanelFocusPane)))
+                    if (focus->IsOnDuty()) LCommander::SwitchTarget(focus->GetSuperCommander());
+                DeletePanel(mShown);
+            }
         }
     mShown = index;
     if (index == 0) return;
-    LMultiPanelView::SetValue(index);
-    LView* panel = GetPanel(index);
+    LView* panel = ShowPanel(index);
+    if (!panel) return;
     panel->Show();
     setFocusPane(panel, true);
 }

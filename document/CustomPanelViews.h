@@ -6,9 +6,10 @@
 // 16-bit number.
 //
 // QNMultiPanelView ('qnpn'): panels that each carry a focus pane 25000;
-// switching deactivates the old panel's focus pane and hides the panel, and
-// shows the new panel with its focus pane active and the keyboard target.
-// Panel 0 shows no panel.
+// switching deactivates the old panel's focus pane and hides the panel (or
+// deletes it, when asked to, so that it is built again from its layout the
+// next time it is shown), and shows the new panel with its focus pane active
+// and the keyboard target.  Panel 0 shows no panel.
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/URegistrar.h"
@@ -29,8 +30,9 @@ public:
 class QNMultiPanelView : public LMultiPanelView {
 public:
     using LMultiPanelView::LMultiPanelView;
-    // `deleteOld` is accepted for the callers' sake: panels stay built (they
-    // are small and come back shown as they were).
+    // Shows panel `index` (0: none); with `deleteOld` the panel shown until
+    // now is deleted and its entry cleared.  A panel added by code has no
+    // layout to build it again from, so it is hidden and kept instead.
     void SwitchToPanel(int index, bool deleteOld);
     std::int32_t GetValue() const override { return mShown; }
     void SetValue(std::int32_t number) override { SwitchToPanel(number, false); }

@@ -49,12 +49,21 @@ int WhatIsTheButtonNumber(std::uint16_t keyCode, bool leftShift, bool leftContro
 int ButtonNumberAndLocation(int& outH, std::uint16_t keyCode, int currentH, bool leftShift, bool leftControl) {
     int n = WhatIsTheButtonNumber(keyCode, leftShift, leftControl);
     if (n == kNotAPaletteKey)
-        outH = 20;
+        outH = kFirstButtonH;
     else if (n != 0)
-        outH = kPaletteButtonPitch * n - 14;
+        outH = kPaletteButtonPitch * n - kButtonHOffset;
     else
         outH = currentH;
     return n;
+}
+
+PaletteKeyRoute RoutePaletteKey(std::uint16_t keyCode, std::uint16_t mods, bool zippyKeys) {
+    const bool control = mods & kControlKeyBit, option = mods & kOptionKeyBit, command = mods & kCmdKeyBit;
+    const bool shift = mods & kShiftKeyBit;
+    if (keyCode >= kFirstModifierKeyCode && keyCode <= kLastModifierKeyCode) return PaletteKeyRoute::NotConsumed;
+    if (zippyKeys && control && shift && keyCode != kKeyTab) return PaletteKeyRoute::UserToolbar;
+    if ((!control && !option) || command) return PaletteKeyRoute::NotConsumed;
+    return PaletteKeyRoute::PaletteRows;
 }
 
 PaletteKeyResult StepPaletteKey(PaletteKeyState state, std::uint16_t keyCode, std::uint8_t /*charCode*/,
@@ -62,28 +71,36 @@ PaletteKeyResult StepPaletteKey(PaletteKeyState state, std::uint16_t keyCode, st
                                 bool leftShift, bool leftControl) {
     PaletteKeyResult r;
     r.state = state;
-    bool control = mods & kControlKeyBit, option = mods & kOptionKeyBit, command = mods & kCmdKeyBit;
-    bool shift = mods & kShiftKeyBit;
-    if (zippyKeys && control && shift && keyCode != kKeyTab) {
+    const bool control = mods & kControlKeyBit, option = mods & kOptionKeyBit;
+    const bool shift = mods & kShiftKeyBit;
+    switch (RoutePaletteKey(keyCode, mods, zippyKeys)) {
+    case PaletteKeyRoute::UserToolbar:
         r.consumed = true;
         r.toUserToolbar = true;
         return r;
+    case PaletteKeyRoute::NotConsumed: return r;
+    case PaletteKeyRoute::PaletteRows: break;
     }
-    if ((!control && !option) || command) return r;
     if (!zippyKeys || !control || option) return r;
-    int h = 20;
+    int h = kFirstButtonH;
     int n = ButtonNumberAndLocation(h, keyCode, state.h, leftShift, leftControl);
     r.button = n;
     int target = state.h;
     if (n == kNotAPaletteKey) return r;
-    constexpr int kLastButtonH = 1210, kWrapNext = 1225, kFirstButtonH = 20;
+    // Stepping goes round: back from the first button to the last one of the
+    // second row, on from there to the first.
+    constexpr int kLastButtonH = 1210;
+    constexpr int kWrapNext = 1225;
+    constexpr int kWrapPrevious = kFirstButtonH - 1;
+    // Up and down: a place up to here moves to the second row.
+    constexpr int kLastFirstRowH = kSecondRowStart;
     if (n == kButtonTab || n == kButtonLeft || n == kButtonRight) {
         bool previous = n == kButtonLeft || shift;
         if (state.released) {
             r.state.released = false;
         } else if (previous) {
             target = state.h - kPaletteButtonPitch;
-            if (target <= 19) target = kLastButtonH;
+            if (target <= kWrapPrevious) target = kLastButtonH;
         } else {
             target = state.h + kPaletteButtonPitch;
             if (target >= kWrapNext) target = kFirstButtonH;
@@ -92,7 +109,7 @@ PaletteKeyResult StepPaletteKey(PaletteKeyState state, std::uint16_t keyCode, st
         if (state.released)
             r.state.released = false;
         else
-            target = state.h < kSecondRowStart + 1 ? state.h + kSecondRowStart : state.h - kSecondRowStart;
+            target = state.h <= kLastFirstRowH ? state.h + kSecondRowStart : state.h - kSecondRowStart;
     } else {
         if (n > firstRowCount && n > firstRowCount + secondRowCount) {
             r.consumed = true;

@@ -28,6 +28,16 @@ inline constexpr int kShiftedButtonOffset = 36;
 inline constexpr int kPaletteButtonPitch = 34;
 inline constexpr int kSecondRowStart = 612;
 inline constexpr int kPaletteKeyRowV = 15;
+// Button n of the combined row lies at 34n - 14: the first button at 20.
+inline constexpr int kFirstButtonH = 20;
+inline constexpr int kButtonHOffset = 14;
+
+// The row a combined horizontal coordinate belongs to (true: the second), and
+// the coordinate in that row's own terms.
+inline bool IsSecondPaletteRow(int combinedH) { return combinedH >= kSecondRowStart; }
+inline int PaletteRowLocalH(int combinedH) {
+    return IsSecondPaletteRow(combinedH) ? combinedH - kSecondRowStart : combinedH;
+}
 
 // The nudge command of a key (0: not a nudge key).
 CommandT NudgeCommandForKey(std::uint16_t keyCode, std::uint16_t modifiers);
@@ -40,8 +50,19 @@ int WhatIsTheButtonNumber(std::uint16_t keyCode, bool leftShift, bool leftContro
 // current place is kept).
 int ButtonNumberAndLocation(int& outH, std::uint16_t keyCode, int currentH, bool leftShift, bool leftControl);
 
+// The modifier keys themselves (right Command to Function): pressing one
+// alone is never a palette key.
+inline constexpr std::uint16_t kFirstModifierKeyCode = 54;
+inline constexpr std::uint16_t kLastModifierKeyCode = 63;
+
+// What becomes of a key before the palette rows are needed: not a palette
+// key, the user toolbar's (Control-Shift with a key other than Tab, while the
+// preference is on), or one the palette rows must be looked at for.
+enum class PaletteKeyRoute { NotConsumed, UserToolbar, PaletteRows };
+PaletteKeyRoute RoutePaletteKey(std::uint16_t keyCode, std::uint16_t modifiers, bool zippyKeys);
+
 struct PaletteKeyState {
-    int h = 20, v = kPaletteKeyRowV;
+    int h = kFirstButtonH, v = kPaletteKeyRowV;
     bool released = true;
 };
 struct PaletteKeyResult {

@@ -2,6 +2,10 @@
 // A view that shows one of several panels (each a view of its own, usually
 // built from a layout).  Its value is the panel shown, from 1.  It can follow
 // a tabs control or a pop-up menu: their value picks the panel.
+//
+// Every panel keeps the layout it was built from, so that a panel deleted to
+// save memory can be built again the next time it is shown.  A panel added by
+// code has no layout: it cannot be built again and is never deleted.
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LView.h"
 
@@ -14,10 +18,21 @@ public:
     // Adds a panel (a view, taken over) as the next panel.
     void AddPanel(LView* panel);
     int CountPanels() const { return int(mPanels.size()); }
+    // The panel with this number; null when the number is out of range or
+    // the panel is deleted and not built again yet.
     LView* GetPanel(int number) const;
+    // The layout a panel is built from (0 for a panel added by code).
+    ResIDT GetPanelLayout(int number) const;
     std::int32_t GetValue() const override { return mCurrent; }
     void SetValue(std::int32_t number) override;
     void SwitchToPanel(int number) { SetValue(number); }
+    // Shows a panel, building it from its layout when its entry is empty;
+    // returns it (null when the number is out of range or the panel cannot
+    // be built).
+    LView* ShowPanel(int number);
+    // Deletes a panel and clears its entry (it is built again when shown).
+    // A panel without a layout is kept; false then, and when there is none.
+    bool DeletePanel(int number);
     // Follows a switch control: its value message picks the panel.
     void SetSwitchMessage(MessageT message) { mSwitchMessage = message; }
     void ListenToMessage(MessageT message, void* ioParam) override;
@@ -32,7 +47,14 @@ protected:
     void FinishCreateSelf() override;
 
 private:
-    std::vector<LView*> mPanels;
+    struct Entry {
+        LView* panel = nullptr;
+        ResIDT layout = 0;
+    };
+    LView* BuildPanel(int number);
+    void AppendPanel(LView* panel, ResIDT layout);
+
+    std::vector<Entry> mPanels;
     int mCurrent = 0;
     MessageT mSwitchMessage = msg_Nothing;
     bool mAdding = false;

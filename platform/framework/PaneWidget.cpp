@@ -24,8 +24,25 @@ SMouseDownEvent mouseEvent(QMouseEvent* e, int clicks) {
 
 } // namespace
 
+bool IsModifierOnlyKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R: return true;
+    default: return false;
+    }
+}
+
 bool DispatchKeyToTarget(QKeyEvent* event) {
     KeyEvent key = TranslateKeyEvent(*event, true);
+    if (IsModifierOnlyKey(event->key())) return false;
     LCommander* target = LCommander::GetTarget();
     return target && target->ProcessKeyPress(key);
 }

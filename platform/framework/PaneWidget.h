@@ -26,4 +26,9 @@ private:
 };
 
 // Sends a key press to the target commander; true when some commander took it.
+// A modifier key pressed on its own (Shift, Control, Option, Command, Caps
+// Lock) only updates the keyboard state: the commanders see modifiers as part
+// of the key they go with, never as keys of their own.
 bool DispatchKeyToTarget(QKeyEvent* event);
+// True for the keys that only modify others.
+bool IsModifierOnlyKey(int qtKey);

@@ -19,10 +19,15 @@
 #include "tests/QtTestApp.h"
 
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +226,108 @@ TEST_F(CustomControls, PanelViewsSwitch) {
     m.AddListener(&reader);
     m.SwitchToPanel(2);
     EXPECT_EQ(told, 2);
+}
+
+// Panels built from layouts in a data folder of the test's own.
+class FocusPanels : public CustomControls {
+protected:
+    static constexpr ResIDT kPanelLayouts[] = {9901, 9902};
+    void SetUp() override {
+        CustomControls::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("qn_panels_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "layouts");
+        for (ResIDT id : kPanelLayouts) {
+            std::ofstream f(dir / "layouts" / (std::to_string(id) + ".layout"));
+            f << "view " << id << " 0 0 200 100\n  EQRL 25000 0 0 100 20\n";
+        }
+        const char* old = std::getenv("QN_DATA_DIR");
+        previous = old ? old : "";
+        ::setenv("QN_DATA_DIR", dir.c_str(), 1);
+        UReanimator::ForgetLayouts();
+    }
+    void TearDown() override {
+        LCommander::SwitchTarget(nullptr);
+        if (previous.empty())
+            ::unsetenv("QN_DATA_DIR");
+        else
+            ::setenv("QN_DATA_DIR", previous.c_str(), 1);
+        UReanimator::ForgetLayouts();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // A view with the two layout panels, then one made by code.
+    std::unique_ptr<QNMultiPanelView> makeView() {
+        auto v = std::make_unique<QNMultiPanelView>(info(9, 200, 200));
+        for (ResIDT id : kPanelLayouts) v->mPanelLayouts.push_back(id);
+        v->FinishCreate();
+        auto* byCode = new LView(info(300, 200, 200));
+        byCode->AddSubPane(new CEqRuler(info(kPanelFocusPane), nullptr));
+        v->AddPanel(byCode);
+        return v;
+    }
+    static LCommander* focusOf(LView* panel) { return dynamic_cast<LCommander*>(panel->FindPaneByID(kPanelFocusPane)); }
+
+    std::filesystem::path dir;
+    std::string previous;
+};
+
+TEST_F(FocusPanels, SwitchingWithDeleteFreesTheOldPanelAndRebuildsItWhenShownAgain) {
+    auto v = makeView();
+    ASSERT_EQ(v->CountPanels(), 3);
+    EXPECT_EQ(v->GetPanelLayout(1), kPanelLayouts[0]);
+    EXPECT_EQ(v->GetPanelLayout(3), 0);
+    v->SwitchToPanel(1, false);
+    LView* firstPanel = v->GetPanel(1);
+    ASSERT_NE(firstPanel, nullptr);
+    EXPECT_EQ(LCommander::GetTarget(), focusOf(firstPanel));
+    QPointer<QWidget> firstWidget = firstPanel->GetWidget();
+
+    // Away with delete: the panel and its widget are gone, the target moved on.
+    v->SwitchToPanel(2, true);
+    EXPECT_EQ(v->GetPanel(1), nullptr);
+    EXPECT_TRUE(firstWidget.isNull());
+    EXPECT_EQ(v->GetValue(), 2);
+    ASSERT_NE(v->GetPanel(2), nullptr);
+    EXPECT_EQ(LCommander::GetTarget(), focusOf(v->GetPanel(2)));
+
+    // Back again: built anew from its layout, its focus pane the target.
+    v->SwitchToPanel(1, false);
+    LView* rebuilt = v->GetPanel(1);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt->FindPaneByID(kPanelFocusPane), nullptr);
+    EXPECT_TRUE(rebuilt->GetWidget()->isVisibleTo(v->GetWidget()));
+    EXPECT_EQ(LCommander::GetTarget(), focusOf(rebuilt));
+    // Panel 2 was only hidden.
+    EXPECT_NE(v->GetPanel(2), nullptr);
+    EXPECT_FALSE(focusOf(v->GetPanel(2)) == LCommander::GetTarget());
+}
+
+TEST_F(FocusPanels, DeletingTheShownPanelWithNoneToShowLeavesNoTargetBehind) {
+    auto v = makeView();
+    v->SwitchToPanel(2, false);
+    QPointer<QWidget> second = v->GetPanel(2)->GetWidget();
+    v->SwitchToPanel(0, true);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(v->GetPanel(2), nullptr);
+    EXPECT_EQ(LCommander::GetTarget(), nullptr);
+    EXPECT_EQ(v->GetValue(), 0);
+    v->SwitchToPanel(2, false);
+    EXPECT_EQ(LCommander::GetTarget(), focusOf(v->GetPanel(2)));
+}
+
+TEST_F(FocusPanels, APanelMadeByCodeIsKeptInsteadOfDeleted) {
+    auto v = makeView();
+    v->SwitchToPanel(3, false);
+    LView* byCode = v->GetPanel(3);
+    QPointer<QWidget> widget = byCode->GetWidget();
+    v->SwitchToPanel(1, true);
+    EXPECT_FALSE(widget.isNull());
+    EXPECT_EQ(v->GetPanel(3), byCode);
+    EXPECT_FALSE(widget->isVisibleTo(v->GetWidget()));
+    v->SwitchToPanel(3, true);
+    EXPECT_EQ(v->GetPanel(3), byCode);
+    EXPECT_EQ(LCommander::GetTarget(), focusOf(byCode));
+    EXPECT_EQ(v->GetPanel(1), nullptr);
 }
 
 // ---------------------------------------------------------------- macro hot keys
