@@ -126,6 +126,19 @@ TEST_F(PaletteRows, ControlDigitOpensThatButtonOfTheFirstRow) {
     EXPECT_EQ(alerts.beeps, 0);
 }
 
+TEST_F(PaletteRows, ThePaletteRowIsPanelOneWhicheverPanelIsShown) {
+    auto* view = w->FindPaneByIDT<LMultiPanelView>(kFirstPaletteRowPane);
+    auto* other = new RecordingRow(kFirstRowButtons);
+    view->AddPanel(other);
+    view->SetValue(2);
+    press(Qt::Key_3);
+    EXPECT_EQ(first->opened.size(), 1u);
+    EXPECT_TRUE(other->opened.empty());
+    w->DrawToolTips(true, false);
+    EXPECT_EQ(first->tips.size(), 1u);
+    EXPECT_TRUE(other->tips.empty());
+}
+
 TEST_F(PaletteRows, ALetterPastTheFirstRowOpensAButtonOfTheSecond) {
     // 'j' is button 20: the second button of the second row.
     press(Qt::Key_J);
@@ -288,6 +301,12 @@ TEST_F(PaletteRows, ModifierKeysAloneTypeNothing) {
 
 TEST_F(PaletteRows, AWindowWithoutPalettesHasBlankRows) {
     CEqFrameWnd* plain = dut::makeWindow();
+    // They take no room in the window.
+    for (PaneIDT id : {kFirstPaletteRowPane, kSecondPaletteRowPane, kPaletteTabsPane}) {
+        LPane* pane = plain->FindPaneByID(id);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_FALSE(pane->GetWidget()->isVisible());
+    }
     // Its stand-in rows have no buttons: a direct key beeps, the rest goes on.
     EXPECT_TRUE(plain->do_switch_panel_key(key(kKey3, kControlKeyBit)));
     EXPECT_EQ(alerts.beeps, 1);

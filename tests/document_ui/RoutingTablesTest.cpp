@@ -95,6 +95,43 @@ TEST(KeyRouting, PaletteKeySteps) {
     EXPECT_TRUE(StepPaletteKey(s, kKey1, '1', ctrl | kShiftKeyBit, true, 18, 18).toUserToolbar);
 }
 
+TEST(KeyRouting, PaletteKeyRoutes) {
+    const std::uint16_t ctrl = kControlKeyBit, shift = kShiftKeyBit, option = kOptionKeyBit, cmd = kCmdKeyBit;
+    constexpr std::uint16_t kKeyLeftShift = 56, kKeyLeftControl = 59;
+    struct Case {
+        const char* what;
+        std::uint16_t key, mods;
+        bool zippy;
+        PaletteKeyRoute route;
+    } cases[] = {
+        {"Control and a digit", kKey1, ctrl, true, PaletteKeyRoute::PaletteRows},
+        {"Option alone still looks at the rows", kKey1, option, true, PaletteKeyRoute::PaletteRows},
+        {"preference off", kKey1, ctrl, false, PaletteKeyRoute::PaletteRows},
+        {"Control-Shift", kKey1, ctrl | shift, true, PaletteKeyRoute::UserToolbar},
+        {"Control-Shift without the preference", kKey1, ctrl | shift, false, PaletteKeyRoute::PaletteRows},
+        {"Control-Shift-Tab steps back", kKeyTab, ctrl | shift, true, PaletteKeyRoute::PaletteRows},
+        {"Command", kKey1, ctrl | cmd, true, PaletteKeyRoute::NotConsumed},
+        {"no modifier", kKey1, 0, true, PaletteKeyRoute::NotConsumed},
+        {"Shift alone", kKey1, shift, true, PaletteKeyRoute::NotConsumed},
+        {"the Shift key itself", kKeyLeftShift, ctrl | shift, true, PaletteKeyRoute::NotConsumed},
+        {"the Control key itself", kKeyLeftControl, ctrl, true, PaletteKeyRoute::NotConsumed},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RoutePaletteKey(c.key, c.mods, c.zippy), c.route) << c.what;
+}
+
+TEST(KeyRouting, CombinedPaletteRowPlaces) {
+    struct Case {
+        int combined;
+        bool second;
+        int local;
+    } cases[] = {{20, false, 20}, {598, false, 598}, {611, false, 611},
+                 {612, true, 0},  {632, true, 20},   {1210, true, 598}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSecondPaletteRow(c.combined), c.second) << c.combined;
+        EXPECT_EQ(PaletteRowLocalH(c.combined), c.local) << c.combined;
+    }
+}
+
 TEST(WheelRouting, WhereAMovementGoes) {
     const QSize frame(400, 300);
     const QSize wide(800, 200), tall(300, 900), big(800, 900), small(100, 100);
