@@ -18,6 +18,7 @@
 #include "platform/framework/UReanimator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -218,7 +219,10 @@ bool CEqFrameWnd::do_switch_panel_key(const KeyEvent& key) {
     PaletteRow& first = FindPaletteRow(kFirstPaletteRowPane);
     PaletteRow& second = FindPaletteRow(kSecondPaletteRowPane);
     FindPaneByIDT<LTabsControl>(kPaletteTabsPane);
-    const auto count = [](const PaletteRow& row) { return int(std::min<std::uint32_t>(row.GetButtonCount(), 0xFFFF)); };
+    // Button numbers are 16-bit; a larger count only means "every number".
+    const auto count = [](const PaletteRow& row) {
+        return int(std::min<std::uint32_t>(row.GetButtonCount(), std::numeric_limits<std::uint16_t>::max()));
+    };
     PaletteKeyState state{mPaletteKeyH, mPaletteKeyV, mPaletteKeyReleased};
     // Which Shift and Control keys are down is read from the keyboard itself.
     PaletteKeyResult r = StepPaletteKey(state, key.keyCode, key.charCode, key.modifiers, zippy, count(first),
