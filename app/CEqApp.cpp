@@ -18,6 +18,7 @@
 #include "foundation/LaunchURL.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
+#include "layout/NodeFont.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LMenu.h"
 #include "platform/framework/LMenuBar.h"
@@ -26,9 +27,8 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 #include "platform/framework/UInstanceChannel.h"
+#include "platform/framework/UStandardFontMenu.h"
 #include "platform/speech/SpeechChannel.h"
-
-#include <QFontDatabase>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +48,10 @@ constexpr const char* kAboutFormat = "%s  %s  build %d";
 constexpr const char* kProductName = "Quillnote Deskmate Zerizaz";
 constexpr const char* kProductVersion = "v9.33";
 constexpr int kProductBuild = 27;
+// A font menu holding at most this many items keeps them when it is rebuilt.
+constexpr int kFontMenuKeptItems = 1;
+// The font-menu preference that makes the menu hierarchical.
+constexpr std::int16_t kFontMenuOptionHierarchical = 1;
 
 std::string listText(short list, short index) { return qn::macRomanToUtf8(qn::stringListText(list, index)); }
 
@@ -86,12 +90,24 @@ void CEqApp::MakeMenuBar() {
 }
 
 void CEqApp::MakeQuillnoteFontMenu() {
-    if (!mFontMenu) return;
-    if (mFontMenu->CountItems() >= 2) mFontMenu->RemoveAllItems();
-    const QStringList families = QFontDatabase::families();
-    for (const QString& f : families)
-        if (!QFontDatabase::isPrivateFamily(f)) mFontMenu->AppendCommand(f.toStdString(), 0);
+    // The OpenType full names the layout expands family and face into.
+    qn_layout::rebuild_application_font_list();
+    LMenuBar* bar = GetMenuBar();
+    if (!mFontMenu && bar) mFontMenu = bar->FetchMenu(kFontMenuID);
+    if (!mFontMenu || !bar) return;
+    // A single item is kept (a menu that only holds a placeholder).
+    if (mFontMenu->CountItems() >= kFontMenuKeptItems + 1) DeleteStandardFontMenuItems(*mFontMenu, *bar);
+    const std::uint32_t options =
+        CEqPref::sFontMenuOption == kFontMenuOptionHierarchical ? kFontMenuHierarchical : kFontMenuFlat;
+    mFontSubmenuCount = CreateStandardFontMenu(*mFontMenu, *bar, kFirstFontSubmenuID, options);
     mFontMenuItemCount = mFontMenu->CountItems();
+    mFontMenuFamilyCount = CountStandardFontMenuItems();
+}
+
+bool CEqApp::RefreshFontMenuIfChanged() {
+    if (!mFontMenu || CountStandardFontMenuItems() == mFontMenuFamilyCount) return false;
+    MakeQuillnoteFontMenu();
+    return true;
 }
 
 void CEqApp::Initialize() {

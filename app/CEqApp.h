@@ -54,8 +54,14 @@ public:
     void RenameMenu(LWindow* window, const std::string& title);
     const std::vector<LWindow*>& GetWindowList() const { return mWindowList; }
 
-    // The font menu from the installed font families.
+    // The font menu from the installed font families (with their faces as
+    // submenus when the font-menu preference asks for it).
     void MakeQuillnoteFontMenu();
+    // Rebuilds the font menu when the installed families changed since it was
+    // made; true when it did.
+    bool RefreshFontMenuIfChanged();
+    int GetFontMenuItemCount() const { return mFontMenuItemCount; }
+    int GetFontSubmenuCount() const { return mFontSubmenuCount; }
 
     // Listens for files handed over by a second start.
     void ListenForHandOver(UInstanceChannel* channel);
@@ -78,6 +84,8 @@ private:
     LMenu* mWindowMenu = nullptr;
     LMenu* mFontMenu = nullptr;
     int mFontMenuItemCount = 0;
+    int mFontSubmenuCount = 0;
+    int mFontMenuFamilyCount = 0; // the installed families the menu was made from
     bool mStartedUp = false;
     bool mPrintAtStart = false;
     std::filesystem::path mQuitReport;

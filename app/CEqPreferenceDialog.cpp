@@ -18,6 +18,7 @@
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/StdControls.h"
 
@@ -123,9 +124,19 @@ std::string productFullName(const std::string& family, std::int16_t face) {
     }
 }
 
-// The items of the style rows' font menus: the installed fonts by full name
-// (OpenType faces each an item) and the families Qt knows, sorted.
+// The items of the style rows' font menus.  With the hierarchical font menu,
+// a copy of the application's font items (the families; their faces are
+// the rows' bold and italic boxes); otherwise the installed fonts by full
+// name (OpenType faces each an item) and the families Qt knows, sorted.
 std::vector<std::string> fontMenuItems() {
+    const LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+    if (const LMenu* appFonts = bar ? bar->FetchMenu(kFontMenuID) : nullptr;
+        appFonts && CEqPref::sFontMenuOption == kFontMenuFromApplication) {
+        std::vector<std::string> items;
+        for (int i = 1; i <= appFonts->CountItems(); ++i)
+            if (!appFonts->IsSeparator(i)) items.push_back(appFonts->GetItemText(i));
+        return items;
+    }
     std::set<std::string> names(qn_layout::application_font_list().begin(), qn_layout::application_font_list().end());
     for (const QString& family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family)) names.insert(family.toStdString());

@@ -83,6 +83,8 @@ CEqDocument::CEqDocument(LCommander* super, const fs::path* file)
     }
     mEditor->m_ActionMgr->SetLimits(CEqPref::sNumberOfUndoRedo);
     if (CEqPref::sAutoRecoveryON) CreateAutoRecoveryFile();
+    // Fonts installed or removed since the font menu was made show up in it.
+    if (theApp) theApp->RefreshFontMenuIfChanged();
 }
 
 CEqDocument::~CEqDocument() {

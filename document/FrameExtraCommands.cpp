@@ -4,6 +4,7 @@
 
 #include "actions/ActionGroup.h"
 #include "app/AppCommands.h"
+#include "app/CEqPref.h"
 #include "app/CStyleSet.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
@@ -13,20 +14,142 @@
 #include "editor/CEqEdit.h"
 #include "foundation/HUnit.h"
 #include "layout/CEqLayout.h"
+#include "layout/NodeFont.h"
 #include "platform/framework/LMenuBar.h"
+#include "platform/framework/UStandardFontMenu.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The editor's uniform-property bits.
-constexpr std::uint32_t kUniformFontName = 0x08;
 constexpr std::uint32_t kUniformFontSize = 0x10;
+
+// The font-menu preference that makes the menu hierarchical.
+constexpr std::int16_t kFontMenuOptionHierarchical = 1;
+// A face with this bit matches every face item of its family.
+constexpr std::int16_t kAnyFaceBit = 0x80;
+// Synthetic commands of menus from this ID on are font submenu items.
+constexpr ResIDT kFontSubmenuFloor = kFirstFontSubmenuID - 1;
+
+bool HierarchicalFontMenu() { return CEqPref::sFontMenuOption == kFontMenuOptionHierarchical; }
 
 bool IsFontMenuCommand(CommandT command) {
     if (!IsSyntheticCommand(command)) return false;
     const int menu = int(SyntheticMenuID(command)) & 0xFFFF;
-    return menu == kFontMenuID || menu >= kFirstFontSubmenuID - 1;
+    return menu == kFontMenuID || menu >= kFontSubmenuFloor;
+}
+
+std::string CurrentFontName(const CEqEdit& e) {
+    return std::string(e.m_CurrentFontName.c_str(), std::size_t(e.m_CurrentFontName.length()));
+}
+
+// The font submenus of the font menu, with the item of the font menu that holds each.
+std::vector<std::pair<LMenu*, int>> FontSubmenus(const LMenu& fontMenu) {
+    std::vector<std::pair<LMenu*, int>> subs;
+    for (int i = 1; i <= fontMenu.CountItems(); ++i)
+        if (LMenu* sub = fontMenu.GetSubMenu(i); sub && sub->GetMenuID() >= kFirstFontSubmenuID)
+            subs.emplace_back(sub, i);
+    return subs;
+}
+
+void ClearMarks(LMenu& menu) {
+    for (int i = 1; i <= menu.CountItems(); ++i)
+        if (menu.GetItemMark(i) != kNoMark) menu.SetItemMark(i, kNoMark);
+}
+
+int FindItemText(const LMenu& menu, const std::string& text) {
+    for (int i = 1; i <= menu.CountItems(); ++i)
+        if (!menu.IsSeparator(i) && menu.GetItemText(i) == text) return i;
+    return 0;
+}
+
+// The marks of the font menu and its submenus for the editor's current font
+// and face.  Worked out once for each font, face and menu; the status of each
+// item then only reads its mark.
+struct FontMarksKey {
+    const LMenu* menu = nullptr;
+    int items = 0;
+    std::uint32_t generation = 0;
+    std::int16_t option = 0;
+    std::uint32_t mask = 0;
+    std::string name;
+    std::int16_t face = 0;
+    bool operator==(const FontMarksKey&) const = default;
+};
+
+FontMarksKey KeyOf(const LMenu& fontMenu, const CEqEdit& e) {
+    return FontMarksKey{&fontMenu,
+                        fontMenu.CountItems(),
+                        StandardFontMenuGeneration(),
+                        CEqPref::sFontMenuOption,
+                        e.m_CurrentStyleMask & (ED_STYLE_FONTNAME | ED_STYLE_FACE),
+                        CurrentFontName(e),
+                        e.m_CurrentFontFace};
+}
+
+std::optional<FontMarksKey>& MarkedFor() {
+    static std::optional<FontMarksKey> key;
+    return key;
+}
+
+void MarkFontMenus(LMenu& fontMenu, CEqEdit& e) {
+    const bool hierarchical = HierarchicalFontMenu();
+    const auto subs = hierarchical ? FontSubmenus(fontMenu) : std::vector<std::pair<LMenu*, int>>{};
+    ClearMarks(fontMenu);
+    for (const auto& [sub, parent] : subs) ClearMarks(*sub);
+
+    const std::string current = CurrentFontName(e);
+    if (!(e.m_CurrentStyleMask & ED_STYLE_FONTNAME) || current.empty()) return;
+    if (int item = FindItemText(fontMenu, current)) {
+        fontMenu.SetItemMark(item, kCheckMark);
+        return;
+    }
+    const std::int16_t face = e.m_CurrentFontFace;
+    auto matches = [&](const std::string& name, std::int16_t style) {
+        return name == current && (style == face || (face & kAnyFaceBit));
+    };
+    for (const auto& [sub, parent] : subs) {
+        for (int i = 1; i <= sub->CountItems(); ++i) {
+            std::string name;
+            std::int16_t style = 0;
+            if (GetFontFamilyFromMenuItem(*sub, i, name, style) != qn::kNoErr) continue;
+            bool found = matches(name, style);
+            if (!found) {
+                std::int16_t narrowed = std::int16_t(style | face);
+                qn_layout::simplify_otf_name(name, narrowed);
+                found = matches(name, narrowed);
+            }
+            if (found) {
+                sub->SetItemMark(i, kCheckMark);
+                fontMenu.SetItemMark(parent, kCheckMark);
+                return;
+            }
+        }
+    }
+    // A full font name: its family's item, and the face the name stands for.
+    std::string family = current;
+    std::int16_t found = 0;
+    if (qn_layout::simplify_otf_name(family, found)) {
+        if (e.m_CurrentStyleMask & ED_STYLE_FACE) e.m_CurrentFontFace = found;
+        if (int item = FindItemText(fontMenu, family)) fontMenu.SetItemMark(item, kCheckMark);
+    }
+}
+
+// Brings the font menus' marks up to date with the editor; the font menu, or
+// null when the bar has none.
+LMenu* UpdateFontMenuMarks(CEqEdit& e) {
+    LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+    LMenu* fontMenu = bar ? bar->FetchMenu(kFontMenuID) : nullptr;
+    if (!fontMenu) return nullptr;
+    if (MarkedFor() == KeyOf(*fontMenu, e)) return fontMenu;
+    MarkFontMenus(*fontMenu, e);
+    // The key is taken after the marking, which may have set the face.
+    MarkedFor() = KeyOf(*fontMenu, e);
+    return fontMenu;
 }
 
 // The text of a menu item by its command (null when the bar has none).
@@ -104,14 +227,21 @@ bool CEqFrameWnd::ObeyExtraCommand(CommandT command, void* ioParam, bool& result
         return true;
     }
     if (IsFontMenuCommand(command)) {
-        int item = 0;
-        const LMenu* menu = ItemOf(command, item);
-        if (menu && !menu->IsSeparator(item)) {
-            HString name(std::string_view(menu->GetItemText(item)));
-            // The font and the plain face it starts with are one step.
+        std::string name;
+        std::int16_t style = 0;
+        if (GetFontFamilyFromMenuSelection(SyntheticMenuID(command), SyntheticItem(command), name, style) ==
+            qn::kNoErr) {
+            // A full font name carries its face in its style words.
+            if (HierarchicalFontMenu() && isOpenTypeFont(name, 0)) {
+                std::string family = name;
+                std::int16_t face = style;
+                if (qn_layout::simplify_otf_name(family, face)) style = face;
+            }
+            HString font{std::string_view(name)};
+            // The font and its face are one step.
             StActionGroup group(*e, ACTION_FONT_NAME);
-            e->EFont_Name(name);
-            e->EFont_Face(0, 1, true);
+            e->EFont_Name(font);
+            e->EFont_Face(style, 1, true);
             group.Commit();
             mView->Drawing().setDirectDrawing(true);
         }
@@ -138,12 +268,12 @@ bool CEqFrameWnd::FindExtraCommandStatus(CommandT command, bool& enabled, bool& 
         return true;
     }
     if (IsFontMenuCommand(command)) {
+        enabled = true;
+        UpdateFontMenuMarks(*e);
+        // The item shows the mark the font menus were given.
         int item = 0;
         const LMenu* menu = ItemOf(command, item);
-        enabled = true;
-        const std::string current(e->m_CurrentFontName.c_str(), std::size_t(e->m_CurrentFontName.length()));
-        markIf(menu && (e->m_CurrentStyleMask & kUniformFontName) && !current.empty() &&
-               menu->GetItemText(item) == current);
+        markIf(menu && menu->GetItemMark(item) == kCheckMark);
         return true;
     }
     switch (command) {

@@ -150,6 +150,14 @@ const std::vector<std::string>& application_font_list() {
     return *list;
 }
 
+void rebuild_application_font_list() {
+    {
+        std::lock_guard<std::mutex> lock(list_mutex());
+        font_list().reset();
+    }
+    application_font_list();
+}
+
 void set_application_font_list(std::vector<std::string> names) {
     std::lock_guard<std::mutex> lock(list_mutex());
     std::sort(names.begin(), names.end());

@@ -36,6 +36,8 @@ bool expand_otf_name(std::string& name, int16_t& face);
 // Built from the font catalogue on first use; a test may install its own.
 const std::vector<std::string>& application_font_list();
 void set_application_font_list(std::vector<std::string> names);
+// Builds the list again from the fonts installed now (when fonts were added or removed).
+void rebuild_application_font_list();
 
 // Points the equation model's font hooks (installed, sfnt test, simplify,
 // expand) at the real fonts.

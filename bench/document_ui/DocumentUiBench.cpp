@@ -1,7 +1,8 @@
 // The document window's interactive paths, under Qt's offscreen platform:
-// opening a 1,000-node QNF document into a drawn window, and one keystroke
+// opening a 1,000-node QNF document into a drawn window, one keystroke
 // in a 10,000-node document from the key event to the end of the widget's
-// repaint.
+// repaint, and the status of the hierarchical font menu with every installed
+// family when it opens.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "bench/BenchEquations.h"
 #include "document/CEqDocument.h"
@@ -24,7 +26,9 @@
 #include "editor/EditorTree.h"
 #include "model/NodeFactory.h"
 #include "model/TemplateBuilders.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/URegistrar.h"
+#include "platform/framework/UStandardFontMenu.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +141,49 @@ void keystroke_to_repainted_widget(benchmark::State& state) {
     fs::remove(file);
 }
 BENCHMARK(keystroke_to_repainted_widget)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Opening the font menu and each of its submenus once: the status of every
+// item, for a current font that no item names (every submenu is searched)
+// and one named by the last face item.
+void font_menu_status_pass(benchmark::State& state) {
+    app();
+    const std::int16_t savedOption = CEqPref::sFontMenuOption;
+    CEqPref::sFontMenuOption = 1;
+    LMenuBar bar(128);
+    LMenu* font = bar.FetchMenu(kFontMenuID);
+    const int submenus = CreateStandardFontMenu(*font, bar, kFirstFontSubmenuID, kFontMenuHierarchical);
+    std::vector<LMenu*> menus{font};
+    long items = font->CountItems();
+    for (int i = 1; i <= font->CountItems(); ++i)
+        if (LMenu* sub = font->GetSubMenu(i)) {
+            menus.push_back(sub);
+            items += sub->CountItems();
+        }
+    CEqFrameWnd* w = CEqFrameWnd::Create(nullptr);
+    w->Show();
+    CEqEdit* e = w->GetEditor();
+    LMenu* last = menus.back();
+    const std::string lastFace = last->GetItemData(last->CountItems());
+    const std::string names[] = {"No Such Font Bold", lastFace};
+    long pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e->m_CurrentFontName = HString(names[pass++ % 2].c_str());
+        state.ResumeTiming();
+        for (LMenu* m : menus) bar.UpdateMenu(*m);
+    }
+    long marked = 0;
+    for (LMenu* m : menus)
+        for (int i = 1; i <= m->CountItems(); ++i) marked += m->GetItemMark(i) == kCheckMark;
+    state.counters["marked"] = double(marked);
+    state.counters["families"] = double(font->CountItems());
+    state.counters["submenus"] = double(submenus);
+    state.counters["items"] = double(items);
+    w->DoClose();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CEqPref::sFontMenuOption = savedOption;
+}
+BENCHMARK(font_menu_status_pass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

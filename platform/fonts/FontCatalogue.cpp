@@ -232,6 +232,8 @@ void FontCatalogue::rebuildLocked() {
                 std::string fam = patternString(p, FC_FAMILY, n);
                 if (fam.empty()) break;
                 std::string key = lowerTrimmed(fam);
+                std::string style = patternString(p, FC_STYLE, n);
+                face->familyStyles.emplace_back(fam, style.empty() ? face->style : style);
                 m_byFamily[key].push_back(shared);
                 canonicalFamily.emplace(key, fam);
             }
@@ -431,6 +433,56 @@ std::vector<std::string> FontCatalogue::fullNames(bool sfntOnly) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+std::vector<FamilyFace> FontCatalogue::familyFaces(std::string_view family) {
+    const std::string key = lowerTrimmed(family);
+    std::lock_guard lock(m_mutex);
+    auto it = m_byFamily.find(key);
+    if (it == m_byFamily.end()) return {};
+    const Faces& faces = it->second;
+    constexpr uint16_t kMenuBits = kFaceBold | kFaceItalic;
+    std::vector<FamilyFace> out;
+    for (const auto& face : faces) {
+        FamilyFace f;
+        f.style = face->style;
+        for (const auto& [name, style] : face->familyStyles)
+            if (lowerTrimmed(name) == key) {
+                f.style = style;
+                break;
+            }
+        if (f.style.empty()) f.style = "Regular";
+        f.fullName = face->fullName.empty() ? m_canonical[key] + " " + f.style : face->fullName;
+        f.bits = bitsOf(*face) & kMenuBits;
+        // Standard when the family would choose this very face for its bits.
+        const FaceInfo* best = nullptr;
+        double bestScore = std::numeric_limits<double>::max();
+        for (const auto& other : faces) {
+            const double s = faceScore(*other, f.bits);
+            if (s < bestScore) {
+                bestScore = s;
+                best = other.get();
+            }
+        }
+        f.standard = best == face.get();
+        out.push_back(std::move(f));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const FamilyFace& a, const FamilyFace& b) {
+        if (a.standard != b.standard) return a.standard;
+        if (a.standard) return a.bits < b.bits;
+        return a.style < b.style;
+    });
+    // Two files of one style (a product font and an installed copy): the
+    // standard one, else the first, is listed.
+    std::vector<FamilyFace> unique;
+    std::vector<std::string> seen;
+    for (FamilyFace& f : out) {
+        std::string styleKey = lowerTrimmed(f.style);
+        if (std::find(seen.begin(), seen.end(), styleKey) != seen.end()) continue;
+        seen.push_back(std::move(styleKey));
+        unique.push_back(std::move(f));
+    }
+    return unique;
 }
 
 std::string FontCatalogue::aliasTarget(std::string_view name) {

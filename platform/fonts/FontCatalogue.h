@@ -30,6 +30,14 @@ struct FaceChoice {
     bool syntheticItalic = false;
 };
 
+// One face of an installed family as a font menu lists it.
+struct FamilyFace {
+    std::string style;     // its style name within the family ("Bold Italic")
+    std::string fullName;  // the font's full name ("Liberation Serif Bold Italic")
+    uint16_t bits = 0;     // the bold and italic bits its own style stands for
+    bool standard = false; // the family's own face for those bits (plain, bold, italic or bold italic)
+};
+
 class FontCatalogue {
 public:
     static FontCatalogue& instance();
@@ -61,6 +69,10 @@ public:
     // style lookup); with `sfntOnly`, only those of TrueType and OpenType fonts.
     std::vector<std::string> familyNames();
     std::vector<std::string> fullNames(bool sfntOnly = false);
+    // The faces of the installed family of that name (not an alias or a full
+    // name): the standard faces first, plain, bold, italic, bold italic, then
+    // the others by style name; one face per style name.  Empty for an unknown family.
+    std::vector<FamilyFace> familyFaces(std::string_view family);
 
     // What an alias name stands for here ("Times New Roman" -> "Liberation
     // Serif"); empty when the name is not an alias or nothing serves it.

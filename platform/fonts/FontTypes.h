@@ -3,6 +3,7 @@
 // file formats, and the metrics records it hands out.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::fonts {
@@ -44,9 +45,12 @@ struct FaceInfo {
     std::string family;   // the family name the file gives first
     std::string fullName; // e.g. "Liberation Serif Bold Italic"
     std::string style;    // e.g. "Bold Italic"
-    int weight = 80;      // fontconfig weight (80 regular, 200 bold)
-    int slant = 0;        // fontconfig slant (0 roman, 100 italic, 110 oblique)
-    int width = 100;      // fontconfig width (100 normal, 75 condensed)
+    // The style name under each family name the font gives, in the font's
+    // order ("DejaVu Sans" -> "Condensed Bold", "DejaVu Sans Condensed" -> "Bold").
+    std::vector<std::pair<std::string, std::string>> familyStyles;
+    int weight = 80; // fontconfig weight (80 regular, 200 bold)
+    int slant = 0;   // fontconfig slant (0 roman, 100 italic, 110 oblique)
+    int width = 100; // fontconfig width (100 normal, 75 condensed)
     uint32_t format = kFormatUnknown;
     int order = 0; // registration order; earlier wins among equals
 };

@@ -179,6 +179,21 @@ void LMenu::SetKeyEquivalent(int item, const std::string& key) {
     it.action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
+const std::string& LMenu::GetItemData(int item) const {
+    static const std::string kNone;
+    return valid(item) ? mItems[std::size_t(item - 1)].data : kNone;
+}
+
+void LMenu::SetItemData(int item, std::string data) {
+    if (valid(item)) mItems[std::size_t(item - 1)].data = std::move(data);
+}
+
+std::int32_t LMenu::GetItemRefCon(int item) const { return valid(item) ? mItems[std::size_t(item - 1)].refCon : 0; }
+
+void LMenu::SetItemRefCon(int item, std::int32_t value) {
+    if (valid(item)) mItems[std::size_t(item - 1)].refCon = value;
+}
+
 bool LMenu::IsSeparator(int item) const { return valid(item) && mItems[std::size_t(item - 1)].separator; }
 
 LMenu* LMenu::GetSubMenu(int item) const { return valid(item) ? mItems[std::size_t(item - 1)].sub : nullptr; }

@@ -48,6 +48,12 @@ public:
     void SetItemMark(int item, std::uint16_t mark);
     std::string GetKeyEquivalent(int item) const;
     void SetKeyEquivalent(int item, const std::string& key);
+    // A text and a number the code that filled the menu keeps with an item
+    // (empty and 0 unless set); they go with the item when it is removed.
+    const std::string& GetItemData(int item) const;
+    void SetItemData(int item, std::string data);
+    std::int32_t GetItemRefCon(int item) const;
+    void SetItemRefCon(int item, std::int32_t value);
     bool IsSeparator(int item) const;
     LMenu* GetSubMenu(int item) const;
 
@@ -63,6 +69,8 @@ private:
         std::string key;
         LMenu* sub = nullptr;
         bool separator = false;
+        std::string data;
+        std::int32_t refCon = 0;
     };
     QAction* makeAction(const std::string& text, CommandT command, const std::string& key);
     bool valid(int item) const { return item >= 1 && item <= int(mItems.size()); }

@@ -105,6 +105,18 @@ LMenu* LMenuBar::InstallMenu(std::unique_ptr<LMenu> menu, bool inBar) {
     return m;
 }
 
+bool LMenuBar::RemoveMenu(ResIDT menuID) {
+    auto it = mMenus.find(menuID);
+    if (it == mMenus.end()) return false;
+    LMenu* gone = it->second.get();
+    mBarMenus.erase(std::remove(mBarMenus.begin(), mBarMenus.end(), gone), mBarMenus.end());
+    for (auto& [id, menu] : mMenus)
+        for (int i = menu->CountItems(); i >= 1; --i)
+            if (menu->GetSubMenu(i) == gone) menu->RemoveItem(i);
+    mMenus.erase(it);
+    return true;
+}
+
 bool LMenuBar::FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const {
     for (const auto& [id, menu] : mMenus) {
         int i = menu->IndexFromCommand(command);

@@ -33,6 +33,9 @@ public:
     const std::vector<LMenu*>& GetBarMenus() const { return mBarMenus; }
     // Adds a menu made by code (taken over); shown in the bar when `inBar`.
     LMenu* InstallMenu(std::unique_ptr<LMenu> menu, bool inBar);
+    // Removes and deletes a menu made by code (a menu that holds it as a
+    // submenu loses that item with it); false when the bar has no such menu.
+    bool RemoveMenu(ResIDT menuID);
     // Finds the first item with this command in any menu.
     bool FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const;
     // The command of the item whose key equivalent matches the key press; 0 when none.

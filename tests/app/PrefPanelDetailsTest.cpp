@@ -16,6 +16,7 @@
 #include "drawing/EquationRenderer.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
@@ -546,6 +547,27 @@ TEST_F(PrefDetails, OpenTypeFacesShowAsTheirFullNames) {
     EXPECT_EQ(pstr_get(after.styles[0].m_FontName), "ZUZuvodurEzo Bold");
     EXPECT_EQ(after.styles[0].m_Face, 0);
     EXPECT_EQ(pstr_get(after.styles[1].m_FontName), "ZUZuvodurEzo Bold Italic");
+}
+
+TEST_F(PrefDetails, WithTheHierarchicalFontMenuTheRowsListTheApplicationsFamilies) {
+    CEqPref::sFontMenuOption = 1;
+    app->MakeQuillnoteFontMenu();
+    const LMenu* appFonts = LMenuBar::GetCurrentMenuBar()->FetchMenu(kFontMenuID);
+    ASSERT_NE(appFonts, nullptr);
+    ASSERT_GT(appFonts->CountItems(), 1);
+    EqStyleSettings s = opening;
+    pstr_set(s.styles[0].m_FontName, "Liberation Serif");
+    s.styles[0].m_Face = 1;
+    s.PutInto(*doc->ed);
+    Run([&](CEqPreferenceDialog& d) {
+        auto* row0 = d.FindPaneByIDT<LStdPopupMenu>(kPaneFirstStyleFont);
+        // The application's items and the blank one.
+        ASSERT_EQ(row0->CountItems(), appFonts->CountItems() + 1);
+        for (int i = 1; i <= appFonts->CountItems(); ++i) EXPECT_EQ(row0->GetItemText(i), appFonts->GetItemText(i));
+        EXPECT_EQ(row0->GetItemText(row0->GetValue()), "Liberation Serif");
+        EXPECT_TRUE(d.FindPaneByID(kPaneFirstStyleBold)->IsEnabled());
+        EXPECT_EQ(d.FindPaneByID(kPaneFirstStyleBold)->GetValue(), 1);
+    });
 }
 
 } // namespace
