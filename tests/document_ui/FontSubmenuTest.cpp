@@ -256,8 +256,15 @@ TEST_F(FontSubmenus, BadSyntheticCommandsChangeNothing) {
         EXPECT_EQ(dut::content(*w), before) << c;
         EXPECT_EQ(e->m_ActionMgr->GetUndoCount(), 0u) << c;
     }
+    // A separator is no choice either.
+    font->AppendSeparator();
+    const CommandT separator = SyntheticCommand(kFontMenuID, font->CountItems());
+    w->ProcessCommand(separator);
+    EXPECT_EQ(dut::content(*w), before);
+    EXPECT_EQ(e->m_ActionMgr->GetUndoCount(), 0u);
     std::string name = "unchanged";
     std::int16_t style = 7;
+    EXPECT_EQ(GetFontFamilyFromMenuSelection(kFontMenuID, font->CountItems(), name, style), kFontMenuBadItemErr);
     EXPECT_EQ(GetFontFamilyFromMenuSelection(ResIDT(kFirstFontSubmenuID + submenus), 1, name, style),
               kFontMenuNoMenuErr);
     EXPECT_EQ(GetFontFamilyFromMenuSelection(kFirstFontSubmenuID, 0, name, style), kFontMenuBadItemErr);
