@@ -71,7 +71,7 @@ int FindItemText(const LMenu& menu, const std::string& text) {
 // and face.  Worked out once for each font, face and menu; the status of each
 // item then only reads its mark.
 struct FontMarksKey {
-    const LMenu* menu = nullptr;
+    std::uint64_t menu = 0;
     int items = 0;
     std::uint32_t generation = 0;
     std::int16_t option = 0;
@@ -82,7 +82,7 @@ struct FontMarksKey {
 };
 
 FontMarksKey KeyOf(const LMenu& fontMenu, const CEqEdit& e) {
-    return FontMarksKey{&fontMenu,
+    return FontMarksKey{fontMenu.GetSerial(),
                         fontMenu.CountItems(),
                         StandardFontMenuGeneration(),
                         CEqPref::sFontMenuOption,

@@ -21,9 +21,15 @@ std::string plainText(const QString& t) {
     return s.toStdString();
 }
 
+std::uint64_t nextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
 } // namespace
 
-LMenu::LMenu(ResIDT menuID, const std::string& title) : mMenuID(menuID), mMenu(std::make_unique<QMenu>()) {
+LMenu::LMenu(ResIDT menuID, const std::string& title)
+    : mMenuID(menuID), mSerial(nextSerial()), mMenu(std::make_unique<QMenu>()) {
     mMenu->setTitle(menuText(title));
     QObject::connect(mMenu.get(), &QMenu::aboutToShow, [this] {
         if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) bar->UpdateMenu(*this);

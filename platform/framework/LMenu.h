@@ -21,6 +21,9 @@ public:
     LMenu& operator=(const LMenu&) = delete;
 
     ResIDT GetMenuID() const { return mMenuID; }
+    // A number no other menu of this run has (a menu made later at the same
+    // address or with the same ID differs in it).
+    std::uint64_t GetSerial() const { return mSerial; }
     std::string GetTitle() const;
     QMenu* GetQMenu() const { return mMenu.get(); }
 
@@ -77,6 +80,7 @@ private:
     void renumberSynthetic();
 
     ResIDT mMenuID;
+    std::uint64_t mSerial;
     std::unique_ptr<QMenu> mMenu;
     std::vector<Item> mItems;
 };

@@ -4,9 +4,13 @@
 // current font and face.
 #include "actions/CActionMgr.h"
 #include "app/AppCommands.h"
+#include "app/CEqApp.h"
 #include "app/CEqPref.h"
+#include "document/CEqDocument.h"
 #include "document/CommandNumbers.h"
 #include "document/DocumentClasses.h"
+#include "foundation/Alerts.h"
+#include "foundation/Clipboard.h"
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UStandardFontMenu.h"
@@ -14,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -250,8 +256,15 @@ TEST_F(FontSubmenus, BadSyntheticCommandsChangeNothing) {
         EXPECT_EQ(dut::content(*w), before) << c;
         EXPECT_EQ(e->m_ActionMgr->GetUndoCount(), 0u) << c;
     }
+    // A separator is no choice either.
+    font->AppendSeparator();
+    const CommandT separator = SyntheticCommand(kFontMenuID, font->CountItems());
+    w->ProcessCommand(separator);
+    EXPECT_EQ(dut::content(*w), before);
+    EXPECT_EQ(e->m_ActionMgr->GetUndoCount(), 0u);
     std::string name = "unchanged";
     std::int16_t style = 7;
+    EXPECT_EQ(GetFontFamilyFromMenuSelection(kFontMenuID, font->CountItems(), name, style), kFontMenuBadItemErr);
     EXPECT_EQ(GetFontFamilyFromMenuSelection(ResIDT(kFirstFontSubmenuID + submenus), 1, name, style),
               kFontMenuNoMenuErr);
     EXPECT_EQ(GetFontFamilyFromMenuSelection(kFirstFontSubmenuID, 0, name, style), kFontMenuBadItemErr);
@@ -261,6 +274,56 @@ TEST_F(FontSubmenus, BadSyntheticCommandsChangeNothing) {
     EXPECT_EQ(GetFontFamilyFromMenuSelection(kFontMenuID, holder, name, style), kFontMenuBadItemErr);
     EXPECT_EQ(name, "unchanged");
     EXPECT_EQ(style, 7);
+}
+
+// A document made after fonts were installed finds them in the font menu.
+TEST(FontMenuRefresh, ANewDocumentRebuildsTheFontMenuWhenFamiliesWereAdded) {
+    namespace fs = std::filesystem;
+    qntest::QtApp();
+    const fs::path dir = fs::temp_directory_path() / ("qn-fontmenu-refresh-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::int16_t savedOption = CEqPref::sFontMenuOption;
+    const std::uint8_t savedRecovery = CEqPref::sAutoRecoveryON;
+    // The application installs the system clipboard and alerts and becomes
+    // the top commander; the other tests of this program keep what they had.
+    qn::Clipboard* savedClipboard = qn::setClipboard(nullptr);
+    qn::setClipboard(savedClipboard);
+    qn::AlertService* savedAlerts = qn::setAlertService(nullptr);
+    qn::setAlertService(savedAlerts);
+    LCommander* savedTop = LCommander::GetTopCommander();
+    LCommander* savedTarget = LCommander::GetTarget();
+    {
+        CEqApp app(dir);
+        CEqPref::sFontMenuOption = kHierarchical;
+        CEqPref::sAutoRecoveryON = 0;
+        app.MakeMenuBar();
+        LMenu* font = LMenuBar::GetCurrentMenuBar()->FetchMenu(kFontMenuID);
+        ASSERT_NE(font, nullptr);
+        const std::string fixture = "QN Fixture Sans";
+        auto listed = [&] {
+            for (int i = 1; i <= font->CountItems(); ++i)
+                if (font->GetItemText(i) == fixture) return true;
+            return false;
+        };
+        ASSERT_FALSE(listed()) << "the fixture font is registered only here";
+        const int before = app.GetFontMenuItemCount();
+        // Nothing changed: a new document leaves the menu as it is.
+        { CEqDocument unchanged(nullptr, nullptr); }
+        EXPECT_EQ(app.GetFontMenuItemCount(), before);
+        ASSERT_TRUE(qn::fonts::FontCatalogue::instance().registerFontFolder(fs::path(QN_TEST_DATA_DIR) / "fonts"));
+        { CEqDocument doc(nullptr, nullptr); }
+        EXPECT_TRUE(listed());
+        EXPECT_EQ(app.GetFontMenuItemCount(), before + 1);
+        EXPECT_EQ(app.GetFontMenuItemCount(), font->CountItems());
+    }
+    CEqPref::sFontMenuOption = savedOption;
+    CEqPref::sAutoRecoveryON = savedRecovery;
+    qn::setClipboard(savedClipboard == &qn::defaultClipboard() ? nullptr : savedClipboard);
+    qn::setAlertService(savedAlerts);
+    LCommander::SetTopCommander(savedTop);
+    LCommander::SwitchTarget(savedTarget);
+    qntest::ProcessEvents();
+    fs::remove_all(dir);
 }
 
 } // namespace

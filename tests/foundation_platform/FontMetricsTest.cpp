@@ -82,6 +82,42 @@ TEST(FontCatalogue, FacesOfAFamily) {
     EXPECT_TRUE(symbol.syntheticItalic);
 }
 
+TEST(FontCatalogue, FamilyFacesForTheFontMenu) {
+    auto& cat = FontCatalogue::instance();
+    // Four standard faces, plain, bold, italic, bold italic, by their full names.
+    const auto liberation = cat.familyFaces("liberation serif");
+    ASSERT_EQ(liberation.size(), 4u);
+    const struct {
+        const char* style;
+        const char* full;
+        uint16_t bits;
+    } expected[] = {{"Regular", "Liberation Serif", 0},
+                    {"Bold", "Liberation Serif Bold", qn::fonts::kFaceBold},
+                    {"Italic", "Liberation Serif Italic", qn::fonts::kFaceItalic},
+                    {"Bold Italic", "Liberation Serif Bold Italic", qn::fonts::kFaceBold | qn::fonts::kFaceItalic}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(liberation[i].style, expected[i].style);
+        EXPECT_EQ(liberation[i].fullName, expected[i].full);
+        EXPECT_EQ(liberation[i].bits, expected[i].bits);
+        EXPECT_TRUE(liberation[i].standard);
+    }
+    // A face beside the four (a lighter weight, the condensed ones) is not standard,
+    // and a face listed under its second family name takes its style there.
+    const auto sans = cat.familyFaces("DejaVu Sans");
+    auto light = std::find_if(sans.begin(), sans.end(), [](const auto& f) { return f.style == "ExtraLight"; });
+    ASSERT_NE(light, sans.end());
+    EXPECT_FALSE(light->standard);
+    EXPECT_EQ(light->fullName, "DejaVu Sans ExtraLight");
+    const auto condensed = cat.familyFaces("DejaVu Sans Condensed");
+    ASSERT_GE(condensed.size(), 4u);
+    EXPECT_EQ(condensed[1].style, "Bold");
+    EXPECT_EQ(condensed[1].fullName, "DejaVu Sans Condensed Bold");
+    EXPECT_TRUE(condensed[1].standard);
+    // Only installed families: not aliases, not full names.
+    EXPECT_TRUE(cat.familyFaces("Times").empty());
+    EXPECT_TRUE(cat.familyFaces("Liberation Serif Bold").empty());
+}
+
 TEST(FontCatalogue, RegisteredFolderMakesItsFontsFindable) {
     auto& cat = FontCatalogue::instance();
     EXPECT_EQ(cat.findFamily("QN Fixture Sans"), qn::fonts::kInvalidFamily);
