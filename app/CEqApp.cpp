@@ -50,8 +50,6 @@ constexpr const char* kProductVersion = "v9.33";
 constexpr int kProductBuild = 27;
 // A font menu holding at most this many items keeps them when it is rebuilt.
 constexpr int kFontMenuKeptItems = 1;
-// The font-menu preference that makes the menu hierarchical.
-constexpr std::int16_t kFontMenuOptionHierarchical = 1;
 
 std::string listText(short list, short index) { return qn::macRomanToUtf8(qn::stringListText(list, index)); }
 

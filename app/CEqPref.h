@@ -17,6 +17,9 @@ inline constexpr const char* kPrefFileName = "Quillnote Deskmate 9.3.pref";
 inline constexpr FourCharCode kAppCreator = qn_fourcc("NVQN");
 inline constexpr std::int16_t kPrefID = 5335;
 inline constexpr std::int16_t kPrefID2 = 5336;
+// The sFontMenuOption value that makes the font menus hierarchical (families
+// with their faces as submenus, copied into the style rows' font pop-ups).
+inline constexpr std::int16_t kFontMenuOptionHierarchical = 1;
 
 // The floating windows' shown flags (sFloatWinState).
 enum FloatWindow : int {

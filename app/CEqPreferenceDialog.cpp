@@ -107,9 +107,8 @@ bool fontSet(int set, std::uint8_t (&out)[EQ_FONT_SLOTS][EQ_FONT_CELL]) {
 // ("ZUZuvodurEzo Bold"), so their bold and italic boxes say nothing.
 bool isOpenType(const std::string& name) { return !name.empty() && isOpenTypeFont(name, 0); }
 bool isInstalledFont(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
-constexpr std::uint8_t kFontMenuFromApplication = 1;
 bool faceBoxesApply(const std::string& name) {
-    return CEqPref::sFontMenuOption == kFontMenuFromApplication || !isOpenType(name);
+    return CEqPref::sFontMenuOption == kFontMenuOptionHierarchical || !isOpenType(name);
 }
 
 // The full name of a product font ("QN...") for a face: "%s Bold" and so on.
@@ -131,7 +130,7 @@ std::string productFullName(const std::string& family, std::int16_t face) {
 std::vector<std::string> fontMenuItems() {
     const LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
     if (const LMenu* appFonts = bar ? bar->FetchMenu(kFontMenuID) : nullptr;
-        appFonts && CEqPref::sFontMenuOption == kFontMenuFromApplication) {
+        appFonts && CEqPref::sFontMenuOption == kFontMenuOptionHierarchical) {
         std::vector<std::string> items;
         for (int i = 1; i <= appFonts->CountItems(); ++i)
             if (!appFonts->IsSeparator(i)) items.push_back(appFonts->GetItemText(i));

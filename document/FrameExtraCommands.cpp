@@ -25,11 +25,6 @@
 
 namespace {
 
-// The editor's uniform-property bits.
-constexpr std::uint32_t kUniformFontSize = 0x10;
-
-// The font-menu preference that makes the menu hierarchical.
-constexpr std::int16_t kFontMenuOptionHierarchical = 1;
 // A face with this bit matches every face item of its family.
 constexpr std::int16_t kAnyFaceBit = 0x80;
 // Synthetic commands of menus from this ID on are font submenu items.
@@ -174,7 +169,7 @@ std::string ItemText(CommandT command) {
 
 // Whether the size item `command` stands for the current size.
 bool SizeItemMatches(const CEqEdit& e, CommandT command) {
-    if (!(e.m_CurrentStyleMask & kUniformFontSize)) return false;
+    if (!(e.m_CurrentStyleMask & ED_STYLE_FONTSIZE)) return false;
     int item = 0;
     const LMenu* menu = ItemOf(command, item);
     if (!menu) return false;

@@ -46,9 +46,6 @@ constexpr std::int32_t kMinLineSpacing = -100;
 constexpr std::int32_t kMaxFontSizeMeasure = 1067;
 // Size levels whose lines use the script line gap.
 constexpr EQSIZE kScriptLineGapLevels[] = {1, 2, 9, 10};
-// The editor's uniform-property bits that the font-size dialog needs.
-constexpr std::uint32_t kUniformSizeLevel = 0x01;
-constexpr std::uint32_t kUniformFontSize = 0x10;
 // Size levels that select the script-box default slot.
 constexpr EQSIZE kScriptLevelOne = 2;
 constexpr EQSIZE kScriptLevelTwo = 10;
@@ -421,7 +418,7 @@ DialogOutcome FontSize(Run& r) {
     auto* unit = d->FindPaneByIDT<LStdPopupMenu>(kSizeUnit);
     field->SetPopMenu(unit);
     field->SetMaximum(kMaxFontSizeMeasure);
-    const std::uint32_t both = kUniformSizeLevel | kUniformFontSize;
+    const std::uint32_t both = ED_STYLE_SIZE | ED_STYLE_FONTSIZE;
     char shownUnit;
     if ((r.editor.m_CurrentStyleMask & both) == both) {
         shownUnit = char(r.editor.m_FontSizeUnit);

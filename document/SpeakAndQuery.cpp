@@ -6,11 +6,10 @@
 #include "app/CPref.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
+#include "foundation/LaunchURL.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace {
 
@@ -27,11 +26,6 @@ constexpr int kSpeechCustomPage = 2;
 constexpr std::size_t kMaxCustomLink = 255;
 
 constexpr std::string_view kHttps = "https://";
-
-bool unreserved(unsigned char b) {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-           b == '_' || b == '~';
-}
 
 const ImportExportOption& options() { return CPref::GetDefault()->options; }
 
@@ -72,23 +66,6 @@ std::string SpokenWithPauses(std::string text) {
     return text;
 }
 
-std::string PercentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (unreserved(b)) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
-    }
-    return out;
-}
-
 bool IsSafeWebAddress(std::string_view address) {
     if (address.size() <= kHttps.size() || address.substr(0, kHttps.size()) != kHttps) return false;
     for (const char c : address) {
@@ -114,7 +91,7 @@ bool IsSafeWebAddress(std::string_view address) {
 
 std::optional<std::string> CustomSpeechAddress(std::string_view link, std::string_view spoken) {
     if (link.empty() || link.size() > kMaxCustomLink || !IsSafeWebAddress(link)) return std::nullopt;
-    return std::string(link) + PercentEncode(spoken);
+    return std::string(link) + qn::percentEncode(spoken);
 }
 
 bool OpenWebAddressWithConsent(const std::string& address) {
@@ -127,8 +104,7 @@ bool OpenWebAddressWithConsent(const std::string& address) {
     if (qn::alertService().showAlert(r) != kConsentOpen) return false;
     const auto& open = speakAndQueryServices().openAddress;
     if (open) return open(address);
-    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QStringLiteral("https") && QDesktopServices::openUrl(url);
+    return LaunchURL(address.c_str(), long(address.size())) == qn::kNoErr;
 }
 
 bool SpeakEquation(CEqEdit& e) {

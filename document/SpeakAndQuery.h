@@ -23,9 +23,6 @@ std::optional<std::string> QnfToSpeakOrQuery(CEqEdit& editor);
 // Every " a " becomes " a. " (the article is read as the letter).
 std::string SpokenWithPauses(std::string text);
 
-// Each byte outside A-Z a-z 0-9 - . _ ~ as %XX (upper-case hex).
-std::string PercentEncode(std::string_view text);
-
 // True for an address this program may open in the browser: "https://", a
 // host, and only printable ASCII without blanks, quotes, angle brackets,
 // backslashes or braces (the texts in it must have been percent-encoded).

@@ -288,13 +288,8 @@ private:
                 flushText();
                 if (!Instruction()) return false;
             } else {
-                flushText();
-                ++m_pos;
-                std::string_view childName;
-                if (!Name(childName)) return false;
-                CMlXMLTreeNode* child = m_tree->Create(1, std::string(childName));
-                m_tree->Append(element, child, false);
-                if (!Element(child, child->name, depth + 1)) return false;
+                // A '<' that starts no markup: not well-formed.
+                return false;
             }
         }
     }

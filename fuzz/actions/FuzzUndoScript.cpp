@@ -22,6 +22,7 @@
 #include "foundation/Keys.h"
 #include "layout/LayoutMetrics.h"
 #include "model/ModelHooks.h"
+#include "tests/actions/TreeLinks.h"
 
 namespace {
 
@@ -52,34 +53,11 @@ constexpr int kMaxSetupSteps = 16;
 // (a paste of everything doubles it).
 constexpr long kTrimNodes = 600;
 constexpr long kPasteNodes = 400;
-constexpr long kMaxChainNodes = 1L << 20;
 
 long NodeCount(CEq* n) {
     long count = 0;
     for (; n; n = n->m_Next) count += 1 + NodeCount(n->m_Child);
     return count;
-}
-
-// Empty when every chain starts without a previous node, neighbours point
-// back at each other, children name their box and no chain closes on itself.
-const char* TreeFault(CEq* root) {
-    long seen = 0;
-    const char* fault = nullptr;
-    auto walk = [&](auto&& self, CEq* first, CEq* parent) -> void {
-        if (first && first->m_Prev) fault = "chain start has a previous node";
-        for (CEq* n = first; n && !fault; n = n->m_Next) {
-            if (++seen > kMaxChainNodes)
-                fault = "a chain closed on itself";
-            else if (n->m_Parent != parent)
-                fault = "a child names another parent";
-            else if (n->m_Next && n->m_Next->m_Prev != n)
-                fault = "next node does not point back";
-            else
-                self(self, n->m_Child, n);
-        }
-    };
-    if (root) walk(walk, root, root->m_Parent);
-    return fault;
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& got, const std::string& want) {
@@ -88,7 +66,7 @@ const char* TreeFault(CEq* root) {
 }
 
 void CheckTree(CEqEdit& e) {
-    if (const char* fault = TreeFault(e.m_Root)) Fail(fault, "", "");
+    if (const char* fault = qntest::TreeLinkFault(e.m_Root)) Fail(fault, "", "");
 }
 
 void Key(CEqEdit& e, unsigned code, bool shift) {

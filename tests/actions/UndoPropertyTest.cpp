@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EditFixture.h"
+#include "TreeLinks.h"
 #include "actions/CAction.h"
 #include "editor/EditorTypes.h"
 #include "foundation/Keys.h"
@@ -34,33 +35,6 @@ long NodeCount(CEq* n) {
     return count;
 }
 
-// The links of the tree agree with each other: every chain starts without a
-// previous node, each node's neighbours point back at it, every child names
-// its box as parent, and no chain is longer than the nodes there are (a
-// chain closed on itself would never end).  Empty when the tree is sound,
-// else what is wrong.
-std::string TreeFault(CEq* root) {
-    constexpr long kMaxNodes = 1L << 20;
-    long seen = 0;
-    std::string fault;
-    auto walk = [&](auto&& self, CEq* first, CEq* parent) -> void {
-        if (first && first->m_Prev) fault = "chain start has a previous node";
-        for (CEq* n = first; n && fault.empty(); n = n->m_Next) {
-            if (++seen > kMaxNodes)
-                fault = "a chain closed on itself";
-            else if (n->m_Parent != parent)
-                fault = "a child names another parent";
-            else if (n->m_Next && n->m_Next->m_Prev != n)
-                fault = "next node does not point back";
-            else
-                self(self, n->m_Child, n);
-        }
-    };
-    if (root && root->m_Prev) return "root has a previous node";
-    walk(walk, root, root ? root->m_Parent : nullptr);
-    return fault;
-}
-
 // Whether `node` hangs in the tree under `root`.
 bool InTree(CEq* root, CEq* node) {
     for (CEq* n = node; n; n = n->m_Parent) {
@@ -76,8 +50,8 @@ bool InTree(CEq* root, CEq* node) {
 // The tree's links and the editor's caret and selection, which must name
 // nodes in the tree (a box, and a node of that box or none).
 std::string EditorFault(CEqEdit& e) {
-    std::string fault = TreeFault(e.m_Root);
-    if (!fault.empty()) return fault;
+    if (const char* links = qntest::TreeLinkFault(e.m_Root)) return links;
+    std::string fault;
     auto end = [&](CEq* box, CEq* node, const char* what) {
         if (!box) return;
         if (!InTree(e.m_Root, box))

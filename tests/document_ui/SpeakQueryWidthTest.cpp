@@ -7,6 +7,7 @@
 #include "document/DocumentShell.h"
 #include "document/SpeakAndQuery.h"
 #include "document/WidthCheck.h"
+#include "foundation/LaunchURL.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
@@ -68,7 +69,7 @@ TEST(WebAddresses, PercentEncodingAndSafeAddresses) {
         {"x+1", "x%2B1"},   {"a b&c=d#e?f/g", "a%20b%26c%3Dd%23e%3Ff%2Fg"}, {"x-y_z.w~v", "x-y_z.w~v"},
         {"100%", "100%25"}, {"\xCF\x80\r\n\"<>", "%CF%80%0D%0A%22%3C%3E"},  {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(PercentEncode(c.text), c.encoded) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(qn::percentEncode(c.text), c.encoded) << c.text;
 
     struct Address {
         const char* address;
