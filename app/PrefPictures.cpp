@@ -380,15 +380,11 @@ QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& setting
     return image;
 }
 
-namespace {
-
-QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
+QImage EquationPicture(const std::string& qnf, int rate, const EqStyleSettings* settings) {
     qndraw::prepare_engine();
-    const std::string& text = sampleText(kind, index);
-    if (text.empty()) return {};
-    std::unique_ptr<CEqn> e = qndraw::load_equation(text, rate, nullptr);
+    std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, rate, nullptr);
     if (!e) return {};
-    settings.PutInto(*e);
+    if (settings) settings->PutInto(*e);
     qndraw::RenderOptions opt;
     opt.rate = rate;
     auto surface = qndraw::render_equation(std::move(e), opt, nullptr);
@@ -396,6 +392,14 @@ QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, i
     return QImage(surface->data(), surface->width(), surface->height(), surface->stride(),
                   QImage::Format_ARGB32_Premultiplied)
         .copy();
+}
+
+namespace {
+
+QImage drawSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate) {
+    const std::string& text = sampleText(kind, index);
+    if (text.empty()) return {};
+    return EquationPicture(text, rate, &settings);
 }
 
 } // namespace

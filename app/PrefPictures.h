@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <string>
+
 // The picture of a spacing group's button (group 1 to 18), 32 x 32 pixels;
 // a null image for any other number.
 QImage GroupButtonPicture(int group);
@@ -24,6 +26,10 @@ inline constexpr int kGapRowPictures = 96;
 // The sample laid out and drawn with `settings` at `rate` per cent; a null
 // image when it cannot be drawn.
 QImage SettingsSample(SampleKind kind, int index, const EqStyleSettings& settings, int rate);
+// A QNF text laid out and drawn by the engine at `rate` per cent, with the
+// style settings given (else the text's own); a null image when it cannot be
+// read or drawn.
+QImage EquationPicture(const std::string& qnf, int rate, const EqStyleSettings* settings = nullptr);
 // The size diagram's picture of a size level (0 to 7); -1 for the levels without one.
 int SizeDiagramPicture(int level);
 

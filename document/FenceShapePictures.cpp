@@ -1,11 +1,9 @@
 #include "document/FenceShapePictures.h"
 
-#include "drawing/EquationRenderer.h"
+#include "app/PrefPictures.h"
 #include "model/CEq.h"
-#include "model/CEqn.h"
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -14,18 +12,7 @@ namespace {
 // The view rate of the pictures: small enough for a grid of buttons.
 constexpr int kPictureRate = 100;
 
-QImage drawQnf(const std::string& body) {
-    qndraw::prepare_engine();
-    std::unique_ptr<CEqn> e = qndraw::load_equation(body, kPictureRate, nullptr);
-    if (!e) return {};
-    qndraw::RenderOptions opt;
-    opt.rate = kPictureRate;
-    auto surface = qndraw::render_equation(std::move(e), opt, nullptr);
-    if (!surface || surface->depth() != 32) return {};
-    return QImage(surface->data(), surface->width(), surface->height(), surface->stride(),
-                  QImage::Format_ARGB32_Premultiplied)
-        .copy();
-}
+QImage drawQnf(const std::string& qnf) { return EquationPicture(qnf, kPictureRate); }
 
 // A whole QNF text around one line of content.
 std::string qnfText(const std::string& body) {
