@@ -123,7 +123,8 @@ void CEqApp::StartUp() {
         UserDataPath("AutoRecovery"), HomeTrashFolder(), is_pressed(kVKShift) || is_pressed(kVKRightShift),
         [this](const fs::path& file) {
             const DocumentFactory& f = GetDocumentFactory();
-            if (!f.open || !f.open(file, false, this)) return false;
+            const bool opened = f.recover ? f.recover(file, this) : (f.open && f.open(file, false, this));
+            if (!opened) return false;
             if (LWindow* w = LWindow::FrontRegularWindow()) AddWindowToMenu(w);
             return true;
         },
@@ -272,6 +273,17 @@ void CEqApp::ListenForHandOver(UInstanceChannel* channel) {
     });
 }
 
+namespace {
+std::function<void(LCommander*)>& BatchConvertRunner() {
+    static std::function<void(LCommander*)> runner;
+    return runner;
+}
+} // namespace
+
+void CEqApp::SetBatchConvertRunner(std::function<void(LCommander* super)> runner) {
+    BatchConvertRunner() = std::move(runner);
+}
+
 bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
         SyncWindowMenu();
@@ -290,6 +302,9 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_RememberWindowPlace: CEqPref::sRemberWinLoc = CEqPref::sRemberWinLoc ? 0 : 1; return true;
     case cmd_RememberWindowSize: CEqPref::sRemberWinSize = CEqPref::sRemberWinSize ? 0 : 1; return true;
     case cmd_CheckForUpdate: CheckLatestVersion(false); return true;
+    case cmd_BatchConvert:
+        if (BatchConvertRunner()) BatchConvertRunner()(this);
+        return true;
     case cmd_EndProcess:
         // Every way out goes through the normal quit, which writes the settings.
         DoQuit();
@@ -332,6 +347,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
         return;
     case cmd_EndProcess:
     case cmd_CheckForUpdate: outEnabled = true; return;
+    case cmd_BatchConvert: outEnabled = BatchConvertRunner() && !LWindow::FrontModalWindow(); return;
     default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/framework/LApplication.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ public:
     // folder when empty) and registers the window classes.
     explicit CEqApp(const std::filesystem::path& prefsFolder = {});
     ~CEqApp() override;
+
+    // The batch conversion dialog lives in the shell's dialogs, which build on
+    // this library; the executable tells the application how to run it.
+    static void SetBatchConvertRunner(std::function<void(LCommander* super)> runner);
 
     // 0 when the system is supported, else the message of list 201 to show.
     static short CheckSystemEnvironment();

@@ -14,6 +14,9 @@ struct DocumentFactory {
     // Opens (or prints, when `print`) a file; false when it could not be opened
     // (the factory has told the user why).
     std::function<bool(const std::filesystem::path& file, bool print, LCommander* super)> open;
+    // Opens a file a crash left in the auto-recovery folder as an untitled,
+    // modified document (Save asks where; the file itself goes to the Trash).
+    std::function<bool(const std::filesystem::path& file, LCommander* super)> recover;
     // Makes an untitled document; its window, or null when it failed.
     std::function<LWindow*(LCommander* super)> makeNew;
 };

@@ -129,6 +129,10 @@ void CEqDocument::InstallDocumentFactory() {
         if (print) doc->DoPrint();
         return true;
     };
+    f.recover = [](const fs::path& file, LCommander* super) {
+        MakeWindowed(super, &file)->BecomeRecovered();
+        return true;
+    };
     f.makeNew = [](LCommander* super) { return MakeWindowed(super, nullptr)->GetWindow(); };
     RegisterDocumentFactory(std::move(f));
 }
@@ -176,6 +180,15 @@ void CEqDocument::SetTitle(const std::string& utf8) {
 }
 
 bool CEqDocument::IsModified() const { return mEditor && (mEditor->m_EdFlags & ED_FLAG_MODIFIED); }
+
+void CEqDocument::BecomeRecovered() {
+    // The recovery file is not the user's document: it goes to the Trash
+    // after this, so the work is untitled and unsaved.
+    mFile.reset();
+    mSpecified = false;
+    if (mEditor) mEditor->m_EdFlags |= ED_FLAG_MODIFIED;
+    if (mWindow) mWindow->SetDirty(true);
+}
 
 void CEqDocument::MarkClean() {
     if (mEditor) mEditor->m_EdFlags &= uint8_t(~ED_FLAG_MODIFIED);

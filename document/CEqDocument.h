@@ -96,6 +96,9 @@ public:
     bool IsModified() const;
     // Clears the modified state and the window's mark.
     void MarkClean();
+    // Turns a document opened from an auto-recovery file into untitled,
+    // modified work: it forgets the file, so Save asks where.
+    void BecomeRecovered();
     // The file's name when the document is specified, else the title.
     std::string GetDescriptor() const;
     bool UsesFileSpec(const std::filesystem::path& file) const;

@@ -120,6 +120,9 @@ private:
     bool ObeyExtraCommand(CommandT command, void* ioParam, bool& result);
     bool FindExtraCommandStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark,
                                 unsigned char* name);
+    // The lines under the lines of a multi-line box (FrameBoxLines.cpp).
+    bool ObeyBoxLineCommand(CommandT command, bool& result);
+    bool FindBoxLineStatus(CommandT command, bool& enabled, bool& usesMark, std::uint16_t& mark, unsigned char* name);
 
     CEqScroller* mScroller = nullptr;
     CEqView* mView = nullptr;

@@ -125,6 +125,15 @@ inline constexpr CommandT cmd_MatrixDeleteRow = 10684;
 inline constexpr CommandT cmd_MatrixDeleteColumn = 10685;
 inline constexpr CommandT cmd_InsertMatrixItem = 10687;
 
+// Lines under the lines of a multi-line box: toggles and line kinds, for the
+// line before the caret's line and for the caret's line itself.
+inline constexpr CommandT cmd_PreviousLineUnder = 10641;
+inline constexpr CommandT cmd_PreviousLineShort = 10643;
+inline constexpr CommandT cmd_PreviousLineFull = 10644;
+inline constexpr CommandT cmd_LineUnder = 10645;
+inline constexpr CommandT cmd_LineShort = 10647;
+inline constexpr CommandT cmd_LineFull = 10648;
+
 // Windows.
 inline constexpr CommandT cmd_CloseAll = 32110;
 

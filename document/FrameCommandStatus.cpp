@@ -52,6 +52,7 @@ void CEqFrameWnd::FindCommandStatus(CommandT command, bool& enabled, bool& usesM
     CEqEdit* e = mView ? mView->GetEditor() : nullptr;
     if (!e) return LWindow::FindCommandStatus(command, enabled, usesMark, mark, name);
     if (FindExtraCommandStatus(command, enabled, usesMark, mark, name)) return;
+    if (FindBoxLineStatus(command, enabled, usesMark, mark, name)) return;
     const bool selection = e->m_Blocking != 0;
     const bool emptyEquation = !e->m_Root || !e->m_Root->m_Child;
     const std::uint32_t uniform = e->m_CurrentStyleMask;

@@ -111,6 +111,7 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     };
 
     if (bool result = false; ObeyExtraCommand(command, ioParam, result)) return result;
+    if (bool result = false; ObeyBoxLineCommand(command, result)) return result;
 
     // View options.
     for (const ViewOption& o : kViewOptions) {

@@ -14,12 +14,14 @@
 #include "document/FrameHelpers.h"
 #include "document/MatrixDialog.h"
 #include "document/PropertyDialogs.h"
+#include "document/ShortcutList.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
 #include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
 #include "model/NodeFactory.h"
 #include "model/SpacingEntries.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
 #include "platform/resources/ResourceFile.h"
@@ -503,6 +505,9 @@ DialogOutcome Preferences(Run& r, int tab) {
 
 DialogOutcome Shortcuts() {
     StDialogHandler handler(kAboutShortcutsLayout, nullptr);
+    if (LDialogBox* d = handler.GetDialog())
+        if (LPane* list = d->FindPaneByID(kShortcutListPane))
+            list->SetDescriptor(ShortcutListText(LMenuBar::GetCurrentMenuBar()));
     for (;;) {
         const MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) return DialogOutcome::Unchanged;

@@ -35,6 +35,8 @@ inline constexpr ResIDT kFenceHeightLayout = 1107;
 inline constexpr ResIDT kLargeOpAlignLayout = 1108;
 inline constexpr ResIDT kHorizontalFenceHeightLayout = 1121;
 inline constexpr ResIDT kAboutShortcutsLayout = 1700;
+// The text pane of layout 1700 that lists the shortcuts.
+inline constexpr PaneIDT kShortcutListPane = 17000;
 
 // Minimum-height kinds of a box.
 enum BoxHeightKind : char { kBoxHeightNatural = 0, kBoxHeightAscent = 1, kBoxHeightDescent = 2, kBoxHeightBoth = 3 };

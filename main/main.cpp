@@ -9,6 +9,7 @@
 #include "foundation/Keys.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/UInstanceChannel.h"
+#include "ui/BatchConvertDialog.h"
 
 #include <QApplication>
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
 
     {
         CEqApp app;
+        CEqApp::SetBatchConvertRunner([](LCommander* super) { BatchConvertDialog(super).ShowDialog(); });
         // Files open as documents in document windows.
         InstallDocumentShell();
         // A copy's PDF flavour is made through Ghostscript when it joins the clipboard.

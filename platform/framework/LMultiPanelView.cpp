@@ -74,7 +74,12 @@ bool LMultiPanelView::DeletePanel(int number) {
     return true;
 }
 
-void LMultiPanelView::SetValue(std::int32_t number) { ShowPanel(number); }
+void LMultiPanelView::SetValue(std::int32_t number) {
+    ShowPanel(number);
+    // The switch (the tab bar) always names the panel shown, also when the
+    // panel was chosen by code.
+    if (mSwitch && mCurrent != 0 && mSwitch->GetValue() != mCurrent) mSwitch->SetValue(mCurrent);
+}
 
 void LMultiPanelView::ListenToMessage(MessageT message, void* ioParam) {
     if (message == mSwitchMessage && ioParam) SetValue(*static_cast<std::int32_t*>(ioParam));
@@ -95,6 +100,7 @@ void LMultiPanelView::FinishCreateSelf() {
         LView* top = this;
         while (top->GetSuperView()) top = top->GetSuperView();
         auto* sw = top->FindPaneByIDT<LControl>(mSwitchPaneID);
+        mSwitch = sw;
         mSwitchMessage = sw->GetValueMessage();
         sw->AddListener(this);
         SetValue(sw->GetValue());

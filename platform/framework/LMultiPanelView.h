@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class LControl;
+
 class LMultiPanelView : public LView, public LListener {
 public:
     explicit LMultiPanelView(const SPaneInfo& info);
@@ -57,5 +59,6 @@ private:
     std::vector<Entry> mPanels;
     int mCurrent = 0;
     MessageT mSwitchMessage = msg_Nothing;
+    LControl* mSwitch = nullptr; // the switch named in the layout, once found
     bool mAdding = false;
 };

@@ -106,12 +106,24 @@ LWindow::~LWindow() {
     if (auto* dw = dynamic_cast<DialogWidget*>(GetWidget())) dw->Detach();
 }
 
+// Qt shows a window's modified mark where its title holds the placeholder
+// "[*]" ("[*][*]" stands for the text "[*]" itself).
 void LWindow::SetDescriptor(const std::string& utf8) {
-    if (GetWidget()) GetWidget()->setWindowTitle(QString::fromStdString(utf8));
+    QWidget* w = GetWidget();
+    if (!w) return;
+    QString title = QString::fromStdString(utf8);
+    // A new title keeps the modified mark's place.
+    if (w->windowTitle().contains("[*]") && !title.contains("[*]")) title += "[*]";
+    w->setWindowTitle(title);
 }
 
 std::string LWindow::GetDescriptor() const {
-    return GetWidget() ? GetWidget()->windowTitle().toStdString() : std::string();
+    if (!GetWidget()) return std::string();
+    QString title = GetWidget()->windowTitle();
+    title.replace("[*][*]", QChar(1));
+    title.remove("[*]");
+    title.replace(QChar(1), "[*]");
+    return title.toStdString();
 }
 
 void LWindow::MoveToFront() {

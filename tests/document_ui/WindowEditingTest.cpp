@@ -1,6 +1,7 @@
 // A document window driven by real key and mouse events: an equation typed
 // with a script and a fraction, a selection made with the mouse, deleted,
 // undone and redone, with the QNF content checked at every step.
+#include "app/CEqPref.h"
 #include "document/CommandNumbers.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 
@@ -17,6 +18,9 @@ std::string body(const std::string& inner) { return "\\CONTENT\r{\r" + box(inner
 class WindowEditing : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The factory caret order: a new fraction takes the numerator first.
+        CEqPref::sCursorMove = 1;
+        CEqPref::PublishModelPrefs();
         w = dut::makeWindow();
         v = dut::viewWidget(*w);
     }
@@ -45,7 +49,8 @@ TEST_F(WindowEditing, TypeSelectDeleteUndoRedo) {
     const std::string afterScript = content();
     EXPECT_EQ(afterScript, body("\\C(x)\\T(17){" + box("\\C(2)") + "}"));
 
-    // "+", then Command-F: a fraction with a over b.
+    // "+", then Command-F: a fraction with a over b (a vertical fraction keeps
+    // its denominator as the first slot).
     keys("+");
     command('f');
     keys("a");
@@ -53,7 +58,7 @@ TEST_F(WindowEditing, TypeSelectDeleteUndoRedo) {
     keys("b");
     const std::string typed = content();
     EXPECT_EQ(typed,
-              body("\\C(x)\\T(17){" + box("\\C(2)") + "}\\S(378)\\T(6){" + box("\\C(a)") + box("\\C(b)") + "\\V(23)}"));
+              body("\\C(x)\\T(17){" + box("\\C(2)") + "}\\S(378)\\T(6){" + box("\\C(b)") + box("\\C(a)") + "\\V(23)}"));
     EXPECT_TRUE(w->IsModified());
 
     // Select the x with the mouse: press left of it, drag to its right.
@@ -71,7 +76,7 @@ TEST_F(WindowEditing, TypeSelectDeleteUndoRedo) {
     QTest::keyClick(v, Qt::Key_Backspace);
     const std::string deleted = content();
     EXPECT_EQ(deleted,
-              body("\\T(17){" + box("\\C(2)") + "}\\S(378)\\T(6){" + box("\\C(a)") + box("\\C(b)") + "\\V(23)}"));
+              body("\\T(17){" + box("\\C(2)") + "}\\S(378)\\T(6){" + box("\\C(b)") + box("\\C(a)") + "\\V(23)}"));
     EXPECT_FALSE(e->m_Blocking);
 
     // Undo puts it back exactly; redo deletes it again.
