@@ -53,10 +53,12 @@ int main(int argc, char** argv) {
     {
         CEqApp app;
         CEqApp::SetBatchConvertRunner([](LCommander* super) { BatchConvertDialog(super).ShowDialog(); });
+        // A copy's PDF flavour is made through Ghostscript when it joins the
+        // clipboard; the document shell then puts its own converter in place,
+        // which also writes the equation's QNF data into the PDF.
+        InstallGhostscriptPdfConverter();
         // Files open as documents in document windows.
         InstallDocumentShell();
-        // A copy's PDF flavour is made through Ghostscript when it joins the clipboard.
-        InstallGhostscriptPdfConverter();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);

@@ -1,0 +1,75 @@
+"""Copy: every MIME type the editor offers, read back with xclip and checked (QNF, PNG and
+JPEG with the QNF inside the PNG, MathML, LaTeX, AsciiMath, PDF with the QNF block); paste:
+LaTeX, MathML and AsciiMath that xclip puts on the clipboard become equations."""
+import xml.etree.ElementTree as ET
+
+from qnharness import (CLIPBOARD_PDF, CLIPBOARD_PNG, CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_shape, scenario,
+                       wait_for)
+
+MARKER = "text/x-qn-e2e-marker"
+
+
+def copy_as(ed, item):
+    """Edit > Copy As > item with the whole equation selected; answers the clipboard's targets."""
+    ed.clear_clipboard()
+    ed.key("ctrl+a")
+    ed.menu("Edit", "Copy As", item)
+    wait_for(lambda: MARKER not in ed.clipboard_targets(), f"Copy As {item}", 15)
+    return ed.clipboard_targets()
+
+
+@scenario
+def run(ed: Editor):
+    ed.start()
+    ed.type_text("x+1")
+
+    # The plain copy: QNF, and pictures that carry the QNF.
+    ed.clear_clipboard()
+    ed.key("ctrl+a", "ctrl+c")
+    targets = wait_for(lambda: CLIPBOARD_PNG in ed.clipboard_targets() and ed.clipboard_targets(), "a copy")
+    print("copy offers:", targets, flush=True)
+    ed.check_equal(qnf_shape(ed.clipboard(CLIPBOARD_QNF).decode()), "{x+1}", "the copy's QNF")
+    png = ed.clipboard(CLIPBOARD_PNG)
+    ed.check(png.startswith(b"\x89PNG\r\n\x1a\n") and b"tEXtQuillnote\x00" in png, "the copy's PNG carries QNF data")
+    jpeg = ed.clipboard("image/jpeg")
+    ed.check(jpeg.startswith(b"\xff\xd8"), "the copy's JPEG is a JPEG")
+
+    # Copy As: the QNF with the text form named by the item.
+    targets = copy_as(ed, "MathML")
+    ed.check(CLIPBOARD_QNF in targets and CLIPBOARD_TEXT in targets, f"Copy As MathML offers QNF and text: {targets}")
+    mathml = ed.clipboard(CLIPBOARD_TEXT).decode()
+    try:
+        root = ET.fromstring(mathml[mathml.index("<html"):])
+        tokens = [(el.tag.split("}")[-1], (el.text or "").strip()) for el in root.iter()]
+        leaves = [t for t in tokens if t[0] in ("mi", "mo", "mn")]
+        ed.check_equal(leaves, [("mi", "x"), ("mo", "+"), ("mn", "1")], "Copy As MathML gives x + 1 as MathML")
+    except (ValueError, ET.ParseError) as e:
+        ed.check(False, f"Copy As MathML gives well-formed MathML ({e})")
+    copy_as(ed, "LaTeX")
+    latex = ed.clipboard(CLIPBOARD_TEXT).decode()
+    ed.check("\\documentclass" in latex and "\nx+1\n" in latex, "Copy As LaTeX gives a LaTeX document with x+1")
+    copy_as(ed, "AsciiMath")
+    ascii_text = ed.clipboard(CLIPBOARD_TEXT).decode()
+    ed.check_equal(ascii_text.strip("` ").replace(" ", ""), "x+1", "Copy As AsciiMath")
+
+    # Paste what other programs put on the clipboard.
+    ed.key("End")
+    ed.offer_clipboard(r"\frac{a}{b}", CLIPBOARD_TEXT)
+    ed.key("ctrl+v")
+    ed.check_equal(ed.equation(), "{x+1T6{{b}{a}}}", "pasting LaTeX \\frac{a}{b}")
+    ed.offer_clipboard("<math><msqrt><mi>y</mi></msqrt></math>", CLIPBOARD_TEXT)
+    ed.key("ctrl+v")
+    ed.check_equal(ed.equation(), "{x+1T6{{b}{a}}T11{{y}}}", "pasting MathML msqrt")
+    ed.offer_clipboard("sqrt(z)", CLIPBOARD_TEXT)
+    ed.key("ctrl+v")
+    ed.check_equal(ed.equation(), "{x+1T6{{b}{a}}T11{{y}}T11{{z}}}", "pasting AsciiMath sqrt(z)")
+
+    # Copy As PDF Picture: the PDF joins the clipboard when the editor loses the keyboard.
+    copy_as(ed, "PDF Picture")
+    root_id = ed.tool("xwininfo", "-root").decode().split("Window id: ")[1].split()[0]
+    ed.tool("xdotool", "windowfocus", str(int(root_id, 16)), check=False)
+    wait_for(lambda: CLIPBOARD_PDF in ed.clipboard_targets(), "the PDF on the clipboard", 30)
+    pdf = ed.clipboard(CLIPBOARD_PDF)
+    ed.check(pdf.startswith(b"%PDF-"), "the clipboard PDF is a PDF")
+    ed.check(b"%%QNFDataBegin" in pdf and b"%%QNFDataEnd" in pdf, "the clipboard PDF carries the QNF data")
+    ed.refocus()
