@@ -5,6 +5,7 @@
 #include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UAlerts.h"
+#include "platform/framework/UPrinting.h"
 #include "platform/framework/UScrap.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ bool LApplication::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_Open: ChooseDocument(); return true;
     case cmd_About: ShowAboutBox(); return true;
     case cmd_Preferences: DoPreferences(); return true;
+    case cmd_PageSetup: UPrinting::DoPageSetup(); return true; // the page format every document prints with
     default: return LCommander::ObeyCommand(command, ioParam);
     }
 }
@@ -149,6 +151,7 @@ void LApplication::FindCommandStatus(CommandT command, bool& outEnabled, bool& o
     case cmd_New:
     case cmd_Open:
     case cmd_About:
+    case cmd_PageSetup:
     case cmd_Preferences: outEnabled = LWindow::FrontModalWindow() == nullptr; return;
     default: LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
     }

@@ -1,0 +1,75 @@
+"""Every Ctrl shortcut of the menus, each pressed on a fresh window without opening a menu
+first (a shortcut asks for its command's status before it fires); Alt+letter opens a menu and
+types nothing into the equation."""
+from qnharness import CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_shape, scenario, wait_for
+
+MARKER = "text/x-qn-e2e-marker"
+
+
+def dialog(ed, keys, words, what):
+    """Presses keys, waits for a new window, checks that its title holds one of `words`, and
+    closes it with Escape."""
+    before = set(ed.windows())
+    ed.key(*keys)
+    try:
+        win = wait_for(lambda: [w for w in ed.windows() if w not in before], f"a window after {keys}", 20)[0]
+    except Exception as e:  # noqa: BLE001 - reported as a failed check, the scenario goes on
+        ed.check(False, f"{what}: {e}")
+        return
+    title = ed.window_name(win)
+    ed.check(any(w.lower() in title.lower() for w in words), f"{what} opens a window titled {title!r}")
+    ed.focus(win)
+    ed.key("Escape")
+    wait_for(lambda: win not in ed.windows(), f"the window {title!r} to close", 20)
+    ed.refocus()
+
+
+def copied(ed, keys):
+    ed.clear_clipboard()
+    ed.key(*keys)
+    wait_for(lambda: MARKER not in ed.clipboard_targets(), f"a copy after {keys}", 15)
+    return qnf_shape(ed.clipboard(CLIPBOARD_QNF).decode())
+
+
+@scenario
+def run(ed: Editor):
+    w1 = ed.start()
+    ed.type_text("ab")
+    # Select All and Copy right after typing, with no menu opened before.
+    ed.check_equal(copied(ed, ["ctrl+a", "ctrl+c"]), "{ab}", "Ctrl+A, Ctrl+C")
+    ed.check_equal(copied(ed, ["ctrl+a", "ctrl+x"]), "{ab}", "Ctrl+X puts the selection on the clipboard")
+    ed.type_text("c")
+    ed.key("ctrl+v")
+    ed.check_equal(ed.equation(), "{cab}", "Ctrl+X took the selection away, Ctrl+V pastes it back")
+    ed.key("ctrl+z")
+    ed.check_equal(ed.equation(), "{c}", "Ctrl+Z")
+    ed.key("ctrl+shift+z")
+    ed.check_equal(ed.equation(), "{cab}", "Ctrl+Shift+Z")
+    ed.offer_clipboard("xy", CLIPBOARD_TEXT)
+    ed.key("ctrl+shift+v")
+    ed.check_equal(ed.equation(), "{cabxy}", "Ctrl+Shift+V pastes plain text")
+
+    # Alt+E opens the Edit menu (Escape closes it) and types nothing.
+    ed.key("alt+e")
+    wait_for(lambda: ed.popup_count() > 0, "the Edit menu to open", 10)
+    ed.key("Escape", "Escape")
+    wait_for(lambda: ed.popup_count() == 0, "the Edit menu to close", 10)
+    ed.check_equal(ed.equation(), "{cabxy}", "Alt+E types nothing into the equation")
+
+    dialog(ed, ["ctrl+semicolon"], ["Preferences"], "Ctrl+;")
+    dialog(ed, ["ctrl+o"], ["Open", "Choose a File"], "Ctrl+O")
+    dialog(ed, ["ctrl+shift+s"], ["Save"], "Ctrl+Shift+S")
+    dialog(ed, ["ctrl+shift+p"], ["Page", "Print"], "Ctrl+Shift+P")
+    dialog(ed, ["ctrl+p"], ["Print"], "Ctrl+P")
+    path = ed.save_as("keys.qnf")
+    ed.check_equal(qnf_shape(ed.wait_file(path).decode()), "{cabxy}", "Ctrl+S saves")
+
+    ed.key("ctrl+n")
+    w2 = wait_for(lambda: [w for w in ed.windows("Untitled") if w != w1], "Ctrl+N's new window", 30)[0]
+    ed.focus(w2)
+    ed.key("ctrl+w")
+    ed.wait_no_window_id(w2)
+    ed.check(True, "Ctrl+W closes the new window")
+    ed.refocus()
+    ed.key("ctrl+q")
+    ed.check_equal(ed.wait_exit(), 0, "Ctrl+Q quits")
