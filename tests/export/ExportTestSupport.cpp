@@ -103,10 +103,6 @@ std::string temp_path(const std::string& ext) {
         .string();
 }
 
-std::string fonts_dir() {
-    const char* d = std::getenv("QN_DATA_DIR");
-    return std::string(d ? d : QN_BUILD_DATA_DIR) + "/fonts";
-}
 
 } // namespace
 
@@ -120,7 +116,7 @@ bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log
     std::ofstream(in, std::ios::binary) << eps;
     const bool ok = qntest::RunCapture(
         {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-dEPSCrop", "-sDEVICE=png16m", "-r" + std::to_string(dpi),
-         "-dTextAlphaBits=4", "-dGraphicsAlphaBits=1", "-sFONTPATH=" + fonts_dir(), "-sOutputFile=" + png, in},
+         "-dTextAlphaBits=4", "-dGraphicsAlphaBits=1", "-sOutputFile=" + png, in},
         log);
     std::string file;
     {
@@ -129,7 +125,10 @@ bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log
     }
     fs::remove(in);
     fs::remove(png);
-    if (!ok || log.find("Error") != std::string::npos) return false;
+    // The fonts come from the document: a font Ghostscript had to look for is a failure.
+    if (!ok || log.find("Error") != std::string::npos || log.find("substitut") != std::string::npos ||
+        log.find("Can't find") != std::string::npos)
+        return false;
     return decode_png(file, out);
 }
 

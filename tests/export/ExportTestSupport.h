@@ -34,7 +34,8 @@ Image from_surface(const qn::graphics::Surface& s);
 Image reduce(const Image& img, int factor);
 
 // Ghostscript (-dSAFER) draws the EPS at `dpi` into an image of its bounding
-// box.  False with gs's messages in `log` when it fails or reports an error.
+// box, with no font path of ours (the EPS carries its fonts).  False with
+// gs's messages in `log` when it fails, reports an error or looks for a font.
 bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log);
 bool have_gs();
 // Ghostscript draws the first page of a PDF at `dpi`, with no font path of
