@@ -36,7 +36,7 @@ MissingFonts::MissingFonts(const std::vector<std::string>& names) : mMessage("\"
 
 fs::path MissingFonts::LocateFontsFolder() {
     // The generated fonts are found like every other data file of the program.
-    if (auto f = qn::findDataFile("fonts"))
+    if (auto f = qn::findDataFolder("fonts"))
         if (fs::is_directory(*f)) return *f;
     return {};
 }

@@ -8,7 +8,7 @@
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
 #include "export/EquationPicture.h"
-#include "export/PdfFromEps.h"
+#include "export/PdfWriter.h"
 #include "export/PictFile.h"
 #include "export/RasterExports.h"
 #include "model/CEqn.h"
@@ -168,21 +168,16 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
                 r.error = "the equation cannot be drawn";
         }
         break;
-    case kTypeEPS:
-    case kTypePDF: {
+    case kTypeEPS: {
         EpsOptions eps;
         eps.mode = options.keepColour ? 2 : 1;
         r = ExportEpsfFromQnf(qnf, eps);
-        if (saveType == kTypePDF && r.ok()) {
-            std::optional<std::string> pdf = ConvertEpsToPdf(r.data);
-            if (!pdf) {
-                why = "Ghostscript did not make the PDF";
-                return false;
-            }
-            r.data = std::move(*pdf);
-        }
         break;
     }
+    case kTypePDF:
+        // Drawn in process with its fonts and the QNF block, as Save As makes it.
+        r = ExportPdfFromQnf(qnf, PdfOptions{});
+        break;
     case kTypePNG: r = ExportPNG(qnf, raster); break;
     case kTypeJPEG: r = ExportJpeg(qnf, raster); break;
     case kTypeGIF: r = ExportGif(qnf, raster); break;

@@ -12,7 +12,10 @@
 #include "document/PictComments.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
+#include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
+#include "export/EquationPicture.h"
+#include "export/PdfWriter.h"
 #include "export/PdfFromEps.h"
 #include "export/RasterExports.h"
 #include "foundation/Clipboard.h"
@@ -73,7 +76,8 @@ LastPicture& lastPicture() {
 // copied equation that the PDF will carry.
 struct PreparedPdf {
     std::string eps;
-    std::string block;
+    std::string qnf;
+    qn::exporter::PdfOptions options;
 };
 PreparedPdf& preparedPdf() {
     static PreparedPdf p;
@@ -101,12 +105,22 @@ std::optional<std::string> rasterOf(const std::string& picture,
 } // namespace
 
 std::optional<std::string> ClipboardPdfFromEps(const std::string& eps) {
-    auto pdf = ConvertEpsToPdf(eps);
-    if (!pdf) return std::nullopt;
-    // The block made with the EPS (from the copied equation) goes into its PDF.
+    // The copied equation drawn as PDF in process, with its fonts and its
+    // QNF block; an EPS of ours that was not prepared here by the QNF it carries.
     const PreparedPdf& prepared = preparedPdf();
-    if (!prepared.block.empty() && prepared.eps == eps) InsertPdfQnfBlock(*pdf, prepared.block);
-    return pdf;
+    std::optional<std::string> qnf;
+    qn::exporter::PdfOptions options;
+    if (!prepared.qnf.empty() && prepared.eps == eps) {
+        qnf = prepared.qnf;
+        options = prepared.options;
+    } else {
+        qnf = qn::exporter::qnf_from_eps_text(eps);
+    }
+    if (qnf) {
+        auto r = qn::exporter::ExportPdfFromQnf(*qnf, options);
+        if (r.ok() && !r.data.empty()) return std::move(r.data);
+    }
+    return ConvertEpsToPdf(eps);
 }
 
 void ApplyClipboardPreferences() {
@@ -206,7 +220,10 @@ void InstallClipboardServices() {
         eo.mode = kPdfEpsMode;
         auto r = qn::exporter::ExportEpsf(scratch, eo);
         if (!r.ok()) return std::nullopt;
-        preparedPdf() = PreparedPdf{r.data, MakePdfQnfBlock(scratch, eo.copyRate, eo.minimumBoundingBox)};
+        qn::exporter::PdfOptions po;
+        po.minimumBoundingBox = eo.minimumBoundingBox;
+        po.copyRate = eo.copyRate;
+        preparedPdf() = PreparedPdf{r.data, qn::exporter::export_qnf_text(scratch), po};
         return std::move(r.data);
     };
     SetEpsToPdfConverter([](const std::string& eps) { return ClipboardPdfFromEps(eps); });

@@ -29,6 +29,7 @@ inline constexpr CopySwitches kCopyWithImages{0, 0, 0, 1, 0};
 // A copy with these switches in place of the user's (which stay as they are).
 bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& switches);
 
-// The PDF of a copy's prepared EPS with the QNF block of the equation the EPS
-// carries; nullopt when Ghostscript fails.
+// The PDF for a copy's prepared EPS: the copied equation drawn in process
+// with its fonts and QNF block (for another EPS of ours, the equation it
+// carries; for a foreign one, Ghostscript's conversion); nullopt on failure.
 std::optional<std::string> ClipboardPdfFromEps(const std::string& eps);

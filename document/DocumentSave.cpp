@@ -16,8 +16,10 @@
 #include "document/SaveAsDialog.h"
 #include "editor/CEqEdit.h"
 #include "export/EpsWriter.h"
+#include "export/PdfWriter.h"
 #include "export/RasterExports.h"
 #include "foundation/Alerts.h"
+#include "svg/SvgExport.h"
 #include "tex/TexWriter.h"
 
 #include <cstring>
@@ -28,7 +30,6 @@ using namespace doc_types;
 namespace {
 
 constexpr size_t kMaxWarningText = 255;
-constexpr int kPdfEpsMode = 2;
 constexpr int kMmlForWord = 1;
 
 const ImportExportOption& options() { return CPref::GetDefault()->options; }
@@ -101,16 +102,16 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
         break;
     }
     case kPDF: {
-        qn::exporter::EpsOptions eo;
-        eo.title = mTitle;
-        eo.minimumBoundingBox = o.minimumBoundingBox != 0;
-        eo.useRgbColour = o.epsUseRgbColor != 0;
-        eo.stringByChar = o.epsStringByChar != 0;
-        eo.fromPdf = true;
-        eo.copyRate = CEqPref::sCopyRateStatus;
-        eo.mode = kPdfEpsMode;
-        auto r = qn::exporter::ExportEpsf(e, eo);
-        if (r.ok()) data = EPSToPDF(&e, r.data);
+        qn::exporter::PdfOptions po;
+        po.minimumBoundingBox = o.minimumBoundingBox != 0;
+        po.copyRate = CEqPref::sCopyRateStatus;
+        auto r = qn::exporter::ExportPdf(e, po);
+        if (r.ok()) data = std::move(r.data);
+        break;
+    }
+    case kSVG: {
+        // The same writer as the batch converter's, with the QNF comment.
+        if (auto svg = epsf_save_svg(&e)) data = std::move(*svg);
         break;
     }
     case kGIFf: data = picture(qn::exporter::ExportGif(e, raster_options())); break;

@@ -7,9 +7,11 @@
 #include "document/DocumentClipboard.h"
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
+#include "export/PdfWriter.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
+#include "svg/SvgExport.h"
 
 #include <cairo.h>
 
@@ -187,6 +189,11 @@ std::unique_ptr<QMimeData> MakeSelectionDragData(CEqView& view) {
         buffer.open(QIODevice::WriteOnly);
         if (image.save(&buffer, "PNG")) data->setData("image/png", png);
     }
+    // The vector pictures other programs take, each with the QNF inside.
+    if (auto pdf = qn::exporter::ExportPdfFromQnf(qnf); pdf.ok() && !pdf.data.empty())
+        data->setData(QString::fromStdString(mimeFor("PDF ")), QByteArray::fromStdString(pdf.data));
+    if (auto svg = svg_from_qnf(qnf))
+        data->setData(QString::fromStdString(mimeFor("svg ")), QByteArray::fromStdString(*svg));
     return data;
 }
 

@@ -319,18 +319,37 @@ private:
             m_Font = fontLine;
         }
         colour(op.textMode == qn::graphics::kSrcBic ? op.back : op.fore);
+        const uint16_t drawnFace = uint16_t(op.face) & (1 | 2 | 32 | 64 | 128);
+        // Looked up each time: a font reference lasts only until the next font is asked for.
+        auto glyph_of = [&](uint32_t code, bool twoByteCode) {
+            qn::fonts::ScaledFont& f = qn::fonts::scaledFont(op.family, drawnFace, size);
+            return twoByteCode ? f.glyphForUnicode(char32_t(code)) : f.glyphForByte(uint8_t(code));
+        };
+        EpsFontUse& use = m_Out.glyphs[font.name];
+        use.family = op.family;
+        use.face = drawnFace;
+        // The name a glyph is shown under: its own, or one the embedded font gives it.
+        auto glyph_name = [&](uint32_t code, bool twoByteCode) {
+            const uint32_t g = glyph_of(code, twoByteCode);
+            std::string n = ps_glyph_name(op.family, uint16_t(op.face), code, twoByteCode);
+            if (n.empty() && g != 0) n = eps_unnamed_glyph(g);
+            if (!n.empty() && g != 0) use.names.emplace(n, g);
+            return n;
+        };
         const std::string bold = font.syntheticBold ? ps_number(size * kBoldGrowth / kUnitsPerPoint) : std::string();
 
         if (twoByte) {
             const uint32_t code = (uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]);
-            names_run({ps_glyph_name(op.family, uint16_t(op.face), code, true)}, op.a.x, op.a.y);
+            names_run({glyph_name(code, true)}, op.a.x, op.a.y);
             return;
         }
         // Runs of one kind (a string the font's encoding shows, or glyph
         // names), each placed where the screen places its first glyph.
-        qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, uint16_t(op.face) & (1 | 2 | 32 | 64 | 128), size);
         std::vector<double> advances;
-        for (unsigned char c : op.text) advances.push_back(sf.byteMetrics(c).advance);
+        {
+            qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, drawnFace, size);
+            for (unsigned char c : op.text) advances.push_back(sf.byteMetrics(c).advance);
+        }
         double x = op.a.x;
         size_t i = 0;
         while (i < op.text.size()) {
@@ -346,10 +365,12 @@ private:
             std::vector<std::string> names;
             while (j < op.text.size() && as_string(uint8_t(op.text[j])) == str && !(m_Options.stringByChar && j > i)) {
                 const unsigned char c = uint8_t(op.text[j]);
-                if (str)
+                if (str) {
                     run += char(c);
-                else
-                    names.push_back(ps_glyph_name(op.family, uint16_t(op.face), c, false));
+                    if (const uint32_t g = glyph_of(c, false)) use.codes.emplace(c, g);
+                } else {
+                    names.push_back(glyph_name(c, false));
+                }
                 x += std::lround(advances[j] * sx);
                 ++j;
             }

@@ -3,10 +3,12 @@
 // picture (drawn at 3200 %, one unit 1/32 pt) as PostScript, in points, in
 // the document's y-down coordinates.  Glyphs are shown from the fonts by
 // PostScript name, shapes are filled paths of the exact ink the screen draws.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "export/EpsColours.h"
+#include "export/EpsFonts.h"
 #include "platform/graphics/GrafPort.h"
 
 namespace qn::exporter {
@@ -21,6 +23,7 @@ struct EpsProcedureUse {
 struct EpsBody {
     std::string text;
     std::vector<std::string> fonts; // PostScript names in the order of first use
+    std::map<std::string, EpsFontUse> glyphs; // the glyphs shown, by PostScript name
     EpsProcedureUse use;
     std::vector<std::string> warnings;
 };

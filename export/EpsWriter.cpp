@@ -3,6 +3,7 @@
 #include "export/EmbeddedQnf.h"
 #include "export/EpsBody.h"
 #include "export/EpsColours.h"
+#include "export/EpsFonts.h"
 #include "export/EquationPicture.h"
 #include "export/PostScriptText.h"
 #include "foundation/CLocale.h"
@@ -143,6 +144,24 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
             doc += (i == 0 ? "%%DocumentFonts: " : "%%+ ") + n + "\r";
         }
     }
+    // The fonts the document carries: every font it shows, with the glyphs it shows.
+    std::string fontResources;
+    {
+        std::vector<std::string> supplied;
+        for (const std::string& n : body.fonts) {
+            auto it = body.glyphs.find(n);
+            if (it == body.glyphs.end()) continue;
+            std::string r = eps_font_resource(n, it->second);
+            if (r.empty()) {
+                result.warnings.push_back("the font " + n + " cannot be embedded");
+                continue;
+            }
+            fontResources += r;
+            supplied.push_back(n);
+        }
+        for (size_t i = 0; i < supplied.size(); ++i)
+            doc += (i == 0 ? "%%DocumentSuppliedResources: font " : "%%+ font ") + supplied[i] + "\r";
+    }
     if (!grey) {
         // Custom colours by name, then the process inks of the colours the equation uses.
         doc += colours.customColourComments();
@@ -214,6 +233,7 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     if (body.use.sh) doc += kShowProcs;
     if (body.use.gsh) doc += kGlyphNameProcs;
     if (body.use.line) doc += kLineProcs;
+    doc += fontResources;
     doc += background;
     {
         // The body's coordinates start at the recorded picture's corner.

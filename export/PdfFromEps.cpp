@@ -72,7 +72,7 @@ bool RunProgram(const std::vector<std::string>& argv, std::string* log) {
 }
 
 fs::path GeneratedFontFolder() {
-    if (auto f = qn::findDataFile("fonts")) return *f;
+    if (auto f = qn::findDataFolder("fonts")) return *f;
     return {};
 }
 

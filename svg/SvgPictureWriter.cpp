@@ -517,6 +517,14 @@ void SvgPictureWriter::text(const PicOp& op) {
     const std::string colour = colour_text(op.textMode == kSrcBic ? op.back : op.fore);
     qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, face, size);
 
+    // Every glyph is drawn as its outline, filled, in one path per run: any
+    // SVG renderer draws it exactly as the screen does, with no font of ours
+    // installed.  The characters stay in the document as text that paints
+    // nothing (for searching, selecting and reading aloud), and the font
+    // table lists each under its font for the subsets the document carries.
+    // Neither is clipped: the screen clips glyphs only to keep anti-aliased
+    // edges inside their box.
+    std::vector<CMlXMLElement> texts;
     auto element = [&](double x, double y, const std::string& text) {
         CMlXMLElement e = m_Doc.CreateElement("text");
         e.SetAttribute("font-size", attr(size));
@@ -526,42 +534,46 @@ void SvgPictureWriter::text(const PicOp& op) {
         if (bold) e.SetAttribute("font-weight", "bold");
         if (italic) e.SetAttribute("font-style", "italic");
         paint(op, e, colour);
+        e.SetAttribute("fill-opacity", "0");
         if (sx != 1 || sy != 1)
             e.SetAttribute("transform", "scale(" + svg_generator::convertToString(float(sx)) + " " +
                                             svg_generator::convertToString(float(sy)) + ")");
         e.AppendChild(m_Doc.CreateTextNode(text));
-        append(op, e);
+        texts.push_back(e);
     };
-
+    std::string d;
     if (op.kind == PicOp::Text && op.commentKind == kTwoByteText && op.text.size() == 2) {
         const uint32_t code = (uint32_t(uint8_t(op.text[0])) << 8) | uint8_t(op.text[1]);
         // Only characters that XML can hold; surrogate halves and controls are left out.
         if (code < 32 || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF) return;
+        const uint32_t glyph = sf.glyphForUnicode(char32_t(code));
+        if (glyph) d = outline_path(sf.outline(glyph), op.a.x, op.a.y, sx, sy);
         element(op.a.x, op.a.y, character_text(code));
         m_Gen.add_font_to_list(key, uint16_t(code), code);
-        return;
-    }
-    // The product's symbol fonts hold their glyphs at codes that mean
-    // nothing to other programs: their glyphs are written as their outlines,
-    // which every SVG renderer draws exactly as the screen does.
-    const bool outlines = tf.symbol;
-    double x = op.a.x;
-    for (unsigned char ch : op.text) {
-        if (outlines) {
+    } else {
+        double x = op.a.x;
+        for (unsigned char ch : op.text) {
             const uint32_t glyph = sf.glyphForByte(ch);
-            const std::string d = glyph ? outline_path(sf.outline(glyph), x, op.a.y, sx, sy) : std::string();
-            if (!d.empty()) fill_path(op, d, colour, false);
+            if (glyph) d += outline_path(sf.outline(glyph), x, op.a.y, sx, sy);
+            if (!tf.symbol) {
+                // The code's character through Mac OS Roman.  The product's
+                // symbol fonts hold their glyphs at codes that mean nothing
+                // to other programs: they are outlines only.
+                const uint32_t m = uint32_t(qn::fonts::macRomanToUnicode(ch));
+                if (m >= 32 && ch != ' ') {
+                    element(x, op.a.y, character_text(m));
+                    m_Gen.add_font_to_list(key, ch, m);
+                }
+            }
             x += double(std::lround(sf.byteMetrics(ch).advance * sx));
-            continue;
         }
-        const double advance = sf.byteMetrics(ch).advance;
-        // Not a symbol font here: the code's character through Mac OS Roman.
-        const uint32_t m = uint32_t(qn::fonts::macRomanToUnicode(ch));
-        const uint32_t u = m >= 32 ? m : 0;
-        if (u != 0 && ch != ' ') {
-            element(x, op.a.y, character_text(u));
-            m_Gen.add_font_to_list(key, ch, u);
-        }
-        x += double(std::lround(advance * sx));
     }
+    if (!d.empty()) {
+        CMlXMLElement e = m_Doc.CreateElement("path");
+        e.SetAttribute("d", d);
+        e.SetAttribute("stroke", "none");
+        paint(op, e, colour);
+        m_Parent.AppendChild(e);
+    }
+    for (CMlXMLElement& t : texts) m_Parent.AppendChild(t);
 }

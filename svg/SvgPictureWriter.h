@@ -1,7 +1,7 @@
 #pragma once
 // Writes the operations of a recorded picture (the screen's drawing of one
 // item, in layout units of 1/32 pt, y downward) as SVG elements in points:
-// glyph runs as one `text` element per character, rectangles as `rect`,
+// glyph runs as one filled `path` of their outlines (unclipped), rectangles as `rect`,
 // ovals as `ellipse`, everything else (pen lines, frames, polygons, arcs,
 // regions) as filled `path` elements of the ink the screen's port lays down.
 // Clipped operations get a `clipPath` of their clip region.

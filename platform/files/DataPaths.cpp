@@ -53,4 +53,18 @@ std::optional<fs::path> findDataFile(const std::string& relative) {
     return std::nullopt;
 }
 
+std::optional<fs::path> findDataFolder(const std::string& relative) {
+    fs::path rel(relative);
+    if (!isSafeRelative(rel)) return std::nullopt;
+    for (const auto& dir : dataDirectories()) {
+        std::error_code ec;
+        fs::path candidate = dir / rel;
+        if (!fs::is_directory(candidate, ec)) continue;
+        // An empty folder (a build that has not made its files yet) is passed over.
+        for (fs::directory_iterator it(candidate, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) return candidate.lexically_normal();
+    }
+    return std::nullopt;
+}
+
 } // namespace qn

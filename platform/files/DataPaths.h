@@ -18,4 +18,9 @@ std::vector<std::filesystem::path> dataDirectories();
 // `relative` must stay inside the directory: absolute paths and ".." parts are refused.
 std::optional<std::filesystem::path> findDataFile(const std::string& relative);
 
+// The first existing folder named `relative` below one of the data
+// directories that holds at least one regular file; the same rules for
+// `relative` as findDataFile.
+std::optional<std::filesystem::path> findDataFolder(const std::string& relative);
+
 } // namespace qn

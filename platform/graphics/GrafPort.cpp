@@ -1,6 +1,7 @@
 #include "platform/graphics/GrafPort.h"
 
 #include "platform/fonts/ScaledFont.h"
+#include "platform/graphics/VectorFonts.h"
 
 #include <cairo.h>
 
@@ -972,7 +973,7 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
         return;
     }
     cairo_save(c);
-    applyClip(c);
+    if (!m_vectorText) applyClip(c);
     cairo_new_path(c);
     if (mode == kSrcXor) {
         setInvert(c);
@@ -981,6 +982,42 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
         setColour(c, mode == kSrcBic ? backColor : foreColor);
     }
     const bool smooth = s_antiAliasing && mode != kSrcXor && portSize(textFont.size) >= kSmallestSmoothText;
+    if (m_vectorText) {
+        const fonts::FaceChoice& choice = f.choice();
+        cairo_font_face_t* face = choice.face && !choice.syntheticBold && !choice.syntheticItalic
+                                      ? vectorFontFace(choice.face->file, choice.face->index)
+                                      : nullptr;
+        if (face) {
+            cairo_set_font_face(c, face);
+            const double size = portSize(textFont.size);
+            cairo_matrix_t m;
+            cairo_matrix_init_scale(&m, size * sx, size * sy);
+            cairo_set_font_matrix(c, &m);
+            cairo_font_options_t* o = cairo_font_options_create();
+            cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+            cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+            cairo_set_font_options(c, o);
+            cairo_font_options_destroy(o);
+        }
+        std::vector<cairo_glyph_t> run;
+        for (uint32_t g : glyphs) {
+            const double adv = f.glyphMetrics(g).advance;
+            if (g != 0) {
+                if (face) {
+                    run.push_back(cairo_glyph_t{g, double(m_pen.loc.x), double(m_pen.loc.y)});
+                } else {
+                    cairo_new_path(c);
+                    outlinePath(c, f.outline(g), m_pen.loc.x, m_pen.loc.y, sx, sy);
+                    cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+                    cairo_fill(c);
+                }
+            }
+            advanceBy(adv);
+        }
+        if (!run.empty()) cairo_show_glyphs(c, run.data(), int(run.size()));
+        cairo_restore(c);
+        return;
+    }
     for (uint32_t g : glyphs) {
         double adv = f.glyphMetrics(g).advance;
         if (g != 0) {

@@ -168,6 +168,13 @@ public:
     static void setAntiAliasing(bool on);
     static bool antiAliasing();
 
+    // Text as fonts rather than pixels: glyphs are shown through Cairo font
+    // faces of the font files (so a PDF surface embeds the fonts, subset),
+    // synthesised styles as filled outlines, and no clip cuts them (the
+    // screen clips glyphs only to keep anti-aliased edges inside their box).
+    void setVectorText(bool on) { m_vectorText = on; }
+    bool vectorText() const { return m_vectorText; }
+
     // ---- pen ----
     const PenState& penState() const { return m_pen; }
     void setPenState(const PenState& s) { m_pen = s; }
@@ -288,6 +295,7 @@ private:
     std::vector<std::vector<PixPoint>> m_rgnPaths;
     std::vector<PixelRect> m_rgnOvals;
     std::unique_ptr<Picture> m_picture;
+    bool m_vectorText = false;
 };
 
 // The convex hull of points (monotone chain), counter-clockwise: the ink

@@ -47,6 +47,15 @@ std::unique_ptr<Surface> Surface::create(const PixelRect& bounds, int depth) {
     return std::unique_ptr<Surface>(new Surface(s, bounds, depth));
 }
 
+std::unique_ptr<Surface> Surface::adopt(cairo_surface_t* s, const PixelRect& bounds) {
+    if (!s) return nullptr;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || bounds.isEmpty()) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return std::unique_ptr<Surface>(new Surface(s, bounds, screenDepth()));
+}
+
 Surface::Surface(cairo_surface_t* surface, const PixelRect& bounds, int depth)
     : m_surface(surface), m_bounds(bounds), m_depth(depth) {}
 
@@ -89,16 +98,21 @@ void Surface::copyFrom(const Surface& src, const PixelRect& from, int h, int v) 
 }
 
 unsigned char* Surface::data() const {
+    if (cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
     cairo_surface_flush(m_surface);
     return cairo_image_surface_get_data(m_surface);
 }
 
-int Surface::stride() const { return cairo_image_surface_get_stride(m_surface); }
+int Surface::stride() const {
+    return cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_stride(m_surface)
+                                                                         : 0;
+}
 
 void Surface::markDirty() { cairo_surface_mark_dirty(m_surface); }
 
 Pixel Surface::pixel(int x, int y) const {
     if (x < m_bounds.left || y < m_bounds.top || x >= m_bounds.right || y >= m_bounds.bottom) return 0;
+    if (cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE) return 0;
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     int stride = cairo_image_surface_get_stride(m_surface);

@@ -30,6 +30,10 @@ public:
     // A surface for `bounds` at `depth` bits per pixel (1, 8, 24 or 32); null
     // when the bounds are empty or too large, or the memory runs out.
     static std::unique_ptr<Surface> create(const PixelRect& bounds, int depth = screenDepth());
+    // A surface over a Cairo surface of another kind (a PDF surface): it takes
+    // the reference, keeps the surface's own device transform and stands for
+    // `bounds`.  Its pixels cannot be read (data() is null, pixel() 0).
+    static std::unique_ptr<Surface> adopt(cairo_surface_t* surface, const PixelRect& bounds);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;

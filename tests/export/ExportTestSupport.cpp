@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <mutex>
 #include <unistd.h>
 
@@ -102,10 +103,6 @@ std::string temp_path(const std::string& ext) {
         .string();
 }
 
-std::string fonts_dir() {
-    const char* d = std::getenv("QN_DATA_DIR");
-    return std::string(d ? d : QN_BUILD_DATA_DIR) + "/fonts";
-}
 
 } // namespace
 
@@ -119,7 +116,7 @@ bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log
     std::ofstream(in, std::ios::binary) << eps;
     const bool ok = qntest::RunCapture(
         {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-dEPSCrop", "-sDEVICE=png16m", "-r" + std::to_string(dpi),
-         "-dTextAlphaBits=4", "-dGraphicsAlphaBits=1", "-sFONTPATH=" + fonts_dir(), "-sOutputFile=" + png, in},
+         "-dTextAlphaBits=4", "-dGraphicsAlphaBits=1", "-sOutputFile=" + png, in},
         log);
     std::string file;
     {
@@ -128,8 +125,58 @@ bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log
     }
     fs::remove(in);
     fs::remove(png);
-    if (!ok || log.find("Error") != std::string::npos) return false;
+    // The fonts come from the document: a font Ghostscript had to look for is a failure.
+    if (!ok || log.find("Error") != std::string::npos || log.find("substitut") != std::string::npos ||
+        log.find("Can't find") != std::string::npos)
+        return false;
     return decode_png(file, out);
+}
+
+bool gs_render_pdf(const std::string& pdf, int dpi, Image& out, std::string& log) {
+    const std::string in = temp_path(".pdf"), png = temp_path(".png");
+    std::ofstream(in, std::ios::binary) << pdf;
+    const bool ok = qntest::RunCapture({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=png16m",
+                                        "-r" + std::to_string(dpi), "-dTextAlphaBits=4", "-dGraphicsAlphaBits=1",
+                                        "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + png, in},
+                                       log);
+    std::string file;
+    {
+        std::ifstream f(png, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    fs::remove(in);
+    fs::remove(png);
+    if (!ok || log.find("Error") != std::string::npos || log.find("not found") != std::string::npos) return false;
+    return decode_png(file, out);
+}
+
+bool pdf_fonts(const std::string& pdf, std::vector<PdfFontRow>& rows, std::string& log) {
+    const std::string in = temp_path(".pdf");
+    std::ofstream(in, std::ios::binary) << pdf;
+    const bool ok = qntest::RunCapture({"pdffonts", in}, log);
+    fs::remove(in);
+    if (!ok) return false;
+    // Two heading lines, then one row per font: the name, the type (words),
+    // the encoding, then emb, sub and uni as yes/no and the object number.
+    std::istringstream lines(log);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        if (n++ < 2) continue;
+        std::istringstream w(line);
+        std::vector<std::string> words;
+        for (std::string x; w >> x;) words.push_back(x);
+        if (words.size() < 7) continue;
+        PdfFontRow r;
+        r.name = words[0];
+        const size_t k = words.size();
+        // ... emb sub uni object-number generation
+        r.embedded = words[k - 5] == "yes";
+        r.subset = words[k - 4] == "yes";
+        for (size_t i = 1; i + 6 < k; ++i) r.type += (i > 1 ? " " : "") + words[i];
+        rows.push_back(r);
+    }
+    return true;
 }
 
 bool decode_png(const std::string& file, Image& out, int* ppmX) {

@@ -34,9 +34,20 @@ Image from_surface(const qn::graphics::Surface& s);
 Image reduce(const Image& img, int factor);
 
 // Ghostscript (-dSAFER) draws the EPS at `dpi` into an image of its bounding
-// box.  False with gs's messages in `log` when it fails or reports an error.
+// box, with no font path of ours (the EPS carries its fonts).  False with
+// gs's messages in `log` when it fails, reports an error or looks for a font.
 bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log);
 bool have_gs();
+// Ghostscript draws the first page of a PDF at `dpi`, with no font path of
+// ours: only what the file carries and the system's own fonts.
+bool gs_render_pdf(const std::string& pdf, int dpi, Image& out, std::string& log);
+// The rows of `pdffonts` for a PDF (name, type, encoding, emb, sub, uni);
+// false when pdffonts is missing or fails.
+struct PdfFontRow {
+    std::string name, type;
+    bool embedded = false, subset = false;
+};
+bool pdf_fonts(const std::string& pdf, std::vector<PdfFontRow>& rows, std::string& log);
 
 // The real decoders.
 bool decode_png(const std::string& file, Image& out, int* ppmX = nullptr);

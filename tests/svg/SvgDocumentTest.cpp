@@ -405,7 +405,8 @@ TEST_F(SvgDocument, TintedColoursWriteFillOpacity) {
     // The tinted letter: its colour at half opacity.
     const std::string letter = tag_with(*svg, "fill=\"#ff0000\"");
     ASSERT_FALSE(letter.empty()) << *svg;
-    EXPECT_EQ(letter.rfind("<text", 0), 0u) << letter;
+    // (The letter is drawn as its outline; its character follows as text that paints nothing.)
+    EXPECT_EQ(letter.rfind("<path", 0), 0u) << letter;
     EXPECT_NE(letter.find("fill-opacity=\"0.5\""), std::string::npos) << letter;
     // The frame's background.
     const std::string fill = tag_with(*svg, "fill=\"#00ff00\"");

@@ -227,13 +227,14 @@ void add_colour(CEqn& e, uint32_t uid, uint16_t r, uint16_t g, uint16_t b) {
     EXPECT_EQ(e.m_ColorTable->appendWithFixedUID(c), 0);
 }
 constexpr uint32_t kGreen = 200;
+constexpr uint32_t kLetterBlue = 201;
 
 // ---- every family of shapes reaches the document ----
 
 TEST_F(SvgShapes, EveryShapeFamilyWritesItsElementKinds) {
     // One gallery equation per family; every one also holds the letters a and
-    // b as text, each clipped to its ink as the screen clips it.
-    const std::set<std::string> textual = {"text", "clipPath", "path"};
+    // b, drawn as their outlines (unclipped) with their characters as text.
+    const std::set<std::string> textual = {"text", "path"};
     struct Row {
         const char* family;
         const char* sample;
@@ -360,6 +361,11 @@ std::unique_ptr<CEqn> framed(int style) {
         shape->m_BkColor = kGreen;
         shape->m_Flags |= EQF_BKCOLOR;
     }
+    // The letters beside the frame in a colour of their own, so that the
+    // frame's black ink is told apart from theirs (they are outlines too).
+    add_colour(*e, kLetterBlue, 0, 0, 65535);
+    for (CEq* n = e->m_Root ? e->m_Root->m_Child : nullptr; n; n = n->m_Next)
+        if (n->m_Type == EQ_CHAR) n->m_Color = kLetterBlue;
     return e;
 }
 
@@ -481,13 +487,19 @@ TEST_F(SvgShapes, VectorAccentsFollowTheVectorAccentSetting) {
 TEST_F(SvgShapes, UnknownAccentKindsDrawNothing) {
     const std::string known = accented(ACCENT_TILDE, 1, false);
     ASSERT_FALSE(known.empty());
-    EXPECT_GT(kinds_of(elements_of(known)).count("path"), 0u) << "a known accent draws its glyph";
+    auto paths = [](const std::string& svg) {
+        size_t n = 0;
+        for (const Element& e : elements_of(svg)) n += e.name == "path";
+        return n;
+    };
+    // The letter is one path (its outline) and one text (its character).
+    EXPECT_GT(paths(known), 1u) << "a known accent draws its glyph";
     for (uint32_t kind : {uint32_t(ACCENT_COUNT), 31u, 255u, 0xFFFFu}) {
         const std::string svg = accented(kind, 1, false);
         ASSERT_FALSE(svg.empty()) << kind;
         const auto els = elements_of(svg);
-        // The letter alone (under its clip).
-        EXPECT_EQ(kinds_of(els).count("path"), 0u) << kind << "\n" << svg;
+        // The letter alone.
+        EXPECT_EQ(paths(svg), 1u) << kind << "\n" << svg;
         EXPECT_EQ(kinds_of(els).count("text"), 1u) << kind << "\n" << svg;
     }
 }

@@ -1,0 +1,37 @@
+#pragma once
+// The PDF writer: one equation as a one-page PDF drawn in process by the
+// screen's own drawing code on a Cairo PDF surface, text shown through the
+// font files so that every font goes into the file as a subset of the glyphs
+// used, shapes as vector paths.  The page is the box the EPS of the same
+// equation states; before the last "startxref" a comment block carries the
+// program's name, the bounding box, the baseline and the equation's QNF text
+// (a "%%QNFDataBegin" block), so that the PDF opens again as the equation.
+// Comments there leave every cross-reference offset valid.
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "export/ExportTypes.h"
+
+class CEqn;
+
+namespace qn::exporter {
+
+struct PdfOptions {
+    bool minimumBoundingBox = false; // "Use Minimum Bounding Box"
+    int copyRate = 100;              // per cent: the picture's scale
+    std::optional<std::tm> date;     // the creator line's time; unset: now
+};
+
+ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options = {});
+ExportResult ExportPdf(CEqn& equation, const PdfOptions& options = {});
+
+// The comment block for an equation laid out at 3200 % (with its QNF text);
+// empty when the QNF text cannot be compressed.
+std::string pdf_qnf_block(CEqn& laidOut, std::string_view qnf, const PdfOptions& options);
+
+// Puts the block before the last "startxref" (at the end when there is none).
+void insert_pdf_qnf_block(std::string& pdf, std::string_view block);
+
+} // namespace qn::exporter

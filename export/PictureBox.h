@@ -1,0 +1,29 @@
+#pragma once
+// The box a vector picture (EPS or PDF) of an equation laid out at 3200 %
+// covers, in points: the frame of everything drawn widened by 3 units and
+// the bounding-box margins, or with "Use Minimum Bounding Box" the ink box,
+// all scaled by the copy scale of a PDF source.
+#include "foundation/HRect.h"
+
+class CEqn;
+
+namespace qn::exporter {
+
+// One layout unit is 1/32 pt at the vector exports' view rate.
+inline constexpr int kVectorExportRate = 3200;
+inline constexpr float kUnitsPerPoint = 32.0f;
+
+struct PictureBox {
+    HRect frame{}, ink{}, all{}; // the equation's frame, ink box and their union (layout units)
+    float lm = 0, tm = 0, rm = 0, bm = 0; // margins in points
+    float scale = 1;                      // the copy scale (1 unless a PDF source is scaled)
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+    // The y of the picture's flip: a layout point (x, y) lies at
+    // (x / 32, flip - y / 32) points before the copy scale.
+    double flip = 0;
+    float baseline = 0; // layout y of the top line's baseline
+};
+
+PictureBox picture_box(CEqn& laidOut, bool minimumBoundingBox, float scale);
+
+} // namespace qn::exporter
