@@ -9,6 +9,7 @@
 #include "foundation/Keys.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/UInstanceChannel.h"
+#include "ui/PaletteShell.h"
 
 #include <QApplication>
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         CEqApp app;
         // Files open as documents in document windows.
         InstallDocumentShell();
+        // Document windows get their palettes.
+        qn_palette::InstallPaletteShell();
         // A copy's PDF flavour is made through Ghostscript when it joins the clipboard.
         InstallGhostscriptPdfConverter();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
