@@ -3,6 +3,8 @@
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorPalettes.h"
+#include "editor/EditorServices.h"
+#include "foundation/Alerts.h"
 #include "model/CEqn.h"
 #include "ui/PaletteGeometry.h"
 
@@ -123,11 +125,38 @@ QRect inkBounds(const QImage& img) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// While pictures are made the editor works on scratch equations: its notes
+// and beeps are not the user's business, and items that ask first are
+// never asked.
+class SilentAlerts : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest&) override { return 1; }
+    void beep() override {}
+};
+
+class QuietEditing {
+public:
+    QuietEditing() : mAlerts(qn::setAlertService(&mSilent)), mDialogs(qn_editor::setDialogService(&mCancel)) {}
+    ~QuietEditing() {
+        qn_editor::setDialogService(mDialogs);
+        qn::setAlertService(mAlerts);
+    }
+    QuietEditing(const QuietEditing&) = delete;
+    QuietEditing& operator=(const QuietEditing&) = delete;
+
+private:
+    SilentAlerts mSilent;
+    qn_editor::DialogService mCancel;
+    qn::AlertService* mAlerts;
+    qn_editor::DialogService* mDialogs;
+};
+
 } // namespace
 
 QImage ItemPicture(int palette, int item, double dpr, int size) {
     if (!IsUsableItem(palette, item) || dpr <= 0 || size <= 0) return {};
     qndraw::prepare_engine();
+    QuietEditing quiet;
     const bool dialog = IsDialogItem(palette, item);
     const Stand s = dialogStandIn(palette, item);
     std::string text;
@@ -184,6 +213,7 @@ QImage ItemPicture(int palette, int item, double dpr, int size) {
 int RepresentativeItem(int palette) {
     // Items that read best at icon size where the first item does not.
     switch (palette) {
+    case 3: return 4;   // accents: the vector arrow (item 0 takes accents away)
     case 15: return 3;  // spaces: a wider space
     case 17: return 0;  // alignment
     default: return 0;
