@@ -4,6 +4,7 @@
 #include "app/AppCommands.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
+#include "ui/LUserToolbar.h"
 
 namespace qn_palette {
 
@@ -11,9 +12,14 @@ void InstallPaletteShell() {
     InstallPaletteRows();
     AddFirstStartUpHook([] { RecreateTornOffPalettes(); });
     AddAppCommandHook([](CommandT command, void*) {
-        if (command != cmd_ShowTornOffPalettes) return false;
-        ShowHideTornOffPalettes();
-        return true;
+        switch (command) {
+        case cmd_ShowTornOffPalettes: ShowHideTornOffPalettes(); return true;
+        case cmd_MakeUserToolbar: MakeUserToolbar(); return true;
+        case cmd_ShowUserToolbar:
+            if (LUserToolbar* t = LUserToolbar::Get()) t->ShowHide();
+            return true;
+        default: return false;
+        }
     });
 }
 

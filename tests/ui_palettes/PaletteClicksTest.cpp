@@ -275,3 +275,85 @@ TEST(TearOffRecords, DamagedRecordsMakeNoWindow) {
     EXPECT_EQ(records[0].bounds.topLeft(), QPoint(10, 20));
     EXPECT_EQ(records[1].palette, 21);
 }
+
+// ---- the user toolbar ----
+
+#include "ui/LUserToolbar.h"
+
+TEST_F(PaletteClicks, RegisteredItemsInsertFromTheUserToolbarAsFromThePalette) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    qntest::ProcessEvents();
+    QWidget* strip = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("userToolbarStrip"));
+    ASSERT_NE(strip, nullptr);
+    // Every usable item of every palette, registered with a Command release
+    // on its pop-up cell, then clicked on the strip.  (At most 100 fit: a
+    // few items of each palette, the first, the middle and the last, until
+    // the list is full.)
+    int tried = 0;
+    for (int p = 0; p < kPaletteCount; ++p) {
+        for (int i : {0, ItemCount(p) / 2, ItemCount(p) - 1}) {
+            if (!IsUsableItem(p, i) || UserItems::Shared().Contains(p, i)) continue;
+            if (UserItems::Shared().Count() == kMaxUserItems) {
+                // The list is full: a further registration beeps and adds nothing.
+                const int beeps = alerts.beeps;
+                clickCell(p, i, Qt::ControlModifier);
+                EXPECT_FALSE(UserItems::Shared().Contains(p, i));
+                EXPECT_EQ(alerts.beeps, beeps + 1);
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(p) + "/" + std::to_string(i));
+            clear();
+            clickCell(p, i, Qt::ControlModifier);
+            ASSERT_TRUE(UserItems::Shared().Contains(p, i));
+            EXPECT_EQ(content(), mEmpty);
+            const int n = UserItems::Shared().Count() - 1;
+            QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, UserButtonRect(n).center());
+            EXPECT_EQ(content(), expectedAfter(p, i));
+            ++tried;
+        }
+    }
+    EXPECT_EQ(UserItems::Shared().Count(), tried);
+    // Control-Shift-1 inserts the first item.
+    clear();
+    const UserItem first = *UserItems::Shared().At(0);
+    KeyEvent key;
+    key.character = '1';
+    key.modifiers = kControlKeyBit | kShiftKeyBit;
+    EXPECT_TRUE(bar->HandleKeyPress(key));
+    EXPECT_EQ(content(), expectedAfter(first.palette, first.item));
+    // A key past the items beeps.
+    key.character = 'z';
+    const int beeps = alerts.beeps;
+    if (UserItems::Shared().Count() < 36) {
+        EXPECT_TRUE(bar->HandleKeyPress(key));
+        EXPECT_EQ(alerts.beeps, beeps + 1);
+    }
+}
+
+TEST(UserItemsList, FullDuplicateAndReorder) {
+    UserItems& u = UserItems::Shared();
+    u.Clear();
+    int added = 0;
+    for (int p = 0; p < kPaletteCount && added < kMaxUserItems; ++p)
+        for (int i = 0; i < ItemCount(p) && added < kMaxUserItems; ++i)
+            if (IsUsableItem(p, i) && u.Append(p, i) == AddResult::Added) ++added;
+    EXPECT_EQ(u.Count(), kMaxUserItems);
+    EXPECT_EQ(u.Append(35, 0), AddResult::Full);
+    u.Clear();
+    ASSERT_EQ(u.Append(18, 0), AddResult::Added);
+    ASSERT_EQ(u.Append(18, 1), AddResult::Added);
+    ASSERT_EQ(u.Append(18, 2), AddResult::Added);
+    EXPECT_EQ(u.Append(18, 1), AddResult::Duplicate);
+    // The third onto slot 0 becomes the first; onto its own slot or the next, nothing moves.
+    EXPECT_TRUE(u.Move(2, 0));
+    EXPECT_EQ(u.At(0)->item, 2);
+    EXPECT_FALSE(u.Move(0, 0));
+    EXPECT_FALSE(u.Move(0, 1));
+    EXPECT_FALSE(u.Move(5, 0));
+    EXPECT_FALSE(u.Move(0, 9));
+    EXPECT_EQ(DropSlotAt(0, 3), 0);
+    EXPECT_EQ(DropSlotAt(4 + 34 * 2 + 5, 3), 2);
+    EXPECT_EQ(DropSlotAt(9999, 3), 3);
+    u.Clear();
+}
