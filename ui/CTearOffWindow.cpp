@@ -221,6 +221,19 @@ void CTearOffWindow::DoClose() {
     if (all) CloseAllTornOffPalettes();
 }
 
+bool CTearOffWindow::ObeyCommand(CommandT command, void* ioParam) {
+    if (command == cmd_Close) {
+        DoClose();
+        return true;
+    }
+    return LWindow::ObeyCommand(command, ioParam);
+}
+
+bool CTearOffWindow::AttemptClose() {
+    saveRecords();
+    return true;
+}
+
 CTearOffWindow* TornOffWindow(int palette) {
     for (CTearOffWindow* w : windows())
         if (w->Palette() == palette) return w;

@@ -47,7 +47,12 @@ public:
     // Inserts or registers cell `cell` (a click released on it).
     bool ClickCell(int cell, std::uint16_t modifiers);
 
+    // The close box: the palette is closed and forgotten (with Option held,
+    // every torn-off palette).
     void DoClose() override;
+    bool ObeyCommand(CommandT command, void* ioParam) override;
+    // Quitting: the window goes, its record stays for the next launch.
+    bool AttemptClose() override;
 
 private:
     int mPalette;

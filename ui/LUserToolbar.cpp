@@ -366,9 +366,12 @@ void LUserToolbar::DoClose() {
     CEqPref::sFloatWinState[kFloatUserToolbar] = 0;
 }
 
-bool LUserToolbar::AttemptClose() {
-    DoClose();
-    return false;
+bool LUserToolbar::ObeyCommand(CommandT command, void* ioParam) {
+    if (command == cmd_Close) {
+        DoClose();
+        return true;
+    }
+    return LWindow::ObeyCommand(command, ioParam);
 }
 
 void LUserToolbar::ShowHide() {

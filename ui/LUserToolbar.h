@@ -42,8 +42,10 @@ public:
     void UpdateAll() override {}
     void updateStyleSetPopup() override {}
 
+    // The close box only hides; quitting closes it without a question.
     void DoClose() override;
-    bool AttemptClose() override;
+    bool AttemptClose() override { return true; }
+    bool ObeyCommand(CommandT command, void* ioParam) override;
     // Shows the window when hidden and hides it when shown (its shown flag follows).
     void ShowHide();
 
