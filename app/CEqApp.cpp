@@ -1,4 +1,5 @@
 #include "app/CEqApp.h"
+#include "app/AppCommandHooks.h"
 
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
@@ -133,8 +134,10 @@ void CEqApp::StartUp() {
 
 void CEqApp::StartingUp(bool newDocument) {
     if (!mStartedUp) {
-        // The floating windows belong to the palette code; their commands are
-        // sent here so that it finds them in order once it exists.
+        // The torn-off palettes come back first, then the floating windows,
+        // which belong to the palette code: their commands are sent here so
+        // that it finds them in order.
+        RunFirstStartUpHooks();
         for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeColourWindow,
                            cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
             ProcessCommand(c);
@@ -285,6 +288,7 @@ void CEqApp::SetBatchConvertRunner(std::function<void(LCommander* super)> runner
 }
 
 bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
+    if (RunAppCommandHooks(command, ioParam)) return true;
     if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
         SyncWindowMenu();
         std::size_t k = std::size_t(command - kFirstWindowCommand);

@@ -79,11 +79,16 @@ CEqFrameWnd* CEqFrameWnd::Create(LCommander* super) {
 CEqEdit* CEqFrameWnd::GetEditor() const { return mView ? mView->GetEditor() : nullptr; }
 
 void CEqFrameWnd::MakeMissingPalettePanes() {
+    // With the palettes installed the rows are real and shown; else hidden stand-ins.
+    const PaletteRowMaker& maker = GetPaletteRowMaker();
     for (PaneIDT id : {kFirstPaletteRowPane, kSecondPaletteRowPane}) {
         if (FindPaneByID(id)) continue;
-        auto* view = new LMultiPanelView(SPaneInfo{id, 0, 0, kPaletteRowWidth, kPaletteRowHeight, false, true});
+        const bool real = bool(maker);
+        auto* view = new LMultiPanelView(SPaneInfo{id, 0, 0, kPaletteRowWidth, kPaletteRowHeight, real, true});
         AddSubPane(view);
-        view->AddPanel(new BlankPaletteRow(SPaneInfo{0, 0, 0, kPaletteRowWidth, kPaletteRowHeight, true, true}));
+        const SPaneInfo rowInfo{0, 0, 0, kPaletteRowWidth, kPaletteRowHeight, true, true};
+        LView* row = real ? maker(id, rowInfo) : nullptr;
+        view->AddPanel(row ? row : new BlankPaletteRow(rowInfo));
     }
     if (!FindPaneByID(kPaletteTabsPane))
         AddSubPane(new LTabsControl(SPaneInfo{kPaletteTabsPane, 0, 0, kPaletteRowWidth, kPaletteRowHeight, false, true},
@@ -132,8 +137,19 @@ void CEqFrameWnd::LayoutPanes() {
     QSize size = ContentWidget()->size();
     bool info = CEqPref::sShowCurrentCharInfo != 0 && mInfoValues[0];
     int infoHeight = info ? 5 * kInfoRowHeight + 4 : 0;
-    mScroller->PlaceInSuperFrameAt(0, kTopStrip);
-    mScroller->ResizeFrameTo(size.width(), std::max(40, size.height() - kTopStrip - infoHeight));
+    // Shown palette rows stand between the top strip and the scroller.
+    int rowsBottom = kTopStrip;
+    for (PaneIDT id : {kFirstPaletteRowPane, kSecondPaletteRowPane}) {
+        LPane* rowView = FindPaneByID(id);
+        if (!rowView || !rowView->GetWidget() || rowView->GetWidget()->isHidden()) continue;
+        rowView->PlaceInSuperFrameAt(0, rowsBottom);
+        rowView->ResizeFrameTo(size.width(), kPaletteRowHeight);
+        if (auto* v = dynamic_cast<LMultiPanelView*>(rowView))
+            if (LView* row = v->GetPanel(kPaletteRowPanel)) row->ResizeFrameTo(size.width(), kPaletteRowHeight);
+        rowsBottom += kPaletteRowHeight;
+    }
+    mScroller->PlaceInSuperFrameAt(0, rowsBottom);
+    mScroller->ResizeFrameTo(size.width(), std::max(40, size.height() - rowsBottom - infoHeight));
     int top = size.height() - infoHeight + 2;
     for (std::size_t i = 0; i < 5; ++i) {
         int v = top + int(i) * kInfoRowHeight;

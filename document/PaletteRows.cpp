@@ -4,6 +4,11 @@ namespace {
 
 DocumentToolbars* gToolbars = nullptr;
 
+PaletteRowMaker& rowMaker() {
+    static PaletteRowMaker maker;
+    return maker;
+}
+
 } // namespace
 
 DocumentToolbars* SetDocumentToolbars(DocumentToolbars* toolbars) {
@@ -27,3 +32,11 @@ void RefreshMainToolbar() {
     gToolbars->UpdateAll();
     gToolbars->updateStyleSetPopup();
 }
+
+PaletteRowMaker SetPaletteRowMaker(PaletteRowMaker maker) {
+    PaletteRowMaker previous = std::move(rowMaker());
+    rowMaker() = std::move(maker);
+    return previous;
+}
+
+const PaletteRowMaker& GetPaletteRowMaker() { return rowMaker(); }

@@ -17,6 +17,7 @@
 #include "platform/framework/LView.h"
 
 #include <cstdint>
+#include <functional>
 
 // A mouse-down made up for a palette key: the button's point in the window's
 // content (port) coordinates and in the row's own coordinates, an empty
@@ -52,6 +53,15 @@ public:
     bool DoPopButtonKey(const PaletteMouseDown&) override { return true; }
     void PopUpdateForToolTips(bool, bool) override {}
 };
+
+// What makes the real palette rows: given the palette view's pane ID
+// ('EQPN' or 'EQPs') and the row's pane info, a new row (an LView that is
+// also a PaletteRow).  While none is installed a window gets blank rows and
+// keeps its palette views hidden.
+using PaletteRowMaker = std::function<LView*(PaneIDT view, const SPaneInfo& info)>;
+// Installs the maker (empty: none) and returns the previous one.
+PaletteRowMaker SetPaletteRowMaker(PaletteRowMaker maker);
+const PaletteRowMaker& GetPaletteRowMaker();
 
 class DocumentToolbars {
 public:

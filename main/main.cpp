@@ -10,6 +10,7 @@
 #include "platform/files/DataPaths.h"
 #include "platform/framework/UInstanceChannel.h"
 #include "ui/BatchConvertDialog.h"
+#include "ui/PaletteShell.h"
 
 #include <QApplication>
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
         InstallGhostscriptPdfConverter();
         // Files open as documents in document windows.
         InstallDocumentShell();
+        // Document windows get their palettes.
+        qn_palette::InstallPaletteShell();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);

@@ -1,0 +1,359 @@
+// Every palette cell through real mouse events: a press on the top button
+// opens the pop-up, a click at the cell's centre inserts exactly what the
+// editor's palette entry inserts for (palette, cell) into an empty equation;
+// an empty cell inserts nothing.  The same through torn-off palettes.
+#include <gtest/gtest.h>
+
+#include "document/CEqFrameWnd.h"
+#include "document/CEqView.h"
+#include "actions/CActionMgr.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorServices.h"
+#include "foundation/Alerts.h"
+#include "platform/framework/URegistrar.h"
+#include "tests/QtTestApp.h"
+#include "ui/CPopButtonList.h"
+#include "ui/CTearOffWindow.h"
+#include "ui/PaletteGeometry.h"
+#include "ui/PalettePopup.h"
+#include "ui/UserItems.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+QNTEST_QT_LEAK_SUPPRESSIONS
+
+using namespace qn_palette;
+
+namespace {
+
+// Alerts and beeps counted instead of shown.
+class CountingAlerts : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest&) override {
+        ++alerts;
+        return 1;
+    }
+    void beep() override { ++beeps; }
+    int alerts = 0, beeps = 0;
+};
+
+std::string contentOf(CEqEdit& e) {
+    HString out;
+    e.eq_save_content(out);
+    return std::string(out.c_str(), std::size_t(out.length()));
+}
+
+// What the editor's palette entry leaves in an empty equation.
+std::string expectedAfter(int palette, int item) {
+    auto e = std::make_unique<CEqEdit>();
+    e->ed_calc();
+    e->ed_after_move();
+    if (palette < kFirstSymbolPalette)
+        e->ETemplate(short(palette), short(item));
+    else
+        e->ESymbol(short(palette), short(item));
+    return contentOf(*e);
+}
+
+class PaletteClicks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        static bool registered = [] {
+            RegisterFrameworkClasses();
+            InstallPaletteRows();
+            return true;
+        }();
+        (void)registered;
+        mPrevAlerts = qn::setAlertService(&alerts);
+        w = CEqFrameWnd::Create(nullptr);
+        w->Show();
+        qntest::ProcessEvents();
+        mEmpty = content();
+        // Items that ask first are cancelled, in the window as in the expectation.
+        mPrevDialogs = qn_editor::setDialogService(&mCancel);
+    }
+    void TearDown() override {
+        qn_editor::setDialogService(mPrevDialogs);
+        CloseAllTornOffPalettes();
+        w->DoClose();
+        qntest::ProcessEvents();
+        qn::setAlertService(mPrevAlerts);
+        UserItems::Shared().Clear();
+    }
+    // Back to the empty equation the window started with: every edit undone.
+    void clear() {
+        CEqEdit* e = w->GetEditor();
+        for (int k = 0; k < 1000 && e->m_ActionMgr->Undo(); ++k) {
+        }
+        w->GetView()->UpdateAfterEdit();
+        ASSERT_EQ(content(), mEmpty);
+    }
+    std::string content() { return contentOf(*w->GetEditor()); }
+
+    // Presses top button `palette` of its row and, once the pop-up is up,
+    // clicks at the centre of `cell` with `mods`.
+    void clickCell(int palette, int cell, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        CPopButtonList* row = PaletteRowOf(w, palette);
+        ASSERT_NE(row, nullptr);
+        QWidget* rw = row->GetWidget();
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            PalettePopup* popup = PalettePopup::Current();
+            if (!popup) return;
+            EXPECT_EQ(popup->Palette(), palette);
+            QTest::mouseClick(popup, Qt::LeftButton, mods, popup->CellCentre(cell));
+            clicked = true;
+        });
+        const QRect b = row->ButtonRect(palette % kPalettesPerRow);
+        QTest::mousePress(rw, Qt::LeftButton, Qt::NoModifier, b.center());
+        QTest::mouseRelease(rw, Qt::LeftButton, Qt::NoModifier, b.center());
+        EXPECT_TRUE(clicked);
+    }
+
+    CEqFrameWnd* w = nullptr;
+    std::string mEmpty;
+    CountingAlerts alerts;
+    qn_editor::DialogService mCancel;
+
+private:
+    qn::AlertService* mPrevAlerts = nullptr;
+    qn_editor::DialogService* mPrevDialogs = nullptr;
+};
+
+} // namespace
+
+TEST_F(PaletteClicks, EveryCellOfEveryPopupInsertsWhatTheEditorEntryInserts) {
+    int cells = 0;
+    for (int p = 0; p < kPaletteCount; ++p) {
+        for (int i = 0; i < ItemCount(p); ++i) {
+            SCOPED_TRACE(std::to_string(p) + "/" + std::to_string(i));
+            clear();
+            const std::string before = content();
+            const int beeps = alerts.beeps;
+            clickCell(p, i);
+            if (IsEmptyCell(p, i)) {
+                EXPECT_EQ(content(), before);
+                EXPECT_EQ(alerts.beeps, beeps + 1);
+            } else {
+                EXPECT_EQ(content(), expectedAfter(p, i));
+            }
+            ++cells;
+        }
+    }
+    EXPECT_EQ(cells, 989);
+}
+
+TEST_F(PaletteClicks, FractionCellThenTypingFillsItsSlot) {
+    clear();
+    clickCell(1, 0);
+    ASSERT_NE(content(), "");
+    QTest::keyClick(w->GetView()->GetWidget(), Qt::Key_A);
+    EXPECT_NE(content().find("a"), std::string::npos);
+}
+
+TEST_F(PaletteClicks, ACommandReleaseRegistersTheItemOnceAndInsertsNothing) {
+    clear();
+    const std::string before = content();
+    clickCell(20, 5, Qt::ControlModifier);
+    EXPECT_EQ(content(), before);
+    ASSERT_EQ(UserItems::Shared().Count(), 1);
+    EXPECT_EQ(UserItems::Shared().At(0)->palette, 20);
+    EXPECT_EQ(UserItems::Shared().At(0)->item, 5);
+    // Again: the note that it is there already, nothing added.
+    clickCell(20, 5, Qt::ControlModifier);
+    EXPECT_EQ(UserItems::Shared().Count(), 1);
+    EXPECT_EQ(alerts.alerts, 1);
+}
+
+TEST_F(PaletteClicks, EveryCellOfEveryTornOffPaletteInsertsTheSame) {
+    for (int p = 0; p < kPaletteCount; ++p) {
+        CTearOffWindow* t = TearOffPalette(p, QRect(40, 60, 100, 100));
+        ASSERT_NE(t, nullptr);
+        // Tearing off twice keeps one window.
+        EXPECT_EQ(TearOffPalette(p, QRect(50, 70, 100, 100)), t);
+        QWidget* cells = t->GetSubPanes().at(0)->GetWidget();
+        w->Select();
+        for (int i = 0; i < ItemCount(p); ++i) {
+            SCOPED_TRACE(std::to_string(p) + "/" + std::to_string(i));
+            clear();
+            const std::string before = content();
+            const CellBox b = CellOrigin(p, i);
+            QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(b.left + kCellPitch / 2, b.top + kCellPitch / 2));
+            if (IsEmptyCell(p, i))
+                EXPECT_EQ(content(), before);
+            else
+                EXPECT_EQ(content(), expectedAfter(p, i));
+        }
+    }
+    EXPECT_EQ(TornOffWindows().size(), std::size_t(kPaletteCount));
+}
+
+TEST(PaletteNumbers, OutOfRangeNumbersReachNoEditor) {
+    // From drags and files: checked at the entry, whatever the numbers.
+    for (auto [p, i] : std::vector<std::pair<int, int>>{{-1, 0}, {36, 0}, {0, -1}, {0, 24}, {35, 999}, {32767, 0}}) {
+        EXPECT_FALSE(IsPaletteItem(p, i));
+        EXPECT_FALSE(DoPaletteItem(nullptr, p, i));
+        EXPECT_EQ(UserItems::Shared().Insert(p, i, 0), AddResult::Refused);
+    }
+    // Empty cells are refused by registration as by clicks.
+    int empty = 0;
+    for (int p = 0; p < kPaletteCount; ++p)
+        for (int i = 0; i < ItemCount(p); ++i)
+            if (IsEmptyCell(p, i)) {
+                ++empty;
+                EXPECT_EQ(UserItems::Shared().Insert(p, i, 0), AddResult::Refused) << p << "/" << i;
+            }
+    EXPECT_GT(empty, 0);
+    EXPECT_EQ(UserItems::Shared().Count(), 0);
+}
+
+TEST(PaletteGrid, CellsAreFoundEvery30PixelsToTheLastCell) {
+    for (int p = 0; p < kPaletteCount; ++p) {
+        const Grid g = PaletteGrid(p);
+        for (int i = 0; i < ItemCount(p); ++i) {
+            const CellBox b = CellOrigin(p, i);
+            // Every pixel of the cell's square finds the cell: the top-left and the bottom-right.
+            EXPECT_EQ(CellAt(p, b.left, b.top), i);
+            EXPECT_EQ(CellAt(p, b.left + kCellPitch - 1, b.top + kCellPitch - 1), i);
+        }
+        EXPECT_EQ(CellAt(p, 0, 0), std::nullopt);
+        EXPECT_EQ(CellAt(p, GridWidth(g), 5), std::nullopt);
+        // Grid positions after the last item hold nothing.
+        if (g.columns * g.rows > ItemCount(p)) {
+            const CellBox last = CellOrigin(p, g.columns * g.rows - 1);
+            EXPECT_EQ(CellAt(p, last.left + 5, last.top + 5), std::nullopt);
+        }
+    }
+}
+
+TEST(PaletteButtonDrag, RoundTripAndHostileData) {
+    PaletteButtonDrag d{20, 5, kFromTornOffPalette, kSymbolKind};
+    auto back = DecodePaletteButton(EncodePaletteButton(d));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->palette, 20);
+    EXPECT_EQ(back->item, 5);
+    EXPECT_FALSE(DecodePaletteButton(QByteArray(15, '\0')));
+    EXPECT_FALSE(DecodePaletteButton(QByteArray(17, '\0')));
+    QByteArray bad = EncodePaletteButton({0x7FFF0003, 0x12340002, kFromTornOffPalette, 1});
+    auto low = DecodePaletteButton(bad);
+    ASSERT_TRUE(low);
+    EXPECT_EQ(low->palette, 3); // read as the low 16 bits, then checked where used
+    QByteArray source = EncodePaletteButton({1, 1, 7, 1});
+    EXPECT_FALSE(DecodePaletteButton(source));
+}
+
+TEST(TearOffRecords, DamagedRecordsMakeNoWindow) {
+    std::array<std::uint8_t, 216> t{}, s{};
+    // Record 0: palette 1 at (10,20)-(100,200); record 1: row 19 (out of range);
+    // record 2: empty bounds; a symbol record with a template kind.
+    auto put = [](std::array<std::uint8_t, 216>& a, int r, int top, int left, int bottom, int right, int row1, int kind) {
+        std::uint8_t* p = a.data() + r * 12;
+        int v[4] = {top, left, bottom, right};
+        for (int k = 0; k < 4; ++k) {
+            p[2 * k] = std::uint8_t(v[k] >> 8);
+            p[2 * k + 1] = std::uint8_t(v[k]);
+        }
+        p[8] = std::uint8_t(row1);
+        p[9] = 0;
+        p[10] = std::uint8_t(kind);
+        p[11] = 0;
+    };
+    put(t, 0, 20, 10, 200, 100, 2, kTemplateKind);
+    put(t, 1, 20, 10, 200, 100, 19, kTemplateKind);
+    put(t, 2, 20, 10, 20, 10, 3, kTemplateKind);
+    put(s, 0, 20, 10, 200, 100, 1, kTemplateKind);
+    put(s, 1, 30, 40, 130, 140, 4, kSymbolKind);
+    auto records = ReadTearOffRecords(t, s);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].palette, 1);
+    EXPECT_EQ(records[0].bounds.topLeft(), QPoint(10, 20));
+    EXPECT_EQ(records[1].palette, 21);
+}
+
+// ---- the user toolbar ----
+
+#include "ui/LUserToolbar.h"
+
+TEST_F(PaletteClicks, RegisteredItemsInsertFromTheUserToolbarAsFromThePalette) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    qntest::ProcessEvents();
+    QWidget* strip = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("userToolbarStrip"));
+    ASSERT_NE(strip, nullptr);
+    // Every usable item of every palette, registered with a Command release
+    // on its pop-up cell, then clicked on the strip.  (At most 100 fit: a
+    // few items of each palette, the first, the middle and the last, until
+    // the list is full.)
+    int tried = 0;
+    for (int p = 0; p < kPaletteCount; ++p) {
+        for (int i : {0, ItemCount(p) / 2, ItemCount(p) - 1}) {
+            if (!IsUsableItem(p, i) || UserItems::Shared().Contains(p, i)) continue;
+            if (UserItems::Shared().Count() == kMaxUserItems) {
+                // The list is full: a further registration beeps and adds nothing.
+                const int beeps = alerts.beeps;
+                clickCell(p, i, Qt::ControlModifier);
+                EXPECT_FALSE(UserItems::Shared().Contains(p, i));
+                EXPECT_EQ(alerts.beeps, beeps + 1);
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(p) + "/" + std::to_string(i));
+            clear();
+            clickCell(p, i, Qt::ControlModifier);
+            ASSERT_TRUE(UserItems::Shared().Contains(p, i));
+            EXPECT_EQ(content(), mEmpty);
+            const int n = UserItems::Shared().Count() - 1;
+            QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, UserButtonRect(n).center());
+            EXPECT_EQ(content(), expectedAfter(p, i));
+            ++tried;
+        }
+    }
+    EXPECT_EQ(UserItems::Shared().Count(), tried);
+    // Control-Shift-1 inserts the first item.
+    clear();
+    const UserItem first = *UserItems::Shared().At(0);
+    KeyEvent key;
+    key.character = '1';
+    key.modifiers = kControlKeyBit | kShiftKeyBit;
+    EXPECT_TRUE(bar->HandleKeyPress(key));
+    EXPECT_EQ(content(), expectedAfter(first.palette, first.item));
+    // A key past the items beeps.
+    key.character = 'z';
+    const int beeps = alerts.beeps;
+    if (UserItems::Shared().Count() < 36) {
+        EXPECT_TRUE(bar->HandleKeyPress(key));
+        EXPECT_EQ(alerts.beeps, beeps + 1);
+    }
+}
+
+TEST(UserItemsList, FullDuplicateAndReorder) {
+    UserItems& u = UserItems::Shared();
+    u.Clear();
+    int added = 0;
+    for (int p = 0; p < kPaletteCount && added < kMaxUserItems; ++p)
+        for (int i = 0; i < ItemCount(p) && added < kMaxUserItems; ++i)
+            if (IsUsableItem(p, i) && u.Append(p, i) == AddResult::Added) ++added;
+    EXPECT_EQ(u.Count(), kMaxUserItems);
+    EXPECT_EQ(u.Append(35, 0), AddResult::Full);
+    u.Clear();
+    ASSERT_EQ(u.Append(18, 0), AddResult::Added);
+    ASSERT_EQ(u.Append(18, 1), AddResult::Added);
+    ASSERT_EQ(u.Append(18, 2), AddResult::Added);
+    EXPECT_EQ(u.Append(18, 1), AddResult::Duplicate);
+    // The third onto slot 0 becomes the first; onto its own slot or the next, nothing moves.
+    EXPECT_TRUE(u.Move(2, 0));
+    EXPECT_EQ(u.At(0)->item, 2);
+    EXPECT_FALSE(u.Move(0, 0));
+    EXPECT_FALSE(u.Move(0, 1));
+    EXPECT_FALSE(u.Move(5, 0));
+    EXPECT_FALSE(u.Move(0, 9));
+    EXPECT_EQ(DropSlotAt(0, 3), 0);
+    EXPECT_EQ(DropSlotAt(4 + 34 * 2 + 5, 3), 2);
+    EXPECT_EQ(DropSlotAt(9999, 3), 3);
+    u.Clear();
+}

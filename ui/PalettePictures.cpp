@@ -1,0 +1,335 @@
+#include "ui/PalettePictures.h"
+
+#include "drawing/EquationRenderer.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorPalettes.h"
+#include "editor/EditorServices.h"
+#include "foundation/Alerts.h"
+#include "model/CEqn.h"
+#include "ui/PaletteGeometry.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace qn_palette {
+
+namespace {
+
+// Colours of the pictures.
+const QColor kCellBackground(0xFF, 0xFF, 0xFF);
+const QColor kGridLine(0xD8, 0xD8, 0xD8);
+const QColor kStripBackground(0xE4, 0xE4, 0xE4);
+const QColor kStripGrip(0x9C, 0x9C, 0x9C);
+const QColor kDialogMark(0x50, 0x50, 0x50);
+
+// Display bits of the renderer: control characters (spaces shown) and empty boxes.
+constexpr unsigned kShowControl = 1u << 0;
+constexpr unsigned kShowEmptyBox = 1u << 1;
+
+// An equation of one letter: what accents and scripts are shown on.
+constexpr const char* kLetterBase = "\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r\\B{\\C(x)}\r}\r";
+
+// The view rate pictures are laid out at (per cent at ratio 1).
+constexpr int kPictureRate = 100;
+
+// The item whose picture stands for an item that opens a dialog: the
+// template the dialog's default answer builds.
+struct Stand {
+    int palette, item;
+};
+Stand dialogStandIn(int palette, int item) {
+    using qn_editor::ItemOp;
+    const qn_editor::PaletteItem& it = qn_editor::palette_items(palette)[std::size_t(item)];
+    switch (it.op) {
+    case ItemOp::FenceDialog: return {0, 0};
+    case ItemOp::HorizontalFenceDialog: return {10, 0};
+    case ItemOp::LargeOpDialog: return {8, std::clamp(it.a, 0, 4)};
+    case ItemOp::FrameDialog: return {14, 0};
+    case ItemOp::MatrixDialog: return {13, 0};
+    default: return {palette, item};
+    }
+}
+
+bool accentLike(int palette, int item) {
+    using qn_editor::ItemOp;
+    switch (qn_editor::palette_items(palette)[std::size_t(item)].op) {
+    case ItemOp::Accent:
+    case ItemOp::RemoveAccent:
+    case ItemOp::Through:
+    case ItemOp::Negate:
+    // Scripts read better on a base.
+    case ItemOp::Super:
+    case ItemOp::Sub:
+    case ItemOp::SubSuper:
+    case ItemOp::LSuper:
+    case ItemOp::LSub:
+    case ItemOp::LSubLSuper:
+    case ItemOp::ScriptPreset: return true;
+    default: return false;
+    }
+}
+
+// The QNF text of the equation that an item leaves in an editor that held
+// `start` (empty for an empty equation); empty when nothing changed.
+std::string itemResult(int palette, int item, const char* start) {
+    auto e = std::make_unique<CEqEdit>();
+    if (*start) {
+        CEq* root = e->eq_load(start, 0);
+        if (!root) return {};
+        e->SetContent(root, 1);
+        // The caret after the first node, where an accent takes it.
+        e->ed_clear_selection();
+        e->m_CurrentBox = e->m_Root;
+        e->m_CurrentNode = e->m_Root ? e->m_Root->m_Child : nullptr;
+    } else {
+        e->ed_calc();
+    }
+    e->ed_after_move();
+    const std::string before = e->eq_save_all_text();
+    bool done = false;
+    try {
+        done = palette < kFirstSymbolPalette ? e->ETemplate(short(palette), short(item))
+                                             : e->ESymbol(short(palette), short(item));
+    } catch (...) {
+        return {};
+    }
+    if (!done) return {};
+    std::string after = e->eq_save_all_text();
+    return after == before ? std::string() : after;
+}
+
+QImage surfaceImage(const qn::graphics::Surface& s) {
+    return QImage(s.data(), s.width(), s.height(), s.stride(), QImage::Format_ARGB32_Premultiplied).copy();
+}
+
+// The bounding box of the non-white pixels (the whole image when it is blank).
+QRect inkBounds(const QImage& img) {
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            if (qAlpha(c) > 0 && (qRed(c) < 250 || qGreen(c) < 250 || qBlue(c) < 250)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// While pictures are made the editor works on scratch equations: its notes
+// and beeps are not the user's business, and items that ask first are
+// never asked.
+class SilentAlerts : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest&) override { return 1; }
+    void beep() override {}
+};
+
+class QuietEditing {
+public:
+    QuietEditing() : mAlerts(qn::setAlertService(&mSilent)), mDialogs(qn_editor::setDialogService(&mCancel)) {}
+    ~QuietEditing() {
+        qn_editor::setDialogService(mDialogs);
+        qn::setAlertService(mAlerts);
+    }
+    QuietEditing(const QuietEditing&) = delete;
+    QuietEditing& operator=(const QuietEditing&) = delete;
+
+private:
+    SilentAlerts mSilent;
+    qn_editor::DialogService mCancel;
+    qn::AlertService* mAlerts;
+    qn_editor::DialogService* mDialogs;
+};
+
+} // namespace
+
+QImage ItemPicture(int palette, int item, double dpr, int size) {
+    if (!IsUsableItem(palette, item) || dpr <= 0 || size <= 0) return {};
+    qndraw::prepare_engine();
+    QuietEditing quiet;
+    const bool dialog = IsDialogItem(palette, item);
+    const Stand s = dialogStandIn(palette, item);
+    std::string text;
+    if (!(s.palette == palette && s.item == item && dialog)) {
+        if (accentLike(s.palette, s.item)) text = itemResult(s.palette, s.item, kLetterBase);
+        if (text.empty()) text = itemResult(s.palette, s.item, "");
+    }
+    QImage out(int(std::lround(size * dpr)), int(std::lround(size * dpr)), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    out.setDevicePixelRatio(dpr);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!text.empty()) {
+        std::unique_ptr<CEqn> eq = qndraw::load_equation(text, int(std::lround(kPictureRate * dpr)), nullptr);
+        qndraw::RenderOptions opt;
+        opt.rate = int(std::lround(kPictureRate * dpr));
+        opt.display = kShowControl | kShowEmptyBox;
+        opt.margin = 2;
+        auto surface = eq ? qndraw::render_equation(std::move(eq), opt, nullptr) : nullptr;
+        if (surface && surface->depth() == 32) {
+            QImage img = surfaceImage(*surface);
+            QRect ink = inkBounds(img);
+            if (!ink.isEmpty()) {
+                img = img.copy(ink);
+                const double room = size * dpr;
+                const double scale = std::min({1.0, room / img.width(), room / img.height()});
+                const QSizeF drawn(img.width() * scale / dpr, img.height() * scale / dpr);
+                const QRectF target((size - drawn.width()) / 2.0, (size - drawn.height()) / 2.0, drawn.width(),
+                                    drawn.height());
+                p.drawImage(target, img);
+            }
+        }
+    }
+    if (inkBounds(out.convertToFormat(QImage::Format_ARGB32_Premultiplied)).isEmpty()) {
+        // Items that leave nothing visible (phantoms, an accent's removal):
+        // a dashed box where the item goes.
+        QPen pen(QColor(0x60, 0x60, 0x60));
+        pen.setStyle(Qt::DashLine);
+        pen.setWidthF(1.0);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const double side = size * 0.45;
+        p.drawRect(QRectF((size - side) / 2, (size - side) / 2, side, side));
+    }
+    if (dialog) {
+        // An item that asks first carries an ellipsis in its corner.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDialogMark);
+        for (int k = 0; k < 3; ++k) p.drawEllipse(QPointF(size - 8.5 + 3.0 * k, size - 1.5), 0.9, 0.9);
+    }
+    return out;
+}
+
+int RepresentativeItem(int palette) {
+    // Items that read best at icon size where the first item does not.
+    switch (palette) {
+    case 3: return 4;   // accents: the vector arrow (item 0 takes accents away)
+    case 15: return 3;  // spaces: a wider space
+    case 17: return 0;  // alignment
+    default: return 0;
+    }
+}
+
+PalettePictureSet::PalettePictureSet(double dpr) : mRatio(dpr) {
+    for (int pal = 0; pal < kPaletteCount; ++pal) {
+        const int count = ItemCount(pal);
+        auto& cells = mCells[std::size_t(pal)];
+        cells.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) cells[std::size_t(i)] = ItemPicture(pal, i, dpr, kCellPitch - 2);
+
+        const Grid g = PaletteGrid(pal);
+        const int w = GridWidth(g), h = GridHeight(g);
+        QImage plain(int(std::lround(w * dpr)), int(std::lround(h * dpr)), QImage::Format_ARGB32_Premultiplied);
+        plain.setDevicePixelRatio(dpr);
+        plain.fill(kGridLine);
+        {
+            QPainter p(&plain);
+            for (int i = 0; i < g.columns * g.rows; ++i) {
+                const int c = i % g.columns, r = i / g.columns;
+                const QRect cell(kGridBorder + kCellPitch * c, kGridBorder + kCellPitch * r, kCellPitch - 1,
+                                 kCellPitch - 1);
+                p.fillRect(cell, i < count && !IsEmptyCell(pal, i) ? kCellBackground : kStripBackground);
+                if (i < count && !cells[std::size_t(i)].isNull())
+                    p.drawImage(QPointF(cell.left() + 0.5, cell.top() + 0.5), cells[std::size_t(i)]);
+            }
+        }
+        mPlain[std::size_t(pal)] = plain;
+
+        QImage popup(int(std::lround(w * dpr)), int(std::lround((h + kTearOffStrip) * dpr)),
+                     QImage::Format_ARGB32_Premultiplied);
+        popup.setDevicePixelRatio(dpr);
+        popup.fill(kStripBackground);
+        {
+            QPainter p(&popup);
+            p.drawImage(QPointF(0, 0), plain);
+            // The tear-off strip: a row of grip dots.
+            p.setPen(Qt::NoPen);
+            p.setBrush(kStripGrip);
+            for (int x = 6; x < w - 4; x += 4) p.drawRect(QRectF(x, h + 4.5, 1.5, 1.5));
+        }
+        mPopup[std::size_t(pal)] = popup;
+
+        const int rep = RepresentativeItem(pal);
+        mIcons[std::size_t(pal)] =
+            IsUsableItem(pal, rep) ? ItemPicture(pal, rep, dpr, kIconSize) : QImage();
+    }
+}
+
+QImage PalettePictureSet::Button(int palette, int item) const {
+    if (!IsUsableItem(palette, item)) return {};
+    return ItemPicture(palette, item, mRatio, kUserButtonSize - 4);
+}
+
+namespace {
+std::mutex gSetsMutex;
+std::map<int, std::unique_ptr<PalettePictureSet>>& sets() {
+    static std::map<int, std::unique_ptr<PalettePictureSet>> s;
+    return s;
+}
+int ratioKey(double dpr) { return int(std::lround(dpr * 100)); }
+} // namespace
+
+const PalettePictureSet& PalettePictureSet::ForRatio(double dpr) {
+    if (!(dpr > 0.25 && dpr < 8)) dpr = 1;
+    std::lock_guard<std::mutex> lock(gSetsMutex);
+    auto& slot = sets()[ratioKey(dpr)];
+    if (!slot) slot = std::make_unique<PalettePictureSet>(dpr);
+    return *slot;
+}
+
+void PalettePictureSet::ForgetAll() {
+    std::lock_guard<std::mutex> lock(gSetsMutex);
+    sets().clear();
+}
+
+QImage PopupSheet(double dpr) {
+    const PalettePictureSet& set = PalettePictureSet::ForRatio(dpr);
+    // Six pop-ups to a sheet row, each under its palette number.
+    constexpr int kPerRow = 6, kLabel = 14, kGap = 10;
+    std::vector<int> rowHeights, colWidths(kPerRow, 0);
+    for (int pal = 0; pal < kPaletteCount; ++pal) {
+        const QImage& img = set.Popup(pal);
+        const int w = int(std::lround(img.width() / dpr)), h = int(std::lround(img.height() / dpr));
+        const std::size_t r = std::size_t(pal / kPerRow);
+        if (rowHeights.size() <= r) rowHeights.push_back(0);
+        rowHeights[r] = std::max(rowHeights[r], h + kLabel);
+        colWidths[std::size_t(pal % kPerRow)] = std::max(colWidths[std::size_t(pal % kPerRow)], w);
+    }
+    int width = kGap, height = kGap;
+    for (int w : colWidths) width += w + kGap;
+    for (int h : rowHeights) height += h + kGap + 16;
+    QImage sheet(int(std::lround(width * dpr)), int(std::lround(height * dpr)), QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(dpr);
+    sheet.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter p(&sheet);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    int y = kGap;
+    for (std::size_t r = 0; r < rowHeights.size(); ++r) {
+        int x = kGap;
+        for (int c = 0; c < kPerRow; ++c) {
+            const int pal = int(r) * kPerRow + c;
+            if (pal >= kPaletteCount) break;
+            p.setPen(Qt::black);
+            p.drawText(QPointF(x, y + 11), QString::number(pal));
+            p.drawImage(QPointF(x + 20, y), set.Icon(pal));
+            p.drawImage(QPointF(x, y + kLabel + 16), set.Popup(pal));
+            x += colWidths[std::size_t(c)] + kGap;
+        }
+        y += rowHeights[r] + kGap + 16;
+    }
+    return sheet;
+}
+
+} // namespace qn_palette

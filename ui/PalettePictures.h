@@ -1,0 +1,56 @@
+#pragma once
+// The palettes' pictures, all drawn by the equation engine: every cell shows
+// the equation its palette item inserts into an empty equation (empty slots
+// drawn as slots), every top button a representative item of its palette.
+// Pictures are made at a device pixel ratio (so that they are sharp on
+// high-density screens) the first time they are asked for and kept for the
+// rest of the run.
+#include <QImage>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace qn_palette {
+
+// The equation an item inserts into an empty equation, laid out and drawn
+// at `dpr` and fitted into a square of `size` device-independent pixels
+// (never enlarged); a null image for an empty cell or one that cannot be
+// drawn.
+QImage ItemPicture(int palette, int item, double dpr, int size);
+
+// The pictures of one device pixel ratio.
+class PalettePictureSet {
+public:
+    // The set of this ratio, made on first use (every picture of every
+    // palette) and kept.
+    static const PalettePictureSet& ForRatio(double dpr);
+    // Drops every set (tests that time the first start).
+    static void ForgetAll();
+
+    double Ratio() const { return mRatio; }
+    // The top button's icon of a palette (kIconSize square).
+    const QImage& Icon(int palette) const { return mIcons.at(std::size_t(palette)); }
+    // The plain sub-palette picture: the grid of cells.
+    const QImage& Plain(int palette) const { return mPlain.at(std::size_t(palette)); }
+    // The pop-up picture: the plain picture with the tear-off strip below.
+    const QImage& Popup(int palette) const { return mPopup.at(std::size_t(palette)); }
+    // One cell's picture as a user-toolbar button (kUserButtonSize square).
+    QImage Button(int palette, int item) const;
+
+    explicit PalettePictureSet(double dpr);
+
+private:
+    double mRatio;
+    std::array<QImage, 36> mIcons, mPlain, mPopup;
+    std::array<std::vector<QImage>, 36> mCells;
+};
+
+// The item a palette's top button shows.
+int RepresentativeItem(int palette);
+
+// A sheet of all 36 pop-up pictures side by side in rows, at `dpr`, with the
+// palette number above each (for looking at them and the golden comparison).
+QImage PopupSheet(double dpr);
+
+} // namespace qn_palette
