@@ -14,6 +14,31 @@ bool HotKeyList::Search(const HOTKEY& key, unsigned& index) const {
     return false;
 }
 
+bool HotKeyList::Insert(unsigned i, const HOTKEY& key, PaletteItemRef item, std::string picture) {
+    if (i > m_Keys.size()) return false;
+    m_Keys.insert(m_Keys.begin() + long(i), key);
+    m_Items.insert(m_Items.begin() + long(i), item);
+    m_Pictures.insert(m_Pictures.begin() + long(i), std::move(picture));
+    return true;
+}
+
+bool HotKeyList::Delete(unsigned i) {
+    if (i >= m_Keys.size()) return false;
+    m_Keys.erase(m_Keys.begin() + long(i));
+    m_Items.erase(m_Items.begin() + long(i));
+    m_Pictures.erase(m_Pictures.begin() + long(i));
+    return true;
+}
+
+bool HotKeyList::SearchItem(int32_t palette, int32_t item, unsigned* index) const {
+    for (size_t i = 0; i < m_Items.size(); ++i)
+        if (m_Items[i].palette == palette && m_Items[i].item == item) {
+            if (index) *index = unsigned(i);
+            return true;
+        }
+    return false;
+}
+
 bool MacroList::Search(const HOTKEY& key, unsigned& index) const {
     for (size_t i = 0; i < m_Items.size(); ++i)
         if (m_Items[i].key.modifiers != 0 && m_Items[i].key == key) {

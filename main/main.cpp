@@ -9,6 +9,7 @@
 #include "foundation/Keys.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/UInstanceChannel.h"
+#include "ui/MacroServices.h"
 
 #include <QApplication>
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         CEqApp app;
         // Files open as documents in document windows.
         InstallDocumentShell();
+        // Macro pictures, hot-key entries and macros reach the editor.
+        InstallHotKeyAndMacroServices();
         // A copy's PDF flavour is made through Ghostscript when it joins the clipboard.
         InstallGhostscriptPdfConverter();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);

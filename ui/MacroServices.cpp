@@ -1,0 +1,86 @@
+#include "ui/MacroServices.h"
+
+#include "actions/ActionHooks.h"
+#include "app/AppCommands.h"
+#include "app/ClipFiles.h"
+#include "app/ShellCommands.h"
+#include "app/PrefPictures.h"
+#include "document/PictComments.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorMacros.h"
+#include "editor/EditorServices.h"
+#include "export/EquationPicture.h"
+#include "export/PictFile.h"
+#include "ui/HotKeyLists.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kQnfMarker = "QNCL35##########";
+constexpr std::size_t kMarkerBytes = 16;
+constexpr std::size_t kEndRunBytes = 10;
+constexpr std::size_t kPictFileHeader = 512;
+
+// The QNF text a macro comment carries.
+std::optional<std::string> qnfOfComment(const std::string& comment) {
+    if (comment.size() < kMarkerBytes + kEndRunBytes || comment.compare(0, kMarkerBytes, kQnfMarker) != 0)
+        return std::nullopt;
+    std::string text = DecodeClipText35(comment.substr(kMarkerBytes, comment.size() - kMarkerBytes - kEndRunBytes));
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::string* qnfComment) {
+    if (!node) return std::nullopt;
+    // The node is drawn again from its text, laid out at the editor's rate,
+    // so that the document's own equation is never touched.
+    std::optional<std::string> qnf = qnfComment ? qnfOfComment(*qnfComment) : std::nullopt;
+    if (!qnf) return std::nullopt;
+    std::string error;
+    auto rec = qn::exporter::record_equation(*qnf, eqn.m_ViewRate, false, &error);
+    if (!rec.picture) return std::nullopt;
+    auto r = qn::exporter::pict_from_picture(*rec.picture, {});
+    if (!r.ok() || r.data.size() <= kPictFileHeader) return std::nullopt;
+    std::vector<PicComment> comments;
+    comments.push_back({kPicCommentQnf, *qnfComment});
+    comments.push_back({kPicCommentQnf, qn_editor::baseline_comment(node)});
+    if (!InsertPictComments(r.data, comments)) return std::nullopt;
+    return r.data.substr(kPictFileHeader);
+}
+
+void InstallHotKeyAndMacroServices() {
+    RegisterHotKeyListClasses();
+    SetShellCommand(cmd_HotKeys, [](LCommander* super) { return RunHotKeyDialog(super); });
+    qn_editor::host().nodePicture = &MacroNodePicture;
+    auto& a = qn_actions::hooks();
+    a.userToolbarItem = [](long index) -> std::optional<std::pair<long, long>> {
+        const auto& list = qn_editor::buttonHotKeys();
+        if (index < 0 || unsigned(index) >= list.Count()) return std::nullopt;
+        const qn_editor::PaletteItemRef& r = list.ItemAt(unsigned(index));
+        return std::make_pair(long(r.palette), long(r.item));
+    };
+    a.macroText = [](long index) -> std::optional<std::string> {
+        const auto& list = qn_editor::macroHotKeys();
+        if (index < 0 || unsigned(index) >= list.Count()) return std::nullopt;
+        const std::string& qnf = list.At(unsigned(index)).qnf;
+        if (qnf.empty()) return std::nullopt;
+        return qnf;
+    };
+}
+
+QImage MacroImage(const qn_editor::Macro& macro, int rate) {
+    if (macro.qnf.empty()) return {};
+    return EquationPicture(macro.qnf, rate);
+}
+
+QImage PaletteItemImage(int palette, int item, int rate) {
+    if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
+        return {};
+    auto e = std::make_unique<CEqEdit>();
+    do_info_t info;
+    if (!CEqEdit::Do(e.get(), short(palette), short(item), &info)) return {};
+    return EquationPicture(e->eq_save_all_text(), rate);
+}

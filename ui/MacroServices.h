@@ -1,0 +1,30 @@
+#pragma once
+// What the editor needs from the shell for hot keys and macros: the picture
+// of a laid-out node (the macro picture, drawn by our own drawing code and
+// carrying the QNF text in a comment), the palette item of a palette-button
+// entry and the QNF text of a macro.  Installed once at start.
+#include "editor/EditorHotKeys.h"
+
+#include <QImage>
+
+#include <optional>
+#include <string>
+
+class CEq;
+class CEqEdit;
+
+// The macro picture of `node` laid out by `eqn` at its view rate: the QNF
+// comment (when given) and the baseline comment first, then the drawing.
+// The stored picture bytes (no file header); none when it cannot be made.
+std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::string* qnfComment);
+
+// Sets the editor's picture service and the insert hooks of palette-button
+// entries and macros.
+void InstallHotKeyAndMacroServices();
+
+// A macro's equation drawn at `rate` per cent (from its QNF text); null
+// when it cannot be drawn.
+QImage MacroImage(const qn_editor::Macro& macro, int rate = 100);
+// A palette item drawn by the engine: the item inserted into an empty
+// equation, laid out and drawn at `rate` per cent; null for an unknown item.
+QImage PaletteItemImage(int palette, int item, int rate = 100);
