@@ -68,11 +68,26 @@ std::vector<unsigned char>& hotKeyCodes() {
     return codes;
 }
 
+std::vector<KeyCodeCharacter>& keyCodeMap() {
+    static std::vector<KeyCodeCharacter> map;
+    return map;
+}
+
 bool get_hotkey(const EventRecord* ev, HOTKEY& out) {
     if (!ev) return false;
     uint32_t mods = ev->modifiers & 0x1B00u;
     if (mods == 0) return false;
     unsigned char code = static_cast<unsigned char>((ev->message >> 8) & 0xFF);
+    if (!keyCodeMap().empty()) {
+        for (const KeyCodeCharacter& k : keyCodeMap())
+            if (k.keyCode == code) {
+                out.modifiers = mods;
+                out.keyCode = code;
+                out.charCode = k.character;
+                return true;
+            }
+        return false;
+    }
     const auto& known = hotKeyCodes();
     if (!known.empty() && std::find(known.begin(), known.end(), code) == known.end()) return false;
     out.modifiers = mods;

@@ -102,6 +102,15 @@ std::vector<unsigned char>& menuCommandKeys();
 // Key codes the key-code map knows; a key event outside it makes no hot key.
 // Empty: every key code is known.
 std::vector<unsigned char>& hotKeyCodes();
+// One entry of the key-code map: a key code and the character shown for it.
+struct KeyCodeCharacter {
+    unsigned char keyCode;
+    unsigned char character;
+};
+// The key-code map.  When it has entries, a hot key's character is the one
+// of the first entry with its key code and a key code without an entry makes
+// no hot key; empty, the character typed is kept.
+std::vector<KeyCodeCharacter>& keyCodeMap();
 // A hot key from a key event: false without any of Command, Shift, Option
 // and Control, or for a key code the map does not know.
 bool get_hotkey(const EventRecord* event, HOTKEY& out);

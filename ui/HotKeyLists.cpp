@@ -13,6 +13,7 @@
 #include "ui/MacroServices.h"
 
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ constexpr int kCellInset = 2;
 constexpr int kLeftInset = 4;
 constexpr int kNarrowHotKey = 65;
 constexpr int kPictureGap = 68;
+// The rows' pictures are drawn at twice the normal size.
+constexpr int kListPictureRate = 200;
 constexpr ResIDT kHotKeyDialogLayout = 1100;
 constexpr MessageT kDoneMessage = 900;
 constexpr MessageT kCancelMessage = 901;
@@ -128,6 +131,7 @@ std::string HotKeyLabel(const HOTKEY& key) {
 
 HotKeyListPane::HotKeyListPane(const SPaneInfo& info, LCommander* super, HotKeyListKind kind)
     : LPane(info), LCommander(super), mKind(kind) {
+    if (QWidget* w = GetWidget()) w->setFocusPolicy(Qt::StrongFocus);
     Rebuild();
     if (CountRows() > 0) mView.selected = 0;
 }
@@ -148,10 +152,10 @@ void HotKeyListPane::Rebuild() {
     mPictures.assign(std::size_t(CountRows()), QImage());
     for (int row = 0; row < CountRows(); ++row) {
         if (mKind == HotKeyListKind::Macros)
-            mPictures[std::size_t(row)] = MacroImage(qn_editor::macroHotKeys().At(unsigned(row)));
+            mPictures[std::size_t(row)] = MacroImage(qn_editor::macroHotKeys().At(unsigned(row)), kListPictureRate);
         else {
             const qn_editor::PaletteItemRef r = qn_editor::buttonHotKeys().ItemAt(unsigned(row));
-            mPictures[std::size_t(row)] = PaletteItemImage(r.palette, r.item);
+            mPictures[std::size_t(row)] = PaletteItemImage(r.palette, r.item, kListPictureRate);
         }
     }
     syncView();
@@ -175,6 +179,7 @@ void HotKeyListPane::SelectRow(int row) {
 void HotKeyListPane::FinishCreateSelf() {
     syncView();
     SwitchTarget(this);
+    if (QWidget* w = GetWidget()) w->setFocus(Qt::OtherFocusReason);
 }
 
 void HotKeyListPane::DrawSelf(QPainter& p) {
@@ -210,6 +215,7 @@ void HotKeyListPane::DrawSelf(QPainter& p) {
 void HotKeyListPane::ClickSelf(const SMouseDownEvent& e) {
     syncView();
     SwitchTarget(this);
+    if (QWidget* w = GetWidget()) w->setFocus(Qt::MouseFocusReason);
     const int row = mView.top + e.v / rowHeight();
     if (row < mView.rows) SelectRow(row);
 }

@@ -11,7 +11,9 @@
 #include "editor/EditorServices.h"
 #include "export/EquationPicture.h"
 #include "export/PictFile.h"
+#include "platform/framework/LWindow.h"
 #include "ui/HotKeyLists.h"
+#include "ui/KeyCodeMap.h"
 
 #include <memory>
 
@@ -33,6 +35,12 @@ std::optional<std::string> qnfOfComment(const std::string& comment) {
 
 } // namespace
 
+std::string WithoutModifiedMark(std::string title) {
+    static const std::string kMark = "[*]";
+    for (std::size_t at; (at = title.find(kMark)) != std::string::npos;) title.erase(at, kMark.size());
+    return title;
+}
+
 std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::string* qnfComment) {
     if (!node) return std::nullopt;
     // The node is drawn again from its text, laid out at the editor's rate,
@@ -53,8 +61,21 @@ std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::
 
 void InstallHotKeyAndMacroServices() {
     RegisterHotKeyListClasses();
+    qn_editor::keyCodeMap() = FactoryKeyCodeMap();
     SetShellCommand(cmd_HotKeys, [](LCommander* super) { return RunHotKeyDialog(super); });
     qn_editor::host().nodePicture = &MacroNodePicture;
+    // A new macro is named after the front window's title as the user sees
+    // it: without the window system's modified-mark placeholder.
+    auto& h = qn_editor::host();
+    h.frontWindowTitle = [previous = h.frontWindowTitle]() -> std::optional<std::string> {
+        std::optional<std::string> title;
+        if (previous)
+            title = previous();
+        else if (LWindow* w = LWindow::FrontRegularWindow())
+            title = w->GetDescriptor();
+        if (!title) return title;
+        return WithoutModifiedMark(*title);
+    };
     auto& a = qn_actions::hooks();
     a.userToolbarItem = [](long index) -> std::optional<std::pair<long, long>> {
         const auto& list = qn_editor::buttonHotKeys();

@@ -18,6 +18,9 @@ class CEqEdit;
 // The stored picture bytes (no file header); none when it cannot be made.
 std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::string* qnfComment);
 
+// A window title without the window system's modified-mark placeholder "[*]".
+std::string WithoutModifiedMark(std::string title);
+
 // Sets the editor's picture service and the insert hooks of palette-button
 // entries and macros.
 void InstallHotKeyAndMacroServices();

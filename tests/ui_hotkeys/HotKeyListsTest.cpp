@@ -7,6 +7,7 @@
 #include "foundation/Keys.h"
 #include "tests/QtTestApp.h"
 #include "ui/HotKeyLists.h"
+#include "ui/KeyCodeMap.h"
 #include "ui/MacroServices.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,41 @@ TEST(HotKeyListPane, RowsFollowTheListsAndKeysAssign) {
     EXPECT_EQ(qn_editor::buttonHotKeys().At(1).modifiers, unsigned(kCmdKeyBit | kShiftKeyBit));
     EXPECT_EQ(alerts.shown, 0);
     qn_editor::buttonHotKeys().Clear();
+}
+
+TEST(KeyCodeMap, StoredMapAndTheCharacterShown) {
+    const std::vector<qn_editor::KeyCodeCharacter> map = {{0x2E, 'M'}, {0x2E, 'X'}, {0x12, '1'}};
+    const std::vector<unsigned char> bytes = MakeKeyCodeMap(map);
+    ASSERT_EQ(bytes.size(), 4u + 3 * 8);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 6),
+              (std::vector<unsigned char>{0, 0, 0, 3, 0x2E, 'M'}));
+    auto back = ReadKeyCodeMap(bytes.data(), bytes.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), 3u);
+    // A length other than 4 + 8 n is refused whole, also for a count that would wrap.
+    EXPECT_FALSE(ReadKeyCodeMap(bytes.data(), bytes.size() - 1));
+    EXPECT_FALSE(ReadKeyCodeMap(bytes.data(), 3));
+    std::vector<unsigned char> huge = bytes;
+    huge[0] = 0x20;
+    EXPECT_FALSE(ReadKeyCodeMap(huge.data(), huge.size()));
+
+    auto hot = [](unsigned code, unsigned char c, std::uint16_t mods, HOTKEY& out) {
+        const EventRecord e = ed_key_event(code, c, mods);
+        return qn_editor::get_hotkey(&e, out);
+    };
+    auto saved = qn_editor::keyCodeMap();
+    qn_editor::keyCodeMap() = *back;
+    HOTKEY k;
+    // The first entry of a key code gives its character, whatever was typed.
+    ASSERT_TRUE(hot(0x2E, 'm', kCmdKeyBit | kAlphaLockBit, k));
+    EXPECT_EQ(k.charCode, 'M');
+    EXPECT_EQ(k.modifiers, unsigned(kCmdKeyBit)); // Caps Lock is never kept
+    EXPECT_FALSE(hot(0x00, 'a', kCmdKeyBit, k)); // not in the map
+    EXPECT_TRUE(hot(0x12, '1', kShiftKeyBit, k)); // Shift alone is enough
+    EXPECT_FALSE(hot(0x12, '1', kAlphaLockBit, k));
+    qn_editor::keyCodeMap() = FactoryKeyCodeMap();
+    EXPECT_TRUE(hot(kVKDelete, 8, kShiftKeyBit, k));
+    EXPECT_TRUE(hot(0x00, 'a', kCmdKeyBit, k));
+    EXPECT_EQ(k.charCode, 'A');
+    qn_editor::keyCodeMap() = saved;
 }

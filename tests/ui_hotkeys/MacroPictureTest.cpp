@@ -85,3 +85,9 @@ TEST(MacroPicture, PaletteEntriesInsertTheirItem) {
     EXPECT_TRUE(PaletteItemImage(1, 10000).isNull());
     qn_editor::buttonHotKeys().Clear();
 }
+
+TEST(MacroPicture, NamesComeFromTheTitleAsShown) {
+    EXPECT_EQ(WithoutModifiedMark("Untitled[*]"), "Untitled");
+    EXPECT_EQ(WithoutModifiedMark("a[*]b[*]"), "ab");
+    EXPECT_EQ(WithoutModifiedMark("Sum"), "Sum");
+}
