@@ -323,6 +323,10 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
         outEnabled = true;
         return;
     }
+    if (command != cmd_HotKeys && FindShellCommand(command)) {
+        outEnabled = true;
+        return;
+    }
     switch (command) {
     case cmd_HotKeys:
         outEnabled = FindShellCommand(command) && LWindow::FrontRegularWindow() != nullptr &&

@@ -14,6 +14,7 @@
 #include "platform/framework/LWindow.h"
 #include "ui/HotKeyLists.h"
 #include "ui/KeyCodeMap.h"
+#include "ui/MacroWindow.h"
 
 #include <memory>
 
@@ -61,6 +62,8 @@ std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::
 
 void InstallHotKeyAndMacroServices() {
     RegisterHotKeyListClasses();
+    RegisterMacroWindowClasses();
+    SetShellCommand(cmd_ShowMacroWindow, [](LCommander* super) { return ToggleMacroWindow(super); });
     qn_editor::keyCodeMap() = FactoryKeyCodeMap();
     SetShellCommand(cmd_HotKeys, [](LCommander* super) { return RunHotKeyDialog(super); });
     qn_editor::host().nodePicture = &MacroNodePicture;

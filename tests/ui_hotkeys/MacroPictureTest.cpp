@@ -9,6 +9,7 @@
 #include "actions/ActionHooks.h"
 #include "tests/QtTestApp.h"
 #include "ui/MacroServices.h"
+#include "ui/MacroWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,22 @@ TEST(MacroPicture, NamesComeFromTheTitleAsShown) {
     EXPECT_EQ(WithoutModifiedMark("Untitled[*]"), "Untitled");
     EXPECT_EQ(WithoutModifiedMark("a[*]b[*]"), "ab");
     EXPECT_EQ(WithoutModifiedMark("Sum"), "Sum");
+}
+
+TEST(MacroPicture, AnEquationTextBecomesAMacro) {
+    qntest::QtApp();
+    qndraw::prepare_engine();
+    auto& h = qn_editor::host();
+    auto savedTitle = h.frontWindowTitle;
+    // The window system's title, with its modified mark.
+    h.frontWindowTitle = [] { return std::optional<std::string>("Doc[*]"); };
+    InstallHotKeyAndMacroServices();
+    qn_editor::macroHotKeys().Clear();
+    ASSERT_TRUE(AddMacroFromText("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r\\B{\\C(z)}\r}\r"));
+    ASSERT_EQ(qn_editor::macroHotKeys().Count(), 1u);
+    EXPECT_EQ(qn_editor::macroHotKeys().At(0).name, "Doc-1");
+    EXPECT_NE(qn_editor::macroHotKeys().At(0).qnf.find("\\C(z)"), std::string::npos);
+    EXPECT_FALSE(AddMacroFromText("\\CONTENT{"));
+    qn_editor::macroHotKeys().Clear();
+    h.frontWindowTitle = savedTitle;
 }
