@@ -3,6 +3,7 @@
 #include "actions/ActionHooks.h"
 #include "app/AppCommands.h"
 #include "app/ClipFiles.h"
+#include "app/HotKeyFile.h"
 #include "app/ShellCommands.h"
 #include "app/PrefPictures.h"
 #include "document/PictComments.h"
@@ -24,6 +25,8 @@ constexpr const char* kQnfMarker = "QNCL35##########";
 constexpr std::size_t kMarkerBytes = 16;
 constexpr std::size_t kEndRunBytes = 10;
 constexpr std::size_t kPictFileHeader = 512;
+// Button pictures are drawn at the equation's normal size.
+constexpr int kButtonPictureRate = 100;
 
 // The QNF text a macro comment carries.
 std::optional<std::string> qnfOfComment(const std::string& comment) {
@@ -100,11 +103,41 @@ QImage MacroImage(const qn_editor::Macro& macro, int rate) {
     return EquationPicture(macro.qnf, rate);
 }
 
-QImage PaletteItemImage(int palette, int item, int rate) {
+namespace {
+
+// The QNF text of a palette item inserted into an empty equation.
+std::optional<std::string> paletteItemText(int palette, int item) {
     if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
-        return {};
+        return std::nullopt;
     auto e = std::make_unique<CEqEdit>();
     do_info_t info;
-    if (!CEqEdit::Do(e.get(), short(palette), short(item), &info)) return {};
-    return EquationPicture(e->eq_save_all_text(), rate);
+    if (!CEqEdit::Do(e.get(), short(palette), short(item), &info)) return std::nullopt;
+    return e->eq_save_all_text();
+}
+
+} // namespace
+
+QImage PaletteItemImage(int palette, int item, int rate) {
+    const std::optional<std::string> qnf = paletteItemText(palette, item);
+    return qnf ? EquationPicture(*qnf, rate) : QImage();
+}
+
+std::optional<std::string> PaletteItemPicture(int palette, int item) {
+    const std::optional<std::string> qnf = paletteItemText(palette, item);
+    if (!qnf) return std::nullopt;
+    std::string error;
+    auto rec = qn::exporter::record_equation(*qnf, kButtonPictureRate, false, &error);
+    if (!rec.picture) return std::nullopt;
+    auto r = qn::exporter::pict_from_picture(*rec.picture, {});
+    if (!r.ok() || r.data.size() <= kPictFileHeader) return std::nullopt;
+    return r.data.substr(kPictFileHeader);
+}
+
+bool RegisterPaletteShortcut(int palette, int item) {
+    auto& list = qn_editor::buttonHotKeys();
+    if (list.Count() >= kMaxHotKeyEntries || list.SearchItem(palette, item)) return false;
+    std::optional<std::string> picture = PaletteItemPicture(palette, item);
+    if (!picture) return false;
+    list.Append(HOTKEY{}, {palette, item}, std::move(*picture));
+    return true;
 }

@@ -28,6 +28,15 @@ void InstallHotKeyAndMacroServices();
 // A macro's equation drawn at `rate` per cent (from its QNF text); null
 // when it cannot be drawn.
 QImage MacroImage(const qn_editor::Macro& macro, int rate = 100);
+// The stored picture of a palette item: the item inserted into an empty
+// equation and recorded by our drawing code (picture bytes without a file
+// header); none for an unknown item.
+std::optional<std::string> PaletteItemPicture(int palette, int item);
+// Adds a palette item to the palette-button list (the user item toolbar),
+// without a hot key and with its picture.  False for an unknown item, an item
+// the list has already and when the list is full.
+bool RegisterPaletteShortcut(int palette, int item);
+
 // A palette item drawn by the engine: the item inserted into an empty
 // equation, laid out and drawn at `rate` per cent; null for an unknown item.
 QImage PaletteItemImage(int palette, int item, int rate = 100);

@@ -6,6 +6,7 @@
 #include "app/ClipFiles.h"
 #include "app/UserLists.h"
 #include "editor/EditorMacros.h"
+#include "foundation/Alerts.h"
 
 #include <gtest/gtest.h>
 
@@ -278,5 +279,41 @@ TEST(UserLists, HotKeysAndMacrosSurviveARestart) {
     EXPECT_TRUE(fs::exists(t.path / "UserItem Toolbar2.pref"));
     EXPECT_TRUE(fs::exists(t.path / "Clips" / "Default" / "T-1"));
     qn_editor::buttonHotKeys().Clear();
+    qn_editor::macroHotKeys().Clear();
+}
+
+namespace {
+class CountingAlerts : public qn::AlertService {
+public:
+    CountingAlerts() : m_Previous(qn::setAlertService(this)) {}
+    ~CountingAlerts() override { qn::setAlertService(m_Previous); }
+    short showAlert(const qn::AlertRequest&) override {
+        ++shown;
+        return 1;
+    }
+    int shown = 0;
+
+private:
+    qn::AlertService* m_Previous;
+};
+} // namespace
+
+TEST(UserLists, ADamagedHotKeyFileGivesNoHotKeysAndAMessage) {
+    TempFolder t;
+    CountingAlerts alerts;
+    writeFile(t.path / "UserItem Toolbar2.pref", "QNRSRC\r\n but cut short");
+    qn_editor::buttonHotKeys().Clear();
+    qn_editor::buttonHotKeys().Append(HOTKEY{0x0100, 0x2E, 'M'}, {20, 5}, "pic");
+    LoadUserLists(t.path);
+    EXPECT_EQ(qn_editor::buttonHotKeys().Count(), 0u);
+    EXPECT_EQ(alerts.shown, 1);
+    // No file at all: no message.
+    fs::remove(t.path / "UserItem Toolbar2.pref");
+    LoadUserLists(t.path);
+    EXPECT_EQ(alerts.shown, 1);
+    // The next quit writes a sound file again.
+    ASSERT_TRUE(SaveUserLists(t.path));
+    LoadUserLists(t.path);
+    EXPECT_EQ(alerts.shown, 1);
     qn_editor::macroHotKeys().Clear();
 }

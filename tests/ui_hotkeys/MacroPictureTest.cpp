@@ -110,3 +110,20 @@ TEST(MacroPicture, AnEquationTextBecomesAMacro) {
     qn_editor::macroHotKeys().Clear();
     h.frontWindowTitle = savedTitle;
 }
+
+TEST(MacroPicture, PaletteItemsJoinTheButtonListOnce) {
+    qntest::QtApp();
+    qndraw::prepare_engine();
+    qn_editor::buttonHotKeys().Clear();
+    int item = -1;
+    for (int i = 0; i < CEqEdit::ed_palette_item_count(1) && item < 0; ++i)
+        if (PaletteItemPicture(1, i)) item = i;
+    ASSERT_GE(item, 0);
+    ASSERT_TRUE(RegisterPaletteShortcut(1, item));
+    EXPECT_FALSE(RegisterPaletteShortcut(1, item)); // already there
+    EXPECT_FALSE(RegisterPaletteShortcut(99, 0));
+    ASSERT_EQ(qn_editor::buttonHotKeys().Count(), 1u);
+    EXPECT_EQ(qn_editor::buttonHotKeys().At(0).modifiers, 0u);
+    EXPECT_GT(qn_editor::buttonHotKeys().PictureAt(0).size(), 10u);
+    qn_editor::buttonHotKeys().Clear();
+}
