@@ -9,6 +9,7 @@
 #include "app/CPref.h"
 #include "app/CStyleSetManager.h"
 #include "app/DocumentFactory.h"
+#include "app/ShellCommands.h"
 #include "app/StyleSetTarget.h"
 #include "app/SuspendWork.h"
 #include "app/UpdateCheck.h"
@@ -300,6 +301,13 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
         if (address.size() >= kMinWebAddressLength) LaunchURL(address.c_str(), long(address.size()));
         return true;
     }
+    if (command == cmd_HotKeys) {
+        // Without a front document window nothing happens.
+        const ShellCommandHandler* run = FindShellCommand(command);
+        if (run && LWindow::FrontRegularWindow()) (*run)(this);
+        return true;
+    }
+    if (const ShellCommandHandler* run = FindShellCommand(command)) return (*run)(this);
     switch (command) {
     case cmd_Preferences:
     case cmd_PreferencesAlt: DoPreferences(); return true;
@@ -334,7 +342,15 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
         outEnabled = true;
         return;
     }
+    if (command != cmd_HotKeys && FindShellCommand(command)) {
+        outEnabled = true;
+        return;
+    }
     switch (command) {
+    case cmd_HotKeys:
+        outEnabled = FindShellCommand(command) && LWindow::FrontRegularWindow() != nullptr &&
+                     !LWindow::FrontModalWindow();
+        return;
     case cmd_Preferences:
     case cmd_PreferencesAlt:
         outEnabled = LWindow::FrontRegularWindow() != nullptr && !LWindow::FrontModalWindow();

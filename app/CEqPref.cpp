@@ -1,4 +1,6 @@
 #include "app/CEqPref.h"
+#include "app/UserDataFolder.h"
+#include "app/UserLists.h"
 
 #include "foundation/Alerts.h"
 #include "foundation/HUnit.h"
@@ -306,6 +308,8 @@ CEqPref::CEqPref(const fs::path& folder)
     sNewWinLocation = Rect{0, 0, 0, 0};
     Open_Preference();
     Read_Preference();
+    // The palette-button hot keys and the macros have their own storage.
+    LoadUserLists(g_qnUserDataPath);
     mLastWritten = SettingsImage();
     sNumberOfUndoRedo = 999;
     sPrefWinTab = 1;
@@ -313,7 +317,10 @@ CEqPref::CEqPref(const fs::path& folder)
     sShowNewerFormatAlert = 1;
 }
 
-CEqPref::~CEqPref() { Write_Preference(); }
+CEqPref::~CEqPref() {
+    SaveUserLists(g_qnUserDataPath);
+    Write_Preference();
+}
 
 void CEqPref::SetFactorySettings() {
     for (const Row& r : rows()) r.read(nullptr);

@@ -11,6 +11,7 @@
 #include "platform/framework/UInstanceChannel.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/PaletteShell.h"
+#include "ui/MacroServices.h"
 
 #include <QApplication>
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
         InstallDocumentShell();
         // Document windows get their palettes.
         qn_palette::InstallPaletteShell();
+        // Macro pictures, hot-key entries and macros reach the editor.
+        InstallHotKeyAndMacroServices();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);

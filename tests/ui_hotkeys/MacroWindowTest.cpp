@@ -1,0 +1,180 @@
+// The macro window: its grid arithmetic, renaming, moving and deleting
+// macros, the window built from its layout, and drag data that names
+// macros only within range and equations only by this run's token.
+#include "app/AppClassRegistry.h"
+#include "document/DocumentClasses.h"
+#include "document/DragData.h"
+#include "editor/EditorHotKeys.h"
+#include "foundation/Alerts.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/UScrap.h"
+#include "tests/QtTestApp.h"
+#include "ui/MacroGrid.h"
+#include "ui/MacroServices.h"
+#include "ui/MacroWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+
+namespace {
+
+class AnsweringAlerts : public qn::AlertService {
+public:
+    AnsweringAlerts() : m_Previous(qn::setAlertService(this)) {}
+    ~AnsweringAlerts() override { qn::setAlertService(m_Previous); }
+    short showAlert(const qn::AlertRequest&) override {
+        ++shown;
+        return answer;
+    }
+    short answer = 1;
+    int shown = 0;
+
+private:
+    qn::AlertService* m_Previous;
+};
+
+qn_editor::Macro macro(const std::string& name, const std::string& qnf = "\\B{\\C(x)}") {
+    qn_editor::Macro m;
+    m.name = name;
+    m.qnf = qnf;
+    m.picture = std::string("\x00\x20\x00\x00\x00\x00\x01\x90\x02\x00", 10);
+    return m;
+}
+
+void fill(std::initializer_list<const char*> names) {
+    qn_editor::macroHotKeys().Clear();
+    for (const char* n : names) qn_editor::macroHotKeys().Append(macro(n));
+}
+
+} // namespace
+
+TEST(MacroGrid, CellsColumnsAndWidthSnapping) {
+    const MacroGridShape s = MacroGridFor(330, 7);
+    EXPECT_EQ(s.columns, 3);
+    EXPECT_EQ(s.rows, 3);
+    EXPECT_EQ(MacroGridFor(330, 0).rows, 0);
+    EXPECT_EQ(MacroGridFor(50, 2).columns, 1);
+    EXPECT_EQ(SnapMacroWidthChange(60), 110);
+    EXPECT_EQ(SnapMacroWidthChange(40), 0);
+    EXPECT_EQ(SnapMacroWidthChange(-60), 0);
+    EXPECT_EQ(SnapMacroWidthChange(-170), -110);
+    EXPECT_EQ(SnapMacroWidthChange(220), 220);
+}
+
+TEST(MacroGrid, NamesCountAndListOperations) {
+    auto width = [](const std::string&) { return 10; };
+    int reached = 0;
+    EXPECT_EQ(FitMacroName("abcdefgh", 50, width, &reached), "abcd...");
+    EXPECT_EQ(reached, 50);
+    EXPECT_EQ(FitMacroName("abc", 50, width), "abc");
+    EXPECT_EQ(FitMacroName("\xC3\xA9\xC3\xA9\xC3\xA9", 25, width), "\xC3\xA9\xC3\xA9...");
+    EXPECT_EQ(MacroCountText(0, "macro", "macros"), "0 macro");
+    EXPECT_EQ(MacroCountText(1, "macro", "macros"), "1 macro");
+    EXPECT_EQ(MacroCountText(2, "macro", "macros"), "2 macros");
+
+    fill({"A", "B", "C"});
+    auto& list = qn_editor::macroHotKeys();
+    EXPECT_EQ(RenameMacro(list, 0, "A"), RenameResult::Unchanged);
+    EXPECT_EQ(RenameMacro(list, 0, "B"), RenameResult::Duplicate);
+    EXPECT_EQ(RenameMacro(list, 0, ""), RenameResult::Empty);
+    EXPECT_EQ(RenameMacro(list, 0, std::string("a\0b", 3)), RenameResult::Unusable);
+    EXPECT_EQ(RenameMacro(list, 0, std::string(256, 'n')), RenameResult::Unusable);
+    EXPECT_EQ(RenameMacro(list, 9, "Z"), RenameResult::NoMacro);
+    EXPECT_EQ(RenameMacro(list, 0, "../x"), RenameResult::Renamed);
+    EXPECT_EQ(list.At(0).name, "../x");
+    EXPECT_FALSE(MoveMacro(list, 0, true));
+    EXPECT_TRUE(MoveMacro(list, 0, false));
+    EXPECT_EQ(list.At(0).name, "B");
+    EXPECT_EQ(list.At(1).name, "../x");
+    EXPECT_FALSE(MoveMacro(list, 2, false));
+    list.Clear();
+}
+
+TEST(MacroDragData, RangeCheckedItemsAndTokens) {
+    qntest::QtApp();
+    fill({"A", "B"});
+    std::unique_ptr<QMimeData> d(MakeMacroDragData(1));
+    ASSERT_TRUE(d);
+    auto index = MacroOfDragItem(*d);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(*index, 1u);
+    // The handed-out picture's frame is a quarter of the stored one.
+    const QByteArray pict = d->data(QString::fromStdString(MimeTypeForFlavor(qn_fourcc("PICT"))));
+    ASSERT_EQ(pict.size(), 512 + 10);
+    EXPECT_EQ(std::uint8_t(pict[512 + 6]), 0x00);
+    EXPECT_EQ(std::uint8_t(pict[512 + 7]), 0x64); // 400 / 4
+    EXPECT_FALSE(MakeMacroDragData(2));
+    // Items that name no macro.
+    QMimeData forged;
+    const QString qncp = QString::fromStdString(MimeTypeForFlavor(qn_fourcc("qncp")));
+    forged.setData(qncp, QByteArray("\x05\x00\x00\x00", 4));
+    EXPECT_FALSE(MacroOfDragItem(forged));
+    forged.setData(qncp, QByteArray("\x01\x00\x00", 3));
+    EXPECT_FALSE(MacroOfDragItem(forged));
+    forged.setData(qncp, QByteArray("\xFF\xFF\xFF\xFF", 4));
+    EXPECT_FALSE(MacroOfDragItem(forged));
+    // An equation drag whose token this run did not hand out is no drag of ours.
+    QMimeData equation;
+    equation.setData(QString::fromStdString(DragTokenMime()), QByteArray("guessed-token"));
+    EXPECT_FALSE(IsOwnEquationDrag(equation));
+    qn_editor::macroHotKeys().Clear();
+}
+
+TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
+    qntest::QtApp();
+    RegisterAppClasses();
+    RegisterDocumentClasses();
+    InstallHotKeyAndMacroServices();
+    AnsweringAlerts alerts;
+    fill({"A", "B", "C"});
+    CMathClipWindow* w = MacroWindow(true);
+    ASSERT_NE(w, nullptr);
+    CClipWindowList* grid = w->Grid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Shape().columns, 3);
+    EXPECT_EQ(w->SelectedMacro(), 1);
+    // A click after the last macro selects nothing.
+    EXPECT_EQ(grid->CellAt(5, 150), 0);
+    EXPECT_EQ(grid->CellAt(115, 5), 2);
+    EXPECT_FALSE(grid->SelectCell(4));
+
+    // Move the first macro right: it is second, and selected there.
+    w->ListenToMessage(msg_MoveMacroRight, nullptr);
+    EXPECT_EQ(qn_editor::macroHotKeys().At(1).name, "A");
+    EXPECT_EQ(w->SelectedMacro(), 2);
+
+    // Rename through the name field: a taken name is refused with a message.
+    auto* name = dynamic_cast<LEditText*>(w->FindPaneByID(3000));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetDescriptor(), "A");
+    name->SetDescriptor("B");
+    w->ListenToMessage(msg_RenameMacro, nullptr);
+    EXPECT_EQ(alerts.shown, 1);
+    EXPECT_EQ(qn_editor::macroHotKeys().At(1).name, "A");
+    name->SetDescriptor("../x");
+    w->ListenToMessage(msg_RenameMacro, nullptr);
+    EXPECT_EQ(qn_editor::macroHotKeys().At(1).name, "../x");
+
+    // Delete: cancelled, then confirmed; the cell before is selected.
+    alerts.answer = 2;
+    w->ListenToMessage(msg_DeleteMacro, nullptr);
+    EXPECT_EQ(qn_editor::macroHotKeys().Count(), 3u);
+    alerts.answer = 1;
+    w->ListenToMessage(msg_DeleteMacro, nullptr);
+    ASSERT_EQ(qn_editor::macroHotKeys().Count(), 2u);
+    EXPECT_EQ(w->SelectedMacro(), 1);
+    // A dropped item that names another macro deletes nothing.
+    std::int32_t other = 1;
+    w->ListenToMessage(68200, &other);
+    EXPECT_EQ(qn_editor::macroHotKeys().Count(), 2u);
+    EXPECT_EQ(w->FindPaneByID(3002)->GetDescriptor(), "2 macros");
+
+    // An equation dropped with a forged token makes no macro.
+    QMimeData forged;
+    forged.setData(QString::fromStdString(DragTokenMime()), QByteArray("nope"));
+    forged.setData(QString::fromStdString(MimeTypeForFlavor(qn_fourcc("QNFM"))), QByteArray("\\B{\\C(z)}"));
+    EXPECT_FALSE(grid->ReceiveEquationDrop(forged));
+    EXPECT_EQ(qn_editor::macroHotKeys().Count(), 2u);
+    qn_editor::macroHotKeys().Clear();
+}

@@ -1,0 +1,512 @@
+#include "ui/MacroWindow.h"
+
+#include "app/PrefPictures.h"
+#include "document/CEqFrameWnd.h"
+#include "document/CEqView.h"
+#include "document/CButtonHotKeyListBox.h"
+#include "document/DragData.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorHotKeys.h"
+#include "foundation/Alerts.h"
+#include "foundation/StringLists.h"
+#include "foundation/TextConvert.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/UReanimator.h"
+#include "platform/framework/UScrap.h"
+#include "ui/HotKeyLists.h"
+#include "ui/MacroServices.h"
+#include "document/CustomButtons.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kFrameInset = 4;
+constexpr int kPictureInset = 8;
+constexpr int kNameGap = 10;
+constexpr int kNameTextSize = 11;
+constexpr int kHotKeyTextSize = 9;
+constexpr int kCellPictureRate = 200;
+constexpr std::size_t kPictFileHeader = 512;
+constexpr std::size_t kPictFrameAt = 2;
+constexpr int kReducedPictureScale = 4;
+constexpr int kMacroItemBytes = 4;
+constexpr int kWatchIntervalMs = 250;
+constexpr unsigned short kInterfaceWords = 200;
+constexpr unsigned short kWordMacro = 5;
+constexpr unsigned short kWordMacros = 6;
+constexpr unsigned short kGeneralMessages = 201;
+constexpr unsigned short kMsgListsDisagree = 35;
+constexpr unsigned short kMsgNameTaken = 36;
+constexpr unsigned short kMsgNameEmpty = 40;
+constexpr unsigned short kMsgDeleteMacro = 56;
+constexpr unsigned short kMsgNameUnusable = 90;
+constexpr unsigned short kCautionAlert = 128;
+constexpr short kCancelButton = 2;
+constexpr int kAddMacroRate = 400;
+
+constexpr PaneIDT kGridPane = 6001;
+constexpr PaneIDT kNamePane = 3000;
+constexpr PaneIDT kShortcutPane = 3001;
+constexpr PaneIDT kCountPane = 3002;
+
+ClassIDT fourcc(const char (&s)[5]) {
+    return ClassIDT(std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
+                    std::uint32_t(std::uint8_t(s[2])) << 8 | std::uint32_t(std::uint8_t(s[3])));
+}
+
+QString mimeOf(const char (&flavor)[5]) { return QString::fromStdString(MimeTypeForFlavor(fourcc(flavor))); }
+
+std::string word(unsigned short index) { return qn::macRomanToUtf8(qn::stringListText(kInterfaceWords, index)); }
+
+CMathClipWindow*& theWindow() {
+    static CMathClipWindow* w = nullptr;
+    return w;
+}
+
+// Grid events the pane does not see: drags that start in it and drops on it.
+class GridEvents : public QObject {
+public:
+    explicit GridEvents(CClipWindowList* grid, QWidget* widget) : QObject(widget), mGrid(grid) {
+        widget->setAcceptDrops(true);
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            mPress = static_cast<QMouseEvent*>(event)->position().toPoint();
+            mArmed = true;
+            break;
+        case QEvent::MouseButtonRelease: mArmed = false; break;
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (mArmed && (m->buttons() & Qt::LeftButton) &&
+                (m->position().toPoint() - mPress).manhattanLength() >= QApplication::startDragDistance()) {
+                mArmed = false;
+                mGrid->StartDrag();
+                return true;
+            }
+            break;
+        }
+        case QEvent::DragEnter: {
+            auto* e = static_cast<QDragEnterEvent*>(event);
+            if (e->mimeData() && IsOwnEquationDrag(*e->mimeData())) e->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (e->mimeData() && mGrid->ReceiveEquationDrop(*e->mimeData())) e->acceptProposedAction();
+            return true;
+        }
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CClipWindowList* mGrid;
+    QPoint mPress;
+    bool mArmed = false;
+};
+
+} // namespace
+
+bool IsOwnEquationDrag(const QMimeData& data) {
+    const QString mime = QString::fromStdString(DragTokenMime());
+    if (!data.hasFormat(mime)) return false;
+    const std::string& token = CurrentDragToken();
+    return !token.empty() && data.data(mime).toStdString() == token;
+}
+
+QMimeData* MakeMacroDragData(unsigned index) {
+    const auto& list = qn_editor::macroHotKeys();
+    if (index >= list.Count()) return nullptr;
+    auto* data = new QMimeData;
+    char item[kMacroItemBytes];
+    const std::uint32_t v = index;
+    for (int i = 0; i < kMacroItemBytes; ++i) item[i] = char((v >> (8 * i)) & 0xFF);
+    data->setData(mimeOf("qncp"), QByteArray(item, kMacroItemBytes));
+    // The stored picture is drawn at four times the normal size: the one
+    // handed out has its frame reduced to a quarter.
+    std::string picture = list.At(index).picture;
+    if (picture.size() >= kPictFrameAt + 8) {
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t at = kPictFrameAt + 2 * std::size_t(k);
+            const auto c = std::int16_t(std::uint16_t(std::uint8_t(picture[at])) << 8 | std::uint8_t(picture[at + 1]));
+            const auto r = std::int16_t(c / kReducedPictureScale);
+            picture[at] = char((std::uint16_t(r) >> 8) & 0xFF);
+            picture[at + 1] = char(std::uint16_t(r) & 0xFF);
+        }
+        data->setData(mimeOf("PICT"), QByteArray::fromStdString(std::string(kPictFileHeader, '\0') + picture));
+    }
+    return data;
+}
+
+std::optional<unsigned> MacroOfDragItem(const QMimeData& data) {
+    const QByteArray b = data.data(mimeOf("qncp"));
+    if (b.size() != kMacroItemBytes) return std::nullopt;
+    std::uint32_t v = 0;
+    for (int i = kMacroItemBytes - 1; i >= 0; --i) v = v << 8 | std::uint8_t(b[i]);
+    if (v >= qn_editor::macroHotKeys().Count()) return std::nullopt;
+    return v;
+}
+
+bool AddMacroFromText(const std::string& qnf) {
+    auto e = std::make_unique<CEqEdit>();
+    const std::string text = qnf;
+    CEq* root = e->eq_load(text.c_str(), 0);
+    if (!root) return false;
+    e->SetContent(root, 1);
+    e->ed_after_move();
+    e->ed_select_all();
+    return e->do_add_macro(kAddMacroRate);
+}
+
+// ---------------------------------------------------------------- grid
+
+CClipWindowList::CClipWindowList(const SPaneInfo& info) : LPane(info) {
+    if (QWidget* w = GetWidget()) {
+        new GridEvents(this, w);
+        // A macro added from a document's menu shows up without a word from it.
+        auto* watch = new QTimer(w);
+        QObject::connect(watch, &QTimer::timeout, w, [this] {
+            if (mPictures.size() != qn_editor::macroHotKeys().Count()) {
+                const bool grew = mPictures.size() < qn_editor::macroHotKeys().Count();
+                MacrosChanged();
+                if (grew) SelectCell(int(qn_editor::macroHotKeys().Count()));
+                BroadcastMessage(msg_MacroCountChanged);
+            }
+        });
+        watch->start(kWatchIntervalMs);
+    }
+    MacrosChanged();
+    if (!mPictures.empty()) mSelected = 1;
+}
+
+MacroGridShape CClipWindowList::Shape() const {
+    return MacroGridFor(GetFrame().width(), int(qn_editor::macroHotKeys().Count()));
+}
+
+bool CClipWindowList::SelectCell(int cell) {
+    if (cell < 0 || cell > int(qn_editor::macroHotKeys().Count())) return false;
+    if (cell == mSelected) return true;
+    mSelected = cell;
+    Refresh();
+    BroadcastMessage(cell ? msg_MacroSelected : msg_NoMacroSelected);
+    return true;
+}
+
+int CClipWindowList::CellAt(int h, int v) const {
+    const MacroGridShape s = Shape();
+    if (h < 0 || v < 0) return 0;
+    const int col = h / kMacroCellWidth, row = v / kMacroCellHeight + mTop;
+    if (col >= s.columns) return 0;
+    const int cell = row * s.columns + col + 1;
+    return cell <= int(qn_editor::macroHotKeys().Count()) ? cell : 0;
+}
+
+void CClipWindowList::MakeTable() {
+    const int keep = mSelected;
+    if (keep > int(qn_editor::macroHotKeys().Count())) mSelected = 0;
+    if (mSelected == 0 && qn_editor::macroHotKeys().Count() != 0) mSelected = 1;
+    if (mSelected != keep) BroadcastMessage(mSelected ? msg_MacroSelected : msg_NoMacroSelected);
+    Refresh();
+}
+
+void CClipWindowList::MacrosChanged() {
+    const auto& list = qn_editor::macroHotKeys();
+    mPictures.assign(list.Count(), QImage());
+    for (unsigned i = 0; i < list.Count(); ++i) mPictures[i] = MacroImage(list.At(i), kCellPictureRate);
+    MakeTable();
+}
+
+const QImage& CClipWindowList::CellPicture(int cell) {
+    static const QImage none;
+    if (cell < 1 || std::size_t(cell) > mPictures.size()) return none;
+    return mPictures[std::size_t(cell - 1)];
+}
+
+void CClipWindowList::DrawSelf(QPainter& p) {
+    const QRect frame = GetFrame();
+    p.fillRect(QRect(0, 0, frame.width(), frame.height()), Qt::white);
+    const auto& list = qn_editor::macroHotKeys();
+    if (mPictures.size() != list.Count()) MacrosChanged();
+    const MacroGridShape s = Shape();
+    QFont font = p.font();
+    for (unsigned i = 0; i < list.Count(); ++i) {
+        const int col = int(i) % s.columns, row = int(i) / s.columns - mTop;
+        const QRect cell(col * kMacroCellWidth, row * kMacroCellHeight, kMacroCellWidth, kMacroCellHeight);
+        if (!cell.intersects(QRect(0, 0, frame.width(), frame.height()))) continue;
+        const QRect box = cell.adjusted(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset - 2 * kNameGap);
+        p.setPen(QColor(0xC8, 0xC8, 0xC8));
+        p.drawRect(box);
+        const QRect area = box.adjusted(kPictureInset, kPictureInset, -kPictureInset, -kPictureInset);
+        const QImage& pic = mPictures[i];
+        if (!pic.isNull() && area.width() > 0 && area.height() > 0) {
+            QSize size = pic.size();
+            if (size.width() > area.width() || size.height() > area.height()) size.scale(area.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRect(area.left() + (area.width() - size.width()) / 2,
+                              area.top() + (area.height() - size.height()) / 2, size.width(), size.height()),
+                        pic);
+        }
+        font.setPixelSize(kHotKeyTextSize);
+        p.setFont(font);
+        p.setPen(Qt::darkGray);
+        const std::string key = HotKeyLabel(list.At(i).key);
+        if (!key.empty()) p.drawText(box.left() + kNameGap, box.bottom() - 3, QString::fromStdString(key));
+        font.setPixelSize(kNameTextSize);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const QFontMetrics fm(font);
+        const std::string name = FitMacroName(list.At(i).name, box.width() - 7, [&](const std::string& ch) {
+            return fm.horizontalAdvance(QString::fromStdString(ch));
+        });
+        p.drawText(QRect(cell.left(), box.bottom() + 2, cell.width(), 2 * kNameGap), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromStdString(name));
+        if (int(i) + 1 == mSelected) {
+            const QColor hilite(0x30, 0x70, 0xD0);
+            p.fillRect(QRect(cell.left(), cell.top(), cell.width(), kFrameInset), hilite);
+            p.fillRect(QRect(cell.left(), cell.bottom() - kFrameInset + 1, cell.width(), kFrameInset), hilite);
+            p.fillRect(QRect(cell.left(), cell.top(), kFrameInset, cell.height()), hilite);
+            p.fillRect(QRect(cell.right() - kFrameInset + 1, cell.top(), kFrameInset, cell.height()), hilite);
+        }
+    }
+}
+
+void CClipWindowList::ClickSelf(const SMouseDownEvent& e) {
+    const int cell = CellAt(e.h, e.v);
+    if (!cell) return; // a click after the last macro selects nothing
+    SelectCell(cell);
+    BroadcastMessage(msg_MacroSelected);
+    if (e.clickCount >= 2) BroadcastMessage(msg_MacroDoubleClicked);
+}
+
+bool CClipWindowList::ReceiveEquationDrop(const QMimeData& data) {
+    if (!IsOwnEquationDrag(data)) return false;
+    const QByteArray qnf = data.data(QString::fromStdString(MimeTypeForFlavor(fourcc("QNFM"))));
+    if (qnf.isEmpty() || !AddMacroFromText(qnf.toStdString())) {
+        Refresh();
+        return false;
+    }
+    MacrosChanged();
+    SelectCell(int(qn_editor::macroHotKeys().Count()));
+    BroadcastMessage(msg_MacroSelected);
+    BroadcastMessage(msg_MacroCountChanged);
+    return true;
+}
+
+void CClipWindowList::StartDrag() {
+    if (mSelected < 1 || !GetWidget()) return;
+    QMimeData* data = MakeMacroDragData(unsigned(mSelected - 1));
+    if (!data) return;
+    auto* drag = new QDrag(GetWidget());
+    drag->setMimeData(data);
+    const QImage& pic = CellPicture(mSelected);
+    if (!pic.isNull()) drag->setPixmap(QPixmap::fromImage(pic));
+    drag->exec(Qt::CopyAction);
+}
+
+// ---------------------------------------------------------------- window
+
+CMathClipWindow::CMathClipWindow(const SWindowInfo& info, LCommander* super) : LWindow(info, super) {}
+
+CMathClipWindow::~CMathClipWindow() {
+    if (theWindow() == this) theWindow() = nullptr;
+}
+
+// The window lives until quit: closing it hides it.
+void CMathClipWindow::DoClose() { Hide(); }
+
+void CMathClipWindow::FinishCreateSelf() {
+    LWindow::FinishCreateSelf();
+    mGrid = ThrowIfNil(dynamic_cast<CClipWindowList*>(FindPaneByID(kGridPane)), "macro grid 6001 is missing");
+    mName = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kNamePane)), "macro name field 3000 is missing");
+    mShortcut = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kShortcutPane)), "shortcut field 3001 is missing");
+    mCount = ThrowIfNil(FindPaneByID(kCountPane), "macro count 3002 is missing");
+    mLeft = ThrowIfNil(FindPaneByID(PaneIDT(msg_MoveMacroLeft)), "button 'lEFt' is missing");
+    mRight = ThrowIfNil(FindPaneByID(PaneIDT(msg_MoveMacroRight)), "button 'rGHt' is missing");
+    mDelete = ThrowIfNil(FindPaneByID(PaneIDT(msg_DeleteMacro)), "button 'delL' is missing");
+    mGrid->AddListener(this);
+    for (LPane* p : {static_cast<LPane*>(mName), mLeft, mRight, mDelete, FindPaneByID(PaneIDT(msg_RenameMacro))})
+        if (auto* b = dynamic_cast<LBroadcaster*>(p)) b->AddListener(this);
+    mGrid->MakeTable();
+    ShowMacroInfo();
+    updateButtons();
+    RefreshClipCount();
+}
+
+int CMathClipWindow::SelectedMacro() const { return mGrid ? mGrid->SelectedCell() : 0; }
+
+void CMathClipWindow::MacroHotKeyChanged() {
+    if (mGrid) mGrid->Refresh();
+    ShowMacroInfo();
+    giveKeysBack();
+}
+
+void CMathClipWindow::ShowMacroInfo() {
+    const int cell = SelectedMacro();
+    const auto& list = qn_editor::macroHotKeys();
+    if (cell < 1 || unsigned(cell) > list.Count()) {
+        mName->SetDescriptor("");
+        mShortcut->SetDescriptor("");
+        return;
+    }
+    mName->SetDescriptor(list.At(unsigned(cell - 1)).name);
+    mShortcut->SetDescriptor(HotKeyLabel(list.At(unsigned(cell - 1)).key));
+}
+
+void CMathClipWindow::RefreshClipCount() {
+    mCount->SetDescriptor(MacroCountText(qn_editor::macroHotKeys().Count(), word(kWordMacro), word(kWordMacros)));
+}
+
+void CMathClipWindow::updateButtons() {
+    const int cell = SelectedMacro();
+    const int count = int(qn_editor::macroHotKeys().Count());
+    auto able = [](LPane* p, bool on) { on ? p->Enable() : p->Disable(); };
+    able(mDelete, cell > 0);
+    able(mLeft, cell > 1);
+    able(mRight, cell > 0 && cell < count);
+    able(mName, cell > 0);
+    able(mShortcut, cell > 0);
+}
+
+void CMathClipWindow::giveKeysBack() {
+    if (auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow()))
+        if (CEqView* v = w->GetView()) SwitchTarget(v);
+}
+
+bool CMathClipWindow::InsertMacro(unsigned index) {
+    auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow());
+    if (!w) return false;
+    CEqView* view = ThrowIfNil(w->GetView(), "document view 'EQVW' is missing");
+    CEqEdit* e = w->GetEditor();
+    if (!e) return false;
+    e->ed_hide_caret();
+    const bool ok = e->EMacro(long(index));
+    view->UpdateAfterEdit();
+    SwitchTarget(view);
+    return ok;
+}
+
+bool CMathClipWindow::DeleteMacro(unsigned index) {
+    auto& list = qn_editor::macroHotKeys();
+    if (index >= list.Count()) return false;
+    if (CautionAlertToUser(kGeneralMessages, kMsgDeleteMacro, kCautionAlert) == kCancelButton) return false;
+    list.Remove(index);
+    return true;
+}
+
+void CMathClipWindow::UpdateRSAdd() {
+    mGrid->MacrosChanged();
+    mGrid->SelectCell(int(qn_editor::macroHotKeys().Count()));
+    ShowMacroInfo();
+    updateButtons();
+    RefreshClipCount();
+}
+
+void CMathClipWindow::ListenToMessage(MessageT message, void* ioParam) {
+    const int cell = SelectedMacro();
+    auto& list = qn_editor::macroHotKeys();
+    switch (message) {
+    case msg_NoMacroSelected:
+    case msg_MacroSelected:
+        ShowMacroInfo();
+        updateButtons();
+        RefreshClipCount();
+        return;
+    case msg_MacroCountChanged: RefreshClipCount(); return;
+    case msg_MacroDoubleClicked:
+        if (cell > 0) InsertMacro(unsigned(cell - 1));
+        return;
+    case msg_RenameMacro: {
+        if (cell < 1) return;
+        switch (RenameMacro(list, unsigned(cell - 1), mName->GetDescriptor())) {
+        case RenameResult::Duplicate: NoteAlertToUser(kGeneralMessages, kMsgNameTaken); return;
+        case RenameResult::Empty: NoteAlertToUser(kGeneralMessages, kMsgNameEmpty); return;
+        case RenameResult::Unusable: NoteAlertToUser(kGeneralMessages, kMsgNameUnusable); return;
+        default: break;
+        }
+        mGrid->Refresh();
+        giveKeysBack();
+        return;
+    }
+    case msg_DeleteMacro:
+    case msg_MacroDropped: {
+        if (cell < 1) return;
+        const unsigned index = unsigned(cell - 1);
+        // A dropped macro item must name the selected macro (drag data from
+        // elsewhere names nothing here).
+        if (message == msg_MacroDropped && (!ioParam || *static_cast<std::int32_t*>(ioParam) != std::int32_t(index)))
+            return;
+        const bool deleted = DeleteMacro(index);
+        mGrid->MacrosChanged();
+        if (deleted) mGrid->SelectCell(std::min<int>(cell > 1 ? cell - 1 : 1, int(list.Count())));
+        ShowMacroInfo();
+        updateButtons();
+        RefreshClipCount();
+        return;
+    }
+    case msg_MoveMacroLeft:
+    case msg_MoveMacroRight: {
+        if (cell < 1) return;
+        const bool left = message == msg_MoveMacroLeft;
+        if (!MoveMacro(list, unsigned(cell - 1), left)) return;
+        mGrid->MacrosChanged();
+        mGrid->SelectCell(left ? cell - 1 : cell + 1);
+        ShowMacroInfo();
+        updateButtons();
+        return;
+    }
+    default: return;
+    }
+}
+
+void RegisterMacroWindowClasses() {
+    URegistrar::RegisterClass(fourcc("NumT"), [](const PaneSpec& s, BuildContext&) -> LPane* {
+        return new CClipWindowList(s.Info());
+    });
+    URegistrar::RegisterClass(fourcc("sTAr"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
+        SWindowInfo info;
+        info.pane = s.Info();
+        info.title = s.Text("title");
+        info.kind = WindowKind::Floating;
+        info.closeBox = true;
+        info.resizable = true;
+        return new CMathClipWindow(info, c.superCommander);
+    });
+}
+
+CMathClipWindow* MacroWindow(bool make) {
+    CMathClipWindow*& w = theWindow();
+    if (!w && make) {
+        LWindow* built = UReanimator::BuildWindow(kMacroWindowLayout, LCommander::GetTopCommander());
+        w = dynamic_cast<CMathClipWindow*>(built);
+        if (!w) {
+            delete built;
+            throw FrameworkError(err_NilPointer, "layout 2000 gives no macro window");
+        }
+    }
+    return w;
+}
+
+bool ToggleMacroWindow(LCommander*) {
+    CMathClipWindow* w = MacroWindow(true);
+    if (w->IsVisible())
+        w->Hide();
+    else {
+        w->Show();
+        w->UpdateRSAdd();
+    }
+    return true;
+}

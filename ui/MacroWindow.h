@@ -1,0 +1,119 @@
+#pragma once
+// The macro window: a floating window showing every macro as a cell of a
+// grid (its picture, its name under it, its hot key), with the selected
+// macro's name and hot key below.  A double click inserts the macro into the
+// front equation; dragging a cell out hands the macro's number ('qncp') and
+// a picture; dropping an equation dragged from a document makes a macro of
+// it; the buttons move the selected macro and delete it; the name field
+// renames it and the shortcut field takes a new hot key.
+#include "document/MacroHotKeys.h"
+#include "platform/framework/LBroadcaster.h"
+#include "platform/framework/LPane.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/URegistrar.h"
+#include "ui/MacroGrid.h"
+
+#include <QImage>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMimeData;
+class LEditText;
+class LControl;
+class LPane;
+
+// Messages of the grid and the window.
+inline constexpr MessageT msg_MacroDoubleClicked = ('d' << 24) | ('b' << 16) | ('L' << 8) | 'C';
+inline constexpr MessageT msg_NoMacroSelected = 68000;
+inline constexpr MessageT msg_MacroSelected = 68001;
+inline constexpr MessageT msg_MacroCountChanged = 68002;
+inline constexpr MessageT msg_MoveMacroLeft = ('l' << 24) | ('E' << 16) | ('F' << 8) | 't';
+inline constexpr MessageT msg_MoveMacroRight = ('r' << 24) | ('G' << 16) | ('H' << 8) | 't';
+inline constexpr MessageT msg_DeleteMacro = ('d' << 24) | ('e' << 16) | ('l' << 8) | 'L';
+inline constexpr MessageT msg_RenameMacro = 1015;
+inline constexpr ResIDT kMacroWindowLayout = 2000;
+
+// The in-process drag of an equation from a document: the drag names itself
+// by a token that only this run knows; the grid takes only that.
+bool IsOwnEquationDrag(const QMimeData& data);
+// The macro's drag data: 'qncp' with its position (4 bytes, little-endian)
+// and the macro's picture reduced to a quarter, as a picture flavour.
+QMimeData* MakeMacroDragData(unsigned index);
+// The macro position a 'qncp' item names, when it names a macro.
+std::optional<unsigned> MacroOfDragItem(const QMimeData& data);
+// Makes a new macro of a QNF text, as Add to Macros does; false when the
+// text does not load.
+bool AddMacroFromText(const std::string& qnf);
+
+class CClipWindowList : public LPane, public LBroadcaster {
+public:
+    explicit CClipWindowList(const SPaneInfo& info);
+
+    MacroGridShape Shape() const;
+    // The selected cell number (from 1; 0: none).
+    int SelectedCell() const { return mSelected; }
+    // Selects a cell (0: none); cells after the last macro cannot be selected.
+    bool SelectCell(int cell);
+    // The cell number at a point of the grid (0: none).
+    int CellAt(int h, int v) const;
+    // The grid is built again for the current macros and width.
+    void MakeTable();
+    // The macros changed: pictures are made again.
+    void MacrosChanged();
+    const QImage& CellPicture(int cell);
+
+    void DrawSelf(QPainter& painter) override;
+    void ClickSelf(const SMouseDownEvent& event) override;
+
+    // Drops and drags (also called by tests).
+    bool ReceiveEquationDrop(const QMimeData& data);
+    void StartDrag();
+
+private:
+    int mSelected = 0;
+    std::vector<QImage> mPictures;
+    int mTop = 0;
+};
+
+class CMathClipWindow : public LWindow, public LListener, public MacroHotKeyTarget {
+public:
+    CMathClipWindow(const SWindowInfo& info, LCommander* super);
+    ~CMathClipWindow() override;
+    void DoClose() override;
+
+    CClipWindowList* Grid() const { return mGrid; }
+    void ListenToMessage(MessageT message, void* ioParam) override;
+    void FinishCreateSelf() override;
+
+    int SelectedMacro() const override;
+    void MacroHotKeyChanged() override;
+
+    // Shows the selected macro's name and hot key.
+    void ShowMacroInfo();
+    void RefreshClipCount();
+    // Inserts or deletes macro `index` (from 0); false when nothing was done.
+    bool InsertMacro(unsigned index);
+    bool DeleteMacro(unsigned index);
+    // Shows a macro just added at the end.
+    void UpdateRSAdd();
+
+private:
+    void updateButtons();
+    void giveKeysBack();
+
+    CClipWindowList* mGrid = nullptr;
+    LEditText* mName = nullptr;
+    LEditText* mShortcut = nullptr;
+    LPane* mCount = nullptr;
+    LPane* mLeft = nullptr;
+    LPane* mRight = nullptr;
+    LPane* mDelete = nullptr;
+};
+
+// Registers 'sTAr' (the window) and 'NumT' (the grid).
+void RegisterMacroWindowClasses();
+// The macro window, made on first use; shown or hidden by the show command.
+CMathClipWindow* MacroWindow(bool make);
+bool ToggleMacroWindow(LCommander* super);
