@@ -1,4 +1,6 @@
 #include "app/CEqApp.h"
+#include "app/FloatingWindows.h"
+#include "app/ImportExportOptionsHook.h"
 
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
@@ -69,6 +71,7 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std
 CEqApp::~CEqApp() {
     qn::speech::gCurSpeechChannel.reset();
     mWindowList.clear();
+    ForgetFloatingWindows();
     if (theApp == this) theApp = nullptr;
     // mPref's destructor writes the preference file.
 }
@@ -290,18 +293,14 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_RememberWindowPlace: CEqPref::sRemberWinLoc = CEqPref::sRemberWinLoc ? 0 : 1; return true;
     case cmd_RememberWindowSize: CEqPref::sRemberWinSize = CEqPref::sRemberWinSize ? 0 : 1; return true;
     case cmd_CheckForUpdate: CheckLatestVersion(false); return true;
+    case cmd_ImportExportOptions: OpenImportExportOptions(1, true); return true;
     case cmd_EndProcess:
         // Every way out goes through the normal quit, which writes the settings.
         DoQuit();
         return true;
-    case cmd_MakeMacroWindow:
-    case cmd_MakeMainToolbar:
-    case cmd_MakeUserToolbar:
-    case cmd_MakeColourWindow:
-    case cmd_MakeNudgeWindow:
-    case cmd_MakeSizeWindow:
-    case cmd_RedrawFloatingWindows: return true; // the floating windows are the palette code's
-    default: return LApplication::ObeyCommand(command, ioParam);
+    default:
+        if (ObeyFloatingWindowCommand(command, this)) return true;
+        return LApplication::ObeyCommand(command, ioParam);
     }
 }
 
@@ -331,8 +330,11 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
         outMark = CEqPref::sRemberWinSize ? kCheckMark : kNoMark;
         return;
     case cmd_EndProcess:
+    case cmd_ImportExportOptions:
     case cmd_CheckForUpdate: outEnabled = true; return;
-    default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+    default:
+        if (FloatingWindowCommandStatus(command, outEnabled, outName)) return;
+        LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
     }
 }
 
