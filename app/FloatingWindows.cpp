@@ -78,6 +78,19 @@ void showWindow(FloatWindow which) {
     if (r.onShown) r.onShown();
 }
 
+// The factory top-left corner of a window that is no toolbar, on screens
+// whose right edge is R.
+QPoint factoryCorner(FloatWindow which, int R) {
+    switch (which) {
+    case kFloatMacroWindow: return QPoint(std::min(R - kRightGap, 816), 39);
+    case kFloatNudgeWindow: return QPoint(std::min(R - kRightGap, 735), 119);
+    case kFloatColourWindow: return QPoint(std::min(R - kRightGap, 816), 262);
+    case kFloatMainToolbar: return QPoint(kToolbarLeft, kMainToolbarTop);
+    case kFloatUserToolbar: return QPoint(kToolbarLeft, kUserToolbarTop);
+    default: return QPoint(std::min(R - kRightGap, 735), 281);
+    }
+}
+
 // Moves a window's top-left corner (as its moves are noted) to (left, top).
 void moveTo(LWindow& w, int left, int top) {
     if (QWidget* widget = w.GetWidget()) widget->move(left, top);
@@ -90,6 +103,12 @@ void place(const Slot& s, LWindow& w) {
     if (!empty(p.place)) {
         MoveRectInsideScreenBound(p.place, s.hMargin, s.vMargin);
         moveTo(w, p.place.left, p.place.top);
+    } else {
+        // Never placed: where the factory places put it.
+        Rect screens;
+        GetScreenBound(screens);
+        const QPoint corner = factoryCorner(s.flag, screens.right);
+        moveTo(w, corner.x(), corner.y());
     }
 }
 
@@ -142,14 +161,7 @@ void factoryPlaces() {
                       s.flag == kFloatMainToolbar ? kMainToolbarHeight : kUserToolbarHeight);
             s.place->bounds = rectOf(b);
         } else {
-            int left = 0, top = 0;
-            switch (s.flag) {
-            case kFloatMacroWindow: left = std::min(R - kRightGap, 816), top = 39; break;
-            case kFloatNudgeWindow: left = std::min(R - kRightGap, 735), top = 119; break;
-            case kFloatColourWindow: left = std::min(R - kRightGap, 816), top = 262; break;
-            default: left = std::min(R - kRightGap, 735), top = 281; break;
-            }
-            b.moveTopLeft(QPoint(left, top));
+            b.moveTopLeft(factoryCorner(s.flag, R));
         }
         w->DoSetBounds(b);
         moveTo(*w, b.left(), b.top());

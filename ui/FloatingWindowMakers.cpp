@@ -2,6 +2,8 @@
 
 #include "app/FloatingWindows.h"
 #include "platform/framework/UReanimator.h"
+#include "ui/ColorNameDialog.h"
+#include "ui/ColorWindow.h"
 #include "ui/NudgeWindow.h"
 #include "ui/SizeWindow.h"
 
@@ -12,6 +14,8 @@ LWindow* build(ResIDT layout, LCommander* super) {
     // Registered again: the application's stand-ins may have replaced them.
     RegisterSizeWindowClass();
     RegisterNudgeWindowClass();
+    RegisterColorWindowClass();
+    RegisterColorNameDialogClass();
     return UReanimator::CreateWindowT<Window>(layout, super);
 }
 
@@ -25,6 +29,8 @@ void InstallColourNudgeAndSizeWindows() {
         [] {
             if (auto* w = dynamic_cast<CSizeWindow*>(GetFloatingWindow(kFloatSizeWindow))) w->UpdateSizeInfo();
         });
+    SetFloatingWindowMaker(kFloatColourWindow,
+                           [](LCommander* super) { return build<CColorWindow>(kColorWindowLayout, super); });
     SetFloatingWindowMaker(kFloatNudgeWindow,
                            [](LCommander* super) { return build<CNudgeWindow>(kNudgeWindowLayout, super); });
 }
