@@ -12,7 +12,9 @@
 #include "platform/framework/UFileChooser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <iterator>
 
@@ -95,6 +97,18 @@ void enable(LView& v, PaneIDT id, bool on) {
 }
 
 } // namespace
+
+bool IsWebAddress(const std::string& link) {
+    auto startsWith = [&](const char* scheme) {
+        const std::size_t n = std::strlen(scheme);
+        if (link.size() <= n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(link[i])) != scheme[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    return std::none_of(link.begin(), link.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
 
 int ScaleItem(int percent) {
     for (int i = 0; i < int(std::size(kScales)); ++i)
@@ -225,7 +239,9 @@ void CImportExportOptions::Get_Value(ImportExportOption* o, CPref& pref) const {
     o->latexAmsPackage = std::int32_t(mPackages);
     o->speechTtsService = valueOf(*this, kPaneTtsBuiltIn) ? 1 : valueOf(*this, kPaneTtsCustom) ? 2 : 0;
     auto text = [&](PaneIDT id) { return const_cast<CImportExportOptions*>(this)->FindPaneByID(id)->GetDescriptor(); };
-    if (const std::string link = text(kPaneTtsLink); !link.empty()) o->speechTtsCustomLink = link;
+    // The link is opened in the browser with the spoken text appended: only
+    // web addresses are taken; anything else keeps the stored link.
+    if (const std::string link = text(kPaneTtsLink); IsWebAddress(link)) o->speechTtsCustomLink = link;
     pref.batchLocationUseDefault = valueOf(*this, kPaneBatchUseFolder) ? 1 : 0;
     pref.batchLocationPath = text(kPaneBatchFolder);
     pref.saveAsLocationUseDefault = valueOf(*this, kPaneSaveAsUseFolder) ? 1 : 0;

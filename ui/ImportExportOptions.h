@@ -7,6 +7,7 @@
 #include "platform/framework/LDialogBox.h"
 
 #include <cstdint>
+#include <string>
 
 inline constexpr ResIDT kImportExportOptionsLayout = 1110;
 inline constexpr PaneIDT kOptionsPanelChooser = 10000;
@@ -49,6 +50,9 @@ enum ImportExportPane : PaneIDT {
     kPaneOptionsDefaults = 2000,
 };
 
+// Whether a text-to-speech link is an http or https address without blanks
+// or control characters.
+bool IsWebAddress(const std::string& link);
 // Scale popup item of a scale (13: the stored one), and resolution popup
 // item of a resolution (1 for an unknown one), and back.
 int ScaleItem(int percent);

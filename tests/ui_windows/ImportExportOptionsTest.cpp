@@ -53,6 +53,20 @@ protected:
     std::unique_ptr<CEqApp> app;
 };
 
+TEST(OptionTables, OnlyWebAddressesAreTakenAsSpeechLinks) {
+    struct Case {
+        const char* link;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"https://tts.example.org/speak?text=", true}, {"HTTP://example.org/?t=", true},
+        {"file:///etc/passwd", false},                 {"javascript:alert(1)", false},
+        {"https://", false},                           {"https://a b", false},
+        {"", false},                                   {"ftp://example.org/", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.link), c.taken) << c.link;
+}
+
 TEST(OptionTables, ScalesAndResolutions) {
     struct Scale {
         int percent, item;
@@ -170,6 +184,13 @@ TEST_F(Options, DefaultsButton) {
     pref.options.speechTtsCustomLink = "https://example.org/tts?t=";
     pref.batchLocationUseDefault = 1;
     ScriptedAnswers script;
+    // A link that is no web address keeps the stored one.
+    script.PushDialogStep([&](LDialogBox& d) {
+        d.FindPaneByID(kPaneTtsLink)->SetDescriptor("file:///etc/passwd?");
+        return msg_OK;
+    });
+    EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
+    EXPECT_EQ(pref.options.speechTtsCustomLink, "https://example.org/tts?t=");
     script.PushDialogStep([&](LDialogBox& d) {
         EXPECT_TRUE(d.FindPaneByID(kPaneTtsLink)->IsEnabled());
         d.FindPaneByIDT<LStdButton>(kPaneOptionsDefaults)->SimulateHotSpotClick();
