@@ -6,6 +6,7 @@
 #include "foundation/HUnit.h"
 #include "foundation/ResourceFlippers.h"
 #include "model/CEqn.h"
+#include "model/ModelHooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -329,6 +330,19 @@ CEqPref::~CEqPref() {
 
 void CEqPref::SetFactorySettings() {
     for (const Row& r : rows()) r.read(nullptr);
+    PublishModelPrefs();
+}
+
+void CEqPref::PublishModelPrefs() {
+    qn_model::ModelPrefs& m = qn_model::prefs();
+    m.cursorMove = sCursorMove;
+    m.minBoxHeight = std::int8_t(sMinBoxHeight);
+    m.fenceAlignDefault = sFenceAlignDefault;
+    m.fenceAlignDefaultVLine = sFenceAlignDefaultVLine;
+    m.rootAlignDefault = sRootAlignDefault;
+    m.largeOpAlignDefault = sLargeOpAlignDefault;
+    m.autoApplyStyle = std::uint16_t(sAutoApplyStyle);
+    m.preferredFontSizeUnit = sPreferredFontSizeUnit;
 }
 
 bool CEqPref::Read_Preference() {
@@ -336,6 +350,7 @@ bool CEqPref::Read_Preference() {
         const Resource* res = mOpen ? mFile.find(r.type, r.id) : nullptr;
         r.read(res ? &res->data : nullptr);
     }
+    PublishModelPrefs();
     return mOpen;
 }
 
