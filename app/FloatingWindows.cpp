@@ -134,9 +134,15 @@ void make(const Slot& s, LCommander* super) {
         w->Hide();
 }
 
-void toggle(const Slot& s) {
+void toggle(const Slot& s, LCommander* super) {
     Registered& r = registry()[std::size_t(s.flag)];
-    if (!r.window) return;
+    if (!r.window) {
+        // Not made at launch (or its making failed): made now, shown.
+        if (!r.make) return;
+        CEqPref::sFloatWinState[std::size_t(s.flag)] = 1;
+        make(s, super);
+        return;
+    }
     auto& flag = CEqPref::sFloatWinState[std::size_t(s.flag)];
     if (flag) {
         flag = 0;
@@ -208,7 +214,7 @@ bool ObeyFloatingWindowCommand(CommandT command, LCommander* super) {
             return true;
         }
         if (command == s.showHide) {
-            toggle(s);
+            toggle(s, super);
             return true;
         }
     }

@@ -123,6 +123,19 @@ TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
     EXPECT_FALSE(on);
 }
 
+TEST_F(FloatingWindows, AWindowNotMadeYetIsMadeByItsMenuItem) {
+    CEqPref::sFloatWinState[kFloatNudgeWindow] = 0;
+    ASSERT_EQ(GetFloatingWindow(kFloatNudgeWindow), nullptr);
+    app->ProcessCommand(cmd_ShowNudgeWindow);
+    LWindow* nudge = GetFloatingWindow(kFloatNudgeWindow);
+    ASSERT_NE(nudge, nullptr);
+    EXPECT_TRUE(nudge->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatNudgeWindow], 1);
+    // Quitting closes it like any window.
+    EXPECT_TRUE(nudge->AttemptClose());
+    qntest::ProcessEvents();
+}
+
 TEST_F(FloatingWindows, SizeWindowFollowsTheFrontEquation) {
     app->ProcessCommand(cmd_MakeSizeWindow);
     auto* size = dynamic_cast<CSizeWindow*>(GetFloatingWindow(kFloatSizeWindow));
