@@ -127,6 +127,18 @@ PaneCreator standIn(const char* className) {
         n == "CEqAdjustFenceHeight" || n == "CEqDlgMatrix" || n == "CEqChangeFenceType" ||
         n == "CEqChangeHorizontalFence")
         return MakeModalDialog<LDialogBox>;
+    // The floating windows and the colour and options dialogs are plain
+    // floating windows and dialogs until the palette code registers them.
+    if (n == "CSizeWindow" || n == "CNudgeWindow" || n == "CColorWindow")
+        return [](const PaneSpec& s, BuildContext& c) -> LPane* {
+            SWindowInfo info;
+            info.pane = s.Info();
+            info.title = s.Text("title");
+            info.kind = WindowKind::Floating;
+            info.resizable = false;
+            return new LWindow(info, c.superCommander);
+        };
+    if (n == "CImportExportOptions" || n == "CColorNameDlg" || n == "COtherColorDlg") return MakeModalDialog<LDialogBox>;
     if (n == "CCaption")
         return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LCaption(s.Info(), s.Text("text")); };
     if (n == "CBevelButton" || n == "CTextButton")

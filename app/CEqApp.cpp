@@ -1,5 +1,7 @@
 #include "app/CEqApp.h"
 #include "app/AppCommandHooks.h"
+#include "app/FloatingWindows.h"
+#include "app/ImportExportOptionsHook.h"
 
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
@@ -71,6 +73,7 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std
 CEqApp::~CEqApp() {
     qn::speech::gCurSpeechChannel.reset();
     mWindowList.clear();
+    ForgetFloatingWindows();
     if (theApp == this) theApp = nullptr;
     // mPref's destructor writes the preference file.
 }
@@ -317,18 +320,14 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_BatchConvert:
         if (BatchConvertRunner()) BatchConvertRunner()(this);
         return true;
+    case cmd_ImportExportOptions: OpenImportExportOptions(1, true); return true;
     case cmd_EndProcess:
         // Every way out goes through the normal quit, which writes the settings.
         DoQuit();
         return true;
-    case cmd_MakeMacroWindow:
-    case cmd_MakeMainToolbar:
-    case cmd_MakeUserToolbar:
-    case cmd_MakeColourWindow:
-    case cmd_MakeNudgeWindow:
-    case cmd_MakeSizeWindow:
-    case cmd_RedrawFloatingWindows: return true; // the floating windows are the palette code's
-    default: return LApplication::ObeyCommand(command, ioParam);
+    default:
+        if (ObeyFloatingWindowCommand(command, this)) return true;
+        return LApplication::ObeyCommand(command, ioParam);
     }
 }
 
@@ -366,9 +365,12 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
         outMark = CEqPref::sRemberWinSize ? kCheckMark : kNoMark;
         return;
     case cmd_EndProcess:
+    case cmd_ImportExportOptions:
     case cmd_CheckForUpdate: outEnabled = true; return;
     case cmd_BatchConvert: outEnabled = BatchConvertRunner() && !LWindow::FrontModalWindow(); return;
-    default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+    default:
+        if (FloatingWindowCommandStatus(command, outEnabled, outName)) return;
+        LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/CEqPref.h"
+#include "app/UserColourFile.h"
 #include "app/UserDataFolder.h"
 #include "app/UserLists.h"
 
@@ -157,7 +158,12 @@ std::vector<Row>& rows() {
         // Group 1: the engine's default tables.
         static const STYLE_TABLE* factoryStyles = CEqn::m_FactoryEqDefineStyleTbl;
         v.push_back(table(T("styl"), kPrefID, "Style", CEqn::m_DefaultEqDefineStyleTbl,
-                          sizeof CEqn::m_DefaultEqDefineStyleTbl, factoryStyles));
+                          sizeof CEqn::m_DefaultEqDefineStyleTbl, factoryStyles, [] {
+                              // A font name's length byte can never run past its 64-byte cell.
+                              for (auto& row : CEqn::m_DefaultEqDefineStyleTbl)
+                                  if (row.m_FontName[0] >= sizeof row.m_FontName)
+                                      row.m_FontName[0] = sizeof row.m_FontName - 1;
+                          }));
         v.push_back(table(T("size"), kPrefID, "Size", CEqn::m_DefaultEqDefineSizeTbl,
                           sizeof CEqn::m_DefaultEqDefineSizeTbl, CEqn::m_FactoryEqDefineSizeTbl));
         v.push_back(table(T("spac"), kPrefID, "Space", CEqn::m_DefaultEqDefineSpaceTbl,
@@ -310,6 +316,8 @@ CEqPref::CEqPref(const fs::path& folder)
     Read_Preference();
     // The palette-button hot keys and the macros have their own storage.
     LoadUserLists(g_qnUserDataPath);
+    // The user's colours have a file of their own in the user data folder.
+    ReadUserColourFile(g_qnUserDataPath, CEqn::UserDefinedColorTable());
     mLastWritten = SettingsImage();
     sNumberOfUndoRedo = 999;
     sPrefWinTab = 1;
@@ -320,6 +328,8 @@ CEqPref::CEqPref(const fs::path& folder)
 CEqPref::~CEqPref() {
     SaveUserLists(g_qnUserDataPath);
     Write_Preference();
+    // Written even when the preference file is read-only.
+    WriteUserColourFile(g_qnUserDataPath, CEqn::UserDefinedColorTable());
 }
 
 void CEqPref::SetFactorySettings() {

@@ -1,4 +1,5 @@
 #include "app/CEqPreferenceDialog.h"
+#include "app/ImportExportOptionsHook.h"
 
 #include "app/AppCommands.h"
 #include "app/ArrowPresets.h"
@@ -668,6 +669,7 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
         CPref::GetDefault()->SavePref();
         break;
     case msg_Apply: Apply(); return;
+    case kPaneImportExport: OpenImportExportOptions(1, false); return;
     case msg_FactorySetting: FactoryTables(); return;
     case msg_UseDefault: DefaultTables(); return;
     case msg_SetAsDefault: {

@@ -10,7 +10,6 @@ using qn::prefs::Value;
 
 namespace {
 
-constexpr const char* kDefaultTtsLink = "https://tts.quillnote.example.org/speak?url=quillnote&dir=en&text=";
 constexpr const char* kSaveAsNameFormat = "{DOCNAME} {Y}{M2}{D2}-{#3}";
 constexpr const char* kBatchNameFormat = "{DOCNAME}-Converted-{#3}";
 constexpr const char* kUpdateHostKey = "Update Server Host";

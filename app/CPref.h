@@ -17,6 +17,8 @@
 inline constexpr const char* kPrefDomain = "com.Nordavale.Quillnote_Deskmate.Defaults";
 inline constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
 inline constexpr std::size_t kPrefDomainKeyCount = 81;
+// The built-in text-to-speech web page; the spoken text is appended.
+inline constexpr const char* kDefaultTtsLink = "https://tts.quillnote.example.org/speak?url=quillnote&dir=en&text=";
 
 struct ImportExportOption {
     std::uint8_t useCompactQnf, useBitmapPict;

@@ -272,13 +272,15 @@ CEq* CEqDlgMatrix::Make_Matrix() const {
     mi->m_EqualWidth = s.equalWidth & 1;
     auto put = [&](const MatrixLineRecord& r, MATRIX_LINE& l, EQVARIABLE shape, int across) {
         const int lo = std::min(r.from, r.to);
-        if (!r.kind || lo >= across) return true;
+        if (!r.kind || lo < 0 || lo >= across) return true;
         CEq* line = eq_create_node_variable(shape, 0);
         if (!line) return false;
         line->m_Parent = m;
         line->m_Code = std::uint32_t(std::int32_t(r.style));
         l.m_From = std::int16_t(lo);
-        l.m_To = std::int16_t(std::min<int>(std::max(r.from, r.to), across));
+        // `to` is the last cell crossed, so it stops at the last column (row);
+        // a record loaded without being cut to the counts must not reach past it.
+        l.m_To = std::int16_t(std::min<int>(std::max(r.from, r.to), across - 1));
         l.m_Line = line;
         return true;
     };

@@ -439,7 +439,9 @@ bool CEqEdit::ed_buffer_paste(CEq* root, ed_block_t* block) {
                 last->m_Next = after;
                 if (after) after->m_Prev = last;
             }
+            m_NudgeList.Delete(L1); // registered with the pasted tree, freed here
             eq_dispose_all(L1);
+            m_NudgeList.Delete(root); // registered with the pasted tree, freed here
             eq_dispose_all(root);
         } else {
             // The pasted multi-line box takes the caret box's place; the caret box
@@ -454,6 +456,7 @@ bool CEqEdit::ed_buffer_paste(CEq* root, ed_block_t* block) {
             for (CEq* c = others; c; c = c->m_Next) c->m_Parent = mb;
             mb->m_Child = box;
             mb->m_Size = box->m_Size;
+            m_NudgeList.Delete(L1); // registered with the pasted tree, freed here
             eq_dispose_all(L1);
             (void)parent;
         }
@@ -469,6 +472,7 @@ bool CEqEdit::ed_buffer_paste(CEq* root, ed_block_t* block) {
         CEq* chain = take_children(root);
         append_chain(box, m_CurrentNode, chain);
         if (!box->m_BkColor) box->m_BkColor = root->m_BkColor;
+        m_NudgeList.Delete(root); // registered with the pasted tree, freed here
         eq_dispose_all(root);
         CEqLayout::eq_set_all_flag(box, EQF_CALCED | EQF_DRAWN, 0);
         lay.eq_check_all_math_style(box);

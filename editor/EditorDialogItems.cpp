@@ -160,23 +160,26 @@ int CEqEdit::ed_dialog_matrix(do_info_t* info, int which) {
     if (which == 0) rows = 1;
     if (which == 1) columns = 1;
     qn_editor::MatrixAnswer a = dialogs().matrix(rows, columns);
-    if (!a.ok) return 0;
-    if (a.rows < 1 || a.rows > EQ_MATRIX_MAX || a.columns < 1 || a.columns > EQ_MATRIX_MAX) return 0;
-    CEq* m = eq_make_matrix(a.columns, a.rows, a.alignH, a.alignV);
-    if (!m) return 0;
+    CEq* m = a.built;
+    auto refuse = [&m] {
+        if (m) eq_dispose_all(m);
+        return 0;
+    };
+    if (!a.ok) return refuse();
+    if (!m) {
+        if (a.rows < 1 || a.rows > EQ_MATRIX_MAX || a.columns < 1 || a.columns > EQ_MATRIX_MAX) return 0;
+        m = eq_make_matrix(a.columns, a.rows, a.alignH, a.alignV);
+        if (!m) return 0;
+    } else if (m->m_Type != EQ_TEMPLATE || m->m_SubType != EQTEMP_MATRIX) {
+        return refuse();
+    }
     // The replaced selection goes through the block-delete action, so that
     // undoing the matrix brings it back.
-    if (!ed_replace_selection(info, nullptr)) {
-        eq_dispose_all(m);
-        return 0;
-    }
+    if (!ed_replace_selection(info, nullptr)) return refuse();
     m_EdFlags |= ED_FLAG_STYLE_STALE;
     ed_set_current_index();
     ed_set_current_style();
-    if (!m_CurrentBox) {
-        eq_dispose_all(m);
-        return 0;
-    }
+    if (!m_CurrentBox) return refuse();
     ed_insert_eq(m);
     m_CurrentBox = m->m_Child && m->m_Child->m_Child ? m->m_Child->m_Child : m_CurrentBox;
     m_CurrentNode = nullptr;

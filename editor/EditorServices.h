@@ -113,6 +113,9 @@ struct MatrixAnswer {
     int rows = 4, columns = 4;
     EQALIGN_H alignH = EQALIGN_CENTER;
     EQALIGN_V alignV = 0;
+    // The matrix the dialog built itself (its lines and flags included);
+    // the item takes it over.  Null: the item builds a plain one.
+    CEq* built = nullptr;
 };
 
 class DialogService {

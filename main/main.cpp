@@ -12,6 +12,11 @@
 #include "ui/BatchConvertDialog.h"
 #include "ui/PaletteShell.h"
 #include "ui/MacroServices.h"
+#include "app/ImportExportOptionsHook.h"
+#include "ui/ColourUse.h"
+#include "ui/FloatingWindowMakers.h"
+#include "ui/ImportExportOptions.h"
+#include "ui/PaletteDialogService.h"
 
 #include <QApplication>
 
@@ -65,6 +70,13 @@ int main(int argc, char** argv) {
         qn_palette::InstallPaletteShell();
         // Macro pictures, hot-key entries and macros reach the editor.
         InstallHotKeyAndMacroServices();
+        // Palette items that ask for a dialog first show it.
+        InstallPaletteDialogService();
+        // The colour, nudge and size windows, made at launch.
+        InstallColourNudgeAndSizeWindows();
+        SetImportExportOptionsRunner(RunImportExportOptions);
+        // A copy carries only the colours its selection uses.
+        InstallColourUseHooks();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);

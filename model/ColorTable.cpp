@@ -314,6 +314,15 @@ int CColorTable::appendWithFixedUID(COLOR_UNIT c) {
     return 0;
 }
 
+int CColorTable::appendAtEnd(COLOR_UNIT c) {
+    if (findUID(c.uid) >= 0) return -8;
+    if (getUsedCount() >= kMaxColors) return -10;
+    growForOneMore();
+    m_Colors.Append(&c, 1);
+    if (m_IndexValid) m_ByUID.emplace(c.uid, getUsedCount() - 1);
+    return 0;
+}
+
 int CColorTable::update(COLOR_UNIT c) {
     long i = findUID(c.uid);
     if (i < 0) return -6;

@@ -44,6 +44,10 @@ public:
     int getUIDFromIndex(unsigned index) const;
     int append(COLOR_UNIT c);
     int appendWithFixedUID(COLOR_UNIT c);
+    // Appends a colour with its own identifier at the end, whatever the
+    // identifier: -8 when the identifier is in use (nothing added).  Loading
+    // a stored list this way keeps its order.
+    int appendAtEnd(COLOR_UNIT c);
     int update(COLOR_UNIT c);
     int remove(unsigned index);
     int hasSameColor(COLOR_UNIT c) const;

@@ -10,6 +10,7 @@
 
 class CEqn;
 class CEq;
+struct EQSELECTION;
 
 namespace qn_model {
 
@@ -87,9 +88,10 @@ struct ModelHooks {
     std::function<std::optional<Frame>()> frontWindowFrame;
     // Text of the current style-set item of the main toolbar ("").
     std::function<std::string()> styleSetName;
-    // Whether a colour index is used in the front selection / document (true).
-    std::function<bool(unsigned)> colorUsedInSelection;
-    std::function<bool(unsigned)> colorUsedInDocument;
+    // Whether a colour index of the equation's table is used in the selection
+    // being written / in the whole equation (true when unset).
+    std::function<bool(const CEqn&, const EQSELECTION*, unsigned)> colorUsedInSelection;
+    std::function<bool(const CEqn&, const EQSELECTION*, unsigned)> colorUsedInDocument;
     // Whether a font family of that name is installed (true).
     std::function<bool(const std::string&)> fontInstalled;
     // Whether an installed font of that name is OpenType (false).

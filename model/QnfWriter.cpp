@@ -732,7 +732,7 @@ int CEqn::eq_save_information(HString& out) {
 
 namespace {
 
-std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode) {
+std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* selection = nullptr) {
     std::string o = "\\SETTING\r{\r";
     const bool compact = CEqn::gUseQNFannoCompact;
     const bool shortNames = prefs().compactQNF != 0;
@@ -798,9 +798,10 @@ std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode) {
     }
     if (mode != EQCOLOR_SAVE_NONE && e.m_ColorTable) {
         for (unsigned i = 0; i < e.m_ColorTable->getUsedCount(); ++i) {
-            if (mode == EQCOLOR_SAVE_SELECTION && hooks().colorUsedInSelection && !hooks().colorUsedInSelection(i))
+            if (mode == EQCOLOR_SAVE_SELECTION && hooks().colorUsedInSelection &&
+                !hooks().colorUsedInSelection(e, selection, i))
                 continue;
-            if (mode == EQCOLOR_SAVE_DOCUMENT && hooks().colorUsedInDocument && !hooks().colorUsedInDocument(i))
+            if (mode == EQCOLOR_SAVE_DOCUMENT && hooks().colorUsedInDocument && !hooks().colorUsedInDocument(e, nullptr, i))
                 continue;
             COLOR_UNIT c;
             if (e.m_ColorTable->getByIndex(i, &c) != 0) continue;
@@ -944,7 +945,7 @@ bool CEqn::ed_block_to_export(HString& out, const EQSELECTION& sel) {
         w.put("\r}\r");
     }
     std::string all = information_text();
-    all += setting_text(*this, EQCOLOR_SAVE_SELECTION);
+    all += setting_text(*this, EQCOLOR_SAVE_SELECTION, &sel);
     all += c;
     fonts.clear();
     qn_model::hstring_append(out, all);

@@ -1,4 +1,5 @@
 #include "ui/BatchConvertDialog.h"
+#include "ui/ImportExportOptions.h"
 
 #include "app/CPref.h"
 #include "app/UserDataFolder.h"
@@ -147,21 +148,8 @@ void BatchConvertDialog::SavePreferences(LDialogBox& d) {
 }
 
 void BatchConvertDialog::RunOptionsDialog() {
-    CPref& pref = *CPref::GetDefault();
-    StDialogHandler handler(kBatchOptionsLayout, mSuper);
-    LDialogBox& d = *handler.GetDialog();
-    setValue(d, kPaneBatchUseLocation, pref.batchLocationUseDefault ? 1 : 0);
-    if (LPane* p = d.FindPaneByID(kPaneBatchLocationPath)) p->SetDescriptor(pref.batchLocationPath);
-    for (;;) {
-        const MessageT m = handler.DoDialog();
-        if (m == msg_OK) {
-            pref.batchLocationUseDefault = valueOf(d, kPaneBatchUseLocation) ? 1 : 0;
-            if (LPane* p = d.FindPaneByID(kPaneBatchLocationPath)) pref.batchLocationPath = p->GetDescriptor();
-            pref.SavePref();
-            return;
-        }
-        if (m == msg_Cancel) return;
-    }
+    // The import/export options on their folders panel.
+    RunImportExportOptions(kOptionsFoldersPanel, true);
 }
 
 void BatchConvertDialog::AddFiles(LDialogBox& d, bool folder) {

@@ -1,0 +1,51 @@
+#pragma once
+// The application's floating windows (main toolbar, user toolbar, macro
+// window, colour window, nudge window, size window): each is made once at
+// launch by its make command (12300 to 12305), placed where the user last
+// left it, shown when its shown flag is set, and from then on only hidden
+// and shown again (the window menu's 2212 to 2218 and the close boxes).
+// The code that owns a window registers its maker; a window without a maker
+// is not made, and its menu item does nothing.
+#include "app/CEqPref.h"
+#include "platform/framework/FrameworkTypes.h"
+
+#include <functional>
+
+class LCommander;
+class LWindow;
+class QRect;
+
+using FloatingWindowMaker = std::function<LWindow*(LCommander* super)>;
+
+// Registers the maker of one window (replacing an earlier one) and,
+// optionally, what runs each time the window is shown.
+void SetFloatingWindowMaker(FloatWindow which, FloatingWindowMaker make, std::function<void()> onShown = {});
+// The window once made, else null.
+LWindow* GetFloatingWindow(FloatWindow which);
+// The saved place of a window (null for the torn-off palettes).
+WindowPlace* FloatingWindowPlace(FloatWindow which);
+
+// The torn-off palettes belong to the palette code: whether one exists,
+// showing or hiding all of them, closing all of them.
+struct TornOffPaletteHooks {
+    std::function<bool()> any;
+    std::function<void()> showHide;
+    std::function<void()> closeAll;
+};
+void SetTornOffPaletteHooks(TornOffPaletteHooks hooks);
+
+// The application's commands for the floating windows (make, show/hide,
+// factory places, torn-off palettes); false for any other command.
+bool ObeyFloatingWindowCommand(CommandT command, LCommander* super);
+bool FloatingWindowCommandStatus(CommandT command, bool& outEnabled, unsigned char* outName);
+
+// What a floating window reports: its close box hides it and clears its
+// shown flag; the user moved it (its place becomes `bounds`: the window's
+// top-left corner as it is moved, with its content's size).
+void HideFloatingWindow(FloatWindow which);
+void NoteFloatingWindowMoved(FloatWindow which, const QRect& bounds);
+
+// Forgets every made window (their owner deletes them; the tests), or one
+// window that is being deleted.
+void ForgetFloatingWindows();
+void ForgetFloatingWindow(const LWindow* window);

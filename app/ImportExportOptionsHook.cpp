@@ -1,0 +1,12 @@
+#include "app/ImportExportOptionsHook.h"
+
+namespace {
+ImportExportOptionsRunner& runner() {
+    static ImportExportOptionsRunner r;
+    return r;
+}
+} // namespace
+
+void SetImportExportOptionsRunner(ImportExportOptionsRunner r) { runner() = std::move(r); }
+
+bool OpenImportExportOptions(int firstPanel, bool save) { return runner() ? runner()(firstPanel, save) : false; }

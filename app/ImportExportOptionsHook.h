@@ -1,0 +1,12 @@
+#pragma once
+// Who runs the import/export options dialog: the dialog belongs to the
+// palette and dialog code, which installs its runner at start; the
+// application's command and the preferences dialog's button call it.
+#include <functional>
+
+// Runs the dialog on panel `firstPanel`; with `save` the preferences domain
+// is written on OK.  true on OK.
+using ImportExportOptionsRunner = std::function<bool(int firstPanel, bool save)>;
+void SetImportExportOptionsRunner(ImportExportOptionsRunner runner);
+// false (nothing shown) when no runner is installed.
+bool OpenImportExportOptions(int firstPanel, bool save);

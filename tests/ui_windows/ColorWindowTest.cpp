@@ -1,0 +1,197 @@
+// The colour window and the colour dialog through the scripted answer
+// service: following the front document, applying and copying colours,
+// refusals, new colours with a name already taken, and the dialog's fields.
+#include "app/AppCommands.h"
+#include "app/CEqApp.h"
+#include "app/CEqPref.h"
+#include "app/FloatingWindows.h"
+#include "model/CEq.h"
+#include "model/CEqn.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/UAnswerService.h"
+#include "tests/document_ui/DocumentUiSupport.h"
+#include "ui/ColorListBox.h"
+#include "ui/ColorNameDialog.h"
+#include "ui/ColorWindow.h"
+#include "ui/ColourValues.h"
+#include "ui/FloatingWindowMakers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ColourWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        dir = fs::temp_directory_path() / ("qn-colourwin-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        app = std::make_unique<CEqApp>(dir);
+        CEqPref::sFloatWinState = {1, 1, 1, 1, 1, 1, 1};
+        CColorTable& user = CEqn::UserDefinedColorTable();
+        while (user.getUsedCount()) user.remove(user.getUsedCount() - 1);
+        user.setFactoryDefineColor();
+        InstallColourNudgeAndSizeWindows();
+        app->ProcessCommand(cmd_MakeColourWindow);
+        win = dynamic_cast<CColorWindow*>(GetFloatingWindow(kFloatColourWindow));
+        ASSERT_NE(win, nullptr);
+        doc = dut::makeWindow();
+        ASSERT_TRUE(doc->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(x)\\C(y)}")));
+        e = doc->GetEditor();
+        win->SpendTime(EventRecord{});
+    }
+    void TearDown() override {
+        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        app.reset();
+        CEqPref::SetFactorySettings();
+        fs::remove_all(dir);
+    }
+    void press(PaneIDT id) { win->ListenToMessage(id, nullptr); }
+    // A click on a row of a list.
+    void click(bool application, int row) {
+        (application ? win->ApplicationList() : win->DocumentList())->selectRow(row);
+        press(application ? msg_ApplicationListClick : msg_DocumentListClick);
+    }
+    std::string qnf() { return e->eq_save_all_text(); }
+    fs::path dir;
+    std::unique_ptr<CEqApp> app;
+    CColorWindow* win = nullptr;
+    CEqFrameWnd* doc = nullptr;
+    CEqEdit* e = nullptr;
+};
+
+TEST_F(ColourWindow, FollowsTheDocumentAndColoursTheSelection) {
+    EXPECT_EQ(win->DocumentList()->getColorTable(), e->m_ColorTable);
+    EXPECT_EQ(win->DocumentList()->CountRows(), int(e->m_ColorTable->getUsedCount()));
+    EXPECT_EQ(win->ApplicationList()->CountRows(), 9);
+    // RGB-Red of the application list on the selection: copied in, applied.
+    e->ed_select_all();
+    click(true, 2);
+    EXPECT_EQ(win->ActiveList(), kApplicationColours);
+    press(kColourApply);
+    // The document's copy has an identifier of its own.
+    const int found = e->m_ColorTable->hasSameColor(CColorTable::kFactoryColors[2]);
+    ASSERT_GE(found, 128);
+    const std::uint32_t red = std::uint32_t(found);
+    EXPECT_EQ(e->m_CurrentColor, red);
+    EXPECT_EQ(e->m_Root->m_Child->m_Color, red);
+    const std::string text = qnf();
+    EXPECT_NE(text.find("RGB-Red"), std::string::npos) << text;
+    // The panel names the colour in use.
+    EXPECT_NE(win->FindPaneByID(kColourNameText)->GetDescriptor().find("RGB-Red"), std::string::npos);
+    EXPECT_EQ(win->FindPaneByID(kColourValuesText)->GetDescriptor().rfind("RGB: 255, 0, 0", 0), 0u);
+    // Applying it again adds nothing.
+    const unsigned count = e->m_ColorTable->getUsedCount();
+    press(kColourApply);
+    EXPECT_EQ(e->m_ColorTable->getUsedCount(), count);
+    // A used document colour and Normal Text cannot be deleted.
+    ScriptedAnswers script;
+    click(false, int(e->m_ColorTable->getIndexFromUID(red)));
+    EXPECT_EQ(win->ActiveList(), kDocumentColours);
+    press(kColourDelete);
+    click(false, 0);
+    press(kColourDelete);
+    EXPECT_EQ(e->m_ColorTable->getUsedCount(), count);
+    ASSERT_EQ(script.alerts.size(), 2u);
+}
+
+TEST_F(ColourWindow, WhiteKeepsItsIdentifierAndBackgrounds) {
+    // White into a document without identifier 1: it keeps 1.
+    click(true, 1);
+    press(kColourToDocument);
+    COLOR_UNIT c;
+    EXPECT_GE(e->m_ColorTable->getByUID(1, &c), 0);
+    // The box background from the document list, then removed again.
+    click(false, int(e->m_ColorTable->getIndexFromUID(1)));
+    press(kColourBoxBackground);
+    EXPECT_EQ(e->m_CurrentBox->m_BkColor, 1u);
+    press(kColourBoxBackground);
+    EXPECT_EQ(e->m_CurrentBox->m_BkColor, 0u);
+    // Normal Text is no background.
+    ScriptedAnswers script;
+    click(false, 0);
+    press(kColourFullBackground);
+    EXPECT_EQ(e->m_EqBkColor, 0u);
+    EXPECT_EQ(script.alerts.size(), 1u);
+}
+
+TEST_F(ColourWindow, NewColourWithATakenNameAsksAgain) {
+    click(true, 0);
+    ScriptedAnswers script;
+    auto name = [](const char* n) {
+        return [n](LDialogBox& d) {
+            d.FindPaneByID(kPaneColourName)->SetDescriptor(n);
+            d.FindPaneByID(kPaneColourField1)->SetDescriptor("10");
+            return msg_OK;
+        };
+    };
+    script.PushDialogStep(name("rgb-RED")); // taken, in another case
+    script.PushAlertAnswer(1);
+    script.PushDialogStep(name("Sea"));
+    press(kColourNew);
+    EXPECT_EQ(script.shortfall, 0);
+    EXPECT_EQ(script.alerts.size(), 1u);
+    CColorTable& user = CEqn::UserDefinedColorTable();
+    ASSERT_EQ(user.getUsedCount(), 10u);
+    COLOR_UNIT c;
+    user.getByIndex(9, &c);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.name + 1), c.name[0]), "Sea");
+    EXPECT_GE(c.uid, 128u);
+    EXPECT_EQ(c.components[0], std::uint16_t(10 * 257));
+}
+
+TEST(ColourDialog, FormatsFieldsAndNames) {
+    qntest::QtApp();
+    COLOR_UNIT c{};
+    c.model = kFormatRGB;
+    c.kind = kProcessColour;
+    c.overprint = 1;
+    c.rgb[0] = c.components[0] = 65535;
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        auto field = [&](int k) { return d.FindPaneByID(kPaneColourField1 + k)->GetDescriptor(); };
+        EXPECT_EQ(field(0), "255");
+        EXPECT_EQ(field(1), "0");
+        // To CMYK: the red becomes magenta and yellow.
+        d.FindPaneByIDT<LControl>(kPaneColourFormat)->SetValue(kFormatCMYK);
+        EXPECT_EQ(field(0), "0");
+        EXPECT_EQ(field(1), "100");
+        EXPECT_EQ(field(2), "100");
+        EXPECT_EQ(d.FindPaneByID(2114)->GetDescriptor(), "Black");
+        // To Web: hexadecimal fields and the web colour found.
+        d.FindPaneByIDT<LControl>(kPaneColourFormat)->SetValue(kFormatWeb);
+        EXPECT_EQ(field(0), "FF");
+        EXPECT_EQ(d.FindPaneByIDT<LControl>(kPaneWebColours)->GetValue(),
+                  kFirstWebColourItem + CColorTable::GetWebColorFirstIndexFromValue(0xFF0000));
+        // The name made from the values, spot ink.
+        d.FindPaneByIDT<LControl>(kPaneSpot)->SetValue(1);
+        d.FindPaneByIDT<LControl>(kPaneColourGenerate)->SetValue(1);
+        EXPECT_EQ(d.FindPaneByID(kPaneColourGeneratedName)->GetDescriptor().rfind("Web #FF0000-Spot", 0), 0u);
+        return msg_OK;
+    });
+    ASSERT_TRUE(RunColorNameDialog(c));
+    EXPECT_EQ(c.model, kFormatWeb);
+    EXPECT_EQ(c.kind, kSpotColour);
+    EXPECT_EQ(c.rgb[0], 65535);
+    const std::string name(reinterpret_cast<const char*>(c.name + 1), c.name[0]);
+    EXPECT_EQ(name.rfind("Web #FF0000-Spot", 0), 0u) << name;
+    EXPECT_LE(name.size(), kMaxColourNameLength);
+    // An empty name is refused and the dialog stays; Cancel then leaves the colour.
+    COLOR_UNIT blank{};
+    blank.model = kFormatRGB;
+    script.PushDialogMessage(msg_OK);
+    script.PushDialogMessage(msg_Cancel);
+    EXPECT_FALSE(RunColorNameDialog(blank));
+    EXPECT_EQ(blank.name[0], 0);
+    EXPECT_EQ(script.alerts.size(), 1u);
+}
+
+} // namespace

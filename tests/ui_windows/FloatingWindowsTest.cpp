@@ -1,0 +1,236 @@
+// The size and nudge windows and the application's floating-window
+// commands: made at launch where they were left, shown and hidden by the
+// window menu and their close boxes, the menu texts, the size window's
+// values in each unit and the nudge window's moves.
+#include "actions/CActionMgr.h"
+#include "app/AppCommands.h"
+#include "app/CEqApp.h"
+#include "app/CEqPref.h"
+#include "app/FloatingWindows.h"
+#include "model/CEq.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/StdControls.h"
+#include "tests/document_ui/DocumentUiSupport.h"
+#include "platform/framework/UReanimator.h"
+#include "platform/framework/URegistrar.h"
+#include "ui/FloatingWindowMakers.h"
+#include "ui/ImportExportOptions.h"
+#include "ui/NudgeWindow.h"
+#include "ui/SizeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SizeWindowText, UnitsAndPicas) {
+    struct Case {
+        float points;
+        int unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {144, kUnitPoint, "144pt"},  {144, kUnitInch, "2in"}, {144, kUnitMillimetre, "50.8mm"},
+        {144, kUnitPica, "12p0"},    {21, kUnitPica, "1p9"},  {10.5f, kUnitPoint, "10.5pt"},
+        {0.708661f, kUnitQ, "1q"},   {-21, kUnitPica, "-1p-9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SizeText(c.points, c.unit), c.text) << c.points << " " << c.unit;
+    EXPECT_EQ(MarginText(HUnit(kUnitPica, 1.5f)), "1p6");
+    EXPECT_EQ(MarginText(HUnit(kUnitPoint, 4.25f)), "4.25pt");
+    EXPECT_EQ(MarginText(HUnit(kUnitMillimetre, 3)), "3mm");
+}
+
+class FloatingWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        dir = fs::temp_directory_path() / ("qn-floating-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        app = std::make_unique<CEqApp>(dir);
+        CEqPref::sFloatWinState = {1, 1, 1, 1, 1, 1, 1};
+        CEqPref::sSizeWindowLocation = {};
+        CEqPref::sNudgeWindowLocation = {};
+        CEqPref::sPreferredSizeInfoUnit = kUnitPoint;
+        InstallColourNudgeAndSizeWindows();
+    }
+    void TearDown() override {
+        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        app.reset();
+        CEqPref::SetFactorySettings();
+        fs::remove_all(dir);
+    }
+    std::string menuText(CommandT c) {
+        bool on = false, usesMark = false;
+        std::uint16_t mark = 0;
+        unsigned char name[256] = {0};
+        app->FindCommandStatus(c, on, usesMark, mark, name);
+        return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+    }
+    fs::path dir;
+    std::unique_ptr<CEqApp> app;
+};
+
+TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
+    CEqPref::sSizeWindowLocation.place = Rect{120, 300, 200, 400};
+    CEqPref::sFloatWinState[kFloatNudgeWindow] = 0;
+    app->ProcessCommand(cmd_MakeSizeWindow);
+    app->ProcessCommand(cmd_MakeNudgeWindow);
+    LWindow* size = GetFloatingWindow(kFloatSizeWindow);
+    LWindow* nudge = GetFloatingWindow(kFloatNudgeWindow);
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(nudge, nullptr);
+    EXPECT_EQ(size->GetKind(), WindowKind::Floating);
+    EXPECT_TRUE(size->IsVisible());
+    EXPECT_FALSE(nudge->IsVisible());
+    EXPECT_EQ(size->GetWidget()->pos(), QPoint(300, 120));
+    // A second make keeps the window.
+    app->ProcessCommand(cmd_MakeSizeWindow);
+    EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), size);
+    // The window menu shows and hides, and names the item by the state.
+    EXPECT_EQ(menuText(cmd_ShowSizeWindow), "Hide Size");
+    EXPECT_EQ(menuText(cmd_ShowNudgeWindow), "Show Nudge");
+    app->ProcessCommand(cmd_ShowSizeWindow);
+    EXPECT_FALSE(size->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatSizeWindow], 0);
+    EXPECT_EQ(menuText(cmd_ShowSizeWindow), "Show Size");
+    app->ProcessCommand(cmd_ShowNudgeWindow);
+    EXPECT_TRUE(nudge->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatNudgeWindow], 1);
+    // The close box hides and clears the flag; the window stays.
+    nudge->ProcessCommand(cmd_Close);
+    EXPECT_EQ(GetFloatingWindow(kFloatNudgeWindow), nudge);
+    EXPECT_FALSE(nudge->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatNudgeWindow], 0);
+    // Factory places.
+    app->ProcessCommand(cmd_ShowSizeWindow);
+    app->ProcessCommand(cmd_FactoryPlaces);
+    EXPECT_EQ(CEqPref::sSizeWindowLocation.place.left, 735);
+    EXPECT_EQ(CEqPref::sSizeWindowLocation.place.top, 281);
+    EXPECT_EQ(size->GetWidget()->pos(), QPoint(735, 281));
+    // Windows nobody made: their items do nothing, torn-off items are off.
+    app->ProcessCommand(cmd_ShowMacroWindow);
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 1);
+    bool on = true, usesMark = false;
+    std::uint16_t mark = 0;
+    unsigned char name[256] = {0};
+    app->FindCommandStatus(cmd_CloseTornOffPalettes, on, usesMark, mark, name);
+    EXPECT_FALSE(on);
+}
+
+TEST_F(FloatingWindows, AWindowNotMadeYetIsMadeByItsMenuItem) {
+    CEqPref::sFloatWinState[kFloatNudgeWindow] = 0;
+    ASSERT_EQ(GetFloatingWindow(kFloatNudgeWindow), nullptr);
+    app->ProcessCommand(cmd_ShowNudgeWindow);
+    LWindow* nudge = GetFloatingWindow(kFloatNudgeWindow);
+    ASSERT_NE(nudge, nullptr);
+    EXPECT_TRUE(nudge->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatNudgeWindow], 1);
+    // Quitting closes it like any window.
+    EXPECT_TRUE(nudge->AttemptClose());
+    qntest::ProcessEvents();
+}
+
+TEST_F(FloatingWindows, SizeWindowFollowsTheFrontEquation) {
+    app->ProcessCommand(cmd_MakeSizeWindow);
+    auto* size = dynamic_cast<CSizeWindow*>(GetFloatingWindow(kFloatSizeWindow));
+    ASSERT_NE(size, nullptr);
+    auto text = [&](PaneIDT id) { return size->FindPaneByID(id)->GetDescriptor(); };
+    // No document: blanks.
+    size->UpdateSizeInfo();
+    EXPECT_EQ(text(kSizeWidthText), " ");
+    EXPECT_EQ(text(kSizeFirstMarginText), " ");
+    CEqFrameWnd* w = dut::makeWindow();
+    ASSERT_TRUE(w->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(x)\\C(y)}")));
+    size->UpdateSizeInfo();
+    const std::string points = text(kSizeWidthText);
+    EXPECT_NE(points, " ");
+    EXPECT_NE(points.find("pt"), std::string::npos) << points;
+    // Picas through the popup, which is kept as the setting.
+    size->FindPaneByIDT<LStdPopupMenu>(kSizeUnitPopup)->SetValue(kUnitPica);
+    EXPECT_EQ(CEqPref::sPreferredSizeInfoUnit, kUnitPica);
+    EXPECT_NE(text(kSizeWidthText).find('p'), std::string::npos);
+    EXPECT_EQ(text(kSizeWidthText).find("pt"), std::string::npos);
+    // The frame instead of the box: the texts end in B.
+    size->FindPaneByIDT<LStdCheckBox>(kSizeFrameBox)->SetValue(1);
+    EXPECT_TRUE(size->FrameShown());
+    EXPECT_EQ(text(kSizeWidthText).back(), 'B');
+    EXPECT_EQ(text(kSizeBaselineText).back() == 'B', false);
+    // Hidden: the texts stay as they were.
+    app->ProcessCommand(cmd_ShowSizeWindow);
+    const std::string kept = text(kSizeWidthText);
+    w->DoClose();
+    qntest::ProcessEvents();
+    size->UpdateSizeInfo();
+    EXPECT_EQ(text(kSizeWidthText), kept);
+}
+
+TEST_F(FloatingWindows, NudgeWindowMovesTheSelection) {
+    app->ProcessCommand(cmd_MakeNudgeWindow);
+    auto* nudge = dynamic_cast<CNudgeWindow*>(GetFloatingWindow(kFloatNudgeWindow));
+    ASSERT_NE(nudge, nullptr);
+    CEqFrameWnd* w = dut::makeWindow();
+    ASSERT_TRUE(w->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(x)\\C(y)}")));
+    CEqEdit* e = w->GetEditor();
+    // No selection: nothing happens, the controls are off.
+    const unsigned start = e->m_ActionMgr->GetUndoCount();
+    nudge->ListenToMessage(msg_NudgeRight, nullptr);
+    EXPECT_EQ(e->m_ActionMgr->GetUndoCount(), start);
+    nudge->DeactivateItems();
+    EXPECT_FALSE(nudge->FindPaneByID(kNudgeSetButton)->IsEnabled());
+    e->ed_select_all();
+    ASSERT_TRUE(e->m_Blocking);
+    nudge->ActivateItems();
+    EXPECT_TRUE(nudge->FindPaneByID(kNudgeFirstButton)->IsEnabled());
+    EXPECT_EQ(nudge->FindPaneByID(kNudgeFieldH)->GetDescriptor(), "0");
+    // A diagonal is two undoable steps.
+    nudge->ListenToMessage(msg_NudgeRightUp, nullptr);
+    EXPECT_EQ(e->m_ActionMgr->GetUndoCount(), start + 2);
+    HPoint p{0, 0};
+    ASSERT_TRUE(e->ed_get_block_nudge_offset(p));
+    EXPECT_GT(p.h, 0);
+    EXPECT_LT(p.v, 0);
+    // Set from the fields, then reset whatever they say.
+    nudge->FindPaneByID(kNudgeFieldH)->SetDescriptor("7");
+    nudge->FindPaneByID(kNudgeFieldV)->SetDescriptor("-3");
+    nudge->ListenToMessage(msg_NudgeSet, nullptr);
+    ASSERT_TRUE(e->ed_get_block_nudge_offset(p));
+    EXPECT_EQ(p.h, 7);
+    EXPECT_EQ(p.v, -3);
+    nudge->ListenToMessage(msg_NudgeReset, nullptr);
+    ASSERT_TRUE(e->ed_get_block_nudge_offset(p));
+    EXPECT_EQ(p.h, 0);
+    EXPECT_EQ(p.v, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiLayouts, EachBuildsWithItsOwnClass) {
+    qntest::QtApp();
+    RegisterFrameworkClasses();
+    RegisterSizeWindowClass();
+    RegisterNudgeWindowClass();
+    RegisterImportExportOptionsClass();
+    {
+        std::unique_ptr<LWindow> w(UReanimator::BuildWindow(kSizeWindowLayout, nullptr));
+        EXPECT_NE(dynamic_cast<CSizeWindow*>(w.get()), nullptr);
+        EXPECT_EQ(w->GetKind(), WindowKind::Floating);
+    }
+    {
+        std::unique_ptr<LWindow> w(UReanimator::BuildWindow(kNudgeWindowLayout, nullptr));
+        EXPECT_NE(dynamic_cast<CNudgeWindow*>(w.get()), nullptr);
+    }
+    {
+        std::unique_ptr<LWindow> w(UReanimator::BuildWindow(kImportExportOptionsLayout, nullptr));
+        EXPECT_NE(dynamic_cast<CImportExportOptions*>(w.get()), nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The import/export options dialog through the scripted answer service:
+// what it shows, what OK writes back, Cancel, the dependent controls, the
+// scales, resolutions and packages, and folder paths of any length.
+#include "app/AppCommands.h"
+#include "app/CEqApp.h"
+#include "app/CEqPref.h"
+#include "app/CPref.h"
+#include "app/ImportExportOptionsHook.h"
+#include "platform/framework/LControl.h"
+#include "platform/framework/LDialogBox.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/UAnswerService.h"
+#include "tests/QtTestApp.h"
+#include "ui/ImportExportOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Options : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        dir = fs::temp_directory_path() / ("qn-ieo-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        app = std::make_unique<CEqApp>(dir);
+        CPref::GetDefault()->FactorySettings();
+        CEqPref::sCopyRateStatus = 200;
+        CEqPref::sExportRateStatus = 200;
+        SetImportExportOptionsRunner(RunImportExportOptions);
+    }
+    void TearDown() override {
+        SetImportExportOptionsRunner(nullptr);
+        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        app.reset();
+        CPref::GetDefault()->FactorySettings();
+        CEqPref::SetFactorySettings();
+        fs::remove_all(dir);
+    }
+    static std::int32_t value(LDialogBox& d, PaneIDT id) { return d.FindPaneByIDT<LControl>(id)->GetValue(); }
+    static void set(LDialogBox& d, PaneIDT id, std::int32_t v) { d.FindPaneByIDT<LControl>(id)->SetValue(v); }
+    static std::string text(LDialogBox& d, PaneIDT id) { return d.FindPaneByID(id)->GetDescriptor(); }
+    fs::path dir;
+    std::unique_ptr<CEqApp> app;
+};
+
+TEST(OptionTables, OnlyWebAddressesAreTakenAsSpeechLinks) {
+    struct Case {
+        const char* link;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"https://tts.example.org/speak?text=", true}, {"HTTP://example.org/?t=", true},
+        {"file:///etc/passwd", false},                 {"javascript:alert(1)", false},
+        {"https://", false},                           {"https://a b", false},
+        {"", false},                                   {"ftp://example.org/", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.link), c.taken) << c.link;
+}
+
+TEST(OptionTables, ScalesAndResolutions) {
+    struct Scale {
+        int percent, item;
+    };
+    for (const Scale& s : {Scale{50, 1}, Scale{200, 5}, Scale{800, 11}, Scale{175, 13}, Scale{0, 13}})
+        EXPECT_EQ(ScaleItem(s.percent), s.item) << s.percent;
+    struct Resolution {
+        int dpi, item;
+    };
+    for (const Resolution& r : {Resolution{72, 1}, Resolution{144, 2}, Resolution{576, 6}, Resolution{96, 8},
+                                Resolution{600, 13}, Resolution{0, 15}, Resolution{120, 1}})
+        EXPECT_EQ(ResolutionItem(r.dpi), r.item) << r.dpi;
+    EXPECT_EQ(ResolutionOfItem(2, 5), 144);
+    EXPECT_EQ(ResolutionOfItem(7, 5), 5);  // no value: kept
+    EXPECT_EQ(ResolutionOfItem(14, 5), 5);
+    EXPECT_EQ(ResolutionOfItem(99, 5), 72); // outside the popup
+}
+
+TEST_F(Options, LongFolderPathKeptAndOkWritesBack) {
+    const std::string longPath = "/" + std::string(399, 'p');
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        // The command opens the first panel.
+        EXPECT_EQ(value(d, kOptionsPanelChooser), kOptionsFirstPanel);
+        d.FindPaneByID(kPaneBatchFolder)->SetDescriptor(longPath);
+        set(d, kPaneBatchUseFolder, 1);
+        set(d, kPaneClipJpeg, 0);
+        d.FindPaneByID(kPaneBaselineShift)->SetDescriptor("1.5");
+        set(d, kPaneResolution, 2);
+        return msg_OK;
+    });
+    app->ProcessCommand(cmd_ImportExportOptions);
+    EXPECT_EQ(script.shortfall, 0);
+    CPref& pref = *CPref::GetDefault();
+    EXPECT_EQ(pref.batchLocationPath, longPath);
+    EXPECT_EQ(pref.batchLocationUseDefault, 1);
+    EXPECT_EQ(pref.options.clipboardJpeg, 0);
+    EXPECT_EQ(pref.options.pictBaselineShift, 15);
+    EXPECT_EQ(pref.options.imageResolution, 144);
+    // Reopened: the whole path is still there; OK without changes keeps it.
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(text(d, kPaneBatchFolder), longPath);
+        EXPECT_EQ(text(d, kPaneBaselineShift), "1.5");
+        return msg_OK;
+    });
+    EXPECT_TRUE(OpenImportExportOptions(kOptionsFoldersPanel, true));
+    EXPECT_EQ(pref.batchLocationPath, longPath);
+    // The preferences domain was written: a fresh store reads the path back.
+    CPref reread(CPref::DefaultFile());
+    ASSERT_TRUE(reread.ReadPref_Current());
+    EXPECT_EQ(reread.batchLocationPath, longPath);
+}
+
+TEST_F(Options, CancelChangesNothing) {
+    CPref& pref = *CPref::GetDefault();
+    const auto before = pref.options.clipboardPdf;
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_EQ(value(d, kOptionsPanelChooser), kOptionsFoldersPanel);
+        set(d, kPaneClipPdf, before ? 0 : 1);
+        d.FindPaneByID(kPaneSaveAsFolder)->SetDescriptor("/elsewhere");
+        return msg_Cancel;
+    });
+    EXPECT_FALSE(OpenImportExportOptions(kOptionsFoldersPanel, true));
+    EXPECT_EQ(pref.options.clipboardPdf, before);
+    EXPECT_TRUE(pref.saveAsLocationPath.empty());
+}
+
+TEST_F(Options, DependentControlsScalesAndPackages) {
+    CPref& pref = *CPref::GetDefault();
+    CEqPref::sCopyRateStatus = 175;
+    pref.options.latexAmsPackage = 0x2 | 0x100;
+    pref.options.clipboardText = 0;
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) {
+        // A stored scale outside the list is item 13, titled with it.
+        EXPECT_EQ(value(d, kPaneCopyScalePopup), 13);
+        EXPECT_EQ(d.FindPaneByIDT<LStdPopupMenu>(kPaneCopyScalePopup)->GetItemText(13), "175%");
+        EXPECT_EQ(text(d, kPaneCopyScale), "175");
+        set(d, kPaneCopyScalePopup, 2);
+        EXPECT_EQ(text(d, kPaneCopyScale), "100");
+        set(d, kPaneCopyScalePopup, 13);
+        EXPECT_EQ(text(d, kPaneCopyScale), "175");
+        // Typed below 50: read back as 50.
+        d.FindPaneByID(kPaneExportScale)->SetDescriptor("20");
+        // The text kind follows the text box.
+        EXPECT_FALSE(d.FindPaneByID(kPaneClipTextKind)->IsEnabled());
+        set(d, kPaneClipText, 1);
+        EXPECT_TRUE(d.FindPaneByID(kPaneClipTextKind)->IsEnabled());
+        // Word optimisation turns the header and warnings off.
+        set(d, kPaneMathMLForWord, 1);
+        EXPECT_FALSE(d.FindPaneByID(kPaneMathMLHtmlHeader)->IsEnabled());
+        // Packages: choosing item 10 again clears 0x100.
+        auto& options = dynamic_cast<CImportExportOptions&>(d);
+        EXPECT_EQ(options.PackageBits(), 0x102u);
+        set(d, kPanePackages, 10);
+        EXPECT_EQ(options.PackageBits(), 0x2u);
+        // The last clipboard format cannot be turned off.
+        for (PaneIDT p : {kPaneClipText, kPaneClipPict, kPaneClipPdf, kPaneClipJpeg, kPaneClipUrl}) set(d, p, 0);
+        EXPECT_EQ(value(d, kPaneClipPict), 1);
+        return msg_OK;
+    });
+    EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
+    EXPECT_EQ(CEqPref::sCopyRateStatus, 175);
+    EXPECT_EQ(CEqPref::sExportRateStatus, 50);
+    EXPECT_EQ(pref.options.latexAmsPackage, 0x2);
+    EXPECT_EQ(pref.options.mathMLOptimizeForWord, 1);
+    EXPECT_EQ(pref.options.clipboardPict, 1);
+}
+
+TEST_F(Options, DefaultsButton) {
+    CPref& pref = *CPref::GetDefault();
+    pref.options.clipboardPict = 1;
+    pref.options.speechTtsService = 2;
+    pref.options.speechTtsCustomLink = "https://example.org/tts?t=";
+    pref.batchLocationUseDefault = 1;
+    ScriptedAnswers script;
+    // A link that is no web address keeps the stored one.
+    script.PushDialogStep([&](LDialogBox& d) {
+        d.FindPaneByID(kPaneTtsLink)->SetDescriptor("file:///etc/passwd?");
+        return msg_OK;
+    });
+    EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
+    EXPECT_EQ(pref.options.speechTtsCustomLink, "https://example.org/tts?t=");
+    script.PushDialogStep([&](LDialogBox& d) {
+        EXPECT_TRUE(d.FindPaneByID(kPaneTtsLink)->IsEnabled());
+        d.FindPaneByIDT<LStdButton>(kPaneOptionsDefaults)->SimulateHotSpotClick();
+        EXPECT_EQ(value(d, kPaneClipPict), 0);
+        EXPECT_EQ(value(d, kPaneClipPdf), 1);
+        EXPECT_EQ(value(d, kPaneTtsSystem), 1);
+        EXPECT_FALSE(d.FindPaneByID(kPaneTtsLink)->IsEnabled());
+        EXPECT_EQ(text(d, kPaneTtsLink), kDefaultTtsLink);
+        return msg_OK;
+    });
+    EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, false));
+    EXPECT_EQ(pref.options.clipboardPict, 0);
+    EXPECT_EQ(pref.options.speechTtsService, 0);
+    EXPECT_EQ(pref.options.speechTtsCustomLink, kDefaultTtsLink);
+    EXPECT_EQ(pref.batchLocationUseDefault, 0);
+}
+
+} // namespace

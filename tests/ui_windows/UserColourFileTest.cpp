@@ -1,0 +1,143 @@
+// The user colour file: a round trip keeps every colour and its order,
+// hostile files are read within their bounds, and the file is replaced
+// whole.
+#include "app/UserColourFile.h"
+#include "model/ColorTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+COLOR_UNIT colour(std::uint32_t uid, const char* name, std::uint16_t red) {
+    COLOR_UNIT c{};
+    c.uid = uid;
+    color_set_name(c, name, std::strlen(name));
+    c.rgb[0] = c.components[0] = red;
+    c.model = 1;
+    c.kind = 1;
+    c.strength = 1.0f;
+    c.overprint = 3;
+    return c;
+}
+
+std::vector<std::uint32_t> ids(const CColorTable& t) {
+    std::vector<std::uint32_t> out;
+    for (unsigned i = 0; i < t.getUsedCount(); ++i) out.push_back(std::uint32_t(t.getUIDFromIndex(i)));
+    return out;
+}
+
+std::string name(const CColorTable& t, unsigned i) {
+    COLOR_UNIT c;
+    t.getByIndex(i, &c);
+    return std::string(reinterpret_cast<const char*>(c.name + 1), c.name[0]);
+}
+
+TEST(UserColourFile, RoundTripKeepsOrderAndFields) {
+    CColorTable t;
+    t.appendAtEnd(colour(0, "Normal Text", 0));
+    t.appendAtEnd(colour(130, "Brick", 40000));
+    t.appendAtEnd(colour(1, "White", 65535)); // White after another colour stays there
+    t.appendAtEnd(colour(128, "Sea", 1234));
+    const std::string bytes = UserColourBytes(t);
+    ASSERT_EQ(bytes.size(), 4 * kColourRecordSize);
+    // Big-endian identifier first, the name's length byte next.
+    EXPECT_EQ(static_cast<unsigned char>(bytes[kColourRecordSize + 3]), 130);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[kColourRecordSize + 4]), 5);
+    CColorTable back;
+    EXPECT_EQ(ReadUserColours(back, bytes), 4u);
+    EXPECT_EQ(ids(back), (std::vector<std::uint32_t>{0, 130, 1, 128}));
+    EXPECT_EQ(name(back, 1), "Brick");
+    COLOR_UNIT c;
+    ASSERT_EQ(back.getByIndex(1, &c), 0);
+    EXPECT_EQ(c.rgb[0], 40000);
+    EXPECT_EQ(c.components[0], 40000);
+    EXPECT_EQ(c.model, 1);
+    EXPECT_EQ(c.kind, 1);
+    float strength = 0;
+    std::memcpy(&strength, reinterpret_cast<const char*>(&c) + offsetof(COLOR_UNIT, strength), sizeof strength);
+    EXPECT_EQ(strength, 1.0f);
+    EXPECT_EQ(c.overprint, 3);
+    EXPECT_EQ(UserColourBytes(back), bytes);
+}
+
+TEST(UserColourFile, HostileFiles) {
+    CColorTable t;
+    t.appendAtEnd(colour(0, "Normal Text", 0));
+    t.appendAtEnd(colour(200, "Red", 65535));
+    const std::string good = UserColourBytes(t);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t colours; // colours in the table afterwards
+    };
+    std::string longName = good;
+    longName[kColourRecordSize + 4] = char(0xFF); // the length byte claims 255 bytes
+    std::string twice = good + good.substr(kColourRecordSize);
+    const Case cases[] = {
+        {"empty", "", 9},                                        // the factory colours
+        {"shorter than a record", good.substr(0, 91), 9},
+        {"two records and 8 more bytes", good + std::string(8, 'x'), 2},
+        {"a name longer than its field", longName, 2},
+        {"an identifier met twice gets a new one", twice, 3},
+    };
+    for (const Case& c : cases) {
+        CColorTable back;
+        ReadUserColours(back, c.bytes);
+        EXPECT_EQ(back.getUsedCount(), c.colours) << c.what;
+    }
+    CColorTable cut;
+    ReadUserColours(cut, longName);
+    EXPECT_EQ(name(cut, 1).size(), 63u);
+    CColorTable dup;
+    ReadUserColours(dup, twice);
+    EXPECT_EQ(ids(dup)[1], 200u);
+    EXPECT_NE(ids(dup)[2], 200u);
+    // A huge file is read only up to the table's limit.
+    std::string huge;
+    for (std::uint32_t i = 0; i < kMaxColourRecords + 10; ++i) {
+        COLOR_UNIT c = colour(1000 + i, "x", 1);
+        CColorTable one;
+        one.appendAtEnd(c);
+        huge += UserColourBytes(one);
+    }
+    CColorTable big;
+    EXPECT_EQ(ReadUserColours(big, huge), kMaxColourRecords);
+}
+
+TEST(UserColourFile, WrittenWholeAndReadBack) {
+    const fs::path dir = fs::temp_directory_path() / ("qn-colours-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    CColorTable t;
+    t.setFactoryDefineColor();
+    t.append(colour(0, "Mine", 999));
+    ASSERT_TRUE(WriteUserColourFile(dir, t));
+    EXPECT_EQ(fs::file_size(dir / "Color" / "UserDefaultColor3"), 10 * kColourRecordSize);
+    CColorTable back;
+    ASSERT_TRUE(ReadUserColourFile(dir, back));
+    EXPECT_EQ(ids(back), ids(t));
+    EXPECT_EQ(name(back, 9), "Mine");
+    // The older file is read when the current one is missing.
+    fs::rename(dir / "Color" / "UserDefaultColor3", dir / "Color" / "UserDefaultColor2");
+    CColorTable older;
+    ASSERT_TRUE(ReadUserColourFile(dir, older));
+    EXPECT_EQ(older.getUsedCount(), 10u);
+    // No folder at all: factory colours.
+    fs::remove_all(dir / "Color");
+    CColorTable none;
+    ASSERT_TRUE(ReadUserColourFile(dir, none));
+    EXPECT_EQ(none.getUsedCount(), 9u);
+    // Without a user data folder the table is left alone.
+    EXPECT_FALSE(ReadUserColourFile({}, none));
+    EXPECT_EQ(none.getUsedCount(), 9u);
+    fs::remove_all(dir);
+}
+
+} // namespace

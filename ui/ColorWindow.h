@@ -1,0 +1,101 @@
+#pragma once
+// The colour window ('clrw', layout 1802): the application's colours and the
+// front document's side by side; new, edit, delete, copy between the lists,
+// colour the selection, and the box, frame and equation backgrounds.  The
+// panel under the lists shows the colour in use and the backgrounds.
+#include "platform/framework/LPeriodical.h"
+#include "ui/FloatingWindow.h"
+
+#include <cstdint>
+#include <string>
+
+class CColorListBox;
+class CColorTable;
+class CEqEdit;
+struct COLOR_UNIT;
+
+inline constexpr ResIDT kColorWindowLayout = 1802;
+enum ColorWindowPane : PaneIDT {
+    kColourNew = 1000,
+    kColourEdit = 1001,
+    kColourDelete = 1002,
+    kColourApply = 1003,
+    kColourBoxBackground = 1005,
+    kColourFullBackground = 1006,
+    kColourToDocument = 1010,
+    kColourToApplication = 1011,
+    kColourNameText = 1030,
+    kColourValuesText = 1031,
+    kColourBoxText = 1032,
+    kColourFullText = 1033,
+};
+// Messages of the lists.
+enum ColorListMessage : MessageT {
+    msg_ApplicationListTarget = 1020,
+    msg_DocumentListTarget = 1021,
+    msg_ApplicationListClick = 1022,
+    msg_DocumentListClick = 1023,
+    msg_ApplicationListDouble = 1026,
+    msg_DocumentListDouble = 1027,
+};
+inline constexpr PaneIDT kApplicationList = PaneIDT(qn_fourcc("apcl"));
+inline constexpr PaneIDT kDocumentList = PaneIDT(qn_fourcc("docl"));
+
+// The values line of the panel for a colour ("RGB: 255, 0, 0   Process").
+std::string ColourValuesText(const COLOR_UNIT& colour);
+
+class CColorWindow : public FloatingWindow, public LPeriodical {
+public:
+    CColorWindow(const SWindowInfo& info, LCommander* super);
+
+    void ListenToMessage(MessageT message, void* ioParam) override;
+    // Follows the front document: its table in the document list, the panel.
+    void SpendTime(const EventRecord& event) override;
+    void updateColorListBox();
+    void updateButtons();
+    void updatePanel();
+    // A new colour of the front document (the document's new-colour command).
+    void newColor();
+    int ActiveList() const { return mActive; }
+    CColorListBox* ApplicationList() const { return mAppList; }
+    CColorListBox* DocumentList() const { return mDocList; }
+
+protected:
+    void FinishCreateSelf() override;
+
+private:
+    CColorTable* activeTable() const;
+    CColorListBox* activeList() const;
+    void newInList();
+    void editSelected();
+    void deleteSelected();
+    void apply();
+    // Copies the selected application colour into the document and selects
+    // it there; false when nothing could be copied.
+    bool copyToDocument();
+    void copyToApplication();
+    void boxBackground();
+    void fullBackground();
+    // The identifier of the document list's selection, checked for use as a
+    // background; false (after telling the user) when it cannot be one.
+    bool backgroundColour(std::uint32_t& uid);
+    void redrawDocument();
+    template <class F>
+    void quietly(F&& f) {
+        const bool was = mQuiet;
+        mQuiet = true;
+        f();
+        mQuiet = was;
+    }
+
+    CColorListBox* mAppList = nullptr;
+    CColorListBox* mDocList = nullptr;
+    int mActive = 1;
+    CEqEdit* mShownEditor = nullptr;
+    CColorTable* mShownTable = nullptr;
+    unsigned mShownCount = 0;
+    // Rows selected by the window itself are no user's click.
+    bool mQuiet = false;
+};
+
+void RegisterColorWindowClass();

@@ -1,0 +1,114 @@
+#include "ui/NudgeWindow.h"
+
+#include "document/CEqFrameWnd.h"
+#include "editor/CEqEdit.h"
+#include "platform/framework/LEditText.h"
+#include "platform/framework/StdControls.h"
+
+#include <string>
+
+namespace {
+constexpr std::uint32_t kNudgeIdleTicks = 10;
+}
+
+bool RunNudgeMessage(CEqEdit& e, MessageT message, long h, long v) {
+    switch (message) {
+    case msg_NudgeSet: e.ENudge_Set(h, v); return true;
+    case msg_NudgeLeft: e.ENudge_Left(); return true;
+    case msg_NudgeRight: e.ENudge_Right(); return true;
+    case msg_NudgeUp: e.ENudge_Up(); return true;
+    case msg_NudgeDown: e.ENudge_Down(); return true;
+    case msg_NudgeReset: e.ENudge_Set(0, 0); return true;
+    case msg_NudgeLeftUp:
+        e.ENudge_Left();
+        e.ENudge_Up();
+        return true;
+    case msg_NudgeRightUp:
+        e.ENudge_Right();
+        e.ENudge_Up();
+        return true;
+    case msg_NudgeLeftDown:
+        e.ENudge_Left();
+        e.ENudge_Down();
+        return true;
+    case msg_NudgeRightDown:
+        e.ENudge_Right();
+        e.ENudge_Down();
+        return true;
+    default: return false;
+    }
+}
+
+CNudgeWindow::CNudgeWindow(const SWindowInfo& info, LCommander* super) : FloatingWindow(info, super, kFloatNudgeWindow) {}
+
+void CNudgeWindow::FinishCreateSelf() {
+    mSet = FindPaneByIDT<LStdButton>(kNudgeSetButton);
+    mSet->AddListener(this);
+    for (int k = 0; k < kNudgeButtonCount; ++k) {
+        auto* b = FindPaneByIDT<LControl>(kNudgeFirstButton + k);
+        b->AddListener(this);
+        mButtons[std::size_t(k)] = b;
+    }
+    mFieldH = FindPaneByIDT<LEditText>(kNudgeFieldH);
+    mFieldV = FindPaneByIDT<LEditText>(kNudgeFieldV);
+    LWindow::FinishCreateSelf();
+    StartIdling(kNudgeIdleTicks);
+}
+
+void CNudgeWindow::ListenToMessage(MessageT message, void*) {
+    CEqFrameWnd* w = FrontDocument();
+    CEqEdit* e = FrontEditor();
+    if (!w || !e || !e->m_Blocking) return;
+    if (!RunNudgeMessage(*e, message, long(mFieldH->GetValue()), long(mFieldV->GetValue()))) return;
+    BackToDocument(*w);
+    mActive = -1; // the offset shown changes
+}
+
+void CNudgeWindow::showOffset(bool common, long h, long v) {
+    const std::string th = common ? std::to_string(h) : " ";
+    const std::string tv = common ? std::to_string(v) : " ";
+    if (mFieldH->GetDescriptor() != th) mFieldH->SetDescriptor(th);
+    if (mFieldV->GetDescriptor() != tv) mFieldV->SetDescriptor(tv);
+}
+
+void CNudgeWindow::ActivateItems() {
+    mSet->Enable();
+    for (LPane* b : mButtons) b->Enable();
+    if (CEqEdit* e = FrontEditor()) {
+        HPoint p{0, 0};
+        const bool common = e->ed_get_block_nudge_offset(p);
+        showOffset(common, p.h, p.v);
+    }
+    mFieldH->Enable();
+    mFieldV->Enable();
+    mActive = 1;
+}
+
+void CNudgeWindow::DeactivateItems() {
+    mSet->Disable();
+    for (LPane* b : mButtons) b->Disable();
+    if (CEqEdit* e = FrontEditor()) {
+        HPoint p{0, 0};
+        e->ed_get_block_nudge_offset(p);
+        showOffset(true, p.h, p.v);
+    }
+    mFieldH->Disable();
+    mFieldV->Disable();
+    mActive = 0;
+}
+
+void CNudgeWindow::SpendTime(const EventRecord&) {
+    if (!IsVisible()) return;
+    CEqEdit* e = FrontEditor();
+    const bool selection = e && e->m_Blocking;
+    // A field being typed into keeps its text until the selection changes.
+    if (selection && mActive == 1 && mShownEditor == e) return;
+    mShownEditor = e;
+    selection ? ActivateItems() : DeactivateItems();
+}
+
+void RegisterNudgeWindowClass() {
+    URegistrar::RegisterClass(qn_fourcc("nudg"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
+        return new CNudgeWindow(FloatingWindowInfo(s), c.superCommander);
+    });
+}

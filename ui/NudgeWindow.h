@@ -1,0 +1,66 @@
+#pragma once
+// The nudge window ('nudg', layout 1600): moves the front equation's
+// selection by one screen pixel in eight directions, resets its offset, or
+// sets it from the two fields.  Every move is the editor's undoable nudge
+// command; a diagonal is two steps.
+#include "platform/framework/LPeriodical.h"
+#include "ui/FloatingWindow.h"
+
+#include <array>
+
+class LEditText;
+class LStdButton;
+
+inline constexpr ResIDT kNudgeWindowLayout = 1600;
+inline constexpr PaneIDT kNudgeSetButton = 1000;
+inline constexpr PaneIDT kNudgeFirstButton = 1010;
+inline constexpr int kNudgeButtonCount = 9;
+inline constexpr PaneIDT kNudgeFieldH = 1020;
+inline constexpr PaneIDT kNudgeFieldV = 1021;
+
+// The buttons' messages.
+enum NudgeMessage : MessageT {
+    msg_NudgeSet = 10000,
+    msg_NudgeLeft = 10001,
+    msg_NudgeRight = 10002,
+    msg_NudgeUp = 10003,
+    msg_NudgeDown = 10004,
+    msg_NudgeReset = 10005,
+    msg_NudgeLeftUp = 10006,
+    msg_NudgeRightUp = 10007,
+    msg_NudgeLeftDown = 10008,
+    msg_NudgeRightDown = 10009,
+};
+
+class CEqEdit;
+
+// Runs the action of one message on an editor; false for another message.
+bool RunNudgeMessage(CEqEdit& editor, MessageT message, long h, long v);
+
+class CNudgeWindow : public FloatingWindow, public LPeriodical {
+public:
+    CNudgeWindow(const SWindowInfo& info, LCommander* super);
+
+    void ListenToMessage(MessageT message, void* ioParam) override;
+    // The controls while the front equation has a selection: enabled, with
+    // its common offset (blanks when its parts differ).
+    void ActivateItems();
+    // Without a selection: disabled.
+    void DeactivateItems();
+    // Follows the front equation's selection while shown.
+    void SpendTime(const EventRecord& event) override;
+
+protected:
+    void FinishCreateSelf() override;
+
+private:
+    void showOffset(bool common, long h, long v);
+    LStdButton* mSet = nullptr;
+    std::array<LPane*, kNudgeButtonCount> mButtons{};
+    LEditText* mFieldH = nullptr;
+    LEditText* mFieldV = nullptr;
+    int mActive = -1; // -1 unknown, 0 deactivated, 1 activated
+    void* mShownEditor = nullptr;
+};
+
+void RegisterNudgeWindowClass();

@@ -1,0 +1,117 @@
+#include "ui/SizeWindow.h"
+
+#include "document/CEqFrameWnd.h"
+#include "editor/CEqEdit.h"
+#include "foundation/TextConvert.h"
+#include "model/CEq.h"
+#include "platform/framework/StdControls.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPointsPerPica = 12;
+constexpr int kDecimals = 2;
+// Points per unit.
+constexpr float kPointsPerInch = 72.0f;
+constexpr float kPointsPerMillimetre = 2.83465f;
+constexpr float kPointsPerQ = 0.708661f;
+// The margins' entries of the spacing table, in the order of the texts
+// (left, top, right, bottom).
+constexpr int kMarginEntries[kSizeMarginCount] = {59, 57, 58, 60};
+
+std::string picas(float points) {
+    const long n = std::lround(points); // halves away from zero
+    char out[48];
+    std::snprintf(out, sizeof out, "%ldp%ld", n / kPointsPerPica, n % kPointsPerPica);
+    return out;
+}
+
+std::string unitString(int unit) {
+    char s[3] = {0};
+    HUnit(char(unit), 0).get_unit_string(s);
+    return s;
+}
+
+} // namespace
+
+std::string SizeText(float points, int unit) {
+    if (unit == kUnitPica) return picas(points);
+    float v = points;
+    if (unit == kUnitInch)
+        v = points / kPointsPerInch;
+    else if (unit == kUnitMillimetre)
+        v = points / kPointsPerMillimetre;
+    else if (unit == kUnitQ)
+        v = points / kPointsPerQ;
+    return float2str(v, kDecimals) + unitString(unit);
+}
+
+std::string MarginText(const HUnit& length) {
+    if (length.unit() == kUnitPica) return picas(length.value() * kPointsPerPica);
+    return float2str(length.value(), kDecimals) + unitString(length.unit());
+}
+
+CSizeWindow::CSizeWindow(const SWindowInfo& info, LCommander* super) : FloatingWindow(info, super, kFloatSizeWindow) {}
+
+void CSizeWindow::FinishCreateSelf() {
+    mUnit = FindPaneByIDT<LStdPopupMenu>(kSizeUnitPopup);
+    mWidth = FindPaneByIDT<LCaption>(kSizeWidthText);
+    mHeight = FindPaneByIDT<LCaption>(kSizeHeightText);
+    mBaseline = FindPaneByIDT<LCaption>(kSizeBaselineText);
+    for (int k = 0; k < kSizeMarginCount; ++k) mMargins[k] = FindPaneByIDT<LCaption>(kSizeFirstMarginText + k);
+    mFrameBox = dynamic_cast<LStdCheckBox*>(FindPaneByID(kSizeFrameBox));
+    mUnit->SetValue(CEqPref::sPreferredSizeInfoUnit);
+    mUnit->AddListener(this);
+    if (mFrameBox) {
+        mFrameBox->SetValue(0);
+        mFrameBox->AddListener(this);
+    }
+    LWindow::FinishCreateSelf();
+    StartIdling(kSizeIdleTicks);
+}
+
+void CSizeWindow::setText(LCaption* c, const std::string& text) {
+    if (c && c->GetDescriptor() != text) c->SetDescriptor(text);
+}
+
+void CSizeWindow::SetNone() {
+    for (LCaption* c : {mWidth, mHeight, mBaseline, mMargins[0], mMargins[1], mMargins[2], mMargins[3]}) setText(c, " ");
+}
+
+void CSizeWindow::UpdateSizeInfo() {
+    if (!CEqPref::sFloatWinState[kFloatSizeWindow]) return;
+    CEqEdit* e = FrontEditor();
+    if (!e) return SetNone();
+    const int unit = CEqPref::sPreferredSizeInfoUnit;
+    const float rate = e->m_ViewRate > 0 ? float(e->m_ViewRate) : 100.0f;
+    HRect box, frame;
+    e->eq_get_all_frame(box, frame);
+    const HRect& r = mFrame ? frame : box;
+    const float baseline = e->m_Root ? float(e->m_Root->m_Baseline) * 100.0f / rate : 0.0f;
+    const float width = float(std::abs(r.right - r.left)) * 100.0f / rate;
+    const float height = float(std::abs(r.bottom - r.top)) * 100.0f / rate;
+    const std::string mark = mFrame ? "B" : "";
+    setText(mWidth, SizeText(width, unit) + mark);
+    setText(mHeight, SizeText(height, unit) + mark);
+    setText(mBaseline, SizeText(baseline, unit));
+    for (int k = 0; k < kSizeMarginCount; ++k) setText(mMargins[k], MarginText(e->m_EqDefineSpaceTbl[kMarginEntries[k]]));
+}
+
+void CSizeWindow::ListenToMessage(MessageT message, void*) {
+    if (message == kSizeFrameBox && mFrameBox) mFrame = mFrameBox->GetValue() != 0;
+    if (message == kSizeUnitPopup && mUnit) CEqPref::sPreferredSizeInfoUnit = std::uint8_t(mUnit->GetValue());
+    UpdateSizeInfo();
+}
+
+void CSizeWindow::SpendTime(const EventRecord&) {
+    if (IsVisible()) UpdateSizeInfo();
+}
+
+void RegisterSizeWindowClass() {
+    URegistrar::RegisterClass(qn_fourcc("szif"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
+        return new CSizeWindow(FloatingWindowInfo(s), c.superCommander);
+    });
+}
