@@ -867,7 +867,9 @@ struct SymbolIndex {
             if (std::string_view(row.szEntity) != "?") addPreferredMatch(byEntity, std::string_view(row.szEntity), row);
             if (row.ulCode != 0) addPreferredMatch(byCode, row.ulCode, row);
             if (std::string_view(row.szLatex) != "?") byLatex.try_emplace(row.szLatex, i);
-            if (row.szAsciiMath[0] && std::string_view(row.szAsciiMath) != "?")
+            // A quoted form ("\"A\"" for capital alpha) is text AsciiMath
+            // has no name for: read back, it is that text, not the symbol.
+            if (row.szAsciiMath[0] && row.szAsciiMath[0] != '"' && std::string_view(row.szAsciiMath) != "?")
                 byAsciiMath.try_emplace(row.szAsciiMath, i);
             if (row.szSpeech[0] && std::string_view(row.szSpeech) != "?") bySpeech.try_emplace(row.szSpeech, i);
             byName.try_emplace(row.szName, i);

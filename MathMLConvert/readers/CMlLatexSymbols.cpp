@@ -183,7 +183,7 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
                 const std::string word = RemoveBlank(piece);
                 if (blank != -1 && !word.empty() && IsBlank(piece.front()))
                     LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
-                if (!word.empty()) LatexAdd<CMlCharacter>(parent, text, word, false, 0);
+                if (!word.empty()) CreateTextRun(word, text, parent);
                 if (blank != -1 && IsBlank(piece.back())) LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
             } else if (!ReadContent(piece, upright, parent, LATEX_MODE_TEXT, false, false)) {
                 return false;

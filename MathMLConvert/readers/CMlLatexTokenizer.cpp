@@ -6,6 +6,7 @@
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -220,6 +221,19 @@ constexpr st_latexencloserow kEncloseCommands[] = {
     {"\\begin{align*}", "\\end{align*}", LK_ALIGN_ENV},
 };
 
+// "\\not" before a relation: the negated relation as one sign.
+struct NegatedRelation {
+    std::string_view relation;
+    std::string_view negated;
+};
+constexpr NegatedRelation kNegatedRelations[] = {
+    {"=", "\\ne"},          {"<", "\\nless"},           {">", "\\ngtr"},          {"\\in", "\\notin"},
+    {"\\le", "\\nleq"},     {"\\leq", "\\nleq"},        {"\\ge", "\\ngeq"},       {"\\geq", "\\ngeq"},
+    {"\\sim", "\\nsim"},    {"\\parallel", "\\nparallel"}, {"\\mid", "\\nmid"},     {"\\cong", "\\ncong"},
+    {"\\equiv", "\\notequiv"}, {"\\subseteq", "\\nsubseteq"}, {"\\supseteq", "\\nsupseteq"},
+    {"\\prec", "\\nprec"},  {"\\succ", "\\nsucc"},      {"\\exists", "\\nexists"},
+};
+
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsSpecial(char c) { return c == '#' || c == '$' || c == '%' || c == '&' || c == '_' || c == '{' || c == '}'; }
@@ -237,6 +251,52 @@ static bool CommandAt(const std::string& text, size_t pos, std::string_view name
     if (text.compare(pos, name.size(), name) != 0) return false;
     const size_t after = pos + name.size();
     return !IsAsciiLetter(name.back()) || after >= text.size() || !IsAsciiLetter(text[after]);
+}
+
+bool CMlLatex::KnowsWord(const std::string& word) {
+    if (word.size() < 2 || word[0] != '\\') return false;
+    size_t end = 0;
+    if (!CMlEntities::GetSymbolIdByLatexPos(word, end).empty() && end == word.size()) return true;
+    auto named = [&word](std::string_view name) { return name == word; };
+    for (const st_latexcommandrow& row : kLinerCommands)
+        if (named(row.name)) return true;
+    for (const st_latexcommandrow& row : kSizeCommands)
+        if (named(row.name) || std::string_view(row.name).starts_with(word + " ")) return true;
+    for (const st_latexencloserow& row : kEncloseCommands) {
+        const std::string_view opening(row.opening);
+        if (named(row.closing) || named(opening.substr(0, opening.find_first_of("{|*")))) return true;
+    }
+    // Style switches, read ahead of the commands.
+    static constexpr std::string_view kSwitches[] = {"\\displaystyle", "\\textstyle", "\\scriptstyle",
+                                                     "\\scriptscriptstyle", "\\boldmath", "\\bf", "\\bfseries",
+                                                     "\\it", "\\itshape", "\\rm", "\\upshape", "\\end"};
+    for (std::string_view name : kSwitches)
+        if (named(name)) return true;
+    return false;
+}
+
+bool CMlLatex::ReadNegatedRelation(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+    if (!CommandAt(text, pos, "\\not")) return false;
+    size_t q = SkipBlank(text, pos + 4);
+    // "\\not{=}" and "\\not =" alike.
+    const bool braced = q < text.size() && text[q] == '{';
+    if (braced) q = SkipBlank(text, q + 1);
+    for (const NegatedRelation& row : kNegatedRelations) {
+        if (!CommandAt(text, q, row.relation)) continue;
+        size_t end = q + row.relation.size();
+        if (braced) {
+            end = SkipBlank(text, end);
+            if (end >= text.size() || text[end] != '}') return false;
+            ++end;
+        }
+        const std::string negated(row.negated);
+        if (CMlEntities::GetSymbolIdByLatex(negated) == -1) return false;
+        command.kind = LK_SYMBOL;
+        command.name = negated;
+        pos = end;
+        return true;
+    }
+    return false;
 }
 
 bool CMlLatex::IsBlank(char c) {
@@ -377,7 +437,17 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     size_t q = pos;
     const char first = text[q];
 
-    if (first == '\\') {
+    if (first == '\\' && ReadNegatedRelation(text, q, command)) {
+        pos = q;
+        return true;
+    }
+    // An accent command that is also a combining sign of the symbol table
+    // ("\\dddot") is the accent over its argument.
+    const bool accent = first == '\\' && std::any_of(std::begin(kLinerCommands), std::end(kLinerCommands),
+                                                     [&](const st_latexcommandrow& row) {
+                                                         return row.kind == LK_ACCENT && CommandAt(text, q, row.name);
+                                                     });
+    if (first == '\\' && !accent) {
         // A symbol of the symbol table.
         std::string symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
         if (!symbol.empty()) {

@@ -107,3 +107,11 @@ TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup) {
         EXPECT_EQ(mmltest::Import(prefixed), plain) << prefixed;
     }
 }
+
+// Characters other writers put in tokens keep their meaning: the two
+// epsilons are Greek letters (only Word's own math markup means the open e).
+TEST_F(Presentation, GreekEpsilonsStayEpsilons) {
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3B5;</mi>")), R"(\B{\S(183)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3F5;</mi>")), R"(\B{\S(501)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>\xCF\xB5</mi><mo>=</mo><mn>0</mn>")), R"(\B{\S(501)\S(187)\C(0)})");
+}
