@@ -123,11 +123,18 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         WriteToken(doc, container, false, "mi", m_strText, param);
         return true;
     }
+    // Text is one <mtext>: renderers set it upright and screen readers read
+    // it as words, not as a product of letters.
+    if (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT) {
+        WriteToken(doc, container, false, "mtext", m_strText, param);
+        return true;
+    }
     // Where the run is the whole of a part that must be one element (a
     // numerator, a script base), its tokens go into one <mrow>.
     const auto* row = static_cast<const CMlTemplate*>(GetParent());
     if (bRow && (!row || row->GetNumOfChildren() == 1) && TokenCount() > 1)
         container = AppendElement(doc, parent, "mrow");
+    const bool functionStyle = m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION;
     for (size_t i = 0; i < m_strText.size();) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         size_t next = i + 1;
@@ -135,6 +142,9 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         if (IsDigit(c)) {
             while (next < m_strText.size() && IsDigit(static_cast<unsigned char>(m_strText[next]))) ++next;
             name = "mn";
+        } else if (IsLetter(c) && functionStyle) {
+            // The letters of a function's name are one word.
+            while (next < m_strText.size() && IsLetter(static_cast<unsigned char>(m_strText[next]))) ++next;
         } else if (c >= 0x80) {
             // The whole UTF-8 sequence of one character.
             while (next < m_strText.size() && (static_cast<unsigned char>(m_strText[next]) & 0xC0) == 0x80) ++next;
@@ -149,12 +159,20 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     return true;
 }
 
+bool CMlCharacter::UprightLetter(const std::string& text) const {
+    if (text.size() != 1 || !IsLetter(static_cast<unsigned char>(text[0])) || !m_Attribute.m_bExist) return false;
+    if (m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_TEXT) return true;
+    return m_Attribute.m_iFace >= ML_FACE_PLAIN && (m_Attribute.m_iFace & ML_FACE_ITALIC) == 0;
+}
+
 size_t CMlCharacter::TokenCount() const {
     size_t count = 0;
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         const bool continuesNumber = IsDigit(c) && i > 0 && IsDigit(static_cast<unsigned char>(m_strText[i - 1]));
-        if (!continuesNumber && (c & 0xC0) != 0x80) ++count;
+        const bool continuesWord = m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION && IsLetter(c) &&
+                                   i > 0 && IsLetter(static_cast<unsigned char>(m_strText[i - 1]));
+        if (!continuesNumber && !continuesWord && (c & 0xC0) != 0x80) ++count;
     }
     return count;
 }
@@ -199,10 +217,23 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
         std::string ff = GetFontFace();
         if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
     }
+    // A single letter in an <mi> is italic unless it says otherwise: an
+    // upright one ("\\mathrm{d}", a function's letter) says "normal".  This
+    // is meaning (a differential d, a bold vector), kept with the fewest
+    // attributes too.
+    if (!bContent && std::string_view(name) == "mi" && UprightLetter(text))
+        SetAttr(target, "mathvariant", (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 ? "bold" : "normal");
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
     if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
-    // A blank alone would be dropped as white space by a renderer: a no-break space.
-    AppendText(doc, target, text == " " ? std::string("&#xa0;") : ReplaceAmp(text));
+    // A blank alone, or at either end of a text, would be dropped as white
+    // space by a renderer: a no-break space.
+    std::string written = ReplaceAmp(text);
+    if (text == " " || std::string_view(name) == "mtext") {
+        std::string spaced;
+        for (char c : written) spaced += c == ' ' ? std::string("&#xa0;") : std::string(1, c);
+        written = std::move(spaced);
+    }
+    AppendText(doc, target, written);
 }
 
 std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {

@@ -36,6 +36,8 @@ private:
     bool IsSpecialAlphabet() const;
     // Characters written as <mo> in MathML.
     static bool IsOperatorCharacter(unsigned char c);
+    // Whether text is one letter that is not set italic.
+    bool UprightLetter(const std::string& text) const;
     // The number of MathML tokens the run is written as.
     size_t TokenCount() const;
     // Writes one token element with the run's formatting.
