@@ -60,7 +60,7 @@ const stsymbolrow astVariableEntity[] = {
     shapeRow(20, 0xFE36, 1, 2, "UnderParenthesis"),
     shapeRow(21, 0x0000, 1, 1, "?"),
     shapeRow(22, 0x007C, 1, 2, "VerticalLine"),
-    shapeRow(23, 0x2500, 1, 1, "boxh"),
+    shapeRow(23, 0x00AF, 1, 1, "macr"),
     shapeRow(24, 0x2016, 1, 2, "Vert"),
     shapeRow(25, 0x003D, 1, 1, "equals"),
     shapeRow(26, 0x2191, 1, 1, "uarr"),

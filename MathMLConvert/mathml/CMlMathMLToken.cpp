@@ -409,6 +409,11 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         } else {
             const std::string replacement = CMlEntities::GetReplaceableText(code);
             if (replacement.empty()) continue;
+            // A character no table knows keeps its code, not a question mark.
+            if (replacement == "?" && code <= 0xFFFF && code >= 0xA0) {
+                AddElement<CMlUnicode>(parent, attribute, static_cast<uint16_t>(code), 0);
+                continue;
+            }
             const std::string& made = replacement != "?" || platform == 1 ? replacement : local;
             if (!CreateCharacter(made, attribute, parent)) return false;
         }

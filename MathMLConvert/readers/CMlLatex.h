@@ -175,6 +175,9 @@ public:
     bool GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     Commands GetArrayOfCommands(const std::string& text);
+    // Primes between a base and its scripts go to the base: before a
+    // subscript they follow the scripts, into a superscript they lead it.
+    static void FoldPrimes(Commands& list);
     // Whether this reader's tables know the command word ("\\frac", "\\alpha").
     static bool KnowsWord(const std::string& word);
     // Whether a "$$" segment needs the program's own TeX dialect: it holds a

@@ -595,6 +595,43 @@ void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcom
     pos = end;
 }
 
+void CMlLatex::FoldPrimes(Commands& list) {
+    auto isPrime = [](const st_latexconvertcommand& c) { return c.kind == LK_CHARACTER && c.name == "'"; };
+    auto isScript = [](const st_latexconvertcommand& c) {
+        return c.kind == LK_SUBSCRIPT || c.kind == LK_SUPERSCRIPT;
+    };
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!isPrime(list[i]) || isPrime(list[i - 1]) || isScript(list[i - 1])) continue;
+        size_t end = i;
+        while (end < list.size() && isPrime(list[end])) ++end;
+        if (end >= list.size() || !isScript(list[end])) {
+            i = end;
+            continue;
+        }
+        // "y''_1" is y sub 1 with two primes, "y'^2" y to the prime-2: the
+        // primes belong to the base, before its scripts, as TeX reads them.
+        const size_t primes = end - i;
+        size_t scripts = end + 1;
+        if (scripts < list.size() && isScript(list[scripts]) && list[scripts].kind != list[end].kind) ++scripts;
+        Commands moved(list.begin() + static_cast<long>(end), list.begin() + static_cast<long>(scripts));
+        std::string prefix;
+        for (size_t k = 0; k < primes; ++k) prefix += "\\prime";
+        bool merged = false;
+        for (st_latexconvertcommand& script : moved)
+            if (script.kind == LK_SUPERSCRIPT && !script.arguments.empty()) {
+                script.arguments[0] = prefix + "{" + script.arguments[0] + "}";
+                merged = true;
+            }
+        Commands primeRecords;
+        if (!merged)
+            primeRecords.assign(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(end));
+        list.erase(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(scripts));
+        moved.insert(moved.end(), primeRecords.begin(), primeRecords.end());
+        list.insert(list.begin() + static_cast<long>(i), moved.begin(), moved.end());
+        i += moved.size() - 1;
+    }
+}
+
 CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
     Commands list;
     if (m_bTooDeep) return list;
@@ -638,6 +675,7 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
         list.push_back(std::move(command));
         pos = at;
     }
+    FoldPrimes(list);
 
     // Rows each ended by "\cr".
     bool rows = list.size() % 2 == 0;

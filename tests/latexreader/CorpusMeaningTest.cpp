@@ -1,0 +1,155 @@
+// Formulas written by others keep their meaning through the readers.  The
+// corpora are other projects' test data, kept as data with their licence
+// (tests/data/corpus/README): the LaTeX of SymPy's LaTeX parser tests and
+// the presentation MathML of SymPy's MathML printer tests.  Each formula is
+// read, written back as MathML and compared with an independent reading:
+// KaTeX's MathML of the LaTeX, or the MathML itself, both brought to one
+// normal form of meaning (corpus_meaning.js).  Every formula ends in one of
+// four classes: faithful, lost with a warning, lost silently, refused.  No
+// formula may be lost silently; the warned losses are listed.
+#include "LatexTestUtil.h"
+#include "tests/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> CorpusLines(const std::string& name) {
+    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/corpus/" + name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string Modules() {
+    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
+}
+
+st_export_param MathMLParam() {
+    st_export_param p;
+    p.bXhtmlPage = 0;
+    p.bPretty = 0;
+    p.bWarningComment = 0;
+    p.bMinimizeAttr = 1;
+    return p;
+}
+
+enum Verdict { kFaithful, kWarned, kSilent, kRefused, kNotJudged };
+
+struct Reading {
+    std::string source;
+    std::string ours;     // our MathML, empty when refused
+    std::string warnings; // of the import and of writing the MathML back
+};
+
+struct Tally {
+    int counts[5] = {0, 0, 0, 0, 0};
+    std::string silent, warned, refused;
+};
+
+// Reads every formula with `read`, has corpus_meaning.js compare, and sorts.
+template <class Read>
+Tally Judge(const std::vector<std::string>& corpus, const char* kind, Read read) {
+    Tally t;
+    std::vector<Reading> readings;
+    std::string json = "[";
+    for (const std::string& f : corpus) {
+        Reading r{f, {}, {}};
+        std::string qnf;
+        if (read(f, qnf)) {
+            r.warnings = ltxtest::Warnings();
+            std::string mathml;
+            if (ExportToMathML(qnf, mathml, MathMLParam(), "", "", "")) r.ours = mathml;
+            r.warnings += ltxtest::Warnings();
+        }
+        readings.push_back(r);
+        json += (json.size() > 1 ? "," : "") + std::string("[") + qntest::JsonString(r.ours) + "," +
+                qntest::JsonString(f) + ",\"" + kind + "\"]";
+    }
+    json += "]";
+    std::string output;
+    const bool ran = qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/latexreader/corpus_meaning.js",
+                                           Modules(), json, output);
+    EXPECT_TRUE(ran) << output;
+    EXPECT_NE(output.find("done\t" + std::to_string(corpus.size())), std::string::npos) << output;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("done", 0) == 0) continue;
+        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        if (b == std::string::npos) continue;
+        const size_t i = std::stoul(line.substr(0, a));
+        if (i >= readings.size()) continue;
+        const Reading& r = readings[i];
+        const std::string ours = line.substr(a + 1, b - a - 1), theirs = line.substr(b + 1);
+        Verdict v;
+        if (ours == "!")
+            v = kNotJudged; // the independent reader refuses it
+        else if (r.ours.empty())
+            v = kRefused;
+        else if (ours == theirs)
+            v = kFaithful;
+        else
+            v = r.warnings.empty() ? kSilent : kWarned;
+        ++t.counts[v];
+        const std::string entry = "  " + r.source + "\n    ours   " + ours + "\n    theirs " + theirs + "\n";
+        if (v == kSilent) t.silent += entry;
+        if (v == kWarned) t.warned += entry + "    warned " + r.warnings + "\n";
+        if (v == kRefused) t.refused += "  " + r.source + "\n";
+    }
+    return t;
+}
+
+void Report(const char* reader, const Tally& t, size_t total) {
+    std::cout << reader << ": " << total << " formulas; faithful " << t.counts[kFaithful] << ", lost with warning "
+              << t.counts[kWarned] << ", lost silently " << t.counts[kSilent] << ", refused " << t.counts[kRefused]
+              << ", not judged " << t.counts[kNotJudged] << "\n";
+    if (std::getenv("QN_CORPUS_VERBOSE"))
+        std::cout << "silent:\n" << t.silent << "warned:\n" << t.warned << "refused:\n" << t.refused;
+}
+
+bool HaveNodeTools() {
+    const std::string m = Modules();
+    return ::access((m + "/katex/package.json").c_str(), R_OK) == 0 &&
+           ::access((m + "/@xmldom/xmldom/package.json").c_str(), R_OK) == 0;
+}
+
+} // namespace
+
+TEST(CorpusMeaning, OthersLatexKeepsItsMeaning) {
+    ltxtest::Install();
+    if (!HaveNodeTools()) GTEST_SKIP() << "katex or @xmldom/xmldom is not installed (tools/deps.sh)";
+    const std::vector<std::string> corpus = CorpusLines("latex_sympy.txt");
+    ASSERT_GE(corpus.size(), 150u);
+    const Tally t = Judge(corpus, "latex", [](const std::string& f, std::string& qnf) {
+        std::string tex;
+        bool block = false;
+        return ImportFromLatex("$" + f + "$", qnf, ltxtest::Param(), block, tex) && !block;
+    });
+    Report("LaTeX reader", t, corpus.size());
+    EXPECT_EQ(t.counts[kSilent], 0) << "lost silently:\n" << t.silent;
+}
+
+TEST(CorpusMeaning, OthersMathMLKeepsItsMeaning) {
+    ltxtest::Install();
+    if (!HaveNodeTools()) GTEST_SKIP() << "katex or @xmldom/xmldom is not installed (tools/deps.sh)";
+    const std::vector<std::string> corpus = CorpusLines("mathml_sympy.txt");
+    ASSERT_GE(corpus.size(), 150u);
+    const Tally t = Judge(corpus, "mathml", [](const std::string& f, std::string& qnf) {
+        return ImportFromMathML("<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + f + "</math>", qnf,
+                                ltxtest::Param());
+    });
+    Report("MathML reader", t, corpus.size());
+    EXPECT_EQ(t.counts[kSilent], 0) << "lost silently:\n" << t.silent;
+}
