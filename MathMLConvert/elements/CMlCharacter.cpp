@@ -207,9 +207,13 @@ bool CMlCharacter::IsOperatorCharacter(unsigned char c) {
 
 void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
                               const std::string& text, const st_export_param& param) const {
-    CMlXMLElement el = AppendElement(doc, container, name);
     bool col = false, size = false, fc = false;
     CheckAttributeChange(col, size, fc, false);
+    // White is how the editor holds a phantom's content: invisible, it
+    // still takes its room.
+    const bool phantom = !bContent && col && m_Attribute.m_uiColor == kPhantomColor;
+    CMlXMLElement holder = phantom ? AppendElement(doc, container, "mphantom") : container;
+    CMlXMLElement el = AppendElement(doc, holder, name);
     CMlXMLElement target = el;
     const bool number = !text.empty() && IsDigit(static_cast<unsigned char>(text[0]));
     if (bContent && (col || size || fc)) target = AppendElement(doc, el, number ? "mn" : "mi");
@@ -224,7 +228,7 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     if (!bContent && std::string_view(name) == "mi" && UprightLetter(text))
         SetAttr(target, "mathvariant", (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 ? "bold" : "normal");
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
-    if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
+    if (col && m_Attribute.m_uiColor != 0 && !phantom) SetAttr(target, "mathcolor", GetColor());
     // A blank alone, or at either end of a text, would be dropped as white
     // space by a renderer: a no-break space.
     std::string written = ReplaceAmp(text);

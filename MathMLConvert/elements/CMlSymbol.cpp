@@ -98,9 +98,12 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     } else {
         name = bContent ? "ci" : token;
     }
-    CMlXMLElement el = AppendElement(doc, target, name);
     bool col = false, size = false, face = false;
     self->CheckAttributeChange(col, size, face, false);
+    // White content is a phantom's: invisible, taking its room.
+    const bool phantom = !bContent && col && self->GetAttribute().m_uiColor == kPhantomColor;
+    if (phantom) target = AppendElement(doc, target, "mphantom");
+    CMlXMLElement el = AppendElement(doc, target, name);
     CMlXMLElement tok = el;
     if (std::string(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
     const CMlAttribute& a = self->GetAttribute();
@@ -109,7 +112,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
         if (!ff.empty()) SetAttr(tok, "mathvariant", ff);
     }
     if (size && a.m_dSize > 0 && a.m_strSizeUnit != "%") SetAttr(tok, "mathsize", self->GetFontSize());
-    if (col && a.m_uiColor != 0) SetAttr(tok, "mathcolor", self->GetColor());
+    if (col && a.m_uiColor != 0 && !phantom) SetAttr(tok, "mathcolor", self->GetColor());
     self->AppendEntityReference(entity, doc, tok);
 }
 

@@ -156,5 +156,8 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribu
             }
         }
     }
+    // A notation the editor has no drawing for ("phasorangle") keeps the
+    // content and says the enclosure is lost.
+    if (!notation.empty() && notation != "bottom") SetWarning("The Tag is not supported. Ignored.", "menclose " + notation);
     return ReadChildren(node, copy, parent);
 }

@@ -1,7 +1,8 @@
 // Formulas written by others keep their meaning through the readers.  The
 // corpora are other projects' test data, kept as data with their licence
 // (tests/data/corpus/README): the LaTeX of SymPy's LaTeX parser tests and
-// the presentation MathML of SymPy's MathML printer tests.  Each formula is
+// of KaTeX's accessibility-string tests, the presentation MathML of SymPy's
+// MathML printer tests, and the MathML KaTeX and Temml write for that LaTeX.  Each formula is
 // read, written back as MathML and compared with an independent reading:
 // KaTeX's MathML of the LaTeX, or the MathML itself, both brought to one
 // normal form of meaning (corpus_meaning.js).  Every formula ends in one of
@@ -119,6 +120,66 @@ void Report(const char* reader, const Tally& t, size_t total) {
         std::cout << "silent:\n" << t.silent << "warned:\n" << t.warned << "refused:\n" << t.refused;
 }
 
+// One JSON string as its text (JSON.stringify keeps characters beyond
+// ASCII as they are).
+std::string FromJsonString(const std::string& line) {
+    std::string out;
+    for (size_t i = 1; i + 1 < line.size(); ++i) {
+        if (line[i] != '\\') {
+            out += line[i];
+            continue;
+        }
+        const char e = line[++i];
+        if (e == 'n')
+            out += '\n';
+        else if (e == 't')
+            out += '\t';
+        else if (e == 'u' && i + 4 < line.size()) {
+            const unsigned code = static_cast<unsigned>(std::strtoul(line.substr(i + 1, 4).c_str(), nullptr, 16));
+            i += 4;
+            if (code < 0x80) {
+                out += static_cast<char>(code);
+            } else if (code < 0x800) {
+                out += static_cast<char>(0xC0 | (code >> 6));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (code >> 12));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        } else {
+            out += e;
+        }
+    }
+    return out;
+}
+
+// The MathML another program (KaTeX, Temml) writes for each LaTeX formula;
+// formulas it refuses are left out.
+std::vector<std::string> PeerMathML(const std::string& engine, const std::vector<std::string>& latex) {
+    char path[] = "/tmp/qn_corpus_XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) return {};
+    const std::string json = qntest::JsonArray(latex);
+    const bool written = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
+    ::close(fd);
+    std::string output;
+    const bool ran = written && qntest::RunCapture({"node", std::string(QN_SOURCE_DIR) + "/tests/mathml/peer_mathml.js",
+                                                    engine, Modules(), path},
+                                                   output);
+    ::unlink(path);
+    std::vector<std::string> documents;
+    if (!ran) return documents;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string mathml = FromJsonString(line);
+        // Refusals: an exception (KaTeX) or an error span in place of MathML (Temml).
+        if (!mathml.empty() && mathml.rfind("ERROR", 0) != 0 && mathml.find("temml-error") == std::string::npos)
+            documents.push_back(mathml);
+    }
+    return documents;
+}
+
 bool HaveNodeTools() {
     const std::string m = Modules();
     return ::access((m + "/katex/package.json").c_str(), R_OK) == 0 &&
@@ -130,8 +191,9 @@ bool HaveNodeTools() {
 TEST(CorpusMeaning, OthersLatexKeepsItsMeaning) {
     ltxtest::Install();
     if (!HaveNodeTools()) GTEST_SKIP() << "katex or @xmldom/xmldom is not installed (tools/deps.sh)";
-    const std::vector<std::string> corpus = CorpusLines("latex_sympy.txt");
+    std::vector<std::string> corpus = CorpusLines("latex_sympy.txt");
     ASSERT_GE(corpus.size(), 150u);
+    for (const std::string& f : CorpusLines("latex_katex_a11y.txt")) corpus.push_back(f);
     const Tally t = Judge(corpus, "latex", [](const std::string& f, std::string& qnf) {
         std::string tex;
         bool block = false;
@@ -152,4 +214,23 @@ TEST(CorpusMeaning, OthersMathMLKeepsItsMeaning) {
     });
     Report("MathML reader", t, corpus.size());
     EXPECT_EQ(t.counts[kSilent], 0) << "lost silently:\n" << t.silent;
+}
+
+// The MathML that KaTeX and Temml write for the LaTeX corpus: documents
+// written by other programs, read by our MathML reader.
+TEST(CorpusMeaning, MathMLOfOtherProgramsKeepsItsMeaning) {
+    ltxtest::Install();
+    if (!HaveNodeTools()) GTEST_SKIP() << "katex or @xmldom/xmldom is not installed (tools/deps.sh)";
+    std::vector<std::string> latex = CorpusLines("latex_sympy.txt");
+    for (const std::string& f : CorpusLines("latex_katex_a11y.txt")) latex.push_back(f);
+    for (const char* engine : {"katex", "temml"}) {
+        if (::access((Modules() + "/" + engine + "/package.json").c_str(), R_OK) != 0) continue;
+        const std::vector<std::string> corpus = PeerMathML(engine, latex);
+        ASSERT_GE(corpus.size(), 150u) << engine;
+        const Tally t = Judge(corpus, "mathml", [](const std::string& f, std::string& qnf) {
+            return ImportFromMathML(f, qnf, ltxtest::Param());
+        });
+        Report((std::string("MathML reader on ") + engine).c_str(), t, corpus.size());
+        EXPECT_EQ(t.counts[kSilent], 0) << engine << " lost silently:\n" << t.silent;
+    }
 }

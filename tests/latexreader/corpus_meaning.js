@@ -54,7 +54,8 @@ const kSame = {
   '-': '\u2212', '*': '\u2217', '|': '\u2223', "'": '\u2032', '^': '\u0302', '~': '\u0303', '\u02c6': '\u0302',
   '\u02dc': '\u0303', '\u0305': '\u0304', '\u203e': '\u0304', '\u00af': '\u0304', '\u02c9': '\u0304',
   '\u20d7': '\u2192', '\u02d9': '\u0307', '\u00a8': '\u0308', '\u02c7': '\u030c', '\u02d8': '\u0306',
-  '\u2032': '\u2032', '\u2329': '\u27e8', '\u232a': '\u27e9', '\u22c5': '\u00b7',
+  '\u2032': '\u2032', '\u2329': '\u27e8', '\u232a': '\u27e9', '\u22c5': '\u00b7', '\u02ca': '\u0301',
+  '\u02cb': '\u0300',
 };
 function canon(c) {
   if (c in kSame) return kSame[c];
@@ -76,7 +77,11 @@ function primesOnly(part) {
 function isBigOperator(node) {
   while (node && node.nodeType === 1 && kUnwrapped.has(localName(node))) {
     let only = null;
-    for (let c = node.firstChild; c; c = c.nextSibling) if (c.nodeType === 1) { if (only) return false; only = c; }
+    for (let c = node.firstChild; c; c = c.nextSibling) {
+      if (c.nodeType !== 1 || (kTokens.has(localName(c)) && tokenText(c) === '')) continue;
+      if (only) return false;
+      only = c;
+    }
     node = only;
   }
   return !!node && node.nodeType === 1 && kTokens.has(localName(node)) && kBigOperators.has(tokenText(node));
@@ -113,9 +118,16 @@ function normalList(nodes) {
       const limits = kLimitNames[name] && children.length && isBigOperator(children[0]);
       let shown = limits ? kLimitNames[name] : name;
       let parts = children.map((c) => normalList([c]));
-      if (shown === 'menclose' && child.getAttribute('notation') === 'top') {
-        shown = 'mover';
+      if (shown === 'menclose') parts = parts.filter((p) => p.length > 0);
+      const notation = shown === 'menclose' ? child.getAttribute('notation') : '';
+      if (notation === 'top' || notation === 'bottom') {
+        shown = notation === 'top' ? 'mover' : 'munder';
         parts = [[].concat(...parts), ['c:\u0304']];
+      }
+      // A number is one base: "90^\\circ" raises 90, as writers that keep
+      // a number whole write it, although TeX raises the last digit.
+      if (/^m(sub|sup|subsup)$/.test(shown) && parts.length && parts[0].length === 1 && /^c:[0-9]$/.test(parts[0][0])) {
+        while (out.length && /^c:[0-9.]$/.test(out[out.length - 1])) parts[0].unshift(out.pop());
       }
       // Primes in a superscript stand after the base and its subscript.
       let primes = [];
