@@ -154,6 +154,9 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\overset", 0, 2, LK_OVERUNDER_SET},
     {"\\underset", 0, 2, LK_OVERUNDER_SET},
     {"\\over", 0, 0, LK_INFIX_FRACTION},
+    // Plain TeX's other infix fractions, as the program's TeX dialect reads them.
+    {"\\choose", 0, 0, LK_INFIX_FRACTION},
+    {"\\above", 0, 0, LK_INFIX_FRACTION},
     // Commands people write that read as one of the forms above.
     {"\\operatorname*", 0, 1, LK_FONT_FACE},
     {"\\operatorname", 0, 1, LK_FONT_FACE},

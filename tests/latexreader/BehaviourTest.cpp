@@ -248,6 +248,14 @@ TEST_F(LatexReader, EverydayFormsKeepTheirMeaning) {
     }
 }
 
+// Plain TeX spellings that the program's TeX dialect has read as LaTeX's.
+TEST_F(LatexReader, PlainTeXSpellingsReadAsTheirLatexForms) {
+    EXPECT_EQ(ltxtest::Import("${n \\choose k}$"), ltxtest::Import("$\\binom{n}{k}$"));
+    EXPECT_EQ(ltxtest::Import("$a \\above 2pt b$"), ltxtest::Import("$\\frac{a}{b}$"));
+    EXPECT_EQ(ltxtest::Import("$90^{\\degree}$"), ltxtest::Import("$90^{°}$"));
+    EXPECT_EQ(ltxtest::Warnings(), "");
+}
+
 TEST_F(LatexReader, LineEndsAreBlanksAndCommentsAreDropped) {
     EXPECT_EQ(ltxtest::Import("$\\alpha\nb$"), ltxtest::Import("$\\alpha b$"));
     EXPECT_EQ(ltxtest::Import("$\\alpha\r\nb$"), ltxtest::Import("$\\alpha b$"));
