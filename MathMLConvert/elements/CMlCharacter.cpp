@@ -4,6 +4,9 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/TextConvert.h"
 
+#include <algorithm>
+#include <string_view>
+
 using namespace mlelem;
 
 namespace {
@@ -258,8 +261,19 @@ std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
 }
 
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
-    if (m_Attribute.m_bExist && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
-        return "\\" + m_strText;
+    // A function's name is its operator ("\\sin"), unless it is set italic.
+    const bool italic = m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0;
+    if (!italic && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
+    // Upright letters other than a function's name, and text.
+    const bool letters = !m_strText.empty() && std::all_of(m_strText.begin(), m_strText.end(), [](char c) {
+        return IsLetter(static_cast<unsigned char>(c)) || c == ' ';
+    });
+    if (letters && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT)
+        return GenarateLatexAttribute("\\text{" + m_strText + "}", param);
+    const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
+    if (letters && !bold && !IsSpecialAlphabet() && UprightLetter(std::string(1, m_strText[0])) &&
+        m_strText.find(' ') == std::string::npos)
+        return GenarateLatexAttribute("\\mathrm{" + m_strText + "}", param);
 
     // Every character that LaTeX would read as markup is written so that it
     // prints as itself: imported text never turns into a live command.
@@ -297,6 +311,18 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
     // loses its class and its spacing.  The row keeps a control word apart
     // from letters that follow it.
     return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlCharacter::LatexOperatorName(const std::string& name) {
+    // LaTeX's own operator commands; the other names the editor sets as
+    // functions ("cov", "cosec", "Im": "\\Im" is the letter ℑ) are named.
+    static constexpr std::string_view kOwn[] = {
+        "arccos", "arcsin", "arctan", "arg", "bmod", "cos", "cosh", "cot", "coth", "csc", "deg", "det", "dim", "exp", "gcd",
+        "hom", "inf", "ker", "lg", "lim", "liminf", "limsup", "ln", "log", "max", "min", "Pr", "sec", "sin", "sinh", "sup",
+        "tan", "tanh"};
+    for (std::string_view own : kOwn)
+        if (own == name) return "\\" + name;
+    return "\\operatorname{" + name + "}";
 }
 
 std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const {

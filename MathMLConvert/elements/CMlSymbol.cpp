@@ -147,6 +147,11 @@ std::string CMlSymbol::GenerateQnf(const st_import_param& param) const {
 }
 
 std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
+    // Greek capitals drawn as Latin ones have no command of their own in
+    // LaTeX ("\\Alpha" is undefined): the upright Latin letter.
+    const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+    if (const char latin = row < 0 ? 0 : LatinTwinOfGreekCapital(CMlEntities::GetSymbolRow(row).ulCode))
+        return GenarateLatexAttribute(std::string("\\mathrm{") + latin + "}", param);
     uint32_t needed = 0;
     std::string t = CMlEntities::GetSymbolLatex(m_iSymbolId, param.ulPackages, needed);
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
@@ -164,6 +169,25 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));
     SetWarning(text, detail);
     return out;
+}
+
+char CMlSymbol::LatinTwinOfGreekCapital(uint32_t code) {
+    switch (code) {
+    case 0x0391: return 'A';
+    case 0x0392: return 'B';
+    case 0x0395: return 'E';
+    case 0x0396: return 'Z';
+    case 0x0397: return 'H';
+    case 0x0399: return 'I';
+    case 0x039A: return 'K';
+    case 0x039C: return 'M';
+    case 0x039D: return 'N';
+    case 0x039F: return 'O';
+    case 0x03A1: return 'P';
+    case 0x03A4: return 'T';
+    case 0x03A7: return 'X';
+    default: return 0;
+    }
 }
 
 std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const {
