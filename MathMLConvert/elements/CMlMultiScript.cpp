@@ -207,6 +207,8 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
             t += head + "^" + P(m_vRightUpBoxes[i]);
         }
     }
+    // A bare script ends at a blank: "log_2 8", not "log_28".
+    if (!t.empty() && std::isalnum(static_cast<unsigned char>(t.back()))) t += ' ';
     return t;
 }
 
