@@ -9,12 +9,12 @@ namespace {
 
 const stimportrow astUnderImport[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {25, 0x003D, 200, 440}, {16, 0xFE38, 200, 440},
-    {16, 0x23DF, 200, 440}, {18, 0x23B5, 200, 440}, {20, 0xFE36, 200, 440},
+    {16, 0x23DF, 200, 440}, {18, 0x23B5, 200, 440}, {20, 0xFE36, 200, 440}, {20, 0x23DD, 200, 440},
 };
 const stimportrow astOverImport[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {23, 0x0305, 200, 440}, {25, 0x003D, 200, 440},
     {25, 0x033F, 200, 440}, {15, 0xFE37, 200, 440}, {15, 0x23DE, 200, 440}, {17, 0x23B4, 200, 440},
-    {19, 0xFE35, 200, 440}, {41, 0x02DC, 372, 554}, {41, 0x0303, 372, 554}, {42, 0x0302, 372, 554},
+    {19, 0xFE35, 200, 440}, {19, 0x23DC, 200, 440}, {41, 0x02DC, 372, 554}, {41, 0x0303, 372, 554}, {42, 0x0302, 372, 554},
 };
 const stimportrow astWideImport[] = {
     {523, 0x2227, 200, 440},
@@ -52,10 +52,12 @@ const stimportrow astAccentLeftSupImport[] = {
 };
 const stimportrow astHorizontalBraceOverImport[] = {
     {15, 0xFE37, 200, 440},
+    {15, 0x23DE, 200, 440},
     {17, 0x23B4, 372, 440},
 };
 const stimportrow astHorizontalBraceUnderImport[] = {
     {16, 0xFE38, 200, 440},
+    {16, 0x23DF, 200, 440},
     {18, 0x23B5, 372, 440},
 };
 

@@ -4,6 +4,9 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/TextConvert.h"
 
+#include <algorithm>
+#include <string_view>
+
 using namespace mlelem;
 
 namespace {
@@ -123,11 +126,18 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         WriteToken(doc, container, false, "mi", m_strText, param);
         return true;
     }
+    // Text is one <mtext>: renderers set it upright and screen readers read
+    // it as words, not as a product of letters.
+    if (m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT) {
+        WriteToken(doc, container, false, "mtext", m_strText, param);
+        return true;
+    }
     // Where the run is the whole of a part that must be one element (a
     // numerator, a script base), its tokens go into one <mrow>.
     const auto* row = static_cast<const CMlTemplate*>(GetParent());
     if (bRow && (!row || row->GetNumOfChildren() == 1) && TokenCount() > 1)
         container = AppendElement(doc, parent, "mrow");
+    const bool functionStyle = m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION;
     for (size_t i = 0; i < m_strText.size();) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         size_t next = i + 1;
@@ -135,6 +145,9 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         if (IsDigit(c)) {
             while (next < m_strText.size() && IsDigit(static_cast<unsigned char>(m_strText[next]))) ++next;
             name = "mn";
+        } else if (IsLetter(c) && functionStyle) {
+            // The letters of a function's name are one word.
+            while (next < m_strText.size() && IsLetter(static_cast<unsigned char>(m_strText[next]))) ++next;
         } else if (c >= 0x80) {
             // The whole UTF-8 sequence of one character.
             while (next < m_strText.size() && (static_cast<unsigned char>(m_strText[next]) & 0xC0) == 0x80) ++next;
@@ -149,12 +162,20 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
     return true;
 }
 
+bool CMlCharacter::UprightLetter(const std::string& text) const {
+    if (text.size() != 1 || !IsLetter(static_cast<unsigned char>(text[0])) || !m_Attribute.m_bExist) return false;
+    if (m_Attribute.m_iStyle == ML_STYLE_FUNCTION || m_Attribute.m_iStyle == ML_STYLE_TEXT) return true;
+    return m_Attribute.m_iFace >= ML_FACE_PLAIN && (m_Attribute.m_iFace & ML_FACE_ITALIC) == 0;
+}
+
 size_t CMlCharacter::TokenCount() const {
     size_t count = 0;
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         const bool continuesNumber = IsDigit(c) && i > 0 && IsDigit(static_cast<unsigned char>(m_strText[i - 1]));
-        if (!continuesNumber && (c & 0xC0) != 0x80) ++count;
+        const bool continuesWord = m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION && IsLetter(c) &&
+                                   i > 0 && IsLetter(static_cast<unsigned char>(m_strText[i - 1]));
+        if (!continuesNumber && !continuesWord && (c & 0xC0) != 0x80) ++count;
     }
     return count;
 }
@@ -189,9 +210,13 @@ bool CMlCharacter::IsOperatorCharacter(unsigned char c) {
 
 void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
                               const std::string& text, const st_export_param& param) const {
-    CMlXMLElement el = AppendElement(doc, container, name);
     bool col = false, size = false, fc = false;
     CheckAttributeChange(col, size, fc, false);
+    // White is how the editor holds a phantom's content: invisible, it
+    // still takes its room.
+    const bool phantom = !bContent && col && m_Attribute.m_uiColor == kPhantomColor;
+    CMlXMLElement holder = phantom ? AppendElement(doc, container, "mphantom") : container;
+    CMlXMLElement el = AppendElement(doc, holder, name);
     CMlXMLElement target = el;
     const bool number = !text.empty() && IsDigit(static_cast<unsigned char>(text[0]));
     if (bContent && (col || size || fc)) target = AppendElement(doc, el, number ? "mn" : "mi");
@@ -199,10 +224,23 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
         std::string ff = GetFontFace();
         if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
     }
+    // A single letter in an <mi> is italic unless it says otherwise: an
+    // upright one ("\\mathrm{d}", a function's letter) says "normal".  This
+    // is meaning (a differential d, a bold vector), kept with the fewest
+    // attributes too.
+    if (!bContent && std::string_view(name) == "mi" && UprightLetter(text))
+        SetAttr(target, "mathvariant", (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 ? "bold" : "normal");
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
-    if (col && m_Attribute.m_uiColor != 0) SetAttr(target, "mathcolor", GetColor());
-    // A blank alone would be dropped as white space by a renderer: a no-break space.
-    AppendText(doc, target, text == " " ? std::string("&#xa0;") : ReplaceAmp(text));
+    if (col && m_Attribute.m_uiColor != 0 && !phantom) SetAttr(target, "mathcolor", GetColor());
+    // A blank alone, or at either end of a text, would be dropped as white
+    // space by a renderer: a no-break space.
+    std::string written = ReplaceAmp(text);
+    if (text == " " || std::string_view(name) == "mtext") {
+        std::string spaced;
+        for (char c : written) spaced += c == ' ' ? std::string("&#xa0;") : std::string(1, c);
+        written = std::move(spaced);
+    }
+    AppendText(doc, target, written);
 }
 
 std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
@@ -223,8 +261,19 @@ std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
 }
 
 std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const {
-    if (m_Attribute.m_bExist && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
-        return "\\" + m_strText;
+    // A function's name is its operator ("\\sin"), unless it is set italic.
+    const bool italic = m_Attribute.m_bExist && m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_ITALIC) != 0;
+    if (!italic && CMlEntities::IsFaceNoneString(m_strText)) return LatexOperatorName(m_strText);
+    // Upright letters other than a function's name, and text.
+    const bool letters = !m_strText.empty() && std::all_of(m_strText.begin(), m_strText.end(), [](char c) {
+        return IsLetter(static_cast<unsigned char>(c)) || c == ' ';
+    });
+    if (letters && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT)
+        return GenarateLatexAttribute("\\text{" + m_strText + "}", param);
+    const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
+    if (letters && !bold && !IsSpecialAlphabet() && UprightLetter(std::string(1, m_strText[0])) &&
+        m_strText.find(' ') == std::string::npos)
+        return GenarateLatexAttribute("\\mathrm{" + m_strText + "}", param);
 
     // Every character that LaTeX would read as markup is written so that it
     // prints as itself: imported text never turns into a live command.
@@ -262,6 +311,18 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
     // loses its class and its spacing.  The row keeps a control word apart
     // from letters that follow it.
     return GenarateLatexAttribute(t, param);
+}
+
+std::string CMlCharacter::LatexOperatorName(const std::string& name) {
+    // LaTeX's own operator commands; the other names the editor sets as
+    // functions ("cov", "cosec", "Im": "\\Im" is the letter ℑ) are named.
+    static constexpr std::string_view kOwn[] = {
+        "arccos", "arcsin", "arctan", "arg", "bmod", "cos", "cosh", "cot", "coth", "csc", "deg", "det", "dim", "exp", "gcd",
+        "hom", "inf", "ker", "lg", "lim", "liminf", "limsup", "ln", "log", "max", "min", "Pr", "sec", "sin", "sinh", "sup",
+        "tan", "tanh"};
+    for (std::string_view own : kOwn)
+        if (own == name) return "\\" + name;
+    return "\\operatorname{" + name + "}";
 }
 
 std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) const {

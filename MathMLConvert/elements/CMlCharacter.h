@@ -21,6 +21,9 @@ public:
     // points, 0 other (variables included: each letter is spoken alone).
     std::string GenerateMathSpeechWithKind(const st_export_param_mathspeech& param, int& kind) const override;
 
+    // The LaTeX of a function's name: "\\sin", or "\\operatorname{cov}".
+    static std::string LatexOperatorName(const std::string& name);
+
     // A copy of text with a backslash before every occurrence of mark.
     static std::string AddEscape(const std::string& text, const std::string& mark);
 
@@ -36,6 +39,8 @@ private:
     bool IsSpecialAlphabet() const;
     // Characters written as <mo> in MathML.
     static bool IsOperatorCharacter(unsigned char c);
+    // Whether text is one letter that is not set italic.
+    bool UprightLetter(const std::string& text) const;
     // The number of MathML tokens the run is written as.
     size_t TokenCount() const;
     // Writes one token element with the run's formatting.

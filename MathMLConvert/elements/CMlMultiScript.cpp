@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
 
+#include <cctype>
+
 #include "MathMLConvert/elements/MlElemUtil.h"
 
 using namespace mlelem;
@@ -135,9 +137,20 @@ std::string CMlMultiScript::GenerateQnf(const st_import_param& param) const {
     return s;
 }
 
+bool CMlMultiScript::IsLatexOperatorWord(const std::string& latex) {
+    if (latex.size() < 2 || latex[0] != '\\') return false;
+    for (size_t i = 1; i < latex.size(); ++i)
+        if (!std::isalpha(static_cast<unsigned char>(latex[i]))) return latex.rfind("\\operatorname{", 0) == 0 &&
+                                                                       latex.find('}') == latex.size() - 1;
+    return CMlEntities::IsFaceNoneString(latex.substr(1));
+}
+
 std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) const {
     auto Lx = [&](CMlBox* b) { return PutLatexParenthesis(b->GenerateLatex(param), 1); };
-    const std::string B = Lx(m_pBaseBox);
+    // A function's name takes its scripts bare ("\\sin^{2}"): in braces it
+    // would lose the operator's spacing.
+    const std::string bare = m_pBaseBox->GenerateLatex(param);
+    const std::string B = IsLatexOperatorWord(bare) ? bare : Lx(m_pBaseBox);
     std::string t;
     for (int i = 0; i < m_iLeftCount; ++i) {
         const int k = m_vLeftTemplateNumbers[i];
@@ -194,6 +207,8 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
             t += head + "^" + P(m_vRightUpBoxes[i]);
         }
     }
+    // A bare script ends at a blank: "log_2 8", not "log_28".
+    if (!t.empty() && std::isalnum(static_cast<unsigned char>(t.back()))) t += ' ';
     return t;
 }
 

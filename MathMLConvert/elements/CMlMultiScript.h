@@ -24,6 +24,8 @@ public:
     void SetMathMLScriptFontSize(int& level, double size1, const std::string& unit1, double size2,
                                  const std::string& unit2) override;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    // Whether LaTeX text is one operator name ("\\sin", "\\operatorname{cov}").
+    static bool IsLatexOperatorWord(const std::string& latex);
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;

@@ -98,9 +98,12 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     } else {
         name = bContent ? "ci" : token;
     }
-    CMlXMLElement el = AppendElement(doc, target, name);
     bool col = false, size = false, face = false;
     self->CheckAttributeChange(col, size, face, false);
+    // White content is a phantom's: invisible, taking its room.
+    const bool phantom = !bContent && col && self->GetAttribute().m_uiColor == kPhantomColor;
+    if (phantom) target = AppendElement(doc, target, "mphantom");
+    CMlXMLElement el = AppendElement(doc, target, name);
     CMlXMLElement tok = el;
     if (std::string(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
     const CMlAttribute& a = self->GetAttribute();
@@ -109,7 +112,7 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
         if (!ff.empty()) SetAttr(tok, "mathvariant", ff);
     }
     if (size && a.m_dSize > 0 && a.m_strSizeUnit != "%") SetAttr(tok, "mathsize", self->GetFontSize());
-    if (col && a.m_uiColor != 0) SetAttr(tok, "mathcolor", self->GetColor());
+    if (col && a.m_uiColor != 0 && !phantom) SetAttr(tok, "mathcolor", self->GetColor());
     self->AppendEntityReference(entity, doc, tok);
 }
 
@@ -144,6 +147,11 @@ std::string CMlSymbol::GenerateQnf(const st_import_param& param) const {
 }
 
 std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
+    // Greek capitals drawn as Latin ones have no command of their own in
+    // LaTeX ("\\Alpha" is undefined): the upright Latin letter.
+    const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+    if (const char latin = row < 0 ? 0 : LatinTwinOfGreekCapital(CMlEntities::GetSymbolRow(row).ulCode))
+        return GenarateLatexAttribute(std::string("\\mathrm{") + latin + "}", param);
     uint32_t needed = 0;
     std::string t = CMlEntities::GetSymbolLatex(m_iSymbolId, param.ulPackages, needed);
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
@@ -161,6 +169,25 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));
     SetWarning(text, detail);
     return out;
+}
+
+char CMlSymbol::LatinTwinOfGreekCapital(uint32_t code) {
+    switch (code) {
+    case 0x0391: return 'A';
+    case 0x0392: return 'B';
+    case 0x0395: return 'E';
+    case 0x0396: return 'Z';
+    case 0x0397: return 'H';
+    case 0x0399: return 'I';
+    case 0x039A: return 'K';
+    case 0x039C: return 'M';
+    case 0x039D: return 'N';
+    case 0x039F: return 'O';
+    case 0x03A1: return 'P';
+    case 0x03A4: return 'T';
+    case 0x03A7: return 'X';
+    default: return 0;
+    }
 }
 
 std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const {

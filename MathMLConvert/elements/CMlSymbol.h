@@ -13,6 +13,8 @@ public:
                         const st_export_param& param) const override;
     std::string GenerateQnf(const st_import_param& param) const override;
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
+    // The Latin letter a Greek capital is drawn as ("A" for Alpha), or 0.
+    static char LatinTwinOfGreekCapital(uint32_t code);
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;

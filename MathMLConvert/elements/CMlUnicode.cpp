@@ -10,14 +10,18 @@ CMlUnicode::CMlUnicode(uint16_t code, int spacing) : m_usCode(code), m_iSpacing(
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                                 const st_export_param& param) const {
     std::string e = CMlEntities::GetMathMLEntityFromUnicode(m_usCode, param.iEntityMode);
-    if (e == "?") {
-        e = "#x003F";
-        const char* text = "The Unicode is not supported. Converted to '?'";
-        if (param.bWarningComment == 1) AppendWarningComment(text, m_usCode, doc, parent);
-        CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, m_usCode);
-    }
-    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e, e == "#x003F" ? '?' : m_usCode);
+    // A character without a name in the tables is written by its code:
+    // MathML takes every character.
+    if (e == "?") e = NumericReference(m_usCode);
+    MlWriteTokenWithEntity(this, doc, parent, bContent, m_iSpacing, e, m_usCode);
     return true;
+}
+
+std::string CMlUnicode::NumericReference(uint16_t code) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "#x";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
+    return out;
 }
 
 std::string CMlUnicode::GenerateQnf(const st_import_param& param) const {

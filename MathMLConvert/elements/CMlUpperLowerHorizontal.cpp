@@ -79,7 +79,7 @@ std::string CMlUpperLowerHorizontal::TextDetail() const {
         if (v == EQV_OVERBRACKET) return "horizontal over bracket";
         if (v == EQV_OVERPAREN) return "horizontal over parentheses";
     } else {
-        if (v == EQV_UNDERBRACE) return "horizontal upder brace";
+        if (v == EQV_UNDERBRACE) return "horizontal under brace";
         if (v == EQV_UNDERBRACKET) return "horizontal under bracket";
         if (v == EQV_UNDERPAREN) return "horizontal under parentheses";
     }

@@ -14,6 +14,9 @@
 
 namespace mlelem {
 
+// The colour in which the editor holds the content of a phantom.
+constexpr uint32_t kPhantomColor = 0xFFFFFF;
+
 // Text of the warnings that the element writers record.
 inline constexpr const char* kNotConverted = "The Equation was not converted";
 inline constexpr const char* kBetterOutput = "For better output";

@@ -107,6 +107,8 @@ public:
                    bool rightToLeft);
     bool ReadMStyle(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    // Whether a "bottom" enclosure is a reverse or angle division.
+    bool IsDivisionUnderline(const CMlXMLNode& node);
     bool ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
 
     // ---- fences ----

@@ -6,6 +6,7 @@
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/elements/MlEnclosure.h"
 #include "foundation/EquationKinds.h"
 
@@ -78,6 +79,18 @@ bool CMlMathML::ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& attribu
     return ReadChildren(node, copy, parent);
 }
 
+bool CMlMathML::IsDivisionUnderline(const CMlXMLNode& node) {
+    // A row that starts with ")" or "/" under a bottom line is a division.
+    const Elements elems = ElementChildren(node);
+    const Elements row = elems.size() == 1 ? ElementChildren(elems[0]) : Elements();
+    if (row.empty()) return false;
+    std::string sign;
+    uint32_t code = 0;
+    int count = 0;
+    GetCharacterValue(row[0], sign, code, count);
+    return count == 1 && (sign == ")" || sign == "/");
+}
+
 bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     CMlAttribute copy = attribute;
     GetAttribute(node, copy);
@@ -112,6 +125,13 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribu
     }
     case mlenclose::Enclosure::kNone: break;
     }
+    // A line over or under the content alone (how Temml writes "\\overline"
+    // and "\\underline") is the bar over or under it.
+    const std::string notation = Attr(node, "notation");
+    if (notation == "top" || (notation == "bottom" && !IsDivisionUnderline(node))) {
+        auto* bar = AddElement<CMlUnderOver>(parent, copy, notation == "top" ? EQTEMP_OVER : EQTEMP_UNDER, EQV_HLINE);
+        return ReadChildren(node, copy, bar->m_pBaseBox);
+    }
     // The reverse and angle divisions: a bar under the sign ")" or "/" and
     // the dividend in one row.
     if (Attr(node, "notation") == "bottom") {
@@ -136,5 +156,8 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& attribu
             }
         }
     }
+    // A notation the editor has no drawing for ("phasorangle") keeps the
+    // content and says the enclosure is lost.
+    if (!notation.empty() && notation != "bottom") SetWarning("The Tag is not supported. Ignored.", "menclose " + notation);
     return ReadChildren(node, copy, parent);
 }

@@ -276,13 +276,13 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
             }
             const int arrow = CMlEntities::GetVariableImportUnderArrowId(script.code, platform, version);
             const int longArrow = CMlEntities::GetVariableImportUnderLongArrowId(script.code, platform, version);
-            if (accentAttribute) {
-                if (arrow != -1) return decoration(kUnderArrow, arrow);
-            } else if (longArrow != -1) {
+            // An arrow under the content decorates it, with or without the
+            // accent attribute (Temml and MathJax leave it out); only an arrow
+            // that has no decoration form is a long arrow over its label.
+            if (arrow != -1) return decoration(kUnderArrow, arrow);
+            if (!accentAttribute && longArrow != -1) {
                 auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowOver, longArrow);
                 return ReadChildNode(elems, copy, e->m_pUpperBox, 1);
-            } else if (arrow != -1) {
-                return decoration(kUnderArrow, arrow);
             }
         }
         if (base.count == 1) {
@@ -303,13 +303,12 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
         const int arrow = CMlEntities::GetVariableImportOverArrowId(script.code, platform, version);
         const int longArrow = CMlEntities::GetVariableImportOverLongArrowId(script.code, platform, version);
         bool tryWide = true;
-        if (accentAttribute) {
-            if (arrow != -1) return decoration(kOverArrow, arrow);
-        } else if (longArrow != -1) {
+        // An arrow over the content ("\\vec v", "\\overrightarrow{AB}")
+        // decorates it, with or without the accent attribute.
+        if (arrow != -1) return decoration(kOverArrow, arrow);
+        if (!accentAttribute && longArrow != -1) {
             auto* e = AddElement<CMlLongArrow>(parent, copy, kLongArrowUnder, longArrow);
             return ReadChildNode(elems, copy, e->m_pLowerBox, 1);
-        } else if (arrow != -1) {
-            return decoration(kOverArrow, arrow);
         }
         if (tryWide) {
             const int wide = CMlEntities::GetSymbolImportWideId(script.code, platform, version);

@@ -54,9 +54,9 @@ void ApplyVariant(const Variant& v, uint32_t first, CMlAttribute& attribute) {
     if (v.face != ML_FACE_UNSET) attribute.m_iFace = v.face;
 }
 
-// A character of the Mathematical Alphanumeric Symbols block as the plain
-// character it is a form of, with that form's face and alphabet.
-bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style) {
+} // namespace
+
+bool mlmathml::MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style) {
     if (code < 0x1D400 || code > 0x1D7FF) return false;
     struct Block {
         uint32_t start;
@@ -138,9 +138,15 @@ bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style) {
     return false;
 }
 
+namespace {
+
 // Characters other writers use where the tables know a near twin: the dot
 // operator is the middle dot.
 uint32_t CommonCode(uint32_t code) { return code == 0x22C5 ? 0x00B7 : code; }
+
+// The two epsilons are Greek letters in every writer's MathML; only Word's
+// math markup uses them for the open e, and they keep their meaning here.
+bool IsGreekEpsilon(uint32_t code) { return code == 0x03B5 || code == 0x03F5; }
 
 // Binary operators that have an n-ary twin: a large operator only when the
 // token says so.
@@ -329,7 +335,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         }
         uint32_t plain = 0;
         int face = ML_FACE_UNSET, style = -1;
-        if (MathAlphanumeric(code, plain, face, style)) {
+        if (mlmathml::MathAlphanumeric(code, plain, face, style)) {
             CMlAttribute copy = attribute;
             copy.m_bExist = true;
             if (face != ML_FACE_UNSET)
@@ -347,7 +353,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             continue;
         }
         const uint32_t written = code;
-        code = CommonCode(ReplaceOmmlCode(code));
+        code = CommonCode(IsGreekEpsilon(code) ? code : ReplaceOmmlCode(code));
 
         st_convertintegraldata integral{};
         st_convertsumdata sum{};
@@ -403,6 +409,11 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
         } else {
             const std::string replacement = CMlEntities::GetReplaceableText(code);
             if (replacement.empty()) continue;
+            // A character no table knows keeps its code, not a question mark.
+            if (replacement == "?" && code <= 0xFFFF && code >= 0xA0) {
+                AddElement<CMlUnicode>(parent, attribute, static_cast<uint16_t>(code), 0);
+                continue;
+            }
             const std::string& made = replacement != "?" || platform == 1 ? replacement : local;
             if (!CreateCharacter(made, attribute, parent)) return false;
         }

@@ -8,6 +8,11 @@
 
 namespace mlmathml {
 
+// A character of the Mathematical Alphanumeric Symbols block ("𝐀") as the
+// plain character it is a form of, with that form's face and alphabet
+// (ML_FACE_* and ML_STYLE_* values; ML_FACE_UNSET and -1 when none).
+bool MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& style);
+
 // The code point at pos, pos moved past it; an invalid byte gives U+FFFD
 // and moves one byte.  Call only with pos < text.size().
 inline uint32_t NextChar(std::string_view text, size_t& pos) {

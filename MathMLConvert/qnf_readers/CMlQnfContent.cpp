@@ -305,7 +305,9 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
             uniform = false;
             break;
         }
-    if (uniform) {
+    // A text run stays one run, its blanks and punctuation included.
+    const bool text = list.m_bExist && list.m_iStyle == ML_STYLE_TEXT;
+    if (uniform || text) {
         CMlCharacter* character = new CMlCharacter(ByteToUtf8(bytes), false, strut);
         parent->AddChild(character);
         character->SetAttribute(attributeFor(first, bytes, true));

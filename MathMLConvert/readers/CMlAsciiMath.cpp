@@ -109,6 +109,17 @@ bool CMlAsciiMath::ReadContent(Span span, const CMlAttribute& attribute, CMlTemp
     return ReadRecords(records, attribute, parent);
 }
 
+CMlAsciiMath::Records CMlAsciiMath::OperandAt(const Records& records, size_t at) {
+    const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
+    if (at >= records.size() || isScript(records[at])) return {};
+    size_t end = at + 1;
+    if (end < records.size() && isScript(records[end])) {
+        ++end;
+        if (end < records.size() && isScript(records[end]) && records[end].kind != records[end - 1].kind) ++end;
+    }
+    return Records(records.begin() + static_cast<long>(at), records.begin() + static_cast<long>(end));
+}
+
 bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, CMlTemplate* parent) {
     const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
     size_t i = 0;
@@ -137,14 +148,14 @@ bool CMlAsciiMath::ReadRecords(Records& records, const CMlAttribute& attribute, 
                 ++next;
             }
             bool used = false;
-            const Record* after = next < records.size() ? &records[next] : nullptr;
-            ok = ReadScript(*base, sub, sup, attribute, parent, after, &used);
-            if (used) ++next;
+            const Records operand = OperandAt(records, next);
+            ok = ReadScript(*base, sub, sup, attribute, parent, operand.empty() ? nullptr : &operand, &used);
+            if (used) next += operand.size();
         } else {
             bool used = false;
-            const Record* after = record.kind == AK_SYMBOL && next < records.size() ? &records[next] : nullptr;
-            ok = ReadCommand(record, attribute, parent, after, &used);
-            if (used) ++next;
+            const Records operand = record.kind == AK_SYMBOL ? OperandAt(records, next) : Records();
+            ok = ReadCommand(record, attribute, parent, operand.empty() ? nullptr : &operand, &used);
+            if (used) next += operand.size();
         }
         if (!ok) return false;
         i = next;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CMlTemplate;
+class CMlBox;
 class CMlFence;
 
 // Token kinds of an AsciiMath record.
@@ -99,16 +100,24 @@ public:
     bool GetWholeGroup(Span span, Span& inside);
 
     // ---- constructs ----
-    bool ReadCommand(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent, const Record* next,
+    // next: what a large operator or integral may take as its operand (a
+    // record and the scripts that belong to it); used tells it was taken.
+    bool ReadCommand(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent, const Records* next,
                      bool* used);
     bool ReadScript(const Record& base, const Record* sub, const Record* sup, const CMlAttribute& attribute,
-                    CMlTemplate* parent, const Record* next, bool* used);
+                    CMlTemplate* parent, const Records* next, bool* used);
+    // The operand of a large operator or integral: one record, or a base
+    // with its scripts ("sum_(i=1)^n i^2" squares i, not the sum).
+    bool ReadOperand(const Records& operand, const CMlAttribute& attribute, CMlBox* box);
+    // The record at `at` with the scripts right after it; empty when none
+    // stands there or a script does.
+    static Records OperandAt(const Records& records, size_t at);
     bool ReadFraction(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadRoot(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadUnderOver(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadAccentUpper(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadFence(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
-    bool ReadSymbol(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent, const Record* next,
+    bool ReadSymbol(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent, const Records* next,
                     bool* used);
     bool ReadSpace(const Record& record, CMlTemplate* parent);
     bool ReadMatrix(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);

@@ -9,6 +9,7 @@
 #include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
 #include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlRoot.h"
@@ -136,7 +137,7 @@ std::string CMlAsciiMath::NameOf(const Record& record) const {
 }
 
 bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent,
-                               const Record* next, bool* used) {
+                               const Records* next, bool* used) {
     switch (record.kind) {
     case AK_GROUP: return ReadContent(record.inside, attribute, parent, false);
     case AK_FRACTION:
@@ -194,7 +195,7 @@ bool CMlAsciiMath::IsSimpleBase(const Record& base) {
 }
 
 bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Record* sup, const CMlAttribute& attribute,
-                              CMlTemplate* parent, const Record* next, bool* used) {
+                              CMlTemplate* parent, const Records* next, bool* used) {
     const Record* subArg = sub && !sub->args.empty() ? &sub->args[0] : nullptr;
     const Record* supArg = sup && !sup->args.empty() ? &sup->args[0] : nullptr;
     const bool simple = IsSimpleBase(base);
@@ -236,8 +237,8 @@ bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Recor
             op->SetAttribute(attribute);
             if (subArg && !ReadArgument(*subArg, attribute, lower)) return false;
             if (supArg && !ReadArgument(*supArg, attribute, upper)) return false;
-            if (next && next->kind != AK_NONE) {
-                if (!ReadCommand(*next, attribute, operand, nullptr, nullptr)) return false;
+            if (next && !next->empty() && next->front().kind != AK_NONE) {
+                if (!ReadOperand(*next, attribute, operand)) return false;
                 *used = true;
             }
             return true;
@@ -343,8 +344,16 @@ CMlFence* CMlAsciiMath::CreateFence(const std::string& open, const std::string& 
     return fence;
 }
 
+bool CMlAsciiMath::ReadOperand(const Records& operand, const CMlAttribute& attribute, CMlBox* box) {
+    if (operand.size() == 1) return ReadCommand(operand.front(), attribute, box, nullptr, nullptr);
+    mlreaders::NestingGuard level(m_iDepth);
+    if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    Records copy = operand;
+    return ReadRecords(copy, attribute, box);
+}
+
 bool CMlAsciiMath::ReadSymbol(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent,
-                              const Record* next, bool* used) {
+                              const Records* next, bool* used) {
     st_convertintegraldata integral{};
     st_convertsumdata sum{};
     CMlTemplate* op = nullptr;
@@ -362,8 +371,8 @@ bool CMlAsciiMath::ReadSymbol(const Record& record, const CMlAttribute& attribut
     if (op) {
         parent->AddChild(op);
         op->SetAttribute(attribute);
-        if (next && next->kind != AK_NONE) {
-            if (!ReadCommand(*next, attribute, operand, nullptr, nullptr)) return false;
+        if (next && !next->empty() && next->front().kind != AK_NONE) {
+            if (!ReadOperand(*next, attribute, operand)) return false;
             if (used) *used = true;
         }
         return true;

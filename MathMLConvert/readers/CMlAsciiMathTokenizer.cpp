@@ -105,11 +105,17 @@ int CMlAsciiMath::ClosingIndex(size_t position, size_t limit) const {
 void CMlAsciiMath::ScanPairs(size_t from, size_t limit) {
     // One pass with a stack of open brackets: every opening token met on the
     // way gets its closing place too, so no part of the line is scanned
-    // twice for pairs.  Any closing token closes any opening one.
+    // twice for pairs.  Any closing token but the bar closes any opening one.
     std::vector<size_t> open{from};
     size_t pos = from + OpeningAt(from, limit).size();
     while (pos < limit && !open.empty()) {
         const int index = ClosingIndex(pos, limit);
+        // A bar closes only a bar: inside another bracket it is a sign of
+        // its own ("P(A|B)").
+        if (index >= 0 && kClosing[static_cast<size_t>(index)] == "|" && OpeningAt(open.back(), limit) != "|") {
+            ++pos;
+            continue;
+        }
         if (index >= 0) {
             const size_t length = kClosing[static_cast<size_t>(index)].size();
             m_vCloseAt[open.back()] = static_cast<uint32_t>(pos + length + 1);

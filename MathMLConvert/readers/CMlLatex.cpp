@@ -7,7 +7,9 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
@@ -55,6 +57,16 @@ size_t FindUnescaped(std::string_view text, std::string_view what, size_t from) 
 bool CountsAsBrace(std::string_view text, size_t pos) {
     if (pos == 0 || text[pos - 1] != '\\') return true;
     return pos >= 2 && text[pos - 2] == '\\';
+}
+
+// Whether every counted brace of text is closed, in order.
+bool BracesBalance(std::string_view text) {
+    long depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && CountsAsBrace(text, i)) ++depth;
+        if (text[i] == '}' && CountsAsBrace(text, i) && --depth < 0) return false;
+    }
+    return depth == 0;
 }
 
 // One segment found: where its inside starts and ends, and its row.
@@ -134,6 +146,25 @@ std::string StripComments(std::string_view inside) {
     return out;
 }
 
+// The words of the program's own TeX dialect that LaTeX does not have: its
+// own commands (copies and files of this program) and the plain TeX forms it
+// reads.  A "$$" segment that uses none of them is LaTeX.
+constexpr std::string_view kTeXDialectWords[] = {
+    "\\Biggm", "\\H", "\\above", "\\abovewithdelims", "\\atopwithdelims", "\\bleft", "\\bmid", "\\bordermatrix",
+    "\\bparallel", "\\bprime", "\\brace", "\\brack", "\\bright", "\\cases", "\\choose", "\\circdot", "\\cleft",
+    "\\cmid", "\\cparallel", "\\cr", "\\cright", "\\croot", "\\csqrt", "\\def", "\\diag", "\\displaylines",
+    "\\division", "\\dover", "\\dvert", "\\eqalign", "\\eqalignno", "\\eqbase", "\\eqbottom", "\\eqcenter",
+    "\\eqleft", "\\eqright", "\\eqtop", "\\font", "\\fullstyle", "\\gather", "\\gdef", "\\halign", "\\lbbracket",
+    "\\lbracket", "\\leqalignno", "\\lopenbracket", "\\mathstrut", "\\mathstyle", "\\matrix", "\\midbar",
+    "\\noalign", "\\of", "\\oiiint", "\\operatornamewithlimits", "\\overeq", "\\overwithdelims", "\\pmatrix",
+    "\\rbbracket", "\\rbracket", "\\rdivision", "\\root", "\\ropenbracket", "\\sb", "\\scriptsymbolstyle",
+    "\\size", "\\skew", "\\sp", "\\struct", "\\symbolstyle", "\\tdiag", "\\thickfrac", "\\tover", "\\undereq",
+    "\\widetriangle", "\\xiiint", "\\xiint", "\\xint", "\\xoiiint", "\\xoiint", "\\xoint", "\\accentbox",
+    "\\charcode", "\\fenceshape", "\\framedbox", "\\fullslot", "\\negatebox", "\\spacute", "\\spcheck",
+    "\\spdddot", "\\spddot", "\\spdegree", "\\spacekind", "\\spdot", "\\sphat", "\\sptilde", "\\symbolnumber",
+    "\\symbolslot",
+};
+
 } // namespace
 
 CMlLatex::CMlLatex(const st_import_param& param) : CMlReaderFrame(param) {}
@@ -182,24 +213,56 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     m_uTokenizeBudget = kTokenizeAllowance + kTokenizeFactor * text.size();
 
     const int ordinal = m_stParam.iMathIndex;
+    bool fromTeXBlock = false;
     std::string segment;
     if (!FindMath(text, segment, m_iMathMode, ordinal, true, false)) {
         if (ordinal != 1 || !FindMath("$" + text + "$", segment, m_iMathMode, 1, true, false)) return false;
     }
+    // "$$...$$" is display math like "\[...\]", unless only the program's
+    // own TeX dialect can read it (or its braces do not pair, which the
+    // dialect's parser reports).
     if (m_iMathMode == LATEX_MATH_TEX_BLOCK) {
-        displayText = "$$" + segment + "$$";
-        isDisplayText = true;
-        return true;
+        if (NeedsTeXDialect(segment) || !BracesBalance(segment)) {
+            displayText = "$$" + segment + "$$";
+            isDisplayText = true;
+            return true;
+        }
+        m_iMathMode = LATEX_MATH_DISPLAY;
+        fromTeXBlock = true;
     }
 
     CMlAttribute root = GetStyleSlot(ML_SLOT_VARIABLE);
     root.m_iFace = ML_FACE_NONE;
     m_pTopEquation->SetAttribute(root);
     // A read that went too deep anywhere fails as a whole.
-    if (!ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) || m_bTooDeep) return false;
+    if (!ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) || m_bTooDeep) {
+        // A "$$" segment LaTeX cannot read may still be the dialect's.
+        if (!fromTeXBlock || m_bTooDeep) return false;
+        displayText = "$$" + segment + "$$";
+        isDisplayText = true;
+        return true;
+    }
     const int32_t white = m_pPreference->GetColorIndex(kWhite, true, m_stParam.iPlatform);
     m_pTopEquation->SetPhantomColor(kWhite, white, false);
     return true;
+}
+
+bool CMlLatex::NeedsTeXDialect(const std::string& segment) {
+    for (size_t i = 0; i < segment.size(); ++i) {
+        if (segment[i] != '\\') continue;
+        size_t end = i + 1;
+        while (end < segment.size() && std::isalpha(static_cast<unsigned char>(segment[end]))) ++end;
+        if (end == i + 1) {
+            ++i; // a control symbol: "\\\\", "\\{" ...
+            continue;
+        }
+        const std::string word = segment.substr(i, end - i);
+        const bool dialect = std::find(std::begin(kTeXDialectWords), std::end(kTeXDialectWords), word) !=
+                             std::end(kTeXDialectWords);
+        if (dialect && !KnowsWord(word)) return true;
+        i = end - 1;
+    }
+    return false;
 }
 
 bool CMlLatex::TooDeep(const char* place) {

@@ -175,6 +175,16 @@ public:
     bool GetNextElement(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     bool GetCommand(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     Commands GetArrayOfCommands(const std::string& text);
+    // Primes between a base and its scripts go to the base: before a
+    // subscript they follow the scripts, into a superscript they lead it.
+    static void FoldPrimes(Commands& list);
+    // Whether this reader's tables know the command word ("\\frac", "\\alpha").
+    static bool KnowsWord(const std::string& word);
+    // Whether a "$$" segment needs the program's own TeX dialect: it holds a
+    // command only that dialect reads ("\\tover", "\\eqcenter", "\\cr" ...).
+    static bool NeedsTeXDialect(const std::string& segment);
+    // "\\not" and the relation after it as the negated relation's sign.
+    static bool ReadNegatedRelation(const std::string& text, size_t& pos, st_latexconvertcommand& command);
     // The backslash word or control symbol at pos.
     static void ReadWord(const std::string& text, size_t& pos, st_latexconvertcommand& command);
 
@@ -185,6 +195,11 @@ public:
     static uint32_t GetAttributeColor(const std::string& text, bool bytes = false);
     bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     CMlAttribute GetCharacterAttribute(const std::string& text, const CMlAttribute& attribute);
+    // A character beyond ASCII that the symbol table lacks; false when it
+    // has no element of its own.
+    bool CreateWideCharacter(uint32_t code, const CMlAttribute& attribute, CMlTemplate* parent);
+    // Text of "\\text{...}" in its attribute, UTF-8 characters included.
+    bool CreateTextRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
     bool CreateSymbol(int symbolId, int spacing, const CMlAttribute& attribute, CMlTemplate* parent);
 
     // ---- lengths ----
@@ -287,6 +302,8 @@ private:
                         int mode);
     bool ReadLap(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     bool HasNudges() const;
+    // Whether "\\rule{w}{h}" draws anything: neither length is zero.
+    static bool VisibleRule(const st_latexconvertcommand& command);
 
     // Nesting of contents and commands; a guard per level.
     struct DepthGuard {

@@ -11,6 +11,7 @@
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 
@@ -202,6 +203,18 @@ std::string CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttr
     return text.substr(pos);
 }
 
+bool CMlLatex::VisibleRule(const st_latexconvertcommand& command) {
+    if (command.arguments.size() < 2) return false;
+    for (const std::string& argument : command.arguments) {
+        const std::string length = RemoveBlank(argument);
+        if (length.empty() || length == "{}") return false;
+        size_t pos = 0;
+        std::string number, unit;
+        if (GetSizeParameter(length, pos, number, unit) && LeadingNumber(number) == 0.0) return false;
+    }
+    return true;
+}
+
 bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& state, CMlTemplate* parent,
                            const Commands* list, size_t* next) {
     const CMlAttribute& a = state.attribute;
@@ -251,8 +264,12 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_COLOR: return ReadColor(command, a, parent, mode);
     case LK_PHANTOM: return ReadPhantom(command, a, parent, mode);
     case LK_MATH_CLASS: state.classFlag = true; return true;
-    case LK_COMMENT:
     case LK_RULE:
+        // A strut (a rule without width or height) draws nothing; a visible
+        // rule has no element here, and is said to be lost.
+        if (VisibleRule(command)) Ignored(command.name);
+        return true;
+    case LK_COMMENT:
     case LK_FBOXSEP:
     case LK_LABEL:
     case LK_IGNORE: return true;
@@ -399,6 +416,7 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
             if (!CreateSymbol(id, 0, attribute, parent)) return false;
             continue;
         }
+        if (CreateWideCharacter(code, attribute, parent)) continue;
         CMlAttribute copy = attribute;
         if (!m_strLocaleFont.empty()) {
             copy.m_bExist = true;
@@ -407,6 +425,51 @@ bool CMlLatex::CreateCharacter(const std::string& text, const CMlAttribute& attr
         }
         LatexAdd<CMlCharacter>(parent, copy, character, true, 0);
     }
+    return true;
+}
+
+bool CMlLatex::CreateTextRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // ASCII stretches stay one run; each character beyond ASCII keeps its
+    // code (as a symbol, or a character of the text style).
+    size_t start = 0;
+    for (size_t pos = 0; pos <= text.size();) {
+        if (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (pos > start) LatexAdd<CMlCharacter>(parent, attribute, text.substr(start, pos - start), false, 0);
+        if (pos == text.size()) break;
+        const size_t at = pos;
+        const uint32_t code = mlmathml::NextChar(text, pos);
+        start = pos;
+        if (code == 0xFFFD) continue; // not UTF-8: nothing to keep
+        if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
+            LatexAdd<CMlSymbol>(parent, attribute, id, 0);
+        } else if (!CreateWideCharacter(code, attribute, parent)) {
+            Ignored(text.substr(at, pos - at));
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute, CMlTemplate* parent) {
+    // A bold, script, double-struck ... letter or digit typed as itself
+    // ("𝐀"): the plain character in that face and alphabet.
+    uint32_t plain = 0;
+    int face = ML_FACE_UNSET, style = -1;
+    if (mlmathml::MathAlphanumeric(code, plain, face, style)) {
+        CMlAttribute copy = attribute;
+        copy.m_bExist = true;
+        copy.m_iFace = face != ML_FACE_UNSET ? face : ML_FACE_PLAIN;
+        copy.m_iStyle = style;
+        if (plain <= 0x7E) return CreateCharacter(std::string(1, static_cast<char>(plain)), copy, parent);
+        const int id = CMlEntities::GetSymbolId(plain);
+        return id != -1 && CreateSymbol(id, 0, copy, parent);
+    }
+    // Any other character of the basic plane ("é", "ß") keeps its code.
+    if (code > 0xFFFF) return false;
+    LatexAdd<CMlUnicode>(parent, attribute.m_bExist ? attribute : GetStyleSlot(ML_SLOT_TEXT),
+                         static_cast<uint16_t>(code), 0);
     return true;
 }
 

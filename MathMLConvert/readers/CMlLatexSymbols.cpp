@@ -90,6 +90,7 @@ constexpr SymbolAlias kSymbolAliases[] = {
 // The characters some commands stand for.
 constexpr SymbolAlias kCharacterAliases[] = {
     {"\\colon", ":"},
+    {"\\degree", "\u00B0"},
     {"\\slash", "/"},
     {"\\lvert", "|"},
     {"\\rvert", "|"},
@@ -183,7 +184,7 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& c, const CMlAttribute& a, 
                 const std::string word = RemoveBlank(piece);
                 if (blank != -1 && !word.empty() && IsBlank(piece.front()))
                     LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
-                if (!word.empty()) LatexAdd<CMlCharacter>(parent, text, word, false, 0);
+                if (!word.empty()) CreateTextRun(word, text, parent);
                 if (blank != -1 && IsBlank(piece.back())) LatexAdd<CMlSpace>(parent, CMlAttribute(), blank);
             } else if (!ReadContent(piece, upright, parent, LATEX_MODE_TEXT, false, false)) {
                 return false;
@@ -365,7 +366,22 @@ bool CMlLatex::ReadUnderOverSet(const st_latexconvertcommand& c, const CMlAttrib
 }
 
 bool CMlLatex::ReadMiddle(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    std::string below = Argument(c, 1);
+    if (c.name == "\\above") {
+        // "a \\above 2pt b": the rule's thickness comes first.
+        size_t pos = 0;
+        std::string number, unit;
+        if (GetSizeParameter(below, pos, number, unit)) below = below.substr(pos);
+    }
+    if (c.name == "\\choose") {
+        // "n \\choose k" is "\\binom{n}{k}".
+        st_latexconvertcommand binom;
+        binom.kind = LK_BINOM;
+        binom.name = "\\binom";
+        binom.arguments = {Argument(c, 0), below};
+        return ReadFraction(binom, a, parent, mode);
+    }
     auto* f = LatexAdd<CMlFraction>(parent, a, c.name == "\\atop" ? kFractionNoLine : kFraction, -1);
     return ReadContent(Argument(c, 0), a, f->GetNumeBox(), mode, true, false) &&
-           ReadContent(Argument(c, 1), a, f->GetDenoBox(), mode, true, false);
+           ReadContent(below, a, f->GetDenoBox(), mode, true, false);
 }

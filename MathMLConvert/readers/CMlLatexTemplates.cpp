@@ -9,6 +9,7 @@
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 
 #include <string_view>
@@ -175,9 +176,15 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& c, const CMlAttribu
         Ignored(c.name);
         return true;
     }
-    // An accent on one character embellishes it; over more it is a template.
+    // An accent on one character embellishes it; over more it is a template
+    // ("\\vec{xA}" is an arrow over both letters).
     auto onCharacter = [](const Commands& list) {
-        return !list.empty() && (list[0].kind == LK_SYMBOL || list[0].kind == LK_CHARACTER);
+        if (list.size() != 1) return false;
+        if (list[0].kind == LK_SYMBOL) return true;
+        if (list[0].kind != LK_CHARACTER) return false;
+        size_t end = 0;
+        mlmathml::NextChar(list[0].name, end);
+        return end == list[0].name.size();
     };
     const std::string& argument = Argument(c, 0);
     const Commands list = GetArrayOfCommands(argument);

@@ -6,6 +6,7 @@
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -153,6 +154,9 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\overset", 0, 2, LK_OVERUNDER_SET},
     {"\\underset", 0, 2, LK_OVERUNDER_SET},
     {"\\over", 0, 0, LK_INFIX_FRACTION},
+    // Plain TeX's other infix fractions, as the program's TeX dialect reads them.
+    {"\\choose", 0, 0, LK_INFIX_FRACTION},
+    {"\\above", 0, 0, LK_INFIX_FRACTION},
     // Commands people write that read as one of the forms above.
     {"\\operatorname*", 0, 1, LK_FONT_FACE},
     {"\\operatorname", 0, 1, LK_FONT_FACE},
@@ -220,6 +224,19 @@ constexpr st_latexencloserow kEncloseCommands[] = {
     {"\\begin{align*}", "\\end{align*}", LK_ALIGN_ENV},
 };
 
+// "\\not" before a relation: the negated relation as one sign.
+struct NegatedRelation {
+    std::string_view relation;
+    std::string_view negated;
+};
+constexpr NegatedRelation kNegatedRelations[] = {
+    {"=", "\\ne"},          {"<", "\\nless"},           {">", "\\ngtr"},          {"\\in", "\\notin"},
+    {"\\le", "\\nleq"},     {"\\leq", "\\nleq"},        {"\\ge", "\\ngeq"},       {"\\geq", "\\ngeq"},
+    {"\\sim", "\\nsim"},    {"\\parallel", "\\nparallel"}, {"\\mid", "\\nmid"},     {"\\cong", "\\ncong"},
+    {"\\equiv", "\\notequiv"}, {"\\subseteq", "\\nsubseteq"}, {"\\supseteq", "\\nsupseteq"},
+    {"\\prec", "\\nprec"},  {"\\succ", "\\nsucc"},      {"\\exists", "\\nexists"},
+};
+
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsSpecial(char c) { return c == '#' || c == '$' || c == '%' || c == '&' || c == '_' || c == '{' || c == '}'; }
@@ -237,6 +254,52 @@ static bool CommandAt(const std::string& text, size_t pos, std::string_view name
     if (text.compare(pos, name.size(), name) != 0) return false;
     const size_t after = pos + name.size();
     return !IsAsciiLetter(name.back()) || after >= text.size() || !IsAsciiLetter(text[after]);
+}
+
+bool CMlLatex::KnowsWord(const std::string& word) {
+    if (word.size() < 2 || word[0] != '\\') return false;
+    size_t end = 0;
+    if (!CMlEntities::GetSymbolIdByLatexPos(word, end).empty() && end == word.size()) return true;
+    auto named = [&word](std::string_view name) { return name == word; };
+    for (const st_latexcommandrow& row : kLinerCommands)
+        if (named(row.name)) return true;
+    for (const st_latexcommandrow& row : kSizeCommands)
+        if (named(row.name) || std::string_view(row.name).starts_with(word + " ")) return true;
+    for (const st_latexencloserow& row : kEncloseCommands) {
+        const std::string_view opening(row.opening);
+        if (named(row.closing) || named(opening.substr(0, opening.find_first_of("{|*")))) return true;
+    }
+    // Style switches, read ahead of the commands.
+    static constexpr std::string_view kSwitches[] = {"\\displaystyle", "\\textstyle", "\\scriptstyle",
+                                                     "\\scriptscriptstyle", "\\boldmath", "\\bf", "\\bfseries",
+                                                     "\\it", "\\itshape", "\\rm", "\\upshape", "\\end"};
+    for (std::string_view name : kSwitches)
+        if (named(name)) return true;
+    return false;
+}
+
+bool CMlLatex::ReadNegatedRelation(const std::string& text, size_t& pos, st_latexconvertcommand& command) {
+    if (!CommandAt(text, pos, "\\not")) return false;
+    size_t q = SkipBlank(text, pos + 4);
+    // "\\not{=}" and "\\not =" alike.
+    const bool braced = q < text.size() && text[q] == '{';
+    if (braced) q = SkipBlank(text, q + 1);
+    for (const NegatedRelation& row : kNegatedRelations) {
+        if (!CommandAt(text, q, row.relation)) continue;
+        size_t end = q + row.relation.size();
+        if (braced) {
+            end = SkipBlank(text, end);
+            if (end >= text.size() || text[end] != '}') return false;
+            ++end;
+        }
+        const std::string negated(row.negated);
+        if (CMlEntities::GetSymbolIdByLatex(negated) == -1) return false;
+        command.kind = LK_SYMBOL;
+        command.name = negated;
+        pos = end;
+        return true;
+    }
+    return false;
 }
 
 bool CMlLatex::IsBlank(char c) {
@@ -377,7 +440,17 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     size_t q = pos;
     const char first = text[q];
 
-    if (first == '\\') {
+    if (first == '\\' && ReadNegatedRelation(text, q, command)) {
+        pos = q;
+        return true;
+    }
+    // An accent command that is also a combining sign of the symbol table
+    // ("\\dddot") is the accent over its argument.
+    const bool accent = first == '\\' && std::any_of(std::begin(kLinerCommands), std::end(kLinerCommands),
+                                                     [&](const st_latexcommandrow& row) {
+                                                         return row.kind == LK_ACCENT && CommandAt(text, q, row.name);
+                                                     });
+    if (first == '\\' && !accent) {
         // A symbol of the symbol table.
         std::string symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
         if (!symbol.empty()) {
@@ -525,6 +598,43 @@ void CMlLatex::ReadWord(const std::string& text, size_t& pos, st_latexconvertcom
     pos = end;
 }
 
+void CMlLatex::FoldPrimes(Commands& list) {
+    auto isPrime = [](const st_latexconvertcommand& c) { return c.kind == LK_CHARACTER && c.name == "'"; };
+    auto isScript = [](const st_latexconvertcommand& c) {
+        return c.kind == LK_SUBSCRIPT || c.kind == LK_SUPERSCRIPT;
+    };
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!isPrime(list[i]) || isPrime(list[i - 1]) || isScript(list[i - 1])) continue;
+        size_t end = i;
+        while (end < list.size() && isPrime(list[end])) ++end;
+        if (end >= list.size() || !isScript(list[end])) {
+            i = end;
+            continue;
+        }
+        // "y''_1" is y sub 1 with two primes, "y'^2" y to the prime-2: the
+        // primes belong to the base, before its scripts, as TeX reads them.
+        const size_t primes = end - i;
+        size_t scripts = end + 1;
+        if (scripts < list.size() && isScript(list[scripts]) && list[scripts].kind != list[end].kind) ++scripts;
+        Commands moved(list.begin() + static_cast<long>(end), list.begin() + static_cast<long>(scripts));
+        std::string prefix;
+        for (size_t k = 0; k < primes; ++k) prefix += "\\prime";
+        bool merged = false;
+        for (st_latexconvertcommand& script : moved)
+            if (script.kind == LK_SUPERSCRIPT && !script.arguments.empty()) {
+                script.arguments[0] = prefix + "{" + script.arguments[0] + "}";
+                merged = true;
+            }
+        Commands primeRecords;
+        if (!merged)
+            primeRecords.assign(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(end));
+        list.erase(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(scripts));
+        moved.insert(moved.end(), primeRecords.begin(), primeRecords.end());
+        list.insert(list.begin() + static_cast<long>(i), moved.begin(), moved.end());
+        i += moved.size() - 1;
+    }
+}
+
 CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
     Commands list;
     if (m_bTooDeep) return list;
@@ -568,6 +678,7 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
         list.push_back(std::move(command));
         pos = at;
     }
+    FoldPrimes(list);
 
     // Rows each ended by "\cr".
     bool rows = list.size() % 2 == 0;

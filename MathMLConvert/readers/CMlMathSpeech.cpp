@@ -330,6 +330,22 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
     return true;
 }
 
+bool CMlMathSpeech::ReadOperand(size_t& position, const CMlAttribute& attribute, CMlTemplate* box) {
+    if (!ReadContent(position, attribute, box)) return false;
+    // "sum ... a sub k", "integral ... x squared": the scripts and
+    // modifiers right after the operand are its own.
+    for (int scripts = 0; scripts < 3; ++scripts) {
+        size_t ahead = position;
+        SkipBlank(ahead);
+        Command next;
+        next.attribute = attribute;
+        if (ahead >= m_strText.size() || !GetNextElement(ahead, next)) break;
+        if (next.kind != SK_SUB && next.kind != SK_SUPER && next.kind != SK_MODIFIER) break;
+        if (!ReadContent(position, attribute, box)) return false;
+    }
+    return true;
+}
+
 bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
     mlreaders::NestingGuard level(m_iDepth);
     if (level.TooDeep()) {

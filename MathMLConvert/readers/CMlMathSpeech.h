@@ -55,6 +55,8 @@ public:
     bool ReadModifier(const Command& command, const CMlAttribute& attribute, CMlTemplate* container);
     bool ReadIntegral(size_t& position, const Command& command, const CMlAttribute& attribute, CMlTemplate* container);
     bool ReadSum(size_t& position, const Command& command, const CMlAttribute& attribute, CMlTemplate* container);
+    // The operand of a sum or integral with the scripts that follow it.
+    bool ReadOperand(size_t& position, const CMlAttribute& attribute, CMlTemplate* box);
     bool ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
 
     const std::string& GetText() const { return m_strText; }

@@ -514,7 +514,7 @@ bool CMlMathSpeech::ReadIntegral(size_t& position, const Command& command, const
     integral->m_iTemplateKind = kind;
     SkipBlank(position);
     if (position >= m_strText.size()) return true;
-    return ReadContent(position, attribute, integral->m_pIntegrandBox);
+    return ReadOperand(position, attribute, integral->m_pIntegrandBox);
 }
 
 bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlAttribute& attribute,
@@ -538,7 +538,7 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
     sum->m_iTemplateKind = kind;
     SkipBlank(position);
     if (position >= m_strText.size()) return true;
-    return ReadContent(position, attribute, sum->m_pOperandBox);
+    return ReadOperand(position, attribute, sum->m_pOperandBox);
 }
 
 bool CMlMathSpeech::ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {

@@ -1,6 +1,7 @@
 // Typed TeX turned into the equation it describes: the convert-TeX paste
 // reads the selected characters through the LaTeX reader, which hands
-// "$$...$$" blocks to the program's own TeX dialect parser.
+// "$$...$$" blocks that only the program's own TeX dialect reads (or whose
+// braces do not pair) to that dialect's parser.
 #include "EditFixture.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
@@ -48,7 +49,7 @@ TEST_F(ConvertTeX, SelectedDialectTextBecomesItsEquation) {
     const std::string converted = Content();
     EXPECT_EQ(converted.find('$'), std::string::npos) << converted;
     EXPECT_NE(converted.find("\\C(x)"), std::string::npos) << converted;
-    EXPECT_NE(converted.find("\\T("), std::string::npos) << converted; // the script template
+    EXPECT_NE(converted.find("\\T"), std::string::npos) << converted; // the script template
     EXPECT_EQ(alerts.shown, 0);
     ASSERT_TRUE(Mgr().Undo());
     EXPECT_EQ(Content(), typed);

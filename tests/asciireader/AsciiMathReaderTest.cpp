@@ -98,6 +98,14 @@ TEST_F(AsciiMathReader, MendedFaults) {
         {"bb\"AB\"", "\\B{\\C[,,,,,,12,2,,1](AB)}"},
         // A font word with nothing after it adds nothing.
         {"bb", "\\B{}"},
+        // The scripts of a large operator's operand are the operand's.
+        {"sum_(i=1)^n i^2", "\\B{\\T(37,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"int_0^1 x^2 dx", "\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}"},
+        // A bar inside brackets is a sign; bars alone pair.
+        {"P(A|B)", "\\B{\\C(P)\\T(0,3){\\B{\\C(A)\\S(289)\\C(B)}\\V(3)\\V(4)}}"},
+        {"(|x|+1)", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\C(1)}\\V(3)\\V(4)}}"},
+        // A quoted capital is that letter as text, not a Greek capital.
+        {"\"E\"=mc^2", "\\B{\\C[,,,,,,12,0,,1](E)\\S(187)\\C(m)\\C(c)\\T(17){\\B{\\C(2)}}}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
 }

@@ -100,6 +100,11 @@ TEST_F(MathSpeechReader, MendedFaults) {
         {"fraction a over open x close end fraction", "ERR 18 CMlMathSpeech::ReadFence"},
         {"squareroot open x close", "ERR 18 CMlMathSpeech::ReadFence"},
         {"x super open x close", "ERR 18 CMlMathSpeech::ReadFence"},
+        // The scripts and modifiers after a sum's or integral's operand are the operand's.
+        {"sum sub k equals 1 super n, a sub k",
+         "\\B{\\T(37,0){\\B{\\C(a)\\T(16){\\B{\\C(k)}}}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"integral sub 0 super 1, x squared d x",
+         "\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
 }

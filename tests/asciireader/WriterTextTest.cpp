@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -220,4 +222,42 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
                 << formulas[i].name << ": " << texts[i] << " lacks " << part << "\n"
                 << line;
     }
+}
+
+// Prints, for each line of QN_ASCII_OUT ("a:" AsciiMath or "s:" spoken text),
+// the QNF read and the AsciiMath and speech written back; a tool for
+// looking, not a check.
+TEST(AsciiExplore, PrintsReadAndWritten) {
+    asciitest::Install();
+    const char* env = std::getenv("QN_ASCII_OUT");
+    if (!env) GTEST_SKIP() << "set QN_ASCII_OUT to look at formulas";
+    std::istringstream in(env);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 2) continue;
+        std::string qnf;
+        const bool spoken = line.rfind("s:", 0) == 0;
+        const std::string text = line.substr(2);
+        const bool ok = spoken ? ImportFromMathSpeech(text, qnf, asciitest::Param())
+                               : ImportFromAsciiMath(text, qnf, asciitest::Param());
+        std::string ascii, speech;
+        st_export_param_asciimath ap;
+        ExportToAsciiMath(qnf, ascii, ap);
+        st_export_param_mathspeech sp;
+        ExportToMathSpeech(qnf, speech, sp);
+        std::cout << line << "\n  read " << ok << " " << asciitest::Content(qnf) << "\n  ascii " << ascii
+                  << "\n  speech " << speech << "\n";
+    }
+}
+
+// A bare script ends at a blank, so that the next number stays apart.
+TEST(AsciiWriterText, BareScriptIsKeptApartFromTheNextNumber) {
+    asciitest::Install();
+    std::string qnf, ascii;
+    ASSERT_TRUE(ImportFromAsciiMath("log_2 8", qnf, asciitest::Param()));
+    st_export_param_asciimath p;
+    ASSERT_TRUE(ExportToAsciiMath(qnf, ascii, p));
+    EXPECT_NE(ascii.find("_2 8"), std::string::npos) << ascii;
+    std::string back;
+    ASSERT_TRUE(ImportFromAsciiMath(ascii, back, asciitest::Param()));
+    EXPECT_EQ(asciitest::Content(back), asciitest::Content(qnf));
 }

@@ -126,7 +126,8 @@ const KnownFormula kKnown[] = {
     {R"q($^2$)q", R"q(\B{\T[,,,,,,,,0,](17){\B{\C(2)}}})q", ""},
     {R"q($\int x$)q", R"q(\B{\T[,,,,,,,,0,](30){\B{\C(x)}\I[,,,,,,12,0,,1](0,1)}})q", ""},
     {R"q($\hat x$)q", R"q(\B{\A[,,,,,,12,0,,1](2,12){\C(x)}})q", ""},
-    {R"q($\hat{x+y}$)q", R"q(\B{\A[,,,,,,12,0,,1](2,12){\C(x)\S(378)\C(y)}})q", ""},
+    // An accent over more than one character is the accent template.
+    {R"q($\hat{x+y}$)q", R"q(\B{\T[,,,,,,,,0,](49){\B{\C(x)\S(378)\C(y)}\A[,,,,,,12,0,,1](2,12)}})q", ""},
     {R"q($\hat{\frac{a}{b}}$)q",
      R"q(\B{\T[,,,,,,,,0,](49){\B{\T[,,,,,,,,0,](6){\B{\C(b)}\B{\C(a)}\V[,,,,,,12,0,,1](23)}}\A[,,,,,,12,0,,1](2,12)}})q",
      ""},
@@ -174,10 +175,85 @@ TEST_F(LatexReader, SegmentsAreFoundByOrdinal) {
     EXPECT_EQ(ltxtest::Import("$a$", ltxtest::Param(1, 933, 0)), "ERR 10 CMlLatex::FindMath");
     EXPECT_EQ(ltxtest::Import("x^2", ltxtest::Param(1, 933, 2)), "ERR 10 CMlLatex::FindMath");
     EXPECT_EQ(ltxtest::Import("$x"), "ERR 8 CMlLatex::FindMath");
-    EXPECT_EQ(ltxtest::Import("$$x^2$$"), "BLOCK $$x^2$$");
+    EXPECT_EQ(ltxtest::Import("$$x^2$$"), ltxtest::Import("\\[x^2\\]"));
     // Escaped dollars open and close nothing.
     EXPECT_EQ(ltxtest::Import("costs \\$5 and $x$"), R"(\B{\C(x)})");
     EXPECT_EQ(ltxtest::Import("$\\{$"), R"(\B{\C(\{)})");
+}
+
+// LaTeX between "$$" is read as display math, as between "\[" and "\]";
+// only text that uses the program's own TeX dialect goes back to it.
+TEST_F(LatexReader, DoubleDollarLatexIsReadAsDisplayMath) {
+    const char* const latex[] = {
+        "\\left(x\\frac{1}{n}\\right)",
+        "\\binom{n}{k}",
+        "a \\le b \\ge c",
+        "\\mathbf{v} + \\mathrm{d}x + \\mathbb{R}",
+        "\\sum_{i=1}^{n} i^2 = \\frac{n(n+1)(2n+1)}{6}",
+        "\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}",
+        "\\int_0^\\infty e^{-x^2}\\,dx = \\frac{\\sqrt{\\pi}}{2}",
+        "{a \\over b}",
+    };
+    for (const char* f : latex) {
+        const std::string display = ltxtest::Import(std::string("\\[") + f + "\\]");
+        EXPECT_EQ(display.rfind("ERR", 0), std::string::npos) << f << ": " << display;
+        EXPECT_EQ(ltxtest::Import(std::string("$$") + f + "$$"), display) << f;
+    }
+    // The dialect's own words: its copies and files.
+    const char* const dialect[] = {
+        "$$\\left\\lceil{x}\\right\\fenceshape 66 $$",
+        "$$\\spacekind 33 $$",
+        "$$a\\cr b$$",
+        "$$\\root{3}\\of{x}$$",
+        "$$\\eqcenter{a\\cr b}$$",
+        "$${x \\tover y}$$",
+    };
+    for (const char* t : dialect) EXPECT_EQ(ltxtest::Import(t), std::string("BLOCK ") + t) << t;
+}
+
+// Formulas as people write them, each with the QNF that keeps its meaning
+// and the warning it gives (empty: none).
+TEST_F(LatexReader, EverydayFormsKeepTheirMeaning) {
+    struct Row {
+        const char* latex;
+        const char* content;
+        const char* warning;
+    };
+    const Row rows[] = {
+        // "\not" before a relation is the negated relation.
+        {R"q($a \not= b$)q", R"q(\B{\C(a)\S(304)\C(b)})q", ""},
+        {R"q($a \not\in B$)q", R"q(\B{\C(a)\S(603)\C(B)})q", ""},
+        {R"q($a \not{=} b$)q", R"q(\B{\C(a)\S(304)\C(b)})q", ""},
+        // An accent over two letters covers both.
+        {R"q($\vec{xA}$)q", R"q(\B{\T[,,,,,,,,0,](49){\B{\C(x)\C(A)}\A[,,,,,,12,0,,1](2,3)}})q", ""},
+        {R"q($\bar{xy}$)q", R"q(\B{\T[,,,,,,,,0,](49){\B{\C(x)\C(y)}\A[,,,,,,12,0,,1](2,2)}})q", ""},
+        // "\dddot" is the accent, not the combining sign followed by e.
+        {R"q($\dddot{e}$)q", R"q(\B{\A[,,,,,,12,0,,1](2,10){\C(e)}})q", ""},
+        // A strut draws nothing; a visible rule is said to be lost.
+        {R"q($\rule{0pt}{2ex}x$)q", R"q(\B{\C(x)})q", ""},
+        {R"q($\rule{1cm}{2pt}$)q", R"q(\B{})q", "The Command was ignored : \\rule"},
+        // Characters typed as UTF-8.
+        {R"q($\text{é}$)q", R"q(\B{\u[,,,7,,,,0,,1](233)})q", ""},
+        {R"q($\text{café}$)q", R"q(\B{\C[,,,7,,,,0,,1](caf)\u[,,,7,,,,0,,1](233)})q", ""},
+        {R"q($𝐀𝐚𝟎$)q", R"q(\B{\C[,,,,,,,2,,1](A)\C[,,,,,,,2,,1](a)\C[,,,,,,,2,,1](0)})q", ""},
+        {R"q($α+β$)q", R"q(\B{\S[,,,,,,,0,,1](57)\S(378)\S[,,,,,,,0,,1](81)})q", ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ltxtest::Import(r.latex), r.content) << r.latex;
+        const std::string warnings = ltxtest::Warnings();
+        if (*r.warning)
+            EXPECT_NE(warnings.find(r.warning), std::string::npos) << r.latex << ": " << warnings;
+        else
+            EXPECT_EQ(warnings, "") << r.latex;
+    }
+}
+
+// Plain TeX spellings that the program's TeX dialect has read as LaTeX's.
+TEST_F(LatexReader, PlainTeXSpellingsReadAsTheirLatexForms) {
+    EXPECT_EQ(ltxtest::Import("${n \\choose k}$"), ltxtest::Import("$\\binom{n}{k}$"));
+    EXPECT_EQ(ltxtest::Import("$a \\above 2pt b$"), ltxtest::Import("$\\frac{a}{b}$"));
+    EXPECT_EQ(ltxtest::Import("$90^{\\degree}$"), ltxtest::Import("$90^{°}$"));
+    EXPECT_EQ(ltxtest::Warnings(), "");
 }
 
 TEST_F(LatexReader, LineEndsAreBlanksAndCommentsAreDropped) {

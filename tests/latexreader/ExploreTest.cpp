@@ -34,3 +34,27 @@ TEST(LatexExplore, PrintsWholeQnf) {
     const bool ok2 = ExportToMathML(out, mml, param, "", "", "");
     std::cout << ok2 << " " << ltxtest::ErrorCode() << " " << ltxtest::ErrorPlace() << "\n";
 }
+
+// Prints the MathML, LaTeX and AsciiMath written back from each formula in
+// QN_LATEX_OUT (one per line); a tool for looking, not a check.
+TEST(LatexExplore, PrintsExports) {
+    ltxtest::Install();
+    const char* env = std::getenv("QN_LATEX_OUT");
+    if (!env) GTEST_SKIP() << "set QN_LATEX_OUT to look at formulas written back";
+    std::istringstream in(env);
+    for (std::string line; std::getline(in, line);) {
+        std::string qnf, tex, mml, ltx;
+        bool block = false;
+        const bool read = ImportFromLatex(line, qnf, ltxtest::Param(), block, tex);
+        std::cout << line << "\n  read " << read << " " << ltxtest::Content(qnf) << "\n  warnings: " << ltxtest::Warnings();
+        st_export_param param;
+        param.bXhtmlPage = 0;
+        param.bPretty = 0;
+        param.bCompact = 1;
+        param.bWarningComment = 0;
+        ExportToMathML(qnf, mml, param, "", "", "");
+        st_export_param_ltx lp;
+        ExportToLatex(qnf, ltx, lp, "", "", "");
+        std::cout << "\n  mathml " << mml << "\n  latex " << ltx << "\n";
+    }
+}

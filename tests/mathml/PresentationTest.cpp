@@ -63,7 +63,8 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         {R"x(<msub><mi>x</mi><mi>i</mi></msub><msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup>)x",
          R"x(\B{\C(x)\T[,,,,,,,,0,](16){\B{\C(i)}}\C(x)\T[,,,,,,,,0,](15){\B{\C(i)}\B{\C(2)}}})x"},
         {R"x(<munder><mi>x</mi><mo>&#x00AF;</mo></munder><mover><mi>x</mi><mo>&#x2192;</mo></mover><munder><mi>x</mi><mo>&#x2192;</mo></munder>)x",
-         R"x(\B{\T[,,,,,,,,0,](45){\B{\C(x)}\V[,,,,,,12,,,1](23)}\T[,,,,,,,,0,](41){\B{\C(x)}\V[,,,,,,12,,,1](30)}\T[,,,,,,,,0,](42){\B{\C(x)}\V[,,,,,,12,,,1](30)}})x"},
+         // An arrow over or under x decorates x (accent attribute or not).
+         R"x(\B{\T[,,,,,,,,0,](45){\B{\C(x)}\V[,,,,,,12,,,1](23)}\T[,,,,,,,,0,](44){\B{\C(x)}\V[,,,,,,12,,,1](30)}\T[,,,,,,,,0,](43){\B{\C(x)}\V[,,,,,,12,,,1](30)}})x"},
         {R"x(<munder><mo>&#x2192;</mo><mtext>abc</mtext></munder><munderover><mo>&#x2192;</mo><mi>a</mi><mi>b</mi></munderover>)x",
          R"x(\B{\T[,,,,,,,,0,](41){\B{\C[,,,7,,,,0,,1](abc)}\V[,,,,,,12,,,1](30)}\T[,,,,,,,,0,](40){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](30)}})x"},
         {R"x(<munderover><mo>=</mo><mtext>a</mtext><mtext>b</mtext></munderover><mover><mi>x</mi><mo>&#x0307;</mo></mover><mover><mi>x</mi><mo>&#x02DC;</mo></mover><mover><mi>x</mi><mo>&#x2227;</mo></mover>)x",
@@ -106,4 +107,12 @@ TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup) {
         EXPECT_EQ(plain.rfind("ERR", 0), std::string::npos) << plain;
         EXPECT_EQ(mmltest::Import(prefixed), plain) << prefixed;
     }
+}
+
+// Characters other writers put in tokens keep their meaning: the two
+// epsilons are Greek letters (only Word's own math markup means the open e).
+TEST_F(Presentation, GreekEpsilonsStayEpsilons) {
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3B5;</mi>")), R"(\B{\S(183)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3F5;</mi>")), R"(\B{\S(501)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>\xCF\xB5</mi><mo>=</mo><mn>0</mn>")), R"(\B{\S(501)\S(187)\C(0)})");
 }

@@ -14,11 +14,13 @@
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMid.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlRoot.h"
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
@@ -26,6 +28,8 @@
 #include "MathMLConvert/elements/CMlWide.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace mltest;
 
@@ -362,6 +366,28 @@ TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars) {
     const std::string big = CMlPreference::LatexSizeCommand(11, 12.0 * 1.4);
     EXPECT_EQ(slot->GenerateLatex(Ltx(0)), "\\mbox{" + big + " $x$}");
     EXPECT_FALSE(slot->m_pBox->GetAttribute().m_bExist);
+}
+
+} // namespace
+
+namespace {
+
+// Names and letters whose LaTeX must keep their meaning: a function's name
+// is its operator (bare before its scripts, so that it keeps its spacing),
+// a name LaTeX has no command for is an operatorname, an upright letter
+// is \mathrm, a Greek capital drawn as a Latin one is that Latin letter.
+TEST_F(LatexTest, FunctionNamesAndUprightLetters) {
+    EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("sin", 0))->GenerateLatex(Ltx(1, 0x1)), "\\sin");
+    EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("cov", 0))->GenerateLatex(Ltx(1, 0x1)), "\\operatorname{cov}");
+    EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("Im", 0))->GenerateLatex(Ltx(1, 0x1)), "\\operatorname{Im}");
+    EXPECT_EQ(std::unique_ptr<CMlCharacter>(Face("d", 1))->GenerateLatex(Ltx(1, 0x1)), "\\mathrm{d}");
+    EXPECT_EQ(std::unique_ptr<CMlCharacter>(Var("sin"))->GenerateLatex(Ltx(1, 0x1)), "sin");
+    auto* s = Put(row, new CMlMultiScript(0, 1));
+    s->SetRightTemplateNumber(0, 17);
+    Put(s->m_pBaseBox, Face("sin", 0));
+    Put(s->GetRightUpScriptBox(0), Num("2"));
+    EXPECT_EQ(s->GenerateLatex(Ltx(1, 0x1)), "\\sin^{2}");
+    EXPECT_EQ(CMlSymbol(0, 0).GenerateLatex(Ltx(1, 0x1)), "\\mathrm{A}");
 }
 
 } // namespace

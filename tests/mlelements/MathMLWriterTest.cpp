@@ -125,9 +125,33 @@ TEST_F(MathMLTest, CharactersAndSymbols) {
     Put(row, Raw("sin"));
     // The top equation writes its row straight into its mstyle; a run of
     // letters is one identifier a letter, an operator character an <mo>, a
-    // function name one identifier.
-    EXPECT_EQ(Write(), "<mi>x</mi><mn>12</mn><mo>+</mo><mi>a</mi><mi>&amp;</mi><mi>b</mi><mi>d</mi><mi>A</mi>"
+    // function name one identifier.  Letters of the upright number style
+    // say so: an <mi> of one letter is italic otherwise.
+    EXPECT_EQ(Write(), "<mi>x</mi><mn>12</mn><mo>+</mo><mi mathvariant=\"normal\">a</mi><mi>&amp;</mi>"
+                       "<mi mathvariant=\"normal\">b</mi><mi>d</mi><mi>A</mi>"
                        "<mo>=</mo><mo>(</mo><mi>sin</mi>");
+}
+
+// Runs whose style tells how they read: text is one <mtext> (its blanks kept
+// as no-break spaces), a function's name one <mi>, an upright or bold
+// letter says so even with the fewest attributes.
+TEST_F(MathMLTest, TextFunctionAndUprightRuns) {
+    auto styled = [](const std::string& text, int style, int face) {
+        auto* c = new CMlCharacter(text, false, 0);
+        CMlAttribute a;
+        a.m_bExist = true;
+        a.m_iFace = face;
+        a.m_iStyle = style;
+        c->SetAttribute(a);
+        return c;
+    };
+    Put(row, styled("for all", ML_STYLE_TEXT, ML_FACE_PLAIN));
+    Put(row, Var("x"));
+    Put(row, styled("sinc", ML_STYLE_FUNCTION, ML_FACE_PLAIN));
+    Put(row, Face("d", ML_FACE_PLAIN));
+    Put(row, Face("v", ML_FACE_BOLD));
+    EXPECT_EQ(Write(), "<mtext>for&#xa0;all</mtext><mi>x</mi><mi>sinc</mi><mi mathvariant=\"normal\">d</mi>"
+                       "<mi mathvariant=\"bold\">v</mi>");
 }
 
 TEST_F(MathMLTest, SymbolsByEntityMode) {
