@@ -243,6 +243,13 @@ public:
     // view rate), as the template layouts load it.
     void load_font_pts(CEq* node);
     bool isGreekAndItalic(CEq* node);
+    // The italic correction of a Latin or symbol character in whole pixels
+    // at its view size (0 for other nodes and upright glyphs).
+    long italic_correction(CEq* node);
+    // The distance from one sign of a multiple integral sign (kind 10) to the
+    // next: the spacing of the font's own double integral where the font
+    // data gives it, else the glyph's advance.
+    long integral_step(CEq* node);
     bool isQNGreekCodedFont(CEq* node);
     float space_width(int kind, float size);
     // Ink middle of the minus sign of font slot 3 at a size in pixels (the

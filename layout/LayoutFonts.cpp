@@ -198,6 +198,21 @@ void CEqLayout::eq_get_twobyte_info(CEq* n) {
     ci_store_glyph(n, g);
 }
 
+long CEqLayout::italic_correction(CEq* n) {
+    if (!n || n->m_Type != EQ_CHAR || (n->m_SubType != EQCHAR_ENGLISH && n->m_SubType != EQCHAR_SYMBOL)) return 0;
+    float size = font_view_size(n);
+    if (!(size > 0)) return 0;
+    return nearest(metrics().italicCorrection(font_name(n), font_face(n), size, ci_code(n)));
+}
+
+long CEqLayout::integral_step(CEq* n) {
+    if (!n) return 0;
+    float size = font_view_size(n);
+    int perMille = product_integral_step(font_name(n), ci_code(n));
+    if (perMille < 0 || !(size > 0)) return ci_width(n);
+    return nearest(perMille * size / 1000.0);
+}
+
 bool CEqLayout::isQNGreekCodedFont(CEq* n) {
     if (!n) return false;
     std::string name = font_name(n);
