@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "layout/LayoutMetrics.h"
 #include "model/CEq.h"
@@ -292,4 +293,8 @@ public:
 private:
     CEqn& m_Eqn;
     bool m_Full = false;
+    // Italic corrections already looked up by this layout, by what decides
+    // a character's font (kind, style, face, size) and its code; characters
+    // with a font of their own are not kept.
+    std::unordered_map<uint64_t, int32_t> m_ItalicCache;
 };
