@@ -278,17 +278,20 @@ def text_lines():
     # The math text font.  Its code 45 is the minus sign (as wide as the plus
     # and on the math axis): operators drawn in this font are mathematics,
     # while a hyphen in text is drawn in the text style's own font.
-    # The relations of the regular and italic faces come from the math font,
-    # as their negations and the relation symbols do, so that a typed "=" and
-    # a "≠" beside it share bar weight and gap.
-    relations = ((60, 'less', '<'), (61, 'equal', '='), (62, 'greater', '>'), (173, 'notequal', '\\ne'),
-                 (178, 'lessequal', '\\leq'), (179, 'greaterequal', '\\geq'))
+    # The operators and relations of the regular and italic faces come from
+    # the math font, as the operator and relation symbols and the negations
+    # do, so that a typed "=" and a "≠" beside it, or a typed "+" and a minus,
+    # share bar weight, gap and width.
+    math_ops = ((43, 'plus', '\\plus'), (45, 'minus', '\\minus'), (60, 'less', '<'), (61, 'equal', '='),
+                (62, 'greater', '>'), (173, 'notequal', '\\ne'), (177, 'plusminus', '\\pm'),
+                (178, 'lessequal', '\\leq'), (179, 'greaterequal', '\\geq'), (214, 'divide', '\\div'))
     out = []
     for face, key in (('ZUZuvodurEzo', 'termes-r'), ('ZUZuvodurEzo Italic', 'termes-i'),
                       ('ZUZuvodurEzo Bold', 'termes-b'), ('ZUZuvodurEzo Bold Italic', 'termes-bi')):
-        out.append((face, 45, key + ':minus', '\\minus'))
-        if not face.endswith('Bold') and not face.endswith('Bold Italic'):
-            for code, glyph, name in relations:
+        if face.endswith('Bold') or face.endswith('Bold Italic'):
+            out.append((face, 45, key + ':minus', '\\minus'))
+        else:
+            for code, glyph, name in math_ops:
                 out.append((face, code, 'termes-math:' + glyph, name))
         out.append((face, '*', 'macroman:' + key, 'Mac Roman'))
     return out
