@@ -7,13 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/deps.sh typesheet
 out=${1:-build/typesheet/sheet.png}
+mkdir -p "$(dirname "$out")"
 formulas=${2:-tools/typesheet/formulas.txt}
 build=${QN_TEST_BUILD_DIR:-build/test}
 if [ ! -x "$build/tools/typesheet/qn_typesheet" ]; then
   cmake --build "$build" -j "${QN_JOBS:-4}" --target qn_typesheet qn_generated_fonts
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The pictures of each formula (tex-N.png, ours-N.png, ours-N.qnf) stay beside the sheet.
+work="$out.parts"
+rm -rf "$work"
+mkdir -p "$work"
 n=0
 while IFS= read -r line; do
   case "$line" in ''|'#'*) continue ;; esac
@@ -33,6 +36,5 @@ TEX
     echo "xelatex refused formula $n: $line" >&2
   fi
 done <"$formulas"
-mkdir -p "$(dirname "$out")"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$build/tools/typesheet/qn_typesheet" "$formulas" "$work" "$out"
 echo "$out"
