@@ -623,13 +623,14 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
     const bool noSpaceT = T->m_Size <= EQGAP_LAST_FLAGGED_LEVEL &&
                           lay.gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(T->m_Size)) == 1;
     // A function name with scripts (log_2 x, sin^2 x) keeps the function
-    // space before its argument, as the name alone would.
+    // space before its argument, as the name alone would: after the gap
+    // that ends the script.
     const bool functionBase = kind >= EQTEMP_SUB_SUPER && kind <= EQTEMP_SUPER && functionNameBase(T) && !noSpaceT &&
                               !(isLatin(R) && isFunc(R)) && !hasRelation(R);
     if (scripted && functionBase) {
         double w = lay.space_width(lay.gap_byte(EQGAP_FUNCTION_SPACE), lay.px(v));
         if (row != 0 && row != 3) w = w * v / lay.full_size();
-        g = std::max(g, CEqLayout::nearest(w));
+        g += std::max(0L, CEqLayout::nearest(w));
     }
     if (!scripted) {
         bool noSpace = noSpaceT;
