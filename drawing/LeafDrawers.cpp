@@ -5,6 +5,7 @@
 #include "drawing/CEqViewDraw.h"
 #include "drawing/DrawHelpers.h"
 #include "drawing/DrawingEnv.h"
+#include "layout/LayoutMetrics.h"
 #include "model/SymbolTable.h"
 
 #include <algorithm>
@@ -222,7 +223,10 @@ void CEqViewDraw::eq_draw_int(CEq* n) {
     m_Port->textMode(kSrcOr);
     InkClip clip(*m_Port, ink_area(n));
     long count = std::clamp<long>(n->m_IntCount, 1, 16);
-    int adv = g.width;
+    // Repeated signs stand as close as in the font's own double integral.
+    const int perMille = qnlayout::product_integral_step(slot_font(slot), code);
+    const float size = node_font_view_size(n);
+    int adv = perMille >= 0 && size > 0 ? int(eq_round(perMille * size / 1000.0)) : g.width;
     int ink = std::abs(n->m_CharInfo.bounds.right - n->m_CharInfo.bounds.left);
     long offset =
         long(std::floor((std::labs(long(n->m_Rect.right) - n->m_Rect.left) - ink - (count - 1) * adv + 1) / 2.0));

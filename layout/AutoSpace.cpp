@@ -29,7 +29,40 @@ bool isScriptLevel(EQSIZE s) { return s == 1 || s == 2 || s == 10; }
 bool ordinaryLike(int c) { return c == 0 || c == 9 || c == 10; }
 int tmpl(const CEq* n) { return static_cast<int>(n->m_SubType); }
 
-short latinClass(const CEq* n) { return eqn_get_part_relation_tbl(n->m_Code); }
+bool isPlainBar(const CEq* n) {
+    return n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|' && !(n->m_Flags & EQF_RELATION);
+}
+
+// Vertical bars that pair up in their row (|x| + |y|) are the delimiters of
+// absolute values and norms: each even one opens, each odd one closes.  A bar
+// without a partner keeps its table class (a lone divides or "given" bar).
+short barClass(const CEq* n) {
+    const CEq* first = n;
+    while (first->m_Prev) first = first->m_Prev;
+    long index = -1, count = 0;
+    for (const CEq* c = first; c; c = c->m_Next) {
+        if (!isPlainBar(c)) continue;
+        if (c == n) index = count;
+        ++count;
+    }
+    if (count < 2 || count % 2 != 0 || index < 0) return eqn_get_part_relation_tbl('|');
+    return index % 2 == 0 ? kClassOpening : kClassClosing;
+}
+
+// A colon between two items (set-builder {x : x > 0}, a ratio a : b) relates
+// them as TeX's colon does; at either end of a row, or in text, it is
+// punctuation.
+short colonClass(const CEq* c) {
+    CEq* n = const_cast<CEq*>(c);
+    if (n->m_Style != EQSTYLE_TEXT && n->GetPrevWithWidth() && n->GetNextWithWidth()) return kClassRelation;
+    return eqn_get_part_relation_tbl(':');
+}
+
+short latinClass(const CEq* n) {
+    if (n->m_Code == '|' && isPlainBar(n)) return barClass(n);
+    if (n->m_Code == ':' && !(n->m_Flags & EQF_RELATION)) return colonClass(n);
+    return eqn_get_part_relation_tbl(n->m_Code);
+}
 short symbolClass(const CEq* n) { return CEqLayout::eqn_get_part_symbol_tbl(n->m_Code); }
 
 // The looked-up class of a character (no override).
@@ -95,6 +128,10 @@ CEq* lastWithWidth(CEq* box) {
     return nullptr;
 }
 
+// Classes before which a slanted letter keeps its italic correction: upright
+// operators, relations, delimiters, punctuation and inner templates.
+bool takesItalicCorrection(int rightClass) { return rightClass >= kClassUnary && rightClass <= kClassInner; }
+
 } // namespace
 
 namespace {
@@ -152,6 +189,12 @@ struct Pair {
         inkAndSpace(k, h, r);
         return ruleB(h, r);
     }
+    // The advance grown by L's italic correction when L is an unaccented
+    // ordinary character and R an upright operator, relation or delimiter.
+    long withItalic(long adv, int a, int b) const {
+        if (!ordinaryLike(a) || !takesItalicCorrection(b) || firstAccentOrNull(L) || hasLeftAccent(R)) return adv;
+        return adv + lay.italic_correction(L);
+    }
     long ruleA(long h, long r) const {
         if (firstAccentOrNull(L)) {
             long t = hasRightAccent(L) ? lay.rsp(kAfterRightAccentGap, v) : 0;
@@ -194,8 +237,13 @@ long CEqLayout::eq_fix_auto_space(CEq* node) {
 long CEqLayout::eq_fix_auto_space_pair(CEq* L, CEq* R) {
     if (!L || !L->m_Parent) return 0;
     if (!R) {
-        if (L->m_Type == EQ_CHAR && raw(kRowSideBearings) == 1.0f)
-            return std::max<long>(wid(L), ci_width(L) - ci_lsb(L));
+        if (L->m_Type == EQ_CHAR && raw(kRowSideBearings) == 1.0f) {
+            long whole = ci_width(L) - ci_lsb(L);
+            // A slanted letter that ends a row keeps its italic correction,
+            // so that a closing delimiter or the next item keeps clear of it.
+            if (!firstAccentOrNull(L) && ordinaryLike(ownClass(L))) whole += italic_correction(L);
+            return std::max<long>(wid(L), whole);
+        }
         return wid(L);
     }
     if (L->m_Type == EQ_TEMPLATE) {
@@ -265,7 +313,7 @@ long CEqLayout::eq_fix_english_english(CEq* L, CEq* R) {
             if (!p.scriptOpt4()) p.takeLarger(k);
         }
     }
-    return p.spaceA(k);
+    return p.withItalic(p.spaceA(k), a, b);
 }
 
 long CEqLayout::eq_fix_english_twobyte(CEq* L, CEq* R) {
@@ -293,7 +341,7 @@ long CEqLayout::eq_fix_english_symbol(CEq* L, CEq* R) {
         b = rightClassAfter(L, R, symbolClass(R));
     int k = p.gap(a, b);
     if (ordinaryLike(b) && isFunc(L) && !p.scriptOpt4()) p.takeLarger(k);
-    return p.spaceA(k);
+    return p.withItalic(p.spaceA(k), a, b);
 }
 
 long CEqLayout::eq_fix_twobyte_english(CEq* L, CEq* R) {
@@ -344,7 +392,7 @@ long CEqLayout::eq_fix_symbol_english(CEq* L, CEq* R) {
     int b = rightClassAfter(L, R, latinClass(R));
     int k = p.gap(a, b);
     if (ordinaryLike(a) && isFunc(R) && !p.scriptOpt4()) p.takeLarger(k);
-    return p.spaceB(k);
+    return p.withItalic(p.spaceB(k), a, b);
 }
 
 long CEqLayout::eq_fix_symbol_twobyte(CEq* L, CEq* R) {
@@ -367,7 +415,7 @@ long CEqLayout::eq_fix_symbol_symbol(CEq* L, CEq* R) {
     int a = symbolLeftClass(L);
     int b = rightClassAfter(L, R, symbolClass(R));
     int k = p.gap(a, b);
-    return p.spaceB(k);
+    return p.withItalic(p.spaceB(k), a, b);
 }
 
 // ---- character followed by a template ----
@@ -444,7 +492,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
             switch (kind) {
             case EQTEMP_SUB_SUPER: h = std::max(p15, p62) - std::min(wsup, wsub); break;
             case EQTEMP_SUB: h = p62 - wsub; break;
-            case EQTEMP_SUPER: h = p15 - wsup; break;
+            case EQTEMP_SUPER: h = p15 - wsup + lay.italic_correction(L); break;
             case EQTEMP_LSUB_LSUPER: h = std::max(p15, p62); break;
             case EQTEMP_LSUB: h = p62; break;
             default: h = p15; break;
@@ -456,17 +504,21 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
             case EQTEMP_LSUB_LSUPER: h = std::max(p15, p62); break;
             case EQTEMP_SUB:
             case EQTEMP_LSUB: h = p62; break;
+            case EQTEMP_SUPER: h = p15 + lay.italic_correction(L); break;
             default: h = p15; break;
             }
             scripted = true;
         }
     }
     if (!scripted) {
-        int k = p.gap(lclass, temp_left_class(static_cast<unsigned>(kind)));
+        const int tclass = temp_left_class(static_cast<unsigned>(kind));
+        int k = p.gap(lclass, tclass);
         if (isLatin(L) && isFunc(L) && !p.scriptOpt4()) p.takeLarger(k);
         double w = p.spaceW(k);
         if (p.row != 0 && p.row != 3) w = w * v / lay.full_size();
         h = CEqLayout::nearest(w);
+        if (ordinaryLike(lclass) && takesItalicCorrection(tclass) && !firstAccentOrNull(L))
+            h += lay.italic_correction(L);
     }
 
     if (firstAccentOrNull(L)) {
@@ -502,6 +554,13 @@ static long subscriptAfterAccent(CEqLayout& lay, CEq* T) {
     long et = isLatin(pc) ? lay.eq_fix_english_template(pc, T) : 0;
     long D = wid(pc) - et - wid(T);
     return D > 0 ? D : 0;
+}
+
+// The base of a right script template is the last letter of a function name.
+static bool functionNameBase(CEq* T) {
+    CEq* b = T->m_Prev;
+    while (b && (isZeroWidthKind(b) || CEqn::is_script_template(b))) b = b->m_Prev;
+    return b && isLatin(b) && isFunc(b);
 }
 
 static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
@@ -561,14 +620,29 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
             scripted = true;
         }
     }
+    const bool noSpaceT = T->m_Size <= EQGAP_LAST_FLAGGED_LEVEL &&
+                          lay.gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(T->m_Size)) == 1;
+    // A function name with scripts (log_2 x, sin^2 x) keeps the function
+    // space before its argument, as the name alone would: after the gap
+    // that ends the script.
+    const bool functionBase = kind >= EQTEMP_SUB_SUPER && kind <= EQTEMP_SUPER && functionNameBase(T) && !noSpaceT &&
+                              !(isLatin(R) && isFunc(R)) && !hasRelation(R);
+    if (scripted && functionBase) {
+        double w = lay.space_width(lay.gap_byte(EQGAP_FUNCTION_SPACE), lay.px(v));
+        if (row != 0 && row != 3) w = w * v / lay.full_size();
+        g += std::max(0L, CEqLayout::nearest(w));
+    }
     if (!scripted) {
-        bool noSpace = T->m_Size <= EQGAP_LAST_FLAGGED_LEVEL &&
-                       lay.gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(T->m_Size)) == 1;
+        bool noSpace = noSpaceT;
         int rc = relationOr(R, isLatin(R) ? latinClass(R) : isTwoByte(R) ? 0 : symbolClass(R));
         int a = temp_right_class(static_cast<unsigned>(kind));
         if (rc < 0 || rc > 8) rc = 0;
         if (a < 0 || a > 8) a = 0;
         int k = noSpace ? 0 : lay.gap_byte(EQ_GAP_COLUMNS * a + rc);
+        if (functionBase && ordinaryLike(rc)) {
+            int F = lay.gap_byte(EQGAP_FUNCTION_SPACE);
+            if (lay.space_width(F, lay.px(v)) > lay.space_width(k, lay.px(v))) k = F;
+        }
         if (isLatin(R) && isFunc(R) &&
             !(isScriptLevel(T->m_Size) && (lay.gap_byte(EQGAP_OPTIONS) & EQGAP_OPT_SCRIPT_FUNCTIONS))) {
             int F = noSpace ? 0 : lay.gap_byte(EQGAP_FUNCTION_SPACE);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "layout/LayoutMetrics.h"
 #include "model/CEq.h"
@@ -243,6 +244,13 @@ public:
     // view rate), as the template layouts load it.
     void load_font_pts(CEq* node);
     bool isGreekAndItalic(CEq* node);
+    // The italic correction of a Latin or symbol character in whole pixels
+    // at its view size (0 for other nodes and upright glyphs).
+    long italic_correction(CEq* node);
+    // The distance from one sign of a multiple integral sign (kind 10) to the
+    // next: the spacing of the font's own double integral where the font
+    // data gives it, else the glyph's advance.
+    long integral_step(CEq* node);
     bool isQNGreekCodedFont(CEq* node);
     float space_width(int kind, float size);
     // Ink middle of the minus sign of font slot 3 at a size in pixels (the
@@ -285,4 +293,8 @@ public:
 private:
     CEqn& m_Eqn;
     bool m_Full = false;
+    // Italic corrections already looked up by this layout, by what decides
+    // a character's font (kind, style, face, size) and its code; characters
+    // with a font of their own are not kept.
+    std::unordered_map<uint64_t, int32_t> m_ItalicCache;
 };

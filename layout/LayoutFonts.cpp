@@ -198,6 +198,33 @@ void CEqLayout::eq_get_twobyte_info(CEq* n) {
     ci_store_glyph(n, g);
 }
 
+long CEqLayout::italic_correction(CEq* n) {
+    if (!n || n->m_Type != EQ_CHAR || (n->m_SubType != EQCHAR_ENGLISH && n->m_SubType != EQCHAR_SYMBOL)) return 0;
+    float size = font_view_size(n);
+    if (!(size > 0)) return 0;
+    const short face = font_face(n);
+    const bool cacheable = !(n->m_Flags & EQF_FONT) && n->m_Style < 256 && size < 65536.0f;
+    uint64_t key = 0;
+    if (cacheable) {
+        key = (uint64_t(ci_code(n) & 0xFFFF) << 48) | (uint64_t(n->m_Style & 0xFF) << 40) |
+              (uint64_t(n->m_SubType & 0xF) << 36) | (uint64_t(uint16_t(face) & 0xFF) << 28) |
+              (uint64_t(std::lround(size * 16.0f)) & 0xFFFFFFF);
+        auto it = m_ItalicCache.find(key);
+        if (it != m_ItalicCache.end()) return it->second;
+    }
+    long ic = nearest(metrics().italicCorrection(font_name(n), face, size, ci_code(n)));
+    if (cacheable) m_ItalicCache.emplace(key, int32_t(ic));
+    return ic;
+}
+
+long CEqLayout::integral_step(CEq* n) {
+    if (!n) return 0;
+    float size = font_view_size(n);
+    int perMille = product_integral_step(font_name(n), ci_code(n));
+    if (perMille < 0 || !(size > 0)) return ci_width(n);
+    return nearest(perMille * size / 1000.0);
+}
+
 bool CEqLayout::isQNGreekCodedFont(CEq* n) {
     if (!n) return false;
     std::string name = font_name(n);

@@ -36,7 +36,35 @@ public:
     virtual GlyphMetricsRec twoByteInfo(const std::string& name, short face, float size, unsigned code) = 0;
     // Italic bit (2) and bold bit (1) that an installed font's own name carries.
     virtual short faceFromFontName(const std::string& name) { return 0; }
+    // The italic correction of a glyph in pixels at the size asked: how far
+    // a slanted glyph leans past its advance, so that an upright neighbour or
+    // a superscript keeps clear of it.  0 for upright glyphs.
+    virtual float italicCorrection(const std::string& name, short face, float size, unsigned code) { return 0; }
 };
+
+// The italic correction of a glyph of the product fonts in thousandths of an
+// em, from the fonts' math data; -1 when the font has no such data (the
+// caller then judges the glyph by its ink).
+int product_italic_correction(const std::string& fontName, unsigned code);
+// The step between the signs of a multiple integral drawn with a glyph of
+// the product fonts, in thousandths of an em: the spacing of the signs in the
+// source font's own double integral; -1 when the glyph has no such data.
+int product_integral_step(const std::string& fontName, unsigned code);
+// True when a font of that name is one of the product's slanted fonts.
+bool product_font_has_italic_data(const std::string& fontName);
+
+// Lengths of the math fonts' constants, in thousandths of an em.
+struct MathFontConstants {
+    int fractionRule;
+    int radicalRule;
+    int overbarRule;
+    int underbarRule;
+    int radicalGap;
+    int radicalDisplayGap;
+    int radicalExtraAscender;
+    int axisHeight;
+};
+const MathFontConstants& math_font_constants();
 
 // The source in use; the real fonts unless a test installed another one.
 MetricsSource& metrics();

@@ -194,7 +194,7 @@ void CEqLayout::eq_size_integral(CEq* n) {
         c = static_cast<long>(std::roundf(g.width * std::max(raw(kRingWidth) / 100.0f, 0.5f)));
     }
     long count = std::max<long>(n->m_IntCount, 1);
-    long w = std::max<long>(std::abs(ci_right(n) - ci_left(n)), c) + (count - 1) * ci_width(n);
+    long w = std::max<long>(std::abs(ci_right(n) - ci_left(n)), c) + (count > 1 ? (count - 1) * integral_step(n) : 0);
     setRect(n->m_Rect, 0, 0, w, std::abs(ci_ymax(n) - ci_ymin(n)));
     n->m_Frame = n->m_Rect;
     n->m_Baseline = axisBaseline(*this, n);

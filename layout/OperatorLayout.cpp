@@ -337,7 +337,8 @@ static void fixIntegral(CEqLayout& lay, CEqn& e, CEq* t, OpSlots s) {
                 if (in->m_Type == EQ_VARIABLE)
                     x = k + in->m_Rect.right + st;
                 else
-                    x = std::max<long>(in->m_IntCount, 1) * adv + k + in->m_Rect.left - lsb + st;
+                    x = (std::max<long>(in->m_IntCount, 1) - 1) * lay.integral_step(in) + adv + k + in->m_Rect.left -
+                        lsb + st;
             } else {
                 x = k + in->m_Rect.right + step;
             }

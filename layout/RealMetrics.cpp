@@ -92,6 +92,26 @@ public:
         return g;
     }
 
+    float italicCorrection(const std::string& name, short face, float size, unsigned code) override {
+        if (!(size > 0)) return 0;
+        PerFont& font = forName(name);
+        if (font.italicKind == kItalicUnknown) font.italicKind = italicKindOf(name);
+        switch (font.italicKind) {
+        case kItalicFromData: {
+            int perMille = product_italic_correction(name, code);
+            return perMille > 0 ? perMille * size / 1000.0f : 0.0f;
+        }
+        case kItalicFromInk: {
+            if (!(face & kItalicFace) && !font.slantedByName) return 0;
+            // A slanted glyph without math data leans past its advance by
+            // the overhang of its ink.
+            GlyphMetricsRec g = charInfo(name, face, size, code);
+            return g.right > g.width ? static_cast<float>(g.right - g.width) : 0.0f;
+        }
+        default: return 0;
+        }
+    }
+
     short faceFromFontName(const std::string& name) override {
         HFontInfo f;
         f.name = name.c_str();
@@ -99,10 +119,25 @@ public:
     }
 
 private:
+    static constexpr short kItalicFace = 2;
+    enum ItalicKind : uint8_t { kItalicUnknown, kItalicFromData, kItalicFromInk };
+
     struct PerFont {
         std::unordered_map<MeasureKey, FontMetricsRec, MeasureKeyHash> fonts;
         std::unordered_map<MeasureKey, GlyphMetricsRec, MeasureKeyHash> glyphs;
+        ItalicKind italicKind = kItalicUnknown;
+        bool slantedByName = false;
     };
+
+    // Where a font's italic corrections come from: the product fonts' math
+    // data, else the ink of slanted glyphs (decided once per font name).
+    ItalicKind italicKindOf(const std::string& name) {
+        if (product_font_has_italic_data(name)) return kItalicFromData;
+        PerFont& font = forName(name);
+        font.slantedByName = (faceFromFontName(name) & kItalicFace) != 0 ||
+                             name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
+        return kItalicFromInk;
+    }
 
     static MeasureKey makeKey(MeasureKind kind, short face, float size, unsigned code) {
         MeasureKey k;

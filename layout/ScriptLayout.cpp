@@ -222,6 +222,9 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
                 moveX(sub, ksub);
             }
         }
+        // The superscript clears a slanted base by its italic correction;
+        // the subscript tucks under it.
+        if (kind == EQTEMP_SUB_SUPER) moveX(sup, lay.italic_correction(base));
         long m = std::min(sub->m_Rect.left, sup->m_Rect.left);
         moveX(sub, -m);
         moveX(sup, -m);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when any is missing.
-# Usage: tools/deps.sh [test|run|screenshot|format]
+# Usage: tools/deps.sh [test|run|screenshot|format|typesheet]
 set -euo pipefail
 mode=${1:-test}
 
@@ -25,6 +25,10 @@ fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then
   pkgs+=(xvfb xauth x11-utils imagemagick)
+fi
+# tools/typesheet.sh sets its formulas with XeTeX beside the engine's drawing.
+if [ "$mode" = typesheet ]; then
+  pkgs+=(texlive-xetex texlive-latex-recommended)
 fi
 if [ "$mode" = format ]; then
   pkgs+=(clang-format)

@@ -278,10 +278,21 @@ def text_lines():
     # The math text font.  Its code 45 is the minus sign (as wide as the plus
     # and on the math axis): operators drawn in this font are mathematics,
     # while a hyphen in text is drawn in the text style's own font.
+    # The operators and relations of the regular and italic faces come from
+    # the math font, as the operator and relation symbols and the negations
+    # do, so that a typed "=" and a "≠" beside it, or a typed "+" and a minus,
+    # share bar weight, gap and width.
+    math_ops = ((43, 'plus', '\\plus'), (45, 'minus', '\\minus'), (60, 'less', '<'), (61, 'equal', '='),
+                (62, 'greater', '>'), (173, 'notequal', '\\ne'), (177, 'plusminus', '\\pm'),
+                (178, 'lessequal', '\\leq'), (179, 'greaterequal', '\\geq'), (214, 'divide', '\\div'))
     out = []
     for face, key in (('ZUZuvodurEzo', 'termes-r'), ('ZUZuvodurEzo Italic', 'termes-i'),
                       ('ZUZuvodurEzo Bold', 'termes-b'), ('ZUZuvodurEzo Bold Italic', 'termes-bi')):
-        out.append((face, 45, key + ':minus', '\\minus'))
+        if face.endswith('Bold') or face.endswith('Bold Italic'):
+            out.append((face, 45, key + ':minus', '\\minus'))
+        else:
+            for code, glyph, name in math_ops:
+                out.append((face, code, 'termes-math:' + glyph, name))
         out.append((face, '*', 'macroman:' + key, 'Mac Roman'))
     return out
 
@@ -320,12 +331,16 @@ def stretch_lines():
     series(86, v5('parenright'), '\\rparen')
     series(91, h5('uni23DC'), '\\overparen')
     series(96, h5('uni23DD'), '\\underparen')
+    # The stretchy integral signs advance as far as the second sign of the
+    # source font's double integral, so that repeated signs stand as close.
     S = 'stix-math:uni222B'
-    series(101, [S, S + '*1,1.4', S + '*1.1,1.9', S + '*1.15,2.5', S + '*1.2,3.2'], '\\xint (choice 1)')
-    series(106, [T + 'integral.v1', T + 'integral.v2', T + 'integral.v3', T + 'integral.v5', T + 'integral.v6'],
+    P = '&pair:stix-math:uni222C'
+    series(101, [S + P, S + '*1,1.4' + P, S + '*1.1,1.9' + P, S + '*1.15,2.5' + P, S + '*1.2,3.2' + P],
+           '\\xint (choice 1)')
+    series(106, [T + 'integral.v%d&pair:termes-math:uni222C.v%d' % (k, k) for k in (1, 2, 3, 5, 6)],
            '\\xint (choice 2)')
     D = 'dejavu-math:integral'
-    series(111, [D + '.v1', D + '.v2', D + '.v3', D + '.v5', D + '.v6'], '\\xint (choice 3)')
+    series(111, [D + '.v%d&pair:dejavu-math:uni222C.v%d' % (k, k) for k in (1, 2, 3, 5, 6)], '\\xint (choice 3)')
     series(116, h5('tildecomb'), '\\widetilde')
     series(121, h5('circumflexcmb'), '\\widevarhat')
     return out

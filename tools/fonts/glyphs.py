@@ -331,7 +331,7 @@ class Renderer:
         g = self.base(m.group(1))
         ops = m.group(2)
         for op in re.findall(r'(\*[0-9.]+(?:,[0-9.]+)?|@r\d+|@m[xy]|~neg(?:vlow|[lv])?|%over:[a-z-]+:[A-Za-z0-9_.]+'
-                             r'|%stack:\d+|>d[xy]=-?\d+|#[a-z]+|/sk)', ops):
+                             r'|%stack:\d+|>d[xy]=-?\d+|#[a-z]+|/sk|&pair:[a-z-]+:[A-Za-z0-9_.]+)', ops):
             if op.startswith('*'):
                 v = [float(x) for x in op[1:].split(',')]
                 g = scaled(g, v[0], v[1] if len(v) > 1 else v[0])
@@ -355,7 +355,21 @@ class Renderer:
                 g = self.piece(g, op[1:])
             elif op == '/sk':              # slant like an italic
                 g = g.transformed(1, 0, 0.21, 1, 0, 0)
+            elif op.startswith('&pair:'):
+                g = self.paired(g, m.group(1), op[6:])
         return g
+
+    def paired(self, g, single, double):
+        """g with the advance at which two copies stand as close as the
+        signs of the source's double glyph (the double integral): the double
+        glyph's ink reaches that much further right than the single one's,
+        scaled as g was."""
+        sb, db, gb = self.base(single).bounds(), self.base(double).bounds(), g.bounds()
+        if not sb or not db or not gb or sb[2] <= sb[0]:
+            return g
+        r = g.translated(0, 0)
+        r.advance = (db[2] - sb[2]) * (gb[2] - gb[0]) / (sb[2] - sb[0])
+        return r
 
     def piece(self, g, how):
         bb = g.bounds()
