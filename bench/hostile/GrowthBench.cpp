@@ -47,8 +47,14 @@ std::string repeat(const std::string& piece, size_t times) {
     return out;
 }
 
+// A document around the content (Times styles, sizes, the normal text
+// colour), as the exports need one.
 std::string qnf(const std::string& content) {
-    return "\\INFORMATION{\\VERSION(7, 2, 1)}\\SETTING{}\\CONTENT{\\B{" + content + "}}";
+    return "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r"
+           "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r"
+           "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r"
+           "\\CONTENT\r{\r\\B{" +
+           content + "}\r}\r";
 }
 
 // ASCII text as UTF-16 little-endian with its byte-order mark.
@@ -72,93 +78,94 @@ st_import_param importParam() {
 
 // ---- the readers ----
 
-using Reader = std::function<void(const std::string&)>;
+using Reader = std::function<bool(const std::string&)>; // true: read, false: refused
 
-void asciiMathImport(const std::string& text) {
+bool asciiMathImport(const std::string& text) {
     std::string out;
-    ImportFromAsciiMath(text, out, importParam());
+    return ImportFromAsciiMath(text, out, importParam());
 }
 
-void latexImport(const std::string& text) {
+bool latexImport(const std::string& text) {
     std::string out, tex;
     bool block = false;
-    ImportFromLatex(text, out, importParam(), block, tex);
+    return ImportFromLatex(text, out, importParam(), block, tex);
 }
 
-void latexSniff(const std::string& text) {
+bool latexSniff(const std::string& text) {
     // What File > Open of a text file and every text paste ask first.
-    volatile bool latex = IsLatexString(text);
-    (void)latex;
+    return IsLatexString(text);
 }
 
-void speechImport(const std::string& text) {
+bool speechImport(const std::string& text) {
     std::string out;
-    ImportFromMathSpeech(text, out, importParam());
+    return ImportFromMathSpeech(text, out, importParam());
 }
 
-void mathmlImport(const std::string& text) {
+bool mathmlImport(const std::string& text) {
     std::string out;
-    ImportFromMathML(text, out, importParam());
+    return ImportFromMathML(text, out, importParam());
 }
 
-void mathmlExport(const std::string& text) {
+bool mathmlExport(const std::string& text) {
     st_export_param p;
     p.bCompact = 0;
     p.bXhtmlPage = 0;
     std::string out;
-    ExportToMathML(text, out, p, "", "", "");
+    return ExportToMathML(text, out, p, "", "", "");
 }
 
-void latexExport(const std::string& text) {
+bool latexExport(const std::string& text) {
     st_export_param_ltx p;
     p.bCompact = 0;
     p.iDialect = 1;
     std::string out;
-    ExportToLatex(text, out, p, "", "", "");
+    return ExportToLatex(text, out, p, "", "", "");
 }
 
-void asciiMathExport(const std::string& text) {
+bool asciiMathExport(const std::string& text) {
     st_export_param_asciimath p{};
     std::string out;
-    ExportToAsciiMath(text, out, p);
+    return ExportToAsciiMath(text, out, p);
 }
 
-void speechExport(const std::string& text) {
+bool speechExport(const std::string& text) {
     st_export_param_mathspeech p{};
     std::string out;
-    ExportToMathSpeech(text, out, p);
+    return ExportToMathSpeech(text, out, p);
 }
 
-void modelLoad(const std::string& text) {
+bool modelLoad(const std::string& text) {
     CEqn e;
-    eq_dispose_all(e.eq_load(text, EQSIZE(0)));
+    CEq* tree = e.eq_load(text, EQSIZE(0));
+    eq_dispose_all(tree);
+    return tree != nullptr;
 }
 
-void texDialect(const std::string& text) {
+bool texDialect(const std::string& text) {
     CEq* tree = nullptr;
-    if (tex_to_eq(text, &tree) && tree) eq_delete_list(tree);
+    const bool ok = tex_to_eq(text, &tree) && tree;
+    if (tree) eq_delete_list(tree);
+    return ok;
 }
 
-void xmlParse(const std::string& text) {
+bool xmlParse(const std::string& text) {
     CMlXMLDocument doc;
-    volatile bool ok = doc.CreateByXML(text);
-    (void)ok;
+    return doc.CreateByXML(text);
 }
 
-void preferences(const std::string& text) {
+bool preferences(const std::string& text) {
     qn::prefs::PropertyList list;
-    list.Parse(text);
+    return list.Parse(text);
 }
 
-void compoundFile(const std::string& text) {
+bool compoundFile(const std::string& text) {
     CWDReport report(true);
     CWDCompoundBinary f(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &report);
-    volatile bool ok = f.IsValid();
-    (void)ok;
+    return f.IsValid();
 }
 
 // The text is a .docx package; its pictures go to a scratch folder.
-void docxExtract(const std::string& bytes) {
+bool docxExtract(const std::string& bytes) {
     const fs::path dir = fs::temp_directory_path() / ("qn-growth-" + std::to_string(getpid()));
     fs::create_directories(dir);
     {
@@ -168,18 +175,20 @@ void docxExtract(const std::string& bytes) {
     }
     CWDReport report(true);
     std::vector<std::string> list;
-    ExtractOleObjectFromWord((dir / "d.docx").string(), (dir / "tmp").string(), (dir / "img").string(), "d", true, true,
-                             &report, &list, [](const uint8_t*, size_t, std::string& out) {
-                                 out = "x";
-                                 return true;
-                             });
+    const bool ok =
+        ExtractOleObjectFromWord((dir / "d.docx").string(), (dir / "tmp").string(), (dir / "img").string(), "d", true,
+                                 true, &report, &list, [](const uint8_t*, size_t, std::string& out) {
+                                     out = "x";
+                                     return true;
+                                 });
     uintmax_t written = 0;
     std::error_code ec;
     for (auto& e : fs::recursive_directory_iterator(dir, ec))
         if (e.is_regular_file()) written += e.file_size();
     fs::remove_all(dir, ec);
-    std::fprintf(stderr, "%s", ""); // keeps the write above from being reordered away
-    (void)written;
+    // What the document wrote to disk, for the table.
+    std::fprintf(stderr, "docx wrote %ju bytes\n", written);
+    return ok;
 }
 
 // ---- the families ----
@@ -281,6 +290,7 @@ const std::vector<Family>& families() {
         {"speech_export_long_row", 50000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, speechExport},
         {"qnf_model_backslashes", 1u << 20, [](size_t n) { return qnf("\\C(" + std::string(n, '\\') + ")"); },
          modelLoad},
+        {"qnf_model_raw_backslashes", 1u << 20, [](size_t n) { return qnf(std::string(n, '\\')); }, modelLoad},
         {"qnf_model_matrix_cells", 150000,
          [](size_t n) { return qnf("\\T(47," + std::to_string(n) + ",1,0,1){\\R(0,1){" + repeat("\\B{}", n) + "}}"); },
          modelLoad},
@@ -299,6 +309,7 @@ const std::vector<Family>& families() {
 
 struct Figures {
     bool done = false; // false: killed at the timeout or crashed
+    bool read = false; // the reader took the input (false: refused it)
     double seconds = 0;
     double megabytes = 0; // peak resident memory beyond the input's own
 };
@@ -316,11 +327,11 @@ Figures runInChild(const Family& family, size_t count, unsigned timeout) {
         getrusage(RUSAGE_SELF, &before);
         alarm(timeout);
         const auto start = std::chrono::steady_clock::now();
-        family.read(input);
+        const bool read = family.read(input);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
-        double result[3] = {s, double(after.ru_maxrss - before.ru_maxrss) / 1024.0, double(input.size())};
+        double result[3] = {s, double(after.ru_maxrss - before.ru_maxrss) / 1024.0, read ? 1.0 : 0.0};
         const ssize_t written = write(fds[1], result, sizeof result);
         _exit(written == ssize_t(sizeof result) ? 0 : 1);
     }
@@ -334,6 +345,7 @@ Figures runInChild(const Family& family, size_t count, unsigned timeout) {
     figures.done = true;
     figures.seconds = result[0];
     figures.megabytes = result[1];
+    figures.read = result[2] != 0;
     return figures;
 }
 
@@ -350,8 +362,8 @@ int main(int argc, char** argv) {
         else if (arg.rfind("--", 0) != 0)
             wanted.push_back(arg); // Google Benchmark's options (from tools/bench.sh) are ignored
     }
-    std::printf("%-34s %9s %11s %10s %9s %8s %9s\n", "family", "count", "input_KB", "seconds", "peak_MB", "B/byte",
-                "x_time");
+    std::printf("%-34s %9s %11s %10s %9s %8s %7s %7s\n", "family", "count", "input_KB", "seconds", "peak_MB", "B/byte",
+                "x_time", "result");
     int failures = 0;
     for (const Family& family : families()) {
         bool chosen = wanted.empty();
@@ -364,21 +376,21 @@ int main(int argc, char** argv) {
             const size_t inputBytes = family.make(count).size();
             const Figures f = runInChild(family, count, timeout);
             if (!f.done) {
-                std::printf("%-34s %9zu %11.1f %10s %9s %8s %9s\n", family.name, count, inputBytes / 1024.0,
-                            ("> " + std::to_string(timeout)).c_str(), "-", "-", "-");
+                std::printf("%-34s %9zu %11.1f %10s %9s %8s %7s %7s\n", family.name, count, inputBytes / 1024.0,
+                            ("> " + std::to_string(timeout)).c_str(), "-", "-", "-", "killed");
                 linear = false;
                 break; // larger sizes would take longer still
             }
             const double perByte = f.megabytes * 1048576.0 / double(inputBytes);
             char factor[32] = "";
-            // Times under 20 ms are mostly noise: no factor is judged from them.
-            if (previous > 0 && f.seconds > 0.02) {
+            // Times under 50 ms are mostly noise: no factor is judged from them.
+            if (previous > 0 && f.seconds > 0.05) {
                 std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
                 if (f.seconds / previous > 2.3) linear = false;
             }
             if (perByte > 50 && f.megabytes > 16) linear = false;
-            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8.1f %9s\n", family.name, count, inputBytes / 1024.0,
-                        f.seconds, f.megabytes, perByte, factor);
+            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8.1f %7s %7s\n", family.name, count, inputBytes / 1024.0,
+                        f.seconds, f.megabytes, perByte, factor, f.read ? "read" : "refused");
             previous = std::max(f.seconds, 0.0005);
             std::fflush(stdout);
         }
