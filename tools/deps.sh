@@ -19,6 +19,8 @@ pkgs=(
 # pdflatex, with which the tests compile the LaTeX documents the export writes.
 if [ "$mode" = test ]; then
   pkgs+=(texlive-latex-base texlive-latex-recommended)
+  # The real-window scenarios (tests/e2e/): a virtual X server, X input, the X clipboard, screenshots.
+  pkgs+=(xvfb xauth xdotool xclip x11-utils imagemagick)
 fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then
