@@ -95,16 +95,35 @@ uint32_t CWDCompoundBinary::fatEntry(uint32_t sector) const {
     return sector < m_fat.size() ? m_fat[sector] : kEndOfChain;
 }
 
+bool CWDCompoundBinary::spend(uint64_t bytes) const {
+    // Streams of a sound file do not share sectors, so all they hold is
+    // about the file's size (the mini stream is read twice: as itself and
+    // as the small streams in it).  Entries that name one chain again and
+    // again are refused once the copies pass that.
+    m_bytesRead += bytes;
+    return m_bytesRead <= kReadFactor * uint64_t(m_fileSize) + kReadAllowance;
+}
+
+uint32_t CWDCompoundBinary::newChain(ChainMarks& marks, size_t count) {
+    // One mark per sector, stamped with the chain's number: no array to clear per chain.
+    if (marks.marks.size() != count || marks.stamp == UINT32_MAX) {
+        marks.marks.assign(count, 0);
+        marks.stamp = 0;
+    }
+    return ++marks.stamp;
+}
+
 bool CWDCompoundBinary::readChain(uint32_t start, int64_t size, std::vector<uint8_t>& out) const {
     out.clear();
     if (size > int64_t(m_fileSize)) return false; // no stream is larger than its file
+    if (size >= 0 && !spend(uint64_t(size))) return false;
     if (size >= 0) out.reserve(size_t(size));
-    std::vector<bool> visited(m_sectorCount, false);
+    const uint32_t stamp = newChain(m_sectorMarks, m_sectorCount);
     uint32_t sector = start;
     while (size < 0 || int64_t(out.size()) < size) {
-        if (sector == kEndOfChain) return size < 0;
-        if (sector >= m_sectorCount || visited[sector]) return false;
-        visited[sector] = true;
+        if (sector == kEndOfChain) return size < 0 && spend(out.size());
+        if (sector >= m_sectorCount || m_sectorMarks.marks[sector] == stamp) return false;
+        m_sectorMarks.marks[sector] = stamp;
         const size_t at = size_t(sector + 1) * m_sectorSize;
         size_t take = m_sectorSize;
         if (size >= 0 && int64_t(out.size() + take) > size) take = size_t(size - int64_t(out.size()));
@@ -119,13 +138,13 @@ bool CWDCompoundBinary::readChain(uint32_t start, int64_t size, std::vector<uint
 
 bool CWDCompoundBinary::readMini(uint32_t start, uint32_t size, std::vector<uint8_t>& out) const {
     out.clear();
-    if (size > m_miniStream.size()) return false;
+    if (size > m_miniStream.size() || !spend(size)) return false;
     out.reserve(size);
-    std::vector<bool> visited(m_miniFat.size(), false);
+    const uint32_t stamp = newChain(m_miniMarks, m_miniFat.size());
     uint32_t sector = start;
     while (out.size() < size) {
-        if (sector >= m_miniFat.size() || visited[sector]) return false;
-        visited[sector] = true;
+        if (sector >= m_miniFat.size() || m_miniMarks.marks[sector] == stamp) return false;
+        m_miniMarks.marks[sector] = stamp;
         const size_t at = size_t(sector) * m_miniSectorSize;
         if (at + m_miniSectorSize > m_miniStream.size()) return false;
         const size_t take = std::min<size_t>(m_miniSectorSize, size - out.size());

@@ -7,7 +7,9 @@
 // The file is hostile: only sector sizes of 512 and 4096 bytes (mini sectors
 // of 64) are read, every sector number is checked against the file, a chain
 // visits each sector at most once, and no stream larger than the file is
-// allocated.  A reader that failed answers no lookups.
+// allocated, and all the streams together are bounded by a few times the
+// file's size (directory entries may name one chain many times).  A reader
+// that failed answers no lookups.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +47,10 @@ class CWDCompoundBinary {
 public:
     // The largest file the reader loads.
     static constexpr uint64_t kMaxFileBytes = 256u * 1024u * 1024u;
+    // All the streams together hold at most this many times the file's
+    // size, plus the allowance.
+    static constexpr uint64_t kReadFactor = 3;
+    static constexpr uint64_t kReadAllowance = 1u << 20;
 
     CWDCompoundBinary(const std::string& path, CWDReport* report);
     // Reads a compound file held in memory (the bytes are copied as needed).
@@ -79,6 +85,15 @@ private:
     bool readChain(uint32_t start, int64_t size, std::vector<uint8_t>& out) const;
     bool readMini(uint32_t start, uint32_t size, std::vector<uint8_t>& out) const;
     uint32_t fatEntry(uint32_t sector) const;
+    // Counts bytes about to be copied out of the file; false once all the
+    // copies together pass the bound for the file's size.
+    bool spend(uint64_t bytes) const;
+    // A fresh stamp for the marks of the sectors one chain visits.
+    struct ChainMarks {
+        std::vector<uint32_t> marks;
+        uint32_t stamp = 0;
+    };
+    static uint32_t newChain(ChainMarks& marks, size_t count);
     void fail(int code);
     const Entry* find(const uint8_t* name, size_t nameBytes, bool reverse) const;
     const Entry* find(uint32_t number) const;
@@ -96,4 +111,7 @@ private:
     std::vector<uint32_t> m_miniFat;
     std::vector<uint8_t> m_miniStream;
     std::vector<Entry> m_entries;
+    mutable uint64_t m_bytesRead = 0;
+    mutable ChainMarks m_sectorMarks;
+    mutable ChainMarks m_miniMarks;
 };

@@ -170,8 +170,14 @@ bool CWDExtractor::ExtractPicture(uint32_t location) {
         m_report->OutputMessage(kMsgImageNotSupported);
         return true;
     }
+    // A picture that several objects name is written once.
+    if (!m_pictureBudget.FirstTime(std::to_string(location))) {
+        m_report->OutputMessage("The picture at " + std::to_string(location) + " was written before");
+        return true;
+    }
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter);
     CWDPicture picture(data.Base() + data.Tell(), lcb - cbHeader, m_replace, m_report);
+    picture.SetBudget(&m_pictureBudget);
     bool written = false;
     bool ok;
     try {

@@ -10,6 +10,7 @@
 // code 13.
 #include "batch/CWDCompoundBinary.h"
 #include "batch/CWDStream.h"
+#include "batch/CWDUtil.h"
 
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,7 @@ private:
     int m_objectCounter = 1;
     bool m_objectPending = false;
     int m_written = 0;
+    CWDPictureBudget m_pictureBudget; // the pictures written, and their bytes
 
     std::unique_ptr<CWDCompoundBinary> m_compound;
     CWDStream m_word, m_table, m_data;

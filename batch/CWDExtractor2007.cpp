@@ -27,7 +27,7 @@ CWDExtractor2007::CWDExtractor2007(std::string srcPath, std::string tmpDir, std:
       m_list(list), m_importer(DefaultMathTypeImporter()) {}
 
 bool CWDExtractor2007::Extract() {
-    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !CWDUtil::CreateDirectory(m_imageDir))) {
+    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !CWDUtil::CreateOwnFolder(m_imageDir))) {
         m_report->setCode(kWordCannotMakeFolder);
         return false;
     }
@@ -76,23 +76,22 @@ bool CWDExtractor2007::Extract() {
     return true;
 }
 
-bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::string& partName) {
+bool CWDExtractor2007::ConvertPart(const std::string& partName, std::string& qnf) {
     std::string bytes;
     if (!m_archive->Read(partName, bytes)) {
         // One unreadable object part does not stop the others.
         m_report->OutputMessage("The part " + partName + " cannot be read");
-        return true;
+        return false;
     }
     // The object is read where it lies in memory: no temporary copy on disk.
     CWDCompoundBinary object(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_report);
     const uint8_t* data = nullptr;
     uint32_t size = 0;
-    std::string qnf;
     if (object.GetStreamData(CWDEntryName("Equation Native", true), data, size) && data) {
         if (size < kEquationOleHeaderSize ||
             !m_importer(data + kEquationOleHeaderSize, size - kEquationOleHeaderSize, qnf)) {
             m_report->OutputMessage(kMsgMathTypeNotSupported);
-            return true;
+            return false;
         }
     } else if (object.GetStreamData(CWDEntryName("Contents", true), data, size) && data &&
                size >= kEquationOleHeaderSize) {
@@ -100,6 +99,26 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
     } else {
         m_report->setCode(kWordNoEquationStream);
         m_report->OutputMessage(kMsgOleNotSupported);
+        return false;
+    }
+    return true;
+}
+
+bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::string& partName) {
+    (void)progId;
+    // A part that several entries name is read and converted once; each
+    // entry still gets its numbered file, within the document's byte budget.
+    auto known = m_converted.find(partName);
+    if (known == m_converted.end()) {
+        std::string qnf;
+        const bool converted = ConvertPart(partName, qnf);
+        known =
+            m_converted.emplace(partName, converted ? std::optional<std::string>(std::move(qnf)) : std::nullopt).first;
+    }
+    if (!known->second) return true;
+    const std::string& qnf = *known->second;
+    if (!m_pictureBudget.Spend(qnf.size())) {
+        m_report->OutputMessage(CWDPictureBudget::kMessage);
         return true;
     }
     if (!WriteEquationFile(m_tmpDir, m_base, m_objectCounter, qnf, m_report, m_list)) return false;
@@ -108,9 +127,18 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
 }
 
 bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentPicture) {
+    // A part that several entries name is read and written once.
+    if (!m_pictureBudget.FirstTime(partName)) {
+        m_report->OutputMessage("The part " + partName + " was written before");
+        return true;
+    }
     std::string bytes;
     if (!m_archive->Read(partName, bytes)) {
         m_report->OutputMessage("The part " + partName + " cannot be read");
+        return true;
+    }
+    if (!m_pictureBudget.Spend(bytes.size())) {
+        m_report->OutputMessage(CWDPictureBudget::kMessage);
         return true;
     }
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);

@@ -6,8 +6,11 @@
 // the others are still extracted.
 #include "batch/CWDExtractor.h"
 #include "batch/CWDUnzip.h"
+#include "batch/CWDUtil.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ private:
     // Converts and writes one equation object: false when the document must stop.
     bool SaveNativeFile(const std::string& progId, const std::string& partName);
     bool SaveImageFile(const std::string& partName, bool documentPicture);
+    // The QNF text of an equation object part; false (reported) when it has none.
+    bool ConvertPart(const std::string& partName, std::string& qnf);
 
     std::string m_src, m_tmpDir, m_imageDir, m_base;
     bool m_extractImages, m_replace;
@@ -42,4 +47,6 @@ private:
     int m_objectCounter = 1;
     int m_written = 0; // QNF and picture files
     std::vector<std::string>* m_pictures = nullptr;
+    CWDPictureBudget m_pictureBudget;                              // pictures and equation files
+    std::map<std::string, std::optional<std::string>> m_converted; // part name: its QNF, none when it had none
 };

@@ -103,7 +103,9 @@ bool CWDPicture::OutputPicture(const std::string& pathWithoutExtension, bool& wr
 bool CWDPicture::OutputMetaMetafile(const std::string& extension) {
     std::vector<uint8_t> bytes;
     if (m_compression == kDeflated) {
-        const size_t limit = std::min<size_t>(m_uncompressedSize, kMaxInflatedBytes);
+        size_t limit = std::min<size_t>(m_uncompressedSize, kMaxInflatedBytes);
+        // Nothing is inflated that the document's budget could not write.
+        if (m_budget) limit = size_t(std::min<uint64_t>(limit, m_budget->Remaining()));
         if (CWDUnzip::Uncompress(m_blip.data(), m_blip.size(), bytes, limit) != 0) {
             m_blipType = 0; // damaged: nothing is written and the caller says so
             return true;
@@ -113,5 +115,10 @@ bool CWDPicture::OutputMetaMetafile(const std::string& extension) {
     }
     // A PICT file always begins with its 512-byte header.
     if (extension == ".pict") bytes.insert(bytes.begin(), kPictFileHeader, 0);
+    if (m_budget && !m_budget->Spend(bytes.size())) {
+        m_report->OutputMessage(CWDPictureBudget::kMessage);
+        m_blipType = 0; // nothing is written
+        return true;
+    }
     return CWDUtil::WriteReportedFile(m_path + extension, bytes.data(), bytes.size(), m_replace, m_report);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CWDPictureBudget;
 class CWDReport;
 
 class CWDPicture {
@@ -18,6 +19,8 @@ public:
     static constexpr uint32_t kMaxInflatedBytes = 64u * 1024u * 1024u;
 
     CWDPicture(const uint8_t* data, uint32_t size, bool replaceExisting, CWDReport* report);
+    // The document's budget the written bytes count against (none: no cap).
+    void SetBudget(CWDPictureBudget* budget) { m_budget = budget; }
 
     // True unless writing a file failed; written says whether one was made.
     // A record that runs past the data throws std::exception.
@@ -45,4 +48,5 @@ private:
     uint32_t m_uncompressedSize = 0;
     uint8_t m_compression = 0;
     std::vector<uint8_t> m_blip;
+    CWDPictureBudget* m_budget = nullptr;
 };

@@ -35,6 +35,20 @@ bool CreateDirectory(const std::string& path) {
     return IsFolder(path);
 }
 
+bool CreateOwnFolder(const std::string& path) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) return false;
+    const size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !CreateDirectory(folder.substr(0, slash))) return false;
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    // Opened without following a link: only a real folder is taken.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report) {
     if (!Exists(path)) return true;
     if (!rename) return false;

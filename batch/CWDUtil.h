@@ -2,9 +2,35 @@
 // File utilities of the Word readers and the batch run.  None of them changes
 // the process's current folder, follows a symbolic link where a file is
 // created, or replaces a file it did not make.
+#include <cstdint>
+#include <set>
 #include <string>
 
 class CWDReport;
+
+// The pictures one Word document writes: each picture once, however many
+// entries refer to it, and all of them together at most kMaxBytes.  A small
+// document whose entries name one large picture again and again (or many
+// compressed ones) cannot fill the disk.
+class CWDPictureBudget {
+public:
+    static constexpr uint64_t kMaxBytes = 256u * 1024u * 1024u;
+    static constexpr const char* kMessage = "The pictures of the document pass the size limit; no more are written";
+
+    // False when the picture of that key was written before; records it otherwise.
+    bool FirstTime(const std::string& key) { return m_keys.insert(key).second; }
+    uint64_t Remaining() const { return kMaxBytes - m_spent; }
+    // Whether `bytes` more still fit; they are counted when they do.
+    bool Spend(uint64_t bytes) {
+        if (bytes > kMaxBytes - m_spent) return false;
+        m_spent += bytes;
+        return true;
+    }
+
+private:
+    std::set<std::string> m_keys;
+    uint64_t m_spent = 0;
+};
 
 namespace CWDUtil {
 // Makes every missing folder of the path (mode 0777 less the process's mask);
@@ -22,6 +48,10 @@ int WriteNewFile(const std::string& path, const void* data, size_t size);
 // existing file aside when replace is on (code 17 when it is off), and
 // writes the bytes into a new file; false with the code in the report.
 bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report);
+// Makes the missing parents of the path, then the folder itself, which
+// must be a real folder: a symbolic link standing at its name (which this
+// program never makes) is refused, not followed.
+bool CreateOwnFolder(const std::string& path);
 // A new private folder (mode 0700) whose name starts with prefix; empty when
 // it cannot be made.
 std::string MakePrivateFolder(const std::string& prefix);

@@ -74,7 +74,10 @@ public:
 
     // Replaces the file's contents with `bytes` (and sets type and creator
     // when given) through a temporary file renamed over it.  0 on success,
-    // else an errno value; on failure the old file is untouched.
+    // else an errno value; on failure the old file is untouched.  A path
+    // through symbolic links writes the file they lead to (the links stay);
+    // a read-only file is refused (EACCES); temporaries of earlier saves of
+    // the same file that were killed midway are removed.
     int WriteWhole(std::string_view bytes, std::optional<FinderInfo> info = std::nullopt) const;
     static int WriteWhole(const std::filesystem::path& path, std::string_view bytes,
                           std::optional<FinderInfo> info = std::nullopt);

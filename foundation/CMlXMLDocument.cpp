@@ -8,7 +8,9 @@
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
 #include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -18,6 +20,9 @@
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/DTD/DTDAttDef.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 
 #if QN_ADDRESS_SANITIZER && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
@@ -112,23 +117,35 @@ private:
 
 // A parse that stops building once the document grows past its budget, so
 // that a small text cannot blow up through entities referenced many times.
+// Everything is counted on what the library has decoded (any encoding of
+// the text), in the library's own callbacks and its own expansion counter.
 struct BudgetExceeded {};
+struct DoctypeRefused {};
 
 class BoundedDOMParser : public XercesDOMParser {
 public:
     static constexpr XMLSize_t kMaxCharacters = 8u * 1024 * 1024; // UTF-16 units of text
     static constexpr XMLSize_t kMaxElements = 2u * 1024 * 1024;
+    // An entity value of the program's own document type definitions is
+    // short; an expansion is counted as at least this long.
+    static constexpr XMLSize_t kShortEntity = 64;
+
+    BoundedDOMParser(SecurityManager& security, bool refuseDoctype)
+        : m_security(security), m_refuseDoctype(refuseDoctype) {
+        setSecurityManager(&m_security);
+        LimitExpansions(kShortEntity);
+    }
 
     void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override {
-        m_characters += length;
-        if (m_characters > kMaxCharacters) throw BudgetExceeded{};
+        Spend(m_characters, length);
         XercesDOMParser::docCharacters(chars, length, cdataSection);
     }
     // The library's work per element grows with the nesting (prefix lookups)
     // and with the attributes already set, so both stop the parse as soon as
     // they pass their limits: a deep or attribute-laden text costs no more
     // than the limit.  The nesting limit is the one the finished tree is held
-    // to (its root counted as the first level).
+    // to (its root counted as the first level).  Attribute values, those a
+    // document type definition gives by default included, count as text.
     static constexpr XMLSize_t kMaxOpenElements = XMLSize_t(CMlXMLDocument::kMaxDepth) + 1;
     static constexpr XMLSize_t kMaxAttributes = 1024;
 
@@ -137,6 +154,8 @@ public:
                       const bool isRoot) override {
         if (++m_elements > kMaxElements || attrCount > kMaxAttributes) throw BudgetExceeded{};
         if (!isEmpty && ++m_open > kMaxOpenElements) throw BudgetExceeded{};
+        for (XMLSize_t i = 0; i < attrCount; ++i)
+            Spend(m_characters, XMLString::stringLen(attributes.elementAt(i)->getValue()));
         XercesDOMParser::startElement(decl, urlId, prefix, attributes, attrCount, isEmpty, isRoot);
     }
     void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
@@ -145,10 +164,53 @@ public:
         XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
     }
 
+    // A file that needs no document type definition refuses any.
+    void doctypeDecl(const DTDElementDecl& decl, const XMLCh* const publicId, const XMLCh* const systemId,
+                     const bool hasIntSubset, const bool hasExtSubset) override {
+        if (m_refuseDoctype) throw DoctypeRefused{};
+        XercesDOMParser::doctypeDecl(decl, publicId, systemId, hasIntSubset, hasExtSubset);
+    }
+    // Default attribute values are copied into every element that omits
+    // them: what they hold in all counts against the text budget.
+    void attDef(const DTDElementDecl& element, const DTDAttDef& att, const bool ignoring) override {
+        if (att.getValue()) Spend(m_defaults, XMLString::stringLen(att.getValue()));
+        XercesDOMParser::attDef(element, att, ignoring);
+    }
+    // Each expansion writes at most the longest entity value declared (an
+    // external entity counts as the largest file one may read), so the
+    // number of expansions is held to the text budget over that length.
+    void entityDecl(const DTDEntityDecl& decl, const bool isPEDecl, const bool isIgnored) override {
+        XercesDOMParser::entityDecl(decl, isPEDecl, isIgnored);
+        if (!decl.getDeclaredInIntSubset()) return;
+        const XMLSize_t length = decl.isExternal() ? XMLSize_t(qn::xml::kMaxEntityFileBytes) : decl.getValueLen();
+        if (length > m_longest) LimitExpansions(length);
+    }
+
 private:
+    static void Spend(XMLSize_t& spent, XMLSize_t amount) {
+        spent += amount;
+        if (spent > kMaxCharacters) throw BudgetExceeded{};
+    }
+    // Sets the library's expansion limit for expansions of up to `length`
+    // units.  The library restarts its count when the limit is set, so the
+    // limit is set again only when the longest value at least doubles: the
+    // text all expansions make stays within a few budgets, however many
+    // entities the text declares.
+    void LimitExpansions(XMLSize_t length) {
+        m_longest = std::max(length, 2 * m_longest);
+        const XMLSize_t limit =
+            std::clamp<XMLSize_t>(kMaxCharacters / m_longest, 1, CMlXMLDocument::kMaxEntityExpansions);
+        m_security.setEntityExpansionLimit(limit);
+        if (XMLScanner* scanner = getScanner()) scanner->setSecurityManager(&m_security);
+    }
+
+    SecurityManager& m_security;
+    bool m_refuseDoctype;
     XMLSize_t m_characters = 0;
+    XMLSize_t m_defaults = 0;
     XMLSize_t m_elements = 0;
     XMLSize_t m_open = 0;
+    XMLSize_t m_longest = 0;
 };
 
 // The deepest element nesting under `node`, counted without recursion; stops
@@ -171,71 +233,6 @@ int depthBeyond(DOMNode* root, int limit) {
         n = n->getNextSibling();
     }
     return deepest;
-}
-
-// What the text's entity declarations can cost, read without parsing: the
-// longest text one reference stands for by itself (its quoted value; an
-// external entity counts as the largest file read for one), and the longest
-// text one reference makes with the references inside it expanded too.
-// Bytes of a value are at least its UTF-16 units.  Entities of the program's
-// own document type definitions have short values, counted as `floor`.
-struct EntityCosts {
-    size_t perExpansion = 0;
-    size_t fullExpansion = 0;
-};
-
-EntityCosts entityCosts(const std::string& text, size_t floor, size_t budget) {
-    EntityCosts costs{floor, 0};
-    std::unordered_map<std::string_view, std::string_view> values;
-    for (size_t p = text.find("<!ENTITY"); p != std::string::npos; p = text.find("<!ENTITY", p)) {
-        p += 8;
-        size_t q = p;
-        while (q < text.size() && text[q] != '"' && text[q] != '\'' && text[q] != '>') ++q;
-        std::string_view decl(text.data() + p, q - p);
-        if (decl.find("SYSTEM") != std::string_view::npos || decl.find("PUBLIC") != std::string_view::npos)
-            costs.perExpansion = std::max<size_t>(costs.perExpansion, size_t(qn::xml::kMaxEntityFileBytes));
-        if (q >= text.size() || text[q] == '>') continue;
-        size_t end = text.find(text[q], q + 1);
-        if (end == std::string::npos) break;
-        costs.perExpansion = std::max(costs.perExpansion, end - q - 1);
-        // The name: the first word of the declaration ("%" marks a parameter entity).
-        size_t n = decl.find_first_not_of(" \t\r\n%");
-        if (n != std::string_view::npos) {
-            std::string_view name = decl.substr(n);
-            name = name.substr(0, name.find_first_of(" \t\r\n"));
-            values.emplace(name, std::string_view(text.data() + q + 1, end - q - 1));
-        }
-        p = end + 1;
-    }
-    // Full sizes, each entity's once; a reference loop or a size past the
-    // budget counts as past the budget.
-    std::unordered_map<std::string_view, size_t> sizes;
-    const size_t over = budget + 1;
-    std::function<size_t(std::string_view, int)> full = [&](std::string_view name, int depth) -> size_t {
-        auto known = sizes.find(name);
-        if (known != sizes.end()) return known->second;
-        auto v = values.find(name);
-        if (v == values.end()) return 0;
-        if (depth > 64) return over;
-        sizes[name] = over; // while being measured: a loop through it is too much
-        size_t total = 0;
-        std::string_view value = v->second;
-        for (size_t i = 0; i < value.size() && total <= budget; ++i) {
-            char c = value[i];
-            size_t semi = (c == '&' || c == '%') ? value.find(';', i + 1) : std::string_view::npos;
-            if (semi == std::string_view::npos || (i + 1 < value.size() && value[i + 1] == '#')) {
-                ++total;
-                continue;
-            }
-            total += full(value.substr(i + 1, semi - i - 1), depth + 1);
-            i = semi;
-        }
-        total = std::min(total, over);
-        sizes[name] = total;
-        return total;
-    };
-    for (const auto& [name, value] : values) costs.fullExpansion = std::max(costs.fullExpansion, full(name, 0));
-    return costs;
 }
 
 // The external identifiers of the text's document type declaration, read
@@ -344,7 +341,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
     }
 }
 
-bool CMlXMLDocument::CreateByXML(const std::string& text) {
+bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
     if (!m_bInitialized || text.size() > kMaxInputBytes) {
         recordError("CMlXMLDocument::CreateByXML XML Exception");
         return false;
@@ -355,22 +352,9 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     FatalErrorCounter errors;
     LocalEntityResolver resolver;
     SecurityManager security;
-    // An entity whose references, expanded, make more text than the budget
-    // is refused before parsing.  Every other expansion writes at most its
-    // own value (the entities it refers to are expansions of their own), in
-    // content and in attribute values alike: with the expansions capped so,
-    // all the text that entities make stays within the text budget.
-    constexpr size_t kShortEntity = 64;
-    const EntityCosts costs = entityCosts(text, kShortEntity, BoundedDOMParser::kMaxCharacters);
-    if (costs.fullExpansion > BoundedDOMParser::kMaxCharacters) {
-        recordError("CMlXMLDocument::CreateByXML entity text beyond the limit");
-        return false;
-    }
-    security.setEntityExpansionLimit(
-        unsigned(std::clamp<size_t>(BoundedDOMParser::kMaxCharacters / costs.perExpansion, 1, kMaxEntityExpansions)));
     DOMDocument* parsed = nullptr;
     try {
-        BoundedDOMParser parser;
+        BoundedDOMParser parser(security, doctype == Doctype::Refused);
         // A document type whose definition is one of the program's own local
         // files is read and validated against; any other external definition
         // is not opened at all (the library's scanning of external DTDs has a
@@ -389,7 +373,6 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
         parser.setLoadSchema(false);
         parser.setXMLEntityResolver(&resolver);
         parser.setDisableDefaultEntityResolution(true);
-        parser.setSecurityManager(&security);
         parser.setErrorHandler(&errors);
         parser.setExitOnFirstFatalError(true);
         {
@@ -409,6 +392,12 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
             recordError("CMlXMLDocument::CreateByXML XML Exception");
             return false;
         }
+    } catch (const DoctypeRefused&) {
+        recordError("CMlXMLDocument::CreateByXML document type declaration refused");
+        return false;
+    } catch (const BudgetExceeded&) {
+        recordError("CMlXMLDocument::CreateByXML text beyond the limit");
+        return false;
     } catch (const DOMException&) {
         recordError("CMlXMLDocument::CreateByXML DOM Exception");
         return false;

@@ -36,8 +36,12 @@ public:
     // namespace `uri`.  With a plain root name it is held in a light form of
     // our own, made for building and writing quickly (see CMlXMLTree.h).
     bool CreateByRoot(const std::string& root, const std::string& uri);
-    // Parses XML text; false (error 2) when it is not well-formed or has no element.
-    bool CreateByXML(const std::string& text);
+    // Whether the text may carry a document type declaration.
+    enum class Doctype { Allowed, Refused };
+    // Parses XML text; false (error 2) when it is not well-formed, has no
+    // element, passes the limits, or has a document type declaration that
+    // `doctype` refuses.
+    bool CreateByXML(const std::string& text, Doctype doctype = Doctype::Allowed);
     CMlXMLElement GetRootElement();
 
     // New nodes of this document, not yet in the tree.

@@ -59,8 +59,13 @@ public:
             return;
         }
         m_out += '>';
+        // Whether an element stands among the children: asked once here for
+        // all of them, not once per comment child over all its siblings.
+        bool elementChild = false;
+        for (const CMlXMLTreeNode* child = node->first; child && !elementChild; child = child->next)
+            elementChild = child->type == 1;
         for (const CMlXMLTreeNode* child = node->first; child && !refused && !library; child = child->next)
-            Node(child, level + 1);
+            Node(child, level + 1, elementChild);
         if (nodeLine != m_line) {
             NewLine();
             if (level == 0) NewLine();
@@ -72,7 +77,8 @@ public:
     }
 
 private:
-    void Node(const CMlXMLTreeNode* node, int level) {
+    // `elementSibling`: an element stands among the node's siblings.
+    void Node(const CMlXMLTreeNode* node, int level, bool elementSibling) {
         switch (node->type) {
         case 1: Element(node, level, std::string()); break;
         case 3:
@@ -92,10 +98,7 @@ private:
                 refused = true;
                 return;
             }
-            bool set = level == 0;
-            for (const CMlXMLTreeNode* s = node->next; s && !set; s = s->next) set = s->type == 1;
-            for (const CMlXMLTreeNode* s = node->prev; s && !set; s = s->prev) set = s->type == 1;
-            if (set) {
+            if (level == 0 || elementSibling) {
                 if (level == 1) NewLine();
                 NewLine();
                 Indent(level);

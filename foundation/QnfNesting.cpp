@@ -25,4 +25,48 @@ bool qnf_braces_too_deep(std::string_view text, int limit) {
     return false;
 }
 
+// Whether the text surely makes more than `limit` nodes, counted in one pass
+// before any node is made: every symbol, box and template command makes at
+// least one, and so does every letter or digit of a character run.  The
+// count never exceeds what the reader makes, so a text under the cap is
+// never refused by it; a text far over the cap is refused without building
+// (and then freeing) a million nodes first.
+bool qnf_surely_more_nodes_than(std::string_view text, long limit) {
+    long count = 0;
+    bool inRun = false;
+    const size_t n = text.size();
+    const size_t content = text.find("\\CONTENT");
+    for (size_t i = content == std::string_view::npos ? n : content; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 128) {
+            // The second byte of a two-byte character is text (never the
+            // parenthesis that ends a run).
+            if (i + 1 < n && text[i + 1] != ')') ++i;
+            continue;
+        }
+        if (c == '\\') {
+            if (i + 2 >= n) break;
+            const char name = text[i + 1], open = text[i + 2];
+            if (inRun) {
+                ++i; // an escaped character of the run
+                continue;
+            }
+            if ((name == 'S' || name == 'T') && (open == '(' || open == '['))
+                ++count;
+            else if (name == 'B' && (open == '{' || open == '['))
+                ++count;
+            else if (name == 'C' && open == '(')
+                inRun = true;
+            i += 1;
+        } else if (inRun) {
+            if (c == ')')
+                inRun = false;
+            else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+                ++count;
+        }
+        if (count > limit) return true;
+    }
+    return false;
+}
+
 } // namespace qn

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/QnfNesting.h"
 #include "model/CEq.h"
 #include "model/ColorTable.h"
 #include "model/EqTypes.h"
@@ -251,8 +252,8 @@ public:
     static constexpr int kMaxQnfDepth = 200;
     // Largest QNF text and most nodes a load makes: a larger document is
     // refused before it takes the memory (a node costs some hundreds of bytes).
-    static constexpr size_t kMaxQnfBytes = 16u * 1024 * 1024;
-    static constexpr long kMaxQnfNodes = 1000000;
+    static constexpr size_t kMaxQnfBytes = qn::kMaxQnfBytes;
+    static constexpr long kMaxQnfNodes = qn::kMaxQnfNodes;
     // Why the last load of this thread failed, for the user: empty when it did
     // not fail, or failed because the text is malformed.
     static const std::string& LastLoadRefusal();

@@ -45,6 +45,10 @@ std::string rewrite_indexed_roots(const std::string& text) {
 
 int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages) {
     if (result) *result = nullptr;
+    if (text.size() > kMaxTexFileBytes) {
+        if (messages) messages->push_back(kTexTooLarge);
+        return 0;
+    }
     TexReader reader(nullptr, rewrite_indexed_roots(std::string(text)));
     int r = reader.parse();
     if (messages) messages->insert(messages->end(), reader.messages().begin(), reader.messages().end());

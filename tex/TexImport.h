@@ -8,12 +8,17 @@
 
 #include "model/CEq.h"
 
-// Largest TeX file the import reads.
-constexpr size_t kMaxTexFileBytes = 16u * 1024 * 1024;
+// Largest TeX text the reader reads (and file the import loads), as for the
+// other text readers: each byte may become a node of the equation, so the
+// text's size bounds the tree's.
+constexpr size_t kMaxTexFileBytes = 1u * 1024 * 1024;
+// The message of a text over that size.
+inline constexpr const char* kTexTooLarge = "The TeX text is too large: more than 1 MB.";
 
 // Parses TeX dialect text ("$$...$$", indexed roots "\sqrt[n]{x}" included).
 // Returns 1 and the tree (owned by the caller) in result when the text was
-// read without error; 0 and a null tree otherwise.  The parser's messages
+// read without error; 0 and a null tree otherwise (a text longer than
+// kMaxTexFileBytes is refused before it is read, with kTexTooLarge).  The parser's messages
 // ("TeX Syntax error!" and the like) are appended to messages when given.
 int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* messages = nullptr);
 

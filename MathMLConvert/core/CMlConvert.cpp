@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "foundation/CMlError.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -44,9 +45,37 @@ bool runReader(const Hook& hook, const char* place, Args&&... args) {
 
 // Replaces every occurrence of from by to, searching again from the place of
 // the replacement, so that runs collapse completely.
+// Replaces `from` by `to` where the search goes on from the start of each
+// replacement, so that the replacement itself may take part in the next
+// match ("   " becomes " " for two blanks by one).  Written in one pass over
+// the text (a replace in place would move the rest of a long text at every
+// match): the unread text is `carry`, what replacements put back, then the
+// text from `next`.  `to` is shorter than `from`, so `carry` stays short.
 void replaceRepeatedly(std::string& text, const std::string& from, const std::string& to) {
-    size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) text.replace(pos, from.size(), to);
+    if (from.empty() || to.size() >= from.size() || text.find(from) == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::string carry;
+    size_t next = 0;
+    const auto unreadAt = [&](size_t k) { return k < carry.size() ? carry[k] : text[next + (k - carry.size())]; };
+    const auto unread = [&] { return carry.size() + (text.size() - next); };
+    const auto consume = [&](size_t count) {
+        const size_t fromCarry = std::min(count, carry.size());
+        carry.erase(0, fromCarry);
+        next += count - fromCarry;
+    };
+    while (unread() > 0) {
+        bool match = unread() >= from.size();
+        for (size_t k = 0; match && k < from.size(); ++k) match = unreadAt(k) == from[k];
+        if (match) {
+            consume(from.size());
+            carry.insert(0, to);
+        } else {
+            out += unreadAt(0);
+            consume(1);
+        }
+    }
+    text = std::move(out);
 }
 
 std::string trimBlanks(const std::string& text) {

@@ -264,6 +264,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // one setting block: a second one before the content makes it malformed,
     // as it does for the equation model's reader.
     if (qn::qnf_braces_too_deep(text)) return Fail(ML_ERR_QNF_FORMAT, place);
+    // The same size limit as the equation model's reader: a text it would
+    // refuse as too large is refused here too, before any element is made.
+    if (qn::qnf_too_large(text)) return Fail(ML_ERR_QNF_FORMAT, place);
     at = text.find("\\CONTENT");
     for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
         const size_t first = text.find(block);

@@ -6,6 +6,7 @@
 #include "MathMLConvert/readers/CMlAsciiMath.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -83,6 +84,18 @@ bool isBlank(char c) {
 }
 
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// Moves a record out of its content, leaving a filler in its place.  A chain
+// of fractions ("a/b/c/...") nests each one in the next: moving keeps the
+// work linear in the chain where a copy would copy every earlier fraction.
+CMlAsciiMath::Record takeRecord(CMlAsciiMath::Record& record) {
+    CMlAsciiMath::Record taken = std::move(record);
+    record = CMlAsciiMath::Record{};
+    record.kind = AK_NONE;
+    record.source = taken.source;
+    record.attribute = taken.attribute;
+    return taken;
+}
 
 bool startsAt(const std::string& text, size_t pos, size_t limit, std::string_view word) {
     return pos + word.size() <= limit && std::string_view(text).substr(pos, word.size()) == word;
@@ -206,42 +219,58 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
     }
     // A script after a fraction's denominator belongs to the denominator:
     // "a/b^2" is a over b squared.
+    // The records are compacted in one pass (an erase per fraction would
+    // move the rest of the content each time).
+    size_t kept = 0;
     for (size_t b = 0; b < records.size(); ++b) {
-        if (records[b].kind != AK_FRACTION && records[b].kind != AK_SLASH_FRACTION) continue;
-        size_t taken = 0;
+        if (kept != b) records[kept] = std::move(records[b]);
+        Record& fraction = records[kept++];
+        if (fraction.kind != AK_FRACTION && fraction.kind != AK_SLASH_FRACTION) continue;
         int seen = 0;
-        while (b + 1 + taken < records.size() && taken < 2) {
-            const int kind = records[b + 1 + taken].kind;
+        for (size_t taken = 0; taken < 2 && b + 1 < records.size(); ++taken) {
+            const int kind = records[b + 1].kind;
             if ((kind != AK_SUBSCRIPT && kind != AK_SUPERSCRIPT) || kind == seen) break;
             seen = kind;
-            ++taken;
+            fraction.args.push_back(std::move(records[++b]));
         }
-        for (size_t k = 0; k < taken; ++k) records[b].args.push_back(std::move(records[b + 1 + k]));
-        records.erase(records.begin() + static_cast<long>(b) + 1, records.begin() + static_cast<long>(b + 1 + taken));
     }
+    records.resize(kept);
     // Fractions take what stands before them as their numerator: one token
     // (a parenthesised group loses its parentheses), or a base with its script.
+    // A chain "a/b/c/..." nests each fraction in the next: the chain is held
+    // to the nesting limit here, before records nest deeper than the reader
+    // (and the records' own copies and destructors) may go.
     const auto isScript = [](const Record& r) { return r.kind == AK_SUBSCRIPT || r.kind == AK_SUPERSCRIPT; };
+    std::vector<int> nesting(records.size(), 0); // how deep the fractions nest in each record
     for (size_t b = 1; b < records.size(); ++b) {
         Record& fraction = records[b];
         if (fraction.kind != AK_FRACTION && fraction.kind != AK_SLASH_FRACTION) continue;
         Record& before = records[b - 1];
         if (before.kind == AK_NONE) continue;
+        nesting[b] = 1 + nesting[b - 1];
         if (isScript(before) && b >= 2 && records[b - 2].kind != AK_NONE) {
-            fraction.numer.push_back(records[b - 2]);
-            fraction.numer.push_back(before);
-            records[b - 2].kind = AK_NONE;
-            before.kind = AK_NONE;
-            continue;
-        }
-        Span inside;
-        if (GetWholeGroup(before.source, inside)) {
-            fraction.numerSpan = inside;
-            fraction.hasNumerSpan = true;
+            nesting[b] = std::max(nesting[b], 1 + nesting[b - 2]);
+            fraction.numer.push_back(takeRecord(records[b - 2]));
+            fraction.numer.push_back(takeRecord(before));
         } else {
-            fraction.numer.push_back(before);
+            Span inside;
+            if (GetWholeGroup(before.source, inside)) {
+                fraction.numerSpan = inside;
+                fraction.hasNumerSpan = true;
+                before.kind = AK_NONE;
+            } else {
+                fraction.numer.push_back(takeRecord(before));
+            }
         }
-        before.kind = AK_NONE;
+        if (nesting[b] + m_iDepth > mlreaders::kMaxTextNesting) {
+            FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+            Record none;
+            none.kind = AK_NONE;
+            none.attribute = attribute;
+            records.clear();
+            records.push_back(std::move(none));
+            return records;
+        }
     }
     return records;
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -77,56 +79,113 @@ struct Segment {
     int row = -1;
 };
 
-// Finds the segment that starts first at or after start.  Error 10 when
-// there is none, 8 when its opening has no closing that balances the
-// braces.  Each candidate closing is checked against a running brace count,
-// so the search is linear in the text.
-bool NextSegment(std::string_view text, size_t start, Segment& found) {
-    size_t best = std::string_view::npos;
-    int row = -1;
-    for (size_t r = 0; r < kMathDelimiters.size(); ++r) {
-        const size_t at = FindUnescaped(text, kMathDelimiters[r].opening, start);
-        if (at != std::string_view::npos && (best == std::string_view::npos || at < best)) {
-            best = at;
-            row = static_cast<int>(r);
-        }
-    }
-    if (row < 0) {
-        SetMlError(ML_ERR_QNF_NOT_FOUND, "CMlLatex::FindMath");
-        return false;
-    }
-    const LatexMathDelimiter& d = kMathDelimiters[static_cast<size_t>(row)];
-    const size_t insideBegin = best + d.opening.size();
-    size_t counted = insideBegin;
-    long balance = 0;
-    size_t firstClosing = std::string_view::npos;
-    for (size_t from = best + 1;;) {
-        size_t e = FindUnescaped(text, d.closing, from);
-        if (e == std::string_view::npos) {
-            if (firstClosing == std::string_view::npos) {
-                SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::FindMath");
-                return false;
+// Finds the math segments of one text in order.  Each search keeps what it
+// learnt for the next: where each kind of opening next stands (a search
+// moves on only when the text before `start` has used up the place found),
+// and, per kind of closing, every place of it with the brace balance of the
+// text before it.  So a text with many segments is not searched to its end
+// once per segment, neither for an opening that never occurs nor for a
+// closing that never balances the braces.
+class SegmentFinder {
+public:
+    explicit SegmentFinder(std::string_view text) : m_text(text) {}
+
+    // The segment that starts first at or after start.  Error 10 when there
+    // is none, 8 when its opening has no closing.  The segment ends at the
+    // first closing where the braces inside balance; when none does, a stray
+    // brace stands inside and the first closing ends it.
+    bool Next(size_t start, Segment& found) {
+        size_t best = std::string_view::npos;
+        int row = -1;
+        for (size_t r = 0; r < kMathDelimiters.size(); ++r) {
+            const size_t at = OpeningAt(r, start);
+            if (at != std::string_view::npos && (best == std::string_view::npos || at < best)) {
+                best = at;
+                row = static_cast<int>(r);
             }
-            // No closing balances the braces: a stray brace stands inside,
-            // and the first closing ends the segment.
-            e = firstClosing;
-            balance = 0;
         }
-        if (firstClosing == std::string_view::npos) firstClosing = e;
-        for (; counted < e; ++counted) {
-            if (text[counted] == '{' && CountsAsBrace(text, counted)) ++balance;
-            if (text[counted] == '}' && CountsAsBrace(text, counted)) --balance;
+        if (row < 0) {
+            SetMlError(ML_ERR_QNF_NOT_FOUND, "CMlLatex::FindMath");
+            return false;
         }
-        if (balance == 0 || e < insideBegin) {
-            found.insideBegin = insideBegin;
-            found.insideEnd = e < insideBegin ? text.size() : e;
-            found.next = e + d.closing.size();
-            found.row = row;
-            return true;
+        const size_t r = static_cast<size_t>(row);
+        const size_t insideBegin = best + kMathDelimiters[r].opening.size();
+        const Closings& closings = ClosingsOf(r);
+        const auto first = std::lower_bound(closings.at.begin(), closings.at.end(), best + 1);
+        if (first == closings.at.end()) {
+            SetMlError(ML_ERR_LATEX_FORMAT, "CMlLatex::FindMath");
+            return false;
         }
-        from = e + 1;
+        size_t e = *first;
+        if (e >= insideBegin) {
+            // The first closing after which the braces since the inside's
+            // start balance: the same balance before it as before the inside.
+            const auto same = closings.byBalance.find(BalanceBefore(insideBegin));
+            if (same != closings.byBalance.end()) {
+                const auto it = std::lower_bound(same->second.begin(), same->second.end(), insideBegin);
+                if (it != same->second.end()) e = *it;
+            }
+        }
+        found.insideBegin = insideBegin;
+        found.insideEnd = e < insideBegin ? m_text.size() : e;
+        found.next = e + kMathDelimiters[r].closing.size();
+        found.row = row;
+        return true;
     }
-}
+
+private:
+    struct Place {
+        size_t at = std::string_view::npos;
+        bool known = false;
+    };
+    struct Closings {
+        bool built = false;
+        std::vector<size_t> at;                                  // every unescaped place, in order
+        std::unordered_map<long, std::vector<size_t>> byBalance; // the same, by the balance before them
+    };
+
+    size_t OpeningAt(size_t row, size_t start) {
+        Place& place = m_openings[row];
+        if (!place.known || (place.at != std::string_view::npos && place.at < start)) {
+            place.at = FindUnescaped(m_text, kMathDelimiters[row].opening, start);
+            place.known = true;
+        }
+        return place.at;
+    }
+
+    const Closings& ClosingsOf(size_t row) {
+        Closings& c = m_closings[row];
+        if (c.built) return c;
+        c.built = true;
+        const std::string_view closing = kMathDelimiters[row].closing;
+        for (size_t at = FindUnescaped(m_text, closing, 0); at != std::string_view::npos;
+             at = FindUnescaped(m_text, closing, at + 1)) {
+            c.at.push_back(at);
+            c.byBalance[BalanceBefore(at)].push_back(at);
+        }
+        return c;
+    }
+
+    // The count of opening less closing braces before pos; asked for at
+    // places that mostly grow, so it is counted on from the last one.
+    long BalanceBefore(size_t pos) {
+        if (pos < m_counted) {
+            m_counted = 0;
+            m_balance = 0;
+        }
+        for (; m_counted < pos && m_counted < m_text.size(); ++m_counted) {
+            if (m_text[m_counted] == '{' && CountsAsBrace(m_text, m_counted)) ++m_balance;
+            if (m_text[m_counted] == '}' && CountsAsBrace(m_text, m_counted)) --m_balance;
+        }
+        return m_balance;
+    }
+
+    std::string_view m_text;
+    std::array<Place, kMathDelimiters.size()> m_openings{};
+    std::array<Closings, kMathDelimiters.size()> m_closings{};
+    size_t m_counted = 0;
+    long m_balance = 0;
+};
 
 // The inside of a segment as the reader reads it: a line end is a blank,
 // and a comment is dropped together with the line end that ends it.
@@ -178,9 +237,10 @@ bool CMlLatex::FindMath(const std::string& text, std::string& segment, int& mode
         return false;
     }
     Segment found;
+    SegmentFinder finder(text);
     size_t start = 0;
     for (int k = 1; k <= ordinal; ++k) {
-        if (!NextSegment(text, start, found)) return false;
+        if (!finder.Next(start, found)) return false;
         start = found.next;
     }
     if (countOnly) return true;
@@ -195,8 +255,12 @@ bool CMlLatex::GetNumOfMath(const std::string& text, uint16_t& count, bool wrapW
     // One pass over the text, however many segments it holds.
     unsigned found = 0;
     Segment segment;
-    for (size_t start = 0; found < 0xFFFF && NextSegment(text, start, segment); start = segment.next) ++found;
-    if (found == 0 && wrapWhole && NextSegment("$" + text + "$", 0, segment)) found = 1;
+    SegmentFinder finder(text);
+    for (size_t start = 0; found < 0xFFFF && finder.Next(start, segment); start = segment.next) ++found;
+    if (found == 0 && wrapWhole) {
+        const std::string wrapped = "$" + text + "$";
+        if (SegmentFinder(wrapped).Next(0, segment)) found = 1;
+    }
     count = static_cast<uint16_t>(found);
     return true;
 }

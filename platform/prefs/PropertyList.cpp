@@ -71,7 +71,10 @@ bool PropertyList::Parse(const std::string& text, std::string* error) {
     };
     if (text.size() > kMaxPlistBytes) return fail("the preferences file is too large");
     CMlXMLDocument doc;
-    if (!doc.CreateByXML(text)) return fail("the preferences file is not well-formed XML");
+    // A property list of ours has no document type declaration, and one
+    // would only open the way to entities and attribute defaults.
+    if (!doc.CreateByXML(text, CMlXMLDocument::Doctype::Refused))
+        return fail("the preferences file is not well-formed XML or has a document type declaration");
     CMlXMLElement root = doc.GetRootElement();
     if (root.GetNodeName() != "plist") return fail("the preferences file is not a property list");
     CMlXMLNode dict = nextElement(root.GetFirstChild());

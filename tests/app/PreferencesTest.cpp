@@ -212,7 +212,12 @@ TEST_F(Domain, ValuesOfAnotherKindOrDamagedFilesKeepFactoryValues) {
     EXPECT_EQ(p.options.imageResolution, std::int16_t(70000 & 0xFFFF)); // cut to the field's width
     EXPECT_EQ(p.options.useBitmapPict, 0);
 
-    const char* bad[] = {"<plist><dict><key>a</key></dict></plist>", "not xml", "<other/>"};
+    // A property list of ours has no document type: one (here only giving a
+    // default attribute, the way to copy large text into every element) is
+    // refused as damage.
+    const char* bad[] = {"<plist><dict><key>a</key></dict></plist>", "not xml", "<other/>",
+                         "<!DOCTYPE plist [<!ATTLIST key a CDATA \"zzz\">]><plist version=\"1.0\"><dict>"
+                         "<key>Image resolution info</key><integer>300</integer></dict></plist>"};
     for (const char* text : bad) {
         {
             std::ofstream out(plist);

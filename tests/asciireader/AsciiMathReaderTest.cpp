@@ -123,6 +123,12 @@ TEST_F(AsciiMathReader, ACommandWithoutItsArgumentFailsTheRead) {
         EXPECT_EQ(Ascii(text), "ERR 17 CMlAsciiMath::GetNextElement") << text;
 }
 
+static std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInLinearTime) {
     using clock = std::chrono::steady_clock;
     struct Hostile {
@@ -146,6 +152,12 @@ TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInLinearTime) {
         {std::string(mlreaders::kMaxTextInputBytes + 1, 'x'), false}, // too long
         {bigMatrix, false},                                           // 300 x 80 cells: beyond the cell cap
         {std::string(40000, '|'), true},                              // bars pair up one after another
+        // Each fraction takes the one before it as its numerator: the chain
+        // nests ever deeper (and once copied every earlier fraction again).
+        {repeated("x/", 40000) + "x", false},
+        {repeated("+-*/", 40000), false},
+        {"a" + repeated("/b^2", 20000), false}, // scripts joining their denominators
+        {repeated("x+", 200000), true},
     };
     for (const Hostile& h : inputs) {
         const auto start = clock::now();

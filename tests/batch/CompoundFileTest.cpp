@@ -175,6 +175,39 @@ TEST_P(CompoundDamage, GivesItsCodeAndAnswersNoLookups) {
 INSTANTIATE_TEST_SUITE_P(Hostile, CompoundDamage, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Directory entries that all name the same long chain: each would get its
+// own copy of it.  What all streams hold is bounded by the file's size.
+CfbFile SharedChainFile(int sharers) {
+    std::vector<CfbNode> nodes{Stream("Big", Bytes(64 * 1024, 3))};
+    for (int i = 0; i < sharers; ++i) nodes.push_back(Stream("s" + std::to_string(i), {}));
+    CfbFile file = BuildCfb(nodes);
+    for (int i = 1; i <= sharers; ++i) {
+        const size_t at = size_t(file.entry(size_t(i)) - file.bytes.data());
+        PutLE32(file.bytes, at + 0x74, file.streamStart[0]);
+        PutLE32(file.bytes, at + 0x78, 64 * 1024);
+    }
+    return file;
+}
+
+TEST(CWDCompoundBinary, EntriesSharingOneChainAreBoundedInAll) {
+    {
+        CfbFile file = SharedChainFile(400); // 25 MB of copies from a 115 KB file
+        CWDReport report(true);
+        CWDCompoundBinary f(file.bytes.data(), file.bytes.size(), &report);
+        EXPECT_FALSE(f.IsValid());
+        EXPECT_EQ(report.code(), kWordReadFailed);
+    }
+    {
+        CfbFile file = SharedChainFile(2); // a few copies stay within the bound
+        CWDReport report(true);
+        CWDCompoundBinary f(file.bytes.data(), file.bytes.size(), &report);
+        ASSERT_TRUE(f.IsValid());
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(Lookup(f, "s1", got));
+        EXPECT_EQ(got, Bytes(64 * 1024, 3));
+    }
+}
+
 TEST(CWDCompoundBinary, MissingFileGivesCode4) {
     CWDReport report(true);
     CWDCompoundBinary f("/nonexistent/file.doc", &report);

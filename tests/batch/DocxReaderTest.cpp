@@ -8,6 +8,7 @@
 #include "batch/CWDPackageParts2007.h"
 #include "batch/CWDReport.h"
 #include "batch/CWDUnzip.h"
+#include "batch/CWDUtil.h"
 #include "batch/WordExtraction.h"
 
 #include <zlib.h>
@@ -221,6 +222,48 @@ TEST_P(DocxRefused, GivesItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, DocxRefused, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocxReader, APartNamedManyTimesIsReadAndWrittenOnce) {
+    // A small package whose entries all name one large picture and one
+    // equation object would otherwise write the picture once per entry.
+    ScratchDir dir;
+    std::string body;
+    for (int i = 0; i < 200; ++i) body += Object("o1", "i1") + Picture("i1");
+    Parts p = Package();
+    p["word/document.xml"] = Document(body);
+    p["word/media/a.wmf"] = std::string(1u << 20, 'w');
+    Outcome run;
+    Extract(dir, p, true, run);
+    ASSERT_TRUE(run.ok) << run.report.GetLog();
+    EXPECT_EQ(ListFiles(dir.path() / "img"), (std::vector<std::string>{"Doc_1.wmf"}));
+    EXPECT_NE(run.report.GetLog().find("was written before"), std::string::npos);
+    // The object is converted once; each entry still has its equation file.
+    EXPECT_EQ(run.importer.calls.size(), 1u);
+    EXPECT_EQ(run.list.size(), 200u);
+}
+
+TEST(CWDPictureBudget, WritesEachPictureOnceAndStopsAtTheCap) {
+    CWDPictureBudget budget;
+    EXPECT_TRUE(budget.FirstTime("word/media/a.wmf"));
+    EXPECT_FALSE(budget.FirstTime("word/media/a.wmf"));
+    EXPECT_TRUE(budget.Spend(CWDPictureBudget::kMaxBytes - 10));
+    EXPECT_TRUE(budget.Spend(10));
+    EXPECT_FALSE(budget.Spend(1));
+    EXPECT_EQ(budget.Remaining(), 0u);
+}
+
+TEST(DocxReader, APlantedLinkAtThePictureFolderIsRefused) {
+    // The picture folder is made by the reader; a symbolic link standing at
+    // its name would send the pictures elsewhere.
+    ScratchDir dir;
+    fs::create_directory(dir.path() / "elsewhere");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "img");
+    Outcome run;
+    Extract(dir, Package(), true, run);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.report.code(), kWordCannotMakeFolder);
+    EXPECT_TRUE(ListFiles(dir.path() / "elsewhere").empty());
+}
 
 TEST(DocxReader, NotAZipArchive) {
     ScratchDir dir;

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <iconv.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -277,6 +278,94 @@ TEST_F(XMLDocumentTest, EntityBombsAreRefused) {
     // A few references to a short entity are fine, in text and attributes.
     CMlXMLDocument ok;
     EXPECT_TRUE(ok.CreateByXML("<!DOCTYPE a [<!ENTITY s \"xyz\">]><a v=\"&s;&s;\">&s;</a>"));
+}
+
+namespace {
+
+// The text in another encoding, through the C library's converter (ASCII
+// text only): what an entity bomb looks like to a scan of the raw bytes.
+std::string encoded(const std::string& ascii, const char* encoding) {
+    iconv_t cd = iconv_open(encoding, "ASCII");
+    if (cd == iconv_t(-1)) return {};
+    std::string out(ascii.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(ascii.data());
+    size_t inLeft = ascii.size();
+    char* to = out.data();
+    size_t toLeft = out.size();
+    const size_t rc = iconv(cd, &in, &inLeft, &to, &toLeft);
+    iconv_close(cd);
+    if (rc == size_t(-1)) return {};
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+std::string wideAttributeBomb(const std::string& declaration) {
+    std::string text = declaration + "<!DOCTYPE a [<!ENTITY big \"" + std::string(100000, 'x') + "\">]><a>";
+    for (int i = 0; i < 100; ++i) {
+        text += "<b v=\"";
+        for (int k = 0; k < 20; ++k) text += "&big;";
+        text += "\"/>";
+    }
+    return text + "</a>";
+}
+
+} // namespace
+
+TEST_F(XMLDocumentTest, EntityLimitsHoldInEveryEncoding) {
+    // The limits are counted on the decoded text, so a bomb in UTF-16,
+    // UCS-4 or EBCDIC is refused like its ASCII form.
+    struct Case {
+        const char* encoding;
+        const char* declared;
+    };
+    const Case cases[] = {
+        {"UTF-16", "UTF-16"}, {"UTF-16BE", "UTF-16"}, {"UCS-4BE", "UCS-4"}, {"IBM037", "ebcdic-cp-us"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const std::string declaration = std::string("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?>";
+        const std::string bomb = encoded(wideAttributeBomb(declaration), c.encoding);
+        ASSERT_FALSE(bomb.empty());
+        lastError().ResetError();
+        CMlXMLDocument doc;
+        EXPECT_FALSE(doc.CreateByXML(bomb));
+        EXPECT_EQ(lastError().m_iErrorCode, 2);
+        // A small document of the same encoding still reads.
+        const std::string small =
+            encoded(declaration + "<!DOCTYPE a [<!ENTITY s \"xyz\">]><a v=\"&s;\">&s;&s;</a>", c.encoding);
+        CMlXMLDocument ok;
+        ASSERT_TRUE(ok.CreateByXML(small));
+        EXPECT_EQ(allText(ok.GetRootElement()), "xyzxyz");
+    }
+}
+
+TEST_F(XMLDocumentTest, DefaultAttributeTextCountsAgainstTheBudget) {
+    // Every element that omits the attribute gets its own copy of the
+    // default: many small elements would make gigabytes of text.
+    std::string text = "<!DOCTYPE a [<!ATTLIST x v CDATA \"" + std::string(100000, 'y') + "\">]><a>";
+    for (int i = 0; i < 1000; ++i) text += "<x/>";
+    text += "</a>";
+    CMlXMLDocument doc;
+    EXPECT_FALSE(doc.CreateByXML(text));
+    EXPECT_EQ(lastError().m_iErrorCode, 2);
+    // A few copies are fine.
+    CMlXMLDocument ok;
+    ASSERT_TRUE(ok.CreateByXML("<!DOCTYPE a [<!ATTLIST x v CDATA \"dflt\">]><a><x/><x/></a>"));
+    EXPECT_EQ(ok.GetRootElement().GetFirstChild().GetAttrValue("v"), "dflt");
+}
+
+TEST_F(XMLDocumentTest, ADocumentTypeIsRefusedWhereNoneIsWanted) {
+    const std::string plain = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>";
+    const std::string typed = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"v\">]><plist>&e;</plist>";
+    CMlXMLDocument doc;
+    EXPECT_TRUE(doc.CreateByXML(plain, CMlXMLDocument::Doctype::Refused));
+    for (const std::string& text : {typed, encoded(typed, "UTF-16"), encoded(typed, "IBM037")}) {
+        lastError().ResetError();
+        CMlXMLDocument refused;
+        EXPECT_FALSE(refused.CreateByXML(text, CMlXMLDocument::Doctype::Refused));
+        EXPECT_EQ(lastError().m_iErrorCode, 2);
+    }
+    CMlXMLDocument allowed;
+    EXPECT_TRUE(allowed.CreateByXML(typed));
 }
 
 namespace {

@@ -282,6 +282,27 @@ TEST_F(LatexReader, SegmentsAreCountedInOnePass) {
     EXPECT_EQ(count, 65535);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(IsLatexString("the value $x$"));
+    // Segments between words, where the openings that never occur ("$$",
+    // "\\[" and the rest) were looked for to the text's end once per segment.
+    std::string spaced;
+    for (int i = 0; i < 100000; ++i) spaced += "$x$ ";
+    EXPECT_TRUE(reader.GetNumOfMath(spaced, count, false));
+    EXPECT_EQ(count, 65535);
+    EXPECT_TRUE(IsLatexString(spaced));
+    std::string last;
+    for (int i = 0; i < 30000; ++i) last += "$x$ ";
+    EXPECT_EQ(ltxtest::Import(last + "$y$", ltxtest::Param(1, 933, 30001)), R"(\B{\C(y)})");
+}
+
+TEST_F(LatexReader, SegmentsOfMixedDelimitersKeepTheirOrder) {
+    const std::string text = "\\(a\\) $b$ \\[c\\] $$d$$ \\begin{math}e\\end{math} <math>f</math> $g$";
+    uint16_t count = 0;
+    CMlLatex reader(ltxtest::Param());
+    EXPECT_TRUE(reader.GetNumOfMath(text, count, false));
+    EXPECT_EQ(count, 7);
+    const char* expected[] = {R"(\B{\C(a)})", R"(\B{\C(b)})", R"(\B{\C(c)})", "BLOCK $$d$$",
+                              R"(\B{\C(e)})", R"(\B{\C(f)})", R"(\B{\C(g)})"};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(ltxtest::Import(text, ltxtest::Param(1, 933, k + 1)), expected[k]) << k + 1;
 }
 
 TEST_F(LatexReader, OlderTargetsGetTheirOwnForms) {

@@ -18,6 +18,7 @@
 #include "MathMLConvert/elements/CMlWide.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/qnf_readers/CMlQnfLtx.h"
+#include "foundation/QnfNesting.h"
 
 #include <gtest/gtest.h>
 
@@ -296,4 +297,17 @@ TEST(QnfContent, NestingHasALimit) {
     fine += "\\C(x)";
     for (int i = 0; i < 100; ++i) fine += "}";
     EXPECT_TRUE(Tree(fine).ok);
+}
+
+TEST(QnfContent, SizeHasTheLimitOfTheEquationModel) {
+    // The same node limit as the equation model's reader: a text the editor
+    // refuses to open is not exported either.
+    const int rows = int(qn::kMaxQnfNodes / 2) + 10; // each row: a box and a character
+    std::string cells;
+    for (int i = 0; i < rows; ++i) cells += "\\B{\\C(x)}";
+    Tree big("\\B{\\T(47," + std::to_string(rows) + ",1,0,1){\\R(0,1){" + cells + "}}}", true);
+    EXPECT_FALSE(big.ok);
+    EXPECT_EQ(ErrorPlace(), "CMlQnf::ReadQnf");
+    Tree fine("\\B{\\C(" + std::string(1000, 'x') + ")}");
+    EXPECT_TRUE(fine.ok);
 }

@@ -295,6 +295,22 @@ TEST_F(Tex, DeepNestingEndsWithTheStackMessage) {
     EXPECT_EQ(messages.back(), "TeX parser internal stack overflow.");
 }
 
+TEST_F(Tex, ATextOverTheSizeCapIsRefusedBeforeItIsRead) {
+    // Each byte may become a node: the text's size bounds the tree's.
+    std::string row;
+    while (row.size() <= kMaxTexFileBytes) row += "x+";
+    std::vector<std::string> messages;
+    CEq* tree = nullptr;
+    EXPECT_EQ(tex_to_eq("$$" + row + "$$", &tree, &messages), 0);
+    EXPECT_EQ(tree, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], kTexTooLarge);
+    // A shorter row of the same kind is read.
+    row.resize(100000);
+    ASSERT_EQ(tex_to_eq("$$" + row + "x$$", &tree, &messages), 1);
+    eq_delete_list(tree);
+}
+
 // ---- the round trip ----
 
 std::string content_block(const std::string& all) {

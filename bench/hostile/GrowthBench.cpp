@@ -1,0 +1,403 @@
+// Growth of the readers' cost on hostile input: each family of inputs is
+// read at sizes n, 2n, 4n and 8n, each in a child process of its own, and
+// the program prints the time, the peak memory beyond the input's own, and
+// the factor by which the time grows per doubling.  A reader is linear when
+// that factor stays near 2 (at most 2.3) and its memory stays under 50 bytes
+// per input byte, or when it refuses the input quickly.
+//
+// Run the release build: build/release/bench/hostile/bench_hostile_growth
+// [family-substring...] [--timeout=SECONDS].  A child over its time is killed
+// and shown as "> timeout".
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
+#include "batch/CWDCompoundBinary.h"
+#include "batch/CWDReport.h"
+#include "batch/WordExtraction.h"
+#include "foundation/CMlXMLDocument.h"
+#include "model/CEqn.h"
+#include "model/NodeFactory.h"
+#include "platform/prefs/PropertyList.h"
+#include "tex/TexImport.h"
+
+#include "CfbBuilder.h"
+#include "DocxBuilder.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeat(const std::string& piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// A document around the content (Times styles, sizes, the normal text
+// colour), as the exports need one.
+std::string qnf(const std::string& content) {
+    return "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r"
+           "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r"
+           "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r"
+           "\\CONTENT\r{\r\\B{" +
+           content + "}\r}\r";
+}
+
+// ASCII text as UTF-16 little-endian with its byte-order mark.
+std::string utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+st_import_param importParam() {
+    st_import_param p{};
+    p.bCompact = 0;
+    p.iPlatform = 1;
+    p.iVersion = 933;
+    p.iMathIndex = 1;
+    return p;
+}
+
+// ---- the readers ----
+
+using Reader = std::function<bool(const std::string&)>; // true: read, false: refused
+
+bool asciiMathImport(const std::string& text) {
+    std::string out;
+    return ImportFromAsciiMath(text, out, importParam());
+}
+
+bool latexImport(const std::string& text) {
+    std::string out, tex;
+    bool block = false;
+    return ImportFromLatex(text, out, importParam(), block, tex);
+}
+
+bool latexSniff(const std::string& text) {
+    // What File > Open of a text file and every text paste ask first.
+    return IsLatexString(text);
+}
+
+bool speechImport(const std::string& text) {
+    std::string out;
+    return ImportFromMathSpeech(text, out, importParam());
+}
+
+bool mathmlImport(const std::string& text) {
+    std::string out;
+    return ImportFromMathML(text, out, importParam());
+}
+
+bool mathmlExport(const std::string& text) {
+    st_export_param p;
+    p.bCompact = 0;
+    p.bXhtmlPage = 0;
+    std::string out;
+    return ExportToMathML(text, out, p, "", "", "");
+}
+
+bool latexExport(const std::string& text) {
+    st_export_param_ltx p;
+    p.bCompact = 0;
+    p.iDialect = 1;
+    std::string out;
+    return ExportToLatex(text, out, p, "", "", "");
+}
+
+bool asciiMathExport(const std::string& text) {
+    st_export_param_asciimath p{};
+    std::string out;
+    return ExportToAsciiMath(text, out, p);
+}
+
+bool speechExport(const std::string& text) {
+    st_export_param_mathspeech p{};
+    std::string out;
+    return ExportToMathSpeech(text, out, p);
+}
+
+bool modelLoad(const std::string& text) {
+    CEqn e;
+    CEq* tree = e.eq_load(text, EQSIZE(0));
+    eq_dispose_all(tree);
+    return tree != nullptr;
+}
+
+bool texDialect(const std::string& text) {
+    CEq* tree = nullptr;
+    const bool ok = tex_to_eq(text, &tree) && tree;
+    if (tree) eq_delete_list(tree);
+    return ok;
+}
+
+bool xmlParse(const std::string& text) {
+    CMlXMLDocument doc;
+    return doc.CreateByXML(text);
+}
+
+bool preferences(const std::string& text) {
+    qn::prefs::PropertyList list;
+    return list.Parse(text);
+}
+
+bool compoundFile(const std::string& text) {
+    CWDReport report(true);
+    CWDCompoundBinary f(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &report);
+    return f.IsValid();
+}
+
+// The text is a .docx package; its pictures go to a scratch folder.
+bool docxExtract(const std::string& bytes) {
+    const fs::path dir = fs::temp_directory_path() / ("qn-growth-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        FILE* f = std::fopen((dir / "d.docx").c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    CWDReport report(true);
+    std::vector<std::string> list;
+    const bool ok =
+        ExtractOleObjectFromWord((dir / "d.docx").string(), (dir / "tmp").string(), (dir / "img").string(), "d", true,
+                                 true, &report, &list, [](const uint8_t*, size_t, std::string& out) {
+                                     out = "x";
+                                     return true;
+                                 });
+    uintmax_t written = 0;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file()) written += e.file_size();
+    fs::remove_all(dir, ec);
+    // What the document wrote to disk, for the table.
+    std::fprintf(stderr, "docx wrote %ju bytes\n", written);
+    return ok;
+}
+
+// ---- the families ----
+
+std::string wideAttributeBomb(size_t references) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE a [<!ENTITY big \"" +
+                       std::string(100000, 'x') + "\">]><a>";
+    for (size_t i = 0; i < references / 20; ++i) text += "<b v=\"" + repeat("&big;", 20) + "\"/>";
+    return utf16(text + "</a>");
+}
+
+std::string attlistDefaults(size_t elements) {
+    return "<!DOCTYPE a [<!ATTLIST x v CDATA \"" + std::string(100000, 'y') + "\">]><a>" + repeat("<x/>", elements) +
+           "</a>";
+}
+
+std::string plistWithDefaults(size_t elements) {
+    return "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ATTLIST key v CDATA \"" + std::string(100000, 'y') +
+           "\">]><plist version=\"1.0\"><dict>" + repeat("<key>k</key><integer>1</integer>", elements) +
+           "</dict></plist>";
+}
+
+std::string mathmlUtf16Bomb(size_t references) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE math [<!ENTITY big \"" +
+                       std::string(50000, 'x') + "\">]><math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+    for (size_t i = 0; i < references / 20; ++i) text += "<mi mathvariant=\"" + repeat("&big;", 20) + "\">x</mi>";
+    return utf16(text + "</math>");
+}
+
+std::string sharedChainCompound(size_t sharers) {
+    using namespace batchtest;
+    std::vector<CfbNode> nodes;
+    CfbNode big;
+    big.name = "Big";
+    big.data.assign(512 * 1024, 7);
+    nodes.push_back(big);
+    for (size_t i = 0; i < sharers; ++i) {
+        CfbNode n;
+        n.name = "s" + std::to_string(i);
+        nodes.push_back(n);
+    }
+    CfbFile file = BuildCfb(nodes);
+    for (size_t i = 1; i <= sharers; ++i) {
+        const size_t at = size_t(file.entry(i) - file.bytes.data());
+        PutLE32(file.bytes, at + 0x74, file.streamStart[0]);
+        PutLE32(file.bytes, at + 0x78, 512 * 1024);
+    }
+    return std::string(file.bytes.begin(), file.bytes.end());
+}
+
+std::string docxRepeatedPicture(size_t references) {
+    const char* ns = "xmlns:w=\"w\" xmlns:r=\"r\" xmlns:pic=\"pic\" xmlns:a=\"a\"";
+    std::string body;
+    for (size_t i = 0; i < references; ++i)
+        body += "<w:r><pic:pic><pic:blipFill><a:blip r:embed=\"p1\"/></pic:blipFill></pic:pic></w:r>";
+    batchtest::Parts parts = {{"word/document.xml", "<?xml version=\"1.0\"?><w:document " + std::string(ns) +
+                                                        "><w:body><w:p>" + body + "</w:p></w:body></w:document>"},
+                              {"word/_rels/document.xml.rels",
+                               "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\"><Relationship Id=\"p1\" Type=\"t\" "
+                               "Target=\"media/a.png\"/></Relationships>"},
+                              {"word/media/a.png", std::string(1u << 20, 'p')}};
+    const fs::path zip = fs::temp_directory_path() / ("qn-growth-zip-" + std::to_string(getpid()) + ".docx");
+    batchtest::WriteZip(zip, parts);
+    std::string bytes;
+    if (FILE* f = std::fopen(zip.c_str(), "rb")) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    fs::remove(zip);
+    return bytes;
+}
+
+struct Family {
+    const char* name;
+    size_t n; // the smallest count; the sizes are n, 2n, 4n, 8n
+    std::function<std::string(size_t)> make;
+    Reader read;
+};
+
+const std::vector<Family>& families() {
+    static const std::vector<Family> list = {
+        {"asciimath_fraction_chain", 1000, [](size_t n) { return repeat("x/", n) + "x"; }, asciiMathImport},
+        {"asciimath_operators", 25000, [](size_t n) { return repeat("+-*/", n); }, asciiMathImport},
+        {"asciimath_letters", 100000, [](size_t n) { return std::string(n, 'x'); }, asciiMathImport},
+        {"asciimath_x_plus", 50000, [](size_t n) { return repeat("x+", n); }, asciiMathImport},
+        {"latex_segments_sniff", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexSniff},
+        {"latex_segments_import", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexImport},
+        {"latex_unbalanced_segments", 25000, [](size_t n) { return repeat("${$ ", n); }, latexSniff},
+        {"latex_operator_row", 60000, [](size_t n) { return "$" + repeat("+-", n) + "$"; }, latexImport},
+        {"speech_import_words", 20000, [](size_t n) { return repeat("x plus ", n) + "y"; }, speechImport},
+        {"mathml_import_utf16_entities", 250, mathmlUtf16Bomb, mathmlImport},
+        {"mathml_export_unknown_commands", 12500, [](size_t n) { return qnf(repeat("\\ZZ[1](2){3}", n)); },
+         mathmlExport},
+        {"mathml_export_unknown_words", 25000, [](size_t n) { return qnf(repeat("\\QQQ", n)); }, mathmlExport},
+        {"latex_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, latexExport},
+        {"asciimath_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\S(291)", n)); }, asciiMathExport},
+        {"speech_export_long_row", 50000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, speechExport},
+        {"qnf_model_backslashes", 1u << 20, [](size_t n) { return qnf("\\C(" + std::string(n, '\\') + ")"); },
+         modelLoad},
+        {"qnf_model_raw_backslashes", 1u << 20, [](size_t n) { return qnf(std::string(n, '\\')); }, modelLoad},
+        {"qnf_model_matrix_cells", 150000,
+         [](size_t n) { return qnf("\\T(47," + std::to_string(n) + ",1,0,1){\\R(0,1){" + repeat("\\B{}", n) + "}}"); },
+         modelLoad},
+        {"qnf_mathml_matrix_cells", 150000,
+         [](size_t n) { return qnf("\\T(47," + std::to_string(n) + ",1,0,1){\\R(0,1){" + repeat("\\B{}", n) + "}}"); },
+         mathmlExport},
+        {"tex_dialect_row", 250000, [](size_t n) { return "$$" + repeat("x+", n) + "x$$"; }, texDialect},
+        {"xml_utf16_entity_attributes", 250, wideAttributeBomb, xmlParse},
+        {"xml_attlist_defaults", 250, attlistDefaults, xmlParse},
+        {"preferences_attlist_defaults", 250, plistWithDefaults, preferences},
+        {"doc_compound_shared_chain", 250, sharedChainCompound, compoundFile},
+        {"docx_picture_referenced_n_times", 250, docxRepeatedPicture, docxExtract},
+    };
+    return list;
+}
+
+struct Figures {
+    bool done = false; // false: killed at the timeout or crashed
+    bool read = false; // the reader took the input (false: refused it)
+    double seconds = 0;
+    double megabytes = 0; // peak resident memory beyond the input's own
+};
+
+Figures runInChild(const Family& family, size_t count, unsigned timeout) {
+    Figures figures;
+    int fds[2];
+    if (pipe(fds) != 0) return figures;
+    const pid_t pid = fork();
+    if (pid < 0) return figures;
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string input = family.make(count);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        alarm(timeout);
+        const auto start = std::chrono::steady_clock::now();
+        const bool read = family.read(input);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        double result[3] = {s, double(after.ru_maxrss - before.ru_maxrss) / 1024.0, read ? 1.0 : 0.0};
+        const ssize_t written = write(fds[1], result, sizeof result);
+        _exit(written == ssize_t(sizeof result) ? 0 : 1);
+    }
+    close(fds[1]);
+    double result[3] = {0, 0, 0};
+    const ssize_t got = read(fds[0], result, sizeof result);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != ssize_t(sizeof result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return figures;
+    figures.done = true;
+    figures.seconds = result[0];
+    figures.megabytes = result[1];
+    figures.read = result[2] != 0;
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CMlInstallAllReaders();
+    unsigned timeout = 60;
+    std::vector<std::string> wanted;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--timeout=", 0) == 0)
+            timeout = unsigned(std::atoi(arg.c_str() + 10));
+        else if (arg.rfind("--", 0) != 0)
+            wanted.push_back(arg); // Google Benchmark's options (from tools/bench.sh) are ignored
+    }
+    std::printf("%-34s %9s %11s %10s %9s %8s %7s %7s\n", "family", "count", "input_KB", "seconds", "peak_MB", "B/byte",
+                "x_time", "result");
+    int failures = 0;
+    for (const Family& family : families()) {
+        bool chosen = wanted.empty();
+        for (const std::string& w : wanted) chosen = chosen || std::strstr(family.name, w.c_str()) != nullptr;
+        if (!chosen) continue;
+        double previous = -1;
+        bool linear = true;
+        for (int step = 0; step < 4; ++step) {
+            const size_t count = family.n << step;
+            const size_t inputBytes = family.make(count).size();
+            const Figures f = runInChild(family, count, timeout);
+            if (!f.done) {
+                std::printf("%-34s %9zu %11.1f %10s %9s %8s %7s %7s\n", family.name, count, inputBytes / 1024.0,
+                            ("> " + std::to_string(timeout)).c_str(), "-", "-", "-", "killed");
+                linear = false;
+                break; // larger sizes would take longer still
+            }
+            const double perByte = f.megabytes * 1048576.0 / double(inputBytes);
+            char factor[32] = "";
+            // Times under 50 ms are mostly noise: no factor is judged from them.
+            if (previous > 0 && f.seconds > 0.05) {
+                std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
+                if (f.seconds / previous > 2.3) linear = false;
+            }
+            if (perByte > 50 && f.megabytes > 16) linear = false;
+            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8.1f %7s %7s\n", family.name, count, inputBytes / 1024.0,
+                        f.seconds, f.megabytes, perByte, factor, f.read ? "read" : "refused");
+            previous = std::max(f.seconds, 0.0005);
+            std::fflush(stdout);
+        }
+        if (!linear) {
+            ++failures;
+            std::printf("%-34s NOT LINEAR OR TOO LARGE\n", family.name);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
