@@ -78,6 +78,8 @@ bool pasteFlavor(CEqView& view, FourCharCode flavor, const std::string& bytes) {
     CEqEdit* e = view.GetEditor();
     qn::InMemoryClipboard dropped;
     dropped.putFlavor(flavor, bytes);
+    // Dropped text is read as the clipboard's text is (the paste reads 'TEXT').
+    if (flavor == qn_fourcc("utf8")) dropped.putFlavor(qn_fourcc("TEXT"), bytes);
     qn::Clipboard* previous = qn::setClipboard(&dropped);
     e->ed_hide_caret();
     ApplyClipboardPreferences();
@@ -115,8 +117,15 @@ public:
         switch (e->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
+            // A drop always copies: the source keeps what it dragged (a move
+            // inside one equation is the drop's own business).
             auto* d = static_cast<QDropEvent*>(e);
-            d->acceptProposedAction();
+            if (d->possibleActions() & Qt::CopyAction) {
+                d->setDropAction(Qt::CopyAction);
+                d->accept();
+            } else {
+                d->ignore();
+            }
             return true;
         }
         case QEvent::Drop: {
@@ -130,7 +139,12 @@ public:
                     sameWindow = r.source->GetWidget() && view->GetWidget() &&
                                  r.source->GetWidget()->window() == view->GetWidget()->window();
                 bool option = d->modifiers() & Qt::AltModifier;
-                if (ReceiveDropData(*view, *m, sameWindow, option)) d->acceptProposedAction();
+                if ((d->possibleActions() & Qt::CopyAction) && ReceiveDropData(*view, *m, sameWindow, option)) {
+                    d->setDropAction(Qt::CopyAction);
+                    d->accept();
+                } else {
+                    d->ignore();
+                }
             }
             return true;
         }
