@@ -1,6 +1,7 @@
 """Copy: every MIME type the editor offers, read back with xclip and checked (QNF, PNG and
 JPEG with the QNF inside the PNG, MathML, LaTeX, AsciiMath, PDF with the QNF block); paste:
 LaTeX, MathML and AsciiMath that xclip puts on the clipboard become equations."""
+import re
 import xml.etree.ElementTree as ET
 
 from qnharness import (CLIPBOARD_PDF, CLIPBOARD_PNG, CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_shape, scenario,
@@ -63,6 +64,18 @@ def run(ed: Editor):
     ed.offer_clipboard("sqrt(z)", CLIPBOARD_TEXT)
     ed.key("ctrl+v")
     ed.check_equal(ed.equation(), "{x+1T6{{b}{a}}T11{{y}}T11{{z}}}", "pasting AsciiMath sqrt(z)")
+
+    # A Greek letter pasted in a superscript is sized by its place, not an explicit 12 pt.
+    ed.key("ctrl+a", "Delete")
+    ed.offer_clipboard("<math><msup><mi>e</mi><mrow><mi>i</mi><mi>\u03c0</mi></mrow></msup></math>", CLIPBOARD_TEXT)
+    ed.key("ctrl+v")
+    qnf = ed.copy_and_read(CLIPBOARD_QNF)
+    ed.key("End")
+    pi = re.search(r"\\u(\[[^\]]*\])?\(960\)", qnf)
+    ed.check(pi is not None, "pasting MathML e^{i pi} gives a pi")
+    if pi:
+        fields = (pi.group(1) or "[]").strip("[]").split(",")
+        ed.check(len(fields) < 7 or fields[6] == "", f"the pasted pi has no explicit size: {pi.group(0)}")
 
     # Copy As PDF Picture: the PDF joins the clipboard when the editor loses the keyboard.
     copy_as(ed, "PDF Picture")
