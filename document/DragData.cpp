@@ -10,6 +10,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
+#include "tex/TexWriter.h"
 
 #include <cairo.h>
 
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <unistd.h>
 
@@ -190,6 +192,10 @@ std::unique_ptr<QMimeData> MakeSelectionDragData(CEqView& view) {
     data->setData(QString::fromStdString(DragTokenMime()), QByteArray::fromStdString(r.token));
     data->setData(QString::fromStdString(mimeFor("QNFM")), QByteArray::fromStdString(qnf));
     data->setText(QString::fromStdString(qnf));
+    // The TeX text, for programs that take TeX.
+    if (std::unique_ptr<CEqEdit> scratch{e->ed_make_scratch(qnf)})
+        if (auto tex = ExportTex(scratch.get(), scratch->m_Root, true); tex && !tex->empty())
+            data->setData(QString::fromStdString(mimeFor("urln")), QByteArray::fromStdString(*tex));
     qndraw::RenderOptions opt;
     opt.rate = kDragPictureRate;
     if (auto picture = qndraw::render_qnf(qnf, opt, nullptr); picture && picture->depth() == 32) {

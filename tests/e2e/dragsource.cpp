@@ -4,8 +4,13 @@
 // until it is ended, since the target reads the data after the drop.
 //   qn_e2e_dragsource <mime type> <file with the data> [uri]
 // With "uri" the data is a file path offered as a text/uri-list.
+//   qn_e2e_dragsource --target
+// is a drop target instead: it takes any drop with Copy and prints each
+// MIME type of it with its size and first bytes.
 #include <QApplication>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -53,10 +58,46 @@ private:
     bool mDragged = false;
 };
 
+class Target : public QWidget {
+public:
+    Target() {
+        setWindowTitle("qn-e2e-drop-target");
+        setAcceptDrops(true);
+        resize(200, 160);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    }
+    void dropEvent(QDropEvent* e) override {
+        for (const QString& f : e->mimeData()->formats()) {
+            const QByteArray b = e->mimeData()->data(f);
+            std::printf("format %s %lld %s\n", f.toUtf8().constData(), static_cast<long long>(b.size()),
+                        b.left(16).toHex().constData());
+        }
+        std::printf("dropped\n");
+        std::fflush(stdout);
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--target") {
+        Target t;
+        t.move(900, 400);
+        t.show();
+        return app.exec();
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: qn_e2e_dragsource <mime type> <file> [uri]\n");
         return 2;

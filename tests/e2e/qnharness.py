@@ -375,6 +375,39 @@ class Editor:
         m = re.search(r"drop action: (\w+)", line.decode(errors="replace"))
         return m.group(1) if m else "none"
 
+    def drag_out(self, win, x, y):
+        """Drags from a point of a window (press there, real moves) to a drop target program and
+        answers what it received: {MIME type: (size, first bytes as hex)}."""
+        if not self.dragsource:
+            raise ScenarioFailure("drag_out() needs --dragsource")
+        p = subprocess.Popen([self.dragsource, "--target"], env=self.env(), stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        self.helpers.append(p)
+        target = self.wait_window("^qn-e2e-drop-target$")
+        self.tool("xdotool", "mousemove", "--window", str(win), str(x), str(y))
+        self.tool("xdotool", "mousedown", "1")
+        for dx in (4, 10, 20):
+            self.tool("xdotool", "mousemove", "--window", str(win), str(x + dx), str(y))
+        for step in (0, 1, 2):
+            self.tool("xdotool", "mousemove", "--window", str(target), str(100 + step * 3), "80")
+        self.tool("xdotool", "mouseup", "1")
+        out = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while b"dropped\n" not in out:
+            ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise ScenarioFailure("nothing was dropped on the target")
+            chunk = os.read(p.stdout.fileno(), 4096)
+            if not chunk:
+                break
+            out += chunk
+        got = {}
+        for line in out.decode(errors="replace").splitlines():
+            parts = line.split()
+            if len(parts) >= 3 and parts[0] == "format":
+                got[parts[1]] = (int(parts[2]), parts[3] if len(parts) > 3 else "")
+        return got
+
     # ----- clipboard ------------------------------------------------------------------------
 
     def clipboard_targets(self):

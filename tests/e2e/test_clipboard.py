@@ -49,6 +49,16 @@ def run(ed: Editor):
     copy_as(ed, "LaTeX")
     latex = ed.clipboard(CLIPBOARD_TEXT).decode()
     ed.check("\\documentclass" in latex and "\nx+1\n" in latex, "Copy As LaTeX gives a LaTeX document with x+1")
+    copy_as(ed, "LaTeX without Quillnote Data")
+    bare = ed.clipboard(CLIPBOARD_TEXT).decode()
+    ed.check("x+1" in bare and "Quillnote" not in bare, "Copy As LaTeX without Quillnote Data carries none")
+    copy_as(ed, "LaTeX in [math] Tags")
+    wiki = ed.clipboard(CLIPBOARD_TEXT).decode().strip()
+    ed.check(wiki.startswith("[math]") and wiki.endswith("[/math]") and "x+1" in wiki,
+             "Copy As LaTeX in [math] Tags wraps it in [math] tags")
+    targets = copy_as(ed, "Plain TeX")
+    ed.check("text/x-tex" in targets and "x+1" in ed.clipboard("text/x-tex").decode(),
+             f"Copy As Plain TeX offers TeX text: {targets}")
     copy_as(ed, "AsciiMath")
     ascii_text = ed.clipboard(CLIPBOARD_TEXT).decode()
     ed.check_equal(ascii_text.strip("` ").replace(" ", ""), "x+1", "Copy As AsciiMath")

@@ -1,6 +1,6 @@
 """Drops from another program: a LaTeX text becomes part of the equation, a .qnf file opens
 in a window of its own, and each drop answers Copy to the source (which keeps what it
-dragged)."""
+dragged).  A selection dragged out to another program carries QNF, TeX text and a PNG."""
 from qnharness import Editor, qnf_shape, scenario, wait_for
 
 VIEW_POINT = (200, 150)
@@ -32,3 +32,11 @@ def run(ed: Editor):
     ed.focus(opened)
     ed.main_window = opened
     ed.check_equal(ed.equation(), "{z}", "the dropped file opens with its equation")
+
+    # Drag the whole equation out to another program.
+    ed.key("ctrl+a")
+    got = ed.drag_out(opened, 16, 70)
+    print("the drag carries:", sorted(got), flush=True)
+    ed.check(got.get("application/x-quillnote-qnf", (0,))[0] > 0, "the drag carries the QNF")
+    ed.check(got.get("text/x-tex", (0,))[0] > 0, "the drag carries TeX text")
+    ed.check(got.get("image/png", (0, ""))[1].startswith("89504e47"), "the drag carries a PNG picture")
