@@ -120,6 +120,8 @@ void CEqFrameWnd::FindPanes() {
         mInfoValues[i] = FindPaneByID(kInfoValuePanes[i]);
     }
     mRatePopup->AddListener(this);
+    // A click on the zoom box leaves the keyboard with the equation.
+    if (QWidget* box = mRatePopup->GetWidget()) box->setFocusPolicy(Qt::TabFocus);
     SetLatentSub(mView);
     LCommander::SwitchTarget(mView);
     ShowViewRate();
@@ -298,6 +300,8 @@ void CEqFrameWnd::ListenToMessage(MessageT message, void* ioParam) {
     if (message != msg_ViewRatePopup || mSettingPopup || !mRatePopup) return;
     int row = mRatePopup->GetValue();
     if (row >= 1 && row <= kViewRateRows) ProcessCommand(kViewRateTable[row - 1].command);
+    // Typing goes on in the equation once a zoom is chosen.
+    if (QWidget* view = mView ? mView->GetWidget() : nullptr) view->setFocus(Qt::OtherFocusReason);
 }
 
 bool& CEqFrameWnd::MainToolbarRefreshed() {

@@ -450,17 +450,22 @@ const std::vector<CEqView::MenuEntry>& CEqView::ContextMenuEntries(int menu) {
         {10112, "Style Sets...", 0},
         {10620, "Preferences...", 0},
     };
+    // The same items, in the same words, as the Edit menu's Copy As.
     static const std::vector<MenuEntry> kCopyAs = {
-        {10134, "Copy with PDF", 0},
+        {10134, "PDF Picture", 0},
+        {10136, "PNG and JPEG Pictures", 0},
+        {0, nullptr, 0},
         {10125, "MathML", 0},
-        {10127, "LaTeX (inline)", 0},
         {10126, "LaTeX", 0},
-        {10123, "TeX", 0},
-        {10128, "LaTeX (display)", 0},
+        {10127, "AMS LaTeX", 0},
+        {10130, "LaTeX without Quillnote Data", 0},
+        {10128, "MediaWiki (texvc)", 0},
+        {10137, "LaTeX in [math] Tags", 0},
+        {10123, "Plain TeX", 0},
+        {10129, "Plain TeX, Minimal", 0},
         {10132, "AsciiMath", 0},
         {10133, "Spoken Text", 0},
         {10135, "WolframAlpha Text", 0},
-        {10137, "LaTeX (equation)", 0},
     };
     static const std::vector<MenuEntry> kNudge = {
         {10631, "Left", 0}, {10632, "Right", 0},        {10633, "Up", 0}, {10634, "Down", 0},

@@ -12,6 +12,7 @@
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
 #include "svg/SvgExport.h"
+#include "tex/TexWriter.h"
 
 #include <cairo.h>
 
@@ -26,6 +27,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <unistd.h>
 
@@ -80,6 +82,8 @@ bool pasteFlavor(CEqView& view, FourCharCode flavor, const std::string& bytes) {
     CEqEdit* e = view.GetEditor();
     qn::InMemoryClipboard dropped;
     dropped.putFlavor(flavor, bytes);
+    // Dropped text is read as the clipboard's text is (the paste reads 'TEXT').
+    if (flavor == qn_fourcc("utf8")) dropped.putFlavor(qn_fourcc("TEXT"), bytes);
     qn::Clipboard* previous = qn::setClipboard(&dropped);
     e->ed_hide_caret();
     ApplyClipboardPreferences();
@@ -117,8 +121,15 @@ public:
         switch (e->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
+            // A drop always copies: the source keeps what it dragged (a move
+            // inside one equation is the drop's own business).
             auto* d = static_cast<QDropEvent*>(e);
-            d->acceptProposedAction();
+            if (d->possibleActions() & Qt::CopyAction) {
+                d->setDropAction(Qt::CopyAction);
+                d->accept();
+            } else {
+                d->ignore();
+            }
             return true;
         }
         case QEvent::Drop: {
@@ -132,7 +143,12 @@ public:
                     sameWindow = r.source->GetWidget() && view->GetWidget() &&
                                  r.source->GetWidget()->window() == view->GetWidget()->window();
                 bool option = d->modifiers() & Qt::AltModifier;
-                if (ReceiveDropData(*view, *m, sameWindow, option)) d->acceptProposedAction();
+                if ((d->possibleActions() & Qt::CopyAction) && ReceiveDropData(*view, *m, sameWindow, option)) {
+                    d->setDropAction(Qt::CopyAction);
+                    d->accept();
+                } else {
+                    d->ignore();
+                }
             }
             return true;
         }
@@ -178,6 +194,10 @@ std::unique_ptr<QMimeData> MakeSelectionDragData(CEqView& view) {
     data->setData(QString::fromStdString(DragTokenMime()), QByteArray::fromStdString(r.token));
     data->setData(QString::fromStdString(mimeFor("QNFM")), QByteArray::fromStdString(qnf));
     data->setText(QString::fromStdString(qnf));
+    // The TeX text, for programs that take TeX.
+    if (std::unique_ptr<CEqEdit> scratch{e->ed_make_scratch(qnf)})
+        if (auto tex = ExportTex(scratch.get(), scratch->m_Root, true); tex && !tex->empty())
+            data->setData(QString::fromStdString(mimeFor("urln")), QByteArray::fromStdString(*tex));
     qndraw::RenderOptions opt;
     opt.rate = kDragPictureRate;
     if (auto picture = qndraw::render_qnf(qnf, opt, nullptr); picture && picture->depth() == 32) {

@@ -26,6 +26,7 @@
 #include "platform/framework/StdControls.h"
 #include "platform/resources/ResourceFile.h"
 
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -506,8 +507,12 @@ DialogOutcome Preferences(Run& r, int tab) {
 DialogOutcome Shortcuts() {
     StDialogHandler handler(kAboutShortcutsLayout, nullptr);
     if (LDialogBox* d = handler.GetDialog())
-        if (LPane* list = d->FindPaneByID(kShortcutListPane))
+        if (LPane* list = d->FindPaneByID(kShortcutListPane)) {
             list->SetDescriptor(ShortcutListText(LMenuBar::GetCurrentMenuBar()));
+            // One column for the keys, one for what they do.
+            if (auto* text = qobject_cast<QPlainTextEdit*>(list->GetWidget()))
+                text->setTabStopDistance(text->fontMetrics().horizontalAdvance(QString(28, QChar('M'))) / 2.0);
+        }
     for (;;) {
         const MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) return DialogOutcome::Unchanged;

@@ -49,8 +49,11 @@ void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset) {
         p.moveTo(box.left + dx + inner.left, box.top + dy + inner.bottom);
         p.lineTo(box.right + dx - 1, box.top + dy + inner.bottom);
     }
-    p.moveTo(int(box.left + dx + offset), box.top + dy + inner.top);
-    p.lineTo(int(box.left + dx + offset), box.top + dy + inner.bottom - w);
+    // At the start of a box the caret stands just left of it: drawn over the
+    // first glyph it would invert that glyph's ink (the left bar of |x|).
+    const int x = int(box.left + dx + offset) - (offset <= 0 ? w : 0);
+    p.moveTo(x, box.top + dy + inner.top);
+    p.lineTo(x, box.top + dy + inner.bottom - w);
     p.setPenState(pen);
 }
 

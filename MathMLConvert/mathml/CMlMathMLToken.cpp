@@ -379,7 +379,11 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
                        code <= 0xFFFF ? CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(code), platform, version)
                                       : 0) {
             (void)ascii;
-            AddElement<CMlUnicode>(parent, m_aStyleAttribute[ML_SLOT_TEXT], static_cast<uint16_t>(code), 0);
+            // The text style's font and face, but the size of its place (a
+            // letter in a superscript is script-sized like its neighbours).
+            CMlAttribute text = m_aStyleAttribute[ML_SLOT_TEXT];
+            text.m_dSize = -1.0;
+            AddElement<CMlUnicode>(parent, text, static_cast<uint16_t>(code), 0);
             m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
         } else if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
             if (!CreateSymbol(id, attribute, parent)) return false;

@@ -194,7 +194,12 @@ void LWindow::DeleteLater() {
     auto& o = order();
     o.erase(std::remove(o.begin(), o.end(), this), o.end());
     if (IsOnDuty()) SwitchTarget(GetSuperCommander());
-    QTimer::singleShot(0, [this] { delete this; });
+    // Deleted when control is back in the event loop that asked for it: the
+    // nested loop of a modal dialog (a save question at quit) does not delete
+    // a window whose command handler is still running below it.
+    auto* token = new QObject;
+    QObject::connect(token, &QObject::destroyed, [this] { delete this; });
+    token->deleteLater();
 }
 
 void LWindow::CloseRequested() { ProcessCommand(cmd_Close); }

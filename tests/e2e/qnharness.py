@@ -20,6 +20,7 @@ xdotool, xclip, xwininfo/xprop (x11-utils) and ImageMagick's import.
 import argparse
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -104,6 +105,7 @@ class Editor:
         self.log = None
         self.runs = 0
         self.helpers = []  # clipboard owners and other helper processes
+        self.dragsource = None
         self.failures = []
 
     # ----- environment ------------------------------------------------------------
@@ -332,6 +334,80 @@ class Editor:
                 level = items
         return letters
 
+    def drag_to(self, win, x, y, target, data, uri=False):
+        """Drags data from another program (the drag source) to a point of a window, with real
+        pointer moves, and answers the action the drop target gave the source ("copy", "move"
+        or "none").  `data` is bytes for a MIME type; with uri=True it is a file path offered
+        as a text/uri-list."""
+        if not self.dragsource:
+            raise ScenarioFailure("drag_to() needs --dragsource")
+        path = os.path.join(self.out, f"drag-{len(self.helpers)}.data")
+        with open(path, "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode())
+        args = [self.dragsource, target, data if uri else path] + (["uri"] if uri else [])
+        # One drag source at a time: the one of an earlier drag goes first.
+        for old in self.helpers:
+            if old.args and old.args[0] == self.dragsource and old.poll() is None:
+                old.kill()
+                old.wait()
+        self.wait_no_window("^qn-e2e-drag-source$")
+        p = subprocess.Popen(args, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.helpers.append(p)
+        source = self.wait_window("^qn-e2e-drag-source$")
+        self.tool("xdotool", "mousemove", "--window", str(source), "80", "60")
+        self.tool("xdotool", "mousedown", "1")
+        # Real moves, a few steps at a time, so that both sides see the drag's way.
+        for dx in (5, 20, 40):
+            self.tool("xdotool", "mousemove", "--window", str(source), str(80 + dx), "60")
+        for step in (0, 1, 2):
+            self.tool("xdotool", "mousemove", "--window", str(win), str(x + step * 3), str(y))
+        self.tool("xdotool", "mouseup", "1")
+        line = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not line.endswith(b"\n"):
+            ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise ScenarioFailure("the drag did not end")
+            chunk = os.read(p.stdout.fileno(), 256)
+            if not chunk:
+                break
+            line += chunk
+        m = re.search(r"drop action: (\w+)", line.decode(errors="replace"))
+        return m.group(1) if m else "none"
+
+    def drag_out(self, win, x, y):
+        """Drags from a point of a window (press there, real moves) to a drop target program and
+        answers what it received: {MIME type: (size, first bytes as hex)}."""
+        if not self.dragsource:
+            raise ScenarioFailure("drag_out() needs --dragsource")
+        p = subprocess.Popen([self.dragsource, "--target"], env=self.env(), stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        self.helpers.append(p)
+        target = self.wait_window("^qn-e2e-drop-target$")
+        self.tool("xdotool", "mousemove", "--window", str(win), str(x), str(y))
+        self.tool("xdotool", "mousedown", "1")
+        for dx in (4, 10, 20):
+            self.tool("xdotool", "mousemove", "--window", str(win), str(x + dx), str(y))
+        for step in (0, 1, 2):
+            self.tool("xdotool", "mousemove", "--window", str(target), str(100 + step * 3), "80")
+        self.tool("xdotool", "mouseup", "1")
+        out = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while b"dropped\n" not in out:
+            ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise ScenarioFailure("nothing was dropped on the target")
+            chunk = os.read(p.stdout.fileno(), 4096)
+            if not chunk:
+                break
+            out += chunk
+        got = {}
+        for line in out.decode(errors="replace").splitlines():
+            parts = line.split()
+            if len(parts) >= 3 and parts[0] == "format":
+                got[parts[1]] = (int(parts[2]), parts[3] if len(parts) > 3 else "")
+        return got
+
     # ----- clipboard ------------------------------------------------------------------------
 
     def clipboard_targets(self):
@@ -455,6 +531,29 @@ class Editor:
             message = f"{message}: expected {expected!r}, got {got!r}"
         return self.check(ok, message)
 
+    def window_pixels(self, win):
+        """The window's picture as (width, height, rows of (r, g, b) bytes): a PPM through import."""
+        data = self.tool("import", "-window", str(win), "-depth", "8", "ppm:-")
+        parts = data.split(maxsplit=4)
+        if len(parts) < 5 or parts[0] != b"P6":
+            raise ScenarioFailure("import gave no PPM picture")
+        width, height = int(parts[1]), int(parts[2])
+        pixels = parts[4][:width * height * 3]
+        return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+
+    def ink_box(self, win, left, top, right, bottom, dark=96):
+        """The bounding box (left, top, right, bottom) of dark pixels inside a rectangle of the
+        window (window coordinates); None when there are none."""
+        width, height, rows = self.window_pixels(win)
+        xs, ys = [], []
+        for y in range(max(0, top), min(height, bottom)):
+            row = rows[y]
+            for x in range(max(0, left), min(width, right)):
+                if row[3 * x] < dark and row[3 * x + 1] < dark and row[3 * x + 2] < dark:
+                    xs.append(x)
+                    ys.append(y)
+        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
+
     def screenshot(self, name="end.png"):
         if self.display is None:
             return
@@ -489,12 +588,14 @@ def scenario(fn):
     ap.add_argument("--exe", required=True, help="the quillnote executable")
     ap.add_argument("--out", required=True, help="the scenario's output folder")
     ap.add_argument("--source", help="the source tree (for the menu file)")
+    ap.add_argument("--dragsource", help="the drag source program of the drop scenarios")
     args = ap.parse_args()
     missing = [t for t in REQUIRED_TOOLS if not shutil.which(t)]
     if missing:
         print("skipped: missing", ", ".join(missing))
         sys.exit(SKIP)
     ed = Editor(args.exe, args.out, args.source)
+    ed.dragsource = args.dragsource
     ed.prepare()
     status = 0
     try:

@@ -1,6 +1,7 @@
 """Copy: every MIME type the editor offers, read back with xclip and checked (QNF, PNG and
 JPEG with the QNF inside the PNG, MathML, LaTeX, AsciiMath, PDF with the QNF block); paste:
 LaTeX, MathML and AsciiMath that xclip puts on the clipboard become equations."""
+import re
 import xml.etree.ElementTree as ET
 
 from qnharness import (CLIPBOARD_PDF, CLIPBOARD_PNG, CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_shape, scenario,
@@ -48,6 +49,16 @@ def run(ed: Editor):
     copy_as(ed, "LaTeX")
     latex = ed.clipboard(CLIPBOARD_TEXT).decode()
     ed.check("\\documentclass" in latex and "\nx+1\n" in latex, "Copy As LaTeX gives a LaTeX document with x+1")
+    copy_as(ed, "LaTeX without Quillnote Data")
+    bare = ed.clipboard(CLIPBOARD_TEXT).decode()
+    ed.check("x+1" in bare and "Quillnote" not in bare, "Copy As LaTeX without Quillnote Data carries none")
+    copy_as(ed, "LaTeX in [math] Tags")
+    wiki = ed.clipboard(CLIPBOARD_TEXT).decode().strip()
+    ed.check(wiki.startswith("[math]") and wiki.endswith("[/math]") and "x+1" in wiki,
+             "Copy As LaTeX in [math] Tags wraps it in [math] tags")
+    targets = copy_as(ed, "Plain TeX")
+    ed.check("text/x-tex" in targets and "x+1" in ed.clipboard("text/x-tex").decode(),
+             f"Copy As Plain TeX offers TeX text: {targets}")
     copy_as(ed, "AsciiMath")
     ascii_text = ed.clipboard(CLIPBOARD_TEXT).decode()
     ed.check_equal(ascii_text.strip("` ").replace(" ", ""), "x+1", "Copy As AsciiMath")
@@ -63,6 +74,18 @@ def run(ed: Editor):
     ed.offer_clipboard("sqrt(z)", CLIPBOARD_TEXT)
     ed.key("ctrl+v")
     ed.check_equal(ed.equation(), "{x+1T6{{b}{a}}T11{{y}}T11{{z}}}", "pasting AsciiMath sqrt(z)")
+
+    # A Greek letter pasted in a superscript is sized by its place, not an explicit 12 pt.
+    ed.key("ctrl+a", "Delete")
+    ed.offer_clipboard("<math><msup><mi>e</mi><mrow><mi>i</mi><mi>\u03c0</mi></mrow></msup></math>", CLIPBOARD_TEXT)
+    ed.key("ctrl+v")
+    qnf = ed.copy_and_read(CLIPBOARD_QNF)
+    ed.key("End")
+    pi = re.search(r"\\u(\[[^\]]*\])?\(960\)", qnf)
+    ed.check(pi is not None, "pasting MathML e^{i pi} gives a pi")
+    if pi:
+        fields = (pi.group(1) or "[]").strip("[]").split(",")
+        ed.check(len(fields) < 7 or fields[6] == "", f"the pasted pi has no explicit size: {pi.group(0)}")
 
     # Copy As PDF Picture: the PDF joins the clipboard when the editor loses the keyboard.
     copy_as(ed, "PDF Picture")

@@ -61,6 +61,17 @@ def run(ed: Editor):
     dialog(ed, ["ctrl+shift+s"], ["Save"], "Ctrl+Shift+S")
     dialog(ed, ["ctrl+shift+p"], ["Page", "Print"], "Ctrl+Shift+P")
     dialog(ed, ["ctrl+p"], ["Print"], "Ctrl+P")
+    # Format > Keyboard Shortcuts… lists them (the picture shows the list).
+    before = set(ed.windows())
+    ed.menu("Format", "Keyboard Shortcuts…")
+    win = wait_for(lambda: [w for w in ed.windows() if w not in before], "the Keyboard Shortcuts window", 20)[0]
+    ed.check("Keyboard Shortcuts" in ed.window_name(win), "Format > Keyboard Shortcuts… opens the list")
+    ed.screenshot("keyboard-shortcuts.png")
+    ed.focus(win)
+    ed.key("Escape")
+    wait_for(lambda: win not in ed.windows(), "the list to close", 20)
+    ed.refocus()
+
     path = ed.save_as("keys.qnf")
     ed.check_equal(qnf_shape(ed.wait_file(path).decode()), "{cabxy}", "Ctrl+S saves")
 

@@ -362,3 +362,90 @@ TEST_F(FrameworkUI, WindowsKeepFrontOrderAndTheLoopRunsPeriodicals) {
 }
 
 } // namespace
+
+// Shortcut status: before a key press is matched against the shortcuts, the
+// items that use the key ask for their status again (no menu is opened);
+// mnemonic marks are shown by Qt and left out of the item texts.
+TEST_F(FrameworkUI, ShortcutStatusIsAskedBeforeTheKeyAndMnemonicsStayOutOfTexts) {
+    TestApp app;
+    LMenuBar bar(128, R"(menu 129 "&File"
+  item "Fi&ve hundred" 500 Cmd-Shift-5
+  item "&New" 2 Cmd-N
+  item "Salt && Pepper" 0
+)");
+    LMenu* file = bar.FetchMenu(129);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetTitle(), "File");
+    EXPECT_EQ(file->GetItemText(1), "Five hundred");
+    EXPECT_EQ(file->GetItemText(3), "Salt & Pepper");
+    EXPECT_EQ(file->GetQMenu()->title().toStdString(), "&File");
+
+    app.enable500 = false;
+    bar.UpdateMenus();
+    EXPECT_FALSE(file->IsItemEnabled(1));
+    app.enable500 = true; // the state changed, no menu was shown since
+    EXPECT_EQ(bar.UpdateItemsForKey(Qt::Key_5), 1);
+    EXPECT_TRUE(file->IsItemEnabled(1));
+    EXPECT_EQ(bar.UpdateItemsForKey(Qt::Key_Z), 0);
+}
+
+// The tab bar that switches a multi-panel view names the panel shown, also
+// when code chooses the panel (a dialog opened on its third panel).
+TEST_F(FrameworkUI, TheSwitchFollowsThePanelChosenByCode) {
+    URegistrar::RegisterClass(qn_fourcc("mpvw"), MakeMultiPanelView);
+    TestApp app;
+    auto spec = UReanimator::ParseLayout(kDialog, nullptr);
+    ASSERT_TRUE(spec);
+    LWindow* dialog = UReanimator::BuildWindow(*spec, &app);
+    ASSERT_NE(dialog, nullptr);
+    auto* panels = dialog->FindPaneByIDT<LMultiPanelView>(41);
+    auto* tabs = dialog->FindPaneByIDT<LTabsControl>(40);
+    panels->SetValue(2);
+    EXPECT_EQ(tabs->GetValue(), 2);
+    panels->SetValue(1);
+    EXPECT_EQ(tabs->GetValue(), 1);
+    dialog->DoClose();
+    qntest::ProcessEvents();
+    URegistrar::UnregisterClass(qn_fourcc("mpvw"));
+}
+
+// A window's descriptor leaves out Qt's modified-mark placeholder, and a new
+// title keeps the placeholder's place.
+TEST_F(FrameworkUI, DescriptorsLeaveOutTheModifiedMark) {
+    TestApp app;
+    SWindowInfo info;
+    info.title = "Untitled 1[*]";
+    auto* w = new LWindow(info, &app);
+    EXPECT_EQ(w->GetDescriptor(), "Untitled 1");
+    w->SetDescriptor("circle.qnf");
+    EXPECT_EQ(w->GetDescriptor(), "circle.qnf");
+    EXPECT_EQ(w->GetWidget()->windowTitle().toStdString(), "circle.qnf[*]");
+    w->SetDescriptor("brackets [*][*]");
+    EXPECT_EQ(w->GetDescriptor(), "brackets [*]");
+    w->DoClose();
+    qntest::ProcessEvents();
+}
+
+// Alert buttons: each gets its own underlined letter; Escape answers Cancel
+// where there is one (never "Don't Save"), else the last button.
+TEST_F(FrameworkUI, AlertButtonsHaveMnemonicsAndEscapeCancels) {
+    struct Case {
+        std::vector<std::string> buttons;
+        std::vector<std::string> labels;
+        int escape;
+    };
+    const Case cases[] = {
+        {{"Save", "Cancel", "Don't Save"}, {"&Save", "&Cancel", "&Don't Save"}, 2},
+        {{"Revert", "Cancel"}, {"&Revert", "&Cancel"}, 2},
+        {{"OK"}, {"&OK"}, 1},
+        {{"Stop", "Start"}, {"&Stop", "S&tart"}, 2},
+        {{"R&D", "Cancel"}, {"&R&&D", "&Cancel"}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AlertButtonLabels(c.buttons), c.labels) << c.buttons[0];
+        AlertButtons b;
+        b.buttons = c.buttons;
+        EXPECT_EQ(AlertEscapeItem(b), c.escape) << c.buttons[0];
+    }
+    EXPECT_EQ(AlertButtonsFor(134).buttons, (std::vector<std::string>{"Save", "Cancel", "Don't Save"}));
+}

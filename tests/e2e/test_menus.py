@@ -1,0 +1,43 @@
+"""The Size, Style and View menus act on the equation through the keyboard's way into the menu
+bar (Alt and the underlined letters)."""
+import re
+
+from qnharness import Editor, scenario, wait_for
+
+VIEW = (2, 50, 700, 375)
+
+
+def run_fields(qnf):
+    """The attribute fields of the character run "ab" in copied QNF."""
+    m = re.search(r"\\C\[([^\]]*)\]\(ab\)", qnf)
+    return m.group(1).split(",") if m else []
+
+
+def ink_width(ed, win):
+    box = ed.ink_box(win, *VIEW)
+    return box[2] - box[0] if box else 0
+
+
+@scenario
+def run(ed: Editor):
+    win = ed.start()
+    ed.type_text("ab")
+    ed.key("Home")
+    at300 = wait_for(lambda: ink_width(ed, win), "ab drawn")
+
+    ed.key("ctrl+a")
+    ed.menu("Size", "Larger by 1 pt")
+    fields = run_fields(ed.copy_and_read())
+    ed.check(len(fields) > 6 and fields[6] == "13", f"Size > Larger by 1 pt makes ab 13 pt: {fields}")
+    ed.key("ctrl+a")
+    ed.menu("Style", "Text")
+    fields = run_fields(ed.copy_and_read())
+    ed.check(len(fields) > 3 and fields[3] == "7", f"Style > Text gives ab the text style: {fields}")
+    ed.key("End")
+
+    ed.menu("View", "200%")
+    at200 = wait_for(lambda: 0 < ink_width(ed, win) < at300 and ink_width(ed, win), "the equation at 200 %")
+    ed.check(at200 < at300, f"View > 200% draws smaller ({at300} -> {at200} pixels)")
+    ed.menu("View", "Zoom In")
+    wait_for(lambda: ink_width(ed, win) > at200, "View > Zoom In to draw larger")
+    ed.check(True, "View > Zoom In draws larger")

@@ -1,0 +1,84 @@
+"""Preferences: a spacing changed and applied changes the equation at once; the zoom chosen
+for new windows is the zoom they get; a click in the window's zoom box leaves the keyboard
+with the equation."""
+from qnharness import Editor, scenario, wait_for
+
+# Points of the preferences dialog (its layout: tab bar, the Fences spacing group's
+# "Fence gap" field, the Options panel's zoom list, Apply and OK).
+FENCE_GAP_FIELD = (191, 168)
+OPTIONS_TAB = (712, 24)
+NEW_WINDOW_ZOOM = (290, 66)
+APPLY = (625, 444)
+OK = (762, 444)
+# The document window's zoom box, and the equation area.
+ZOOM_BOX = (55, 33)
+VIEW = (2, 50, 700, 375)
+
+
+def ink_width(ed, win):
+    box = ed.ink_box(win, *VIEW)
+    return box[2] - box[0] if box else 0
+
+
+@scenario
+def run(ed: Editor):
+    w1 = ed.start()
+    ed.type_text("xx")
+    ed.key("Home")
+    xx300 = wait_for(lambda: ink_width(ed, w1), "xx drawn")
+
+    # The zoom box: 400 %, then typing goes on in the equation.
+    ed.click(w1, *ZOOM_BOX)
+    wait_for(lambda: ed.popup_count() > 0, "the zoom list to open", 10)
+    ed.key("Down", "Return")
+    wait_for(lambda: ed.popup_count() == 0, "the zoom list to close", 10)
+    ed.key("End")
+    ed.type_text("q")
+    ed.check_equal(ed.equation(), "{xxq}", "after a zoom is chosen, typed keys go to the equation")
+    xx400 = wait_for(lambda: ink_width(ed, w1) > xx300 * 1.3 and ink_width(ed, w1), "the equation at 400 %")
+    ed.check(True, f"the zoom box's 400 % draws larger ({xx300} -> {xx400} pixels)")
+
+    # A fence, then its gap from the Fences spacing group.
+    ed.key("ctrl+a", "Delete", "ctrl+9")
+    ed.type_text("y")
+    ed.key("Home")
+    fenced = wait_for(lambda: ink_width(ed, w1), "the fence drawn")
+    ed.key("ctrl+semicolon")
+    dlg = ed.wait_window("Preferences")
+    ed.focus(dlg)
+    ed.click(dlg, *FENCE_GAP_FIELD, repeat=3)
+    ed.key("ctrl+a")
+    ed.type_text("300")
+    ed.click(dlg, *APPLY)
+    try:
+        wider = wait_for(lambda: ink_width(ed, w1) > fenced + 20 and ink_width(ed, w1), "the wider fence", 20)
+        ed.check(True, f"Apply widens the fence gap at once ({fenced} -> {wider} pixels)")
+    except Exception as e:  # noqa: BLE001 - a failed check; the scenario goes on
+        ed.check(False, f"Apply changes the equation: {e}")
+
+    # New windows at 200 %.
+    ed.click(dlg, *OPTIONS_TAB)
+    ed.click(dlg, *NEW_WINDOW_ZOOM)
+    wait_for(lambda: ed.popup_count() > 0, "the zoom list of new windows to open", 10)
+    ed.key("Up", "Return")
+    wait_for(lambda: ed.popup_count() == 0, "the zoom list to close", 10)
+    ed.click(dlg, *OK)
+    wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
+    ed.refocus()
+    ed.key("ctrl+n")
+    w2 = wait_for(lambda: [w for w in ed.windows("Untitled") if w != w1], "a new window", 30)[0]
+    ed.focus(w2)
+    ed.type_text("xx")
+    ed.key("Home")
+    xx200 = wait_for(lambda: ink_width(ed, w2), "xx drawn in the new window")
+    ratio = xx200 / xx300
+    ed.check(0.55 < ratio < 0.8, f"the new window draws at 200 % ({xx300} pixels at 300 %, {xx200} now)")
+
+    # Quit without saving either window.
+    ed.key("ctrl+q")
+    for _ in range(2):
+        alert = ed.wait_window(r"^Quillnote Deskmate$", timeout=15)
+        ed.focus(alert)
+        ed.key("alt+d")
+        wait_for(lambda: alert not in ed.windows(), "the question to go", 15)
+    ed.check_equal(ed.wait_exit(), 0, "Quit, Don't Save for both windows")
