@@ -4,6 +4,7 @@
 #include "foundation/HUnit.h"
 #include "foundation/ResourceFlippers.h"
 #include "model/CEqn.h"
+#include "model/ModelHooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -316,6 +317,19 @@ CEqPref::~CEqPref() { Write_Preference(); }
 
 void CEqPref::SetFactorySettings() {
     for (const Row& r : rows()) r.read(nullptr);
+    PublishModelPrefs();
+}
+
+void CEqPref::PublishModelPrefs() {
+    qn_model::ModelPrefs& m = qn_model::prefs();
+    m.cursorMove = sCursorMove;
+    m.minBoxHeight = std::int8_t(sMinBoxHeight);
+    m.fenceAlignDefault = sFenceAlignDefault;
+    m.fenceAlignDefaultVLine = sFenceAlignDefaultVLine;
+    m.rootAlignDefault = sRootAlignDefault;
+    m.largeOpAlignDefault = sLargeOpAlignDefault;
+    m.autoApplyStyle = std::uint16_t(sAutoApplyStyle);
+    m.preferredFontSizeUnit = sPreferredFontSizeUnit;
 }
 
 bool CEqPref::Read_Preference() {
@@ -323,6 +337,7 @@ bool CEqPref::Read_Preference() {
         const Resource* res = mOpen ? mFile.find(r.type, r.id) : nullptr;
         r.read(res ? &res->data : nullptr);
     }
+    PublishModelPrefs();
     return mOpen;
 }
 

@@ -79,6 +79,10 @@ public:
     bool SaveIfChanged();
     // Puts every setting back to its factory value (tests, damaged files).
     static void SetFactorySettings();
+    // Hands the settings the engine reads (caret order through templates,
+    // alignment defaults, box heights, style and unit choices) to the
+    // model's preferences; called after every read or change.
+    static void PublishModelPrefs();
     // The bytes the settings would be stored as (what SaveIfChanged compares).
     std::vector<unsigned char> SettingsImage();
 

@@ -653,12 +653,16 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
             if (message == r.pane) *r.setting = std::uint8_t(value);
         if (message == kPaneCursorOrderFirst && value) CEqPref::sCursorMove = kFactoryCursorMove;
         if (message == kPaneCursorOrderSecond && value) CEqPref::sCursorMove = kSecondCursorMove;
+        CEqPref::PublishModelPrefs();
         if (SpacingMessage(message) || GapMessage(message) || StyleMessage(message) || SizeMessage(message) ||
             ArrowMessage(message))
             return;
     }
     switch (message) {
-    case msg_Cancel: Revert(); break;
+    case msg_Cancel:
+        Revert();
+        CEqPref::PublishModelPrefs();
+        break;
     case msg_OK:
         Apply();
         CPref::GetDefault()->SavePref();

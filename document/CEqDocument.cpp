@@ -305,14 +305,13 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
 
 bool CEqDocument::AttemptClose(bool ask) {
     if (ask && IsModified()) {
-        // "Save changes?": 1 Save, 2 Cancel, 3 Don't Save.
         qn::AlertRequest r;
         r.kind = qn::AlertKind::Caution;
-        r.alertID = kCautionAlert;
+        r.alertID = kSaveChangesAlert;
         r.params[0] = "Save changes to \"" + GetDescriptor() + "\" before closing?";
         const short answer = qn::alertService().showAlert(r);
-        if (answer == 2) return false;
-        if (answer == 1 && !DoSave()) return false;
+        if (answer == kSaveChangesCancel) return false;
+        if (answer == kSaveChangesSave && !DoSave()) return false;
     }
     if (mOpenedAsNew && GetWindow()) {
         const QRect g = GetWindow()->GetGlobalBounds();
@@ -326,9 +325,9 @@ bool CEqDocument::DoRevert() {
     if (!mFile || !mSpecified) return false;
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Caution;
-    r.alertID = kCautionAlert;
+    r.alertID = kRevertAlert;
     r.params[0] = "Discard the changes to \"" + GetDescriptor() + "\" and read the file again?";
-    if (qn::alertService().showAlert(r) != 1) return false;
+    if (qn::alertService().showAlert(r) != kRevertConfirm) return false;
     std::string text, error;
     if (!QNFile::ReadWhole(mFile->GetPath(), text, kMaxDocumentFileBytes, &error)) {
         say_alert("%s", error.c_str());

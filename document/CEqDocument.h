@@ -47,6 +47,13 @@ inline constexpr unsigned short kMsgCannotWrite = 66;
 inline constexpr unsigned short kMsgNothingToSave = 67;
 inline constexpr unsigned short kMsgRevertConfirm = 0; // the revert question has its own text
 inline constexpr unsigned short kCautionAlert = 129;
+// Unsaved changes at close or quit: 1 Save, 2 Cancel, 3 Don't Save.
+inline constexpr unsigned short kSaveChangesAlert = 134;
+inline constexpr short kSaveChangesSave = 1;
+inline constexpr short kSaveChangesCancel = 2;
+// Revert: 1 Revert, 2 Cancel.
+inline constexpr unsigned short kRevertAlert = 135;
+inline constexpr short kRevertConfirm = 1;
 inline constexpr unsigned short kImportMessagesList = 203;
 inline constexpr unsigned short kMsgSlowImport = 2;
 

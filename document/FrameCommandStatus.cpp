@@ -2,6 +2,7 @@
 #include "document/CEqFrameWnd.h"
 
 #include "actions/CActionMgr.h"
+#include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
@@ -127,7 +128,9 @@ void CEqFrameWnd::FindCommandStatus(CommandT command, bool& enabled, bool& usesM
     case cmd_Speak:
     case cmd_WolframAlphaQuery: enabled = !emptyEquation; return;
     case cmd_ConvertTeX: enabled = HasTypedTeX(*e); return;
+    case cmd_Undo:
     case cmd_UndoStep: enabled = e->m_ActionMgr && e->m_ActionMgr->GetUndoCount() > 0; return;
+    case cmd_Redo:
     case cmd_RedoStep: enabled = e->m_ActionMgr && e->m_ActionMgr->GetRedoCount() > 0; return;
     case cmd_ViewRateMinus100: enabled = rate > kMinRateForMinus100; return;
     case cmd_ViewRatePlus100: enabled = rate <= kMaxRateForPlus100; return;

@@ -4,6 +4,7 @@
 
 #include "actions/CActionMgr.h"
 #include "actions/PasteAction.h"
+#include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "document/CEqDocument.h"
 #include "document/CEqScroller.h"
@@ -187,10 +188,12 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         g_convert_TeX = false;
         return refresh();
     case cmd_AddMacro: return finish(e->do_add_macro(400));
+    case cmd_Undo: // the Edit menu's Undo and Redo are the same steps
     case cmd_UndoStep:
         if (e->m_ActionMgr) e->m_ActionMgr->Undo();
         mView->Drawing().setDirectDrawing(true);
         return refresh();
+    case cmd_Redo:
     case cmd_RedoStep:
         if (e->m_ActionMgr) e->m_ActionMgr->Redo();
         mView->Drawing().setDirectDrawing(true);

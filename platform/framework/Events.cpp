@@ -84,6 +84,17 @@ KeyEvent TranslateKeyEvent(const QKeyEvent& event, bool pressed) {
     k.modifiers = ModifiersFromQt(unsigned(event.modifiers()));
     k.autoRepeat = event.isAutoRepeat();
     QString text = event.text();
+    // With Ctrl held, X gives the ASCII control code as the text of keys such
+    // as H, I, [, \, ] and / (Ctrl+H is Backspace, Ctrl+I Tab, Ctrl+[ Escape);
+    // the shortcuts read the key itself, so its printable character is taken
+    // from the key (shifted keys already come as their shifted symbol).
+    const bool control = text.size() == 1 && (text[0].unicode() < 0x20 || text[0].unicode() == 0x7F);
+    if ((control || text.isEmpty()) && (event.modifiers() & Qt::ControlModifier) && event.key() >= 0x20 &&
+        event.key() <= 0x7E) {
+        QChar c(event.key());
+        if (c.isLetter()) c = (event.modifiers() & Qt::ShiftModifier) ? c.toUpper() : c.toLower();
+        text = QString(c);
+    }
     k.text = text.toStdString();
     if (!text.isEmpty()) {
         char32_t c = text.toUcs4().value(0);

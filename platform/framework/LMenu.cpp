@@ -15,9 +15,15 @@ QString menuText(const std::string& utf8) {
     return t;
 }
 
+// The text without its mnemonic mark: "&&" is a '&', a single '&' marks the
+// underlined letter and is dropped.
 std::string plainText(const QString& t) {
-    QString s = t;
-    s.replace("&&", "&");
+    QString s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == '&' && i + 1 < t.size()) ++i;
+        else if (t[i] == '&') continue;
+        s += t[i];
+    }
     return s.toStdString();
 }
 
@@ -39,6 +45,13 @@ LMenu::LMenu(ResIDT menuID, const std::string& title)
 LMenu::~LMenu() = default;
 
 std::string LMenu::GetTitle() const { return plainText(mMenu->title()); }
+
+void LMenu::SetTitleWithMnemonic(const std::string& title) { mMenu->setTitle(QString::fromStdString(title)); }
+
+void LMenu::SetItemTextWithMnemonic(int item, const std::string& text) {
+    if (valid(item) && !mItems[std::size_t(item - 1)].separator)
+        mItems[std::size_t(item - 1)].action->setText(QString::fromStdString(text));
+}
 
 QKeySequence LMenu::KeyFromText(const std::string& key) {
     if (key.empty()) return {};

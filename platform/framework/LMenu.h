@@ -25,6 +25,11 @@ public:
     // address or with the same ID differs in it).
     std::uint64_t GetSerial() const { return mSerial; }
     std::string GetTitle() const;
+    // Texts with a mnemonic: '&' before the letter Alt chooses it with (shown
+    // underlined), "&&" for a '&' itself.  The other text calls take plain
+    // text, and GetTitle/GetItemText answer the text without the mark.
+    void SetTitleWithMnemonic(const std::string& title);
+    void SetItemTextWithMnemonic(int item, const std::string& text);
     QMenu* GetQMenu() const { return mMenu.get(); }
 
     int CountItems() const { return int(mItems.size()); }

@@ -8,6 +8,8 @@
 #include "platform/framework/LCommander.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +24,47 @@ using qn::framework::ParseInt;
 LMenuBar* LMenuBar::sCurrent = nullptr;
 bool LMenuBar::sUpdateNeeded = true;
 
+namespace {
+
+// Qt fires a menu item's shortcut only while its action is enabled, and the
+// enabled state is otherwise computed when a menu is about to show.  Before
+// Qt matches a key press against the shortcuts it sends the focus widget a
+// ShortcutOverride event; this filter sees that event first and asks the
+// commander chain for the status of the items whose key equivalent uses the
+// pressed key, so that a shortcut always acts on the current status.
+class ShortcutStatusFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && !sBusy) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (mods && !key->isAutoRepeat()) {
+                if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) {
+                    sBusy = true;
+                    bar->UpdateItemsForKey(key->key());
+                    sBusy = false;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static inline bool sBusy = false;
+};
+
+void InstallShortcutStatusFilter() {
+    static ShortcutStatusFilter* filter = nullptr;
+    if (filter || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    filter = new ShortcutStatusFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+} // namespace
+
 LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID) {
     std::string name = "menus/" + std::to_string(barID) + ".menu";
     auto path = qn::findDataFile(name);
@@ -30,11 +73,13 @@ LMenuBar::LMenuBar(ResIDT barID) : mBarID(barID) {
     if (!qn::framework::ReadBoundedFile(*path, text, &error)) throw FrameworkError(err_BadMenu, error);
     build(text, path->string());
     sCurrent = this;
+    InstallShortcutStatusFilter();
 }
 
 LMenuBar::LMenuBar(ResIDT barID, const std::string& text) : mBarID(barID) {
     build(text, "menu bar " + std::to_string(barID));
     sCurrent = this;
+    InstallShortcutStatusFilter();
 }
 
 LMenuBar::~LMenuBar() {
@@ -57,6 +102,7 @@ void LMenuBar::build(const std::string& text, const std::string& origin) {
             fail(l, "expected: menu <id> \"title\" [hidden]");
         if (mMenus.count(ResIDT(n))) fail(l, "menu " + w[1] + " defined twice");
         mMenus[ResIDT(n)] = std::make_unique<LMenu>(ResIDT(n), w[2]);
+        mMenus[ResIDT(n)]->SetTitleWithMnemonic(w[2]);
         if (!(w.size() > 3 && w[3] == "hidden")) mBarMenus.push_back(mMenus[ResIDT(n)].get());
     }
     std::map<LMenu*, LMenu*> parentOf;
@@ -77,6 +123,7 @@ void LMenuBar::build(const std::string& text, const std::string& origin) {
             std::string key = w.size() > 3 ? w[3] : std::string();
             if (!key.empty() && LMenu::KeyFromText(key).isEmpty()) fail(l, "bad key equivalent " + key);
             current->AppendCommand(w[1], CommandT(n), key);
+            current->SetItemTextWithMnemonic(current->CountItems(), w[1]);
         } else if (w[0] == "submenu") {
             LMenu* sub = nullptr;
             if (w.size() < 2 || !ParseInt(w[1], 1, 32767, n) || !(sub = FetchMenu(ResIDT(n))))
@@ -152,23 +199,38 @@ void LMenuBar::InstallInto(QMainWindow* window) {
     window->setMenuBar(bar);
 }
 
-void LMenuBar::UpdateMenu(LMenu& menu) {
+void LMenuBar::UpdateItem(LMenu& menu, int item) {
+    if (menu.IsSeparator(item) || menu.GetSubMenu(item)) return;
     LCommander* target = LCommander::GetTarget();
     if (!target) target = LCommander::GetTopCommander();
-    for (int i = 1; i <= menu.CountItems(); ++i) {
-        if (menu.IsSeparator(i) || menu.GetSubMenu(i)) continue;
-        CommandT cmd = menu.CommandFromIndex(i);
-        bool enabled = false, usesMark = false;
-        std::uint16_t mark = kNoMark;
-        Str255 name;
-        name[0] = 0;
-        if (target)
-            RunGuarded("menu status", [&] { target->ProcessCommandStatus(cmd, enabled, usesMark, mark, name); });
-        menu.SetItemEnabled(i, enabled);
-        if (usesMark) menu.SetItemMark(i, mark);
-        if (name[0])
-            menu.SetItemText(i, qn::macRomanToUtf8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
-    }
+    CommandT cmd = menu.CommandFromIndex(item);
+    bool enabled = false, usesMark = false;
+    std::uint16_t mark = kNoMark;
+    Str255 name;
+    name[0] = 0;
+    if (target) RunGuarded("menu status", [&] { target->ProcessCommandStatus(cmd, enabled, usesMark, mark, name); });
+    menu.SetItemEnabled(item, enabled);
+    if (usesMark) menu.SetItemMark(item, mark);
+    if (name[0])
+        menu.SetItemText(item, qn::macRomanToUtf8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
+}
+
+void LMenuBar::UpdateMenu(LMenu& menu) {
+    for (int i = 1; i <= menu.CountItems(); ++i) UpdateItem(menu, i);
+}
+
+int LMenuBar::UpdateItemsForKey(int qtKey) {
+    int count = 0;
+    for (auto& [id, menu] : mMenus)
+        for (int i = 1; i <= menu->CountItems(); ++i) {
+            const std::string& k = menu->GetKeyEquivalent(i);
+            if (k.empty()) continue;
+            QKeySequence seq = LMenu::KeyFromText(k);
+            if (seq.isEmpty() || int(seq[0].key()) != qtKey) continue;
+            UpdateItem(*menu, i);
+            ++count;
+        }
+    return count;
 }
 
 void LMenuBar::UpdateMenus() {

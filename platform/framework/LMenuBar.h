@@ -1,5 +1,6 @@
 #pragma once
-// The menu bar, built from a menu data file "menus/<id>.menu":
+// The menu bar, built from a menu data file "menus/<id>.menu" (in titles
+// and item texts '&' marks the letter Alt chooses it with, "&&" is a '&'):
 //
 //   menu 129 "File"            a menu of the bar (ID, title)
 //     item "New" 2 Cmd-N       text, command number (0: none), key equivalent
@@ -8,8 +9,9 @@
 //   menu 25001 "Recent" hidden a menu not shown in the bar itself
 //
 // Every document window gets a Qt menu bar holding the same menus.  Before a
-// menu opens, and on idle when something asked for it, the status of each
-// item's command is asked of the target commander's chain.
+// menu opens, before a key press is matched against the items' shortcuts,
+// and on idle when something asked for it, the status of each item's command
+// is asked of the target commander's chain.
 #include "platform/framework/LMenu.h"
 
 #include <map>
@@ -46,6 +48,12 @@ public:
 
     // Asks the commander chain for the status of each item of the menu.
     void UpdateMenu(LMenu& menu);
+    // Asks for the status of one item.
+    void UpdateItem(LMenu& menu, int item);
+    // Asks for the status of every item whose key equivalent uses this Qt
+    // key (any modifiers): run before a key press is matched against the
+    // shortcuts.  Answers how many items were refreshed.
+    int UpdateItemsForKey(int qtKey);
     void UpdateMenus();
     // Marks the status as stale; UpdateIfNeeded refreshes it (the loop calls it on idle).
     static void SetUpdateCommandStatus() { sUpdateNeeded = true; }

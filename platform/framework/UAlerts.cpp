@@ -6,8 +6,14 @@
 #include "platform/framework/UAnswerService.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+
+#include <cctype>
 
 #include <map>
 
@@ -44,25 +50,75 @@ AlertButtons AlertButtonsFor(unsigned short alertID) {
     return b;
 }
 
+int AlertEscapeItem(const AlertButtons& b) {
+    for (std::size_t i = 0; i < b.buttons.size(); ++i)
+        if (b.buttons[i] == "Cancel") return int(i + 1);
+    return b.buttons.empty() ? 1 : int(b.buttons.size());
+}
+
+std::vector<std::string> AlertButtonLabels(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    std::string used;
+    for (const std::string& t : texts) {
+        std::string label;
+        bool marked = false;
+        for (char c : t) {
+            const char lower = char(std::tolower(static_cast<unsigned char>(c)));
+            if (!marked && std::isalpha(static_cast<unsigned char>(c)) && used.find(lower) == std::string::npos) {
+                label += '&';
+                used += lower;
+                marked = true;
+            }
+            if (c == '&') label += '&';
+            label += c;
+        }
+        out.push_back(label);
+    }
+    return out;
+}
+
 short QtAlertService::showAlert(const qn::AlertRequest& request) {
     if (AnswerService* s = GetAnswerService()) return s->AnswerAlert(request);
     AlertButtons b = AlertButtonsFor(request.alertID);
-    QMessageBox box;
-    box.setIcon(request.kind == qn::AlertKind::Note ? QMessageBox::Information : QMessageBox::Warning);
+    if (b.buttons.empty()) b.buttons = {"OK"};
+    // The desktop's way: the default (item 1) is the rightmost button and has
+    // the keyboard, the others stand to its left in reverse item order (so a
+    // "Save" "Cancel" "Don't Save" alert reads Don't Save, Cancel, Save);
+    // Escape and the window's close answer Cancel where there is one.
+    QDialog box;
     box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(QString::fromStdString(qn::macRomanToUtf8(request.params[0])));
-    std::vector<QPushButton*> buttons;
-    for (std::size_t i = 0; i < b.buttons.size(); ++i)
-        buttons.push_back(
-            box.addButton(QString::fromStdString(b.buttons[i]),
-                          i == 0 ? QMessageBox::AcceptRole
-                                 : (i + 1 == b.buttons.size() ? QMessageBox::RejectRole : QMessageBox::ActionRole)));
-    if (!buttons.empty()) box.setDefaultButton(buttons[0]);
+    box.setModal(true);
+    auto* grid = new QGridLayout(&box);
+    auto* icon = new QLabel(&box);
+    const auto pixmap = request.kind == qn::AlertKind::Note ? QStyle::SP_MessageBoxInformation
+                                                            : QStyle::SP_MessageBoxWarning;
+    icon->setPixmap(box.style()->standardIcon(pixmap).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop);
+    auto* text = new QLabel(QString::fromStdString(qn::macRomanToUtf8(request.params[0])), &box);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setMinimumWidth(320);
+    grid->addWidget(icon, 0, 0);
+    grid->addWidget(text, 0, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const std::vector<std::string> labels = AlertButtonLabels(b.buttons);
+    short answer = short(AlertEscapeItem(b));
+    std::vector<QPushButton*> buttons(b.buttons.size(), nullptr);
+    for (std::size_t k = b.buttons.size(); k-- > 0;) {
+        auto* button = new QPushButton(QString::fromStdString(labels[k]), &box);
+        buttons[k] = button;
+        QObject::connect(button, &QPushButton::clicked, &box, [&box, &answer, k] {
+            answer = short(k + 1);
+            box.accept();
+        });
+        row->addWidget(button);
+    }
+    buttons[0]->setDefault(true);
+    buttons[0]->setFocus();
+    grid->addLayout(row, 1, 0, 1, 2);
     box.exec();
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i]) return short(i + 1);
-    // Closed without a button: the last one (Cancel where there is one).
-    return short(buttons.empty() ? 1 : buttons.size());
+    return answer;
 }
 
 void QtAlertService::beep() { QApplication::beep(); }

@@ -19,6 +19,12 @@ struct AlertButtons {
 
 // The button set of an alert.
 AlertButtons AlertButtonsFor(unsigned short alertID);
+// The item Escape and the window's close answer: the button "Cancel" where
+// there is one, otherwise the last.
+int AlertEscapeItem(const AlertButtons& buttons);
+// The buttons' texts with an underlined letter each ('&' before the first
+// letter no earlier button took), for Alt+letter.
+std::vector<std::string> AlertButtonLabels(const std::vector<std::string>& texts);
 
 class QtAlertService : public qn::AlertService {
 public:

@@ -1,0 +1,529 @@
+"""Real-window scenarios: the quillnote executable under a private Xvfb, driven by X input.
+
+A scenario is a script tests/e2e/test_<name>.py:
+
+    from qnharness import Editor, scenario
+
+    @scenario
+    def run(ed: Editor):
+        win = ed.start()                     # starts Xvfb and the editor, waits for its window
+        ed.type_text("x")
+        ed.key("ctrl+a", "ctrl+c")
+        ed.check("x" in ed.wait_clipboard("text/x-tex"), "the copy holds x")
+
+`scenario` parses the command line CTest gives (--exe, --out, --source), runs the
+function, always takes a screenshot of the end state and always ends every process
+it started.  Only the Python standard library is used; the outside tools are Xvfb,
+xdotool, xclip, xwininfo/xprop (x11-utils) and ImageMagick's import.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+SKIP = 77  # CTest's skip code: a tool the suite needs is missing
+POLL = 0.05  # seconds between looks while waiting for a condition
+DEFAULT_TIMEOUT = 30.0  # seconds; sanitizer builds on a busy machine start slowly
+
+CLIPBOARD_QNF = "application/x-quillnote-qnf"
+CLIPBOARD_TEX = "text/x-tex"
+CLIPBOARD_MATHML = "application/mathml+xml"
+CLIPBOARD_PNG = "image/png"
+CLIPBOARD_PDF = "application/pdf"
+CLIPBOARD_TEXT = "text/plain"
+CLIPBOARD_URIS = "text/uri-list"
+
+REQUIRED_TOOLS = ("Xvfb", "xdotool", "xclip", "xwininfo", "xprop")
+
+
+class ScenarioFailure(Exception):
+    pass
+
+
+def qnf_content(qnf):
+    """The equation of QNF text: what stands between \\CONTENT{ and its last brace, without
+    line ends and without attribute lists ("[...]" after a command)."""
+    at = qnf.find("\\CONTENT")
+    if at < 0:
+        return ""
+    body = re.sub(r"[\r\n]", "", qnf[qnf.find("{", at) + 1:qnf.rfind("}")])
+    return re.sub(r"(\\[A-Za-z]+)\[[^\]]*\]", r"\1", body)
+
+
+# Symbol nodes (\\S(n)) that typed keys make, as qnf_shape spells them; others read "S<n>".
+SYMBOLS = {"378": "+", "187": "="}
+
+
+def qnf_shape(qnf):
+    """A short spelling of a QNF equation for checks: characters as themselves, a box as {...},
+    a template as T<kind>{slots...}, stretchy shapes left out.  x^{2} typed in an empty
+    equation reads "{xT17{{2}}}"; a fraction n/d reads "{T6{{d}{n}}}" (denominator first)."""
+    c = qnf_content(qnf)
+    c = re.sub(r"\\V\(\d+\)", "", c)
+    c = re.sub(r"\\S\((\d+)\)", lambda m: SYMBOLS.get(m.group(1), "S" + m.group(1)), c)
+    c = re.sub(r"\\C\(([^()]*|\(|\))\)", lambda m: m.group(1), c)
+    c = re.sub(r"\\T\((\d+)[^)]*\)", r"T\1", c)
+    c = c.replace("\\B{", "{")
+    return c
+
+
+def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT):
+    """Polls predicate() until it answers something true and returns that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(POLL)
+
+
+class Editor:
+    """One editor run: its X server, its private home and its processes."""
+
+    def __init__(self, exe, out, source):
+        self.exe = os.path.abspath(exe)
+        self.out = os.path.abspath(out)
+        self.source = os.path.abspath(source) if source else None
+        self.home = os.path.join(self.out, "home")
+        self.documents = os.path.join(self.home, "Documents")
+        self.config = os.path.join(self.home, ".config")
+        self.data = os.path.join(self.home, ".local", "share")
+        self.runtime = os.path.join(self.out, "runtime")
+        self.display = None
+        self.xvfb = None
+        self.proc = None
+        self.main_window = None
+        self.log = None
+        self.runs = 0
+        self.helpers = []  # clipboard owners and other helper processes
+        self.failures = []
+
+    # ----- environment ------------------------------------------------------------
+
+    def prepare(self):
+        if os.path.isdir(self.out):
+            shutil.rmtree(self.out)
+        for d in (self.documents, self.config, self.data, self.runtime, os.path.join(self.home, ".cache")):
+            os.makedirs(d, exist_ok=True)
+        os.chmod(self.runtime, 0o700)
+
+    def start_x(self):
+        """Starts a private Xvfb on a free display (the server picks it and tells through a pipe)."""
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.out, "xvfb.log"), "w"))
+        os.close(w)
+        buf = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not buf.endswith(b"\n"):
+            if time.monotonic() > deadline or self.xvfb.poll() is not None:
+                os.close(r)
+                raise ScenarioFailure("Xvfb did not start")
+            chunk = os.read(r, 32)
+            if not chunk:
+                break
+            buf += chunk
+        os.close(r)
+        self.display = ":" + buf.decode().strip()
+
+    def env(self):
+        """The environment of a user session: a private home, no variables a user would not have."""
+        e = {k: v for k, v in os.environ.items()
+             if not k.startswith(("QN_", "QT_", "XDG_", "DBUS_", "SESSION_MANAGER", "WAYLAND_", "XAUTHORITY"))}
+        e.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_DATA_HOME=self.data,
+                 XDG_CACHE_HOME=os.path.join(self.home, ".cache"), XDG_RUNTIME_DIR=self.runtime,
+                 DISPLAY=self.display, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # A sanitizer build's leak checker is told about the libraries' lifelong allocations.
+        supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-suppressions.txt")
+        e["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + supp]))
+        return e
+
+    def tool(self, *args, input=None, check=True, timeout=DEFAULT_TIMEOUT):
+        """Runs an X tool against the private display; answers its standard output (bytes)."""
+        p = subprocess.run(list(args), env=self.env(), input=input, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=timeout)
+        if check and p.returncode != 0:
+            raise ScenarioFailure(f"{' '.join(args)} failed: {p.stderr.decode(errors='replace').strip()}")
+        return p.stdout
+
+    # ----- the editor ---------------------------------------------------------------
+
+    def start(self, *files, title=r"Untitled", timeout=60.0):
+        """Starts the editor (with files to open) and waits for a visible window whose
+        title matches `title`; answers its X window id."""
+        if self.display is None:
+            self.start_x()
+        self.runs += 1
+        self.log = os.path.join(self.out, f"editor-{self.runs}.log")
+        self.proc = subprocess.Popen([self.exe, *files], env=self.env(), cwd=self.home,
+                                     stdout=open(self.log, "w"), stderr=subprocess.STDOUT)
+        win = self.wait_window(title, timeout=timeout)
+        self.focus(win)
+        self.main_window = win
+        return win
+
+    def refocus(self):
+        """Gives the keyboard back to the window start() found (there is no window manager to
+        do it when a dialog closes)."""
+        self.focus(self.main_window)
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the editor to end; answers its exit status."""
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailure("the editor did not end")
+
+    def crash(self):
+        """Ends the editor at once, as a crash would (SIGKILL)."""
+        if self.running():
+            self.proc.kill()
+            self.proc.wait()
+
+    def stop(self):
+        if self.running():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def editor_log(self):
+        try:
+            with open(self.log, errors="replace") as f:
+                return f.read()
+        except (OSError, TypeError):
+            return ""
+
+    # ----- windows ------------------------------------------------------------------
+
+    def windows(self, title=None):
+        """Visible top-level windows of the display (ids), optionally those whose title matches."""
+        args = ["xdotool", "search", "--onlyvisible", "--name", title or "."]
+        out = self.tool(*args, check=False)
+        return [int(x) for x in out.split()]
+
+    def window_name(self, win):
+        return self.tool("xdotool", "getwindowname", str(win), check=False).decode(errors="replace").strip()
+
+    def wait_window(self, title, timeout=DEFAULT_TIMEOUT):
+        def look():
+            if self.proc is not None and self.proc.poll() is not None:
+                raise ScenarioFailure(f"the editor ended (status {self.proc.returncode}) before a window "
+                                      f"'{title}' showed; log:\n{self.editor_log()[-3000:]}")
+            found = self.windows(title)
+            return found[-1] if found else None
+        return wait_for(look, f"a window titled '{title}'", timeout)
+
+    def wait_no_window(self, title, timeout=DEFAULT_TIMEOUT):
+        wait_for(lambda: not self.windows(title), f"the window '{title}' to go", timeout)
+
+    def wait_no_window_id(self, win, timeout=DEFAULT_TIMEOUT):
+        wait_for(lambda: win not in self.windows(), f"the window {win} to go", timeout)
+
+    def focus(self, win):
+        """Gives the window the keyboard focus (there is no window manager) and waits until it has it."""
+        self.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
+
+    def geometry(self, win):
+        """(x, y, width, height) of a window on the screen."""
+        out = self.tool("xdotool", "getwindowgeometry", "--shell", str(win)).decode()
+        v = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+
+    # ----- input ----------------------------------------------------------------------
+
+    def key(self, *keys):
+        """Presses keys through XTest, in order: names as xdotool knows them ("ctrl+z", "Return")."""
+        for k in keys:
+            self.tool("xdotool", "key", "--clearmodifiers", "--delay", "20", k)
+
+    def type_text(self, text):
+        """Types text as key presses (ASCII; xdotool maps each character to its keys)."""
+        self.tool("xdotool", "type", "--delay", "20", "--", text)
+
+    def click(self, win, x, y, button=1, repeat=1):
+        """Moves the pointer to (x, y) inside the window and clicks."""
+        self.tool("xdotool", "mousemove", "--window", str(win), str(x), str(y))
+        self.tool("xdotool", "click", "--repeat", str(repeat), str(button))
+
+    def popup_count(self):
+        """How many override-redirect windows (menus, tool tips) are mapped."""
+        out = self.tool("xwininfo", "-root", "-children", check=False).decode(errors="replace")
+        count = 0
+        for line in out.splitlines():
+            m = re.match(r"\s+(0x[0-9a-f]+)", line)
+            if not m:
+                continue
+            attrs = self.tool("xwininfo", "-id", m.group(1), check=False).decode(errors="replace")
+            if "Map State: IsViewable" in attrs and "Override Redirect State: yes" in attrs:
+                count += 1
+        return count
+
+    def menu(self, *path):
+        """Chooses a menu item through the keyboard: Alt plus the underlined letter of the menu
+        title, then the underlined letters of the items ('&' marks them in resources/menus),
+        waiting for each menu to open.  menu("Edit", "Undo")."""
+        letters = self.menu_mnemonics(path)
+        before = self.popup_count()
+        self.key("alt+" + letters[0])
+        for depth, letter in enumerate(letters[1:], start=1):
+            wait_for(lambda: self.popup_count() >= before + depth, f"the menu {path[:depth]} to open", 10)
+            self.key(letter)
+
+    def menu_mnemonics(self, path):
+        """The mnemonic letters of a menu path, read from the editor's menu bar file."""
+        if not self.source:
+            raise ScenarioFailure("menu() needs --source")
+        with open(os.path.join(self.source, "resources", "menus", "128.menu"), encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        letters = []
+        menus = {}  # id -> (title, [(text, submenu id or None)])
+        order = []
+        current = None
+        for line in lines:
+            m = re.match(r'menu (\d+) "([^"]*)"( hidden)?', line)
+            if m:
+                current = int(m.group(1))
+                menus[current] = (m.group(2), [])
+                if not m.group(3):
+                    order.append(current)
+                continue
+            m = re.match(r'\s+item "([^"]*)"', line)
+            if m and current is not None:
+                menus[current][1].append((m.group(1), None))
+            m = re.match(r'\s+submenu (\d+)', line)
+            if m and current is not None:
+                menus[current][1].append((None, int(m.group(1))))
+
+        def plain(t):
+            return t.replace("&&", "\0").replace("&", "").replace("\0", "&")
+
+        def mnemonic(t):
+            m = re.search(r"&([^&])", t.replace("&&", ""))
+            if not m:
+                raise ScenarioFailure(f"the menu text '{t}' has no underlined letter")
+            return m.group(1).lower()
+
+        level = [(menus[i][0], i) for i in order]
+        for name in path:
+            hit = [(t, i) for t, i in level if plain(t) == name]
+            if not hit:
+                raise ScenarioFailure(f"no menu item '{name}' in {[plain(t) for t, _ in level]}")
+            text, ident = hit[0]
+            letters.append(mnemonic(text))
+            if ident is not None:
+                items = []
+                for t, sub in menus[ident][1]:
+                    items.append((menus[sub][0], sub) if sub else (t, None))
+                level = items
+        return letters
+
+    # ----- clipboard ------------------------------------------------------------------------
+
+    def clipboard_targets(self):
+        out = self.tool("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS", check=False, timeout=10)
+        return out.decode(errors="replace").split()
+
+    def clipboard(self, target):
+        """The clipboard's data in one target (bytes); empty when it is not offered."""
+        return self.tool("xclip", "-selection", "clipboard", "-o", "-t", target, check=False, timeout=20)
+
+    def offer_clipboard(self, data, target=CLIPBOARD_TEXT):
+        """Puts data on the clipboard under a MIME type (an xclip process owns it until someone
+        else takes the clipboard) and waits until the server knows it."""
+        if isinstance(data, str):
+            data = data.encode()
+        p = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", target, "-i", "-quiet"],
+                             env=self.env(), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        self.helpers.append(p)
+        p.stdin.write(data)
+        p.stdin.close()
+        wait_for(lambda: target in self.clipboard_targets(), f"the clipboard to offer {target}", 10)
+
+    def clear_clipboard(self):
+        """Puts a marker on the clipboard, so that a later copy can be told from an old one."""
+        self.offer_clipboard("qn-e2e-marker", "text/x-qn-e2e-marker")
+
+    def copy_and_read(self, target=CLIPBOARD_QNF, keys=("ctrl+a", "ctrl+c"), timeout=15):
+        """Clears the clipboard, presses keys that copy, waits for the copy and answers the
+        data of one target as text (bytes for binary targets)."""
+        self.clear_clipboard()
+        self.key(*keys)
+        wait_for(lambda: target in self.clipboard_targets(), f"a copy offering {target}", timeout)
+        data = self.clipboard(target)
+        if target.startswith(("text/", "application/mathml", "application/x-quillnote-qnf")):
+            return data.decode("utf-8", errors="replace")
+        return data
+
+    # ----- files --------------------------------------------------------------------------------
+
+    def wait_file(self, path, timeout=DEFAULT_TIMEOUT, changed_after=None):
+        """Waits until a file exists, is not empty and keeps its size for a moment; answers its bytes."""
+        state = {"size": -1}
+
+        def ready():
+            try:
+                st = os.stat(path)
+            except OSError:
+                return False
+            if st.st_size == 0 or (changed_after is not None and st.st_mtime < changed_after):
+                return False
+            same = st.st_size == state["size"]
+            state["size"] = st.st_size
+            return same
+        wait_for(ready, f"the file {path}", timeout)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def equation(self):
+        """The whole equation in the short spelling of qnf_shape, through Ctrl+A, Ctrl+C and the
+        QNF the copy offers; End then ends the selection.  "" for an empty equation."""
+        self.clear_clipboard()
+        self.key("ctrl+a", "ctrl+c")
+        try:
+            wait_for(lambda: CLIPBOARD_QNF in self.clipboard_targets(), "a copy offering QNF", 15)
+        except ScenarioFailure:
+            self.key("End")
+            raise
+        shape = qnf_shape(self.clipboard(CLIPBOARD_QNF).decode("utf-8", errors="replace"))
+        self.key("End")
+        return shape
+
+    def save_as(self, name, keys=("ctrl+s",)):
+        """Saves through the Save As dialog: presses keys, then as save_in_dialog."""
+        self.key(*keys)
+        return self.save_in_dialog(name)
+
+    def save_in_dialog(self, name, refocus=True):
+        """Waits for the Save dialog, types the name (a plain name: the file goes to the folder the
+        dialog shows, under the private home) and confirms; answers the saved file's path once it
+        is written, and gives the keyboard back to the main window."""
+        dlg = self.wait_window(r"^Save")
+        self.focus(dlg)
+        self.key("ctrl+a")
+        self.type_text(name)
+        self.key("Return")
+        path = wait_for(lambda: self.find_file(name), f"the saved file {name}")
+        self.wait_no_window(r"^Save")
+        if refocus and self.running():
+            self.refocus()
+        return path
+
+    def files(self):
+        """Every file under the private home, but the editor's own settings and data."""
+        out = []
+        for root, dirs, files in os.walk(self.home):
+            dirs[:] = [d for d in dirs if not d.startswith(".") and "User Data" not in d]
+            out += [os.path.join(root, f) for f in files]
+        return out
+
+    def find_file(self, name):
+        for root, _dirs, files in os.walk(self.home):
+            if name in files:
+                return os.path.join(root, name)
+        return None
+
+    # ----- results --------------------------------------------------------------------------------
+
+    def check(self, condition, message):
+        """Records a failed check (the scenario goes on, so that one run shows every fault)."""
+        if not condition:
+            self.failures.append(message)
+            print("FAILED:", message, flush=True)
+        else:
+            print("ok:", message, flush=True)
+        return condition
+
+    def check_equal(self, got, expected, message):
+        ok = got == expected
+        if not ok:
+            message = f"{message}: expected {expected!r}, got {got!r}"
+        return self.check(ok, message)
+
+    def screenshot(self, name="end.png"):
+        if self.display is None:
+            return
+        path = os.path.join(self.out, name)
+        if shutil.which("import"):
+            self.tool("import", "-window", "root", path, check=False)
+        else:
+            xwd = self.tool("xwd", "-root", "-silent", check=False)
+            self.tool("convert", "xwd:-", path, input=xwd, check=False)
+
+    def cleanup(self):
+        self.stop()
+        for p in self.helpers:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+
+
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer")
+
+
+def scenario(fn):
+    """Runs a scenario function from the command line CTest gives; exits with its result."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--exe", required=True, help="the quillnote executable")
+    ap.add_argument("--out", required=True, help="the scenario's output folder")
+    ap.add_argument("--source", help="the source tree (for the menu file)")
+    args = ap.parse_args()
+    missing = [t for t in REQUIRED_TOOLS if not shutil.which(t)]
+    if missing:
+        print("skipped: missing", ", ".join(missing))
+        sys.exit(SKIP)
+    ed = Editor(args.exe, args.out, args.source)
+    ed.prepare()
+    status = 0
+    try:
+        fn(ed)
+    except ScenarioFailure as e:
+        ed.failures.append(str(e))
+        print("FAILED:", e, flush=True)
+    except Exception:  # noqa: BLE001 - report any fault of the scenario itself
+        ed.failures.append(traceback.format_exc())
+        traceback.print_exc()
+    finally:
+        try:
+            ed.screenshot()
+        finally:
+            ed.cleanup()
+    log = ed.editor_log()
+    for n in range(1, ed.runs + 1):
+        try:
+            with open(os.path.join(ed.out, f"editor-{n}.log"), errors="replace") as f:
+                text = f.read()
+        except OSError:
+            continue
+        for mark in SANITIZER_MARKS:
+            if mark in text:
+                ed.failures.append(f"editor-{n}.log reports: {mark}")
+                log = text
+    if ed.failures:
+        print(f"\n{len(ed.failures)} check(s) failed; screenshot and logs in {ed.out}")
+        if log:
+            print("editor log (end):\n" + log[-4000:])
+        status = 1
+    sys.exit(status)
