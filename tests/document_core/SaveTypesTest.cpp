@@ -25,6 +25,8 @@ TEST_F(SaveTypesTest, TypeTable) {
     const Row rows[] = {
         {kQNFF, ".qnf", kQNFF, kNVQN, "\\INFORMATION"},
         {kEPSF, ".eps", kEPSF, kNVQN, "%!PS-Adobe"},
+        {kPDF, ".pdf", kPDF, kNVQN, "%PDF-"},
+        {kSVG, ".svg", kSVG, kNVQN, "<?xml"},
         {kPNGf, ".png", kPNGf, kNVQN, "\x89PNG"},
         {kJPEG, ".jpg", kJPEG, kNVQN, "\xFF\xD8"},
         {kGIFf, ".gif", kGIFf, kNVQN, "GIF8"},
