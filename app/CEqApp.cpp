@@ -186,7 +186,7 @@ void CEqApp::MakeNewDocument() {
 void CEqApp::ChooseDocument() {
     FileChooserRequest r;
     r.title = listText(200, 3);
-    r.filters = {"Equations (*.qnf *.eps *.pdf *.png *.gif *.jpg *.tif *.svg *.mml *.tex *.txt)", "All files (*)"};
+    r.filters = {"Equations (*.qnf *.eps *.pdf *.png *.gif *.jpg *.jpeg *.svg *.mml *.tex *.txt)", "All files (*)"};
     auto answer = UFileChooser::AskOpen(r);
     if (answer) OpenDocument(answer->path);
 }

@@ -111,7 +111,7 @@ bool CFileInspector::isQNClip(const fs::path& file) {
 }
 
 bool CFileInspector::isQNPict(const fs::path& file) {
-    return own_picture(finder(file)) || name_ends(file, {".PICT", ".GIF", ".JPG", ".BMP", ".PNG"});
+    return own_picture(finder(file)) || name_ends(file, {".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"});
 }
 
 bool CFileInspector::isWMF(const fs::path& file) { return name_ends(file, {".WMF"}); }

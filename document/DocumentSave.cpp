@@ -22,6 +22,7 @@
 #include "svg/SvgExport.h"
 #include "tex/TexWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -111,7 +112,12 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     }
     case kSVG: {
         // The same writer as the batch converter's, with the QNF comment.
-        if (auto svg = epsf_save_svg(&e)) data = std::move(*svg);
+        SvgExportOptions so;
+        so.indent = o.mathMLFormatIndent != 0;
+        so.embedFonts = o.svgEmbedUsedFonts != 0;
+        so.xmlHeader = o.svgAddXmlHeader != 0;
+        so.exportRate = uint16_t(std::clamp<int>(CEqPref::sCopyRateStatus, 1, 10000));
+        if (auto svg = epsf_save_svg(&e, so)) data = std::move(*svg);
         break;
     }
     case kGIFf: data = picture(qn::exporter::ExportGif(e, raster_options())); break;

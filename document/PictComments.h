@@ -48,6 +48,7 @@ struct EquationPictureOptions {
     int resolution = 72;     // "Image resolution info", dots per inch
     bool bitmapPict = false; // "Use Bitmap PICT"
     int baselineShift = 0;   // "Shift default baseline in PICT", tenths of a point
+    bool minimumBoundingBox = false; // "Use Minimum Bounding Box": the frame starts from the ink box
     static EquationPictureOptions FromPreferences();
 };
 

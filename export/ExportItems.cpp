@@ -135,7 +135,7 @@ void ExportItems::add(CEq* node, const HRect& rect) {
 bool ExportItems::gather(CEq* n, HRect origin, int depth) {
     if (!n) return false;
     if (depth > kMaxDepth) return true;
-    const int rate = m_Eqn ? m_Eqn->m_ViewRate : 100;
+    const int rate = m_Eqn ? get_cur_view_rate_plug_in(m_Eqn) : 100;
     // The node's box made absolute as the screen's drawing pass places it.
     const HRect abs =
         moved(n->m_Rect, origin.left + eq_nudge_px(n->m_NudgeX, rate), origin.top + eq_nudge_px(n->m_NudgeY, rate));

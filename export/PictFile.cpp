@@ -7,6 +7,7 @@
 #include "platform/fonts/FontCatalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -349,8 +350,10 @@ void one(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
 
 } // namespace
 
-ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_view webData) {
+ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_view webData, double dpi) {
     ExportResult r;
+    // The resolution as 16.16 fixed point (within what the header holds).
+    const uint32_t fixedDpi = uint32_t(std::lround(std::clamp(dpi, 1.0, 32767.0) * 65536.0));
     Writer w;
     w.out.assign(kFileHeader, '\0');
     w.word(0); // picture size, filled in below
@@ -360,10 +363,10 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
     w.word(kHeaderOp);
     w.word(0xFFFE); // extended version 2 header
     w.word(0);
-    w.word(0x0048); // 72 dpi, fixed point
-    w.word(0);
-    w.word(0x0048);
-    w.word(0);
+    w.word(uint16_t(fixedDpi >> 16)); // horizontal resolution
+    w.word(uint16_t(fixedDpi & 0xFFFF));
+    w.word(uint16_t(fixedDpi >> 16)); // vertical resolution
+    w.word(uint16_t(fixedDpi & 0xFFFF));
     w.rect(pic.frame);
     w.word(0);
     w.word(0);

@@ -16,8 +16,9 @@ namespace qn::exporter {
 // The comment kind that carries the QNF web data ("Quillnote" + data + 0).
 inline constexpr int16_t kQnfPictComment = 20500;
 
-// The file (with its 512-byte header) of a recorded picture.
-ExportResult pict_from_picture(const qn::graphics::Picture& picture, std::string_view webData);
+// The file (with its 512-byte header) of a recorded picture, stating `dpi`
+// dots per inch as its resolution (the picture drawn at dpi / 72 pixels a point).
+ExportResult pict_from_picture(const qn::graphics::Picture& picture, std::string_view webData, double dpi = 72.0);
 
 // The equation's picture at `rate` per cent as a PICT file.
 ExportResult ExportPict(std::string_view qnf, int rate = 100, bool embedQnf = true);

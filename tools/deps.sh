@@ -16,9 +16,11 @@ pkgs=(
   bison
   qt6-base-dev qt6-qpa-plugins libgl-dev
 )
-# pdflatex, with which the tests compile the LaTeX documents the export writes.
+# pdflatex, with which the tests compile the LaTeX documents the export writes;
+# epstopdf, through which pdflatex places an EPS; headless Chromium, the
+# browser engine that the consumer tests draw the SVG exports with.
 if [ "$mode" = test ]; then
-  pkgs+=(texlive-latex-base texlive-latex-recommended)
+  pkgs+=(texlive-latex-base texlive-latex-recommended texlive-font-utils chromium-headless-shell)
   # The real-window scenarios (tests/e2e/): a virtual X server, X input, the X clipboard, screenshots.
   pkgs+=(xvfb xauth xdotool xclip x11-utils imagemagick)
 fi

@@ -28,7 +28,7 @@ TEST(FileKind, NameFamilyTable) {
         {"a.qnc", CFileInspector::isQNClip, true},
         {"a.pict", CFileInspector::isQNPict, true},
         {"a.pic", CFileInspector::isQNPict, false}, // only the typed family knows .pic
-        {"a.jpeg", CFileInspector::isQNPict, false},
+        {"a.jpeg", CFileInspector::isQNPict, true}, // the same JPEG as .jpg reopens under either name
         {"a.bmp", CFileInspector::isQNPict, true},
         {"a.wmf", CFileInspector::isWMF, true},
         {"a.pdf", CFileInspector::isPDF, true},

@@ -25,6 +25,8 @@ TEST_F(SaveTypesTest, TypeTable) {
     const Row rows[] = {
         {kQNFF, ".qnf", kQNFF, kNVQN, "\\INFORMATION"},
         {kEPSF, ".eps", kEPSF, kNVQN, "%!PS-Adobe"},
+        {kPDF, ".pdf", kPDF, kNVQN, "%PDF-"},
+        {kSVG, ".svg", kSVG, kNVQN, "<?xml"},
         {kPNGf, ".png", kPNGf, kNVQN, "\x89PNG"},
         {kJPEG, ".jpg", kJPEG, kNVQN, "\xFF\xD8"},
         {kGIFf, ".gif", kGIFf, kNVQN, "GIF8"},
@@ -91,3 +93,52 @@ TEST_F(SaveTypesTest, MissingFontsAreListedOnce) {
 }
 
 } // namespace
+
+TEST_F(SaveTypesTest, PictStatesItsResolutionAndKeepsTheNormalMargins) {
+    CEqDocument doc;
+    Type(doc, "x+y");
+    CEqEdit& e = *doc.GetEditor();
+    // The 16.16 resolution after the extended header's version words, and the frame.
+    auto header = [](const std::string& pict, double& dpi, int& width, int& height) {
+        const size_t at = 512 + 2; // after the file header and the size word
+        auto word = [&](size_t p) { return (uint8_t(pict[p]) << 8) | uint8_t(pict[p + 1]); };
+        const int top = int16_t(word(at)), left = int16_t(word(at + 2)), bottom = int16_t(word(at + 4)),
+                  right = int16_t(word(at + 6));
+        width = right - left;
+        height = bottom - top;
+        // frame (8), version op and word (4), header op (2), -2 (2), reserved (2), hRes (4)
+        dpi = word(at + 18) + word(at + 20) / 65536.0;
+    };
+    struct Row {
+        int resolution, copyRate;
+        double dpi; // 72 x R
+        int rate;   // 100 x R x S
+    } rows[] = {{72, 100, 72, 100}, {288, 100, 288, 400}, {144, 200, 144, 400}};
+    int width100 = 0, height100 = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.resolution);
+        EquationPictureOptions o;
+        o.resolution = r.resolution;
+        o.copyRate = r.copyRate;
+        EXPECT_EQ(PictureViewRate(o), r.rate);
+        auto pict = MakeEquationPict(e, o);
+        ASSERT_TRUE(pict.ok()) << pict.error;
+        double dpi = 0;
+        int w = 0, h = 0;
+        header(pict.data, dpi, w, h);
+        EXPECT_DOUBLE_EQ(dpi, r.dpi);
+        if (r.rate == 100) {
+            width100 = w;
+            height100 = h;
+            // The equation and its margins (a few points), not 100 blank pixels a side.
+            EXPECT_LT(w, 60);
+            EXPECT_LT(h, 40);
+        } else {
+            // Four times the pixels at four times the rate (within the rounding of margins and layout).
+            EXPECT_NEAR(w, 4 * width100, 8);
+            EXPECT_NEAR(h, 4 * height100, 8);
+        }
+        // It still opens as the equation.
+        EXPECT_TRUE(CLoadQNEPS::ConvertPICTClipToQNFM(pict.data).has_value());
+    }
+}

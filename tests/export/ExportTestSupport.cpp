@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <mutex>
 #include <unistd.h>
 
@@ -153,6 +154,7 @@ bool gs_render_pdf(const std::string& pdf, int dpi, Image& out, std::string& log
 bool pdf_fonts(const std::string& pdf, std::vector<PdfFontRow>& rows, std::string& log) {
     const std::string in = temp_path(".pdf");
     std::ofstream(in, std::ios::binary) << pdf;
+    log.clear();
     const bool ok = qntest::RunCapture({"pdffonts", in}, log);
     fs::remove(in);
     if (!ok) return false;
@@ -356,6 +358,42 @@ double ink_mismatch(const Image& a, const Image& b, int reach, int shift) {
         for (int dx = cx - shift; dx <= cx + shift; ++dx) {
             const long n = unmatched(ia, ib, dx, dy, reach) + unmatched(ib, ia, -dx, -dy, reach);
             best = std::min(best, double(n) / double(ia.count + ib.count));
+        }
+    return best;
+}
+
+namespace {
+
+// Unmatched ink of `a` (none of `b` within reach, b moved by dx, dy), counted per tile.
+void unmatched_tiles(const Ink& a, const Ink& b, int dx, int dy, int reach, int tile, std::map<long, long>& tiles,
+                     int ox, int oy) {
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            if (!a.on[size_t(y) * a.w + x]) continue;
+            bool found = false;
+            for (int j = -reach; j <= reach && !found; ++j)
+                for (int i = -reach; i <= reach && !found; ++i) found = b.at(x + dx + i, y + dy + j);
+            if (!found) ++tiles[(long((y + oy) / tile) << 20) + (x + ox) / tile];
+        }
+}
+
+} // namespace
+
+long worst_tile_mismatch(const Image& a, const Image& b, int tile, int reach, int shift) {
+    const Ink ia = ink(a), ib = ink(b);
+    if (ia.count == 0 && ib.count == 0) return 0;
+    if (ia.count == 0 || ib.count == 0) return std::max(ia.count, ib.count);
+    const int cx = ib.left - ia.left, cy = ib.top - ia.top;
+    long best = -1;
+    for (int dy = cy - shift; dy <= cy + shift; ++dy)
+        for (int dx = cx - shift; dx <= cx + shift; ++dx) {
+            // Tiles in a's coordinates.
+            std::map<long, long> tiles;
+            unmatched_tiles(ia, ib, dx, dy, reach, tile, tiles, 0, 0);
+            unmatched_tiles(ib, ia, -dx, -dy, reach, tile, tiles, -dx, -dy);
+            long worst = 0;
+            for (const auto& [k, n] : tiles) worst = std::max(worst, n);
+            if (best < 0 || worst < best) best = worst;
         }
     return best;
 }

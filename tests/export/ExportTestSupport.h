@@ -59,6 +59,10 @@ bool decode_gif(const std::string& file, Image& out);
 // matched to ink of the other within `reach` pixels, after the best shift of
 // up to `shift` pixels; the result is the share of unmatched ink pixels.
 double ink_mismatch(const Image& a, const Image& b, int reach = 1, int shift = 4);
+// The most unmatched ink pixels (as above, both ways) in any `tile` x `tile`
+// square, after the best shift: a glyph lost or drawn in another font is a
+// cluster of them, however small a share of the whole picture it is.
+long worst_tile_mismatch(const Image& a, const Image& b, int tile, int reach = 1, int shift = 4);
 
 // Writes a picture to $QN_EXPORT_DUMP_DIR (when set), for looking at.
 void dump(const Image& img, const std::string& name);

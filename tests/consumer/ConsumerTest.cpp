@@ -1,0 +1,365 @@
+// Our pictures in the programs people put them in, on a machine where no
+// font of ours is installed: the consumer programs run with a HOME and a
+// fontconfig of their own that know only the system's fonts, and Ghostscript
+// gets no font path.  For every equation of the drawing gallery (every
+// template kind, stretchy shape and frame style) and a row of Greek letters
+// and symbols:
+//   - the EPS and the PDF placed in a LaTeX document by pdflatex (the EPS
+//     through epstopdf, as \includegraphics does it), the result drawn by
+//     pdftoppm;
+//   - the SVG drawn by rsvg-convert and by headless Chromium;
+// each compared with the screen's picture at the same scale.  Tolerance: at
+// 4 pixels a point, ink with no ink of the other picture within one pixel
+// after the best shift of up to 2 pixels is at most 3 % of all ink, and no
+// 6 x 6 pt square holds more than 12 such pixels (a lost glyph, or one drawn
+// in a fallback font, is a cluster of them and fails however small).  Every
+// font of the PDFs is embedded and subset; every PDF gives its equation back.
+#include "ExportTestSupport.h"
+
+#include "drawing/EquationRenderer.h"
+#include "export/EmbeddedQnf.h"
+#include "export/EpsWriter.h"
+#include "export/PdfWriter.h"
+#include "model/SymbolTable.h"
+#include "svg/SvgExport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <map>
+
+extern char** environ;
+
+using namespace qnexport_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRate = 3200;  // the screen's picture: 32 pixels a point...
+constexpr int kReduce = 8;   // ...reduced to 4
+constexpr int kDpi = 2304;   // the consumers draw at 32 pixels a point too
+constexpr double kTolerance = 0.03;
+constexpr int kTile = 24;          // 6 pt at 4 pixels a point
+constexpr long kWorstTile = 12;    // unmatched pixels in one tile
+// Chromium draws CSS pixels (96 an inch): 6 device pixels each make 8 pixels
+// a point, compared with the screen's picture reduced 4 times.
+constexpr int kChromeScale = 6;
+constexpr int kChromeReduce = 4;
+
+fs::path work_dir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("qn_consumer_" + std::to_string(::getpid()));
+        fs::create_directories(d / "home");
+        return d;
+    }();
+    return dir;
+}
+
+// The environment of a consumer program: a fresh HOME, a fontconfig that
+// knows the system's fonts only, no Ghostscript or TeX font variables.
+std::vector<std::string> consumer_env() {
+    static const std::vector<std::string> env = [] {
+        const fs::path conf = work_dir() / "fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>/usr/share/fonts</dir>\n"
+                            << "<cachedir>" << (work_dir() / "fccache").string() << "</cachedir>\n</fontconfig>\n";
+        const char* path = std::getenv("PATH");
+        return std::vector<std::string>{"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                                        "HOME=" + (work_dir() / "home").string(), "FONTCONFIG_FILE=" + conf.string(),
+                                        "LANG=C.UTF-8", "TMPDIR=" + work_dir().string()};
+    }();
+    return env;
+}
+
+// Runs a consumer program in `dir` with the consumer environment; its output
+// (both streams, at most 256 KB) in `log`.
+bool run(const std::vector<std::string>& args, const fs::path& dir, std::string& log) {
+    std::vector<std::string> env = consumer_env();
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const std::string cwd = dir.string();
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    // Paths are given whole: the programs are looked up on PATH, then run in `dir`.
+    std::string program = args[0];
+    for (const char* p : {"/usr/bin/", "/bin/", "/usr/local/bin/"})
+        if (fs::exists(std::string(p) + args[0])) {
+            program = std::string(p) + args[0];
+            break;
+        }
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    log.clear();
+    if (rc == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+            if (log.size() < (256u << 10)) log.append(buf, size_t(n));
+    }
+    ::close(fds[0]);
+    if (rc != 0) return false;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool have(const char* tool) { return fs::exists(std::string("/usr/bin/") + tool); }
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// A row of Greek letters (both Greek styles) and symbols of the symbol fonts.
+std::string greek_and_symbols() {
+    std::string qnf = gallery_qnf("template_06");
+    const size_t at = qnf.find("\\C(a)");
+    if (at == std::string::npos) return {};
+    std::string row = "\\C[,,,3](abgmsw)\\C[,,,4](GDW)";
+    for (const char* name : {"\\pm", "\\infty", "\\leq", "\\approx", "\\times", "\\rightarrow", "\\forall", "\\in",
+                             "\\sum", "\\int", "\\prod", "\\Gamma", "\\mu", "\\sigma"}) {
+        const int r = qn_model::eq_symbol_find(name);
+        if (r >= 0) row += "\\S(" + std::to_string(r) + ")";
+    }
+    qnf.replace(at, 5, row);
+    return qnf;
+}
+
+std::string sample_qnf(const std::string& name) { return name == "greek_symbols" ? greek_and_symbols() : gallery_qnf(name); }
+
+Image screen_picture(const std::string& qnf, int reduceBy) {
+    qndraw::RenderOptions opt;
+    opt.rate = kRate;
+    opt.margin = 128;
+    auto screen = qndraw::render_qnf(qnf, opt, nullptr);
+    if (!screen) return {};
+    return reduce(from_surface(*screen), reduceBy);
+}
+
+void expect_same(const Image& drawn, const Image& shown, const std::string& what) {
+    ASSERT_GT(drawn.width, 0) << what;
+    dump(shown, what + ".screen");
+    EXPECT_LE(ink_mismatch(drawn, shown, 1, 2), kTolerance) << what;
+    EXPECT_LE(worst_tile_mismatch(drawn, shown, kTile, 1, 2), kWorstTile) << what;
+}
+
+class Consumers : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() { qndraw::prepare_engine(); }
+    void SetUp() override {
+        dir = work_dir() / GetParam();
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+TEST_P(Consumers, EpsAndPdfInPdflatex) {
+    if (!have("pdflatex") || !have("pdftoppm") || !have("repstopdf"))
+        GTEST_SKIP() << "pdflatex, epstopdf or pdftoppm is not installed";
+    const std::string qnf = sample_qnf(GetParam());
+    ASSERT_FALSE(qnf.empty());
+    auto eps = qn::exporter::ExportEpsfFromQnf(qnf);
+    ASSERT_TRUE(eps.ok()) << eps.error;
+    auto pdf = qn::exporter::ExportPdfFromQnf(qnf);
+    ASSERT_TRUE(pdf.ok()) << pdf.error;
+    std::ofstream(dir / "eq.eps", std::ios::binary) << eps.data;
+    std::ofstream(dir / "eq.pdf", std::ios::binary) << pdf.data;
+    // One page each, large enough for the picture, the picture at its top left.
+    std::ofstream(dir / "doc.tex")
+        << "\\documentclass{article}\n\\usepackage{graphicx}\n\\pagestyle{empty}\n"
+        << "\\setlength{\\hoffset}{-1in}\\setlength{\\voffset}{-1in}\\setlength{\\oddsidemargin}{10pt}"
+        << "\\setlength{\\topmargin}{0pt}\\setlength{\\headheight}{0pt}\\setlength{\\headsep}{0pt}"
+        << "\\setlength{\\parindent}{0pt}\\setlength{\\textwidth}{20in}\\setlength{\\textheight}{20in}\n"
+        << "\\begin{document}\n"
+        << "\\setbox0=\\hbox{\\includegraphics{eq.pdf}}\\pdfpagewidth=\\dimexpr\\wd0+20pt\\relax"
+        << "\\pdfpageheight=\\dimexpr\\ht0+\\dp0+30pt\\relax\n"
+        << "\\includegraphics{eq.eps}\\newpage\n\\includegraphics{eq.pdf}\n\\end{document}\n";
+    std::string log;
+    ASSERT_TRUE(run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "doc.tex"}, dir, log)) << log;
+    const std::string out = read_file(dir / "doc.pdf");
+    ASSERT_FALSE(out.empty());
+
+    const Image shown = screen_picture(qnf, kReduce);
+    for (int page : {1, 2}) {
+        SCOPED_TRACE(page == 1 ? "the EPS in pdflatex" : "the PDF in pdflatex");
+        const std::string png = "page" + std::to_string(page);
+        ASSERT_TRUE(run({"pdftoppm", "-r", std::to_string(kDpi), "-f", std::to_string(page), "-l",
+                         std::to_string(page), "-singlefile", "-png", "-aa", "yes", "-aaVector", "no", "doc.pdf", png},
+                        dir, log))
+            << log;
+        Image drawn;
+        ASSERT_TRUE(decode_png(read_file(dir / (png + ".png")), drawn));
+        drawn = reduce(drawn, kReduce);
+        dump(drawn, GetParam() + ".latex" + std::to_string(page));
+        expect_same(drawn, shown, GetParam());
+    }
+    // Every font in the document pdflatex made is embedded, as a subset.
+    std::vector<PdfFontRow> fonts;
+    ASSERT_TRUE(pdf_fonts(out, fonts, log)) << log;
+    for (const PdfFontRow& f : fonts) {
+        EXPECT_TRUE(f.embedded) << f.name << "\n" << log;
+        EXPECT_TRUE(f.subset) << f.name << "\n" << log;
+    }
+    // Our PDF: the same, and it gives its equation back.
+    fonts.clear();
+    ASSERT_TRUE(pdf_fonts(pdf.data, fonts, log)) << log;
+    for (const PdfFontRow& f : fonts) EXPECT_TRUE(f.embedded && f.subset) << f.name << "\n" << log;
+    auto back = qn::exporter::qnf_from_eps_text(pdf.data);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == qnf) << "the PDF's QNF differs";
+}
+
+TEST_P(Consumers, SvgInRsvg) {
+    const std::string qnf = sample_qnf(GetParam());
+    ASSERT_FALSE(qnf.empty());
+    // At the picture's own size (a scale of 100 %), as the screen's picture is compared.
+    SvgExportOptions options;
+    options.exportRate = 100;
+    auto svg = svg_from_qnf(qnf, options);
+    ASSERT_TRUE(svg);
+    std::ofstream(dir / "eq.svg", std::ios::binary) << *svg;
+    std::string log;
+    if (have("rsvg-convert")) {
+        SCOPED_TRACE("rsvg-convert");
+        // At 72 dpi one pixel a point, zoomed 32 times.
+        ASSERT_TRUE(run({"rsvg-convert", "-d", "72", "-p", "72", "-z", "32", "-b", "white", "-o", "rsvg.png", "eq.svg"},
+                        dir, log))
+            << log;
+        Image drawn;
+        ASSERT_TRUE(decode_png(read_file(dir / "rsvg.png"), drawn));
+        drawn = reduce(drawn, kReduce);
+        dump(drawn, GetParam() + ".rsvg");
+        expect_same(drawn, screen_picture(qnf, kReduce), GetParam());
+    }
+}
+
+// ---- Chromium: the pictures of a batch of samples laid out in one page ----
+
+// The width and height (points) an SVG document states.
+bool svg_size(const std::string& svg, double& w, double& h) {
+    auto value = [&](const char* name, double& out) {
+        const size_t at = svg.find(std::string(" ") + name + "=\"");
+        if (at == std::string::npos) return false;
+        out = std::strtod(svg.c_str() + at + std::strlen(name) + 3, nullptr);
+        return out > 0;
+    };
+    return value("width", w) && value("height", h);
+}
+
+constexpr size_t kChromeBatch = 49; // pictures a page
+constexpr int kChromeColumns = 7;
+constexpr double kCssPerPoint = 96.0 / 72.0;
+
+// Draws every picture of the batch that holds sample `index` and gives the
+// part of the page that holds it; empty when Chromium fails (message in `log`).
+Image chromium_picture(const std::vector<std::string>& all, size_t index, std::string& log) {
+    static std::map<size_t, std::vector<Image>> shots;
+    const size_t batch = index / kChromeBatch;
+    if (!shots.count(batch)) {
+        std::vector<Image>& cells = shots[batch];
+        const size_t first = batch * kChromeBatch, last = std::min(all.size(), first + kChromeBatch);
+        const fs::path dir = work_dir() / ("chromium" + std::to_string(batch));
+        fs::create_directories(dir);
+        double cellW = 0, cellH = 0;
+        std::vector<std::string> files;
+        for (size_t i = first; i < last; ++i) {
+            SvgExportOptions options;
+            options.exportRate = 100;
+            auto svg = svg_from_qnf(sample_qnf(all[i]), options);
+            double w = 0, h = 0;
+            if (!svg || !svg_size(*svg, w, h)) return {};
+            cellW = std::max(cellW, std::ceil(w * kCssPerPoint) + 8);
+            cellH = std::max(cellH, std::ceil(h * kCssPerPoint) + 8);
+            files.push_back(std::to_string(i) + ".svg");
+            std::ofstream(dir / files.back(), std::ios::binary) << *svg;
+        }
+        const int rows = int((files.size() + kChromeColumns - 1) / kChromeColumns);
+        std::ofstream html(dir / "page.html");
+        html << "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\">";
+        for (size_t k = 0; k < files.size(); ++k)
+            html << "<img src=\"" << files[k] << "\" style=\"position:absolute;left:"
+                 << (k % kChromeColumns) * cellW + 4 << "px;top:" << (k / kChromeColumns) * cellH + 4 << "px\">";
+        html << "</body></html>";
+        html.close();
+        const int pageW = int(cellW * kChromeColumns), pageH = int(cellH * rows);
+        if (!run({"chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                  "--force-device-scale-factor=" + std::to_string(kChromeScale),
+                  "--window-size=" + std::to_string(pageW) + "," + std::to_string(pageH),
+                  "--screenshot=" + (dir / "page.png").string(), "file://" + (dir / "page.html").string()},
+                 dir, log))
+            return {};
+        Image page;
+        if (!decode_png(read_file(dir / "page.png"), page)) return {};
+        for (size_t k = 0; k < files.size(); ++k) {
+            const int x0 = int((k % kChromeColumns) * cellW * kChromeScale),
+                      y0 = int((k / kChromeColumns) * cellH * kChromeScale);
+            Image cell;
+            cell.width = int(cellW * kChromeScale);
+            cell.height = int(cellH * kChromeScale);
+            cell.rgba.assign(size_t(cell.width) * cell.height * 4, 255);
+            for (int y = 0; y < cell.height && y0 + y < page.height; ++y)
+                for (int x = 0; x < cell.width && x0 + x < page.width; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        cell.rgba[(size_t(y) * cell.width + x) * 4 + c] =
+                            page.rgba[(size_t(y0 + y) * page.width + (x0 + x)) * 4 + c];
+            cells.push_back(std::move(cell));
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    const std::vector<Image>& cells = shots[batch];
+    const size_t k = index - batch * kChromeBatch;
+    return k < cells.size() ? cells[k] : Image{};
+}
+
+std::vector<std::string> names();
+
+TEST_P(Consumers, SvgInChromium) {
+    if (!have("chromium-headless-shell")) GTEST_SKIP() << "Chromium is not installed";
+    const std::vector<std::string> all = names();
+    const size_t index = size_t(std::find(all.begin(), all.end(), GetParam()) - all.begin());
+    std::string log;
+    const Image drawn = chromium_picture(all, index, log);
+    ASSERT_GT(drawn.width, 0) << log;
+    dump(drawn, GetParam() + ".chrome");
+    const Image shown = screen_picture(sample_qnf(GetParam()), kChromeReduce);
+    // At 8 pixels a point: the same share, and tiles of the same 6 pt.
+    EXPECT_LE(ink_mismatch(drawn, shown, 2, 4), kTolerance);
+    EXPECT_LE(worst_tile_mismatch(drawn, shown, kTile * 2, 2, 4), kWorstTile * 4);
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> v{"greek_symbols"};
+    for (const auto& s : gallery()) v.push_back(s.name);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, Consumers, ::testing::ValuesIn(names()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace

@@ -1,0 +1,71 @@
+"""Save As PDF and as SVG from the editor's window: each file carries the equation's QNF, the PDF
+embeds every font it uses as a subset, and both reopen as the equation."""
+import os
+import re
+import subprocess
+
+from qnharness import CLIPBOARD_QNF, Editor, scenario, wait_for
+
+
+def content(qnf):
+    """The equation part of QNF text (between \\CONTENT{ and its last brace), without line ends."""
+    at = qnf.find("\\CONTENT")
+    return re.sub(r"[\r\n]", "", qnf[qnf.find("{", at) + 1:qnf.rfind("}")]) if at >= 0 else ""
+
+
+def save_in_format(ed, name, format_keys):
+    """Save As (Ctrl+Shift+S): the name typed, the format chosen in the dialog's file-type list by
+    typing its first letters, then the name field again and Return."""
+    ed.key("ctrl+shift+s")
+    dlg = ed.wait_window(r"^Save")
+    ed.focus(dlg)
+    ed.key("ctrl+a")
+    ed.type_text(name)
+    ed.key("Tab")
+    ed.type_text(format_keys)
+    ed.key("shift+Tab", "ctrl+a")
+    ed.type_text(name)
+    ed.key("Return")
+    return wait_for(lambda: ed.find_file(name), f"the saved file {name}")
+
+
+@scenario
+def run(ed: Editor):
+    ed.start()
+    ed.type_text("x")
+    ed.key("ctrl+h")
+    ed.type_text("2")
+    ed.key("Right")
+    ed.type_text("+y")
+    typed = ed.copy_and_read(CLIPBOARD_QNF)
+    ed.key("End")
+
+    pdf_path = save_in_format(ed, "eq.pdf", "PD")
+    ed.wait_no_window(r"^Save")
+    ed.refocus()
+    pdf = ed.wait_file(pdf_path)
+    ed.check(pdf.startswith(b"%PDF-"), "the PDF file is a PDF")
+    ed.check(b"%%QNFDataBegin" in pdf and b"%%QNFDataEnd" in pdf, "the PDF carries the QNF block")
+    fonts = subprocess.run(["pdffonts", pdf_path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    rows = fonts.stdout.decode(errors="replace").splitlines()[2:]
+    ed.check(fonts.returncode == 0 and rows, "pdffonts lists the PDF's fonts")
+    for row in rows:
+        cols = row.split()
+        ed.check(len(cols) >= 7 and cols[-5] == "yes" and cols[-4] == "yes",
+                 f"the font is embedded as a subset: {row}")
+
+    svg_path = save_in_format(ed, "eq.svg", "SV")
+    ed.wait_no_window(r"^Save")
+    ed.refocus()
+    svg = ed.wait_file(svg_path).decode("utf-8", errors="replace")
+    ed.check(svg.lstrip().startswith("<?xml") or "<svg" in svg, "the SVG file is SVG")
+    ed.check("QNF." in svg and ".qnf" in svg, "the SVG carries the QNF comment")
+
+    ed.key("ctrl+q")
+    ed.wait_exit()
+    for path, title in ((pdf_path, r"eq\.pdf"), (svg_path, r"eq\.svg")):
+        ed.start(path, title=title)
+        reopened = ed.copy_and_read(CLIPBOARD_QNF)
+        ed.check_equal(content(reopened), content(typed), f"{os.path.basename(path)} reopens as the equation")
+        ed.key("ctrl+q")
+        ed.wait_exit()
