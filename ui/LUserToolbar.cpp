@@ -9,6 +9,7 @@
 #include "platform/framework/Events.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
+#include "ui/LTopFloatToolbar.h"
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
 #include "ui/UserItems.h"
@@ -358,6 +359,10 @@ bool LUserToolbar::HandleKeyPress(const KeyEvent& key) {
         return true;
     }
     return Button_Do(n - 1);
+}
+
+void LUserToolbar::UpdateAll() {
+    if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->UpdateAll();
 }
 
 void LUserToolbar::DoClose() {
