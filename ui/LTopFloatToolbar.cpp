@@ -16,6 +16,7 @@
 #include "ui/LUserToolbar.h"
 #include "ui/LineSpacingSteps.h"
 #include "ui/PalettePictures.h"
+#include "ui/WindowPlaceKeeper.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -226,13 +227,8 @@ void LTopFloatToolbar::ShowHide() {
 LTopFloatToolbar* MakeMainToolbar() {
     if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) return t;
     auto* t = new LTopFloatToolbar();
-    const Rect& r = CEqPref::sMainToolbarLocation.place;
-    if (QWidget* top = t->GetWidget()) {
-        if (r.right > r.left && r.bottom > r.top)
-            top->move(r.left, r.top);
-        else
-            top->move(40, 0);
-    }
+    MoveToSavedPlace(t->GetWidget(), CEqPref::sMainToolbarLocation, 40, 0);
+    KeepWindowPlace(t->GetWidget(), CEqPref::sMainToolbarLocation);
     if (CEqPref::sFloatWinState[kFloatMainToolbar]) t->Show();
     t->UpdateAll();
     return t;

@@ -13,6 +13,7 @@
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
 #include "ui/UserItems.h"
+#include "ui/WindowPlaceKeeper.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -389,13 +390,8 @@ void LUserToolbar::ShowHide() {
 LUserToolbar* MakeUserToolbar() {
     if (LUserToolbar* t = LUserToolbar::Get()) return t;
     auto* t = new LUserToolbar();
-    const WindowPlace& place = CEqPref::sUserToolbarLocation;
-    const Rect& r = place.place;
-    if (r.right > r.left && r.bottom > r.top) {
-        if (QWidget* top = t->GetWidget()) top->move(r.left, r.top);
-    } else if (QWidget* top = t->GetWidget()) {
-        top->move(40, 40);
-    }
+    MoveToSavedPlace(t->GetWidget(), CEqPref::sUserToolbarLocation, 40, 80);
+    KeepWindowPlace(t->GetWidget(), CEqPref::sUserToolbarLocation);
     if (CEqPref::sFloatWinState[kFloatUserToolbar]) t->Show();
     return t;
 }

@@ -41,6 +41,7 @@ void BM_AllPalettePicturesAtFirstStart(benchmark::State& state) {
     for (auto _ : state) {
         qn_palette::PalettePictureSet::ForgetAll();
         const auto& set = qn_palette::PalettePictureSet::ForRatio(1.0);
+        set.BuildAll();
         benchmark::DoNotOptimize(&set);
     }
 }
@@ -75,7 +76,7 @@ void BM_PopupToFirstPaintedFrame(benchmark::State& state) {
     CEqFrameWnd* w = CEqFrameWnd::Create(nullptr);
     w->Show();
     QApplication::processEvents();
-    (void)qn_palette::PalettePictureSet::ForRatio(w->GetWidget()->devicePixelRatioF());
+    qn_palette::PalettePictureSet::ForRatio(w->GetWidget()->devicePixelRatioF()).BuildAll();
     const int palette = int(state.range(0));
     qn_palette::CPopButtonList* row = qn_palette::PaletteRowOf(w, palette);
     QWidget* rw = row->GetWidget();
