@@ -119,8 +119,9 @@ LTopFloatToolbar::LTopFloatToolbar()
     }
     // Before any document: the default line spacing, in its own unit.
     mLineSpacing->setText(QString::fromStdString(LineSpacingLabel(CEqn::m_DefaultEqDefineSpaceTbl[kLineSpacingEntry], 4)));
-    content->adjustSize();
-    ResizeContentTo(content->sizeHint().width(), content->sizeHint().height());
+    row->activate();
+    const QSize size = row->sizeHint();
+    ResizeContentTo(size.width(), size.height());
     if (QWidget* top = GetWidget()) top->setObjectName(QStringLiteral("mainToolbar"));
 }
 
