@@ -70,7 +70,7 @@ void sendToApplication(CommandT command) {
 } // namespace
 
 LTopFloatToolbar::LTopFloatToolbar()
-    : LWindow(SWindowInfo{SPaneInfo{0, 0, 0, 10, 10, false, true}, "Main Toolbar", WindowKind::Floating, true, false},
+    : LWindow(SWindowInfo{SPaneInfo{0, 0, 0, 10, 10, false, true}, "Main Toolbar", WindowKind::Floating, true, true},
               nullptr) {
     theToolbar() = this;
     QWidget* content = ContentWidget();
@@ -122,6 +122,8 @@ LTopFloatToolbar::LTopFloatToolbar()
     row->activate();
     const QSize size = row->sizeHint();
     ResizeContentTo(size.width(), size.height());
+    // Sized to its buttons once, then fixed.
+    if (QWidget* top = GetWidget()) top->setFixedSize(top->size());
     if (QWidget* top = GetWidget()) top->setObjectName(QStringLiteral("mainToolbar"));
 }
 
