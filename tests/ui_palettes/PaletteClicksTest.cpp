@@ -20,6 +20,7 @@
 #include "app/CEqPref.h"
 
 #include <QTest>
+#include <stdexcept>
 #include <QTimer>
 
 #include <memory>
@@ -434,4 +435,22 @@ TEST_F(PaletteClicks, ControlClickOnATopButtonTearsOffAndRecordsIt) {
     qntest::ProcessEvents();
     EXPECT_EQ(TornOffWindow(20), nullptr);
     EXPECT_TRUE(ReadTearOffRecords(CEqPref::sTemTOWinList, CEqPref::sSymTOWinList).empty());
+}
+
+// A failure inside the editor's entry is a refusal, not a success.
+class ThrowingDialogs : public qn_editor::DialogService {
+public:
+    qn_editor::FenceTypeAnswer fenceType(CEqEdit&) override { throw std::runtime_error("the dialog failed"); }
+};
+
+TEST_F(PaletteClicks, AFailureInsideTheEditorEntryCountsAsRefused) {
+    ThrowingDialogs throwing;
+    qn_editor::DialogService* prev = qn_editor::setDialogService(&throwing);
+    clear();
+    // The fences palette's last cell asks the fence dialog first.
+    const int last = ItemCount(0) - 1;
+    ASSERT_TRUE(IsDialogItem(0, last));
+    EXPECT_FALSE(DoPaletteItem(w, 0, last));
+    EXPECT_EQ(content(), mEmpty);
+    qn_editor::setDialogService(prev);
 }
