@@ -14,6 +14,8 @@
 #include "ui/UserItems.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace qn_palette {
@@ -77,9 +79,31 @@ QPoint CPopButtonList::PopupPlace(int row) const {
     return global;
 }
 
+namespace {
+
+// After the first paint the remaining palettes' pictures are made one
+// palette per turn of the event loop, so that the first pop-up of each
+// opens at once and the editor stays responsive meanwhile.
+void buildRestLater(double dpr) {
+    static bool running = false;
+    if (running) return;
+    running = true;
+    QTimer::singleShot(0, [dpr] {
+        running = false;
+        const PalettePictureSet& set = PalettePictureSet::ForRatio(dpr);
+        const int next = set.NextUnbuilt();
+        if (next < 0) return;
+        (void)set.Popup(next);
+        buildRestLater(dpr);
+    });
+}
+
+} // namespace
+
 void CPopButtonList::DrawSelf(QPainter& p) {
     QWidget* w = GetWidget();
     if (!w) return;
+    buildRestLater(w->devicePixelRatioF());
     p.fillRect(w->rect(), kRowBackground);
     const PalettePictureSet& set = PalettePictureSet::ForRatio(w->devicePixelRatioF());
     for (int row = 0; row < int(mButtonCount); ++row) {

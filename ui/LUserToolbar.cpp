@@ -9,9 +9,11 @@
 #include "platform/framework/Events.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
+#include "ui/LTopFloatToolbar.h"
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePictures.h"
 #include "ui/UserItems.h"
+#include "ui/WindowPlaceKeeper.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -360,6 +362,10 @@ bool LUserToolbar::HandleKeyPress(const KeyEvent& key) {
     return Button_Do(n - 1);
 }
 
+void LUserToolbar::UpdateAll() {
+    if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->UpdateAll();
+}
+
 void LUserToolbar::DoClose() {
     // The close box only hides.
     Hide();
@@ -384,13 +390,8 @@ void LUserToolbar::ShowHide() {
 LUserToolbar* MakeUserToolbar() {
     if (LUserToolbar* t = LUserToolbar::Get()) return t;
     auto* t = new LUserToolbar();
-    const WindowPlace& place = CEqPref::sUserToolbarLocation;
-    const Rect& r = place.place;
-    if (r.right > r.left && r.bottom > r.top) {
-        if (QWidget* top = t->GetWidget()) top->move(r.left, r.top);
-    } else if (QWidget* top = t->GetWidget()) {
-        top->move(40, 40);
-    }
+    MoveToSavedPlace(t->GetWidget(), CEqPref::sUserToolbarLocation, 40, 80);
+    KeepWindowPlace(t->GetWidget(), CEqPref::sUserToolbarLocation);
     if (CEqPref::sFloatWinState[kFloatUserToolbar]) t->Show();
     return t;
 }

@@ -38,8 +38,9 @@ public:
 
     // ---- DocumentToolbars ----
     bool HandleKeyPress(const KeyEvent& key) override;
-    void ReactivateMainToolbar() override {}
-    void UpdateAll() override {}
+    // The main toolbar's refreshes (when there is one).
+    void ReactivateMainToolbar() override { UpdateAll(); }
+    void UpdateAll() override;
     void updateStyleSetPopup() override {}
 
     // The close box only hides; quitting closes it without a question.

@@ -220,54 +220,75 @@ int RepresentativeItem(int palette) {
     }
 }
 
-PalettePictureSet::PalettePictureSet(double dpr) : mRatio(dpr) {
+PalettePictureSet::PalettePictureSet(double dpr) : mRatio(dpr) {}
+
+void PalettePictureSet::ensureIcons() const {
+    if (mIconsBuilt) return;
+    mIconsBuilt = true;
     for (int pal = 0; pal < kPaletteCount; ++pal) {
-        const int count = ItemCount(pal);
-        auto& cells = mCells[std::size_t(pal)];
-        cells.resize(std::size_t(count));
-        for (int i = 0; i < count; ++i) cells[std::size_t(i)] = ItemPicture(pal, i, dpr, kCellPitch - 2);
-
-        const Grid g = PaletteGrid(pal);
-        const int w = GridWidth(g), h = GridHeight(g);
-        QImage plain(int(std::lround(w * dpr)), int(std::lround(h * dpr)), QImage::Format_ARGB32_Premultiplied);
-        plain.setDevicePixelRatio(dpr);
-        plain.fill(kGridLine);
-        {
-            QPainter p(&plain);
-            for (int i = 0; i < g.columns * g.rows; ++i) {
-                const int c = i % g.columns, r = i / g.columns;
-                const QRect cell(kGridBorder + kCellPitch * c, kGridBorder + kCellPitch * r, kCellPitch - 1,
-                                 kCellPitch - 1);
-                p.fillRect(cell, i < count && !IsEmptyCell(pal, i) ? kCellBackground : kStripBackground);
-                if (i < count && !cells[std::size_t(i)].isNull())
-                    p.drawImage(QPointF(cell.left() + 0.5, cell.top() + 0.5), cells[std::size_t(i)]);
-            }
-        }
-        mPlain[std::size_t(pal)] = plain;
-
-        QImage popup(int(std::lround(w * dpr)), int(std::lround((h + kTearOffStrip) * dpr)),
-                     QImage::Format_ARGB32_Premultiplied);
-        popup.setDevicePixelRatio(dpr);
-        popup.fill(kStripBackground);
-        {
-            QPainter p(&popup);
-            p.drawImage(QPointF(0, 0), plain);
-            // The tear-off strip: a row of grip dots.
-            p.setPen(Qt::NoPen);
-            p.setBrush(kStripGrip);
-            for (int x = 6; x < w - 4; x += 4) p.drawRect(QRectF(x, h + 4.5, 1.5, 1.5));
-        }
-        mPopup[std::size_t(pal)] = popup;
-
         const int rep = RepresentativeItem(pal);
-        mIcons[std::size_t(pal)] =
-            IsUsableItem(pal, rep) ? ItemPicture(pal, rep, dpr, kIconSize) : QImage();
+        mIcons[std::size_t(pal)] = IsUsableItem(pal, rep) ? ItemPicture(pal, rep, mRatio, kIconSize) : QImage();
     }
+}
+
+void PalettePictureSet::ensurePalette(int pal) const {
+    if (!IsPaletteNumber(pal) || mBuilt[std::size_t(pal)]) return;
+    mBuilt[std::size_t(pal)] = true;
+    const double dpr = mRatio;
+    const int count = ItemCount(pal);
+    auto& cells = mCells[std::size_t(pal)];
+    cells.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i) cells[std::size_t(i)] = ItemPicture(pal, i, dpr, kCellPitch - 2);
+
+    const Grid g = PaletteGrid(pal);
+    const int w = GridWidth(g), h = GridHeight(g);
+    QImage plain(int(std::lround(w * dpr)), int(std::lround(h * dpr)), QImage::Format_ARGB32_Premultiplied);
+    plain.setDevicePixelRatio(dpr);
+    plain.fill(kGridLine);
+    {
+        QPainter p(&plain);
+        for (int i = 0; i < g.columns * g.rows; ++i) {
+            const int c = i % g.columns, r = i / g.columns;
+            const QRect cell(kGridBorder + kCellPitch * c, kGridBorder + kCellPitch * r, kCellPitch - 1,
+                             kCellPitch - 1);
+            p.fillRect(cell, i < count && !IsEmptyCell(pal, i) ? kCellBackground : kStripBackground);
+            if (i < count && !cells[std::size_t(i)].isNull())
+                p.drawImage(QPointF(cell.left() + 0.5, cell.top() + 0.5), cells[std::size_t(i)]);
+        }
+    }
+    mPlain[std::size_t(pal)] = plain;
+
+    QImage popup(int(std::lround(w * dpr)), int(std::lround((h + kTearOffStrip) * dpr)),
+                 QImage::Format_ARGB32_Premultiplied);
+    popup.setDevicePixelRatio(dpr);
+    popup.fill(kStripBackground);
+    {
+        QPainter p(&popup);
+        p.drawImage(QPointF(0, 0), plain);
+        // The tear-off strip: a row of grip dots.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kStripGrip);
+        for (int x = 6; x < w - 4; x += 4) p.drawRect(QRectF(x, h + 4.5, 1.5, 1.5));
+    }
+    mPopup[std::size_t(pal)] = popup;
+}
+
+void PalettePictureSet::BuildAll() const {
+    ensureIcons();
+    for (int pal = 0; pal < kPaletteCount; ++pal) ensurePalette(pal);
+}
+
+int PalettePictureSet::NextUnbuilt() const {
+    for (int pal = 0; pal < kPaletteCount; ++pal)
+        if (!mBuilt[std::size_t(pal)]) return pal;
+    return -1;
 }
 
 QImage PalettePictureSet::Button(int palette, int item) const {
     if (!IsUsableItem(palette, item)) return {};
-    return ItemPicture(palette, item, mRatio, kUserButtonSize - 4);
+    ensurePalette(palette);
+    // A button is as large as a cell: the cell's picture serves.
+    return mCells[std::size_t(palette)][std::size_t(item)];
 }
 
 namespace {

@@ -22,28 +22,45 @@ QImage ItemPicture(int palette, int item, double dpr, int size);
 // The pictures of one device pixel ratio.
 class PalettePictureSet {
 public:
-    // The set of this ratio, made on first use (every picture of every
-    // palette) and kept.
+    // The set of this ratio.  Its pictures are made when first asked for
+    // (the icons all at once, each palette's cells and pop-up together) and
+    // kept; BuildAll makes every one.
     static const PalettePictureSet& ForRatio(double dpr);
     // Drops every set (tests that time the first start).
     static void ForgetAll();
 
     double Ratio() const { return mRatio; }
     // The top button's icon of a palette (kIconSize square).
-    const QImage& Icon(int palette) const { return mIcons.at(std::size_t(palette)); }
+    const QImage& Icon(int palette) const {
+        ensureIcons();
+        return mIcons.at(std::size_t(palette));
+    }
     // The plain sub-palette picture: the grid of cells.
-    const QImage& Plain(int palette) const { return mPlain.at(std::size_t(palette)); }
+    const QImage& Plain(int palette) const {
+        ensurePalette(palette);
+        return mPlain.at(std::size_t(palette));
+    }
     // The pop-up picture: the plain picture with the tear-off strip below.
-    const QImage& Popup(int palette) const { return mPopup.at(std::size_t(palette)); }
-    // One cell's picture as a user-toolbar button (kUserButtonSize square).
+    const QImage& Popup(int palette) const {
+        ensurePalette(palette);
+        return mPopup.at(std::size_t(palette));
+    }
+    // One cell's picture as a user-toolbar button.
     QImage Button(int palette, int item) const;
+    void BuildAll() const;
+    // The first palette whose pictures are not made yet (-1: all are).
+    int NextUnbuilt() const;
 
     explicit PalettePictureSet(double dpr);
 
 private:
+    void ensureIcons() const;
+    void ensurePalette(int palette) const;
     double mRatio;
-    std::array<QImage, 36> mIcons, mPlain, mPopup;
-    std::array<std::vector<QImage>, 36> mCells;
+    mutable bool mIconsBuilt = false;
+    mutable std::array<bool, 36> mBuilt{};
+    mutable std::array<QImage, 36> mIcons, mPlain, mPopup;
+    mutable std::array<std::vector<QImage>, 36> mCells;
 };
 
 // The item a palette's top button shows.

@@ -4,6 +4,7 @@
 #include "app/AppCommands.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
+#include "ui/LTopFloatToolbar.h"
 #include "ui/LUserToolbar.h"
 
 namespace qn_palette {
@@ -15,6 +16,10 @@ void InstallPaletteShell() {
         switch (command) {
         case cmd_ShowTornOffPalettes: ShowHideTornOffPalettes(); return true;
         case cmd_MakeUserToolbar: MakeUserToolbar(); return true;
+        case cmd_MakeMainToolbar: MakeMainToolbar(); return true;
+        case cmd_ShowMainToolbar:
+            if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->ShowHide();
+            return true;
         case cmd_ShowUserToolbar:
             if (LUserToolbar* t = LUserToolbar::Get()) t->ShowHide();
             return true;

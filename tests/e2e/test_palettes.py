@@ -89,12 +89,15 @@ def run(ed: Editor):
     ed.tool("xdotool", "mousemove", str(bx0 + 20), str(by0 + 18))
     ed.tool("xdotool", "mousedown", "1")
     pointer_move(ed, bx0 + bw - 20, by0 + 18)
-    shown = len(ed.windows())
+    before = set(ed.windows())
     ed.tool("xdotool", "mouseup", "1")
-    # The question (Delete is the default answer).
-    wait_for(lambda: len(ed.windows()) > shown, "the question whether to remove the button", 15)
+    # The question (Delete is the default answer) in a window of its own.
+    question = wait_for(lambda: (set(ed.windows()) - before) or None, "the question whether to remove the button", 15)
+    dialog = sorted(question)[-1]
+    ed.focus(dialog)
     ed.key("Return")
-    wait_for(lambda: len(ed.windows()) <= shown, "the question to close", 15)
+    ed.wait_no_window_id(dialog, 15)
+    ed.refocus()
     ed.click(bar, 4 + 16, 2 + 16)
     ed.refocus()
     ed.check_equal(ed.equation(), "{y}", "after the drag to the Trash the button is gone")

@@ -17,8 +17,10 @@
 #include "ui/PaletteGeometry.h"
 #include "ui/PalettePopup.h"
 #include "ui/UserItems.h"
+#include "app/CEqPref.h"
 
 #include <QTest>
+#include <stdexcept>
 #include <QTimer>
 
 #include <memory>
@@ -76,8 +78,12 @@ protected:
         mEmpty = content();
         // Items that ask first are cancelled, in the window as in the expectation.
         mPrevDialogs = qn_editor::setDialogService(&mCancel);
+        // The preferences item asks the host to open the preferences dialog: counted here.
+        mPrevOpenPreferences = qn_editor::host().openPreferences;
+        qn_editor::host().openPreferences = [this] { ++preferencesOpened; };
     }
     void TearDown() override {
+        qn_editor::host().openPreferences = mPrevOpenPreferences;
         qn_editor::setDialogService(mPrevDialogs);
         CloseAllTornOffPalettes();
         w->DoClose();
@@ -119,8 +125,10 @@ protected:
     std::string mEmpty;
     CountingAlerts alerts;
     qn_editor::DialogService mCancel;
+    int preferencesOpened = 0;
 
 private:
+    decltype(qn_editor::host().openPreferences) mPrevOpenPreferences;
     qn::AlertService* mPrevAlerts = nullptr;
     qn_editor::DialogService* mPrevDialogs = nullptr;
 };
@@ -146,6 +154,8 @@ TEST_F(PaletteClicks, EveryCellOfEveryPopupInsertsWhatTheEditorEntryInserts) {
         }
     }
     EXPECT_EQ(cells, 989);
+    // The spaces palette's last cell opens the preferences.
+    EXPECT_EQ(preferencesOpened, 2); // the window's and the expectation's
 }
 
 TEST_F(PaletteClicks, FractionCellThenTypingFillsItsSlot) {
@@ -356,4 +366,91 @@ TEST(UserItemsList, FullDuplicateAndReorder) {
     EXPECT_EQ(DropSlotAt(4 + 34 * 2 + 5, 3), 2);
     EXPECT_EQ(DropSlotAt(9999, 3), 3);
     u.Clear();
+}
+
+// ---- the keyboard and the tear-off strip ----
+
+TEST_F(PaletteClicks, APaletteKeyOpensThePopupAndADigitChoosesItsCell) {
+    clear();
+    CPopButtonList* row = PaletteRowOf(w, 18);
+    ASSERT_NE(row, nullptr);
+    bool labelled = false;
+    QTimer::singleShot(0, [&] {
+        PalettePopup* popup = PalettePopup::Current();
+        if (!popup) return;
+        labelled = true;
+        // '3' is the third cell: Greek item 2.
+        QTest::keyClick(popup, Qt::Key_3);
+    });
+    PaletteMouseDown down;
+    const QRect b = row->ButtonRect(0);
+    down.localPoint = Point{std::int16_t(b.center().y()), std::int16_t(b.center().x())};
+    down.delaySelect = true;
+    EXPECT_TRUE(row->DoPopButtonKey(down));
+    EXPECT_TRUE(labelled);
+    EXPECT_EQ(content(), expectedAfter(18, 2));
+    // A letter past the pop-up's cells chooses nothing.
+    clear();
+    QTimer::singleShot(0, [&] {
+        if (PalettePopup* popup = PalettePopup::Current()) QTest::keyClick(popup, Qt::Key_Z);
+    });
+    CPopButtonList* first = PaletteRowOf(w, 17);
+    PaletteMouseDown alignDown;
+    const QRect ab = first->ButtonRect(17);
+    alignDown.localPoint = Point{std::int16_t(ab.center().y()), std::int16_t(ab.center().x())};
+    EXPECT_FALSE(first->DoPopButtonKey(alignDown));
+    EXPECT_EQ(content(), mEmpty);
+}
+
+TEST_F(PaletteClicks, DraggingOutOfTheStripTearsThePaletteOff) {
+    CPopButtonList* row = PaletteRowOf(w, 5);
+    QWidget* rw = row->GetWidget();
+    QTimer::singleShot(0, [&] {
+        PalettePopup* popup = PalettePopup::Current();
+        if (!popup) return;
+        const QPoint strip(popup->width() / 2, popup->height() - kTearOffStrip / 2);
+        QTest::mousePress(popup, Qt::LeftButton, Qt::NoModifier, strip);
+        QTest::mouseMove(popup, strip + QPoint(0, 120));
+        QTest::mouseRelease(popup, Qt::LeftButton, Qt::NoModifier, strip + QPoint(0, 120));
+    });
+    const QRect b = row->ButtonRect(5);
+    QTest::mousePress(rw, Qt::LeftButton, Qt::NoModifier, b.center());
+    QTest::mouseRelease(rw, Qt::LeftButton, Qt::NoModifier, b.center());
+    EXPECT_NE(TornOffWindow(5), nullptr);
+    EXPECT_EQ(content(), mEmpty);
+}
+
+TEST_F(PaletteClicks, ControlClickOnATopButtonTearsOffAndRecordsIt) {
+    CPopButtonList* row = PaletteRowOf(w, 20);
+    const QRect b = row->ButtonRect(2);
+    QTest::mouseClick(row->GetWidget(), Qt::LeftButton, Qt::MetaModifier, b.center());
+    CTearOffWindow* t = TornOffWindow(20);
+    ASSERT_NE(t, nullptr);
+    // The record holds it for the next launch.
+    auto records = ReadTearOffRecords(CEqPref::sTemTOWinList, CEqPref::sSymTOWinList);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].palette, 20);
+    // Its close box forgets it.
+    t->ProcessCommand(cmd_Close, nullptr);
+    qntest::ProcessEvents();
+    EXPECT_EQ(TornOffWindow(20), nullptr);
+    EXPECT_TRUE(ReadTearOffRecords(CEqPref::sTemTOWinList, CEqPref::sSymTOWinList).empty());
+}
+
+// A failure inside the editor's entry is a refusal, not a success.
+class ThrowingDialogs : public qn_editor::DialogService {
+public:
+    qn_editor::FenceTypeAnswer fenceType(CEqEdit&) override { throw std::runtime_error("the dialog failed"); }
+};
+
+TEST_F(PaletteClicks, AFailureInsideTheEditorEntryCountsAsRefused) {
+    ThrowingDialogs throwing;
+    qn_editor::DialogService* prev = qn_editor::setDialogService(&throwing);
+    clear();
+    // The fences palette's last cell asks the fence dialog first.
+    const int last = ItemCount(0) - 1;
+    ASSERT_TRUE(IsDialogItem(0, last));
+    EXPECT_FALSE(DoPaletteItem(w, 0, last));
+    EXPECT_EQ(content(), mEmpty);
+    qn_editor::setDialogService(prev);
 }

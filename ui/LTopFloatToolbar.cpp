@@ -1,0 +1,240 @@
+#include "ui/LTopFloatToolbar.h"
+
+#include "actions/CActionMgr.h"
+#include "app/AppCommands.h"
+#include "app/CEqPref.h"
+#include "document/CEqFrameWnd.h"
+#include "document/CEqView.h"
+#include "document/CommandNumbers.h"
+#include "editor/CEqEdit.h"
+#include "foundation/Keys.h"
+#include "layout/CEqLayout.h"
+#include "platform/framework/Events.h"
+#include "platform/framework/LApplication.h"
+#include "ui/CPopButtonList.h"
+#include "ui/CTearOffWindow.h"
+#include "ui/LUserToolbar.h"
+#include "ui/LineSpacingSteps.h"
+#include "ui/PalettePictures.h"
+#include "ui/WindowPlaceKeeper.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include <array>
+#include <cstring>
+
+namespace qn_palette {
+
+namespace {
+
+LTopFloatToolbar*& theToolbar() {
+    static LTopFloatToolbar* t = nullptr;
+    return t;
+}
+
+struct ButtonSpec {
+    int message;
+    const char* text;
+    const char* tip;
+};
+
+// The buttons in their order on the bar.
+const ButtonSpec kButtons[] = {
+    {kMsgAccent1, "", "First accent"},
+    {kMsgAccent2, "", "Second accent"},
+    {kMsgAlignLeft, "\u21E4", "Align left"},
+    {kMsgAlignCentre, "\u2194", "Align centre"},
+    {kMsgAlignRight, "\u21E5", "Align right"},
+    {kMsgSizeUp, "A+", "Larger (Control: by a tenth)"},
+    {kMsgSizeDown, "A\u2212", "Smaller (Control: by a tenth)"},
+    {kMsgUndo, "\u21B6", "Undo"},
+    {kMsgRedo, "\u21B7", "Redo"},
+    {kMsgRedraw, "\u27F3", "Redraw"},
+    {kMsgLineSpacingDown, "\u2212", "Less line spacing (Control: fine)"},
+    {kMsgLineSpacingUp, "+", "More line spacing (Control: fine)"},
+    {kMsgPreferences, "\u2699", "Preferences"},
+    {kMsgMacroWindow, "M", "Show or hide the macro window"},
+    {kMsgUserToolbar, "U", "Show or hide the user toolbar"},
+    {kMsgColourWindow, "C", "Show or hide the colour window"},
+    {kMsgNudgeWindow, "N", "Show or hide the nudge window"},
+    {kMsgPalettes, "P", "Show or hide the torn-off palettes"},
+};
+
+void sendToApplication(CommandT command) {
+    if (LApplication* app = LApplication::GetApplication()) app->ProcessCommand(command, nullptr);
+}
+
+} // namespace
+
+LTopFloatToolbar::LTopFloatToolbar()
+    : LWindow(SWindowInfo{SPaneInfo{0, 0, 0, 10, 10, false, true}, "Main Toolbar", WindowKind::Floating, true, true},
+              nullptr) {
+    theToolbar() = this;
+    QWidget* content = ContentWidget();
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    const auto& pictures = PalettePictureSet::ForRatio(content->devicePixelRatioF());
+    for (const ButtonSpec& b : kButtons) {
+        auto* button = new QToolButton(content);
+        button->setObjectName(QStringLiteral("main%1").arg(b.message));
+        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setAutoRaise(true);
+        button->setFixedSize(28, 28);
+        if (b.message == kMsgAccent1 || b.message == kMsgAccent2) {
+            const int item = b.message == kMsgAccent1 ? 0 : 1;
+            (void)pictures;
+            button->setIcon(QPixmap::fromImage(ItemPicture(3, item, content->devicePixelRatioF(), 24)));
+            button->setIconSize(QSize(24, 24));
+        } else {
+            button->setText(QString::fromUtf8(b.text));
+        }
+        const int message = b.message;
+        QObject::connect(button, &QToolButton::clicked, button, [this, message] {
+            ListenToMessage(message, ModifiersFromQt(unsigned(QApplication::keyboardModifiers())));
+        });
+        row->addWidget(button);
+        mButtons[message] = button;
+        if (message == kMsgLineSpacingUp) {
+            mLineSpacing = new QToolButton(content);
+            mLineSpacing->setObjectName(QStringLiteral("main1014"));
+            mLineSpacing->setToolTip(QStringLiteral("Line spacing (Shift: the line-spacing dialog)"));
+            QObject::connect(mLineSpacing, &QToolButton::clicked, mLineSpacing, [] {
+                if (CEqFrameWnd* front = FrontDocumentWindow()) front->ProcessCommand(10639, nullptr);
+            });
+            row->addWidget(mLineSpacing);
+        }
+        if (message == kMsgRedo) {
+            mUndoCount = new QLabel(QStringLiteral("0"), content);
+            mRedoCount = new QLabel(QStringLiteral("0"), content);
+            mUndoCount->setObjectName(QStringLiteral("main2000"));
+            mRedoCount->setObjectName(QStringLiteral("main2001"));
+            row->addWidget(mUndoCount);
+            row->addWidget(new QLabel(QStringLiteral("/"), content));
+            row->addWidget(mRedoCount);
+        }
+    }
+    // Before any document: the default line spacing, in its own unit.
+    mLineSpacing->setText(QString::fromStdString(LineSpacingLabel(CEqn::m_DefaultEqDefineSpaceTbl[kLineSpacingEntry], 4)));
+    row->activate();
+    const QSize size = row->sizeHint();
+    ResizeContentTo(size.width(), size.height());
+    // Sized to its buttons once, then fixed.
+    if (QWidget* top = GetWidget()) top->setFixedSize(top->size());
+    if (QWidget* top = GetWidget()) top->setObjectName(QStringLiteral("mainToolbar"));
+}
+
+LTopFloatToolbar::~LTopFloatToolbar() {
+    if (theToolbar() == this) theToolbar() = nullptr;
+}
+
+LTopFloatToolbar* LTopFloatToolbar::Get() { return theToolbar(); }
+
+QToolButton* LTopFloatToolbar::Button(int message) const {
+    auto it = mButtons.find(message);
+    return it == mButtons.end() ? nullptr : it->second;
+}
+
+std::string LTopFloatToolbar::LineSpacingText() const { return mLineSpacing->text().toStdString(); }
+
+void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
+    const bool control = held & kControlKeyBit;
+    // The switches work without a document.
+    switch (message) {
+    case kMsgMacroWindow: sendToApplication(cmd_ShowMacroWindow); return;
+    case kMsgUserToolbar:
+        if (LUserToolbar* t = LUserToolbar::Get()) t->ShowHide();
+        return;
+    case kMsgColourWindow: sendToApplication(cmd_ShowColourWindow); return;
+    case kMsgNudgeWindow: sendToApplication(cmd_ShowNudgeWindow); return;
+    case kMsgPalettes: ShowHideTornOffPalettes(); return;
+    default: break;
+    }
+    CEqFrameWnd* front = FrontDocumentWindow();
+    if (!front || !front->GetEditor()) return;
+    switch (message) {
+    case kMsgAccent1: DoPaletteItem(front, 3, 0); break;
+    case kMsgAccent2: DoPaletteItem(front, 3, 1); break;
+    case kMsgAlignLeft:
+    case kMsgAlignCentre:
+    case kMsgAlignRight: front->ProcessCommand(cmd_FirstAlignH + CommandT(message - kMsgAlignLeft), nullptr); break;
+    case kMsgPreferences: sendToApplication(cmd_PreferencesAlt); break;
+    case kMsgSizeUp: front->ProcessCommand(control ? cmd_SizePlusTenth : cmd_SizePlus1, nullptr); break;
+    case kMsgSizeDown: front->ProcessCommand(control ? cmd_SizeMinusTenth : cmd_SizeMinus1, nullptr); break;
+    case kMsgUndo: front->ProcessCommand(cmd_Undo, nullptr); break;
+    case kMsgRedo: front->ProcessCommand(cmd_Redo, nullptr); break;
+    case kMsgRedraw: front->RedrawEquation(false); break;
+    case kMsgLineSpacingDown: stepLineSpacing(false, control); break;
+    case kMsgLineSpacingUp: stepLineSpacing(true, control); break;
+    default: break;
+    }
+    UpdateAll();
+    if (front->GetView()) LCommander::SwitchTarget(front->GetView());
+}
+
+void LTopFloatToolbar::stepLineSpacing(bool up, bool fine) {
+    CEqFrameWnd* front = FrontDocumentWindow();
+    CEqEdit* e = front ? front->GetEditor() : nullptr;
+    if (!e) return;
+    std::array<HUnit, EQ_SPACE_ENTRIES> table;
+    std::copy(std::begin(e->m_EqDefineSpaceTbl), std::end(e->m_EqDefineSpaceTbl), table.begin());
+    const HUnit next = StepLineSpacing(table[kLineSpacingEntry], up, fine);
+    if (next == table[kLineSpacingEntry]) return;
+    table[kLineSpacingEntry] = next;
+    char gaps[sizeof e->m_EqRelationTbl];
+    std::memcpy(gaps, e->m_EqRelationTbl, sizeof gaps);
+    e->ed_hide_caret();
+    e->EDefine_Spacing(table.data(), gaps);
+    if (e->m_Root) {
+        CEqLayout::eq_set_all_flag(e->m_Root, EQF_NEEDS_LAYOUT, 1);
+        CEqLayout::eq_set_all_flag(e->m_Root, EQF_CALCED | EQF_DRAWN, 0);
+        CEqLayout(*e).eq_calc_all(e->m_Root);
+    }
+    front->RedrawEquation(true);
+}
+
+void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
+    mUndoCount->setText(QString::number(undo));
+    mRedoCount->setText(QString::number(redo));
+}
+
+void LTopFloatToolbar::UpdateAll() {
+    CEqFrameWnd* front = FrontDocumentWindow();
+    CEqEdit* e = front ? front->GetEditor() : nullptr;
+    if (e && e->m_ActionMgr)
+        SetUndoRedoValue(e->m_ActionMgr->GetUndoCount(), e->m_ActionMgr->GetRedoCount());
+    const HUnit& spacing = e ? e->m_EqDefineSpaceTbl[kLineSpacingEntry] : CEqn::m_DefaultEqDefineSpaceTbl[kLineSpacingEntry];
+    mLineSpacing->setText(QString::fromStdString(LineSpacingLabel(spacing, e ? 3 : 4)));
+    mButtons[kMsgPalettes]->setEnabled(!TornOffWindows().empty());
+}
+
+bool LTopFloatToolbar::ObeyCommand(CommandT command, void* ioParam) {
+    if (command == cmd_Close) {
+        Hide();
+        CEqPref::sFloatWinState[kFloatMainToolbar] = 0;
+        return true;
+    }
+    return LWindow::ObeyCommand(command, ioParam);
+}
+
+void LTopFloatToolbar::ShowHide() {
+    QWidget* top = GetWidget();
+    const bool shown = top && top->isVisible();
+    shown ? Hide() : Show();
+    CEqPref::sFloatWinState[kFloatMainToolbar] = shown ? 0 : 1;
+}
+
+LTopFloatToolbar* MakeMainToolbar() {
+    if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) return t;
+    auto* t = new LTopFloatToolbar();
+    MoveToSavedPlace(t->GetWidget(), CEqPref::sMainToolbarLocation, 40, 0);
+    KeepWindowPlace(t->GetWidget(), CEqPref::sMainToolbarLocation);
+    if (CEqPref::sFloatWinState[kFloatMainToolbar]) t->Show();
+    t->UpdateAll();
+    return t;
+}
+
+} // namespace qn_palette
