@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -118,6 +119,19 @@ private:
     CClipWindowList* mGrid;
     QPoint mPress;
     bool mArmed = false;
+};
+
+// Tells the window when its content changes size.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QObject* parent, std::function<void()> f) : QObject(parent), mF(std::move(f)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && mF) mF();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> mF;
 };
 
 } // namespace
@@ -340,10 +354,49 @@ void CMathClipWindow::FinishCreateSelf() {
     mGrid->AddListener(this);
     for (LPane* p : {static_cast<LPane*>(mName), mLeft, mRight, mDelete, FindPaneByID(PaneIDT(msg_RenameMacro))})
         if (auto* b = dynamic_cast<LBroadcaster*>(p)) b->AddListener(this);
+    // Every pane below the grid keeps its distance from the window's bottom.
+    const int gridBottom = mGrid->GetFrame().bottom();
+    std::vector<LPane*> all;
+    std::function<void(LView*)> collect = [&](LView* v) {
+        for (LPane* p : v->GetSubPanes()) {
+            all.push_back(p);
+            if (auto* sub = dynamic_cast<LView*>(p)) collect(sub);
+        }
+    };
+    collect(this);
+    for (LPane* p : all)
+        if (p != mGrid && p->GetSuperView() == this && p->GetFrame().top() > gridBottom)
+            mBelow.push_back({p, p->GetFrame().left(), p->GetFrame().top()});
+    mLayoutHeight = ContentWidget() ? ContentWidget()->height() : 0;
+    mLastWidth = ContentWidget() ? ContentWidget()->width() : 0;
+    if (QWidget* content = ContentWidget())
+        content->installEventFilter(new ResizeWatch(content, [this] { LayoutPanes(); }));
     mGrid->MakeTable();
     ShowMacroInfo();
     updateButtons();
     RefreshClipCount();
+}
+
+void CMathClipWindow::LayoutPanes() {
+    QWidget* content = ContentWidget();
+    if (!content || mLaying || !mGrid) return;
+    const QSize size = content->size();
+    if (mLastWidth > 0 && size.width() != mLastWidth) {
+        const int want = std::max(kMacroCellWidth, mLastWidth + SnapMacroWidthChange(size.width() - mLastWidth));
+        if (want != size.width()) {
+            mLaying = true;
+            ResizeContentTo(want, size.height());
+            mLaying = false;
+        }
+    }
+    const int width = content->width(), height = content->height();
+    mLastWidth = width;
+    const int dy = height - mLayoutHeight;
+    mGrid->ResizeFrameTo(width, std::max(kMacroCellHeight, mGrid->GetFrame().height() + dy));
+    for (Below& b : mBelow) b.pane->PlaceInSuperFrameAt(b.left, b.top + dy);
+    for (Below& b : mBelow) b.top += dy;
+    mLayoutHeight = height;
+    mGrid->MakeTable();
 }
 
 int CMathClipWindow::SelectedMacro() const { return mGrid ? mGrid->SelectedCell() : 0; }

@@ -99,9 +99,23 @@ public:
     // Shows a macro just added at the end.
     void UpdateRSAdd();
 
+    // Lays the panes out for the window's size: the grid takes the width
+    // and what the panes below leave of the height; a new width snaps to
+    // whole cells (a widening to the nearest, a narrowing towards zero).
+    void LayoutPanes();
+
 private:
     void updateButtons();
     void giveKeysBack();
+
+    struct Below {
+        LPane* pane;
+        int left, top;
+    };
+    std::vector<Below> mBelow; // the panes under the grid, with their layout places
+    int mLayoutHeight = 0;
+    int mLastWidth = 0;
+    bool mLaying = false;
 
     CClipWindowList* mGrid = nullptr;
     LEditText* mName = nullptr;

@@ -139,6 +139,23 @@ TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
     EXPECT_EQ(grid->CellAt(115, 5), 2);
     EXPECT_FALSE(grid->SelectCell(4));
 
+    // Widening by 60 adds a column, by 40 nothing; narrowing by 60 keeps the
+    // width, by 170 takes a column away.
+    const int height = w->ContentWidget()->height();
+    const int below = w->FindPaneByID(3002)->GetFrame().top();
+    auto resize = [&](int dw) {
+        w->ResizeContentTo(w->ContentWidget()->width() + dw, height + 20);
+        w->LayoutPanes();
+        return w->ContentWidget()->width();
+    };
+    EXPECT_EQ(resize(60), 440);
+    EXPECT_EQ(grid->Shape().columns, 4);
+    EXPECT_EQ(w->FindPaneByID(3002)->GetFrame().top(), below + 20); // the panes below follow the bottom
+    EXPECT_EQ(resize(40), 440);
+    EXPECT_EQ(resize(-60), 440);
+    EXPECT_EQ(resize(-170), 330);
+    EXPECT_EQ(grid->Shape().columns, 3);
+
     // Move the first macro right: it is second, and selected there.
     w->ListenToMessage(msg_MoveMacroRight, nullptr);
     EXPECT_EQ(qn_editor::macroHotKeys().At(1).name, "A");
