@@ -82,6 +82,7 @@ public:
     CMathClipWindow(const SWindowInfo& info, LCommander* super);
     ~CMathClipWindow() override;
     void DoClose() override;
+    bool ObeyCommand(CommandT command, void* ioParam) override;
 
     CClipWindowList* Grid() const { return mGrid; }
     void ListenToMessage(MessageT message, void* ioParam) override;
@@ -107,6 +108,7 @@ public:
 private:
     void updateButtons();
     void giveKeysBack();
+    void rememberPlace();
 
     struct Below {
         LPane* pane;
@@ -130,4 +132,8 @@ private:
 void RegisterMacroWindowClasses();
 // The macro window, made on first use; shown or hidden by the show command.
 CMathClipWindow* MacroWindow(bool make);
+// The show command: shows or hides the window and keeps its shown flag.
 bool ToggleMacroWindow(LCommander* super);
+// At launch: the window is made at its saved place and size, and shown when
+// it was shown at the last quit.
+bool MakeMacroWindowAtLaunch(LCommander* super);

@@ -2,6 +2,7 @@
 // macros, the window built from its layout, and drag data that names
 // macros only within range and equations only by this run's token.
 #include "app/AppClassRegistry.h"
+#include "app/CEqPref.h"
 #include "document/DocumentClasses.h"
 #include "document/DragData.h"
 #include "editor/EditorHotKeys.h"
@@ -193,5 +194,20 @@ TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
     forged.setData(QString::fromStdString(MimeTypeForFlavor(qn_fourcc("QNFM"))), QByteArray("\\B{\\C(z)}"));
     EXPECT_FALSE(grid->ReceiveEquationDrop(forged));
     EXPECT_EQ(qn_editor::macroHotKeys().Count(), 2u);
+
+    // The show command shows and hides it and keeps its shown flag; the close
+    // box hides it and clears the flag; closing at quit keeps the flag.
+    ToggleMacroWindow(nullptr);
+    EXPECT_TRUE(w->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 1);
+    w->AttemptClose();
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 1);
+    ToggleMacroWindow(nullptr);
+    EXPECT_TRUE(w->IsVisible());
+    w->ProcessCommand(cmd_Close);
+    EXPECT_FALSE(w->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 0);
+    EXPECT_EQ(MacroWindow(false), w); // hidden, never destroyed
+    CEqPref::sFloatWinState[kFloatMacroWindow] = 1;
     qn_editor::macroHotKeys().Clear();
 }
