@@ -21,8 +21,6 @@ constexpr std::size_t kMaxShortName = kClipNameField - 1;
 constexpr std::size_t kMaxFileNameBytes = 200; // well inside the file system's 255
 constexpr const char* kMarker30 = "QNCL30##########";
 constexpr const char* kMarker35 = "QNCL35##########";
-// Our temporary files in the folder begin with this.
-constexpr const char* kTempPrefix = ".qn-clip-";
 
 void putLE16(std::string& s, std::size_t at, std::uint16_t v) {
     s[at] = char(v & 0xFF);
@@ -200,8 +198,10 @@ bool LoadClipFolder(const fs::path& folder, qn_editor::MacroList& list, ClipFold
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // Only plain files: a link could lead out of the folder.
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        // Clip file names never begin with '.': such a file is a half-written
+        // temporary file or someone else's.
         const std::string n = it->path().filename().string();
-        if (n.rfind(kTempPrefix, 0) == 0) continue;
+        if (n.empty() || n[0] == '.') continue;
         names.push_back(it->path());
     }
     if (ec) return false;

@@ -67,6 +67,7 @@ void InstallHotKeyAndMacroServices() {
     RegisterHotKeyListClasses();
     RegisterMacroWindowClasses();
     SetShellCommand(cmd_ShowMacroWindow, [](LCommander* super) { return ToggleMacroWindow(super); });
+    SetShellCommand(cmd_MakeMacroWindow, [](LCommander* super) { return MakeMacroWindowAtLaunch(super); });
     qn_editor::keyCodeMap() = FactoryKeyCodeMap();
     SetShellCommand(cmd_HotKeys, [](LCommander* super) { return RunHotKeyDialog(super); });
     qn_editor::host().nodePicture = &MacroNodePicture;

@@ -1,5 +1,6 @@
 #include "ui/MacroWindow.h"
 
+#include "app/CEqPref.h"
 #include "app/PrefPictures.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
@@ -18,6 +19,8 @@
 #include "document/CustomButtons.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,7 +30,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -119,6 +124,34 @@ private:
     QPoint mPress;
     bool mArmed = false;
 };
+
+// Tells the window when its content changes size.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QObject* parent, QEvent::Type type, std::function<void()> f)
+        : QObject(parent), mType(type), mF(std::move(f)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == mType && mF) mF();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type mType;
+    std::function<void()> mF;
+};
+
+Rect rectOf(const QRect& r) {
+    return Rect{std::int16_t(r.top()), std::int16_t(r.left()), std::int16_t(r.top() + r.height()),
+                std::int16_t(r.left() + r.width())};
+}
+
+bool isEmpty(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
+
+// Where the macro window goes when no place was saved (near the screen's
+// right edge, clear of the first document window).
+constexpr int kFactoryLeft = 816;
+constexpr int kFactoryTop = 39;
+constexpr int kScreenMargin = 50;
 
 } // namespace
 
@@ -325,8 +358,7 @@ CMathClipWindow::~CMathClipWindow() {
     if (theWindow() == this) theWindow() = nullptr;
 }
 
-// The window lives until quit: closing it hides it.
-void CMathClipWindow::DoClose() { Hide(); }
+
 
 void CMathClipWindow::FinishCreateSelf() {
     LWindow::FinishCreateSelf();
@@ -340,10 +372,68 @@ void CMathClipWindow::FinishCreateSelf() {
     mGrid->AddListener(this);
     for (LPane* p : {static_cast<LPane*>(mName), mLeft, mRight, mDelete, FindPaneByID(PaneIDT(msg_RenameMacro))})
         if (auto* b = dynamic_cast<LBroadcaster*>(p)) b->AddListener(this);
+    // Every pane below the grid keeps its distance from the window's bottom.
+    const int gridBottom = mGrid->GetFrame().bottom();
+    std::vector<LPane*> all;
+    std::function<void(LView*)> collect = [&](LView* v) {
+        for (LPane* p : v->GetSubPanes()) {
+            all.push_back(p);
+            if (auto* sub = dynamic_cast<LView*>(p)) collect(sub);
+        }
+    };
+    collect(this);
+    for (LPane* p : all)
+        if (p != mGrid && p->GetSuperView() == this && p->GetFrame().top() > gridBottom)
+            mBelow.push_back({p, p->GetFrame().left(), p->GetFrame().top()});
+    mLayoutHeight = ContentWidget() ? ContentWidget()->height() : 0;
+    mLastWidth = ContentWidget() ? ContentWidget()->width() : 0;
+    if (QWidget* content = ContentWidget())
+        content->installEventFilter(new ResizeWatch(content, QEvent::Resize, [this] { LayoutPanes(); }));
+    if (QWidget* top = GetWidget())
+        top->installEventFilter(new ResizeWatch(top, QEvent::Move, [this] { rememberPlace(); }));
     mGrid->MakeTable();
     ShowMacroInfo();
     updateButtons();
     RefreshClipCount();
+}
+
+void CMathClipWindow::LayoutPanes() {
+    QWidget* content = ContentWidget();
+    if (!content || mLaying || !mGrid) return;
+    const QSize size = content->size();
+    if (mLastWidth > 0 && size.width() != mLastWidth) {
+        const int want = std::max(kMacroCellWidth, mLastWidth + SnapMacroWidthChange(size.width() - mLastWidth));
+        if (want != size.width()) {
+            mLaying = true;
+            ResizeContentTo(want, size.height());
+            mLaying = false;
+        }
+    }
+    const int width = content->width(), height = content->height();
+    mLastWidth = width;
+    const int dy = height - mLayoutHeight;
+    mGrid->ResizeFrameTo(width, std::max(kMacroCellHeight, mGrid->GetFrame().height() + dy));
+    for (Below& b : mBelow) b.pane->PlaceInSuperFrameAt(b.left, b.top + dy);
+    for (Below& b : mBelow) b.top += dy;
+    mLayoutHeight = height;
+    mGrid->MakeTable();
+    if (IsVisible()) CEqPref::sMathClipWinLocation.bounds = rectOf(GetGlobalBounds());
+}
+
+void CMathClipWindow::rememberPlace() {
+    if (IsVisible()) CEqPref::sMathClipWinLocation.place = rectOf(GetGlobalBounds());
+}
+
+// The window lives until quit: closing it hides it.  The close box (the
+// close command) also clears its shown flag; the quit keeps the flag, so the
+// window comes back at the next start as it was.
+void CMathClipWindow::DoClose() { Hide(); }
+
+bool CMathClipWindow::ObeyCommand(CommandT command, void* ioParam) {
+    if (command != cmd_Close) return LWindow::ObeyCommand(command, ioParam);
+    Hide();
+    CEqPref::sFloatWinState[kFloatMacroWindow] = 0;
+    return true;
 }
 
 int CMathClipWindow::SelectedMacro() const { return mGrid ? mGrid->SelectedCell() : 0; }
@@ -505,6 +595,28 @@ bool ToggleMacroWindow(LCommander*) {
     if (w->IsVisible())
         w->Hide();
     else {
+        w->Show();
+        w->UpdateRSAdd();
+    }
+    CEqPref::sFloatWinState[kFloatMacroWindow] = w->IsVisible() ? 1 : 0;
+    return true;
+}
+
+bool MakeMacroWindowAtLaunch(LCommander*) {
+    CMathClipWindow* w = MacroWindow(true);
+    const WindowPlace& saved = CEqPref::sMathClipWinLocation;
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    if (!isEmpty(saved.bounds))
+        w->DoSetBounds(QRect(saved.bounds.left, saved.bounds.top, saved.bounds.right - saved.bounds.left,
+                             saved.bounds.bottom - saved.bounds.top));
+    QPoint at(std::min(screen.right() - kScreenMargin, kFactoryLeft), kFactoryTop);
+    if (!isEmpty(saved.place)) at = QPoint(saved.place.left, saved.place.top);
+    // A saved place off every screen comes back inside it.
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - kScreenMargin)));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - kScreenMargin)));
+    if (QWidget* top = w->GetWidget()) top->move(at);
+    if (CEqPref::sFloatWinState[kFloatMacroWindow]) {
         w->Show();
         w->UpdateRSAdd();
     }

@@ -82,6 +82,7 @@ public:
     CMathClipWindow(const SWindowInfo& info, LCommander* super);
     ~CMathClipWindow() override;
     void DoClose() override;
+    bool ObeyCommand(CommandT command, void* ioParam) override;
 
     CClipWindowList* Grid() const { return mGrid; }
     void ListenToMessage(MessageT message, void* ioParam) override;
@@ -99,9 +100,24 @@ public:
     // Shows a macro just added at the end.
     void UpdateRSAdd();
 
+    // Lays the panes out for the window's size: the grid takes the width
+    // and what the panes below leave of the height; a new width snaps to
+    // whole cells (a widening to the nearest, a narrowing towards zero).
+    void LayoutPanes();
+
 private:
     void updateButtons();
     void giveKeysBack();
+    void rememberPlace();
+
+    struct Below {
+        LPane* pane;
+        int left, top;
+    };
+    std::vector<Below> mBelow; // the panes under the grid, with their layout places
+    int mLayoutHeight = 0;
+    int mLastWidth = 0;
+    bool mLaying = false;
 
     CClipWindowList* mGrid = nullptr;
     LEditText* mName = nullptr;
@@ -116,4 +132,8 @@ private:
 void RegisterMacroWindowClasses();
 // The macro window, made on first use; shown or hidden by the show command.
 CMathClipWindow* MacroWindow(bool make);
+// The show command: shows or hides the window and keeps its shown flag.
 bool ToggleMacroWindow(LCommander* super);
+// At launch: the window is made at its saved place and size, and shown when
+// it was shown at the last quit.
+bool MakeMacroWindowAtLaunch(LCommander* super);

@@ -7,7 +7,7 @@ import os
 from qnharness import Editor, scenario, wait_for
 
 HOTKEYS = r"^Hot Keys$"
-MACROS = r"^Macros$"
+MACROS = r"^Macros( — Quillnote Deskmate)?$"
 ALERT = r"^Quillnote Deskmate$"
 
 # Places inside the windows, from resources/layouts/1100.layout and 2000.layout.
@@ -72,8 +72,7 @@ def run(ed: Editor):
     ed.key("ctrl+shift+m")
     ed.check_equal(ed.equation(), "{a=x+y}", "the macro's hot key inserts it after a restart")
 
-    # The macro window: a double click inserts it too.
-    ed.menu("Window", "Show Macros")
+    # The macro window, shown at launch: a double click inserts the macro too.
     win = ed.wait_window(MACROS, timeout=15)
     ed.click(win, *FIRST_CELL, repeat=2)
     ed.refocus()
@@ -85,6 +84,10 @@ def run(ed: Editor):
     ed.key("ctrl+a")
     ed.type_text("../x")
     ed.click(win, *RENAME_BUTTON)
+    # The show command hides it.
+    ed.refocus()
+    ed.menu("Window", "Show Macros")
+    ed.wait_no_window(MACROS, timeout=15)
     quit_without_saving(ed)
     names = clips(ed)
     ed.check_equal(len(names), 1, "one clip file")

@@ -207,6 +207,8 @@ TEST(ClipFolder, HostileFolderLosesNothingAndTouchesOnlyItsOwnFiles) {
     fs::create_directories(folder);
     // A foreign picture file, a huge file, a link leading out of the folder.
     writeFile(folder / "holiday.pict", std::string(600, 'x'));
+    // A temporary file a crash left behind while writing a clip.
+    writeFile(folder / ".Sum-1.AbC123", MakeClipFile(macro("Sum-1", kQnfA), 0));
     {
         std::ofstream big(folder / "big", std::ios::binary);
         big.seekp(std::streamoff(kMaxClipFileBytes + 10));
@@ -236,6 +238,7 @@ TEST(ClipFolder, HostileFolderLosesNothingAndTouchesOnlyItsOwnFiles) {
     EXPECT_FALSE(fs::exists(t.path / "Clips" / "x"));
     EXPECT_FALSE(fs::exists(t.path / "x"));
     EXPECT_TRUE(fs::exists(folder / "holiday.pict"));
+    EXPECT_TRUE(fs::exists(folder / ".Sum-1.AbC123"));
     EXPECT_TRUE(fs::exists(folder / "big"));
     EXPECT_TRUE(fs::is_symlink(folder / "link"));
     EXPECT_TRUE(fs::exists(t.path / "outside"));

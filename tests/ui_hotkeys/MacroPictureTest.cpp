@@ -8,10 +8,18 @@
 #include "editor/EditorServices.h"
 #include "actions/ActionHooks.h"
 #include "tests/QtTestApp.h"
+#include "app/UserLists.h"
+#include "foundation/Keys.h"
+#include "ui/HotKeyLists.h"
 #include "ui/MacroServices.h"
 #include "ui/MacroWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 
 
@@ -125,5 +133,36 @@ TEST(MacroPicture, PaletteItemsJoinTheButtonListOnce) {
     ASSERT_EQ(qn_editor::buttonHotKeys().Count(), 1u);
     EXPECT_EQ(qn_editor::buttonHotKeys().At(0).modifiers, 0u);
     EXPECT_GT(qn_editor::buttonHotKeys().PictureAt(0).size(), 10u);
+    qn_editor::buttonHotKeys().Clear();
+}
+
+TEST(MacroPicture, APaletteItemsHotKeySurvivesARestartAndInsertsTheItem) {
+    qntest::QtApp();
+    qndraw::prepare_engine();
+    InstallHotKeyAndMacroServices();
+    qn_editor::buttonHotKeys().Clear();
+    qn_editor::macroHotKeys().Clear();
+    // The fraction palette's first item that draws.
+    int item = -1;
+    for (int i = 0; i < CEqEdit::ed_palette_item_count(1) && item < 0; ++i)
+        if (PaletteItemPicture(1, i)) item = i;
+    ASSERT_GE(item, 0);
+    ASSERT_TRUE(RegisterPaletteShortcut(1, item));
+    const EventRecord key = ed_key_event(0x0C, 'q', kControlKeyBit | kShiftKeyBit);
+    ASSERT_EQ(AssignListHotKey(HotKeyListKind::PaletteButtons, 0, key), AssignResult::Stored);
+
+    const fs::path folder = fs::temp_directory_path() / ("qn-restart-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_TRUE(SaveUserLists(folder));
+    qn_editor::buttonHotKeys().Clear();
+    LoadUserLists(folder);
+    ASSERT_EQ(qn_editor::buttonHotKeys().Count(), 1u);
+    EXPECT_EQ(qn_editor::buttonHotKeys().ItemAt(0).item, item);
+
+    auto e = editorWith("\\B{}");
+    const std::string before = e->eq_save_all_text();
+    EXPECT_TRUE(e->do_user_hotkey(&key));
+    EXPECT_NE(e->eq_save_all_text(), before);
+    fs::remove_all(folder);
     qn_editor::buttonHotKeys().Clear();
 }

@@ -2,6 +2,7 @@
 // macros, the window built from its layout, and drag data that names
 // macros only within range and equations only by this run's token.
 #include "app/AppClassRegistry.h"
+#include "app/CEqPref.h"
 #include "document/DocumentClasses.h"
 #include "document/DragData.h"
 #include "editor/EditorHotKeys.h"
@@ -139,6 +140,23 @@ TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
     EXPECT_EQ(grid->CellAt(115, 5), 2);
     EXPECT_FALSE(grid->SelectCell(4));
 
+    // Widening by 60 adds a column, by 40 nothing; narrowing by 60 keeps the
+    // width, by 170 takes a column away.
+    const int height = w->ContentWidget()->height();
+    const int below = w->FindPaneByID(3002)->GetFrame().top();
+    auto resize = [&](int dw) {
+        w->ResizeContentTo(w->ContentWidget()->width() + dw, height + 20);
+        w->LayoutPanes();
+        return w->ContentWidget()->width();
+    };
+    EXPECT_EQ(resize(60), 440);
+    EXPECT_EQ(grid->Shape().columns, 4);
+    EXPECT_EQ(w->FindPaneByID(3002)->GetFrame().top(), below + 20); // the panes below follow the bottom
+    EXPECT_EQ(resize(40), 440);
+    EXPECT_EQ(resize(-60), 440);
+    EXPECT_EQ(resize(-170), 330);
+    EXPECT_EQ(grid->Shape().columns, 3);
+
     // Move the first macro right: it is second, and selected there.
     w->ListenToMessage(msg_MoveMacroRight, nullptr);
     EXPECT_EQ(qn_editor::macroHotKeys().At(1).name, "A");
@@ -176,5 +194,20 @@ TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
     forged.setData(QString::fromStdString(MimeTypeForFlavor(qn_fourcc("QNFM"))), QByteArray("\\B{\\C(z)}"));
     EXPECT_FALSE(grid->ReceiveEquationDrop(forged));
     EXPECT_EQ(qn_editor::macroHotKeys().Count(), 2u);
+
+    // The show command shows and hides it and keeps its shown flag; the close
+    // box hides it and clears the flag; closing at quit keeps the flag.
+    ToggleMacroWindow(nullptr);
+    EXPECT_TRUE(w->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 1);
+    w->AttemptClose();
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 1);
+    ToggleMacroWindow(nullptr);
+    EXPECT_TRUE(w->IsVisible());
+    w->ProcessCommand(cmd_Close);
+    EXPECT_FALSE(w->IsVisible());
+    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 0);
+    EXPECT_EQ(MacroWindow(false), w); // hidden, never destroyed
+    CEqPref::sFloatWinState[kFloatMacroWindow] = 1;
     qn_editor::macroHotKeys().Clear();
 }
