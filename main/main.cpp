@@ -9,11 +9,7 @@
 #include "foundation/Keys.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/UInstanceChannel.h"
-#include "app/ImportExportOptionsHook.h"
-#include "ui/ColourUse.h"
 #include "ui/FloatingWindowMakers.h"
-#include "ui/ImportExportOptions.h"
-#include "ui/PaletteDialogService.h"
 
 #include <QApplication>
 
@@ -58,18 +54,14 @@ int main(int argc, char** argv) {
         CEqApp app;
         // Files open as documents in document windows.
         InstallDocumentShell();
-        // Palette items that ask for a dialog first show it.
-        InstallPaletteDialogService();
-        // The colour, nudge and size windows, made at launch.
-        InstallColourNudgeAndSizeWindows();
-        SetImportExportOptionsRunner(RunImportExportOptions);
-        // A copy carries only the colours its selection uses.
-        InstallColourUseHooks();
         // A copy's PDF flavour is made through Ghostscript when it joins the clipboard.
         InstallGhostscriptPdfConverter();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);
+        // The palette items' dialogs, the colour, nudge and size windows and
+        // the import/export options.
+        InstallWindowsAndDialogs();
         app.Run(files);
     }
     return 0;
