@@ -9,7 +9,7 @@
 
 namespace {
 constexpr std::uint32_t kNudgeIdleTicks = 10;
-}
+} // namespace
 
 bool RunNudgeMessage(CEqEdit& e, MessageT message, long h, long v) {
     switch (message) {
@@ -39,7 +39,8 @@ bool RunNudgeMessage(CEqEdit& e, MessageT message, long h, long v) {
     }
 }
 
-CNudgeWindow::CNudgeWindow(const SWindowInfo& info, LCommander* super) : FloatingWindow(info, super, kFloatNudgeWindow) {}
+CNudgeWindow::CNudgeWindow(const SWindowInfo& info, LCommander* super)
+    : FloatingWindow(info, super, kFloatNudgeWindow) {}
 
 void CNudgeWindow::FinishCreateSelf() {
     mSet = FindPaneByIDT<LStdButton>(kNudgeSetButton);

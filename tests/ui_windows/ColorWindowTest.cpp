@@ -1,6 +1,7 @@
 // The colour window and the colour dialog through the scripted answer
 // service: following the front document, applying and copying colours,
 // refusals, new colours with a name already taken, and the dialog's fields.
+#include "ui/ColorWindow.h"
 #include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
@@ -15,7 +16,6 @@
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/ColorListBox.h"
 #include "ui/ColorNameDialog.h"
-#include "ui/ColorWindow.h"
 #include "ui/ColourValues.h"
 #include "ui/FloatingWindowMakers.h"
 
