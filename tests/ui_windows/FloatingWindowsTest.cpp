@@ -209,6 +209,19 @@ TEST_F(FloatingWindows, NudgeWindowMovesTheSelection) {
     ASSERT_TRUE(e->ed_get_block_nudge_offset(p));
     EXPECT_EQ(p.h, 0);
     EXPECT_EQ(p.v, 0);
+    // An offset changed elsewhere shows on idle; a selection gone disables the controls.
+    nudge->SpendTime(EventRecord{});
+    ASSERT_TRUE(e->ENudge_Set(5, 6));
+    nudge->SpendTime(EventRecord{});
+    EXPECT_EQ(nudge->FindPaneByID(kNudgeFieldH)->GetDescriptor(), "5");
+    EXPECT_EQ(nudge->FindPaneByID(kNudgeFieldV)->GetDescriptor(), "6");
+    // Text typed into a field stays while nothing else changes.
+    nudge->FindPaneByID(kNudgeFieldH)->SetDescriptor("12");
+    nudge->SpendTime(EventRecord{});
+    EXPECT_EQ(nudge->FindPaneByID(kNudgeFieldH)->GetDescriptor(), "12");
+    e->m_Blocking = 0;
+    nudge->SpendTime(EventRecord{});
+    EXPECT_FALSE(nudge->FindPaneByID(kNudgeFirstButton)->IsEnabled());
 }
 
 } // namespace
