@@ -146,7 +146,8 @@ PaneCreator standIn(const char* className) {
             info.resizable = false;
             return new LWindow(info, c.superCommander);
         };
-    if (n == "CImportExportOptions" || n == "CColorNameDlg" || n == "COtherColorDlg") return MakeModalDialog<LDialogBox>;
+    if (n == "CImportExportOptions" || n == "CColorNameDlg" || n == "COtherColorDlg")
+        return MakeModalDialog<LDialogBox>;
     if (n == "CCaption")
         return [](const PaneSpec& s, BuildContext&) -> LPane* { return new LCaption(s.Info(), s.Text("text")); };
     if (n == "CBevelButton" || n == "CTextButton")

@@ -66,7 +66,9 @@ constexpr int kMainToolbarHeight = 30, kUserToolbarHeight = 47, kMaxToolbarWidth
 constexpr int kRightGap = 50;
 
 bool empty(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
-Rect rectOf(const QRect& q) { return Rect{short(q.top()), short(q.left()), short(q.top() + q.height()), short(q.left() + q.width())}; }
+Rect rectOf(const QRect& q) {
+    return Rect{short(q.top()), short(q.left()), short(q.top() + q.height()), short(q.left() + q.width())};
+}
 QRect qrectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 bool shown(FloatWindow which) { return CEqPref::sFloatWinState[std::size_t(which)] != 0; }

@@ -42,7 +42,9 @@ std::uint16_t* shortField(COLOR_UNIT& c, std::size_t k) {
     static_assert(offsetof(COLOR_UNIT, rgb) == kShortsOffset);
     static_assert(offsetof(COLOR_UNIT, strength) == kFloatOffset);
     switch (k) {
-    case 0: case 1: case 2: return &c.rgb[k];
+    case 0:
+    case 1:
+    case 2: return &c.rgb[k];
     case 3: return &c.model;
     case 4: return &c.kind;
     default: return &c.components[k - 5];
@@ -137,5 +139,6 @@ bool WriteUserColourFile(const fs::path& userDataFolder, const CColorTable& tabl
     if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec)) return false;
     const std::string bytes = UserColourBytes(table);
     return qn::res::writeFileAtomically(folder / kUserColourFileName,
-                                        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == qn::res::noErr;
+                                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size()) == qn::res::noErr;
 }

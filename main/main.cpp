@@ -12,11 +12,7 @@
 #include "ui/BatchConvertDialog.h"
 #include "ui/PaletteShell.h"
 #include "ui/MacroServices.h"
-#include "app/ImportExportOptionsHook.h"
-#include "ui/ColourUse.h"
 #include "ui/FloatingWindowMakers.h"
-#include "ui/ImportExportOptions.h"
-#include "ui/PaletteDialogService.h"
 
 #include <QApplication>
 
@@ -70,16 +66,12 @@ int main(int argc, char** argv) {
         qn_palette::InstallPaletteShell();
         // Macro pictures, hot-key entries and macros reach the editor.
         InstallHotKeyAndMacroServices();
-        // Palette items that ask for a dialog first show it.
-        InstallPaletteDialogService();
-        // The colour, nudge and size windows, made at launch.
-        InstallColourNudgeAndSizeWindows();
-        SetImportExportOptionsRunner(RunImportExportOptions);
-        // A copy carries only the colours its selection uses.
-        InstallColourUseHooks();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);
+        // The palette items' dialogs, the colour, nudge and size windows and
+        // the import/export options.
+        InstallWindowsAndDialogs();
         app.Run(files);
     }
     return 0;

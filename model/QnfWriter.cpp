@@ -801,7 +801,8 @@ std::string setting_text(CEqn& e, EQCOLOR_SAVEMODE mode, const EQSELECTION* sele
             if (mode == EQCOLOR_SAVE_SELECTION && hooks().colorUsedInSelection &&
                 !hooks().colorUsedInSelection(e, selection, i))
                 continue;
-            if (mode == EQCOLOR_SAVE_DOCUMENT && hooks().colorUsedInDocument && !hooks().colorUsedInDocument(e, nullptr, i))
+            if (mode == EQCOLOR_SAVE_DOCUMENT && hooks().colorUsedInDocument &&
+                !hooks().colorUsedInDocument(e, nullptr, i))
                 continue;
             COLOR_UNIT c;
             if (e.m_ColorTable->getByIndex(i, &c) != 0) continue;

@@ -39,7 +39,8 @@ void CColorListBox::refreshColorList() {
     for (unsigned i = 0; mTable && i < mTable->getUsedCount(); ++i) {
         COLOR_UNIT c{};
         if (mTable->getByIndex(i, &c) != 0) break;
-        names.push_back(qn::macRomanToUtf8(std::string(reinterpret_cast<const char*>(c.name + 1), std::min<int>(c.name[0], 63))));
+        names.push_back(
+            qn::macRomanToUtf8(std::string(reinterpret_cast<const char*>(c.name + 1), std::min<int>(c.name[0], 63))));
         colours.push_back(c);
     }
     const int selected = GetValue();

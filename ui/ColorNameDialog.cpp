@@ -32,7 +32,9 @@ constexpr PaneIDT kUnitPanes[4] = {2115, 2116, 2117, 2118};
 constexpr double kFull = 65535.0;
 constexpr int kByteMax = 255;
 
-std::uint16_t fromByte(long v) { return std::uint16_t(std::lround(double(std::clamp(v, 0L, long(kByteMax))) / kByteMax * kFull)); }
+std::uint16_t fromByte(long v) {
+    return std::uint16_t(std::lround(double(std::clamp(v, 0L, long(kByteMax))) / kByteMax * kFull));
+}
 int toByte(std::uint16_t v) { return int(std::lround(v / kFull * kByteMax)); }
 std::string label(unsigned short i) { return qn::stringListText(kLabels, i); }
 
@@ -203,18 +205,21 @@ void CColorNameDlg::GetColorValues(COLOR_UNIT& c) const {
     c.kind = self->FindPaneByIDT<LControl>(kPaneProcess)->GetValue() ? kProcessColour : kSpotColour;
     switch (c.model) {
     case kFormatRGB:
-        for (int k = 0; k < 3; ++k) c.components[k] = c.rgb[k] = fromByte(std::strtol(f[std::size_t(k)].c_str(), nullptr, 10));
+        for (int k = 0; k < 3; ++k)
+            c.components[k] = c.rgb[k] = fromByte(std::strtol(f[std::size_t(k)].c_str(), nullptr, 10));
         break;
     case kFormatCMYK: {
         for (int k = 0; k < 4; ++k)
-            c.components[k] = std::uint16_t(std::lround(std::clamp(real(f[std::size_t(k)]), 0.0, 100.0) / 100.0 * kFull));
+            c.components[k] =
+                std::uint16_t(std::lround(std::clamp(real(f[std::size_t(k)]), 0.0, 100.0) / 100.0 * kFull));
         const auto rgb = ConvertCMYKtoRGB(c.components[0], c.components[1], c.components[2], c.components[3]);
         for (int k = 0; k < 3; ++k) c.rgb[k] = rgb[std::size_t(k)];
         break;
     }
     case kFormatWeb:
         for (int k = 0; k < 3; ++k)
-            c.components[k] = c.rgb[k] = fromByte(std::min(std::strtol(f[std::size_t(k)].c_str(), nullptr, 16), long(kByteMax)));
+            c.components[k] = c.rgb[k] =
+                fromByte(std::min(std::strtol(f[std::size_t(k)].c_str(), nullptr, 16), long(kByteMax)));
         break;
     default: break;
     }
@@ -228,7 +233,8 @@ std::string CColorNameDlg::GenerateColorName() const {
     const auto format = std::uint16_t(self->FindPaneByIDT<LControl>(kPaneColourFormat)->GetValue());
     const bool spot = self->FindPaneByIDT<LControl>(kPaneSpot)->GetValue() != 0;
     const int webItem = self->FindPaneByIDT<LControl>(kPaneWebColours)->GetValue();
-    return GeneratedColourName(format, fieldTexts(), spot, webItem >= kFirstWebColourItem ? webItem - kFirstWebColourItem : -1);
+    return GeneratedColourName(format, fieldTexts(), spot,
+                               webItem >= kFirstWebColourItem ? webItem - kFirstWebColourItem : -1);
 }
 
 std::string CColorNameDlg::GetColorName() const {
@@ -267,7 +273,8 @@ void CColorNameDlg::showGenerated() {
 
 void CColorNameDlg::lookUpWebColour() {
     const std::uint32_t rgb = std::uint32_t(mCopy.rgb[0] * 255 / 65535) << 16 |
-                              std::uint32_t(mCopy.rgb[1] * 255 / 65535) << 8 | std::uint32_t(mCopy.rgb[2] * 255 / 65535);
+                              std::uint32_t(mCopy.rgb[1] * 255 / 65535) << 8 |
+                              std::uint32_t(mCopy.rgb[2] * 255 / 65535);
     const int row = CColorTable::GetWebColorFirstIndexFromValue(rgb);
     const bool wasFilling = mFilling;
     mFilling = true;
@@ -348,7 +355,8 @@ void CColorNameDlg::ListenToMessage(MessageT message, void* ioParam) {
     if (message >= kPaneColourField1 && message < kPaneColourField1 + 4) {
         GetColorValues(mCopy);
         if (mCopy.model == kFormatGray)
-            FindPaneByID(kPaneColourField1 + 1)->SetDescriptor(float2str(float(mCopy.components[0] * 100.0 / kFull), 2));
+            FindPaneByID(kPaneColourField1 + 1)
+                ->SetDescriptor(float2str(float(mCopy.components[0] * 100.0 / kFull), 2));
         if (mCopy.model == kFormatWeb) lookUpWebColour();
         showSample();
         showGenerated();
@@ -370,7 +378,8 @@ bool RunColorNameDialog(COLOR_UNIT& colour) {
         d->SetColorValues(colour);
         if (colour.name[0])
             d->FindPaneByID(kPaneColourName)
-                ->SetDescriptor(qn::macRomanToUtf8(std::string(reinterpret_cast<const char*>(colour.name + 1), colour.name[0])));
+                ->SetDescriptor(
+                    qn::macRomanToUtf8(std::string(reinterpret_cast<const char*>(colour.name + 1), colour.name[0])));
         while (d->HasMessage()) d->TakeMessage();
         for (;;) {
             const MessageT m = handler.DoDialog();

@@ -59,7 +59,9 @@ CEq* frameAround(CEqEdit& e) {
 
 std::string ColourValuesText(const COLOR_UNIT& c) {
     char line[160];
-    const std::string ink = c.kind == kProcessColour ? label(kLabelProcess) : c.kind == kSpotColour ? label(kLabelSpot) : "";
+    const std::string ink = c.kind == kProcessColour ? label(kLabelProcess)
+                            : c.kind == kSpotColour  ? label(kLabelSpot)
+                                                     : "";
     switch (c.model) {
     case kFormatRGB:
         std::snprintf(line, sizeof line, "RGB: %d, %d, %d   %s", c.components[0] >> 8, c.components[1] >> 8,
@@ -71,7 +73,8 @@ std::string ColourValuesText(const COLOR_UNIT& c) {
                       percent(c.components[3]).c_str(), ink.c_str());
         break;
     case kFormatGray:
-        std::snprintf(line, sizeof line, "Gray: %s%%", float2str(float(100.0 - c.components[0] * 100.0 / 65535.0), 2).c_str());
+        std::snprintf(line, sizeof line, "Gray: %s%%",
+                      float2str(float(100.0 - c.components[0] * 100.0 / 65535.0), 2).c_str());
         break;
     case kFormatWeb:
         std::snprintf(line, sizeof line, "Web RGB: #%02X %02X %02X   %s", c.components[0] >> 8, c.components[1] >> 8,
@@ -82,13 +85,16 @@ std::string ColourValuesText(const COLOR_UNIT& c) {
                       c.components[1] >> 8, c.components[2] >> 8, ink.c_str());
         break;
     }
-    const std::string overprint = c.overprint == 2 ? label(kLabelKnockout) : c.overprint == 3 ? label(kLabelOverprint) : "";
+    const std::string overprint = c.overprint == 2   ? label(kLabelKnockout)
+                                  : c.overprint == 3 ? label(kLabelOverprint)
+                                                     : "";
     std::string out = line;
     if (!overprint.empty()) out += " " + overprint;
     return out;
 }
 
-CColorWindow::CColorWindow(const SWindowInfo& info, LCommander* super) : FloatingWindow(info, super, kFloatColourWindow) {}
+CColorWindow::CColorWindow(const SWindowInfo& info, LCommander* super)
+    : FloatingWindow(info, super, kFloatColourWindow) {}
 
 void CColorWindow::FinishCreateSelf() {
     for (PaneIDT p : {kColourNew, kColourEdit, kColourDelete, kColourApply, kColourBoxBackground, kColourFullBackground,
@@ -145,11 +151,13 @@ void CColorWindow::updateButtons() {
     CEqEdit* e = FrontEditor();
     if (!e) {
         mActive = kApplicationColours;
-        for (PaneIDT p : {kColourApply, kColourBoxBackground, kColourFullBackground, kColourToDocument, kColourToApplication})
+        for (PaneIDT p :
+             {kColourApply, kColourBoxBackground, kColourFullBackground, kColourToDocument, kColourToApplication})
             enable(FindPaneByID(p), false);
         return;
     }
-    for (PaneIDT p : {kColourNew, kColourEdit, kColourDelete, kColourApply, kColourBoxBackground, kColourFullBackground})
+    for (PaneIDT p :
+         {kColourNew, kColourEdit, kColourDelete, kColourApply, kColourBoxBackground, kColourFullBackground})
         enable(FindPaneByID(p), true);
     if (CEq* frame = frameAround(*e)) {
         setText(FindPaneByID(kColourFullBackground), label(frame->m_BkColor ? kLabelFrameRemove : kLabelFrame));
@@ -175,7 +183,8 @@ void CColorWindow::updatePanel() {
         if (n.size() > kPanelNameLength) n.resize(kPanelNameLength);
         return label(what) + ": " + n;
     };
-    setText(FindPaneByID(kColourBoxText), e && e->m_CurrentBox ? background(e->m_CurrentBox->m_BkColor, kLabelBox) : "");
+    setText(FindPaneByID(kColourBoxText),
+            e && e->m_CurrentBox ? background(e->m_CurrentBox->m_BkColor, kLabelBox) : "");
     CEq* frame = e ? frameAround(*e) : nullptr;
     setText(FindPaneByID(kColourFullText),
             e ? (frame ? background(frame->m_BkColor, kLabelFrame) : background(e->m_EqBkColor, kLabelEquation)) : "");
@@ -408,8 +417,8 @@ void CColorWindow::ListenToMessage(MessageT message, void*) {
         enable(FindPaneByID(kColourEdit), true);
         enable(FindPaneByID(kColourDelete), true);
         COLOR_UNIT c{};
-        const bool copyable =
-            document && mAppList->getSelectedColor(&c) && mDocList->getColorTable() && mDocList->getColorTable()->hasSameColor(c) < 0;
+        const bool copyable = document && mAppList->getSelectedColor(&c) && mDocList->getColorTable() &&
+                              mDocList->getColorTable()->hasSameColor(c) < 0;
         enable(FindPaneByID(kColourToDocument), copyable);
         break;
     }

@@ -39,9 +39,7 @@ void toRGB(COLOR_UNIT& c) {
 }
 
 long readInt(const std::string& s, int base) { return std::strtol(s.c_str(), nullptr, base); }
-double readReal(const std::string& s) {
-    return qn::parseDouble(s).value_or(0.0);
-}
+double readReal(const std::string& s) { return qn::parseDouble(s).value_or(0.0); }
 std::string whole(double v) { return float2str(float(v), 0); }
 
 } // namespace
@@ -70,7 +68,8 @@ bool ChangeColourFormat(COLOR_UNIT& c, std::uint16_t to) {
             c.components[3] = std::uint16_t(65535 - g);
             c.rgb[0] = c.rgb[1] = c.rgb[2] = g;
         } else {
-            const qn::exporter::CmykInks k = qn::exporter::ConvertRGBtoCMYK(c.components[0], c.components[1], c.components[2]);
+            const qn::exporter::CmykInks k =
+                qn::exporter::ConvertRGBtoCMYK(c.components[0], c.components[1], c.components[2]);
             c.components[0] = k.cyan;
             c.components[1] = k.magenta;
             c.components[2] = k.yellow;
@@ -84,8 +83,10 @@ bool ChangeColourFormat(COLOR_UNIT& c, std::uint16_t to) {
     }
     // RGB and Web share their components: nothing to convert between them.
     c.model = to;
-    if (to == kFormatGray) c.kind = 0;
-    else if (c.kind == 0) c.kind = kProcessColour;
+    if (to == kFormatGray)
+        c.kind = 0;
+    else if (c.kind == 0)
+        c.kind = kProcessColour;
     return true;
 }
 

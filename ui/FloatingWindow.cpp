@@ -15,7 +15,8 @@ public:
     explicit MoveWatcher(FloatingWindow& w) : mWindow(w) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Move && watched == mWindow.GetWidget() && mWindow.GetWidget()->isVisible())
-            NoteFloatingWindowMoved(mWindow.Which(), QRect(mWindow.GetWidget()->pos(), mWindow.GetGlobalBounds().size()));
+            NoteFloatingWindowMoved(mWindow.Which(),
+                                    QRect(mWindow.GetWidget()->pos(), mWindow.GetGlobalBounds().size()));
         return false;
     }
 

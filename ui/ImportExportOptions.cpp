@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -39,24 +39,42 @@ struct BoxRow {
     std::uint8_t ImportExportOption::*field;
 };
 constexpr BoxRow kBoxes[] = {
-    {1005, &ImportExportOption::clipboardPict},        {1006, &ImportExportOption::clipboardPdf},
-    {1015, &ImportExportOption::clipboardJpeg},        {1028, &ImportExportOption::clipboardUrln},
-    {1007, &ImportExportOption::clipboardText},        {1002, &ImportExportOption::useBitmapPict},
-    {1017, &ImportExportOption::whiteBackground},      {1011, &ImportExportOption::epsUseRgbColor},
-    {1012, &ImportExportOption::epsStringByChar},      {1013, &ImportExportOption::epsEmbedTwoByteFonts},
-    {1014, &ImportExportOption::epsPictPreview},       {1019, &ImportExportOption::epsMathMLData},
-    {1009, &ImportExportOption::minimumBoundingBox},   {1021, &ImportExportOption::mathMLQnfData},
-    {1027, &ImportExportOption::mathMLCompactQnfData}, {1022, &ImportExportOption::mathMLTeXAnnotation},
-    {1023, &ImportExportOption::mathMLContentMarkup},  {1024, &ImportExportOption::mathMLHtmlHeader},
-    {1025, &ImportExportOption::mathMLWarningComments}, {1030, &ImportExportOption::mathMLFormatIndent},
-    {1029, &ImportExportOption::mathMLOptimizeForWord}, {1038, &ImportExportOption::mathMLMinimizeAttributes},
-    {1034, &ImportExportOption::mathMLOpenAllMathTags}, {1031, &ImportExportOption::mathMLUseQnfData},
-    {1032, &ImportExportOption::mathMLUseTeXAnnotation}, {1035, &ImportExportOption::mathMLIgnoreRemoteDtd},
-    {1036, &ImportExportOption::svgEmbedUsedFonts},    {1037, &ImportExportOption::svgAddXmlHeader},
-    {1101, &ImportExportOption::texQnfData},           {1107, &ImportExportOption::texCompactQnfData},
-    {1102, &ImportExportOption::texWarningComments},   {1103, &ImportExportOption::texDocumentClass},
-    {1111, &ImportExportOption::texUseQnfData},        {1113, &ImportExportOption::texOpenAllBlocks},
-    {1201, &ImportExportOption::mathTypePreferMathML}, {1202, &ImportExportOption::useMtefData},
+    {1005, &ImportExportOption::clipboardPict},
+    {1006, &ImportExportOption::clipboardPdf},
+    {1015, &ImportExportOption::clipboardJpeg},
+    {1028, &ImportExportOption::clipboardUrln},
+    {1007, &ImportExportOption::clipboardText},
+    {1002, &ImportExportOption::useBitmapPict},
+    {1017, &ImportExportOption::whiteBackground},
+    {1011, &ImportExportOption::epsUseRgbColor},
+    {1012, &ImportExportOption::epsStringByChar},
+    {1013, &ImportExportOption::epsEmbedTwoByteFonts},
+    {1014, &ImportExportOption::epsPictPreview},
+    {1019, &ImportExportOption::epsMathMLData},
+    {1009, &ImportExportOption::minimumBoundingBox},
+    {1021, &ImportExportOption::mathMLQnfData},
+    {1027, &ImportExportOption::mathMLCompactQnfData},
+    {1022, &ImportExportOption::mathMLTeXAnnotation},
+    {1023, &ImportExportOption::mathMLContentMarkup},
+    {1024, &ImportExportOption::mathMLHtmlHeader},
+    {1025, &ImportExportOption::mathMLWarningComments},
+    {1030, &ImportExportOption::mathMLFormatIndent},
+    {1029, &ImportExportOption::mathMLOptimizeForWord},
+    {1038, &ImportExportOption::mathMLMinimizeAttributes},
+    {1034, &ImportExportOption::mathMLOpenAllMathTags},
+    {1031, &ImportExportOption::mathMLUseQnfData},
+    {1032, &ImportExportOption::mathMLUseTeXAnnotation},
+    {1035, &ImportExportOption::mathMLIgnoreRemoteDtd},
+    {1036, &ImportExportOption::svgEmbedUsedFonts},
+    {1037, &ImportExportOption::svgAddXmlHeader},
+    {1101, &ImportExportOption::texQnfData},
+    {1107, &ImportExportOption::texCompactQnfData},
+    {1102, &ImportExportOption::texWarningComments},
+    {1103, &ImportExportOption::texDocumentClass},
+    {1111, &ImportExportOption::texUseQnfData},
+    {1113, &ImportExportOption::texOpenAllBlocks},
+    {1201, &ImportExportOption::mathTypePreferMathML},
+    {1202, &ImportExportOption::useMtefData},
     {1602, &ImportExportOption::asciiMathOmitAsterisk},
 };
 // 16-bit options shown in check boxes.
@@ -76,9 +94,9 @@ struct PopupRow {
     int offset;
 };
 constexpr PopupRow kPopups[] = {
-    {1008, &ImportExportOption::clipboardTextKind, 0},   {1020, &ImportExportOption::mathMLExportFormat, 1},
-    {1026, &ImportExportOption::mathMLOutputEntity, 1},  {1104, &ImportExportOption::texNewLineMark, 1},
-    {1105, &ImportExportOption::texMathMode, 1},         {1601, &ImportExportOption::asciiMathDelimiterType, 1},
+    {1008, &ImportExportOption::clipboardTextKind, 0},  {1020, &ImportExportOption::mathMLExportFormat, 1},
+    {1026, &ImportExportOption::mathMLOutputEntity, 1}, {1104, &ImportExportOption::texNewLineMark, 1},
+    {1105, &ImportExportOption::texMathMode, 1},        {1601, &ImportExportOption::asciiMathDelimiterType, 1},
 };
 // Check boxes that only show a value another box holds.
 constexpr PaneIDT kMtefShown[] = {1033, 1112};
@@ -139,8 +157,8 @@ void CImportExportOptions::FinishCreateSelf() {
     for (PaneIDT p : kMtefShown) FindPaneByIDT<LStdCheckBox>(p);
     for (PaneIDT p : {kPaneCopyScalePopup, kPaneExportScalePopup, kPaneResolution, kPanePackages})
         FindPaneByIDT<LStdPopupMenu>(p);
-    for (PaneIDT p : {kPaneCopyScale, kPaneExportScale, kPaneBaselineShift, kPaneSaveAsFolder, kPaneBatchFolder,
-                      kPaneTtsLink})
+    for (PaneIDT p :
+         {kPaneCopyScale, kPaneExportScale, kPaneBaselineShift, kPaneSaveAsFolder, kPaneBatchFolder, kPaneTtsLink})
         FindPaneByIDT<LEditText>(p);
     for (PaneIDT p : {kPaneSaveAsUseFolder, kPaneBatchUseFolder}) FindPaneByIDT<LStdCheckBox>(p);
     for (PaneIDT p : {kPaneTtsSystem, kPaneTtsBuiltIn, kPaneTtsCustom}) FindPaneByIDT<LStdRadioButton>(p);
@@ -203,7 +221,8 @@ void CImportExportOptions::Set_Value(const ImportExportOption* o, const CPref& p
     scale(kPaneCopyScalePopup, kPaneCopyScale, CEqPref::sCopyRateStatus);
     scale(kPaneExportScalePopup, kPaneExportScale, CEqPref::sExportRateStatus);
     control(*this, kPaneResolution)->SetValue(ResolutionItem(o->imageResolution));
-    FindPaneByIDT<LEditText>(kPaneBaselineShift)->SetDescriptor(float2str(o->pictBaselineShift / kBaselineShiftUnit, 1));
+    FindPaneByIDT<LEditText>(kPaneBaselineShift)
+        ->SetDescriptor(float2str(o->pictBaselineShift / kBaselineShiftUnit, 1));
     Set_PackageOptions(std::uint32_t(o->latexAmsPackage));
     control(*this, kPaneBatchUseFolder)->SetValue(pref.batchLocationUseDefault ? 1 : 0);
     control(*this, kPaneSaveAsUseFolder)->SetValue(pref.saveAsLocationUseDefault ? 1 : 0);
@@ -266,8 +285,7 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
     case kPaneClipPdf:
     case kPaneClipJpeg:
     case kPaneClipUrl:
-        if (!is_pressed(kVKOption) &&
-            std::none_of(std::begin(kClipboardFormats), std::end(kClipboardFormats), on)) {
+        if (!is_pressed(kVKOption) && std::none_of(std::begin(kClipboardFormats), std::end(kClipboardFormats), on)) {
             SysBeep(1);
             control(*this, kPaneClipPict)->SetValue(1);
         }

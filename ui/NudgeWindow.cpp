@@ -5,11 +5,13 @@
 #include "platform/framework/LEditText.h"
 #include "platform/framework/StdControls.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
 constexpr std::uint32_t kNudgeIdleTicks = 10;
-}
+} // namespace
 
 bool RunNudgeMessage(CEqEdit& e, MessageT message, long h, long v) {
     switch (message) {
@@ -39,7 +41,8 @@ bool RunNudgeMessage(CEqEdit& e, MessageT message, long h, long v) {
     }
 }
 
-CNudgeWindow::CNudgeWindow(const SWindowInfo& info, LCommander* super) : FloatingWindow(info, super, kFloatNudgeWindow) {}
+CNudgeWindow::CNudgeWindow(const SWindowInfo& info, LCommander* super)
+    : FloatingWindow(info, super, kFloatNudgeWindow) {}
 
 void CNudgeWindow::FinishCreateSelf() {
     mSet = FindPaneByIDT<LStdButton>(kNudgeSetButton);
@@ -97,14 +100,38 @@ void CNudgeWindow::DeactivateItems() {
     mActive = 0;
 }
 
+bool CNudgeWindow::Shown::operator==(const Shown& o) const {
+    return editor == o.editor && std::equal(std::begin(ends), std::end(ends), std::begin(o.ends)) &&
+           indexes[0] == o.indexes[0] && indexes[1] == o.indexes[1] && h == o.h && v == o.v && common == o.common;
+}
+
+CNudgeWindow::Shown CNudgeWindow::shownNow() const {
+    Shown s;
+    CEqEdit* e = FrontEditor();
+    s.editor = e;
+    if (!e || !e->m_Blocking) return s;
+    s.ends[0] = e->m_BlockStartBox;
+    s.ends[1] = e->m_BlockEndBox;
+    s.ends[2] = e->m_BlockStartNode;
+    s.ends[3] = e->m_BlockEndNode;
+    s.indexes[0] = e->m_BlockStartIndex;
+    s.indexes[1] = e->m_BlockEndIndex;
+    HPoint p{0, 0};
+    s.common = e->ed_get_block_nudge_offset(p);
+    s.h = p.h;
+    s.v = p.v;
+    return s;
+}
+
 void CNudgeWindow::SpendTime(const EventRecord&) {
     if (!IsVisible()) return;
+    const Shown now = shownNow();
+    // Fields being typed into keep their text while the selection and its
+    // offset stay as they were.
+    if (mActive >= 0 && now == mShown) return;
+    mShown = now;
     CEqEdit* e = FrontEditor();
-    const bool selection = e && e->m_Blocking;
-    // A field being typed into keeps its text until the selection changes.
-    if (selection && mActive == 1 && mShownEditor == e) return;
-    mShownEditor = e;
-    selection ? ActivateItems() : DeactivateItems();
+    e && e->m_Blocking ? ActivateItems() : DeactivateItems();
 }
 
 void RegisterNudgeWindowClass() {

@@ -59,8 +59,19 @@ private:
     std::array<LPane*, kNudgeButtonCount> mButtons{};
     LEditText* mFieldH = nullptr;
     LEditText* mFieldV = nullptr;
+    // What the controls were last set from: the editor, its selection's ends
+    // and the selection's offset.
+    struct Shown {
+        const void* editor = nullptr;
+        const void* ends[4] = {nullptr, nullptr, nullptr, nullptr};
+        long indexes[2] = {0, 0};
+        long h = 0, v = 0;
+        bool common = false;
+        bool operator==(const Shown& o) const;
+    };
+    Shown shownNow() const;
     int mActive = -1; // -1 unknown, 0 deactivated, 1 activated
-    void* mShownEditor = nullptr;
+    Shown mShown;
 };
 
 void RegisterNudgeWindowClass();

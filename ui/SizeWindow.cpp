@@ -78,7 +78,8 @@ void CSizeWindow::setText(LCaption* c, const std::string& text) {
 }
 
 void CSizeWindow::SetNone() {
-    for (LCaption* c : {mWidth, mHeight, mBaseline, mMargins[0], mMargins[1], mMargins[2], mMargins[3]}) setText(c, " ");
+    for (LCaption* c : {mWidth, mHeight, mBaseline, mMargins[0], mMargins[1], mMargins[2], mMargins[3]})
+        setText(c, " ");
 }
 
 void CSizeWindow::UpdateSizeInfo() {
@@ -97,7 +98,8 @@ void CSizeWindow::UpdateSizeInfo() {
     setText(mWidth, SizeText(width, unit) + mark);
     setText(mHeight, SizeText(height, unit) + mark);
     setText(mBaseline, SizeText(baseline, unit));
-    for (int k = 0; k < kSizeMarginCount; ++k) setText(mMargins[k], MarginText(e->m_EqDefineSpaceTbl[kMarginEntries[k]]));
+    for (int k = 0; k < kSizeMarginCount; ++k)
+        setText(mMargins[k], MarginText(e->m_EqDefineSpaceTbl[kMarginEntries[k]]));
 }
 
 void CSizeWindow::ListenToMessage(MessageT message, void*) {

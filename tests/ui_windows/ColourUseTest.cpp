@@ -1,12 +1,12 @@
 // The colour-use walks: in the whole equation and in selections of one row,
 // of several lines and of whole lines, through nested templates, accents,
 // framed boxes and matrix lines; none goes past the end of a row.
+#include "ui/ColourUse.h"
 #include "model/CEq.h"
 #include "model/CEqn.h"
 #include "model/ColorTable.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
-#include "ui/ColourUse.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +74,12 @@ TEST_F(ColourUse, SelectionsWithinOneRow) {
         bool redUsed, greenUsed;
     };
     const Case cases[] = {
-        {-1, 3, true, true},   // everything
-        {0, 2, false, false},  // b and c
-        {2, 0, false, false},  // the same, ends the other way round
-        {-1, 0, true, false},  // a
-        {2, 3, false, true},   // d
-        {1, 1, false, false},  // empty
+        {-1, 3, true, true},  // everything
+        {0, 2, false, false}, // b and c
+        {2, 0, false, false}, // the same, ends the other way round
+        {-1, 0, true, false}, // a
+        {2, 3, false, true},  // d
+        {1, 1, false, false}, // empty
     };
     for (const Case& c : cases) {
         sel.startPos = c.from < 0 ? nullptr : nth(box, c.from);

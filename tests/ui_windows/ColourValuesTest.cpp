@@ -1,7 +1,7 @@
 // Colour arithmetic by tables: CMYK to RGB and back, format changes, the
 // names made from a colour's values and the cleaning of typed names.
-#include "export/EpsColours.h"
 #include "ui/ColourValues.h"
+#include "export/EpsColours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,8 @@ TEST(ColourValues, RGBAndCMYKByTable) {
         std::uint16_t c, m, y, k;
     };
     const Case cases[] = {
-        {65535, 0, 0, 0, 65535, 65535, 0},         {32768, 32768, 32768, 0, 0, 0, 32767},
-        {0, 0, 0, 0, 0, 0, 65535},                 {65535, 65535, 65535, 0, 0, 0, 0},
-        {13107, 26214, 39321, 26214, 13107, 0, 26214},
+        {65535, 0, 0, 0, 65535, 65535, 0}, {32768, 32768, 32768, 0, 0, 0, 32767},         {0, 0, 0, 0, 0, 0, 65535},
+        {65535, 65535, 65535, 0, 0, 0, 0}, {13107, 26214, 39321, 26214, 13107, 0, 26214},
     };
     for (const Case& t : cases) {
         const qn::exporter::CmykInks k = qn::exporter::ConvertRGBtoCMYK(t.r, t.g, t.b);

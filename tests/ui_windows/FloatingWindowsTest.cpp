@@ -2,17 +2,18 @@
 // commands: made at launch where they were left, shown and hidden by the
 // window menu and their close boxes, the menu texts, the size window's
 // values in each unit and the nudge window's moves.
+#include "app/FloatingWindows.h"
 #include "actions/CActionMgr.h"
+#include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
-#include "app/FloatingWindows.h"
 #include "model/CEq.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/StdControls.h"
-#include "tests/document_ui/DocumentUiSupport.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/framework/URegistrar.h"
+#include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/ImportExportOptions.h"
 #include "ui/NudgeWindow.h"
@@ -26,6 +27,8 @@
 
 namespace fs = std::filesystem;
 
+QNTEST_QT_LEAK_SUPPRESSIONS
+
 namespace {
 
 TEST(SizeWindowText, UnitsAndPicas) {
@@ -35,9 +38,9 @@ TEST(SizeWindowText, UnitsAndPicas) {
         const char* text;
     };
     const Case cases[] = {
-        {144, kUnitPoint, "144pt"},  {144, kUnitInch, "2in"}, {144, kUnitMillimetre, "50.8mm"},
-        {144, kUnitPica, "12p0"},    {21, kUnitPica, "1p9"},  {10.5f, kUnitPoint, "10.5pt"},
-        {0.708661f, kUnitQ, "1q"},   {-21, kUnitPica, "-1p-9"},
+        {144, kUnitPoint, "144pt"}, {144, kUnitInch, "2in"},   {144, kUnitMillimetre, "50.8mm"},
+        {144, kUnitPica, "12p0"},   {21, kUnitPica, "1p9"},    {10.5f, kUnitPoint, "10.5pt"},
+        {0.708661f, kUnitQ, "1q"},  {-21, kUnitPica, "-1p-9"},
     };
     for (const Case& c : cases) EXPECT_EQ(SizeText(c.points, c.unit), c.text) << c.points << " " << c.unit;
     EXPECT_EQ(MarginText(HUnit(kUnitPica, 1.5f)), "1p6");
@@ -206,6 +209,19 @@ TEST_F(FloatingWindows, NudgeWindowMovesTheSelection) {
     ASSERT_TRUE(e->ed_get_block_nudge_offset(p));
     EXPECT_EQ(p.h, 0);
     EXPECT_EQ(p.v, 0);
+    // An offset changed elsewhere shows on idle; a selection gone disables the controls.
+    nudge->SpendTime(EventRecord{});
+    ASSERT_TRUE(e->ENudge_Set(5, 6));
+    nudge->SpendTime(EventRecord{});
+    EXPECT_EQ(nudge->FindPaneByID(kNudgeFieldH)->GetDescriptor(), "5");
+    EXPECT_EQ(nudge->FindPaneByID(kNudgeFieldV)->GetDescriptor(), "6");
+    // Text typed into a field stays while nothing else changes.
+    nudge->FindPaneByID(kNudgeFieldH)->SetDescriptor("12");
+    nudge->SpendTime(EventRecord{});
+    EXPECT_EQ(nudge->FindPaneByID(kNudgeFieldH)->GetDescriptor(), "12");
+    e->m_Blocking = 0;
+    nudge->SpendTime(EventRecord{});
+    EXPECT_FALSE(nudge->FindPaneByID(kNudgeFirstButton)->IsEnabled());
 }
 
 } // namespace
@@ -214,7 +230,7 @@ namespace {
 
 TEST(UiLayouts, EachBuildsWithItsOwnClass) {
     qntest::QtApp();
-    RegisterFrameworkClasses();
+    RegisterAppClasses();
     RegisterSizeWindowClass();
     RegisterNudgeWindowClass();
     RegisterImportExportOptionsClass();

@@ -1,6 +1,7 @@
 // The import/export options dialog through the scripted answer service:
 // what it shows, what OK writes back, Cancel, the dependent controls, the
 // scales, resolutions and packages, and folder paths of any length.
+#include "ui/ImportExportOptions.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -12,7 +13,6 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/QtTestApp.h"
-#include "ui/ImportExportOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +59,14 @@ TEST(OptionTables, OnlyWebAddressesAreTakenAsSpeechLinks) {
         bool taken;
     };
     const Case cases[] = {
-        {"https://tts.example.org/speak?text=", true}, {"HTTP://example.org/?t=", true},
-        {"file:///etc/passwd", false},                 {"javascript:alert(1)", false},
-        {"https://", false},                           {"https://a b", false},
-        {"", false},                                   {"ftp://example.org/", false},
+        {"https://tts.example.org/speak?text=", true},
+        {"HTTP://example.org/?t=", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://a b", false},
+        {"", false},
+        {"ftp://example.org/", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.link), c.taken) << c.link;
 }
@@ -80,7 +84,7 @@ TEST(OptionTables, ScalesAndResolutions) {
                                 Resolution{600, 13}, Resolution{0, 15}, Resolution{120, 1}})
         EXPECT_EQ(ResolutionItem(r.dpi), r.item) << r.dpi;
     EXPECT_EQ(ResolutionOfItem(2, 5), 144);
-    EXPECT_EQ(ResolutionOfItem(7, 5), 5);  // no value: kept
+    EXPECT_EQ(ResolutionOfItem(7, 5), 5); // no value: kept
     EXPECT_EQ(ResolutionOfItem(14, 5), 5);
     EXPECT_EQ(ResolutionOfItem(99, 5), 72); // outside the popup
 }

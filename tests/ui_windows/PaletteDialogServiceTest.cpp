@@ -1,6 +1,7 @@
 // Palette items that ask a dialog first, answered by a script through the
 // application's dialog service: what each dialog shows, what its answer
 // inserts or changes, and that Cancel changes nothing.
+#include "ui/PaletteDialogService.h"
 #include "actions/CActionMgr.h"
 #include "app/AppClassRegistry.h"
 #include "document/DocumentClasses.h"
@@ -11,7 +12,6 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
-#include "ui/PaletteDialogService.h"
 
 #include <gtest/gtest.h>
 
@@ -83,15 +83,15 @@ TEST_F(PaletteDialogs, MatrixItemsStartWithTheirShapeAndBuildTheAnswer) {
     for (const Case& c : {Case{kOneRowItem, 1, 4}, Case{kOneColumnItem, 4, 1}, Case{kMatrixItem, 4, 4}}) {
         load("\\B{}");
         ASSERT_TRUE(item(kMatrixPalette, c.cell, {[&](LDialogBox& d) {
-                              auto& m = dynamic_cast<CEqDlgMatrix&>(d);
-                              EXPECT_EQ(m.Settings().rows, c.rows) << c.cell;
-                              EXPECT_EQ(m.Settings().columns, c.columns) << c.cell;
-                              // Three columns, with a line under the first row.
-                              m.Set_Row_Column(short(m.Settings().rows), 3);
-                              m.Settings().rowLines[0] = {1, 0, 2, 0};
-                              m.Settings().equalWidth = 1;
-                              return msg_OK;
-                          }}));
+                             auto& m = dynamic_cast<CEqDlgMatrix&>(d);
+                             EXPECT_EQ(m.Settings().rows, c.rows) << c.cell;
+                             EXPECT_EQ(m.Settings().columns, c.columns) << c.cell;
+                             // Three columns, with a line under the first row.
+                             m.Set_Row_Column(short(m.Settings().rows), 3);
+                             m.Settings().rowLines[0] = {1, 0, 2, 0};
+                             m.Settings().equalWidth = 1;
+                             return msg_OK;
+                         }}));
         CEq* matrix = first();
         ASSERT_NE(matrix, nullptr);
         ASSERT_EQ(matrix->m_SubType, EQTEMP_MATRIX);

@@ -81,7 +81,7 @@ TEST(UserColourFile, HostileFiles) {
     longName[kColourRecordSize + 4] = char(0xFF); // the length byte claims 255 bytes
     std::string twice = good + good.substr(kColourRecordSize);
     const Case cases[] = {
-        {"empty", "", 9},                                        // the factory colours
+        {"empty", "", 9}, // the factory colours
         {"shorter than a record", good.substr(0, 91), 9},
         {"two records and 8 more bytes", good + std::string(8, 'x'), 2},
         {"a name longer than its field", longName, 2},
