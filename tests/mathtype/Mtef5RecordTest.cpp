@@ -172,6 +172,11 @@ TEST(Mtef5Record, Characters) {
                      "\\B{\\C[,,,8,,,12,0,,1](u)\\C[,,,9,,,12,0,,1](w)}"});
     cases.push_back({"plus is a symbol", Eq5([](Mtef5& m) { m.Char(kText, '+'); }), "\\B{\\S(378)}"});
     cases.push_back({"dagger", Eq5([](Mtef5& m) { m.Char(kText, 0x2020); }), "\\B{\\S(154)}"});
+    // Characters beyond one byte keep their whole code.
+    cases.push_back({"variable alpha", Eq5([](Mtef5& m) { m.Char(kVariable, 0x3B1); }), "\\B{\\S[,,,,,,12,0,,1](57)}"});
+    cases.push_back({"text ohm sign", Eq5([](Mtef5& m) { m.Char(kText, 0x2126); }), "\\B{\\u[,,,7,,,12,0,,1](8486)}"});
+    // A font position the tables lack is read by the record's code.
+    cases.push_back({"symbol dot operator by its code", Eq5([](Mtef5& m) { m.CharPos(6, 0x22C5, 215); }), "\\B{\\S(129)}"});
     // MT Extra's "O" is the down-right diagonal ellipsis, its "N" the up-right one.
     cases.push_back({"MT Extra diagonal ellipses", Eq5([](Mtef5& m) { m.CharPos(11, 0x22F1, 79).CharPos(11, 0x22F0, 78); }),
                      "\\B{\\S(162)\\S(79)}"});
@@ -181,8 +186,9 @@ TEST(Mtef5Record, Characters) {
     cases.push_back(
         {"greek alpha", Eq5([](Mtef5& m) { m.CharPos(kLcGreek, 0x3B1, 0x61); }), "\\B{\\S[,,,,,,12,0,,1](57)}"});
     cases.push_back({"greek Gamma", Eq5([](Mtef5& m) { m.CharPos(kUcGreek, 0x393, 0x47); }), "\\B{\\S(14)}"});
-    cases.push_back({"greek unknown position", Eq5([](Mtef5& m) { m.CharPos(kLcGreek, 0x3B1, 0x01); }), "\\B{}",
-                     mttest::Param(), "Symbol"});
+    // A position the table lacks is read by the record's code.
+    cases.push_back({"greek unknown position", Eq5([](Mtef5& m) { m.CharPos(kLcGreek, 0x3B1, 0x01); }),
+                     "\\B{\\S[,,,,,,12,0,,1](57)}"});
     cases.push_back(
         {"greek without position", Eq5([](Mtef5& m) { m.Char(kLcGreek, 0x3B1); }), "ERR 15 CMlMathType::Read_v5_char"});
     cases.push_back({"symbol 2", Eq5([](Mtef5& m) { m.CharPos(kSymbol, 0x32, '2'); }), "\\B{\\C[,,,,,,12,0,,1](2)}"});
