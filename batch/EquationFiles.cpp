@@ -116,7 +116,8 @@ bool ReadEquationFile(const std::string& path, uint32_t kind, std::string& qnf, 
     case kTypeTeX: {
         bool block = false;
         std::string tex;
-        // A "$$" display block comes back unread: it is the program's own TeX dialect.
+        // A "$$" block that only the program's own TeX dialect reads comes
+        // back unread, for that dialect's parser.
         ok = ImportFromLatex(data, qnf, import, block, tex) && !block && !qnf.empty();
         if (!ok) ok = fromTexDialect(data, qnf);
         break;

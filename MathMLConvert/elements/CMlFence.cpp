@@ -209,6 +209,19 @@ std::string CMlFence::GenerateWolframAlpha(const st_export_param_asciimath& para
 }
 
 std::string CMlFence::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
+    // A binomial coefficient, n over k without a line in parentheses, is "n choose k".
+    constexpr int kParenLeft = 3, kParenRight = 4, kFractionNoLine = 52;
+    const CMlBase* only = m_pBox;
+    while (only && only->AsTemplate() && only->GetType() != ML_TYPE_FRACTION &&
+           only->AsTemplate()->GetNumOfChildren() == 1)
+        only = only->AsTemplate()->GetChild(0);
+    if (m_iLeftFence == kParenLeft && m_iRightFence == kParenRight && only && only->GetType() == ML_TYPE_FRACTION) {
+        const auto* f = static_cast<const CMlFraction*>(only);
+        if (f->m_iTemplateNumber == kFractionNoLine && f->GetNumeBox() && f->GetDenoBox())
+            return f->GetNumeBox()->GenerateMathSpeech(param) + AddDash("choose", param, 3) +
+                   f->GetDenoBox()->GenerateMathSpeech(param) +
+                   (param.bAllEndClause ? AddDash("end binomial", param, 1) : std::string(","));
+    }
     std::string left, right;
     if (HasLeft()) {
         left = GetMathSpeechFenceString(m_iLeftFence, param);

@@ -179,7 +179,25 @@ std::string CMlLongArrow::GenerateWolframAlpha(const st_export_param_asciimath&)
     return {};
 }
 
-std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech&) const {
-    WarnNotConverted("long arrow");
-    return {};
+std::string CMlLongArrow::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
+    // The arrow, then its labels as an arrow's scripts are said: "overscript
+    // right-arrow over A," and so on.
+    const char* arrow = m_iArrowKind == EQV_LEFTARROW        ? "left-arrow"
+                        : m_iArrowKind == EQV_RIGHTARROW     ? "right-arrow"
+                        : m_iArrowKind == EQV_LEFTRIGHTARROW ? "left-right-arrow"
+                                                             : nullptr;
+    if (!arrow) {
+        WarnNotConverted("long arrow");
+        return {};
+    }
+    const std::string base = AddDash(arrow, param, 0);
+    const bool under = m_iTemplateKind == EQTEMP_LONGARROW_UNDER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const bool over = m_iTemplateKind == EQTEMP_LONGARROW_OVER || m_iTemplateKind == EQTEMP_LONGARROW_UNDER_OVER;
+    const char* open = under && over ? "underoverscript" : under ? "underscript" : "overscript";
+    const char* close = under && over ? "end underoverscript" : under ? "end underscript" : "end overscript";
+    std::string t = AddDash(open, param, 2) + base;
+    if (under) t += AddDash("under", param, 3) + m_pLowerBox->GenerateMathSpeech(param);
+    if (over) t += AddDash("over", param, 3) + m_pUpperBox->GenerateMathSpeech(param);
+    t += param.bAllEndClause == 1 ? AddDash(close, param, 1) : std::string(",");
+    return t;
 }

@@ -3,6 +3,9 @@
 #include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 
+#include <string_view>
+#include <utility>
+
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
@@ -271,8 +274,16 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& node, const CMlAttribute& attribute
 }
 
 bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
-    const std::string width = Attr(node, "width");
+    std::string width = Attr(node, "width");
     if (width.empty()) return true;
+    // MathML's named spaces, in eighteenths of an em.
+    static constexpr std::pair<std::string_view, const char*> kNamedSpaces[] = {
+        {"veryverythinmathspace", "0.0556em"}, {"verythinmathspace", "0.1111em"}, {"thinmathspace", "0.1667em"},
+        {"mediummathspace", "0.2222em"},       {"thickmathspace", "0.2778em"},    {"verythickmathspace", "0.3333em"},
+        {"veryverythickmathspace", "0.3889em"},
+    };
+    for (const auto& [name, length] : kNamedSpaces)
+        if (width == name && CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion) == -1) width = length;
     int kind = CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion);
     if (kind == -1) {
         // A width written as a length: the nearest space the target has.
@@ -322,13 +333,28 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
 
     const int platform = m_stParam.iPlatform;
     const int version = m_stParam.iVersion;
+    // The characters of a text keep the text style and the blanks between
+    // its words, beyond ASCII as well ("é ü").
+    const bool text = attribute.m_iStyle == -1 && IsElementNamed(textNode.GetParentNode(), "mtext");
+    CMlAttribute textAttribute = attribute;
+    if (text) {
+        textAttribute.m_bExist = true;
+        textAttribute.m_iStyle = kTextStyle;
+    }
+    const std::string inner = RemoveSpace(value);
+    const size_t innerBegin = value.find(inner);
+    const size_t innerEnd = innerBegin == std::string::npos ? 0 : innerBegin + inner.size();
     for (size_t pos = 0; pos < value.size();) {
         const size_t at = pos;
         uint32_t code = NextChar(value, pos);
-        if (code < 0x21) continue;
+        if (code < 0x21) {
+            if (text && code == ' ' && at > innerBegin && at < innerEnd && !CreateCharacter(" ", textAttribute, parent))
+                return false;
+            continue;
+        }
         const std::string local = value.substr(at, pos - at);
         if (code <= 0x7E) {
-            CMlAttribute copy = attribute;
+            CMlAttribute copy = text ? textAttribute : attribute;
             ApplyVariant(v, code, copy);
             if (!CreateCharacter(local, copy, parent)) return false;
             continue;
@@ -379,11 +405,11 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
                        code <= 0xFFFF ? CMlEntities::GetAsciiFromUnicode(static_cast<uint16_t>(code), platform, version)
                                       : 0) {
             (void)ascii;
-            // The text style's font and face, but the size of its place (a
-            // letter in a superscript is script-sized like its neighbours).
-            CMlAttribute text = m_aStyleAttribute[ML_SLOT_TEXT];
-            text.m_dSize = -1.0;
-            AddElement<CMlUnicode>(parent, text, static_cast<uint16_t>(code), 0);
+            // In the text style, at the size of where it stands (a script's
+            // character is a script's size).
+            CMlAttribute copy = text ? textAttribute : m_aStyleAttribute[ML_SLOT_TEXT];
+            if (copy.m_dSize == m_aStyleAttribute[ML_SLOT_TEXT].m_dSize) copy.m_dSize = -1;
+            AddElement<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
             m_pPreference->ChangeTextStyleFontName(m_stParam.iPlatform, m_stParam.iVersion);
         } else if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
             if (!CreateSymbol(id, attribute, parent)) return false;

@@ -64,6 +64,8 @@ private:
     int Read_byte();
     int Read_sbyte();
     int Try_byte(size_t n) const;
+    // Whether count tab stops (type byte and offset) could start n bytes ahead.
+    bool TabStopsAt(size_t n, int count) const;
     unsigned Read_word();   // 16 bits, low byte first
     unsigned Read_ushort(); // MTEF 5 unsigned integer
     void Skip(size_t n);

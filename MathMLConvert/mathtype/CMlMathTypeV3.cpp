@@ -197,7 +197,17 @@ int CMlMathType::Read_v3_char(CMlAttribute& w, CMlTemplate* container, int optio
 }
 
 int CMlMathType::Build_v3_char(int t, int options, int lo, int hi, CMlAttribute& c, CMlTemplate* target) {
-    auto code = [&]() { return CreateCode(static_cast<unsigned>(lo), c, target) ? 1 : -1; };
+    // The character is 16 bits: a code beyond one byte ("π", 0x03C0) keeps
+    // its high byte, as a symbol when the table has one.  Private-use codes
+    // (a font's own positions) keep their low byte as before.
+    auto code = [&]() {
+        const unsigned full = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
+        if (full > 0xFF && (full < 0xE000 || full > 0xF8FF)) {
+            if (const int id = CMlEntities::GetSymbolId(full); id != -1) return CreateSymbol(id, c, target) ? 1 : -1;
+            return CreateCode(full, c, target) ? 1 : -1;
+        }
+        return CreateCode(static_cast<unsigned>(lo), c, target) ? 1 : -1;
+    };
     auto symbol = [&](int typeface) {
         const auto low = static_cast<uint8_t>(lo), high = static_cast<uint8_t>(hi);
         int id = CMlEntities::GetSymbolIdByMathTypev3(typeface, low, high);

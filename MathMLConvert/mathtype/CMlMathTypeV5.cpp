@@ -56,10 +56,28 @@ void CMlMathType::Read_nudge_position(CMlAttribute& style) {
     }
 }
 
+bool CMlMathType::TabStopsAt(size_t at, int count) const {
+    // A tab stop is a type byte (left, centre, right, decimal) and an offset.
+    constexpr int kLastTabType = 3;
+    for (int k = 0; k < count; ++k) {
+        const size_t type = at + 3 * static_cast<size_t>(k);
+        if (type + 2 >= m_vData.size() - std::min(m_vData.size(), m_iOffset)) return false;
+        if (Try_byte(type) > kLastTabType) return false;
+    }
+    return true;
+}
+
 void CMlMathType::Read_ruler_field() {
     // The ruler of a line or pile: its record tag when it has one, a count,
-    // then three bytes per tab stop.
-    if (Try_byte(0) == kRuler) Read_byte();
+    // then three bytes per tab stop.  A first byte of 7 is either the tag or
+    // a count of seven stops: the reading whose stops are stops wins; when
+    // both could be, the one that more stops bear out.
+    if (Try_byte(0) == kRuler) {
+        const int tagged = static_cast<int8_t>(Try_byte(1));
+        const bool taggedFits = tagged <= 0 || TabStopsAt(2, tagged);
+        const bool untaggedFits = TabStopsAt(1, kRuler);
+        if (!untaggedFits || (taggedFits && tagged >= kRuler)) Read_byte();
+    }
     const int n = Read_sbyte();
     if (n > 0) Skip(3 * static_cast<size_t>(n));
 }
@@ -69,8 +87,9 @@ void CMlMathType::Read_size(CMlAttribute& style) {
     if (kind == kSizeExplicit) {
         style.m_dSize = static_cast<double>(Read_word() / 32);
     } else if (kind == kSizeLargeDelta) {
+        // The delta is signed, in 32nds of a point: a smaller size too.
         const int typesize = Read_sbyte();
-        const unsigned delta = Read_word();
+        const int delta = static_cast<int16_t>(Read_word());
         style.m_dSize = GetFontSize(typesize, 2, m_dFullSize) + static_cast<double>(delta / 32);
     } else {
         Read_byte();

@@ -150,11 +150,25 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
         // The symbol table files every Greek letter under the capitals' typeface.
         if (id == -1 && typeface == kFnLcGreek)
             id = CMlEntities::GetSymbolIdByMathType(kFnUcGreek, static_cast<uint8_t>(f));
+        // A font position the table lacks: the character's code, when the
+        // record has one ("⋅" in Symbol, "…" in MT Extra), says what it is.
+        if (id == -1 && hasCode && m > 0x7E) id = CMlEntities::GetSymbolId(m);
+        if (id == -1 && hasCode && m > 0x7E && m <= 0xFFFF && (m < 0xE000 || m > 0xF8FF))
+            return CreateCode(m, c, target) ? 1 : -1;
         if (id == -1) {
             Warn("Symbol");
             return 1;
         }
         return CreateSymbol(id, c, target) ? 1 : -1;
+    };
+    // A character beyond one byte keeps its whole code: a symbol when the
+    // table has one ("α"), else its code.
+    auto wide = [&](unsigned code) -> int {
+        if (code > 0xFF && code <= 0xFFFF) {
+            if (const int id = CMlEntities::GetSymbolId(code); id != -1) return CreateSymbol(id, c, target) ? 1 : -1;
+            return CreateCode(code, c, target) ? 1 : -1;
+        }
+        return CreateCode(code & 0xFF, c, target) ? 1 : -1;
     };
     // The one-byte codes of the target stand for characters outside ASCII only.
     auto HasOneByteCode = [&](unsigned code) {
@@ -198,7 +212,7 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
             c.m_iStyle = kStyleUnset;
             if (c.m_iFace == ML_FACE_NONE) c.m_iFace = ML_FACE_ITALIC;
         }
-        return CreateCode(m & 0xFF, c, target) ? 1 : -1;
+        return wide(m);
     case kFnLcGreek:
     case kFnUcGreek:
         if (!hasPos) return Fail("CMlMathType::Read_v5_char");
@@ -222,7 +236,7 @@ int CMlMathType::Build_v5_char(int k, int options, unsigned m, int f, CMlAttribu
         }
         if (k == kFnUser1) c.m_iStyle = kStyleUser1;
         if (k == kFnUser2) c.m_iStyle = kStyleUser2;
-        return CreateCode(m & 0xFF, c, target) ? 1 : -1;
+        return wide(m);
     case kFnMtExtra: {
         if (!hasPos || !hasCode) return Fail("CMlMathType::Read_v5_char");
         c.m_iStyle = kStyleFunction;

@@ -468,8 +468,10 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, const CMlAttribute& attribute,
     }
     // Any other character of the basic plane ("é", "ß") keeps its code.
     if (code > 0xFFFF) return false;
-    LatexAdd<CMlUnicode>(parent, attribute.m_bExist ? attribute : GetStyleSlot(ML_SLOT_TEXT),
-                         static_cast<uint16_t>(code), 0);
+    // At the size of where it stands (a script's character is a script's size).
+    CMlAttribute copy = attribute.m_bExist ? attribute : GetStyleSlot(ML_SLOT_TEXT);
+    if (copy.m_dSize == GetStyleSlot(ML_SLOT_TEXT).m_dSize) copy.m_dSize = -1;
+    LatexAdd<CMlUnicode>(parent, copy, static_cast<uint16_t>(code), 0);
     return true;
 }
 

@@ -52,6 +52,7 @@ enum : int {
     SK_SLASH = 29,
     SK_CUBEROOT = 30,
     SK_QUADROOT = 31,
+    SK_CHOOSE = 32,
 };
 
 struct WordKind {
@@ -102,7 +103,7 @@ constexpr std::array<WordKind, 20> kCommands = {{
     {"to the power of", SK_SUPER},
 }};
 
-constexpr std::array<WordKind, 10> kOperators = {{
+constexpr std::array<WordKind, 11> kOperators = {{
     {"sum", SK_SUM},
     {"integral", SK_INTEGRAL},
     {"double integral", SK_DOUBLE_INTEGRAL},
@@ -113,6 +114,7 @@ constexpr std::array<WordKind, 10> kOperators = {{
     {"union", SK_UNION},
     {"space", SK_SPACE},
     {"slash", SK_SLASH},
+    {"choose", SK_CHOOSE},
 }};
 
 constexpr std::string_view kNewline = "newline";
@@ -383,6 +385,7 @@ bool CMlMathSpeech::ReadContent(size_t& position, const CMlAttribute& attribute,
     case SK_TEXT: CreateCharacter(command.text, command.attribute, container); return true;
     case SK_SPACE: container->AddChild(new CMlSpace(kSpaceThin)); return true;
     case SK_SLASH: return ReadSlash(position, attribute, container);
+    case SK_CHOOSE: return ReadChoose(position, attribute, container);
     default: return ReadScript(position, command, attribute, container);
     }
 }

@@ -58,6 +58,7 @@ public:
     // The operand of a sum or integral with the scripts that follow it.
     bool ReadOperand(size_t& position, const CMlAttribute& attribute, CMlTemplate* box);
     bool ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
+    bool ReadChoose(size_t& position, const CMlAttribute& attribute, CMlTemplate* container);
 
     const std::string& GetText() const { return m_strText; }
 

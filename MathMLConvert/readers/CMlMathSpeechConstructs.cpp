@@ -541,6 +541,19 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
     return ReadOperand(position, attribute, sum->m_pOperandBox);
 }
 
+bool CMlMathSpeech::ReadChoose(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
+    // "n choose k": the binomial, n over k without a line in parentheses.
+    CMlBase* previous = TakePrevious(container);
+    auto* fence = new CMlFence(EQTEMP_LEFT_RIGHT, kParenLeft, kParenRight);
+    container->AddChild(fence);
+    fence->SetAttribute(attribute);
+    auto* fraction = new CMlFraction(EQTEMP_BUILDREL, -1);
+    fence->m_pBox->AddChild(fraction);
+    fraction->SetAttribute(attribute);
+    if (previous) fraction->GetNumeBox()->AddChild(previous);
+    return ReadContent(position, attribute, fraction->GetDenoBox());
+}
+
 bool CMlMathSpeech::ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {
     CMlBase* previous = TakePrevious(container);
     auto* fraction = new CMlFraction(EQTEMP_SLASH_FRACTION, -1);

@@ -98,13 +98,12 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
 }
 
 TEST_F(WriterText, SpokenTextKeepsTheBinomial) {
-    EXPECT_EQ(Spoken(kBinomial), "open left-parenthesis table 2 by 1 row 1 column 1 n row 2 column 1 k end-table "
-                                 "right-parenthesis");
-    // And the spoken-text reader reads it back as a column in parentheses.
+    // A binomial is said as people say it.
+    EXPECT_EQ(Spoken(kBinomial), "n choose k");
+    // And the spoken-text reader reads it back as the binomial.
     std::string qnf;
     ASSERT_TRUE(ImportFromMathSpeech(Spoken(kBinomial), qnf, asciitest::Param()));
-    EXPECT_EQ(asciitest::Content(qnf),
-              "\\B{\\T(0,3){\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(n)}\\B{\\C(k)}}}}\\V(3)\\V(4)}}");
+    EXPECT_EQ(asciitest::Content(qnf), "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}");
 }
 
 TEST_F(WriterText, SpokenTextSeparatesLettersAndKeepsWords) {

@@ -387,3 +387,18 @@ TEST_F(LatexReader, TokenizerCutsCommandsAndArguments) {
     EXPECT_EQ(CMlLatex::GetAttributeColor("0.5,2,-1"), 0x7FFF00u);
     EXPECT_EQ(CMlLatex::GetAttributeColor(""), 0u);
 }
+
+// What the speech writer says of constructs read from LaTeX.
+TEST_F(LatexReader, SpeechSaysBinomialsAndLabelledArrows) {
+    auto speech = [](const std::string& latex) {
+        std::string qnf, tex, out;
+        bool block = false;
+        if (!ImportFromLatex(latex, qnf, ltxtest::Param(), block, tex)) return std::string("ERR");
+        st_export_param_mathspeech p;
+        ExportToMathSpeech(qnf, out, p);
+        return out;
+    };
+    EXPECT_EQ(speech("$\\binom{n}{k}$"), "n choose k");
+    EXPECT_EQ(speech("$\\xrightarrow[B]{A}$"), "underoverscript right-arrow under B over A");
+    EXPECT_EQ(speech("$a \\xleftarrow{f} b$"), "a overscript left-arrow over f, b");
+}

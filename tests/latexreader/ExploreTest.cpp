@@ -55,6 +55,9 @@ TEST(LatexExplore, PrintsExports) {
         ExportToMathML(qnf, mml, param, "", "", "");
         st_export_param_ltx lp;
         ExportToLatex(qnf, ltx, lp, "", "", "");
-        std::cout << "\n  mathml " << mml << "\n  latex " << ltx << "\n";
+        std::string speech;
+        st_export_param_mathspeech sp;
+        ExportToMathSpeech(qnf, speech, sp);
+        std::cout << "\n  mathml " << mml << "\n  latex " << ltx << "\n  speech " << speech << "\n";
     }
 }

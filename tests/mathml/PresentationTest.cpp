@@ -24,7 +24,8 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
          R"x(\B{\C(x)\C[,,,,,,,2,,1](x)\C[,,,33,,,,0,,1](R)\C(x)})x"},
         {R"x(<mo>a+b</mo><mo>&#x2062;</mo><mtext>Hello World</mtext>)x",
          R"x(\B{\C[,,,,,,12,0,,1](a)\S(378)\C[,,,,,,12,0,,1](b)\C[,,,7,,,,0,,1](Hello World)})x"},
-        {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")})x"},
+        // A named space is its width (thick: 5/18 em); a space without a width is none.
+     {R"x(<ms>abc</ms><mspace width="thickmathspace"/><mspace/>)x", R"x(\B{\C(")\C(abc)\C(")\SP(3)})x"},
         {R"x(<mi>&#x1D53A;</mi><mi>&#x1D6C2;</mi><mn>&#x1D7D9;</mn><mi>&#x1D5BA;</mi>)x",
          R"x(\B{\C[,,,33,,,,0,,1](C)\S[,,,,,,,2,,1](57)\C[,,,33,,,,0,,1](1)\C[,,,36,,,,0,,1](a)})x"},
         {R"x(<mo>&#x2A00;</mo><mo>&#x2211;</mo><mi>k</mi>)x",
@@ -115,4 +116,13 @@ TEST_F(Presentation, GreekEpsilonsStayEpsilons) {
     EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3B5;</mi>")), R"(\B{\S(183)})");
     EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3F5;</mi>")), R"(\B{\S(501)})");
     EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>\xCF\xB5</mi><mo>=</mo><mn>0</mn>")), R"(\B{\S(501)\S(187)\C(0)})");
+}
+
+// Text beyond ASCII stays text with its blanks; a character in a script
+// takes the script's size, not an explicit full size.
+TEST_F(Presentation, WideCharactersKeepTheirTextAndSize) {
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mtext>\xC3\xA9 \xC3\xBC</mtext>")),
+              R"(\B{\u[,,,7,,,,0,,1](233)\C[,,,7,,,,0,,1]( )\u[,,,7,,,,0,,1](252)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<msup><mi>e</mi><mrow><mi>i</mi><mi>\xCF\x80</mi></mrow></msup>")),
+              R"(\B{\C(e)\T[,,,,,,,,0,](17){\B{\C(i)\u[,,,,,,,0,,1](960)}}})");
 }

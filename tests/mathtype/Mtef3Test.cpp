@@ -35,6 +35,9 @@ TEST(Mtef3, Records) {
     std::vector<Case> cases;
     cases.push_back({"plain line", Eq3([](Mtef3& m) { m.Var("x").Char(kText, '=').Char(kNumber + 0, '2'); }),
                      "\\B{\\C[,,,2,,,12,0,,1](x)\\S(187)\\C[,,,6,,,12,0,,1](2)}"});
+    // A character keeps its 16-bit code, in a style or in an explicit font.
+    cases.push_back({"variable pi", Eq3([](Mtef3& m) { m.Char(3, 0x03C0); }), "\\B{\\S[,,,2,,,12,0,,1](376)}"});
+    cases.push_back({"explicit font pi", Eq3([](Mtef3& m) { m.Char(-126, 0x03C0); }), "\\B{\\S[,,,,,,12,0,,1](376)}"});
     cases.push_back({"null line", Eq3([](Mtef3& m) { m.Var("a").NullLine().Var("b"); }),
                      "\\B{\\C[,,,2,,,12,0,,1](a)\\C[,,,2,,,12,0,,1](b)}"});
     cases.push_back({"nudged line", Eq3([](Mtef3& m) {

@@ -39,6 +39,24 @@ TEST(Mtef5Record, StructureAndStyleRecords) {
                          m.Raw({9, 100, 1, 64, 0}).Var("a");
                      }),
                      "\\B{\\C[,,,,,,8,4,,1](a)}"});
+    // A negative delta makes the size smaller: full size less 4 points.
+    cases.push_back({"size 100 with a negative delta", Eq5([](Mtef5& m) {
+                         m.Raw({9, 100, 0, 0x80, 0xFF}).Var("a");
+                     }),
+                     "\\B{\\C[,,,,,,8,4,,1](a)}"});
+    // An embedded ruler of seven stops starts with the byte 7, as a tag does.
+    cases.push_back({"line with an untagged ruler of seven stops", Eq5([](Mtef5& m) {
+                         m.Line(2).Raw({7, 0, 1, 0, 1, 2, 0, 2, 3, 0, 0, 4, 0, 1, 5, 0, 2, 6, 0, 3, 7, 0})
+                             .Var("a")
+                             .End();
+                     }),
+                     "\\B{\\C[,,,,,,12,4,,1](a)}"});
+    cases.push_back({"line with a tagged ruler of seven stops", Eq5([](Mtef5& m) {
+                         m.Line(2).Raw({7, 7, 0, 1, 0, 1, 2, 0, 2, 3, 0, 0, 4, 0, 1, 5, 0, 2, 6, 0, 3, 7, 0})
+                             .Var("a")
+                             .End();
+                     }),
+                     "\\B{\\C[,,,,,,12,4,,1](a)}"});
     cases.push_back({"size kind 5", Eq5([](Mtef5& m) { m.Size(5, 77).Var("a"); }), "\\B{\\C[,,,,,,5,4,,1](a)}"});
     cases.push_back({"size kind 2", Eq5([](Mtef5& m) { m.Size(2, 128).Var("a"); }), "\\B{\\C[,,,,,,4.2,4,,1](a)}"});
     cases.push_back({"ruler record", Eq5([](Mtef5& m) {
@@ -154,14 +172,23 @@ TEST(Mtef5Record, Characters) {
                      "\\B{\\C[,,,8,,,12,0,,1](u)\\C[,,,9,,,12,0,,1](w)}"});
     cases.push_back({"plus is a symbol", Eq5([](Mtef5& m) { m.Char(kText, '+'); }), "\\B{\\S(378)}"});
     cases.push_back({"dagger", Eq5([](Mtef5& m) { m.Char(kText, 0x2020); }), "\\B{\\S(154)}"});
+    // Characters beyond one byte keep their whole code.
+    cases.push_back({"variable alpha", Eq5([](Mtef5& m) { m.Char(kVariable, 0x3B1); }), "\\B{\\S[,,,,,,12,0,,1](57)}"});
+    cases.push_back({"text ohm sign", Eq5([](Mtef5& m) { m.Char(kText, 0x2126); }), "\\B{\\u[,,,7,,,12,0,,1](8486)}"});
+    // A font position the tables lack is read by the record's code.
+    cases.push_back({"symbol dot operator by its code", Eq5([](Mtef5& m) { m.CharPos(6, 0x22C5, 215); }), "\\B{\\S(129)}"});
+    // MT Extra's "O" is the down-right diagonal ellipsis, its "N" the up-right one.
+    cases.push_back({"MT Extra diagonal ellipses", Eq5([](Mtef5& m) { m.CharPos(11, 0x22F1, 79).CharPos(11, 0x22F0, 78); }),
+                     "\\B{\\S(162)\\S(79)}"});
     cases.push_back({"text e acute", Eq5([](Mtef5& m) { m.Char(kText, 0xE9); }), "\\B{\\u[,,,7,,,12,0,,1](233)}"});
     cases.push_back({"text e acute old target", Eq5([](Mtef5& m) { m.Char(kText, 0xE9); }),
                      "\\B{\\u[,,,7,,,12,0,,1](233)}", oldMac});
     cases.push_back(
         {"greek alpha", Eq5([](Mtef5& m) { m.CharPos(kLcGreek, 0x3B1, 0x61); }), "\\B{\\S[,,,,,,12,0,,1](57)}"});
     cases.push_back({"greek Gamma", Eq5([](Mtef5& m) { m.CharPos(kUcGreek, 0x393, 0x47); }), "\\B{\\S(14)}"});
-    cases.push_back({"greek unknown position", Eq5([](Mtef5& m) { m.CharPos(kLcGreek, 0x3B1, 0x01); }), "\\B{}",
-                     mttest::Param(), "Symbol"});
+    // A position the table lacks is read by the record's code.
+    cases.push_back({"greek unknown position", Eq5([](Mtef5& m) { m.CharPos(kLcGreek, 0x3B1, 0x01); }),
+                     "\\B{\\S[,,,,,,12,0,,1](57)}"});
     cases.push_back(
         {"greek without position", Eq5([](Mtef5& m) { m.Char(kLcGreek, 0x3B1); }), "ERR 15 CMlMathType::Read_v5_char"});
     cases.push_back({"symbol 2", Eq5([](Mtef5& m) { m.CharPos(kSymbol, 0x32, '2'); }), "\\B{\\C[,,,,,,12,0,,1](2)}"});
