@@ -110,6 +110,16 @@ public:
         }
         const size_t r = static_cast<size_t>(row);
         const size_t insideBegin = best + kMathDelimiters[r].opening.size();
+        // Mostly the first closing balances the braces: found by a search
+        // over the segment alone, with no index of the whole text.
+        const size_t firstClosing = FindUnescaped(m_text, kMathDelimiters[r].closing, best + 1);
+        if (firstClosing != std::string_view::npos && Balanced(insideBegin, firstClosing)) {
+            found.insideBegin = insideBegin;
+            found.insideEnd = firstClosing < insideBegin ? m_text.size() : firstClosing;
+            found.next = firstClosing + kMathDelimiters[r].closing.size();
+            found.row = row;
+            return true;
+        }
         const Closings& closings = ClosingsOf(r);
         const auto first = std::lower_bound(closings.at.begin(), closings.at.end(), best + 1);
         if (first == closings.at.end()) {
@@ -143,6 +153,16 @@ private:
         std::vector<size_t> at;                                  // every unescaped place, in order
         std::unordered_map<long, std::vector<size_t>> byBalance; // the same, by the balance before them
     };
+
+    // Whether the braces between from and to balance (true when to is before from).
+    bool Balanced(size_t from, size_t to) const {
+        long balance = 0;
+        for (size_t p = from; p < to; ++p) {
+            if (m_text[p] == '{' && CountsAsBrace(m_text, p)) ++balance;
+            if (m_text[p] == '}' && CountsAsBrace(m_text, p)) --balance;
+        }
+        return balance == 0;
+    }
 
     size_t OpeningAt(size_t row, size_t start) {
         Place& place = m_openings[row];

@@ -374,7 +374,13 @@ int main(int argc, char** argv) {
         for (int step = 0; step < 4; ++step) {
             const size_t count = family.n << step;
             const size_t inputBytes = family.make(count).size();
-            const Figures f = runInChild(family, count, timeout);
+            // Short runs are repeated and the fastest kept: on a busy machine a
+            // single run of a few milliseconds says little.
+            Figures f = runInChild(family, count, timeout);
+            for (int again = 0; again < 2 && f.done && f.seconds < 1.0; ++again) {
+                const Figures g = runInChild(family, count, timeout);
+                if (g.done && g.seconds < f.seconds) f = g;
+            }
             if (!f.done) {
                 std::printf("%-34s %9zu %11.1f %10s %9s %8s %7s %7s\n", family.name, count, inputBytes / 1024.0,
                             ("> " + std::to_string(timeout)).c_str(), "-", "-", "-", "killed");

@@ -86,6 +86,31 @@ TEST(DocReader, TwoObjectsWithTheirPicturesInBothPieceKinds) {
     }
 }
 
+TEST(DocReader, APictureNamedByTwoObjectsIsWrittenOnce) {
+    // Both objects name the first picture: a document that names one
+    // picture many times cannot write it many times.
+    ScratchDir dir;
+    DocSpec spec = TwoObjects();
+    spec.runs[5].grpprl = PictureProps(0);
+    Outcome run;
+    Extract(dir, BuildDoc(spec), true, run);
+    ASSERT_TRUE(run.ok) << run.report.GetLog();
+    EXPECT_EQ(Names(run.list), (std::vector<std::string>{"Doc_1.tmp", "Doc_2.tmp"}));
+    EXPECT_EQ(ListFiles(dir.path() / "img"), (std::vector<std::string>{"Doc_1.wmf"}));
+    EXPECT_NE(run.report.GetLog().find("was written before"), std::string::npos) << run.report.GetLog();
+}
+
+TEST(DocReader, APlantedLinkAtThePictureFolderIsRefused) {
+    ScratchDir dir;
+    fs::create_directory(dir.path() / "elsewhere");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "img");
+    Outcome run;
+    Extract(dir, BuildDoc(TwoObjects()), true, run);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.report.code(), kWordCannotMakeFolder);
+    EXPECT_TRUE(ListFiles(dir.path() / "elsewhere").empty());
+}
+
 TEST(DocReader, PicturesOffStillNumberTheObjects) {
     ScratchDir dir;
     Outcome run;
