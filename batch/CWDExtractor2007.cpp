@@ -52,10 +52,11 @@ bool CWDExtractor2007::Extract() {
         // Every entry takes its number, so that an object and its picture
         // share one, whatever happens to the others.
         if (entry.kind == ST_OLEINFO2007::kEquationObject) {
+            m_report->ObjectFound();
             std::string target;
             const std::string part = relations.GetTargetName(entry.objectId, target) ? ResolvePartName(target) : "";
             if (part.empty())
-                m_report->OutputMessage("The equation object " + entry.objectId + " has no part");
+                m_report->ObjectRefused(entry.objectId, "The equation object " + entry.objectId + " has no part");
             else if (!SaveNativeFile(entry.progId, part))
                 return false;
         }
@@ -80,7 +81,7 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
     std::string bytes;
     if (!m_archive->Read(partName, bytes)) {
         // One unreadable object part does not stop the others.
-        m_report->OutputMessage("The part " + partName + " cannot be read");
+        m_report->ObjectRefused(partName, "The part " + partName + " cannot be read");
         return true;
     }
     // The object is read where it lies in memory: no temporary copy on disk.
@@ -91,7 +92,7 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
     if (object.GetStreamData(CWDEntryName("Equation Native", true), data, size) && data) {
         if (size < kEquationOleHeaderSize ||
             !m_importer(data + kEquationOleHeaderSize, size - kEquationOleHeaderSize, qnf)) {
-            m_report->OutputMessage(kMsgMathTypeNotSupported);
+            m_report->ObjectRefused(partName, kMsgMathTypeNotSupported);
             return true;
         }
     } else if (object.GetStreamData(CWDEntryName("Contents", true), data, size) && data &&
@@ -99,7 +100,7 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
         qnf.assign(reinterpret_cast<const char*>(data) + kEquationOleHeaderSize, size - kEquationOleHeaderSize);
     } else {
         m_report->setCode(kWordNoEquationStream);
-        m_report->OutputMessage(kMsgOleNotSupported);
+        m_report->ObjectRefused(partName, kMsgOleNotSupported);
         return true;
     }
     if (!WriteEquationFile(m_tmpDir, m_base, m_objectCounter, qnf, m_report, m_list)) return false;

@@ -96,6 +96,9 @@ TEST(DocxReader, OtherObjectClassesAreNotTaken) {
     EXPECT_NE(run.report.GetLog().find("The equation object o1 (Equation.3) is not a MathType equation and was skipped"),
               std::string::npos)
         << run.report.GetLog();
+    EXPECT_EQ(run.report.found(), 2);
+    EXPECT_EQ(run.report.skipped(), 1);
+    EXPECT_EQ(run.report.refused(), 0);
 }
 
 // One broken entry is reported; the others are still extracted.
