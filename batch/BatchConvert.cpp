@@ -204,6 +204,12 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
             const std::string text = report.GetLog();
             std::fwrite(text.data(), 1, text.size(), param.logFile);
         }
+        // Every object that gave no equation is named, whatever the reason.
+        for (const auto& refused : report.refusedNames())
+            WriteLogLine(param.logFile, kWordLineBytes, "      Refused: the equation object %s\n", refused.c_str());
+        counts.objectsFound += report.found();
+        counts.objectsRefused += report.refused();
+        counts.objectsSkipped += report.skipped();
         if (!extracted && report.code() != kWordOk) error = int16_t(report.code());
     }
     logError(param.logFile, error);
@@ -238,12 +244,17 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
                                                  param.writeOptions.mathmlHtmlHeader, now);
         if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, param.logFile);
         int16_t eqError = kBatchOk;
-        if (ConvertFile(param, eq.path, eq.kind, folder, name, eqError)) ++counts.converted;
+        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError);
+        if (done) ++counts.converted;
+        if (eq.temporary) ++(done ? counts.objectsConverted : counts.objectsRefused);
         ++counts.processed;
         ++param.nextNumber;
         if (eq.temporary) ::unlink(eq.path.c_str());
         WriteLogLine(param.logFile, kWordLineBytes, "  Extract MS Word equation to: %s\n", name.c_str());
         logError(param.logFile, eqError);
+        if (!done && eq.temporary)
+            WriteLogLine(param.logFile, kWordLineBytes, "      Refused: the equation object %s\n",
+                         BaseName(eq.path).c_str());
         if (stopTest(param, counts)) {
             ++next;
             break;
@@ -251,6 +262,7 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     }
     for (; next < equations.size(); ++next)
         if (equations[next].temporary) ::unlink(equations[next].path.c_str());
+    ++counts.wordFiles;
     if (equations.empty()) {
         // A Word file that gave no equation counts once, as not converted.
         ++counts.processed;
@@ -324,6 +336,10 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
         if (counts.stopped || stopTest(param, counts)) break;
     }
     WriteLogLine(log, kLogLineBytes, "\n%ld of %ld files converted.\n", counts.converted, counts.processed);
+    // The files count hides what became of the Word documents' objects.
+    if (counts.wordFiles > 0)
+        WriteLogLine(log, kLogLineBytes, "MS Word equation objects: %ld found, %ld converted, %ld refused, %ld skipped.\n",
+                     counts.objectsFound, counts.objectsConverted, counts.objectsRefused, counts.objectsSkipped);
     WriteLogLine(log, kLogLineBytes, "Conversion Ended: %s-------\n\n", timeText().c_str());
     return counts;
 }

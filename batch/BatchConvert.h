@@ -75,9 +75,12 @@ public:
     void Clear() { m_items.clear(); }
 
     // Converts every collected item.  Returns the counts of the log's last
-    // lines: equations converted and processed.
+    // lines: equations converted and processed, and the equation objects of
+    // the Word documents: found, converted, refused and skipped.
     struct Counts {
         long converted = 0, processed = 0;
+        long wordFiles = 0;
+        long objectsFound = 0, objectsConverted = 0, objectsRefused = 0, objectsSkipped = 0;
         bool stopped = false;
     };
     Counts DoConvert(ConvertParam& param);

@@ -114,7 +114,8 @@ bool CWDExtractor::ReadSpecial(uint16_t ch, const CHP& chp) {
 
 bool CWDExtractor::ExtractNativeData(uint32_t storage, bool& pending) {
     pending = false;
-    const auto name = CWDEntryName("_" + std::to_string(storage), true);
+    const std::string storageName = "_" + std::to_string(storage);
+    const auto name = CWDEntryName(storageName, true);
     ST_DirectoryEntry entry;
     if (!m_compound->GetDirectryEntry(name.data(), name.size(), entry) ||
         entry.child() == ST_DirectoryEntry::kNoStream) {
@@ -124,24 +125,25 @@ bool CWDExtractor::ExtractNativeData(uint32_t storage, bool& pending) {
     const EquationClass kind = ClassOfObject(entry.clsid());
     if (kind == EquationClass::kNone) return true;
     pending = true;
+    m_report->ObjectFound();
 
     uint32_t number = 0;
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!FindPayload(entry, kind == EquationClass::kOwn, number) || !m_compound->GetStreamData(number, data, size) ||
         !data) {
-        m_report->OutputMessage(kMsgOleNotSupported);
+        m_report->ObjectRefused(storageName, kMsgOleNotSupported);
         return true;
     }
     std::string qnf;
     if (size < kEquationOleHeaderSize) {
-        m_report->OutputMessage(kMsgMathTypeNotSupported);
+        m_report->ObjectRefused(storageName, kMsgMathTypeNotSupported);
         return true;
     }
     if (kind == EquationClass::kOwn) {
         qnf.assign(reinterpret_cast<const char*>(data) + kEquationOleHeaderSize, size - kEquationOleHeaderSize);
     } else if (!m_importer(data + kEquationOleHeaderSize, size - kEquationOleHeaderSize, qnf)) {
-        m_report->OutputMessage(kMsgMathTypeNotSupported);
+        m_report->ObjectRefused(storageName, kMsgMathTypeNotSupported);
         return true;
     }
     if (!WriteEquationFile(m_tmpDir, m_base, m_objectCounter, qnf, m_report, m_list)) return false;

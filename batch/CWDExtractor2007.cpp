@@ -52,10 +52,11 @@ bool CWDExtractor2007::Extract() {
         // Every entry takes its number, so that an object and its picture
         // share one, whatever happens to the others.
         if (entry.kind == ST_OLEINFO2007::kEquationObject) {
+            m_report->ObjectFound();
             std::string target;
             const std::string part = relations.GetTargetName(entry.objectId, target) ? ResolvePartName(target) : "";
             if (part.empty())
-                m_report->OutputMessage("The equation object " + entry.objectId + " has no part");
+                m_report->ObjectRefused(entry.objectId, "The equation object " + entry.objectId + " has no part");
             else if (!SaveNativeFile(entry.progId, part))
                 return false;
         }
@@ -80,7 +81,7 @@ bool CWDExtractor2007::ConvertPart(const std::string& partName, std::string& qnf
     std::string bytes;
     if (!m_archive->Read(partName, bytes)) {
         // One unreadable object part does not stop the others.
-        m_report->OutputMessage("The part " + partName + " cannot be read");
+        m_report->ObjectRefused(partName, "The part " + partName + " cannot be read");
         return false;
     }
     // The object is read where it lies in memory: no temporary copy on disk.
@@ -90,7 +91,7 @@ bool CWDExtractor2007::ConvertPart(const std::string& partName, std::string& qnf
     if (object.GetStreamData(CWDEntryName("Equation Native", true), data, size) && data) {
         if (size < kEquationOleHeaderSize ||
             !m_importer(data + kEquationOleHeaderSize, size - kEquationOleHeaderSize, qnf)) {
-            m_report->OutputMessage(kMsgMathTypeNotSupported);
+            m_report->ObjectRefused(partName, kMsgMathTypeNotSupported);
             return false;
         }
     } else if (object.GetStreamData(CWDEntryName("Contents", true), data, size) && data &&
@@ -98,7 +99,7 @@ bool CWDExtractor2007::ConvertPart(const std::string& partName, std::string& qnf
         qnf.assign(reinterpret_cast<const char*>(data) + kEquationOleHeaderSize, size - kEquationOleHeaderSize);
     } else {
         m_report->setCode(kWordNoEquationStream);
-        m_report->OutputMessage(kMsgOleNotSupported);
+        m_report->ObjectRefused(partName, kMsgOleNotSupported);
         return false;
     }
     return true;
@@ -109,16 +110,21 @@ bool CWDExtractor2007::SaveNativeFile(const std::string& progId, const std::stri
     // A part that several entries name is read and converted once; each
     // entry still gets its numbered file, within the document's byte budget.
     auto known = m_converted.find(partName);
-    if (known == m_converted.end()) {
+    const bool firstTime = known == m_converted.end();
+    if (firstTime) {
         std::string qnf;
         const bool converted = ConvertPart(partName, qnf);
         known =
             m_converted.emplace(partName, converted ? std::optional<std::string>(std::move(qnf)) : std::nullopt).first;
     }
-    if (!known->second) return true;
+    if (!known->second) {
+        // Each entry naming a refused part counts as refused.
+        if (!firstTime) m_report->ObjectRefused(partName, "The part " + partName + " was refused before");
+        return true;
+    }
     const std::string& qnf = *known->second;
     if (!m_pictureBudget.Spend(qnf.size())) {
-        m_report->OutputMessage(CWDPictureBudget::kMessage);
+        m_report->ObjectRefused(partName, CWDPictureBudget::kMessage);
         return true;
     }
     if (!WriteEquationFile(m_tmpDir, m_base, m_objectCounter, qnf, m_report, m_list)) return false;

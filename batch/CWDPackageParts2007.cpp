@@ -72,7 +72,16 @@ void CWDDocument2007::CheckObjectData(const CMlXMLNode& object) {
             info.objectId = c.GetAttrValue("r:id");
         }
     }
-    if (info.progId == "Equation.DSMT4") m_entries.push_back(info);
+    if (info.progId == "Equation.DSMT4") {
+        m_entries.push_back(info);
+    } else if (info.progId.rfind("Equation.", 0) == 0 && m_report) {
+        m_report->ObjectFound();
+        m_report->ObjectSkipped();
+        // An equation object of another kind (Equation Editor 3.0's
+        // "Equation.3") is not converted: the log says so.
+        m_report->OutputMessage("The equation object " + info.objectId + " (" + info.progId +
+                                ") is not a MathType equation and was skipped");
+    }
 }
 
 void CWDDocument2007::CheckPictureData(const CMlXMLNode& blipFill) {

@@ -16,6 +16,11 @@ void CWDReport::OutputWriteFileLog(const std::string& path) { add("      To: " +
 
 void CWDReport::OutputMessage(const std::string& text) { add("      " + text); }
 
+void CWDReport::ObjectRefused(const std::string& name, const std::string& why) {
+    OutputMessage(why);
+    m_refusedNames.push_back(name);
+}
+
 std::string CWDReport::GetLog() const {
     std::string out;
     for (const auto& line : m_lines) out += line + "\n";

@@ -38,6 +38,18 @@ public:
     // Every line followed by "\n"; empty when disabled.
     std::string GetLog() const;
 
+    // The equation objects met: every one is found, and then converted,
+    // refused (the reason is a message line; the names are kept for the
+    // caller's log) or skipped (of a kind that is not converted; a message
+    // line names it).
+    void ObjectFound() { ++m_found; }
+    void ObjectSkipped() { ++m_skipped; }
+    void ObjectRefused(const std::string& name, const std::string& why);
+    const std::vector<std::string>& refusedNames() const { return m_refusedNames; }
+    long found() const { return m_found; }
+    long refused() const { return long(m_refusedNames.size()); }
+    long skipped() const { return m_skipped; }
+
     int code() const { return m_code; }
     void setCode(int code) { m_code = code; }
     const std::vector<std::string>& lines() const { return m_lines; }
@@ -46,6 +58,8 @@ private:
     void add(std::string line);
 
     int m_code = kWordOk;
+    long m_found = 0, m_skipped = 0;
+    std::vector<std::string> m_refusedNames;
     bool m_enabled;
     std::vector<std::string> m_lines;
 };

@@ -3,6 +3,7 @@
 // a macro and a file no filter accepts; into each output format.  The files
 // made, their names and the log are compared with tables.
 #include "BatchTestSupport.h"
+#include "DocxBuilder.h"
 #include "svg/SvgExport.h"
 
 #include "batch/BatchConvert.h"
@@ -151,7 +152,9 @@ TEST_P(FolderRun, ConvertsTheMixedFolder) {
         "  Extract MS Word equation to: equations_1-05" + e + "\n  Extract MS Word equation to: equations_3-06" + e +
             "\n  Extract MS Word equation to: equations_2-07" + e + "\n",
         "\n  Convert: " + (in / "{Y}name.qnf").string() + "\n       to: " + outDir + "/{Y}name-10" + e + "\n",
-        "\n8 of 9 files converted.\nConversion Ended: \n-------\n\n",
+        // equations_2 is a document picture that carries QNF data, not an object.
+        "\n8 of 9 files converted.\nMS Word equation objects: 2 found, 2 converted, 0 refused, 0 skipped.\n"
+        "Conversion Ended: \n-------\n\n",
     };
     size_t at = 0;
     for (const auto& line : lines) {
@@ -166,6 +169,55 @@ INSTANTIATE_TEST_SUITE_P(Formats, FolderRun, ::testing::ValuesIn(kFormats), [](c
     std::string n = info.param.ext + 1;
     return n + std::to_string(info.index);
 });
+
+// The closing lines tell what became of every equation object of the Word
+// documents, and each object that gave no equation is named.
+TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
+    ScratchDir dir;
+    const std::string ns = "xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" xmlns:o=\"o\"";
+    auto object = [](const std::string& id, const std::string& progId) {
+        return "<w:r><w:object><o:OLEObject ProgID=\"" + progId + "\" r:id=\"" + id + "\"/></w:object></w:r>";
+    };
+    const Parts parts = {
+        {"word/document.xml", "<?xml version=\"1.0\"?><w:document " + ns + "><w:body><w:p>" +
+                                  object("o1", "Equation.3") + object("o2", "Equation.DSMT4") +
+                                  object("o3", "Equation.DSMT4") + object("o4", "Equation.DSMT4") +
+                                  "</w:p></w:body></w:document>"},
+        {"word/_rels/document.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">"
+         "<Relationship Id=\"o1\" Type=\"t\" Target=\"embeddings/a.bin\"/>"
+         "<Relationship Id=\"o2\" Type=\"t\" Target=\"embeddings/b.bin\"/>"
+         "<Relationship Id=\"o3\" Type=\"t\" Target=\"embeddings/c.bin\"/>"
+         "<Relationship Id=\"o4\" Type=\"t\" Target=\"embeddings/d.bin\"/></Relationships>"},
+        {"word/embeddings/a.bin", OleObject({5, 'a'})},
+        {"word/embeddings/b.bin", OleObject({5, 'b'})},
+        {"word/embeddings/d.bin", "not an object"}, // c.bin is missing
+    };
+    fs::create_directories(dir.path() / "in");
+    ASSERT_TRUE(WriteZip(dir.path() / "in" / "Doc.docx", parts));
+    RecordingImporter importer;
+    ConvertParam p = Param(dir, kTypeMathML, importer);
+    std::string logText(8192, 0);
+    std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+    p.logFile = log;
+    p.readFilter = kFilterWord;
+    p.extractImages = false;
+    BatchConvert run;
+    run.CollectItem((dir.path() / "in" / "Doc.docx").string());
+    const auto counts = run.DoConvert(p);
+    std::fclose(log);
+    EXPECT_EQ(counts.converted, 1);
+    EXPECT_EQ(counts.objectsFound, 4);
+    EXPECT_EQ(counts.objectsConverted, 1);
+    EXPECT_EQ(counts.objectsRefused, 2);
+    EXPECT_EQ(counts.objectsSkipped, 1);
+    for (const char* line : {"      Refused: the equation object word/embeddings/c.bin\n",
+                             "      Refused: the equation object word/embeddings/d.bin\n",
+                             "is not a MathType equation and was skipped\n",
+                             "\n1 of 1 files converted.\nMS Word equation objects: 4 found, 1 converted, 2 refused, "
+                             "1 skipped.\nConversion Ended: "})
+        EXPECT_NE(logText.find(line), std::string::npos) << line << "\nin:\n" << logText;
+}
 
 TEST(BatchRun, DefaultNamingBesideTheSourcesAndKeepExisting) {
     ScratchDir dir;

@@ -93,6 +93,13 @@ TEST(DocxReader, OtherObjectClassesAreNotTaken) {
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(run.names(), (std::vector<std::string>{"Doc_1.tmp"}));
     EXPECT_EQ(run.importer.calls.size(), 1u);
+    // The equation object that is not taken is named in the log.
+    EXPECT_NE(run.report.GetLog().find("The equation object o1 (Equation.3) is not a MathType equation and was skipped"),
+              std::string::npos)
+        << run.report.GetLog();
+    EXPECT_EQ(run.report.found(), 2);
+    EXPECT_EQ(run.report.skipped(), 1);
+    EXPECT_EQ(run.report.refused(), 0);
 }
 
 // One broken entry is reported; the others are still extracted.
