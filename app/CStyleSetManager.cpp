@@ -4,8 +4,6 @@
 #include "app/UserDataFolder.h"
 #include "foundation/Alerts.h"
 
-#include <memory>
-
 bool CStyleSetManager::Initialize() {
     // Without a user data folder there are no style sets (that is told at start).
     if (UserDataPath("StyleSets").empty()) {
@@ -38,12 +36,7 @@ bool CStyleSetManager::getStyleSetInfoAt(int index, StyleSetEntry& out) const {
 }
 
 std::optional<EqStyleSettings> CStyleSetManager::ParseStyleSet(const std::string& text) {
-    if (text.empty() || text.size() > kMaxStyleSetFileBytes) return std::nullopt;
-    // A scratch equation parses, so that the document's own equation keeps
-    // what it last loaded.
-    auto scratch = std::make_unique<CEqn>();
-    if (!scratch->eq_load_header_only(std::string_view(text)) || !scratch->m_Loaded) return std::nullopt;
-    return EqStyleSettings::FromLoaded(*scratch->m_Loaded);
+    return ParseStyleSetText(text);
 }
 
 std::optional<EqStyleSettings> CStyleSetManager::SettingsOfStyleSet(const std::string& name) const {

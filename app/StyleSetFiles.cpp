@@ -3,7 +3,6 @@
 #include "app/SafeFileNames.h"
 #include "app/StyleSettings.h"
 #include "app/UserDataFolder.h"
-#include "model/QnfText.h"
 
 #include <QString>
 
@@ -17,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kNameCommand = "\\SSNAME(";
-// A name command longer than this is not a name this program wrote.
-constexpr std::size_t kMaxNameCommandBytes = 1024;
-
 bool hasStyleSetType(const fs::path& file) {
     char type[8] = {};
     ssize_t n = ::getxattr(file.c_str(), kFileTypeAttribute, type, sizeof type - 1);
@@ -28,24 +23,6 @@ bool hasStyleSetType(const fs::path& file) {
 }
 
 std::string utf8Name(const fs::path& p) { return p.filename().string(); }
-
-// Where the name inside the text lies: [begin, end) of its escaped form.
-bool findName(const std::string& text, std::size_t& begin, std::size_t& end) {
-    std::size_t at = text.find(kNameCommand);
-    if (at == std::string::npos) return false;
-    begin = at + kNameCommand.size();
-    for (std::size_t i = begin; i < text.size() && i - begin < kMaxNameCommandBytes; ++i) {
-        if (text[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (text[i] == ')') {
-            end = i;
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -112,23 +89,6 @@ std::optional<std::string> ReadStyleSetFile(const fs::path& file) {
     return text;
 }
 
-std::optional<std::string> StyleSetNameInText(const std::string& text) {
-    std::size_t b = 0, e = 0;
-    if (!findName(text, b, e)) return std::nullopt;
-    std::string name = qnf::unescape(std::string_view(text).substr(b, e - b));
-    if (RefuseStyleSetName(name)) return std::nullopt;
-    return name;
-}
-
-std::optional<std::string> RefuseStyleSetName(const std::string& name) {
-    if (auto why = RefuseDisplayName(name)) return why;
-    QString q = QString::fromUtf8(name.data(), qsizetype(name.size()));
-    if (std::size_t(q.size()) > kMaxStyleSetNameChars) return std::string("The name is too long.");
-    auto file = FileNameForDisplayName(name);
-    if (!file || file->size() + 4 > 255) return std::string("The name is too long.");
-    return std::nullopt;
-}
-
 fs::path StyleSetFileFor(const fs::path& folder, const std::string& name) {
     if (RefuseStyleSetName(name)) return {};
     return folder / (*FileNameForDisplayName(name) + kStyleSetSuffix);
@@ -158,18 +118,6 @@ bool WriteStyleSetFile(const fs::path& file, const std::string& text) {
         return false;
     }
     return true;
-}
-
-std::string WithStyleSetName(const std::string& text, const std::string& name) {
-    std::string escaped;
-    qnf::put_escaped(escaped, name);
-    std::size_t b = 0, e = 0;
-    if (findName(text, b, e)) return text.substr(0, b) + escaped + text.substr(e);
-    // No name yet: it goes first in the settings block.
-    std::size_t at = text.find("\\SETTING");
-    std::size_t brace = at == std::string::npos ? std::string::npos : text.find('{', at);
-    if (brace == std::string::npos) return text;
-    return text.substr(0, brace + 1) + "\r" + std::string(kNameCommand) + escaped + ")" + text.substr(brace + 1);
 }
 
 bool RenameStyleSetFile(const StyleSetEntry& entry, const fs::path& folder, const std::string& newName) {

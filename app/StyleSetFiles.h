@@ -5,16 +5,14 @@
 // it.  The file name is that name made safe for the file system (see
 // SafeFileNames.h) with the suffix ".qns"; files of other names are
 // recognised as style sets by their type attribute.
+#include "app/StyleSetText.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Longest style-set name, in characters.
-inline constexpr std::size_t kMaxStyleSetNameChars = 63;
-// Largest style-set file that is read (real ones are some kilobytes).
-inline constexpr std::uintmax_t kMaxStyleSetFileBytes = 1u << 20;
 // Most folder entries one scan looks at.
 inline constexpr std::size_t kMaxStyleSetScan = 4096;
 inline constexpr const char* kStyleSetSuffix = ".qns";
@@ -38,10 +36,6 @@ bool IsStyleSetFile(const std::filesystem::path& file);
 bool ScanStyleSets(const std::filesystem::path& folder, std::vector<StyleSetEntry>& out);
 // The whole file, or nullopt when it cannot be read, is empty or too large.
 std::optional<std::string> ReadStyleSetFile(const std::filesystem::path& file);
-// The name a style-set text carries, when it carries an acceptable one.
-std::optional<std::string> StyleSetNameInText(const std::string& text);
-// Why a name cannot be a style set's name, or nothing when it can.
-std::optional<std::string> RefuseStyleSetName(const std::string& name);
 // The file a style set of that name is kept in (empty for a refused name).
 std::filesystem::path StyleSetFileFor(const std::filesystem::path& folder, const std::string& name);
 // Writes a style-set text atomically (temporary file, then rename) and marks
@@ -50,5 +44,3 @@ bool WriteStyleSetFile(const std::filesystem::path& file, const std::string& tex
 // Gives a style set a new name: the name inside the file and the file name.
 // False (the style set unchanged) when the file cannot be read or written.
 bool RenameStyleSetFile(const StyleSetEntry& entry, const std::filesystem::path& folder, const std::string& newName);
-// `text` with its style-set name replaced by `name`.
-std::string WithStyleSetName(const std::string& text, const std::string& name);

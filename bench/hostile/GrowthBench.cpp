@@ -1,9 +1,14 @@
 // Growth of the readers' cost on hostile input: each family of inputs is
 // read at sizes n, 2n, 4n and 8n, each in a child process of its own, and
 // the program prints the time, the peak memory beyond the input's own, and
-// the factor by which the time grows per doubling.  A reader is linear when
-// that factor stays near 2 (at most 2.3) and its memory stays under 50 bytes
-// per input byte, or when it refuses the input quickly.
+// the factor by which the time grows per doubling.  Beside the reader's peak
+// it prints what the resulting document itself holds (the heap kept by the
+// equation built from the document's own QNF text, or by the XML tree,
+// property list or compound file the reader keeps), measured in a child of
+// its own, and the reader's excess over that per input byte.  A reader is
+// linear when that factor stays near 2 (at most 2.3) and its memory beyond
+// the document's own stays under 50 bytes per input byte, or when it refuses
+// the input quickly.
 //
 // Run the release build: build/release/bench/hostile/bench_hostile_growth
 // [family-substring...] [--timeout=SECONDS].  A child over its time is killed
@@ -22,18 +27,22 @@
 #include "CfbBuilder.h"
 #include "DocxBuilder.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,6 +200,80 @@ bool docxExtract(const std::string& bytes) {
     return ok;
 }
 
+// ---- the documents the readers leave ----
+
+// Heap bytes in use (small blocks and mapped ones).
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// A document the model does not load (the exporters read more of QNF than
+// the editor does, and a reader may write more than the model takes).
+constexpr size_t kNotLoaded = SIZE_MAX;
+
+// What an equation built from its own QNF text holds.
+size_t qnfDocument(const std::string& qnfText) {
+    if (qnfText.empty()) return 0;
+    CEqn e;
+    const size_t before = heapInUse();
+    CEq* tree = e.eq_load(qnfText, EQSIZE(0));
+    const size_t held = heapInUse() - before;
+    eq_dispose_all(tree);
+    return tree ? held : kNotLoaded;
+}
+
+// The document of an import is the QNF text it writes.
+using Import = bool (*)(const std::string&, std::string&);
+std::function<size_t(const std::string&)> importedDocument(Import import) {
+    return [import](const std::string& input) {
+        std::string out;
+        return import(input, out) ? qnfDocument(out) : size_t(0);
+    };
+}
+
+bool asciiMathText(const std::string& in, std::string& out) { return ImportFromAsciiMath(in, out, importParam()); }
+bool latexText(const std::string& in, std::string& out) {
+    std::string tex;
+    bool block = false;
+    return ImportFromLatex(in, out, importParam(), block, tex);
+}
+bool speechText(const std::string& in, std::string& out) { return ImportFromMathSpeech(in, out, importParam()); }
+bool mathmlText(const std::string& in, std::string& out) { return ImportFromMathML(in, out, importParam()); }
+bool texDialectText(const std::string& in, std::string& out) {
+    CEq* tree = nullptr;
+    if (!tex_to_eq(in, &tree) || !tree) return false;
+    CEqn eq;
+    eq.SetContent(tree, 0);
+    out = eq.eq_save_all_text();
+    return !out.empty();
+}
+
+// Exports and the model read a QNF document: the input is the document.
+size_t ownDocument(const std::string& input) { return qnfDocument(input); }
+// Readers that keep nothing once they answered (the search for LaTeX, the
+// pictures of a .docx, which go to disk).
+size_t noDocument(const std::string&) { return 0; }
+
+size_t xmlDocument(const std::string& text) {
+    const size_t before = heapInUse();
+    CMlXMLDocument doc;
+    return doc.CreateByXML(text) ? heapInUse() - before : 0;
+}
+
+size_t preferencesDocument(const std::string& text) {
+    const size_t before = heapInUse();
+    qn::prefs::PropertyList list;
+    return list.Parse(text) ? heapInUse() - before : 0;
+}
+
+size_t compoundDocument(const std::string& text) {
+    const size_t before = heapInUse();
+    CWDReport report(true);
+    CWDCompoundBinary f(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &report);
+    return f.IsValid() ? heapInUse() - before : 0;
+}
+
 // ---- the families ----
 
 std::string wideAttributeBomb(size_t references) {
@@ -268,41 +351,54 @@ struct Family {
     size_t n; // the smallest count; the sizes are n, 2n, 4n, 8n
     std::function<std::string(size_t)> make;
     Reader read;
+    // Heap bytes the resulting document holds (0 when the input is refused).
+    std::function<size_t(const std::string&)> document;
 };
 
 const std::vector<Family>& families() {
     static const std::vector<Family> list = {
-        {"asciimath_fraction_chain", 1000, [](size_t n) { return repeat("x/", n) + "x"; }, asciiMathImport},
-        {"asciimath_operators", 25000, [](size_t n) { return repeat("+-*/", n); }, asciiMathImport},
-        {"asciimath_letters", 100000, [](size_t n) { return std::string(n, 'x'); }, asciiMathImport},
-        {"asciimath_x_plus", 50000, [](size_t n) { return repeat("x+", n); }, asciiMathImport},
-        {"latex_segments_sniff", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexSniff},
-        {"latex_segments_import", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexImport},
-        {"latex_unbalanced_segments", 25000, [](size_t n) { return repeat("${$ ", n); }, latexSniff},
-        {"latex_operator_row", 60000, [](size_t n) { return "$" + repeat("+-", n) + "$"; }, latexImport},
-        {"speech_import_words", 20000, [](size_t n) { return repeat("x plus ", n) + "y"; }, speechImport},
-        {"mathml_import_utf16_entities", 250, mathmlUtf16Bomb, mathmlImport},
+        {"asciimath_fraction_chain", 1000, [](size_t n) { return repeat("x/", n) + "x"; }, asciiMathImport,
+         importedDocument(asciiMathText)},
+        {"asciimath_operators", 25000, [](size_t n) { return repeat("+-*/", n); }, asciiMathImport,
+         importedDocument(asciiMathText)},
+        {"asciimath_letters", 100000, [](size_t n) { return std::string(n, 'x'); }, asciiMathImport,
+         importedDocument(asciiMathText)},
+        {"asciimath_x_plus", 50000, [](size_t n) { return repeat("x+", n); }, asciiMathImport,
+         importedDocument(asciiMathText)},
+        {"latex_segments_sniff", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexSniff, noDocument},
+        {"latex_segments_import", 25000, [](size_t n) { return repeat("$x$ ", n); }, latexImport,
+         importedDocument(latexText)},
+        {"latex_unbalanced_segments", 25000, [](size_t n) { return repeat("${$ ", n); }, latexSniff, noDocument},
+        {"latex_operator_row", 60000, [](size_t n) { return "$" + repeat("+-", n) + "$"; }, latexImport,
+         importedDocument(latexText)},
+        {"speech_import_words", 20000, [](size_t n) { return repeat("x plus ", n) + "y"; }, speechImport,
+         importedDocument(speechText)},
+        {"mathml_import_utf16_entities", 250, mathmlUtf16Bomb, mathmlImport, importedDocument(mathmlText)},
         {"mathml_export_unknown_commands", 12500, [](size_t n) { return qnf(repeat("\\ZZ[1](2){3}", n)); },
-         mathmlExport},
-        {"mathml_export_unknown_words", 25000, [](size_t n) { return qnf(repeat("\\QQQ", n)); }, mathmlExport},
-        {"latex_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, latexExport},
-        {"asciimath_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\S(291)", n)); }, asciiMathExport},
-        {"speech_export_long_row", 50000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, speechExport},
+         mathmlExport, ownDocument},
+        {"mathml_export_unknown_words", 25000, [](size_t n) { return qnf(repeat("\\QQQ", n)); }, mathmlExport,
+         ownDocument},
+        {"latex_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, latexExport, ownDocument},
+        {"asciimath_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\S(291)", n)); }, asciiMathExport,
+         ownDocument},
+        {"speech_export_long_row", 50000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, speechExport, ownDocument},
         {"qnf_model_backslashes", 1u << 20, [](size_t n) { return qnf("\\C(" + std::string(n, '\\') + ")"); },
-         modelLoad},
-        {"qnf_model_raw_backslashes", 1u << 20, [](size_t n) { return qnf(std::string(n, '\\')); }, modelLoad},
+         modelLoad, ownDocument},
+        {"qnf_model_raw_backslashes", 1u << 20, [](size_t n) { return qnf(std::string(n, '\\')); }, modelLoad,
+         ownDocument},
         {"qnf_model_matrix_cells", 150000,
          [](size_t n) { return qnf("\\T(47," + std::to_string(n) + ",1,0,1){\\R(0,1){" + repeat("\\B{}", n) + "}}"); },
-         modelLoad},
+         modelLoad, ownDocument},
         {"qnf_mathml_matrix_cells", 150000,
          [](size_t n) { return qnf("\\T(47," + std::to_string(n) + ",1,0,1){\\R(0,1){" + repeat("\\B{}", n) + "}}"); },
-         mathmlExport},
-        {"tex_dialect_row", 250000, [](size_t n) { return "$$" + repeat("x+", n) + "x$$"; }, texDialect},
-        {"xml_utf16_entity_attributes", 250, wideAttributeBomb, xmlParse},
-        {"xml_attlist_defaults", 250, attlistDefaults, xmlParse},
-        {"preferences_attlist_defaults", 250, plistWithDefaults, preferences},
-        {"doc_compound_shared_chain", 250, sharedChainCompound, compoundFile},
-        {"docx_picture_referenced_n_times", 250, docxRepeatedPicture, docxExtract},
+         mathmlExport, ownDocument},
+        {"tex_dialect_row", 250000, [](size_t n) { return "$$" + repeat("x+", n) + "x$$"; }, texDialect,
+         importedDocument(texDialectText)},
+        {"xml_utf16_entity_attributes", 250, wideAttributeBomb, xmlParse, xmlDocument},
+        {"xml_attlist_defaults", 250, attlistDefaults, xmlParse, xmlDocument},
+        {"preferences_attlist_defaults", 250, plistWithDefaults, preferences, preferencesDocument},
+        {"doc_compound_shared_chain", 250, sharedChainCompound, compoundFile, compoundDocument},
+        {"docx_picture_referenced_n_times", 250, docxRepeatedPicture, docxExtract, noDocument},
     };
     return list;
 }
@@ -311,7 +407,8 @@ struct Figures {
     bool done = false; // false: killed at the timeout or crashed
     bool read = false; // the reader took the input (false: refused it)
     double seconds = 0;
-    double megabytes = 0; // peak resident memory beyond the input's own
+    double megabytes = 0;          // peak resident memory beyond the input's own
+    double documentMegabytes = -1; // what the resulting document holds (-1: not measured)
 };
 
 Figures runInChild(const Family& family, size_t count, unsigned timeout) {
@@ -349,6 +446,32 @@ Figures runInChild(const Family& family, size_t count, unsigned timeout) {
     return figures;
 }
 
+// What the document built from the input holds, measured in a child of its
+// own: -2 when the model does not load the document, -1 when the child
+// failed or ran out of time.
+double documentMegabytes(const Family& family, size_t count, unsigned timeout) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(timeout);
+        const size_t bytes = family.document(family.make(count));
+        const double held = bytes == kNotLoaded ? -2.0 : double(bytes) / 1048576.0;
+        const ssize_t written = write(fds[1], &held, sizeof held);
+        _exit(written == ssize_t(sizeof held) ? 0 : 1);
+    }
+    close(fds[1]);
+    double held = -1;
+    const ssize_t got = read(fds[0], &held, sizeof held);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != ssize_t(sizeof held) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return held;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -362,15 +485,17 @@ int main(int argc, char** argv) {
         else if (arg.rfind("--", 0) != 0)
             wanted.push_back(arg); // Google Benchmark's options (from tools/bench.sh) are ignored
     }
-    std::printf("%-34s %9s %11s %10s %9s %8s %7s %7s\n", "family", "count", "input_KB", "seconds", "peak_MB", "B/byte",
-                "x_time", "result");
+    std::printf("%-34s %9s %11s %10s %9s %8s %8s %9s %7s %7s\n", "family", "count", "input_KB", "seconds", "peak_MB",
+                "B/byte", "doc_MB", "excess/B", "x_time", "result");
     int failures = 0;
+    std::vector<std::pair<std::string, double>> excesses;
     for (const Family& family : families()) {
         bool chosen = wanted.empty();
         for (const std::string& w : wanted) chosen = chosen || std::strstr(family.name, w.c_str()) != nullptr;
         if (!chosen) continue;
         double previous = -1;
-        bool linear = true;
+        bool linear = true, tooLarge = false;
+        double worstExcess = 0;
         for (int step = 0; step < 4; ++step) {
             const size_t count = family.n << step;
             const size_t inputBytes = family.make(count).size();
@@ -382,28 +507,46 @@ int main(int argc, char** argv) {
                 if (g.done && g.seconds < f.seconds) f = g;
             }
             if (!f.done) {
-                std::printf("%-34s %9zu %11.1f %10s %9s %8s %7s %7s\n", family.name, count, inputBytes / 1024.0,
-                            ("> " + std::to_string(timeout)).c_str(), "-", "-", "-", "killed");
+                std::printf("%-34s %9zu %11.1f %10s %9s %8s %8s %9s %7s %7s\n", family.name, count, inputBytes / 1024.0,
+                            ("> " + std::to_string(timeout)).c_str(), "-", "-", "-", "-", "-", "killed");
                 linear = false;
                 break; // larger sizes would take longer still
             }
             const double perByte = f.megabytes * 1048576.0 / double(inputBytes);
+            const double document = f.read ? documentMegabytes(family, count, timeout) : 0.0;
+            // The reader's memory beyond the document it leaves, per input byte.
+            const double excess = (f.megabytes - std::max(document, 0.0)) * 1048576.0 / double(inputBytes);
+            // Below 16 MB the program's own start-up dominates: not judged.
+            if (f.megabytes > 16) worstExcess = std::max(worstExcess, excess);
             char factor[32] = "";
             // Times under 50 ms are mostly noise: no factor is judged from them.
             if (previous > 0 && f.seconds > 0.05) {
                 std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
                 if (f.seconds / previous > 2.3) linear = false;
             }
-            if (perByte > 50 && f.megabytes > 16) linear = false;
-            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8.1f %7s %7s\n", family.name, count, inputBytes / 1024.0,
-                        f.seconds, f.megabytes, perByte, factor, f.read ? "read" : "refused");
+            if (excess > 50 && f.megabytes > 16) {
+                linear = false;
+                tooLarge = true;
+            }
+            char documentText[32] = "?";
+            if (document == -2) std::snprintf(documentText, sizeof documentText, "none");
+            if (document >= 0) std::snprintf(documentText, sizeof documentText, "%.1f", document);
+            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8.1f %8s %9.1f %7s %7s\n", family.name, count,
+                        inputBytes / 1024.0, f.seconds, f.megabytes, perByte, documentText, excess, factor,
+                        f.read ? "read" : "refused");
             previous = std::max(f.seconds, 0.0005);
             std::fflush(stdout);
         }
+        excesses.emplace_back(family.name, worstExcess);
         if (!linear) {
             ++failures;
-            std::printf("%-34s NOT LINEAR OR TOO LARGE\n", family.name);
+            std::printf("%-34s NOT LINEAR OR TOO LARGE%s\n", family.name,
+                        tooLarge ? " (memory beyond the document over 50 bytes per input byte)" : "");
         }
     }
+    std::printf("\nmemory beyond the document, worst bytes per input byte (runs above 16 MB;\n"
+                "\"none\": the model does not load the document, counted as 0):\n");
+    for (const auto& [name, worst] : excesses)
+        std::printf("  %-34s %9.1f%s\n", name.c_str(), worst, worst > 50 ? "  over 50" : "");
     return failures == 0 ? 0 : 1;
 }

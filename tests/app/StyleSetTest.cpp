@@ -304,3 +304,36 @@ TEST_F(StyleSets, AFailedRenameIsReportedAndKeepsTheStyleSet) {
 }
 
 } // namespace
+
+TEST(StyleSetNames, LengthIsCountedInTheCharactersAFieldShows) {
+    auto times = [](const std::string& piece, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += piece;
+        return s;
+    };
+    struct Case {
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {std::string(63, 'x'), true},
+        {std::string(64, 'x'), false},
+        {times("\xC3\xA9", 63), true}, // é: two bytes, one character
+        {times("\xC3\xA9", 64), false},
+        {times("\xF0\x9D\x91\xA5", 31) + "x", true}, // a letter beyond the 16-bit plane counts twice
+        {times("\xF0\x9D\x91\xA5", 32), false},
+        {times("\xFF", 63), true}, // bytes that are not UTF-8 count one each
+        {times("\xFF", 64), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!RefuseStyleSetName(c.name), c.accepted) << c.name.size();
+}
+
+TEST(StyleSetNames, TheNameInATextComesBackAfterARename) {
+    const std::string text = "\\SETTING\r{\r\\SSNAME(old)\r\\SIZE(0,2,12)\r}\r";
+    for (const std::string& name :
+         {std::string("Physik (neu)"), std::string("a\\b"), std::string("\xC3\xA9t\xC3\xA9")}) {
+        const std::string renamed = WithStyleSetName(text, name);
+        EXPECT_EQ(StyleSetNameInText(renamed), name);
+    }
+    // A name command without its end carries no name.
+    EXPECT_FALSE(StyleSetNameInText("\\SETTING\r{\r\\SSNAME(open"));
+}
