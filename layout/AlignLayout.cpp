@@ -1,6 +1,7 @@
 // Horizontal alignment of the lines of a multi-line box or of the cells of a
 // matrix column, and the stacking of a multi-line box.
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <vector>
 
@@ -58,18 +59,36 @@ static void restoreRow(CEqLayout& lay, CEq* line) {
     lay.fix_rect(line);
 }
 
+// True when a line was kept from an earlier layout: laid out then and not
+// touched since.
+static bool keptFromEarlier(const CEqLayout& lay, const CEq* line) {
+    return !lay.full_walk() && line->m_Type == EQ_BOX &&
+           (line->m_Flags & (EQF_ADDED | EQF_CALCED | EQF_RECALC)) == EQF_CALCED;
+}
+
+// The number of alignment marks among a line's children.  A line kept from
+// an earlier layout answers from the index of its marks, which was rebuilt
+// when its children last changed, so typing into one line of a long
+// multi-line box never walks the children of all the others.
+static size_t markCount(const CEqLayout& lay, CEq* line) {
+    if (keptFromEarlier(lay, line)) {
+        assert(line->m_AlignArray.Count() == marksOf(line).size());
+        return line->m_AlignArray.Count();
+    }
+    size_t count = 0;
+    for (const CEq* c = line->m_Child; c; c = c->m_Next) count += c->m_Type == EQ_ALIGN ? 1 : 0;
+    return count;
+}
+
 // True when a line of a multi-line box can be brought back to its row
 // positions by moving it alone: it was kept from an earlier layout, has
 // children and no alignment marks, and the alignment moves only whole lines.
 // Such a line's children never left the places its row layout gave them.
-static bool keepsRowPlaces(const CEqLayout& lay, const CEq* box, const CEq* line, EQALIGN_H h) {
-    if (lay.full_walk() || box->m_Type != EQ_MULTIBOX) return false;
+static bool keepsRowPlaces(const CEqLayout& lay, const CEq* box, CEq* line, EQALIGN_H h) {
+    if (box->m_Type != EQ_MULTIBOX) return false;
     if (h != EQALIGN_LEFT && h != EQALIGN_CENTER && h != EQALIGN_RIGHT) return false;
-    if (line->m_Type != EQ_BOX || !line->m_Child) return false;
-    if ((line->m_Flags & (EQF_ADDED | EQF_CALCED | EQF_RECALC)) != EQF_CALCED) return false;
-    for (const CEq* c = line->m_Child; c; c = c->m_Next)
-        if (c->m_Type == EQ_ALIGN) return false;
-    return true;
+    if (!line->m_Child || !keptFromEarlier(lay, line)) return false;
+    return markCount(lay, line) == 0;
 }
 
 void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
@@ -95,7 +114,7 @@ void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
 void CEqLayout::eq_fix_align_left(CEq* box) {
     if (!box) return;
     size_t M = 0;
-    for (CEq* l = box->m_Child; l; l = l->m_Next) M = std::max(M, marksOf(l).size());
+    for (CEq* l = box->m_Child; l; l = l->m_Next) M = std::max(M, markCount(*this, l));
     if (M == 0) {
         for (CEq* l = box->m_Child; l; l = l->m_Next) moveX(l, -l->m_Rect.left);
         return;

@@ -2,9 +2,12 @@
 #include "layout/NodeFont.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 
 #include "model/ModelHooks.h"
 #include "platform/fonts/FontCatalogue.h"
@@ -34,6 +37,28 @@ std::optional<std::vector<std::string>>& font_list() {
 std::mutex& list_mutex() {
     static std::mutex m;
     return m;
+}
+
+// Answers of expand_otf_name already worked out (each one walks the whole
+// application font list), for the font list and catalogue they were worked
+// out against: a new list or a changed catalogue starts afresh.  Names come
+// from documents, so the memo is bounded.
+struct ExpandMemo {
+    std::mutex mutex;
+    uint64_t listGeneration = 0;
+    uint64_t catalogueGeneration = 0;
+    std::map<std::pair<std::string, int16_t>, std::tuple<bool, std::string, int16_t>> answers;
+};
+constexpr size_t kMaxExpandMemo = 1024;
+
+ExpandMemo& expand_memo() {
+    static ExpandMemo memo;
+    return memo;
+}
+
+std::atomic<uint64_t>& list_generation() {
+    static std::atomic<uint64_t> generation{1};
+    return generation;
 }
 
 // Style bits a candidate's text after the family carries.
@@ -154,6 +179,7 @@ void rebuild_application_font_list() {
     {
         std::lock_guard<std::mutex> lock(list_mutex());
         font_list().reset();
+        list_generation().fetch_add(1, std::memory_order_acq_rel);
     }
     application_font_list();
 }
@@ -162,6 +188,7 @@ void set_application_font_list(std::vector<std::string> names) {
     std::lock_guard<std::mutex> lock(list_mutex());
     std::sort(names.begin(), names.end());
     font_list() = std::move(names);
+    list_generation().fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool simplify_otf_name(std::string& name, int16_t& face) {
@@ -179,13 +206,41 @@ bool simplify_otf_name(std::string& name, int16_t& face) {
 
 bool expand_otf_name(std::string& name, int16_t& face) {
     if (name.size() > 255) return false;
+    ExpandMemo& memo = expand_memo();
+    const uint64_t listGeneration = list_generation().load(std::memory_order_acquire);
+    const uint64_t catalogueGeneration = qn::fonts::FontCatalogue::instance().generation();
+    const std::pair<std::string, int16_t> key{name, face};
+    {
+        std::lock_guard<std::mutex> lock(memo.mutex);
+        if (memo.listGeneration != listGeneration || memo.catalogueGeneration != catalogueGeneration) {
+            memo.answers.clear();
+            memo.listGeneration = listGeneration;
+            memo.catalogueGeneration = catalogueGeneration;
+        }
+        auto it = memo.answers.find(key);
+        if (it != memo.answers.end()) {
+            const auto& [ok, expanded, expandedFace] = it->second;
+            if (ok) {
+                name = expanded;
+                face = expandedFace;
+            }
+            return ok;
+        }
+    }
     unsigned char in[256], out[256];
     to_pstr(name, in);
     short f = face;
-    if (!Expand_OTF_FamilyAndStyle_Into_Fullname(in, &f, out)) return false;
-    name = from_pstr(out);
-    face = f;
-    return true;
+    const bool ok = Expand_OTF_FamilyAndStyle_Into_Fullname(in, &f, out);
+    if (ok) {
+        name = from_pstr(out);
+        face = f;
+    }
+    std::lock_guard<std::mutex> lock(memo.mutex);
+    if (memo.listGeneration == listGeneration && memo.catalogueGeneration == catalogueGeneration) {
+        if (memo.answers.size() >= kMaxExpandMemo) memo.answers.clear();
+        memo.answers.emplace(key, std::make_tuple(ok, ok ? name : std::string(), int16_t(ok ? face : 0)));
+    }
+    return ok;
 }
 
 void install_node_font_hooks() {

@@ -1,7 +1,10 @@
-// The editor's interactive paths on a 10,000-node equation: typing one
-// character (command, action, incremental layout, incremental drawing into
-// the off-screen bitmap), inserting a palette template over a one-character
-// selection, and undoing the paste of 1,000 nodes.
+// The editor's interactive paths on 10,000- and 100,000-node equations:
+// typing one character at the end (command, action, incremental layout,
+// incremental drawing into the off-screen bitmap), inserting a palette
+// template over a one-character selection, and undoing the paste of 1,000
+// nodes.  Typing undoes its run every kTypedRun characters outside the
+// timing, so the line keeps its everyday length however many iterations run
+// (a line grown by thousands of characters would measure the line instead).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,24 +52,70 @@ struct View {
     }
 };
 
+constexpr int kTypedRun = 32;
+
+// Takes back the characters typed so far and starts the next run with its
+// first character, outside the timing: the timed keys are the ones that join
+// a run of typing, as almost every key of a word does (the first key of a
+// run records a new undo step; first_key_of_a_run times it).
+void take_back_typing(benchmark::State& state, View& v, int& typed, bool draw) {
+    if (++typed < kTypedRun) return;
+    typed = 0;
+#ifdef QN_BENCH_UNDO
+    state.PauseTiming();
+    v.e->m_ActionMgr->Undo();
+    v.e->EChar('z');
+    if (draw) v.view.eq_draw_equation(1);
+    state.ResumeTiming();
+#else
+    (void)state, (void)v, (void)draw;
+#endif
+}
+
 void typing_one_character(benchmark::State& state) {
     View v(state.range(0));
     CEqEdit* e = v.e;
+    e->EChar('z');
+    v.view.eq_draw_equation(1);
+    int typed = 1;
     for (auto _ : state) {
         e->EChar('z');
         v.view.eq_draw_equation(1);
+        take_back_typing(state, v, typed, true);
     }
     state.counters["nodes"] = double(count(e->m_Root));
 }
-BENCHMARK(typing_one_character)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typing_one_character)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The same without the drawing: the command, its action and the layout.
 void typing_one_character_without_drawing(benchmark::State& state) {
     View v(state.range(0));
     CEqEdit* e = v.e;
-    for (auto _ : state) e->EChar('z');
+    e->EChar('z');
+    int typed = 1;
+    for (auto _ : state) {
+        e->EChar('z');
+        take_back_typing(state, v, typed, false);
+    }
 }
-BENCHMARK(typing_one_character_without_drawing)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typing_one_character_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+#ifdef QN_BENCH_UNDO
+// The first key of a run of typing, which records a new undo step, drawn.
+void first_key_of_a_run(benchmark::State& state) {
+    View v(state.range(0));
+    CEqEdit* e = v.e;
+    for (auto _ : state) {
+        e->EChar('z');
+        v.view.eq_draw_equation(1);
+        state.PauseTiming();
+        e->m_ActionMgr->Undo();
+        v.view.eq_draw_equation(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(first_key_of_a_run)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+#endif
 
 void template_over_one_character(benchmark::State& state) {
     View v(state.range(0));

@@ -1,11 +1,15 @@
-// LaTeX side by side with the browser engines, on one corpus of formulas
-// (tests/data/latexreader/corpus.tex) and in one run: our LaTeX to MathML
-// (ImportFromLatex then ExportToMathML) and LaTeX to a PNG picture (import,
-// layout, drawing at 100 %, PNG encoding), against KaTeX's renderToString
-// with MathML output, Temml, MathJax's TeX input to MathML and MathJax's TeX
-// input to SVG (node, with the packages tools/deps.sh installs).  Times are
-// processor time per formula on both sides; the ratios are reported as
-// counters of the peer benchmark.
+// LaTeX side by side with the browser engines, in one run on two corpora:
+// ours (tests/data/latexreader/corpus.tex) and one written by others, the
+// formulas of KaTeX's own accessibility-string tests (MIT licence, Khan
+// Academy and contributors), read from the installed katex package.  Our
+// LaTeX to MathML (ImportFromLatex then ExportToMathML) and LaTeX to a PNG
+// picture (import, layout, drawing at 100 %, PNG encoding) against KaTeX's
+// renderToString with MathML output, Temml, MathJax's TeX input to MathML
+// and MathJax's TeX input to SVG (node, with the packages tools/deps.sh
+// installs).  Both sides are measured the same way: after a warm-up, wall
+// clock per formula as the main figure and process processor time as the
+// second; latex_peers.sh pins the benchmark to one core and node inherits
+// that pinning.  The ratios (wall clock) are counters of the peer benchmark.
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
@@ -18,7 +22,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <ctime>
+#include <sched.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -28,12 +34,61 @@
 
 namespace {
 
-std::vector<std::string> Corpus() {
+std::string NodeModules() {
+    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
+}
+
+std::vector<std::string> OurCorpus() {
     std::ifstream in(QN_CORPUS);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(line);
     return lines;
+}
+
+// The first argument of every renderA11yString("...") call in KaTeX's
+// accessibility tests, with the string's escapes undone; each formula once.
+std::vector<std::string> KatexTestCorpus() {
+    std::ifstream in(NodeModules() + "/katex/contrib/render-a11y-string/test/render-a11y-string-spec.ts");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const std::string call = "renderA11yString(\"";
+    std::vector<std::string> formulas;
+    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at)) {
+        at += call.size();
+        std::string formula;
+        bool closed = false;
+        for (; at < text.size(); ++at) {
+            if (text[at] == '"') {
+                closed = true;
+                break;
+            }
+            if (text[at] == '\\' && at + 1 < text.size()) ++at;
+            formula += text[at];
+        }
+        bool seen = false;
+        for (const std::string& f : formulas) seen = seen || f == formula;
+        if (closed && !formula.empty() && !seen) formulas.push_back(formula);
+    }
+    return formulas;
+}
+
+enum CorpusKind { kOurCorpus = 0, kKatexTests = 1 };
+
+const std::vector<std::string>& Corpus(int64_t kind) {
+    static const std::vector<std::string> ours = OurCorpus();
+    static const std::vector<std::string> katex = KatexTestCorpus();
+    return kind == kKatexTests ? katex : ours;
+}
+
+// Cores this process may run on: 1 when pinned, as the comparison wants.
+double AllowedCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof set, &set) == 0 ? double(CPU_COUNT(&set)) : 0.0;
 }
 
 st_export_param MathMLParam() {
@@ -65,17 +120,29 @@ bool ToPng(const std::string& latex, std::string& png) {
     return qn::images::encode_png(qn::images::rgba_from_surface(*picture), {}, png, error);
 }
 
-// Processor nanoseconds per formula of a conversion over the corpus.
+struct PerFormula {
+    double wall_ns = 0;
+    double cpu_ns = 0;
+};
+
+// Wall-clock and processor nanoseconds per formula of a conversion over the
+// corpus, after the benchmark loop has warmed it up.
 template <typename Convert>
-double NanosecondsPerFormula(const std::vector<std::string>& corpus, int rounds, Convert convert) {
+PerFormula NanosecondsPerFormula(const std::vector<std::string>& corpus, int rounds, Convert convert) {
     std::string out;
-    const std::clock_t start = std::clock();
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
     for (int r = 0; r < rounds; ++r)
         for (const std::string& latex : corpus) convert(latex, out);
-    return double(std::clock() - start) / CLOCKS_PER_SEC * 1e9 / (double(rounds) * double(corpus.size()));
+    const double n = double(rounds) * double(corpus.size());
+    PerFormula p;
+    p.cpu_ns = double(std::clock() - cpu) / CLOCKS_PER_SEC * 1e9 / n;
+    p.wall_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wall).count() / n;
+    return p;
 }
 
-std::map<std::string, double> g_ours;
+// Our figures per corpus and conversion, for the peer benchmark's ratios.
+std::map<std::pair<int64_t, std::string>, PerFormula> g_ours;
 
 void Install() {
     static const bool installed = (CMlInstallQnfReaders(), CMlInstallLatexReader(), qndraw::prepare_engine(), true);
@@ -84,7 +151,7 @@ void Install() {
 
 void BM_LatexToMathML(benchmark::State& state) {
     Install();
-    const std::vector<std::string> corpus = Corpus();
+    const std::vector<std::string>& corpus = Corpus(state.range(0));
     std::string out;
     int failed = 0;
     for (const std::string& latex : corpus) failed += ToMathML(latex, out) ? 0 : 1;
@@ -93,14 +160,16 @@ void BM_LatexToMathML(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(corpus.size()));
     state.counters["formulas"] = double(corpus.size());
     state.counters["failed"] = failed;
-    g_ours["mathml"] = NanosecondsPerFormula(corpus, 50, ToMathML);
-    state.counters["us_per_formula"] = g_ours["mathml"] / 1000;
+    state.counters["cores"] = AllowedCores();
+    const PerFormula p = g_ours[{state.range(0), "mathml"}] = NanosecondsPerFormula(corpus, 50, ToMathML);
+    state.counters["us_per_formula"] = p.wall_ns / 1000;
+    state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
 }
-BENCHMARK(BM_LatexToMathML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatexToMathML)->Arg(kOurCorpus)->Arg(kKatexTests)->Unit(benchmark::kMillisecond);
 
 void BM_LatexToPng(benchmark::State& state) {
     Install();
-    const std::vector<std::string> corpus = Corpus();
+    const std::vector<std::string>& corpus = Corpus(state.range(0));
     std::string out;
     int failed = 0;
     for (const std::string& latex : corpus) failed += ToPng(latex, out) ? 0 : 1;
@@ -108,10 +177,12 @@ void BM_LatexToPng(benchmark::State& state) {
         for (const std::string& latex : corpus) benchmark::DoNotOptimize(ToPng(latex, out));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(corpus.size()));
     state.counters["failed"] = failed;
-    g_ours["png"] = NanosecondsPerFormula(corpus, 10, ToPng);
-    state.counters["us_per_formula"] = g_ours["png"] / 1000;
+    state.counters["formulas"] = double(corpus.size());
+    const PerFormula p = g_ours[{state.range(0), "png"}] = NanosecondsPerFormula(corpus, 10, ToPng);
+    state.counters["us_per_formula"] = p.wall_ns / 1000;
+    state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
 }
-BENCHMARK(BM_LatexToPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatexToPng)->Arg(kOurCorpus)->Arg(kKatexTests)->Unit(benchmark::kMillisecond);
 
 // The reader's worst case: text near the input cap nested near the depth
 // cap, where every level cuts the text inside it again.
@@ -128,12 +199,6 @@ void BM_DeepNestingNearTheCaps(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepNestingNearTheCaps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::string NodeModules() {
-    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-}
-
 std::string JsonArray(const std::vector<std::string>& texts) {
     std::string out = "[";
     for (const std::string& text : texts) {
@@ -149,9 +214,9 @@ std::string JsonArray(const std::vector<std::string>& texts) {
 }
 
 // The peers, timed inside node on the same corpus; the iterations report
-// KaTeX's time per formula, the counters every figure and ratio.
+// KaTeX's wall-clock time per formula, the counters every figure and ratio.
 void BM_Peers(benchmark::State& state) {
-    const std::vector<std::string> corpus = Corpus();
+    const std::vector<std::string>& corpus = Corpus(state.range(0));
     char path[] = "/tmp/qn_bench_latex_XXXXXX";
     const int fd = ::mkstemp(path);
     const std::string json = JsonArray(corpus);
@@ -161,32 +226,42 @@ void BM_Peers(benchmark::State& state) {
     }
     ::close(fd);
     std::string output;
-    const bool ran = qntest::RunCapture({"node", QN_BENCH_DIR "/latex_peers.js", NodeModules(), path, "100"}, output);
+    const bool ran =
+        qntest::RunCapture({"node", QN_BENCH_DIR "/latex_peers.js", NodeModules(), path, "100", "1500"}, output);
     ::unlink(path);
-    std::map<std::string, double> peers;
+    std::map<std::string, PerFormula> peers;
     std::istringstream lines(output);
     for (std::string name; lines >> name;) {
-        double ns = 0, refused = 0;
-        lines >> ns >> refused;
-        peers[name] = ns;
+        PerFormula p;
+        double refused = 0;
+        lines >> p.wall_ns >> p.cpu_ns >> refused;
+        peers[name] = p;
         state.counters[name + "_refused"] = refused;
     }
-    if (!ran || peers["katex_mathml"] <= 0) {
+    if (!ran || peers["katex_mathml"].wall_ns <= 0) {
         state.SkipWithError("node did not run the peers (tools/deps.sh installs them)");
         return;
     }
-    for (auto _ : state) state.SetIterationTime(peers["katex_mathml"] / 1e9);
-    for (const auto& [name, ns] : peers) state.counters[name + "_us"] = ns / 1000;
-    state.counters["ours_mathml_us"] = g_ours["mathml"] / 1000;
-    state.counters["ours_png_us"] = g_ours["png"] / 1000;
-    if (g_ours["mathml"] > 0) {
-        state.counters["mathml_vs_katex_x"] = peers["katex_mathml"] / g_ours["mathml"];
-        state.counters["mathml_vs_temml_x"] = peers["temml"] / g_ours["mathml"];
-        state.counters["mathml_vs_mathjax_x"] = peers["mathjax_mathml"] / g_ours["mathml"];
+    for (auto _ : state) state.SetIterationTime(peers["katex_mathml"].wall_ns / 1e9);
+    state.counters["cores"] = AllowedCores();
+    for (const auto& [name, p] : peers) {
+        state.counters[name + "_us"] = p.wall_ns / 1000;
+        state.counters[name + "_cpu_us"] = p.cpu_ns / 1000;
     }
-    if (g_ours["png"] > 0) state.counters["png_vs_mathjax_svg_x"] = peers["mathjax_svg"] / g_ours["png"];
+    const PerFormula mathml = g_ours[{state.range(0), "mathml"}];
+    const PerFormula png = g_ours[{state.range(0), "png"}];
+    state.counters["ours_mathml_us"] = mathml.wall_ns / 1000;
+    state.counters["ours_mathml_cpu_us"] = mathml.cpu_ns / 1000;
+    state.counters["ours_png_us"] = png.wall_ns / 1000;
+    state.counters["ours_png_cpu_us"] = png.cpu_ns / 1000;
+    if (mathml.wall_ns > 0) {
+        state.counters["mathml_vs_katex_x"] = peers["katex_mathml"].wall_ns / mathml.wall_ns;
+        state.counters["mathml_vs_temml_x"] = peers["temml"].wall_ns / mathml.wall_ns;
+        state.counters["mathml_vs_mathjax_x"] = peers["mathjax_mathml"].wall_ns / mathml.wall_ns;
+    }
+    if (png.wall_ns > 0) state.counters["png_vs_mathjax_svg_x"] = peers["mathjax_svg"].wall_ns / png.wall_ns;
 }
-BENCHMARK(BM_Peers)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_Peers)->Arg(kOurCorpus)->Arg(kKatexTests)->UseManualTime()->Iterations(10);
 
 } // namespace
 

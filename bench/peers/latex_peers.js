@@ -1,41 +1,51 @@
 // Times the browser engines on a corpus of LaTeX formulas (a JSON array):
 // KaTeX renderToString with MathML output, Temml renderToString, MathJax's
 // TeX input to serialized MathML, and MathJax's TeX input to SVG.  Each
-// engine converts the whole corpus ROUNDS times after a warm-up round; one
-// line per engine: name, processor nanoseconds per formula, and the number
-// of formulas it refused.
-//   node latex_peers.js NODE_MODULES FILE ROUNDS
+// engine first converts the corpus for WARMUP milliseconds (so the JIT has
+// compiled its hot paths), then the whole corpus ROUNDS times.  One line per
+// engine: name, wall-clock nanoseconds per formula, process processor
+// nanoseconds per formula (every thread of node: compiler and garbage
+// collector included) and the number of formulas it refused.  The caller
+// pins node to one core, as it pins our own side, so both figures compare
+// like with like.
+//   node latex_peers.js NODE_MODULES FILE ROUNDS [WARMUP_MS]
 const fs = require('fs');
-const [dir, file, roundsText] = process.argv.slice(2);
+const [dir, file, roundsText, warmupText] = process.argv.slice(2);
 const need = (name) => require(require.resolve(name, { paths: [dir] }));
 const formulas = JSON.parse(fs.readFileSync(file, 'utf8'));
 const rounds = Number(roundsText);
+const warmupMs = Number(warmupText || 1000);
 
 function time(name, convert) {
   let refused = 0;
   for (const tex of formulas) {
     try { convert(tex); } catch (e) { refused++; }
   }
-  const start = process.cpuUsage();
-  for (let r = 0; r < rounds; r++) {
+  const runOnce = () => {
     for (const tex of formulas) {
-      try { convert(tex); } catch (e) { /* counted in the warm-up */ }
+      try { convert(tex); } catch (e) { /* counted above */ }
     }
-  }
-  const used = process.cpuUsage(start);
-  const ns = ((used.user + used.system) * 1000) / (rounds * formulas.length);
-  process.stdout.write(`${name} ${ns} ${refused}\n`);
+  };
+  const warmEnd = process.hrtime.bigint() + BigInt(warmupMs) * 1000000n;
+  while (process.hrtime.bigint() < warmEnd) runOnce();
+  const cpuStart = process.cpuUsage();
+  const wallStart = process.hrtime.bigint();
+  for (let r = 0; r < rounds; r++) runOnce();
+  const wall = Number(process.hrtime.bigint() - wallStart);
+  const cpu = process.cpuUsage(cpuStart);
+  const n = rounds * formulas.length;
+  process.stdout.write(`${name} ${wall / n} ${((cpu.user + cpu.system) * 1000) / n} ${refused}\n`);
 }
 
 try {
   const katex = need('katex');
   time('katex_mathml', (tex) => katex.renderToString(tex, { output: 'mathml', throwOnError: true, displayMode: true }));
-} catch (e) { process.stdout.write('katex_mathml 0 -1\n'); }
+} catch (e) { process.stdout.write('katex_mathml 0 0 -1\n'); }
 
 try {
   const temml = need('temml');
   time('temml', (tex) => temml.renderToString(tex, { displayMode: true, throwOnError: true }));
-} catch (e) { process.stdout.write('temml 0 -1\n'); }
+} catch (e) { process.stdout.write('temml 0 0 -1\n'); }
 
 try {
   const { mathjax } = need('mathjax-full/js/mathjax.js');
@@ -68,6 +78,6 @@ try {
   const svgDoc = mathjax.document('', { InputJax: new TeX({ packages }), OutputJax: new SVG({ fontCache: 'none' }) });
   time('mathjax_svg', (tex) => adaptor.outerHTML(svgDoc.convert(tex, { display: true })));
 } catch (e) {
-  process.stdout.write('mathjax_mathml 0 -1\nmathjax_svg 0 -1\n');
+  process.stdout.write('mathjax_mathml 0 0 -1\nmathjax_svg 0 0 -1\n');
   process.stderr.write(String(e) + '\n');
 }

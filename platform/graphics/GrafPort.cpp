@@ -962,14 +962,24 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
     cairo_t* c = cr();
     int mode = textFont.mode;
     auto advanceBy = [&](double adv) { m_pen.loc.x += int(std::lround(adv * sx)); };
+    // The glyphs and their advances; one-byte codes take the font's kept
+    // metrics of its byte codes instead of loading the glyph again.
     std::vector<uint32_t> glyphs;
+    std::vector<double> advances;
     if (twoByte) {
         glyphs.push_back(f.glyphForUnicode(char32_t((uint8_t(text[0]) << 8) | uint8_t(text[1]))));
+        advances.push_back(f.glyphMetrics(glyphs.back()).advance);
     } else {
-        for (int i = 0; i < count; ++i) glyphs.push_back(f.glyphForByte(uint8_t(text[i])));
+        glyphs.reserve(size_t(count));
+        advances.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const fonts::GlyphMetrics& gm = f.byteMetrics(uint8_t(text[i]));
+            glyphs.push_back(gm.glyph);
+            advances.push_back(gm.advance);
+        }
     }
     if (!c || !penVisible()) {
-        for (uint32_t g : glyphs) advanceBy(f.glyphMetrics(g).advance);
+        for (double adv : advances) advanceBy(adv);
         return;
     }
     cairo_save(c);
@@ -1000,8 +1010,9 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
             cairo_font_options_destroy(o);
         }
         std::vector<cairo_glyph_t> run;
-        for (uint32_t g : glyphs) {
-            const double adv = f.glyphMetrics(g).advance;
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const uint32_t g = glyphs[i];
+            const double adv = advances[i];
             if (g != 0) {
                 if (face) {
                     run.push_back(cairo_glyph_t{g, double(m_pen.loc.x), double(m_pen.loc.y)});
@@ -1018,8 +1029,9 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
         cairo_restore(c);
         return;
     }
-    for (uint32_t g : glyphs) {
-        double adv = f.glyphMetrics(g).advance;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const uint32_t g = glyphs[i];
+        const double adv = advances[i];
         if (g != 0) {
             if (sx == 1 && sy == 1) {
                 GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), g, smooth};

@@ -19,6 +19,11 @@ namespace qn::images {
 namespace {
 // Deflate level of PNG files (zlib's 1 fastest to 9 smallest).
 constexpr int kPngDeflateLevel = 3;
+// Deflate's memory level for PNG files (zlib's default is 8).  A picture of
+// a formula is a few thousand pixels: setting up and freeing the default's
+// quarter of a megabyte of tables cost more than its deflate, while level 5
+// makes files within a few bytes of the same size.
+constexpr int kPngDeflateMemLevel = 5;
 } // namespace
 
 namespace {
@@ -231,6 +236,7 @@ bool encode_png(const RgbaRows& image, const PngOptions& options, std::string& o
     // the adaptive filter search and the default level take.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, kPngDeflateLevel);
+    png_set_compression_mem_level(png, kPngDeflateMemLevel);
     if (options.dpi > 0) {
         const png_uint_32 ppm = png_uint_32(std::lround(options.dpi / 0.0254));
         png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
