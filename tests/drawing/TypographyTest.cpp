@@ -277,6 +277,7 @@ TEST_F(Typography, RadicalBarJoinsTheSign) {
                 if (first < 0) first = x;
                 last = x;
             }
-        for (int x = first; x <= last; ++x) EXPECT_TRUE(col[size_t(x)]) << "gap at column " << x << " at " << rate << " %";
+        for (int x = first; x <= last; ++x)
+            EXPECT_TRUE(col[size_t(x)]) << "gap at column " << x << " at " << rate << " %";
     }
 }
