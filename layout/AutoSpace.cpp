@@ -620,8 +620,8 @@ static long templateChar(CEqLayout& lay, CEq* T, CEq* R) {
             scripted = true;
         }
     }
-    const bool noSpaceT = T->m_Size <= EQGAP_LAST_FLAGGED_LEVEL &&
-                          lay.gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(T->m_Size)) == 1;
+    const bool noSpaceT =
+        T->m_Size <= EQGAP_LAST_FLAGGED_LEVEL && lay.gap_byte(EQGAP_NO_SPACE_LEVEL0 + static_cast<int>(T->m_Size)) == 1;
     // A function name with scripts (log_2 x, sin^2 x) keeps the function
     // space before its argument, as the name alone would: after the gap
     // that ends the script.

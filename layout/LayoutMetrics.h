@@ -53,19 +53,6 @@ int product_integral_step(const std::string& fontName, unsigned code);
 // True when a font of that name is one of the product's slanted fonts.
 bool product_font_has_italic_data(const std::string& fontName);
 
-// Lengths of the math fonts' constants, in thousandths of an em.
-struct MathFontConstants {
-    int fractionRule;
-    int radicalRule;
-    int overbarRule;
-    int underbarRule;
-    int radicalGap;
-    int radicalDisplayGap;
-    int radicalExtraAscender;
-    int axisHeight;
-};
-const MathFontConstants& math_font_constants();
-
 // The source in use; the real fonts unless a test installed another one.
 MetricsSource& metrics();
 // Installs a source (null: back to the real fonts); returns the previous one.

@@ -1,4 +1,4 @@
-// The math data of the product fonts (italic corrections, rule thicknesses),
+// The math data of the product fonts (italic corrections, integral steps),
 // generated from the math font's tables into resources/fonts/MathFontData.inc
 // and turned into lookup tables once.
 #include <array>
@@ -63,25 +63,6 @@ int product_integral_step(const std::string& fontName, unsigned code) {
 
 bool product_font_has_italic_data(const std::string& fontName) {
     return italicTables().count(std::string_view(fontName)) != 0;
-}
-
-const MathFontConstants& math_font_constants() {
-    static const MathFontConstants c = [] {
-        MathFontConstants m{};
-#define QN_MATH_CONSTANT(name, value) const int k##name = value;
-#include "resources/fonts/MathFontData.inc"
-#undef QN_MATH_CONSTANT
-        m.fractionRule = kFractionRuleThickness;
-        m.radicalRule = kRadicalRuleThickness;
-        m.overbarRule = kOverbarRuleThickness;
-        m.underbarRule = kUnderbarRuleThickness;
-        m.radicalGap = kRadicalVerticalGap;
-        m.radicalDisplayGap = kRadicalDisplayStyleVerticalGap;
-        m.radicalExtraAscender = kRadicalExtraAscender;
-        m.axisHeight = kAxisHeight;
-        return m;
-    }();
-    return c;
 }
 
 } // namespace qnlayout

@@ -134,8 +134,8 @@ private:
     ItalicKind italicKindOf(const std::string& name) {
         if (product_font_has_italic_data(name)) return kItalicFromData;
         PerFont& font = forName(name);
-        font.slantedByName = (faceFromFontName(name) & kItalicFace) != 0 ||
-                             name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
+        font.slantedByName = (faceFromFontName(name) & kItalicFace) != 0 || name.find("Italic") != std::string::npos ||
+                             name.find("Oblique") != std::string::npos;
         return kItalicFromInk;
     }
 

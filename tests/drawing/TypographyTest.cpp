@@ -73,6 +73,11 @@ struct Laid {
             if (n->m_Type == EQ_TEMPLATE && n->m_SubType == kind && k-- == 0) return n;
         return nullptr;
     }
+    CEq* shape(unsigned kind) const {
+        for (CEq* n : order)
+            if (n->m_Type == EQ_VARIABLE && n->m_SubType == kind) return n;
+        return nullptr;
+    }
     CEq* ofType(EQTYPE t) const {
         for (CEq* n : order)
             if (n->m_Type == t) return n;
@@ -177,6 +182,28 @@ TEST_F(Typography, DoubleIntegralSignsStandAsInTheFontsDoubleIntegral) {
     EXPECT_LT(step, s1->m_CharInfo.width) << "repeated signs stand a whole advance apart";
 }
 
+// Stretchy integral signs, one glyph of the series or assembled from parts
+// for tall content, repeat closer than their own ink width, as the font's
+// double integral does.
+TEST_F(Typography, StretchyDoubleIntegralsStandClose) {
+    const std::string fraction = "\\T(6){\\B{\\C(x)}\\B{\\C(y)}\\V(23)}";
+    std::string tall = fraction;
+    for (int i = 0; i < 3; ++i) tall = "\\T(6){\\B{" + tall + "}\\B{" + tall + "}\\V(23)}";
+    for (const std::string& content : {std::string("\\C(x)"), tall}) {
+        Laid one("\\B{\\T(30,0){\\B{" + content + "}\\V(1,1)}}");
+        Laid two("\\B{\\T(30,0){\\B{" + content + "}\\V(1,2)}}");
+        CEq *s1 = one.shape(EQV_INTEGRAL), *s2 = two.shape(EQV_INTEGRAL);
+        ASSERT_TRUE(s1 && s2);
+        const long w1 = s1->m_Rect.right - s1->m_Rect.left;
+        const long step = (s2->m_Rect.right - s2->m_Rect.left) - w1;
+        EXPECT_GT(step, 0);
+        // In the fonts' own double integrals (the default sign's, and the
+        // assembled one's) the second sign starts within 0.4 to 0.5 of the
+        // sign's width; a whole advance apart is about 0.8.
+        EXPECT_LT(double(step), 0.6 * double(w1)) << "repeated signs stand an advance apart (" << content.size() << ")";
+    }
+}
+
 // Spacing of typed punctuation and bars: a colon between items relates them,
 // a function name keeps its space after its scripts, paired bars are
 // delimiters of absolute values.
@@ -277,6 +304,7 @@ TEST_F(Typography, RadicalBarJoinsTheSign) {
                 if (first < 0) first = x;
                 last = x;
             }
-        for (int x = first; x <= last; ++x) EXPECT_TRUE(col[size_t(x)]) << "gap at column " << x << " at " << rate << " %";
+        for (int x = first; x <= last; ++x)
+            EXPECT_TRUE(col[size_t(x)]) << "gap at column " << x << " at " << rate << " %";
     }
 }

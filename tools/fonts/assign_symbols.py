@@ -358,6 +358,8 @@ def large_lines():
     def piece(code, glyph, how, name):
         out.append((L, code, T + glyph + how, name))
     # vertical pieces: tops and extenders stand on the baseline, bottoms hang from the ascent
+    # (the integral's top piece, which an assembled sign is measured by, advances as far
+    # as the double integral's top piece reaches further, so repeated signs stand as close)
     for code, g, how, n in [
             (74, 'uni239B', '#top', 'parenlefttp'), (75, 'uni239C', '#ext', 'parenleftex'), (76, 'uni239D', '#bot', 'parenleftbt'),
             (78, 'uni239E', '#top', 'parenrighttp'), (79, 'uni239F', '#ext', 'parenrightex'), (80, 'uni23A0', '#bot', 'parenrightbt'),
@@ -367,7 +369,7 @@ def large_lines():
             (93, 'braceleft.ex', '#ext', 'braceleftex'),
             (95, 'uni23AB', '#top', 'bracerighttp'), (96, 'uni23AC', '#mid', 'bracerightmid'), (97, 'uni23AD', '#bot', 'bracerightbt'),
             (98, 'braceright.ex', '#ext', 'bracerightex'),
-            (99, 'integral.tp', '#top', 'integraltp'), (100, 'uni23AE', '#ext', 'integralex'), (101, 'integral.bt', '#bot', 'integralbt'),
+            (99, 'integral.tp', '#top&pair:termes-math:uni222C.tp', 'integraltp'), (100, 'uni23AE', '#ext', 'integralex'), (101, 'integral.bt', '#bot', 'integralbt'),
             (104, 'uni27E6.tp', '#top', 'bbracketlefttp'), (105, 'uni27E6.ex', '#ext', 'bbracketleftex'), (106, 'uni27E6.bt', '#bot', 'bbracketleftbt'),
             (108, 'uni27E7.tp', '#top', 'bbracketrighttp'), (109, 'uni27E7.ex', '#ext', 'bbracketrightex'), (110, 'uni27E7.bt', '#bot', 'bbracketrightbt')]:
         piece(code, g, how, '\\' + n)
