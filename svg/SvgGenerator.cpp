@@ -9,12 +9,13 @@
 // picture exports and the SVG at once.  The families of shapes:
 //
 // - Text and glyphs: the character, symbol, large-operator and wide-symbol
-//   drawers record glyph runs.  Text fonts become one `text` element per
-//   character (codes of 128 and above, two-byte characters and symbol codes
-//   as character references), recorded in the used-font list for the
-//   embedded subsets; each run keeps the screen's clip to its ink area as a
-//   `clipPath`.  The product's symbol fonts hold their glyphs at codes no
-//   other program knows, so their glyphs become filled `path` outlines.
+//   drawers record glyph runs.  Every run is drawn as the filled `path` of
+//   its glyphs' outlines, unclipped, so that any renderer shows it without
+//   our fonts; the characters of text fonts follow as `text` elements that
+//   paint nothing (codes of 128 and above and two-byte characters as
+//   character references), recorded in the used-font list for the embedded
+//   subsets.  The product's symbol fonts hold their glyphs at codes no other
+//   program knows: they are outlines only.
 // - Integrals and accents: the integral drawer's signs (glyph outlines),
 //   rings and arrow circles, and the accent drawer's glyphs and bars (vector
 //   accents as drawn arrows or as glyphs, as "\VECACC" says; unknown accent
@@ -27,7 +28,8 @@
 //   strokes become filled `path`s and each clip region a `clipPath` whose
 //   path is the region's outline.
 // - Fences, slashes, divisions and single or dotted rules: glyph outlines and
-//   pen lines, written as filled `path`s (the ink of the pen).
+//   pen lines, written as filled `path`s (the ink of the pen); a level or
+//   upright pen line is a `rect` (filled, stroke-width 0).
 // - Arrows and harpoons: shaft lines and head polygons, each head from its
 //   own outline (left, right, up, down; at most five points), as `path`s.
 // - Corners: two pen legs meeting at the corner, the vertical leg no longer
@@ -39,10 +41,11 @@
 //   arcs as `path`s with arc commands.
 // - Bracket, wave and diamond lines: pen polylines (each zigzag steps at
 //   least one unit, with an iteration cap), as `path`s.
-// - Boxes and frames: box backgrounds as `rect`s, row rules as pen `path`s,
-//   framed boxes' side bars and rectangles as even-odd `path`s (a pen frame is the shape
-//   less its inside), ovals and rounded styles with arc commands, filled
-//   ovals as `ellipse`s.
+// - Boxes and frames: box backgrounds as `rect`s, row rules and the side bars
+//   of frame styles 0 to 6 as `rect`s (left, top, right, bottom, as the screen
+//   strokes them), other pen frames as even-odd `path`s (the shape less its
+//   inside), ovals and rounded styles with arc commands, filled ovals as
+//   `ellipse`s.
 // - Polygon frames: one function gives each style's points for both the
 //   fill (a region, written as its outline) and the outline (pen lines);
 //   where the two differ it is by the pen's width, which the outline covers,

@@ -373,6 +373,15 @@ void SvgPictureWriter::one(const PicOp& op) {
     switch (op.kind) {
     case PicOp::Line:
         if (!pen) return;
+        // A level or upright line's ink is a rectangle (a side of a framed
+        // box, a rule): written as a `rect`, any other line as its outline.
+        if (op.a.x == op.b.x || op.a.y == op.b.y) {
+            fill_rect(op,
+                      {std::min(op.a.x, op.b.x), std::min(op.a.y, op.b.y), std::max(op.a.x, op.b.x) + pw,
+                       std::max(op.a.y, op.b.y) + ph},
+                      c);
+            break;
+        }
         pen_line_path(d, op.a, op.b, pw, ph);
         fill_path(op, d, c, false);
         break;

@@ -178,60 +178,123 @@ protected:
     fs::path dir;
 };
 
-TEST_P(Consumers, EpsAndPdfInPdflatex) {
-    if (!have("pdflatex") || !have("pdftoppm") || !have("repstopdf"))
-        GTEST_SKIP() << "pdflatex, epstopdf or pdftoppm is not installed";
-    const std::string qnf = sample_qnf(GetParam());
-    ASSERT_FALSE(qnf.empty());
-    auto eps = qn::exporter::ExportEpsfFromQnf(qnf);
-    ASSERT_TRUE(eps.ok()) << eps.error;
-    auto pdf = qn::exporter::ExportPdfFromQnf(qnf);
-    ASSERT_TRUE(pdf.ok()) << pdf.error;
-    std::ofstream(dir / "eq.eps", std::ios::binary) << eps.data;
-    std::ofstream(dir / "eq.pdf", std::ios::binary) << pdf.data;
-    // One page each, large enough for the picture, the picture at its top left.
-    std::ofstream(dir / "doc.tex")
-        << "\\documentclass{article}\n\\usepackage{graphicx}\n\\pagestyle{empty}\n"
+// ---- pdflatex: the EPS and the PDF of a batch of samples in one document ----
+
+constexpr size_t kLatexBatch = 49; // samples a document
+
+struct LatexPages {
+    std::string error;                 // why the batch could not be made
+    std::vector<std::string> documents; // per sample: the PDF we wrote
+    std::vector<Image> eps, pdf;        // per sample: its two pages as pdftoppm draws them
+    std::vector<PdfFontRow> fonts;      // the fonts of pdflatex's document
+    std::string fontLog;
+};
+
+std::vector<std::string> names();
+
+// Places the EPS and the PDF of every sample of the batch that holds sample
+// `index` in one LaTeX document (each picture on a page of its own size, the
+// EPS through epstopdf as \includegraphics does it), runs pdflatex once and
+// draws the pages with pdftoppm.
+const LatexPages& latex_pages(const std::vector<std::string>& all, size_t index) {
+    static std::map<size_t, LatexPages> batches;
+    const size_t batch = index / kLatexBatch;
+    if (batches.count(batch)) return batches[batch];
+    LatexPages& out = batches[batch];
+    const size_t first = batch * kLatexBatch, last = std::min(all.size(), first + kLatexBatch);
+    const fs::path dir = work_dir() / ("latex" + std::to_string(batch));
+    fs::create_directories(dir);
+    std::ofstream tex(dir / "doc.tex");
+    tex << "\\documentclass{article}\n\\usepackage{graphicx}\n\\pagestyle{empty}\n"
         << "\\setlength{\\hoffset}{-1in}\\setlength{\\voffset}{-1in}\\setlength{\\oddsidemargin}{10pt}"
         << "\\setlength{\\topmargin}{0pt}\\setlength{\\headheight}{0pt}\\setlength{\\headsep}{0pt}"
         << "\\setlength{\\parindent}{0pt}\\setlength{\\textwidth}{20in}\\setlength{\\textheight}{20in}\n"
-        << "\\begin{document}\n"
-        << "\\setbox0=\\hbox{\\includegraphics{eq.pdf}}\\pdfpagewidth=\\dimexpr\\wd0+20pt\\relax"
-        << "\\pdfpageheight=\\dimexpr\\ht0+\\dp0+30pt\\relax\n"
-        << "\\includegraphics{eq.eps}\\newpage\n\\includegraphics{eq.pdf}\n\\end{document}\n";
+        << "\\begin{document}\n";
+    for (size_t i = first; i < last; ++i) {
+        const std::string qnf = sample_qnf(all[i]);
+        auto eps = qn::exporter::ExportEpsfFromQnf(qnf);
+        auto pdf = qn::exporter::ExportPdfFromQnf(qnf);
+        if (!eps.ok() || !pdf.ok()) {
+            out.error = all[i] + ": " + eps.error + pdf.error;
+            return out;
+        }
+        const std::string n = std::to_string(i);
+        std::ofstream(dir / (n + ".eps"), std::ios::binary) << eps.data;
+        std::ofstream(dir / (n + ".pdf"), std::ios::binary) << pdf.data;
+        out.documents.push_back(std::move(pdf.data));
+        // Each page as large as its picture and a little more, the picture at its top left.
+        tex << "\\setbox0=\\hbox{\\includegraphics{" << n << ".pdf}}"
+            << "\\pdfpagewidth=\\dimexpr\\wd0+20pt\\relax\\pdfpageheight=\\dimexpr\\ht0+\\dp0+30pt\\relax\n"
+            << "\\includegraphics{" << n << ".eps}\\newpage\n\\includegraphics{" << n << ".pdf}\\newpage\n";
+    }
+    tex << "\\end{document}\n";
+    tex.close();
     std::string log;
-    ASSERT_TRUE(run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "doc.tex"}, dir, log)) << log;
-    const std::string out = read_file(dir / "doc.pdf");
-    ASSERT_FALSE(out.empty());
+    if (!run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "doc.tex"}, dir, log)) {
+        out.error = "pdflatex failed:\n" + log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+        return out;
+    }
+    if (!pdf_fonts(read_file(dir / "doc.pdf"), out.fonts, out.fontLog)) out.error = "pdffonts failed";
+    for (size_t k = 0; k < last - first; ++k)
+        for (int which = 0; which < 2; ++which) {
+            const std::string page = std::to_string(2 * k + 1 + size_t(which)), png = "page" + page;
+            Image drawn;
+            if (run({"pdftoppm", "-r", std::to_string(kDpi), "-f", page, "-l", page, "-singlefile", "-png", "-aa",
+                     "yes", "-aaVector", "no", "doc.pdf", png},
+                    dir, log))
+                decode_png(read_file(dir / (png + ".png")), drawn);
+            std::error_code ec;
+            fs::remove(dir / (png + ".png"), ec);
+            (which == 0 ? out.eps : out.pdf).push_back(reduce(drawn, kReduce));
+        }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return out;
+}
 
-    const Image shown = screen_picture(qnf, kReduce);
-    for (int page : {1, 2}) {
-        SCOPED_TRACE(page == 1 ? "the EPS in pdflatex" : "the PDF in pdflatex");
-        const std::string png = "page" + std::to_string(page);
-        ASSERT_TRUE(run({"pdftoppm", "-r", std::to_string(kDpi), "-f", std::to_string(page), "-l",
-                         std::to_string(page), "-singlefile", "-png", "-aa", "yes", "-aaVector", "no", "doc.pdf", png},
-                        dir, log))
-            << log;
-        Image drawn;
-        ASSERT_TRUE(decode_png(read_file(dir / (png + ".png")), drawn));
-        drawn = reduce(drawn, kReduce);
-        dump(drawn, GetParam() + ".latex" + std::to_string(page));
-        expect_same(drawn, shown, GetParam());
+// One test over every sample (each batch of them one document): CTest runs
+// every test in a process of its own, and one pdflatex run a sample would
+// cost more than the whole comparison.
+TEST(ConsumerPrograms, EpsAndPdfInPdflatex) {
+    if (!have("pdflatex") || !have("pdftoppm") || !have("repstopdf"))
+        GTEST_SKIP() << "pdflatex, epstopdf or pdftoppm is not installed";
+    qndraw::prepare_engine();
+    const std::vector<std::string> all = names();
+    for (size_t index = 0; index < all.size(); ++index) {
+        const std::string& name = all[index];
+        SCOPED_TRACE(name);
+        const LatexPages& pages = latex_pages(all, index);
+        ASSERT_TRUE(pages.error.empty()) << pages.error;
+        const size_t k = index % kLatexBatch;
+        ASSERT_LT(k, pages.pdf.size());
+        const std::string qnf = sample_qnf(name);
+        const Image shown = screen_picture(qnf, kReduce);
+        {
+            SCOPED_TRACE("the EPS in pdflatex");
+            dump(pages.eps[k], name + ".latex1");
+            expect_same(pages.eps[k], shown, name);
+        }
+        {
+            SCOPED_TRACE("the PDF in pdflatex");
+            dump(pages.pdf[k], name + ".latex2");
+            expect_same(pages.pdf[k], shown, name);
+        }
+        // Every font in the document pdflatex made is embedded, as a subset.
+        if (k == 0)
+            for (const PdfFontRow& f : pages.fonts) {
+                EXPECT_TRUE(f.embedded) << f.name << "\n" << pages.fontLog;
+                EXPECT_TRUE(f.subset) << f.name << "\n" << pages.fontLog;
+            }
+        // Our PDF: the same, and it gives its equation back.
+        const std::string& pdf = pages.documents[k];
+        std::vector<PdfFontRow> fonts;
+        std::string log;
+        ASSERT_TRUE(pdf_fonts(pdf, fonts, log)) << log;
+        for (const PdfFontRow& f : fonts) EXPECT_TRUE(f.embedded && f.subset) << f.name << "\n" << log;
+        auto back = qn::exporter::qnf_from_eps_text(pdf);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(*back == qnf) << "the PDF's QNF differs";
     }
-    // Every font in the document pdflatex made is embedded, as a subset.
-    std::vector<PdfFontRow> fonts;
-    ASSERT_TRUE(pdf_fonts(out, fonts, log)) << log;
-    for (const PdfFontRow& f : fonts) {
-        EXPECT_TRUE(f.embedded) << f.name << "\n" << log;
-        EXPECT_TRUE(f.subset) << f.name << "\n" << log;
-    }
-    // Our PDF: the same, and it gives its equation back.
-    fonts.clear();
-    ASSERT_TRUE(pdf_fonts(pdf.data, fonts, log)) << log;
-    for (const PdfFontRow& f : fonts) EXPECT_TRUE(f.embedded && f.subset) << f.name << "\n" << log;
-    auto back = qn::exporter::qnf_from_eps_text(pdf.data);
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(*back == qnf) << "the PDF's QNF differs";
 }
 
 TEST_P(Consumers, SvgInRsvg) {
@@ -337,20 +400,22 @@ Image chromium_picture(const std::vector<std::string>& all, size_t index, std::s
     return k < cells.size() ? cells[k] : Image{};
 }
 
-std::vector<std::string> names();
-
-TEST_P(Consumers, SvgInChromium) {
+TEST(ConsumerPrograms, SvgInChromium) {
     if (!have("chromium-headless-shell")) GTEST_SKIP() << "Chromium is not installed";
+    qndraw::prepare_engine();
     const std::vector<std::string> all = names();
-    const size_t index = size_t(std::find(all.begin(), all.end(), GetParam()) - all.begin());
-    std::string log;
-    const Image drawn = chromium_picture(all, index, log);
-    ASSERT_GT(drawn.width, 0) << log;
-    dump(drawn, GetParam() + ".chrome");
-    const Image shown = screen_picture(sample_qnf(GetParam()), kChromeReduce);
-    // At 8 pixels a point: the same share, and tiles of the same 6 pt.
-    EXPECT_LE(ink_mismatch(drawn, shown, 2, 4), kTolerance);
-    EXPECT_LE(worst_tile_mismatch(drawn, shown, kTile * 2, 2, 4), kWorstTile * 4);
+    for (size_t index = 0; index < all.size(); ++index) {
+        const std::string& name = all[index];
+        SCOPED_TRACE(name);
+        std::string log;
+        const Image drawn = chromium_picture(all, index, log);
+        ASSERT_GT(drawn.width, 0) << log;
+        dump(drawn, name + ".chrome");
+        const Image shown = screen_picture(sample_qnf(name), kChromeReduce);
+        // At 8 pixels a point: the same share, and tiles of the same 6 pt.
+        EXPECT_LE(ink_mismatch(drawn, shown, 2, 4), kTolerance);
+        EXPECT_LE(worst_tile_mismatch(drawn, shown, kTile * 2, 2, 4), kWorstTile * 4);
+    }
 }
 
 std::vector<std::string> names() {

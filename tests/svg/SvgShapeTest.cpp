@@ -622,7 +622,9 @@ TEST_F(SvgShapes, NegativeCoordinatesCarryOneSign) {
         const int32_t dx = -40000 - r.left, dy = -20000 - r.top;
         r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
         const std::string svg = draw_item(*e, n, r);
-        EXPECT_NE(svg.find(" -1"), std::string::npos) << name << svg.substr(0, 1000);
+        // (in path data after a blank, or as a rect's attribute value)
+        EXPECT_TRUE(svg.find(" -1") != std::string::npos || svg.find("\"-1") != std::string::npos)
+            << name << svg.substr(0, 1000);
         EXPECT_EQ(svg.find("--"), std::string::npos) << name << svg.substr(0, 400);
         EXPECT_EQ(svg.find("- "), std::string::npos) << name;
         const Box b = ink_box(elements_of(svg));
@@ -675,3 +677,51 @@ TEST(SvgNumbers, ConvertToStringMatchesPrintfG) {
         EXPECT_EQ(svg_generator::convertToString(v), std::string(b)) << "value " << double(v);
     }
 }
+
+namespace {
+
+TEST_F(SvgShapes, SideBarFrameStylesAreRects) {
+    // Styles 0 to 6 draw bars: left, top, right, bottom as the style names them,
+    // each a filled rect one rule thick along its side of the item.
+    struct Row {
+        int style;
+        int bars;
+    } rows[] = {{BOXSTYLE_RECT, 4},       {BOXSTYLE_TOP_LEFT, 2},   {BOXSTYLE_TOP_RIGHT, 2},
+                {BOXSTYLE_LEFT_BOTTOM, 2}, {BOXSTYLE_RIGHT_BOTTOM, 2}, {BOXSTYLE_TOP_BOTTOM, 2},
+                {BOXSTYLE_LEFT_RIGHT, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.style);
+        auto e = load(qnexport_test::gallery_qnf("frame_0" + std::to_string(r.style)));
+        ASSERT_TRUE(e);
+        CEq* n = find_shape(*e, EQV_BOX);
+        ASSERT_TRUE(n);
+        const HRect rect{0, 0, 3200, 1600};
+        const auto els = elements_of(draw_item(*e, n, rect));
+        size_t rects = 0, paths = 0;
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const Element& el : els) {
+            if (el.name == "path") ++paths;
+            if (el.name != "rect") continue;
+            ++rects;
+            const double x = std::stod(el.attrs.at("x")), y = std::stod(el.attrs.at("y"));
+            const double w = std::stod(el.attrs.at("width")), h = std::stod(el.attrs.at("height"));
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + w);
+            bottom = std::max(bottom, y + h);
+            EXPECT_EQ(el.attrs.at("stroke-width"), "0");
+            EXPECT_EQ(el.attrs.at("stroke"), el.attrs.at("fill"));
+        }
+        EXPECT_EQ(rects, size_t(r.bars));
+        EXPECT_EQ(paths, 0u);
+        if (r.style == BOXSTYLE_RECT) {
+            // The four bars cover the item's box, in points.
+            EXPECT_NEAR(left, 0.0, 0.05);
+            EXPECT_NEAR(top, 0.0, 0.05);
+            EXPECT_NEAR(right, 100.0, 0.05);
+            EXPECT_NEAR(bottom, 50.0, 0.05);
+        }
+    }
+}
+
+} // namespace
