@@ -1,6 +1,7 @@
 // The colour window and the colour dialog through the scripted answer
 // service: following the front document, applying and copying colours,
 // refusals, new colours with a name already taken, and the dialog's fields.
+#include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -9,6 +10,7 @@
 #include "model/CEqn.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/ColorListBox.h"
@@ -150,6 +152,8 @@ TEST_F(ColourWindow, NewColourWithATakenNameAsksAgain) {
 
 TEST(ColourDialog, FormatsFieldsAndNames) {
     qntest::QtApp();
+    RegisterAppClasses();
+    InstallQtAlertService(); // alerts reach the scripted answers
     COLOR_UNIT c{};
     c.model = kFormatRGB;
     c.kind = kProcessColour;

@@ -3,6 +3,7 @@
 // window menu and their close boxes, the menu texts, the size window's
 // values in each unit and the nudge window's moves.
 #include "actions/CActionMgr.h"
+#include "app/AppClassRegistry.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -25,6 +26,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+QNTEST_QT_LEAK_SUPPRESSIONS
 
 namespace {
 
@@ -214,7 +217,7 @@ namespace {
 
 TEST(UiLayouts, EachBuildsWithItsOwnClass) {
     qntest::QtApp();
-    RegisterFrameworkClasses();
+    RegisterAppClasses();
     RegisterSizeWindowClass();
     RegisterNudgeWindowClass();
     RegisterImportExportOptionsClass();
