@@ -202,10 +202,8 @@ TEST_F(QtClipboardTest, EveryKindOfClipboardContentPastes) {
          cmd_Paste,
          "\\CONTENT{\\B[,,,,,,,,,1,]{\\S(57)\\S(378)\\S(81)}}"},
         {"LaTeX text", {{"text/plain", "$x^2$"}}, cmd_Paste, xSquared},
-        {"TeX flavour",
-         {{"text/x-tex", "$$x^2$$"}},
-         cmd_Paste,
-         "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}}}"},
+        // LaTeX between "$$" is read as LaTeX, as between "$".
+        {"TeX flavour", {{"text/x-tex", "$$x^2$$"}}, cmd_Paste, xSquared},
         {"own TeX text", {{"text/plain", tex}}, cmd_Paste, "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(a)\\S(378)\\C(b)}}"},
         {"plain text", {{"text/plain", "hello"}}, cmd_Paste, "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(hello)}}"},
         {"paste as text", {{"text/plain", "x^2"}}, cmd_PasteAsText, "\\CONTENT{\\B[,,,,,,,,,1,]{\\C(x)\\C(^)\\C(2)}}"},

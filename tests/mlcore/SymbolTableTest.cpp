@@ -61,9 +61,15 @@ TEST(MlSymbolTable, StatedCounts) {
     EXPECT_EQ(perNumber[130], 5);
     EXPECT_EQ(perNumber[574], 3);
     EXPECT_EQ(perNumber[575], 3);
-    EXPECT_EQ(latexSelf, 411);
+    // LaTeX's \epsilon and \phi are the lunate and closed shapes, so the rows
+    // named epsilon, phi, varepsilon and varphi carry each other's command.
+    EXPECT_EQ(latexSelf, 407);
     EXPECT_EQ(latexNone, 235);
-    EXPECT_EQ(rows - latexSelf - latexNone, 95);
+    EXPECT_EQ(rows - latexSelf - latexNone, 99);
+    EXPECT_EQ(std::string(CMlEntities::GetSymbolRow(CMlEntities::GetFirstSymbolRow(CMlEntities::GetSymbolId(0x03F5))).szLatex),
+              "\\epsilon");
+    EXPECT_EQ(std::string(CMlEntities::GetSymbolRow(CMlEntities::GetFirstSymbolRow(CMlEntities::GetSymbolId(0x03D5))).szLatex),
+              "\\phi");
     // Row 320 (the long solidus that strikes through) is written as the
     // combining overlay U+0338, not by the name "not" of the logical not sign.
     EXPECT_EQ(entitySelf, 160);
@@ -244,7 +250,12 @@ TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings) {
         if (std::string(r.szEntity) != "?") {
             EXPECT_GE(CMlEntities::GetSymbolId(std::string_view(r.szEntity)), 0);
         }
-        if (std::string(r.szAsciiMath) != "?") {
+        if (std::string(r.szAsciiMath) != "?" && r.szAsciiMath[0] == '"') {
+            // A quoted form is the writer's text for a letter AsciiMath has
+            // no name for: read back it is that text, not the symbol.
+            std::string matched;
+            EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath(r.szAsciiMath, matched), -1);
+        } else if (std::string(r.szAsciiMath) != "?") {
             std::string matched;
             EXPECT_GE(CMlEntities::GetSymbolIdByAsciiMath(r.szAsciiMath, matched), 0);
             EXPECT_EQ(matched, r.szAsciiMath);
