@@ -1,4 +1,5 @@
 #include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
 
 #include <cctype>
 
@@ -179,6 +180,20 @@ std::string CMlMultiScript::GenerateLatex(const st_export_param_ltx& param) cons
     return GenarateLatexAttribute(t, param);
 }
 
+bool CMlMultiScript::NumberFollows() const {
+    const CMlBase* parent = GetParent();
+    const CMlTemplate* row = parent ? parent->AsTemplate() : nullptr;
+    if (!row) return false;
+    for (int i = 0; i + 1 < row->GetNumOfChildren(); ++i) {
+        if (row->GetChild(i) != this) continue;
+        const CMlBase* next = row->GetChild(i + 1);
+        if (next->GetType() != ML_TYPE_CHARACTER) return false;
+        const std::string& text = static_cast<const CMlCharacter*>(next)->m_strText;
+        return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
+    }
+    return false;
+}
+
 std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     auto P = [&](CMlBox* b) { return PutAsciiMathParenthesis(b->GenerateAsciiMath(param)); };
     const std::string B = m_pBaseBox->GenerateAsciiMath(param);
@@ -207,8 +222,8 @@ std::string CMlMultiScript::GenerateAsciiMath(const st_export_param_asciimath& p
             t += head + "^" + P(m_vRightUpBoxes[i]);
         }
     }
-    // A bare script ends at a blank: "log_2 8", not "log_28".
-    if (!t.empty() && std::isalnum(static_cast<unsigned char>(t.back()))) t += ' ';
+    // A bare script ends at a blank when a number follows: "log_2 8", not "log_28".
+    if (!t.empty() && std::isalnum(static_cast<unsigned char>(t.back())) && NumberFollows()) t += ' ';
     return t;
 }
 

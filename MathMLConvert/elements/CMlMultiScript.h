@@ -26,6 +26,8 @@ public:
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     // Whether LaTeX text is one operator name ("\\sin", "\\operatorname{cov}").
     static bool IsLatexOperatorWord(const std::string& latex);
+    // Whether the next element of the row is a run that starts with a digit.
+    bool NumberFollows() const;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
