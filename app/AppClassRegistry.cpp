@@ -122,6 +122,14 @@ PaneCreator standIn(const char* className) {
             info.title = s.Text("title");
             return new LWindow(info, c.superCommander);
         };
+    if (n == "CMathClipWindow")
+        return [](const PaneSpec& s, BuildContext& c) -> LPane* {
+            SWindowInfo info;
+            info.pane = s.Info();
+            info.title = s.Text("title");
+            info.kind = WindowKind::Floating;
+            return new LWindow(info, c.superCommander);
+        };
     // The template property dialogs are dialogs until the document code registers them.
     if (n == "CEqDlgFence" || n == "CEqDlgSqrt" || n == "CEqDlgBoxHeight" || n == "CEqScriptBoxAlign" ||
         n == "CEqAdjustFenceHeight" || n == "CEqDlgMatrix" || n == "CEqChangeFenceType" ||
