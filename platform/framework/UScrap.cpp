@@ -38,6 +38,13 @@ const QMimeData* current() {
     return app ? QGuiApplication::clipboard()->mimeData() : nullptr;
 }
 
+// The clipboard contents this program wrote last (compared, never read:
+// while another program owns the clipboard, the system's contents differ).
+const QMimeData*& lastWritten() {
+    static const QMimeData* data = nullptr;
+    return data;
+}
+
 // The flavour's bytes as the engine sees them.
 std::optional<QByteArray> read(FourCharCode flavor) {
     std::string mime = MimeTypeForFlavor(flavor);
@@ -96,12 +103,15 @@ bool AddData(FourCharCode flavor, const std::string& bytes) {
         !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
     auto* data = new QMimeData;
-    if (const QMimeData* old = current())
+    // The flavours written so far join the new one; what another program
+    // had on the clipboard never does (its text would ride along with ours).
+    if (const QMimeData* old = current(); old && old == lastWritten())
         for (const QString& f : old->formats()) data->setData(f, old->data(f));
     QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
                                                    : QByteArray(bytes.data(), qsizetype(bytes.size()));
     data->setData(QString::fromLatin1(mime.c_str()), value);
     QGuiApplication::clipboard()->setMimeData(data);
+    lastWritten() = current();
     return true;
 }
 

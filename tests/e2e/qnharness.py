@@ -347,6 +347,11 @@ class Editor:
         else takes the clipboard) and waits until the server knows it."""
         if isinstance(data, str):
             data = data.encode()
+        # The owner of an earlier offer goes first (xclip answers any target with its data).
+        for old in self.helpers:
+            if old.args and old.args[0] == "xclip" and old.poll() is None:
+                old.kill()
+                old.wait()
         p = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", target, "-i", "-quiet"],
                              env=self.env(), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
