@@ -2,6 +2,8 @@
 
 #include "actions/ActionHooks.h"
 #include "foundation/Alerts.h"
+#include "editor/EditorHotKeys.h"
+#include "ui/MacroServices.h"
 #include "ui/PaletteGeometry.h"
 
 #include <algorithm>
@@ -19,29 +21,36 @@ UserItems& UserItems::Shared() {
     return items;
 }
 
+// The items are the entries of the editor's palette-button list, so that
+// hot key i and the picture kept for it belong to user-toolbar button i.
+namespace {
+qn_editor::HotKeyList& entries() { return qn_editor::buttonHotKeys(); }
+} // namespace
+
+int UserItems::Count() const { return int(entries().Count()); }
+
 std::optional<UserItem> UserItems::At(int n) const {
     if (n < 0 || n >= Count()) return std::nullopt;
-    return mItems[std::size_t(n)];
+    const qn_editor::PaletteItemRef& r = entries().ItemAt(unsigned(n));
+    return UserItem{int(r.palette), int(r.item)};
 }
 
-bool UserItems::Contains(int palette, int item) const {
-    return std::any_of(mItems.begin(), mItems.end(),
-                       [&](const UserItem& u) { return u.palette == palette && u.item == item; });
-}
+bool UserItems::Contains(int palette, int item) const { return entries().SearchItem(palette, item); }
 
 AddResult UserItems::Insert(int palette, int item, int position) {
     if (!IsUsableItem(palette, item)) return AddResult::Refused;
     if (Count() >= kMaxUserItems) return AddResult::Full;
     if (Contains(palette, item)) return AddResult::Duplicate;
     if (position < 0 || position > Count()) position = Count();
-    mItems.insert(mItems.begin() + position, UserItem{palette, item});
+    std::string picture = PaletteItemPicture(palette, item).value_or(std::string());
+    entries().Insert(unsigned(position), HOTKEY{}, {palette, item}, std::move(picture));
     changed();
     return AddResult::Added;
 }
 
 bool UserItems::Remove(int n) {
     if (n < 0 || n >= Count()) return false;
-    mItems.erase(mItems.begin() + n);
+    entries().Delete(unsigned(n));
     changed();
     return true;
 }
@@ -49,32 +58,41 @@ bool UserItems::Remove(int n) {
 bool UserItems::Move(int from, int slot) {
     if (from < 0 || from >= Count() || slot < 0 || slot > Count()) return false;
     if (slot == from || slot == from + 1) return false;
-    UserItem moving = mItems[std::size_t(from)];
-    mItems.erase(mItems.begin() + from);
+    // The entry moves whole: its hot key and picture go with it.
+    const HOTKEY key = entries().At(unsigned(from));
+    const qn_editor::PaletteItemRef item = entries().ItemAt(unsigned(from));
+    std::string picture = entries().PictureAt(unsigned(from));
+    entries().Delete(unsigned(from));
     if (slot > from) --slot;
-    mItems.insert(mItems.begin() + slot, moving);
+    entries().Insert(unsigned(slot), key, item, std::move(picture));
     changed();
     return true;
 }
 
 void UserItems::Clear() {
-    if (mItems.empty()) return;
-    mItems.clear();
+    if (Count() == 0) return;
+    entries().Clear();
     changed();
 }
 
 int UserItems::Assign(const std::vector<UserItem>& items) {
-    mItems.clear();
+    entries().Clear();
     int dropped = 0;
     for (const UserItem& u : items) {
         if (!IsUsableItem(u.palette, u.item) || Contains(u.palette, u.item) || Count() >= kMaxUserItems) {
             ++dropped;
             continue;
         }
-        mItems.push_back(u);
+        entries().Append(HOTKEY{}, {u.palette, u.item}, PaletteItemPicture(u.palette, u.item).value_or(std::string()));
     }
     changed();
     return dropped;
+}
+
+std::vector<UserItem> UserItems::Items() const {
+    std::vector<UserItem> out;
+    for (int n = 0; n < Count(); ++n) out.push_back(*At(n));
+    return out;
 }
 
 void UserItems::AddListener(void* owner, std::function<void()> f) { mListeners.emplace_back(owner, std::move(f)); }

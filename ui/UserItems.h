@@ -1,5 +1,7 @@
 #pragma once
-// The palette items registered on the user toolbar, in their order: a
+// The palette items registered on the user toolbar, in their order (the
+// entries of the editor's palette-button list, which also hold each item's
+// hot key and picture): a
 // palette number and an item number each, checked on the way in (0 <=
 // palette <= 35, 0 <= item < the palette's count, not an empty cell), at most
 // 100.  The user toolbar shows them; the editor's user-item entry (EUser)
@@ -22,7 +24,7 @@ class UserItems {
 public:
     static UserItems& Shared();
 
-    int Count() const { return int(mItems.size()); }
+    int Count() const;
     std::optional<UserItem> At(int n) const;
     bool Contains(int palette, int item) const;
     // Inserts at `position` (appends when it is past the end or negative).
@@ -36,7 +38,7 @@ public:
     // Replaces the list with checked entries (items that fail the checks are
     // left out); the number left out.
     int Assign(const std::vector<UserItem>& items);
-    const std::vector<UserItem>& Items() const { return mItems; }
+    std::vector<UserItem> Items() const;
 
     // Called after every change.
     void AddListener(void* owner, std::function<void()> f);
@@ -44,7 +46,6 @@ public:
 
 private:
     void changed();
-    std::vector<UserItem> mItems;
     std::vector<std::pair<void*, std::function<void()>>> mListeners;
 };
 

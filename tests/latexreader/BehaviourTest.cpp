@@ -295,12 +295,13 @@ TEST_F(LatexReader, SegmentsAreCountedInOnePass) {
 }
 
 TEST_F(LatexReader, SegmentsOfMixedDelimitersKeepTheirOrder) {
+    // "$$d$$" uses none of the TeX dialect's own words: it is display LaTeX.
     const std::string text = "\\(a\\) $b$ \\[c\\] $$d$$ \\begin{math}e\\end{math} <math>f</math> $g$";
     uint16_t count = 0;
     CMlLatex reader(ltxtest::Param());
     EXPECT_TRUE(reader.GetNumOfMath(text, count, false));
     EXPECT_EQ(count, 7);
-    const char* expected[] = {R"(\B{\C(a)})", R"(\B{\C(b)})", R"(\B{\C(c)})", "BLOCK $$d$$",
+    const char* expected[] = {R"(\B{\C(a)})", R"(\B{\C(b)})", R"(\B{\C(c)})", R"(\B{\C(d)})",
                               R"(\B{\C(e)})", R"(\B{\C(f)})", R"(\B{\C(g)})"};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(ltxtest::Import(text, ltxtest::Param(1, 933, k + 1)), expected[k]) << k + 1;
 }
