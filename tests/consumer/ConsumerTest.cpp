@@ -65,6 +65,16 @@ fs::path work_dir() {
     return dir;
 }
 
+// The work folder (with the consumers' HOME and font cache) goes when the tests end.
+class RemoveWorkFolder : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(work_dir(), ec);
+    }
+};
+const auto* const kRemoveWorkFolder = ::testing::AddGlobalTestEnvironment(new RemoveWorkFolder);
+
 // The environment of a consumer program: a fresh HOME, a fontconfig that
 // knows the system's fonts only, no Ghostscript or TeX font variables.
 std::vector<std::string> consumer_env() {
