@@ -47,6 +47,10 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
          R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(x)}\V[,,,,,,12,,,1](5)}\T[,,,,,,,,0,](5){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](22)}})x"},
         {R"x(<mi>a</mi><mo>(</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>)</mo><mi>d</mi>)x",
          R"x(\B{\C(a)\T[,,,,,,,,0,](0,3){\B{\C(b)\S(378)\C(c)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(d)})x"},
+        // MathJax's \binom and \big put each bracket in a row of its own: the
+        // two rows still pair into one fence.
+        {R"x(<mrow data-mjx-texclass="OPEN"><mo minsize="2.047em" maxsize="2.047em">(</mo></mrow><mfrac linethickness="0"><mi>n</mi><mi>k</mi></mfrac><mrow data-mjx-texclass="CLOSE"><mo minsize="2.047em" maxsize="2.047em">)</mo></mrow>)x",
+         R"x(\B{\T[,,,,,,,,0,](0,3){\B{\T[,,,,,,,,0,](52){\B{\C(k)}\B{\C(n)}}}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
         {R"x(<mo>(</mo><mo>)</mo>)x", R"x(\B{\C(\()\C(\))})x"},
         {R"x(<mo>(</mo><mi>a</mi><mo>(</mo><mi>b</mi>)x",
          R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(a)}\V[,,,,,,12,,,1](3)}\T[,,,,,,,,0,](1,3){\B{\C(b)}\V[,,,,,,12,,,1](3)}})x"},
