@@ -77,15 +77,34 @@ struct Segment {
     int row = -1;
 };
 
+// Where each kind of opening was last found, for a walk through the
+// segments of one text from its start: a place found from an earlier start
+// still holds when it is at or after the new one (nothing unescaped stands
+// between), so the text is searched for each opening once, not once per
+// segment.
+struct OpeningPlaces {
+    std::array<size_t, kMathDelimiters.size()> at;
+    std::array<bool, kMathDelimiters.size()> known{};
+};
+
 // Finds the segment that starts first at or after start.  Error 10 when
 // there is none, 8 when its opening has no closing that balances the
 // braces.  Each candidate closing is checked against a running brace count,
 // so the search is linear in the text.
-bool NextSegment(std::string_view text, size_t start, Segment& found) {
+bool NextSegment(std::string_view text, size_t start, Segment& found, OpeningPlaces* places = nullptr) {
     size_t best = std::string_view::npos;
     int row = -1;
     for (size_t r = 0; r < kMathDelimiters.size(); ++r) {
-        const size_t at = FindUnescaped(text, kMathDelimiters[r].opening, start);
+        size_t at;
+        if (places && places->known[r] && (places->at[r] == std::string_view::npos || places->at[r] >= start)) {
+            at = places->at[r];
+        } else {
+            at = FindUnescaped(text, kMathDelimiters[r].opening, start);
+            if (places) {
+                places->at[r] = at;
+                places->known[r] = true;
+            }
+        }
         if (at != std::string_view::npos && (best == std::string_view::npos || at < best)) {
             best = at;
             row = static_cast<int>(r);
@@ -178,9 +197,10 @@ bool CMlLatex::FindMath(const std::string& text, std::string& segment, int& mode
         return false;
     }
     Segment found;
+    OpeningPlaces places;
     size_t start = 0;
     for (int k = 1; k <= ordinal; ++k) {
-        if (!NextSegment(text, start, found)) return false;
+        if (!NextSegment(text, start, found, &places)) return false;
         start = found.next;
     }
     if (countOnly) return true;
@@ -195,7 +215,8 @@ bool CMlLatex::GetNumOfMath(const std::string& text, uint16_t& count, bool wrapW
     // One pass over the text, however many segments it holds.
     unsigned found = 0;
     Segment segment;
-    for (size_t start = 0; found < 0xFFFF && NextSegment(text, start, segment); start = segment.next) ++found;
+    OpeningPlaces places;
+    for (size_t start = 0; found < 0xFFFF && NextSegment(text, start, segment, &places); start = segment.next) ++found;
     if (found == 0 && wrapWhole && NextSegment("$" + text + "$", 0, segment)) found = 1;
     count = static_cast<uint16_t>(found);
     return true;
