@@ -148,6 +148,8 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
             p.bXhtmlPage = forWord ? 0 : o.mathMLHtmlHeader;
             p.bPretty = o.mathMLFormatIndent;
             p.bMinimizeAttr = o.mathMLMinimizeAttributes;
+            // The one choice between in-line and display the user makes.
+            p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
             std::string creator, block, tex;
             if (o.mathMLQnfData) {
                 if (!o.mathMLCompactQnfData) creator = " " + creator_line(", MathML 2.0 converter, ");

@@ -152,6 +152,8 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         p.bXhtmlPage = o.mathmlForWord == 1 ? 0 : o.mathmlHTMLHeader;
         p.bPretty = o.mathmlIndent;
         p.bMinimizeAttr = o.mathmlMinimizeAttr;
+        // The one choice between in-line and display the user makes.
+        p.bDisplayBlock = o.texMathMode != 0 ? 1 : 0;
         std::string creator = o.mathmlCompactQNFData ? std::string() : creator_line(", MathML 2.0 converter, ");
         std::string data;
         if (o.mathmlQNFData) data = o.mathmlCompactQNFData ? compact_qnf() : qnf;

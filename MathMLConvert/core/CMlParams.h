@@ -32,6 +32,7 @@ struct st_export_param {
     int16_t bXhtmlPage = 1;      // wrap in an XHTML 1.1 plus MathML 2.0 page
     int16_t bPretty = 1;         // format and indent
     int16_t bMinimizeAttr = 1;   // no mstyle attributes on the top equation, no mathvariant on characters
+    int16_t bDisplayBlock = 0;   // the equation stands as a display: <math display="block">
 };
 
 // Options of the LaTeX export.

@@ -61,8 +61,8 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     if (k == EQTEMP_VERTICAL_FRACTION &&
         (m_iVariableNumber == EQV_HDOUBLE_LINE || m_iVariableNumber == EQV_HTRIPLE_LINE)) {
         CMlXMLElement uo = AppendElement(doc, target, "munderover");
-        CMlXMLElement mi = AppendElement(doc, uo, "mi");
-        AppendText(doc, mi, m_iVariableNumber == EQV_HDOUBLE_LINE ? "=" : "&#x2261;");
+        CMlXMLElement mo = AppendElement(doc, uo, "mo");
+        AppendText(doc, mo, m_iVariableNumber == EQV_HDOUBLE_LINE ? "=" : "&#x2261;");
         if (!box(m_pDenoBox, uo)) return false;
         return box(m_pNumeBox, uo);
     }
@@ -84,8 +84,8 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
         CMlXMLElement en = AppendElement(doc, target, "menclose");
         SetAttr(en, "notation", "bottom");
         CMlXMLElement row = AppendElement(doc, en, "mrow");
-        CMlXMLElement mi = AppendElement(doc, row, "mi");
-        AppendText(doc, mi, k == EQTEMP_RDIVISION ? ")" : "/");
+        CMlXMLElement mo = AppendElement(doc, row, "mo");
+        AppendText(doc, mo, k == EQTEMP_RDIVISION ? ")" : "/");
         return box(m_pNumeBox, row);
     }
     if (k == EQTEMP_DIVISION_QUOTIENT || k == EQTEMP_RDIVISION_QUOTIENT) {
@@ -101,8 +101,8 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
             CMlXMLElement en = AppendElement(doc, td1, "menclose");
             SetAttr(en, "notation", "bottom");
             CMlXMLElement row = AppendElement(doc, en, "mrow");
-            CMlXMLElement mi = AppendElement(doc, row, "mi");
-            AppendText(doc, mi, ")");
+            CMlXMLElement mo = AppendElement(doc, row, "mo");
+            AppendText(doc, mo, ")");
             if (m_pNumeBox && !m_pNumeBox->GenerateMathML(doc, row, false, false, param)) return false;
         }
         CMlXMLElement tr2 = AppendElement(doc, tab, "mtr");

@@ -9,12 +9,39 @@
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/CMlXMLTree.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
+
+// Releases from which elements carry nudges (Macintosh, Windows).
+constexpr int kNudgesMac = 570, kNudgesWin = 370;
+
+// The nudge of a negative space's width ("-0.1667em", KaTeX's \!; the
+// negative named spaces), 0 for any other width.
+int32_t NegativeSpaceNudge(const std::string& width) {
+    static constexpr std::pair<std::string_view, double> kNamed[] = {
+        {"negativeveryverythinmathspace", 1.0 / 18}, {"negativeverythinmathspace", 2.0 / 18},
+        {"negativethinmathspace", 3.0 / 18},         {"negativemediummathspace", 4.0 / 18},
+        {"negativethickmathspace", 5.0 / 18},        {"negativeverythickmathspace", 6.0 / 18},
+        {"negativeveryverythickmathspace", 7.0 / 18},
+    };
+    for (const auto& [name, em] : kNamed)
+        if (width == name) return CMlAttribute::LengthToNudge(-em, "em");
+    if (width.size() < 2 || width[0] != '-') return 0;
+    size_t n = 1;
+    while (n < width.size() && ((width[n] >= '0' && width[n] <= '9') || width[n] == '.')) ++n;
+    if (n == 1 || n == width.size()) return 0;
+    const double value = std::strtod(width.substr(0, n).c_str(), nullptr);
+    const std::string unit = width.substr(n);
+    if (unit != "em" && unit != "ex" && unit != "pt" && unit != "in" && unit != "mm" && unit != "cm" && unit != "pc")
+        return 0;
+    return value < 0 ? CMlAttribute::LengthToNudge(value, unit) : 0;
+}
 
 // What ReadNode does with an element, by its name.
 enum class Tag {
@@ -326,7 +353,26 @@ int CMlMathML::GetChildElementByName(const Elements& elems, const std::string& n
 
 bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, size_t start,
                              bool rightToLeft) {
+    const bool nudges = m_stParam.iPlatform != 0 ? m_stParam.iVersion >= kNudgesMac : m_stParam.iVersion >= kNudgesWin;
     for (size_t i = start; i < elems.size(); ++i) {
+        if (IsElementNamed(elems[i], "mspace")) {
+            // A negative space pulls the character after it back (a nudge,
+            // as LaTeX's \! reads); it cannot be a space of its own.
+            if (const int32_t nudge = NegativeSpaceNudge(Attr(elems[i], "width"))) {
+                const bool token = i + 1 < elems.size() &&
+                                   (IsElementNamed(elems[i + 1], "mi") || IsElementNamed(elems[i + 1], "mn") ||
+                                    IsElementNamed(elems[i + 1], "mo") || IsElementNamed(elems[i + 1], "mtext"));
+                if (!nudges || !token) {
+                    SetWarning("The Tag is not supported. Ignored.", "mspace");
+                    continue;
+                }
+                CMlAttribute pulled = attribute;
+                pulled.m_iNudgeX += nudge;
+                pulled.m_bExist = true;
+                if (!ReadNode(elems[++i], pulled, parent, nullptr, nullptr, rightToLeft)) return false;
+                continue;
+            }
+        }
         if (i + 1 < elems.size()) {
             bool consumed = false;
             if (!ReadNode(elems[i], attribute, parent, &elems[i + 1], &consumed, rightToLeft)) return false;

@@ -66,6 +66,12 @@ int CMlMathML::GetFenceVariable(const std::string& text, uint32_t code) {
 }
 
 int CMlMathML::FenceTokenKind(const CMlXMLNode& node, std::string& text) {
+    if (IsElementNamed(node, "mrow")) {
+        // MathJax wraps each bracket it sizes itself (\binom, \big) in a row
+        // of its own: such a row is the bracket, paired like a bare one.
+        const Elements inner = ElementChildren(node);
+        return inner.size() == 1 && IsElementNamed(inner[0], "mo") ? FenceTokenKind(inner[0], text) : 0;
+    }
     if (!IsElementNamed(node, "mo")) return 0;
     uint32_t code = 0;
     int count = 0;

@@ -515,7 +515,9 @@ bool CMlMathML::CreateCharacter(const std::string& rawText, const CMlAttribute& 
     trimSuffix(" Italic", ML_FACE_ITALIC);
     trimSuffix(" Bold", ML_FACE_BOLD);
 
-    if (copy.m_bExist && !styled && copy.IsEqualSizeFaceColor(slot)) {
+    // A nudge (a negative space before the character) keeps the record.
+    const bool nudged = copy.m_iNudgeX != 0 || copy.m_iNudgeY != 0;
+    if (copy.m_bExist && !styled && !nudged && copy.IsEqualSizeFaceColor(slot)) {
         copy.m_bExist = false;
     } else {
         if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;
@@ -537,7 +539,8 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
             slotIndex = ML_SLOT_LOWER_GREEK;
         if (slotIndex != ML_SLOT_CHARACTER && copy.m_iFace != ML_FACE_UNSET) copy.m_iFace &= ~ML_FACE_ITALIC;
         const CMlAttribute& slot = m_aStyleAttribute[slotIndex];
-        if (copy.IsEqualSizeFaceColor(slot)) {
+        // A nudge (a negative space before the symbol) keeps the record.
+        if (copy.m_iNudgeX == 0 && copy.m_iNudgeY == 0 && copy.IsEqualSizeFaceColor(slot)) {
             copy.m_bExist = false;
         } else {
             if (copy.m_dSize == slot.m_dSize) copy.m_dSize = -1;

@@ -234,6 +234,9 @@ bool CMlQnf::OutputMathML(std::string& out) {
         math.SetAttribute("xmlns:m", kMathMLNamespace);
     else if (ns == 2)
         math.SetAttribute("xmlns", kMathMLNamespace);
+    // Without it MathJax and browsers set the equation in-line: smaller
+    // operators, limits beside them.
+    if (m_stExportParam.bDisplayBlock == 1) math.SetAttribute("display", "block");
     CMlXMLElement semantics = document.CreateElement("semantics");
     math.AppendChild(semantics);
     if (!m_pTopEquation->GenerateMathML(document, semantics, false, false, m_stExportParam)) return false;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <new>
 #include <string>
 
@@ -274,13 +273,12 @@ TEST_F(LatexReader, SegmentsAreCountedInOnePass) {
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(reader.GetNumOfMath("$a$ $b", count, false));
     EXPECT_EQ(count, 1);
-    // Many segments: the count stops at its largest value, and quickly.
+    // Many segments: the count stops at its largest value (its speed is
+    // measured in bench/latexreader).
     std::string many;
     for (int i = 0; i < 70000; ++i) many += "$a$";
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(reader.GetNumOfMath(many, count, false));
     EXPECT_EQ(count, 65535);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(IsLatexString("the value $x$"));
     // Segments between words, where the openings that never occur ("$$",
     // "\\[" and the rest) were looked for to the text's end once per segment.

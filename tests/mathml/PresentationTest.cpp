@@ -31,6 +31,13 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         {R"x(<mo>&#x2A00;</mo><mo>&#x2211;</mo><mi>k</mi>)x",
          R"x(\B{\T(35,0){\B{\T(35,0){\B{}\L(450,1)}}\L(87,1)}\C(k)})x"},
         {R"x(<mo>&#x2211;</mo>)x", R"x(\B{\T(35,0){\B{}\L(450,1)}})x"},
+        // A negative space (KaTeX's \!) pulls the next character back.
+        {R"x(<mi>x</mi><mspace width="-0.1667em"/><mi>y</mi><mspace width="negativethinmathspace"/><mo>!</mo>)x",
+         R"x(\B{\C(x)\C[-36,,,,,,,0,,1](y)\C[-36,,,,,,,0,,1](!)})x"},
+        // A symbol takes the nudge too; before a construct the space is lost
+        // with a warning.
+        {R"x(<mi>a</mi><mspace width="-0.1667em"/><mo>&#x2192;</mo><mspace width="-3mm"/><mfrac><mi>x</mi><mi>y</mi></mfrac>)x",
+         R"x(\B{\C(a)\S[-36,,,,,,,0,,1](401)\T[,,,,,,,,0,](6){\B{\C(y)}\B{\C(x)}\V[,,,,,,12,,,1](23)}})x"},
         {R"x(<mfrac bevelled="true" linethickness="0"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0px"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0.0em"><mi>a</mi><mi>b</mi></mfrac>)x",
          R"x(\B{\T[,,,,,,,,0,](10){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](21)}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}})x"},
         {R"x(<mrow dir="rtl"><msqrt><mi>x</mi></msqrt></mrow><mroot><mi>x</mi><mn>3</mn></mroot>)x",
@@ -47,6 +54,10 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
          R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(x)}\V[,,,,,,12,,,1](5)}\T[,,,,,,,,0,](5){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](22)}})x"},
         {R"x(<mi>a</mi><mo>(</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>)</mo><mi>d</mi>)x",
          R"x(\B{\C(a)\T[,,,,,,,,0,](0,3){\B{\C(b)\S(378)\C(c)}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}\C(d)})x"},
+        // MathJax's \binom and \big put each bracket in a row of its own: the
+        // two rows still pair into one fence.
+        {R"x(<mrow data-mjx-texclass="OPEN"><mo minsize="2.047em" maxsize="2.047em">(</mo></mrow><mfrac linethickness="0"><mi>n</mi><mi>k</mi></mfrac><mrow data-mjx-texclass="CLOSE"><mo minsize="2.047em" maxsize="2.047em">)</mo></mrow>)x",
+         R"x(\B{\T[,,,,,,,,0,](0,3){\B{\T[,,,,,,,,0,](52){\B{\C(k)}\B{\C(n)}}}\V[,,,,,,12,,,1](3)\V[,,,,,,12,,,1](4)}})x"},
         {R"x(<mo>(</mo><mo>)</mo>)x", R"x(\B{\C(\()\C(\))})x"},
         {R"x(<mo>(</mo><mi>a</mi><mo>(</mo><mi>b</mi>)x",
          R"x(\B{\T[,,,,,,,,0,](1,3){\B{\C(a)}\V[,,,,,,12,,,1](3)}\T[,,,,,,,,0,](1,3){\B{\C(b)}\V[,,,,,,12,,,1](3)}})x"},
@@ -89,6 +100,12 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         {R"x(<merror><mi>x</mi></merror><mfoo><mi>y</mi></mfoo>)x", R"x(\B{\C[,,,,,,,0,128,1](x)})x"},
     };
     for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
+}
+
+TEST_F(Presentation, NegativeSpaceBeforeAConstructIsAWarnedLoss) {
+    EXPECT_EQ(mmltest::Import(mmltest::Math(R"x(<mspace width="-3mm"/><msqrt><mi>x</mi></msqrt>)x")).find("-"),
+              std::string::npos);
+    EXPECT_NE(mmltest::Warnings().find("mspace"), std::string::npos) << mmltest::Warnings();
 }
 
 TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup) {

@@ -173,12 +173,12 @@ TEST_F(MathMLTest, FractionKinds) {
     };
     const Row rows[] = {
         {6, -1, "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
-        {6, 25, "<munderover><mi>=</mi><mi>b</mi><mi>a</mi></munderover>"},
-        {6, 58, "<munderover><mi>&#x2261;</mi><mi>b</mi><mi>a</mi></munderover>"},
+        {6, 25, "<munderover><mo>=</mo><mi>b</mi><mi>a</mi></munderover>"},
+        {6, 58, "<munderover><mo>&#x2261;</mo><mi>b</mi><mi>a</mi></munderover>"},
         {8, -1, "<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>"},
         {52, -1, "<mfrac linethickness=\"0\"><mi>a</mi><mi>b</mi></mfrac>"},
         {13, -1, "<menclose notation=\"longdiv\"><mi>a</mi></menclose>"},
-        {60, -1, "<menclose notation=\"bottom\"><mrow><mi>/</mi><mi>a</mi></mrow></menclose>"},
+        {60, -1, "<menclose notation=\"bottom\"><mrow><mo>/</mo><mi>a</mi></mrow></menclose>"},
         {14, -1,
          "<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><mi>a</mi></mtd></mtr>"
          "<mtr><mtd columnalign=\"right\"><menclose notation=\"longdiv\"><mi>b</mi></menclose></mtd></mtr></mtable>"},

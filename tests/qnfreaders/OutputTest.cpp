@@ -47,6 +47,18 @@ TEST(QnfOutput, MathMLNamespacesAndCreatorComment) {
     EXPECT_EQ(out.substr(0, out.find('\n')), "<!-- a- -b-  -->");
 }
 
+TEST(QnfOutput, MathMLDisplayEquationIsABlock) {
+    Install();
+    st_export_param p = MathMLParam();
+    p.iNamespace = 2;
+    p.bDisplayBlock = 1;
+    const std::string out = MathML(p, kX, "", "", "");
+    EXPECT_EQ(out, "<math display=\"block\" xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mstyle><mi>x</mi>"
+                   "</mstyle></semantics></math>");
+    p.bDisplayBlock = 0; // in-line, the default
+    EXPECT_EQ(MathML(p, kX, "", "", "").find("display"), std::string::npos);
+}
+
 TEST(QnfOutput, MathMLAnnotationsAndReferencesAreDomContent) {
     Install();
     st_export_param p = MathMLParam();
