@@ -3,6 +3,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -80,7 +81,7 @@ bool UInstanceChannel::HandOver(const std::vector<fs::path>& files, int timeoutM
     socket.write("\n", 1); // an empty line ends the message
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     // The listener answers "ok" once it has taken the files.
-    if (!socket.waitForReadyRead(timeoutMs)) return false;
+    if (!socket.waitForReadyRead(std::max(timeoutMs, kHandOverAnswerMs))) return false;
     return socket.readAll().startsWith("ok");
 }
 

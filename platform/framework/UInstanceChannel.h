@@ -19,6 +19,10 @@ class QLocalServer;
 
 inline constexpr std::size_t kMaxHandOverBytes = 64 * 1024;
 inline constexpr std::size_t kMaxHandOverFiles = 256;
+// How long a start waits for the running editor's answer once the message
+// is written: an editor still starting up (making its windows and palette
+// pictures) answers only when its event loop turns.
+inline constexpr int kHandOverAnswerMs = 20000;
 
 class UInstanceChannel {
 public:
@@ -31,6 +35,8 @@ public:
     // The socket path, or empty when the runtime folder is missing or unsafe.
     std::filesystem::path SocketPath() const;
     // Hands the files to a running instance; true when one took them.
+    // `timeoutMs` bounds connecting and writing; the answer is awaited up to
+    // kHandOverAnswerMs (or `timeoutMs` when that is longer).
     bool HandOver(const std::vector<std::filesystem::path>& files, int timeoutMs = 2000) const;
     // Starts listening; files handed over later go to `handler` from the event
     // loop.  False when no socket could be made (the editor runs on alone).

@@ -473,8 +473,12 @@ class Editor:
 
     def equation(self):
         """The whole equation in the short spelling of qnf_shape, through Ctrl+A, Ctrl+C and the
-        QNF the copy offers; End then ends the selection.  "" for an empty equation."""
-        self.clear_clipboard()
+        QNF the copy offers; End then ends the selection.  "" for an empty equation.
+        The clipboard is cleared only when it offers QNF already: data another program
+        offered stays until the copy replaces it, so that a paste still on its way (keys are
+        handled in order) takes that data and not the marker."""
+        if CLIPBOARD_QNF in self.clipboard_targets():
+            self.clear_clipboard()
         self.key("ctrl+a", "ctrl+c")
         try:
             wait_for(lambda: CLIPBOARD_QNF in self.clipboard_targets(), "a copy offering QNF", 15)
