@@ -236,9 +236,48 @@ class Editor:
     def wait_no_window_id(self, win, timeout=DEFAULT_TIMEOUT):
         wait_for(lambda: win not in self.windows(), f"the window {win} to go", timeout)
 
+    def focused(self):
+        """The window that has the keyboard focus (its id), or None."""
+        out = self.tool("xdotool", "getwindowfocus", check=False, timeout=10).split()
+        return int(out[0]) if out and out[0].isdigit() else None
+
     def focus(self, win):
         """Gives the window the keyboard focus (there is no window manager) and waits until it has it."""
-        self.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
+        def given():
+            self.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
+            return self.focused() == win
+        wait_for(given, f"the window {win} to have the keyboard", 15)
+
+    def view_rect(self, win):
+        """The equation area of a document window in the window's coordinates (left, top, right,
+        bottom): the tallest run of white rows along the window's left edge (the palette rows
+        above it and the status lines below it are grey), as wide as its first row is white."""
+        return wait_for(lambda: self._find_view(win), f"the equation area of the window {win} drawn")
+
+    def _find_view(self, win):
+        width, height, rows = self.window_pixels(win)
+        best = (0, 0)
+        top = None
+        for y in range(height + 1):
+            white = y < height and rows[y][3:6] == b"\xff\xff\xff"
+            if white and top is None:
+                top = y
+            elif not white and top is not None:
+                if y - top > best[1] - best[0]:
+                    best = (top, y)
+                top = None
+        if best[1] - best[0] < 40:
+            return None  # not drawn yet
+        row = rows[best[0]]
+        right = 1
+        while right < width and row[3 * right:3 * right + 3] == b"\xff\xff\xff":
+            right += 1
+        return 1, best[0], right, best[1]
+
+    def view_point(self, win, dx=200, dy=40):
+        """A point of the equation area, (dx, dy) from its top-left corner, in window coordinates."""
+        left, top, right, bottom = self.view_rect(win)
+        return left + min(dx, right - left - 1), top + min(dy, bottom - top - 1)
 
     def geometry(self, win):
         """(x, y, width, height) of a window on the screen."""
@@ -434,18 +473,33 @@ class Editor:
         self.helpers.append(p)
         p.stdin.write(data)
         p.stdin.close()
-        wait_for(lambda: target in self.clipboard_targets(), f"the clipboard to offer {target}", 10)
+        # The target alone does not tell: the earlier owner may offer it too.  The data does.
+        wait_for(lambda: self.clipboard(target) == data, f"the clipboard to offer {target}", 10)
 
     def clear_clipboard(self):
         """Puts a marker on the clipboard, so that a later copy can be told from an old one."""
         self.offer_clipboard("qn-e2e-marker", "text/x-qn-e2e-marker")
 
+    def copy_stamp(self):
+        """What tells the clipboard's present contents from a later copy: the time the owner took
+        the clipboard (the editor answers TIMESTAMP with it; another owner answers something)."""
+        return self.clipboard("TIMESTAMP")
+
+    def wait_copy(self, before, target, what, timeout=15):
+        """Waits until the editor owns the clipboard through a copy newer than `before` (a
+        copy_stamp()) that offers target (None: whatever it offers).  The clipboard is not taken away first: a paste whose
+        keys the editor has not handled yet would read whatever took it."""
+        def copied():
+            stamp = self.copy_stamp()
+            return stamp.strip().isdigit() and stamp != before and (target is None or target in self.clipboard_targets())
+        wait_for(copied, what, timeout)
+
     def copy_and_read(self, target=CLIPBOARD_QNF, keys=("ctrl+a", "ctrl+c"), timeout=15):
-        """Clears the clipboard, presses keys that copy, waits for the copy and answers the
-        data of one target as text (bytes for binary targets)."""
-        self.clear_clipboard()
+        """Presses keys that copy, waits for the copy and answers the data of one target as
+        text (bytes for binary targets)."""
+        before = self.copy_stamp()
         self.key(*keys)
-        wait_for(lambda: target in self.clipboard_targets(), f"a copy offering {target}", timeout)
+        self.wait_copy(before, target, f"a copy offering {target}", timeout)
         data = self.clipboard(target)
         if target.startswith(("text/", "application/mathml", "application/x-quillnote-qnf")):
             return data.decode("utf-8", errors="replace")
@@ -474,10 +528,10 @@ class Editor:
     def equation(self):
         """The whole equation in the short spelling of qnf_shape, through Ctrl+A, Ctrl+C and the
         QNF the copy offers; End then ends the selection.  "" for an empty equation."""
-        self.clear_clipboard()
+        before = self.copy_stamp()
         self.key("ctrl+a", "ctrl+c")
         try:
-            wait_for(lambda: CLIPBOARD_QNF in self.clipboard_targets(), "a copy offering QNF", 15)
+            self.wait_copy(before, CLIPBOARD_QNF, "a copy offering QNF")
         except ScenarioFailure:
             self.key("End")
             raise

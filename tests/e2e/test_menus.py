@@ -4,9 +4,6 @@ import re
 
 from qnharness import Editor, scenario, wait_for
 
-VIEW = (2, 50, 700, 375)
-
-
 def run_fields(qnf):
     """The attribute fields of the character run "ab" in copied QNF."""
     m = re.search(r"\\C\[([^\]]*)\]\(ab\)", qnf)
@@ -14,7 +11,7 @@ def run_fields(qnf):
 
 
 def ink_width(ed, win):
-    box = ed.ink_box(win, *VIEW)
+    box = ed.ink_box(win, *ed.view_rect(win))
     return box[2] - box[0] if box else 0
 
 

@@ -10,13 +10,12 @@ OPTIONS_TAB = (712, 24)
 NEW_WINDOW_ZOOM = (290, 66)
 APPLY = (625, 444)
 OK = (762, 444)
-# The document window's zoom box, and the equation area.
+# The document window's zoom box.
 ZOOM_BOX = (55, 33)
-VIEW = (2, 50, 700, 375)
 
 
 def ink_width(ed, win):
-    box = ed.ink_box(win, *VIEW)
+    box = ed.ink_box(win, *ed.view_rect(win))
     return box[2] - box[0] if box else 0
 
 
