@@ -279,6 +279,11 @@ class Editor:
         left, top, right, bottom = self.view_rect(win)
         return left + min(dx, right - left - 1), top + min(dy, bottom - top - 1)
 
+    def raise_window(self, win):
+        """Brings a window above the others (the floating windows overlap; there is no window
+        manager to raise one on a click of its title bar)."""
+        self.tool("xdotool", "windowraise", str(win), check=False, timeout=10)
+
     def geometry(self, win):
         """(x, y, width, height) of a window on the screen."""
         out = self.tool("xdotool", "getwindowgeometry", "--shell", str(win)).decode()

@@ -19,8 +19,17 @@ def ink_width(ed, win):
 def run(ed: Editor):
     win = ed.start()
     ed.type_text("ab")
+    # Measured once both keys are handled (the copy comes after them) and the picture is steady.
+    ed.check_equal(ed.equation(), "{ab}", "ab typed")
     ed.key("Home")
-    at300 = wait_for(lambda: ink_width(ed, win), "ab drawn")
+    last = [None]
+
+    def steady():
+        width = ink_width(ed, win)
+        agreed = width and width == last[0]
+        last[0] = width
+        return agreed and width
+    at300 = wait_for(steady, "ab drawn")
 
     ed.key("ctrl+a")
     ed.menu("Size", "Larger by 1 pt")
