@@ -378,6 +378,13 @@ class Editor:
                 level = items
         return letters
 
+    def clear_of_floating_windows(self, win):
+        """Moves a helper program's window to the screen's lower left, where no window of the
+        editor lies (its floating windows stand at the right and the top), and waits there."""
+        self.tool("xdotool", "windowmove", "--sync", str(win), "20", "700", check=False, timeout=10)
+        self.raise_window(win)
+        wait_for(lambda: self.geometry(win)[:2] == (20, 700), "the helper window to move", 10)
+
     def drag_to(self, win, x, y, target, data, uri=False):
         """Drags data from another program (the drag source) to a point of a window, with real
         pointer moves, and answers the action the drop target gave the source ("copy", "move"
@@ -398,25 +405,38 @@ class Editor:
         p = subprocess.Popen(args, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.helpers.append(p)
         source = self.wait_window("^qn-e2e-drag-source$")
+        self.clear_of_floating_windows(source)
         self.tool("xdotool", "mousemove", "--window", str(source), "80", "60")
         self.tool("xdotool", "mousedown", "1")
         # Real moves, a few steps at a time, so that both sides see the drag's way.
         for dx in (5, 20, 40):
             self.tool("xdotool", "mousemove", "--window", str(source), str(80 + dx), "60")
+        out = [b""]
+
+        def read_until(pattern, timeout):
+            """Reads the source's output until pattern shows; answers the match or None."""
+            deadline = time.monotonic() + timeout
+            while True:
+                m = re.search(pattern, out[0].decode(errors="replace"))
+                if m:
+                    return m
+                ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    return None
+                chunk = os.read(p.stdout.fileno(), 256)
+                if not chunk:
+                    return None
+                out[0] += chunk
         for step in (0, 1, 2):
             self.tool("xdotool", "mousemove", "--window", str(win), str(x + step * 3), str(y))
-        self.tool("xdotool", "mouseup", "1")
-        line = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while not line.endswith(b"\n"):
-            ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                raise ScenarioFailure("the drag did not end")
-            chunk = os.read(p.stdout.fileno(), 256)
-            if not chunk:
+            # Let go once the target has answered that it takes the drop; a target that never
+            # does gets the release anyway (and the drop action tells).
+            if read_until(r"target answers: (copy|move)", 5 if step == 0 else 1):
                 break
-            line += chunk
-        m = re.search(r"drop action: (\w+)", line.decode(errors="replace"))
+        self.tool("xdotool", "mouseup", "1")
+        m = read_until(r"drop action: (\w+)", DEFAULT_TIMEOUT)
+        if m is None and p.poll() is None:
+            raise ScenarioFailure("the drag did not end")
         return m.group(1) if m else "none"
 
     def drag_out(self, win, x, y):
@@ -428,6 +448,7 @@ class Editor:
                              stderr=subprocess.DEVNULL)
         self.helpers.append(p)
         target = self.wait_window("^qn-e2e-drop-target$")
+        self.clear_of_floating_windows(target)
         self.tool("xdotool", "mousemove", "--window", str(win), str(x), str(y))
         self.tool("xdotool", "mousedown", "1")
         for dx in (4, 10, 20):
