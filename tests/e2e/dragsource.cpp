@@ -80,6 +80,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override {
         e->setDropAction(Qt::CopyAction);
         e->accept();
+        // Each position the source tells (it tells the next one only after our answer to the
+        // last), so that the driver lets go once an answer has reached the source.
+        std::printf("over\n");
+        std::fflush(stdout);
     }
     void dropEvent(QDropEvent* e) override {
         for (const QString& f : e->mimeData()->formats()) {

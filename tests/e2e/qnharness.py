@@ -453,19 +453,29 @@ class Editor:
         self.tool("xdotool", "mousedown", "1")
         for dx in (4, 10, 20):
             self.tool("xdotool", "mousemove", "--window", str(win), str(x + dx), str(y))
-        for step in (0, 1, 2):
+        out = [b""]
+
+        def read_until(done, timeout):
+            deadline = time.monotonic() + timeout
+            while not done(out[0]):
+                ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    return False
+                chunk = os.read(p.stdout.fileno(), 4096)
+                if not chunk:
+                    return False
+                out[0] += chunk
+            return True
+        # Moves over the target until it has answered two positions: the source tells a
+        # position only after the answer to the one before, so an answer has then reached it.
+        for step in range(8):
             self.tool("xdotool", "mousemove", "--window", str(target), str(100 + step * 3), "80")
-        self.tool("xdotool", "mouseup", "1")
-        out = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while b"dropped\n" not in out:
-            ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                raise ScenarioFailure("nothing was dropped on the target")
-            chunk = os.read(p.stdout.fileno(), 4096)
-            if not chunk:
+            if read_until(lambda b: b.count(b"over\n") >= 2, 5 if step == 0 else 1):
                 break
-            out += chunk
+        self.tool("xdotool", "mouseup", "1")
+        if not read_until(lambda b: b"dropped\n" in b, DEFAULT_TIMEOUT):
+            raise ScenarioFailure("nothing was dropped on the target")
+        out = out[0]
         got = {}
         for line in out.decode(errors="replace").splitlines():
             parts = line.split()
