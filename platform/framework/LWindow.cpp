@@ -71,8 +71,12 @@ QWidget* makeTopLevel(LWindow* w, const SWindowInfo& info) {
         return d;
     }
     auto* m = new WindowWidget(w);
-    if (info.kind == WindowKind::Floating)
+    if (info.kind == WindowKind::Floating) {
         m->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // A palette or tool window appearing (at launch, from the Window menu)
+        // leaves the keyboard with the document window the user is typing in.
+        m->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     return m;
 }
 

@@ -105,12 +105,16 @@ bool AddData(FourCharCode flavor, const std::string& bytes) {
     auto* data = new QMimeData;
     // The flavours written so far join the new one; what another program
     // had on the clipboard never does (its text would ride along with ours).
-    if (const QMimeData* old = current(); old && old == lastWritten())
+    // The pointer alone does not tell: once another program took the
+    // clipboard, our old contents are freed and its contents may be given
+    // the same address.
+    QClipboard* board = QGuiApplication::clipboard();
+    if (const QMimeData* old = current(); old && old == lastWritten() && board->ownsClipboard())
         for (const QString& f : old->formats()) data->setData(f, old->data(f));
     QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
                                                    : QByteArray(bytes.data(), qsizetype(bytes.size()));
     data->setData(QString::fromLatin1(mime.c_str()), value);
-    QGuiApplication::clipboard()->setMimeData(data);
+    board->setMimeData(data);
     lastWritten() = current();
     return true;
 }

@@ -42,6 +42,12 @@ protected:
             data->setData(mMime, mData);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        // Each answer of the target under the pointer, so that the driver lets go only once
+        // the target has said it takes the drop (a release before its answer drops nothing).
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction a) {
+            std::printf("target answers: %s\n", a == Qt::CopyAction ? "copy" : a == Qt::MoveAction ? "move" : "none");
+            std::fflush(stdout);
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         std::printf("drop action: %s\n", action == Qt::CopyAction   ? "copy"
                                          : action == Qt::MoveAction ? "move"
@@ -74,6 +80,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override {
         e->setDropAction(Qt::CopyAction);
         e->accept();
+        // Each position the source tells (it tells the next one only after our answer to the
+        // last), so that the driver lets go once an answer has reached the source.
+        std::printf("over\n");
+        std::fflush(stdout);
     }
     void dropEvent(QDropEvent* e) override {
         for (const QString& f : e->mimeData()->formats()) {

@@ -236,9 +236,53 @@ class Editor:
     def wait_no_window_id(self, win, timeout=DEFAULT_TIMEOUT):
         wait_for(lambda: win not in self.windows(), f"the window {win} to go", timeout)
 
+    def focused(self):
+        """The window that has the keyboard focus (its id), or None."""
+        out = self.tool("xdotool", "getwindowfocus", check=False, timeout=10).split()
+        return int(out[0]) if out and out[0].isdigit() else None
+
     def focus(self, win):
         """Gives the window the keyboard focus (there is no window manager) and waits until it has it."""
-        self.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
+        def given():
+            self.tool("xdotool", "windowfocus", "--sync", str(win), check=False, timeout=10)
+            return self.focused() == win
+        wait_for(given, f"the window {win} to have the keyboard", 15)
+
+    def view_rect(self, win):
+        """The equation area of a document window in the window's coordinates (left, top, right,
+        bottom): the tallest run of white rows along the window's left edge (the palette rows
+        above it and the status lines below it are grey), as wide as its first row is white."""
+        return wait_for(lambda: self._find_view(win), f"the equation area of the window {win} drawn")
+
+    def _find_view(self, win):
+        width, height, rows = self.window_pixels(win)
+        best = (0, 0)
+        top = None
+        for y in range(height + 1):
+            white = y < height and rows[y][3:6] == b"\xff\xff\xff"
+            if white and top is None:
+                top = y
+            elif not white and top is not None:
+                if y - top > best[1] - best[0]:
+                    best = (top, y)
+                top = None
+        if best[1] - best[0] < 40:
+            return None  # not drawn yet
+        row = rows[best[0]]
+        right = 1
+        while right < width and row[3 * right:3 * right + 3] == b"\xff\xff\xff":
+            right += 1
+        return 1, best[0], right, best[1]
+
+    def view_point(self, win, dx=200, dy=40):
+        """A point of the equation area, (dx, dy) from its top-left corner, in window coordinates."""
+        left, top, right, bottom = self.view_rect(win)
+        return left + min(dx, right - left - 1), top + min(dy, bottom - top - 1)
+
+    def raise_window(self, win):
+        """Brings a window above the others (the floating windows overlap; there is no window
+        manager to raise one on a click of its title bar)."""
+        self.tool("xdotool", "windowraise", str(win), check=False, timeout=10)
 
     def geometry(self, win):
         """(x, y, width, height) of a window on the screen."""
@@ -334,6 +378,13 @@ class Editor:
                 level = items
         return letters
 
+    def clear_of_floating_windows(self, win):
+        """Moves a helper program's window to the screen's lower left, where no window of the
+        editor lies (its floating windows stand at the right and the top), and waits there."""
+        self.tool("xdotool", "windowmove", "--sync", str(win), "20", "700", check=False, timeout=10)
+        self.raise_window(win)
+        wait_for(lambda: self.geometry(win)[:2] == (20, 700), "the helper window to move", 10)
+
     def drag_to(self, win, x, y, target, data, uri=False):
         """Drags data from another program (the drag source) to a point of a window, with real
         pointer moves, and answers the action the drop target gave the source ("copy", "move"
@@ -354,25 +405,38 @@ class Editor:
         p = subprocess.Popen(args, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.helpers.append(p)
         source = self.wait_window("^qn-e2e-drag-source$")
+        self.clear_of_floating_windows(source)
         self.tool("xdotool", "mousemove", "--window", str(source), "80", "60")
         self.tool("xdotool", "mousedown", "1")
         # Real moves, a few steps at a time, so that both sides see the drag's way.
         for dx in (5, 20, 40):
             self.tool("xdotool", "mousemove", "--window", str(source), str(80 + dx), "60")
+        out = [b""]
+
+        def read_until(pattern, timeout):
+            """Reads the source's output until pattern shows; answers the match or None."""
+            deadline = time.monotonic() + timeout
+            while True:
+                m = re.search(pattern, out[0].decode(errors="replace"))
+                if m:
+                    return m
+                ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    return None
+                chunk = os.read(p.stdout.fileno(), 256)
+                if not chunk:
+                    return None
+                out[0] += chunk
         for step in (0, 1, 2):
             self.tool("xdotool", "mousemove", "--window", str(win), str(x + step * 3), str(y))
-        self.tool("xdotool", "mouseup", "1")
-        line = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while not line.endswith(b"\n"):
-            ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                raise ScenarioFailure("the drag did not end")
-            chunk = os.read(p.stdout.fileno(), 256)
-            if not chunk:
+            # Let go once the target has answered that it takes the drop; a target that never
+            # does gets the release anyway (and the drop action tells).
+            if read_until(r"target answers: (copy|move)", 5 if step == 0 else 1):
                 break
-            line += chunk
-        m = re.search(r"drop action: (\w+)", line.decode(errors="replace"))
+        self.tool("xdotool", "mouseup", "1")
+        m = read_until(r"drop action: (\w+)", DEFAULT_TIMEOUT)
+        if m is None and p.poll() is None:
+            raise ScenarioFailure("the drag did not end")
         return m.group(1) if m else "none"
 
     def drag_out(self, win, x, y):
@@ -384,23 +448,34 @@ class Editor:
                              stderr=subprocess.DEVNULL)
         self.helpers.append(p)
         target = self.wait_window("^qn-e2e-drop-target$")
+        self.clear_of_floating_windows(target)
         self.tool("xdotool", "mousemove", "--window", str(win), str(x), str(y))
         self.tool("xdotool", "mousedown", "1")
         for dx in (4, 10, 20):
             self.tool("xdotool", "mousemove", "--window", str(win), str(x + dx), str(y))
-        for step in (0, 1, 2):
+        out = [b""]
+
+        def read_until(done, timeout):
+            deadline = time.monotonic() + timeout
+            while not done(out[0]):
+                ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    return False
+                chunk = os.read(p.stdout.fileno(), 4096)
+                if not chunk:
+                    return False
+                out[0] += chunk
+            return True
+        # Moves over the target until it has answered two positions: the source tells a
+        # position only after the answer to the one before, so an answer has then reached it.
+        for step in range(8):
             self.tool("xdotool", "mousemove", "--window", str(target), str(100 + step * 3), "80")
-        self.tool("xdotool", "mouseup", "1")
-        out = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while b"dropped\n" not in out:
-            ready, _, _ = select.select([p.stdout], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                raise ScenarioFailure("nothing was dropped on the target")
-            chunk = os.read(p.stdout.fileno(), 4096)
-            if not chunk:
+            if read_until(lambda b: b.count(b"over\n") >= 2, 5 if step == 0 else 1):
                 break
-            out += chunk
+        self.tool("xdotool", "mouseup", "1")
+        if not read_until(lambda b: b"dropped\n" in b, DEFAULT_TIMEOUT):
+            raise ScenarioFailure("nothing was dropped on the target")
+        out = out[0]
         got = {}
         for line in out.decode(errors="replace").splitlines():
             parts = line.split()
@@ -434,18 +509,33 @@ class Editor:
         self.helpers.append(p)
         p.stdin.write(data)
         p.stdin.close()
-        wait_for(lambda: target in self.clipboard_targets(), f"the clipboard to offer {target}", 10)
+        # The target alone does not tell: the earlier owner may offer it too.  The data does.
+        wait_for(lambda: self.clipboard(target) == data, f"the clipboard to offer {target}", 10)
 
     def clear_clipboard(self):
         """Puts a marker on the clipboard, so that a later copy can be told from an old one."""
         self.offer_clipboard("qn-e2e-marker", "text/x-qn-e2e-marker")
 
+    def copy_stamp(self):
+        """What tells the clipboard's present contents from a later copy: the time the owner took
+        the clipboard (the editor answers TIMESTAMP with it; another owner answers something)."""
+        return self.clipboard("TIMESTAMP")
+
+    def wait_copy(self, before, target, what, timeout=15):
+        """Waits until the editor owns the clipboard through a copy newer than `before` (a
+        copy_stamp()) that offers target (None: whatever it offers).  The clipboard is not taken away first: a paste whose
+        keys the editor has not handled yet would read whatever took it."""
+        def copied():
+            stamp = self.copy_stamp()
+            return stamp.strip().isdigit() and stamp != before and (target is None or target in self.clipboard_targets())
+        wait_for(copied, what, timeout)
+
     def copy_and_read(self, target=CLIPBOARD_QNF, keys=("ctrl+a", "ctrl+c"), timeout=15):
-        """Clears the clipboard, presses keys that copy, waits for the copy and answers the
-        data of one target as text (bytes for binary targets)."""
-        self.clear_clipboard()
+        """Presses keys that copy, waits for the copy and answers the data of one target as
+        text (bytes for binary targets)."""
+        before = self.copy_stamp()
         self.key(*keys)
-        wait_for(lambda: target in self.clipboard_targets(), f"a copy offering {target}", timeout)
+        self.wait_copy(before, target, f"a copy offering {target}", timeout)
         data = self.clipboard(target)
         if target.startswith(("text/", "application/mathml", "application/x-quillnote-qnf")):
             return data.decode("utf-8", errors="replace")
@@ -473,15 +563,11 @@ class Editor:
 
     def equation(self):
         """The whole equation in the short spelling of qnf_shape, through Ctrl+A, Ctrl+C and the
-        QNF the copy offers; End then ends the selection.  "" for an empty equation.
-        The clipboard is cleared only when it offers QNF already: data another program
-        offered stays until the copy replaces it, so that a paste still on its way (keys are
-        handled in order) takes that data and not the marker."""
-        if CLIPBOARD_QNF in self.clipboard_targets():
-            self.clear_clipboard()
+        QNF the copy offers; End then ends the selection.  "" for an empty equation."""
+        before = self.copy_stamp()
         self.key("ctrl+a", "ctrl+c")
         try:
-            wait_for(lambda: CLIPBOARD_QNF in self.clipboard_targets(), "a copy offering QNF", 15)
+            self.wait_copy(before, CLIPBOARD_QNF, "a copy offering QNF")
         except ScenarioFailure:
             self.key("End")
             raise

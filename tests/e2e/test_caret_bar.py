@@ -2,9 +2,6 @@
 caret stands left of the bar instead of inverting it)."""
 from qnharness import Editor, scenario
 
-VIEW = (2, 50, 700, 375)
-
-
 def longest_dark_run(rows, x, top, bottom, dark=96):
     best = run = 0
     for y in range(top, bottom):
@@ -17,6 +14,7 @@ def longest_dark_run(rows, x, top, bottom, dark=96):
 @scenario
 def run(ed: Editor):
     win = ed.start()
+    view = ed.view_rect(win)
     ed.key("ctrl+backslash")  # bars
     ed.type_text("x")
     ed.key("Home", "Left", "Left", "Home")  # out of the bars, to the equation's start
@@ -24,7 +22,7 @@ def run(ed: Editor):
     ed.key("Home")
     # Several looks, whatever the caret's blink shows at each.
     for look in range(4):
-        box = ed.ink_box(win, *VIEW)
+        box = ed.ink_box(win, *view)
         ed.check(box is not None, "the equation is drawn")
         if not box:
             return

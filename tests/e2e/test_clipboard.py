@@ -7,15 +7,12 @@ import xml.etree.ElementTree as ET
 from qnharness import (CLIPBOARD_PDF, CLIPBOARD_PNG, CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_shape, scenario,
                        wait_for)
 
-MARKER = "text/x-qn-e2e-marker"
-
-
 def copy_as(ed, item):
     """Edit > Copy As > item with the whole equation selected; answers the clipboard's targets."""
-    ed.clear_clipboard()
+    before = ed.copy_stamp()
     ed.key("ctrl+a")
     ed.menu("Edit", "Copy As", item)
-    wait_for(lambda: MARKER not in ed.clipboard_targets(), f"Copy As {item}", 15)
+    ed.wait_copy(before, None, f"Copy As {item}")
     return ed.clipboard_targets()
 
 
@@ -25,8 +22,9 @@ def run(ed: Editor):
     ed.type_text("x+1")
 
     # The plain copy: QNF, and pictures that carry the QNF.
-    ed.clear_clipboard()
+    before = ed.copy_stamp()
     ed.key("ctrl+a", "ctrl+c")
+    ed.wait_copy(before, CLIPBOARD_PNG, "a copy")
     targets = wait_for(lambda: CLIPBOARD_PNG in ed.clipboard_targets() and ed.clipboard_targets(), "a copy")
     print("copy offers:", targets, flush=True)
     ed.check_equal(qnf_shape(ed.clipboard(CLIPBOARD_QNF).decode()), "{x+1}", "the copy's QNF")

@@ -3,9 +3,6 @@ in a window of its own, and each drop answers Copy to the source (which keeps wh
 dragged).  A selection dragged out to another program carries QNF, TeX text and a PNG."""
 from qnharness import Editor, qnf_shape, scenario, wait_for
 
-VIEW_POINT = (200, 150)
-
-
 @scenario
 def run(ed: Editor):
     win = ed.start()
@@ -15,7 +12,7 @@ def run(ed: Editor):
     ed.key("End")
 
     # A LaTeX text.
-    action = ed.drag_to(win, *VIEW_POINT, "text/plain", r"\sqrt{b}")
+    action = ed.drag_to(win, *ed.view_point(win), "text/plain", r"\sqrt{b}")
     ed.check_equal(action, "copy", "a dropped text answers Copy")
     ed.refocus()
     shape = ed.equation()
@@ -25,7 +22,7 @@ def run(ed: Editor):
     path = f"{ed.documents}/dropped.qnf"
     with open(path, "wb") as f:
         f.write(qnf.replace(b"\\C(a)", b"\\C(z)"))
-    action = ed.drag_to(win, *VIEW_POINT, "text/uri-list", path, uri=True)
+    action = ed.drag_to(win, *ed.view_point(win), "text/uri-list", path, uri=True)
     ed.check_equal(action, "copy", "a dropped file answers Copy")
     ed.check(open(path, "rb").read().startswith(b"\\"), "the dropped file stays where it was")
     opened = ed.wait_window(r"dropped\.qnf")
@@ -35,7 +32,7 @@ def run(ed: Editor):
 
     # Drag the whole equation out to another program.
     ed.key("ctrl+a")
-    got = ed.drag_out(opened, 16, 70)
+    got = ed.drag_out(opened, *ed.view_point(opened, 15, 20))
     print("the drag carries:", sorted(got), flush=True)
     ed.check(got.get("application/x-quillnote-qnf", (0,))[0] > 0, "the drag carries the QNF")
     ed.check(got.get("text/x-tex", (0,))[0] > 0, "the drag carries TeX text")

@@ -113,9 +113,9 @@ def run(ed: Editor):
     ed.key("Return")                                 # OK
     ed.wait_no_window(OPTIONS)
     dlg = options_folder_field(ed)
-    ed.clear_clipboard()
+    before = ed.copy_stamp()
     ed.key("ctrl+a", "ctrl+c")
-    wait_for(lambda: CLIPBOARD_TEXT in ed.clipboard_targets(), "the copied path", 10)
+    ed.wait_copy(before, CLIPBOARD_TEXT, "the copied path")
     ed.check_equal(ed.clipboard(CLIPBOARD_TEXT).decode(errors="replace"), long_path,
                    "the 400-byte folder path is kept")
     ed.key("Escape")

@@ -79,7 +79,11 @@ def run(ed: Editor):
     ed.key("End")
     ed.check_equal(ed.equation(), "{a=x+yx+y}", "a double click in the macro window inserts the macro")
 
-    # Renamed to ../x: the clip stays in the clip folder, with the name inside.
+    # Renamed to ../x: the clip stays in the clip folder, with the name inside.  The macro
+    # window is raised (the colour window covers its lower part) and has the keyboard first (a
+    # click asks for it, and keys pressed at once could reach the window that had it).
+    ed.raise_window(win)
+    ed.focus(win)
     ed.click(win, *NAME_FIELD, repeat=3)
     ed.key("ctrl+a")
     ed.type_text("../x")

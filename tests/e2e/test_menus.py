@@ -4,9 +4,6 @@ import re
 
 from qnharness import Editor, scenario, wait_for
 
-VIEW = (2, 50, 700, 375)
-
-
 def run_fields(qnf):
     """The attribute fields of the character run "ab" in copied QNF."""
     m = re.search(r"\\C\[([^\]]*)\]\(ab\)", qnf)
@@ -14,7 +11,7 @@ def run_fields(qnf):
 
 
 def ink_width(ed, win):
-    box = ed.ink_box(win, *VIEW)
+    box = ed.ink_box(win, *ed.view_rect(win))
     return box[2] - box[0] if box else 0
 
 
@@ -22,8 +19,17 @@ def ink_width(ed, win):
 def run(ed: Editor):
     win = ed.start()
     ed.type_text("ab")
+    # Measured once both keys are handled (the copy comes after them) and the picture is steady.
+    ed.check_equal(ed.equation(), "{ab}", "ab typed")
     ed.key("Home")
-    at300 = wait_for(lambda: ink_width(ed, win), "ab drawn")
+    last = [None]
+
+    def steady():
+        width = ink_width(ed, win)
+        agreed = width and width == last[0]
+        last[0] = width
+        return agreed and width
+    at300 = wait_for(steady, "ab drawn")
 
     ed.key("ctrl+a")
     ed.menu("Size", "Larger by 1 pt")

@@ -61,6 +61,9 @@ def run(ed: Editor):
     ed.click(win, *top_button(ed, win, FRACTIONS))   # a quick click leaves the pop-up open
     wait_for(lambda: ed.popup_count() >= 1, "the Fractions pop-up", 15)
     ed.click(win, *popup_cell(ed, win, FRACTIONS, 0, 0))
+    # The pop-up holds the keyboard until it has gone.
+    wait_for(lambda: ed.popup_count() == 0, "the Fractions pop-up to close", 15)
+    ed.refocus()
     ed.type_text("n")
     ed.key("Tab")
     ed.type_text("d")

@@ -10,22 +10,35 @@ OPTIONS_TAB = (712, 24)
 NEW_WINDOW_ZOOM = (290, 66)
 APPLY = (625, 444)
 OK = (762, 444)
-# The document window's zoom box, and the equation area.
+# The document window's zoom box.
 ZOOM_BOX = (55, 33)
-VIEW = (2, 50, 700, 375)
 
 
 def ink_width(ed, win):
-    box = ed.ink_box(win, *VIEW)
+    box = ed.ink_box(win, *ed.view_rect(win))
     return box[2] - box[0] if box else 0
+
+
+def settled_width(ed, win, what):
+    """The equation's ink width once the typed keys are handled (the copy of the whole equation
+    comes after them) and two looks in a row agree (the picture follows the edit)."""
+    ed.equation()
+    ed.key("Home")
+    last = [None]
+
+    def look():
+        width = ink_width(ed, win)
+        agreed = width and width == last[0]
+        last[0] = width
+        return agreed and width
+    return wait_for(look, what)
 
 
 @scenario
 def run(ed: Editor):
     w1 = ed.start()
     ed.type_text("xx")
-    ed.key("Home")
-    xx300 = wait_for(lambda: ink_width(ed, w1), "xx drawn")
+    xx300 = settled_width(ed, w1, "xx drawn")
 
     # The zoom box: 400 %, then typing goes on in the equation.
     ed.click(w1, *ZOOM_BOX)
@@ -69,8 +82,7 @@ def run(ed: Editor):
     w2 = wait_for(lambda: [w for w in ed.windows("Untitled") if w != w1], "a new window", 30)[0]
     ed.focus(w2)
     ed.type_text("xx")
-    ed.key("Home")
-    xx200 = wait_for(lambda: ink_width(ed, w2), "xx drawn in the new window")
+    xx200 = settled_width(ed, w2, "xx drawn in the new window")
     ratio = xx200 / xx300
     ed.check(0.55 < ratio < 0.8, f"the new window draws at 200 % ({xx300} pixels at 300 %, {xx200} now)")
 

@@ -3,9 +3,6 @@ first (a shortcut asks for its command's status before it fires); Alt+letter ope
 types nothing into the equation."""
 from qnharness import CLIPBOARD_QNF, CLIPBOARD_TEXT, Editor, qnf_shape, scenario, wait_for
 
-MARKER = "text/x-qn-e2e-marker"
-
-
 def dialog(ed, keys, words, what):
     """Presses keys, waits for a new window, checks that its title holds one of `words`, and
     closes it with Escape."""
@@ -25,9 +22,9 @@ def dialog(ed, keys, words, what):
 
 
 def copied(ed, keys):
-    ed.clear_clipboard()
+    before = ed.copy_stamp()
     ed.key(*keys)
-    wait_for(lambda: MARKER not in ed.clipboard_targets(), f"a copy after {keys}", 15)
+    ed.wait_copy(before, CLIPBOARD_QNF, f"a copy after {keys}")
     return qnf_shape(ed.clipboard(CLIPBOARD_QNF).decode())
 
 
