@@ -20,6 +20,7 @@
 #include "export/RasterExports.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
+#include "svg/SvgExport.h"
 #include "tex/TexImport.h"
 #include "tex/TexWriter.h"
 
@@ -31,6 +32,8 @@ namespace {
 constexpr int kPdfEpsMode = 2;
 constexpr int kPointsPerInch = 72;
 constexpr int kPercent = 100;
+// The largest export scale of an SVG, in per cent.
+constexpr int kMaxSvgRate = 10000;
 constexpr FourCharCode kTeXFlavor = qn_fourcc("urln");
 
 // Writes where the readers read: the system clipboard when it is the one
@@ -121,6 +124,16 @@ std::optional<std::string> ClipboardPdfFromEps(const std::string& eps) {
         if (r.ok() && !r.data.empty()) return std::move(r.data);
     }
     return ConvertEpsToPdf(eps);
+}
+
+SvgExportOptions SvgOptionsFromPreferences() {
+    const ImportExportOption& o = CPref::GetDefault()->options;
+    SvgExportOptions so;
+    so.indent = o.mathMLFormatIndent != 0;
+    so.embedFonts = o.svgEmbedUsedFonts != 0;
+    so.xmlHeader = o.svgAddXmlHeader != 0;
+    so.exportRate = uint16_t(std::clamp<int>(CEqPref::sCopyRateStatus, 1, kMaxSvgRate));
+    return so;
 }
 
 void ApplyClipboardPreferences() {
@@ -226,5 +239,7 @@ void InstallClipboardServices() {
         preparedPdf() = PreparedPdf{r.data, qn::exporter::export_qnf_text(scratch), po};
         return std::move(r.data);
     };
+    // The SVG beside the PDF, from the copied QNF text with the QNF inside.
+    h.exportSVG = [](const std::string& qnf) { return svg_from_qnf(qnf, SvgOptionsFromPreferences()); };
     SetEpsToPdfConverter([](const std::string& eps) { return ClipboardPdfFromEps(eps); });
 }

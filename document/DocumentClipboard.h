@@ -5,6 +5,7 @@
 // exporters and writes to the system clipboard once the application has
 // installed it (until then, and in headless runs, the in-memory clipboard).
 #include "foundation/PlatformTypes.h"
+#include "svg/SvgGenerator.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,3 +34,7 @@ bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& switches);
 // with its fonts and QNF block (for another EPS of ours, the equation it
 // carries; for a foreign one, Ghostscript's conversion); nullopt on failure.
 std::optional<std::string> ClipboardPdfFromEps(const std::string& eps);
+
+// The SVG options the user's preferences give, shared by Save As SVG and the
+// SVG a copy puts on the clipboard.
+SvgExportOptions SvgOptionsFromPreferences();

@@ -10,6 +10,7 @@
 #include "app/CPref.h"
 #include "document/CEqDocument.h"
 #include "document/CFileInspector.h"
+#include "document/DocumentClipboard.h"
 #include "document/DocumentClock.h"
 #include "document/EpsToPdf.h"
 #include "document/PictComments.h"
@@ -112,12 +113,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     }
     case kSVG: {
         // The same writer as the batch converter's, with the QNF comment.
-        SvgExportOptions so;
-        so.indent = o.mathMLFormatIndent != 0;
-        so.embedFonts = o.svgEmbedUsedFonts != 0;
-        so.xmlHeader = o.svgAddXmlHeader != 0;
-        so.exportRate = uint16_t(std::clamp<int>(CEqPref::sCopyRateStatus, 1, 10000));
-        if (auto svg = epsf_save_svg(&e, so)) data = std::move(*svg);
+        if (auto svg = epsf_save_svg(&e, SvgOptionsFromPreferences())) data = std::move(*svg);
         break;
     }
     case kGIFf: data = picture(qn::exporter::ExportGif(e, raster_options())); break;

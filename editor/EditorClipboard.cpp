@@ -2,8 +2,8 @@
 // caret.  Copy writes the selection as QNF text first, then what the
 // clipboard preferences ask for: the same text as plain text, the TeX
 // dialect, a picture with the QNF text inside (PICT, JPEG, PNG), a PDF
-// prepared for later, and a converted text (MathML, LaTeX, AsciiMath,
-// spoken text).
+// prepared for later with the SVG beside it, and a converted text (MathML,
+// LaTeX, AsciiMath, spoken text).
 #include <ctime>
 #include <memory>
 #include <string>
@@ -42,6 +42,7 @@ constexpr FourCharCode kURLN = qn_fourcc("urln");
 constexpr FourCharCode kPICT = qn_fourcc("PICT");
 constexpr FourCharCode kJPEG = qn_fourcc("JPEG");
 constexpr FourCharCode kPNGf = qn_fourcc("PNGf");
+constexpr FourCharCode kSVG = qn_fourcc("svg ");
 
 const qn_editor::ClipboardOptions& opts() { return qn_editor::prefs().clip; }
 
@@ -317,6 +318,10 @@ bool CEqEdit::ed_copy() {
             auto eps = h.exportEPSForPDF(*scratch);
             qn_editor::preparedPDFSource() = eps ? *eps : std::string();
         }
+        // The other vector picture goes with the PDF: the SVG, at once.
+        if (o.putPDF && h.exportSVG)
+            if (auto svg = h.exportSVG(qnf))
+                if (!w.put(kSVG, *svg)) ok = false;
     } catch (...) {
         return false;
     }

@@ -162,6 +162,9 @@ struct EditorHost {
     // The EPS of a scratch editor, kept for the PDF the application puts on
     // the clipboard later.
     std::function<std::optional<std::string>(CEqEdit& scratch)> exportEPSForPDF;
+    // The SVG of the copied equation (its QNF text), written as Save As
+    // writes it, with the QNF inside.
+    std::function<std::optional<std::string>(const std::string& qnf)> exportSVG;
     // The picture of a laid-out node (its guides off) with the macro comment
     // (the marked QNF data, when given) and the baseline comment first.
     std::function<std::optional<std::string>(CEqEdit& eqn, CEq* node, const std::string* qnfComment)> nodePicture;

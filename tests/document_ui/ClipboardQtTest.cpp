@@ -8,11 +8,13 @@
 #include "export/EmbeddedQnf.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
+#include "svg/SvgExport.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "tests/document_ui/ScriptedAlerts.h"
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ namespace {
 
 const char* const kQnfMime = "application/x-quillnote-qnf";
 const char* const kPictMime = "application/x-quillnote-pict";
+const char* const kSvgMime = "image/svg+xml";
 
 // QNF text without its line ends.
 std::string flat(std::string text) {
@@ -94,7 +97,7 @@ struct CopyRow {
 TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
     load("\\B{\\C(a)\\C(+)\\C(b)}");
     const CopyRow rows[] = {
-        {"factory", 0, 0, 1, 0, 1, 2, {"image/jpeg", "image/png"}, nullptr},
+        {"factory", 0, 0, 1, 0, 1, 2, {"image/jpeg", "image/png", kSvgMime}, nullptr},
         {"nothing else", 0, 0, 0, 0, 0, 2, {}, nullptr},
         {"PICT", 0, 1, 0, 0, 0, 2, {kPictMime}, nullptr},
         {"TeX flavour", 0, 0, 0, 1, 0, 2, {"text/x-tex"}, nullptr},
@@ -107,7 +110,8 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
         {"spoken", 1, 0, 0, 0, 0, 7, {"text/plain"}, "a plus b"},
         {"no such text", 1, 0, 0, 0, 0, 8, {}, nullptr},
         {"QNF as text", 1, 0, 0, 0, 0, 9, {"text/plain"}, "\\C(a)\\S(378)\\C(b)"},
-        {"everything", 1, 1, 1, 1, 1, 1, {kPictMime, "image/jpeg", "image/png", "text/x-tex", "text/plain"}, "<math"},
+        {"everything", 1, 1, 1, 1, 1, 1, {kPictMime, "image/jpeg", "image/png", kSvgMime, "text/x-tex", "text/plain"}, "<math"},
+        {"PDF alone", 0, 0, 0, 0, 1, 2, {kSvgMime}, nullptr},
     };
     for (const CopyRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -139,6 +143,20 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
         }
         // The PDF is prepared from the copy's EPS, for later.
         EXPECT_EQ(qn_editor::preparedPDFSource().rfind("%!PS", 0) == 0, r.pdf != 0);
+        // The SVG beside it is a whole XML document carrying the equation.
+        if (r.pdf) {
+            const std::string svg = data(kSvgMime);
+            QXmlStreamReader xml(QByteArray::fromStdString(svg));
+            bool sawSvg = false;
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("svg"))
+                    sawSvg = true;
+            EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+            EXPECT_TRUE(sawSvg);
+            auto fromSvg = qnf_from_svg(svg);
+            ASSERT_TRUE(fromSvg);
+            EXPECT_NE(flat(*fromSvg).find(kAPlusB), std::string::npos);
+        }
     }
 }
 
@@ -151,7 +169,7 @@ TEST_F(QtClipboardTest, CopyWithPdfAndCopyWithImagesUseTheirOwnSwitches) {
     o.clipboardText = 1;
     ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
     ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithPDF));
-    EXPECT_EQ(formats(), std::set<std::string>{kQnfMime});
+    EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, kSvgMime}));
     EXPECT_EQ(qn_editor::preparedPDFSource().rfind("%!PS", 0), 0u);
     qn_editor::preparedPDFSource().clear();
     ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithImages));

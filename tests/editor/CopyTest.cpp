@@ -34,6 +34,7 @@ public:
         h.exportPNG = [](const std::string& pict, const std::string&) { return std::optional<std::string>("PNG"); };
         h.exportTeX = [](CEqEdit&, CEq*, bool) { return std::optional<std::string>(std::string("$$x$$\0", 6)); };
         h.exportEPSForPDF = [](CEqEdit&) { return std::optional<std::string>("%!PS"); };
+        h.exportSVG = [](const std::string& qnf) { return std::optional<std::string>("SVG:" + qnf); };
         qn::defaultClipboard().clear();
         qn_editor::preparedPDFSource().clear();
     }
@@ -98,7 +99,22 @@ TEST(Copy, FlavourMatrix) {
             EXPECT_EQ(flavor("urln")->back(), '\0');
         }
         EXPECT_EQ(qn_editor::preparedPDFSource(), "%!PS");
+        // The SVG goes with the PDF, made from the copied QNF text.
+        auto svg = flavor("svg ");
+        ASSERT_TRUE(svg);
+        EXPECT_EQ(*svg, "SVG:" + *qnfm);
     }
+}
+
+TEST(Copy, NoSvgWithoutThePdfSwitch) {
+    et::EditorFixture fx;
+    FakeHost host;
+    auto& o = qn_editor::prefs().clip;
+    o.putPDF = 0;
+    auto e = selected_x();
+    EXPECT_TRUE(e->ed_copy());
+    EXPECT_FALSE(flavor("svg "));
+    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
 }
 
 TEST(Copy, Refusals) {
