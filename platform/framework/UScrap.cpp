@@ -108,8 +108,13 @@ bool AddData(FourCharCode flavor, const std::string& bytes) {
     // The pointer alone does not tell: once another program took the
     // clipboard, our old contents are freed and its contents may be given
     // the same address.
+    // Platforms without other programs (offscreen, minimal) report no
+    // ownership at all; there nothing else can have taken the clipboard.
     QClipboard* board = QGuiApplication::clipboard();
-    if (const QMimeData* old = current(); old && old == lastWritten() && board->ownsClipboard())
+    const QString platform = QGuiApplication::platformName();
+    const bool ours =
+        board->ownsClipboard() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    if (const QMimeData* old = current(); old && old == lastWritten() && ours)
         for (const QString& f : old->formats()) data->setData(f, old->data(f));
     QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
                                                    : QByteArray(bytes.data(), qsizetype(bytes.size()));
