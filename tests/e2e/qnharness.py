@@ -306,28 +306,33 @@ class Editor:
         self.tool("xdotool", "mousemove", "--window", str(win), str(x), str(y))
         self.tool("xdotool", "click", "--repeat", str(repeat), str(button))
 
-    def popup_count(self):
-        """How many override-redirect windows (menus, tool tips) are mapped."""
+    def popups(self):
+        """The override-redirect windows (menus, tool tips) that are mapped: a set of ids."""
         out = self.tool("xwininfo", "-root", "-children", check=False).decode(errors="replace")
-        count = 0
+        found = set()
         for line in out.splitlines():
             m = re.match(r"\s+(0x[0-9a-f]+)", line)
             if not m:
                 continue
             attrs = self.tool("xwininfo", "-id", m.group(1), check=False).decode(errors="replace")
             if "Map State: IsViewable" in attrs and "Override Redirect State: yes" in attrs:
-                count += 1
-        return count
+                found.add(m.group(1))
+        return found
+
+    def popup_count(self):
+        """How many override-redirect windows (menus, tool tips) are mapped."""
+        return len(self.popups())
 
     def menu(self, *path):
         """Chooses a menu item through the keyboard: Alt plus the underlined letter of the menu
         title, then the underlined letters of the items ('&' marks them in resources/menus),
         waiting for each menu to open.  menu("Edit", "Undo")."""
         letters = self.menu_mnemonics(path)
-        before = self.popup_count()
+        # New pop-ups, not a count: a tool tip that was shown may go meanwhile.
+        before = self.popups()
         self.key("alt+" + letters[0])
         for depth, letter in enumerate(letters[1:], start=1):
-            wait_for(lambda: self.popup_count() >= before + depth, f"the menu {path[:depth]} to open", 10)
+            wait_for(lambda: len(self.popups() - before) >= depth, f"the menu {path[:depth]} to open", 10)
             self.key(letter)
 
     def menu_mnemonics(self, path):
