@@ -5,14 +5,13 @@
 #include "document/DocumentClock.h"
 #include "editor/CEqEdit.h"
 #include "export/EmbeddedQnf.h"
+#include "export/PdfWriter.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kProduct = "Quillnote Deskmate Zerizaz";
-constexpr const char* kVersion = "v9.33";
 // Blank points around the frame of the bounding box.
 constexpr float kFrameSlack = 3.0f;
 constexpr char kMarginUnitPoints = 2;
@@ -44,29 +43,11 @@ std::string MakePdfQnfBlock(CEqEdit& e, int copyRate, bool minimumBoundingBox) {
         x2 = ((frame.right + kFrameSlack) / v + rm) * s;
         y2 = ((frame.bottom + kFrameSlack) / v + tm) * s;
     }
-    const std::tm t = doc_clock::localTime();
-    char line[256];
-    std::string block = "\r";
-    std::snprintf(line, sizeof line, "%%%%Creator: %s Mac %s, %d.%d.%d %02d:%02d \r", kProduct, kVersion,
-                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min);
-    block += line;
-    if (copyRate != 100) {
-        std::snprintf(line, sizeof line, "%%%%  Scaled = %d %%\r", copyRate);
-        block += line;
-    }
-    std::snprintf(line, sizeof line, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", double(x1), double(y1), double(x2),
-                  double(y2));
-    block += line;
-    std::snprintf(line, sizeof line, "%%%%Baseline: %.3f\r", double((box.bottom / v + tm) * s));
-    block += line;
-    block += data;
-    return block;
+    return qn::exporter::pdf_qnf_comments(doc_clock::localTime(), copyRate, double(x1), double(y1), double(x2),
+                                          double(y2), double((box.bottom / v + tm) * s), data);
 }
 
-void InsertPdfQnfBlock(std::string& pdf, std::string_view block) {
-    const size_t at = pdf.rfind("startxref");
-    pdf.insert(at == std::string::npos ? pdf.size() : at, block);
-}
+void InsertPdfQnfBlock(std::string& pdf, std::string_view block) { qn::exporter::insert_pdf_qnf_block(pdf, block); }
 
 std::optional<std::string> EPSToPDF(CEqEdit* editor, std::string_view eps) {
     auto pdf = ConvertEpsToPdf(eps);

@@ -51,7 +51,12 @@ std::string pdf_qnf_block(CEqn& e, std::string_view qnf, const PdfOptions& optio
     if (!eps_qnf_block(qnf, data)) return {};
     const int rate = options.copyRate > 0 ? options.copyRate : 100;
     const PictureBox b = picture_box(e, options.minimumBoundingBox, rate / 100.0f);
-    const std::tm t = now_or(options.date);
+    return pdf_qnf_comments(now_or(options.date), rate, b.llx, b.lly, b.urx, b.ury,
+                            double((b.ink.bottom / kUnitsPerPoint + b.tm) * b.scale), data);
+}
+
+std::string pdf_qnf_comments(const std::tm& t, int rate, double llx, double lly, double urx, double ury,
+                             double baseline, std::string_view data) {
     char line[256];
     std::string block = "\r";
     std::snprintf(line, sizeof line, "%%%%Creator: %s Mac %s, %d.%d.%d %02d:%02d \r", kProduct, kVersion,
@@ -61,9 +66,9 @@ std::string pdf_qnf_block(CEqn& e, std::string_view qnf, const PdfOptions& optio
         std::snprintf(line, sizeof line, "%%%%  Scaled = %d %%\r", rate);
         block += line;
     }
-    std::snprintf(line, sizeof line, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", b.llx, b.lly, b.urx, b.ury);
+    std::snprintf(line, sizeof line, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", llx, lly, urx, ury);
     block += line;
-    std::snprintf(line, sizeof line, "%%%%Baseline: %.3f\r", double((b.ink.bottom / kUnitsPerPoint + b.tm) * b.scale));
+    std::snprintf(line, sizeof line, "%%%%Baseline: %.3f\r", baseline);
     block += line;
     block += data;
     return block;

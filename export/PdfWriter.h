@@ -31,6 +31,12 @@ ExportResult ExportPdf(CEqn& equation, const PdfOptions& options = {});
 // empty when the QNF text cannot be compressed.
 std::string pdf_qnf_block(CEqn& laidOut, std::string_view qnf, const PdfOptions& options);
 
+// The text of such a block: the creator line at `date`, the scale when it is
+// not 100 %, the bounding box and the baseline in points, then the
+// compressed QNF `data` (as eps_qnf_block gives it).
+std::string pdf_qnf_comments(const std::tm& date, int rate, double llx, double lly, double urx, double ury,
+                             double baseline, std::string_view data);
+
 // Puts the block before the last "startxref" (at the end when there is none).
 void insert_pdf_qnf_block(std::string& pdf, std::string_view block);
 

@@ -198,7 +198,11 @@ void CColorWindow::redrawDocument() {
     BackToDocument(*w);
 }
 
-void CColorWindow::newInList() {
+void CColorWindow::newInList() { appendNamedColour(false); }
+
+void CColorWindow::newColor() { appendNamedColour(true); }
+
+void CColorWindow::appendNamedColour(bool toDocument) {
     COLOR_UNIT c{};
     c.model = kFormatRGB;
     c.kind = kProcessColour;
@@ -206,37 +210,16 @@ void CColorWindow::newInList() {
     c.overprint = 1;
     for (;;) {
         if (!RunColorNameDialog(c)) return;
-        CColorListBox* list = activeList();
-        CColorTable* t = activeTable();
+        CColorListBox* list = toDocument ? mDocList : activeList();
+        CColorTable* t = list ? list->getColorTable() : nullptr;
         if (!list || !t) return;
-        if (t->hasSameName(c) >= 0) {
+        if ((toDocument && c.name[0] == 0) || t->hasSameName(c) >= 0) {
             NoteAlertToUser(kMessages, kMsgNameTaken);
             continue;
         }
         if (t->append(c) != 0) return;
         quietly([&] { list->refreshColorList(); });
         quietly([&] { list->selectRow(list->CountRows() - 1); });
-        return;
-    }
-}
-
-void CColorWindow::newColor() {
-    COLOR_UNIT c{};
-    c.model = kFormatRGB;
-    c.kind = kProcessColour;
-    c.strength = 1.0f;
-    c.overprint = 1;
-    for (;;) {
-        if (!RunColorNameDialog(c)) return;
-        CColorTable* t = mDocList->getColorTable();
-        if (!t) return;
-        if (c.name[0] == 0 || t->hasSameName(c) >= 0) {
-            NoteAlertToUser(kMessages, kMsgNameTaken);
-            continue;
-        }
-        if (t->append(c) != 0) return;
-        quietly([&] { mDocList->refreshColorList(); });
-        quietly([&] { mDocList->selectRow(mDocList->CountRows() - 1); });
         return;
     }
 }

@@ -67,6 +67,10 @@ private:
     CColorTable* activeTable() const;
     CColorListBox* activeList() const;
     void newInList();
+    // A new process colour named in the colour name dialog, appended to the
+    // document's list (`toDocument`) or to the list shown, and selected; a
+    // name already taken (or, for the document, an empty one) asks again.
+    void appendNamedColour(bool toDocument);
     void editSelected();
     void deleteSelected();
     void apply();

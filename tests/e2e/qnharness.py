@@ -188,6 +188,16 @@ class Editor:
         except subprocess.TimeoutExpired:
             raise ScenarioFailure("the editor did not end")
 
+    def quit_without_saving(self):
+        """Quits from the main window and answers Don't Save in the alert that asks about the
+        unsaved document; the editor must end with status 0."""
+        self.refocus()
+        self.key("ctrl+q")
+        alert = self.wait_window(r"^Quillnote Deskmate$", timeout=15)
+        self.focus(alert)
+        self.key("alt+d")
+        self.check_equal(self.wait_exit(), 0, "the editor quits")
+
     def crash(self):
         """Ends the editor at once, as a crash would (SIGKILL)."""
         if self.running():

@@ -8,7 +8,6 @@ from qnharness import Editor, scenario, wait_for
 
 HOTKEYS = r"^Hot Keys$"
 MACROS = r"^Macros( — Quillnote Deskmate)?$"
-ALERT = r"^Quillnote Deskmate$"
 
 # Places inside the windows, from resources/layouts/1100.layout and 2000.layout.
 MACROS_TAB = (355, 23)
@@ -32,15 +31,6 @@ def clips(ed):
     return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
 
 
-def quit_without_saving(ed):
-    ed.refocus()
-    ed.key("ctrl+q")
-    alert = ed.wait_window(ALERT, timeout=15)
-    ed.focus(alert)
-    ed.key("alt+d")
-    ed.check_equal(ed.wait_exit(), 0, "the editor quits")
-
-
 @scenario
 def run(ed: Editor):
     ed.start()
@@ -58,7 +48,7 @@ def run(ed: Editor):
     ed.key("ctrl+shift+m")
     ed.click(dlg, *DONE_BUTTON)
     ed.wait_no_window(HOTKEYS, timeout=15)
-    quit_without_saving(ed)
+    ed.quit_without_saving()
 
     names = clips(ed)
     ed.check_equal(names, ["Untitled-1"], "the macro is kept as a clip file named after the window")
@@ -92,7 +82,7 @@ def run(ed: Editor):
     ed.refocus()
     ed.menu("Window", "Show Macros")
     ed.wait_no_window(MACROS, timeout=15)
-    quit_without_saving(ed)
+    ed.quit_without_saving()
     names = clips(ed)
     ed.check_equal(len(names), 1, "one clip file")
     with open(os.path.join(clip_folder(ed), names[0]), "rb") as f:

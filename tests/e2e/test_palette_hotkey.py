@@ -9,7 +9,6 @@ import zlib
 from qnharness import Editor, scenario
 
 HOTKEYS = r"^Hot Keys$"
-ALERT = r"^Quillnote Deskmate$"
 FIRST_ROW = (200, 60)
 DONE_BUTTON = (425, 438)
 FRACTION_PALETTE, FRACTION_ITEM = 1, 0
@@ -40,15 +39,6 @@ def user_toolbar_with_a_fraction():
                           (b"kdta", 20000, compressed(items))])
 
 
-def quit_without_saving(ed):
-    ed.refocus()
-    ed.key("ctrl+q")
-    alert = ed.wait_window(ALERT, timeout=15)
-    ed.focus(alert)
-    ed.key("alt+d")
-    ed.check_equal(ed.wait_exit(), 0, "the editor quits")
-
-
 @scenario
 def run(ed: Editor):
     folder = os.path.join(ed.documents, "Quillnote User Data3")
@@ -67,7 +57,7 @@ def run(ed: Editor):
     ed.wait_no_window(HOTKEYS, timeout=15)
     ed.refocus()
     ed.type_text("a")
-    quit_without_saving(ed)
+    ed.quit_without_saving()
 
     with open(path, "rb") as f:
         stored = f.read()

@@ -11,21 +11,7 @@ using namespace qnexport_test;
 
 namespace {
 
-// Both pictures come from the layout at 3200 % (the EPS writer's), drawn at
-// 32 pixels per point (2304 dpi for Ghostscript) and reduced 8 times, to 4
-// pixels per point.
-constexpr int kRate = 3200;
-constexpr int kDpi = 2304;
-constexpr int kReduce = 8;
-// Ink of one picture with no ink of the other within one pixel (1/4 pt),
-// after the best shift of the whole picture by up to 2 pixels, as a share of
-// all ink: edges fall either side of the grey threshold.
-constexpr double kTolerance = 0.03;
-
-class EpsRendering : public ::testing::TestWithParam<std::string> {
-protected:
-    static void SetUpTestSuite() { qndraw::prepare_engine(); }
-};
+class EpsRendering : public GalleryRendering {};
 
 TEST_P(EpsRendering, SameInkAsTheScreen) {
     if (!have_gs()) GTEST_SKIP() << "Ghostscript is not installed";
@@ -34,18 +20,14 @@ TEST_P(EpsRendering, SameInkAsTheScreen) {
     ASSERT_TRUE(eps.ok()) << eps.error;
     Image printed;
     std::string log;
-    ASSERT_TRUE(gs_render_eps(eps.data, kDpi, printed, log)) << log;
-    qndraw::RenderOptions opt;
-    opt.rate = kRate;
-    opt.margin = 128; // room for ink that overhangs the boxes (4 pt)
-    auto screen = qndraw::render_qnf(qnf, opt, nullptr);
-    ASSERT_TRUE(screen);
-    printed = reduce(printed, kReduce);
-    const Image shown = reduce(from_surface(*screen), kReduce);
+    ASSERT_TRUE(gs_render_eps(eps.data, kGalleryDpi, printed, log)) << log;
+    Image shown;
+    ASSERT_TRUE(gallery_screen_picture(qnf, shown));
+    printed = reduce(printed, kGalleryReduce);
     dump(printed, GetParam() + ".eps");
     dump(shown, GetParam() + ".screen");
     dump_text(eps.data, GetParam() + ".eps");
-    EXPECT_LE(ink_mismatch(printed, shown, 1, 2), kTolerance);
+    EXPECT_LE(ink_mismatch(printed, shown, 1, 2), kGalleryTolerance);
     // Every font the document names it also carries.
     for (size_t at = 0; (at = eps.data.find("%%DocumentFonts: ", at)) != std::string::npos; ++at) {
         const std::string name = eps.data.substr(at + 17, eps.data.find('\r', at) - at - 17);
@@ -62,13 +44,7 @@ TEST_P(EpsRendering, SameInkAsTheScreen) {
     EXPECT_EQ(*back, qnf);
 }
 
-std::vector<std::string> names() {
-    std::vector<std::string> v;
-    for (const auto& s : gallery()) v.push_back(s.name);
-    return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(Gallery, EpsRendering, ::testing::ValuesIn(names()),
+INSTANTIATE_TEST_SUITE_P(Gallery, EpsRendering, ::testing::ValuesIn(gallery_names()),
                          [](const auto& info) { return info.param; });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ExportTestSupport.h"
 
 #include "../TestProcess.h"
+#include "drawing/EquationRenderer.h"
 #include "tools/render/Gallery.h"
 
 #include <gif_lib.h>
@@ -41,6 +42,24 @@ std::string gallery_qnf(const std::string& name) {
     ADD_FAILURE() << "no gallery sample " << name;
     return {};
 }
+
+std::vector<std::string> gallery_names() {
+    std::vector<std::string> v;
+    for (const auto& s : gallery()) v.push_back(s.name);
+    return v;
+}
+
+bool gallery_screen_picture(const std::string& qnf, Image& out) {
+    qndraw::RenderOptions opt;
+    opt.rate = kGalleryRate;
+    opt.margin = 128;
+    auto screen = qndraw::render_qnf(qnf, opt, nullptr);
+    if (!screen) return false;
+    out = reduce(from_surface(*screen), kGalleryReduce);
+    return true;
+}
+
+void GalleryRendering::SetUpTestSuite() { qndraw::prepare_engine(); }
 
 uint8_t Image::grey(int x, int y) const {
     const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];

@@ -21,6 +21,8 @@ struct Sample {
 const std::vector<Sample>& gallery();
 // One sample by name ("template_06" ...).
 std::string gallery_qnf(const std::string& name);
+// The samples' names, for parameterised suites.
+std::vector<std::string> gallery_names();
 
 // 8-bit RGBA pixels.
 struct Image {
@@ -63,6 +65,28 @@ double ink_mismatch(const Image& a, const Image& b, int reach = 1, int shift = 4
 // square, after the best shift: a glyph lost or drawn in another font is a
 // cluster of them, however small a share of the whole picture it is.
 long worst_tile_mismatch(const Image& a, const Image& b, int tile, int reach = 1, int shift = 4);
+
+// How a printed picture of a gallery equation is held against the screen's:
+// both come from the layout at 3200 % (the writers' rate), drawn at 32 pixels
+// per point (2304 dpi for Ghostscript) and reduced 8 times, to 4 pixels per
+// point.  Ink of one picture with no ink of the other within one pixel
+// (1/4 pt), after the best shift of the whole picture by up to 2 pixels, as a
+// share of all ink, stays within the tolerance: edges fall either side of the
+// grey threshold.
+constexpr int kGalleryRate = 3200;
+constexpr int kGalleryDpi = 2304;
+constexpr int kGalleryReduce = 8;
+constexpr double kGalleryTolerance = 0.03;
+// The screen's picture of `qnf` at kGalleryRate, reduced kGalleryReduce
+// times, with room for ink that overhangs the boxes (4 pt); false when the
+// equation does not draw.
+bool gallery_screen_picture(const std::string& qnf, Image& out);
+
+// A suite run over every gallery sample, with the drawing engine prepared.
+class GalleryRendering : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite();
+};
 
 // Writes a picture to $QN_EXPORT_DUMP_DIR (when set), for looking at.
 void dump(const Image& img, const std::string& name);

@@ -12,18 +12,7 @@ using namespace qnexport_test;
 
 namespace {
 
-// As for the EPS: the layout at 3200 %, drawn at 32 pixels per point and
-// reduced 8 times; ink with no ink of the other picture within one pixel
-// (1/4 pt) after the best shift of up to 2 pixels, as a share of all ink.
-constexpr int kRate = 3200;
-constexpr int kDpi = 2304;
-constexpr int kReduce = 8;
-constexpr double kTolerance = 0.03;
-
-class PdfRendering : public ::testing::TestWithParam<std::string> {
-protected:
-    static void SetUpTestSuite() { qndraw::prepare_engine(); }
-};
+class PdfRendering : public GalleryRendering {};
 
 TEST_P(PdfRendering, SameInkAsTheScreenWithTheFontsItCarries) {
     if (!have_gs()) GTEST_SKIP() << "Ghostscript is not installed";
@@ -33,18 +22,14 @@ TEST_P(PdfRendering, SameInkAsTheScreenWithTheFontsItCarries) {
     ASSERT_EQ(pdf.data.rfind("%PDF-", 0), 0u);
     Image printed;
     std::string log;
-    ASSERT_TRUE(gs_render_pdf(pdf.data, kDpi, printed, log)) << log;
-    qndraw::RenderOptions opt;
-    opt.rate = kRate;
-    opt.margin = 128;
-    auto screen = qndraw::render_qnf(qnf, opt, nullptr);
-    ASSERT_TRUE(screen);
-    printed = reduce(printed, kReduce);
-    const Image shown = reduce(from_surface(*screen), kReduce);
+    ASSERT_TRUE(gs_render_pdf(pdf.data, kGalleryDpi, printed, log)) << log;
+    Image shown;
+    ASSERT_TRUE(gallery_screen_picture(qnf, shown));
+    printed = reduce(printed, kGalleryReduce);
     dump(printed, GetParam() + ".pdf");
     dump_text(pdf.data, GetParam() + ".pdf");
     dump(shown, GetParam() + ".screen");
-    EXPECT_LE(ink_mismatch(printed, shown, 1, 2), kTolerance);
+    EXPECT_LE(ink_mismatch(printed, shown, 1, 2), kGalleryTolerance);
 
     std::vector<PdfFontRow> fonts;
     if (pdf_fonts(pdf.data, fonts, log))
@@ -57,13 +42,7 @@ TEST_P(PdfRendering, SameInkAsTheScreenWithTheFontsItCarries) {
     EXPECT_TRUE(*back == qnf) << "the QNF inside differs";
 }
 
-std::vector<std::string> names() {
-    std::vector<std::string> v;
-    for (const auto& s : gallery()) v.push_back(s.name);
-    return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(Gallery, PdfRendering, ::testing::ValuesIn(names()),
+INSTANTIATE_TEST_SUITE_P(Gallery, PdfRendering, ::testing::ValuesIn(gallery_names()),
                          [](const auto& info) { return info.param; });
 
 TEST(PdfWriter, TheBlockSitsBeforeTheLastStartxrefAndStatesTheBox) {

@@ -7,6 +7,7 @@
 #include "app/UserLists.h"
 #include "editor/EditorMacros.h"
 #include "foundation/Alerts.h"
+#include "tests/ui_hotkeys/CountingAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using qnhotkey_test::CountingAlerts;
 
 namespace {
 
@@ -284,22 +286,6 @@ TEST(UserLists, HotKeysAndMacrosSurviveARestart) {
     qn_editor::buttonHotKeys().Clear();
     qn_editor::macroHotKeys().Clear();
 }
-
-namespace {
-class CountingAlerts : public qn::AlertService {
-public:
-    CountingAlerts() : m_Previous(qn::setAlertService(this)) {}
-    ~CountingAlerts() override { qn::setAlertService(m_Previous); }
-    short showAlert(const qn::AlertRequest&) override {
-        ++shown;
-        return 1;
-    }
-    int shown = 0;
-
-private:
-    qn::AlertService* m_Previous;
-};
-} // namespace
 
 TEST(UserLists, ADamagedHotKeyFileGivesNoHotKeysAndAMessage) {
     TempFolder t;

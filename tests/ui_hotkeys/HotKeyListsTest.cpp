@@ -6,6 +6,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
 #include "tests/QtTestApp.h"
+#include "tests/ui_hotkeys/CountingAlerts.h"
 #include "ui/HotKeyLists.h"
 #include "ui/KeyCodeMap.h"
 #include "ui/MacroServices.h"
@@ -16,19 +17,7 @@ QNTEST_QT_LEAK_SUPPRESSIONS
 
 namespace {
 
-class CountingAlerts : public qn::AlertService {
-public:
-    CountingAlerts() : m_Previous(qn::setAlertService(this)) {}
-    ~CountingAlerts() override { qn::setAlertService(m_Previous); }
-    short showAlert(const qn::AlertRequest&) override {
-        ++shown;
-        return 1;
-    }
-    int shown = 0;
-
-private:
-    qn::AlertService* m_Previous;
-};
+using qnhotkey_test::CountingAlerts;
 
 ListView tenRows() {
     ListView l;

@@ -10,6 +10,7 @@
 #include "platform/framework/LEditText.h"
 #include "platform/framework/UScrap.h"
 #include "tests/QtTestApp.h"
+#include "tests/ui_hotkeys/CountingAlerts.h"
 #include "ui/MacroGrid.h"
 #include "ui/MacroServices.h"
 #include "ui/MacroWindow.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-class AnsweringAlerts : public qn::AlertService {
-public:
-    AnsweringAlerts() : m_Previous(qn::setAlertService(this)) {}
-    ~AnsweringAlerts() override { qn::setAlertService(m_Previous); }
-    short showAlert(const qn::AlertRequest&) override {
-        ++shown;
-        return answer;
-    }
-    short answer = 1;
-    int shown = 0;
-
-private:
-    qn::AlertService* m_Previous;
-};
+using qnhotkey_test::CountingAlerts;
 
 qn_editor::Macro macro(const std::string& name, const std::string& qnf = "\\B{\\C(x)}") {
     qn_editor::Macro m;
@@ -127,7 +115,7 @@ TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
     RegisterAppClasses();
     RegisterDocumentClasses();
     InstallHotKeyAndMacroServices();
-    AnsweringAlerts alerts;
+    CountingAlerts alerts;
     fill({"A", "B", "C"});
     CMathClipWindow* w = MacroWindow(true);
     ASSERT_NE(w, nullptr);
