@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 #include <cstring>
 
@@ -40,8 +41,10 @@ const QMimeData* current() {
 
 // The clipboard contents this program wrote last (compared, never read:
 // while another program owns the clipboard, the system's contents differ).
-const QMimeData*& lastWritten() {
-    static const QMimeData* data = nullptr;
+// A guarded pointer: once another program takes the clipboard our contents
+// are freed, and its contents may be given the same address.
+QPointer<const QMimeData>& lastWritten() {
+    static QPointer<const QMimeData> data;
     return data;
 }
 
@@ -105,16 +108,8 @@ bool AddData(FourCharCode flavor, const std::string& bytes) {
     auto* data = new QMimeData;
     // The flavours written so far join the new one; what another program
     // had on the clipboard never does (its text would ride along with ours).
-    // The pointer alone does not tell: once another program took the
-    // clipboard, our old contents are freed and its contents may be given
-    // the same address.
-    // Platforms without other programs (offscreen, minimal) report no
-    // ownership at all; there nothing else can have taken the clipboard.
     QClipboard* board = QGuiApplication::clipboard();
-    const QString platform = QGuiApplication::platformName();
-    const bool ours =
-        board->ownsClipboard() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-    if (const QMimeData* old = current(); old && old == lastWritten() && ours)
+    if (const QMimeData* old = current(); old && old == lastWritten().data())
         for (const QString& f : old->formats()) data->setData(f, old->data(f));
     QByteArray value = flavor == qn_fourcc("TEXT") ? QByteArray::fromStdString(qn::macRomanToUtf8(bytes))
                                                    : QByteArray(bytes.data(), qsizetype(bytes.size()));
