@@ -25,8 +25,6 @@ constexpr std::string_view kMarker = "QNCL35##########";
 constexpr std::string_view kTrailer = "##########";
 constexpr int kMaxScale = 8;
 constexpr int kBaseDpi = 72;
-// Unit kind of the margin queries: points.
-constexpr char kMarginPoints = 2;
 constexpr int kBitmapRateLimit = 300;
 
 // The PICT file layout before the first drawing operation.
@@ -147,24 +145,9 @@ qn::exporter::ExportResult MakeEquationPict(CEqEdit& editor, const EquationPictu
         if (r.error.empty()) r.error = "the picture cannot be made";
         return r;
     }
-    // The frame: the drawing's width from the leftmost to the rightmost of the
-    // equation's frames, its outer frame's top and bottom (or the ink box with
-    // "Use Minimum Bounding Box"), widened by the bounding-box margins at the
-    // picture's scale; in the recorded picture's coordinates.
-    CEqn& eq = *rec.equation;
-    HRect outer{}, inner{};
-    eq.eq_get_all_frame(outer, inner);
-    const double scale = PictureViewRate(options) / 100.0; // R x S
-    const int lm = int(eq.getBoundingBoxLeftMargin(kMarginPoints) * scale),
-              tm = int(eq.getBoundingBoxTopMargin(kMarginPoints) * scale);
-    const int rm = int(std::lround(eq.getBoundingBoxRightMargin(kMarginPoints) * scale)),
-              bm = int(std::lround(eq.getBoundingBoxBottomMargin(kMarginPoints) * scale));
-    const HRect from = options.minimumBoundingBox
-                           ? inner
-                           : HRect{std::min(outer.left, inner.left), outer.top, std::max(outer.right, inner.right),
-                                   outer.bottom};
-    rec.picture->frame = {from.left - lm - rec.offset.x, from.top - tm - rec.offset.y,
-                          from.right + rm - rec.offset.x, from.bottom + bm - rec.offset.y};
+    // The equation and its bounding-box margins at the picture's scale (R x S),
+    // or its ink box with "Use Minimum Bounding Box".
+    qn::exporter::frame_with_margins(rec, PictureViewRate(options) / 100.0, options.minimumBoundingBox);
     r = qn::exporter::pict_from_picture(*rec.picture, qn::exporter::qnf_web_data(qnf),
                                         kBaseDpi * resolution_factor(options));
     if (!r.ok()) return r;

@@ -11,6 +11,15 @@
 #include <limits>
 #include <string>
 
+namespace {
+// Unit kind of the equation's margin queries: points.
+constexpr char kMarginPoints = 2;
+constexpr int kPointsPerInch = 72;
+// The layout rates a PICT is drawn at, in per cent.
+constexpr int kMinPictRate = 10;
+constexpr int kMaxPictRate = 3200;
+} // namespace
+
 namespace qn::exporter {
 
 using qn::graphics::PicOp;
@@ -394,15 +403,33 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
     return r;
 }
 
+void frame_with_margins(RecordedEquation& rec, double scale, bool minimumBoundingBox) {
+    if (!rec.equation || !rec.picture) return;
+    CEqn& eq = *rec.equation;
+    HRect outer{}, inner{};
+    eq.eq_get_all_frame(outer, inner);
+    const int lm = int(eq.getBoundingBoxLeftMargin(kMarginPoints) * scale),
+              tm = int(eq.getBoundingBoxTopMargin(kMarginPoints) * scale);
+    const int rm = int(std::lround(eq.getBoundingBoxRightMargin(kMarginPoints) * scale)),
+              bm = int(std::lround(eq.getBoundingBoxBottomMargin(kMarginPoints) * scale));
+    const HRect from = minimumBoundingBox ? inner
+                                          : HRect{std::min(outer.left, inner.left), outer.top,
+                                                  std::max(outer.right, inner.right), outer.bottom};
+    rec.picture->frame = {from.left - lm - rec.offset.x, from.top - tm - rec.offset.y,
+                          from.right + rm - rec.offset.x, from.bottom + bm - rec.offset.y};
+}
+
 ExportResult ExportPict(std::string_view qnf, int rate, bool embedQnf) {
     ExportResult r;
-    RecordedEquation rec = record_equation(qnf, std::clamp(rate, 10, 3200), false, &r.error);
+    rate = std::clamp(rate, kMinPictRate, kMaxPictRate);
+    RecordedEquation rec = record_equation(qnf, rate, false, &r.error);
     if (!rec.picture) {
         if (r.error.empty()) r.error = "the equation cannot be drawn";
         return r;
     }
+    frame_with_margins(rec, rate / 100.0, false);
     const std::string web = embedQnf ? qnf_web_data(qnf) : std::string();
-    return pict_from_picture(*rec.picture, web);
+    return pict_from_picture(*rec.picture, web, kPointsPerInch * rate / 100.0);
 }
 
 ExportResult ExportPict(CEqn& equation, int rate, bool embedQnf) {

@@ -20,7 +20,16 @@ inline constexpr int16_t kQnfPictComment = 20500;
 // dots per inch as its resolution (the picture drawn at dpi / 72 pixels a point).
 ExportResult pict_from_picture(const qn::graphics::Picture& picture, std::string_view webData, double dpi = 72.0);
 
-// The equation's picture at `rate` per cent as a PICT file.
+struct RecordedEquation;
+
+// Sets the recorded picture's frame to what a PICT shows: the drawing's width
+// from the leftmost to the rightmost of the equation's frames and its outer
+// frame's top and bottom (with `minimumBoundingBox`, the ink box), widened by
+// the equation's bounding-box margins at `scale` pixels a point.
+void frame_with_margins(RecordedEquation& recorded, double scale, bool minimumBoundingBox);
+
+// The equation's picture at `rate` per cent as a PICT file: the normal
+// margins around it, stating 72 x rate / 100 dots per inch.
 ExportResult ExportPict(std::string_view qnf, int rate = 100, bool embedQnf = true);
 ExportResult ExportPict(CEqn& equation, int rate = 100, bool embedQnf = true);
 

@@ -318,3 +318,32 @@ TEST(PictFile, TooLargeForSixteenBitsIsAnError) {
 }
 
 } // namespace
+
+TEST(PictFile, StatesItsRateAsDpiAndKeepsTheNormalMargins) {
+    qndraw::prepare_engine();
+    const std::string qnf = gallery_qnf("template_06");
+    // The frame after the file header and size word; the 16.16 resolution
+    // after the version words and the extended header's words.
+    auto frame = [](const std::string& pict) { return rect_at(pict, 514); };
+    auto dpi = [](const std::string& pict) { return word(pict, 514 + 18) + word(pict, 514 + 20) / 65536.0; };
+    ExportResult at100 = ExportPict(qnf, 100);
+    ExportResult at400 = ExportPict(qnf, 400);
+    ASSERT_TRUE(at100.ok()) << at100.error;
+    ASSERT_TRUE(at400.ok()) << at400.error;
+    EXPECT_DOUBLE_EQ(dpi(at100.data), 72.0);
+    EXPECT_DOUBLE_EQ(dpi(at400.data), 288.0);
+    // The equation and its margins of a few points: the frame lies within
+    // the recorded drawing's room, not 100 blank pixels beyond it.
+    const auto rec = record_equation(qnf, 100, false, nullptr);
+    ASSERT_TRUE(rec.picture);
+    HRect outer{}, inner{};
+    rec.equation->eq_get_all_frame(outer, inner);
+    const auto f = frame(at100.data);
+    EXPECT_LT(f.right - f.left, (outer.right - outer.left) + 20);
+    EXPECT_LT(f.bottom - f.top, (outer.bottom - outer.top) + 20);
+    EXPECT_GE(f.right - f.left, outer.right - outer.left);
+    const auto f4 = frame(at400.data);
+    EXPECT_NEAR(f4.right - f4.left, 4 * (f.right - f.left), 8);
+    EXPECT_NEAR(f4.bottom - f4.top, 4 * (f.bottom - f.top), 8);
+    EXPECT_EQ(qnf_from_picture_bytes(at400.data).value_or(""), qnf);
+}
