@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,48 @@ inline std::string JsonString(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+// One JSON string as JSON.stringify writes it (characters beyond ASCII as
+// they are, \n, \t and \u escapes) back into UTF-8 text.
+inline std::string FromJsonString(const std::string& line) {
+    std::string out;
+    for (size_t i = 1; i + 1 < line.size(); ++i) {
+        if (line[i] != '\\') {
+            out += line[i];
+            continue;
+        }
+        const char e = line[++i];
+        if (e == 'n') {
+            out += '\n';
+        } else if (e == 't') {
+            out += '\t';
+        } else if (e == 'u' && i + 4 < line.size()) {
+            const unsigned code = static_cast<unsigned>(std::strtoul(line.substr(i + 1, 4).c_str(), nullptr, 16));
+            i += 4;
+            if (code < 0x80) {
+                out += static_cast<char>(code);
+            } else if (code < 0x800) {
+                out += static_cast<char>(0xC0 | (code >> 6));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (code >> 12));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        } else {
+            out += e;
+        }
+    }
+    return out;
+}
+
+// The node_modules folder of the JavaScript peers tools/deps.sh installs
+// (QN_NODE_MODULES overrides it).
+inline std::string NodeModules() {
+    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
 }
 
 // Texts as a JSON array of strings.

@@ -32,12 +32,6 @@ std::vector<std::string> CorpusLines(const std::string& name) {
     return lines;
 }
 
-std::string Modules() {
-    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-}
-
 st_export_param MathMLParam() {
     st_export_param p;
     p.bXhtmlPage = 0;
@@ -82,7 +76,7 @@ Tally Judge(const std::vector<std::string>& corpus, const char* kind, Read read)
     json += "]";
     std::string output;
     const bool ran = qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/latexreader/corpus_meaning.js",
-                                           Modules(), json, output);
+                                           qntest::NodeModules(), json, output);
     EXPECT_TRUE(ran) << output;
     EXPECT_NE(output.find("done\t" + std::to_string(corpus.size())), std::string::npos) << output;
     std::istringstream lines(output);
@@ -120,40 +114,6 @@ void Report(const char* reader, const Tally& t, size_t total) {
         std::cout << "silent:\n" << t.silent << "warned:\n" << t.warned << "refused:\n" << t.refused;
 }
 
-// One JSON string as its text (JSON.stringify keeps characters beyond
-// ASCII as they are).
-std::string FromJsonString(const std::string& line) {
-    std::string out;
-    for (size_t i = 1; i + 1 < line.size(); ++i) {
-        if (line[i] != '\\') {
-            out += line[i];
-            continue;
-        }
-        const char e = line[++i];
-        if (e == 'n')
-            out += '\n';
-        else if (e == 't')
-            out += '\t';
-        else if (e == 'u' && i + 4 < line.size()) {
-            const unsigned code = static_cast<unsigned>(std::strtoul(line.substr(i + 1, 4).c_str(), nullptr, 16));
-            i += 4;
-            if (code < 0x80) {
-                out += static_cast<char>(code);
-            } else if (code < 0x800) {
-                out += static_cast<char>(0xC0 | (code >> 6));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (code >> 12));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-        } else {
-            out += e;
-        }
-    }
-    return out;
-}
-
 // The MathML another program (KaTeX, Temml) writes for each LaTeX formula;
 // formulas it refuses are left out.
 std::vector<std::string> PeerMathML(const std::string& engine, const std::vector<std::string>& latex) {
@@ -165,14 +125,14 @@ std::vector<std::string> PeerMathML(const std::string& engine, const std::vector
     ::close(fd);
     std::string output;
     const bool ran = written && qntest::RunCapture({"node", std::string(QN_SOURCE_DIR) + "/tests/mathml/peer_mathml.js",
-                                                    engine, Modules(), path},
+                                                    engine, qntest::NodeModules(), path},
                                                    output);
     ::unlink(path);
     std::vector<std::string> documents;
     if (!ran) return documents;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        const std::string mathml = FromJsonString(line);
+        const std::string mathml = qntest::FromJsonString(line);
         // Refusals: an exception (KaTeX) or an error span in place of MathML (Temml).
         if (!mathml.empty() && mathml.rfind("ERROR", 0) != 0 && mathml.find("temml-error") == std::string::npos)
             documents.push_back(mathml);
@@ -181,7 +141,7 @@ std::vector<std::string> PeerMathML(const std::string& engine, const std::vector
 }
 
 bool HaveNodeTools() {
-    const std::string m = Modules();
+    const std::string m = qntest::NodeModules();
     return ::access((m + "/katex/package.json").c_str(), R_OK) == 0 &&
            ::access((m + "/@xmldom/xmldom/package.json").c_str(), R_OK) == 0;
 }
@@ -224,7 +184,7 @@ TEST(CorpusMeaning, MathMLOfOtherProgramsKeepsItsMeaning) {
     std::vector<std::string> latex = CorpusLines("latex_sympy.txt");
     for (const std::string& f : CorpusLines("latex_katex_a11y.txt")) latex.push_back(f);
     for (const char* engine : {"katex", "temml"}) {
-        if (::access((Modules() + "/" + engine + "/package.json").c_str(), R_OK) != 0) continue;
+        if (::access((qntest::NodeModules() + "/" + engine + "/package.json").c_str(), R_OK) != 0) continue;
         const std::vector<std::string> corpus = PeerMathML(engine, latex);
         ASSERT_GE(corpus.size(), 150u) << engine;
         const Tally t = Judge(corpus, "mathml", [](const std::string& f, std::string& qnf) {

@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string NodeModules() {
-    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-}
-
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
@@ -51,51 +45,6 @@ private:
     std::string m_path;
     bool m_ok = false;
 };
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-// Reads one JSON string (as JSON.stringify writes it) back into text.
-std::string FromJson(const std::string& line) {
-    std::string out;
-    for (size_t i = 1; i + 1 < line.size(); ++i) {
-        if (line[i] != '\\') {
-            out += line[i];
-            continue;
-        }
-        const char e = line[++i];
-        if (e == 'n')
-            out += '\n';
-        else if (e == 't')
-            out += '\t';
-        else if (e == 'u' && i + 4 < line.size()) {
-            const unsigned code = static_cast<unsigned>(std::strtoul(line.substr(i + 1, 4).c_str(), nullptr, 16));
-            i += 4;
-            if (code < 0x80)
-                out += static_cast<char>(code);
-            else if (code < 0x800) {
-                out += static_cast<char>(0xC0 | (code >> 6));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (code >> 12));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-        } else
-            out += e;
-    }
-    return out;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -178,11 +127,11 @@ const std::vector<std::string> kFormulas = {
 };
 
 void ImportEach(const std::string& engine, std::map<std::string, std::string>& qnfOf) {
-    const std::string modules = NodeModules();
+    const std::string modules = qntest::NodeModules();
     ASSERT_TRUE(FileExists(modules + "/" + engine + "/package.json"))
         << engine << " is missing in " << modules << " (tools/deps.sh installs it with npm)";
     std::string json = "[";
-    for (size_t i = 0; i < kFormulas.size(); ++i) json += (i ? "," : "") + JsonString(kFormulas[i]);
+    for (size_t i = 0; i < kFormulas.size(); ++i) json += (i ? "," : "") + qntest::JsonString(kFormulas[i]);
     json += "]";
     TempFile file(json);
     ASSERT_TRUE(file.Ok());
@@ -192,7 +141,7 @@ void ImportEach(const std::string& engine, std::map<std::string, std::string>& q
     const std::vector<std::string> lines = Lines(output);
     ASSERT_EQ(lines.size(), kFormulas.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string mathml = FromJson(lines[i]);
+        const std::string mathml = qntest::FromJsonString(lines[i]);
         ASSERT_EQ(mathml.rfind("ERROR", 0), std::string::npos) << kFormulas[i] << ": " << mathml;
         const std::string qnf = mmltest::Import(mathml);
         EXPECT_EQ(qnf.rfind("ERR", 0), std::string::npos) << engine << " " << kFormulas[i] << "\n"
