@@ -153,7 +153,9 @@ std::string CMlMultiLine::GenerateMathSpeech(const st_export_param_mathspeech& p
     std::string s;
     if (AtTop()) {
         for (size_t i = 0; i < m_lineBoxes.size(); ++i) {
-            if (i) s += AddDash("newline", param, 3) + "\n";
+            // The lines are said one after the other with the spoken line
+            // break between them; the text itself stays one line.
+            if (i) s += AddDash("newline", param, 3);
             s += m_lineBoxes[i]->GenerateMathSpeech(param);
         }
         return s;

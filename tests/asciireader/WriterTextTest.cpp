@@ -81,6 +81,88 @@ TEST_F(WriterText, AsciiMathKeepsTheMeaning) {
     for (const Case& c : cases) EXPECT_EQ(AsciiMath(c.content), c.text) << c.content;
 }
 
+// Braced sums, arrows, tildes and braces: what the AsciiMath export writes
+// and what the AsciiMath reader makes of it again.
+TEST_F(WriterText, AsciiMathWritesAndReadsBackSumsArrowsTildesAndBraces) {
+    struct RoundCase {
+        const char* content;
+        const char* text;
+        const char* back; // the QNF content read back
+    };
+    const std::vector<RoundCase> cases = {
+        {"\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}", "prod_( k = 1)^( n ) k ",
+         "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}"},
+        {"\\B{\\C(A)\\S(37)\\C(B)\\S(20)\\C(C)\\S(21)\\C(D)}", " A => B lArr C hArr D ",
+         "\\B{\\C(A)\\S(37)\\C(B)\\S(20)\\C(C)\\S(21)\\C(D)}"},
+        {"\\B{\\S(493)\\S(177)\\S(252)\\S(248)\\S(401)\\S(286)\\S(477)}", " uarr darr harr larr -> |-> ->> ",
+         "\\B{\\S(493)\\S(177)\\S(252)\\S(248)\\S(401)\\S(286)\\S(477)}"},
+        // The tilde accent and the letters written with a tilde.
+        {"\\B{\\A(2,4){\\C(x)}}", "tilde( x )", "\\B{\\A(2,4){\\C(x)}}"},
+        {"\\B{\\u(227)\\S(378)\\u(241)}", " tilde(a) + tilde(n) ", "\\B{\\A(2,4){\\C(a)}\\S(378)\\A(2,4){\\C(n)}}"},
+        {"\\B{\\u(252)\\u(226)}", " ddot(u) hat(a) ", "\\B{\\A(2,9){\\C(u)}\\A(2,12){\\C(a)}}"},
+        {"\\B{\\T(46){\\B{\\C(x)\\C(y)}\\V(41)}}", "tilde( x y )", "\\B{\\T(49){\\B{\\C(x)\\C(y)}\\A(2,4)}}"},
+        // Braces with their labels, as templates of their own or as a
+        // brace with a script.
+        {"\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}\\S(187)\\C(c)}", "ubrace( a + b )_( n ) = c ",
+         "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}\\S(187)\\C(c)}"},
+        {"\\B{\\T(3){\\B{\\C(a)}\\B{}\\V(15)}}", "obrace( a )", "\\B{\\T(46){\\B{\\C(a)}\\V(15)}}"},
+        {"\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}", "ubrace( a + b )_( n )",
+         "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}"},
+    };
+    for (const RoundCase& c : cases) {
+        const std::string text = AsciiMath(c.content);
+        EXPECT_EQ(text, c.text) << c.content;
+        EXPECT_EQ(asciitest::Warnings(), "") << c.content;
+        EXPECT_EQ(asciitest::Ascii(text), c.back) << text;
+    }
+}
+
+// What the spoken text says of roots, characters typed as "=" and "+",
+// lines, braces and accented letters, and what the spoken-text reader
+// makes of it again.
+TEST_F(WriterText, SpokenTextKeepsScopesCharactersLinesAndBraces) {
+    struct SpokenCase {
+        const char* content;
+        const char* text;
+        const char* back; // the QNF content read back
+    };
+    const std::vector<SpokenCase> cases = {
+        // A root over more than one item says where it ends; a root over
+        // one item ends with the comma.
+        {"\\B{\\T(11,0){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}", "squareroot x plus 1 end-squareroot plus y",
+         "\\B{\\T(11, 0){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}"},
+        {"\\B{\\T(11,0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(y)}", "squareroot x, plus y",
+         "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(y)}"},
+        {"\\B{\\T(12,0){\\B{\\C(x)\\S(291)\\C(1)}\\B{\\C(n)}\\V(0)}\\S(187)\\C(0)}",
+         "root-index n root x minus 1 end-root equals 0",
+         "\\B{\\T(12, 0){\\B{\\C(x)\\S(291)\\C(1)}\\B{\\C(n)}\\V(0)}\\S(187)\\C(0)}"},
+        {"\\B{\\T(11,0){\\B{\\T(11,0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}",
+         "squareroot squareroot x, plus 1 end-squareroot plus y",
+         "\\B{\\T(11, 0){\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}"},
+        // "=" and "+" typed as characters, alone or in a run.
+        {"\\B{\\C(=)}", "equals", "\\B{\\S(187)}"},
+        {"\\B{\\C(+)}", "plus", "\\B{\\S(378)}"},
+        {"\\B{\\C(a)\\C(=)\\C(b)\\C(+)\\C(c)}", "a equals b plus c", "\\B{\\C(a)\\S(187)\\C(b)\\S(378)\\C(c)}"},
+        // Lines one after the other, with no line feed inside the text.
+        {"\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}", "a equals b newline c equals d",
+         "\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}"},
+        // A brace under or over a group, with its label.
+        {"\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}\\S(187)\\C(c)}",
+         "underscript underscript a plus b under under-curly-bracket, under n, equals c",
+         "\\B{\\T(22){\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}}\\B{\\C(n)}}\\S(187)\\C(c)}"},
+        {"\\B{\\T(3){\\B{\\C(x)}\\B{\\C(k)}\\V(15)}}", "overscript overscript x over over-curly-bracket, over k",
+         "\\B{\\T(23){\\B{\\T(46){\\B{\\C(x)}\\V(15)}}\\B{\\C(k)}}}"},
+        // A letter written with its tilde is said as the letter and the tilde.
+        {"\\B{\\u(227)\\S(187)\\C(1)}", "a over tilde equals 1", "\\B{\\A(2,4){\\C(a)}\\S(187)\\C(1)}"},
+    };
+    for (const SpokenCase& c : cases) {
+        const std::string text = Spoken(c.content);
+        EXPECT_EQ(text, c.text) << c.content;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        EXPECT_EQ(asciitest::Speech(text), c.back) << text;
+    }
+}
+
 TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
     const std::vector<Case> cases = {
         // A subscript limit alone names what the sum runs over.
