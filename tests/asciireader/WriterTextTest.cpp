@@ -179,6 +179,39 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
     for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
 
+// Integrals followed by their differentials are WolframAlpha's Integrate
+// with the variables; without differentials the sign words stay, and a
+// lower limit alone is the region the integral runs over.
+TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
+    const std::vector<Case> cases = {
+        // Indefinite, with the differential apart or as one run, after a space.
+        {"\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}\\C(d)\\C(x)}", "Integrate[x, x]"},
+        {"\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}\\SP(2)\\C(dx)}", "Integrate[x, x]"},
+        // Definite.
+        {"\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}",
+         "Integrate[x ^2, {x, 0, 1}]"},
+        {"\\B{\\T(34){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I(0,1)}\\C(d)\\C(t)\\S(187)\\C(1)}",
+         "Integrate[f, {t, a, b}] = 1"},
+        // Nested integrals take the differentials innermost first.
+        {"\\B{\\T(32){\\B{\\T(32){\\B{\\C(f)}\\B{\\C(c)}\\B{\\C(d)}\\I(0,1)}}\\B{\\C(a)}\\B{\\C(b)}"
+         "\\I(0,1)}\\C(d)\\C(x)\\C(d)\\C(y)}",
+         "Integrate[Integrate[f, {x, c, d}], {y, a, b}]"},
+        // A double integral over a region.
+        {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}\\C(d)\\C(x)\\C(d)\\C(y)}",
+         "Integrate[f, {x, y} \\[Element] D]"},
+        // A triple integral, which has no sign word, with its differentials.
+        {"\\B{\\T(30){\\B{\\C(f)}\\I(0,3)}\\C(dxdydz)}", "Integrate[f, x, y, z]"},
+        // Without differentials: the words, a lower limit alone is "over".
+        {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}}", "int int f over D"},
+        {"\\B{\\T(31){\\B{\\C(F)}\\B{\\C(C)}\\I(1,1)}\\C(d)\\C(s)}", "\\[ContourIntegral] F over C d s "},
+        {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", "int f from 0 to 1"},
+        // Differentials that do not match the signs are left as they are.
+        {"\\B{\\T(30){\\B{\\C(f)}\\I(0,2)}\\C(d)\\C(x)}", "int int f d x "},
+        {"\\B{\\T(30){\\B{\\C(f)}\\I(0,1)}\\C(d)\\C(2)}", "int f d 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
+}
+
 TEST_F(WriterText, SpokenTextKeepsTheBinomial) {
     // A binomial is said as people say it.
     EXPECT_EQ(Spoken(kBinomial), "n choose k");
