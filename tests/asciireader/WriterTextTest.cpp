@@ -96,6 +96,12 @@ TEST_F(WriterText, AsciiMathWritesAndReadsBackSumsArrowsTildesAndBraces) {
          "\\B{\\C(A)\\S(37)\\C(B)\\S(20)\\C(C)\\S(21)\\C(D)}"},
         {"\\B{\\S(493)\\S(177)\\S(252)\\S(248)\\S(401)\\S(286)\\S(477)}", " uarr darr harr larr -> |-> ->> ",
          "\\B{\\S(493)\\S(177)\\S(252)\\S(248)\\S(401)\\S(286)\\S(477)}"},
+        // Long arrows are written as the arrows of their direction and
+        // stroke: their own forms ("-->", "<==") read elsewhere as a sign and
+        // an arrow.
+        {"\\B{\\C(a)\\S(278)\\C(b)\\S(25)\\C(c)\\S(275)\\C(d)\\S(23)\\C(e)\\S(276)\\C(f)\\S(24)\\C(g)}",
+         " a -> b => c larr d lArr e harr f hArr g ",
+         "\\B{\\C(a)\\S(401)\\C(b)\\S(37)\\C(c)\\S(248)\\C(d)\\S(20)\\C(e)\\S(252)\\C(f)\\S(21)\\C(g)}"},
         // The tilde accent and the letters written with a tilde.
         {"\\B{\\A(2,4){\\C(x)}}", "tilde( x )", "\\B{\\A(2,4){\\C(x)}}"},
         {"\\B{\\u(227)\\S(378)\\u(241)}", " tilde(a) + tilde(n) ", "\\B{\\A(2,4){\\C(a)}\\S(378)\\A(2,4){\\C(n)}}"},
@@ -293,6 +299,16 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
         {"bar", "\\B{\\A(2,2){\\C(x)}}", {"<mover>", "&#xAF;"}},
         {"n-th root", "\\B{\\T(12,0){\\B{\\C(x)}\\B{\\C(n)}\\V(0)}}", {"<mroot>"}},
         {"derivative", "\\B{\\T(6){\\B{\\C(d)\\C(x)}\\B{\\C(d)\\C(y)}\\V(23)}}", {"<mfrac>"}},
+        {"sum with braced limits", "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}",
+         {"<munderover><mo>&#x220F;</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow>"}},
+        {"long arrows", "\\B{\\C(x)\\S(278)\\C(y)\\S(25)\\C(z)\\S(23)\\C(w)}",
+         {"<mi>x</mi><mo>&#x2192;</mo><mi>y</mi><mo>&#x21D2;</mo><mi>z</mi><mo>&#x21D0;</mo><mi>w</mi>"}},
+        {"arrows", "\\B{\\S(493)\\S(177)\\S(21)\\S(286)}", {"<mo>&#x2191;</mo><mo>&#x2193;</mo><mo>&#x21D4;</mo><mo>&#x21A6;</mo>"}},
+        {"tilde", "\\B{\\A(2,4){\\C(x)}\\S(378)\\u(227)}", {"<mover><mrow><mi>x</mi></mrow><mo>~</mo></mover><mo>+</mo><mover><mrow><mi>a</mi></mrow><mo>~</mo></mover>"}},
+        {"under brace with its label", "\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}}",
+         {"<munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo>&#x23DF;</mo></munder><mrow><mi>n</mi></mrow></munder>"}},
+        {"over brace with its label", "\\B{\\T(3){\\B{\\C(a)}\\B{\\C(n)}\\V(15)}}",
+         {"<mover><mover><mrow><mi>a</mi></mrow><mo>&#x23DE;</mo></mover><mrow><mi>n</mi></mrow></mover>"}},
     };
     std::vector<std::string> texts;
     for (const Formula& f : formulas) texts.push_back(AsciiMath(f.content));
