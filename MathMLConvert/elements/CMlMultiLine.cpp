@@ -120,7 +120,11 @@ std::string CMlMultiLine::GenerateLatex(const st_export_param_ltx& param) const 
 
 std::string CMlMultiLine::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     std::string s;
-    if (AtTop()) {
+    // Lines of the whole equation are separate formulas between their own
+    // delimiters; without delimiters that could close and open again they
+    // are the column below, which keeps them apart ("a = b c = d" would be
+    // one line with b times c).
+    if (AtTop() && (param.iDelimiter == 1 || param.iDelimiter == 2)) {
         std::string sep;
         if (param.iDelimiter == 1)
             sep = "`\n\n`";

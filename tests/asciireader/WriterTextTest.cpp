@@ -114,6 +114,9 @@ TEST_F(WriterText, AsciiMathWritesAndReadsBackSumsArrowsTildesAndBraces) {
         {"\\B{\\T(3){\\B{\\C(a)}\\B{}\\V(15)}}", "obrace( a )", "\\B{\\T(46){\\B{\\C(a)}\\V(15)}}"},
         {"\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}", "ubrace( a + b )_( n )",
          "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}"},
+        // Lines without delimiters between them stay apart as a column.
+        {"\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}", "{:( a = b ),( c = d ):}",
+         "\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}}}"},
     };
     for (const RoundCase& c : cases) {
         const std::string text = AsciiMath(c.content);
@@ -307,6 +310,8 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
         {"tilde", "\\B{\\A(2,4){\\C(x)}\\S(378)\\u(227)}", {"<mover><mrow><mi>x</mi></mrow><mo>~</mo></mover><mo>+</mo><mover><mrow><mi>a</mi></mrow><mo>~</mo></mover>"}},
         {"under brace with its label", "\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}}",
          {"<munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo>&#x23DF;</mo></munder><mrow><mi>n</mi></mrow></munder>"}},
+        {"two lines", "\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}",
+         {"<mtable", "<mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi>"}},
         {"over brace with its label", "\\B{\\T(3){\\B{\\C(a)}\\B{\\C(n)}\\V(15)}}",
          {"<mover><mover><mrow><mi>a</mi></mrow><mo>&#x23DE;</mo></mover><mrow><mi>n</mi></mrow></mover>"}},
     };
