@@ -66,6 +66,27 @@ const std::vector<const char*> kFormulas = {
     "q:\\B{\\C(a)\\C(=)\\C(b)\\C(+)\\C(1)}",
     "q:\\B{\\u(227)\\S(378)\\C(1)}",
     "q:\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}\\S(187)\\C(c)}",
+    "\\binom{n}{k}",
+    "f'(x)",
+    "\\overline{AB}",
+    "\\vec{v}\\cdot\\vec{w}",
+    "\\left[ x \\right]",
+    "\\int_{0}^{2\\pi} \\sin\\theta\\, d\\theta",
+    "x \\in A \\cup B",
+    "\\forall x \\exists y",
+    "\\frac{d}{dx} f",
+    "\\sqrt[n]{a+b}",
+    "a^{-1}",
+    "\\ln(x+1)",
+    "x_{i}^{2}",
+    "\\{1,2\\}",
+    "\\infty",
+    "\\neq",
+    "a \\ne b",
+    "\\dot{x}+\\ddot{y}",
+    "\\hat{\\theta}",
+    "\\sum_{n} a_n",
+    "\\lim_{n \\to \\infty} \\frac{1}{n} = 0",
 };
 
 std::string QnfOf(const std::string& latex) {
@@ -120,6 +141,11 @@ Meaning MeaningOf(std::string text) {
         {" under curly bracket ", " brace "},   {" over curly bracket ", " brace "},
         {" bottom brace ", " brace "},          {" top brace ", " brace "},
         {" root index ", " "},                  {" natural logarithm ", " ln "},
+        {" not equal to ", " != "},             {" not equals ", " != "},
+        {" double dot ", " ddot "},             {" two dots ", " ddot "},
+        {" double prime ", " prime prime "},    {" left bracket ", " [ "},
+        {" right bracket ", " ] "},             {" left brace ", " { "},
+        {" right brace ", " } "},
     };
     for (int pass = 0; pass < 2; ++pass) // overlapping phrases
         for (const auto& [from, to] : kPhrases) ReplaceAll(text, from, to);
@@ -128,13 +154,14 @@ Meaning MeaningOf(std::string text) {
         "sub", "super", "subscript", "superscript", "baseline", "underscript", "overscript", "endscripts",
         "over", "under", "with", "modifyingabove", "modifyingbelow", "upper", "capital", "endroot",
         "endfraction", "rootindex", "the", "of", "end", "squareroot", "fraction", "subsuper", "underover",
+        "open", "close", "startbinomialormatrix", "endbinomialormatrix",
     };
     static const std::map<std::string, std::string> kSame = {
         {"negative", "minus"},  {"logarithm", "log"}, {"overbar", "bar"},      {"overtilde", "tilde"},
         {"startabsolutevalue", "|"}, {"endabsolutevalue", "|"}, {"one", "1"}, {"two", "2"},
         {"three", "3"}, {"four", "4"}, {"half", "2"}, {"halves", "2"}, {"third", "3"}, {"thirds", "3"},
         {"fourth", "4"}, {"fourths", "4"}, {"quarter", "4"}, {"cuberoot", "3"}, {"quadroot", "4"},
-        {"summation", "sum"},
+        {"summation", "sum"}, {"vector", "->"}, {"startset", "{"}, {"endset", "}"},
         // Accents the peer names by their character.
         {"\xCC\x82", "hat"}, {"\xCB\x86", "hat"}, {"^", "hat"}, {"\xCC\x83", "tilde"}, {"\xCB\x9C", "tilde"},
     };

@@ -161,6 +161,8 @@ TEST_F(WriterText, SpokenTextKeepsScopesCharactersLinesAndBraces) {
          "\\B{\\T(22){\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}}\\B{\\C(n)}}\\S(187)\\C(c)}"},
         {"\\B{\\T(3){\\B{\\C(x)}\\B{\\C(k)}\\V(15)}}", "overscript overscript x over over-curly-bracket, over k",
          "\\B{\\T(23){\\B{\\T(46){\\B{\\C(x)}\\V(15)}}\\B{\\C(k)}}}"},
+        // A quote mark after a letter is its prime.
+        {"\\B{\\C(f)\\C(')\\S(187)\\C(0)}", "f prime equals 0", "\\B{\\A(1,5){\\C(f)}\\S(187)\\C(0)}"},
         // A letter written with its tilde is said as the letter and the tilde.
         {"\\B{\\u(227)\\S(187)\\C(1)}", "a over tilde equals 1", "\\B{\\A(2,4){\\C(a)}\\S(187)\\C(1)}"},
     };
