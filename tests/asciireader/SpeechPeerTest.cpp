@@ -87,6 +87,9 @@ const std::vector<const char*> kFormulas = {
     "\\hat{\\theta}",
     "\\sum_{n} a_n",
     "\\lim_{n \\to \\infty} \\frac{1}{n} = 0",
+    "q:\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}",
+    "\\begin{aligned} a&=b\\\\ c&=d\\end{aligned}",
+    "\\text{if } x = 1",
 };
 
 std::string QnfOf(const std::string& latex) {
@@ -155,6 +158,16 @@ Meaning MeaningOf(std::string text) {
         "over", "under", "with", "modifyingabove", "modifyingbelow", "upper", "capital", "endroot",
         "endfraction", "rootindex", "the", "of", "end", "squareroot", "fraction", "subsuper", "underover",
         "open", "close", "startbinomialormatrix", "endbinomialormatrix",
+        // Lines and tables: their words and the numbers and ordinals that
+        // count rows and columns.
+        "newline", "startlayout", "endlayout", "table", "by", "row", "column",
+    };
+    auto counting = [](const std::string& w, const std::string& before) {
+        const bool number = !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (number && (before == "table" || before == "by" || before == "row" || before == "column")) return true;
+        if (w.size() < 3 || !std::isdigit(static_cast<unsigned char>(w[0]))) return false;
+        const std::string suffix = w.substr(w.size() - 2);
+        return suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th";
     };
     static const std::map<std::string, std::string> kSame = {
         {"negative", "minus"},  {"logarithm", "log"}, {"overbar", "bar"},      {"overtilde", "tilde"},
@@ -177,7 +190,7 @@ Meaning MeaningOf(std::string text) {
     std::string previous;
     for (std::string w; words >> w; previous = w) {
         // "end root", "end squareroot": the closing of a construct.
-        if (previous == "end") continue;
+        if (previous == "end" || counting(w, previous)) continue;
         if (const auto open = kOpens.find(w); open != kOpens.end()) ++m.constructs[open->second];
         if (w == "startfraction" || w == "startroot" || w == "root" ||
             std::find(kFrame.begin(), kFrame.end(), w) != kFrame.end())
