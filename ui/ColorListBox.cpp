@@ -44,7 +44,8 @@ void bars(QPainter& p, std::initializer_list<QColor> colours) {
 
 QString colourItemMime() { return QString::fromStdString(MimeTypeForFlavor(qn_fourcc("clri"))); }
 
-// Takes colour items dragged over and dropped on the list's rows.
+// Takes colour items dragged over and dropped on the list's rows, and tells
+// when the list gets the keyboard.
 class DropWatcher : public QObject {
 public:
     DropWatcher(CColorListBox& list, QObject* parent) : QObject(parent), mList(list) {}
@@ -52,6 +53,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+        case QEvent::FocusIn: mList.BeTarget(); return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
@@ -114,8 +116,15 @@ CColorListBox::CColorListBox(const SPaneInfo& info, MessageT message, MessageT d
         list->setIconSize(QSize(kPictureWidth, kSwatch));
         list->setAcceptDrops(true);
         list->viewport()->setAcceptDrops(true);
-        list->viewport()->installEventFilter(new DropWatcher(*this, list));
+        auto* watcher = new DropWatcher(*this, list);
+        list->viewport()->installEventFilter(watcher);
+        list->installEventFilter(watcher);
     }
+}
+
+void CColorListBox::BeTarget() {
+    if (mKind == kApplicationColours) BroadcastMessage(msg_ApplicationListTarget, this);
+    if (mKind == kDocumentColours) BroadcastMessage(msg_DocumentListTarget, this);
 }
 
 bool CColorListBox::ItemIsAcceptable(const QMimeData& data) { return data.hasFormat(colourItemMime()); }

@@ -16,6 +16,9 @@ class QMimeData;
 
 // Which list: the application's colours or the front document's.
 enum ColourListKind : int { kNoColourList = 0, kApplicationColours = 1, kDocumentColours = 2 };
+// What a list of either kind tells when it gets the keyboard.
+inline constexpr MessageT msg_ApplicationListTarget = 1020;
+inline constexpr MessageT msg_DocumentListTarget = 1021;
 
 // The most of a dropped colour item that is read.
 inline constexpr std::size_t kColourItemBytes = 28;
@@ -44,6 +47,9 @@ public:
     // Selects the row of the colour with that identifier (nothing when absent).
     void setCurrentColor(std::uint32_t uid);
     void selectRow(int row);
+    // The list has the keyboard: the application list tells
+    // msg_ApplicationListTarget, the document list msg_DocumentListTarget.
+    void BeTarget();
     // A drag entering the list: whether it carries a colour item.
     static bool ItemIsAcceptable(const QMimeData& data);
     // A dropped colour item: read (bounded) and set aside; true when one was taken.

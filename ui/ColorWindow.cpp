@@ -466,6 +466,10 @@ void CColorWindow::ListenToMessage(MessageT message, void*) {
         enable(FindPaneByID(kColourToApplication), copyable);
         break;
     }
+    case msg_ApplicationListTarget: mActive = kApplicationColours; break;
+    case msg_DocumentListTarget:
+        if (document) mActive = kDocumentColours;
+        break;
     case msg_ApplicationListDouble:
         mActive = kApplicationColours;
         if (document) {

@@ -31,8 +31,6 @@ enum ColorWindowPane : PaneIDT {
 };
 // Messages of the lists.
 enum ColorListMessage : MessageT {
-    msg_ApplicationListTarget = 1020,
-    msg_DocumentListTarget = 1021,
     msg_ApplicationListClick = 1022,
     msg_DocumentListClick = 1023,
     msg_ApplicationListDouble = 1026,

@@ -231,6 +231,11 @@ TEST_F(ColourWindow, ListTakesColourItemDropsAndMarksFormats) {
     EXPECT_TRUE(list->ReceiveDragItem(item));
     EXPECT_FALSE(list->ReceiveDragItem(text));
     EXPECT_EQ(list->CountRows(), rows);
+    // A list that gets the keyboard becomes the active one.
+    win->DocumentList()->BeTarget();
+    EXPECT_EQ(win->ActiveList(), kDocumentColours);
+    list->BeTarget();
+    EXPECT_EQ(win->ActiveList(), kApplicationColours);
     // The row pictures: the swatch, then the format's mark.
     struct Case {
         std::uint16_t model, kind;
