@@ -16,6 +16,7 @@
 #include "ui/WindowPlaceKeeper.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -36,6 +37,10 @@ constexpr unsigned short kRemoveAlert = 128;
 constexpr short kAnswerCancel = 2;
 // The Trash well at the strip's right end.
 constexpr int kTrashWidth = 40;
+// The key label in a button's corner.
+constexpr int kKeyLabelSize = 12;
+// How often the keyboard is looked at for the labels (ticks).
+constexpr std::uint32_t kLabelTicks = 6;
 // The window's width when it opens.
 constexpr int kToolbarWidth = 420;
 const QColor kOutline(0x9D, 0x9D, 0x9D);
@@ -52,11 +57,15 @@ int buttonNumberOfKey(const KeyEvent& key) {
     if (c >= '1' && c <= '9') return int(c - '0');
     if (c == '0') return 10;
     if (c >= 'a' && c <= 'z') return int(c - 'a') + 11;
-    // With Shift held some layouts give the shifted character: fall back on the key code.
+    // With Shift held the digit keys give their shifted characters: fall back
+    // on the key code, and on the characters of the common layout's digit row.
     static const std::pair<std::uint16_t, int> kDigitCodes[] = {{18, 1}, {19, 2}, {20, 3}, {21, 4}, {23, 5},
                                                                 {22, 6}, {26, 7}, {28, 8}, {25, 9}, {29, 10}};
     for (auto [code, n] : kDigitCodes)
         if (key.keyCode == code) return n;
+    static const char kShiftedDigits[] = "!@#$%^&*()";
+    for (int k = 0; k < 10; ++k)
+        if (c == char32_t(kShiftedDigits[k])) return k + 1;
     return 0;
 }
 
@@ -114,9 +123,15 @@ protected:
             p.setPen(k == mHover ? QColor(Qt::black) : kOutline);
             p.drawRect(r.adjusted(0, 0, -1, -1));
             if (labels && k < kLabelsPerSet) {
-                const QRect label(r.right() - 10, r.bottom() - 10, 10, 10);
+                // The key, black on white in the button's lower right corner.
+                const QRect label(r.right() - kKeyLabelSize, r.bottom() - kKeyLabelSize, kKeyLabelSize, kKeyLabelSize);
                 p.fillRect(label, Qt::white);
                 p.setPen(Qt::black);
+                p.drawRect(label.adjusted(0, 0, -1, -1));
+                QFont f = p.font();
+                f.setPixelSize(kKeyLabelSize - 2);
+                f.setBold(true);
+                p.setFont(f);
                 p.drawText(label, Qt::AlignCenter, QString(QChar(LabelKey(k))));
             }
         }
@@ -213,6 +228,7 @@ public:
             update();
         }
     }
+    bool Labels() const { return mLabels; }
 
 private:
     LUserToolbar* mOwner;
@@ -251,8 +267,7 @@ protected:
                        QPointF(body.center().x() + 4 * k, body.bottom() - 3));
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
-        auto d = DecodePaletteButton(e->mimeData()->data(kPaletteButtonMime));
-        if (d && d->source == kFromUserToolbar) {
+        if (DecodePaletteButton(e->mimeData()->data(kPaletteButtonMime))) {
             mOver = true;
             update();
             e->acceptProposedAction();
@@ -266,8 +281,13 @@ protected:
         mOver = false;
         update();
         auto d = DecodePaletteButton(e->mimeData()->data(kPaletteButtonMime));
-        if (!d || d->source != kFromUserToolbar) return;
+        if (!d) return;
         e->acceptProposedAction();
+        // A torn-off palette's cell is no button of the toolbar: nothing to remove.
+        if (d->source != kFromUserToolbar) {
+            SysBeep(1);
+            return;
+        }
         mOwner->Button_Do_Delete(d->item);
     }
 
@@ -306,6 +326,7 @@ LUserToolbar::LUserToolbar()
     };
     content->installEventFilter(new Resizer(this, content));
     SetDocumentToolbars(this);
+    StartIdling(kLabelTicks);
 }
 
 LUserToolbar::~LUserToolbar() {
@@ -362,8 +383,27 @@ bool LUserToolbar::HandleKeyPress(const KeyEvent& key) {
     return Button_Do(n - 1);
 }
 
+void LUserToolbar::FollowModifiersForLabels(std::uint16_t modifiers) {
+    const std::uint16_t held = modifiers & (kControlKeyBit | kCmdKeyBit | kOptionKeyBit);
+    mStrip->SetLabels(CEqPref::sZippyShortcutKeyON && held == kControlKeyBit);
+}
+
+bool LUserToolbar::LabelsShown() const { return mStrip->Labels() && CEqPref::sZippyShortcutKeyON; }
+
+void LUserToolbar::SpendTime(const EventRecord&) {
+    QWidget* top = GetWidget();
+    if (!top || !top->isVisible()) return;
+    // The keys held now, as the window system reports them (a key let go
+    // while another program had the keyboard counts as let go).
+    FollowModifiersForLabels(ModifiersFromQt(unsigned(QGuiApplication::queryKeyboardModifiers())));
+}
+
 void LUserToolbar::UpdateAll() {
     if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->UpdateAll();
+}
+
+void LUserToolbar::updateStyleSetPopup() {
+    if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->updateStyleSetPopup();
 }
 
 void LUserToolbar::DoClose() {

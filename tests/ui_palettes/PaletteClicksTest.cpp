@@ -454,3 +454,122 @@ TEST_F(PaletteClicks, AFailureInsideTheEditorEntryCountsAsRefused) {
     EXPECT_EQ(content(), mEmpty);
     qn_editor::setDialogService(prev);
 }
+
+// ---- key labels, drops on torn-off palettes and on the Trash ----
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+TEST_F(PaletteClicks, KeyLabelsShowWhileControlIsHeldWithoutCommandOrOption) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    ASSERT_EQ(UserItems::Shared().Append(18, 0), AddResult::Added);
+    ASSERT_EQ(UserItems::Shared().Append(20, 5), AddResult::Added);
+    qntest::ProcessEvents();
+    QWidget* strip = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("userToolbarStrip"));
+    ASSERT_NE(strip, nullptr);
+    const std::uint8_t zippy = CEqPref::sZippyShortcutKeyON;
+    CEqPref::sZippyShortcutKeyON = 1;
+    // The label sits in the lower right corner of the button.
+    auto corner = [&](int k) {
+        const QRect r = UserButtonRect(k);
+        return strip->grab(QRect(r.right() - 12, r.bottom() - 12, 12, 12)).toImage();
+    };
+    const QImage bare = corner(1);
+    struct Case {
+        std::uint16_t held;
+        bool shown;
+    } cases[] = {{kControlKeyBit, true},
+                 {kControlKeyBit | kShiftKeyBit, true},
+                 {kControlKeyBit | kOptionKeyBit, false},
+                 {kControlKeyBit | kCmdKeyBit, false},
+                 {kShiftKeyBit, false},
+                 {0, false}};
+    for (const Case& c : cases) {
+        bar->FollowModifiersForLabels(c.held);
+        EXPECT_EQ(bar->LabelsShown(), c.shown) << c.held;
+        EXPECT_EQ(corner(1) != bare, c.shown) << c.held;
+    }
+    // With the "Zippy Key" preference off there are no labels.
+    CEqPref::sZippyShortcutKeyON = 0;
+    bar->FollowModifiersForLabels(kControlKeyBit);
+    EXPECT_FALSE(bar->LabelsShown());
+    CEqPref::sZippyShortcutKeyON = zippy;
+    bar->FollowModifiersForLabels(0);
+    // The label's key with Control and Shift inserts the button, also where
+    // Shift turns the digit into its shifted character ('!' for '1').
+    clear();
+    KeyEvent key;
+    key.keyCode = 0xFFFF;
+    key.character = '!';
+    key.modifiers = kControlKeyBit | kShiftKeyBit;
+    EXPECT_TRUE(bar->HandleKeyPress(key));
+    EXPECT_EQ(content(), expectedAfter(18, 0));
+    clear();
+    key.character = '@';
+    EXPECT_TRUE(bar->HandleKeyPress(key));
+    EXPECT_EQ(content(), expectedAfter(20, 5));
+}
+
+namespace {
+// Sends a drag of `mime` over `target` and drops it; whether the drop was taken.
+bool dropOn(QWidget* target, QMimeData& mime, QPoint at) {
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+} // namespace
+
+TEST_F(PaletteClicks, ATornOffPaletteTakesPaletteButtonDropsAndChangesNothing) {
+    CTearOffWindow* t = TearOffPalette(20, QRect(40, 60, 100, 100));
+    ASSERT_NE(t, nullptr);
+    QWidget* cells = t->GetSubPanes().at(0)->GetWidget();
+    clear();
+    QMimeData fromPalette;
+    fromPalette.setData(kPaletteButtonMime, EncodePaletteButton({21, 3, kFromTornOffPalette, kSymbolKind}));
+    EXPECT_TRUE(dropOn(cells, fromPalette, QPoint(10, 10)));
+    QMimeData fromToolbar;
+    fromToolbar.setData(kPaletteButtonMime, EncodePaletteButton({-1, 0, kFromUserToolbar, 0}));
+    EXPECT_TRUE(dropOn(cells, fromToolbar, QPoint(40, 10)));
+    EXPECT_EQ(content(), mEmpty);
+    EXPECT_EQ(UserItems::Shared().Count(), 0);
+    // Anything else is refused there.
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    EXPECT_FALSE(dropOn(cells, text, QPoint(10, 10)));
+}
+
+TEST_F(PaletteClicks, ATornOffCellOnTheTrashBeepsAndAToolbarButtonThereGoes) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    qntest::ProcessEvents();
+    ASSERT_EQ(UserItems::Shared().Append(18, 0), AddResult::Added);
+    QMimeData cell;
+    cell.setData(kPaletteButtonMime, EncodePaletteButton({18, 0, kFromTornOffPalette, kSymbolKind}));
+    const int beeps = alerts.beeps;
+    EXPECT_TRUE(dropOn(bar->TrashWidget(), cell, QPoint(5, 5)));
+    EXPECT_EQ(alerts.beeps, beeps + 1);
+    EXPECT_EQ(UserItems::Shared().Count(), 1);
+    // The question is answered with the first (remove) button.
+    QMimeData button;
+    button.setData(kPaletteButtonMime, EncodePaletteButton({-1, 0, kFromUserToolbar, 0}));
+    EXPECT_TRUE(dropOn(bar->TrashWidget(), button, QPoint(5, 5)));
+    EXPECT_EQ(UserItems::Shared().Count(), 0);
+    // A torn-off cell dropped on the strip is registered at the slot under it.
+    QWidget* strip = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("userToolbarStrip"));
+    ASSERT_EQ(UserItems::Shared().Append(18, 1), AddResult::Added);
+    EXPECT_TRUE(dropOn(strip, cell, QPoint(2, 10)));
+    ASSERT_EQ(UserItems::Shared().Count(), 2);
+    EXPECT_EQ(UserItems::Shared().At(0)->item, 0);
+    // The same cell again: the note that it is there already, nothing added.
+    const int notes = alerts.alerts;
+    dropOn(strip, cell, QPoint(2, 10));
+    EXPECT_EQ(UserItems::Shared().Count(), 2);
+    EXPECT_EQ(alerts.alerts, notes + 1);
+}
