@@ -452,6 +452,12 @@ TEST_F(PaletteClicks, AFailureInsideTheEditorEntryCountsAsRefused) {
     ASSERT_TRUE(IsDialogItem(0, last));
     EXPECT_FALSE(DoPaletteItem(w, 0, last));
     EXPECT_EQ(content(), mEmpty);
+    // The same item from the user toolbar: registering it asks nothing (its
+    // picture is made without questions), inserting it is refused.
+    auto* bar = MakeUserToolbar();
+    ASSERT_EQ(UserItems::Shared().Append(0, last), AddResult::Added);
+    EXPECT_FALSE(bar->Button_Do(0));
+    EXPECT_EQ(content(), mEmpty);
     qn_editor::setDialogService(prev);
 }
 
