@@ -39,6 +39,34 @@ def popup_cell(ed, win, index, cell_col, cell_row, row=0):
     return left + 1 + CELL * cell_col + CELL // 2, top + 1 + CELL * cell_row + CELL // 2
 
 
+def item_rows(ed, win):
+    """The rows of a pop-up list, top to bottom, as (top, bottom) in the window: bands of lines
+    that hold something other than the list's background (a separator, a line or two high, is
+    left out)."""
+    width, height, rows = ed.window_pixels(win)
+    counts = {}
+    for row in rows:
+        for x in range(0, 3 * width, 3):
+            counts[row[x:x + 3]] = counts.get(row[x:x + 3], 0) + 1
+    background = max(counts, key=counts.get)
+
+    def marked(row):
+        for x in range(3 * 3, 3 * (width - 3), 3):
+            if sum(abs(a - b) for a, b in zip(row[x:x + 3], background)) > 60:
+                return True
+        return False
+
+    bands, start = [], None
+    for y in range(3, height - 2):
+        if marked(rows[y]):
+            start = y if start is None else start
+        elif start is not None:
+            if y - start > 3:
+                bands.append((start, y))
+            start = None
+    return bands
+
+
 def region(ed, win, left, top, right, bottom):
     """The pixels of a rectangle of a window, as bytes."""
     width, height, rows = ed.window_pixels(win)
@@ -58,9 +86,16 @@ def run(ed: Editor):
     size_x = POPUP_LEFT + FONT_POPUP_WIDTH + POPUP_GAP + SIZE_POPUP_WIDTH // 2
     before = ed.popups()
     ed.click(bar, size_x, bar_height - 14)
-    wait_for(lambda: ed.popups() - before, "the size pop-up's list", 15)
-    # The list holds 9, 10, 11, 12, 14, 18, ...: from the first, five down is 18.
-    ed.key("Home", "Down", "Down", "Down", "Down", "Down", "Return")
+    opened = wait_for(lambda: ed.popups() - before, "the size pop-up's list", 15)
+    listed = int(sorted(opened)[0], 16)
+    # The list holds 9, 10, 11, 12, 14, 18, ... (then the current size and Other…): 18 is the sixth row.
+    rows = wait_for(lambda: (lambda r: r if len(r) >= 12 else None)(item_rows(ed, listed)),
+                    "the size pop-up's twelve rows", 15)
+    ed.screenshot("size-list.png")
+    lx, ly, lw, _lh = ed.geometry(listed)
+    top, bottom = rows[5]
+    ed.tool("xdotool", "mousemove", str(lx + lw // 3), str(ly + (top + bottom) // 2))
+    ed.tool("xdotool", "click", "1")
     wait_for(lambda: not (ed.popups() - before), "the size pop-up's list to close", 15)
     ed.refocus()
     path = ed.save_as("sized.qnf")
