@@ -5,6 +5,7 @@
 #include "app/CStyleSet.h"
 #include "app/CStyleSetManager.h"
 #include "app/StyleSetTarget.h"
+#include "app/StyleSettings.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "document/CEqFrameWnd.h"

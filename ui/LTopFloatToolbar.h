@@ -14,7 +14,10 @@
 #include "ui/MainToolbarPopups.h"
 
 #include <map>
+#include <memory>
 #include <string>
+
+struct EqStyleSettings;
 
 class QComboBox;
 class QLabel;
@@ -106,9 +109,11 @@ private:
     bool mKeepLabel = false;
     std::uint32_t mFontMenuGeneration = ~0u;
     int mFontMenuItems = -1;
-    // What the pop-ups were last brought up to date with.
+    // What the pop-ups were last brought up to date with: the front editor's
+    // state, and the style settings the style-set marks were worked out for.
     std::string mSeenState;
-    std::string mSeenStyleState;
+    const void* mSeenStyleEditor = nullptr;
+    std::unique_ptr<EqStyleSettings> mSeenStyles;
 };
 
 LTopFloatToolbar* MakeMainToolbar();

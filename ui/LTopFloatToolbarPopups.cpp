@@ -340,7 +340,6 @@ void LTopFloatToolbar::SpendTime(const EventRecord&) {
     CEqFrameWnd* front = FrontDocumentWindow();
     CEqEdit* e = front ? front->GetEditor() : nullptr;
     std::string state = std::to_string(reinterpret_cast<std::uintptr_t>(e));
-    std::string styles = state;
     if (e) {
         const std::string counts = e->m_ActionMgr ? std::to_string(e->m_ActionMgr->GetUndoCount()) + "/" +
                                                         std::to_string(e->m_ActionMgr->GetRedoCount())
@@ -349,17 +348,25 @@ void LTopFloatToolbar::SpendTime(const EventRecord&) {
                  std::to_string(e->m_CurrentFontSize) + "|" + std::to_string(int(e->m_CurrentStyle)) + "|" +
                  std::to_string(e->m_CurrentStyleMask) + "|" + std::to_string(int(e->m_FontSizeUnit)) + "|" + counts +
                  "|" + LineSpacingLabel(e->m_EqDefineSpaceTbl[kLineSpacingEntry]);
-        styles += "|" + counts;
     }
     state += "|" + std::to_string(StandardFontMenuGeneration());
     if (state != mSeenState) {
         mSeenState = state;
         UpdateAll();
     }
-    if (styles != mSeenStyleState) {
-        mSeenStyleState = styles;
-        checkCurrentStyles();
+    // The style-set marks are worked out again only when the front
+    // document or its style settings changed (the style sets are files).
+    StyleSetTarget* target = FrontStyleSetTarget();
+    CEqn* eqn = target ? StyleSetEquation(*target) : nullptr;
+    if (!eqn) {
+        mSeenStyleEditor = nullptr;
+        return;
     }
+    EqStyleSettings now = EqStyleSettings::FromEquation(*eqn);
+    if (mSeenStyleEditor == eqn && mSeenStyles && SameStyleSettings(now, *mSeenStyles)) return;
+    mSeenStyleEditor = eqn;
+    mSeenStyles = std::make_unique<EqStyleSettings>(now);
+    checkCurrentStyles();
 }
 
 } // namespace qn_palette

@@ -24,6 +24,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -327,9 +329,24 @@ LUserToolbar::LUserToolbar()
     content->installEventFilter(new Resizer(this, content));
     SetDocumentToolbars(this);
     StartIdling(kLabelTicks);
+    // An item added at the end (a palette registered it) is scrolled into view.
+    mSeenItems = UserItems::Shared().Items();
+    UserItems::Shared().AddListener(this, [this, area] {
+        const std::vector<UserItem> now = UserItems::Shared().Items();
+        const bool appended = now.size() == mSeenItems.size() + 1 &&
+                              std::equal(mSeenItems.begin(), mSeenItems.end(), now.begin(), [](const UserItem& a, const UserItem& b) {
+                                  return a.palette == b.palette && a.item == b.item;
+                              });
+        mSeenItems = now;
+        if (!appended) return;
+        QTimer::singleShot(0, area, [area] {
+            if (QScrollBar* bar = area->horizontalScrollBar()) bar->setValue(bar->maximum());
+        });
+    });
 }
 
 LUserToolbar::~LUserToolbar() {
+    UserItems::Shared().RemoveListener(this);
     if (GetDocumentToolbars() == this) SetDocumentToolbars(nullptr);
     if (theToolbar() == this) theToolbar() = nullptr;
 }

@@ -11,11 +11,13 @@
 #include "document/PaletteRows.h"
 #include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
+#include "ui/UserItems.h"
 
 #include <QPoint>
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 namespace qn_palette {
 
@@ -65,6 +67,8 @@ private:
     UserToolbarStrip* mStrip = nullptr;
     QWidget* mTrash = nullptr;
     LPane* mTrashPane = nullptr;
+    // The items as last seen (an item added at the end is scrolled to).
+    std::vector<UserItem> mSeenItems;
 };
 
 // The drop slot under a point of the strip: 0..count (count: after the last).

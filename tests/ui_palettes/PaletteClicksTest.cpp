@@ -579,3 +579,27 @@ TEST_F(PaletteClicks, ATornOffCellOnTheTrashBeepsAndAToolbarButtonThereGoes) {
     EXPECT_EQ(UserItems::Shared().Count(), 2);
     EXPECT_EQ(alerts.alerts, notes + 1);
 }
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+TEST_F(PaletteClicks, AnItemAddedAtTheEndIsScrolledIntoView) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    qntest::ProcessEvents();
+    auto* area = bar->GetWidget()->findChild<QScrollArea*>(QStringLiteral("userToolbarScroller"));
+    ASSERT_NE(area, nullptr);
+    QScrollBar* scroll = area->horizontalScrollBar();
+    // More buttons than the window shows.
+    for (int i = 0; i < ItemCount(18) && UserItems::Shared().Count() < 20; ++i)
+        if (IsUsableItem(18, i)) ASSERT_EQ(UserItems::Shared().Append(18, i), AddResult::Added);
+    ASSERT_EQ(UserItems::Shared().Count(), 20);
+    qntest::ProcessEvents();
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    // An item dropped at the front leaves the view where it is.
+    scroll->setValue(0);
+    ASSERT_EQ(UserItems::Shared().Insert(19, 0, 0), AddResult::Added);
+    qntest::ProcessEvents();
+    EXPECT_EQ(scroll->value(), 0);
+}
