@@ -124,7 +124,7 @@ protected:
             p.drawImage(QPoint(r.left() + 2 + (pressed ? 1 : 0), r.top() + 2 + (pressed ? 1 : 0)), img);
             p.setPen(k == mHover ? QColor(Qt::black) : kOutline);
             p.drawRect(r.adjusted(0, 0, -1, -1));
-            if (labels && k < kLabelsPerSet) {
+            if ((labels || k == mOneLabel) && k < kLabelsPerSet) {
                 // The key, black on white in the button's lower right corner.
                 const QRect label(r.right() - kKeyLabelSize, r.bottom() - kKeyLabelSize, kKeyLabelSize, kKeyLabelSize);
                 p.fillRect(label, Qt::white);
@@ -155,6 +155,7 @@ protected:
         const int hover = ButtonAt(at);
         if (hover != mHover) {
             mHover = hover;
+            mOneLabel = -1;
             update();
         }
         if (mPressed < 0 || mDragged || !(e->buttons() & Qt::LeftButton)) return;
@@ -173,9 +174,12 @@ protected:
         drag->exec(Qt::MoveAction | Qt::CopyAction);
         mOwnDrag = -1;
     }
-    void mouseReleaseEvent(QMouseEvent*) override {
+    void mouseReleaseEvent(QMouseEvent* e) override {
         const int n = mPressed;
         mPressed = -1;
+        // Alt (Option) held at the release: that button's key is shown until
+        // the pointer moves on.
+        mOneLabel = (n >= 0 && !mDragged && (e->modifiers() & Qt::AltModifier)) ? n : -1;
         update();
         if (n < 0 || mDragged) return;
         const std::uint16_t keys = mPressModifiers & (kCmdKeyBit | kShiftKeyBit | kOptionKeyBit | kControlKeyBit);
@@ -186,6 +190,7 @@ protected:
     }
     void leaveEvent(QEvent*) override {
         mHover = -1;
+        mOneLabel = -1;
         update();
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
@@ -231,10 +236,12 @@ public:
         }
     }
     bool Labels() const { return mLabels; }
+    // The button whose key shows after an Alt release (-1: none).
+    int OneLabel() const { return mOneLabel; }
 
 private:
     LUserToolbar* mOwner;
-    int mPressed = -1, mHover = -1, mMark = -1, mOwnDrag = -1;
+    int mPressed = -1, mHover = -1, mMark = -1, mOwnDrag = -1, mOneLabel = -1;
     QPoint mPressAt;
     std::uint16_t mPressModifiers = 0;
     bool mDragged = false;

@@ -503,6 +503,13 @@ TEST_F(PaletteClicks, KeyLabelsShowWhileControlIsHeldWithoutCommandOrOption) {
     EXPECT_FALSE(bar->LabelsShown());
     CEqPref::sZippyShortcutKeyON = zippy;
     bar->FollowModifiersForLabels(0);
+    // A click released with Alt shows that button's key alone (and inserts its item).
+    const QImage bareFirst = corner(0);
+    clear();
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::AltModifier, UserButtonRect(1).center());
+    EXPECT_NE(corner(1), bare);
+    EXPECT_EQ(corner(0), bareFirst);
+    EXPECT_EQ(content(), expectedAfter(20, 5));
     // The label's key with Control and Shift inserts the button, also where
     // Shift turns the digit into its shifted character ('!' for '1').
     clear();
