@@ -2,9 +2,7 @@
 
 #include "actions/CActionMgr.h"
 #include "app/CEqApp.h"
-#include "app/CStyleSet.h"
 #include "app/CStyleSetManager.h"
-#include "app/StyleSetTarget.h"
 #include "app/StyleSettings.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
@@ -19,9 +17,7 @@
 #include "layout/CEqLayout.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/LApplication.h"
-#include "platform/framework/LMenu.h"
 #include "platform/framework/LMenuBar.h"
-#include "platform/framework/UStandardFontMenu.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
 #include "ui/LUserToolbar.h"
@@ -31,8 +27,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPainter>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
