@@ -75,13 +75,23 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         for (const auto& pieces : lines) {
             CMlXMLElement tr = AppendElement(doc, table, "mtr");
             const size_t empty = m_iFirstAlign == 2 ? columns - pieces.size() : 0;
-            for (size_t c = 0; c < empty; ++c) {
+            // Browsers (MathML Core) read no column alignment attribute: the
+            // cell's style sets its side and takes its padding away.
+            auto cell = [&](size_t column) {
                 CMlXMLElement td = AppendElement(doc, tr, "mtd");
+                SetAttr(td, "style",
+                        column == 0 ? "text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0"
+                                    : "text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0");
                 rowAlign(td);
-            }
-            for (const auto& piece : pieces) {
-                CMlXMLElement td = AppendElement(doc, tr, "mtd");
-                rowAlign(td);
+                return td;
+            };
+            for (size_t c = 0; c < empty; ++c) cell(c);
+            for (size_t c = 0; c < pieces.size(); ++c) {
+                const auto& piece = pieces[c];
+                CMlXMLElement td = cell(c + empty);
+                // An empty row before a later piece keeps an operator that
+                // starts it ("= b") an infix one, spaced as in the line.
+                if (c > 0 && !piece.empty()) AppendElement(doc, td, "mrow");
                 for (const CMlBase* child : piece)
                     if (!child->GenerateMathML(doc, td, false, false, param)) return false;
             }

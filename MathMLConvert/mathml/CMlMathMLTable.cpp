@@ -49,8 +49,14 @@ bool UnpaddedCell(const std::string& style) {
     std::string compact;
     for (const char c : style)
         if (c != ' ') compact += c;
-    return compact.find("padding-left:0em") != std::string::npos &&
-           compact.find("padding-right:0em") != std::string::npos;
+    auto zero = [&compact](const std::string& property) {
+        const size_t at = compact.find(property + ":");
+        if (at == std::string::npos) return false;
+        const size_t from = at + property.size() + 1;
+        const size_t end = compact.find(';', from);
+        return ZeroLength(compact.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    };
+    return zero("padding-left") && zero("padding-right");
 }
 
 } // namespace

@@ -49,6 +49,15 @@ const char* kTemmlAligned =
     "class=\"tml-left\" style=\"padding-left:0em;padding-right:0em;\"><mrow><mo>=</mo><mi>e</mi></mrow></mtd></"
     "mtr></mtable>";
 
+// The MathML without the cells' style attributes and the empty rows that
+// keep an operator at the start of a cell an infix one.
+std::string WithoutCellStyles(std::string mathml) {
+    for (size_t at; (at = mathml.find(" style=\"")) != std::string::npos;)
+        mathml.erase(at, mathml.find('"', at + 8) + 1 - at);
+    for (size_t at; (at = mathml.find("<mrow/>")) != std::string::npos;) mathml.erase(at, 7);
+    return mathml;
+}
+
 } // namespace
 
 TEST_F(Alignment, MarksAndAlignedColumnsImportAsAPilesMarks) {
@@ -102,7 +111,14 @@ TEST_F(Alignment, APileAlignedAtMarksExportsAsAlignedColumnsAndComesBack) {
     };
     for (const Row& row : rows) {
         const std::string mathml = Export(row.content);
-        EXPECT_NE(mathml.find(row.mathml), std::string::npos) << row.content << "\n" << mathml;
+        EXPECT_NE(WithoutCellStyles(mathml).find(row.mathml), std::string::npos) << row.content << "\n" << mathml;
+        // Browsers read the cells' sides from their styles.
+        EXPECT_NE(mathml.find("<mtd style=\"text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0\">"),
+                  std::string::npos)
+            << mathml;
+        EXPECT_NE(mathml.find("<mtd style=\"text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0\">"),
+                  std::string::npos)
+            << mathml;
         EXPECT_EQ(mathml.find("malign"), std::string::npos) << mathml;
         std::string back;
         ASSERT_TRUE(ImportFromMathML(mathml, back, mmltest::MacParam())) << mathml;
