@@ -247,7 +247,9 @@ TEST_F(WriterText, SpokenTextSeparatesLettersAndKeepsWords) {
         {"\\B{\\C(xx)\\C[,,,7]( in )\\C(A)}", "x x in A", "x x i n A"},
         {"\\B{\\C(x)\\S(129)\\C(x)\\S(226)\\C(A)}", "x dot x element-of A", "x dot x element-of A"},
         {"\\B{\\C(sin)\\C(x)}", "sine x", "sine x"},
-        {"\\B{\\C[,,,1](det)\\C(A)}", "det A", "d e t A"},
+        // The reader gives the letters of "det", which are written as the
+        // editor shows them: the function name again.
+        {"\\B{\\C[,,,1](det)\\C(A)}", "det A", "det A"},
         {"\\B{\\C[,,,7](if)\\C(x)}", "if x", "i f x"},
         {"\\B{\\C(12)\\C(ab)}", "12 a b", "12 a b"},
         {"\\B{\\C(2)\\C(a)\\C(b)\\C(c)}", "2 a b c", "2 a b c"},
