@@ -192,6 +192,95 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
     return t_glyphs.masks.emplace(key, m).first->second;
 }
 
+// Pen strokes clipped to a polygon (the strokes of a radical sign), kept per
+// thread as their coverage masks.  All their corners lie on whole pixels, so
+// a stroke moved by whole pixels covers the same fractions of its pixels: the
+// mask is made once per shape and laid on the port wherever it recurs.
+struct StrokeKey {
+    int w, h;                    // pen size
+    int dx, dy;                  // the line's run from its start
+    std::vector<PixPoint> clip;  // the clip polygon, from the line's start
+    bool operator<(const StrokeKey& o) const {
+        if (std::tie(w, h, dx, dy) != std::tie(o.w, o.h, o.dx, o.dy))
+            return std::tie(w, h, dx, dy) < std::tie(o.w, o.h, o.dx, o.dy);
+        return std::lexicographical_compare(clip.begin(), clip.end(), o.clip.begin(), o.clip.end(),
+                                            [](const PixPoint& a, const PixPoint& b) {
+                                                return std::tie(a.x, a.y) < std::tie(b.x, b.y);
+                                            });
+    }
+};
+struct StrokeMask {
+    cairo_surface_t* mask = nullptr; // null: the clip leaves nothing of the stroke
+    int ox = 0, oy = 0;              // the mask's top-left from the line's start
+};
+struct StrokeCache {
+    std::map<StrokeKey, StrokeMask> masks;
+    bool enabled = true;
+    ~StrokeCache() { clear(); }
+    void clear() {
+        for (auto& [k, m] : masks)
+            if (m.mask) cairo_surface_destroy(m.mask);
+        masks.clear();
+    }
+};
+thread_local StrokeCache t_strokes;
+constexpr size_t kMaxKeptStrokes = 4096;
+
+// The outline a pen of w x h leaves moving from a to b: a rectangle for a
+// level or upright line, else the hull of the pen at both ends.
+void strokePath(cairo_t* c, PixPoint a, PixPoint b, int w, int h) {
+    if (a.x == b.x || a.y == b.y) {
+        cairo_rectangle(c, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + w, std::abs(b.y - a.y) + h);
+        return;
+    }
+    std::vector<std::pair<double, double>> pts;
+    pts.reserve(8);
+    for (PixPoint p : {a, b}) {
+        pts.push_back({double(p.x), double(p.y)});
+        pts.push_back({double(p.x + w), double(p.y)});
+        pts.push_back({double(p.x), double(p.y + h)});
+        pts.push_back({double(p.x + w), double(p.y + h)});
+    }
+    auto hp = convexHull(std::move(pts));
+    if (hp.empty()) return;
+    cairo_move_to(c, hp[0].first, hp[0].second);
+    for (size_t i = 1; i < hp.size(); ++i) cairo_line_to(c, hp[i].first, hp[i].second);
+    cairo_close_path(c);
+}
+
+// The smoothed coverage of a stroke from (0, 0) clipped to whole pixels whose
+// centres the clip polygon encloses, drawn as the port draws it directly.
+const StrokeMask& strokeMask(const StrokeKey& key) {
+    auto it = t_strokes.masks.find(key);
+    if (it != t_strokes.masks.end()) return it->second;
+    if (t_strokes.masks.size() >= kMaxKeptStrokes) t_strokes.clear();
+    StrokeMask m;
+    const int left = std::min(0, key.dx), top = std::min(0, key.dy);
+    const int w = std::abs(key.dx) + key.w, h = std::abs(key.dy) + key.h;
+    if (w > 0 && h > 0 && w < 8192 && h < 8192) {
+        m.ox = left;
+        m.oy = top;
+        m.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* c = cairo_create(m.mask);
+        std::vector<PixPoint> clip = key.clip;
+        for (PixPoint& p : clip) p = {p.x - left, p.y - top};
+        cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_new_path(c);
+        polyPath(c, clip);
+        cairo_clip(c);
+        cairo_new_path(c);
+        strokePath(c, {-left, -top}, {key.dx - left, key.dy - top}, key.w, key.h);
+        cairo_set_antialias(c, CAIRO_ANTIALIAS_GRAY);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+        cairo_set_source_rgb(c, 0, 0, 0);
+        cairo_fill(c);
+        cairo_destroy(c);
+        cairo_surface_flush(m.mask);
+    }
+    return t_strokes.masks.emplace(key, m).first->second;
+}
+
 uint16_t measured(int16_t face) { return uint16_t(face) & (1 | 2 | 32 | 64 | 128); }
 double portSize(int16_t size) { return size >= 1 ? double(size) : 12.0; }
 
@@ -345,27 +434,30 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
     if (!c) return;
     int w = m_pen.size.x, h = m_pen.size.y;
     cairo_save(c);
+    if (m_clipPolygon.size() > 2 && !m_clip && t_strokes.enabled && s_antiAliasing && m_pen.mode >= kPatCopy &&
+        m_pen.mode <= kPatBic && m_pen.mode != kPatXor && m_pen.pattern.isSolid()) {
+        // A smoothed solid stroke under a clip polygon: its kept coverage.
+        StrokeKey key{w, h, b.x - a.x, b.y - a.y, m_clipPolygon};
+        for (PixPoint& p : key.clip) p = {p.x - a.x, p.y - a.y};
+        const StrokeMask& m = strokeMask(key);
+        if (m.mask) {
+            cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+            setColour(c, m_pen.mode == kPatBic ? backColor : foreColor);
+            cairo_mask_surface(c, m.mask, a.x + m.ox, a.y + m.oy);
+        }
+        cairo_restore(c);
+        return;
+    }
     applyClip(c);
     cairo_new_path(c);
-    if (a.x == b.x || a.y == b.y) {
-        cairo_rectangle(c, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + w, std::abs(b.y - a.y) + h);
-    } else {
-        std::vector<std::pair<double, double>> pts;
-        for (PixPoint p : {a, b}) {
-            pts.push_back({double(p.x), double(p.y)});
-            pts.push_back({double(p.x + w), double(p.y)});
-            pts.push_back({double(p.x), double(p.y + h)});
-            pts.push_back({double(p.x + w), double(p.y + h)});
-        }
-        auto hp = convexHull(pts);
-        if (!hp.empty()) {
-            cairo_move_to(c, hp[0].first, hp[0].second);
-            for (size_t i = 1; i < hp.size(); ++i) cairo_line_to(c, hp[i].first, hp[i].second);
-            cairo_close_path(c);
-        }
-    }
+    strokePath(c, a, b, w, h);
     fillPath(c, m_pen.mode, m_pen.pattern, false);
     cairo_restore(c);
+}
+
+void GrafPort::setClippedStrokeCache(bool on) {
+    t_strokes.enabled = on;
+    if (!on) t_strokes.clear();
 }
 
 // ---- filling ----

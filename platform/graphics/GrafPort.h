@@ -167,6 +167,10 @@ public:
     // restores the pixels.
     static void setAntiAliasing(bool on);
     static bool antiAliasing();
+    // Whether smoothed solid strokes under a clip polygon are laid from kept
+    // coverage masks (on by default) rather than filled and clipped each
+    // time; both give the same pixels.  For this thread.
+    static void setClippedStrokeCache(bool on);
 
     // Text as fonts rather than pixels: glyphs are shown through Cairo font
     // faces of the font files (so a PDF surface embeds the fonts, subset),
