@@ -443,6 +443,8 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
         if (m.mask) {
             cairo_set_operator(c, CAIRO_OPERATOR_OVER);
             setColour(c, m_pen.mode == kPatBic ? backColor : foreColor);
+            touchRect(c, a.x + m.ox, a.y + m.oy, cairo_image_surface_get_width(m.mask),
+                      cairo_image_surface_get_height(m.mask));
             cairo_mask_surface(c, m.mask, a.x + m.ox, a.y + m.oy);
         }
         cairo_restore(c);
@@ -453,6 +455,46 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
     strokePath(c, a, b, w, h);
     fillPath(c, m_pen.mode, m_pen.pattern, false);
     cairo_restore(c);
+}
+
+// ---- the areas drawn while they are gathered ----
+
+void GrafPort::touchDevice(cairo_t* c, double x0, double y0, double x1, double y1) {
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(c, &cx0, &cy0, &cx1, &cy1);
+    x0 = std::max(x0, cx0);
+    y0 = std::max(y0, cy0);
+    x1 = std::min(x1, cx1);
+    y1 = std::min(y1, cy1);
+    if (!(x1 > x0 && y1 > y0)) return;
+    // The corners in device space, and a pixel more on every side for smoothed edges.
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(c, &xs[i], &ys[i]);
+        l = std::min(l, xs[i]);
+        t = std::min(t, ys[i]);
+        r = std::max(r, xs[i]);
+        b = std::max(b, ys[i]);
+    }
+    auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+    m_touched->push_back({clampInt(std::floor(l)) - 1, clampInt(std::floor(t)) - 1, clampInt(std::ceil(r)) + 1,
+                          clampInt(std::ceil(b)) + 1});
+}
+
+void GrafPort::touchPath(cairo_t* c) {
+    if (!m_touched) return;
+    double x0, y0, x1, y1;
+    cairo_fill_extents(c, &x0, &y0, &x1, &y1);
+    touchDevice(c, x0, y0, x1, y1);
+}
+
+void GrafPort::touchRect(cairo_t* c, double x, double y, double w, double h) {
+    if (m_touched) touchDevice(c, x, y, x + w, y + h);
+}
+
+void GrafPort::touchClip(cairo_t* c) {
+    if (m_touched) touchDevice(c, -1e9, -1e9, 1e9, 1e9);
 }
 
 void GrafPort::setClippedStrokeCache(bool on) {
@@ -486,6 +528,7 @@ void GrafPort::setAntiAliasing(bool on) { s_antiAliasing = on; }
 bool GrafPort::antiAliasing() { return s_antiAliasing; }
 
 void GrafPort::fillPath(cairo_t* c, int mode, const Pattern& pat, bool evenOdd) {
+    touchPath(c);
     cairo_set_fill_rule(c, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     bool inverse = mode >= kNotPatCopy && mode <= kNotPatBic;
     int base = (mode == kHilite) ? 2 : (mode & 3);
@@ -549,6 +592,7 @@ void GrafPort::drawShape(Fill how, const Pattern& pat, bool evenOdd, void (*buil
     applyClip(c);
     cairo_new_path(c);
     build(c, ctx);
+    if (how == Fill::Erase || how == Fill::Invert) touchPath(c);
     switch (how) {
     case Fill::Frame:
     case Fill::Paint: fillPath(c, m_pen.mode, m_pen.pattern, evenOdd); break;
@@ -1112,12 +1156,16 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
                     cairo_new_path(c);
                     outlinePath(c, f.outline(g), m_pen.loc.x, m_pen.loc.y, sx, sy);
                     cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+                    touchPath(c);
                     cairo_fill(c);
                 }
             }
             advanceBy(adv);
         }
-        if (!run.empty()) cairo_show_glyphs(c, run.data(), int(run.size()));
+        if (!run.empty()) {
+            touchClip(c);
+            cairo_show_glyphs(c, run.data(), int(run.size()));
+        }
         cairo_restore(c);
         return;
     }
@@ -1128,12 +1176,17 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
             if (sx == 1 && sy == 1) {
                 GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), g, smooth};
                 const GlyphMask& m = glyphMask(f, key);
-                if (m.mask) cairo_mask_surface(c, m.mask, m_pen.loc.x + m.ox, m_pen.loc.y + m.oy);
+                if (m.mask) {
+                    touchRect(c, m_pen.loc.x + m.ox, m_pen.loc.y + m.oy, cairo_image_surface_get_width(m.mask),
+                              cairo_image_surface_get_height(m.mask));
+                    cairo_mask_surface(c, m.mask, m_pen.loc.x + m.ox, m_pen.loc.y + m.oy);
+                }
             } else {
                 cairo_set_antialias(c, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
                 cairo_new_path(c);
                 outlinePath(c, f.outline(g), m_pen.loc.x, m_pen.loc.y, sx, sy);
                 cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+                touchPath(c);
                 cairo_fill(c);
                 cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
             }
@@ -1157,6 +1210,7 @@ void GrafPort::copyBits(const Surface& src, const PixelRect& from, const PixelRe
     cairo_new_path(c);
     cairo_rectangle(c, to.left, to.top, to.width(), to.height());
     cairo_clip(c);
+    touchClip(c);
     double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
     cairo_translate(c, to.left, to.top);
     cairo_scale(c, sx, sy);
