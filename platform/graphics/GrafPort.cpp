@@ -435,8 +435,10 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
     int w = m_pen.size.x, h = m_pen.size.y;
     cairo_save(c);
     if (m_clipPolygon.size() > 2 && !m_clip && t_strokes.enabled && s_antiAliasing && m_pen.mode >= kPatCopy &&
-        m_pen.mode <= kPatBic && m_pen.mode != kPatXor && m_pen.pattern.isSolid()) {
-        // A smoothed solid stroke under a clip polygon: its kept coverage.
+        m_pen.mode <= kPatBic && m_pen.mode != kPatXor && m_pen.pattern.isSolid() &&
+        cairo_surface_get_type(cairo_get_target(c)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        // A smoothed solid stroke under a clip polygon on pixels (a vector
+        // surface keeps its outlines): its kept coverage.
         StrokeKey key{w, h, b.x - a.x, b.y - a.y, m_clipPolygon};
         for (PixPoint& p : key.clip) p = {p.x - a.x, p.y - a.y};
         const StrokeMask& m = strokeMask(key);
