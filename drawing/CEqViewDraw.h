@@ -152,6 +152,9 @@ private:
     void copyToImage();
     // Copies the given areas of the working bitmap onto another bitmap of its size.
     void copyAreas(qn::graphics::Surface& to, const qn::graphics::Region& areas);
+    // Keeps the list of areas drawn over on the image short (a caret blinking
+    // for hours between two passes): past a few, their bounding box stands for them.
+    void boundImageMarks();
     // The pixel an erase in colour `c` leaves on the working bitmap.
     qn::graphics::Pixel erasePixel(const qn::graphics::RGBColor& c);
 

@@ -223,6 +223,19 @@ void CEqViewDraw::copyAreas(Surface& to, const Region& areas) {
     to.markDirty();
 }
 
+void CEqViewDraw::boundImageMarks() {
+    constexpr size_t kMostMarks = 64;
+    if (m_ImageMarks.size() <= kMostMarks) return;
+    PixelRect b = m_ImageMarks.front();
+    for (const PixelRect& r : m_ImageMarks) {
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    m_ImageMarks.assign(1, b);
+}
+
 Pixel CEqViewDraw::erasePixel(const RGBColor& c) {
     if (m_Probed && m_ProbedColour == c) return m_ProbedPixel;
     auto probe = Surface::create({0, 0, 1, 1}, m_Working ? m_Working->depth() : screenDepth());

@@ -218,6 +218,9 @@ TEST_F(ViewPictures, RunsOfIncrementalPassesKeepThePictureWhole) {
         HRect box = root->m_Rect, inner = root->m_Frame;
         t.view.eq_draw_caret(box, inner, 10 + 7 * k);
         t.view.InvertRgn(Region(PixelRect{20 + k, 10, 60 + 3 * k, 40}));
+        // A caret blinking many times between two passes.
+        if (k == 3)
+            for (int i = 0; i < 101; ++i) t.view.eq_draw_caret(box, inner, 30 + i % 9);
     };
     std::vector<CEq*> typed;
     for (int k = 0; k < 6; ++k) {
