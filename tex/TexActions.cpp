@@ -49,15 +49,18 @@ private:
 
 } // namespace
 
-TexReader::TexReader(CEqn* eqn, std::string text) : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE) {}
+TexReader::TexReader(CEqn* eqn, std::string text, long maxNodes)
+    : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE), maxNodes_(maxNodes) {}
 
 TexReader::~TexReader() {
     if (haveResult_) eq_delete_list(result_);
 }
 
 int TexReader::parse() {
+    nodesAtStart_ = eq_live_node_count();
     int r = yyparse(*this);
     if (actionFailure_) r = -actionFailure_;
+    if (tooManyNodes_) r = 1;
     if (syntaxErrors_ || r != 0) {
         eq_delete_list(result_);
         result_ = nullptr;
@@ -85,7 +88,8 @@ void TexReader::syntaxError(const char* message) {
     }
     if (!syntaxErrors_) errorPosition_ = pos_;
     ++syntaxErrors_;
-    messages_.push_back("TeX Syntax error!");
+    // A text cut short at the node limit has said why already.
+    if (!tooManyNodes_) messages_.push_back("TeX Syntax error!");
 }
 
 void TexReader::actionFailed(int production) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TexGrammar.hpp"
+#include "foundation/QnfNesting.h"
 #include "model/CEq.h"
 #include "model/EqTypes.h"
 
@@ -57,8 +58,14 @@ public:
     static constexpr size_t kMaxTextGrowth = 256u * 1024; // bytes all expansions may add
     static constexpr size_t kMaxDefinitions = 1000;       // macro definitions in one text
     static constexpr int kReadOn = -2;                    // the lexer dropped something and reads on
+    // Most nodes one text may make: the node limit of every reader of QNF,
+    // so that the equation read here is one the editor's reader loads again
+    // once saved.  The parse stops at the first token past it.
+    static constexpr long kMaxNodes = qn::kMaxQnfNodes;
 
-    TexReader(CEqn* eqn, std::string text);
+    // maxNodes: the most nodes the text may make (kMaxNodes unless a test
+    // wants a smaller limit).
+    TexReader(CEqn* eqn, std::string text, long maxNodes = kMaxNodes);
     ~TexReader();
     TexReader(const TexReader&) = delete;
     TexReader& operator=(const TexReader&) = delete;
@@ -72,6 +79,8 @@ public:
     // Messages the parse produced, in order ("TeX Syntax error!" and the like).
     const std::vector<std::string>& messages() const { return messages_; }
     int syntaxErrors() const { return syntaxErrors_; }
+    // Whether the parse stopped because the text made more than kMaxNodes nodes.
+    bool tooManyNodes() const { return tooManyNodes_; }
     // Where in the text the first syntax error was met (-1: none).
     long errorPosition() const { return errorPosition_; }
 
@@ -169,6 +178,9 @@ private:
     int ctx_ = 0;      // as a rule the token returned last
     bool mathStyleSeen_ = false;
     bool ended_ = false;
+    long maxNodes_;
+    long nodesAtStart_ = 0; // live nodes when the parse began
+    bool tooManyNodes_ = false;
     size_t expansions_ = 0;
     size_t expandedBytes_ = 0;
     size_t definitions_ = 0;
