@@ -50,7 +50,8 @@ private:
 } // namespace
 
 TexReader::TexReader(CEqn* eqn, std::string text, long maxNodes)
-    : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE), maxNodes_(maxNodes) {}
+    : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE), maxNodes_(maxNodes),
+      nodesAtStart_(eq_live_node_count()) {}
 
 TexReader::~TexReader() {
     if (haveResult_) eq_delete_list(result_);
@@ -70,6 +71,28 @@ int TexReader::parse() {
     globalDefs_.clear();
     fontDefs_.clear();
     return r;
+}
+
+bool TexReader::surelyMoreNodesThan(const std::string& text, long limit) {
+    TexReader tokens(nullptr, text, limit);
+    long count = 0;
+    for (;;) {
+        YYSTYPE value{};
+        const int token = tokens.lex(value);
+        if (token < 0 || token == TK_DOCEND) break;
+        switch (token) {
+        case TK_CHAR:
+        case TK_WCHAR:
+        case TK_SYMBOL: ++count; break;
+        case TK_RUN: count += value.text ? long(value.text->size()) : 0; break;
+        case TK_WRUN: count += value.text ? long(value.text->size() / 2) : 0; break;
+        default: break;
+        }
+        if ((token == TK_RUN || token == TK_WRUN || token == TK_OTHERCMD || token == TK_FONTNAME) && value.text)
+            delete value.text;
+        if (count > limit) return true;
+    }
+    return false;
 }
 
 CEq* TexReader::takeResult() {

@@ -416,6 +416,10 @@ const std::vector<Family>& families() {
          mathmlExport, ownDocument},
         {"tex_dialect_row", 250000, [](size_t n) { return "$$" + repeat("x+", n) + "x$$"; }, texDialect,
          texDialectDocument},
+        // The same rows at sizes that are all read (the one above passes the
+        // node limit from its second size on).
+        {"tex_dialect_row_read", 31250, [](size_t n) { return "$$" + repeat("x+", n) + "x$$"; }, texDialect,
+         texDialectDocument},
         {"xml_utf16_entity_attributes", 250, wideAttributeBomb, xmlParse, xmlDocument},
         {"xml_attlist_defaults", 250, attlistDefaults, xmlParse, xmlDocument},
         {"preferences_attlist_defaults", 250, plistWithDefaults, preferences, preferencesDocument},

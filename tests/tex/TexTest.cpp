@@ -335,6 +335,25 @@ TEST_F(Tex, ATextMakingMoreNodesThanADocumentHoldsIsRefused) {
     eq_delete_list(tree);
 }
 
+TEST_F(Tex, ARowOfMoreNodesThanADocumentHoldsIsRefusedBeforeParsing) {
+    // A million characters within the size cap: counted from the tokens
+    // alone, refused before any node is made.
+    std::string row = "$$";
+    while (row.size() < kMaxTexFileBytes - 8) row += "x+";
+    row += "x$$";
+    ASSERT_TRUE(TexReader::surelyMoreNodesThan(row, TexReader::kMaxNodes));
+    const long before = eq_live_node_count();
+    std::vector<std::string> messages;
+    CEq* tree = nullptr;
+    EXPECT_EQ(tex_to_eq(row, &tree, &messages), 0);
+    EXPECT_EQ(tree, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], kTexTooManyParts);
+    EXPECT_EQ(eq_live_node_count(), before);
+    EXPECT_FALSE(TexReader::surelyMoreNodesThan("$$x+y$$", 3));
+    EXPECT_TRUE(TexReader::surelyMoreNodesThan("$$x+y$$", 2));
+}
+
 TEST_F(Tex, SavedTreesReloadWithNoMoreNodesThanTheReaderMade) {
     // The reader and the editor's QNF reader hold the same node limit; that
     // is one limit only when a saved tree reloads into as many nodes as the
@@ -352,6 +371,8 @@ TEST_F(Tex, SavedTreesReloadWithNoMoreNodesThanTheReaderMade) {
         CEq* tree = nullptr;
         ASSERT_EQ(tex_to_eq(text, &tree), 1);
         const long made = eq_live_node_count() - start;
+        // The count made before parsing never passes what the parse makes.
+        EXPECT_FALSE(TexReader::surelyMoreNodesThan(text, made));
         CEqn eq;
         eq.SetContent(tree, 0);
         const std::string qnf = eq.eq_save_all_text();
