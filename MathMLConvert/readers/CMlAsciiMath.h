@@ -96,6 +96,9 @@ public:
     Records GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode, bool matrixCheck,
                                size_t limit = 0);
     bool GetNextElement(Span span, size_t& position, Record& record, bool argumentMode);
+    // Reads the tokens of the span one at a time, keeping none; false when
+    // one fails the whole read (as GetArrayOfCommands would, at the end).
+    bool TokensComplete(Span span, const CMlAttribute& attribute);
     bool GetMatrixCommand(Span span, Record& record, char open, char close);
     // The inside of the parenthesised group that makes up the whole span; false when it is not one.
     bool GetWholeGroup(Span span, Span& inside);
