@@ -131,7 +131,7 @@ public:
     // of it, so a few units per byte over a floor leave room for every
     // honest document while a small text that expands far beyond its size is
     // refused after little work.
-    static constexpr XMLSize_t kFloorCharacters = 1u * 1024 * 1024;
+    static constexpr XMLSize_t kFloorCharacters = 512u * 1024;
     static constexpr XMLSize_t kCharactersPerByte = 4;
     static XMLSize_t BudgetFor(size_t inputBytes) {
         const XMLSize_t proportional = kCharactersPerByte * XMLSize_t(inputBytes);

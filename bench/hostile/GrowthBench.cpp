@@ -437,7 +437,13 @@ struct Figures {
     double documentMegabytes = -1; // what the resulting document holds (-1: not measured)
 };
 
+// A child's peak resident memory starts from what it shares with this
+// process at the fork: free memory this process still holds would be reused
+// there without showing in the child's peak, so it is given back first.
+void releaseFreeMemory() { malloc_trim(0); }
+
 Figures runInChild(const Family& family, size_t count, unsigned timeout) {
+    releaseFreeMemory();
     Figures figures;
     int fds[2];
     if (pipe(fds) != 0) return figures;
@@ -476,6 +482,7 @@ Figures runInChild(const Family& family, size_t count, unsigned timeout) {
 // own: -2 when the model does not load the document, -1 when the child
 // failed or ran out of time.
 double documentMegabytes(const Family& family, size_t count, unsigned timeout) {
+    releaseFreeMemory();
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
@@ -568,7 +575,7 @@ int main(int argc, char** argv) {
             if (f.megabytes > 16) worstExcess = std::max(worstExcess, judged);
             char factor[32] = "";
             // Times under 50 ms are mostly noise: no factor is judged from them.
-            if (previous > 0 && f.seconds > 0.05) {
+            if (previous >= 0.05 && f.seconds > 0.05) {
                 std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
                 if (f.seconds / previous > 2.3) linear = false;
             }
