@@ -83,7 +83,9 @@ bool TexReader::surelyMoreNodesThan(const std::string& text, long limit) {
         switch (token) {
         case TK_CHAR:
         case TK_WCHAR:
-        case TK_SYMBOL: ++count; break;
+        case TK_SYMBOL:
+        case TK_SUB0: // a script makes its template or at least the box of its slot
+        case TK_SUP0: ++count; break;
         case TK_RUN: count += value.text ? long(value.text->size()) : 0; break;
         case TK_WRUN: count += value.text ? long(value.text->size() / 2) : 0; break;
         default: break;

@@ -78,7 +78,7 @@ public:
     CEq* takeResult();
     // Whether the text surely makes more than `limit` nodes, found by
     // reading its tokens once without building anything: every character,
-    // symbol and character of a run is at least one node.  A text far over
+    // symbol, character of a run and script is at least one node.  A text far over
     // the limit is refused before a tree of a million nodes is built.
     static bool surelyMoreNodesThan(const std::string& text, long limit);
     // Messages the parse produced, in order ("TeX Syntax error!" and the like).

@@ -364,6 +364,7 @@ TEST_F(Tex, SavedTreesReloadWithNoMoreNodesThanTheReaderMade) {
         "$$\\sum_{i=1}^n i^2 \\int_0^1 f(x)\\,dx$$",
         "$$\\left( \\matrix{a & b \\cr c & d} \\right)$$",
         "$$\\sqrt[3]{\\alpha\\beta} \\hbox{text} \\quad \\vec{v}$$",
+        "$$x^{}+y_{}+z^a_b+{w}^{c}_{d}+x''_1$$",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
