@@ -14,13 +14,13 @@ def content(qnf):
 
 
 def save_in_format(ed, name, format_keys):
-    """Save As (Ctrl+Shift+S): the name typed, the format chosen in the dialog's file-type list by
-    typing its first letters, then the name field again and Return."""
+    """Save As (Ctrl+Shift+S): the format chosen first in the dialog's file-type list by typing its
+    first letters, then the name typed in the name field and Return. The format goes first: once a
+    name is typed, the name field's completion list may be open (a file of the same stem is there)
+    and would take the Tab, so the format letters would land in the name."""
     ed.key("ctrl+shift+s")
     dlg = ed.wait_window(r"^Save")
     ed.focus(dlg)
-    ed.key("ctrl+a")
-    ed.type_text(name)
     ed.key("Tab")
     ed.type_text(format_keys)
     ed.key("shift+Tab", "ctrl+a")
