@@ -73,6 +73,19 @@ def region(ed, win, left, top, right, bottom):
     return b"".join(rows[y][3 * left:3 * right] for y in range(top, min(bottom, height)))
 
 
+def settled_region(ed, win, *rect):
+    """The pixels of a rectangle once two looks in a row agree: a toolbar just shown or just given a
+    button may still be painting it, and a picture taken mid-paint is not what it rests at."""
+    seen = [None]
+
+    def look():
+        now = region(ed, win, *rect)
+        same = now == seen[0]
+        seen[0] = now
+        return now if same else None
+    return wait_for(look, "the window's pixels to settle")
+
+
 @scenario
 def run(ed: Editor):
     win = ed.start()
@@ -118,16 +131,16 @@ def run(ed: Editor):
     ed.refocus()
     corner = (USER_BUTTON_LEFT + USER_BUTTON - LABEL - 1, USER_BUTTON_TOP + USER_BUTTON - LABEL - 1,
               USER_BUTTON_LEFT + USER_BUTTON, USER_BUTTON_TOP + USER_BUTTON)
-    bare = region(ed, user, *corner)
+    bare = settled_region(ed, user, *corner)
     ed.tool("xdotool", "keydown", "super")
-    labelled = wait_for(lambda: region(ed, user, *corner) != bare or None, "the key label on the first button", 15)
+    labelled = wait_for(lambda: region(ed, user, *corner) != bare or None, "the key label on the first button")
     ed.check(bool(labelled), "holding Control (Meta) shows the first button's key label")
     ed.check(ed.ink_box(user, *corner) is not None, "the key label is drawn in dark ink")
     ed.screenshot("labels.png")
     # Control-Shift-1 (the label's key) inserts the first button's item: a fraction.
     ed.tool("xdotool", "key", "--delay", "20", "shift+1")
     ed.tool("xdotool", "keyup", "super")
-    wait_for(lambda: region(ed, user, *corner) == bare or None, "the key label to go when Control is let go", 15)
+    wait_for(lambda: region(ed, user, *corner) == bare or None, "the key label to go when Control is let go")
     ed.type_text("n")
     shape = ed.equation()
     ed.check(shape.startswith("{T6{") and "n" in shape,
