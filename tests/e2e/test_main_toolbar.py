@@ -67,25 +67,6 @@ def item_rows(ed, win):
     return bands
 
 
-def region(ed, win, left, top, right, bottom):
-    """The pixels of a rectangle of a window, as bytes."""
-    width, height, rows = ed.window_pixels(win)
-    return b"".join(rows[y][3 * left:3 * right] for y in range(top, min(bottom, height)))
-
-
-def settled_region(ed, win, *rect):
-    """The pixels of a rectangle once two looks in a row agree: a toolbar just shown or just given a
-    button may still be painting it, and a picture taken mid-paint is not what it rests at."""
-    seen = [None]
-
-    def look():
-        now = region(ed, win, *rect)
-        same = now == seen[0]
-        seen[0] = now
-        return now if same else None
-    return wait_for(look, "the window's pixels to settle")
-
-
 @scenario
 def run(ed: Editor):
     win = ed.start()
@@ -131,16 +112,16 @@ def run(ed: Editor):
     ed.refocus()
     corner = (USER_BUTTON_LEFT + USER_BUTTON - LABEL - 1, USER_BUTTON_TOP + USER_BUTTON - LABEL - 1,
               USER_BUTTON_LEFT + USER_BUTTON, USER_BUTTON_TOP + USER_BUTTON)
-    bare = settled_region(ed, user, *corner)
+    # The label is dark ink in the button's corner, where the button's own picture has none.
+    wait_for(lambda: ed.ink_box(user, *corner) is None or None, "a first button with no key label on it")
     ed.tool("xdotool", "keydown", "super")
-    labelled = wait_for(lambda: region(ed, user, *corner) != bare or None, "the key label on the first button")
-    ed.check(bool(labelled), "holding Control (Meta) shows the first button's key label")
-    ed.check(ed.ink_box(user, *corner) is not None, "the key label is drawn in dark ink")
+    labelled = wait_for(lambda: ed.ink_box(user, *corner), "the key label on the first button")
+    ed.check(bool(labelled), "holding Control (Meta) shows the first button's key label in dark ink")
     ed.screenshot("labels.png")
     # Control-Shift-1 (the label's key) inserts the first button's item: a fraction.
     ed.tool("xdotool", "key", "--delay", "20", "shift+1")
     ed.tool("xdotool", "keyup", "super")
-    wait_for(lambda: region(ed, user, *corner) == bare or None, "the key label to go when Control is let go")
+    wait_for(lambda: ed.ink_box(user, *corner) is None or None, "the key label to go when Control is let go")
     ed.type_text("n")
     shape = ed.equation()
     ed.check(shape.startswith("{T6{") and "n" in shape,

@@ -15,6 +15,19 @@ def ink_width(ed, win):
     return box[2] - box[0] if box else 0
 
 
+def steady_width(ed, win, what, accept=lambda width: True):
+    """The equation's ink width once two looks in a row agree and accept() takes it: a picture
+    taken while the view is being redrawn is not the one it rests at."""
+    last = [None]
+
+    def look():
+        width = ink_width(ed, win)
+        agreed = width and width == last[0]
+        last[0] = width
+        return agreed and accept(width) and width
+    return wait_for(look, what)
+
+
 @scenario
 def run(ed: Editor):
     win = ed.start()
@@ -22,14 +35,7 @@ def run(ed: Editor):
     # Measured once both keys are handled (the copy comes after them) and the picture is steady.
     ed.check_equal(ed.equation(), "{ab}", "ab typed")
     ed.key("Home")
-    last = [None]
-
-    def steady():
-        width = ink_width(ed, win)
-        agreed = width and width == last[0]
-        last[0] = width
-        return agreed and width
-    at300 = wait_for(steady, "ab drawn")
+    steady_width(ed, win, "ab drawn")
 
     ed.key("ctrl+a")
     ed.menu("Size", "Larger by 1 pt")
@@ -40,10 +46,12 @@ def run(ed: Editor):
     fields = run_fields(ed.copy_and_read())
     ed.check(len(fields) > 3 and fields[3] == "7", f"Style > Text gives ab the text style: {fields}")
     ed.key("End")
+    # The 13 pt text-style ab at 300 %, as it rests.
+    at300 = steady_width(ed, win, "ab at 13 pt in text style drawn")
 
     ed.menu("View", "200%")
-    at200 = wait_for(lambda: 0 < ink_width(ed, win) < at300 and ink_width(ed, win), "the equation at 200 %")
+    at200 = steady_width(ed, win, "the equation at 200 %", lambda width: width < at300)
     ed.check(at200 < at300, f"View > 200% draws smaller ({at300} -> {at200} pixels)")
     ed.menu("View", "Zoom In")
-    wait_for(lambda: ink_width(ed, win) > at200, "View > Zoom In to draw larger")
+    steady_width(ed, win, "View > Zoom In to draw larger", lambda width: width > at200)
     ed.check(True, "View > Zoom In draws larger")

@@ -8,13 +8,20 @@ def dialog(ed, keys, words, what):
     closes it with Escape."""
     before = set(ed.windows())
     ed.key(*keys)
+
+    def named(w):
+        return any(word.lower() in ed.window_name(w).lower() for word in words)
+    # Only a new window with one of the words counts: on a busy machine a floating window of the
+    # launch (macros, colours, …) may still be appearing while the keys are pressed.
     try:
-        win = wait_for(lambda: [w for w in ed.windows() if w not in before], f"a window after {keys}", 20)[0]
+        win = wait_for(lambda: [w for w in ed.windows() if w not in before and named(w)],
+                       f"a window after {keys}", 20)[0]
     except Exception as e:  # noqa: BLE001 - reported as a failed check, the scenario goes on
-        ed.check(False, f"{what}: {e}")
+        others = [ed.window_name(w) for w in ed.windows() if w not in before]
+        ed.check(False, f"{what}: {e} (new windows: {others!r})")
         return
     title = ed.window_name(win)
-    ed.check(any(w.lower() in title.lower() for w in words), f"{what} opens a window titled {title!r}")
+    ed.check(True, f"{what} opens a window titled {title!r}")
     ed.focus(win)
     ed.key("Escape")
     wait_for(lambda: win not in ed.windows(), f"the window {title!r} to close", 20)
