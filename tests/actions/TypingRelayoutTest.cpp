@@ -131,8 +131,9 @@ const Place kPlaces[] = {
 };
 
 // Letters of three heights (one overhangs), a descender, spaces and operators
-// whose spacing depends on their neighbours.
-const char* const kTexts[] = {"bq", "f", "a+", "=-", " y"};
+// whose spacing depends on their neighbours, and a line break ("\r", the
+// Return key) that parts a script from its base.
+const char* const kTexts[] = {"bq", "f", "a+", "=-", " y", "\r", "c\r"};
 
 class TypingRelayoutTest : public EditTest {
 protected:
@@ -169,6 +170,7 @@ protected:
         nudged->m_NudgeX = 64;
         nudged->m_NudgeY = -32;
         ed->eq_register_all_nudge(ed->m_Root);
+        loaded = Content();
         return Caret(place);
     }
 
@@ -184,29 +186,38 @@ protected:
         return true;
     }
 
-    // Undo, redo and undo again, each against a full layout; the redone
-    // content must be the content the steps left.
+    // Undo, redo and undo again, each against a full layout; the undone
+    // content must be the content opened, the redone one the content the
+    // steps left.
     void UndoRedo(const std::string& where) {
         const std::string done = Content();
         UndoAll();
         ExpectWhole(where + " undone");
+        EXPECT_EQ(Content(), loaded) << where;
         RedoAll();
         ExpectWhole(where + " redone");
         EXPECT_EQ(Content(), done) << where;
         UndoAll();
         ExpectWhole(where + " undone again");
     }
+
+    std::string loaded; // the content as opened
 };
 
 TEST_F(TypingRelayoutTest, EachTypedCharacterLeavesTheGeometryOfAFullLayout) {
     for (const Place& place : kPlaces) {
         for (const char* text : kTexts) {
-            const std::string where = std::string(place.name) + " typing \"" + text + "\"";
+            std::string shown;
+            for (const char* c = text; *c; ++c) shown += *c == '\r' ? std::string("<Return>") : std::string(1, *c);
+            const std::string where = std::string(place.name) + " typing \"" + shown + "\"";
             ASSERT_TRUE(Open(place)) << where;
             ExpectWhole(where + " loaded");
             for (const char* c = text; *c; ++c) {
-                ed->EChar(static_cast<unsigned char>(*c));
-                ExpectWhole(where + " after '" + *c + "'");
+                if (*c == '\r')
+                    ed->EReturn();
+                else
+                    ed->EChar(static_cast<unsigned char>(*c));
+                ExpectWhole(where + " after key " + std::to_string(c - text));
             }
             UndoRedo(where);
         }
