@@ -2,6 +2,7 @@
 // of a multi-line box, or a whole multi-line box.
 #include "actions/DeleteActions.h"
 #include "foundation/Alerts.h"
+#include "layout/CEqLayout.h"
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
 
@@ -239,6 +240,11 @@ void CAction_BlockDelete::Finish() {
 // came back.
 void CAction_BlockDelete::Relayout(CEq* first, CEq* last) {
     CEq* box = m_KeptBox;
+    if (m_Mode == kRun || m_Mode == kLines || m_Mode == kLinesCollapsed) {
+        // The nodes on either side of the place the run left (or where the
+        // lines were joined) may now be what a script stands beside.
+        CEqLayout::mark_gap_neighbours(m_CaretNode, m_CaretNode ? m_CaretNode->m_Next : box->m_Child);
+    }
     if (m_Mode == kLines || m_Mode == kLinesCollapsed) {
         CEq* multi = box->m_Parent && box->m_Parent->m_Type == EQ_MULTIBOX ? box->m_Parent : nullptr;
         if (multi) {

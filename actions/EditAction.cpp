@@ -40,10 +40,14 @@ void CEditAction::RelayoutBox(CEq* box, CEq* first, CEq* last) const {
     CEqEdit& e = Ed();
     if (!e.m_Root) return;
     if (!box) return RelayoutAll();
+    CEq* end = first;
     for (CEq* n = first; n; n = n == last ? nullptr : n->m_Next) {
         CEqLayout::eq_set_all_flag(n, EQF_NEEDS_LAYOUT, 1);
         CEqLayout::eq_set_all_flag(n, EQF_CALCED | EQF_DRAWN, 0);
+        end = n;
     }
+    // What stands beside the run that came back may take its geometry from it.
+    if (first) CEqLayout::mark_gap_neighbours(first->m_Prev, end->m_Next);
     CEqLayout lay(e);
     box->m_Flags &= ~uint32_t(EQF_CALCED | EQF_DRAWN);
     lay.set_recalc_flag(box);

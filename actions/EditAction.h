@@ -30,8 +30,8 @@ protected:
     // out only what is marked.
     void RelayoutFrom(CEq* changed) const;
     // Marks one box (with its ancestors) whose children changed, and the
-    // given run of nodes that came back into it, then lays out only what is
-    // marked.
+    // given run of nodes that came back into it with the neighbours that
+    // depend on it (a script beside it), then lays out only what is marked.
     void RelayoutBox(CEq* box, CEq* first = nullptr, CEq* last = nullptr) const;
     // As RelayoutBox, and every child of the box is fixed again from its own
     // content: a node that takes its geometry from a neighbour (a script

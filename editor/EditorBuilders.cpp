@@ -354,6 +354,11 @@ static unsigned char accent_template(CEqEdit& e, do_info_t* info, CEq* tpl) {
     info->node[0] = tpl;
     e.ed_link_at_caret(tpl);
     CEqn::eq_reset_all_array(e.m_CurrentBox);
+    // The template and the copies it wraps are laid out afresh: a copy keeps
+    // the layout state of its original, which stood beside other nodes.
+    CEqLayout::eq_set_all_flag(tpl, EQF_NEEDS_LAYOUT, 1);
+    CEqLayout::eq_set_all_flag(tpl, EQF_CALCED | EQF_DRAWN, 0);
+    CEqLayout(e).set_recalc_flag(tpl);
     e.ed_calc();
     e.m_CurrentNode = tpl;
     e.ed_set_current_index();

@@ -47,6 +47,14 @@ public:
     void fix_rect_row(CEq* box, CEq* from);
     void finish_rect(CEq* node, HRect f);
     void set_recalc_flag(CEq* node);
+    // Nodes of a row were taken out or put back between `before` and
+    // `after` (either null at an end of the row): the siblings whose own
+    // geometry comes from a neighbour across that place are marked for
+    // layout: the right scripts from `after` on and the left scripts from
+    // `before` back (their base changed), and `after` when it is a character
+    // (which takes its width from a strut before it) or a space (a negative
+    // space has width only after a neighbour).
+    static void mark_gap_neighbours(CEq* before, CEq* after);
     static void eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set);
     static void clear_added_flag(CEq* node);
     static void clear_calced_flag(CEq* node);

@@ -426,6 +426,14 @@ void CEqLayout::clear_recalc_flag(CEq* node) {
 // ---------------------------------------------------------------------------
 // Marking a change
 
+void CEqLayout::mark_gap_neighbours(CEq* before, CEq* after) {
+    if (after && (after->m_Type == EQ_CHAR || after->m_Type == EQ_SPACE)) markChanged(after);
+    for (CEq* n = after; n && isScriptSkip(n); n = n->m_Next)
+        if (isRightScript(n)) markChanged(n);
+    for (CEq* n = before; n && isScriptSkip(n); n = n->m_Prev)
+        if (isLeftScript(n)) markChanged(n);
+}
+
 void CEqLayout::set_recalc_flag(CEq* node) {
     if (!node) return;
     CEq* cur = node;

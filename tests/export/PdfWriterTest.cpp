@@ -4,6 +4,8 @@
 // subset; the QNF block inside gives the equation back.
 #include "ExportTestSupport.h"
 
+#include <zlib.h>
+
 #include "drawing/EquationRenderer.h"
 #include "export/EmbeddedQnf.h"
 #include "export/PdfWriter.h"
@@ -68,6 +70,71 @@ TEST(PdfWriter, TheBlockSitsBeforeTheLastStartxrefAndStatesTheBox) {
     EXPECT_TRUE(pdf.data.compare(size_t(offset), 4, "xref") == 0 || pdf.data.compare(size_t(offset), 1, "1") == 0 ||
                 std::isdigit(static_cast<unsigned char>(pdf.data[size_t(offset)])))
         << pdf.data.substr(size_t(offset), 20);
+}
+
+// The streams of a PDF (objects, content, object streams) inflated where
+// they are compressed, each at most `cap` bytes, with the file's own text.
+std::string pdf_text_with_streams(const std::string& pdf, size_t cap = size_t(1) << 24) {
+    std::string all = pdf;
+    for (size_t at = pdf.find("stream"); at != std::string::npos; at = pdf.find("stream", at + 6)) {
+        if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0) continue;
+        size_t begin = at + 6;
+        if (pdf.compare(begin, 2, "\r\n") == 0)
+            begin += 2;
+        else if (begin < pdf.size() && (pdf[begin] == '\n' || pdf[begin] == '\r'))
+            begin += 1;
+        else
+            continue;
+        const size_t end = pdf.find("endstream", begin);
+        if (end == std::string::npos) break;
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK) continue;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pdf.data() + begin));
+        z.avail_in = uInt(end - begin);
+        std::string out;
+        char buf[16384];
+        int rc = Z_OK;
+        while (rc == Z_OK && out.size() < cap) {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END) break;
+            out.append(buf, sizeof buf - z.avail_out);
+        }
+        inflateEnd(&z);
+        all += "\n";
+        all += out;
+        at = end;
+    }
+    return all;
+}
+
+// A radical's strokes are clipped to its slanted outline.  On a pixel
+// surface they are laid from kept coverage masks; in a PDF they stay vector
+// outlines under a clip path: no image, image mask or soft mask stands for them.
+TEST(PdfWriter, ARadicalIsDrawnAsVectorStrokesNotAnImageMask) {
+    qndraw::prepare_engine();
+    struct Radical {
+        const char* sample;
+        bool clipped; // its sign is drawn as strokes under a clip polygon
+    };
+    // A square root, an n-th root and a right-to-left square root.
+    for (const Radical& r :
+         {Radical{"template_11", true}, Radical{"template_12", true}, Radical{"template_61", false}}) {
+        SCOPED_TRACE(r.sample);
+        auto pdf = qn::exporter::ExportPdfFromQnf(gallery_qnf(r.sample));
+        ASSERT_TRUE(pdf.ok()) << pdf.error;
+        const std::string text = pdf_text_with_streams(pdf.data);
+        if (r.clipped) {
+            // The strokes are closed outlines filled under the clip polygon.
+            EXPECT_NE(text.find(" W* n"), std::string::npos);
+            EXPECT_NE(text.find(" h\n"), std::string::npos);
+        }
+        EXPECT_EQ(text.find("/Image"), std::string::npos);
+        EXPECT_EQ(text.find("/SMask <<"), std::string::npos);
+        EXPECT_EQ(text.find("/SMask "), text.find("/SMask /None"));
+        EXPECT_EQ(text.find("\nBI"), std::string::npos); // an inline image
+    }
 }
 
 TEST(PdfWriter, ABadEquationGivesAnErrorAndNoFile) {

@@ -1,0 +1,283 @@
+// Typing lays out again only the box it types into, a palette item only what
+// it inserted, and their undo and redo only the box that loses or gets back
+// the nodes.  Whatever goes in or comes out (a script's base, a fraction's
+// neighbour, a line of a pile), the geometry left must be the geometry a full
+// layout of the same equation gives, and the nudged nodes listed must be
+// those a walk over the whole tree finds.
+#include "EditFixture.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/CEqLayout.h"
+#include "model/CEqn.h"
+
+namespace {
+
+// Rectangles, frames, baselines and size levels of every node, in tree
+// order, each under the path of the node (child positions from the root).
+using Shape = std::vector<std::pair<std::string, std::vector<long>>>;
+std::vector<long> Values(const CEq* n) {
+    std::vector<long> g;
+    for (const HRect* r : {&n->m_Rect, &n->m_Frame}) {
+        g.push_back(r->left);
+        g.push_back(r->top);
+        g.push_back(r->right);
+        g.push_back(r->bottom);
+    }
+    g.push_back(n->m_Baseline);
+    g.push_back(long(n->m_Size));
+    return g;
+}
+
+void Nodes(CEq* n, const std::string& path, Shape& out);
+
+void Node(CEq* n, const std::string& here, Shape& out) {
+    out.emplace_back(here, Values(n));
+    for (CEq* a = n->m_Type == EQ_CHAR ? n->m_AccentInfo.m_First : nullptr; a; a = a->m_NextAccent)
+        Node(a, here + "'", out);
+    if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom && n->m_Phantom != n->m_Child)
+        Node(n->m_Phantom, here + "~", out);
+    Nodes(n->m_Child, here, out);
+}
+
+void Nodes(CEq* n, const std::string& path, Shape& out) {
+    for (int i = 0; n; n = n->m_Next, ++i) Node(n, path + (path.empty() ? "" : "/") + std::to_string(i), out);
+}
+
+void Geometry(CEq* root, Shape& out) {
+    if (root) Node(root, "", out);
+}
+
+std::string Text(const std::vector<long>& v) {
+    std::string s;
+    for (long x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
+    return s;
+}
+
+std::vector<CEq*> Listed(CEqn& e) {
+    std::vector<CEq*> out;
+    CEqNudgeList& list = e.m_NudgeList;
+    for (CEqNudgeNode* it = list.Head()->m_Next; it && it != list.Tail(); it = it->m_Next) out.push_back(it->m_Node);
+    return out;
+}
+
+// The node at a path of child positions from the root ("1/0/2").
+CEq* At(CEq* root, const std::string& path) {
+    CEq* n = root;
+    std::istringstream in(path);
+    std::string part;
+    while (n && std::getline(in, part, '/')) {
+        n = n->m_Child;
+        for (int i = std::stoi(part); n && i > 0; --i) n = n->m_Next;
+    }
+    return n;
+}
+
+CEq* Nth(CEq* first, int i) {
+    while (first && i-- > 0) first = first->m_Next;
+    return first;
+}
+
+// Scripts of each kind with bases of different heights: a superscript, a
+// subscript, a sub- and superscript at the end of a line, a left script.
+const char* kScripts = "\\M(3,0){\\B{\\C(a)\\C(b)\\T(17){\\B{\\C(2)}}\\C(c)\\C(d)}"
+                       "\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\C(y)\\T(15,0){\\B{\\C(i)}\\B{\\C(2)}}}"
+                       "\\B{\\C(e)\\T(20){\\B{\\C(2)}}\\C(X)\\C(f)}}";
+const char* kFraction = "\\M(3,0){\\B{\\C(p)\\T(6,2,9){\\B{\\C(p)\\C(r)}\\B{\\C(q)}\\V(23)}\\C(b)\\C(c)}\\B{\\C(e)}}";
+const char* kRadical = "\\M(3,0){\\B{\\C(a)\\T(11,0){\\B{\\C(x)}\\V(0)}\\T(17){\\B{\\C(2)}}\\C(b)}\\B{\\C(c)}}";
+const char* kPile = "\\M(3,1){\\B{\\C(a)\\C(w)\\C(=)\\C(m)}\\B{\\C(a)\\T(17){\\B{\\C(2)}}\\C(c)}\\B{\\C(e)}}";
+// A fraction that is a script's base, with a script in its numerator, and a
+// script of a script.
+const char* kNested = "\\M(3,0){\\B{\\T(6,2,9){\\B{\\C(p)\\T(17){\\B{\\C(n)}}}\\B{\\C(q)}\\V(23)}\\T(17){\\B{\\C(2)}}}"
+                      "\\B{\\C(e)\\T(17){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}}}}";
+
+struct Place {
+    const char* name;
+    const char* content;
+    const char* box; // the path of the box typed into
+    int at;          // the number of its nodes before the caret
+};
+
+const Place kPlaces[] = {
+    {"before a superscript", kScripts, "0", 2},
+    {"after a superscript", kScripts, "0", 3},
+    {"at the start of a row with a superscript", kScripts, "0", 0},
+    {"before a subscript", kScripts, "1", 1},
+    {"after a subscript", kScripts, "1", 2},
+    {"before the last scripts", kScripts, "1", 3},
+    {"at the end after scripts", kScripts, "1", 4},
+    {"before a left script", kScripts, "2", 1},
+    {"after a left script", kScripts, "2", 2},
+    {"inside a superscript, before", kScripts, "0/2/0", 0},
+    {"inside a superscript, after", kScripts, "0/2/0", 1},
+    {"inside a subscript", kScripts, "1/3/0", 1},
+    {"before a fraction", kFraction, "0", 1},
+    {"after a fraction", kFraction, "0", 2},
+    {"in a numerator", kFraction, "0/1/0", 1},
+    {"in a denominator", kFraction, "0/1/1", 0},
+    {"before a radical", kRadical, "0", 1},
+    {"after a radical, before its script", kRadical, "0", 2},
+    {"under a radical", kRadical, "0/1/0", 1},
+    {"first line of a pile", kPile, "0", 2},
+    {"middle line of a pile, before a script", kPile, "1", 1},
+    {"middle line of a pile, after a script", kPile, "1", 2},
+    {"last line of a pile", kPile, "2", 1},
+    {"in a numerator before its script", kNested, "0/0/0", 1},
+    {"in a numerator after its script", kNested, "0/0/0", 2},
+    {"in a script before its own script", kNested, "1/1/0", 1},
+    {"in a script of a script", kNested, "1/1/0/1/0", 1},
+};
+
+// Letters of three heights (one overhangs), a descender, spaces and operators
+// whose spacing depends on their neighbours, and a line break ("\r", the
+// Return key) that parts a script from its base.
+const char* const kTexts[] = {"bq", "f", "a+", "=-", " y", "\r", "c\r"};
+
+class TypingRelayoutTest : public EditTest {
+protected:
+    // The geometry now, against a full layout of the same tree; the nudged
+    // nodes listed, against a walk of the whole tree.
+    void ExpectWhole(const std::string& where) {
+        SCOPED_TRACE(where);
+        Shape now, full;
+        Geometry(ed->m_Root, now);
+        const std::vector<CEq*> listed = Listed(*ed);
+        CEqLayout::eq_set_all_flag(ed->m_Root, EQF_RECALC, 1);
+        CEqLayout::eq_set_all_flag(ed->m_Root, EQF_CALCED | EQF_DRAWN, 0);
+        CEqLayout(*ed).eq_calc_all(ed->m_Root);
+        Geometry(ed->m_Root, full);
+        ASSERT_EQ(now.size(), full.size());
+        int reported = 0;
+        for (size_t i = 0; i < now.size() && reported < 4; ++i)
+            if (now[i] != full[i]) {
+                ADD_FAILURE() << "node \"" << now[i].first << "\" differs from a full layout: " << Text(now[i].second)
+                              << " against " << Text(full[i].second);
+                ++reported;
+            }
+        ed->eq_register_all_nudge(ed->m_Root);
+        EXPECT_EQ(listed, Listed(*ed));
+    }
+
+    // Loads a place's equation, with a nudged node in its first line, and
+    // puts the caret there.
+    bool Open(const Place& place) {
+        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + place.content + "\r}\r");
+        if (!ed->m_Root) return false;
+        CEq* nudged = At(ed->m_Root, "0/0");
+        if (!nudged) return false;
+        nudged->m_NudgeX = 64;
+        nudged->m_NudgeY = -32;
+        ed->eq_register_all_nudge(ed->m_Root);
+        loaded = Content();
+        return Caret(place);
+    }
+
+    bool Caret(const Place& place) {
+        CEq* box = At(ed->m_Root, place.box);
+        if (!box || box->m_Type != EQ_BOX) return false;
+        CEq* node = place.at ? Nth(box->m_Child, place.at - 1) : nullptr;
+        if (place.at && !node) return false;
+        ed->ed_clear_selection();
+        ed->m_CurrentBox = box;
+        ed->m_CurrentNode = node;
+        ed->ed_after_move();
+        return true;
+    }
+
+    // Undo, redo and undo again, each against a full layout; the undone
+    // content must be the content opened, the redone one the content the
+    // steps left.
+    void UndoRedo(const std::string& where) {
+        const std::string done = Content();
+        UndoAll();
+        ExpectWhole(where + " undone");
+        EXPECT_EQ(Content(), loaded) << where;
+        RedoAll();
+        ExpectWhole(where + " redone");
+        EXPECT_EQ(Content(), done) << where;
+        UndoAll();
+        ExpectWhole(where + " undone again");
+    }
+
+    std::string loaded; // the content as opened
+};
+
+TEST_F(TypingRelayoutTest, EachTypedCharacterLeavesTheGeometryOfAFullLayout) {
+    for (const Place& place : kPlaces) {
+        for (const char* text : kTexts) {
+            std::string shown;
+            for (const char* c = text; *c; ++c) shown += *c == '\r' ? std::string("<Return>") : std::string(1, *c);
+            const std::string where = std::string(place.name) + " typing \"" + shown + "\"";
+            ASSERT_TRUE(Open(place)) << where;
+            ExpectWhole(where + " loaded");
+            for (const char* c = text; *c; ++c) {
+                if (*c == '\r')
+                    ed->EReturn();
+                else
+                    ed->EChar(static_cast<unsigned char>(*c));
+                ExpectWhole(where + " after key " + std::to_string(c - text));
+            }
+            UndoRedo(where);
+        }
+    }
+}
+
+TEST_F(TypingRelayoutTest, EveryTemplateItemLeavesTheGeometryOfAFullLayout) {
+    for (const Place& place : kPlaces) {
+        for (short p = 0; p < CEqEdit::kTemplatePalettes; ++p) {
+            for (short i = 0; i < CEqEdit::ed_palette_item_count(p); ++i) {
+                const std::string where = std::string(place.name) + " " + CEqEdit::ed_palette_item_name(p, i);
+                ASSERT_TRUE(Open(place)) << where;
+                if (!ed->ETemplate(p, i)) continue;
+                ExpectWhole(where);
+                // A character typed into the new template's first slot.
+                if (ed->EChar('b')) ExpectWhole(where + " then typed into");
+                UndoRedo(where);
+            }
+        }
+    }
+}
+
+TEST_F(TypingRelayoutTest, PastedRunsLeaveTheGeometryOfAFullLayout) {
+    // What is copied: a letter, a superscript with its base, a fraction.
+    struct Copied {
+        const char* name;
+        const char* content;
+        const char* box;
+        int from, to; // the nodes [from, to) of the box
+    };
+    const Copied kCopied[] = {
+        {"a letter", kScripts, "0", 1, 2},
+        {"a base and its script", kScripts, "0", 1, 3},
+        {"a script alone", kScripts, "0", 2, 3},
+        {"a fraction", kFraction, "0", 1, 2},
+    };
+    for (const Copied& copied : kCopied) {
+        for (const Place& place : kPlaces) {
+            const std::string where = std::string(place.name) + " pasting " + copied.name;
+            Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + copied.content + "\r}\r");
+            CEq* box = At(ed->m_Root, copied.box);
+            ASSERT_NE(box, nullptr) << where;
+            ed->m_BlockStartBox = ed->m_BlockEndBox = box;
+            ed->m_BlockStartNode = copied.from ? Nth(box->m_Child, copied.from - 1) : nullptr;
+            ed->m_BlockEndNode = Nth(box->m_Child, copied.to - 1);
+            ed->m_CurrentBox = box;
+            ed->m_CurrentNode = nullptr;
+            ed->m_Blocking = 1;
+            ed->ed_set_current_index();
+            HString qnf;
+            ed->ed_block_to_export(qnf);
+            qn::defaultClipboard().clear();
+            qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), std::string(qnf.c_str(), size_t(qnf.length())));
+            ASSERT_TRUE(Open(place)) << where;
+            ASSERT_TRUE(ed->EPaste()) << where;
+            ExpectWhole(where);
+            if (ed->EChar('q')) ExpectWhole(where + " then typed after");
+            UndoRedo(where);
+        }
+    }
+}
+
+} // namespace
