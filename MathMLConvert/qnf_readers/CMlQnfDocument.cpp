@@ -164,10 +164,17 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const char* const place = "ReadQnf";
     // 1. The text up to its first NUL, without CR and LF.
     m_strQnf.clear();
+    const size_t nul = qnf.find('\0');
+    if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
-    for (const char c : qnf) {
-        if (c == '\0') break;
-        if (c != '\r' && c != '\n') m_strQnf += c;
+    // Copied a line at a time: written QNF has few line ends or none.
+    size_t nextCr = qnf.find('\r'), nextLf = qnf.find('\n');
+    for (size_t from = 0; from < qnf.size();) {
+        if (nextCr != std::string_view::npos && nextCr < from) nextCr = qnf.find('\r', from);
+        if (nextLf != std::string_view::npos && nextLf < from) nextLf = qnf.find('\n', from);
+        const size_t end = std::min({nextCr, nextLf, qnf.size()});
+        m_strQnf.append(qnf.data() + from, end - from);
+        from = end + 1;
     }
     // 2 to 4. New information, style set and tree; empty line lists.
     if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
@@ -251,13 +258,32 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const bool compact = setting.find("\\sz(") != std::string_view::npos     ? true
                          : setting.find("\\SIZE(") != std::string_view::npos ? false
                                                                              : m_sCompact != 0;
-    if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
-        !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
-        !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing) ||
-        !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts) ||
-        !ReadSettingItems(setting, "\\FONT", kFont) || !ReadSettingItems(setting, "\\CLR", kClr) ||
-        !ReadSettingItems(setting, "\\COLOR", kColor))
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    // Most documents carry the setting block that the last one carried (an
+    // import writes the same block every time): its style set is copied
+    // from the last reading instead of being read again.
+    struct SettingMemo {
+        std::string text;
+        bool compact = false;
+        int16_t platform = -1;
+        CMlPreference preference;
+    };
+    thread_local SettingMemo memo;
+    if (memo.platform == m_sPlatform && memo.compact == compact && memo.text == setting) {
+        *m_pPref = memo.preference;
+    } else {
+        if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
+            !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
+            !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing) ||
+            !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts) ||
+            !ReadSettingItems(setting, "\\FONT", kFont) || !ReadSettingItems(setting, "\\CLR", kClr) ||
+            !ReadSettingItems(setting, "\\COLOR", kColor))
+            return Fail(ML_ERR_QNF_FORMAT, place);
+        memo.platform = -1; // invalid while it is being replaced
+        memo.text.assign(setting);
+        memo.compact = compact;
+        memo.preference = *m_pPref;
+        memo.platform = m_sPlatform;
+    }
 
     // 13. The content, refused when it nests deeper than QNF may (the same
     // limit for every reader of QNF).  A document holds one information and
@@ -282,7 +308,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // is cut out of the text around it: a text nested far deeper than any
     // content may be is refused in one pass here, not after a pass over the
     // rest of the text at every level down to the limit.
-    {
+    if (std::count(content.begin(), content.end(), '{') > kMaxBraceNesting) {
         int braces = 0;
         bool escaped = false;
         for (const char c : content) {
@@ -317,8 +343,15 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         return setting.find(name) == std::string_view::npos && setting.find(compactName) == std::string_view::npos;
     };
     if (lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st")) {
-        CMlPreference defaults;
-        defaults.LoadPreference(m_sPlatform, m_sVersion);
+        // The built-in set of the creator, loaded once per creator.
+        thread_local CMlPreference defaults;
+        thread_local int defaultsKey = -1;
+        const int key = (m_sPlatform != 0 ? 1 << 20 : 0) + (m_sVersion & 0xFFFF);
+        if (defaultsKey != key) {
+            defaults = CMlPreference();
+            defaults.LoadPreference(m_sPlatform, m_sVersion);
+            defaultsKey = key;
+        }
         stsize size;
         for (int level = 0; level < kDefaultLevels; ++level)
             if (defaults.GetFontSize(level, size)) m_pPref->SetFontSize(size);

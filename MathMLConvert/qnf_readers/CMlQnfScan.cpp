@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "foundation/CMlError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -150,6 +151,8 @@ void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long
 
 std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view text) const {
     std::vector<std::string_view> fields;
+    // One allocation: at most one field more than there are commas.
+    fields.reserve(size_t(std::count(text.begin(), text.end(), ',')) + 1);
     size_t start = 0;
     while (start < text.size()) {
         size_t i = start;
@@ -162,6 +165,7 @@ std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view tex
 
 std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view text) {
     std::vector<std::string_view> subs;
+    subs.reserve(16);
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
