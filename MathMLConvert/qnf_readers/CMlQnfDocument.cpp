@@ -266,6 +266,8 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         bool compact = false;
         int16_t platform = -1;
         CMlPreference preference;
+        // The block has no sizes and no styles of its own.
+        bool lacksSizesAndStyles = false;
     };
     thread_local SettingMemo memo;
     if (memo.platform == m_sPlatform && memo.compact == compact && memo.text == setting) {
@@ -282,6 +284,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         memo.text.assign(setting);
         memo.compact = compact;
         memo.preference = *m_pPref;
+        // The text an import writes carries no styles and sizes of its own:
+        // the target's built-in ones stand for them (below).
+        auto lacks = [&setting](const char* name, const char* compactName) {
+            return setting.find(name) == std::string_view::npos && setting.find(compactName) == std::string_view::npos;
+        };
+        memo.lacksSizesAndStyles = lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st");
         memo.platform = m_sPlatform;
     }
 
@@ -294,9 +302,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // refuse as too large is refused here too, before any element is made.
     if (qn::qnf_too_large(text)) return Fail(ML_ERR_QNF_FORMAT, place);
     at = text.find("\\CONTENT");
+    // (A block name holds one backslash, so a second one that begins before
+    // the content also ends before it: only the text before it is searched.)
+    const std::string_view head = text.substr(0, at);
     for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
-        const size_t first = text.find(block);
-        if (first != std::string_view::npos && first < at && text.find(block, first + 1) < at)
+        const size_t first = head.find(block);
+        if (first != std::string_view::npos && head.find(block, first + 1) != std::string_view::npos)
             return Fail(ML_ERR_QNF_FORMAT, place);
     }
     if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
@@ -337,12 +348,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         m_pPref->InitLatexFontSize();
         CMlSingleton<CMlError>::GetInstance()->ResetError();
     }
-    // The text an import writes carries no styles and sizes of its own: the
-    // target's built-in ones stand for them.
-    auto lacks = [&setting](const char* name, const char* compactName) {
-        return setting.find(name) == std::string_view::npos && setting.find(compactName) == std::string_view::npos;
-    };
-    if (lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st")) {
+    if (memo.lacksSizesAndStyles) {
         // The built-in set of the creator, loaded once per creator.
         thread_local CMlPreference defaults;
         thread_local int defaultsKey = -1;
@@ -352,12 +358,24 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
             defaults.LoadPreference(m_sPlatform, m_sVersion);
             defaultsKey = key;
         }
-        stsize size;
-        for (int level = 0; level < kDefaultLevels; ++level)
-            if (defaults.GetFontSize(level, size)) m_pPref->SetFontSize(size);
-        ststyle style;
-        for (int n = 0; n < kDefaultLevels; ++n)
-            if (defaults.GetStyle(n, style)) m_pPref->SetStyle(style);
+        // Its sizes and styles by number, as they are added, found once.
+        thread_local std::vector<stsize> sizes;
+        thread_local std::vector<ststyle> styles;
+        thread_local int listedKey = -1;
+        if (listedKey != key) {
+            listedKey = -1;
+            sizes.clear();
+            styles.clear();
+            stsize size;
+            for (int level = 0; level < kDefaultLevels; ++level)
+                if (defaults.GetFontSize(level, size)) sizes.push_back(size);
+            ststyle style;
+            for (int n = 0; n < kDefaultLevels; ++n)
+                if (defaults.GetStyle(n, style)) styles.push_back(style);
+            listedKey = key;
+        }
+        m_pPref->m_listSize.insert(m_pPref->m_listSize.end(), sizes.begin(), sizes.end());
+        m_pPref->m_listStyle.insert(m_pPref->m_listStyle.end(), styles.begin(), styles.end());
     }
     double size0 = 0;
     std::string unit0;
