@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -31,16 +32,32 @@ public:
 
     void add(const uint8_t* data, size_t count) {
         m_adler = adler32(m_adler, data, uInt(count));
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t b = data[i];
-            if (m_started && b == m_last) {
-                if (++m_run == kMaxMatch) flushRun();
-                continue;
+        size_t i = 0;
+        while (i < count) {
+            if (m_started) {
+                // The bytes that repeat the last one, eight at a time while
+                // they can be.
+                const uint64_t repeated = 0x0101010101010101ull * m_last;
+                size_t j = i;
+                for (uint64_t word; j + 8 <= count; j += 8) {
+                    std::memcpy(&word, data + j, 8);
+                    if (word != repeated) break;
+                }
+                while (j < count && data[j] == m_last) ++j;
+                for (size_t same = j - i; same > 0;) {
+                    const size_t take = std::min(same, kMaxMatch - m_run);
+                    m_run += take;
+                    same -= take;
+                    if (m_run == kMaxMatch) flushRun();
+                }
+                i = j;
+                if (i == count) break;
             }
             flushRun();
-            literal(b);
-            m_last = b;
+            literal(data[i]);
+            m_last = data[i];
             m_started = true;
+            ++i;
         }
     }
 
