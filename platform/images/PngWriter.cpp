@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace qn::images {
@@ -178,13 +179,16 @@ void putChunk(std::string& out, const char* type, const uint8_t* data, uint32_t 
 
 } // namespace
 
-bool write_png_file(int width, int height, PngColourType type, int dpi,
-                    const std::function<void(int y, uint8_t* samples)>& row, std::string& out, std::string& error) {
+namespace {
+
+bool writeFile(int width, int height, PngColourType type, int dpi,
+               const std::function<void(int y, uint8_t* samples)>& row, std::string& out, std::string& error) {
     const size_t channels = type == kPngRgba ? 4 : type == kPngRgb ? 3 : 1;
     const size_t stride = size_t(width) * channels;
 
     std::string file;
-    file.reserve(64 + size_t(height) * (stride + 1) / 4);
+    // Room for what a drawn picture usually packs to; a large one grows.
+    file.reserve(std::min<size_t>(64 + size_t(height) * (stride + 1) / 4, size_t(1) << 20));
     file.append("\x89PNG\r\n\x1a\n", 8);
     uint8_t header[13];
     const uint32_t w = uint32_t(width), h = uint32_t(height);
@@ -234,6 +238,18 @@ bool write_png_file(int width, int height, PngColourType type, int dpi,
     putChunk(file, "IEND", nullptr, 0);
     out = std::move(file);
     return true;
+}
+
+} // namespace
+
+bool write_png_file(int width, int height, PngColourType type, int dpi,
+                    const std::function<void(int y, uint8_t* samples)>& row, std::string& out, std::string& error) {
+    try {
+        return writeFile(width, height, type, dpi, row, out, error);
+    } catch (const std::bad_alloc&) {
+        error = "no memory for the PNG";
+        return false;
+    }
 }
 
 } // namespace qn::images
