@@ -9,8 +9,8 @@ inline constexpr ResIDT kColourMenuID = 139;
 inline constexpr ResIDT kNudgeMenuID = 141;
 inline constexpr ResIDT kWindowMenuID = 142;
 inline constexpr ResIDT kFirstFontSubmenuID = 25001;
-// The window menu's fixed items; document windows follow from item 15.
-inline constexpr int kWindowMenuFixedItems = 14;
+// The window menu's fixed items; document windows follow from item 16.
+inline constexpr int kWindowMenuFixedItems = 15;
 inline constexpr CommandT kFirstWindowCommand = 10001;
 
 // Commands the application answers.

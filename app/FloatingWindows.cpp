@@ -1,6 +1,7 @@
 #include "app/FloatingWindows.h"
 
 #include "app/AppCommands.h"
+#include "app/FloatingWindowPlaces.h"
 #include "foundation/Geometry.h"
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
@@ -105,12 +106,19 @@ void place(const Slot& s, LWindow& w) {
     if (!empty(p.place)) {
         MoveRectInsideScreenBound(p.place, s.hMargin, s.vMargin);
         moveTo(w, p.place.left, p.place.top);
-    } else {
-        // Never placed: where the factory places put it.
+    } else if (s.flag == kFloatMainToolbar || s.flag == kFloatUserToolbar) {
+        // Never placed: the toolbars where the factory places put them.
         Rect screens;
         GetScreenBound(screens);
         const QPoint corner = factoryCorner(s.flag, screens.right);
         moveTo(w, corner.x(), corner.y());
+    } else {
+        // Never placed: beside the windows made before it, none covering
+        // another, and kept there from now on.
+        const QRect bounds = w.GetGlobalBounds();
+        const QPoint corner = FirstFloatingWindowCorner(w);
+        moveTo(w, corner.x(), corner.y());
+        p.place = rectOf(QRect(corner, bounds.size()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/HotKeyFile.h"
+#include "editor/CEqEdit.h"
 
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
@@ -154,6 +155,10 @@ std::optional<std::vector<HotKeyEntry>> ReadHotKeyRows(const std::vector<unsigne
             std::uint32_t len = 0, palette = 0, item = 0;
             if (!r.u32(len) || len != kItemLength || !r.u32(palette) || !r.u32(item))
                 return fail("a palette item is damaged");
+            // Only items the palettes have: 0 <= palette <= 35, 0 <= item < its count.
+            if (palette >= std::uint32_t(CEqEdit::kPaletteCount) ||
+                item >= std::uint32_t(CEqEdit::ed_palette_item_count(int(palette))))
+                return fail("a palette item is out of range");
             out[i].item.palette = std::int32_t(palette);
             out[i].item.item = std::int32_t(item);
         }

@@ -6,6 +6,7 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/DocumentFactory.h"
+#include "app/FloatingWindows.h"
 #include "document/CFileInspector.h"
 #include "document/CLoadQNEPS.h"
 #include "document/LFileChooser.h"
@@ -277,6 +278,13 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_Close: AttemptClose(true); return true;
     case cmd_ImportTeX: ImportTeXFiles(); return true;
     case cmd_ImportMathML: return ImportMathMLFiles();
+    case cmd_NewColor:
+        // The colour window asks for the colour and adds it to this document.
+        if (LWindow* colours = GetFloatingWindow(kFloatColourWindow))
+            colours->ObeyCommand(cmd_NewColor, ioParam);
+        else
+            SysBeep(1);
+        return true;
     default: break;
     }
     if (command >= cmd_ColorByIndexFirst && command <= cmd_ColorByIndexLast) {
@@ -284,7 +292,9 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
         COLOR_UNIT unit{};
         if (mEditor && mEditor->m_ColorTable && mEditor->m_ColorTable->getByIndex(index, &unit) == 0) {
             if (mEditor->m_Blocking) mEditor->EEq_Color(unit.uid);
+            // What is typed next and what the builders make take the colour.
             mEditor->m_CurrentColorId = unit.uid;
+            mEditor->m_CurrentColor = unit.uid;
             if (mWindow) mWindow->Refresh();
         }
         return true;
@@ -299,7 +309,8 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
     case cmd_SaveAs:
     case cmd_Print:
     case cmd_ImportTeX:
-    case cmd_ImportMathML: outEnabled = true; return;
+    case cmd_ImportMathML:
+    case cmd_NewColor: outEnabled = true; return;
     case cmd_Revert: outEnabled = mSpecified && mFile && IsModified(); return;
     case cmd_Close: outEnabled = true; return;
     default: break;

@@ -70,6 +70,11 @@ fi
 if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathjax-full/package.json" ] && command -v npm >/dev/null; then
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathjax-full@3 || echo "mathjax-full could not be installed"
 fi
+# speech-rule-engine, the second reader of the spoken-text tests: it speaks the MathML
+# export of the equations whose spoken text they check (mathjax-full brings it too).
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/speech-rule-engine/package.json" ] && command -v npm >/dev/null; then
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent speech-rule-engine@4 || echo "speech-rule-engine could not be installed"
+fi
 # Temml, whose MathML the MathML reader tests import beside KaTeX's.
 if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/temml/package.json" ] && command -v npm >/dev/null; then
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent temml@0.10 || echo "Temml could not be installed"

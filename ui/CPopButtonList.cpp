@@ -217,7 +217,12 @@ bool CPopButtonList::Do(short row, short cell) {
 
 bool CPopButtonList::Do_Register(short row, short cell) {
     if (row < 0 || row >= short(mButtonCount)) return false;
-    return RegisterUserItem(PaletteOf(row), cell);
+    try {
+        return RegisterUserItem(PaletteOf(row), cell);
+    } catch (...) {
+        // Nothing was registered.
+        return false;
+    }
 }
 
 CEqTemplate::CEqTemplate(const SPaneInfo& info) : CPopButtonList(info, kTemplateKind) {}

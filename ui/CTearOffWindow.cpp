@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -57,11 +59,36 @@ public:
     }
 };
 
+// A torn-off palette takes the palette buttons dragged over it (from
+// itself, another torn-off palette or the user toolbar), so that the drag
+// shows no refusal over it, and a drop there changes nothing.
+class PaletteButtonSink : public QObject {
+public:
+    explicit PaletteButtonSink(QObject* owner) : QObject(owner) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (!d->mimeData() || !d->mimeData()->hasFormat(kPaletteButtonMime)) return false;
+            d->acceptProposedAction();
+            return true;
+        }
+        default: return false;
+        }
+    }
+};
+
 // The cells of a torn-off palette.
 class TearOffCells : public LPane {
 public:
     TearOffCells(const SPaneInfo& info, CTearOffWindow* owner) : LPane(info), mOwner(owner) {
-        if (QWidget* w = GetWidget()) w->setObjectName(QStringLiteral("tearOffCells"));
+        if (QWidget* w = GetWidget()) {
+            w->setObjectName(QStringLiteral("tearOffCells"));
+            w->setAcceptDrops(true);
+            w->installEventFilter(new PaletteButtonSink(w));
+        }
     }
     void DrawSelf(QPainter& p) override {
         QWidget* w = GetWidget();

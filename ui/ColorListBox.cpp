@@ -2,31 +2,140 @@
 
 #include "foundation/TextConvert.h"
 #include "platform/framework/URegistrar.h"
+#include "platform/framework/UScrap.h"
+#include "ui/ColourValues.h"
 
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QIcon>
+#include <QLinearGradient>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kSwatch = 12;
+// The row picture: the swatch, a gap, the format mark.
+constexpr int kSwatch = 12, kMarkGap = 3, kMarkWidth = 9;
+constexpr int kPictureWidth = kSwatch + kMarkGap + kMarkWidth;
 
-QIcon swatch(const COLOR_UNIT& c) {
-    QPixmap p(kSwatch, kSwatch);
-    p.fill(QColor::fromRgb(c.rgb[0] >> 8, c.rgb[1] >> 8, c.rgb[2] >> 8));
-    QPainter painter(&p);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, kSwatch - 1, kSwatch - 1);
-    return QIcon(p);
+QColor screenColour(const COLOR_UNIT& c) { return QColor::fromRgb(c.rgb[0] >> 8, c.rgb[1] >> 8, c.rgb[2] >> 8); }
+
+// Bars of the given colours side by side over the mark's place.
+void bars(QPainter& p, std::initializer_list<QColor> colours) {
+    const int n = int(colours.size());
+    int i = 0;
+    for (const QColor& c : colours) {
+        const int x0 = kSwatch + kMarkGap + i * kMarkWidth / n;
+        const int x1 = kSwatch + kMarkGap + (i + 1) * kMarkWidth / n;
+        p.fillRect(x0, 2, std::max(x1 - x0, 1), kSwatch - 4, c);
+        ++i;
+    }
 }
 
+QString colourItemMime() { return QString::fromStdString(MimeTypeForFlavor(qn_fourcc("clri"))); }
+
+// Takes colour items dragged over and dropped on the list's rows, and tells
+// when the list gets the keyboard.
+class DropWatcher : public QObject {
+public:
+    DropWatcher(CColorListBox& list, QObject* parent) : QObject(parent), mList(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn: mList.BeTarget(); return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (!e->mimeData() || !CColorListBox::ItemIsAcceptable(*e->mimeData())) return false;
+            e->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (!e->mimeData() || !mList.ReceiveDragItem(*e->mimeData())) return false;
+            e->acceptProposedAction();
+            if (auto* w = qobject_cast<QWidget*>(watched)) w->update();
+            return true;
+        }
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    CColorListBox& mList;
+};
+
 } // namespace
+
+QImage ColourRowPicture(const COLOR_UNIT& c) {
+    QImage image(kPictureWidth, kSwatch, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.fillRect(0, 0, kSwatch, kSwatch, screenColour(c));
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, kSwatch - 1, kSwatch - 1);
+    if (c.kind == kSpotColour) {
+        // A spot colour: a dot in the swatch, dark or light against it.
+        p.setPen(Qt::NoPen);
+        p.setBrush(screenColour(c).lightness() > 127 ? Qt::black : Qt::white);
+        p.drawEllipse(QPoint(kSwatch / 2, kSwatch / 2), 2, 2);
+    }
+    switch (c.model) {
+    case kFormatRGB:
+    case kFormatWeb: bars(p, {Qt::red, Qt::green, Qt::blue}); break;
+    case kFormatCMYK: bars(p, {Qt::cyan, Qt::magenta, Qt::yellow, Qt::black}); break;
+    case kFormatGray: {
+        QLinearGradient ramp(kSwatch + kMarkGap, 0, kPictureWidth, 0);
+        ramp.setColorAt(0, Qt::white);
+        ramp.setColorAt(1, Qt::black);
+        p.fillRect(kSwatch + kMarkGap, 2, kMarkWidth, kSwatch - 4, ramp);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(kSwatch + kMarkGap, 2, kMarkWidth - 1, kSwatch - 5);
+        break;
+    }
+    default: break;
+    }
+    return image;
+}
+
+CColorListBox::CColorListBox(const SPaneInfo& info, MessageT message, MessageT doubleClickMessage)
+    : LListBox(info, message, doubleClickMessage, {}) {
+    if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
+        list->setIconSize(QSize(kPictureWidth, kSwatch));
+        list->setAcceptDrops(true);
+        list->viewport()->setAcceptDrops(true);
+        auto* watcher = new DropWatcher(*this, list);
+        list->viewport()->installEventFilter(watcher);
+        list->installEventFilter(watcher);
+    }
+}
+
+void CColorListBox::BeTarget() {
+    if (mKind == kApplicationColours) BroadcastMessage(msg_ApplicationListTarget, this);
+    if (mKind == kDocumentColours) BroadcastMessage(msg_DocumentListTarget, this);
+}
+
+bool CColorListBox::ItemIsAcceptable(const QMimeData& data) { return data.hasFormat(colourItemMime()); }
+
+bool CColorListBox::ReceiveDragItem(const QMimeData& data) {
+    if (!ItemIsAcceptable(data)) return false;
+    // What a colour item holds is no colour of ours: it is read, bounded, and set aside.
+    const QByteArray item = data.data(colourItemMime()).left(qsizetype(kColourItemBytes));
+    (void)item;
+    return true;
+}
 
 int CColorListBox::setColorListSort(int kind) {
     mKind = kind >= 3 || kind < 0 ? kNoColourList : kind;
@@ -48,7 +157,8 @@ void CColorListBox::refreshColorList() {
     mRows = int(names.size());
     if (auto* list = qobject_cast<QListWidget*>(GetWidget()))
         for (int i = 0; i < mRows; ++i)
-            if (QListWidgetItem* it = list->item(i)) it->setIcon(swatch(colours[std::size_t(i)]));
+            if (QListWidgetItem* it = list->item(i))
+                it->setIcon(QIcon(QPixmap::fromImage(ColourRowPicture(colours[std::size_t(i)]))));
     if (selected >= 0 && selected < mRows) selectRow(selected);
 }
 
@@ -80,6 +190,6 @@ void CColorListBox::selectRow(int row) {
 void RegisterColorListBoxClass() {
     URegistrar::RegisterClass(qn_fourcc("OCLB"), [](const PaneSpec& s, BuildContext&) -> LPane* {
         return new CColorListBox(s.Info(), MessageT(s.Int("msg", s.paneID, INT32_MIN, INT32_MAX)),
-                                 MessageT(s.Int("dbl", 0, INT32_MIN, INT32_MAX)), {});
+                                 MessageT(s.Int("dbl", 0, INT32_MIN, INT32_MAX)));
     });
 }

@@ -1,5 +1,7 @@
 #include "ui/ColorWindow.h"
 
+#include "app/AppCommands.h"
+#include "document/CEqDocument.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "editor/CEqEdit.h"
@@ -10,11 +12,17 @@
 #include "model/CEq.h"
 #include "model/CEqn.h"
 #include "model/ColorTable.h"
+#include "platform/framework/LMenu.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/StdControls.h"
 #include "ui/ColorListBox.h"
 #include "ui/ColorNameDialog.h"
+#include "ui/ColourMenu.h"
 #include "ui/ColourUse.h"
 #include "ui/ColourValues.h"
+
+#include <QMenu>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,7 +122,48 @@ void CColorWindow::FinishCreateSelf() {
     mDocList->setColorListSort(kDocumentColours);
     mActive = kApplicationColours;
     LWindow::FinishCreateSelf();
+    // The colour menu is filled as it opens (and on idle).
+    if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar())
+        if (LMenu* menu = bar->FetchMenu(kColourMenuID))
+            QObject::connect(menu->GetQMenu(), &QMenu::aboutToShow, GetWidget(), [this, bar, menu] {
+                mMenuFilled = false;
+                updateColorMenu();
+                bar->UpdateMenu(*menu);
+            });
     StartIdling(kColourIdleTicks);
+}
+
+void CColorWindow::updateColorMenu() {
+    LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+    LMenu* menu = bar ? bar->FetchMenu(kColourMenuID) : nullptr;
+    if (!menu) return;
+    CEqEdit* e = FrontEditor();
+    CColorTable* t = e ? e->m_ColorTable : nullptr;
+    // The names and the current colour, to fill the menu only when they changed.
+    std::string key;
+    if (t) {
+        key = std::to_string(e->m_CurrentColorId);
+        for (unsigned i = 0; i < t->getUsedCount(); ++i) {
+            COLOR_UNIT c{};
+            if (t->getByIndex(i, &c) != 0) break;
+            key += '\n' + nameOf(c);
+        }
+    }
+    if (mMenuFilled && t == mMenuTable && key == mMenuKey) return;
+    FillColourMenu(*menu, t, e ? e->m_CurrentColorId : 0);
+    mMenuFilled = true;
+    mMenuTable = t;
+    mMenuKey = key;
+}
+
+bool CColorWindow::ObeyCommand(CommandT command, void* ioParam) {
+    if (command != cmd_NewColor) return FloatingWindow::ObeyCommand(command, ioParam);
+    // The document list shows the front document's colours before one is added.
+    updateColorListBox();
+    newColor();
+    updateColorMenu();
+    updatePanel();
+    return true;
 }
 
 CColorTable* CColorWindow::activeTable() const {
@@ -139,6 +188,7 @@ void CColorWindow::updateColorListBox() {
 }
 
 void CColorWindow::SpendTime(const EventRecord&) {
+    updateColorMenu();
     if (!IsVisible()) return;
     CEqEdit* e = FrontEditor();
     CColorTable* t = e ? e->m_ColorTable : nullptr;
@@ -307,6 +357,7 @@ void CColorWindow::apply() {
     if (uid < 0) return;
     if (e->m_Blocking) e->EEq_Color(unsigned(uid));
     e->m_CurrentColor = std::uint32_t(uid);
+    e->m_CurrentColorId = std::uint32_t(uid);
     redrawDocument();
 }
 
@@ -415,6 +466,10 @@ void CColorWindow::ListenToMessage(MessageT message, void*) {
         enable(FindPaneByID(kColourToApplication), copyable);
         break;
     }
+    case msg_ApplicationListTarget: mActive = kApplicationColours; break;
+    case msg_DocumentListTarget:
+        if (document) mActive = kDocumentColours;
+        break;
     case msg_ApplicationListDouble:
         mActive = kApplicationColours;
         if (document) {

@@ -31,8 +31,6 @@ enum ColorWindowPane : PaneIDT {
 };
 // Messages of the lists.
 enum ColorListMessage : MessageT {
-    msg_ApplicationListTarget = 1020,
-    msg_DocumentListTarget = 1021,
     msg_ApplicationListClick = 1022,
     msg_DocumentListClick = 1023,
     msg_ApplicationListDouble = 1026,
@@ -56,6 +54,9 @@ public:
     void updatePanel();
     // A new colour of the front document (the document's new-colour command).
     void newColor();
+    // The colour menu lists the front document's colours.
+    void updateColorMenu();
+    bool ObeyCommand(CommandT command, void* ioParam) override;
     int ActiveList() const { return mActive; }
     CColorListBox* ApplicationList() const { return mAppList; }
     CColorListBox* DocumentList() const { return mDocList; }
@@ -98,6 +99,10 @@ private:
     CEqEdit* mShownEditor = nullptr;
     CColorTable* mShownTable = nullptr;
     unsigned mShownCount = 0;
+    // What the colour menu was last filled from.
+    CColorTable* mMenuTable = nullptr;
+    std::string mMenuKey;
+    bool mMenuFilled = false;
     // Rows selected by the window itself are no user's click.
     bool mQuiet = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/CEqPref.h"
 #include "app/DialogMaker.h"
+#include "app/HUnitEditText.h"
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
 #include "foundation/TextConvert.h"
@@ -29,6 +30,8 @@ constexpr int kMinScale = 50, kMaxScale = 800, kDefaultScale = 200;
 constexpr int kResolutions[] = {72, 144, 216, 288, 360, 576, -1, 96, 100, 150, 200, 300, 600, -1, 0};
 constexpr int kDefaultResolution = 72;
 constexpr float kBaselineShiftUnit = 10.0f;
+// The picture baseline shift typed is held to this many points either way.
+constexpr std::int32_t kMaxBaselineShift = 20;
 // Packages popup: item 1 no package, items 3 to 11 the bits 1 << (item - 2).
 constexpr int kNoPackageItem = 1, kFirstPackageItem = 3, kLastPackageItem = 11;
 constexpr const char* kMarked = "\xE2\x9C\x93 ";
@@ -157,9 +160,20 @@ void CImportExportOptions::FinishCreateSelf() {
     for (PaneIDT p : kMtefShown) FindPaneByIDT<LStdCheckBox>(p);
     for (PaneIDT p : {kPaneCopyScalePopup, kPaneExportScalePopup, kPaneResolution, kPanePackages})
         FindPaneByIDT<LStdPopupMenu>(p);
-    for (PaneIDT p :
-         {kPaneCopyScale, kPaneExportScale, kPaneBaselineShift, kPaneSaveAsFolder, kPaneBatchFolder, kPaneTtsLink})
-        FindPaneByIDT<LEditText>(p);
+    for (PaneIDT p : {kPaneSaveAsFolder, kPaneBatchFolder, kPaneTtsLink}) FindPaneByIDT<LEditText>(p);
+    // The scales are whole per cents up to 800; the baseline shift is points
+    // from -20 to 20 with a decimal.
+    for (PaneIDT p : {kPaneCopyScale, kPaneExportScale}) {
+        auto* scale = FindPaneByIDT<HUnitEditText>(p);
+        scale->mNegativesAllowed = false;
+        scale->mDecimalPointAllowed = false;
+        scale->SetMinimum(0);
+        scale->SetMaximum(kMaxScale);
+    }
+    auto* shift = FindPaneByIDT<HUnitEditText>(kPaneBaselineShift);
+    shift->mNegativesAllowed = true;
+    shift->SetMaximum(kMaxBaselineShift);
+    shift->SetMinimum(-kMaxBaselineShift);
     for (PaneIDT p : {kPaneSaveAsUseFolder, kPaneBatchUseFolder}) FindPaneByIDT<LStdCheckBox>(p);
     for (PaneIDT p : {kPaneTtsSystem, kPaneTtsBuiltIn, kPaneTtsCustom}) FindPaneByIDT<LStdRadioButton>(p);
     for (PaneIDT p : {kPaneSaveAsChoose, kPaneBatchChoose, kPaneOptionsDefaults}) FindPaneByIDT<LStdButton>(p);

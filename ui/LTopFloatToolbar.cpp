@@ -1,16 +1,23 @@
 #include "ui/LTopFloatToolbar.h"
 
 #include "actions/CActionMgr.h"
+#include "app/CEqApp.h"
+#include "app/CStyleSetManager.h"
+#include "app/StyleSettings.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
+#include "document/PropertyDialogRuns.h"
 #include "editor/CEqEdit.h"
+#include "foundation/Alerts.h"
+#include "foundation/EquationKinds.h"
 #include "foundation/Keys.h"
 #include "layout/CEqLayout.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/LApplication.h"
+#include "platform/framework/LMenuBar.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
 #include "ui/LUserToolbar.h"
@@ -19,6 +26,8 @@
 #include "ui/WindowPlaceKeeper.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -63,6 +72,9 @@ const ButtonSpec kButtons[] = {
     {kMsgPalettes, "P", "Show or hide the torn-off palettes"},
 };
 
+// How often the toolbar looks whether the front document changed (ticks).
+constexpr std::uint32_t kRefreshTicks = 6;
+
 void sendToApplication(CommandT command) {
     if (LApplication* app = LApplication::GetApplication()) app->ProcessCommand(command, nullptr);
 }
@@ -74,10 +86,12 @@ LTopFloatToolbar::LTopFloatToolbar()
               nullptr) {
     theToolbar() = this;
     QWidget* content = ContentWidget();
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(4, 2, 4, 2);
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto* row = new QHBoxLayout;
     row->setSpacing(2);
-    const auto& pictures = PalettePictureSet::ForRatio(content->devicePixelRatioF());
+    rows->addLayout(row);
     for (const ButtonSpec& b : kButtons) {
         auto* button = new QToolButton(content);
         button->setObjectName(QStringLiteral("main%1").arg(b.message));
@@ -86,7 +100,6 @@ LTopFloatToolbar::LTopFloatToolbar()
         button->setFixedSize(28, 28);
         if (b.message == kMsgAccent1 || b.message == kMsgAccent2) {
             const int item = b.message == kMsgAccent1 ? 0 : 1;
-            (void)pictures;
             button->setIcon(QPixmap::fromImage(ItemPicture(3, item, content->devicePixelRatioF(), 24)));
             button->setIconSize(QSize(24, 24));
         } else {
@@ -94,16 +107,19 @@ LTopFloatToolbar::LTopFloatToolbar()
         }
         const int message = b.message;
         QObject::connect(button, &QToolButton::clicked, button, [this, message] {
-            ListenToMessage(message, ModifiersFromQt(unsigned(QApplication::keyboardModifiers())));
+            const std::uint16_t held = ModifiersFromQt(unsigned(QApplication::keyboardModifiers()));
+            RunGuarded("main toolbar button", [&] { ListenToMessage(message, held); });
         });
         row->addWidget(button);
         mButtons[message] = button;
         if (message == kMsgLineSpacingUp) {
             mLineSpacing = new QToolButton(content);
-            mLineSpacing->setObjectName(QStringLiteral("main1014"));
-            mLineSpacing->setToolTip(QStringLiteral("Line spacing (Shift: the line-spacing dialog)"));
-            QObject::connect(mLineSpacing, &QToolButton::clicked, mLineSpacing, [] {
-                if (CEqFrameWnd* front = FrontDocumentWindow()) front->ProcessCommand(10639, nullptr);
+            mLineSpacing->setObjectName(QStringLiteral("main%1").arg(kMsgLineSpacingButton));
+            mLineSpacing->setToolTip(
+                QStringLiteral("Line spacing (Shift or Alt: the line-spacing dialog; else the spacing preferences)"));
+            QObject::connect(mLineSpacing, &QToolButton::clicked, mLineSpacing, [this] {
+                const std::uint16_t held = ModifiersFromQt(unsigned(QApplication::keyboardModifiers()));
+                RunGuarded("main toolbar button", [&] { ListenToMessage(kMsgLineSpacingButton, held); });
             });
             row->addWidget(mLineSpacing);
         }
@@ -117,14 +133,23 @@ LTopFloatToolbar::LTopFloatToolbar()
             row->addWidget(mRedoCount);
         }
     }
+    buildPopups(content);
+    auto* popups = new QHBoxLayout;
+    popups->setSpacing(4);
+    for (int message : {kMsgFontPopup, kMsgSizePopup, kMsgStylePopup, kMsgStyleSetPopup})
+        popups->addWidget(mPopups[message]);
+    popups->addStretch(1);
+    rows->addLayout(popups);
     // Before any document: the default line spacing, in its own unit.
     mLineSpacing->setText(QString::fromStdString(LineSpacingLabel(CEqn::m_DefaultEqDefineSpaceTbl[kLineSpacingEntry], 4)));
-    row->activate();
-    const QSize size = row->sizeHint();
+    rows->activate();
+    const QSize size = rows->sizeHint();
     ResizeContentTo(size.width(), size.height());
     // Sized to its buttons once, then fixed.
     if (QWidget* top = GetWidget()) top->setFixedSize(top->size());
     if (QWidget* top = GetWidget()) top->setObjectName(QStringLiteral("mainToolbar"));
+    // Keeps its pop-ups and counters in step with the front document.
+    StartIdling(kRefreshTicks);
 }
 
 LTopFloatToolbar::~LTopFloatToolbar() {
@@ -136,6 +161,11 @@ LTopFloatToolbar* LTopFloatToolbar::Get() { return theToolbar(); }
 QToolButton* LTopFloatToolbar::Button(int message) const {
     auto it = mButtons.find(message);
     return it == mButtons.end() ? nullptr : it->second;
+}
+
+QComboBox* LTopFloatToolbar::Popup(int message) const {
+    auto it = mPopups.find(message);
+    return it == mPopups.end() ? nullptr : it->second;
 }
 
 std::string LTopFloatToolbar::LineSpacingText() const { return mLineSpacing->text().toStdString(); }
@@ -155,6 +185,7 @@ void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
     }
     CEqFrameWnd* front = FrontDocumentWindow();
     if (!front || !front->GetEditor()) return;
+    mKeepLabel = false;
     switch (message) {
     case kMsgAccent1: DoPaletteItem(front, 3, 0); break;
     case kMsgAccent2: DoPaletteItem(front, 3, 1); break;
@@ -167,33 +198,73 @@ void LTopFloatToolbar::ListenToMessage(int message, std::uint16_t held) {
     case kMsgUndo: front->ProcessCommand(cmd_Undo, nullptr); break;
     case kMsgRedo: front->ProcessCommand(cmd_Redo, nullptr); break;
     case kMsgRedraw: front->RedrawEquation(false); break;
-    case kMsgLineSpacingDown: stepLineSpacing(false, control); break;
-    case kMsgLineSpacingUp: stepLineSpacing(true, control); break;
+    case kMsgLineSpacingDown: stepLineSpacing(false, control, held); break;
+    case kMsgLineSpacingUp: stepLineSpacing(true, control, held); break;
+    case kMsgLineSpacingButton:
+        // Shift or Alt: the caret line's own spacing; else the spacing preferences.
+        front->ProcessCommand((held & (kShiftKeyBit | kOptionKeyBit)) ? cmd_LineSpacing : cmd_PreferencesTab1, nullptr);
+        break;
     default: break;
     }
     UpdateAll();
     if (front->GetView()) LCommander::SwitchTarget(front->GetView());
 }
 
-void LTopFloatToolbar::stepLineSpacing(bool up, bool fine) {
+void LTopFloatToolbar::stepLineSpacing(bool up, bool fine, std::uint16_t held) {
     CEqFrameWnd* front = FrontDocumentWindow();
     CEqEdit* e = front ? front->GetEditor() : nullptr;
-    if (!e) return;
+    if (!e || !e->m_CurrentBox) return;
+    const bool shift = held & kShiftKeyBit, option = held & kOptionKeyBit;
+    if (!shift && !option) {
+        stepDocumentLineSpacing(*e, up, fine);
+        return;
+    }
+    // A line's own spacing: only for a line of a multi-line box.
+    CEq* line = e->m_CurrentBox;
+    if (!line->m_Parent || line->m_Parent->m_Type != EQ_MULTIBOX) {
+        SysBeep(1);
+        return;
+    }
+    HUnit above = line->m_LineSpaceAbove, below = line->m_LineSpaceBelow;
+    // Alt (with or without Shift): the space below the line; Shift alone: above it.
+    const bool belowLine = option;
+    HUnit& target = belowLine ? below : above;
+    const LineStepResult r = StepLineOwnSpacing(target, up, fine, belowLine ? line->m_Next != nullptr : line->m_Prev != nullptr);
+    if (r.beep) SysBeep(1);
+    target = r.value;
+    Measurement m1 = above.to_measurement(), m2 = below.to_measurement();
+    e->ed_hide_caret();
+    e->ELineSpacing(&m1, &m2);
+    relayoutFront();
+    mLineSpacing->setText(
+        QString::fromStdString(LineSpacingLabel(e->m_EqDefineSpaceTbl[kLineSpacingEntry], above, below)));
+    mKeepLabel = true;
+}
+
+void LTopFloatToolbar::stepDocumentLineSpacing(CEqEdit& e, bool up, bool fine) {
     std::array<HUnit, EQ_SPACE_ENTRIES> table;
-    std::copy(std::begin(e->m_EqDefineSpaceTbl), std::end(e->m_EqDefineSpaceTbl), table.begin());
+    std::copy(std::begin(e.m_EqDefineSpaceTbl), std::end(e.m_EqDefineSpaceTbl), table.begin());
     const HUnit next = StepLineSpacing(table[kLineSpacingEntry], up, fine);
     if (next == table[kLineSpacingEntry]) return;
     table[kLineSpacingEntry] = next;
-    char gaps[sizeof e->m_EqRelationTbl];
-    std::memcpy(gaps, e->m_EqRelationTbl, sizeof gaps);
-    e->ed_hide_caret();
-    e->EDefine_Spacing(table.data(), gaps);
+    char gaps[sizeof e.m_EqRelationTbl];
+    std::memcpy(gaps, e.m_EqRelationTbl, sizeof gaps);
+    e.ed_hide_caret();
+    e.EDefine_Spacing(table.data(), gaps);
+    relayoutFront();
+}
+
+void LTopFloatToolbar::relayoutFront() {
+    CEqFrameWnd* front = FrontDocumentWindow();
+    CEqEdit* e = front ? front->GetEditor() : nullptr;
+    if (!e) return;
     if (e->m_Root) {
         CEqLayout::eq_set_all_flag(e->m_Root, EQF_NEEDS_LAYOUT, 1);
         CEqLayout::eq_set_all_flag(e->m_Root, EQF_CALCED | EQF_DRAWN, 0);
         CEqLayout(*e).eq_calc_all(e->m_Root);
     }
     front->RedrawEquation(true);
+    front->UpdateModifiedMark();
 }
 
 void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
@@ -201,14 +272,23 @@ void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
     mRedoCount->setText(QString::number(redo));
 }
 
+void LTopFloatToolbar::UpdateButtons() { mButtons[kMsgPalettes]->setEnabled(!TornOffWindows().empty()); }
+
 void LTopFloatToolbar::UpdateAll() {
     CEqFrameWnd* front = FrontDocumentWindow();
     CEqEdit* e = front ? front->GetEditor() : nullptr;
     if (e && e->m_ActionMgr)
         SetUndoRedoValue(e->m_ActionMgr->GetUndoCount(), e->m_ActionMgr->GetRedoCount());
+    // The label after a step of a line's own spacing keeps its signs until
+    // the document's line spacing changes.
     const HUnit& spacing = e ? e->m_EqDefineSpaceTbl[kLineSpacingEntry] : CEqn::m_DefaultEqDefineSpaceTbl[kLineSpacingEntry];
-    mLineSpacing->setText(QString::fromStdString(LineSpacingLabel(spacing, e ? 3 : 4)));
-    mButtons[kMsgPalettes]->setEnabled(!TornOffWindows().empty());
+    const QString label = QString::fromStdString(LineSpacingLabel(spacing, e ? 3 : 4));
+    if (!mKeepLabel || !mLineSpacing->text().startsWith(label + QLatin1Char(' '))) {
+        mLineSpacing->setText(label);
+        mKeepLabel = false;
+    }
+    UpdateButtons();
+    refreshPopups();
 }
 
 bool LTopFloatToolbar::ObeyCommand(CommandT command, void* ioParam) {
@@ -233,6 +313,12 @@ LTopFloatToolbar* MakeMainToolbar() {
     MoveToSavedPlace(t->GetWidget(), CEqPref::sMainToolbarLocation, 40, 0);
     KeepWindowPlace(t->GetWidget(), CEqPref::sMainToolbarLocation);
     if (CEqPref::sFloatWinState[kFloatMainToolbar]) t->Show();
+    // The style-set pop-up follows the style-set folder.
+    if (theApp && !theApp->GetStyleSetManager().onListChanged)
+        theApp->GetStyleSetManager().onListChanged = [] {
+            if (LTopFloatToolbar* bar = LTopFloatToolbar::Get()) bar->updateStyleSetPopup();
+        };
+    t->updateStyleSetPopup();
     t->UpdateAll();
     return t;
 }

@@ -2,18 +2,27 @@
 // The main toolbar: a floating window of buttons for frequent commands of
 // the front document (the first two accents, the three horizontal
 // alignments, the size steps, undo and redo with their counters, redraw,
-// the preferences), the line-spacing stepper with its label, and the
-// switches of the other floating windows and of the torn-off palettes.  It
-// edits nothing itself: each button becomes a command of the front
-// document window, a palette item through the one palette path, or an
-// application command.
+// the preferences), the line-spacing stepper with its label, the switches
+// of the other floating windows and of the torn-off palettes, and four
+// pop-ups: font, size, style and style set.  It edits nothing itself: each
+// button and pop-up item becomes a command of the front document window
+// (the command its menu item sends), a palette item through the one palette
+// path, or an application command.  It keeps its pop-ups, counters and label
+// in step with the front document.
+#include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
+#include "ui/MainToolbarPopups.h"
 
 #include <map>
+#include <memory>
+#include <string>
 
-class QAbstractButton;
+struct EqStyleSettings;
+
+class QComboBox;
 class QLabel;
 class QToolButton;
+class CEqEdit;
 
 namespace qn_palette {
 
@@ -29,6 +38,7 @@ enum MainToolbarMessage : int {
     kMsgUserToolbar = 1011,
     kMsgLineSpacingDown = 1012,
     kMsgLineSpacingUp = 1013,
+    kMsgLineSpacingButton = 1014,
     kMsgSizeUp = 1015,
     kMsgSizeDown = 1016,
     kMsgUndo = 1017,
@@ -39,7 +49,7 @@ enum MainToolbarMessage : int {
     kMsgPalettes = 1022,
 };
 
-class LTopFloatToolbar : public LWindow {
+class LTopFloatToolbar : public LWindow, public LPeriodical {
 public:
     LTopFloatToolbar();
     ~LTopFloatToolbar() override;
@@ -47,22 +57,63 @@ public:
 
     // What a button does (held: the modifiers when it was pressed).
     void ListenToMessage(int message, std::uint16_t held);
-    // The counters and the line-spacing label from the front document.
+    // What choosing item `item` (from 1) of pop-up `message` does.
+    void PopupChosen(int message, int item);
+    // The counters, the line-spacing label, the palettes button and the
+    // font, size and style pop-ups from the front document.
     void UpdateAll();
     void SetUndoRedoValue(unsigned undo, unsigned redo);
+    void UpdateButtons();
     std::string LineSpacingText() const;
     QToolButton* Button(int message) const;
+    QComboBox* Popup(int message) const;
+
+    // Selecting pop-up items without sending their commands.  An index past
+    // the font pop-up's items, or a font name it does not list, selects its
+    // blank last item.
+    void SetFontIndex(unsigned long item);
+    void SetFontIndex(const std::string& name);
+    void SetSizeIndex(unsigned long item);
+    void SetStyleIndex(unsigned long item);
+    // While set, the next font, size or style pop-up message is swallowed.
+    void SetCommandVariable(unsigned char value) { mCommandVariable = value; }
+
+    // Marks the style-set pop-up's items that equal the front document.
+    void checkCurrentStyles();
+    // Fills the style-set pop-up again from the style-set folder's list.
+    void updateStyleSetPopup();
+    // Whether item `item` of the style-set pop-up carries the mark.
+    bool StyleSetItemMarked(int item) const;
 
     bool AttemptClose() override { return true; }
     bool ObeyCommand(CommandT command, void* ioParam) override;
     void ShowHide();
+    void SpendTime(const EventRecord& event) override;
 
 private:
-    void stepLineSpacing(bool up, bool fine);
+    void buildPopups(QWidget* content);
+    void fillFontPopup();
+    void fillSizeAndStylePopups();
+    void refreshPopups();
+    void stepLineSpacing(bool up, bool fine, std::uint16_t held);
+    void stepDocumentLineSpacing(CEqEdit& e, bool up, bool fine);
+    void relayoutFront();
+    void markStyleSetItem(int item, bool checked);
+
     std::map<int, QToolButton*> mButtons;
+    std::map<int, QComboBox*> mPopups;
     QLabel* mUndoCount = nullptr;
     QLabel* mRedoCount = nullptr;
     QToolButton* mLineSpacing = nullptr;
+    unsigned char mCommandVariable = 0;
+    bool mKeepLabel = false;
+    std::uint32_t mFontMenuGeneration = ~0u;
+    int mFontMenuItems = -1;
+    // What the pop-ups were last brought up to date with: the front editor's
+    // state, and the style settings the style-set marks were worked out for.
+    std::string mSeenState;
+    const void* mSeenStyleEditor = nullptr;
+    std::unique_ptr<EqStyleSettings> mSeenStyles;
 };
 
 LTopFloatToolbar* MakeMainToolbar();

@@ -16,6 +16,7 @@
 #include "ui/WindowPlaceKeeper.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +24,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -36,6 +39,10 @@ constexpr unsigned short kRemoveAlert = 128;
 constexpr short kAnswerCancel = 2;
 // The Trash well at the strip's right end.
 constexpr int kTrashWidth = 40;
+// The key label in a button's corner.
+constexpr int kKeyLabelSize = 12;
+// How often the keyboard is looked at for the labels (ticks).
+constexpr std::uint32_t kLabelTicks = 6;
 // The window's width when it opens.
 constexpr int kToolbarWidth = 420;
 const QColor kOutline(0x9D, 0x9D, 0x9D);
@@ -52,11 +59,15 @@ int buttonNumberOfKey(const KeyEvent& key) {
     if (c >= '1' && c <= '9') return int(c - '0');
     if (c == '0') return 10;
     if (c >= 'a' && c <= 'z') return int(c - 'a') + 11;
-    // With Shift held some layouts give the shifted character: fall back on the key code.
+    // With Shift held the digit keys give their shifted characters: fall back
+    // on the key code, and on the characters of the common layout's digit row.
     static const std::pair<std::uint16_t, int> kDigitCodes[] = {{18, 1}, {19, 2}, {20, 3}, {21, 4}, {23, 5},
                                                                 {22, 6}, {26, 7}, {28, 8}, {25, 9}, {29, 10}};
     for (auto [code, n] : kDigitCodes)
         if (key.keyCode == code) return n;
+    static const char kShiftedDigits[] = "!@#$%^&*()";
+    for (int k = 0; k < 10; ++k)
+        if (c == char32_t(kShiftedDigits[k])) return k + 1;
     return 0;
 }
 
@@ -113,10 +124,16 @@ protected:
             p.drawImage(QPoint(r.left() + 2 + (pressed ? 1 : 0), r.top() + 2 + (pressed ? 1 : 0)), img);
             p.setPen(k == mHover ? QColor(Qt::black) : kOutline);
             p.drawRect(r.adjusted(0, 0, -1, -1));
-            if (labels && k < kLabelsPerSet) {
-                const QRect label(r.right() - 10, r.bottom() - 10, 10, 10);
+            if ((labels || k == mOneLabel) && k < kLabelsPerSet) {
+                // The key, black on white in the button's lower right corner.
+                const QRect label(r.right() - kKeyLabelSize, r.bottom() - kKeyLabelSize, kKeyLabelSize, kKeyLabelSize);
                 p.fillRect(label, Qt::white);
                 p.setPen(Qt::black);
+                p.drawRect(label.adjusted(0, 0, -1, -1));
+                QFont f = p.font();
+                f.setPixelSize(kKeyLabelSize - 2);
+                f.setBold(true);
+                p.setFont(f);
                 p.drawText(label, Qt::AlignCenter, QString(QChar(LabelKey(k))));
             }
         }
@@ -138,6 +155,7 @@ protected:
         const int hover = ButtonAt(at);
         if (hover != mHover) {
             mHover = hover;
+            mOneLabel = -1;
             update();
         }
         if (mPressed < 0 || mDragged || !(e->buttons() & Qt::LeftButton)) return;
@@ -156,9 +174,12 @@ protected:
         drag->exec(Qt::MoveAction | Qt::CopyAction);
         mOwnDrag = -1;
     }
-    void mouseReleaseEvent(QMouseEvent*) override {
+    void mouseReleaseEvent(QMouseEvent* e) override {
         const int n = mPressed;
         mPressed = -1;
+        // Alt (Option) held at the release: that button's key is shown until
+        // the pointer moves on.
+        mOneLabel = (n >= 0 && !mDragged && (e->modifiers() & Qt::AltModifier)) ? n : -1;
         update();
         if (n < 0 || mDragged) return;
         const std::uint16_t keys = mPressModifiers & (kCmdKeyBit | kShiftKeyBit | kOptionKeyBit | kControlKeyBit);
@@ -169,6 +190,7 @@ protected:
     }
     void leaveEvent(QEvent*) override {
         mHover = -1;
+        mOneLabel = -1;
         update();
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
@@ -213,10 +235,13 @@ public:
             update();
         }
     }
+    bool Labels() const { return mLabels; }
+    // The button whose key shows after an Alt release (-1: none).
+    int OneLabel() const { return mOneLabel; }
 
 private:
     LUserToolbar* mOwner;
-    int mPressed = -1, mHover = -1, mMark = -1, mOwnDrag = -1;
+    int mPressed = -1, mHover = -1, mMark = -1, mOwnDrag = -1, mOneLabel = -1;
     QPoint mPressAt;
     std::uint16_t mPressModifiers = 0;
     bool mDragged = false;
@@ -251,8 +276,7 @@ protected:
                        QPointF(body.center().x() + 4 * k, body.bottom() - 3));
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
-        auto d = DecodePaletteButton(e->mimeData()->data(kPaletteButtonMime));
-        if (d && d->source == kFromUserToolbar) {
+        if (DecodePaletteButton(e->mimeData()->data(kPaletteButtonMime))) {
             mOver = true;
             update();
             e->acceptProposedAction();
@@ -266,8 +290,13 @@ protected:
         mOver = false;
         update();
         auto d = DecodePaletteButton(e->mimeData()->data(kPaletteButtonMime));
-        if (!d || d->source != kFromUserToolbar) return;
+        if (!d) return;
         e->acceptProposedAction();
+        // A torn-off palette's cell is no button of the toolbar: nothing to remove.
+        if (d->source != kFromUserToolbar) {
+            SysBeep(1);
+            return;
+        }
         mOwner->Button_Do_Delete(d->item);
     }
 
@@ -306,9 +335,25 @@ LUserToolbar::LUserToolbar()
     };
     content->installEventFilter(new Resizer(this, content));
     SetDocumentToolbars(this);
+    StartIdling(kLabelTicks);
+    // An item added at the end (a palette registered it) is scrolled into view.
+    mSeenItems = UserItems::Shared().Items();
+    UserItems::Shared().AddListener(this, [this, area] {
+        const std::vector<UserItem> now = UserItems::Shared().Items();
+        const bool appended = now.size() == mSeenItems.size() + 1 &&
+                              std::equal(mSeenItems.begin(), mSeenItems.end(), now.begin(), [](const UserItem& a, const UserItem& b) {
+                                  return a.palette == b.palette && a.item == b.item;
+                              });
+        mSeenItems = now;
+        if (!appended) return;
+        QTimer::singleShot(0, area, [area] {
+            if (QScrollBar* bar = area->horizontalScrollBar()) bar->setValue(bar->maximum());
+        });
+    });
 }
 
 LUserToolbar::~LUserToolbar() {
+    UserItems::Shared().RemoveListener(this);
     if (GetDocumentToolbars() == this) SetDocumentToolbars(nullptr);
     if (theToolbar() == this) theToolbar() = nullptr;
 }
@@ -362,8 +407,27 @@ bool LUserToolbar::HandleKeyPress(const KeyEvent& key) {
     return Button_Do(n - 1);
 }
 
+void LUserToolbar::FollowModifiersForLabels(std::uint16_t modifiers) {
+    const std::uint16_t held = modifiers & (kControlKeyBit | kCmdKeyBit | kOptionKeyBit);
+    mStrip->SetLabels(CEqPref::sZippyShortcutKeyON && held == kControlKeyBit);
+}
+
+bool LUserToolbar::LabelsShown() const { return mStrip->Labels() && CEqPref::sZippyShortcutKeyON; }
+
+void LUserToolbar::SpendTime(const EventRecord&) {
+    QWidget* top = GetWidget();
+    if (!top || !top->isVisible()) return;
+    // The keys held now, as the window system reports them (a key let go
+    // while another program had the keyboard counts as let go).
+    FollowModifiersForLabels(ModifiersFromQt(unsigned(QGuiApplication::queryKeyboardModifiers())));
+}
+
 void LUserToolbar::UpdateAll() {
     if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->UpdateAll();
+}
+
+void LUserToolbar::updateStyleSetPopup() {
+    if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->updateStyleSetPopup();
 }
 
 void LUserToolbar::DoClose() {

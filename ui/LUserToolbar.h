@@ -9,18 +9,21 @@
 // registered where they fall, its own buttons dragged along it are
 // reordered, and a button dragged onto the Trash well is removed.
 #include "document/PaletteRows.h"
+#include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
+#include "ui/UserItems.h"
 
 #include <QPoint>
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 namespace qn_palette {
 
 class UserToolbarStrip;
 
-class LUserToolbar : public LWindow, public DocumentToolbars {
+class LUserToolbar : public LWindow, public DocumentToolbars, public LPeriodical {
 public:
     LUserToolbar();
     ~LUserToolbar() override;
@@ -36,12 +39,21 @@ public:
     // Removes item n after the question (answer 2 cancels); true when removed.
     bool Button_Do_Delete(int n);
 
+    // The key labels ('1'-'9', '0', 'a'-'z' on the first 36 buttons) show
+    // while Control is held without Command or Option (Shift may be held:
+    // Control-Shift with the key inserts the button), and while the "Zippy
+    // Key" preference is on.  `modifiers`: the keys held now.
+    void FollowModifiersForLabels(std::uint16_t modifiers);
+    bool LabelsShown() const;
+    // Looks at the keyboard now and then for the labels.
+    void SpendTime(const EventRecord& event) override;
+
     // ---- DocumentToolbars ----
     bool HandleKeyPress(const KeyEvent& key) override;
     // The main toolbar's refreshes (when there is one).
     void ReactivateMainToolbar() override { UpdateAll(); }
     void UpdateAll() override;
-    void updateStyleSetPopup() override {}
+    void updateStyleSetPopup() override;
 
     // The close box only hides; quitting closes it without a question.
     void DoClose() override;
@@ -55,6 +67,8 @@ private:
     UserToolbarStrip* mStrip = nullptr;
     QWidget* mTrash = nullptr;
     LPane* mTrashPane = nullptr;
+    // The items as last seen (an item added at the end is scrolled to).
+    std::vector<UserItem> mSeenItems;
 };
 
 // The drop slot under a point of the strip: 0..count (count: after the last).

@@ -8,13 +8,13 @@ namespace qn_palette {
 
 LineSpacingStep LineSpacingStepOf(int unit) {
     switch (unit) {
-    case 1: return {10, 1, 0, 1000};            // per cent
-    case 2: return {1, 0.1, 0, 120};            // points
-    case 3: return {1, 0.1, 0, 150};            // Q
-    case 4: return {1, 0.1, 0, 50};             // millimetres
-    case 5: return {0.1, 0.01, 0, 2};           // inches
-    case 6: return {1.0 / 12, 1.0 / 120, 0, 5}; // picas
-    default: return {1, 0.1, 0, 120};
+    case kUnitPercent: return {10, 1, 0, 1000, -100, 200};
+    case kUnitPoint: return {1, 0.1, 0, 120, -30, 60};
+    case kUnitQ: return {1, 0.1, 0, 150, -35, 75};
+    case kUnitMillimetre: return {1, 0.1, 0, 50, -10, 25};
+    case kUnitInch: return {0.1, 0.01, 0, 2, -0.5, 1};
+    case kUnitPica: return {1.0 / 12, 1.0 / 120, 0, 5, -2, 5};
+    default: return {1, 0.1, 0, 120, 0, 60};
     }
 }
 
@@ -25,10 +25,41 @@ HUnit StepLineSpacing(const HUnit& value, bool up, bool fine) {
     return HUnit(value.unit(), float(v));
 }
 
+LineStepResult StepLineOwnSpacing(const HUnit& value, bool up, bool fine, bool negativeAllowed) {
+    const LineSpacingStep s = LineSpacingStepOf(value.unit());
+    const double step = fine ? s.fine : s.step;
+    double v = double(value.value());
+    LineStepResult r;
+    if (up) {
+        v = std::min(v + step, s.lineHighest);
+    } else {
+        v -= step;
+        const bool knownUnit = value.unit() >= kUnitPercent && value.unit() <= kUnitPica;
+        if (!knownUnit) {
+            v = std::max(v, 0.0);
+        } else {
+            v = std::max(v, s.lineLowest);
+            if (v < 0 && !negativeAllowed) {
+                v = 0;
+                r.beep = true;
+            }
+        }
+    }
+    r.value = HUnit(value.unit(), float(v));
+    return r;
+}
+
 std::string LineSpacingLabel(const HUnit& value, unsigned digits) {
     char unit[3] = {0, 0, 0};
     value.get_unit_string(unit);
     return float2str(value.value(), digits) + unit;
+}
+
+std::string LineSpacingLabel(const HUnit& document, const HUnit& above, const HUnit& below) {
+    std::string label = LineSpacingLabel(document);
+    if (above.value() == 0 && below.value() == 0) return label;
+    auto sign = [](float v) { return v > 0 ? '+' : v < 0 ? '-' : '='; };
+    return label + ' ' + sign(above.value()) + sign(below.value());
 }
 
 } // namespace qn_palette

@@ -16,6 +16,7 @@
 #include "ui/HotKeyLists.h"
 #include "ui/KeyCodeMap.h"
 #include "ui/MacroWindow.h"
+#include "ui/QuietEditing.h"
 
 #include <memory>
 
@@ -110,10 +111,16 @@ namespace {
 std::optional<std::string> paletteItemText(int palette, int item) {
     if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
         return std::nullopt;
-    auto e = std::make_unique<CEqEdit>();
-    do_info_t info;
-    if (!CEqEdit::Do(e.get(), short(palette), short(item), &info)) return std::nullopt;
-    return e->eq_save_all_text();
+    // A scratch equation: the item's questions are not asked, its notes not shown.
+    qn_palette::QuietEditing quiet;
+    try {
+        auto e = std::make_unique<CEqEdit>();
+        do_info_t info;
+        if (!CEqEdit::Do(e.get(), short(palette), short(item), &info)) return std::nullopt;
+        return e->eq_save_all_text();
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 } // namespace

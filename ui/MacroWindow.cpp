@@ -1,10 +1,12 @@
 #include "ui/MacroWindow.h"
 
 #include "app/CEqPref.h"
+#include "app/FloatingWindowPlaces.h"
 #include "app/PrefPictures.h"
+#include "document/CButtonHotKeyListBox.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
-#include "document/CButtonHotKeyListBox.h"
+#include "document/CustomButtons.h"
 #include "document/DragData.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorHotKeys.h"
@@ -16,17 +18,16 @@
 #include "platform/framework/UScrap.h"
 #include "ui/HotKeyLists.h"
 #include "ui/MacroServices.h"
-#include "document/CustomButtons.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -147,10 +148,7 @@ Rect rectOf(const QRect& r) {
 
 bool isEmpty(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
 
-// Where the macro window goes when no place was saved (near the screen's
-// right edge, clear of the first document window).
-constexpr int kFactoryLeft = 816;
-constexpr int kFactoryTop = 39;
+// A saved place comes back at least this far inside the screen.
 constexpr int kScreenMargin = 50;
 
 } // namespace
@@ -288,7 +286,8 @@ void CClipWindowList::DrawSelf(QPainter& p) {
         const QImage& pic = mPictures[i];
         if (!pic.isNull() && area.width() > 0 && area.height() > 0) {
             QSize size = pic.size();
-            if (size.width() > area.width() || size.height() > area.height()) size.scale(area.size(), Qt::KeepAspectRatio);
+            if (size.width() > area.width() || size.height() > area.height())
+                size.scale(area.size(), Qt::KeepAspectRatio);
             p.drawImage(QRect(area.left() + (area.width() - size.width()) / 2,
                               area.top() + (area.height() - size.height()) / 2, size.width(), size.height()),
                         pic);
@@ -357,8 +356,6 @@ CMathClipWindow::CMathClipWindow(const SWindowInfo& info, LCommander* super) : L
 CMathClipWindow::~CMathClipWindow() {
     if (theWindow() == this) theWindow() = nullptr;
 }
-
-
 
 void CMathClipWindow::FinishCreateSelf() {
     LWindow::FinishCreateSelf();
@@ -563,9 +560,8 @@ void CMathClipWindow::ListenToMessage(MessageT message, void* ioParam) {
 }
 
 void RegisterMacroWindowClasses() {
-    URegistrar::RegisterClass(fourcc("NumT"), [](const PaneSpec& s, BuildContext&) -> LPane* {
-        return new CClipWindowList(s.Info());
-    });
+    URegistrar::RegisterClass(fourcc("NumT"),
+                              [](const PaneSpec& s, BuildContext&) -> LPane* { return new CClipWindowList(s.Info()); });
     URegistrar::RegisterClass(fourcc("sTAr"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
         SWindowInfo info;
         info.pane = s.Info();
@@ -610,8 +606,8 @@ bool MakeMacroWindowAtLaunch(LCommander*) {
     if (!isEmpty(saved.bounds))
         w->DoSetBounds(QRect(saved.bounds.left, saved.bounds.top, saved.bounds.right - saved.bounds.left,
                              saved.bounds.bottom - saved.bounds.top));
-    QPoint at(std::min(screen.right() - kScreenMargin, kFactoryLeft), kFactoryTop);
-    if (!isEmpty(saved.place)) at = QPoint(saved.place.left, saved.place.top);
+    // Never placed: clear of the floating windows made before it.
+    QPoint at = isEmpty(saved.place) ? FirstFloatingWindowCorner(*w) : QPoint(saved.place.left, saved.place.top);
     // A saved place off every screen comes back inside it.
     at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - kScreenMargin)));
     at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - kScreenMargin)));

@@ -1,4 +1,5 @@
 #include "ui/PalettePictures.h"
+#include "ui/QuietEditing.h"
 
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
@@ -124,32 +125,6 @@ QRect inkBounds(const QImage& img) {
     if (right < 0) return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
-
-// While pictures are made the editor works on scratch equations: its notes
-// and beeps are not the user's business, and items that ask first are
-// never asked.
-class SilentAlerts : public qn::AlertService {
-public:
-    short showAlert(const qn::AlertRequest&) override { return 1; }
-    void beep() override {}
-};
-
-class QuietEditing {
-public:
-    QuietEditing() : mAlerts(qn::setAlertService(&mSilent)), mDialogs(qn_editor::setDialogService(&mCancel)) {}
-    ~QuietEditing() {
-        qn_editor::setDialogService(mDialogs);
-        qn::setAlertService(mAlerts);
-    }
-    QuietEditing(const QuietEditing&) = delete;
-    QuietEditing& operator=(const QuietEditing&) = delete;
-
-private:
-    SilentAlerts mSilent;
-    qn_editor::DialogService mCancel;
-    qn::AlertService* mAlerts;
-    qn_editor::DialogService* mDialogs;
-};
 
 } // namespace
 

@@ -33,6 +33,11 @@ bool CMlBase::CheckGenerateWolframAlphaLimit(const st_export_param_asciimath&, s
 
 bool CMlBase::CheckIsWolframAlphaLog(const st_export_param_asciimath&) const { return false; }
 
+std::string CMlBase::GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
+                                                  const std::vector<std::string>&, size_t&) const {
+    return GenerateWolframAlpha(param);
+}
+
 void CMlBase::SetPhantomColor(uint32_t uiColor, int32_t iColorIndex, bool bForce) {
     if (!bForce) return;
     m_Attribute.m_bExist = true;

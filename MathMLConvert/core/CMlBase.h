@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CMlXMLDocument;
 class CMlXMLElement;
@@ -77,6 +78,15 @@ public:
     virtual bool CheckGenerateWolframAlphaLimit(const st_export_param_asciimath& param, std::string& strLimit) const;
     // A multiscript that stands for a logarithm with a base.  Default false.
     virtual bool CheckIsWolframAlphaLog(const st_export_param_asciimath& param) const;
+    // How many differentials ("dx") an integral, with the integrals nested
+    // as its integrand, takes in WolframAlpha text.  Default 0: not an
+    // integral that takes them.
+    virtual int WolframAlphaDifferentialCount() const { return 0; }
+    // The WolframAlpha text of an integral whose differentials' variables,
+    // innermost first, stand in `variables` from `next` on; each integral
+    // takes its own and moves `next` past them.  Default: the plain text.
+    virtual std::string GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
+                                                     const std::vector<std::string>& variables, size_t& next) const;
     // The long solidus that strikes through the element after it (the
     // LaTeX "\\not").  Default false.
     virtual bool IsStrikeThroughMark() const { return false; }

@@ -10,6 +10,35 @@ std::string CMlBox::GenerateLatex(const st_export_param_ltx& param) const {
     return GenarateLatexAttribute(CMlTemplate::GenerateLatex(param), param);
 }
 
+size_t CMlBox::DifferentialsAfter(size_t index, size_t wanted, const st_export_param_asciimath& param,
+                                  std::vector<std::string>& variables) const {
+    // The children after the integral, spaces passed over, as pairs of "d"
+    // and one letter; the pairs must end where a child ends.
+    variables.clear();
+    bool pendingD = false;
+    for (size_t j = index + 1; j < m_vecChildren.size(); ++j) {
+        const CMlBase* child = m_vecChildren[j];
+        if (child->GetType() == ML_TYPE_SPACE) continue;
+        if (child->GetType() != ML_TYPE_CHARACTER) break;
+        for (const char c : child->GenerateWolframAlpha(param)) {
+            if (c == ' ') continue;
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (!pendingD && c == 'd') {
+                pendingD = true;
+            } else if (pendingD && letter && variables.size() < wanted) {
+                variables.emplace_back(1, c);
+                pendingD = false;
+            } else {
+                variables.clear();
+                return index;
+            }
+        }
+        if (!pendingD && variables.size() == wanted) return j;
+    }
+    variables.clear();
+    return index;
+}
+
 std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     // WolframAlpha phrases a limit as "limit <body> as <x -> a>", wants the
     // argument of a logarithm in parentheses and a derivative as D[...].
@@ -45,6 +74,15 @@ std::string CMlBox::GenerateWolframAlpha(const st_export_param_asciimath& param)
             } else {
                 contribution = child->GenerateWolframAlpha(param);
             }
+        } else if (const int wanted = child->WolframAlphaDifferentialCount(); wanted > 0) {
+            // An integral followed by its differentials ("dx", "d x dy")
+            // takes their variables; the differentials are then written
+            // inside the integral's text and not again.
+            std::vector<std::string> variables;
+            const size_t last = DifferentialsAfter(i, static_cast<size_t>(wanted), param, variables);
+            size_t next = 0;
+            contribution = child->GenerateWolframAlphaIntegral(param, variables, next);
+            if (!variables.empty()) i = last;
         } else {
             contribution = child->GenerateWolframAlpha(param);
         }

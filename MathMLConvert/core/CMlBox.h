@@ -12,4 +12,11 @@ public:
 
     // Exactly one child, and that child is a symbol or a character run.
     bool HasSingleLetter() const;
+
+private:
+    // The variables of the `wanted` differentials that follow the child at
+    // `index` ("dx dy" gives x and y); the index of the last child they take,
+    // or `index` with no variables when they are not all there.
+    size_t DifferentialsAfter(size_t index, size_t wanted, const st_export_param_asciimath& param,
+                              std::vector<std::string>& variables) const;
 };

@@ -134,6 +134,7 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
         switch (k) {
         case 2: cmd = "bar"; break;
         case 3: cmd = "vec"; break;
+        case 4: cmd = "tilde"; break;
         case 8: cmd = "dot"; break;
         case 9: cmd = "ddot"; break;
         case 10: cmd = "dddot"; break;

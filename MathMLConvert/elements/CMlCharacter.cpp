@@ -428,7 +428,11 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
             kind = 0;
         } else {
             piece = std::string(1, static_cast<char>(c));
-            if (m_strText != ".") {
+            if (c == '\'' && m_Attribute.m_iStyle != ML_STYLE_TEXT) {
+                // A quote mark in mathematics is the prime, not an apostrophe.
+                piece = AD("prime");
+                kind = 0;
+            } else if (m_strText != ".") {
                 std::string t = GetMathSpeechTranslationChar(piece);
                 if (!t.empty()) {
                     piece = AD(t);

@@ -313,9 +313,81 @@ std::string CMlIntegral::GenerateAsciiMath(const st_export_param_asciimath& para
 }
 
 std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
+    size_t next = 0;
+    return GenerateWolframAlphaIntegral(param, {}, next);
+}
+
+const CMlBase* CMlIntegral::NestedIntegral() const {
+    const CMlTemplate* box = m_pIntegrandBox;
+    while (box->GetNumOfChildren() == 1) {
+        const CMlBase* only = box->GetChild(0);
+        if (only->WolframAlphaDifferentialCount() > 0) return only;
+        if (only->GetType() != ML_TYPE_BOX) return nullptr;
+        box = only->AsTemplate();
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Integrals of the plain sign, one to three of them, are written with their
+// variables in WolframAlpha's own function; the others keep their words.
+bool PlainIntegral(bool fixed, int family, int count) { return fixed && family == 0 && count >= 1 && count <= 3; }
+
+} // namespace
+
+int CMlIntegral::WolframAlphaDifferentialCount() const {
     bool fixed;
     int family;
     EffectiveSign(fixed, family);
+    if (!PlainIntegral(fixed, family, m_iCount)) return 0;
+    const CMlBase* inner = NestedIntegral();
+    return m_iCount + (inner ? inner->WolframAlphaDifferentialCount() : 0);
+}
+
+// With the variables of its differentials, an integral is written as
+// WolframAlpha's Integrate: Integrate[f, x] without limits, Integrate[f,
+// {x, a, b}] between two limits, Integrate[f, {x, y} \[Element] D] over a
+// region given as its lower limit alone; a nested integral inside.  Without
+// them the sign words stay, and a lower limit alone is the region the
+// integral runs over ("over D"), not a start with infinity as its end.
+std::string CMlIntegral::GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
+                                                      const std::vector<std::string>& variables,
+                                                      size_t& next) const {
+    bool fixed;
+    int family;
+    EffectiveSign(fixed, family);
+    const bool plain = PlainIntegral(fixed, family, m_iCount);
+    const CMlBase* inner = plain ? NestedIntegral() : nullptr;
+    const size_t innerCount = inner ? static_cast<size_t>(inner->WolframAlphaDifferentialCount()) : 0;
+    const size_t own = static_cast<size_t>(m_iCount);
+    if (plain && next + innerCount + own <= variables.size()) {
+        const std::string I =
+            TrimString(inner ? inner->GenerateWolframAlphaIntegral(param, variables, next)
+                             : m_pIntegrandBox->GenerateWolframAlpha(param));
+        const std::vector<std::string> mine(variables.begin() + static_cast<std::ptrdiff_t>(next),
+                                            variables.begin() + static_cast<std::ptrdiff_t>(next + own));
+        next += own;
+        std::string list;
+        for (const std::string& v : mine) list += (list.empty() ? "" : ", ") + v;
+        switch (m_iTemplateKind) {
+        case EQTEMP_INT_SUB_BOX:
+        case EQTEMP_INT_UNDER_BOX: {
+            const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
+            return "Integrate[" + I + ", " + (own > 1 ? "{" + list + "}" : list) + " \\[Element] " + L + "]";
+        }
+        case EQTEMP_INT_SUB_SUPER_BOX:
+        case EQTEMP_INT_UNDER_OVER_BOX: {
+            const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));
+            const std::string U = TrimString(m_pUpperBox->GenerateWolframAlpha(param));
+            // The same limits for every variable of a double or triple sign.
+            std::string ranges;
+            for (const std::string& v : mine) ranges += ", {" + v + ", " + L + ", " + U + "}";
+            return "Integrate[" + I + ranges + "]";
+        }
+        default: return "Integrate[" + I + ", " + list + "]";
+        }
+    }
     SignWord s = SignFor(fixed, family, m_iCount, Fmt::Wolfram);
     if (s.error) {
         SetMlError(12, "CMlIntegral::GenerateWolframAlpha");
@@ -329,8 +401,7 @@ std::string CMlIntegral::GenerateWolframAlpha(const st_export_param_asciimath& p
     switch (m_iTemplateKind) {
     case EQTEMP_INT_BOX: return s.word + I;
     case EQTEMP_INT_SUB_BOX:
-    case EQTEMP_INT_UNDER_BOX:
-        return s.word + " " + I + " from " + TrimString(m_pLowerBox->GenerateWolframAlpha(param)) + " to \\[Infinity]";
+    case EQTEMP_INT_UNDER_BOX: return s.word + " " + I + " over " + TrimString(m_pLowerBox->GenerateWolframAlpha(param));
     case EQTEMP_INT_SUB_SUPER_BOX:
     case EQTEMP_INT_UNDER_OVER_BOX: {
         const std::string L = TrimString(m_pLowerBox->GenerateWolframAlpha(param));

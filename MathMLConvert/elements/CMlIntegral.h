@@ -15,6 +15,10 @@ public:
     std::string GenerateLatex(const st_export_param_ltx& param) const override;
     std::string GenerateAsciiMath(const st_export_param_asciimath& param) const override;
     std::string GenerateWolframAlpha(const st_export_param_asciimath& param) const override;
+    int WolframAlphaDifferentialCount() const override;
+    std::string GenerateWolframAlphaIntegral(const st_export_param_asciimath& param,
+                                             const std::vector<std::string>& variables,
+                                             size_t& next) const override;
     std::string GenerateMathSpeech(const st_export_param_mathspeech& param) const override;
     void SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) override;
 
@@ -29,4 +33,9 @@ public:
     // The sign as the writers see it: the variable-height integral shapes
     // (stretchy 1 and 2) are the plain and the contour integral families.
     void EffectiveSign(bool& fixed, int& family) const;
+
+private:
+    // The integral written as the integrand alone: the one integral it
+    // holds (through boxes of one child), or null.
+    const CMlBase* NestedIntegral() const;
 };

@@ -146,8 +146,17 @@ std::string CMlLongArrow::GenerateLatex(const st_export_param_ltx& param) const 
         }
         return GenarateLatexAttribute(text, param);
     }
-    // Plain LaTeX: only an arrow with a box over it, written with \stackrel
-    // and the box at half the surrounding size.
+    // Plain LaTeX has no command for an arrow with text under it: the arrow
+    // is made an operator whose limits are the texts, a relation as the
+    // arrow is ("\mathrel{\mathop{\longrightarrow}\limits_{b}^{a}}").
+    if ((t == EQTEMP_LONGARROW_UNDER_OVER || t == EQTEMP_LONGARROW_UNDER) && k >= EQV_LEFTARROW &&
+        k <= EQV_LEFTRIGHTARROW) {
+        std::string text = "\\mathrel{\\mathop{" + arrow + "}\\limits_" + braced(m_pLowerBox);
+        if (t == EQTEMP_LONGARROW_UNDER_OVER) text += "^" + braced(m_pUpperBox);
+        return GenarateLatexAttribute(text + "}", param);
+    }
+    // An arrow with a box over it is written with \stackrel and the box at
+    // half the surrounding size.
     if (t != EQTEMP_LONGARROW_OVER || k < EQV_LEFTARROW || k > EQV_LEFTRIGHTARROW) return notConverted();
     CMlAttribute half = InheritedAttributeCopy(this);
     half.m_bExist = true;

@@ -76,10 +76,18 @@ std::string CMlRoot::GenerateWolframAlpha(const st_export_param_asciimath& param
 
 std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     const std::string rad = m_pRadicandBox->GenerateMathSpeech(param);
+    // A radicand of more than one item is closed by its end words even when
+    // end clauses are off: a bare comma after "x plus 1" cannot be told from
+    // the comma of a construct inside it, and the listener loses where the
+    // root ends.
+    const CMlTemplate* radicand = m_pRadicandBox;
+    while (radicand->GetNumOfChildren() == 1 && radicand->GetChild(0)->GetType() == ML_TYPE_BOX)
+        radicand = static_cast<const CMlTemplate*>(radicand->GetChild(0));
+    const bool endWords = param.bAllEndClause == 1 || radicand->GetNumOfChildren() > 1;
     std::string t;
     if (!HasIndex()) {
         t = AddDash("squareroot", param, 2) + rad;
-        t += param.bAllEndClause == 1 ? AddDash("end squareroot", param, 1) : std::string(",");
+        t += endWords ? AddDash("end squareroot", param, 1) : std::string(",");
         return t;
     }
     const std::string idx = m_pIndexBox->GenerateMathSpeech(param);
@@ -89,6 +97,6 @@ std::string CMlRoot::GenerateMathSpeech(const st_export_param_mathspeech& param)
         t = AddDash("quadroot", param, 2) + rad;
     else
         t = AddDash("root index", param, 2) + idx + AddDash("root", param, 3) + rad;
-    t += param.bAllEndClause == 1 ? AddDash("end root", param, 1) : std::string(",");
+    t += endWords ? AddDash("end root", param, 1) : std::string(",");
     return t;
 }

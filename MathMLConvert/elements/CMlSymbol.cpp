@@ -190,7 +190,25 @@ char CMlSymbol::LatinTwinOfGreekCapital(uint32_t code) {
     }
 }
 
+namespace {
+
+// The long arrows have no AsciiMath names: their written forms ("-->",
+// "<==") read elsewhere as a sign and a short arrow ("- ->", "<= ="), so
+// they are written as the arrow of the same direction and stroke.  The
+// AsciiMath reader still reads the long forms.
+struct ArrowName {
+    int32_t symbol;
+    const char* name;
+};
+constexpr ArrowName kLongArrowNames[] = {
+    {23, "lArr"}, {24, "hArr"}, {25, "=>"}, {275, "larr"}, {276, "harr"}, {278, "->"},
+};
+
+} // namespace
+
 std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const {
+    for (const ArrowName& row : kLongArrowNames)
+        if (row.symbol == m_iSymbolId) return std::string(" ") + row.name + " ";
     std::string t = CMlEntities::GetSymbolAsciiMath(m_iSymbolId);
     if (t == "?") {
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));

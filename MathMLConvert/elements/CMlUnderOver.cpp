@@ -167,6 +167,10 @@ std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& par
     if (k == EQTEMP_UNDER && v == EQV_HLINE) return "ul" + P;
     if (k == EQTEMP_OVER && v == EQV_HLINE) return "bar" + P;
     if (k == EQTEMP_OVER && v == EQV_OVERHAT) return "hat" + P;
+    // Braces and the wide tilde have AsciiMath words of their own.
+    if (k == EQTEMP_UNDER && v == EQV_UNDERBRACE) return "ubrace" + P;
+    if (k == EQTEMP_OVER && v == EQV_OVERBRACE) return "obrace" + P;
+    if (k == EQTEMP_OVER && v == EQV_OVERTILDE) return "tilde" + P;
     std::string d;
     if (k == EQTEMP_UNDERARROW) {
         if (v == EQV_LEFTARROW)

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 
 #include "MathMLConvert/elements/CMlSymbol.h"
+#include "MathMLConvert/elements/MlAccentedLetters.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 
 using namespace mlelem;
@@ -58,6 +59,27 @@ std::string CMlUnicode::AsciiText() const {
     return t;
 }
 
-std::string CMlUnicode::GenerateAsciiMath(const st_export_param_asciimath&) const { return AsciiText(); }
+// An accented Latin letter (ã) that the table has no form for is written as
+// its letter under the accent command ("tilde(a)"), which reads back as the
+// same letter and accent.
+std::string CMlUnicode::GenerateAsciiMath(const st_export_param_asciimath&) const {
+    const AccentedLetter letter = SplitAccentedLetter(m_usCode);
+    if (const char* word = AsciiMathAccentWord(letter.accent);
+        word && CMlEntities::GetAsciiMathSymbolFromUnicode(m_usCode) == "?")
+        return std::string(" ") + word + "(" + letter.base + ") ";
+    return AsciiText();
+}
 std::string CMlUnicode::GenerateWolframAlpha(const st_export_param_asciimath&) const { return AsciiText(); }
-std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech&) const { return AsciiText(); }
+// An accented Latin letter is said as the letter with its accent, as an
+// accent template over the letter is ("a over tilde").
+std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
+    const AccentedLetter letter = SplitAccentedLetter(m_usCode);
+    if (const char* word = SpokenAccentWord(letter.accent);
+        word && CMlEntities::GetAsciiMathSymbolFromUnicode(m_usCode) == "?") {
+        std::string base(1, letter.base);
+        if (letter.base >= 'A' && letter.base <= 'Z' && param.bReadByWord == 0)
+            base = AddDash("capital", param, 0) + GetDash(param) + static_cast<char>(letter.base - 'A' + 'a');
+        return base + AddDash("over", param, 3) + AddDash(word, param, 0);
+    }
+    return AsciiText();
+}

@@ -86,7 +86,16 @@ std::string CMlUpperLowerHorizontal::TextDetail() const {
     return CMlUnderOver::GroupDetail(v);
 }
 
-std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath&) const {
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const st_export_param_asciimath& param) const {
+    // A brace with its label is the brace word over the base, the label as
+    // its script: "ubrace(a+b)_(n)" and "obrace(a+b)^(n)".
+    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
+    if ((over && m_iVariableKind == EQV_OVERBRACE) || (!over && m_iVariableKind == EQV_UNDERBRACE)) {
+        std::string t = (over ? "obrace" : "ubrace") + PutAsciiMathParenthesis(m_pBaseBox->GenerateAsciiMath(param));
+        const std::string label = m_pLabelBox->GenerateAsciiMath(param);
+        if (!TrimString(label).empty()) t += (over ? "^" : "_") + PutAsciiMathParenthesis(label);
+        return t;
+    }
     WarnNotConverted(TextDetail());
     return {};
 }
@@ -96,7 +105,40 @@ std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const st_export_param_
     return {};
 }
 
-std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_mathspeech&) const {
-    WarnNotConverted(TextDetail());
+std::string CMlUpperLowerHorizontal::SpokenShape() const {
+    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
+    const int v = m_iVariableKind;
+    if (over) {
+        if (v == EQV_OVERBRACE) return "over curly bracket";
+        if (v == EQV_OVERBRACKET) return "over bracket";
+        if (v == EQV_OVERPAREN) return "over parenthesis";
+    } else {
+        if (v == EQV_UNDERBRACE) return "under curly bracket";
+        if (v == EQV_UNDERBRACKET) return "under bracket";
+        if (v == EQV_UNDERPAREN) return "under parenthesis";
+    }
     return {};
+}
+
+std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
+    // Said as the shape over or under the base, and the label over or under
+    // that: "underscript underscript a plus b under under curly bracket end
+    // underscript under n end underscript", the grouping the spoken-text
+    // reader reads back.
+    const std::string shape = SpokenShape();
+    if (shape.empty()) {
+        WarnNotConverted(TextDetail());
+        return {};
+    }
+    const bool over = m_iTemplateKind == EQTEMP_UPPER_HORIZONTAL;
+    const char* open = over ? "overscript" : "underscript";
+    const char* join = over ? "over" : "under";
+    const std::string close =
+        param.bAllEndClause == 1 ? AddDash(over ? "end overscript" : "end underscript", param, 1) : std::string(",");
+    const std::string shaped =
+        AddDash(open, param, 2) + m_pBaseBox->GenerateMathSpeech(param) + AddDash(join, param, 3) +
+        AddDash(shape, param, 0) + close;
+    const std::string label = m_pLabelBox->GenerateMathSpeech(param);
+    if (TrimString(label).empty()) return shaped;
+    return AddDash(open, param, 2) + shaped + AddDash(join, param, 3) + label + close;
 }

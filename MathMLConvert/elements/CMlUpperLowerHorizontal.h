@@ -24,4 +24,7 @@ public:
 
 private:
     std::string TextDetail() const;
+    // The spoken name of the shape, as the spoken-text reader knows it;
+    // empty for shapes it has none for.
+    std::string SpokenShape() const;
 };

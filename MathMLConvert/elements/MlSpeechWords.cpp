@@ -33,8 +33,9 @@ const std::array<WordRow, 20> kFunctionWords = {{
     {"min", "minimum"},
 }};
 
-// Character, spoken name.
-const std::array<WordRow, 29> kCharWords = {{
+// Character, spoken name.  "=" and "+" typed as characters (in text or
+// alone) are spoken as the relation and the operation they show.
+const std::array<WordRow, 31> kCharWords = {{
     {"!", "exclamation mark"},  {"\"", "quotation mark"}, {"#", "number sign"},   {"$", "dollar sign"},
     {"%", "percent sign"},      {"&", "ampersand"},       {"'", "apostrophe"},    {"(", "left parenthesis"},
     {")", "right parenthesis"}, {"*", "asterisk"},        {",", "comma"},         {".", "period"},
@@ -42,7 +43,7 @@ const std::array<WordRow, 29> kCharWords = {{
     {"?", "question mark"},     {"{", "left brace"},      {"|", "vertical line"}, {"}", "right brace"},
     {"[", "left bracket"},      {"]", "right bracket"},   {"~", "tilde"},         {"@", "at"},
     {"^", "circumflex accent"}, {"_", "low line"},        {"<", "less than"},     {">", "greater than"},
-    {"-", "negative"},
+    {"-", "negative"},          {"=", "equals"},          {"+", "plus"},
 }};
 
 template <size_t N>

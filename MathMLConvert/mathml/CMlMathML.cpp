@@ -4,6 +4,7 @@
 
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/mathml/MlLightXML.h"
 #include "foundation/CMlXMLDocument.h"
@@ -84,6 +85,8 @@ enum class Tag {
     DomainOfApplication,
     Function,
     Semantics,
+    AlignMark,
+    AlignGroup,
     Skip,
 };
 
@@ -141,6 +144,8 @@ Tag LookUp(std::string_view name) {
              {"mtd", "lowlimit", "uplimit", "degree", "logbase", "momentabout", "bvar", "condition", "mlabeledtr"})
             t[n] = Tag::Children;
         t["semantics"] = Tag::Semantics;
+        t["malignmark"] = Tag::AlignMark;
+        t["maligngroup"] = Tag::AlignGroup;
         for (const char* n : {"annotation", "annotation-xml", "declare", "none", "mprescripts"}) t[n] = Tag::Skip;
         return t;
     }();
@@ -469,6 +474,16 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
     case Tag::DomainOfApplication: return ReadDomainOfAppliction(node, attribute, parent);
     case Tag::Function: return ReadTrigon(name(), ElementChildren(node), attribute, parent);
     case Tag::Semantics: return ReadSemantics(node, attribute, parent);
+    case Tag::AlignMark: AddElement<CMlAlign>(parent, CMlAttribute()); return true;
+    case Tag::AlignGroup: {
+        // A group that begins after something and before something else
+        // aligns there; one that opens or closes its row marks nothing.
+        bool before = parent->GetNumOfChildren() > 0, after = false;
+        for (CMlXMLNode s = node.GetNextSibling(); !s.IsNull() && !after; s = s.GetNextSibling())
+            after = s.GetNodeType() == CMlXMLNode::kElementNode && !IsElementNamed(s, "maligngroup");
+        if (before && after) AddElement<CMlAlign>(parent, CMlAttribute());
+        return true;
+    }
     case Tag::Skip: return true;
     case Tag::Unknown: break;
     }

@@ -3,11 +3,13 @@
 // with a second one-column matrix for the labels of labelled rows.
 #include "MathMLConvert/mathml/CMlMathML.h"
 
+#include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
 #include "MathMLConvert/elements/CMlSpace.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -29,6 +31,33 @@ const std::string& WordAt(const std::vector<std::string>& words, size_t k) {
 int VerticalCode(const std::string& word) { return word == "top" ? 1 : word == "bottom" ? 2 : 0; }
 int HorizontalCode(const std::string& word) { return word == "left" ? 0 : word == "right" ? 2 : 1; }
 bool LineFlag(const std::string& word) { return !word.empty() && word != "none"; }
+
+// A length of no size: "0", "0em", "0.0pt" and the like.
+bool ZeroLength(const std::string& word) {
+    size_t i = 0;
+    bool digit = false;
+    while (i < word.size() && (word[i] == '0' || word[i] == '.')) digit = digit || word[i++] == '0';
+    if (!digit) return false;
+    for (; i < word.size(); ++i)
+        if (!std::isalpha(static_cast<unsigned char>(word[i]))) return false;
+    return true;
+}
+
+// A cell that its style leaves without padding at either side (how Temml
+// keeps the columns of an aligned equation together).
+bool UnpaddedCell(const std::string& style) {
+    std::string compact;
+    for (const char c : style)
+        if (c != ' ') compact += c;
+    auto zero = [&compact](const std::string& property) {
+        const size_t at = compact.find(property + ":");
+        if (at == std::string::npos) return false;
+        const size_t from = at + property.size() + 1;
+        const size_t end = compact.find(';', from);
+        return ZeroLength(compact.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    };
+    return zero("padding-left") && zero("padding-right");
+}
 
 } // namespace
 
@@ -78,6 +107,35 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
     const int V = VerticalCode(wholeCode("rowalign", rowAlign));
     const int H = HorizontalCode(wholeCode("columnalign", columnAlign));
 
+    // The lines of an aligned equation: the first column set to the right,
+    // the next to the left, and no space between the columns (as LaTeX's
+    // aligned environments are written by KaTeX, Temml, MathJax and this
+    // program's own export).  Each column after the first begins at an
+    // alignment mark of a pile's line.
+    bool aligned = !labelled && C >= 2 && WordAt(columnAlign, 0) == "right" && columnAlign.size() >= 2 &&
+                   columnAlign[1] == "left";
+    if (aligned) {
+        const std::vector<std::string> spacing = SeparateAttrValue(Attr(node, "columnspacing"));
+        bool zero = !spacing.empty() && std::all_of(spacing.begin(), spacing.end(), ZeroLength);
+        if (!zero && spacing.empty()) {
+            zero = !rows[0].cells.empty();
+            for (const CMlXMLNode& cell : rows[0].cells) zero = zero && UnpaddedCell(Attr(cell, "style"));
+        }
+        aligned = zero;
+    }
+    if (aligned) {
+        auto* lines = AddElement<CMlMultiLine>(parent, CMlAttribute(), V, 0, R);
+        for (int k = 0; k < R; ++k) {
+            CMlTemplate* line = lines->m_lineBoxes[k];
+            for (size_t c = 0; c < rows[k].cells.size(); ++c) {
+                if (c > 0) AddElement<CMlAlign>(line, CMlAttribute());
+                if (!ReadNode(rows[k].cells[c], attribute, line, nullptr, nullptr, false)) return false;
+            }
+        }
+        lines->hasAlignMark = true;
+        return true;
+    }
+
     // A pile: several one-cell rows in a table that stands alone in the
     // equation (only rows and styles around it).
     bool pile = R != 1 && C == 1 && !labelled;
@@ -100,6 +158,13 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& attribute
             if (!rows[k].cells.empty() &&
                 !ReadNode(rows[k].cells[0], attribute, lines->m_lineBoxes[k], nullptr, nullptr, false))
                 return false;
+        // Lines with alignment marks and no alignment of their own are
+        // aligned at their marks (the pile holds its horizontal code second,
+        // as it was made).
+        for (CMlBox* line : lines->m_lineBoxes)
+            for (int i = 0; i < line->GetNumOfChildren(); ++i)
+                if (dynamic_cast<CMlAlign*>(line->GetChild(i))) lines->hasAlignMark = true;
+        if (lines->hasAlignMark && wholeCode("columnalign", columnAlign).empty()) lines->m_iSecondAlign = 0;
         return true;
     }
 

@@ -156,6 +156,11 @@ private:
     int Skip_v3_element(int count);
     int Read_v3_attributeOfElement(CMlAttribute& style, CMlBase* element, bool apply);
     int Read_v3_slot(CMlAttribute& style, CMlTemplate* row);
+    // Whether the records from start read as a whole equation when an
+    // embellished character is (charEnd) or is not closed by an END of its
+    // own; rest is what is left of the bytes after it.
+    bool Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest);
+    void Read_v3_choose_layout();
 
     // ---- MTEF 2/3 templates ----
     int Read_v3_template_body(int selector, int variation, int templateOptions, CMlAttribute& style,
@@ -180,5 +185,8 @@ private:
     std::vector<StColorDef> m_vColorDef;
     std::vector<StFontDef> m_vFontDef;
     bool m_bNibblePending = false;
+    // MTEF 2/3: an embellished character ends with an END after the END of
+    // its embellishment list.
+    bool m_bV3CharEnd = false;
     int m_iNibbleByte = 0;
 };

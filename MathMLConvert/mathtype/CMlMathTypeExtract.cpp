@@ -8,6 +8,7 @@
 #include "MathMLConvert/mathtype/MtefNames.h"
 #include "foundation/SwapByte.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -368,8 +369,44 @@ bool CMlMathType::Read_mt() {
     return ok;
 }
 
+bool CMlMathType::Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest) {
+    m_bV3CharEnd = charEnd;
+    m_iOffset = start;
+    m_iDepth = 0;
+    bool fits = false;
+    try {
+        CMlAttribute fresh;
+        fits = Read_v3_elements(0, fresh, nullptr, false) == 1 && m_iDepth == 0;
+    } catch (const Stop&) {
+        fits = false;
+    }
+    rest = m_vData.size() - std::min(m_vData.size(), m_iOffset);
+    m_vFontDef.clear();
+    return fits;
+}
+
+void CMlMathType::Read_v3_choose_layout() {
+    // Some writers of MTEF 2/3 close an embellished character with an END
+    // of its own after the END of its embellishment list.  Read as one END,
+    // such a file closes the character's line early and the records after
+    // it land in the wrong slot or are not read at all.  Which layout a
+    // file has shows in its records: the layout with the character's END
+    // needs an END after every embellishment list, and only the right
+    // layout uses up the equation's bytes.  The one-END layout is taken
+    // unless the other one reads the whole equation and it does not.
+    const size_t start = m_iOffset;
+    size_t restOne = 0, restTwo = 0;
+    const bool one = Read_v3_layout_fits(false, start, restOne);
+    const bool two = Read_v3_layout_fits(true, start, restTwo);
+    m_bV3CharEnd = two && (!one || restTwo < restOne);
+    m_iOffset = start;
+    m_iDepth = 0;
+    CMlSingleton<CMlError>::GetInstance()->ResetError();
+}
+
 bool CMlMathType::Read_v3() {
     Skip(5);
+    Read_v3_choose_layout();
     CMlAttribute root = m_aStyleAttribute[ML_SLOT_VARIABLE];
     root.m_iFace = ML_FACE_NONE;
     m_pTopEquation->SetAttribute(root);

@@ -184,7 +184,13 @@ int CMlMathType::Read_v3_char(CMlAttribute& w, CMlTemplate* container, int optio
         const int depth = m_iDepth;
         int r = 1;
         while ((r = Read_v3_element(c, nullptr, false)) == 1) {}
-        return r == 0 && m_iDepth == depth ? 1 : -1;
+        if (r != 0 || m_iDepth != depth) return -1;
+        // The character's own END, in files laid out so.
+        if (m_bV3CharEnd) {
+            if (AtEnd() || (Try_byte(0) & 0x0F) != kEnd) return Fail("CMlMathType::Read_v3_char");
+            Read_byte();
+        }
+        return 1;
     };
     if (!build) return embellished ? skipList() : 1;
     CMlTemplate* target = container;

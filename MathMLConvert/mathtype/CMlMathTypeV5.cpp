@@ -18,6 +18,8 @@ using namespace mtef;
 
 namespace {
 
+bool HasNudge(const CMlAttribute& a) { return a.m_iNudgeX != 0 || a.m_iNudgeY != 0; }
+
 // A font name from the file as it may stand in QNF: control characters and
 // the characters QNF gives a meaning to are left out.
 std::string CleanFontName(const std::string& name) {
@@ -132,6 +134,10 @@ bool CMlMathType::CreateCharacter(unsigned char c, CMlAttribute& style, CMlTempl
         container->AddChild(symbol);
         CMlAttribute slot = m_aStyleAttribute[0];
         if (style.m_dSize == slot.m_dSize) slot.m_bExist = false;
+        // A nudged "=" or "+" keeps its nudge like a nudged letter.
+        slot.m_iNudgeX = style.m_iNudgeX;
+        slot.m_iNudgeY = style.m_iNudgeY;
+        if (HasNudge(slot)) slot.m_bExist = true;
         symbol->SetAttribute(slot);
         return true;
     }
@@ -165,7 +171,9 @@ bool CMlMathType::CreateSymbol(int id, CMlAttribute& style, CMlTemplate* contain
             if (a.m_iFace != ML_FACE_UNSET) a.m_iFace &= ~ML_FACE_ITALIC;
             slot = ML_SLOT_LOWER_GREEK;
         }
-        if (a.IsEqualSizeFaceColor(m_aStyleAttribute[slot])) a.m_bExist = false;
+        // The size, face and colour of the slot need not be written; a nudge
+        // must (the slot has none).
+        if (a.IsEqualSizeFaceColor(m_aStyleAttribute[slot]) && !HasNudge(a)) a.m_bExist = false;
     }
     container->AddChild(symbol);
     symbol->SetAttribute(a);

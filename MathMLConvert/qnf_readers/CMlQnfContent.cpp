@@ -16,6 +16,7 @@
 #include "MathMLConvert/elements/CMlThrough.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "foundation/CMlError.h"
+#include "foundation/FunctionNames.h"
 #include "foundation/TextConvert.h"
 
 #include <iconv.h>
@@ -140,6 +141,37 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         if (!kindOf(i, kind)) return false;
         const std::string_view* info = parts[i].info;
 
+        // Letters typed one run after another ("\\C(s)\\C(i)\\C(n)\\C(x)")
+        // are one row of letters to the editor, which sets a function name
+        // across them upright: such runs are read as one.
+        if (kind == -1 && info[0] == "\\C") {
+            size_t j = i;
+            std::string joined;
+            std::vector<size_t> ends; // where each run's characters end in the joined text
+            for (; j < n; ++j) {
+                int k = -1;
+                if (!kindOf(j, k)) return false;
+                if (k != -1 || parts[j].info[0] != "\\C" || parts[j].info[1] != info[1]) break;
+                // A run that takes scripts is their base, read as it stands.
+                int after = -1;
+                if (j + 1 < n && !kindOf(j + 1, after)) return false;
+                if (isScriptKind(after, 15) || isScriptKind(after, 18)) break;
+                joined += UnescapedRun(parts[j].info[2]);
+                ends.push_back(joined.size());
+            }
+            if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
+                std::string params;
+                for (size_t r = i; r < j; ++r) {
+                    if (r > i) params += ',';
+                    params += parts[r].info[2];
+                }
+                if (!ReadCharacter(info[1], params, strut, parent)) return false;
+                strut = 0;
+                i = j;
+                continue;
+            }
+        }
+
         // Script groups.
         if (isScriptKind(kind, 18)) {
             std::vector<std::string_view> left{sub}, right;
@@ -261,13 +293,9 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
     return true;
 }
 
-bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
-    if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
-    CMlAttribute list;
-    GetAttribute(attr, list);
+std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
     std::string bytes;
-    for (const std::string_view field : f) {
+    for (const std::string_view field : SplitString(params)) {
         for (size_t k = 0; k < field.size(); ++k) {
             if (field[k] == '\\') {
                 if (++k >= field.size()) break;
@@ -275,6 +303,34 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
             bytes += field[k];
         }
     }
+    return bytes;
+}
+
+bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::string_view attr,
+                                            const std::vector<size_t>& ends) {
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    if (list.m_iStyle != -1) return false;
+    for (size_t i = 0; i < bytes.size();) {
+        long row = 0, length = 0;
+        if (qn::eq_is_function_str(bytes.data() + i, bytes.size() - i, row, length) && length > 0) {
+            const size_t end = i + static_cast<size_t>(length);
+            for (const size_t e : ends)
+                if (e > i && e < end) return true;
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return false;
+}
+
+bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
+    const std::vector<std::string_view> f = SplitString(params);
+    if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
+    CMlAttribute list;
+    GetAttribute(attr, list);
+    const std::string bytes = UnescapedRun(params);
     // A run without any character has no style to take.
     if (bytes.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
 
@@ -298,27 +354,65 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
         return a;
     };
 
-    const int first = characterClass(static_cast<unsigned char>(bytes[0]));
-    bool uniform = true;
-    for (const char c : bytes)
-        if (characterClass(static_cast<unsigned char>(c)) != first) {
-            uniform = false;
-            break;
-        }
     // A text run stays one run, its blanks and punctuation included.
     const bool text = list.m_bExist && list.m_iStyle == ML_STYLE_TEXT;
-    if (uniform || text) {
-        CMlCharacter* character = new CMlCharacter(ByteToUtf8(bytes), false, strut);
+    // The characters of a piece of the run: one leaf when they are of one
+    // class (or text), else one leaf each.
+    auto addPiece = [&](const std::string& piece) {
+        const int first = characterClass(static_cast<unsigned char>(piece[0]));
+        bool uniform = true;
+        for (const char c : piece)
+            if (characterClass(static_cast<unsigned char>(c)) != first) {
+                uniform = false;
+                break;
+            }
+        if (uniform || text) {
+            CMlCharacter* character = new CMlCharacter(ByteToUtf8(piece), false, strut);
+            parent->AddChild(character);
+            character->SetAttribute(attributeFor(first, piece, true));
+            return;
+        }
+        for (const char c : piece) {
+            const std::string one(1, c);
+            CMlCharacter* character = new CMlCharacter(ByteToUtf8(one), false, strut);
+            parent->AddChild(character);
+            character->SetAttribute(attributeFor(characterClass(static_cast<unsigned char>(c)), one, false));
+        }
+    };
+    // A function name's letters, set upright as one word.
+    auto addFunctionName = [&](const std::string& name) {
+        CMlAttribute a = attributeFor(characterClass(static_cast<unsigned char>(name[0])), name, true);
+        // A face the run gives (an italic "\\mathit{sin}") stays.
+        if (!list.m_bExist || list.m_iFace <= 0) a.m_iFace = ML_FACE_NONE;
+        if (!CMlEntities::IsFaceNoneString(name)) {
+            a.m_bExist = true;
+            a.m_iStyle = ML_STYLE_FUNCTION;
+        }
+        CMlCharacter* character = new CMlCharacter(name, false, strut);
         parent->AddChild(character);
-        character->SetAttribute(attributeFor(first, bytes, true));
+        character->SetAttribute(a);
+    };
+    // Where the run leaves its style to the editor, the editor sets the
+    // function names in it upright wherever they begin ("sinx" is sin x,
+    // "ln(1" is ln and "(1"); the writers see the run as the editor shows it.
+    if (list.m_iStyle == -1 && !text) {
+        std::string rest;
+        for (size_t i = 0; i < bytes.size();) {
+            long row = 0, length = 0;
+            if (qn::eq_is_function_str(bytes.data() + i, bytes.size() - i, row, length) && length > 0 &&
+                static_cast<size_t>(length) <= bytes.size() - i) {
+                if (!rest.empty()) addPiece(rest);
+                rest.clear();
+                addFunctionName(bytes.substr(i, static_cast<size_t>(length)));
+                i += static_cast<size_t>(length);
+                continue;
+            }
+            rest += bytes[i++];
+        }
+        if (!rest.empty()) addPiece(rest);
         return true;
     }
-    for (const char c : bytes) {
-        const std::string one(1, c);
-        CMlCharacter* character = new CMlCharacter(ByteToUtf8(one), false, strut);
-        parent->AddChild(character);
-        character->SetAttribute(attributeFor(characterClass(static_cast<unsigned char>(c)), one, false));
-    }
+    addPiece(bytes);
     return true;
 }
 

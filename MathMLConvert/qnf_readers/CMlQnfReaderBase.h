@@ -61,6 +61,12 @@ public:
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
     bool ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
+    // The characters of a run's parameter list, backslashes taken off.
+    std::string UnescapedRun(std::string_view params) const;
+    // Whether a function name of the editor's list, in a run of the given
+    // attribute list that leaves the style open, crosses one of the ends of
+    // the runs that were joined into bytes.
+    bool RunHasFunctionAcross(const std::string& bytes, std::string_view attr, const std::vector<size_t>& ends);
     bool ReadWord(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);

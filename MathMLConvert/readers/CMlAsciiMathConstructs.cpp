@@ -56,8 +56,9 @@ constexpr std::array<NamedKind, 27> kFenceKinds = {{
     {"ulrcorner", 68}, {"", -1},         {"", -1},
 }};
 
-constexpr std::array<NamedKind, 6> kAccentKinds = {{
+constexpr std::array<NamedKind, 7> kAccentKinds = {{
     {"bar", 2},
+    {"tilde", 4},
     {"vec", 3},
     {"dot", 8},
     {"ddot", 9},
@@ -288,7 +289,14 @@ bool CMlAsciiMath::ReadRoot(const Record& record, const CMlAttribute& attribute,
 }
 
 bool CMlAsciiMath::ReadUnderOver(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    auto* under = new CMlUnderOver(EQTEMP_UNDER, kShapeBar);
+    // "ul" a line under, "ubrace" a brace under, "obrace" a brace over.
+    CMlUnderOver* under = nullptr;
+    if (record.name == "ubrace" || record.name == "underbrace")
+        under = new CMlUnderOver(EQTEMP_UNDER, EQV_UNDERBRACE);
+    else if (record.name == "obrace" || record.name == "overbrace")
+        under = new CMlUnderOver(EQTEMP_OVER, EQV_OVERBRACE);
+    else
+        under = new CMlUnderOver(EQTEMP_UNDER, kShapeBar);
     parent->AddChild(under);
     under->SetAttribute(attribute);
     return ReadArgument(record.args.at(0), attribute, under->m_pBaseBox);

@@ -39,7 +39,7 @@ struct CommandWord {
 
 // The words of the table after "text" are not in every AsciiMath reader,
 // but are in the common ones and in what the AsciiMath export writes.
-constexpr std::array<CommandWord, 44> kCommands = {{
+constexpr std::array<CommandWord, 49> kCommands = {{
     {"stackrel", 2, AK_STACKREL}, {"sqrt", 1, AK_ROOT},     {"root", 2, AK_ROOT},         {"^", 1, AK_SUPERSCRIPT},
     {"_", 1, AK_SUBSCRIPT},       {"bar", 1, AK_ACCENT},    {"ul", 1, AK_UNDERLINE},      {"hat", 1, AK_ACCENT},
     {"vec", 1, AK_ACCENT},        {"dot", 1, AK_ACCENT},    {"ddot", 1, AK_ACCENT},       {"dddot", 1, AK_ACCENT},
@@ -51,6 +51,13 @@ constexpr std::array<CommandWord, 44> kCommands = {{
     {"dim", 0, AK_FUNCTION},      {"lim", 0, AK_FUNCTION},  {"mod", 0, AK_FUNCTION},      {"gcd", 0, AK_FUNCTION},
     {"lcm", 0, AK_FUNCTION},      {"Lim", 0, AK_FUNCTION},  {"min", 0, AK_FUNCTION},      {"max", 0, AK_FUNCTION},
     {"text", 1, AK_TEXT},         {"norm", 1, AK_NORM},     {"underset", 2, AK_UNDERSET}, {"overset", 2, AK_OVERSET},
+    {"tilde", 1, AK_ACCENT},      {"ubrace", 1, AK_UNDERLINE}, {"obrace", 1, AK_UNDERLINE},
+    {"underbrace", 1, AK_UNDERLINE}, {"overbrace", 1, AK_UNDERLINE},
+}};
+
+// Names of symbols that the symbol table knows by another written form.
+constexpr std::array<Replacement, 1> kSymbolAliases = {{
+    {"rArr", "=>"},
 }};
 
 // Large operators written as words that the symbol table has no row for;
@@ -304,9 +311,12 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         return Fail("CMlAsciiMath::GetNextElement");
     }
 
-    // Short forms, as whole tokens only: "to" is a word, "top" is not.
+    // Short forms, as whole tokens only: "to" is a word, "top" is not; a
+    // longer written form of a symbol wins ("->>" is not "->" and ">").
+    std::string longer;
+    CMlEntities::GetSymbolIdByAsciiMath(m_strLine.substr(pos, std::min(kLongestSymbol, span.end - pos)), longer);
     for (const Replacement& row : kReplacements) {
-        if (!startsAt(m_strLine, pos, span.end, row.from)) continue;
+        if (!startsAt(m_strLine, pos, span.end, row.from) || longer.size() > row.from.size()) continue;
         const size_t after = pos + row.from.size();
         if (isLetter(row.from[0]) &&
             ((pos > span.begin && isLetter(m_strLine[pos - 1])) || (after < span.end && isLetter(m_strLine[after]))))
@@ -329,7 +339,9 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
             record.inside = {pos + opening.size(), end - close.size()};
             record.hasInside = true;
             record.source = {start, end};
-            if (argumentMode && opening == "(" && close == ")") {
+            // An argument in parentheses or braces is only grouped:
+            // "sum_{i=1}^n" and "sum_(i=1)^n" are the same sum.
+            if (argumentMode && ((opening == "(" && close == ")") || (opening == "{" && close == "}"))) {
                 record.kind = AK_GROUP;
             } else {
                 record.kind = AK_FENCE;
@@ -339,6 +351,17 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
             position = end;
             return true;
         }
+    }
+
+    for (const Replacement& row : kSymbolAliases) {
+        const size_t after = pos + row.from.size();
+        if (!startsAt(m_strLine, pos, span.end, row.from) || (after < span.end && isLetter(m_strLine[after])))
+            continue;
+        record.kind = AK_SYMBOL;
+        record.name = std::string(row.to);
+        position = after;
+        record.source = {start, position};
+        return true;
     }
 
     // The longest of a symbol's written form, a command word and an

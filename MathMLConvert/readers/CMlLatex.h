@@ -291,6 +291,9 @@ private:
     bool ReadMiddle(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode);
     CMlAttribute UprightCopy(const CMlAttribute& a) const;
     // "\operatorname{sinc}", "\mathop{lim}": a word of letters is one upright leaf.
+    // The arrow kind of "\\longrightarrow", "\\longleftarrow" or
+    // "\\longleftrightarrow"; -1 for any other text.
+    static int LongArrowKind(const std::string& base);
     bool ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode);
 
     // spacing, kerning, laps, shifts

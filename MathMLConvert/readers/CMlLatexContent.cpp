@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlScript.h"
 #include "MathMLConvert/elements/CMlSum.h"
@@ -26,6 +27,8 @@ constexpr int kScriptBoth = 24, kScriptSub = 25, kScriptSup = 26;
 constexpr int kIntegralSub = 31, kIntegralSubSup = 32, kIntegralUnder = 33, kIntegralUnderOver = 34;
 constexpr int kSumSub = 36, kSumSubSup = 37, kSumUnder = 38, kSumUnderOver = 39;
 constexpr int kRightBoth = 15, kRightSub = 16, kRightSup = 17;
+// Long arrows with text under and over, under only, over only.
+constexpr int kArrowTextBoth = 40, kArrowTextUnder = 41, kArrowTextOver = 42;
 // Targets before this release have no multiscript: scripts are templates.
 constexpr int kFirstMultiScriptRelease = 510;
 
@@ -301,8 +304,11 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
     const bool hasSub = sub != nullptr;
     const bool hasSup = sup != nullptr;
     bool limits;
+    // "\\limits" after the operator holds for both of its scripts, whichever
+    // it stands before; "\\nolimits" likewise.
     if (hasSub && sub->name == "_")
-        limits = state.classFlag && m_iMathMode != LATEX_MATH_INLINE;
+        limits = (state.classFlag && m_iMathMode != LATEX_MATH_INLINE && !(hasSup && sup->name == "\\nolimits^")) ||
+                 (hasSup && sup->name == "\\limits^");
     else if (hasSub && sub->name == "\\limits_")
         limits = true;
     else
@@ -329,6 +335,15 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
     if (base.kind == LK_GROUP && base.name.size() > 1 && base.name[0] == '\\') {
         const Commands inside = GetArrayOfCommands(base.name);
         if (inside.size() == 1 && inside[0].kind == LK_SYMBOL) baseName = inside[0].name;
+    }
+
+    // A long arrow made an operator with its labels as limits
+    // ("\\mathop{\\longrightarrow}\\limits_{b}^{a}", plain LaTeX's way of
+    // writing an arrow with text under and over it).
+    if (limits && base.kind == LK_GROUP && LongArrowKind(baseName) != -1) {
+        const int kind = hasSub && hasSup ? kArrowTextBoth : hasSub ? kArrowTextUnder : kArrowTextOver;
+        auto* e = LatexAdd<CMlLongArrow>(parent, a, kind, LongArrowKind(baseName));
+        return readScript(sub, e->m_pLowerBox) && readScript(sup, e->m_pUpperBox);
     }
 
     if (version < kFirstMultiScriptRelease) {

@@ -96,14 +96,14 @@ constexpr SymbolAlias kCharacterAliases[] = {
     {"\\rvert", "|"},
 };
 
-int LongArrowKind(const std::string& base) {
+} // namespace
+
+int CMlLatex::LongArrowKind(const std::string& base) {
     if (base == "\\longrightarrow") return kArrowRight;
     if (base == "\\longleftarrow") return kArrowLeft;
     if (base == "\\longleftrightarrow") return kArrowBoth;
     return -1;
 }
-
-} // namespace
 
 CMlAttribute CMlLatex::UprightCopy(const CMlAttribute& a) const {
     CMlAttribute copy = a;
@@ -255,6 +255,9 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& c, const CMlAttribute&
 bool CMlLatex::ReadOperatorName(const std::string& text, const CMlAttribute& a, CMlTemplate* parent, int mode) {
     // An operator's name is one upright word, as "\\sin" is.
     const std::string word = Unbraced(text);
+    // A class around an operator made of a symbol ("\\mathrel{\\mathop{
+    // \\longrightarrow}\\limits^{a}}", an arrow with a label) is read as it stands.
+    if (word.rfind("\\mathop", 0) == 0) return ReadContent(text, a, parent, mode, false, false);
     const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
         return std::isalpha(static_cast<unsigned char>(ch)) != 0;
     });

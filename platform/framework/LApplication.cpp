@@ -1,5 +1,6 @@
 #include "platform/framework/LApplication.h"
 
+#include "foundation/Geometry.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LPeriodical.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -23,6 +25,29 @@
 LApplication* LApplication::sApp = nullptr;
 
 namespace {
+
+// The screens the windows are kept on and placed in: the display's own,
+// again whenever one comes, goes or changes its size.
+void noteScreens() {
+    std::vector<Rect> rects;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        rects.push_back(
+            Rect{short(g.top()), short(g.left()), short(g.top() + g.height()), short(g.left() + g.width())});
+    }
+    if (!rects.empty()) qn::setScreenRects(rects);
+}
+
+void followScreens(QApplication* qapp) {
+    noteScreens();
+    auto watch = [qapp](QScreen* s) { QObject::connect(s, &QScreen::geometryChanged, qapp, [] { noteScreens(); }); };
+    for (QScreen* s : QGuiApplication::screens()) watch(s);
+    QObject::connect(qapp, &QGuiApplication::screenAdded, qapp, [watch](QScreen* s) {
+        watch(s);
+        noteScreens();
+    });
+    QObject::connect(qapp, &QGuiApplication::screenRemoved, qapp, [] { noteScreens(); });
+}
 
 int gSignalPipe[2] = {-1, -1};
 
@@ -76,6 +101,7 @@ void LApplication::Run(const std::vector<std::filesystem::path>& files) {
     mRunning = true;
     mQuitting = false;
     auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (qapp) followScreens(qapp);
     RunGuarded("building the menu bar", [this] { MakeMenuBar(); });
     RunGuarded("start-up", [this] { Initialize(); });
     if (qapp) {

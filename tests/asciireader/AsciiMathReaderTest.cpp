@@ -106,6 +106,28 @@ TEST_F(AsciiMathReader, MendedFaults) {
         {"(|x|+1)", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\C(1)}\\V(3)\\V(4)}}"},
         // A quoted capital is that letter as text, not a Greek capital.
         {"\"E\"=mc^2", "\\B{\\C[,,,,,,12,0,,1](E)\\S(187)\\C(m)\\C(c)\\T(17){\\B{\\C(2)}}}"},
+        // Braces around a script only group it, as parentheses do.
+        {"prod_{k=1}^n k", "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}"},
+        {"sum_{i=1}^{n} i^2",
+         "\\B{\\T(37,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"x^{2}", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        // Braces that are not an argument stay braces.
+        {"{x}", "\\B{\\T(0,3){\\B{\\C(x)}\\V(7)\\V(8)}}"},
+        // Every arrow name, written out or as its short form.
+        {"A rArr B", "\\B{\\C(A)\\S(37)\\C(B)}"},
+        {"A => B", "\\B{\\C(A)\\S(37)\\C(B)}"},
+        {"A lArr B hArr C", "\\B{\\C(A)\\S(20)\\C(B)\\S(21)\\C(C)}"},
+        {"uarr darr harr larr rarr", "\\B{\\S(493)\\S(177)\\S(252)\\S(248)\\S(401)}"},
+        {"a |-> b", "\\B{\\C(a)\\S(286)\\C(b)}"},
+        // A longer arrow form is not cut into a shorter one and a sign.
+        {"f: A ->> B", "\\B{\\C(f)\\S(677)\\C(A)\\S(477)\\C(B)}"},
+        {"f: A >-> B", "\\B{\\C(f)\\S(677)\\C(A)\\S(556)\\C(B)}"},
+        // The tilde accent, over a letter and over a group.
+        {"tilde a", "\\B{\\A(2,4){\\C(a)}}"},
+        {"tilde(xy)", "\\B{\\T(49){\\B{\\C(x)\\C(y)}\\A(2,4)}}"},
+        // Braces under and over a group, with their labels.
+        {"ubrace(a+b)_(n)", "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}"},
+        {"obrace(a+b)^n", "\\B{\\T(46){\\B{\\C(a)\\S(378)\\C(b)}\\V(15)}\\T(17){\\B{\\C(n)}}}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Ascii(c.text), c.qnf) << c.text;
 }

@@ -115,7 +115,7 @@ void RoundTripAll(const Export& exporter, const Import& importer, int atLeast, c
 }
 
 // How many of the corpus come back today; raise them as exports improve.
-constexpr int kAsciiMathSame = 34;
+constexpr int kAsciiMathSame = 37;
 constexpr int kSpeechSame = 49;
 
 class RoundTrip : public ::testing::Test {

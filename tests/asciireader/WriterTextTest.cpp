@@ -81,6 +81,99 @@ TEST_F(WriterText, AsciiMathKeepsTheMeaning) {
     for (const Case& c : cases) EXPECT_EQ(AsciiMath(c.content), c.text) << c.content;
 }
 
+// Braced sums, arrows, tildes and braces: what the AsciiMath export writes
+// and what the AsciiMath reader makes of it again.
+TEST_F(WriterText, AsciiMathWritesAndReadsBackSumsArrowsTildesAndBraces) {
+    struct RoundCase {
+        const char* content;
+        const char* text;
+        const char* back; // the QNF content read back
+    };
+    const std::vector<RoundCase> cases = {
+        {"\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}", "prod_( k = 1)^( n ) k ",
+         "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}"},
+        {"\\B{\\C(A)\\S(37)\\C(B)\\S(20)\\C(C)\\S(21)\\C(D)}", " A => B lArr C hArr D ",
+         "\\B{\\C(A)\\S(37)\\C(B)\\S(20)\\C(C)\\S(21)\\C(D)}"},
+        {"\\B{\\S(493)\\S(177)\\S(252)\\S(248)\\S(401)\\S(286)\\S(477)}", " uarr darr harr larr -> |-> ->> ",
+         "\\B{\\S(493)\\S(177)\\S(252)\\S(248)\\S(401)\\S(286)\\S(477)}"},
+        // Long arrows are written as the arrows of their direction and
+        // stroke: their own forms ("-->", "<==") read elsewhere as a sign and
+        // an arrow.
+        {"\\B{\\C(a)\\S(278)\\C(b)\\S(25)\\C(c)\\S(275)\\C(d)\\S(23)\\C(e)\\S(276)\\C(f)\\S(24)\\C(g)}",
+         " a -> b => c larr d lArr e harr f hArr g ",
+         "\\B{\\C(a)\\S(401)\\C(b)\\S(37)\\C(c)\\S(248)\\C(d)\\S(20)\\C(e)\\S(252)\\C(f)\\S(21)\\C(g)}"},
+        // The tilde accent and the letters written with a tilde.
+        {"\\B{\\A(2,4){\\C(x)}}", "tilde( x )", "\\B{\\A(2,4){\\C(x)}}"},
+        {"\\B{\\u(227)\\S(378)\\u(241)}", " tilde(a) + tilde(n) ", "\\B{\\A(2,4){\\C(a)}\\S(378)\\A(2,4){\\C(n)}}"},
+        {"\\B{\\u(252)\\u(226)}", " ddot(u) hat(a) ", "\\B{\\A(2,9){\\C(u)}\\A(2,12){\\C(a)}}"},
+        {"\\B{\\T(46){\\B{\\C(x)\\C(y)}\\V(41)}}", "tilde( x y )", "\\B{\\T(49){\\B{\\C(x)\\C(y)}\\A(2,4)}}"},
+        // Braces with their labels, as templates of their own or as a
+        // brace with a script.
+        {"\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}\\S(187)\\C(c)}", "ubrace( a + b )_( n ) = c ",
+         "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}\\S(187)\\C(c)}"},
+        {"\\B{\\T(3){\\B{\\C(a)}\\B{}\\V(15)}}", "obrace( a )", "\\B{\\T(46){\\B{\\C(a)}\\V(15)}}"},
+        {"\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}", "ubrace( a + b )_( n )",
+         "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}"},
+        // Lines without delimiters between them stay apart as a column.
+        {"\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}", "{:( a = b ),( c = d ):}",
+         "\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}}}"},
+    };
+    for (const RoundCase& c : cases) {
+        const std::string text = AsciiMath(c.content);
+        EXPECT_EQ(text, c.text) << c.content;
+        EXPECT_EQ(asciitest::Warnings(), "") << c.content;
+        EXPECT_EQ(asciitest::Ascii(text), c.back) << text;
+    }
+}
+
+// What the spoken text says of roots, characters typed as "=" and "+",
+// lines, braces and accented letters, and what the spoken-text reader
+// makes of it again.
+TEST_F(WriterText, SpokenTextKeepsScopesCharactersLinesAndBraces) {
+    struct SpokenCase {
+        const char* content;
+        const char* text;
+        const char* back; // the QNF content read back
+    };
+    const std::vector<SpokenCase> cases = {
+        // A root over more than one item says where it ends; a root over
+        // one item ends with the comma.
+        {"\\B{\\T(11,0){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}", "squareroot x plus 1 end-squareroot plus y",
+         "\\B{\\T(11, 0){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}"},
+        {"\\B{\\T(11,0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(y)}", "squareroot x, plus y",
+         "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(y)}"},
+        {"\\B{\\T(12,0){\\B{\\C(x)\\S(291)\\C(1)}\\B{\\C(n)}\\V(0)}\\S(187)\\C(0)}",
+         "root-index n root x minus 1 end-root equals 0",
+         "\\B{\\T(12, 0){\\B{\\C(x)\\S(291)\\C(1)}\\B{\\C(n)}\\V(0)}\\S(187)\\C(0)}"},
+        {"\\B{\\T(11,0){\\B{\\T(11,0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}",
+         "squareroot squareroot x, plus 1 end-squareroot plus y",
+         "\\B{\\T(11, 0){\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}\\S(378)\\C(1)}\\V(0)}\\S(378)\\C(y)}"},
+        // "=" and "+" typed as characters, alone or in a run.
+        {"\\B{\\C(=)}", "equals", "\\B{\\S(187)}"},
+        {"\\B{\\C(+)}", "plus", "\\B{\\S(378)}"},
+        {"\\B{\\C(a)\\C(=)\\C(b)\\C(+)\\C(c)}", "a equals b plus c", "\\B{\\C(a)\\S(187)\\C(b)\\S(378)\\C(c)}"},
+        // Lines one after the other, with no line feed inside the text.
+        {"\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}", "a equals b newline c equals d",
+         "\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}"},
+        // A brace under or over a group, with its label.
+        {"\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}\\S(187)\\C(c)}",
+         "underscript underscript a plus b under under-curly-bracket, under n, equals c",
+         "\\B{\\T(22){\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}}\\B{\\C(n)}}\\S(187)\\C(c)}"},
+        {"\\B{\\T(3){\\B{\\C(x)}\\B{\\C(k)}\\V(15)}}", "overscript overscript x over over-curly-bracket, over k",
+         "\\B{\\T(23){\\B{\\T(46){\\B{\\C(x)}\\V(15)}}\\B{\\C(k)}}}"},
+        // A quote mark after a letter is its prime.
+        {"\\B{\\C(f)\\C(')\\S(187)\\C(0)}", "f prime equals 0", "\\B{\\A(1,5){\\C(f)}\\S(187)\\C(0)}"},
+        // A letter written with its tilde is said as the letter and the tilde.
+        {"\\B{\\u(227)\\S(187)\\C(1)}", "a over tilde equals 1", "\\B{\\A(2,4){\\C(a)}\\S(187)\\C(1)}"},
+    };
+    for (const SpokenCase& c : cases) {
+        const std::string text = Spoken(c.content);
+        EXPECT_EQ(text, c.text) << c.content;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        EXPECT_EQ(asciitest::Speech(text), c.back) << text;
+    }
+}
+
 TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
     const std::vector<Case> cases = {
         // A subscript limit alone names what the sum runs over.
@@ -93,6 +186,39 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
         // The binomial coefficient is a function of its own.
         {kBinomial, "Binomial[n, k]"},
         {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2Binomial[n + 1, k]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
+}
+
+// Integrals followed by their differentials are WolframAlpha's Integrate
+// with the variables; without differentials the sign words stay, and a
+// lower limit alone is the region the integral runs over.
+TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
+    const std::vector<Case> cases = {
+        // Indefinite, with the differential apart or as one run, after a space.
+        {"\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}\\C(d)\\C(x)}", "Integrate[x, x]"},
+        {"\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}\\SP(2)\\C(dx)}", "Integrate[x, x]"},
+        // Definite.
+        {"\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}",
+         "Integrate[x ^2, {x, 0, 1}]"},
+        {"\\B{\\T(34){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I(0,1)}\\C(d)\\C(t)\\S(187)\\C(1)}",
+         "Integrate[f, {t, a, b}] = 1"},
+        // Nested integrals take the differentials innermost first.
+        {"\\B{\\T(32){\\B{\\T(32){\\B{\\C(f)}\\B{\\C(c)}\\B{\\C(d)}\\I(0,1)}}\\B{\\C(a)}\\B{\\C(b)}"
+         "\\I(0,1)}\\C(d)\\C(x)\\C(d)\\C(y)}",
+         "Integrate[Integrate[f, {x, c, d}], {y, a, b}]"},
+        // A double integral over a region.
+        {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}\\C(d)\\C(x)\\C(d)\\C(y)}",
+         "Integrate[f, {x, y} \\[Element] D]"},
+        // A triple integral, which has no sign word, with its differentials.
+        {"\\B{\\T(30){\\B{\\C(f)}\\I(0,3)}\\C(dxdydz)}", "Integrate[f, x, y, z]"},
+        // Without differentials: the words, a lower limit alone is "over".
+        {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}}", "int int f over D"},
+        {"\\B{\\T(31){\\B{\\C(F)}\\B{\\C(C)}\\I(1,1)}\\C(d)\\C(s)}", "\\[ContourIntegral] F over C d s "},
+        {"\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", "int f from 0 to 1"},
+        // Differentials that do not match the signs are left as they are.
+        {"\\B{\\T(30){\\B{\\C(f)}\\I(0,2)}\\C(d)\\C(x)}", "int int f d x "},
+        {"\\B{\\T(30){\\B{\\C(f)}\\I(0,1)}\\C(d)\\C(2)}", "int f d 2"},
     };
     for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
@@ -121,7 +247,9 @@ TEST_F(WriterText, SpokenTextSeparatesLettersAndKeepsWords) {
         {"\\B{\\C(xx)\\C[,,,7]( in )\\C(A)}", "x x in A", "x x i n A"},
         {"\\B{\\C(x)\\S(129)\\C(x)\\S(226)\\C(A)}", "x dot x element-of A", "x dot x element-of A"},
         {"\\B{\\C(sin)\\C(x)}", "sine x", "sine x"},
-        {"\\B{\\C[,,,1](det)\\C(A)}", "det A", "d e t A"},
+        // The reader gives the letters of "det", which are written as the
+        // editor shows them: the function name again.
+        {"\\B{\\C[,,,1](det)\\C(A)}", "det A", "det A"},
         {"\\B{\\C[,,,7](if)\\C(x)}", "if x", "i f x"},
         {"\\B{\\C(12)\\C(ab)}", "12 a b", "12 a b"},
         {"\\B{\\C(2)\\C(a)\\C(b)\\C(c)}", "2 a b c", "2 a b c"},
@@ -178,6 +306,18 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
         {"bar", "\\B{\\A(2,2){\\C(x)}}", {"<mover>", "&#xAF;"}},
         {"n-th root", "\\B{\\T(12,0){\\B{\\C(x)}\\B{\\C(n)}\\V(0)}}", {"<mroot>"}},
         {"derivative", "\\B{\\T(6){\\B{\\C(d)\\C(x)}\\B{\\C(d)\\C(y)}\\V(23)}}", {"<mfrac>"}},
+        {"sum with braced limits", "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}",
+         {"<munderover><mo>&#x220F;</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow>"}},
+        {"long arrows", "\\B{\\C(x)\\S(278)\\C(y)\\S(25)\\C(z)\\S(23)\\C(w)}",
+         {"<mi>x</mi><mo>&#x2192;</mo><mi>y</mi><mo>&#x21D2;</mo><mi>z</mi><mo>&#x21D0;</mo><mi>w</mi>"}},
+        {"arrows", "\\B{\\S(493)\\S(177)\\S(21)\\S(286)}", {"<mo>&#x2191;</mo><mo>&#x2193;</mo><mo>&#x21D4;</mo><mo>&#x21A6;</mo>"}},
+        {"tilde", "\\B{\\A(2,4){\\C(x)}\\S(378)\\u(227)}", {"<mover><mrow><mi>x</mi></mrow><mo>~</mo></mover><mo>+</mo><mover><mrow><mi>a</mi></mrow><mo>~</mo></mover>"}},
+        {"under brace with its label", "\\B{\\T(4){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(16)}}",
+         {"<munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo>&#x23DF;</mo></munder><mrow><mi>n</mi></mrow></munder>"}},
+        {"two lines", "\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}",
+         {"<mtable", "<mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi>"}},
+        {"over brace with its label", "\\B{\\T(3){\\B{\\C(a)}\\B{\\C(n)}\\V(15)}}",
+         {"<mover><mover><mrow><mi>a</mi></mrow><mo>&#x23DE;</mo></mover><mrow><mi>n</mi></mrow></mover>"}},
     };
     std::vector<std::string> texts;
     for (const Formula& f : formulas) texts.push_back(AsciiMath(f.content));

@@ -555,6 +555,28 @@ TEST_F(PropertyDialogs, MatrixRebuiltUnchanged) {
     eq_delete_all(m2);
 }
 
+TEST_F(PropertyDialogs, MatrixLinesReachNoFurtherThanTheLastCell) {
+    // Records as a loaded line may leave them (not cut to the counts): the
+    // line ends at the last column or row crossed, never one past it.
+    struct Case {
+        std::int16_t from, to;
+        std::int16_t wantFrom, wantTo;
+    };
+    const Case cases[] = {{0, 4, 0, 3}, {0, kMatrixMaxCount, 0, 3}, {3, 1, 1, 3}, {1, 2, 1, 2}, {0, 3, 0, 3}};
+    for (const Case& c : cases) {
+        ScriptedAnswers script;
+        StDialogHandler h(kMatrixDialogLayout, nullptr);
+        auto& d = dynamic_cast<CEqDlgMatrix&>(*h.GetDialog());
+        d.Settings().rowLines[0] = {1, c.from, c.to, 0};
+        CEq* m = d.Make_Matrix(); // 4 by 4
+        ASSERT_NE(m, nullptr);
+        const MATRIX_LINE& line = m->GetMatrixInfo()->m_RowLine[0];
+        EXPECT_EQ(line.m_From, c.wantFrom) << c.from << ".." << c.to;
+        EXPECT_EQ(line.m_To, c.wantTo) << c.from << ".." << c.to;
+        eq_delete_all(m);
+    }
+}
+
 // ---------------------------------------------------------------- fence shapes
 
 TEST_F(PropertyDialogs, FenceShapesOfALeftFence) {

@@ -245,8 +245,15 @@ TEST_F(LatexTest, LongArrowPlainFormLeavesTheTreeUnchanged) {
     Put(b->m_pUpperBox, Var("a"));
     Put(b->m_pLowerBox, Var("b"));
     EXPECT_EQ(b->GenerateLatex(Ltx(1, 0x1)), "{\\underset{b}{\\overset{a}\\longleftarrow}}");
+    // Plain LaTeX: the arrow made an operator whose limits are the texts.
     Reset();
-    EXPECT_EQ(b->GenerateLatex(Ltx(0, 0, true)), "%The Equation was not converted:long arrow  Please use AMS-Latex.\n");
+    EXPECT_EQ(b->GenerateLatex(Ltx(0, 0, true)), "\\mathrel{\\mathop{\\longleftarrow}\\limits_{b}^{a}}");
+    EXPECT_EQ(Warnings(), "");
+    // A harpoon has no LaTeX arrow of its own.
+    auto* c = Put(row, new CMlLongArrow(40, 53));
+    Put(c->m_pUpperBox, Var("a"));
+    Put(c->m_pLowerBox, Var("b"));
+    EXPECT_EQ(c->GenerateLatex(Ltx(0, 0, true)), "%The Equation was not converted:long arrow\n");
 }
 
 TEST_F(LatexTest, UnderOverAndHorizontalBraces) {

@@ -219,7 +219,22 @@ TEST_F(MathMLTest, FencesAccentsAndMarks) {
     p->hasAlignMark = true;
     Put(static_cast<CMlBox*>(p->GetChild(0)), Var("x"));
     Put(static_cast<CMlBox*>(p->GetChild(0)), new CMlAlign());
-    EXPECT_EQ(Write(), "<mtable><mtr><mtd><maligngroup/><mi>x</mi><malignmark/><maligngroup/></mtd></mtr></mtable>");
+    // A centred pile does not align at its marks: the cell says so and keeps
+    // the mark; renderers know no alignment groups.
+    EXPECT_EQ(Write(), "<mtable><mtr><mtd columnalign=\"center\"><mi>x</mi><malignmark/></mtd></mtr></mtable>");
+    row->RemoveAllChildren();
+    delete p;
+
+    // A pile aligned at its marks: a column per piece, the first to the right.
+    auto* q = Put(row, new CMlMultiLine(0, 0, 1));
+    q->hasAlignMark = true;
+    Put(static_cast<CMlBox*>(q->GetChild(0)), Var("x"));
+    Put(static_cast<CMlBox*>(q->GetChild(0)), new CMlAlign());
+    Put(static_cast<CMlBox*>(q->GetChild(0)), Var("y"));
+    EXPECT_EQ(Write(), "<mtable columnalign=\"right left\" columnspacing=\"0em\" displaystyle=\"true\"><mtr><mtd "
+                       "style=\"text-align:right;text-align:-webkit-right;padding-left:0;padding-right:0\"><mi>x</mi></"
+                       "mtd><mtd style=\"text-align:left;text-align:-webkit-left;padding-left:0;padding-right:0\"><mrow/"
+                       "><mi>y</mi></mtd></mtr></mtable>");
 }
 
 TEST_F(MathMLTest, IntegralsSumsAndContentMarkup) {

@@ -149,6 +149,24 @@ TEST(HotKeyRows, DamagedRowsAreRefusedWhole) {
              i = compress(s);
          }},
         {"pictures missing", [](Bytes&, Bytes& p, Bytes&) { p.clear(); }},
+        {"palette number past the palettes",
+         [](Bytes&, Bytes&, Bytes& i) {
+             Bytes s = expand(i);
+             s[11] = 36;
+             i = compress(s);
+         }},
+        {"negative palette number",
+         [](Bytes&, Bytes&, Bytes& i) {
+             Bytes s = expand(i);
+             s[8] = s[9] = s[10] = s[11] = 0xFF;
+             i = compress(s);
+         }},
+        {"item number past its palette's items",
+         [](Bytes&, Bytes&, Bytes& i) {
+             Bytes s = expand(i);
+             s[14] = 0x01;
+             i = compress(s);
+         }},
     };
     for (const Case& c : cases) {
         Bytes kk = k, pp = p, ii = i;

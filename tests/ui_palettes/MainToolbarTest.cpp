@@ -74,3 +74,298 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
     qntest::ProcessEvents();
     (void)empty;
 }
+
+// ---- the pop-ups and the steps of a line's own spacing ----
+
+#include "actions/CActionMgr.h"
+#include "document/CommandNumbers.h"
+#include "foundation/Alerts.h"
+#include "foundation/EquationKinds.h"
+#include "foundation/Keys.h"
+#include "ui/MainToolbarPopups.h"
+
+#include "app/AppCommands.h"
+#include "platform/framework/LMenu.h"
+#include "platform/framework/LMenuBar.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+TEST(MainToolbarPopups, ItemsSendTheCommandsOfTheirMenuItems) {
+    struct Case {
+        int item, kind;
+        CommandT command;
+    } cases[] = {
+        {1, kSizePopupKind, cmd_FirstSizeItem},   {10, kSizePopupKind, cmd_LastSizeItem},
+        {11, kSizePopupKind, 0},                  {12, kSizePopupKind, cmd_SizeFromToolbar},
+        {13, kSizePopupKind, cmd_OtherSize},      {14, kSizePopupKind, 0},
+        {0, kSizePopupKind, 0},                   {1, kStylePopupKind, cmd_DefaultStyle},
+        {2, kStylePopupKind, cmd_FirstStyle},     {8, kStylePopupKind, cmd_FirstStyle + 6},
+        {9, kStylePopupKind, 0},                  {10, kStylePopupKind, cmd_Plain},
+        {11, kStylePopupKind, cmd_Bold},          {12, kStylePopupKind, cmd_Italic},
+        {13, kStylePopupKind, cmd_BoldItalic},    {14, kStylePopupKind, 0},
+        {1, 3, 0},                                {1, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertIndex2Command(c.item, c.kind), c.command) << c.item << " of kind " << c.kind;
+}
+
+TEST(MainToolbarPopups, CurrentSizeTextInEachUnitAndItsNumber) {
+    struct Case {
+        float points;
+        int unit;
+        const char* text;
+    } cases[] = {{12, kUnitPoint, "12 pt"}, {10.5f, kUnitPoint, "10.5 pt"}, {18, kUnitPica, "1p6"},
+                 {24, kUnitPica, "2p0"},    {72, kUnitInch, "1 in"},       {12, kUnitMillimetre, "4.23 mm"}};
+    for (const Case& c : cases) EXPECT_EQ(CurrentSizeText(c.points, c.unit), c.text) << c.text;
+    EXPECT_EQ(CurrentSizeValue("12 pt"), 12.0f);
+    EXPECT_EQ(CurrentSizeValue("10.5 pt"), 10.5f);
+    EXPECT_EQ(CurrentSizeValue("Other"), -1.0f);
+    EXPECT_EQ(CurrentSizeValue(""), -1.0f);
+    EXPECT_EQ(WithoutMnemonic("&Math"), "Math");
+    EXPECT_EQ(WithoutMnemonic("Sub-Subs&cript"), "Sub-Subscript");
+    EXPECT_EQ(WithoutMnemonic("A && B"), "A & B");
+}
+
+TEST(LineSpacing, ALinesOwnSpacingStepsWithinItsLimitsAndBeepsAtAnEdgeLine) {
+    struct Case {
+        int unit;
+        float from;
+        bool up, fine, negativeAllowed;
+        float to;
+        bool beep;
+    } cases[] = {
+        // The first line (no line before it): 0 per cent stays 0, with a beep.
+        {kUnitPercent, 0, false, false, false, 0, true},
+        // The second line: down to -10 (-1 fine), and never below -100.
+        {kUnitPercent, 0, false, false, true, -10, false},
+        {kUnitPercent, 0, false, true, true, -1, false},
+        {kUnitPercent, -95, false, false, true, -100, false},
+        {kUnitPercent, 195, true, false, true, 200, false},
+        {kUnitPoint, 59.5f, true, false, false, 60, false},
+        {kUnitPoint, -29.5f, false, false, true, -30, false},
+        {kUnitInch, 0, false, false, true, -0.1f, false},
+        {kUnitPica, 0, true, true, false, 1.0f / 120, false},
+        // A unit the stepper does not know stops at 0 without a beep.
+        {9, 0.5f, false, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        const LineStepResult r = StepLineOwnSpacing(HUnit(char(c.unit), c.from), c.up, c.fine, c.negativeAllowed);
+        EXPECT_NEAR(r.value.value(), c.to, 1e-5) << c.unit << " from " << c.from;
+        EXPECT_EQ(r.value.unit(), c.unit);
+        EXPECT_EQ(r.beep, c.beep) << c.unit << " from " << c.from;
+    }
+    EXPECT_EQ(LineSpacingLabel(HUnit(kUnitPercent, 120), HUnit(kUnitPoint, 2), HUnit(kUnitPoint, 0)), "120% +=");
+    EXPECT_EQ(LineSpacingLabel(HUnit(kUnitPercent, 120), HUnit(kUnitPoint, 0), HUnit(kUnitPoint, -1)), "120% =-");
+    EXPECT_EQ(LineSpacingLabel(HUnit(kUnitPercent, 120), HUnit(kUnitPoint, 0), HUnit(kUnitPoint, 0)), "120%");
+}
+
+namespace {
+
+class CountingBeeps : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest&) override { return 1; }
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class MainToolbarWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        static bool registered = [] {
+            RegisterFrameworkClasses();
+            InstallPaletteRows();
+            return true;
+        }();
+        (void)registered;
+        mPrevAlerts = qn::setAlertService(&alerts);
+        // The menus whose items the pop-ups send (two fonts in the font menu).
+        mMenus = std::make_unique<LMenuBar>(128);
+        LMenu* fonts = mMenus->FetchMenu(kFontMenuID);
+        ASSERT_NE(fonts, nullptr);
+        fonts->AppendCommand("Times", 0);
+        fonts->AppendCommand("Courier", 0);
+        w = CEqFrameWnd::Create(nullptr);
+        w->Show();
+        w->Select();
+        qntest::ProcessEvents();
+        bar = MakeMainToolbar();
+        bar->Show();
+        qntest::ProcessEvents();
+        bar->UpdateAll();
+        // Typing goes to the document.
+        LCommander::SwitchTarget(w->GetView());
+    }
+    void TearDown() override {
+        bar->DoClose();
+        w->DoClose();
+        qntest::ProcessEvents();
+        mMenus.reset();
+        qn::setAlertService(mPrevAlerts);
+    }
+    CEqEdit& editor() { return *w->GetEditor(); }
+    std::string content() {
+        HString out;
+        editor().eq_save_content(out);
+        return std::string(out.c_str(), std::size_t(out.length()));
+    }
+    void type(Qt::Key key) { QTest::keyClick(w->GetView()->GetWidget(), key); }
+    // Chooses an item (from 1) of a pop-up with the mouse: the pop-up's list
+    // opens and the item's row is clicked.
+    void choose(int message, int item) {
+        QComboBox* combo = bar->Popup(message);
+        ASSERT_NE(combo, nullptr);
+        combo->showPopup();
+        qntest::ProcessEvents();
+        QAbstractItemView* list = combo->view();
+        const QRect row = list->visualRect(combo->model()->index(item - 1, 0));
+        ASSERT_FALSE(row.isEmpty()) << "item " << item;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        qntest::ProcessEvents();
+    }
+
+    CEqFrameWnd* w = nullptr;
+    LTopFloatToolbar* bar = nullptr;
+    CountingBeeps alerts;
+
+private:
+    qn::AlertService* mPrevAlerts = nullptr;
+    std::unique_ptr<LMenuBar> mMenus;
+};
+
+} // namespace
+
+TEST_F(MainToolbarWindow, TheSizePopupSetsTheSizeAndShowsTheCurrentSize) {
+    QComboBox* size = bar->Popup(kMsgSizePopup);
+    ASSERT_EQ(size->count(), kSizeOtherItem);
+    EXPECT_EQ(size->itemText(5), "18");
+    type(Qt::Key_X);
+    QTest::keyClick(w->GetView()->GetWidget(), Qt::Key_A, Qt::ControlModifier);
+    // "18" is item 6: the selection becomes 18 points.
+    choose(kMsgSizePopup, 6);
+    EXPECT_NE(content().find("18"), std::string::npos) << content();
+    bar->UpdateAll();
+    EXPECT_EQ(size->currentIndex() + 1, 6);
+    // A size no item has: the current-size item shows it and is chosen.
+    float thirteen = 13.0f;
+    w->ProcessCommand(cmd_SizeFromToolbar, &thirteen);
+    bar->UpdateAll();
+    EXPECT_EQ(size->currentIndex() + 1, kSizeCurrentItem);
+    EXPECT_EQ(size->itemText(kSizeCurrentItem - 1).toStdString(), "13 pt");
+    // While the document sets the pop-up, the one message it may cause is swallowed.
+    const std::string before = content();
+    bar->SetCommandVariable(1);
+    choose(kMsgSizePopup, 1);
+    EXPECT_EQ(content(), before);
+    choose(kMsgSizePopup, 1);
+    EXPECT_NE(content(), before);
+}
+
+TEST_F(MainToolbarWindow, TheStylePopupSetsStylesAndFaces) {
+    QComboBox* style = bar->Popup(kMsgStylePopup);
+    ASSERT_EQ(style->count(), kLastFaceItem);
+    type(Qt::Key_X);
+    QTest::keyClick(w->GetView()->GetWidget(), Qt::Key_A, Qt::ControlModifier);
+    const std::string plain = content();
+    ASSERT_NE(plain.find('x'), std::string::npos) << plain;
+    // Item 6 is the Text style (command 10405): the pop-up then shows it.
+    choose(kMsgStylePopup, 6);
+    EXPECT_NE(content(), plain);
+    bar->UpdateAll();
+    EXPECT_EQ(style->currentIndex() + 1, 6);
+    const std::string text = content();
+    choose(kMsgStylePopup, kFirstFaceItem + 1); // bold
+    EXPECT_NE(content(), text);
+    // The separator sends nothing.
+    const std::string bold = content();
+    bar->PopupChosen(kMsgStylePopup, kStyleSeparatorItem);
+    EXPECT_EQ(content(), bold);
+}
+
+TEST_F(MainToolbarWindow, TheFontPopupListsTheFontMenuAndSetsTheFont) {
+    QComboBox* font = bar->Popup(kMsgFontPopup);
+    ASSERT_EQ(font->count(), 3); // the two fonts and the blank last item
+    EXPECT_EQ(font->itemText(1), "Courier");
+    type(Qt::Key_X);
+    QTest::keyClick(w->GetView()->GetWidget(), Qt::Key_A, Qt::ControlModifier);
+    const unsigned undo = editor().m_ActionMgr->GetUndoCount();
+    choose(kMsgFontPopup, 2);
+    EXPECT_EQ(std::string(editor().m_CurrentFontName.c_str()), "Courier");
+    EXPECT_EQ(editor().m_ActionMgr->GetUndoCount(), undo + 1);
+    bar->UpdateAll();
+    EXPECT_EQ(font->currentIndex(), 1);
+    // A font the pop-up does not list: the blank last item.
+    bar->SetFontIndex(std::string("Nowhere Sans"));
+    EXPECT_EQ(font->currentIndex(), 2);
+    bar->SetFontIndex(70000ul);
+    EXPECT_EQ(font->currentIndex(), 2);
+    bar->SetFontIndex(std::string("times"));
+    EXPECT_EQ(font->currentIndex(), 0);
+}
+
+TEST_F(MainToolbarWindow, StyleSetMarksFollowTheDocument) {
+    QComboBox* sets = bar->Popup(kMsgStyleSetPopup);
+    ASSERT_GE(sets->count(), kStyleSetSeparatorItem);
+    bar->checkCurrentStyles();
+    // A new document has the factory settings (the defaults are the factory's here).
+    EXPECT_TRUE(bar->StyleSetItemMarked(kStyleSetFactoryItem));
+    EXPECT_FALSE(bar->StyleSetItemMarked(kStyleSetOwnItem));
+    // A changed line spacing makes them the document's own.
+    QTest::mouseClick(bar->Button(kMsgLineSpacingUp), Qt::LeftButton);
+    bar->checkCurrentStyles();
+    EXPECT_TRUE(bar->StyleSetItemMarked(kStyleSetOwnItem));
+    EXPECT_FALSE(bar->StyleSetItemMarked(kStyleSetFactoryItem));
+    EXPECT_FALSE(bar->StyleSetItemMarked(kStyleSetDefaultItem));
+    EXPECT_EQ(sets->currentIndex() + 1, kStyleSetOwnItem);
+    // Choosing the factory style set brings them back, as one undoable step.
+    const unsigned undo = editor().m_ActionMgr->GetUndoCount();
+    choose(kMsgStyleSetPopup, kStyleSetFactoryItem);
+    EXPECT_TRUE(bar->StyleSetItemMarked(kStyleSetFactoryItem));
+    EXPECT_FALSE(bar->StyleSetItemMarked(kStyleSetOwnItem));
+    // The default style set is preferred when it is the same.
+    EXPECT_EQ(sets->currentIndex() + 1,
+              bar->StyleSetItemMarked(kStyleSetDefaultItem) ? kStyleSetDefaultItem : kStyleSetFactoryItem);
+    EXPECT_EQ(editor().m_ActionMgr->GetUndoCount(), undo + 1);
+    // The document's own item changes nothing, not even the marks.
+    bar->PopupChosen(kMsgStyleSetPopup, kStyleSetOwnItem);
+    EXPECT_EQ(editor().m_ActionMgr->GetUndoCount(), undo + 1);
+}
+
+TEST_F(MainToolbarWindow, ShiftAndAltStepALinesOwnSpacing) {
+    type(Qt::Key_A);
+    // Outside a multi-line box a line's own spacing cannot change: a beep.
+    int beeps = alerts.beeps;
+    const std::string single = content();
+    bar->ListenToMessage(kMsgLineSpacingUp, kShiftKeyBit);
+    EXPECT_EQ(alerts.beeps, beeps + 1);
+    EXPECT_EQ(content(), single);
+    // Two lines; the caret on the second.
+    type(Qt::Key_Return);
+    type(Qt::Key_B);
+    CEq* line = editor().m_CurrentBox;
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->m_Parent, nullptr);
+    ASSERT_EQ(line->m_Parent->m_Type, EQ_MULTIBOX);
+    const HUnit above = line->m_LineSpaceAbove;
+    // Shift: the space above the second line may go below 0 (there is a line before it).
+    beeps = alerts.beeps;
+    bar->ListenToMessage(kMsgLineSpacingDown, kShiftKeyBit);
+    line = editor().m_CurrentBox;
+    EXPECT_EQ(alerts.beeps, beeps);
+    EXPECT_LT(line->m_LineSpaceAbove.value(), above.value());
+    EXPECT_NE(bar->LineSpacingText().find(" -="), std::string::npos) << bar->LineSpacingText();
+    // Alt: the space below the last line stays at 0 going down, with a beep.
+    bar->ListenToMessage(kMsgLineSpacingDown, kOptionKeyBit);
+    line = editor().m_CurrentBox;
+    EXPECT_EQ(alerts.beeps, beeps + 1);
+    EXPECT_EQ(line->m_LineSpaceBelow.value(), 0.0f);
+    // Shift with Alt steps the space below too; up works on the last line.
+    bar->ListenToMessage(kMsgLineSpacingUp, kShiftKeyBit | kOptionKeyBit);
+    line = editor().m_CurrentBox;
+    EXPECT_GT(line->m_LineSpaceBelow.value(), 0.0f);
+    EXPECT_NE(bar->LineSpacingText().find(" -+"), std::string::npos) << bar->LineSpacingText();
+    // Each step is one undoable action.
+    QTest::mouseClick(bar->Button(kMsgUndo), Qt::LeftButton);
+    EXPECT_EQ(editor().m_CurrentBox->m_LineSpaceBelow.value(), 0.0f);
+}

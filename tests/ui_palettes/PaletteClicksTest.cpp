@@ -452,5 +452,161 @@ TEST_F(PaletteClicks, AFailureInsideTheEditorEntryCountsAsRefused) {
     ASSERT_TRUE(IsDialogItem(0, last));
     EXPECT_FALSE(DoPaletteItem(w, 0, last));
     EXPECT_EQ(content(), mEmpty);
+    // The same item from the user toolbar: registering it asks nothing (its
+    // picture is made without questions), inserting it is refused.
+    auto* bar = MakeUserToolbar();
+    ASSERT_EQ(UserItems::Shared().Append(0, last), AddResult::Added);
+    EXPECT_FALSE(bar->Button_Do(0));
+    EXPECT_EQ(content(), mEmpty);
     qn_editor::setDialogService(prev);
+}
+
+// ---- key labels, drops on torn-off palettes and on the Trash ----
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+TEST_F(PaletteClicks, KeyLabelsShowWhileControlIsHeldWithoutCommandOrOption) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    ASSERT_EQ(UserItems::Shared().Append(18, 0), AddResult::Added);
+    ASSERT_EQ(UserItems::Shared().Append(20, 5), AddResult::Added);
+    qntest::ProcessEvents();
+    QWidget* strip = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("userToolbarStrip"));
+    ASSERT_NE(strip, nullptr);
+    const std::uint8_t zippy = CEqPref::sZippyShortcutKeyON;
+    CEqPref::sZippyShortcutKeyON = 1;
+    // The label sits in the lower right corner of the button.
+    auto corner = [&](int k) {
+        const QRect r = UserButtonRect(k);
+        return strip->grab(QRect(r.right() - 12, r.bottom() - 12, 12, 12)).toImage();
+    };
+    const QImage bare = corner(1);
+    struct Case {
+        std::uint16_t held;
+        bool shown;
+    } cases[] = {{kControlKeyBit, true},
+                 {kControlKeyBit | kShiftKeyBit, true},
+                 {kControlKeyBit | kOptionKeyBit, false},
+                 {kControlKeyBit | kCmdKeyBit, false},
+                 {kShiftKeyBit, false},
+                 {0, false}};
+    for (const Case& c : cases) {
+        bar->FollowModifiersForLabels(c.held);
+        EXPECT_EQ(bar->LabelsShown(), c.shown) << c.held;
+        EXPECT_EQ(corner(1) != bare, c.shown) << c.held;
+    }
+    // With the "Zippy Key" preference off there are no labels.
+    CEqPref::sZippyShortcutKeyON = 0;
+    bar->FollowModifiersForLabels(kControlKeyBit);
+    EXPECT_FALSE(bar->LabelsShown());
+    CEqPref::sZippyShortcutKeyON = zippy;
+    bar->FollowModifiersForLabels(0);
+    // A click released with Alt shows that button's key alone (and inserts its item).
+    const QImage bareFirst = corner(0);
+    clear();
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::AltModifier, UserButtonRect(1).center());
+    EXPECT_NE(corner(1), bare);
+    EXPECT_EQ(corner(0), bareFirst);
+    EXPECT_EQ(content(), expectedAfter(20, 5));
+    // The label's key with Control and Shift inserts the button, also where
+    // Shift turns the digit into its shifted character ('!' for '1').
+    clear();
+    KeyEvent key;
+    key.keyCode = 0xFFFF;
+    key.character = '!';
+    key.modifiers = kControlKeyBit | kShiftKeyBit;
+    EXPECT_TRUE(bar->HandleKeyPress(key));
+    EXPECT_EQ(content(), expectedAfter(18, 0));
+    clear();
+    key.character = '@';
+    EXPECT_TRUE(bar->HandleKeyPress(key));
+    EXPECT_EQ(content(), expectedAfter(20, 5));
+}
+
+namespace {
+// Sends a drag of `mime` over `target` and drops it; whether the drop was taken.
+bool dropOn(QWidget* target, QMimeData& mime, QPoint at) {
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+} // namespace
+
+TEST_F(PaletteClicks, ATornOffPaletteTakesPaletteButtonDropsAndChangesNothing) {
+    CTearOffWindow* t = TearOffPalette(20, QRect(40, 60, 100, 100));
+    ASSERT_NE(t, nullptr);
+    QWidget* cells = t->GetSubPanes().at(0)->GetWidget();
+    clear();
+    QMimeData fromPalette;
+    fromPalette.setData(kPaletteButtonMime, EncodePaletteButton({21, 3, kFromTornOffPalette, kSymbolKind}));
+    EXPECT_TRUE(dropOn(cells, fromPalette, QPoint(10, 10)));
+    QMimeData fromToolbar;
+    fromToolbar.setData(kPaletteButtonMime, EncodePaletteButton({-1, 0, kFromUserToolbar, 0}));
+    EXPECT_TRUE(dropOn(cells, fromToolbar, QPoint(40, 10)));
+    EXPECT_EQ(content(), mEmpty);
+    EXPECT_EQ(UserItems::Shared().Count(), 0);
+    // Anything else is refused there.
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    EXPECT_FALSE(dropOn(cells, text, QPoint(10, 10)));
+}
+
+TEST_F(PaletteClicks, ATornOffCellOnTheTrashBeepsAndAToolbarButtonThereGoes) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    qntest::ProcessEvents();
+    ASSERT_EQ(UserItems::Shared().Append(18, 0), AddResult::Added);
+    QMimeData cell;
+    cell.setData(kPaletteButtonMime, EncodePaletteButton({18, 0, kFromTornOffPalette, kSymbolKind}));
+    const int beeps = alerts.beeps;
+    EXPECT_TRUE(dropOn(bar->TrashWidget(), cell, QPoint(5, 5)));
+    EXPECT_EQ(alerts.beeps, beeps + 1);
+    EXPECT_EQ(UserItems::Shared().Count(), 1);
+    // The question is answered with the first (remove) button.
+    QMimeData button;
+    button.setData(kPaletteButtonMime, EncodePaletteButton({-1, 0, kFromUserToolbar, 0}));
+    EXPECT_TRUE(dropOn(bar->TrashWidget(), button, QPoint(5, 5)));
+    EXPECT_EQ(UserItems::Shared().Count(), 0);
+    // A torn-off cell dropped on the strip is registered at the slot under it.
+    QWidget* strip = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("userToolbarStrip"));
+    ASSERT_EQ(UserItems::Shared().Append(18, 1), AddResult::Added);
+    EXPECT_TRUE(dropOn(strip, cell, QPoint(2, 10)));
+    ASSERT_EQ(UserItems::Shared().Count(), 2);
+    EXPECT_EQ(UserItems::Shared().At(0)->item, 0);
+    // The same cell again: the note that it is there already, nothing added.
+    const int notes = alerts.alerts;
+    dropOn(strip, cell, QPoint(2, 10));
+    EXPECT_EQ(UserItems::Shared().Count(), 2);
+    EXPECT_EQ(alerts.alerts, notes + 1);
+}
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+TEST_F(PaletteClicks, AnItemAddedAtTheEndIsScrolledIntoView) {
+    auto* bar = MakeUserToolbar();
+    bar->Show();
+    qntest::ProcessEvents();
+    auto* area = bar->GetWidget()->findChild<QScrollArea*>(QStringLiteral("userToolbarScroller"));
+    ASSERT_NE(area, nullptr);
+    QScrollBar* scroll = area->horizontalScrollBar();
+    // More buttons than the window shows.
+    for (int i = 0; i < ItemCount(18) && UserItems::Shared().Count() < 20; ++i)
+        if (IsUsableItem(18, i)) ASSERT_EQ(UserItems::Shared().Append(18, i), AddResult::Added);
+    ASSERT_EQ(UserItems::Shared().Count(), 20);
+    qntest::ProcessEvents();
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    // An item dropped at the front leaves the view where it is.
+    scroll->setValue(0);
+    ASSERT_EQ(UserItems::Shared().Insert(19, 0, 0), AddResult::Added);
+    qntest::ProcessEvents();
+    EXPECT_EQ(scroll->value(), 0);
 }

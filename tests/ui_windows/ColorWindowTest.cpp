@@ -7,19 +7,25 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/FloatingWindows.h"
+#include "document/CEqDocument.h"
+#include "document/DocumentShell.h"
 #include "model/CEq.h"
 #include "model/CEqn.h"
 #include "platform/framework/LEditText.h"
+#include "platform/framework/LMenu.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/ColorListBox.h"
 #include "ui/ColorNameDialog.h"
+#include "ui/ColourMenu.h"
 #include "ui/ColourValues.h"
 #include "ui/FloatingWindowMakers.h"
 
 #include <gtest/gtest.h>
+
+#include <QMimeData>
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +42,8 @@ protected:
         dir = fs::temp_directory_path() / ("qn-colourwin-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // Settings the documents read or write stay in the test's folder.
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         app = std::make_unique<CEqApp>(dir);
         CEqPref::sFloatWinState = {1, 1, 1, 1, 1, 1, 1};
         CColorTable& user = CEqn::UserDefinedColorTable();
@@ -51,7 +59,7 @@ protected:
         win->SpendTime(EventRecord{});
     }
     void TearDown() override {
-        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        while (!LWindow::WindowOrder().empty()) delete LWindow::WindowOrder().back();
         app.reset();
         CEqPref::SetFactorySettings();
         fs::remove_all(dir);
@@ -148,6 +156,110 @@ TEST_F(ColourWindow, NewColourWithATakenNameAsksAgain) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.name + 1), c.name[0]), "Sea");
     EXPECT_GE(c.uid, 128u);
     EXPECT_EQ(c.components[0], std::uint16_t(10 * 257));
+}
+
+TEST_F(ColourWindow, ColourMenuListsTheDocumentColoursAndItsItemsApplyThem) {
+    // The menu keeps its own items and lists the colours after them, again
+    // and again without growing.
+    LMenu menu(kColourMenuID, "Colours");
+    menu.AppendCommand("New Color", cmd_NewColor);
+    menu.AppendCommand("Show Colors", cmd_ShowColourWindow);
+    menu.AppendSeparator();
+    CColorTable& table = *e->m_ColorTable;
+    for (int pass = 0; pass < 2; ++pass) {
+        FillColourMenu(menu, &table, 0);
+        ASSERT_EQ(menu.CountItems(), 3 + int(table.getUsedCount()));
+    }
+    EXPECT_EQ(menu.CommandFromIndex(1), cmd_NewColor);
+    for (unsigned i = 0; i < table.getUsedCount(); ++i) {
+        COLOR_UNIT c{};
+        table.getByIndex(i, &c);
+        EXPECT_EQ(menu.CommandFromIndex(4 + int(i)), cmd_ColorByIndexFirst + CommandT(i));
+        EXPECT_EQ(menu.GetItemText(4 + int(i)), std::string(reinterpret_cast<const char*>(c.name + 1), c.name[0]));
+        EXPECT_EQ(menu.GetItemMark(4 + int(i)), c.uid == 0 ? 18 : 0) << i;
+    }
+    FillColourMenu(menu, nullptr, 0);
+    EXPECT_EQ(menu.CountItems(), 3);
+
+    // The items' command, sent to a document: colours the selection, and
+    // what is typed next.  The new-colour command adds a colour through the
+    // colour dialog.
+    InstallDocumentShell();
+    CEqDocument* document = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqFrameWnd* w = ::DocumentWindow(*document);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->GetView()->LoadQnf(dut::qnfOf("\\B{\\C(z)}")));
+    CEqEdit* de = document->GetEditor();
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& d) {
+        d.FindPaneByID(kPaneColourName)->SetDescriptor("Sky");
+        d.FindPaneByID(PaneIDT(kPaneColourField1 + 2))->SetDescriptor("200");
+        return msg_OK;
+    });
+    const unsigned before = de->m_ColorTable->getUsedCount();
+    ASSERT_TRUE(dut::enabled(*w, cmd_NewColor));
+    w->ProcessCommand(cmd_NewColor);
+    EXPECT_EQ(script.shortfall, 0);
+    ASSERT_EQ(de->m_ColorTable->getUsedCount(), before + 1);
+    COLOR_UNIT sky{};
+    de->m_ColorTable->getByIndex(before, &sky);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sky.name + 1), sky.name[0]), "Sky");
+    EXPECT_EQ(win->DocumentList()->GetValue(), int(before));
+    const CommandT item = cmd_ColorByIndexFirst + CommandT(before);
+    EXPECT_TRUE(dut::enabled(*w, item));
+    EXPECT_FALSE(dut::enabled(*w, item + 1));
+    de->ed_select_all();
+    w->ProcessCommand(item);
+    EXPECT_EQ(de->m_Root->m_Child->m_Color, sky.uid);
+    EXPECT_EQ(de->m_CurrentColorId, sky.uid);
+    EXPECT_TRUE(dut::marked(*w, item));
+    const std::string text = de->eq_save_all_text();
+    EXPECT_NE(text.find("Sky"), std::string::npos) << text;
+    EXPECT_TRUE(document->AttemptClose(false));
+    qntest::ProcessEvents();
+}
+
+TEST_F(ColourWindow, ListTakesColourItemDropsAndMarksFormats) {
+    CColorListBox* list = win->ApplicationList();
+    QMimeData item;
+    item.setData("application/x-quillnote-colour-item", QByteArray(4096, 'c'));
+    QMimeData text;
+    text.setText("RGB-Red");
+    EXPECT_TRUE(CColorListBox::ItemIsAcceptable(item));
+    EXPECT_FALSE(CColorListBox::ItemIsAcceptable(text));
+    const int rows = list->CountRows();
+    EXPECT_TRUE(list->ReceiveDragItem(item));
+    EXPECT_FALSE(list->ReceiveDragItem(text));
+    EXPECT_EQ(list->CountRows(), rows);
+    // A list that gets the keyboard becomes the active one.
+    win->DocumentList()->BeTarget();
+    EXPECT_EQ(win->ActiveList(), kDocumentColours);
+    list->BeTarget();
+    EXPECT_EQ(win->ActiveList(), kApplicationColours);
+    // The row pictures: the swatch, then the format's mark.
+    struct Case {
+        std::uint16_t model, kind;
+        QRgb markLeft; // the first bar of the mark
+    };
+    for (const Case& c :
+         {Case{kFormatRGB, kProcessColour, qRgb(255, 0, 0)}, Case{kFormatWeb, kProcessColour, qRgb(255, 0, 0)},
+          Case{kFormatCMYK, kSpotColour, qRgb(0, 255, 255)}}) {
+        COLOR_UNIT colour{};
+        colour.model = c.model;
+        colour.kind = c.kind;
+        colour.rgb[0] = 0xFFFF;
+        const QImage picture = ColourRowPicture(colour);
+        EXPECT_EQ(picture.pixel(3, 3), qRgb(255, 0, 0)) << c.model;
+        EXPECT_EQ(picture.pixel(6, 6), c.kind == kSpotColour ? qRgb(0, 0, 0) : qRgb(255, 0, 0)) << c.model;
+        EXPECT_EQ(picture.pixel(16, 6), c.markLeft) << c.model;
+    }
+    COLOR_UNIT grey{};
+    grey.model = kFormatGray;
+    const QImage ramp = ColourRowPicture(grey);
+    EXPECT_GT(qGray(ramp.pixel(16, 6)), qGray(ramp.pixel(22, 6)));
+    COLOR_UNIT odd{};
+    odd.model = 9;
+    EXPECT_EQ(qAlpha(ColourRowPicture(odd).pixel(18, 6)), 0);
 }
 
 TEST(ColourDialog, FormatsFieldsAndNames) {

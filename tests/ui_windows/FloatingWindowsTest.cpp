@@ -8,6 +8,7 @@
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
+#include "app/FloatingWindowPlaces.h"
 #include "model/CEq.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/StdControls.h"
@@ -63,7 +64,7 @@ protected:
         InstallColourNudgeAndSizeWindows();
     }
     void TearDown() override {
-        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        while (!LWindow::WindowOrder().empty()) delete LWindow::WindowOrder().back();
         app.reset();
         CEqPref::SetFactorySettings();
         fs::remove_all(dir);
@@ -124,6 +125,59 @@ TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
     unsigned char name[256] = {0};
     app->FindCommandStatus(cmd_CloseTornOffPalettes, on, usesMark, mark, name);
     EXPECT_FALSE(on);
+}
+
+TEST(FloatingWindowPlaces, FirstPlacesCoverNothingPlacedBefore) {
+    // The windows in the order they are made at launch (macros, the two
+    // toolbars at their factory corners, colours, nudge, size), on screens
+    // of several sizes: each stays on the screens and clear of the others
+    // and of the document windows' corner (left, below the toolbars) while
+    // there is room.
+    struct Screen {
+        int width, height;
+    };
+    const QSize macros(330, 330), colours(312, 330), nudge(156, 208), size(210, 236);
+    for (const Screen& sc : {Screen{1280, 1024}, Screen{1920, 1080}, Screen{2560, 1440}}) {
+        const QRect screens(0, 0, sc.width, sc.height);
+        std::vector<QRect> placed;
+        auto add = [&](QSize s) {
+            const QPoint corner = FreeFloatingWindowCorner(s, placed, screens);
+            const QRect r(corner, s);
+            EXPECT_TRUE(screens.contains(r)) << sc.width << ": " << r.x() << "," << r.y();
+            for (const QRect& other : placed)
+                EXPECT_FALSE(r.intersects(other)) << sc.width << ": " << r.x() << "," << r.y();
+            placed.push_back(r);
+        };
+        add(macros);
+        placed.push_back(QRect(15, 23, 800, 30)); // main toolbar
+        placed.push_back(QRect(15, 54, 800, 47)); // user toolbar
+        add(colours);
+        add(nudge);
+        add(size);
+        const QRect document(4, 125, 720, 460);
+        for (const QRect& r : placed)
+            if (r.x() > 15) EXPECT_FALSE(r.intersects(document)) << sc.width << ": " << r.x() << "," << r.y();
+    }
+    // No room anywhere: the top of the rightmost column, still on the screens.
+    const QRect tiny(0, 0, 200, 150);
+    const QPoint corner = FreeFloatingWindowCorner(QSize(180, 120), {QRect(0, 0, 200, 150)}, tiny);
+    EXPECT_TRUE(tiny.contains(QRect(corner, QSize(180, 120))));
+}
+
+TEST_F(FloatingWindows, FirstMadeWindowsStandApartAndKeepTheirPlaces) {
+    CEqPref::sColorWindowLocation = {};
+    for (CommandT c : {cmd_MakeColourWindow, cmd_MakeNudgeWindow, cmd_MakeSizeWindow}) app->ProcessCommand(c);
+    std::vector<QRect> bounds;
+    for (FloatWindow which : {kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow}) {
+        LWindow* w = GetFloatingWindow(which);
+        ASSERT_NE(w, nullptr);
+        const QRect b(w->GetWidget()->pos(), w->GetGlobalBounds().size());
+        for (const QRect& other : bounds) EXPECT_FALSE(b.intersects(other)) << int(which);
+        bounds.push_back(b);
+        // The place is kept for the next start.
+        const WindowPlace& p = *FloatingWindowPlace(which);
+        EXPECT_EQ(QPoint(p.place.left, p.place.top), b.topLeft()) << int(which);
+    }
 }
 
 TEST_F(FloatingWindows, AWindowNotMadeYetIsMadeByItsMenuItem) {

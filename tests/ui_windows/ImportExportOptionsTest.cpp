@@ -6,6 +6,7 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
+#include "app/HUnitEditText.h"
 #include "app/ImportExportOptionsHook.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
@@ -122,6 +123,35 @@ TEST_F(Options, LongFolderPathKeptAndOkWritesBack) {
     CPref reread(CPref::DefaultFile());
     ASSERT_TRUE(reread.ReadPref_Current());
     EXPECT_EQ(reread.batchLocationPath, longPath);
+}
+
+TEST_F(Options, ScaleAndShiftFieldsAreUnitFieldsHeldToTheirLimits) {
+    struct Case {
+        PaneIDT field;
+        const char* typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {kPaneCopyScale, "800", true},     {kPaneCopyScale, "801", false},    {kPaneCopyScale, "-5", false},
+        {kPaneCopyScale, "1.5", false},    {kPaneExportScale, "250", true},   {kPaneExportScale, "900", false},
+        {kPaneBaselineShift, "-20", true}, {kPaneBaselineShift, "1.5", true}, {kPaneBaselineShift, "-20.5", false},
+        {kPaneBaselineShift, "21", false}, {kPaneBaselineShift, "-", true},
+    };
+    ScriptedAnswers script;
+    script.PushDialogStep([&](LDialogBox& d) -> MessageT {
+        for (const Case& c : cases) {
+            auto* field = dynamic_cast<HUnitEditText*>(d.FindPaneByID(c.field));
+            EXPECT_NE(field, nullptr) << c.field;
+            if (field) EXPECT_EQ(field->AcceptsTypedText(c.typed), c.taken) << c.field << " " << c.typed;
+        }
+        d.FindPaneByID(kPaneExportScale)->SetDescriptor("300");
+        d.FindPaneByID(kPaneBaselineShift)->SetDescriptor("-2.5");
+        return msg_OK;
+    });
+    EXPECT_TRUE(OpenImportExportOptions(kOptionsFirstPanel, true));
+    EXPECT_EQ(script.shortfall, 0);
+    EXPECT_EQ(CEqPref::sExportRateStatus, 300);
+    EXPECT_EQ(CPref::GetDefault()->options.pictBaselineShift, -25);
 }
 
 TEST_F(Options, CancelChangesNothing) {

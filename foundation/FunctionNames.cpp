@@ -1,9 +1,9 @@
-#include "model/FunctionNames.h"
+#include "foundation/FunctionNames.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace qn_model {
+namespace qn {
 
 const FunctionName m_FunctionTbl[kFunctionCount] = {
     {1, "Im"},   {0, "Pr"},     {1, "Re"},      {1, "arccos"},    {1, "arcsin"},    {1, "arctan"},    {1, "arg"},
@@ -67,4 +67,4 @@ bool eq_is_function_str(const char* text, size_t textLen, long& pos, long& nameL
     return true;
 }
 
-} // namespace qn_model
+} // namespace qn

@@ -1,0 +1,134 @@
+"""The main toolbar and the user toolbar's keys: a size chosen from the main toolbar's size pop-up
+reaches the saved file; holding Control (the Meta key) shows each user-toolbar button's key in its
+corner, and Control-Shift with that key inserts the button's palette item."""
+import re
+
+from qnharness import Editor, scenario, wait_for
+
+# The document window's content (layout 1000) is 460 pixels high; the menu bar stands above it.
+CONTENT_HEIGHT = 460
+TOP_STRIP = 30            # the view-rate pop-up and the style caption
+ROW_HEIGHT = 34           # a palette row
+BUTTON = 30               # a top button, 34 pixels apart from 4
+CELL = 30                 # a pop-up cell, one grid line from the pop-up's edge
+FRACTIONS = 1             # the template palette's second top button
+
+# The main toolbar's pop-ups stand in its second row, from its left edge: font (170 wide),
+# size (84), style, style set, 4 pixels apart.
+POPUP_LEFT = 4
+FONT_POPUP_WIDTH = 170
+SIZE_POPUP_WIDTH = 84
+POPUP_GAP = 4
+# The user toolbar's first button: 32 pixels square at (4, 2); its key label in the corner.
+USER_BUTTON_LEFT, USER_BUTTON_TOP, USER_BUTTON = 4, 2, 32
+LABEL = 12
+
+
+def menu_height(ed, win):
+    return ed.geometry(win)[3] - CONTENT_HEIGHT
+
+
+def top_button(ed, win, index, row=0):
+    top = menu_height(ed, win) + TOP_STRIP + row * ROW_HEIGHT + (ROW_HEIGHT - BUTTON) // 2
+    return 4 + 34 * index + BUTTON // 2, top + BUTTON // 2
+
+
+def popup_cell(ed, win, index, cell_col, cell_row, row=0):
+    bx, by = top_button(ed, win, index, row)
+    left, top = bx - BUTTON // 2, by + BUTTON // 2
+    return left + 1 + CELL * cell_col + CELL // 2, top + 1 + CELL * cell_row + CELL // 2
+
+
+def item_rows(ed, win):
+    """The rows of a pop-up list, top to bottom, as (top, bottom) in the window: bands of lines
+    that hold something other than the list's background (a separator, a line or two high, is
+    left out)."""
+    width, height, rows = ed.window_pixels(win)
+    counts = {}
+    for row in rows:
+        for x in range(0, 3 * width, 3):
+            counts[row[x:x + 3]] = counts.get(row[x:x + 3], 0) + 1
+    background = max(counts, key=counts.get)
+
+    def marked(row):
+        for x in range(3 * 3, 3 * (width - 3), 3):
+            if sum(abs(a - b) for a, b in zip(row[x:x + 3], background)) > 60:
+                return True
+        return False
+
+    bands, start = [], None
+    for y in range(3, height - 2):
+        if marked(rows[y]):
+            start = y if start is None else start
+        elif start is not None:
+            if y - start > 3:
+                bands.append((start, y))
+            start = None
+    return bands
+
+
+def region(ed, win, left, top, right, bottom):
+    """The pixels of a rectangle of a window, as bytes."""
+    width, height, rows = ed.window_pixels(win)
+    return b"".join(rows[y][3 * left:3 * right] for y in range(top, min(bottom, height)))
+
+
+@scenario
+def run(ed: Editor):
+    win = ed.start()
+    bar = ed.wait_window("Main Toolbar")
+
+    # ---- a size from the size pop-up ----
+    ed.type_text("x")
+    ed.key("ctrl+a")
+    ed.raise_window(bar)
+    _x, _y, _w, bar_height = ed.geometry(bar)
+    size_x = POPUP_LEFT + FONT_POPUP_WIDTH + POPUP_GAP + SIZE_POPUP_WIDTH // 2
+    before = ed.popups()
+    ed.click(bar, size_x, bar_height - 14)
+    opened = wait_for(lambda: ed.popups() - before, "the size pop-up's list", 15)
+    listed = int(sorted(opened)[0], 16)
+    # The list holds 9, 10, 11, 12, 14, 18, ... (then the current size and Other…): 18 is the sixth row.
+    rows = wait_for(lambda: (lambda r: r if len(r) >= 12 else None)(item_rows(ed, listed)),
+                    "the size pop-up's twelve rows", 15)
+    ed.screenshot("size-list.png")
+    lx, ly, lw, _lh = ed.geometry(listed)
+    top, bottom = rows[5]
+    ed.tool("xdotool", "mousemove", str(lx + lw // 3), str(ly + (top + bottom) // 2))
+    ed.tool("xdotool", "click", "1")
+    wait_for(lambda: not (ed.popups() - before), "the size pop-up's list to close", 15)
+    ed.refocus()
+    path = ed.save_as("sized.qnf")
+    with open(path, "rb") as f:
+        qnf = f.read().decode("utf-8", errors="replace")
+    content = qnf[qnf.find("\\CONTENT"):]
+    ed.check(re.search(r"\\C\[[^\]]*\b18\b[^\]]*\]\(x\)", content) is not None,
+             f"the x chosen with the size pop-up's 18 is saved at 18 points (got {content!r})")
+    ed.screenshot("size.png")
+
+    # ---- a user-toolbar button's key label, and its key ----
+    ed.key("ctrl+a", "BackSpace")
+    ed.click(win, *top_button(ed, win, FRACTIONS))
+    wait_for(lambda: ed.popup_count() >= 1, "the Fractions pop-up", 15)
+    cx, cy = popup_cell(ed, win, FRACTIONS, 0, 0)
+    ed.tool("xdotool", "mousemove", "--window", str(win), str(cx), str(cy))
+    ed.tool("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+    user = ed.wait_window("User Toolbar")
+    ed.raise_window(user)
+    ed.refocus()
+    corner = (USER_BUTTON_LEFT + USER_BUTTON - LABEL - 1, USER_BUTTON_TOP + USER_BUTTON - LABEL - 1,
+              USER_BUTTON_LEFT + USER_BUTTON, USER_BUTTON_TOP + USER_BUTTON)
+    bare = region(ed, user, *corner)
+    ed.tool("xdotool", "keydown", "super")
+    labelled = wait_for(lambda: region(ed, user, *corner) != bare or None, "the key label on the first button", 15)
+    ed.check(bool(labelled), "holding Control (Meta) shows the first button's key label")
+    ed.check(ed.ink_box(user, *corner) is not None, "the key label is drawn in dark ink")
+    ed.screenshot("labels.png")
+    # Control-Shift-1 (the label's key) inserts the first button's item: a fraction.
+    ed.tool("xdotool", "key", "--delay", "20", "shift+1")
+    ed.tool("xdotool", "keyup", "super")
+    wait_for(lambda: region(ed, user, *corner) == bare or None, "the key label to go when Control is let go", 15)
+    ed.type_text("n")
+    shape = ed.equation()
+    ed.check(shape.startswith("{T6{") and "n" in shape,
+             f"Control-Shift-1 inserts the first user-toolbar item, a fraction that takes typing (got {shape!r})")

@@ -1,0 +1,103 @@
+// Function names inside longer runs of letters ("sinx", "ln(1", "asinx"),
+// whether one run or one run a letter, are written as the editor shows
+// them: the name upright as one operator, the other letters as they are.
+// A run whose style is given (a variable, text) keeps its letters.
+#include "LatexTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Latex(const std::string& qnf) {
+    st_export_param_ltx p;
+    p.bCompact = 1;
+    p.iDialect = 4; // the bare formula
+    p.bWarningComment = 0;
+    p.bDocument = 0;
+    std::string out;
+    if (!ExportToLatex(qnf, out, p, "", "", "")) return "EXPORT FAILED";
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+std::string MathML(const std::string& qnf) {
+    st_export_param p;
+    p.bXhtmlPage = 0;
+    p.bPretty = 0;
+    p.bCompact = 1;
+    p.bWarningComment = 0;
+    std::string out;
+    if (!ExportToMathML(qnf, out, p, "", "", "")) return "EXPORT FAILED";
+    const size_t open = out.find("<mstyle>");
+    const size_t close = out.rfind("</mstyle>");
+    if (open == std::string::npos || close == std::string::npos) return out;
+    return out.substr(open + 8, close - open - 8);
+}
+
+// A whole QNF document (the one the LaTeX import makes of "x") holding
+// the content given in its box.
+std::string Qnf(const std::string& content) {
+    std::string qnf, tex;
+    bool block = false;
+    if (!ImportFromLatex("x", qnf, ltxtest::Param(), block, tex)) return "";
+    const size_t at = qnf.find("\\CONTENT");
+    const size_t open = qnf.find('{', at);
+    const size_t close = qnf.rfind('}');
+    return qnf.substr(0, open + 1) + "\\B{" + content + "}" + qnf.substr(close);
+}
+
+struct Row {
+    const char* qnf; // the content of the equation's box
+    const char* latex; // nullptr: not checked
+    const char* mathml;
+};
+
+} // namespace
+
+TEST(FunctionNameRuns, NamesInsideRunsAreWrittenAsTheEditorShowsThem) {
+    ltxtest::Install();
+    const Row rows[] = {
+        // One run.
+        {"\\C(sinx)", "\\sin x", "<mi>sin</mi><mi>x</mi>"},
+        {"\\C(asinx)", "a\\sin x", "<mi>a</mi><mi>sin</mi><mi>x</mi>"},
+        {"\\C(ln\\(1)", "\\ln(1", "<mi>ln</mi><mo>(</mo><mn>1</mn>"},
+        {"\\C(cosec)", "\\operatorname{cosec}", "<mi>cosec</mi>"},
+        {"\\C(sin)", "\\sin", "<mi>sin</mi>"},
+        // One run a letter, as the LaTeX import and the editor write letters.
+        {"\\C(s)\\C(i)\\C(n)\\C(x)", "\\sin x", "<mi>sin</mi><mi>x</mi>"},
+        {"\\C(l)\\C(n)\\C(\\()\\C(1)", "\\ln(1", "<mi>ln</mi><mo>(</mo><mn>1</mn>"},
+        {"\\C(x)\\C(m)\\C(a)\\C(x)", "x\\max", "<mi>x</mi><mi>max</mi>"},
+        // No function name: the letters stay italic letters.
+        {"\\C(xyz)", "xyz", "<mi>x</mi><mi>y</mi><mi>z</mi>"},
+        {"\\C(s)\\C(i)", "si", "<mi>s</mi><mi>i</mi>"},
+        // A run whose style is given keeps its letters: a variable style, text.
+        {"\\C[,,,2,,,,4,,](sinx)", nullptr, "<mi>s</mi><mi>i</mi><mi>n</mi><mi>x</mi>"},
+        {"\\C[,,,7,,,,0,,1](sin x)", "\\text{sin x}", "<mtext>sin&#xa0;x</mtext>"},
+        // A letter that takes a script is the script's base.
+        {"\\C(s)\\C(i)\\C(n)\\T(17){\\B{\\C(2)}}", "si{n}^{2}", "<mi>s</mi><mi>i</mi><msup><mi>n</mi><mn>2</mn></msup>"},
+    };
+    for (const Row& row : rows) {
+        const std::string qnf = Qnf(row.qnf);
+        if (row.latex) EXPECT_EQ(Latex(qnf), row.latex) << row.qnf;
+        EXPECT_EQ(MathML(qnf), row.mathml) << row.qnf;
+    }
+}
+
+TEST(FunctionNameRuns, PlainLettersOfLatexComeBackAsFunctionNames) {
+    ltxtest::Install();
+    // LaTeX in, LaTeX out through the editor's QNF.
+    const std::pair<const char*, const char*> rows[] = {
+        {"sinx", "\\sin x"},
+        {"\\ln(1+x)", "\\ln(1+x)"},
+        {"ln(1+x)", "\\ln(1+x)"},
+        {"a\\,logb", "a\\,\\log b"},
+        {"\\sin^{2}\\theta", "\\sin^{2}\\theta"},
+        {"\\log_{2}x", "\\log_{2}x"},
+    };
+    for (const auto& [in, expected] : rows) {
+        std::string qnf, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex(in, qnf, ltxtest::Param(), block, tex)) << in;
+        EXPECT_EQ(Latex(qnf), expected) << in;
+    }
+}
