@@ -124,13 +124,17 @@ void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease) {
     }
 }
 
-bool CMlPreference::GetStyle(int32_t iStyleNo, ststyle& out) const {
+const ststyle* CMlPreference::FindStyle(int32_t iStyleNo) const {
     for (const ststyle& record : m_listStyle)
-        if (record.iStyleNo == iStyleNo) {
-            out = record;
-            return true;
-        }
-    return false;
+        if (record.iStyleNo == iStyleNo) return &record;
+    return nullptr;
+}
+
+bool CMlPreference::GetStyle(int32_t iStyleNo, ststyle& out) const {
+    const ststyle* record = FindStyle(iStyleNo);
+    if (!record) return false;
+    out = *record;
+    return true;
 }
 
 bool CMlPreference::GetFontSize(int32_t iLevel, stsize& out) const {

@@ -85,6 +85,8 @@ public:
     void SetShowBase(const stshowbase& record) { m_listShowBase.push_back(record); }
 
     bool GetStyle(int32_t iStyleNo, ststyle& out) const;
+    // The record of a style number, or null; no copy of it is made.
+    const ststyle* FindStyle(int32_t iStyleNo) const;
     bool GetFontSize(int32_t iLevel, stsize& out) const;
     // Value and unit text ("%", "pt", "q", "mm", "inch", "pc") of a size
     // level; error 3 when the level is missing.

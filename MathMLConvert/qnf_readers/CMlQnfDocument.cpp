@@ -385,12 +385,13 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     uint32_t color0 = 0;
     m_pPref->GetColor(0, color0, m_sPlatform);
     for (int n = 0; n <= 10; ++n) {
-        ststyle style;
         CMlAttribute& slot = m_aStyleAttribute[n];
-        if (!m_pPref->GetStyle(n, style)) {
+        const ststyle* found = m_pPref->FindStyle(n);
+        if (!found) {
             slot.m_bExist = false;
             continue;
         }
+        const ststyle& style = *found;
         slot.m_bExist = true;
         slot.m_iNudgeX = slot.m_iNudgeY = 0;
         slot.m_uiColor = color0;

@@ -188,6 +188,61 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view t
     return subs;
 }
 
+std::vector<std::string_view> CMlQnfReaderBase::GetSubCommandParts(std::string_view text,
+                                                                   std::vector<SubCommandParts>& parts) {
+    std::vector<std::string_view> subs;
+    subs.reserve(16);
+    parts.clear();
+    parts.reserve(16);
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '&' || c == '#' || c == '|') {
+            subs.push_back(text.substr(i, 1));
+            parts.emplace_back();
+            ++i;
+        } else if (c == '\\') {
+            // As GetSubCommand takes a command (SkipInside for each bracket
+            // in turn), keeping what each bracket holds.
+            unsigned long p = i + 1;
+            SkipCommand(text, &p);
+            const size_t nameEnd = p;
+            static constexpr int kKinds[3] = {3, 1, 2};
+            std::string_view inside[3];
+            bool unclosed = false;
+            for (int k = 0; k < 3; ++k) {
+                if (p >= text.size()) continue;
+                char open, close;
+                brackets(kKinds[k], open, close);
+                unsigned long q = p;
+                while (q < text.size() && text[q] == ' ') ++q;
+                if (q >= text.size() || text[q] != open) {
+                    p = q;
+                    continue;
+                }
+                m_bUnclosed = false;
+                inside[k] = GetInside(kKinds[k], text, &q);
+                unclosed = unclosed || m_bUnclosed;
+                p = q;
+            }
+            if (p <= i) p = i + 1;
+            subs.push_back(text.substr(i, p - i));
+            SubCommandParts& part = parts.emplace_back();
+            if (!unclosed) {
+                part.info[0] = text.substr(i, nameEnd - i);
+                part.info[1] = inside[0];
+                part.info[2] = inside[1];
+                part.info[3] = inside[2];
+                part.taken = true;
+            }
+            i = p;
+        } else {
+            ++i;
+        }
+    }
+    return subs;
+}
+
 bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* info) {
     if (sub.empty() || sub[0] != '\\') {
         if (sub == "&" || sub == "#" || sub == "|") {
