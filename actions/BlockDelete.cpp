@@ -211,6 +211,14 @@ void CAction_BlockDelete::JoinLines() {
     if (after) after->m_Prev = upper;
 }
 
+bool CAction_BlockDelete::KeepsNudgedNodes() const {
+    switch (m_Mode) {
+    case kRun: return !RunHoldsNudges(m_FirstRemoved, m_LastRemoved);
+    case kContent: return !RunHoldsNudges(m_FirstRemoved, nullptr);
+    default: return false;
+    }
+}
+
 void CAction_BlockDelete::Finish() {
     CEqEdit& e = Ed();
     ClearSelection();
@@ -222,7 +230,7 @@ void CAction_BlockDelete::Finish() {
     e.ed_set_caret_pos();
     e.ed_set_ref_caret_pos();
     SetFlags(0x04 | 0x01 | 0x08);
-    e.eq_register_all_nudge(e.m_Root);
+    if (!KeepsNudgedNodes()) e.eq_register_all_nudge(e.m_Root);
     m_State = ACTION_STATE_DONE;
 }
 
@@ -327,7 +335,7 @@ unsigned char CAction_BlockDelete::UnDo() {
     e.ed_set_caret_pos();
     e.ed_set_ref_caret_pos();
     SetFlags(0x04 | 0x01 | 0x08);
-    e.eq_register_all_nudge(e.m_Root);
+    if (!KeepsNudgedNodes()) e.eq_register_all_nudge(e.m_Root);
     m_State = ACTION_STATE_UNDONE;
     return 1;
 }

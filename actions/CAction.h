@@ -31,6 +31,10 @@ public:
     bool IsDone() const { return m_State == ACTION_STATE_DONE; }
     bool IsUndone() const { return m_State == ACTION_STATE_UNDONE; }
     CEqEdit* GetEdit() const { return m_Edit; }
+    // True when the step, done, undone or redone, neither takes nudged nodes
+    // out of the tree nor puts any back, so the equation's list of nudged
+    // nodes stays as it is.  False unless an action knows it.
+    virtual bool KeepsNudgedNodes() const { return false; }
 
 protected:
     unsigned char m_Undoable;

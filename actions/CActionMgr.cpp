@@ -143,14 +143,15 @@ unsigned char CActionMgr::Undo() {
     if (!action->UnDo() || !action->IsUndone()) {
         // The step could not be taken back: it stays where it is, with its
         // nodes, and may be tried again.
-        AfterStep();
+        AfterStep(nullptr);
         return 0;
     }
     PutSlot(m_UndoStack, m_UndoCount - 1, nullptr);
     --m_UndoCount;
+    const bool keeps = action->KeepsNudgedNodes();
     if (!RegisterRedoAction(action)) delete action; // cannot happen: the counts leave room
     Notify();
-    AfterStep();
+    AfterStep(keeps ? action : nullptr);
     return 1;
 }
 
@@ -159,13 +160,14 @@ unsigned char CActionMgr::Redo() {
     m_TypingMerge = 0;
     CAction* action = Slot(m_RedoStack, m_RedoCount - 1);
     if (!action->ReDo() || !action->IsDone()) {
-        AfterStep();
+        AfterStep(nullptr);
         return 0;
     }
     PutSlot(m_RedoStack, m_RedoCount - 1, nullptr);
     --m_RedoCount;
+    const bool keeps = action->KeepsNudgedNodes();
     RegisterUndoAction(action);
-    AfterStep();
+    AfterStep(keeps ? action : nullptr);
     return 1;
 }
 
@@ -175,7 +177,8 @@ void CActionMgr::Notify() {
     if (h.markModified) h.markModified(m_Owner);
 }
 
-void CActionMgr::AfterStep() {
+void CActionMgr::AfterStep(const CAction* step) {
     // The step may have taken nudged nodes out of the tree or put them back.
+    if (step && step->KeepsNudgedNodes()) return;
     if (m_Owner) m_Owner->eq_register_all_nudge(m_Owner->m_Root);
 }

@@ -73,7 +73,8 @@ public:
 
 private:
     void Notify();
-    void AfterStep();
+    // After undoing or redoing `step` (null: a step that failed).
+    void AfterStep(const CAction* step);
     static CAction* Slot(const HArray<CAction*>& stack, unsigned i);
     static void PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action);
     static void DropAll(HArray<CAction*>& stack, unsigned count);

@@ -26,6 +26,8 @@ public:
     unsigned char UnDo() override;
     unsigned char ReDo() override;
     int32_t GetMode() const { return m_Mode; }
+    // A run or a box's content without nudged nodes leaves the list of nudged nodes as it was.
+    bool KeepsNudgedNodes() const override;
     // Deletes the selection exactly as its ends say, without moving an end
     // over a line break (used to take back what an action itself inserted).
     void SetExact(bool exact) { m_Exact = exact; }
@@ -69,6 +71,8 @@ public:
     // True when the next key of the same kind may extend this step: the step
     // removed plain nodes and nothing else.
     bool CanMerge() const { return m_State == ACTION_STATE_DONE && m_Kind == kNodes && !m_Delete; }
+    // Plain nodes without nudged ones among them leave the list of nudged nodes as it was.
+    bool KeepsNudgedNodes() const override;
 
 protected:
     bool Forward() const { return m_Type == ACTION_DELETE; }

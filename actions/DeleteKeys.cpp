@@ -263,15 +263,30 @@ void CAction_DeleteBase::Rewrap() {
     PlaceCaret(box, tpl);
 }
 
+bool CAction_DeleteBase::KeepsNudgedNodes() const {
+    if (m_Delete) return m_Delete->KeepsNudgedNodes();
+    return m_Kind == kNodes && !RunHoldsNudges(m_FirstRemoved, m_LastRemoved);
+}
+
+// Plain nodes left one box or came back to it: that box's row is laid out
+// again (with the nodes that came back), its other children refitted from
+// their own content, as typing lays out the box it types into.  The other kinds change lines or templates and lay everything out.
 void CAction_DeleteBase::FinalRefresh(uint32_t state) {
     CEqEdit& e = Ed();
     e.ed_set_current_index();
-    RelayoutAll();
+    if (m_Kind == kNodes && m_Node1) {
+        if (state == ACTION_STATE_UNDONE)
+            RelayoutRow(m_Node1, m_FirstRemoved, m_LastRemoved);
+        else
+            RelayoutRow(m_Node1);
+    } else {
+        RelayoutAll();
+    }
     e.ed_set_current_style();
     e.ed_set_caret_pos();
     e.ed_set_ref_caret_pos();
     SetFlags(0x04 | 0x01 | 0x08);
-    e.eq_register_all_nudge(e.m_Root);
+    if (!KeepsNudgedNodes()) e.eq_register_all_nudge(e.m_Root);
     m_State = state;
 }
 

@@ -50,6 +50,11 @@ void CEditAction::RelayoutBox(CEq* box, CEq* first, CEq* last) const {
     lay.eq_calc(e.m_Root);
 }
 
+void CEditAction::RelayoutRow(CEq* box, CEq* first, CEq* last) const {
+    for (CEq* c = box ? box->m_Child : nullptr; c; c = c->m_Next) c->m_Flags |= EQF_RECALC;
+    RelayoutBox(box, first, last);
+}
+
 void CEditAction::LayoutMarked() const {
     CEqEdit& e = Ed();
     if (e.m_Root) CEqLayout(e).eq_calc(e.m_Root);
@@ -85,6 +90,35 @@ void CEditAction::PlaceCaret(CEq* box, CEq* node) const {
     CEqEdit& e = Ed();
     e.m_CurrentBox = box;
     e.m_CurrentNode = node;
+}
+
+namespace {
+bool HoldsNudges(const CEq* n, int depth) {
+    if (n->m_NudgeX || n->m_NudgeY) return true;
+    // Beyond any depth a document may reach, assume the worst.
+    if (depth > 10000) return true;
+    if (n->m_Type == EQ_CHAR)
+        for (const CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+            if (a->m_NudgeX || a->m_NudgeY) return true;
+    if (n->m_Type == EQ_TEMPLATE && n->HasMatrixInfo()) {
+        const MATRIX_INFO* mi = const_cast<CEq*>(n)->GetMatrixInfo();
+        for (int i = 0; i < EQ_MATRIX_MAX; ++i)
+            for (const CEq* l : {mi->m_RowLine[i].m_Line, mi->m_ColLine[i].m_Line})
+                if (l && (l->m_NudgeX || l->m_NudgeY)) return true;
+    }
+    if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom && n->m_Phantom != n->m_Child &&
+        HoldsNudges(n->m_Phantom, depth + 1))
+        return true;
+    for (const CEq* c = n->m_Child; c; c = c->m_Next)
+        if (HoldsNudges(c, depth + 1)) return true;
+    return false;
+}
+} // namespace
+
+bool RunHoldsNudges(const CEq* first, const CEq* last) {
+    for (const CEq* n = first; n; n = n == last ? nullptr : n->m_Next)
+        if (HoldsNudges(n, 0)) return true;
+    return false;
 }
 
 void FreeDetached(CEq* node) {

@@ -33,6 +33,10 @@ protected:
     // given run of nodes that came back into it, then lays out only what is
     // marked.
     void RelayoutBox(CEq* box, CEq* first = nullptr, CEq* last = nullptr) const;
+    // As RelayoutBox, and every child of the box is fixed again from its own
+    // content: a node that takes its geometry from a neighbour (a script
+    // template from its base) follows when the neighbour went or came back.
+    void RelayoutRow(CEq* box, CEq* first = nullptr, CEq* last = nullptr) const;
     // Lays out only what is already marked.
     void LayoutMarked() const;
     // The caret's derived state: index, style, caret rectangle, remembered x.
@@ -44,6 +48,10 @@ protected:
     void ClearSelection() const;
     void PlaceCaret(CEq* box, CEq* node) const;
 };
+
+// Whether any node of the chain from `first` to `last` (to its end when
+// last is null), or anything inside them, is nudged.
+bool RunHoldsNudges(const CEq* first, const CEq* last);
 
 // Frees a node that is out of the tree with its subtree, after clearing the
 // links that still name tree nodes (parent and siblings), so that only its

@@ -14,6 +14,11 @@ public:
     virtual unsigned char Do(unsigned char c);
     unsigned char UnDo() override;
     unsigned char ReDo() override;
+    // Typed characters are never nudged while their step can be undone; what
+    // they replaced may hold nudged nodes.
+    bool KeepsNudgedNodes() const override {
+        return (!m_Replaced || m_Replaced->KeepsNudgedNodes()) && (!m_Removal || m_Removal->KeepsNudgedNodes());
+    }
 
 private:
     CEq* m_RunBox = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing/CEqDraw.h"
 #include "foundation/HOffScreen.h"
@@ -149,6 +150,13 @@ private:
     friend class CDrawingEnv;
     void drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool incremental);
     void copyToImage();
+    // Copies the given areas of the working bitmap onto another bitmap of its size.
+    void copyAreas(qn::graphics::Surface& to, const qn::graphics::Region& areas);
+    // Keeps the list of areas drawn over on the image short (a caret blinking
+    // for hours between two passes): past a few, their bounding box stands for them.
+    void boundImageMarks();
+    // The pixel an erase in colour `c` leaves on the working bitmap.
+    qn::graphics::Pixel erasePixel(const qn::graphics::RGBColor& c);
 
     // The working and the previous bitmap, and the image the window shows.
     std::unique_ptr<HOffScreen> m_WorkingOff, m_PreviousOff;
@@ -163,6 +171,14 @@ private:
     // True during an incremental pass: the working bitmap holds the previous
     // picture wherever the pass has not erased or drawn.
     bool m_WorkingHoldsPrevious = false;
+    // While an incremental pass runs: the areas of the working bitmap it has
+    // changed (only they are copied to the previous bitmap and the image).
+    std::vector<qn::graphics::PixelRect>* m_Changed = nullptr;
+    // The areas of the image drawn over since the last pass (caret, selection).
+    std::vector<qn::graphics::PixelRect> m_ImageMarks;
+    qn::graphics::RGBColor m_ProbedColour{};
+    qn::graphics::Pixel m_ProbedPixel = 0;
+    bool m_Probed = false;
     bool m_GreyMode = false;
     bool m_ShowCursor = true;
     EqViewSelection m_Selection;

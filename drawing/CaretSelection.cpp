@@ -23,6 +23,7 @@ const RGBColor kCentreGreen{2303, 53247, 2303};
 void CEqViewDraw::InvertRgn(const Region& r) {
     if (!m_Image || r.isEmpty()) return;
     m_ImagePort.invertRgn(r);
+    boundImageMarks();
 }
 
 void CEqViewDraw::FrameRgn(const Region& r, const Pattern& pat, int mode) {
@@ -33,6 +34,7 @@ void CEqViewDraw::FrameRgn(const Region& r, const Pattern& pat, int mode) {
     m_ImagePort.penSize(1, 1);
     m_ImagePort.frameRgn(r);
     m_ImagePort.setPenState(pen);
+    boundImageMarks();
 }
 
 void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset) {
@@ -55,6 +57,7 @@ void CEqViewDraw::eq_draw_caret(HRect& box, HRect& inner, long offset) {
     p.moveTo(x, box.top + dy + inner.top);
     p.lineTo(x, box.top + dy + inner.bottom - w);
     p.setPenState(pen);
+    boundImageMarks();
 }
 
 void CEqViewDraw::eq_draw_block() {

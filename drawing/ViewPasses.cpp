@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 using namespace qn::graphics;
 
@@ -35,7 +37,7 @@ bool hasAccents(const CEq* n) { return n->m_Type == EQ_CHAR && n->m_AccentInfo.m
 
 int32_t eq_nudge_px(int32_t nudge, int rate) { return int32_t(eq_round(double(nudge) * rate / 3200.0)); }
 
-CEqViewDraw::CEqViewDraw() : m_Port(&m_NullPort) {}
+CEqViewDraw::CEqViewDraw() : m_Port(&m_NullPort) { m_ImagePort.gatherTouched(&m_ImageMarks); }
 
 CEqViewDraw::~CEqViewDraw() = default;
 
@@ -148,8 +150,33 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
     // by making them equal), so nodes that stay in place need no copying.
     m_WorkingHoldsPrevious = incremental;
     if (incremental) {
+        std::vector<PixelRect> changed;
+        m_Changed = &changed;
+        m_WorkPort.gatherTouched(&changed);
         eq_erase_rect(root, origin, lastOrigin);
         eq_draw(origin, lastOrigin);
+        m_WorkPort.gatherTouched(nullptr);
+        m_Changed = nullptr;
+        m_WorkingHoldsPrevious = false;
+        m_WorkPort.backColor = kWhite;
+        m_WorkPort.foreColor = kBlack;
+        m_WorkPort.clearClip();
+        m_WorkPort.penNormal();
+        // Only what the pass changed goes to the previous bitmap; the image
+        // also gets back what the caret and the selection covered.
+        const PixelRect all = m_Working->bounds();
+        for (PixelRect& r : changed) r = r.intersect(all);
+        Region areas;
+        areas.setRects(changed);
+        copyAreas(*m_Previous, areas);
+        Region marks;
+        marks.setRects(m_ImageMarks);
+        m_ImageMarks.clear();
+        marks.intersect(Region(all));
+        areas.unite(marks);
+        copyAreas(*m_Image, areas);
+        m_ImageMarks.clear();
+        return;
     } else {
         // The full pass repaints the whole work area, so the bitmaps it
         // leaves are a sound base for the next incremental pass.
@@ -171,6 +198,56 @@ void CEqViewDraw::drawPasses(CEq* root, HRect origin, HRect lastOrigin, bool inc
 
 void CEqViewDraw::copyToImage() {
     if (m_Image && m_Working) m_Image->copyFrom(*m_Working, m_Working->bounds(), 0, 0);
+    m_ImageMarks.clear();
+}
+
+void CEqViewDraw::copyAreas(Surface& to, const Region& areas) {
+    if (!m_Working || areas.isEmpty()) return;
+    const std::vector<PixelRect> rects = areas.rects();
+    const bool raw = to.bounds() == m_Working->bounds() && to.depth() == 32 && m_Working->depth() == 32 &&
+                     to.data() && m_Working->data();
+    if (!raw) {
+        for (const PixelRect& r : rects) to.copyFrom(*m_Working, r, r.left, r.top);
+        return;
+    }
+    const PixelRect& b = to.bounds();
+    const unsigned char* src = m_Working->data();
+    unsigned char* dst = to.data();
+    const long ss = m_Working->stride(), ds = to.stride();
+    for (const PixelRect& r : rects) {
+        const size_t bytes = size_t(r.width()) * 4;
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(dst + long(y - b.top) * ds + long(r.left - b.left) * 4,
+                        src + long(y - b.top) * ss + long(r.left - b.left) * 4, bytes);
+    }
+    to.markDirty();
+}
+
+void CEqViewDraw::boundImageMarks() {
+    constexpr size_t kMostMarks = 64;
+    if (m_ImageMarks.size() <= kMostMarks) return;
+    PixelRect b = m_ImageMarks.front();
+    for (const PixelRect& r : m_ImageMarks) {
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    m_ImageMarks.assign(1, b);
+}
+
+Pixel CEqViewDraw::erasePixel(const RGBColor& c) {
+    if (m_Probed && m_ProbedColour == c) return m_ProbedPixel;
+    auto probe = Surface::create({0, 0, 1, 1}, m_Working ? m_Working->depth() : screenDepth());
+    if (!probe) return 0;
+    GrafPort port(probe.get());
+    port.backColor = c;
+    port.eraseRect({0, 0, 1, 1});
+    port.attach(nullptr);
+    m_ProbedColour = c;
+    m_ProbedPixel = probe->pixel(0, 0);
+    m_Probed = true;
+    return m_ProbedPixel;
 }
 
 void CEqViewDraw::eq_erase_rect(CEq* root, HRect origin, HRect lastOrigin) {
@@ -188,8 +265,47 @@ void CEqViewDraw::eq_erase_rect(CEq* root, HRect origin, HRect lastOrigin) {
     Region e(a), live;
     eq_get_live_rgn(root, origin, lastOrigin, live);
     e.subtract(live);
-    p.setClip(e);
-    p.eraseRect(a);
+    if (m_Changed && &p == &m_WorkPort && m_Working && m_Working->depth() == 32 && m_Working->data()) {
+        // Most of what lies outside the kept nodes is paper already: only the
+        // parts still holding ink are erased, and only they count as changed.
+        const Pixel paper = erasePixel(p.backColor);
+        const PixelRect& b = m_Working->bounds();
+        const unsigned char* data = m_Working->data();
+        const long stride = m_Working->stride();
+        std::vector<Pixel> paperRow(size_t(std::max(b.width(), 0)), paper);
+        std::vector<PixelRect> inked;
+        for (const PixelRect& whole : e.rects()) {
+            const PixelRect r = whole.intersect(b);
+            if (r.isEmpty()) continue;
+            const size_t bytes = size_t(r.width()) * sizeof(Pixel);
+            PixelRect ink{r.right, r.bottom, r.left, r.top};
+            for (int y = r.top; y < r.bottom; ++y) {
+                const auto* row =
+                    reinterpret_cast<const Pixel*>(data + long(y - b.top) * stride) + (r.left - b.left);
+                if (std::memcmp(row, paperRow.data(), bytes) == 0) continue;
+                int first = 0, last = r.width() - 1;
+                while (row[first] == paper) ++first;
+                while (row[last] == paper) --last;
+                ink.left = std::min(ink.left, r.left + first);
+                ink.right = std::max(ink.right, r.left + last + 1);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = y + 1;
+            }
+            if (!ink.isEmpty()) inked.push_back(ink);
+        }
+        if (!inked.empty()) {
+            Region wipe;
+            wipe.setRects(inked);
+            p.gatherTouched(nullptr);
+            p.setClip(wipe);
+            p.eraseRect(a);
+            p.gatherTouched(m_Changed);
+            m_Changed->insert(m_Changed->end(), inked.begin(), inked.end());
+        }
+    } else {
+        p.setClip(e);
+        p.eraseRect(a);
+    }
     p.setClip(savedClip);
     p.setPenState(pen);
     p.backColor = back;

@@ -97,6 +97,18 @@ int CEqEdit::ed_get_node_index(CEq* parent, CEq* node) {
     return -1;
 }
 
+// Whether the child index of `parent` holds `node`: looked for from both
+// ends at once, so that the first and the last lines of a long multi-line
+// box (where the caret mostly is) are found at once.
+static bool holds_node(CEq* parent, CEq* node) {
+    if (!parent || !node || node->m_Parent != parent) return false;
+    unsigned n = parent->m_Array.Count();
+    for (unsigned i = 0, j = n; i < j; ++i) {
+        if (parent->m_Array.At(i) == node || parent->m_Array.At(--j) == node) return true;
+    }
+    return false;
+}
+
 static int32_t box_index(CEq* box) {
     if (!box || !box->m_Parent) return 0;
     int i = CEqEdit::ed_get_node_index(box->m_Parent, box);
@@ -119,7 +131,7 @@ void CEqEdit::ed_set_current_index() {
         return;
     }
     if (!m_CurrentBox) return;
-    if (m_CurrentBox->m_Parent && ed_get_node_index(m_CurrentBox->m_Parent, m_CurrentBox) < 0) return;
+    if (m_CurrentBox->m_Parent && !holds_node(m_CurrentBox->m_Parent, m_CurrentBox)) return;
     if (!m_CurrentNode || m_CurrentBox->m_Array.Count() == 0) {
         m_CurrentIndex = -1;
         return;

@@ -93,6 +93,7 @@ static bool keepsRowPlaces(const CEqLayout& lay, const CEq* box, CEq* line, EQAL
 
 void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
     if (!box) return;
+    box->m_StackPlain = 0;
     for (CEq* l = box->m_Child; l; l = l->m_Next) {
         if (keepsRowPlaces(*this, box, l, h))
             moveX(l, -l->m_Rect.left);
@@ -106,18 +107,18 @@ void CEqLayout::eq_fix_align(CEq* box, EQALIGN_H h) {
     case EQALIGN_RELATION: eq_fix_align_At(box, '=', true); break;
     case EQALIGN_PERIOD: eq_fix_align_At(box, '.', false); break;
     case EQALIGN_COMMA: eq_fix_align_At(box, ',', false); break;
-    default: eq_fix_align_left(box); break;
+    default: box->m_StackPlain = h == EQALIGN_LEFT && eq_fix_align_left(box) == 0; break;
     }
     for (CEq* l = box->m_Child; l; l = l->m_Next) l->m_Flags &= ~EQF_RECALC;
 }
 
-void CEqLayout::eq_fix_align_left(CEq* box) {
-    if (!box) return;
+size_t CEqLayout::eq_fix_align_left(CEq* box) {
+    if (!box) return 0;
     size_t M = 0;
     for (CEq* l = box->m_Child; l; l = l->m_Next) M = std::max(M, markCount(*this, l));
     if (M == 0) {
         for (CEq* l = box->m_Child; l; l = l->m_Next) moveX(l, -l->m_Rect.left);
-        return;
+        return 0;
     }
     std::vector<long> T(M, 0);
     for (CEq* l = box->m_Child; l; l = l->m_Next) {
@@ -154,6 +155,7 @@ void CEqLayout::eq_fix_align_left(CEq* box) {
         }
         if (!mk.empty()) setLineRightFromLast(l);
     }
+    return M;
 }
 
 void CEqLayout::eq_fix_align_center(CEq* box) {
@@ -256,14 +258,155 @@ void CEqLayout::eq_fix_align_At(CEq* box, short ch, bool s) {
     eq_fix_align_left(box);
 }
 
+namespace {
+
+// The stacking height kept with a line; false when it does not fit.
+bool keepHeight(CEq* line, double h, int index) {
+    line->m_StackIndex = index;
+    const bool fits = h >= -2147483648.0 && h <= 2147483647.0;
+    line->m_StackHeight = fits ? static_cast<int32_t>(h) : 0;
+    return fits;
+}
+
+bool settledLine(const CEq* l) { return (l->m_Flags & (EQF_ADDED | EQF_CALCED | EQF_RECALC)) == EQF_CALCED; }
+
+} // namespace
+
+bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, float g) {
+    if (full_walk() || !box->m_StackPlain || box->m_AlignH != EQALIGN_LEFT) return false;
+    if (box->m_Parent && box->m_Parent->m_Type != EQ_BOX) return false;
+    CEq* prev = from ? from->m_Prev : nullptr;
+    if (!prev || from->m_Parent != box || prev->m_Next != from || prev->m_StackIndex < 0 || !settledLine(prev) ||
+        !settledLine(box->m_Child))
+        return false;
+    for (CEq* l = from; l; l = l->m_Next) {
+        if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
+        if (markCount(*this, l) != 0) return false;
+    }
+    // What the last stacking left, before any line moves: the rectangle's
+    // right and bottom are the largest of the lines', the frame (less the
+    // spacing above the first line and below the last) their union.
+    const long oldRight = long(box->m_Rect.right) - box->m_Rect.left;
+    const long oldBottom = long(box->m_Rect.bottom) - box->m_Rect.top;
+    CEq* first = box->m_Child;
+    HRect oldUnion = box->m_Frame;
+    const float aboveFirst = CEqn::eq_get_value(first->m_LineSpaceAbove, p);
+    if (aboveFirst > 0) oldUnion.top += static_cast<int32_t>(px(aboveFirst));
+
+    // Aligned left without marks: every line starts at the left edge, the
+    // kept ones since the last stacking.
+    for (CEq* l = from; l; l = l->m_Next) {
+        if (keepsRowPlaces(*this, box, l, EQALIGN_LEFT))
+            moveX(l, -l->m_Rect.left);
+        else
+            restoreRow(*this, l);
+    }
+    for (CEq* l = from; l; l = l->m_Next) {
+        moveX(l, -l->m_Rect.left);
+        l->m_Flags &= ~EQF_RECALC;
+    }
+
+    // The stacking from the line before `from`.
+    double h = prev->m_StackHeight;
+    int n = prev->m_StackIndex + 1;
+    bool fits = true;
+    for (CEq* L = from; L; L = L->m_Next, ++n) {
+        float a = CEqn::eq_get_value(L->m_LineSpaceAbove, p);
+        float b = CEqn::eq_get_value(prev->m_LineSpaceBelow, p);
+        long e = nearest(px(a + b));
+        moveY(L, static_cast<long>(h + e - L->m_Baseline) - L->m_Rect.top);
+        h = static_cast<long>(h + e + Bp);
+        if (g > 0 && prev->m_Rect.bottom > L->m_Rect.top - g) {
+            long d = static_cast<long>(prev->m_Rect.bottom - L->m_Rect.top + g);
+            moveY(L, d);
+            h += d;
+        }
+        fits = keepHeight(L, h, n) && fits;
+        prev = L;
+    }
+    CEq* last = prev;
+    box->m_StackPlain = fits;
+
+    // The rectangle: the lines from `from` on, and the kept ones only while
+    // they may reach further than these.
+    HRect r = makeRect(0, 0, from->m_Rect.right, from->m_Rect.bottom);
+    HRect f = childExtent(from);
+    for (CEq* c = from->m_Next; c; c = c->m_Next) {
+        r.right = std::max(r.right, c->m_Rect.right);
+        r.bottom = std::max(r.bottom, c->m_Rect.bottom);
+        uniteExtent(f, childExtent(c));
+    }
+    for (CEq* c = first; c != from && r.right < oldRight; c = c->m_Next) r.right = std::max(r.right, c->m_Rect.right);
+    for (CEq* c = first; c != from && r.bottom < oldBottom; c = c->m_Next)
+        r.bottom = std::max(r.bottom, c->m_Rect.bottom);
+    for (CEq* c = first; c != from && f.left > oldUnion.left; c = c->m_Next) f.left = std::min(f.left, childExtent(c).left);
+    for (CEq* c = first; c != from && f.top > oldUnion.top; c = c->m_Next) f.top = std::min(f.top, childExtent(c).top);
+    for (CEq* c = first; c != from && f.right < oldUnion.right; c = c->m_Next)
+        f.right = std::max(f.right, childExtent(c).right);
+    for (CEq* c = first; c != from && f.bottom < oldUnion.bottom; c = c->m_Next)
+        f.bottom = std::max(f.bottom, childExtent(c).bottom);
+    box->m_Rect = r;
+
+    int mode = static_cast<int>(raw(kLineBaselineMode));
+    bool byMode = !box->m_Parent && (mode == EQLINES_BASELINE_FIRST || mode == EQLINES_BASELINE_LAST ||
+                                     mode == EQLINES_BASELINE_INK_BOTTOM || mode == EQLINES_BASELINE_INK_TOP ||
+                                     mode == EQLINES_BASELINE_INK_SHARE);
+    if (!byMode) {
+        if (n % 2 == 1) {
+            // The middle line: among the kept lines the child index finds it,
+            // if it still stands where the last stacking counted it.
+            const int want = n / 2;
+            CEq* mid = nullptr;
+            if (want >= from->m_StackIndex) {
+                mid = from;
+                for (int i = from->m_StackIndex; i < want; ++i) mid = mid->m_Next;
+            } else {
+                CEq* kept = box->m_Array.At(unsigned(want));
+                if (kept && kept->m_Parent == box && kept->m_StackIndex == want) {
+                    mid = kept;
+                } else {
+                    mid = first;
+                    for (int i = 0; i < want; ++i) mid = mid->m_Next;
+                }
+            }
+            box->m_Baseline = mid->m_Rect.top + mid->m_Baseline;
+        } else {
+            long a = ci_ascent(box), d = ci_descent(box);
+            box->m_Baseline = static_cast<int32_t>((box->m_Rect.bottom + box->m_Rect.top) / 2 + a - (a + d) / 2);
+        }
+        box->m_Frame = f;
+    } else {
+        box->m_Frame = f;
+        switch (mode) {
+        case EQLINES_BASELINE_FIRST: box->m_Baseline = first->m_Rect.top + first->m_Baseline; break;
+        case EQLINES_BASELINE_LAST: box->m_Baseline = last->m_Rect.top + last->m_Baseline; break;
+        case EQLINES_BASELINE_INK_BOTTOM: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
+        case EQLINES_BASELINE_INK_TOP: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
+        default:
+            box->m_Baseline = static_cast<int32_t>(
+                nearest(box->m_Rect.top + (100.0 - raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));
+            break;
+        }
+    }
+    if (aboveFirst > 0) box->m_Frame.top -= static_cast<int32_t>(px(aboveFirst));
+    float below = CEqn::eq_get_value(last->m_LineSpaceBelow, p);
+    if (below > 0) box->m_Frame.bottom += static_cast<int32_t>(px(below));
+    box->m_Flags |= EQF_CALCED;
+    box->m_Flags &= ~EQF_RECALC;
+    return true;
+}
+
 void CEqLayout::eq_fix_multibox(CEq* box) {
     if (!box || !box->m_Child) return;
+    CEq* from = box->m_RecalcFrom;
+    box->m_RecalcFrom = nullptr;
     eq_get_font_info(box);
     float p = level_pts(box->m_Size);
     float w = sp(kLineRuleGrowth, p);
     bool small = box->m_Size == EQSIZE_SUB || box->m_Size == EQSIZE_SUBSUB || box->m_Size == EQSIZE_SUBSYMBOL ||
                  box->m_Size == EQSIZE_SUBINTEGRAL || box->m_Size == EQSIZE_SUBSUBSUB;
     float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
+    if (from && eq_restack_multibox(box, from, p, Bp, g)) return;
     eq_fix_align(box, box->m_AlignH);
 
     double h = box->m_Child->m_Baseline;
@@ -283,8 +426,10 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
             h += d;
         }
         if (L->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) underline = true;
+        if (!keepHeight(L, h, n)) box->m_StackPlain = 0;
         prev = L;
     }
+    if (underline) box->m_StackPlain = 0;
     CEq* first = box->m_Child;
     CEq* last = prev;
     fix_frame(box);

@@ -113,11 +113,16 @@ public:
     void eq_fix_angle_division(CEq*);
     void eq_fix_matrix(CEq*);
     void eq_fix_align(CEq*, EQALIGN_H);
-    void eq_fix_align_left(CEq*);
+    // The largest number of alignment marks a line holds.
+    size_t eq_fix_align_left(CEq*);
     void eq_fix_align_center(CEq*);
     void eq_fix_align_right(CEq*);
     void eq_fix_align_At(CEq*, short ch, bool s);
     void eq_fix_multibox(CEq*);
+    // Stacks again only the lines from `from` on, the lines before it kept
+    // where the last stacking put them; false (nothing done) when the box's
+    // last stacking cannot be built on.
+    bool eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, float g);
     void eq_fix_negate(CEq*);
     void eq_fix_subscript_superscript(CEq*);
     void eq_fix_subscript(CEq*);

@@ -2,6 +2,7 @@
 // layout flags, the dispatch to each node kind and template kind, and the
 // layout rectangle and ink frame of containers.
 #include <algorithm>
+#include <cassert>
 
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
@@ -56,6 +57,19 @@ bool precedes(const CEq* a, const CEq* b) {
     for (const CEq* n = a; n; n = n->m_Next)
         if (n == b) return true;
     return false;
+}
+
+// Whether a node stands in its parent's chain of children (a node taken out
+// keeps its own links).
+bool linkedIn(const CEq* n, const CEq* parent) {
+    if (!n || n->m_Parent != parent) return false;
+    return n->m_Prev ? n->m_Prev->m_Next == n : parent->m_Child == n;
+}
+
+// A line of a multi-line box changed: the box restarts at the earliest line marked.
+void noteChangedLine(CEq* multi, CEq* line) {
+    CEq* old = multi->m_RecalcFrom;
+    if (!linkedIn(old, multi) || (old != line && precedes(line, old))) multi->m_RecalcFrom = line;
 }
 
 } // namespace
@@ -162,6 +176,14 @@ void CEqLayout::eq_calc_walk(CEq* node) {
         CEq* start = node->m_Child;
         if (node->m_Type == EQ_BOX && node->m_RecalcFrom && node->m_RecalcFrom->m_Parent == node)
             start = node->m_RecalcFrom;
+        if (node->m_Type == EQ_MULTIBOX && linkedIn(node->m_RecalcFrom, node) && isSettled(node->m_Child)) {
+            // The lines before the first one marked are settled: only the
+            // lines from it on are walked.
+            start = node->m_RecalcFrom;
+#ifndef NDEBUG
+            for (CEq* c = node->m_Child; c != start; c = c->m_Next) assert(isSettled(c));
+#endif
+        }
         for (CEq* c = start; c; c = c->m_Next) c->m_Fixed = 0;
         for (CEq* c = start; c; c = c->m_Next)
             if (c->m_Fixed == 0 && !isSettled(c)) eq_calc_walk(c);
@@ -299,32 +321,10 @@ void CEqLayout::fix_frame(CEq* node) {
     node->m_Rect = r;
 }
 
-namespace {
-// The extent of a child in its parent's coordinates, as the ink frame counts it.
-HRect childExtent(const CEq* c) {
-    HRect e;
-    e.left = c->m_Rect.left;
-    e.right = c->m_Rect.right;
-    e.top = c->m_Rect.top + c->m_Frame.top;
-    e.bottom = c->m_Rect.top + c->m_Frame.bottom;
-    if (c->m_Type == EQ_BOX && !c->m_Child) {
-        e.top = std::min(e.top, c->m_Rect.top);
-        e.bottom = std::max(e.bottom, c->m_Rect.bottom);
-    }
-    return e;
-}
-void unite(HRect& f, const HRect& e) {
-    f.left = std::min(f.left, e.left);
-    f.top = std::min(f.top, e.top);
-    f.right = std::max(f.right, e.right);
-    f.bottom = std::max(f.bottom, e.bottom);
-}
-} // namespace
-
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
     HRect f = childExtent(node->m_Child);
-    for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) unite(f, childExtent(c));
+    for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
     finish_rect(node, f);
 }
 
@@ -341,7 +341,7 @@ void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
     // fall short of it; then the unchanged ones are scanned until one reaches it.
     const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
     HRect f = childExtent(from);
-    for (CEq* c = from->m_Next; c; c = c->m_Next) unite(f, childExtent(c));
+    for (CEq* c = from->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
     if (f.left > old.left) {
         for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next) f.left = std::min(f.left, childExtent(c).left);
     }
@@ -433,6 +433,7 @@ void CEqLayout::set_recalc_flag(CEq* node) {
     for (;;) {
         while (cur->m_Parent && cur->m_Parent->m_Type != EQ_BOX) {
             markChanged(cur);
+            if (cur->m_Parent->m_Type == EQ_MULTIBOX) noteChangedLine(cur->m_Parent, cur);
             first = false;
             cur = cur->m_Parent;
         }

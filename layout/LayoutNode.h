@@ -48,6 +48,26 @@ inline HRect makeRect(long l, long t, long rt, long b) {
     return r;
 }
 
+// The extent of a child in its parent's coordinates, as the ink frame counts it.
+inline HRect childExtent(const CEq* c) {
+    HRect e;
+    e.left = c->m_Rect.left;
+    e.right = c->m_Rect.right;
+    e.top = c->m_Rect.top + c->m_Frame.top;
+    e.bottom = c->m_Rect.top + c->m_Frame.bottom;
+    if (c->m_Type == EQ_BOX && !c->m_Child) {
+        e.top = std::min(e.top, c->m_Rect.top);
+        e.bottom = std::max(e.bottom, c->m_Rect.bottom);
+    }
+    return e;
+}
+inline void uniteExtent(HRect& f, const HRect& e) {
+    f.left = std::min(f.left, e.left);
+    f.top = std::min(f.top, e.top);
+    f.right = std::max(f.right, e.right);
+    f.bottom = std::max(f.bottom, e.bottom);
+}
+
 inline bool isType(const CEq* n, EQTYPE t) { return n && n->m_Type == t; }
 inline bool isTemplate(const CEq* n, unsigned kind) { return n && n->m_Type == EQ_TEMPLATE && n->m_SubType == kind; }
 inline bool isZeroWidthKind(const CEq* n) { return n && CEq::IsZeroWidthKind(n->m_Type); }

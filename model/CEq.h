@@ -44,8 +44,15 @@ public:
     EQCOLOR m_Color;
     EQCOLOR m_BkColor;
     uint16_t m_Relation;
+    // A multi-line box: 1 when, at its last stacking, its lines were aligned
+    // left and none held an alignment mark or an underline, so that the lines
+    // kept since can stay where they are.
+    uint8_t m_StackPlain;
     int32_t m_NudgeX;
     int32_t m_NudgeY;
+    // A line of a multi-line box: the stacking height after it at the box's
+    // last stacking (where the next line's baseline is reckoned from).
+    int32_t m_StackHeight;
 
     // ---- the other links ----
     CEq* m_Parent;
@@ -56,7 +63,10 @@ public:
     // character (5): accents and the function-name index (-1 when none)
     ACCENT_INFO m_AccentInfo;
     int32_t m_FuncIdx;
-    // box (1)
+    // A line of a multi-line box: its place among the lines at the last stacking (-1: never stacked).
+    int32_t m_StackIndex;
+    // box (1) and multi-line box (2): the first child a change was marked
+    // in since the last layout, where the next layout restarts
     CEq* m_RecalcFrom;
     HUnit m_LineSpaceAbove;
     HUnit m_LineSpaceBelow;

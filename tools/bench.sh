@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 ./tools/deps.sh test
 build=build/release
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQN_BUILD_APP=ON -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "${QN_JOBS:-$(nproc)}"
 # Arguments name benchmarks (bench_model), areas (model) or paths; none means all.
 mapfile -t all < <(find "$build/bench" -mindepth 2 -maxdepth 2 -type f -name 'bench_*' -perm -u+x | sort)

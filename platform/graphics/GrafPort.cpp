@@ -192,6 +192,95 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
     return t_glyphs.masks.emplace(key, m).first->second;
 }
 
+// Pen strokes clipped to a polygon (the strokes of a radical sign), kept per
+// thread as their coverage masks.  All their corners lie on whole pixels, so
+// a stroke moved by whole pixels covers the same fractions of its pixels: the
+// mask is made once per shape and laid on the port wherever it recurs.
+struct StrokeKey {
+    int w, h;                    // pen size
+    int dx, dy;                  // the line's run from its start
+    std::vector<PixPoint> clip;  // the clip polygon, from the line's start
+    bool operator<(const StrokeKey& o) const {
+        if (std::tie(w, h, dx, dy) != std::tie(o.w, o.h, o.dx, o.dy))
+            return std::tie(w, h, dx, dy) < std::tie(o.w, o.h, o.dx, o.dy);
+        return std::lexicographical_compare(clip.begin(), clip.end(), o.clip.begin(), o.clip.end(),
+                                            [](const PixPoint& a, const PixPoint& b) {
+                                                return std::tie(a.x, a.y) < std::tie(b.x, b.y);
+                                            });
+    }
+};
+struct StrokeMask {
+    cairo_surface_t* mask = nullptr; // null: the clip leaves nothing of the stroke
+    int ox = 0, oy = 0;              // the mask's top-left from the line's start
+};
+struct StrokeCache {
+    std::map<StrokeKey, StrokeMask> masks;
+    bool enabled = true;
+    ~StrokeCache() { clear(); }
+    void clear() {
+        for (auto& [k, m] : masks)
+            if (m.mask) cairo_surface_destroy(m.mask);
+        masks.clear();
+    }
+};
+thread_local StrokeCache t_strokes;
+constexpr size_t kMaxKeptStrokes = 4096;
+
+// The outline a pen of w x h leaves moving from a to b: a rectangle for a
+// level or upright line, else the hull of the pen at both ends.
+void strokePath(cairo_t* c, PixPoint a, PixPoint b, int w, int h) {
+    if (a.x == b.x || a.y == b.y) {
+        cairo_rectangle(c, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + w, std::abs(b.y - a.y) + h);
+        return;
+    }
+    std::vector<std::pair<double, double>> pts;
+    pts.reserve(8);
+    for (PixPoint p : {a, b}) {
+        pts.push_back({double(p.x), double(p.y)});
+        pts.push_back({double(p.x + w), double(p.y)});
+        pts.push_back({double(p.x), double(p.y + h)});
+        pts.push_back({double(p.x + w), double(p.y + h)});
+    }
+    auto hp = convexHull(std::move(pts));
+    if (hp.empty()) return;
+    cairo_move_to(c, hp[0].first, hp[0].second);
+    for (size_t i = 1; i < hp.size(); ++i) cairo_line_to(c, hp[i].first, hp[i].second);
+    cairo_close_path(c);
+}
+
+// The smoothed coverage of a stroke from (0, 0) clipped to whole pixels whose
+// centres the clip polygon encloses, drawn as the port draws it directly.
+const StrokeMask& strokeMask(const StrokeKey& key) {
+    auto it = t_strokes.masks.find(key);
+    if (it != t_strokes.masks.end()) return it->second;
+    if (t_strokes.masks.size() >= kMaxKeptStrokes) t_strokes.clear();
+    StrokeMask m;
+    const int left = std::min(0, key.dx), top = std::min(0, key.dy);
+    const int w = std::abs(key.dx) + key.w, h = std::abs(key.dy) + key.h;
+    if (w > 0 && h > 0 && w < 8192 && h < 8192) {
+        m.ox = left;
+        m.oy = top;
+        m.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* c = cairo_create(m.mask);
+        std::vector<PixPoint> clip = key.clip;
+        for (PixPoint& p : clip) p = {p.x - left, p.y - top};
+        cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_new_path(c);
+        polyPath(c, clip);
+        cairo_clip(c);
+        cairo_new_path(c);
+        strokePath(c, {-left, -top}, {key.dx - left, key.dy - top}, key.w, key.h);
+        cairo_set_antialias(c, CAIRO_ANTIALIAS_GRAY);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+        cairo_set_source_rgb(c, 0, 0, 0);
+        cairo_fill(c);
+        cairo_destroy(c);
+        cairo_surface_flush(m.mask);
+    }
+    return t_strokes.masks.emplace(key, m).first->second;
+}
+
 uint16_t measured(int16_t face) { return uint16_t(face) & (1 | 2 | 32 | 64 | 128); }
 double portSize(int16_t size) { return size >= 1 ? double(size) : 12.0; }
 
@@ -345,27 +434,74 @@ void GrafPort::penLine(PixPoint a, PixPoint b) {
     if (!c) return;
     int w = m_pen.size.x, h = m_pen.size.y;
     cairo_save(c);
+    if (m_clipPolygon.size() > 2 && !m_clip && t_strokes.enabled && s_antiAliasing && m_pen.mode >= kPatCopy &&
+        m_pen.mode <= kPatBic && m_pen.mode != kPatXor && m_pen.pattern.isSolid() &&
+        cairo_surface_get_type(cairo_get_target(c)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        // A smoothed solid stroke under a clip polygon on pixels (a vector
+        // surface keeps its outlines): its kept coverage.
+        StrokeKey key{w, h, b.x - a.x, b.y - a.y, m_clipPolygon};
+        for (PixPoint& p : key.clip) p = {p.x - a.x, p.y - a.y};
+        const StrokeMask& m = strokeMask(key);
+        if (m.mask) {
+            cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+            setColour(c, m_pen.mode == kPatBic ? backColor : foreColor);
+            touchRect(c, a.x + m.ox, a.y + m.oy, cairo_image_surface_get_width(m.mask),
+                      cairo_image_surface_get_height(m.mask));
+            cairo_mask_surface(c, m.mask, a.x + m.ox, a.y + m.oy);
+        }
+        cairo_restore(c);
+        return;
+    }
     applyClip(c);
     cairo_new_path(c);
-    if (a.x == b.x || a.y == b.y) {
-        cairo_rectangle(c, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + w, std::abs(b.y - a.y) + h);
-    } else {
-        std::vector<std::pair<double, double>> pts;
-        for (PixPoint p : {a, b}) {
-            pts.push_back({double(p.x), double(p.y)});
-            pts.push_back({double(p.x + w), double(p.y)});
-            pts.push_back({double(p.x), double(p.y + h)});
-            pts.push_back({double(p.x + w), double(p.y + h)});
-        }
-        auto hp = convexHull(pts);
-        if (!hp.empty()) {
-            cairo_move_to(c, hp[0].first, hp[0].second);
-            for (size_t i = 1; i < hp.size(); ++i) cairo_line_to(c, hp[i].first, hp[i].second);
-            cairo_close_path(c);
-        }
-    }
+    strokePath(c, a, b, w, h);
     fillPath(c, m_pen.mode, m_pen.pattern, false);
     cairo_restore(c);
+}
+
+// ---- the areas drawn while they are gathered ----
+
+void GrafPort::touchDevice(cairo_t* c, double x0, double y0, double x1, double y1) {
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(c, &cx0, &cy0, &cx1, &cy1);
+    x0 = std::max(x0, cx0);
+    y0 = std::max(y0, cy0);
+    x1 = std::min(x1, cx1);
+    y1 = std::min(y1, cy1);
+    if (!(x1 > x0 && y1 > y0)) return;
+    // The corners in device space, and a pixel more on every side for smoothed edges.
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(c, &xs[i], &ys[i]);
+        l = std::min(l, xs[i]);
+        t = std::min(t, ys[i]);
+        r = std::max(r, xs[i]);
+        b = std::max(b, ys[i]);
+    }
+    auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+    m_touched->push_back({clampInt(std::floor(l)) - 1, clampInt(std::floor(t)) - 1, clampInt(std::ceil(r)) + 1,
+                          clampInt(std::ceil(b)) + 1});
+}
+
+void GrafPort::touchPath(cairo_t* c) {
+    if (!m_touched) return;
+    double x0, y0, x1, y1;
+    cairo_fill_extents(c, &x0, &y0, &x1, &y1);
+    touchDevice(c, x0, y0, x1, y1);
+}
+
+void GrafPort::touchRect(cairo_t* c, double x, double y, double w, double h) {
+    if (m_touched) touchDevice(c, x, y, x + w, y + h);
+}
+
+void GrafPort::touchClip(cairo_t* c) {
+    if (m_touched) touchDevice(c, -1e9, -1e9, 1e9, 1e9);
+}
+
+void GrafPort::setClippedStrokeCache(bool on) {
+    t_strokes.enabled = on;
+    if (!on) t_strokes.clear();
 }
 
 // ---- filling ----
@@ -394,6 +530,7 @@ void GrafPort::setAntiAliasing(bool on) { s_antiAliasing = on; }
 bool GrafPort::antiAliasing() { return s_antiAliasing; }
 
 void GrafPort::fillPath(cairo_t* c, int mode, const Pattern& pat, bool evenOdd) {
+    touchPath(c);
     cairo_set_fill_rule(c, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     bool inverse = mode >= kNotPatCopy && mode <= kNotPatBic;
     int base = (mode == kHilite) ? 2 : (mode & 3);
@@ -457,6 +594,7 @@ void GrafPort::drawShape(Fill how, const Pattern& pat, bool evenOdd, void (*buil
     applyClip(c);
     cairo_new_path(c);
     build(c, ctx);
+    if (how == Fill::Erase || how == Fill::Invert) touchPath(c);
     switch (how) {
     case Fill::Frame:
     case Fill::Paint: fillPath(c, m_pen.mode, m_pen.pattern, evenOdd); break;
@@ -1020,12 +1158,16 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
                     cairo_new_path(c);
                     outlinePath(c, f.outline(g), m_pen.loc.x, m_pen.loc.y, sx, sy);
                     cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+                    touchPath(c);
                     cairo_fill(c);
                 }
             }
             advanceBy(adv);
         }
-        if (!run.empty()) cairo_show_glyphs(c, run.data(), int(run.size()));
+        if (!run.empty()) {
+            touchClip(c);
+            cairo_show_glyphs(c, run.data(), int(run.size()));
+        }
         cairo_restore(c);
         return;
     }
@@ -1036,12 +1178,17 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
             if (sx == 1 && sy == 1) {
                 GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), g, smooth};
                 const GlyphMask& m = glyphMask(f, key);
-                if (m.mask) cairo_mask_surface(c, m.mask, m_pen.loc.x + m.ox, m_pen.loc.y + m.oy);
+                if (m.mask) {
+                    touchRect(c, m_pen.loc.x + m.ox, m_pen.loc.y + m.oy, cairo_image_surface_get_width(m.mask),
+                              cairo_image_surface_get_height(m.mask));
+                    cairo_mask_surface(c, m.mask, m_pen.loc.x + m.ox, m_pen.loc.y + m.oy);
+                }
             } else {
                 cairo_set_antialias(c, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
                 cairo_new_path(c);
                 outlinePath(c, f.outline(g), m_pen.loc.x, m_pen.loc.y, sx, sy);
                 cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+                touchPath(c);
                 cairo_fill(c);
                 cairo_set_antialias(c, CAIRO_ANTIALIAS_NONE);
             }
@@ -1065,6 +1212,7 @@ void GrafPort::copyBits(const Surface& src, const PixelRect& from, const PixelRe
     cairo_new_path(c);
     cairo_rectangle(c, to.left, to.top, to.width(), to.height());
     cairo_clip(c);
+    touchClip(c);
     double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
     cairo_translate(c, to.left, to.top);
     cairo_scale(c, sx, sy);

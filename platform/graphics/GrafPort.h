@@ -167,6 +167,10 @@ public:
     // restores the pixels.
     static void setAntiAliasing(bool on);
     static bool antiAliasing();
+    // Whether smoothed solid strokes under a clip polygon are laid from kept
+    // coverage masks (on by default) rather than filled and clipped each
+    // time; both give the same pixels.  For this thread.
+    static void setClippedStrokeCache(bool on);
 
     // Text as fonts rather than pixels: glyphs are shown through Cairo font
     // faces of the font files (so a PDF surface embeds the fonts, subset),
@@ -244,6 +248,11 @@ public:
     void setClipPolygon(std::vector<PixPoint> pts) { m_clipPolygon = std::move(pts); }
     const std::vector<PixPoint>& clipPolygon() const { return m_clipPolygon; }
 
+    // Gathers, while `out` is set, a rectangle around what each drawing
+    // changes (its outline or mask, within the clip, a pixel wider on every
+    // side) in the surface's coordinates; null stops gathering.
+    void gatherTouched(std::vector<PixelRect>* out) { m_touched = out; }
+
     // ---- text, in the port's text font, at the pen; the pen advances ----
     void textMode(int mode) { textFont.mode = int16_t(mode); }
     void drawChar(char c);
@@ -277,6 +286,12 @@ private:
     // Fills the current Cairo path in the given mode and pattern.
     void fillPath(cairo_t* c, int mode, const Pattern& pat, bool evenOdd);
     void applyClip(cairo_t* c);
+    // Notes the area a drawing changes: the current path's, a rectangle's, or
+    // the whole clip's (all in user space), when the areas are gathered.
+    void touchPath(cairo_t* c);
+    void touchRect(cairo_t* c, double x, double y, double w, double h);
+    void touchClip(cairo_t* c);
+    void touchDevice(cairo_t* c, double x0, double y0, double x1, double y1);
     void drawShape(Fill how, const Pattern& pat, bool evenOdd, void (*build)(cairo_t*, const void*), const void* ctx);
     // Records and draws a painted or erased wedge of an oval.
     void solidArc(PicOp::Kind kind, Fill how, const PixelRect& r, int start, int arc);
@@ -296,6 +311,7 @@ private:
     std::vector<PixelRect> m_rgnOvals;
     std::unique_ptr<Picture> m_picture;
     bool m_vectorText = false;
+    std::vector<PixelRect>* m_touched = nullptr;
 };
 
 // The convex hull of points (monotone chain), counter-clockwise: the ink

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace qn::graphics;
 
 namespace {
@@ -184,6 +186,74 @@ TEST(GrafPort, ClipPolygonClipsAsItsRegion) {
     EXPECT_EQ(pic->ops[0].clipPolygon, outline);
     EXPECT_FALSE(pic->ops[0].clipped);
     EXPECT_TRUE(pic->ops[1].clipPolygon.empty());
+}
+
+// Smoothed strokes under a clip polygon are laid from kept coverage masks:
+// the pixels are exactly those of filling and clipping each stroke, for
+// strokes of every slope and pen, clip polygons cutting them anywhere, in
+// colour over inked paper, drawn once and again at other places.
+TEST(GrafPort, KeptClippedStrokesGiveTheSamePixels) {
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    struct Stroke {
+        PixPoint a, b;
+        int w, h, mode;
+        RGBColor colour;
+        std::vector<PixPoint> clip;
+    };
+    std::vector<Stroke> strokes;
+    for (int i = 0; i < 60; ++i) {
+        Stroke s;
+        s.a = {next(64), next(48)};
+        s.b = i % 5 == 0 ? PixPoint{s.a.x, next(48)} : PixPoint{next(64), next(48)};
+        s.w = 1 + next(5);
+        s.h = 1 + next(5);
+        s.mode = i % 7 == 3 ? kPatOr : (i % 11 == 5 ? kPatBic : kPatCopy);
+        s.colour = {uint16_t(next(65536)), uint16_t(next(65536)), uint16_t(next(65536))};
+        const int corners = 3 + next(5);
+        for (int k = 0; k < corners; ++k) s.clip.push_back({next(72) - 4, next(56) - 4});
+        strokes.push_back(s);
+    }
+    // A radical sign's outline and strokes, drawn twice, the second time moved.
+    const std::vector<PixPoint> sign{{3, 30}, {9, 26}, {14, 4}, {20, 4}, {16, 44}, {3, 44}, {3, 30}};
+    for (int move : {0, 17})
+        for (const auto& [a, b, pen] : {std::tuple{PixPoint{3, 32}, PixPoint{9, 28}, 1},
+                                        std::tuple{PixPoint{9, 28}, PixPoint{15, 44}, 3},
+                                        std::tuple{PixPoint{14, 44}, PixPoint{16, 4}, 1}}) {
+            Stroke s{{a.x + move, a.y}, {b.x + move, b.y}, pen, pen, kPatCopy, kBlack, sign};
+            for (PixPoint& p : s.clip) p.x += move;
+            strokes.push_back(s);
+        }
+    auto draw = [&strokes](bool kept) {
+        GrafPort::setClippedStrokeCache(kept);
+        Canvas c;
+        c.port.foreColor = {20000, 40000, 60000};
+        c.port.paintRect({8, 8, 40, 30});
+        for (int pass = 0; pass < 2; ++pass)
+            for (const Stroke& s : strokes) {
+                c.port.penSize(s.w, s.h);
+                c.port.penMode(s.mode);
+                c.port.foreColor = s.colour;
+                c.port.backColor = {s.colour.blue, s.colour.red, s.colour.green};
+                c.port.setClipPolygon(s.clip);
+                c.port.moveTo(s.a.x, s.a.y);
+                c.port.lineTo(s.b.x, s.b.y);
+                c.port.setClipPolygon({});
+            }
+        GrafPort::setClippedStrokeCache(true);
+        return c.pixels();
+    };
+    const std::vector<Pixel> direct = draw(false), kept = draw(true);
+    ASSERT_EQ(direct.size(), kept.size());
+    int differing = 0;
+    for (size_t i = 0; i < direct.size(); ++i) differing += direct[i] != kept[i];
+    EXPECT_EQ(differing, 0);
+    int greys = 0;
+    for (Pixel p : kept) greys += p != kInk && p != kPaper;
+    EXPECT_GT(greys, 500);
 }
 
 TEST(GrafPort, RegionsClosedOneAfterAnotherKeepToTheirOwnOutlines) {

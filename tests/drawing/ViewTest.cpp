@@ -197,6 +197,55 @@ TEST_F(ViewPictures, IncrementalPassAfterEditsEqualsTheFullPass) {
     EXPECT_EQ(t.incremental_vs_full(), 0.0);
 }
 
+// Incremental passes one after another copy only what they change to the
+// kept bitmaps and the image; the caret and the selection drawn over the
+// image between them are taken away by the next pass.  After a run of edits
+// of every kind the picture is still the full pass's, pixel for pixel.
+TEST_F(ViewPictures, RunsOfIncrementalPassesKeepThePictureWhole) {
+    std::string error;
+    ViewUnderTest t(qndraw::load_equation(kSample, 300, &error), 500, 200);
+    ASSERT_TRUE(t.eqn) << error;
+    t.view.eq_draw_equation(1);
+    CEq* root = t.eqn->m_Root;
+    auto lastChild = [](CEq* box) {
+        CEq* n = box->m_Child;
+        while (n && n->m_Next) n = n->m_Next;
+        return n;
+    };
+    auto drawWithMarks = [&t, root](int k) {
+        t.view.setForceFullPass(false);
+        t.view.eq_draw_equation(1);
+        HRect box = root->m_Rect, inner = root->m_Frame;
+        t.view.eq_draw_caret(box, inner, 10 + 7 * k);
+        t.view.InvertRgn(Region(PixelRect{20 + k, 10, 60 + 3 * k, 40}));
+        // A caret blinking many times between two passes.
+        if (k == 3)
+            for (int i = 0; i < 101; ++i) t.view.eq_draw_caret(box, inner, 30 + i % 9);
+    };
+    std::vector<CEq*> typed;
+    for (int k = 0; k < 6; ++k) {
+        CEq* c = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>('a' + k));
+        append_child(root, c, k % 2 ? nullptr : lastChild(root));
+        typed.push_back(c);
+        t.relayout(c);
+        drawWithMarks(k);
+    }
+    // Taking characters out again, at the end and at the start.
+    for (CEq* c : {typed[4], typed[1]}) {
+        CEq* before = c->m_Prev;
+        CEq* after = c->m_Next;
+        if (before) before->m_Next = after; else root->m_Child = after;
+        if (after) after->m_Prev = before;
+        c->m_Prev = c->m_Next = c->m_Parent = nullptr;
+        eq_dispose_all(c);
+        t.relayout(after ? after : before);
+        drawWithMarks(9);
+    }
+    t.view.m_ScrollX += 11;
+    drawWithMarks(3);
+    EXPECT_EQ(t.incremental_vs_full(), 0.0);
+}
+
 TEST_F(ViewPictures, CaretDrawnTwiceLeavesThePicture) {
     std::string error;
     ViewUnderTest t(qndraw::load_equation(kSample, 300, &error));
