@@ -180,6 +180,7 @@ bool CWDExtractor::ExtractPicture(uint32_t location) {
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter);
     CWDPicture picture(data.Base() + data.Tell(), lcb - cbHeader, m_replace, m_report);
     picture.SetBudget(&m_pictureBudget);
+    picture.SetFolder(&m_imageFolder);
     bool written = false;
     bool ok;
     try {

@@ -64,7 +64,7 @@ CWDExtractor::CWDExtractor(std::string srcPath, std::string tmpDir, std::string 
 CWDExtractor::~CWDExtractor() = default;
 
 bool CWDExtractor::Extract() {
-    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !CWDUtil::CreateOwnFolder(m_imageDir))) {
+    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !m_imageFolder.Open(m_imageDir))) {
         m_report->setCode(kWordCannotMakeFolder);
         return false;
     }

@@ -9,6 +9,7 @@
 // stream it lies in; a structure outside its stream ends the document with
 // code 13.
 #include "batch/CWDCompoundBinary.h"
+#include "batch/CWDHeldFolder.h"
 #include "batch/CWDStream.h"
 #include "batch/CWDUtil.h"
 
@@ -85,6 +86,7 @@ private:
     bool m_objectPending = false;
     int m_written = 0;
     CWDPictureBudget m_pictureBudget; // the pictures written, and their bytes
+    CWDHeldFolder m_imageFolder;      // the picture folder, open while pictures are written
 
     std::unique_ptr<CWDCompoundBinary> m_compound;
     CWDStream m_word, m_table, m_data;

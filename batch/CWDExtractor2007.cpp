@@ -27,7 +27,7 @@ CWDExtractor2007::CWDExtractor2007(std::string srcPath, std::string tmpDir, std:
       m_list(list), m_importer(DefaultMathTypeImporter()) {}
 
 bool CWDExtractor2007::Extract() {
-    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !CWDUtil::CreateOwnFolder(m_imageDir))) {
+    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !m_imageFolder.Open(m_imageDir))) {
         m_report->setCode(kWordCannotMakeFolder);
         return false;
     }
@@ -148,7 +148,7 @@ bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentP
         return true;
     }
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
-    if (!CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report)) return false;
+    if (!CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report, &m_imageFolder)) return false;
     ++m_written;
     if (m_pictures && documentPicture) m_pictures->push_back(path);
     return true;

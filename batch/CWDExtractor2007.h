@@ -5,6 +5,7 @@
 // An entry whose relationship, part or picture is missing is reported and
 // the others are still extracted.
 #include "batch/CWDExtractor.h"
+#include "batch/CWDHeldFolder.h"
 #include "batch/CWDUnzip.h"
 #include "batch/CWDUtil.h"
 
@@ -48,5 +49,6 @@ private:
     int m_written = 0; // QNF and picture files
     std::vector<std::string>* m_pictures = nullptr;
     CWDPictureBudget m_pictureBudget;                              // pictures and equation files
+    CWDHeldFolder m_imageFolder;                                   // the picture folder, held open
     std::map<std::string, std::optional<std::string>> m_converted; // part name: its QNF, none when it had none
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CWDHeldFolder;
 class CWDPictureBudget;
 class CWDReport;
 
@@ -21,6 +22,8 @@ public:
     CWDPicture(const uint8_t* data, uint32_t size, bool replaceExisting, CWDReport* report);
     // The document's budget the written bytes count against (none: no cap).
     void SetBudget(CWDPictureBudget* budget) { m_budget = budget; }
+    // The folder the picture is written into, held open by the reader.
+    void SetFolder(const CWDHeldFolder* folder) { m_folder = folder; }
 
     // True unless writing a file failed; written says whether one was made.
     // A record that runs past the data throws std::exception.
@@ -49,4 +52,5 @@ private:
     uint8_t m_compression = 0;
     std::vector<uint8_t> m_blip;
     CWDPictureBudget* m_budget = nullptr;
+    const CWDHeldFolder* m_folder = nullptr;
 };

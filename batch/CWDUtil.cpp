@@ -1,5 +1,6 @@
 #include "batch/CWDUtil.h"
 
+#include "batch/CWDHeldFolder.h"
 #include "batch/CWDReport.h"
 
 #include <cerrno>
@@ -15,6 +16,30 @@ bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
+
+namespace {
+
+// Where a path is reached: through the held folder when it lies directly in
+// it (the folder's descriptor and the name), otherwise the path itself.
+struct Place {
+    int at = AT_FDCWD;
+    std::string name;
+};
+
+Place PlaceOf(const std::string& path, const CWDHeldFolder* folder) {
+    if (folder) {
+        std::string name = folder->NameOf(path);
+        if (!name.empty()) return {folder->Descriptor(), std::move(name)};
+    }
+    return {AT_FDCWD, path};
+}
+
+bool ExistsAt(const Place& place) {
+    struct stat st;
+    return ::fstatat(place.at, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
 
 static bool IsFolder(const std::string& path) {
     struct stat st;
@@ -36,39 +61,33 @@ bool CreateDirectory(const std::string& path) {
 }
 
 bool CreateOwnFolder(const std::string& path) {
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (folder.empty()) return false;
-    const size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !CreateDirectory(folder.substr(0, slash))) return false;
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    // Opened without following a link: only a real folder is taken.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    CWDHeldFolder folder;
+    return folder.Open(path);
 }
 
-bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report) {
-    if (!Exists(path)) return true;
+bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report, const CWDHeldFolder* folder) {
+    const Place place = PlaceOf(path, folder);
+    if (!ExistsAt(place)) return true;
     if (!rename) return false;
     const size_t slash = path.rfind('/');
     size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
     const std::string stem = path.substr(0, dot), ext = path.substr(dot);
     std::string candidate = stem + "_Old" + ext;
-    for (int n = 1; Exists(candidate); ++n) {
+    for (int n = 1; ExistsAt(PlaceOf(candidate, folder)); ++n) {
         if (n > 100000) return false;
         candidate = stem + "_Old" + std::to_string(n) + ext;
     }
     if (report) report->OutputRenameLog(path, candidate);
     // A link and an unlink never replace a file that appeared meanwhile.
-    if (::link(path.c_str(), candidate.c_str()) != 0) return false;
-    return ::unlink(path.c_str()) == 0;
+    const Place to = PlaceOf(candidate, folder);
+    if (::linkat(place.at, place.name.c_str(), to.at, to.name.c_str(), 0) != 0) return false;
+    return ::unlinkat(place.at, place.name.c_str(), 0) == 0;
 }
 
-int WriteNewFile(const std::string& path, const void* data, size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+int WriteNewFile(const std::string& path, const void* data, size_t size, const CWDHeldFolder* folder) {
+    const Place place = PlaceOf(path, folder);
+    const int fd = ::openat(place.at, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return kWordCannotCreateFile;
     const char* p = static_cast<const char*>(data);
     size_t left = size;
@@ -83,13 +102,14 @@ int WriteNewFile(const std::string& path, const void* data, size_t size) {
     return left == 0 && closed ? kWordOk : kWordShortWrite;
 }
 
-bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report) {
+bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report,
+                       const CWDHeldFolder* folder) {
     report->OutputWriteFileLog(path);
-    if (!RenameFileIfExist(path, replace, report)) {
+    if (!RenameFileIfExist(path, replace, report, folder)) {
         report->setCode(kWordFileExists);
         return false;
     }
-    const int code = WriteNewFile(path, data, size);
+    const int code = WriteNewFile(path, data, size, folder);
     if (code != kWordOk) report->setCode(code);
     return code == kWordOk;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class CWDReport;
+class CWDHeldFolder;
 
 // The pictures one Word document writes: each picture once, however many
 // entries refer to it, and all of them together at most kMaxBytes.  A small
@@ -39,15 +40,19 @@ bool CreateDirectory(const std::string& path);
 // Nothing at the path: true.  Something there: false when rename is off;
 // otherwise it is renamed to stem + "_Old" (+ n) + extension, the rename is
 // logged, and the result is whether that worked.
-bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report);
+// A path directly inside a held folder (when one is given) is handled
+// relative to the open folder, not through its name.
+bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report,
+                       const CWDHeldFolder* folder = nullptr);
 // Creates a new file (never an existing one, never through a symbolic link,
 // mode 0600 less the mask) and writes the bytes: a reason code of CWDReport.h,
 // 0 on success.  A short write leaves the file where it is.
-int WriteNewFile(const std::string& path, const void* data, size_t size);
+int WriteNewFile(const std::string& path, const void* data, size_t size, const CWDHeldFolder* folder = nullptr);
 // Writes a picture file of the Word readers: logs its path, moves an
 // existing file aside when replace is on (code 17 when it is off), and
 // writes the bytes into a new file; false with the code in the report.
-bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report);
+bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report,
+                       const CWDHeldFolder* folder = nullptr);
 // Makes the missing parents of the path, then the folder itself, which
 // must be a real folder: a symbolic link standing at its name (which this
 // program never makes) is refused, not followed.

@@ -126,12 +126,23 @@ class BoundedDOMParser : public XercesDOMParser {
 public:
     static constexpr XMLSize_t kMaxCharacters = 8u * 1024 * 1024; // UTF-16 units of text
     static constexpr XMLSize_t kMaxElements = 2u * 1024 * 1024;
+    // The text budget also grows with the input: a document's own text,
+    // attributes and entity references make at most about one unit per byte
+    // of it, so a few units per byte over a floor leave room for every
+    // honest document while a small text that expands far beyond its size is
+    // refused after little work.
+    static constexpr XMLSize_t kFloorCharacters = 512u * 1024;
+    static constexpr XMLSize_t kCharactersPerByte = 4;
+    static XMLSize_t BudgetFor(size_t inputBytes) {
+        const XMLSize_t proportional = kCharactersPerByte * XMLSize_t(inputBytes);
+        return std::min(kMaxCharacters, kFloorCharacters + proportional);
+    }
     // An entity value of the program's own document type definitions is
     // short; an expansion is counted as at least this long.
     static constexpr XMLSize_t kShortEntity = 64;
 
-    BoundedDOMParser(SecurityManager& security, bool refuseDoctype)
-        : m_security(security), m_refuseDoctype(refuseDoctype) {
+    BoundedDOMParser(SecurityManager& security, bool refuseDoctype, size_t inputBytes)
+        : m_security(security), m_refuseDoctype(refuseDoctype), m_budget(BudgetFor(inputBytes)) {
         setSecurityManager(&m_security);
         LimitExpansions(kShortEntity);
     }
@@ -154,8 +165,14 @@ public:
                       const bool isRoot) override {
         if (++m_elements > kMaxElements || attrCount > kMaxAttributes) throw BudgetExceeded{};
         if (!isEmpty && ++m_open > kMaxOpenElements) throw BudgetExceeded{};
-        for (XMLSize_t i = 0; i < attrCount; ++i)
-            Spend(m_characters, XMLString::stringLen(attributes.elementAt(i)->getValue()));
+        // Defaults of the program's own document type definitions (read
+        // only from its trusted folders) are short and not counted; once the
+        // text declares defaults of its own, every default counts.
+        for (XMLSize_t i = 0; i < attrCount; ++i) {
+            const XMLAttr* attribute = attributes.elementAt(i);
+            if (attribute->getSpecified() || m_internalDefaults)
+                Spend(m_characters, XMLString::stringLen(attribute->getValue()));
+        }
         XercesDOMParser::startElement(decl, urlId, prefix, attributes, attrCount, isEmpty, isRoot);
     }
     void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
@@ -173,7 +190,10 @@ public:
     // Default attribute values are copied into every element that omits
     // them: what they hold in all counts against the text budget.
     void attDef(const DTDElementDecl& element, const DTDAttDef& att, const bool ignoring) override {
-        if (att.getValue()) Spend(m_defaults, XMLString::stringLen(att.getValue()));
+        if (att.getValue()) {
+            Spend(m_defaults, XMLString::stringLen(att.getValue()));
+            if (!att.isExternal()) m_internalDefaults = true;
+        }
         XercesDOMParser::attDef(element, att, ignoring);
     }
     // Each expansion writes at most the longest entity value declared (an
@@ -187,9 +207,9 @@ public:
     }
 
 private:
-    static void Spend(XMLSize_t& spent, XMLSize_t amount) {
+    void Spend(XMLSize_t& spent, XMLSize_t amount) const {
         spent += amount;
-        if (spent > kMaxCharacters) throw BudgetExceeded{};
+        if (spent > m_budget) throw BudgetExceeded{};
     }
     // Sets the library's expansion limit for expansions of up to `length`
     // units.  The library restarts its count when the limit is set, so the
@@ -199,13 +219,15 @@ private:
     void LimitExpansions(XMLSize_t length) {
         m_longest = std::max(length, 2 * m_longest);
         const XMLSize_t limit =
-            std::clamp<XMLSize_t>(kMaxCharacters / m_longest, 1, CMlXMLDocument::kMaxEntityExpansions);
+            std::clamp<XMLSize_t>(m_budget / m_longest, 1, CMlXMLDocument::kMaxEntityExpansions);
         m_security.setEntityExpansionLimit(limit);
         if (XMLScanner* scanner = getScanner()) scanner->setSecurityManager(&m_security);
     }
 
     SecurityManager& m_security;
     bool m_refuseDoctype;
+    XMLSize_t m_budget;
+    bool m_internalDefaults = false; // the text declares default attribute values
     XMLSize_t m_characters = 0;
     XMLSize_t m_defaults = 0;
     XMLSize_t m_elements = 0;
@@ -354,7 +376,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
     SecurityManager security;
     DOMDocument* parsed = nullptr;
     try {
-        BoundedDOMParser parser(security, doctype == Doctype::Refused);
+        BoundedDOMParser parser(security, doctype == Doctype::Refused, text.size());
         // A document type whose definition is one of the program's own local
         // files is read and validated against; any other external definition
         // is not opened at all (the library's scanning of external DTDs has a

@@ -27,7 +27,8 @@ bool qnf_braces_too_deep(std::string_view text, int limit) {
 
 // Whether the text surely makes more than `limit` nodes, counted in one pass
 // before any node is made: every symbol, box and template command makes at
-// least one, and so does every letter or digit of a character run.  The
+// least one, and so does every letter or digit of a character run and every
+// escaped character in one (a run of escaped backslashes is one node each).  The
 // count never exceeds what the reader makes, so a text under the cap is
 // never refused by it; a text far over the cap is refused without building
 // (and then freeing) a million nodes first.
@@ -48,7 +49,12 @@ bool qnf_surely_more_nodes_than(std::string_view text, long limit) {
             if (i + 2 >= n) break;
             const char name = text[i + 1], open = text[i + 2];
             if (inRun) {
-                ++i; // an escaped character of the run
+                // An escaped character of the run is a character of its own
+                // (a backslash, parenthesis or comma), one node like a letter.
+                const unsigned char escaped = static_cast<unsigned char>(name);
+                if (escaped > ' ' && escaped < 127) ++count;
+                ++i;
+                if (count > limit) return true;
                 continue;
             }
             if ((name == 'S' || name == 'T') && (open == '(' || open == '['))

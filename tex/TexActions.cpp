@@ -49,15 +49,19 @@ private:
 
 } // namespace
 
-TexReader::TexReader(CEqn* eqn, std::string text) : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE) {}
+TexReader::TexReader(CEqn* eqn, std::string text, long maxNodes)
+    : eqn_(eqn), text_(std::move(text)), mode_(TK_MATHCLOSE), maxNodes_(maxNodes),
+      nodesAtStart_(eq_live_node_count()) {}
 
 TexReader::~TexReader() {
     if (haveResult_) eq_delete_list(result_);
 }
 
 int TexReader::parse() {
+    nodesAtStart_ = eq_live_node_count();
     int r = yyparse(*this);
     if (actionFailure_) r = -actionFailure_;
+    if (tooManyNodes_) r = 1;
     if (syntaxErrors_ || r != 0) {
         eq_delete_list(result_);
         result_ = nullptr;
@@ -67,6 +71,30 @@ int TexReader::parse() {
     globalDefs_.clear();
     fontDefs_.clear();
     return r;
+}
+
+bool TexReader::surelyMoreNodesThan(const std::string& text, long limit) {
+    TexReader tokens(nullptr, text, limit);
+    long count = 0;
+    for (;;) {
+        YYSTYPE value{};
+        const int token = tokens.lex(value);
+        if (token < 0 || token == TK_DOCEND) break;
+        switch (token) {
+        case TK_CHAR:
+        case TK_WCHAR:
+        case TK_SYMBOL:
+        case TK_SUB0: // a script makes its template or at least the box of its slot
+        case TK_SUP0: ++count; break;
+        case TK_RUN: count += value.text ? long(value.text->size()) : 0; break;
+        case TK_WRUN: count += value.text ? long(value.text->size() / 2) : 0; break;
+        default: break;
+        }
+        if ((token == TK_RUN || token == TK_WRUN || token == TK_OTHERCMD || token == TK_FONTNAME) && value.text)
+            delete value.text;
+        if (count > limit) return true;
+    }
+    return false;
 }
 
 CEq* TexReader::takeResult() {
@@ -85,7 +113,8 @@ void TexReader::syntaxError(const char* message) {
     }
     if (!syntaxErrors_) errorPosition_ = pos_;
     ++syntaxErrors_;
-    messages_.push_back("TeX Syntax error!");
+    // A text cut short at the node limit has said why already.
+    if (!tooManyNodes_) messages_.push_back("TeX Syntax error!");
 }
 
 void TexReader::actionFailed(int production) {

@@ -49,7 +49,12 @@ int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* mes
         if (messages) messages->push_back(kTexTooLarge);
         return 0;
     }
-    TexReader reader(nullptr, rewrite_indexed_roots(std::string(text)));
+    std::string rewritten = rewrite_indexed_roots(std::string(text));
+    if (TexReader::surelyMoreNodesThan(rewritten, TexReader::kMaxNodes)) {
+        if (messages) messages->push_back(kTexTooManyParts);
+        return 0;
+    }
+    TexReader reader(nullptr, std::move(rewritten));
     int r = reader.parse();
     if (messages) messages->insert(messages->end(), reader.messages().begin(), reader.messages().end());
     CEq* tree = reader.takeResult();

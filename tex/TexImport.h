@@ -14,6 +14,9 @@
 constexpr size_t kMaxTexFileBytes = 1u * 1024 * 1024;
 // The message of a text over that size.
 inline constexpr const char* kTexTooLarge = "The TeX text is too large: more than 1 MB.";
+// The message of a text that makes more parts than any document may hold
+// (TexReader::kMaxNodes); the parse stops there.
+inline constexpr const char* kTexTooManyParts = "The TeX text is too large: more than 1000000 parts.";
 
 // Parses TeX dialect text ("$$...$$", indexed roots "\sqrt[n]{x}" included).
 // Returns 1 and the tree (owned by the caller) in result when the text was

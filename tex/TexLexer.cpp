@@ -8,7 +8,9 @@
 
 #include "layout/LayoutTables.h"
 #include "model/CEqn.h"
+#include "model/NodeFactory.h"
 #include "model/SymbolTable.h"
+#include "tex/TexImport.h"
 #include "tex/TexReader.h"
 #include "tex/TexTables.h"
 
@@ -179,8 +181,18 @@ double TexReader::readNumber(size_t& p, bool& ok) const {
     return v;
 }
 
+static_assert(TexReader::kMaxNodes == 1000000, "kTexTooManyParts names the limit");
+
 int TexReader::lex(YYSTYPE& value) {
     if (ended_) return -1;
+    // The actions of the tokens read so far made these nodes: past the
+    // limit the text ends here and the parse is abandoned.
+    if (eq_live_node_count() - nodesAtStart_ > maxNodes_) {
+        tooManyNodes_ = true;
+        ended_ = true;
+        messages_.push_back(kTexTooManyParts);
+        return -1;
+    }
     // The document starts at its first "$".
     if (pos_ < 0) {
         size_t dollar = text_.find('$');

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TexGrammar.hpp"
+#include "foundation/QnfNesting.h"
 #include "model/CEq.h"
 #include "model/EqTypes.h"
 
@@ -57,8 +58,14 @@ public:
     static constexpr size_t kMaxTextGrowth = 256u * 1024; // bytes all expansions may add
     static constexpr size_t kMaxDefinitions = 1000;       // macro definitions in one text
     static constexpr int kReadOn = -2;                    // the lexer dropped something and reads on
+    // Most nodes one text may make: the node limit of every reader of QNF,
+    // so that the equation read here is one the editor's reader loads again
+    // once saved.  The parse stops at the first token past it.
+    static constexpr long kMaxNodes = qn::kMaxQnfNodes;
 
-    TexReader(CEqn* eqn, std::string text);
+    // maxNodes: the most nodes the text may make (kMaxNodes unless a test
+    // wants a smaller limit).
+    TexReader(CEqn* eqn, std::string text, long maxNodes = kMaxNodes);
     ~TexReader();
     TexReader(const TexReader&) = delete;
     TexReader& operator=(const TexReader&) = delete;
@@ -69,9 +76,16 @@ public:
     // The tree the parse built (owned by the caller from then on), or null
     // after any syntax error or failure.
     CEq* takeResult();
+    // Whether the text surely makes more than `limit` nodes, found by
+    // reading its tokens once without building anything: every character,
+    // symbol, character of a run and script is at least one node.  A text far over
+    // the limit is refused before a tree of a million nodes is built.
+    static bool surelyMoreNodesThan(const std::string& text, long limit);
     // Messages the parse produced, in order ("TeX Syntax error!" and the like).
     const std::vector<std::string>& messages() const { return messages_; }
     int syntaxErrors() const { return syntaxErrors_; }
+    // Whether the parse stopped because the text made more than kMaxNodes nodes.
+    bool tooManyNodes() const { return tooManyNodes_; }
     // Where in the text the first syntax error was met (-1: none).
     long errorPosition() const { return errorPosition_; }
 
@@ -169,6 +183,9 @@ private:
     int ctx_ = 0;      // as a rule the token returned last
     bool mathStyleSeen_ = false;
     bool ended_ = false;
+    long maxNodes_;
+    long nodesAtStart_ = 0; // live nodes when the parse began
+    bool tooManyNodes_ = false;
     size_t expansions_ = 0;
     size_t expandedBytes_ = 0;
     size_t definitions_ = 0;

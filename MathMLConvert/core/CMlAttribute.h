@@ -33,13 +33,15 @@ enum : int32_t {
 
 // The formatting record of one conversion element.  When m_bExist is false
 // the element carries no formatting of its own and inherits that of the
-// nearest ancestor whose record is set.
+// nearest ancestor whose record is set.  Every element and every token of
+// the text readers holds one: it is a plain value (no virtual table) with
+// its small fields together.
 class CMlAttribute {
 public:
     CMlAttribute() = default;
     CMlAttribute(const CMlAttribute&) = default;
     CMlAttribute& operator=(const CMlAttribute&) = default;
-    virtual ~CMlAttribute() = default;
+    ~CMlAttribute() = default;
 
     // Colour equal, and this record's size and face equal to the other's or
     // unset, and this record's style not one of 33, 34, 35.
@@ -64,10 +66,10 @@ public:
     int32_t m_iNudgeY = 0;
     uint32_t m_uiColor = 0;
     int32_t m_iColorIndex = 0;
-    std::string m_strSizeUnit;
-    double m_dSize = -1.0;
     int32_t m_iFace = ML_FACE_UNSET;
-    std::string m_strFontName;
     int32_t m_iFontIndex = -1;
     int32_t m_iStyle = -1;
+    double m_dSize = -1.0;
+    std::string m_strSizeUnit;
+    std::string m_strFontName;
 };

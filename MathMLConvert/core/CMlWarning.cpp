@@ -45,3 +45,5 @@ std::string CMlWarning::OutputToString() const {
 void SetWarning(const std::string& text, const std::string& detail) {
     CMlSingleton<CMlWarning>::GetInstance()->SetWarning(text, detail);
 }
+
+bool WarningListHasRoom() { return CMlSingleton<CMlWarning>::GetInstance()->HasRoom(); }

@@ -30,6 +30,11 @@ public:
     // The list keeps this many warnings; the ones after them are only
     // counted and reported as one last line.
     static constexpr size_t kMaxWarnings = 10000;
+    // Whether the list has room for another warning.  Writers that also put
+    // a warning into their output as a comment stop doing so once the list
+    // is full, so that a text of many unsupported commands makes no more
+    // output than the list keeps.
+    bool HasRoom() const { return m_listWarning.size() < kMaxWarnings; }
 
     std::list<stwarning> m_listWarning;
     size_t m_nDropped = 0;
@@ -37,3 +42,5 @@ public:
 
 // Adds a warning to the calling thread's list.
 void SetWarning(const std::string& text, const std::string& detail);
+// Whether the calling thread's list has room for another warning.
+bool WarningListHasRoom();

@@ -250,7 +250,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             const int h = ReadInt(info[2]);
             if (h >= 3 && h <= 5) strut = h + 1;
         } else {
-            if (WantsWarningComments()) {
+            if (WantsWarningComments() && WarningListHasRoom()) {
                 parent->AddChild(new CMlComment(std::string(kUnsupported) + " : " + std::string(command)));
             }
             SetWarning(kUnsupported, std::string(command));

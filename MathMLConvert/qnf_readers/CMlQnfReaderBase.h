@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/CMlAttribute.h"
 #include "MathMLConvert/core/CMlParams.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <cstdint>
 #include <string>
@@ -123,8 +124,10 @@ public:
     // Deepest nesting of braces in a content: a template and the box in it
     // open at most four for their two levels of contents.
     static constexpr int kMaxBraceNesting = 2 * kMaxDepth + 8;
-    // Largest number of cells of one matrix.
-    static constexpr long kMaxMatrixCells = 1L << 20;
+    // Largest number of cells of one matrix: the table limit of the text
+    // readers, so that every matrix they write converts, and a text that
+    // names more cells is refused before any cell is made.
+    static constexpr long kMaxMatrixCells = mlreaders::kMaxTableCells;
 
     // Decimal integer at the start of a field: leading white space and one
     // sign accepted, reading stops at the first other character, 0 without

@@ -104,6 +104,10 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
 bool CMlAsciiMath::ReadContent(Span span, const CMlAttribute& attribute, CMlTemplate* parent, bool matrixCheck) {
     mlreaders::NestingGuard level(m_iDepth);
     if (level.TooDeep()) return FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
+    // A line is first read through token by token without keeping them: a
+    // line that ends in a command without its argument is refused there,
+    // before the records of all its tokens are built.
+    if (m_iDepth == 1 && !matrixCheck && !TokensComplete(span, attribute)) return false;
     Records records = GetArrayOfCommands(span, attribute, false, matrixCheck);
     if (m_bFatal) return false;
     return ReadRecords(records, attribute, parent);

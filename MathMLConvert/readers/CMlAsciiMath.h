@@ -57,20 +57,21 @@ public:
         bool empty() const { return end <= begin; }
     };
 
-    // One token of a content.
+    // One token of a content.  A line makes one record per token, so the
+    // small fields stand together, without padding between them.
     struct Record {
         int kind = AK_NONE;
+        int signs = 1;             // an integral sign: how many stand in a row ("int int")
+        int rows = 0, columns = 0; // matrix
+        bool hasInside = false;    // the name is the inside span, not `name`
+        bool hasNumerSpan = false; // the numerator is `numerSpan`
         std::string name;          // word, written form, character or run, quoted or font-target text
         Span source;               // where the token stood, blanks before it included
         Span inside;               // bracket pair or group: the text between the brackets
-        bool hasInside = false;    // the name is the inside span, not `name`
         std::string open, close;   // bracket pair: its tokens
         std::vector<Record> args;  // a command's arguments; a fraction's denominator and its scripts
         std::vector<Record> numer; // a fraction's numerator records
         Span numerSpan;            // ... or the inside of the parenthesised numerator
-        bool hasNumerSpan = false;
-        int signs = 1;             // an integral sign: how many stand in a row ("int int")
-        int rows = 0, columns = 0; // matrix
         std::vector<Span> cells;   // matrix cells, row by row
         CMlAttribute attribute;
     };
@@ -95,6 +96,9 @@ public:
     Records GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode, bool matrixCheck,
                                size_t limit = 0);
     bool GetNextElement(Span span, size_t& position, Record& record, bool argumentMode);
+    // Reads the tokens of the span one at a time, keeping none; false when
+    // one fails the whole read (as GetArrayOfCommands would, at the end).
+    bool TokensComplete(Span span, const CMlAttribute& attribute);
     bool GetMatrixCommand(Span span, Record& record, char open, char close);
     // The inside of the parenthesised group that makes up the whole span; false when it is not one.
     bool GetWholeGroup(Span span, Span& inside);

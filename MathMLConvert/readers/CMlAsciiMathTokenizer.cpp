@@ -185,6 +185,16 @@ bool CMlAsciiMath::ReadReplacement(const std::string& text, Record& record) {
     return ok;
 }
 
+bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
+    size_t pos = span.begin;
+    while (pos < span.end) {
+        Record record;
+        record.attribute = attribute;
+        if (!GetNextElement(span, pos, record, false)) break;
+    }
+    return !m_bFatal;
+}
+
 CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttribute& attribute, bool argumentMode,
                                                        bool matrixCheck, size_t limit) {
     Records records;

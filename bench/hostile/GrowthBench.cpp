@@ -8,7 +8,15 @@
 // its own, and the reader's excess over that per input byte.  A reader is
 // linear when that factor stays near 2 (at most 2.3) and its memory beyond
 // the document's own stays under 50 bytes per input byte, or when it refuses
-// the input quickly.
+// the input quickly.  For an input that is read, the memory judged is what
+// each doubling adds beyond what the document adds, per byte it adds
+// ("slope/B"): the program's start-up and the allocator's state, a few MB
+// that vary from run to run, cancel out.  An input that is refused is judged
+// by its whole peak (a refusal after building much is a late one).
+//
+// After the four sizes, each family is read once more at the largest of
+// its sizes n * 2^k under 10 MB: no input under 10 MB may cost more than
+// kMaxSeconds or kMaxPeakMegabytes, and the summary says so for each.
 //
 // Run the release build: build/release/bench/hostile/bench_hostile_growth
 // [family-substring...] [--timeout=SECONDS].  A child over its time is killed
@@ -48,6 +56,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr size_t kCeilingBytes = 10u * 1024 * 1024;
+constexpr double kMaxSeconds = 10;
+constexpr double kMaxPeakMegabytes = 2048;
 
 std::string repeat(const std::string& piece, size_t times) {
     std::string out;
@@ -240,13 +252,23 @@ bool latexText(const std::string& in, std::string& out) {
 }
 bool speechText(const std::string& in, std::string& out) { return ImportFromMathSpeech(in, out, importParam()); }
 bool mathmlText(const std::string& in, std::string& out) { return ImportFromMathML(in, out, importParam()); }
-bool texDialectText(const std::string& in, std::string& out) {
+// The TeX dialect reader builds the equation itself: its document is the
+// tree it returns (nodes freed by an earlier reading return to the model's
+// own pool, so the tree is measured as the reader leaves it), provided the
+// model loads the tree's QNF again.
+size_t texDialectDocument(const std::string& in) {
+    const size_t before = heapInUse();
     CEq* tree = nullptr;
-    if (!tex_to_eq(in, &tree) || !tree) return false;
+    if (!tex_to_eq(in, &tree) || !tree) return 0;
+    const size_t held = heapInUse() - before;
     CEqn eq;
     eq.SetContent(tree, 0);
-    out = eq.eq_save_all_text();
-    return !out.empty();
+    const std::string text = eq.eq_save_all_text();
+    CEqn again;
+    CEq* reloaded = again.eq_load(text, EQSIZE(0));
+    if (!reloaded) return kNotLoaded;
+    eq_dispose_all(reloaded);
+    return held;
 }
 
 // Exports and the model read a QNF document: the input is the document.
@@ -393,7 +415,11 @@ const std::vector<Family>& families() {
          [](size_t n) { return qnf("\\T(47," + std::to_string(n) + ",1,0,1){\\R(0,1){" + repeat("\\B{}", n) + "}}"); },
          mathmlExport, ownDocument},
         {"tex_dialect_row", 250000, [](size_t n) { return "$$" + repeat("x+", n) + "x$$"; }, texDialect,
-         importedDocument(texDialectText)},
+         texDialectDocument},
+        // The same rows at sizes that are all read (the one above passes the
+        // node limit from its second size on).
+        {"tex_dialect_row_read", 31250, [](size_t n) { return "$$" + repeat("x+", n) + "x$$"; }, texDialect,
+         texDialectDocument},
         {"xml_utf16_entity_attributes", 250, wideAttributeBomb, xmlParse, xmlDocument},
         {"xml_attlist_defaults", 250, attlistDefaults, xmlParse, xmlDocument},
         {"preferences_attlist_defaults", 250, plistWithDefaults, preferences, preferencesDocument},
@@ -411,7 +437,13 @@ struct Figures {
     double documentMegabytes = -1; // what the resulting document holds (-1: not measured)
 };
 
+// A child's peak resident memory starts from what it shares with this
+// process at the fork: free memory this process still holds would be reused
+// there without showing in the child's peak, so it is given back first.
+void releaseFreeMemory() { malloc_trim(0); }
+
 Figures runInChild(const Family& family, size_t count, unsigned timeout) {
+    releaseFreeMemory();
     Figures figures;
     int fds[2];
     if (pipe(fds) != 0) return figures;
@@ -450,6 +482,7 @@ Figures runInChild(const Family& family, size_t count, unsigned timeout) {
 // own: -2 when the model does not load the document, -1 when the child
 // failed or ran out of time.
 double documentMegabytes(const Family& family, size_t count, unsigned timeout) {
+    releaseFreeMemory();
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
@@ -485,10 +518,16 @@ int main(int argc, char** argv) {
         else if (arg.rfind("--", 0) != 0)
             wanted.push_back(arg); // Google Benchmark's options (from tools/bench.sh) are ignored
     }
-    std::printf("%-34s %9s %11s %10s %9s %8s %8s %9s %7s %7s\n", "family", "count", "input_KB", "seconds", "peak_MB",
-                "B/byte", "doc_MB", "excess/B", "x_time", "result");
+    std::printf("%-34s %9s %11s %10s %9s %8s %8s %9s %8s %7s %7s\n", "family", "count", "input_KB", "seconds",
+                "peak_MB", "B/byte", "doc_MB", "excess/B", "slope/B", "x_time", "result");
     int failures = 0;
     std::vector<std::pair<std::string, double>> excesses;
+    struct Ceiling {
+        std::string name;
+        double inputMegabytes = 0;
+        Figures figures;
+    };
+    std::vector<Ceiling> ceilings;
     for (const Family& family : families()) {
         bool chosen = wanted.empty();
         for (const std::string& w : wanted) chosen = chosen || std::strstr(family.name, w.c_str()) != nullptr;
@@ -496,6 +535,8 @@ int main(int argc, char** argv) {
         double previous = -1;
         bool linear = true, tooLarge = false;
         double worstExcess = 0;
+        // The last read size: its input bytes and its memory beyond the document.
+        double lastReadBytes = -1, lastReadBeyond = 0;
         for (int step = 0; step < 4; ++step) {
             const size_t count = family.n << step;
             const size_t inputBytes = family.make(count).size();
@@ -507,8 +548,9 @@ int main(int argc, char** argv) {
                 if (g.done && g.seconds < f.seconds) f = g;
             }
             if (!f.done) {
-                std::printf("%-34s %9zu %11.1f %10s %9s %8s %8s %9s %7s %7s\n", family.name, count, inputBytes / 1024.0,
-                            ("> " + std::to_string(timeout)).c_str(), "-", "-", "-", "-", "-", "killed");
+                std::printf("%-34s %9zu %11.1f %10s %9s %8s %8s %9s %8s %7s %7s\n", family.name, count,
+                            inputBytes / 1024.0, ("> " + std::to_string(timeout)).c_str(), "-", "-", "-", "-", "-", "-",
+                            "killed");
                 linear = false;
                 break; // larger sizes would take longer still
             }
@@ -516,37 +558,80 @@ int main(int argc, char** argv) {
             const double document = f.read ? documentMegabytes(family, count, timeout) : 0.0;
             // The reader's memory beyond the document it leaves, per input byte.
             const double excess = (f.megabytes - std::max(document, 0.0)) * 1048576.0 / double(inputBytes);
+            // What this doubling added beyond the document, per byte it added.
+            double slope = 0;
+            bool haveSlope = false;
+            if (f.read && document >= 0) {
+                const double beyond = f.megabytes - document;
+                if (lastReadBytes >= 0 && double(inputBytes) > lastReadBytes) {
+                    slope = (beyond - lastReadBeyond) * 1048576.0 / (double(inputBytes) - lastReadBytes);
+                    haveSlope = true;
+                }
+                lastReadBytes = double(inputBytes);
+                lastReadBeyond = beyond;
+            }
             // Below 16 MB the program's own start-up dominates: not judged.
-            if (f.megabytes > 16) worstExcess = std::max(worstExcess, excess);
+            const double judged = f.read ? (haveSlope ? slope : 0.0) : excess;
+            if (f.megabytes > 16) worstExcess = std::max(worstExcess, judged);
             char factor[32] = "";
             // Times under 50 ms are mostly noise: no factor is judged from them.
-            if (previous > 0 && f.seconds > 0.05) {
+            if (previous >= 0.05 && f.seconds > 0.05) {
                 std::snprintf(factor, sizeof factor, "%.2f", f.seconds / previous);
                 if (f.seconds / previous > 2.3) linear = false;
             }
-            if (excess > 50 && f.megabytes > 16) {
+            if (judged > 50 && f.megabytes > 16) {
                 linear = false;
                 tooLarge = true;
             }
             char documentText[32] = "?";
             if (document == -2) std::snprintf(documentText, sizeof documentText, "none");
             if (document >= 0) std::snprintf(documentText, sizeof documentText, "%.1f", document);
-            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8.1f %8s %9.1f %7s %7s\n", family.name, count,
-                        inputBytes / 1024.0, f.seconds, f.megabytes, perByte, documentText, excess, factor,
+            char slopeText[32] = "-";
+            if (haveSlope) std::snprintf(slopeText, sizeof slopeText, "%.1f", slope);
+            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8.1f %8s %9.1f %8s %7s %7s\n", family.name, count,
+                        inputBytes / 1024.0, f.seconds, f.megabytes, perByte, documentText, excess, slopeText, factor,
                         f.read ? "read" : "refused");
             previous = std::max(f.seconds, 0.0005);
             std::fflush(stdout);
         }
         excesses.emplace_back(family.name, worstExcess);
+        // The largest size under the ceiling, read once.
+        // (at most 256 times the largest size: a compressed family grows slowly).
+        size_t count = family.n << 3;
+        for (int more = 0; more < 8 && family.make(count * 2).size() < kCeilingBytes; ++more) count *= 2;
+        Ceiling ceiling{family.name, double(family.make(count).size()) / 1048576.0,
+                        runInChild(family, count, timeout)};
+        const Figures& c = ceiling.figures;
+        if (c.done)
+            std::printf("%-34s %9zu %11.1f %10.4f %9.1f %8s %8s %9s %8s %7s %7s\n", family.name, count,
+                        ceiling.inputMegabytes * 1024.0, c.seconds, c.megabytes, "-", "-", "-", "-", "ceil",
+                        c.read ? "read" : "refused");
+        else
+            std::printf("%-34s %9zu %11.1f %10s %9s %8s %8s %9s %8s %7s %7s\n", family.name, count,
+                        ceiling.inputMegabytes * 1024.0, ("> " + std::to_string(timeout)).c_str(), "-", "-", "-",
+                        "-", "-", "ceil", "killed");
+        if (!c.done || c.seconds > kMaxSeconds || c.megabytes > kMaxPeakMegabytes) linear = false;
+        ceilings.push_back(ceiling);
+        std::fflush(stdout);
         if (!linear) {
             ++failures;
             std::printf("%-34s NOT LINEAR OR TOO LARGE%s\n", family.name,
                         tooLarge ? " (memory beyond the document over 50 bytes per input byte)" : "");
         }
     }
-    std::printf("\nmemory beyond the document, worst bytes per input byte (runs above 16 MB;\n"
-                "\"none\": the model does not load the document, counted as 0):\n");
+    std::printf("\nmemory beyond the document, worst bytes per input byte (runs above 16 MB; what a\n"
+                "doubling adds for inputs read, the whole peak for inputs refused; \"none\": the model\n"
+                "does not load the document, counted as 0):\n");
     for (const auto& [name, worst] : excesses)
         std::printf("  %-34s %9.1f%s\n", name.c_str(), worst, worst > 50 ? "  over 50" : "");
+    std::printf("\nthe largest input of each family under 10 MB (at most %.0f s and %.0f MB):\n", kMaxSeconds,
+                kMaxPeakMegabytes);
+    for (const Ceiling& c : ceilings) {
+        const bool within =
+            c.figures.done && c.figures.seconds <= kMaxSeconds && c.figures.megabytes <= kMaxPeakMegabytes;
+        std::printf("  %-34s %7.2f MB %8.3f s %8.1f MB %-8s %s\n", c.name.c_str(), c.inputMegabytes,
+                    c.figures.seconds, c.figures.megabytes, c.figures.read ? "read" : "refused",
+                    within ? "within" : "OVER");
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -143,6 +143,19 @@ TEST_F(AsciiMathReader, SegmentsAndLines) {
 TEST_F(AsciiMathReader, ACommandWithoutItsArgumentFailsTheRead) {
     for (const char* text : {"sqrt", "x_", "root(3)"})
         EXPECT_EQ(Ascii(text), "ERR 17 CMlAsciiMath::GetNextElement") << text;
+    // A line is read through token by token before its records are built:
+    // a long line whose last command lacks its argument fails the same way,
+    // on every line of a pile, while a symbol ending in a command's character
+    // ("O/", the empty set) still reads.
+    std::string longLine;
+    for (int i = 0; i < 5000; ++i) longLine += "+-*/";
+    for (const std::string& text : {longLine, std::string("a+b/ "), std::string("`x`\n`y^`"), std::string("(a+b)/")})
+        EXPECT_EQ(Ascii(text), "ERR 17 CMlAsciiMath::GetNextElement") << text.substr(0, 20);
+    EXPECT_EQ(Ascii("x+O/").rfind("ERR", 0), std::string::npos) << Ascii("x+O/");
+    std::string sums;
+    for (int i = 0; i < 5000; ++i) sums += "x+";
+    EXPECT_EQ(Ascii(sums + "y").rfind("ERR", 0), std::string::npos);
+    EXPECT_EQ(Ascii(sums + "y/"), "ERR 17 CMlAsciiMath::GetNextElement");
 }
 
 static std::string repeated(const std::string& piece, int times) {

@@ -8,6 +8,7 @@
 
 #include "batch/BatchConvert.h"
 #include "batch/CWDReport.h"
+#include "batch/CWDHeldFolder.h"
 #include "batch/CWDUtil.h"
 
 #include "export/EmbeddedQnf.h"
@@ -364,6 +365,38 @@ TEST(BatchRun, LogLinesAreCutToWhatWasWritten) {
     WriteLogLine(log, 8, "%s", "0123456789abcdef");
     std::fclose(log);
     EXPECT_STREQ(buf, "0123456");
+}
+
+TEST(PrivateFiles, AHeldFolderKeepsItsWritesWhenItsNameIsSwapped) {
+    // The picture folder is held open while pictures are written: renamed
+    // meanwhile, with a symbolic link to another folder put at its name, it
+    // still receives the files, moves existing ones aside in itself, and the
+    // other folder stays empty.
+    ScratchDir dir;
+    fs::create_directory(dir.path() / "elsewhere");
+    CWDHeldFolder folder;
+    ASSERT_TRUE(folder.Open(dir.str() + "/img/"));
+    const std::string img = dir.str() + "/img";
+    fs::rename(dir.path() / "img", dir.path() / "moved");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "img");
+    CWDReport report(true);
+    EXPECT_TRUE(CWDUtil::WriteReportedFile(img + "/a.png", "ab", 2, true, &report, &folder));
+    EXPECT_TRUE(CWDUtil::WriteReportedFile(img + "/a.png", "cd", 2, true, &report, &folder));
+    EXPECT_EQ(ReadText(dir.path() / "moved/a.png"), "cd");
+    EXPECT_EQ(ReadText(dir.path() / "moved/a_Old.png"), "ab");
+    EXPECT_TRUE(ListFiles(dir.path() / "elsewhere").empty());
+    // A file of the folder that is a link is neither written through nor replaced.
+    fs::create_symlink(dir.path() / "elsewhere/target", dir.path() / "moved/b.png");
+    EXPECT_EQ(CWDUtil::WriteNewFile(img + "/b.png", "x", 1, &folder), kWordCannotCreateFile);
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere/target"));
+    // Paths outside the folder, or below it, go by their names.
+    EXPECT_EQ(folder.NameOf(img + "/a.png"), "a.png");
+    EXPECT_EQ(folder.NameOf(img + "/sub/a.png"), "");
+    EXPECT_EQ(folder.NameOf(img + "x/a.png"), "");
+    EXPECT_EQ(folder.NameOf(img + "/.."), "");
+    // A link at the folder's name is refused when the folder is made.
+    CWDHeldFolder refused;
+    EXPECT_FALSE(refused.Open(img));
 }
 
 TEST(PrivateFiles, FoldersAndNewFiles) {

@@ -353,6 +353,28 @@ TEST_F(XMLDocumentTest, DefaultAttributeTextCountsAgainstTheBudget) {
     EXPECT_EQ(ok.GetRootElement().GetFirstChild().GetAttrValue("v"), "dflt");
 }
 
+TEST_F(XMLDocumentTest, TheTextBudgetGrowsWithTheInput) {
+    // A small text may expand to a floor plus a few units per byte of it: an
+    // 11 KB text that references a 10,000-character entity 200 times (two
+    // million characters, far below the cap of large documents) is refused
+    // after little work.
+    std::string small = "<!DOCTYPE a [<!ENTITY e \"" + std::string(10000, 'x') + "\">]><a>";
+    for (int i = 0; i < 200; ++i) small += "&e;";
+    small += "</a>";
+    lastError().ResetError();
+    CMlXMLDocument refused;
+    EXPECT_FALSE(refused.CreateByXML(small));
+    EXPECT_EQ(lastError().m_iErrorCode, 2);
+    // The same references a tenth as often read.
+    std::string fewer = "<!DOCTYPE a [<!ENTITY e \"" + std::string(10000, 'x') + "\">]><a>";
+    for (int i = 0; i < 20; ++i) fewer += "&e;";
+    CMlXMLDocument read;
+    EXPECT_TRUE(read.CreateByXML(fewer + "</a>"));
+    // A long document of plain text is as long as its input: it reads.
+    CMlXMLDocument text;
+    EXPECT_TRUE(text.CreateByXML("<a>" + std::string(3u << 20, 'x') + "</a>"));
+}
+
 TEST_F(XMLDocumentTest, ADocumentTypeIsRefusedWhereNoneIsWanted) {
     const std::string plain = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>";
     const std::string typed = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"v\">]><plist>&e;</plist>";
@@ -458,5 +480,26 @@ TEST_F(XMLDocumentTest, TrustedLocalDTDsAreRead) {
         EXPECT_EQ(ref.GetNodeType(), 5); // the entity reference stays in the tree
         EXPECT_EQ(allText(mi), "\xCE\xB1");
     }
+    fs::remove_all(dir);
+}
+
+TEST_F(XMLDocumentTest, DefaultsOfTrustedDTDsAreNotCounted) {
+    // The program's own document type definitions may give every element a
+    // default attribute: a long document through one reads, while the same
+    // defaults declared by the text itself count.
+    fs::path dir = makeTempDir("qn-xml-defaults");
+    const std::string declaration = "<!ATTLIST mi d CDATA \"" + std::string(100, 'd') + "\">";
+    std::ofstream(dir / "mathml2.dtd") << declaration;
+    qn::xml::addTrustedEntityFolder(dir);
+    std::string body = "<math>";
+    for (int i = 0; i < 40000; ++i) body += "<mi>x</mi>";
+    body += "</math>";
+    CMlXMLDocument trusted;
+    ASSERT_TRUE(trusted.CreateByXML("<!DOCTYPE math SYSTEM \"" + (dir / "mathml2.dtd").string() + "\">" + body));
+    EXPECT_EQ(trusted.GetRootElement().GetFirstChild().GetAttrValue("d"), std::string(100, 'd'));
+    lastError().ResetError();
+    CMlXMLDocument own;
+    EXPECT_FALSE(own.CreateByXML("<!DOCTYPE math [" + declaration + "]>" + body));
+    EXPECT_EQ(lastError().m_iErrorCode, 2);
     fs::remove_all(dir);
 }

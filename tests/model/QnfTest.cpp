@@ -759,6 +759,34 @@ TEST_F(Qnf, TooLargeDocumentsAreRefusedSayingSo) {
     eq_dispose_all(fine);
 }
 
+// A run of escaped characters makes one node per character: the count made
+// before reading sees them, so a run of escaped backslashes beyond the cap is
+// refused before any node is made, and the count never passes what the
+// reader makes.
+TEST_F(Qnf, EscapedCharactersOfARunAreCountedBeforeReading) {
+    const std::string over = with_version(
+        "7, 2, 1", "", "\\B{\\C(" + std::string(2 * size_t(CEqn::kMaxQnfNodes) + 20, '\\') + ")}");
+    EXPECT_TRUE(qn::qnf_surely_more_nodes_than(over));
+    CEqn e;
+    const long before = eq_live_node_count();
+    EXPECT_EQ(e.eq_load(over, 0), nullptr);
+    EXPECT_NE(CEqn::LastLoadRefusal().find("more than 1000000 parts"), std::string::npos) << CEqn::LastLoadRefusal();
+    EXPECT_EQ(eq_live_node_count(), before);
+
+    const std::string runs[] = {"\\\\\\\\", "a\\(b\\)c", "\\,x,y\\\\", "x\\\\\\(\\)7"};
+    for (const std::string& run : runs) {
+        SCOPED_TRACE(run);
+        const std::string text = with_version("7, 2, 1", "", "\\B{\\C(" + run + ")}");
+        const long start = eq_live_node_count();
+        CEq* root = e.eq_load(text, 0);
+        ASSERT_NE(root, nullptr) << CEqn::LastLoadRefusal();
+        const long made = eq_live_node_count() - start;
+        eq_dispose_all(root);
+        EXPECT_FALSE(qn::qnf_surely_more_nodes_than(text, made));
+        EXPECT_TRUE(qn::qnf_surely_more_nodes_than(text, 0));
+    }
+}
+
 // The deepest nesting every reader of QNF accepts (the conversions' test
 // checks the same two texts); deeper is refused saying so.
 TEST_F(Qnf, NestingUpToTheSharedLimitIsRead) {

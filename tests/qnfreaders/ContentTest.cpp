@@ -311,3 +311,19 @@ TEST(QnfContent, SizeHasTheLimitOfTheEquationModel) {
     Tree fine("\\B{\\C(" + std::string(1000, 'x') + ")}");
     EXPECT_TRUE(fine.ok);
 }
+
+TEST(QnfContent, MatrixCellsHaveTheLimitOfTheTextReaders) {
+    // A matrix as large as the LaTeX, AsciiMath and MathML readers write
+    // converts; one cell more is refused before any cell is made.
+    auto matrix = [](long rows) {
+        std::string cells;
+        for (long i = 0; i < rows; ++i) cells += "\\B{}";
+        return "\\B{\\T(47," + std::to_string(rows) + ",1,0,1){\\R(0,1){" + cells + "}}}";
+    };
+    EXPECT_TRUE(Tree(matrix(mlreaders::kMaxTableCells), true).ok) << ErrorPlace();
+    for (const bool mathml : {true, false}) {
+        Tree big(matrix(mlreaders::kMaxTableCells + 1), mathml);
+        EXPECT_FALSE(big.ok);
+        EXPECT_NE(ErrorPlace().find("ReadMatrix"), std::string::npos) << ErrorPlace();
+    }
+}

@@ -154,6 +154,20 @@ TEST(QnfOutput, UnsupportedCommandsAsCommentsAndPlaceTexts) {
     EXPECT_NE(out.find("<!--The QNF command is not supported. Ignored. : \\HF-->"), std::string::npos) << out;
     EXPECT_EQ(Warnings(), "The QNF command is not supported. Ignored. : \\HF\n");
 
+    // Comments stop where the warning list is full: many unsupported
+    // commands make no more comments than the list keeps warnings, and the
+    // list ends with the count of the rest.
+    std::string many;
+    const size_t extra = 50;
+    for (size_t i = 0; i < CMlWarning::kMaxWarnings + extra; ++i) many += "\\QQ";
+    const std::string crowded = MathML(p, "\\B{" + many + "\\C(x)}", "", "", "");
+    size_t comments = 0;
+    for (size_t at = crowded.find("<!--The QNF"); at != std::string::npos; at = crowded.find("<!--The QNF", at + 1))
+        ++comments;
+    EXPECT_EQ(comments, CMlWarning::kMaxWarnings);
+    EXPECT_NE(crowded.find("<mi>x</mi>"), std::string::npos);
+    EXPECT_NE(Warnings().find("Further warnings : " + std::to_string(extra)), std::string::npos);
+
     std::string speech;
     st_export_param_mathspeech sp;
     sp.bCompact = 0;

@@ -311,6 +311,81 @@ TEST_F(Tex, ATextOverTheSizeCapIsRefusedBeforeItIsRead) {
     eq_delete_list(tree);
 }
 
+TEST_F(Tex, ATextMakingMoreNodesThanADocumentHoldsIsRefused) {
+    // The parse stops at the first token past the node limit, frees what it
+    // made and says why.
+    std::string row = "$$";
+    for (int i = 0; i < 2000; ++i) row += "x+";
+    row += "x$$";
+    const long before = eq_live_node_count();
+    {
+        TexReader reader(nullptr, row, 1000);
+        EXPECT_NE(reader.parse(), 0);
+        EXPECT_TRUE(reader.tooManyNodes());
+        EXPECT_EQ(reader.takeResult(), nullptr);
+        ASSERT_FALSE(reader.messages().empty());
+        EXPECT_EQ(reader.messages().back(), kTexTooManyParts);
+    }
+    EXPECT_EQ(eq_live_node_count(), before);
+    TexReader roomy(nullptr, row, 10000);
+    EXPECT_EQ(roomy.parse(), 0);
+    EXPECT_FALSE(roomy.tooManyNodes());
+    CEq* tree = roomy.takeResult();
+    ASSERT_NE(tree, nullptr);
+    eq_delete_list(tree);
+}
+
+TEST_F(Tex, ARowOfMoreNodesThanADocumentHoldsIsRefusedBeforeParsing) {
+    // A million characters within the size cap: counted from the tokens
+    // alone, refused before any node is made.
+    std::string row = "$$";
+    while (row.size() < kMaxTexFileBytes - 8) row += "x+";
+    row += "x$$";
+    ASSERT_TRUE(TexReader::surelyMoreNodesThan(row, TexReader::kMaxNodes));
+    const long before = eq_live_node_count();
+    std::vector<std::string> messages;
+    CEq* tree = nullptr;
+    EXPECT_EQ(tex_to_eq(row, &tree, &messages), 0);
+    EXPECT_EQ(tree, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], kTexTooManyParts);
+    EXPECT_EQ(eq_live_node_count(), before);
+    EXPECT_FALSE(TexReader::surelyMoreNodesThan("$$x+y$$", 3));
+    EXPECT_TRUE(TexReader::surelyMoreNodesThan("$$x+y$$", 2));
+}
+
+TEST_F(Tex, SavedTreesReloadWithNoMoreNodesThanTheReaderMade) {
+    // The reader and the editor's QNF reader hold the same node limit; that
+    // is one limit only when a saved tree reloads into as many nodes as the
+    // reader counted (or fewer), whatever the constructs.
+    const std::string texts[] = {
+        "$$x+y-z=1$$",
+        "$${a\\over b}+\\sqrt{x^2+y_1}$$",
+        "$$\\sum_{i=1}^n i^2 \\int_0^1 f(x)\\,dx$$",
+        "$$\\left( \\matrix{a & b \\cr c & d} \\right)$$",
+        "$$\\sqrt[3]{\\alpha\\beta} \\hbox{text} \\quad \\vec{v}$$",
+        "$$x^{}+y_{}+z^a_b+{w}^{c}_{d}+x''_1$$",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const long start = eq_live_node_count();
+        CEq* tree = nullptr;
+        ASSERT_EQ(tex_to_eq(text, &tree), 1);
+        const long made = eq_live_node_count() - start;
+        // The count made before parsing never passes what the parse makes.
+        EXPECT_FALSE(TexReader::surelyMoreNodesThan(text, made));
+        CEqn eq;
+        eq.SetContent(tree, 0);
+        const std::string qnf = eq.eq_save_all_text();
+        CEqn again;
+        const long reloadStart = eq_live_node_count();
+        CEq* reloaded = again.eq_load(qnf, 0);
+        ASSERT_NE(reloaded, nullptr) << CEqn::LastLoadRefusal();
+        EXPECT_LE(eq_live_node_count() - reloadStart, made);
+        eq_dispose_all(reloaded);
+    }
+}
+
 // ---- the round trip ----
 
 std::string content_block(const std::string& all) {

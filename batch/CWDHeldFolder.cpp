@@ -1,0 +1,38 @@
+#include "batch/CWDHeldFolder.h"
+
+#include "batch/CWDUtil.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CWDHeldFolder::~CWDHeldFolder() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool CWDHeldFolder::Open(const std::string& path) {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) return false;
+    const size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !CWDUtil::CreateDirectory(folder.substr(0, slash))) return false;
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0) return false;
+    m_path = folder;
+    return true;
+}
+
+std::string CWDHeldFolder::NameOf(const std::string& path) const {
+    if (m_fd < 0 || path.size() <= m_path.size() + 1 || path.compare(0, m_path.size(), m_path) != 0 ||
+        path[m_path.size()] != '/')
+        return {};
+    std::string name = path.substr(m_path.size() + 1);
+    if (name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    return name;
+}
