@@ -94,8 +94,8 @@ bool braces_too_deep(std::string_view text, int limit) {
 }
 
 // Every symbol, box and template command makes at least one node, and so
-// does every letter or digit of a character run; outside runs only
-// backslashes and two-byte characters matter.
+// does every letter, digit or escaped character of a character run; outside
+// runs only backslashes and two-byte characters matter.
 bool surely_more_nodes_than(std::string_view text, long limit) {
     const char* t = text.data();
     const size_t n = text.size();
@@ -127,7 +127,11 @@ bool surely_more_nodes_than(std::string_view text, long limit) {
                     if (i + 1 < n && t[i + 1] != ')') ++i;
                 } else if (r == '\\') {
                     if (i + 2 >= n) return false;
-                    ++i; // an escaped character of the run
+                    // An escaped character of the run (a backslash,
+                    // parenthesis or comma) is one node like a letter.
+                    const unsigned char escaped = static_cast<unsigned char>(t[i + 1]);
+                    if (escaped > ' ' && escaped < 127 && ++count > limit) return true;
+                    ++i;
                 } else if (r == ')') {
                     break;
                 } else if ((r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z') || (r >= '0' && r <= '9')) {
