@@ -5,9 +5,14 @@
 
 namespace CWDUnzip {
 
-static bool readOpen(unzFile zip, const std::string& part, std::string& out) {
+// The name buffer of minizip's search by name: names of this many bytes or
+// more are never found by it.
+constexpr size_t kSearchNameBytes = 256;
+
+// Reads the entry the archive stands at.
+static bool readCurrent(unzFile zip, std::string& out) {
     bool ok = false;
-    if (unzLocateFile(zip, part.c_str(), 1) == UNZ_OK) {
+    {
         unz_file_info info;
         char name[260];
         if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
@@ -49,8 +54,50 @@ Archive::~Archive() {
     if (m_zip) unzClose(static_cast<unzFile>(m_zip));
 }
 
+void Archive::BuildIndex() {
+    m_indexBuilt = true;
+    unzFile zip = static_cast<unzFile>(m_zip);
+    // Names as the search compares them: longer ones are never found.
+    char name[kSearchNameBytes + 1];
+    size_t entries = 0;
+    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+        if (++entries > kMaxIndexedEntries) {
+            m_index.clear();
+            return;
+        }
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            m_index.clear();
+            return;
+        }
+        if (info.size_filename >= kSearchNameBytes) continue;
+        name[info.size_filename] = 0;
+        unz64_file_pos pos;
+        if (unzGetFilePos64(zip, &pos) != UNZ_OK) {
+            m_index.clear();
+            return;
+        }
+        m_index.emplace(std::string(name, std::char_traits<char>::length(name)),
+                        Place{pos.pos_in_zip_directory, pos.num_of_file});
+    }
+    m_indexUsable = true;
+}
+
+bool Archive::Locate(const std::string& part) {
+    unzFile zip = static_cast<unzFile>(m_zip);
+    if (!m_indexBuilt) BuildIndex();
+    if (!m_indexUsable) return unzLocateFile(zip, part.c_str(), 1) == UNZ_OK;
+    // A name holding a NUL is compared up to it, as the search does.
+    const std::string name(part.c_str());
+    if (name.size() >= kSearchNameBytes) return false;
+    const auto it = m_index.find(name);
+    if (it == m_index.end()) return false;
+    unz64_file_pos pos{it->second.directoryOffset, it->second.entryNumber};
+    return unzGoToFilePos64(zip, &pos) == UNZ_OK;
+}
+
 bool Archive::Read(const std::string& part, std::string& out) {
-    return m_zip && readOpen(static_cast<unzFile>(m_zip), part, out);
+    return m_zip && Locate(part) && readCurrent(static_cast<unzFile>(m_zip), out);
 }
 
 int Uncompress(const uint8_t* compressed, size_t size, std::vector<uint8_t>& out, size_t limit) {

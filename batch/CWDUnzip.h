@@ -4,6 +4,7 @@
 // within bounds, and inflation never produces more than the room given.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace CWDUnzip {
@@ -25,8 +26,27 @@ public:
     // or does not read back whole.
     bool Read(const std::string& part, std::string& out);
 
+    // The most entries the archive's directory is indexed for; a larger
+    // directory is searched entry by entry for each part.
+    static constexpr size_t kMaxIndexedEntries = 65536;
+
 private:
+    // Moves to the part's entry: true when it is there.
+    bool Locate(const std::string& part);
+    void BuildIndex();
+
     void* m_zip = nullptr;
+    // Where each entry stands in the directory, by name (the first entry of
+    // a name, as a search from the start finds it).  Built at the first read:
+    // a package of a hundred equations has hundreds of parts, and a search
+    // from the start for each reads the directory again and again.
+    struct Place {
+        uint64_t directoryOffset;
+        uint64_t entryNumber;
+    };
+    std::unordered_map<std::string, Place> m_index;
+    bool m_indexBuilt = false;
+    bool m_indexUsable = false;
 };
 
 // Inflates a zlib stream into at most `limit` bytes: 0 with out holding what

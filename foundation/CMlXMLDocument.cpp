@@ -47,29 +47,23 @@ namespace {
 
 void recordError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
 
-// The library counts its initialisations; the first one is kept for the
-// whole run so that documents made one after another do not set the library
-// up and tear it down each time.  The counting itself is not thread-safe.
+// The library is set up once, by the first document, and kept for the whole
+// run: documents made one after another neither set it up and tear it down
+// nor pay for its counted initialisation (which sets up its locale again
+// each time).
 std::mutex g_libraryMutex;
 bool g_keptAlive = false;
 
 bool initialiseLibrary() {
     std::lock_guard lock(g_libraryMutex);
+    if (g_keptAlive) return true;
     try {
-        if (!g_keptAlive) {
-            XMLPlatformUtils::Initialize();
-            g_keptAlive = true;
-        }
         XMLPlatformUtils::Initialize();
+        g_keptAlive = true;
         return true;
     } catch (...) {
         return false;
     }
-}
-
-void terminateLibrary() {
-    std::lock_guard lock(g_libraryMutex);
-    XMLPlatformUtils::Terminate();
 }
 
 // Collects the fatal errors of a parse; warnings and validity errors (of a
@@ -323,7 +317,6 @@ CMlXMLDocument::~CMlXMLDocument() {
         } catch (...) {}
         m_pDocument = nullptr;
     }
-    if (m_bInitialized) terminateLibrary();
 }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& uri) {

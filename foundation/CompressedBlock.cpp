@@ -41,9 +41,21 @@ uint64_t maxInflatedSize(uint64_t compressedBytes) {
 
 Handle zip(char* data, unsigned int length) {
     if (data == nullptr && length != 0) return nullptr;
-    DeflateStream ds;
-    if (deflateInit2(&ds.s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
-    ds.open = true;
+    // One compressor per thread, reset between blocks: setting one up takes
+    // far longer than packing a QNF text of a few kilobytes, and a reset
+    // compressor packs exactly as a new one does.
+    thread_local DeflateStream ds;
+    if (ds.open) {
+        if (deflateReset(&ds.s) != Z_OK) {
+            deflateEnd(&ds.s);
+            ds.open = false;
+        }
+    }
+    if (!ds.open) {
+        ds.s = z_stream{};
+        if (deflateInit2(&ds.s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
+        ds.open = true;
+    }
     const uint64_t bound = uint64_t(deflateBound(&ds.s, length)) + kFrame;
     if (bound > uint64_t(kMaxBlockSize)) return nullptr;
     Handle h = NewHandle(long(bound));

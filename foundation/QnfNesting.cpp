@@ -1,8 +1,13 @@
 #include "foundation/QnfNesting.h"
 
+#include <algorithm>
+
 namespace qn {
 
 bool qnf_braces_too_deep(std::string_view text, int limit) {
+    // Braces cannot nest deeper than there are opening braces (a count the
+    // compiler does many bytes at a time): most texts are done here.
+    if (limit >= 0 && std::count(text.begin(), text.end(), '{') <= limit) return false;
     int depth = 0;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
@@ -33,6 +38,8 @@ bool qnf_braces_too_deep(std::string_view text, int limit) {
 // never refused by it; a text far over the cap is refused without building
 // (and then freeing) a million nodes first.
 bool qnf_surely_more_nodes_than(std::string_view text, long limit) {
+    // Every node counted below takes at least one byte of the text.
+    if (limit >= 0 && text.size() <= size_t(limit)) return false;
     long count = 0;
     bool inRun = false;
     const size_t n = text.size();

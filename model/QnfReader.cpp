@@ -6,6 +6,10 @@
 #include <cctype>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/FunctionNames.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -36,6 +40,59 @@ struct BodyStopTable {
     constexpr bool operator[](unsigned char c) const { return stop[c]; }
 };
 constexpr BodyStopTable kBodyStop;
+
+// Cuts a list of plain text that starts at `from` at its commas, up to the
+// byte `close`: the items before each comma go to `items` (the first
+// `maxItems` of them; `count` counts them all) and `start` is left where the
+// last item begins.  Returns where the cut stopped: at `close`, at the first
+// byte that makes the list not plain (an escape, a brace or the first byte of
+// a two-byte character: `plain` is then false), or at `end`.  An attribute
+// list is some twenty bytes: sixteen are looked at at once.
+size_t cut_plain_list(const char* t, size_t from, size_t end, char close, std::string_view* items, size_t maxItems,
+                      size_t& count, size_t& start, bool& plain) {
+    start = from;
+    size_t i = from;
+    auto comma = [&](size_t at) {
+        if (count < maxItems) items[count] = std::string_view(t + start, at - start);
+        ++count;
+        start = at + 1;
+    };
+#if defined(__SSE2__)
+    const __m128i vComma = _mm_set1_epi8(','), vClose = _mm_set1_epi8(close), vEscape = _mm_set1_epi8('\\'),
+                  vOpen = _mm_set1_epi8('{'), vShut = _mm_set1_epi8('}');
+    while (i + 16 <= end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vComma)));
+        const __m128i other = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, vEscape), _mm_or_si128(_mm_cmpeq_epi8(v, vOpen), _mm_cmpeq_epi8(v, vShut))),
+            v);
+        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(other));
+        const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vClose)));
+        const unsigned ends = stops | closes;
+        if (!ends) {
+            for (unsigned m = commas; m; m &= m - 1) comma(i + static_cast<size_t>(__builtin_ctz(m)));
+            i += 16;
+            continue;
+        }
+        // The commas before the first stop or close belong to the list.
+        const unsigned first = static_cast<unsigned>(__builtin_ctz(ends));
+        for (unsigned m = commas & ((1u << first) - 1u); m; m &= m - 1) comma(i + static_cast<size_t>(__builtin_ctz(m)));
+        if (!(closes & (1u << first))) plain = false;
+        return i + first;
+    }
+#endif
+    for (; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == static_cast<unsigned char>(close)) break;
+        if (c == ',') {
+            comma(i);
+        } else if (kBodyStop[c]) {
+            plain = false;
+            break;
+        }
+    }
+    return i;
+}
 
 // Reads an integer parameter within [lo, hi]; false when it is not given,
 // not a number or out of range.
@@ -331,21 +388,9 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     size_t count = 0;
     {
         const char* t = text.data();
-        size_t i = pos + 1;
-        size_t start = i;
+        size_t start;
         bool plain = true;
-        for (; i < end; ++i) {
-            unsigned char c = static_cast<unsigned char>(t[i]);
-            if (c == ']') break;
-            if (c == ',') {
-                if (count < kItems) items[count] = std::string_view(t + start, i - start);
-                ++count;
-                start = i + 1;
-            } else if (kBodyStop[c]) {
-                plain = false;
-                break;
-            }
-        }
+        const size_t i = cut_plain_list(t, pos + 1, end, ']', items, kItems, count, start, plain);
         if (plain && i < end) {
             // An empty list has no items.
             if (i > pos + 1 || count > 0) {

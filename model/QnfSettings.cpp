@@ -8,6 +8,7 @@
 #include "foundation/QnfNesting.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
+#include "model/QnfPreScan.h"
 #include "model/QnfReader.h"
 #include "model/QnfText.h"
 
@@ -487,12 +488,13 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
         return nullptr;
     }
     if (text.size() < 10 || size >= EQSIZE_COUNT) return nullptr;
-    if (qn::qnf_braces_too_deep(text)) {
+    const qnf::PreScanVerdict verdict = qnf::pre_scan(text, qn::kMaxQnfBraceDepth, kMaxQnfNodes);
+    if (verdict == qnf::PreScanVerdict::TooDeep) {
         load_refusal() = "The document is nested too deeply to open: more than " +
                          std::to_string(qn::kMaxQnfBraceDepth) + " levels.";
         return nullptr;
     }
-    if (qn::qnf_surely_more_nodes_than(text, kMaxQnfNodes)) {
+    if (verdict == qnf::PreScanVerdict::TooManyNodes) {
         load_refusal() =
             "The document is too large to open: it has more than " + std::to_string(kMaxQnfNodes) + " parts.";
         return nullptr;

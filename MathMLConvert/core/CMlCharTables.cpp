@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -439,9 +442,9 @@ char CMlEntities::GetFrakCharacter(uint16_t code, int platform, int release) {
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& text) {
-    for (const char* name : kFaceNoneStrings)
-        if (text == name) return true;
-    return false;
+    // Asked for every character an export writes: a set, not a scan of the list.
+    static const std::unordered_set<std::string_view> names(std::begin(kFaceNoneStrings), std::end(kFaceNoneStrings));
+    return names.count(text) != 0;
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& text) {

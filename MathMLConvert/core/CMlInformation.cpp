@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -77,12 +78,18 @@ bool CMlInformation::SetVersionNumber(int iPlatform, int iVersion) {
     if (iVersion < 0) iVersion = 0;
     if (iVersion > 32767) iVersion = 32767;
     m_iVersionNumber = static_cast<int16_t>(iVersion);
-    char text[32];
-    if (iPlatform == 0 && iVersion < 372)
-        std::snprintf(text, sizeof text, "%d.%d.%d", iVersion / 100, iVersion / 10 % 10, iVersion % 10);
-    else
-        std::snprintf(text, sizeof text, "%d.%02d", iVersion / 100, iVersion % 100);
-    m_strVersion = text;
+    // "3.7.1" for the early Windows releases, "9.33" for the others.
+    m_strVersion = std::to_string(iVersion / 100);
+    if (iPlatform == 0 && iVersion < 372) {
+        m_strVersion += '.';
+        m_strVersion += char('0' + iVersion / 10 % 10);
+        m_strVersion += '.';
+        m_strVersion += char('0' + iVersion % 10);
+    } else {
+        m_strVersion += '.';
+        m_strVersion += char('0' + iVersion % 100 / 10);
+        m_strVersion += char('0' + iVersion % 10);
+    }
     return CheckVersion();
 }
 
@@ -91,11 +98,14 @@ bool CMlInformation::CheckVersion() {
     m_strConverterVersion.clear();
     const stversion* table = m_iPlatform == 0 ? astWinVersion : astMacVersion;
     const int count = m_iPlatform == 0 ? GetWinVersionCount() : GetMacVersionCount();
+    // The last row of a release at or before this one.
+    int chosen = -1;
     for (int i = 0; i < count; ++i)
-        if (table[i].iVersion <= m_iVersionNumber) {
-            m_iMaxSymbol = table[i].iMaxSymbol;
-            m_strConverterVersion = table[i].szVersion;
-        }
+        if (table[i].iVersion <= m_iVersionNumber) chosen = i;
+    if (chosen >= 0) {
+        m_iMaxSymbol = table[chosen].iMaxSymbol;
+        m_strConverterVersion = table[chosen].szVersion;
+    }
     return m_iMaxSymbol != -1;
 }
 
@@ -105,12 +115,17 @@ std::string CMlInformation::GenerateQnf(const st_import_param&) const {
     lines.AddLine("{");
     lines.AddItemLine("\\CREATOR", std::string("Quillnote QNF converter ") + (m_iPlatform == 0 ? "Win" : "Mac") + " v" +
                                        m_strVersion);
+    // The local time is worked out once a second, not for every document.
+    thread_local std::time_t dated = -1;
+    thread_local char date[96];
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[96];
-    std::snprintf(date, sizeof date, "%d, %d, %d, %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    if (now != dated) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::snprintf(date, sizeof date, "%d, %d, %d, %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
+                      local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+        dated = now;
+    }
     lines.AddItemLine("\\DATE", date);
     if (m_iPlatform == 1) lines.AddLine("\\WINLOC(100,100,600,800)");
     lines.AddItemLine("\\EXPLAIN", "");

@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/CMlLineString.h"
 #include "foundation/CMlError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -89,7 +90,8 @@ long componentInt(double value) {
 }
 
 template <typename T, size_t N>
-void appendAll(std::list<T>& list, const T (&table)[N], size_t count = N) {
+void appendAll(std::vector<T>& list, const T (&table)[N], size_t count = N) {
+    list.reserve(list.size() + std::min(count, N));
     for (size_t i = 0; i < count && i < N; ++i) list.push_back(table[i]);
 }
 
@@ -122,13 +124,17 @@ void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease) {
     }
 }
 
-bool CMlPreference::GetStyle(int32_t iStyleNo, ststyle& out) const {
+const ststyle* CMlPreference::FindStyle(int32_t iStyleNo) const {
     for (const ststyle& record : m_listStyle)
-        if (record.iStyleNo == iStyleNo) {
-            out = record;
-            return true;
-        }
-    return false;
+        if (record.iStyleNo == iStyleNo) return &record;
+    return nullptr;
+}
+
+bool CMlPreference::GetStyle(int32_t iStyleNo, ststyle& out) const {
+    const ststyle* record = FindStyle(iStyleNo);
+    if (!record) return false;
+    out = *record;
+    return true;
 }
 
 bool CMlPreference::GetFontSize(int32_t iLevel, stsize& out) const {
@@ -232,7 +238,39 @@ int32_t CMlPreference::GetFontNameIndex(const std::string& strName, bool bAdd) {
     return number;
 }
 
-std::string CMlPreference::GenerateQnf(const st_import_param&) const {
+namespace {
+
+// Whether two lists hold the same records byte for byte.
+template <typename T>
+bool sameRecords(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+} // namespace
+
+std::string CMlPreference::GenerateQnf(const st_import_param& param) const {
+    // Most documents carry the style set the last one carried: its block is
+    // written again only when a record the block shows has changed.
+    thread_local CMlPreference written;
+    thread_local std::string block;
+    if (!block.empty() && sameRecords(m_listSSName, written.m_listSSName) &&
+        sameRecords(m_listColor, written.m_listColor) && sameRecords(m_listBkColor, written.m_listBkColor) &&
+        sameRecords(m_listSum, written.m_listSum) && sameRecords(m_listInt, written.m_listInt) &&
+        sameRecords(m_listShowBase, written.m_listShowBase))
+        return block;
+    std::string text = WriteSettingBlock(param);
+    block.clear();
+    written.m_listSSName = m_listSSName;
+    written.m_listColor = m_listColor;
+    written.m_listBkColor = m_listBkColor;
+    written.m_listSum = m_listSum;
+    written.m_listInt = m_listInt;
+    written.m_listShowBase = m_listShowBase;
+    block = text;
+    return text;
+}
+
+std::string CMlPreference::WriteSettingBlock(const st_import_param&) const {
     CMlLineString lines("\n");
     lines.AddLine("\\SETTING");
     lines.AddLine("{");

@@ -3,7 +3,7 @@
 #include "MathMLConvert/core/CMlParams.h"
 
 #include <cstdint>
-#include <list>
+#include <vector>
 #include <string>
 
 // Records of a carried style set, one kind per QNF \SETTING item.
@@ -85,6 +85,8 @@ public:
     void SetShowBase(const stshowbase& record) { m_listShowBase.push_back(record); }
 
     bool GetStyle(int32_t iStyleNo, ststyle& out) const;
+    // The record of a style number, or null; no copy of it is made.
+    const ststyle* FindStyle(int32_t iStyleNo) const;
     bool GetFontSize(int32_t iLevel, stsize& out) const;
     // Value and unit text ("%", "pt", "q", "mm", "inch", "pc") of a size
     // level; error 3 when the level is missing.
@@ -100,6 +102,8 @@ public:
     int32_t GetFontNameIndex(const std::string& strName, bool bAdd);
     // The \SETTING block.
     std::string GenerateQnf(const st_import_param& param) const;
+    // The same, always written out (GenerateQnf reuses the last block).
+    std::string WriteSettingBlock(const st_import_param& param) const;
 
     void InitLatexFontSize();
     std::string GetLatexFontSize(double dPointSize) const;
@@ -119,16 +123,16 @@ public:
     static std::string GetWinLocaleFont(const std::string& strLocale);
     static std::string GetMacLocaleFont(const std::string& strLocale);
 
-    std::list<stssname> m_listSSName;
-    std::list<ststyle> m_listStyle;
-    std::list<stsize> m_listSize;
-    std::list<stspacing> m_listSpacing;
-    std::list<stqnfonts> m_listQnFonts;
-    std::list<stfontname> m_listFontName;
-    std::list<stcolor> m_listColor;
-    std::list<stbkcolor> m_listBkColor;
-    std::list<stsum> m_listSum;
-    std::list<stint> m_listInt;
-    std::list<stshowbase> m_listShowBase;
+    std::vector<stssname> m_listSSName;
+    std::vector<ststyle> m_listStyle;
+    std::vector<stsize> m_listSize;
+    std::vector<stspacing> m_listSpacing;
+    std::vector<stqnfonts> m_listQnFonts;
+    std::vector<stfontname> m_listFontName;
+    std::vector<stcolor> m_listColor;
+    std::vector<stbkcolor> m_listBkColor;
+    std::vector<stsum> m_listSum;
+    std::vector<stint> m_listInt;
+    std::vector<stshowbase> m_listShowBase;
     int32_t m_iLatexBaseSize = 11;
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -853,6 +854,7 @@ struct SymbolIndex {
     std::unordered_map<std::string_view, std::pair<int32_t, bool>> byEntity;
     std::unordered_map<uint32_t, std::pair<int32_t, bool>> byCode;
     std::unordered_map<std::string_view, int> byLatex;     // first row of each command
+    std::unordered_set<std::string_view> latexPrefixes;    // every beginning of every command
     std::unordered_map<std::string_view, int> byAsciiMath; // first row of each spelling
     std::unordered_map<std::string_view, int> bySpeech;
     std::unordered_map<std::string_view, int> byName;
@@ -883,6 +885,8 @@ struct SymbolIndex {
                                        row.iSymbolId);
             }
         }
+        for (const auto& [command, row] : byLatex)
+            for (size_t length = 1; length <= command.size(); ++length) latexPrefixes.insert(command.substr(0, length));
     }
 };
 
@@ -1008,10 +1012,13 @@ std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& 
     const std::string_view rest = std::string_view(text).substr(pos);
     int best = -1;
     size_t bestLength = 0;
+    const auto& prefixes = symbolIndex().latexPrefixes;
     for (size_t length = 1; length <= rest.size() && length < sizeof(stsymbolrow::szLatex); ++length) {
+        // No command begins so: no longer one can match either.
+        if (!prefixes.count(rest.substr(0, length))) break;
+        if (length < rest.size() && isLetter(rest[length])) continue;
         const auto found = map.find(rest.substr(0, length));
         if (found == map.end()) continue;
-        if (length < rest.size() && isLetter(rest[length])) continue;
         if (best < 0 || found->second < best) {
             best = found->second;
             bestLength = length;

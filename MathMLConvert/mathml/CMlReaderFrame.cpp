@@ -52,8 +52,9 @@ bool CMlReaderFrame::BeginRead(const char* place) {
     for (int i = 0; i < ML_SLOT_COUNT; ++i) {
         CMlAttribute& slot = m_aStyleAttribute[i];
         slot = CMlAttribute();
-        ststyle record{};
-        if (!m_pPreference->GetStyle(i, record)) continue;
+        const ststyle* found = m_pPreference->FindStyle(i);
+        if (!found) continue;
+        const ststyle& record = *found;
         slot.m_bExist = true;
         slot.m_uiColor = color;
         slot.m_iColorIndex = 0;

@@ -87,7 +87,7 @@ public:
     }
 
     // Writes the marked runs of the serialised text back as references.
-    std::string Restore(const std::string& text) const {
+    std::string Restore(std::string text) const {
         if (m_marker == 0) return text;
         std::string marker;
         qn::appendUtf8(marker, m_marker);
@@ -212,10 +212,10 @@ std::string& CMlQnf::SiteHost() {
 }
 
 std::string CMlQnf::RemoveRoot(std::string text) const {
-    const std::string name = m_stExportParam.iNamespace == 1 ? "m:math" : "math";
-    const size_t start = text.find("<" + name);
+    const bool prefixed = m_stExportParam.iNamespace == 1;
+    const size_t start = text.find(prefixed ? "<m:math" : "<math");
     if (start != std::string::npos) text.erase(0, start);
-    const std::string end = "</" + name + ">";
+    const std::string_view end = prefixed ? "</m:math>" : "</math>";
     const size_t stop = text.find(end);
     if (stop != std::string::npos) text.erase(stop + end.size());
     return text;
@@ -257,13 +257,13 @@ bool CMlQnf::OutputMathML(std::string& out) {
     annotate("Quillnote", m_strQnfAnnotation);
     annotate("TeX", m_strTexAnnotation);
 
-    const std::string xml = document.GetXML(m_stExportParam.bPretty == 1 ? 1 : 0);
+    std::string xml = document.GetXML(m_stExportParam.bPretty == 1 ? 1 : 0);
     if (xml.empty()) {
         if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
             SetMlError(ML_ERR_PARSE, Place("OutputMathML"));
         return false;
     }
-    const std::string body = RemoveRoot(resolver.Restore(xml));
+    std::string body = RemoveRoot(resolver.Restore(std::move(xml)));
 
     std::string result;
     const std::string creator = m_strCreator.empty() ? std::string() : "<!-- " + commentText(m_strCreator) + " -->\n";
@@ -277,6 +277,8 @@ bool CMlQnf::OutputMathML(std::string& out) {
         result += creator;
         result += body;
         result += "\n\n</body>\n</html>\n";
+    } else if (creator.empty()) {
+        result = std::move(body);
     } else {
         result = creator + body;
     }

@@ -96,33 +96,30 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
     if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
     DepthGuard guard(m_iDepth);
 
-    const std::vector<std::string_view> subs = GetSubCommand(content);
+    // Each sub-command is taken apart once, in the pass that finds it: its
+    // parts and its template kind (-1 for no template, -2 not yet known).
+    std::vector<SubCommandParts> parts;
+    const std::vector<std::string_view> subs = GetSubCommandParts(content, parts);
     const size_t n = subs.size();
     int strut = 0;
-
-    // Each sub-command is taken apart once: its parts and its template kind
-    // (-1 for no template, -2 not yet known).
-    struct Parts {
-        std::string_view info[4];
-        int kind = -2;
-    };
-    std::vector<Parts> parts(n);
+    std::vector<int> kinds(n, -2);
     // The template kind of sub-command j, or -1 when it is no template;
     // false (error 3 set) for a malformed command or a template without any
     // parameter.
     auto kindOf = [&](size_t j, int& kind) {
-        Parts& p = parts[j];
-        if (p.kind == -2) {
-            if (!GetCommandInfo(subs[j], p.info)) return false;
-            p.kind = -1;
+        SubCommandParts& p = parts[j];
+        if (kinds[j] == -2) {
+            if (!p.taken && !GetCommandInfo(subs[j], p.info)) return false;
+            p.taken = true;
+            kinds[j] = -1;
             if (p.info[0] == "\\T") {
                 const std::vector<std::string_view> f = SplitString(p.info[2]);
                 if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-                p.kind = ReadInt(f[0]);
-                if (p.kind < 0) p.kind = -3; // a negative kind is no script kind either
+                kinds[j] = ReadInt(f[0]);
+                if (kinds[j] < 0) kinds[j] = -3; // a negative kind is no script kind either
             }
         }
-        kind = p.kind;
+        kind = kinds[j];
         return true;
     };
 

@@ -164,10 +164,17 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const char* const place = "ReadQnf";
     // 1. The text up to its first NUL, without CR and LF.
     m_strQnf.clear();
+    const size_t nul = qnf.find('\0');
+    if (nul != std::string_view::npos) qnf = qnf.substr(0, nul);
     m_strQnf.reserve(qnf.size());
-    for (const char c : qnf) {
-        if (c == '\0') break;
-        if (c != '\r' && c != '\n') m_strQnf += c;
+    // Copied a line at a time: written QNF has few line ends or none.
+    size_t nextCr = qnf.find('\r'), nextLf = qnf.find('\n');
+    for (size_t from = 0; from < qnf.size();) {
+        if (nextCr != std::string_view::npos && nextCr < from) nextCr = qnf.find('\r', from);
+        if (nextLf != std::string_view::npos && nextLf < from) nextLf = qnf.find('\n', from);
+        const size_t end = std::min({nextCr, nextLf, qnf.size()});
+        m_strQnf.append(qnf.data() + from, end - from);
+        from = end + 1;
     }
     // 2 to 4. New information, style set and tree; empty line lists.
     if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
@@ -251,13 +258,40 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     const bool compact = setting.find("\\sz(") != std::string_view::npos     ? true
                          : setting.find("\\SIZE(") != std::string_view::npos ? false
                                                                              : m_sCompact != 0;
-    if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
-        !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
-        !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing) ||
-        !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts) ||
-        !ReadSettingItems(setting, "\\FONT", kFont) || !ReadSettingItems(setting, "\\CLR", kClr) ||
-        !ReadSettingItems(setting, "\\COLOR", kColor))
-        return Fail(ML_ERR_QNF_FORMAT, place);
+    // Most documents carry the setting block that the last one carried (an
+    // import writes the same block every time): its style set is copied
+    // from the last reading instead of being read again.
+    struct SettingMemo {
+        std::string text;
+        bool compact = false;
+        int16_t platform = -1;
+        CMlPreference preference;
+        // The block has no sizes and no styles of its own.
+        bool lacksSizesAndStyles = false;
+    };
+    thread_local SettingMemo memo;
+    if (memo.platform == m_sPlatform && memo.compact == compact && memo.text == setting) {
+        *m_pPref = memo.preference;
+    } else {
+        if (!ReadSettingItems(setting, compact ? "\\st" : "\\STYLE", kStyle) ||
+            !ReadSettingItems(setting, compact ? "\\sz" : "\\SIZE", kSize) ||
+            !ReadSettingItems(setting, compact ? "\\sp" : "\\SPACING", kSpacing) ||
+            !ReadSettingItems(setting, compact ? "\\mf" : "\\QNFONTS", kQnFonts) ||
+            !ReadSettingItems(setting, "\\FONT", kFont) || !ReadSettingItems(setting, "\\CLR", kClr) ||
+            !ReadSettingItems(setting, "\\COLOR", kColor))
+            return Fail(ML_ERR_QNF_FORMAT, place);
+        memo.platform = -1; // invalid while it is being replaced
+        memo.text.assign(setting);
+        memo.compact = compact;
+        memo.preference = *m_pPref;
+        // The text an import writes carries no styles and sizes of its own:
+        // the target's built-in ones stand for them (below).
+        auto lacks = [&setting](const char* name, const char* compactName) {
+            return setting.find(name) == std::string_view::npos && setting.find(compactName) == std::string_view::npos;
+        };
+        memo.lacksSizesAndStyles = lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st");
+        memo.platform = m_sPlatform;
+    }
 
     // 13. The content, refused when it nests deeper than QNF may (the same
     // limit for every reader of QNF).  A document holds one information and
@@ -268,9 +302,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // refuse as too large is refused here too, before any element is made.
     if (qn::qnf_too_large(text)) return Fail(ML_ERR_QNF_FORMAT, place);
     at = text.find("\\CONTENT");
+    // (A block name holds one backslash, so a second one that begins before
+    // the content also ends before it: only the text before it is searched.)
+    const std::string_view head = text.substr(0, at);
     for (const char* block : {"\\INFORMATION", "\\SETTING"}) {
-        const size_t first = text.find(block);
-        if (first != std::string_view::npos && first < at && text.find(block, first + 1) < at)
+        const size_t first = head.find(block);
+        if (first != std::string_view::npos && head.find(block, first + 1) != std::string_view::npos)
             return Fail(ML_ERR_QNF_FORMAT, place);
     }
     if (at == std::string_view::npos) return Fail(ML_ERR_QNF_FORMAT, place);
@@ -282,7 +319,7 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     // is cut out of the text around it: a text nested far deeper than any
     // content may be is refused in one pass here, not after a pass over the
     // rest of the text at every level down to the limit.
-    {
+    if (std::count(content.begin(), content.end(), '{') > kMaxBraceNesting) {
         int braces = 0;
         bool escaped = false;
         for (const char c : content) {
@@ -311,20 +348,34 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
         m_pPref->InitLatexFontSize();
         CMlSingleton<CMlError>::GetInstance()->ResetError();
     }
-    // The text an import writes carries no styles and sizes of its own: the
-    // target's built-in ones stand for them.
-    auto lacks = [&setting](const char* name, const char* compactName) {
-        return setting.find(name) == std::string_view::npos && setting.find(compactName) == std::string_view::npos;
-    };
-    if (lacks("\\SIZE", "\\sz") && lacks("\\STYLE", "\\st")) {
-        CMlPreference defaults;
-        defaults.LoadPreference(m_sPlatform, m_sVersion);
-        stsize size;
-        for (int level = 0; level < kDefaultLevels; ++level)
-            if (defaults.GetFontSize(level, size)) m_pPref->SetFontSize(size);
-        ststyle style;
-        for (int n = 0; n < kDefaultLevels; ++n)
-            if (defaults.GetStyle(n, style)) m_pPref->SetStyle(style);
+    if (memo.lacksSizesAndStyles) {
+        // The built-in set of the creator, loaded once per creator.
+        thread_local CMlPreference defaults;
+        thread_local int defaultsKey = -1;
+        const int key = (m_sPlatform != 0 ? 1 << 20 : 0) + (m_sVersion & 0xFFFF);
+        if (defaultsKey != key) {
+            defaults = CMlPreference();
+            defaults.LoadPreference(m_sPlatform, m_sVersion);
+            defaultsKey = key;
+        }
+        // Its sizes and styles by number, as they are added, found once.
+        thread_local std::vector<stsize> sizes;
+        thread_local std::vector<ststyle> styles;
+        thread_local int listedKey = -1;
+        if (listedKey != key) {
+            listedKey = -1;
+            sizes.clear();
+            styles.clear();
+            stsize size;
+            for (int level = 0; level < kDefaultLevels; ++level)
+                if (defaults.GetFontSize(level, size)) sizes.push_back(size);
+            ststyle style;
+            for (int n = 0; n < kDefaultLevels; ++n)
+                if (defaults.GetStyle(n, style)) styles.push_back(style);
+            listedKey = key;
+        }
+        m_pPref->m_listSize.insert(m_pPref->m_listSize.end(), sizes.begin(), sizes.end());
+        m_pPref->m_listStyle.insert(m_pPref->m_listStyle.end(), styles.begin(), styles.end());
     }
     double size0 = 0;
     std::string unit0;
@@ -334,12 +385,13 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     uint32_t color0 = 0;
     m_pPref->GetColor(0, color0, m_sPlatform);
     for (int n = 0; n <= 10; ++n) {
-        ststyle style;
         CMlAttribute& slot = m_aStyleAttribute[n];
-        if (!m_pPref->GetStyle(n, style)) {
+        const ststyle* found = m_pPref->FindStyle(n);
+        if (!found) {
             slot.m_bExist = false;
             continue;
         }
+        const ststyle& style = *found;
         slot.m_bExist = true;
         slot.m_iNudgeX = slot.m_iNudgeY = 0;
         slot.m_uiColor = color0;

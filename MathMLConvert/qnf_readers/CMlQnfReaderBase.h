@@ -51,6 +51,16 @@ public:
     void SkipInside(int kind, std::string_view text, unsigned long* pos);
     std::vector<std::string_view> SplitString(std::string_view text) const;
     std::vector<std::string_view> GetSubCommand(std::string_view text);
+    // The parts of one sub-command as GetCommandInfo finds them; `taken`
+    // false where GetCommandInfo must be asked (signs, and commands with a
+    // bracket left open, whose error it reports).
+    struct SubCommandParts {
+        std::string_view info[4];
+        bool taken = false;
+    };
+    // GetSubCommand, also handing back the parts of every command from the
+    // same pass over the text, so that they are not looked for again.
+    std::vector<std::string_view> GetSubCommandParts(std::string_view text, std::vector<SubCommandParts>& parts);
     // [0] command, [1] attribute list, [2] parameter list, [3] content.
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);

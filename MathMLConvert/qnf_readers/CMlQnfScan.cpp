@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "foundation/CMlError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -150,6 +151,8 @@ void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long
 
 std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view text) const {
     std::vector<std::string_view> fields;
+    // One allocation: at most one field more than there are commas.
+    fields.reserve(size_t(std::count(text.begin(), text.end(), ',')) + 1);
     size_t start = 0;
     while (start < text.size()) {
         size_t i = start;
@@ -162,6 +165,7 @@ std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view tex
 
 std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view text) {
     std::vector<std::string_view> subs;
+    subs.reserve(16);
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -176,6 +180,61 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view t
             SkipInside(2, text, &p);
             if (p <= i) p = i + 1;
             subs.push_back(text.substr(i, p - i));
+            i = p;
+        } else {
+            ++i;
+        }
+    }
+    return subs;
+}
+
+std::vector<std::string_view> CMlQnfReaderBase::GetSubCommandParts(std::string_view text,
+                                                                   std::vector<SubCommandParts>& parts) {
+    std::vector<std::string_view> subs;
+    subs.reserve(16);
+    parts.clear();
+    parts.reserve(16);
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '&' || c == '#' || c == '|') {
+            subs.push_back(text.substr(i, 1));
+            parts.emplace_back();
+            ++i;
+        } else if (c == '\\') {
+            // As GetSubCommand takes a command (SkipInside for each bracket
+            // in turn), keeping what each bracket holds.
+            unsigned long p = i + 1;
+            SkipCommand(text, &p);
+            const size_t nameEnd = p;
+            static constexpr int kKinds[3] = {3, 1, 2};
+            std::string_view inside[3];
+            bool unclosed = false;
+            for (int k = 0; k < 3; ++k) {
+                if (p >= text.size()) continue;
+                char open, close;
+                brackets(kKinds[k], open, close);
+                unsigned long q = p;
+                while (q < text.size() && text[q] == ' ') ++q;
+                if (q >= text.size() || text[q] != open) {
+                    p = q;
+                    continue;
+                }
+                m_bUnclosed = false;
+                inside[k] = GetInside(kKinds[k], text, &q);
+                unclosed = unclosed || m_bUnclosed;
+                p = q;
+            }
+            if (p <= i) p = i + 1;
+            subs.push_back(text.substr(i, p - i));
+            SubCommandParts& part = parts.emplace_back();
+            if (!unclosed) {
+                part.info[0] = text.substr(i, nameEnd - i);
+                part.info[1] = inside[0];
+                part.info[2] = inside[1];
+                part.info[3] = inside[2];
+                part.taken = true;
+            }
             i = p;
         } else {
             ++i;

@@ -256,6 +256,35 @@ static bool CommandAt(const std::string& text, size_t pos, std::string_view name
     return !IsAsciiLetter(name.back()) || after >= text.size() || !IsAsciiLetter(text[after]);
 }
 
+// The same for a name of the command tables, compared as it is read: most
+// rows differ from the text in their second character already, so the
+// tables are scanned without measuring every name first.
+static bool CommandAt(const std::string& text, size_t pos, const char* name) {
+    size_t n = 0;
+    for (; name[n] != '\0'; ++n)
+        if (pos + n >= text.size() || text[pos + n] != name[n]) return false;
+    if (n == 0) return true;
+    const size_t after = pos + n;
+    return !IsAsciiLetter(name[n - 1]) || after >= text.size() || !IsAsciiLetter(text[after]);
+}
+
+// The rows of kLinerCommands that may stand at a place of a text whose
+// second character is `second` (0 past the end), in the table's order: the
+// rows whose name goes on with that character, and the one-character names.
+static const std::vector<uint16_t>& LinerRowsFor(unsigned char second) {
+    static const auto buckets = [] {
+        std::array<std::vector<uint16_t>, 256> rows;
+        for (size_t i = 0; i < std::size(kLinerCommands); ++i) {
+            const char* name = kLinerCommands[i].name;
+            for (size_t c = 0; c < rows.size(); ++c)
+                if (name[0] == '\0' || name[1] == '\0' || static_cast<unsigned char>(name[1]) == c)
+                    rows[c].push_back(static_cast<uint16_t>(i));
+        }
+        return rows;
+    }();
+    return buckets[second];
+}
+
 bool CMlLatex::KnowsWord(const std::string& word) {
     if (word.size() < 2 || word[0] != '\\') return false;
     size_t end = 0;
@@ -446,10 +475,11 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     }
     // An accent command that is also a combining sign of the symbol table
     // ("\\dddot") is the accent over its argument.
-    const bool accent = first == '\\' && std::any_of(std::begin(kLinerCommands), std::end(kLinerCommands),
-                                                     [&](const st_latexcommandrow& row) {
-                                                         return row.kind == LK_ACCENT && CommandAt(text, q, row.name);
-                                                     });
+    const std::vector<uint16_t>& rows = LinerRowsFor(q + 1 < text.size() ? static_cast<unsigned char>(text[q + 1]) : 0);
+    const bool accent = first == '\\' && std::any_of(rows.begin(), rows.end(), [&](uint16_t index) {
+                            const st_latexcommandrow& row = kLinerCommands[index];
+                            return row.kind == LK_ACCENT && CommandAt(text, q, row.name);
+                        });
     if (first == '\\' && !accent) {
         // A symbol of the symbol table.
         std::string symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
@@ -477,7 +507,8 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
 
     // Commands on one line; "^", "_" and "~" need no backslash.
     if (first == '\\' || first == '^' || first == '_' || first == '~') {
-        for (const st_latexcommandrow& row : kLinerCommands) {
+        for (const uint16_t index : rows) {
+            const st_latexcommandrow& row = kLinerCommands[index];
             if (row.name[0] != first || !CommandAt(text, q, row.name)) continue;
             command.name = row.name;
             command.kind = row.kind;

@@ -1,5 +1,6 @@
 // Batch conversion speed: a folder of 1,000 small QNF documents into PNG and
-// into MathML, and the extraction of 100 equations from one .docx.
+// into MathML, the extraction of 100 equations from one .docx, and a whole
+// batch run of a .docx of 100 MathType equations into PNG and into QNF.
 #include <benchmark/benchmark.h>
 
 #include "DocxBuilder.h"
@@ -8,6 +9,8 @@
 #include "batch/CWDReport.h"
 #include "batch/WordExtraction.h"
 #include "model/CEqn.h"
+#include "MathMLConvert/install/CMlInstallReaders.h"
+#include "tests/mathtype/MtefBuilder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -100,8 +103,69 @@ void BM_ExtractDocx(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// An everyday equation as MathType stores it: y = (a x + b x + c) / (2 a) + d,
+// about thirty records, different in each object by its last digit d.
+std::vector<uint8_t> EverydayMtef(int i) {
+    mtefgen::Mtef5 m;
+    m.Header().Line().Var("y").Char(mtefgen::kText, '=');
+    m.Tmpl(11, 0).Line().Var("ax").Char(mtefgen::kText, '+');
+    m.Var("bx").Char(mtefgen::kText, '+').Var("c").End();
+    m.Line().Digits("2").Var("a").End().End();
+    m.Char(mtefgen::kText, '+').Digits(std::to_string(i % 10));
+    m.End().End();
+    return m.Data();
+}
+
+// A batch run of one .docx with 100 equation objects (and their pictures)
+// into the given kind: the extraction, the MathType import and the output.
+void WordRun(benchmark::State& state, uint32_t type) {
+    CMlInstallAllReaders();
+    constexpr int kEquations = 100;
+    const fs::path dir = Scratch("word");
+    fs::create_directories(dir / "in");
+    batchtest::Parts parts;
+    std::string body, rels;
+    for (int i = 1; i <= kEquations; ++i) {
+        const std::string n = std::to_string(i);
+        body += "<w:r><w:object><v:shape><v:imagedata r:id=\"i" + n +
+                "\"/></v:shape><o:OLEObject ProgID=\"Equation.DSMT4\" r:id=\"o" + n + "\"/></w:object></w:r>";
+        rels += "<Relationship Id=\"o" + n + "\" Type=\"t\" Target=\"embeddings/o" + n + ".bin\"/>";
+        rels += "<Relationship Id=\"i" + n + "\" Type=\"t\" Target=\"media/i" + n + ".wmf\"/>";
+        parts["word/embeddings/o" + n + ".bin"] = batchtest::OleObject(EverydayMtef(i));
+        parts["word/media/i" + n + ".wmf"] = std::string(300, 'w');
+    }
+    parts["word/document.xml"] = "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" "
+                                 "xmlns:o=\"o\"><w:body><w:p>" +
+                                 body + "</w:p></w:body></w:document>";
+    parts["word/_rels/document.xml.rels"] =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">" + rels + "</Relationships>";
+    batchtest::WriteZip(dir / "in" / "Paper.docx", parts);
+    long converted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir / "out");
+        BatchConvert run;
+        run.CollectItem((dir / "in" / "Paper.docx").string());
+        ConvertParam p;
+        p.saveType = type;
+        p.readFilter = kFilterWord;
+        p.extractImages = false;
+        p.useLocation = true;
+        p.locationPath = (dir / "out").string();
+        state.ResumeTiming();
+        converted = run.DoConvert(p).objectsConverted;
+    }
+    state.counters["equations"] = double(converted);
+    fs::remove_all(dir);
+}
+
+void BM_WordToPng(benchmark::State& state) { WordRun(state, kTypePNG); }
+void BM_WordToQnf(benchmark::State& state) { WordRun(state, kTypeQNF); }
+
 } // namespace
 
+BENCHMARK(BM_WordToPng)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WordToQnf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FolderToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FolderToMathML)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExtractDocx)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -11,6 +11,7 @@
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
+#include "model/QnfPreScan.h"
 
 namespace {
 
@@ -132,6 +133,28 @@ void BM_QnfWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_QnfWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The checks a text passes before it is read (nesting depth, node count):
+// the model's form and the shared one every reader of QNF has.
+void BM_QnfPreScan(benchmark::State& state) {
+    const Sample& s = sample(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        qnf::PreScanVerdict v = qnf::pre_scan(s.text, qn::kMaxQnfBraceDepth, qn::kMaxQnfNodes);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
+}
+BENCHMARK(BM_QnfPreScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_QnfSharedPreScan(benchmark::State& state) {
+    const Sample& s = sample(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bool refused = qn::qnf_braces_too_deep(s.text) || qn::qnf_surely_more_nodes_than(s.text, qn::kMaxQnfNodes);
+        benchmark::DoNotOptimize(refused);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
+}
+BENCHMARK(BM_QnfSharedPreScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Memory taken by a loaded tree, per node (the text itself not counted):
 // the nodes themselves and whatever else the load leaves on the heap.

@@ -3,19 +3,20 @@
 // formulas of KaTeX's own accessibility-string tests (MIT licence, Khan
 // Academy and contributors), read from the installed katex package.  Our
 // LaTeX to MathML (ImportFromLatex then ExportToMathML) and LaTeX to a PNG
-// picture (import, layout, drawing at 100 %, PNG encoding) against KaTeX's
-// renderToString with MathML output, Temml, MathJax's TeX input to MathML
-// and MathJax's TeX input to SVG (node, with the packages tools/deps.sh
-// installs).  Both sides are measured the same way: after a warm-up, wall
-// clock per formula as the main figure and process processor time as the
-// second; latex_peers.sh pins the benchmark to one core and node inherits
-// that pinning.  The ratios (wall clock) are counters of the peer benchmark.
+// file (import, then the PNG export: layout, drawing at 100 %, encoding,
+// the QNF data chunk) against KaTeX's renderToString with MathML output,
+// Temml, MathJax's TeX input to MathML and MathJax's TeX input to SVG (node,
+// with the packages tools/deps.sh installs).  Both sides are measured the
+// same way: after a warm-up, wall clock per formula as the main figure and
+// process processor time as the second; latex_peers.sh pins the benchmark
+// to one core and node inherits that pinning.  The ratios (wall clock) are
+// counters of the peer benchmark.
 
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "drawing/EquationRenderer.h"
-#include "platform/images/ImageEncoders.h"
+#include "export/RasterExports.h"
 #include "tests/TestProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -107,17 +108,16 @@ bool ToMathML(const std::string& latex, std::string& mathml) {
            ExportToMathML(qnf, mathml, MathMLParam(), "", "", "");
 }
 
+// The PNG a user gets: the export at 72 dpi (the equation at 100 %) on a
+// white background, with the equation's QNF data in its text chunk.
 bool ToPng(const std::string& latex, std::string& png) {
-    std::string qnf, tex, error;
+    std::string qnf, tex;
     bool block = false;
     st_import_param param;
     if (!ImportFromLatex("\\[" + latex + "\\]", qnf, param, block, tex)) return false;
-    qndraw::RenderOptions options;
-    options.rate = 100;
-    auto picture = qndraw::render_qnf(qnf, options, &error);
-    if (!picture) return false;
-    png.clear();
-    return qn::images::encode_png(qn::images::rgba_from_surface(*picture), {}, png, error);
+    qn::exporter::ExportResult result = qn::exporter::ExportPNG(qnf, qn::exporter::RasterOptions());
+    png = std::move(result.data);
+    return result.error.empty() && result.warnings.empty() && !png.empty();
 }
 
 struct PerFormula {

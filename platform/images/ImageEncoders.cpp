@@ -1,8 +1,8 @@
 #include "platform/images/ImageEncoders.h"
 
 #include "platform/graphics/Surface.h"
+#include "platform/images/PngWriter.h"
 
-#include <png.h>
 #include <tiffio.h>
 
 #include <csetjmp>
@@ -15,16 +15,6 @@
 #include <cmath>
 
 namespace qn::images {
-
-namespace {
-// Deflate level of PNG files (zlib's 1 fastest to 9 smallest).
-constexpr int kPngDeflateLevel = 3;
-// Deflate's memory level for PNG files (zlib's default is 8).  A picture of
-// a formula is a few thousand pixels: setting up and freeing the default's
-// quarter of a megabyte of tables cost more than its deflate, while level 5
-// makes files within a few bytes of the same size.
-constexpr int kPngDeflateMemLevel = 5;
-} // namespace
 
 namespace {
 
@@ -134,25 +124,6 @@ bool valid(const RgbaRows& rows, std::string& error) {
     return true;
 }
 
-// ---- PNG ----
-
-struct PngErrors {
-    std::string message;
-};
-
-void png_error_fn(png_structp png, png_const_charp msg) {
-    auto* e = static_cast<PngErrors*>(png_get_error_ptr(png));
-    if (e) e->message = msg ? msg : "PNG error";
-    png_longjmp(png, 1);
-}
-void png_warning_fn(png_structp, png_const_charp) {}
-
-void png_write_fn(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-    out->append(reinterpret_cast<const char*>(data), length);
-}
-void png_flush_fn(png_structp) {}
-
 // ---- JPEG ----
 
 struct JpegErrors {
@@ -210,58 +181,25 @@ bool encode_png(const RgbaImage& image, const PngOptions& options, std::string& 
 
 bool encode_png(const RgbaRows& image, const PngOptions& options, std::string& out, std::string& error) {
     if (!valid(image, error)) return false;
-    PngErrors errors;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, png_error_fn, png_warning_fn);
-    if (!png) {
-        error = "the PNG library cannot start";
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    std::string data;
-    std::vector<uint8_t> rgba(size_t(image.width) * 4), row(size_t(image.width) * 4);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        error = errors.message.empty() ? "the PNG cannot be written" : errors.message;
-        return false;
-    }
     const bool grey = options.grey && !options.alpha;
-    png_set_write_fn(png, &data, png_write_fn, png_flush_fn);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-                 options.alpha ? PNG_COLOR_TYPE_RGB_ALPHA
-                 : grey        ? PNG_COLOR_TYPE_GRAY
-                               : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Drawn pictures are mostly flat paper with lines: the "up" filter and
-    // fast deflate give nearly the smallest files at a fraction of the time
-    // the adaptive filter search and the default level take.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, kPngDeflateLevel);
-    png_set_compression_mem_level(png, kPngDeflateMemLevel);
-    if (options.dpi > 0) {
-        const png_uint_32 ppm = png_uint_32(std::lround(options.dpi / 0.0254));
-        png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
-    }
-    png_write_info(png, info);
+    const PngColourType type = options.alpha ? kPngRgba : grey ? kPngGrey : kPngRgb;
     const size_t channels = options.alpha ? 4 : grey ? 1 : 3;
-    for (int y = 0; y < image.height; ++y) {
+    std::vector<uint8_t> rgba;
+    auto row = [&](int y, uint8_t* samples) {
         if (grey && image.readGrey) {
-            image.readGrey(y, row.data());
-            png_write_row(png, row.data());
-            continue;
+            image.readGrey(y, samples);
+            return;
         }
-        image.read(y, rgba.data());
         if (channels == 4) {
-            png_write_row(png, rgba.data());
-            continue;
+            image.read(y, samples);
+            return;
         }
+        rgba.resize(size_t(image.width) * 4);
+        image.read(y, rgba.data());
         for (size_t x = 0; x < size_t(image.width); ++x)
-            for (size_t c = 0; c < channels; ++c) row[x * channels + c] = rgba[x * 4 + c];
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    out = std::move(data);
-    return true;
+            for (size_t c = 0; c < channels; ++c) samples[x * channels + c] = rgba[x * 4 + c];
+    };
+    return write_png_file(image.width, image.height, type, options.dpi, row, out, error);
 }
 
 bool encode_jpeg(const RgbaImage& image, int quality, std::string& out, std::string& error) {

@@ -314,3 +314,35 @@ TEST(CWDUnzip, InflationStopsAtItsRoom) {
 }
 
 } // namespace
+
+namespace {
+
+// Parts are found by name in any order, many times over, in a package with
+// hundreds of them; a missing name, a name that only starts like a part and
+// one too long for any entry find nothing.
+TEST(CWDUnzip, PartsAreFoundByNameInAnyOrder) {
+    ScratchDir scratch;
+    const std::filesystem::path dir = scratch.path();
+    Parts parts;
+    for (int i = 0; i < 300; ++i) parts["word/embeddings/o" + std::to_string(i) + ".bin"] = "part " + std::to_string(i);
+    const std::string longName = "word/" + std::string(300, 'n');
+    parts[longName] = "long";
+    ASSERT_TRUE(WriteZip(dir / "p.docx", parts));
+    CWDUnzip::Archive archive((dir / "p.docx").string());
+    ASSERT_TRUE(archive.IsOpen());
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 299; i >= 0; i -= 7) {
+            std::string out = "kept:";
+            EXPECT_TRUE(archive.Read("word/embeddings/o" + std::to_string(i) + ".bin", out)) << i;
+            EXPECT_EQ(out, "kept:part " + std::to_string(i));
+        }
+    }
+    for (const std::string& missing : {std::string("word/embeddings/o300.bin"), std::string("word/embeddings/o1"),
+                                       std::string("WORD/embeddings/o1.bin"), longName}) {
+        std::string out;
+        EXPECT_FALSE(archive.Read(missing, out)) << missing;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "export/EmbeddedQnf.h"
 #include "export/GifEncoder.h"
 #include "export/RasterExports.h"
+#include "platform/images/ImageEncoders.h"
 
 using namespace qnexport_test;
 using namespace qn::exporter;
@@ -142,6 +143,56 @@ TEST(PngExport, GreyWhenThePictureHasNoColour) {
     ASSERT_TRUE(decode_png(png, img));
     EXPECT_EQ(img.rgba[(1 * 3 + 1) * 4 + 0], 255);
     EXPECT_EQ(img.rgba[(1 * 3 + 1) * 4 + 1], 0);
+}
+
+// The PNG writer's own compression (runs of one byte with deflate's fixed
+// codes) read back by libpng, pixel for pixel: runs longer than one match,
+// runs across row ends, one-pixel rows, noise and a picture of several
+// hundred kilobytes, in every colour type.
+TEST(PngEncoder, EveryPixelComesBackThroughTheRealDecoder) {
+    struct Shape {
+        int width, height;
+        int kind; // 0 flat paper, 1 noise, 2 stripes and runs, 3 a large formula-like picture
+    };
+    const Shape shapes[] = {{1, 1, 0}, {1, 7, 1}, {300, 2, 0}, {259, 3, 2}, {17, 31, 1}, {600, 300, 3}, {64, 64, 2}};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return uint8_t(seed >> 24);
+    };
+    for (const Shape& shape : shapes) {
+        qn::images::RgbaImage image;
+        image.width = shape.width;
+        image.height = shape.height;
+        image.pixels.assign(size_t(shape.width) * size_t(shape.height) * 4, 255);
+        for (int y = 0; y < shape.height; ++y)
+            for (int x = 0; x < shape.width; ++x) {
+                uint8_t* p = &image.pixels[(size_t(y) * size_t(shape.width) + size_t(x)) * 4];
+                uint8_t v = 255;
+                if (shape.kind == 1) v = next();
+                if (shape.kind == 2) v = (x / 5 + y) % 3 == 0 ? 0 : x % 260 == 7 ? 128 : 255;
+                if (shape.kind == 3) v = ((x * x + y * 3) % 97 < 9 || (y % 40 == 20 && x > 30)) ? 0 : 255;
+                p[0] = p[1] = p[2] = v;
+                p[3] = shape.kind == 1 ? next() : 255;
+            }
+        for (int type = 0; type < 3; ++type) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " type " +
+                         std::to_string(type));
+            qn::images::PngOptions po;
+            po.grey = type == 0;
+            po.alpha = type == 2;
+            std::string png, error;
+            ASSERT_TRUE(qn::images::encode_png(image, po, png, error)) << error;
+            Image back;
+            ASSERT_TRUE(decode_png(png, back));
+            ASSERT_EQ(back.width, shape.width);
+            ASSERT_EQ(back.height, shape.height);
+            std::vector<uint8_t> expected = image.pixels;
+            if (type != 2)
+                for (size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
+            EXPECT_EQ(back.rgba, expected);
+        }
+    }
 }
 
 TEST(PngExport, AlphaOfSinglePixels) {

@@ -81,6 +81,35 @@ TEST(CompressedBlock, ZipWritesTheFrameAndAValidRawDeflateStream) {
     }
 }
 
+// zip keeps one compressor and resets it between blocks: every block comes
+// out exactly as a newly made compressor with the same settings packs it,
+// whatever was packed before.
+TEST(CompressedBlock, AReusedCompressorPacksAsANewOne) {
+    auto freshRawDeflate = [](const Bytes& in) {
+        z_stream s{};
+        EXPECT_EQ(deflateInit2(&s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        Bytes out(deflateBound(&s, uLong(in.size())) + 16);
+        unsigned char empty = 0;
+        s.next_in = in.empty() ? &empty : const_cast<unsigned char*>(in.data());
+        s.avail_in = uInt(in.size());
+        s.next_out = out.data();
+        s.avail_out = uInt(out.size());
+        EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+        out.resize(s.total_out);
+        deflateEnd(&s);
+        return out;
+    };
+    std::vector<Bytes> inputs;
+    for (const char* name : kFixtures) inputs.push_back(readFixture(std::string(name) + ".bin"));
+    inputs.push_back(Bytes(70000, 'x'));
+    for (int round = 0; round < 2; ++round)
+        for (const Bytes& plain : inputs) {
+            const Bytes box = zipBytes(plain);
+            ASSERT_GE(box.size(), 10u);
+            EXPECT_EQ(Bytes(box.begin() + 6, box.end() - 4), freshRawDeflate(plain));
+        }
+}
+
 TEST(CompressedBlock, KnownSmallContainers) {
     const Bytes empty = zipBytes({});
     ASSERT_GE(empty.size(), 10u);

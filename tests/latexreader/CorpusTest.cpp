@@ -92,6 +92,34 @@ TEST_F(LatexCorpus, EveryFormulaGoesOnToMathML) {
     }
 }
 
+// The MathML of every formula, byte for byte as recorded in
+// corpus_mathml.txt (one line per formula of corpus.tex): faster conversion
+// paths must write exactly what the plain path wrote.
+TEST_F(LatexCorpus, EveryFormulaGivesItsRecordedMathML) {
+    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/latexreader/corpus_mathml.txt");
+    std::vector<std::string> recorded;
+    for (std::string line; std::getline(in, line);) recorded.push_back(line);
+    const std::vector<std::string> corpus = Corpus();
+    ASSERT_EQ(recorded.size(), corpus.size());
+    st_export_param param;
+    param.bXhtmlPage = 0;
+    param.bPretty = 0;
+    param.bWarningComment = 0;
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        std::string qnf, tex, mathml;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex("\\[" + corpus[i] + "\\]", qnf, ltxtest::Param(), block, tex)) << corpus[i];
+        ASSERT_TRUE(ExportToMathML(qnf, mathml, param, "", "", "")) << corpus[i];
+        EXPECT_EQ(mathml, recorded[i]) << corpus[i];
+        // A second conversion of the same formula writes the same again (no
+        // state of the first one leaks into the second).
+        std::string again;
+        ASSERT_TRUE(ImportFromLatex("\\[" + corpus[i] + "\\]", qnf, ltxtest::Param(), block, tex));
+        ASSERT_TRUE(ExportToMathML(qnf, again, param, "", "", ""));
+        EXPECT_EQ(again, mathml) << corpus[i];
+    }
+}
+
 TEST_F(LatexCorpus, ASubsetGivesItsExpectedQnf) {
     const std::map<std::string, std::string> expected = {
         {R"(e^{i\pi} + 1 = 0)",

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "TreeCompare.h"
@@ -637,6 +638,55 @@ TEST_F(Qnf, ReaderDetails) {
         ASSERT_NE(r->m_Child->m_AccentInfo.m_Upper, nullptr) << body;
         EXPECT_EQ(r->m_Child->m_AccentInfo.m_Upper->m_Accent, 12u);
         eq_dispose_all(r);
+    }
+}
+
+// An attribute list reads the same wherever its commas and its end fall
+// (lists are cut sixteen bytes at a time; the commas of the next list are
+// not its own), and the same when a byte after its eleven items sends it
+// the long way (a two-byte character, an escape).
+TEST_F(Qnf, AttributeListsReadTheSameAtEveryOffset) {
+    CEqn e;
+    struct Read {
+        int32_t nudgeX, nudgeY;
+        uint32_t style, flags, color, relation;
+        float points;
+        bool operator==(const Read&) const = default;
+    };
+    auto read = [&](const std::string& list) -> std::optional<Read> {
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C[" + list + "](x)\\C[,3,,,,](y)}"), 0);
+        if (!root || !root->m_Child || root->m_Child->m_Type != EQ_CHAR) {
+            eq_dispose_all(root);
+            return std::nullopt;
+        }
+        const CEq* c = root->m_Child;
+        Read r{c->m_NudgeX, c->m_NudgeY, c->m_Style, c->m_Flags, c->m_Color, c->m_Relation, c->m_CharInfo.size};
+        eq_dispose_all(root);
+        return r;
+    };
+    for (const std::string& items : {std::string("16,-8,,6,,0,11.5,,2,,"), std::string("16,-8,,6")}) {
+        const std::optional<Read> want = read(items);
+        ASSERT_TRUE(want) << items;
+        EXPECT_EQ(want->nudgeX, 16);
+        EXPECT_EQ(want->nudgeY, -8);
+        EXPECT_EQ(want->style, 6u);
+        EXPECT_EQ(want->flags & EQF_RELATION, 0u);
+        for (int k = 0; k <= 40; ++k) {
+            const std::string pad(static_cast<size_t>(k), ' ');
+            const std::string more = items.size() > 10 ? "," : ",,,,,,,,";
+            for (const std::string& list : {pad + items, pad + "16," + pad + items.substr(3) + pad,
+                                            pad + items + more + "\x93x", pad + items + more + "\\]" + pad}) {
+                const std::optional<Read> got = read(list);
+                ASSERT_TRUE(got) << k << " [" << list << "]";
+                EXPECT_TRUE(*got == *want) << k << " [" << list << "]";
+            }
+        }
+    }
+    // A list that never ends is malformed, wherever its end would have been.
+    for (int k = 0; k <= 40; ++k) {
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", "\\B{\\C[" + std::string(k, ',')), 0);
+        EXPECT_EQ(root, nullptr) << k;
+        eq_dispose_all(root);
     }
 }
 

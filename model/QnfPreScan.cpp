@@ -1,0 +1,155 @@
+#include "model/QnfPreScan.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace qnf {
+
+namespace {
+
+// The first index from `i` on whose byte is one of a, b, c or has its high
+// bit set (the first byte of a two-byte character); n when there is none.
+inline size_t next_stop(const char* t, size_t i, size_t n, char a, char b, char c) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
+                                         _mm_cmpeq_epi8(v, vc));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        if (mask) return i + static_cast<size_t>(__builtin_ctz(mask));
+        i += 16;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char x = t[i];
+        if (x == a || x == b || x == c || static_cast<unsigned char>(x) >= 128) return i;
+    }
+    return n;
+}
+
+} // namespace
+
+// A backslash takes the byte after it as it is; the second byte of a
+// two-byte character that is a brace or backslash is text when the byte
+// after it could not start an escape's partner.
+bool braces_too_deep(std::string_view text, int limit) {
+    const char* t = text.data();
+    const size_t n = text.size();
+    int depth = 0;
+    size_t i = 0; // the next byte not yet taken
+    // One stop: a backslash, a brace or the first byte of a two-byte
+    // character at k; moves i past what it takes.  True when too deep.
+    auto stop = [&](size_t k) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        if (c >= 128) {
+            if (k + 1 < n && (t[k + 1] == '\\' || t[k + 1] == '{' || t[k + 1] == '}')) {
+                const unsigned char after = k + 2 < n ? static_cast<unsigned char>(t[k + 2]) : 0;
+                if (after >= 128 || after == 0 || after == ')') {
+                    i = k + 2;
+                    return false;
+                }
+            }
+            i = k + 1;
+        } else if (c == '\\') {
+            i = k + 2;
+        } else if (c == '{') {
+            i = k + 1;
+            if (++depth > limit) return true;
+        } else {
+            i = k + 1;
+            if (depth > 0) --depth;
+        }
+        return false;
+    };
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the stops of a block are found at once and
+    // taken in order; one that an escape before it passed over is skipped.
+    const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    size_t base = 0;
+    while (base + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
+                                         _mm_cmpeq_epi8(v, close));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        while (mask) {
+            const size_t k = base + static_cast<size_t>(__builtin_ctz(mask));
+            mask &= mask - 1;
+            if (k >= i && stop(k)) return true;
+        }
+        base = i > base + 16 ? i : base + 16;
+    }
+    if (i < base) i = base;
+#endif
+    while (i < n) {
+        const size_t k = next_stop(t, i, n, '\\', '{', '}');
+        if (k >= n) break;
+        if (stop(k)) return true;
+    }
+    return false;
+}
+
+// Every symbol, box and template command makes at least one node, and so
+// does every letter, digit or escaped character of a character run; outside
+// runs only backslashes and two-byte characters matter.
+bool surely_more_nodes_than(std::string_view text, long limit) {
+    const char* t = text.data();
+    const size_t n = text.size();
+    const size_t content = text.find("\\CONTENT");
+    if (content == std::string_view::npos) return false;
+    long count = 0;
+    size_t i = content;
+    for (;;) {
+        i = next_stop(t, i, n, '\\', '\\', '\\');
+        if (i >= n) return false;
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c >= 128) {
+            i += (i + 1 < n && t[i + 1] != ')') ? 2 : 1;
+            continue;
+        }
+        // A backslash.
+        if (i + 2 >= n) return false;
+        const char name = t[i + 1], open = t[i + 2];
+        if ((name == 'S' || name == 'T') && (open == '(' || open == '[')) {
+            if (++count > limit) return true;
+        } else if (name == 'B' && (open == '{' || open == '[')) {
+            if (++count > limit) return true;
+        } else if (name == 'C' && open == '(') {
+            // A character run, up to its closing parenthesis.
+            i += 2;
+            while (++i < n) {
+                const unsigned char r = static_cast<unsigned char>(t[i]);
+                if (r >= 128) {
+                    if (i + 1 < n && t[i + 1] != ')') ++i;
+                } else if (r == '\\') {
+                    if (i + 2 >= n) return false;
+                    // An escaped character of the run (a backslash,
+                    // parenthesis or comma) is one node like a letter.
+                    const unsigned char escaped = static_cast<unsigned char>(t[i + 1]);
+                    if (escaped > ' ' && escaped < 127 && ++count > limit) return true;
+                    ++i;
+                } else if (r == ')') {
+                    break;
+                } else if ((r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z') || (r >= '0' && r <= '9')) {
+                    if (++count > limit) return true;
+                }
+            }
+            if (i >= n) return false;
+            ++i;
+            continue;
+        }
+        i += 2;
+    }
+}
+
+PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
+    if (braces_too_deep(text, depthLimit)) return PreScanVerdict::TooDeep;
+    if (surely_more_nodes_than(text, nodeLimit)) return PreScanVerdict::TooManyNodes;
+    return PreScanVerdict::Fine;
+}
+
+} // namespace qnf

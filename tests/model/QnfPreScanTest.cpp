@@ -1,0 +1,85 @@
+// The model's pre-load checks give the verdicts of the checks every reader of
+// QNF shares: on hand-made edge cases and on many random texts built from the
+// bytes the checks look at, under small limits so that both verdicts occur.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/QnfNesting.h"
+#include "model/QnfPreScan.h"
+
+namespace {
+
+void expect_same_verdicts(const std::string& text, int depth, long nodes) {
+    EXPECT_EQ(qnf::braces_too_deep(text, depth), qn::qnf_braces_too_deep(text, depth)) << text;
+    EXPECT_EQ(qnf::surely_more_nodes_than(text, nodes), qn::qnf_surely_more_nodes_than(text, nodes)) << text;
+    const bool deep = qn::qnf_braces_too_deep(text, depth);
+    const bool large = qn::qnf_surely_more_nodes_than(text, nodes);
+    const qnf::PreScanVerdict want =
+        deep ? qnf::PreScanVerdict::TooDeep : (large ? qnf::PreScanVerdict::TooManyNodes : qnf::PreScanVerdict::Fine);
+    EXPECT_EQ(qnf::pre_scan(text, depth, nodes), want) << text;
+}
+
+TEST(QnfPreScan, EdgeCasesGiveTheSharedVerdicts) {
+    const std::string hi = "\x93";
+    const std::vector<std::string> cases = {
+        "",
+        "{{{",
+        "{{{}}}{{{",
+        "\\{\\{\\{\\{",
+        "{\\}}{{",
+        hi + "{{{{",
+        hi + "{)" + "{{{",
+        hi + "\\" + hi + "{{{{",
+        hi + "}",
+        hi,
+        "\\",
+        "{{{\\",
+        "\\CONTENT",
+        "\\CONTENT\\",
+        "\\CONTENT\\C",
+        "\\CONTENT\\C(",
+        "\\CONTENT\\C(ab",
+        "\\CONTENT\\C(abcdef",
+        "\\CONTENT\\C(abcdef)",
+        "\\CONTENT\\C(ab\\)cd\\(ef)",
+        "\\CONTENT\\C(ab" + hi + ")cdef)",
+        "\\CONTENT\\C(ab" + hi + "xcdef)",
+        "\\CONTENT\\C(abc\\",
+        "\\CONTENT\\C(abc\\x",
+        "\\CONTENT\\S(1)\\S[,,](2)\\T(3){}\\T[]\\B{}\\B[]\\B(\\S{\\C[x](ab)",
+        "abcdef\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)\\CONTENT\\B{\\C(xy)}",
+        "\\CONTENT" + hi + "\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)",
+        "\\CONTENT\\\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)\\S(1)",
+        "\\CONTENT\\S(",
+        "\\CONTENT\\S",
+        "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}",
+        "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{",
+        "\\CONTENT\\C(abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ)",
+    };
+    for (const std::string& text : cases)
+        for (int depth : {0, 1, 3, 40})
+            for (long nodes : {0L, 2L, 5L, 1000L}) expect_same_verdicts(text, depth, nodes);
+}
+
+TEST(QnfPreScan, RandomTextsGiveTheSharedVerdicts) {
+    // Pieces rather than single bytes, so that commands and runs occur often;
+    // long plain stretches exercise the sixteen-byte steps.
+    const std::vector<std::string> pieces = {
+        "{", "}", "\\", "(", ")", "[", "]", ",", "x", "7", " ", "\x93", "\xfe", "\\CONTENT", "\\C(", "\\S(",
+        "\\T[", "\\B{", "\\B[", "\\C[", "abcdefghijklmnopqrstu", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,", "\\{",
+        "\\}", "\\)", "\x93\\", "\x93{", "\x93}"};
+    std::mt19937 rng(36);
+    std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1), length(0, 120);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (size_t k = length(rng); k > 0; --k) text += pieces[pick(rng)];
+        for (int depth : {2, 6})
+            for (long nodes : {3L, 12L}) expect_same_verdicts(text, depth, nodes);
+        if (HasFailure()) break;
+    }
+}
+
+} // namespace
