@@ -13,6 +13,7 @@
 #include "tests/mathtype/MtefBuilder.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -62,20 +63,19 @@ void FolderRun(benchmark::State& state, uint32_t type) {
 void BM_FolderToPng(benchmark::State& state) { FolderRun(state, kTypePNG); }
 void BM_FolderToMathML(benchmark::State& state) { FolderRun(state, kTypeMathML); }
 
-void BM_ExtractDocx(benchmark::State& state) {
-    constexpr int kEquations = 100;
-    const fs::path dir = Scratch("docx");
+// A .docx whose body holds `count` MathType objects, each with its picture;
+// object i's native data is equation(i).
+void WriteDocxWithEquations(const fs::path& file, int count,
+                            const std::function<std::vector<uint8_t>(int)>& equation) {
     batchtest::Parts parts;
     std::string body, rels;
-    for (int i = 1; i <= kEquations; ++i) {
+    for (int i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);
         body += "<w:r><w:object><v:shape><v:imagedata r:id=\"i" + n +
-                "\"/></v:shape><o:OLEObject "
-                "ProgID=\"Equation.DSMT4\" r:id=\"o" +
-                n + "\"/></w:object></w:r>";
+                "\"/></v:shape><o:OLEObject ProgID=\"Equation.DSMT4\" r:id=\"o" + n + "\"/></w:object></w:r>";
         rels += "<Relationship Id=\"o" + n + "\" Type=\"t\" Target=\"embeddings/o" + n + ".bin\"/>";
         rels += "<Relationship Id=\"i" + n + "\" Type=\"t\" Target=\"media/i" + n + ".wmf\"/>";
-        parts["word/embeddings/o" + n + ".bin"] = batchtest::OleObject({5, 1, 0, 6, 9, uint8_t(i)});
+        parts["word/embeddings/o" + n + ".bin"] = batchtest::OleObject(equation(i));
         parts["word/media/i" + n + ".wmf"] = std::string(300, 'w');
     }
     parts["word/document.xml"] = "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" "
@@ -83,7 +83,14 @@ void BM_ExtractDocx(benchmark::State& state) {
                                  body + "</w:p></w:body></w:document>";
     parts["word/_rels/document.xml.rels"] =
         "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">" + rels + "</Relationships>";
-    batchtest::WriteZip(dir / "Paper.docx", parts);
+    batchtest::WriteZip(file, parts);
+}
+
+void BM_ExtractDocx(benchmark::State& state) {
+    constexpr int kEquations = 100;
+    const fs::path dir = Scratch("docx");
+    WriteDocxWithEquations(dir / "Paper.docx", kEquations,
+                           [](int i) { return std::vector<uint8_t>{5, 1, 0, 6, 9, uint8_t(i)}; });
     size_t written = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,23 +130,7 @@ void WordRun(benchmark::State& state, uint32_t type) {
     constexpr int kEquations = 100;
     const fs::path dir = Scratch("word");
     fs::create_directories(dir / "in");
-    batchtest::Parts parts;
-    std::string body, rels;
-    for (int i = 1; i <= kEquations; ++i) {
-        const std::string n = std::to_string(i);
-        body += "<w:r><w:object><v:shape><v:imagedata r:id=\"i" + n +
-                "\"/></v:shape><o:OLEObject ProgID=\"Equation.DSMT4\" r:id=\"o" + n + "\"/></w:object></w:r>";
-        rels += "<Relationship Id=\"o" + n + "\" Type=\"t\" Target=\"embeddings/o" + n + ".bin\"/>";
-        rels += "<Relationship Id=\"i" + n + "\" Type=\"t\" Target=\"media/i" + n + ".wmf\"/>";
-        parts["word/embeddings/o" + n + ".bin"] = batchtest::OleObject(EverydayMtef(i));
-        parts["word/media/i" + n + ".wmf"] = std::string(300, 'w');
-    }
-    parts["word/document.xml"] = "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" "
-                                 "xmlns:o=\"o\"><w:body><w:p>" +
-                                 body + "</w:p></w:body></w:document>";
-    parts["word/_rels/document.xml.rels"] =
-        "<?xml version=\"1.0\"?><Relationships xmlns=\"rel\">" + rels + "</Relationships>";
-    batchtest::WriteZip(dir / "in" / "Paper.docx", parts);
+    WriteDocxWithEquations(dir / "in" / "Paper.docx", kEquations, EverydayMtef);
     long converted = 0;
     for (auto _ : state) {
         state.PauseTiming();
