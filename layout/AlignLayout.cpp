@@ -42,6 +42,29 @@ bool isStrutKind(const CEq* n) {
 
 } // namespace
 
+// Whether a stored baseline mode puts the baseline of a top-level pile of
+// lines (the other values leave it on the middle line).
+static bool placesBaselineByMode(int mode) {
+    return mode == EQLINES_BASELINE_FIRST || mode == EQLINES_BASELINE_LAST || mode == EQLINES_BASELINE_INK_BOTTOM ||
+           mode == EQLINES_BASELINE_INK_TOP || mode == EQLINES_BASELINE_INK_SHARE;
+}
+
+// Puts the baseline of a pile of lines, stacked and with its ink frame made,
+// where its baseline mode asks: on the first or the last line, at the bottom
+// or the top of the ink, or at a share of the ink's height.
+static void setBaselineByMode(const CEqLayout& lay, CEq* box, const CEq* first, const CEq* last, int mode) {
+    switch (mode) {
+    case EQLINES_BASELINE_FIRST: box->m_Baseline = first->m_Rect.top + first->m_Baseline; break;
+    case EQLINES_BASELINE_LAST: box->m_Baseline = last->m_Rect.top + last->m_Baseline; break;
+    case EQLINES_BASELINE_INK_BOTTOM: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
+    case EQLINES_BASELINE_INK_TOP: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
+    default:
+        box->m_Baseline = static_cast<int32_t>(CEqLayout::nearest(
+            box->m_Rect.top + (100.0 - lay.raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));
+        break;
+    }
+}
+
 // Puts the children of a laid-out line back where its row layout placed
 // them, so that an alignment starts from the same place whether the line was
 // laid out just now or kept from an earlier layout.
@@ -348,9 +371,7 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     box->m_Rect = r;
 
     int mode = static_cast<int>(raw(kLineBaselineMode));
-    bool byMode = !box->m_Parent && (mode == EQLINES_BASELINE_FIRST || mode == EQLINES_BASELINE_LAST ||
-                                     mode == EQLINES_BASELINE_INK_BOTTOM || mode == EQLINES_BASELINE_INK_TOP ||
-                                     mode == EQLINES_BASELINE_INK_SHARE);
+    bool byMode = !box->m_Parent && placesBaselineByMode(mode);
     if (!byMode) {
         if (n % 2 == 1) {
             // The middle line: among the kept lines the child index finds it,
@@ -377,16 +398,7 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
         box->m_Frame = f;
     } else {
         box->m_Frame = f;
-        switch (mode) {
-        case EQLINES_BASELINE_FIRST: box->m_Baseline = first->m_Rect.top + first->m_Baseline; break;
-        case EQLINES_BASELINE_LAST: box->m_Baseline = last->m_Rect.top + last->m_Baseline; break;
-        case EQLINES_BASELINE_INK_BOTTOM: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
-        case EQLINES_BASELINE_INK_TOP: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
-        default:
-            box->m_Baseline = static_cast<int32_t>(
-                nearest(box->m_Rect.top + (100.0 - raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));
-            break;
-        }
+        setBaselineByMode(*this, box, first, last, mode);
     }
     if (aboveFirst > 0) box->m_Frame.top -= static_cast<int32_t>(px(aboveFirst));
     float below = CEqn::eq_get_value(last->m_LineSpaceBelow, p);
@@ -434,9 +446,7 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     CEq* last = prev;
     fix_frame(box);
     int mode = static_cast<int>(raw(kLineBaselineMode));
-    bool byMode = !box->m_Parent && (mode == EQLINES_BASELINE_FIRST || mode == EQLINES_BASELINE_LAST ||
-                                     mode == EQLINES_BASELINE_INK_BOTTOM || mode == EQLINES_BASELINE_INK_TOP ||
-                                     mode == EQLINES_BASELINE_INK_SHARE);
+    bool byMode = !box->m_Parent && placesBaselineByMode(mode);
     if (!byMode) {
         if (n % 2 == 1) {
             CEq* mid = box->m_Child;
@@ -449,16 +459,7 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     } else {
         // The ink frame of this layout, not of the last one.
         fix_rect(box);
-        switch (mode) {
-        case EQLINES_BASELINE_FIRST: box->m_Baseline = first->m_Rect.top + first->m_Baseline; break;
-        case EQLINES_BASELINE_LAST: box->m_Baseline = last->m_Rect.top + last->m_Baseline; break;
-        case EQLINES_BASELINE_INK_BOTTOM: box->m_Baseline = box->m_Rect.top + box->m_Frame.bottom; break;
-        case EQLINES_BASELINE_INK_TOP: box->m_Baseline = box->m_Rect.top + box->m_Frame.top; break;
-        default:
-            box->m_Baseline = static_cast<int32_t>(
-                nearest(box->m_Rect.top + (100.0 - raw(kBaselineShare)) / 100.0 * hgt(box->m_Frame)));
-            break;
-        }
+        setBaselineByMode(*this, box, first, last, mode);
     }
     fix_rect(box);
     if (w > 0 && underline) {

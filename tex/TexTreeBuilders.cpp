@@ -240,6 +240,21 @@ void TexReader::bindInfix(CEq* holder) {
 
 CEq* TexReader::binding(CEq* row) {
     if (!row) return nullptr;
+    // Most rows hold nothing to bind: no infix template, no large operator,
+    // no box to dissolve.  Such a row is found in one walk and given back as
+    // it is, instead of walking a long row five times more (holding it,
+    // binding, dissolving boxes, releasing it).
+    if (!row->m_Next) {
+        CEq* first = row;
+        for (CEq* n = row; n; n = n->m_Prev) {
+            if (is_box(n) || n->m_Parent || (n->m_Flags & (kTakesLeft | kTakesRight | kTakesRest))) {
+                first = nullptr;
+                break;
+            }
+            first = n;
+        }
+        if (first) return first;
+    }
     CEq* holder = hold(row);
     bindInfix(holder);
     return release(holder);

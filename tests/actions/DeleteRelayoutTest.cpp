@@ -3,39 +3,11 @@
 // nodes leave or come back.  Whatever they remove, the geometry they leave
 // must be the geometry a full layout of the same equation gives, and the
 // nudged nodes listed must be those a walk over the whole tree finds.
-#include "EditFixture.h"
+#include "RelayoutFixture.h"
 
 #include <string>
-#include <vector>
-
-#include "layout/CEqLayout.h"
-#include "model/CEqn.h"
 
 namespace {
-
-// Rectangles, frames, baselines and size levels of every node, in tree order.
-void Geometry(CEq* n, std::vector<long>& out) {
-    for (; n; n = n->m_Next) {
-        for (const HRect* r : {&n->m_Rect, &n->m_Frame}) {
-            out.push_back(r->left);
-            out.push_back(r->top);
-            out.push_back(r->right);
-            out.push_back(r->bottom);
-        }
-        out.push_back(n->m_Baseline);
-        out.push_back(long(n->m_Size));
-        for (CEq* a = n->m_Type == EQ_CHAR ? n->m_AccentInfo.m_First : nullptr; a; a = a->m_NextAccent)
-            Geometry(a, out);
-        Geometry(n->m_Child, out);
-    }
-}
-
-std::vector<CEq*> Listed(CEqn& e) {
-    std::vector<CEq*> out;
-    CEqNudgeList& list = e.m_NudgeList;
-    for (CEqNudgeNode* it = list.Head()->m_Next; it && it != list.Tail(); it = it->m_Next) out.push_back(it->m_Node);
-    return out;
-}
 
 struct Doc {
     const char* name;
@@ -52,29 +24,7 @@ const Doc kDocs[] = {
     {"nudged", "\\M(3,0){\\B{\\C(a)\\C(b)\\C(c)\\C(d)\\C(e)}\\B{\\C(f)\\C(g)}}", 0, 2},
 };
 
-CEq* Nth(CEq* first, int i) {
-    while (first && i-- > 0) first = first->m_Next;
-    return first;
-}
-
-class DeleteRelayoutTest : public EditTest {
-protected:
-    // The geometry now, against a full layout of the same tree; the nudged
-    // nodes listed, against a walk of the whole tree.
-    void ExpectWhole(const std::string& where) {
-        SCOPED_TRACE(where);
-        std::vector<long> now, full;
-        Geometry(ed->m_Root, now);
-        const std::vector<CEq*> listed = Listed(*ed);
-        CEqLayout::eq_set_all_flag(ed->m_Root, EQF_RECALC, 1);
-        CEqLayout::eq_set_all_flag(ed->m_Root, EQF_CALCED | EQF_DRAWN, 0);
-        CEqLayout(*ed).eq_calc_all(ed->m_Root);
-        Geometry(ed->m_Root, full);
-        EXPECT_EQ(now, full);
-        ed->eq_register_all_nudge(ed->m_Root);
-        EXPECT_EQ(listed, Listed(*ed));
-    }
-};
+class DeleteRelayoutTest : public RelayoutTest {};
 
 TEST_F(DeleteRelayoutTest, KeysUndoAndRedoLeaveTheGeometryOfAFullLayout) {
     for (const Doc& doc : kDocs) {

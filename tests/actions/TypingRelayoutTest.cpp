@@ -4,64 +4,12 @@
 // neighbour, a line of a pile), the geometry left must be the geometry a full
 // layout of the same equation gives, and the nudged nodes listed must be
 // those a walk over the whole tree finds.
-#include "EditFixture.h"
+#include "RelayoutFixture.h"
 
 #include <sstream>
 #include <string>
-#include <vector>
-
-#include "layout/CEqLayout.h"
-#include "model/CEqn.h"
 
 namespace {
-
-// Rectangles, frames, baselines and size levels of every node, in tree
-// order, each under the path of the node (child positions from the root).
-using Shape = std::vector<std::pair<std::string, std::vector<long>>>;
-std::vector<long> Values(const CEq* n) {
-    std::vector<long> g;
-    for (const HRect* r : {&n->m_Rect, &n->m_Frame}) {
-        g.push_back(r->left);
-        g.push_back(r->top);
-        g.push_back(r->right);
-        g.push_back(r->bottom);
-    }
-    g.push_back(n->m_Baseline);
-    g.push_back(long(n->m_Size));
-    return g;
-}
-
-void Nodes(CEq* n, const std::string& path, Shape& out);
-
-void Node(CEq* n, const std::string& here, Shape& out) {
-    out.emplace_back(here, Values(n));
-    for (CEq* a = n->m_Type == EQ_CHAR ? n->m_AccentInfo.m_First : nullptr; a; a = a->m_NextAccent)
-        Node(a, here + "'", out);
-    if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom && n->m_Phantom != n->m_Child)
-        Node(n->m_Phantom, here + "~", out);
-    Nodes(n->m_Child, here, out);
-}
-
-void Nodes(CEq* n, const std::string& path, Shape& out) {
-    for (int i = 0; n; n = n->m_Next, ++i) Node(n, path + (path.empty() ? "" : "/") + std::to_string(i), out);
-}
-
-void Geometry(CEq* root, Shape& out) {
-    if (root) Node(root, "", out);
-}
-
-std::string Text(const std::vector<long>& v) {
-    std::string s;
-    for (long x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
-    return s;
-}
-
-std::vector<CEq*> Listed(CEqn& e) {
-    std::vector<CEq*> out;
-    CEqNudgeList& list = e.m_NudgeList;
-    for (CEqNudgeNode* it = list.Head()->m_Next; it && it != list.Tail(); it = it->m_Next) out.push_back(it->m_Node);
-    return out;
-}
 
 // The node at a path of child positions from the root ("1/0/2").
 CEq* At(CEq* root, const std::string& path) {
@@ -73,11 +21,6 @@ CEq* At(CEq* root, const std::string& path) {
         for (int i = std::stoi(part); n && i > 0; --i) n = n->m_Next;
     }
     return n;
-}
-
-CEq* Nth(CEq* first, int i) {
-    while (first && i-- > 0) first = first->m_Next;
-    return first;
 }
 
 // Scripts of each kind with bases of different heights: a superscript, a
@@ -135,31 +78,8 @@ const Place kPlaces[] = {
 // Return key) that parts a script from its base.
 const char* const kTexts[] = {"bq", "f", "a+", "=-", " y", "\r", "c\r"};
 
-class TypingRelayoutTest : public EditTest {
+class TypingRelayoutTest : public RelayoutTest {
 protected:
-    // The geometry now, against a full layout of the same tree; the nudged
-    // nodes listed, against a walk of the whole tree.
-    void ExpectWhole(const std::string& where) {
-        SCOPED_TRACE(where);
-        Shape now, full;
-        Geometry(ed->m_Root, now);
-        const std::vector<CEq*> listed = Listed(*ed);
-        CEqLayout::eq_set_all_flag(ed->m_Root, EQF_RECALC, 1);
-        CEqLayout::eq_set_all_flag(ed->m_Root, EQF_CALCED | EQF_DRAWN, 0);
-        CEqLayout(*ed).eq_calc_all(ed->m_Root);
-        Geometry(ed->m_Root, full);
-        ASSERT_EQ(now.size(), full.size());
-        int reported = 0;
-        for (size_t i = 0; i < now.size() && reported < 4; ++i)
-            if (now[i] != full[i]) {
-                ADD_FAILURE() << "node \"" << now[i].first << "\" differs from a full layout: " << Text(now[i].second)
-                              << " against " << Text(full[i].second);
-                ++reported;
-            }
-        ed->eq_register_all_nudge(ed->m_Root);
-        EXPECT_EQ(listed, Listed(*ed));
-    }
-
     // Loads a place's equation, with a nudged node in its first line, and
     // puts the caret there.
     bool Open(const Place& place) {

@@ -3,15 +3,8 @@ reaches the saved file; holding Control (the Meta key) shows each user-toolbar b
 corner, and Control-Shift with that key inserts the button's palette item."""
 import re
 
+from palette_geometry import FRACTIONS, popup_cell, top_button
 from qnharness import Editor, scenario, wait_for
-
-# The document window's content (layout 1000) is 460 pixels high; the menu bar stands above it.
-CONTENT_HEIGHT = 460
-TOP_STRIP = 30            # the view-rate pop-up and the style caption
-ROW_HEIGHT = 34           # a palette row
-BUTTON = 30               # a top button, 34 pixels apart from 4
-CELL = 30                 # a pop-up cell, one grid line from the pop-up's edge
-FRACTIONS = 1             # the template palette's second top button
 
 # The main toolbar's pop-ups stand in its second row, from its left edge: font (170 wide),
 # size (84), style, style set, 4 pixels apart.
@@ -22,21 +15,6 @@ POPUP_GAP = 4
 # The user toolbar's first button: 32 pixels square at (4, 2); its key label in the corner.
 USER_BUTTON_LEFT, USER_BUTTON_TOP, USER_BUTTON = 4, 2, 32
 LABEL = 12
-
-
-def menu_height(ed, win):
-    return ed.geometry(win)[3] - CONTENT_HEIGHT
-
-
-def top_button(ed, win, index, row=0):
-    top = menu_height(ed, win) + TOP_STRIP + row * ROW_HEIGHT + (ROW_HEIGHT - BUTTON) // 2
-    return 4 + 34 * index + BUTTON // 2, top + BUTTON // 2
-
-
-def popup_cell(ed, win, index, cell_col, cell_row, row=0):
-    bx, by = top_button(ed, win, index, row)
-    left, top = bx - BUTTON // 2, by + BUTTON // 2
-    return left + 1 + CELL * cell_col + CELL // 2, top + 1 + CELL * cell_row + CELL // 2
 
 
 def item_rows(ed, win):

@@ -4,46 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "editor/CEqEdit.h"
-#include "layout/CEqLayout.h"
 #include "model/CEq.h"
+#include "tests/RelayoutGeometry.h"
 #include "tests/editor/EditorTestSupport.h"
 
 #if __has_include("editor/EqEditEntries.cpp")
 
 namespace {
-
-// Rectangles, frames, baselines and size levels of every node, in tree order.
-void geometry(CEq* n, std::vector<long>& out) {
-    for (; n; n = n->m_Next) {
-        for (const HRect* r : {&n->m_Rect, &n->m_Frame}) {
-            out.push_back(r->left);
-            out.push_back(r->top);
-            out.push_back(r->right);
-            out.push_back(r->bottom);
-        }
-        out.push_back(n->m_Baseline);
-        out.push_back(long(n->m_Size));
-        if (n->m_Phantom && n->m_Phantom != n->m_Child) geometry(n->m_Phantom, out);
-        for (CEq* a = n->m_NextAccent; a; a = a->m_NextAccent) geometry(a, out);
-        geometry(n->m_Child, out);
-    }
-}
-
-std::vector<long> geometry(CEqEdit& e) {
-    std::vector<long> g;
-    geometry(e.m_Root, g);
-    return g;
-}
-
-std::vector<long> fully_laid_out(CEqEdit& e) {
-    CEqLayout::eq_set_all_flag(e.m_Root, EQF_RECALC, 1);
-    CEqLayout::eq_set_all_flag(e.m_Root, EQF_CALCED | EQF_DRAWN, 0);
-    CEqLayout(e).eq_calc_all(e.m_Root);
-    return geometry(e);
-}
 
 struct Place {
     const char* name;
@@ -91,8 +60,7 @@ TEST(PaletteRelayout, EveryItemLeavesTheGeometryOfAFullLayout) {
                 bool done =
                     p < CEqEdit::kTemplatePalettes ? e->ETemplate(short(p), short(i)) : e->ESymbol(short(p), short(i));
                 if (!done) continue;
-                std::vector<long> incremental = geometry(*e);
-                EXPECT_EQ(incremental, fully_laid_out(*e));
+                qntest::ExpectGeometryOfAFullLayout(*e, e->m_Root);
             }
         }
     }

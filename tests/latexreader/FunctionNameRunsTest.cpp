@@ -34,18 +34,6 @@ std::string MathML(const std::string& qnf) {
     return out.substr(open + 8, close - open - 8);
 }
 
-// A whole QNF document (the one the LaTeX import makes of "x") holding
-// the content given in its box.
-std::string Qnf(const std::string& content) {
-    std::string qnf, tex;
-    bool block = false;
-    if (!ImportFromLatex("x", qnf, ltxtest::Param(), block, tex)) return "";
-    const size_t at = qnf.find("\\CONTENT");
-    const size_t open = qnf.find('{', at);
-    const size_t close = qnf.rfind('}');
-    return qnf.substr(0, open + 1) + "\\B{" + content + "}" + qnf.substr(close);
-}
-
 struct Row {
     const char* qnf; // the content of the equation's box
     const char* latex; // nullptr: not checked
@@ -77,7 +65,7 @@ TEST(FunctionNameRuns, NamesInsideRunsAreWrittenAsTheEditorShowsThem) {
         {"\\C(s)\\C(i)\\C(n)\\T(17){\\B{\\C(2)}}", "si{n}^{2}", "<mi>s</mi><mi>i</mi><msup><mi>n</mi><mn>2</mn></msup>"},
     };
     for (const Row& row : rows) {
-        const std::string qnf = Qnf(row.qnf);
+        const std::string qnf = ltxtest::Document(row.qnf);
         if (row.latex) EXPECT_EQ(Latex(qnf), row.latex) << row.qnf;
         EXPECT_EQ(MathML(qnf), row.mathml) << row.qnf;
     }

@@ -8,18 +8,6 @@
 
 namespace {
 
-// A whole document (the one the LaTeX import makes of "x") holding the
-// content given in its box.
-std::string Document(const std::string& content) {
-    std::string qnf, tex;
-    bool block = false;
-    if (!ImportFromLatex("x", qnf, ltxtest::Param(), block, tex)) return "";
-    const size_t at = qnf.find("\\CONTENT");
-    const size_t open = qnf.find('{', at);
-    const size_t close = qnf.rfind('}');
-    return qnf.substr(0, open + 1) + "\\B{" + content + "}" + qnf.substr(close);
-}
-
 // The formula as a LaTeX dialect writes it: 0 plain LaTeX, 1 with AMS-LaTeX.
 std::string Latex(const std::string& content, bool ams) {
     st_export_param_ltx p;
@@ -29,7 +17,7 @@ std::string Latex(const std::string& content, bool ams) {
     p.bWarningComment = 0;
     p.bDocument = 0;
     std::string out;
-    if (!ExportToLatex(Document(content), out, p, "", "", "")) return "EXPORT FAILED";
+    if (!ExportToLatex(ltxtest::Document(content), out, p, "", "", "")) return "EXPORT FAILED";
     // The formula between the math delimiters.
     const size_t open = out.find('$');
     const size_t close = out.rfind('$');
@@ -89,7 +77,7 @@ TEST(LabelledArrows, BothDialectsWriteEveryLabelledArrowAndReadItBack) {
             std::string qnf, tex;
             bool block = false;
             ASSERT_TRUE(ImportFromLatex("$" + latex + "$", qnf, ltxtest::Param(), block, tex)) << latex;
-            EXPECT_EQ(qnfcanon::Canonical(qnf), qnfcanon::Canonical(Document(row.content))) << latex;
+            EXPECT_EQ(qnfcanon::Canonical(qnf), qnfcanon::Canonical(ltxtest::Document(row.content))) << latex;
         }
     }
 }

@@ -53,4 +53,16 @@ inline std::string Import(const std::string& latex, const st_import_param& param
     return Content(out);
 }
 
+// A whole QNF document (the one the LaTeX import makes of "x") holding the
+// content given in its box; empty when the import fails.
+inline std::string Document(const std::string& content) {
+    std::string qnf, tex;
+    bool block = false;
+    if (!ImportFromLatex("x", qnf, Param(), block, tex)) return "";
+    const size_t at = qnf.find("\\CONTENT");
+    const size_t open = qnf.find('{', at);
+    const size_t close = qnf.rfind('}');
+    return qnf.substr(0, open + 1) + "\\B{" + content + "}" + qnf.substr(close);
+}
+
 } // namespace ltxtest

@@ -20,15 +20,6 @@ protected:
     qnlayout::ScopedMetrics scope{&fake};
 };
 
-// Lays a fresh copy of the tree out in full and compares it with the tree.
-std::string compareWithFresh(CEqn& eqn, CEq* root) {
-    CEq* copy = lt::cloneTree(root);
-    CEqLayout(eqn).eq_calc_all(copy);
-    std::string d = lt::geometryDiff(root, copy);
-    eq_dispose_all(copy);
-    return d;
-}
-
 TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
     unsigned seed = GetParam();
     CEqn eqn;
@@ -56,7 +47,7 @@ TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
     lt::reindex(root);
     CEqLayout lay(eqn);
     lay.eq_calc_all(root);
-    ASSERT_EQ(compareWithFresh(eqn, root), "") << "seed " << seed << " first layout";
+    ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << "seed " << seed << " first layout";
 
     for (int step = 0; step < 40; ++step) {
         std::string what;
@@ -64,7 +55,7 @@ TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
         CEq* mark = lt::randomEdit(lay, r, root, what);
         lay.set_recalc_flag(mark);
         lay.eq_calc(root);
-        std::string d = compareWithFresh(eqn, root);
+        std::string d = lt::compareWithFresh(eqn, root);
         if (!d.empty() && getenv("QN_LAYOUT_DUMP")) {
             CEq* copy = lt::cloneTree(root);
             CEqLayout(eqn).eq_calc_all(copy);
@@ -112,7 +103,7 @@ TEST(LayoutViewRate, HighViewRatesKeepIncrementalEqualToFull) {
             CEq* mark = lt::randomEdit(lay, r, eqn.m_Root, what);
             lay.set_recalc_flag(mark);
             lay.eq_calc(eqn.m_Root);
-            ASSERT_EQ(compareWithFresh(eqn, eqn.m_Root), "") << "rate " << rate << " step " << step << " " << what;
+            ASSERT_EQ(lt::compareWithFresh(eqn, eqn.m_Root), "") << "rate " << rate << " step " << step << " " << what;
         }
     }
 }

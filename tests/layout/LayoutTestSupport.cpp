@@ -451,6 +451,14 @@ CEq* randomEdit(CEqLayout& lay, RandomTree& r, CEq* root, std::string& what) {
 } // namespace lt
 
 namespace lt {
+std::string compareWithFresh(CEqn& eqn, CEq* root) {
+    CEq* copy = cloneTree(root);
+    CEqLayout(eqn).eq_calc_all(copy);
+    std::string d = geometryDiff(root, copy);
+    eq_dispose_all(copy);
+    return d;
+}
+
 std::string dumpTree(CEq* n, int depth) {
     if (!n) return "";
     std::ostringstream o;

@@ -28,6 +28,9 @@ CEq* cloneTree(CEq* n);
 // Empty when every rectangle, ink frame and baseline is the same.
 std::string geometryDiff(CEq* a, CEq* b, const std::string& path = "root");
 std::string dumpTree(CEq* n, int depth = 0);
+// Lays a fresh copy of the tree out in full and compares it with the tree
+// (empty when they agree).
+std::string compareWithFresh(CEqn& eqn, CEq* root);
 
 // ---- random trees and edits ----
 struct RandomTree {

@@ -49,14 +49,6 @@ const Setting kSettings[] = {
     {"right", EQALIGN_RIGHT, 5, 0, false, -1},
 };
 
-std::string compareWithFresh(CEqn& eqn, CEq* root) {
-    CEq* copy = lt::cloneTree(root);
-    CEqLayout(eqn).eq_calc_all(copy);
-    std::string d = lt::geometryDiff(root, copy);
-    eq_dispose_all(copy);
-    return d;
-}
-
 } // namespace
 
 TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
@@ -91,7 +83,7 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
         eqn.eq_reset_all_array(root);
         CEqLayout lay(eqn);
         lay.eq_calc_all(root);
-        ASSERT_EQ(compareWithFresh(eqn, root), "");
+        ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
         // Typing at the end of the last line, in the middle, in the first;
         // lines growing past the widest and shrinking back; a fraction that
         // makes a line taller.
@@ -127,7 +119,7 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
             eqn.eq_reset_all_array(line);
             lay.set_recalc_flag(changed);
             lay.eq_calc(root);
-            ASSERT_EQ(compareWithFresh(eqn, root), "") << what;
+            ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << what;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "editor/CEqEdit.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/QtTestApp.h"
+#include "tests/ui_palettes/PaletteTestApp.h"
 #include "ui/CPopButtonList.h"
 #include "ui/LTopFloatToolbar.h"
 #include "ui/LineSpacingSteps.h"
@@ -37,13 +38,7 @@ TEST(LineSpacing, StepsKeepWithinEachUnitsLimits) {
 }
 
 TEST(MainToolbar, ButtonsReachTheFrontDocument) {
-    qntest::QtApp();
-    static bool registered = [] {
-        RegisterFrameworkClasses();
-        InstallPaletteRows();
-        return true;
-    }();
-    (void)registered;
+    StartPaletteApp();
     CEqFrameWnd* w = CEqFrameWnd::Create(nullptr);
     w->Show();
     w->Select();
@@ -51,11 +46,7 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
     LTopFloatToolbar* bar = MakeMainToolbar();
     bar->Show();
     qntest::ProcessEvents();
-    auto content = [w] {
-        HString out;
-        w->GetEditor()->eq_save_content(out);
-        return std::string(out.c_str(), std::size_t(out.length()));
-    };
+    auto content = [w] { return ContentOf(*w->GetEditor()); };
     const std::string empty = content();
     const std::string before = bar->LineSpacingText();
     QTest::mouseClick(bar->Button(kMsgLineSpacingUp), Qt::LeftButton);
@@ -162,23 +153,10 @@ TEST(LineSpacing, ALinesOwnSpacingStepsWithinItsLimitsAndBeepsAtAnEdgeLine) {
 
 namespace {
 
-class CountingBeeps : public qn::AlertService {
-public:
-    short showAlert(const qn::AlertRequest&) override { return 1; }
-    void beep() override { ++beeps; }
-    int beeps = 0;
-};
-
 class MainToolbarWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        qntest::QtApp();
-        static bool registered = [] {
-            RegisterFrameworkClasses();
-            InstallPaletteRows();
-            return true;
-        }();
-        (void)registered;
+        StartPaletteApp();
         mPrevAlerts = qn::setAlertService(&alerts);
         // The menus whose items the pop-ups send (two fonts in the font menu).
         mMenus = std::make_unique<LMenuBar>(128);
@@ -205,11 +183,7 @@ protected:
         qn::setAlertService(mPrevAlerts);
     }
     CEqEdit& editor() { return *w->GetEditor(); }
-    std::string content() {
-        HString out;
-        editor().eq_save_content(out);
-        return std::string(out.c_str(), std::size_t(out.length()));
-    }
+    std::string content() { return ContentOf(editor()); }
     void type(Qt::Key key) { QTest::keyClick(w->GetView()->GetWidget(), key); }
     // Chooses an item (from 1) of a pop-up with the mouse: the pop-up's list
     // opens and the item's row is clicked.
@@ -227,7 +201,7 @@ protected:
 
     CEqFrameWnd* w = nullptr;
     LTopFloatToolbar* bar = nullptr;
-    CountingBeeps alerts;
+    CountingAlerts alerts;
 
 private:
     qn::AlertService* mPrevAlerts = nullptr;

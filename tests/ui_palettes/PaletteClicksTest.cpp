@@ -12,6 +12,7 @@
 #include "foundation/Alerts.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/QtTestApp.h"
+#include "tests/ui_palettes/PaletteTestApp.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
 #include "ui/PaletteGeometry.h"
@@ -32,23 +33,6 @@ using namespace qn_palette;
 
 namespace {
 
-// Alerts and beeps counted instead of shown.
-class CountingAlerts : public qn::AlertService {
-public:
-    short showAlert(const qn::AlertRequest&) override {
-        ++alerts;
-        return 1;
-    }
-    void beep() override { ++beeps; }
-    int alerts = 0, beeps = 0;
-};
-
-std::string contentOf(CEqEdit& e) {
-    HString out;
-    e.eq_save_content(out);
-    return std::string(out.c_str(), std::size_t(out.length()));
-}
-
 // What the editor's palette entry leaves in an empty equation.
 std::string expectedAfter(int palette, int item) {
     auto e = std::make_unique<CEqEdit>();
@@ -58,19 +42,13 @@ std::string expectedAfter(int palette, int item) {
         e->ETemplate(short(palette), short(item));
     else
         e->ESymbol(short(palette), short(item));
-    return contentOf(*e);
+    return ContentOf(*e);
 }
 
 class PaletteClicks : public ::testing::Test {
 protected:
     void SetUp() override {
-        qntest::QtApp();
-        static bool registered = [] {
-            RegisterFrameworkClasses();
-            InstallPaletteRows();
-            return true;
-        }();
-        (void)registered;
+        StartPaletteApp();
         mPrevAlerts = qn::setAlertService(&alerts);
         w = CEqFrameWnd::Create(nullptr);
         w->Show();
@@ -99,7 +77,7 @@ protected:
         w->GetView()->UpdateAfterEdit();
         ASSERT_EQ(content(), mEmpty);
     }
-    std::string content() { return contentOf(*w->GetEditor()); }
+    std::string content() { return ContentOf(*w->GetEditor()); }
 
     // Presses top button `palette` of its row and, once the pop-up is up,
     // clicks at the centre of `cell` with `mods`.

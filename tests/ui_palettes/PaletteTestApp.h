@@ -1,0 +1,40 @@
+#pragma once
+// What the palette and toolbar tests share: the application with the
+// framework's classes and the palette rows installed, alerts counted instead
+// of shown, and an editor's content as QNF text.
+#include <string>
+
+#include "editor/CEqEdit.h"
+#include "foundation/Alerts.h"
+#include "platform/framework/URegistrar.h"
+#include "tests/QtTestApp.h"
+#include "ui/CPopButtonList.h"
+
+// The test application, with the framework's classes and the palette rows
+// installed once.
+inline void StartPaletteApp() {
+    qntest::QtApp();
+    static bool registered = [] {
+        RegisterFrameworkClasses();
+        qn_palette::InstallPaletteRows();
+        return true;
+    }();
+    (void)registered;
+}
+
+// Alerts and beeps counted instead of shown.
+class CountingAlerts : public qn::AlertService {
+public:
+    short showAlert(const qn::AlertRequest&) override {
+        ++alerts;
+        return 1;
+    }
+    void beep() override { ++beeps; }
+    int alerts = 0, beeps = 0;
+};
+
+inline std::string ContentOf(CEqEdit& e) {
+    HString out;
+    e.eq_save_content(out);
+    return std::string(out.c_str(), std::size_t(out.length()));
+}
