@@ -48,12 +48,18 @@ HandlePtr compress(std::string_view qnf) {
 
 } // namespace
 
-std::string qnf_web_data(std::string_view qnf) {
+namespace {
+std::string web_data_at(std::string_view qnf, int level) {
     HString text(qnf);
-    HandlePtr web(MakeQNFWebData(text));
+    HandlePtr web(MakeQNFWebData(text, level));
     if (!web) return {};
     return std::string(*web, size_t(GetHandleSize(web.get())));
 }
+} // namespace
+
+std::string qnf_web_data(std::string_view qnf) { return web_data_at(qnf, kZipLevel); }
+
+std::string qnf_web_data_fast(std::string_view qnf) { return web_data_at(qnf, kZipFastLevel); }
 
 std::optional<std::string> decode_qnf_data(std::string_view data) {
     if (data.empty() || data.size() > kMaxWebData) return std::nullopt;

@@ -31,6 +31,9 @@ inline constexpr size_t kJpegCommentData = 65535 - 2 - 9 - 1;
 // The QNF web data ("QNF." + 6-bit text of the compressed QNF + ".qnf") of a
 // QNF text; empty when it cannot be made.
 std::string qnf_web_data(std::string_view qnf);
+// The same, packed at the fast level: for the web data of picture files,
+// made on every export and only ever expanded again.
+std::string qnf_web_data_fast(std::string_view qnf);
 // The QNF text that web data (or plain 6-bit text of a compressed QNF)
 // stands for; nothing when it does not decode.
 std::optional<std::string> decode_qnf_data(std::string_view data);

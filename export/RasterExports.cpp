@@ -28,7 +28,7 @@ std::unique_ptr<qn::graphics::Surface> picture(std::string_view qnf, const Raste
 
 std::string web_data(std::string_view qnf, const RasterOptions& o, ExportResult& r) {
     if (!o.embedQnf) return {};
-    std::string web = qnf_web_data(qnf);
+    std::string web = qnf_web_data_fast(qnf);
     if (web.empty()) r.warnings.push_back("the QNF data could not be made; the picture carries none");
     return web;
 }

@@ -39,12 +39,16 @@ uint64_t maxInflatedSize(uint64_t compressedBytes) {
 }
 } // namespace qn
 
-Handle zip(char* data, unsigned int length) {
+Handle zip(char* data, unsigned int length) { return zip(data, length, kZipLevel); }
+
+Handle zip(char* data, unsigned int length, int level) {
     if (data == nullptr && length != 0) return nullptr;
-    // One compressor per thread, reset between blocks: setting one up takes
-    // far longer than packing a QNF text of a few kilobytes, and a reset
-    // compressor packs exactly as a new one does.
-    thread_local DeflateStream ds;
+    if (level < 1 || level > 9) level = kZipLevel;
+    // One compressor per thread and level, reset between blocks: setting one
+    // up takes far longer than packing a QNF text of a few kilobytes, and a
+    // reset compressor packs exactly as a new one does.
+    thread_local DeflateStream streams[10];
+    DeflateStream& ds = streams[level];
     if (ds.open) {
         if (deflateReset(&ds.s) != Z_OK) {
             deflateEnd(&ds.s);
@@ -53,7 +57,7 @@ Handle zip(char* data, unsigned int length) {
     }
     if (!ds.open) {
         ds.s = z_stream{};
-        if (deflateInit2(&ds.s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
+        if (deflateInit2(&ds.s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
         ds.open = true;
     }
     const uint64_t bound = uint64_t(deflateBound(&ds.s, length)) + kFrame;

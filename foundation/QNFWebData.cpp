@@ -4,10 +4,12 @@
 #include "foundation/Memory.h"
 #include "foundation/SixBitText.h"
 
-Handle MakeQNFWebData(HString& text) {
+Handle MakeQNFWebData(HString& text) { return MakeQNFWebData(text, kZipLevel); }
+
+Handle MakeQNFWebData(HString& text, int level) {
     const std::string_view chars = text.view();
     if (chars.size() > UINT32_MAX) return nullptr;
-    Handle packed = zip(const_cast<char*>(chars.data()), unsigned(chars.size()));
+    Handle packed = zip(const_cast<char*>(chars.data()), unsigned(chars.size()), level);
     if (packed == nullptr) return nullptr;
     HStHandle packedGuard(packed);
     const long packedSize = GetHandleSize(packed);

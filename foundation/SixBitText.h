@@ -40,3 +40,5 @@ int make6BitWebData(unsigned char* data, unsigned char* out, int length);
 // the compression or the allocation fails.
 // The caller owns the block.
 Handle MakeQNFWebData(HString& text);
+// The same, compressed at the given deflate level (see `zip`).
+Handle MakeQNFWebData(HString& text, int level);

@@ -259,7 +259,8 @@ struct EmKey {
 float CEqLayout::space_width(int kind, float size) {
     const float r = view_rate();
     auto ems = [&]() -> qn_model::SpaceEms {
-        static std::map<EmKey, qn_model::SpaceEms> cache;
+        // Per thread: layouts of different documents may run at once.
+        thread_local std::map<EmKey, qn_model::SpaceEms> cache;
         int isz = static_cast<int>(size);
         EmKey key{&metrics(), font_slot_name(1), isz};
         auto it = cache.find(key);

@@ -37,17 +37,23 @@ void CEqLayout::eq_fix_box(CEq* box) {
 
     if (!(box->m_Flags & EQF_CALCED)) {
         box->m_Baseline = static_cast<int32_t>(nearest(base));
+        // A long row does not fit the cache: each walk of it reads every
+        // child from memory again, so the highest baseline is taken on the
+        // horizontal walk (spacing changes no baseline) and the state flags
+        // are cleared on the vertical one.
         c = floorBase;
-        for (CEq* n = F; n; n = n->m_Next) c = std::max<long>(c, n->m_Baseline);
         if (F->m_Type == EQ_CHAR && raw(kRowSideBearings) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
         for (CEq* n = F; n; n = n->m_Next) {
+            c = std::max<long>(c, n->m_Baseline);
             placeLeft(n, x);
             x += eq_fix_auto_space(n);
         }
         for (CEq* n = F; n; n = n->m_Next) {
             placeTop(n, c - n->m_Baseline);
             h = std::max<long>(h, n->m_Rect.bottom);
+            makeClean(n);
         }
+        start = nullptr;
     } else {
         CEq* S = box->m_RecalcFrom;
         if (!S || S->m_Parent != box) S = F;

@@ -27,7 +27,17 @@ void pstr_set(uint8_t* cell, std::string_view text, size_t cellSize) {
     if (n) std::memcpy(cell + 1, text.data(), n);
 }
 
-std::string pstr_get(const uint8_t* cell) { return std::string(reinterpret_cast<const char*>(cell + 1), cell[0]); }
+// The layout asks for names tens of thousands of times a pass. Knowing only
+// that the length is below 256, the compiler copies with a repeated-move
+// instruction whose start-up cost is many times that of copying a dozen bytes;
+// hiding the bound makes it call the library's memcpy instead.
+std::string pstr_get(const uint8_t* cell) {
+    std::size_t n = cell[0];
+#if defined(__GNUC__)
+    __asm__("" : "+r"(n));
+#endif
+    return std::string(reinterpret_cast<const char*>(cell + 1), n);
+}
 
 const HUnit CEqn::m_FactoryEqDefineSizeTbl[EQ_SIZE_ENTRIES] = {U(2, 12.0f),  U(1, 50.0f),  U(1, 35.0f), U(1, 145.0f),
                                                                U(1, 70.0f),  U(1, 125.0f), U(1, 75.0f), U(1, 50.0f),

@@ -218,3 +218,54 @@ TEST(CompressedBlock, NullInput) {
     EXPECT_EQ(unzip(nullptr, 20), nullptr);
     EXPECT_EQ(zip(nullptr, 5), nullptr);
 }
+
+namespace {
+
+Bytes zipBytesAt(const Bytes& in, int level) {
+    Handle h = zip(reinterpret_cast<char*>(const_cast<unsigned char*>(in.data())), unsigned(in.size()), level);
+    Bytes out = handleBytes(h);
+    DisposeHandle(h);
+    return out;
+}
+
+Bytes freshRawDeflateAt(const Bytes& in, int level) {
+    z_stream s{};
+    EXPECT_EQ(deflateInit2(&s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    Bytes out(deflateBound(&s, uLong(in.size())) + 16);
+    unsigned char empty = 0;
+    s.next_in = in.empty() ? &empty : const_cast<unsigned char*>(in.data());
+    s.avail_in = uInt(in.size());
+    s.next_out = out.data();
+    s.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return out;
+}
+
+} // namespace
+
+// Each level keeps its own compressor: blocks packed at one level, in any
+// order with blocks at others, come out as a new compressor at that level packs
+// them, expand back to the same bytes, and levels outside 1-9 mean the usual 6.
+TEST(CompressedBlock, EveryLevelPacksAsANewCompressorAndExpandsBack) {
+    std::vector<Bytes> inputs;
+    for (const char* name : kFixtures) inputs.push_back(readFixture(std::string(name) + ".bin"));
+    inputs.push_back(Bytes(70000, 'x'));
+    inputs.push_back({});
+    const struct {
+        int asked, used;
+    } levels[] = {{kZipFastLevel, kZipFastLevel}, {kZipLevel, kZipLevel}, {9, 9}, {kZipFastLevel, kZipFastLevel},
+                  {0, kZipLevel}, {10, kZipLevel}, {-1, kZipLevel}, {1, 1}};
+    for (const Bytes& plain : inputs)
+        for (const auto& l : levels) {
+            SCOPED_TRACE(l.asked);
+            const Bytes box = zipBytesAt(plain, l.asked);
+            ASSERT_GE(box.size(), 10u);
+            EXPECT_EQ(Bytes(box.begin() + 6, box.end() - 4), freshRawDeflateAt(plain, l.used));
+            EXPECT_EQ(le32(box.data() + 2), plain.size() + 10);
+            EXPECT_EQ(unzipBytes(box), withZeros(plain));
+        }
+    // The level-6 form is still what zip without a level gives.
+    for (const Bytes& plain : inputs) EXPECT_EQ(zipBytes(plain), zipBytesAt(plain, kZipLevel));
+}
