@@ -660,8 +660,11 @@ private:
                     long pos = 0, len = 0;
                     put('\\');
                     std::string rest = word_letters(p, end, false);
+                    // A function name is written as its control word only when it is
+                    // the whole word: "\\lim" followed by the control word "\\it" would
+                    // read back as the font switch, so "limit" stays one word.
                     if (!rest.empty() && qnlayout::eq_is_function_str(rest.c_str(), pos, len) && len > 0 && pos >= 0 &&
-                        pos < kFunctionCount) {
+                        pos < kFunctionCount && static_cast<size_t>(len) == rest.size()) {
                         put(FunctionTbl[pos].name);
                         letters.assign(rest, 0, static_cast<size_t>(len));
                     } else {

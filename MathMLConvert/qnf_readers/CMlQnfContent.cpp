@@ -123,6 +123,12 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         return true;
     };
 
+    // Runs before this index were looked at as part of a group of runs with
+    // no function name across them; no later start inside that group finds
+    // one either (the scan from the group's start passes every run's first
+    // letter), so they are not gathered again: a row of many one-letter runs
+    // is read in linear time.
+    size_t plainRunsUntil = 0;
     for (size_t i = 0; i < n;) {
         const std::string_view sub = subs[i];
         if (sub == "&") {
@@ -141,7 +147,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         // Letters typed one run after another ("\\C(s)\\C(i)\\C(n)\\C(x)")
         // are one row of letters to the editor, which sets a function name
         // across them upright: such runs are read as one.
-        if (kind == -1 && info[0] == "\\C") {
+        if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
             size_t j = i;
             std::string joined;
             std::vector<size_t> ends; // where each run's characters end in the joined text
@@ -167,6 +173,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
                 i = j;
                 continue;
             }
+            plainRunsUntil = j;
         }
 
         // Script groups.

@@ -672,3 +672,25 @@ TEST_F(Tex, ImportOpensEveryReadableFileAndReportsTheOthers) {
 }
 
 } // namespace
+
+// A control word the reader takes as function-style letters ("\limit") starts
+// with a function name; the writer keeps the word whole, as "\lim" followed by
+// "\it" would read back as the font switch and refuse the script after it.
+TEST_F(Tex, FunctionStyleWordsStartingWithAFunctionNameReadBack) {
+    // The written text always reads back; without an accent on the word it reads as the same tree.
+    {
+        CEq* tree = nullptr;
+        ASSERT_EQ(tex_to_eq("$$\\limit'_x$$", &tree, nullptr), 1);
+        const std::string written = tex_of(tree);
+        EXPECT_EQ(parse_content(written).rfind("error", 0), std::string::npos) << written;
+    }
+    for (const char* text : {"$$\\limit_x$$", "$$\\sinus^2$$", "$$\\lim_x$$", "$$\\sin x$$"}) {
+        SCOPED_TRACE(text);
+        const std::string first = parse_content(text);
+        ASSERT_NE(first.rfind("error", 0), 0u) << first;
+        CEq* tree = nullptr;
+        ASSERT_EQ(tex_to_eq(text, &tree, nullptr), 1);
+        const std::string written = tex_of(tree);
+        EXPECT_EQ(parse_content(written), first) << written;
+    }
+}
