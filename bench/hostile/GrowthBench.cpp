@@ -401,6 +401,10 @@ const std::vector<Family>& families() {
         {"mathml_export_unknown_words", 25000, [](size_t n) { return qnf(repeat("\\QQQ", n)); }, mathmlExport,
          ownDocument},
         {"latex_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, latexExport, ownDocument},
+        // A symbol, then one-letter runs: the runs are looked at for a function
+        // name spelled across them (a fuzzing find was quadratic here).
+        {"mathml_export_letter_runs", 12500, [](size_t n) { return qnf("\\S(378)" + repeat("\\C(a)", n)); },
+         mathmlExport, ownDocument},
         {"asciimath_export_long_row", 100000, [](size_t n) { return qnf(repeat("\\S(291)", n)); }, asciiMathExport,
          ownDocument},
         {"speech_export_long_row", 50000, [](size_t n) { return qnf(repeat("\\C(a)", n)); }, speechExport, ownDocument},
