@@ -52,6 +52,29 @@ uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | u
 
 const char* const kFixtures[] = {"empty", "abc", "qnf_text", "random3000", "qnf_text_fixed"};
 
+Bytes zipBytesAt(const Bytes& in, int level) {
+    Handle h = zip(reinterpret_cast<char*>(const_cast<unsigned char*>(in.data())), unsigned(in.size()), level);
+    Bytes out = handleBytes(h);
+    DisposeHandle(h);
+    return out;
+}
+
+// What a newly made raw-deflate compressor at that level packs.
+Bytes freshRawDeflateAt(const Bytes& in, int level) {
+    z_stream s{};
+    EXPECT_EQ(deflateInit2(&s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    Bytes out(deflateBound(&s, uLong(in.size())) + 16);
+    unsigned char empty = 0;
+    s.next_in = in.empty() ? &empty : const_cast<unsigned char*>(in.data());
+    s.avail_in = uInt(in.size());
+    s.next_out = out.data();
+    s.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return out;
+}
+
 } // namespace
 
 TEST(CompressedBlock, ExpandsContainersMadeByAnotherCompressor) {
@@ -85,20 +108,6 @@ TEST(CompressedBlock, ZipWritesTheFrameAndAValidRawDeflateStream) {
 // out exactly as a newly made compressor with the same settings packs it,
 // whatever was packed before.
 TEST(CompressedBlock, AReusedCompressorPacksAsANewOne) {
-    auto freshRawDeflate = [](const Bytes& in) {
-        z_stream s{};
-        EXPECT_EQ(deflateInit2(&s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-        Bytes out(deflateBound(&s, uLong(in.size())) + 16);
-        unsigned char empty = 0;
-        s.next_in = in.empty() ? &empty : const_cast<unsigned char*>(in.data());
-        s.avail_in = uInt(in.size());
-        s.next_out = out.data();
-        s.avail_out = uInt(out.size());
-        EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-        out.resize(s.total_out);
-        deflateEnd(&s);
-        return out;
-    };
     std::vector<Bytes> inputs;
     for (const char* name : kFixtures) inputs.push_back(readFixture(std::string(name) + ".bin"));
     inputs.push_back(Bytes(70000, 'x'));
@@ -106,7 +115,7 @@ TEST(CompressedBlock, AReusedCompressorPacksAsANewOne) {
         for (const Bytes& plain : inputs) {
             const Bytes box = zipBytes(plain);
             ASSERT_GE(box.size(), 10u);
-            EXPECT_EQ(Bytes(box.begin() + 6, box.end() - 4), freshRawDeflate(plain));
+            EXPECT_EQ(Bytes(box.begin() + 6, box.end() - 4), freshRawDeflateAt(plain, 6));
         }
 }
 
@@ -218,32 +227,6 @@ TEST(CompressedBlock, NullInput) {
     EXPECT_EQ(unzip(nullptr, 20), nullptr);
     EXPECT_EQ(zip(nullptr, 5), nullptr);
 }
-
-namespace {
-
-Bytes zipBytesAt(const Bytes& in, int level) {
-    Handle h = zip(reinterpret_cast<char*>(const_cast<unsigned char*>(in.data())), unsigned(in.size()), level);
-    Bytes out = handleBytes(h);
-    DisposeHandle(h);
-    return out;
-}
-
-Bytes freshRawDeflateAt(const Bytes& in, int level) {
-    z_stream s{};
-    EXPECT_EQ(deflateInit2(&s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    Bytes out(deflateBound(&s, uLong(in.size())) + 16);
-    unsigned char empty = 0;
-    s.next_in = in.empty() ? &empty : const_cast<unsigned char*>(in.data());
-    s.avail_in = uInt(in.size());
-    s.next_out = out.data();
-    s.avail_out = uInt(out.size());
-    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
-
-} // namespace
 
 // Each level keeps its own compressor: blocks packed at one level, in any
 // order with blocks at others, come out as a new compressor at that level packs
