@@ -71,7 +71,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             return false;
         }
         pos = p;
-        const std::vector<std::string_view> f = SplitString(argument);
+        const Fields f = SplitFields(argument);
         static const size_t kFields[] = {3, 3, 3, 2, 2, 6, 9};
         if (f.size() < kFields[which]) return false;
         switch (which) {

@@ -5,6 +5,7 @@
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,33 @@ public:
     std::string_view GetInside(int kind, std::string_view text, unsigned long* pos);
     void SkipInside(int kind, std::string_view text, unsigned long* pos);
     std::vector<std::string_view> SplitString(std::string_view text) const;
+    // The fields SplitString finds, held in place up to a dozen and a half
+    // (every parameter and attribute list of QNF), so that reading one
+    // allocates nothing.
+    class Fields {
+    public:
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const std::string_view& operator[](size_t i) const { return m_spill.empty() ? m_inPlace[i] : m_spill[i]; }
+        const std::string_view* begin() const { return m_spill.empty() ? m_inPlace : m_spill.data(); }
+        const std::string_view* end() const { return begin() + m_count; }
+        void push_back(std::string_view field) {
+            if (m_count < kInPlace && m_spill.empty())
+                m_inPlace[m_count] = field;
+            else
+                Spill(field);
+            ++m_count;
+        }
+
+    private:
+        void Spill(std::string_view field);
+
+        static constexpr size_t kInPlace = 18;
+        std::string_view m_inPlace[kInPlace];
+        std::vector<std::string_view> m_spill;
+        size_t m_count = 0;
+    };
+    Fields SplitFields(std::string_view text) const;
     std::vector<std::string_view> GetSubCommand(std::string_view text);
     // The parts of one sub-command as GetCommandInfo finds them; `taken`
     // false where GetCommandInfo must be asked (signs, and commands with a
@@ -61,6 +89,9 @@ public:
     // GetSubCommand, also handing back the parts of every command from the
     // same pass over the text, so that they are not looked for again.
     std::vector<std::string_view> GetSubCommandParts(std::string_view text, std::vector<SubCommandParts>& parts);
+    // The same into the caller's lists (emptied first), which keep their room.
+    void GetSubCommandParts(std::string_view text, std::vector<std::string_view>& subs,
+                            std::vector<SubCommandParts>& parts);
     // [0] command, [1] attribute list, [2] parameter list, [3] content.
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);
@@ -181,6 +212,14 @@ protected:
     int16_t m_sVersion = 0;
 
     int m_iDepth = 0;
+    // The working lists of ReadContent, one set per nesting level, kept from
+    // one call to the next: reading a row allocates nothing for them.
+    struct ContentLists {
+        std::vector<std::string_view> subs;
+        std::vector<SubCommandParts> parts;
+        std::vector<int> kinds;
+    };
+    std::vector<std::unique_ptr<ContentLists>> m_contentLists;
     // The converter of two-byte text, opened on first use.
     mutable void* m_pTwoByteConverter = nullptr;
     bool m_bUnclosed = false;
