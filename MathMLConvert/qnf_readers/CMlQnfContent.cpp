@@ -156,8 +156,10 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         // across them upright: such runs are read as one.
         if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
             size_t j = i;
-            std::string joined;
-            std::vector<size_t> ends; // where each run's characters end in the joined text
+            std::string& joined = lists.joined;
+            std::vector<size_t>& ends = lists.ends; // where each run's characters end in the joined text
+            joined.clear();
+            ends.clear();
             for (; j < n; ++j) {
                 int k = -1;
                 if (!kindOf(j, k)) return false;
@@ -306,7 +308,9 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
 
 std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
     std::string bytes;
-    for (const std::string_view field : SplitFields(params)) {
+    const Fields fields = SplitFields(params);
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const std::string_view field = fields[f];
         for (size_t k = 0; k < field.size(); ++k) {
             if (field[k] == '\\') {
                 if (++k >= field.size()) break;

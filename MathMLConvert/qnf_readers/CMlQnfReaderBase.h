@@ -58,12 +58,30 @@ public:
     public:
         size_t size() const { return m_count; }
         bool empty() const { return m_count == 0; }
-        const std::string_view& operator[](size_t i) const { return m_spill.empty() ? m_inPlace[i] : m_spill[i]; }
-        const std::string_view* begin() const { return m_spill.empty() ? m_inPlace : m_spill.data(); }
-        const std::string_view* end() const { return begin() + m_count; }
+        std::string_view operator[](size_t i) const {
+            if (!m_spill.empty()) return m_spill[i];
+            return std::string_view(m_inPlace[i].data, m_inPlace[i].size);
+        }
+        // Walks the fields in order (for range loops).
+        class Iterator {
+        public:
+            Iterator(const Fields* fields, size_t index) : m_fields(fields), m_index(index) {}
+            std::string_view operator*() const { return (*m_fields)[m_index]; }
+            Iterator& operator++() {
+                ++m_index;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+        private:
+            const Fields* m_fields;
+            size_t m_index;
+        };
+        Iterator begin() const { return {this, 0}; }
+        Iterator end() const { return {this, m_count}; }
         void push_back(std::string_view field) {
             if (m_count < kInPlace && m_spill.empty())
-                m_inPlace[m_count] = field;
+                m_inPlace[m_count] = {field.data(), field.size()};
             else
                 Spill(field);
             ++m_count;
@@ -72,12 +90,19 @@ public:
     private:
         void Spill(std::string_view field);
 
+        // Filled only as far as m_count: no field is read before it is set.
+        struct Piece {
+            const char* data;
+            size_t size;
+        };
         static constexpr size_t kInPlace = 18;
-        std::string_view m_inPlace[kInPlace];
+        Piece m_inPlace[kInPlace];
         std::vector<std::string_view> m_spill;
         size_t m_count = 0;
     };
     Fields SplitFields(std::string_view text) const;
+
+
     std::vector<std::string_view> GetSubCommand(std::string_view text);
     // The parts of one sub-command as GetCommandInfo finds them; `taken`
     // false where GetCommandInfo must be asked (signs, and commands with a
@@ -92,6 +117,19 @@ public:
     // The same into the caller's lists (emptied first), which keep their room.
     void GetSubCommandParts(std::string_view text, std::vector<std::string_view>& subs,
                             std::vector<SubCommandParts>& parts);
+    // The working lists of ReadContent, one set per nesting level, kept from
+    // one call to the next: reading a row allocates nothing for them.  A
+    // reader takes the lists the last reader of its thread left (a reader
+    // made while another one reads starts without any) and leaves its own.
+    struct ContentLists {
+        std::vector<std::string_view> subs;
+        std::vector<SubCommandParts> parts;
+        std::vector<int> kinds;
+        std::string joined;       // a gathered run of letters
+        std::vector<size_t> ends; // where each run ends in it
+    };
+    // Readers leave lists for at most this many levels to the next reader.
+    static constexpr size_t kKeptContentLevels = 64;
     // [0] command, [1] attribute list, [2] parameter list, [3] content.
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);
@@ -212,13 +250,6 @@ protected:
     int16_t m_sVersion = 0;
 
     int m_iDepth = 0;
-    // The working lists of ReadContent, one set per nesting level, kept from
-    // one call to the next: reading a row allocates nothing for them.
-    struct ContentLists {
-        std::vector<std::string_view> subs;
-        std::vector<SubCommandParts> parts;
-        std::vector<int> kinds;
-    };
     std::vector<std::unique_ptr<ContentLists>> m_contentLists;
     // The converter of two-byte text, opened on first use.
     mutable void* m_pTwoByteConverter = nullptr;

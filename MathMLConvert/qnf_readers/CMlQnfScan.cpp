@@ -173,7 +173,8 @@ void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long
 }
 
 void CMlQnfReaderBase::Fields::Spill(std::string_view field) {
-    if (m_spill.empty()) m_spill.assign(m_inPlace, m_inPlace + kInPlace);
+    if (m_spill.empty())
+        for (size_t i = 0; i < m_count; ++i) m_spill.emplace_back(m_inPlace[i].data, m_inPlace[i].size);
     m_spill.push_back(field);
 }
 
@@ -191,7 +192,10 @@ CMlQnfReaderBase::Fields CMlQnfReaderBase::SplitFields(std::string_view text) co
 
 std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view text) const {
     const Fields fields = SplitFields(text);
-    return std::vector<std::string_view>(fields.begin(), fields.end());
+    std::vector<std::string_view> out;
+    out.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) out.push_back(fields[i]);
+    return out;
 }
 
 std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view text) {
