@@ -5,6 +5,7 @@
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
@@ -111,12 +112,7 @@ public:
     // Reads the document head (with an empty content) as the export reads
     // any QNF document, then the rows taken from the tree.
     bool ReadTree(const std::string& head) {
-        if (!ReadQnf(head + "\\CONTENT\n{\n\\B{}\n}\n")) return false;
-        while (m_pTopEquation->GetNumOfChildren() > 0) {
-            CMlBase* empty = m_pTopEquation->GetChild(m_pTopEquation->GetNumOfChildren() - 1);
-            m_pTopEquation->RemoveLastChild();
-            delete empty;
-        }
+        if (!ReadHead(head)) return false;
         if (!ReadRow(m_top, m_pTopEquation)) return false;
         double size1 = 0, size2 = 0;
         std::string unit1, unit2;
@@ -131,6 +127,59 @@ public:
     }
 
 private:
+    // What reading a document head leaves: the style set, the style slots,
+    // the creator and the equation's attribute.  Reading depends on the
+    // text alone, so a head read before is not read again (the head is the
+    // same from one conversion to the next but for the date, which changes
+    // once a second).
+    struct HeadState {
+        bool valid = false;
+        std::string head;
+        int16_t compact = 0;
+        CMlPreference preference;
+        CMlAttribute slots[11];
+        int16_t platform = 1;
+        int16_t version = 0;
+        CMlAttribute top;
+    };
+
+    // The export's reading of the head, with an empty equation.
+    bool ReadHead(const std::string& head) {
+        thread_local HeadState memo;
+        if (memo.valid && memo.compact == m_sCompact && memo.head == head) {
+            delete m_pInformation;
+            m_pInformation = nullptr;
+            delete m_pPref;
+            m_pPref = new CMlPreference(memo.preference);
+            delete m_pTopEquation;
+            m_pTopEquation = new CMlTopEquation();
+            m_pTopEquation->SetAttribute(memo.top);
+            for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
+            m_sPlatform = memo.platform;
+            m_sVersion = memo.version;
+            ResetMatrixLine();
+            m_iDepth = 0;
+            m_bUnclosed = false;
+            return true;
+        }
+        memo.valid = false;
+        if (!ReadQnf(head + "\\CONTENT\n{\n\\B{}\n}\n")) return false;
+        while (m_pTopEquation->GetNumOfChildren() > 0) {
+            CMlBase* empty = m_pTopEquation->GetChild(m_pTopEquation->GetNumOfChildren() - 1);
+            m_pTopEquation->RemoveLastChild();
+            delete empty;
+        }
+        memo.head = head;
+        memo.compact = m_sCompact;
+        memo.preference = *m_pPref;
+        for (int n = 0; n < 11; ++n) memo.slots[n] = m_aStyleAttribute[n];
+        memo.platform = m_sPlatform;
+        memo.version = m_sVersion;
+        memo.top = m_pTopEquation->GetAttribute();
+        memo.valid = true;
+        return true;
+    }
+
     struct Item;
     using Row = std::vector<Item>;
 
