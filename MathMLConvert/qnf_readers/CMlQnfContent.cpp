@@ -298,6 +298,8 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
 }
 
 std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
+    // Mostly one field with nothing escaped: the text as it stands.
+    if (params.find_first_of("\\,") == std::string_view::npos) return std::string(params);
     std::string bytes;
     for (const std::string_view field : SplitString(params)) {
         for (size_t k = 0; k < field.size(); ++k) {
