@@ -8,12 +8,28 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlFence.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMid.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlTempBox.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
+#include "MathMLConvert/elements/CMlWide.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "foundation/EquationKinds.h"
 
+#include <charconv>
 #include <deque>
 #include <list>
 #include <memory>
@@ -35,6 +51,18 @@ bool isScriptKind(int kind, int first) { return kind >= first && kind <= first +
 template <typename T>
 bool isExactly(const CMlBase* element) {
     return typeid(*element) == typeid(T);
+}
+
+// Templates whose QNF holds each of their boxes' QNF as it stands (no part
+// of it cut away or looked at) and whose reader reads every such box as a
+// content: their boxes can be read from the tree.
+bool writesBoxesWhole(const CMlBase* element) {
+    const std::type_info& t = typeid(*element);
+    if (t == typeid(CMlAccent)) return static_cast<const CMlAccent*>(element)->m_iTemplateNumber >= 1;
+    return t == typeid(CMlFraction) || t == typeid(CMlRoot) || t == typeid(CMlIntegral) || t == typeid(CMlSum) ||
+           t == typeid(CMlScript) || t == typeid(CMlUnderOver) || t == typeid(CMlUpperLowerHorizontal) ||
+           t == typeid(CMlLongArrow) || t == typeid(CMlFence) || t == typeid(CMlMatrix) || t == typeid(CMlWide) ||
+           t == typeid(CMlMid) || t == typeid(CMlTempBox) || t == typeid(CMlThrough);
 }
 
 // The box whose children a box's QNF lists: a box that holds one box and
@@ -209,8 +237,13 @@ private:
         return item;
     }
 
+    // The row's children as sub-commands.  The QNF of children that are not
+    // taken apart is gathered and cut into sub-commands in one pass, as the
+    // QNF reader cuts the row's text.
     void AddRowItems(const CMlTemplate& row, Row& items) {
-        for (int i = 0; i < row.GetNumOfChildren(); ++i) AddItems(row.GetChild(i), items);
+        std::string text;
+        for (int i = 0; i < row.GetNumOfChildren(); ++i) AddItems(row.GetChild(i), items, text);
+        if (!text.empty()) AddTextItems(std::move(text), items);
     }
 
     void AddTextItems(std::string text, Row& items) {
@@ -246,8 +279,20 @@ private:
         item.up = SlotItem(up);
     }
 
-    void AddItems(const CMlBase* element, Row& items) {
+    // Adds the element's sub-commands; QNF text goes to `text`, which is
+    // cut into items before the next element taken apart.
+    void AddItems(const CMlBase* element, Row& items, std::string& text) {
+        // A leaf writes its QNF as it stands.
+        if (!element->AsTemplate()) {
+            text += element->GenerateQnf(m_import);
+            return;
+        }
+        auto flush = [&] {
+            if (!text.empty()) AddTextItems(std::move(text), items);
+            text.clear();
+        };
         if (isExactly<CMlBox>(element)) {
+            flush();
             Item& item = items.emplace_back(Item::Box);
             item.row = std::make_shared<Row>();
             AddRowItems(*innermostBox(element->AsTemplate()), *item.row);
@@ -255,6 +300,7 @@ private:
         }
         if (isExactly<CMlMultiScript>(element) && PlainScripts(*static_cast<const CMlMultiScript*>(element))) {
             // The left scripts, what the base box lists, the right scripts.
+            flush();
             const auto& multi = *static_cast<const CMlMultiScript*>(element);
             for (int i = 0; i < multi.m_iLeftCount; ++i)
                 AddScriptItem(multi.m_vLeftTemplateNumbers[i], multi.m_vLeftDownBoxes[i], multi.m_vLeftUpBoxes[i],
@@ -265,7 +311,39 @@ private:
                               items);
             return;
         }
-        AddTextItems(element->GenerateQnf(m_import), items);
+        if (writesBoxesWhole(element)) {
+            // The template's QNF with its boxes marked; their children are
+            // taken from the tree afterwards, in the order the writer met them.
+            CMlQnfSlotSink sink;
+            sink.root = element;
+            sink.first = m_slots.size();
+            CMlQnfSlotSink* before = CMlTemplate::SetQnfSlotSink(&sink);
+            try {
+                text += element->GenerateQnf(m_import);
+            } catch (...) {
+                CMlTemplate::SetQnfSlotSink(before);
+                throw;
+            }
+            CMlTemplate::SetQnfSlotSink(before);
+            for (size_t k = 0; k < sink.boxes.size(); ++k) m_slots.push_back(std::make_shared<Row>());
+            for (size_t k = 0; k < sink.boxes.size(); ++k) AddRowItems(*sink.boxes[k], *m_slots[sink.first + k]);
+            return;
+        }
+        text += element->GenerateQnf(m_import);
+    }
+
+    // A content the QNF reader meets: a marked box's is read from the tree.
+    bool ReadContent(std::string_view content, CMlTemplate* parent) override {
+        if (!content.empty() && content[0] == kMlQnfSlotMarker) {
+            size_t index = 0;
+            const char* begin = content.data() + 1;
+            const char* end = content.data() + content.size();
+            const auto [at, error] = std::from_chars(begin, end, index);
+            if (error != std::errc() || at != end || index >= m_slots.size())
+                return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+            return ReadRow(*m_slots[index], parent);
+        }
+        return CMlQnfReaderBase::ReadContent(content, parent);
     }
 
     bool KindOf(Item& item, int& kind) {
@@ -505,6 +583,8 @@ private:
 
     st_import_param m_import;
     Row m_top;
+    // The rows of the boxes marked in templates' QNF, by their numbers.
+    std::vector<std::shared_ptr<Row>> m_slots;
     // The QNF texts the items point into.
     std::deque<std::string> m_texts;
 };
