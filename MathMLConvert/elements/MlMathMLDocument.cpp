@@ -257,8 +257,7 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
 
     std::string xml = document.GetXML(param.bPretty == 1 ? 1 : 0);
     if (xml.empty()) {
-        if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
-            SetMlError(ML_ERR_PARSE, place);
+        if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE) SetMlError(ML_ERR_PARSE, place);
         return false;
     }
     std::string body = RemoveRoot(resolver.Restore(std::move(xml)), ns);

@@ -21,10 +21,10 @@
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/CMlWide.h"
-#include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 #include "foundation/EquationKinds.h"
@@ -93,9 +93,7 @@ bool withinLimits(const CMlBase* root) {
 
 // The writers' style set for the life of the scope.
 struct PreferenceScope {
-    explicit PreferenceScope(CMlPreference* during) : saved(CMlBase::m_pPreference) {
-        CMlBase::m_pPreference = during;
-    }
+    explicit PreferenceScope(CMlPreference* during) : saved(CMlBase::m_pPreference) { CMlBase::m_pPreference = during; }
     ~PreferenceScope() { CMlBase::m_pPreference = saved; }
     PreferenceScope(const PreferenceScope&) = delete;
     PreferenceScope& operator=(const PreferenceScope&) = delete;
@@ -112,9 +110,10 @@ struct DepthGuard {
 // is first turned into the sub-commands its QNF text would consist of, row
 // by row: a box and a sub/superscript group keep their structure (their QNF
 // is only brackets around their parts), every other element is the QNF text
-// it writes, cut into sub-commands by the reader's own scanner.  Then the
-// rows are read as ReadContent reads a content: the same grouping of runs
-// and scripts, the same readers for each command.
+// it writes (a template's boxes marked, their rows taken from the tree),
+// cut into sub-commands by the reader's own scanner.  Then the rows are read
+// as ReadContent reads a content: the same grouping of runs and scripts, the
+// same readers for each command.
 class CMlLatexTreeReader : public CMlQnf {
 public:
     CMlLatexTreeReader(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
@@ -532,7 +531,9 @@ private:
         // own list may.
         if (base && base->type == Item::Text) {
             const std::vector<std::string_view> baseSubs = GetSubCommand(base->sub);
-            if (!baseSubs.empty() && !CMlQnfReaderBase::GetAttributeIfExist(std::string_view(), baseSubs.back(), attribute)) return false;
+            if (!baseSubs.empty() &&
+                !CMlQnfReaderBase::GetAttributeIfExist(std::string_view(), baseSubs.back(), attribute))
+                return false;
         }
         multi->SetAttribute(attribute);
         if (!ReadOne(base, multi->m_pBaseBox)) return false;
@@ -628,8 +629,8 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
         PreferenceScope scope(reader.GetPreference());
         if (top->GetNumOfChildren() == 0) top->AddChild(new CMlBox());
         if (withinLimits(top)) {
-            direct = std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation,
-                                                          reader.GetParam());
+            direct =
+                std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, reader.GetParam());
             // The tree's QNF is made before the head: writing a symbol the
             // target lacks adds the error colour to the style set.
             direct->TakeTree(*top);

@@ -11,9 +11,9 @@
 // without that text: rows, boxes and scripts are walked as the QNF reader
 // would walk their QNF sub-commands, and every other element is read by the
 // QNF reader's own code from the QNF that element writes by itself (a
-// character run, a symbol, a fraction with what it holds).  So the export
-// sees exactly the tree the trip through QNF gives, and writes the same
-// MathML byte for byte.
+// character run, a symbol, a fraction whose boxes are marked and read from
+// the tree in turn).  So the export sees exactly the tree the trip through
+// QNF gives, and writes the same MathML byte for byte.
 #include "MathMLConvert/core/CMlParams.h"
 
 #include <string>
