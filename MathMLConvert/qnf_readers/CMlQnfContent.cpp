@@ -307,6 +307,8 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
 }
 
 std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
+    // Mostly one field with nothing escaped: the text as it stands.
+    if (params.find_first_of("\\,") == std::string_view::npos) return std::string(params);
     std::string bytes;
     const Fields fields = SplitFields(params);
     for (size_t f = 0; f < fields.size(); ++f) {

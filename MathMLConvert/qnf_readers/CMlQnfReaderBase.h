@@ -136,7 +136,8 @@ public:
     bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub, CMlAttribute& attribute);
 
     // ---- content ----
-    bool ReadContent(std::string_view content, CMlTemplate* parent);
+    // Virtual for a reader that takes some contents from elsewhere than the text.
+    virtual bool ReadContent(std::string_view content, CMlTemplate* parent);
     bool ReadAlign(CMlTemplate* parent);
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
