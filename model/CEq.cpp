@@ -34,7 +34,7 @@ CEq::CEq()
       m_StackIndex(-1), m_RecalcFrom(nullptr), m_AlignH(0), m_AlignV(0),
       m_TempParam(0), m_TempAlign(0), m_Accent(0), m_ShapeStyle(0), m_Count(0), m_IntCount(0),
       m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0), m_Baseline(0), m_Fixed(0),
-      m_Matrix(nullptr) {
+      m_AlignCount(0), m_Matrix(nullptr) {
     qn_model::unit_set(m_LineSpaceAbove, 2, 0.0f);
     qn_model::unit_set(m_LineSpaceBelow, 2, 0.0f);
 }

@@ -99,8 +99,9 @@ public:
 
     // ---- child index ----
     CEqArray m_Array;
-    CEqArray m_TabArray;
-    CEqArray m_AlignArray;
+    // A line: the number of alignment marks among its children, counted when
+    // the child index was last rebuilt.
+    uint32_t m_AlignCount;
 
     ACCENT_INFO* GetAccentInfo() { return &m_AccentInfo; }
     // The matrix header of a matrix template, made on first use; null for any
