@@ -121,11 +121,7 @@ long eq_live_node_count() { return g_liveNodes; }
 
 size_t eq_node_size() { return NodePool::stride(sizeof(CountedEq)); }
 
-CEq* eq_create_node() {
-    CEq* node = new CountedEq;
-    node->m_Array.SetGrow(4);
-    return node;
-}
+CEq* eq_create_node() { return new CountedEq; }
 
 CEq* eq_create_node_normal() { return eq_create_node(); }
 
@@ -206,7 +202,6 @@ CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
     CEq* n = eq_create_node();
     n->m_Type = EQ_CHAR;
     n->m_SubType = kind;
-    n->m_AccentInfo = ACCENT_INFO{};
     n->m_FuncIdx = -1;
     n->m_Code = code;
     n->m_Color = 0;
@@ -395,13 +390,13 @@ void eq_dispose_all(CEq* node) {
     }
     node->m_Child = nullptr;
     if (node->m_Type == EQ_CHAR) {
-        CEq* acc = node->m_AccentInfo.m_First;
+        CEq* acc = node->GetAccentInfo().m_First;
         while (acc) {
             CEq* next = acc->m_NextAccent;
             delete acc;
             acc = next;
         }
-        node->m_AccentInfo = ACCENT_INFO{};
+        node->ClearAccentInfo();
     } else if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
         eq_dispose_all(node->m_Phantom);
         node->m_Phantom = nullptr;
@@ -459,7 +454,7 @@ CEq* eq_delete(CEq* node) {
 namespace {
 void attach_accent(CEq* ch, CEq* acc, CEq* ACCENT_INFO::*slot) {
     if (!ch || !acc) return;
-    ACCENT_INFO& info = ch->m_AccentInfo;
+    ACCENT_INFO& info = ch->EditAccentInfo();
     if (!(info.*slot)) {
         info.*slot = acc;
     } else {
@@ -500,9 +495,9 @@ CEq* eq_make_through_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT
 
 CEq* eq_remove_accent(CEq* ch) {
     if (!ch || ch->m_Type != EQ_CHAR) return nullptr;
-    ACCENT_INFO& info = ch->m_AccentInfo;
+    if (!ch->GetAccentInfo().m_First) return nullptr;
+    ACCENT_INFO& info = ch->EditAccentInfo();
     CEq* last = info.m_First;
-    if (!last) return nullptr;
     CEq* before = nullptr;
     while (last->m_NextAccent) {
         before = last;
@@ -512,7 +507,7 @@ CEq* eq_remove_accent(CEq* ch) {
         last->m_Prev->m_Next = nullptr;
         last->m_Prev = nullptr;
     } else if (!before) {
-        info = ACCENT_INFO{};
+        ch->ClearAccentInfo();
         last->m_Parent = nullptr;
         return last;
     } else {

@@ -110,13 +110,13 @@ TEST(NodeFactory, AccentsChainAndRemoval) {
     CEq* u1 = eq_make_upper_accent(ch, 3);
     CEq* u2 = eq_make_upper_accent(ch, 4);
     CEq* l = eq_make_left_accent(ch, 5);
-    EXPECT_EQ(ch->m_AccentInfo.m_Upper, u1);
+    EXPECT_EQ(ch->GetAccentInfo().m_Upper, u1);
     EXPECT_EQ(u1->m_Next, u2);
-    EXPECT_EQ(ch->m_AccentInfo.m_First, u1);
+    EXPECT_EQ(ch->GetAccentInfo().m_First, u1);
     EXPECT_EQ(u1->m_NextAccent, u2);
     EXPECT_EQ(u2->m_NextAccent, l);
     EXPECT_EQ(eq_remove_accent(ch), l);
-    EXPECT_EQ(ch->m_AccentInfo.m_Left, nullptr);
+    EXPECT_EQ(ch->GetAccentInfo().m_Left, nullptr);
     EXPECT_EQ(u2->m_NextAccent, nullptr);
     eq_dispose_all(l);
     CEq* mark = eq_make_align();
