@@ -57,9 +57,12 @@ private:
 class CEq {
 public:
     CEq();
-    virtual ~CEq();
+    ~CEq();
     CEq(const CEq&) = delete;
     CEq& operator=(const CEq&) = delete;
+    // Nodes made with new come from the node factory's pool, which counts them.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
 
     // The fields that every walk of the tree reads come first, so that they
     // share the node's first cache line.
@@ -89,9 +92,13 @@ public:
     CEq* m_Prev;
     CEq* m_NextAccent;
 
+private:
+    // character (5): its accents (null for none; read through GetAccentInfo)
+    ACCENT_INFO* m_Accents;
+
+public:
     // ---- per-kind data ----
-    // character (5): the function-name index (-1 when none); its accents
-    // are in the record below
+    // character (5): the function-name index (-1 when none)
     int32_t m_FuncIdx;
     // A line of a multi-line box: its place among the lines at the last stacking (-1: never stacked).
     int32_t m_StackIndex;
@@ -100,12 +107,12 @@ public:
     CEq* m_RecalcFrom;
     HUnit m_LineSpaceAbove;
     HUnit m_LineSpaceBelow;
-    // multi-line box (2), row box (3)
-    uint32_t m_AlignH;
-    uint32_t m_AlignV;
     // template (4)
     int16_t m_TempParam;
     uint32_t m_TempAlign;
+    // multi-line box (2), row box (3)
+    uint32_t m_AlignH;
+    uint32_t m_AlignV;
     // accent (6): accent kind
     uint32_t m_Accent;
     // stretchy shape (7): frame style of shape 38
@@ -114,6 +121,9 @@ public:
     int32_t m_Count;
     // integral (10): number of signs
     int32_t m_IntCount;
+    // A line: the number of alignment marks among its children, counted when
+    // the child index was last rebuilt.
+    uint32_t m_AlignCount;
     // phantoms (12, 13): the content box, owned by the phantom
     CEq* m_Phantom;
 
@@ -129,9 +139,6 @@ public:
 
     // ---- child index ----
     CEqArray m_Array;
-    // A line: the number of alignment marks among its children, counted when
-    // the child index was last rebuilt.
-    uint32_t m_AlignCount;
 
     // The accents of a character.  The record is made at the first write;
     // a node without one reads the empty record.
@@ -157,6 +164,5 @@ public:
 
 private:
     static const ACCENT_INFO kNoAccents;
-    ACCENT_INFO* m_Accents;
     MATRIX_INFO* m_Matrix;
 };

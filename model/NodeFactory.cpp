@@ -99,13 +99,6 @@ private:
     size_t stride_ = 0;
 };
 
-struct CountedEq : CEq {
-    CountedEq() { ++g_liveNodes; }
-    ~CountedEq() override { --g_liveNodes; }
-    static void* operator new(size_t size) { return NodePool::take(size); }
-    static void operator delete(void* block) { NodePool::give(block); }
-};
-
 bool in_greek_list(unsigned row, bool lower) {
     if (row >= EQ_SYMBOL_COUNT) return false;
     const EQSYMBOL& s = CEqn::m_EqSymbolTbl[row];
@@ -117,11 +110,23 @@ bool in_greek_list(unsigned row, bool lower) {
 }
 } // namespace
 
+void* CEq::operator new(size_t size) {
+    void* block = NodePool::take(size);
+    ++g_liveNodes;
+    return block;
+}
+
+void CEq::operator delete(void* block) {
+    if (!block) return;
+    --g_liveNodes;
+    NodePool::give(block);
+}
+
 long eq_live_node_count() { return g_liveNodes; }
 
-size_t eq_node_size() { return NodePool::stride(sizeof(CountedEq)); }
+size_t eq_node_size() { return NodePool::stride(sizeof(CEq)); }
 
-CEq* eq_create_node() { return new CountedEq; }
+CEq* eq_create_node() { return new CEq; }
 
 CEq* eq_create_node_normal() { return eq_create_node(); }
 
