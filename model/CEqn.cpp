@@ -208,10 +208,7 @@ int CEqn::eq_reset_all_array(CEq* node) {
 
 int CEqn::eq_reset_array(CEq* node) {
     if (!node) return 0;
-    node->m_Array.Clear();
-    node->m_TabArray.Clear();
-    node->m_AlignArray.Clear();
-    // Gathered first and appended at once: one growth of the index per node.
+    // Gathered first and stored at once: one growth of the index per node.
     // Long child lists gather in a list kept from call to call, so that indexing
     // a large tree makes no large temporary blocks (each would make the general
     // allocator sort all its freed small blocks).
@@ -219,9 +216,9 @@ int CEqn::eq_reset_array(CEq* node) {
     static thread_local std::vector<CEq*> more;
     more.clear();
     unsigned n = 0;
+    uint32_t marks = 0;
     for (CEq* c = node->m_Child; c; c = c->m_Next) {
-        if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
-        if (c->m_Type == EQ_TAB) node->m_TabArray.Add(c);
+        marks += c->m_Type == EQ_ALIGN;
         if (n < 64) {
             local[n] = c;
         } else {
@@ -230,7 +227,8 @@ int CEqn::eq_reset_array(CEq* node) {
         }
         ++n;
     }
-    if (n) node->m_Array.Append(n <= 64 ? local : more.data(), n);
+    node->m_Array.Assign(n <= 64 ? local : more.data(), n);
+    node->m_AlignCount = marks;
     // A list grown by one very large node is not kept.
     if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
     return 1;
@@ -581,7 +579,7 @@ void CEqn::eq_register_all_nudge_walk(CEq* node) {
     if (!node) return;
     if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
     if (node->m_Type == EQ_CHAR) {
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent)
             if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Add(a);
     } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();
