@@ -298,9 +298,13 @@ bool settledLine(const CEq* l) { return (l->m_Flags & (EQF_ADDED | EQF_CALCED | 
 bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, float g) {
     if (full_walk() || !box->m_StackPlain || box->m_AlignH != EQALIGN_LEFT) return false;
     if (box->m_Parent && box->m_Parent->m_Type != EQ_BOX) return false;
-    CEq* prev = from ? from->m_Prev : nullptr;
-    if (!prev || from->m_Parent != box || prev->m_Next != from || prev->m_StackIndex < 0 || !settledLine(prev) ||
-        !settledLine(box->m_Child))
+    if (!from || from->m_Parent != box) return false;
+    CEq* prev = from->m_Prev;
+    // From the first line on, the stacking starts over as a full one does;
+    // from a later line, it goes on from the height kept with the line before.
+    const bool fromFirst = from == box->m_Child && !prev;
+    if (!fromFirst && (!prev || prev->m_Next != from || prev->m_StackIndex < 0 || !settledLine(prev) ||
+                       !settledLine(box->m_Child)))
         return false;
     for (CEq* l = from; l; l = l->m_Next) {
         if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
@@ -330,16 +334,17 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     }
 
     // The stacking from the line before `from`.
-    double h = prev->m_StackHeight;
-    int n = prev->m_StackIndex + 1;
+    double h = fromFirst ? from->m_Baseline : prev->m_StackHeight;
+    int n = fromFirst ? 0 : prev->m_StackIndex + 1;
     bool fits = true;
     for (CEq* L = from; L; L = L->m_Next, ++n) {
         float a = CEqn::eq_get_value(L->m_LineSpaceAbove, p);
-        float b = CEqn::eq_get_value(prev->m_LineSpaceBelow, p);
+        if (!prev && a < 0) a = 0;
+        float b = prev ? CEqn::eq_get_value(prev->m_LineSpaceBelow, p) : 0.0f;
         long e = nearest(px(a + b));
         moveY(L, static_cast<long>(h + e - L->m_Baseline) - L->m_Rect.top);
         h = static_cast<long>(h + e + Bp);
-        if (g > 0 && prev->m_Rect.bottom > L->m_Rect.top - g) {
+        if (g > 0 && prev && prev->m_Rect.bottom > L->m_Rect.top - g) {
             long d = static_cast<long>(prev->m_Rect.bottom - L->m_Rect.top + g);
             moveY(L, d);
             h += d;
