@@ -92,6 +92,7 @@ const Place kPlaces[] = {
     {"at the start of the last line with a mark", kMarks, "2", 0},
     {"after the start of a function name", kWords, "0", 2, true},
     {"after a function name", kWords, "0", 6, true},
+    {"before a word that is a function name", kWords, "1", 0, true},
     {"after a word that is a function name", kWords, "1", 3, true},
     {"after capitals", kWords, "1", 6, true},
     {"in the first line of a pile in a numerator", kInnerPile, "0/1/0/0", 1},
