@@ -316,7 +316,7 @@ CEq* CEqLayout::check_math_style_walk(CEq* box, CEq* n) {
                    first->m_Prev->m_FuncIdx == c) {
                 first = first->m_Prev;
                 noteLooked(first);
-            markRelayout(first);
+                markRelayout(first);
             }
         }
     } else {

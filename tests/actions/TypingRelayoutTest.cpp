@@ -42,7 +42,8 @@ const char* kNested = "\\M(3,0){\\B{\\T(6,2,9){\\B{\\C(p)\\T(17){\\B{\\C(n)}}}\\
 const char* kMarks = "\\M(3,0){\\B{\\C(a)&\\C(=)\\C(b)}\\B{\\C(x)\\C(x)&\\C(=)\\C(y)\\C(z)}\\B{\\C(e)&\\C(f)}}";
 // Words that are function names, or become one, or stop being one, as
 // letters are typed into or beside them (their letters change style).
-const char* kWords = "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}}";
+const char* kWords =
+    "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}}";
 // A pile in a fraction's numerator, its lines aligned at marks.
 const char* kInnerPile = "\\M(3,0){\\B{\\C(a)\\T(6,2,9){\\M(3,0){\\B{\\C(p)&\\C(q)}\\B{\\C(r)\\C(s)&\\C(t)}}"
                          "\\B{\\C(q)}\\V(23)}\\C(b)}}";
