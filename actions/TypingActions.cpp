@@ -69,7 +69,14 @@ unsigned char CAction_Char::Do(unsigned char c) {
         CEqEdit::ed_delete_action(info.deleteAction); // none: there was no selection
     }
     e.ed_set_current_index();
-    RelayoutBox(node->m_Parent, node, node);
+    if (info.deleteAction) {
+        RelayoutBox(node->m_Parent, node, node);
+    } else {
+        // Nothing but the new node changed, and linking it in marked the row
+        // to restart at it: the row places again only what follows it.
+        CEqLayout::mark_gap_neighbours(node->m_Prev, node->m_Next);
+        LayoutMarked();
+    }
     SetFlags(0x04 | 0x01 | 0x08);
     m_State = ACTION_STATE_DONE;
     return 1;

@@ -103,6 +103,10 @@ int CEqEdit::ed_get_node_index(CEq* parent, CEq* node) {
 static bool holds_node(CEq* parent, CEq* node) {
     if (!parent || !node || node->m_Parent != parent) return false;
     unsigned n = parent->m_Array.Count();
+    // A line of a multi-line box remembers its place from the last stacking.
+    if (node->m_StackIndex >= 0 && unsigned(node->m_StackIndex) < n &&
+        parent->m_Array.At(unsigned(node->m_StackIndex)) == node)
+        return true;
     for (unsigned i = 0, j = n; i < j; ++i) {
         if (parent->m_Array.At(i) == node || parent->m_Array.At(--j) == node) return true;
     }
@@ -135,6 +139,17 @@ void CEqEdit::ed_set_current_index() {
     if (!m_CurrentNode || m_CurrentBox->m_Array.Count() == 0) {
         m_CurrentIndex = -1;
         return;
+    }
+    // The caret mostly stays where it was or moved on by one node (a key
+    // typed): those places are looked at before the whole row is searched.
+    if (m_CurrentNode->m_Parent == m_CurrentBox) {
+        const unsigned count = m_CurrentBox->m_Array.Count();
+        for (int32_t hint : {m_CurrentIndex + 1, m_CurrentIndex}) {
+            if (hint >= 0 && unsigned(hint) < count && m_CurrentBox->m_Array.At(unsigned(hint)) == m_CurrentNode) {
+                m_CurrentIndex = hint;
+                return;
+            }
+        }
     }
     int i = ed_get_node_index(m_CurrentBox, m_CurrentNode);
     if (i >= 0) m_CurrentIndex = i;

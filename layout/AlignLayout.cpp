@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "layout/CEqLayout.h"
@@ -298,13 +299,32 @@ bool settledLine(const CEq* l) { return (l->m_Flags & (EQF_ADDED | EQF_CALCED | 
 bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, float g) {
     if (full_walk() || !box->m_StackPlain || box->m_AlignH != EQALIGN_LEFT) return false;
     if (box->m_Parent && box->m_Parent->m_Type != EQ_BOX) return false;
-    CEq* prev = from ? from->m_Prev : nullptr;
-    if (!prev || from->m_Parent != box || prev->m_Next != from || prev->m_StackIndex < 0 || !settledLine(prev) ||
-        !settledLine(box->m_Child))
+    if (!from || from->m_Parent != box) return false;
+    CEq* prev = from->m_Prev;
+    // From the first line on, the stacking starts over as a full one does;
+    // from a later line, it goes on from the height kept with the line before.
+    const bool fromFirst = from == box->m_Child && !prev;
+    if (!fromFirst &&
+        (!prev || prev->m_Next != from || prev->m_StackIndex < 0 || !settledLine(prev) || !settledLine(box->m_Child)))
         return false;
-    for (CEq* l = from; l; l = l->m_Next) {
-        if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
-        if (markCount(*this, l) != 0) return false;
+    // The lines from `from` on: those laid out anew in this pass (the walk
+    // that led here cleared their fixed mark and set it again on each line it
+    // laid out) must hold no mark and no underline; the kept ones held none
+    // at the last stacking, or it would not have been plain.  `changedTo` is
+    // the last line that was laid out anew or no longer stands where the last
+    // stacking counted it; the lines after it may keep their places.
+    CEq* changedTo = from;
+    CEq* lastLine = from;
+    int count = fromFirst ? 0 : prev->m_StackIndex + 1;
+    for (CEq* l = from; l; l = l->m_Next, ++count) {
+        lastLine = l;
+        if (!settledLine(l) || l->m_Fixed) {
+            if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
+            if (markCount(*this, l) != 0) return false;
+            changedTo = l;
+        } else if (l->m_StackIndex != count) {
+            changedTo = l;
+        }
     }
     // What the last stacking left, before any line moves: the rectangle's
     // right and bottom are the largest of the lines', the frame (less the
@@ -318,56 +338,78 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
 
     // Aligned left without marks: every line starts at the left edge, the
     // kept ones since the last stacking.
-    for (CEq* l = from; l; l = l->m_Next) {
+    CEq* const afterChanged = changedTo->m_Next;
+    for (CEq* l = from; l != afterChanged; l = l->m_Next) {
         if (keepsRowPlaces(*this, box, l, EQALIGN_LEFT))
             moveX(l, -l->m_Rect.left);
         else
             restoreRow(*this, l);
     }
-    for (CEq* l = from; l; l = l->m_Next) {
+    for (CEq* l = from; l != afterChanged; l = l->m_Next) {
         moveX(l, -l->m_Rect.left);
         l->m_Flags &= ~EQF_RECALC;
     }
 
     // The stacking from the line before `from`.
-    double h = prev->m_StackHeight;
-    int n = prev->m_StackIndex + 1;
+    double h = fromFirst ? from->m_Baseline : prev->m_StackHeight;
+    int n = fromFirst ? 0 : prev->m_StackIndex + 1;
     bool fits = true;
+    // The first line after the changed ones that comes out where it was with
+    // the same stacking height after it: it and every line after it keep
+    // their places, as the stacking of each line depends only on the line
+    // before it and the height after that one.
+    CEq* keptFrom = nullptr;
+    bool pastChanged = false;
     for (CEq* L = from; L; L = L->m_Next, ++n) {
+        pastChanged = pastChanged || L == afterChanged;
+        const long oldTop = L->m_Rect.top;
+        const double oldHeight = L->m_StackHeight;
         float a = CEqn::eq_get_value(L->m_LineSpaceAbove, p);
-        float b = CEqn::eq_get_value(prev->m_LineSpaceBelow, p);
+        if (!prev && a < 0) a = 0;
+        float b = prev ? CEqn::eq_get_value(prev->m_LineSpaceBelow, p) : 0.0f;
         long e = nearest(px(a + b));
         moveY(L, static_cast<long>(h + e - L->m_Baseline) - L->m_Rect.top);
         h = static_cast<long>(h + e + Bp);
-        if (g > 0 && prev->m_Rect.bottom > L->m_Rect.top - g) {
+        if (g > 0 && prev && prev->m_Rect.bottom > L->m_Rect.top - g) {
             long d = static_cast<long>(prev->m_Rect.bottom - L->m_Rect.top + g);
             moveY(L, d);
             h += d;
         }
+        if (pastChanged && L->m_Rect.top == oldTop && h == oldHeight) {
+            keptFrom = L;
+            n = count;
+            break;
+        }
         fits = keepHeight(L, h, n) && fits;
         prev = L;
     }
-    CEq* last = prev;
+    CEq* last = keptFrom ? lastLine : prev;
     box->m_StackPlain = fits;
 
-    // The rectangle: the lines from `from` on, and the kept ones only while
-    // they may reach further than these.
+    // The rectangle: the lines restacked, and the kept ones (before `from`
+    // and from `keptFrom` on) only while they may reach further than these.
     HRect r = makeRect(0, 0, from->m_Rect.right, from->m_Rect.bottom);
     HRect f = childExtent(from);
-    for (CEq* c = from->m_Next; c; c = c->m_Next) {
+    for (CEq* c = from->m_Next; c != keptFrom; c = c->m_Next) {
         r.right = std::max(r.right, c->m_Rect.right);
         r.bottom = std::max(r.bottom, c->m_Rect.bottom);
         uniteExtent(f, childExtent(c));
     }
-    for (CEq* c = first; c != from && r.right < oldRight; c = c->m_Next) r.right = std::max(r.right, c->m_Rect.right);
-    for (CEq* c = first; c != from && r.bottom < oldBottom; c = c->m_Next)
-        r.bottom = std::max(r.bottom, c->m_Rect.bottom);
-    for (CEq* c = first; c != from && f.left > oldUnion.left; c = c->m_Next) f.left = std::min(f.left, childExtent(c).left);
-    for (CEq* c = first; c != from && f.top > oldUnion.top; c = c->m_Next) f.top = std::min(f.top, childExtent(c).top);
-    for (CEq* c = first; c != from && f.right < oldUnion.right; c = c->m_Next)
-        f.right = std::max(f.right, childExtent(c).right);
-    for (CEq* c = first; c != from && f.bottom < oldUnion.bottom; c = c->m_Next)
-        f.bottom = std::max(f.bottom, childExtent(c).bottom);
+    for (auto [begin, end] : {std::pair<CEq*, CEq*>{first, from}, std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
+        if (!begin || begin == end) continue;
+        for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next)
+            r.right = std::max(r.right, c->m_Rect.right);
+        for (CEq* c = begin; c != end && r.bottom < oldBottom; c = c->m_Next)
+            r.bottom = std::max(r.bottom, c->m_Rect.bottom);
+        for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next)
+            f.left = std::min(f.left, childExtent(c).left);
+        for (CEq* c = begin; c != end && f.top > oldUnion.top; c = c->m_Next)
+            f.top = std::min(f.top, childExtent(c).top);
+        for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next)
+            f.right = std::max(f.right, childExtent(c).right);
+        for (CEq* c = begin; c != end && f.bottom < oldUnion.bottom; c = c->m_Next)
+            f.bottom = std::max(f.bottom, childExtent(c).bottom);
+    }
     box->m_Rect = r;
 
     int mode = static_cast<int>(raw(kLineBaselineMode));
@@ -378,7 +420,12 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
             // if it still stands where the last stacking counted it.
             const int want = n / 2;
             CEq* mid = nullptr;
-            if (want >= from->m_StackIndex) {
+            CEq* indexed = keptFrom && want >= keptFrom->m_StackIndex ? box->m_Array.At(unsigned(want)) : nullptr;
+            if (indexed && indexed->m_Parent == box && indexed->m_StackIndex == want &&
+                (indexed->m_Prev ? indexed->m_Prev->m_Next == indexed : box->m_Child == indexed)) {
+                // Among the lines kept after the change.
+                mid = indexed;
+            } else if (want >= from->m_StackIndex) {
                 mid = from;
                 for (int i = from->m_StackIndex; i < want; ++i) mid = mid->m_Next;
             } else {

@@ -3,6 +3,7 @@
 // under an over arrow the vector style.
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
@@ -75,6 +76,26 @@ void markRelayout(CEq* n) {
     n->m_Flags &= ~EQF_DRAWN;
 }
 
+// A letter the style check looked at while it was laid out and unchanged,
+// as it was then.  The check marks every letter of the word it looks at; a
+// letter whose style came out the same gets its state back, so that the
+// incremental layout neither measures nor places it again.
+struct Looked {
+    CEq* node;
+    uint32_t flags;
+    EQSTYLE style;
+    int32_t funcIdx;
+};
+constexpr uint32_t kLayoutState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
+thread_local std::vector<Looked>* g_looked = nullptr;
+
+// Notes a letter before the check changes its style or marks it.  A letter
+// noted once is marked at once, so it is never noted twice.
+void noteLooked(CEq* n) {
+    if (g_looked && (n->m_Flags & kLayoutState) == EQF_CALCED)
+        g_looked->push_back({n, n->m_Flags, n->m_Style, n->m_FuncIdx});
+}
+
 uint16_t autoApply() { return qn_model::prefs().autoApplyStyle; }
 
 bool levelAllows(const CEq* n) {
@@ -114,6 +135,7 @@ const std::set<unsigned>& greekRows(CEqLayout& lay, bool upper) {
 } // namespace
 
 static void letterRule(CEqn& e, CEq* n) {
+    noteLooked(n);
     uint16_t pref = autoApply();
     if ((pref & 0x02) && isLetter(n)) {
         if (!levelAllows(n))
@@ -134,6 +156,7 @@ static void letterRule(CEqn& e, CEq* n) {
 // Styles the k nodes of a function name; returns the node after them.
 static CEq* styleName(CEq* n, long pos, long len) {
     for (long i = 0; i < len && n; ++i, n = n->m_Next) {
+        noteLooked(n);
         if (levelAllows(n)) {
             n->m_Style = EQSTYLE_FUNCTION;
             n->m_FuncIdx = static_cast<int32_t>(pos);
@@ -214,16 +237,40 @@ void CEqLayout::eq_check_all_math_style(CEq* box) {
     }
 }
 
+// The check around `start`: the word it is in or ends, and the word after it.
+static CEq* checkAround(CEqLayout& lay, CEq* box, CEq* start) {
+    if (isPlainLetter(start)) return lay.check_math_style_walk(box, start);
+    CEq* answer = start;
+    if (start->m_Prev && isPlainLetter(start->m_Prev)) {
+        CEq* r = lay.check_math_style_walk(box, start->m_Prev);
+        if (r) answer = r;
+    }
+    if (start->m_Next) lay.check_math_style_walk(box, start->m_Next);
+    return answer;
+}
+
 CEq* CEqLayout::eq_check_math_style(CEq* box, CEq* node) {
     if (!box || !box->m_Child) return nullptr;
     CEq* start = node ? node : box->m_Child;
-    if (isPlainLetter(start)) return check_math_style_walk(box, start);
-    CEq* answer = start;
-    if (start->m_Prev && isPlainLetter(start->m_Prev)) {
-        CEq* r = check_math_style_walk(box, start->m_Prev);
-        if (r) answer = r;
+    static thread_local std::vector<Looked> looked;
+    looked.clear();
+    g_looked = &looked;
+    CEq* answer = checkAround(*this, box, start);
+    g_looked = nullptr;
+    // Letters that kept their style, their function name and every other
+    // attribute get back the layout state they had: nothing of theirs
+    // changed.  They are still drawn again, as the whole word always was
+    // (the new letter's ink may reach into theirs).
+    constexpr uint32_t kMarks = kLayoutState | EQF_DRAWN;
+    for (const Looked& l : looked) {
+        CEq* n = l.node;
+        if (n->m_Style == l.style && n->m_FuncIdx == l.funcIdx && (n->m_Flags & ~kMarks) == (l.flags & ~kMarks))
+            n->m_Flags = (n->m_Flags & ~kLayoutState) | (l.flags & kLayoutState);
     }
-    if (start->m_Next) check_math_style_walk(box, start->m_Next);
+    // The row restarts at the first node up to `start` that is still to be
+    // laid out again.
+    if (!answer || looked.empty()) return answer;
+    while (answer != start && (answer->m_Flags & kLayoutState) == EQF_CALCED && answer->m_Next) answer = answer->m_Next;
     return answer;
 }
 
@@ -247,6 +294,7 @@ CEq* CEqLayout::check_math_style_walk(CEq* box, CEq* n) {
     if (n->m_Flags & EQF_ADDED) {
         while (first->m_Prev && isPlainLetter(first->m_Prev) && (first->m_Prev->m_Flags & EQF_ADDED)) {
             first = first->m_Prev;
+            noteLooked(first);
             markRelayout(first);
         }
     } else if (n->m_FuncIdx != -1 && hasExplicit(n)) {
@@ -257,6 +305,7 @@ CEq* CEqLayout::check_math_style_walk(CEq* box, CEq* n) {
         while (count < maxLen && first->m_Prev && isPlainLetter(first->m_Prev) &&
                first->m_Prev->m_Style != EQSTYLE_FUNCTION) {
             first = first->m_Prev;
+            noteLooked(first);
             markRelayout(first);
             ++count;
         }
@@ -266,6 +315,7 @@ CEq* CEqLayout::check_math_style_walk(CEq* box, CEq* n) {
             while (first->m_Prev && isPlainLetter(first->m_Prev) && first->m_Prev->m_Style == EQSTYLE_FUNCTION &&
                    first->m_Prev->m_FuncIdx == c) {
                 first = first->m_Prev;
+                noteLooked(first);
                 markRelayout(first);
             }
         }
@@ -274,6 +324,7 @@ CEq* CEqLayout::check_math_style_walk(CEq* box, CEq* n) {
         while (first->m_Prev && isPlainLetter(first->m_Prev) && first->m_Prev->m_Style == EQSTYLE_FUNCTION &&
                first->m_Prev->m_FuncIdx == c) {
             first = first->m_Prev;
+            noteLooked(first);
             markRelayout(first);
         }
     }

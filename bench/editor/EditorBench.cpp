@@ -100,6 +100,23 @@ void typing_one_character_without_drawing(benchmark::State& state) {
 }
 BENCHMARK(typing_one_character_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// Typing at the end of the first line: the lines after it keep their
+// layout and are only moved if the line's height changes.
+void typing_in_the_first_line_without_drawing(benchmark::State& state) {
+    View v(state.range(0));
+    CEqEdit* e = v.e;
+    e->m_CurrentBox = e->m_Root->m_Child;
+    e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
+    e->ed_after_move();
+    e->EChar('z');
+    int typed = 1;
+    for (auto _ : state) {
+        e->EChar('z');
+        take_back_typing(state, v, typed, false);
+    }
+}
+BENCHMARK(typing_in_the_first_line_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 #ifdef QN_BENCH_UNDO
 // The first key of a run of typing, which records a new undo step, drawn.
 void first_key_of_a_run(benchmark::State& state) {

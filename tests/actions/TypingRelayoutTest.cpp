@@ -6,8 +6,10 @@
 // those a walk over the whole tree finds.
 #include "RelayoutFixture.h"
 
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,11 +38,25 @@ const char* kPile = "\\M(3,1){\\B{\\C(a)\\C(w)\\C(=)\\C(m)}\\B{\\C(a)\\T(17){\\B
 const char* kNested = "\\M(3,0){\\B{\\T(6,2,9){\\B{\\C(p)\\T(17){\\B{\\C(n)}}}\\B{\\C(q)}\\V(23)}\\T(17){\\B{\\C(2)}}}"
                       "\\B{\\C(e)\\T(17){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}}}}";
 
+// Alignment marks in the lines of a pile aligned at them.
+const char* kMarks = "\\M(3,0){\\B{\\C(a)&\\C(=)\\C(b)}\\B{\\C(x)\\C(x)&\\C(=)\\C(y)\\C(z)}\\B{\\C(e)&\\C(f)}}";
+// Words that are function names, or become one, or stop being one, as
+// letters are typed into or beside them (their letters change style).
+const char* kWords =
+    "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}}";
+// A pile in a fraction's numerator, its lines aligned at marks.
+const char* kInnerPile = "\\M(3,0){\\B{\\C(a)\\T(6,2,9){\\M(3,0){\\B{\\C(p)&\\C(q)}\\B{\\C(r)\\C(s)&\\C(t)}}"
+                         "\\B{\\C(q)}\\V(23)}\\C(b)}}";
+
 struct Place {
     const char* name;
     const char* content;
     const char* box; // the path of the box typed into
     int at;          // the number of its nodes before the caret
+    // The letters get the styles the editor's style check gives them before
+    // typing starts (as in an equation typed in), so that undoing the typing
+    // gives back the content opened.
+    bool styled = false;
 };
 
 const Place kPlaces[] = {
@@ -71,12 +87,24 @@ const Place kPlaces[] = {
     {"in a numerator after its script", kNested, "0/0/0", 2},
     {"in a script before its own script", kNested, "1/1/0", 1},
     {"in a script of a script", kNested, "1/1/0/1/0", 1},
+    {"before an alignment mark", kMarks, "0", 1},
+    {"after an alignment mark", kMarks, "1", 3},
+    {"at the end of a line with a mark", kMarks, "1", 6},
+    {"at the start of the last line with a mark", kMarks, "2", 0},
+    {"after the start of a function name", kWords, "0", 2, true},
+    {"after a function name", kWords, "0", 6, true},
+    {"before a word that is a function name", kWords, "1", 0, true},
+    {"after a word that is a function name", kWords, "1", 3, true},
+    {"after capitals", kWords, "1", 6, true},
+    {"in the first line of a pile in a numerator", kInnerPile, "0/1/0/0", 1},
+    {"after a mark of a pile in a numerator", kInnerPile, "0/1/0/1", 3},
+    {"after a fraction holding a pile", kInnerPile, "0", 2},
 };
 
 // Letters of three heights (one overhangs), a descender, spaces and operators
 // whose spacing depends on their neighbours, and a line break ("\r", the
 // Return key) that parts a script from its base.
-const char* const kTexts[] = {"bq", "f", "a+", "=-", " y", "\r", "c\r"};
+const char* const kTexts[] = {"bq", "f", "a+", "=-", " y", "\r", "c\r", "n", "xn", "s", "9A"};
 
 class TypingRelayoutTest : public RelayoutTest {
 protected:
@@ -89,9 +117,20 @@ protected:
         if (!nudged) return false;
         nudged->m_NudgeX = 64;
         nudged->m_NudgeY = -32;
+        if (place.styled) {
+            CheckStyles(ed->m_Root);
+            CEqLayout(*ed).eq_calc_all(ed->m_Root);
+        }
         ed->eq_register_all_nudge(ed->m_Root);
         loaded = Content();
         return Caret(place);
+    }
+
+    void CheckStyles(CEq* n) {
+        for (; n; n = n->m_Next) {
+            if (n->m_Type == EQ_BOX) CEqLayout(*ed).eq_check_all_math_style(n);
+            CheckStyles(n->m_Child);
+        }
     }
 
     bool Caret(const Place& place) {
@@ -121,11 +160,33 @@ protected:
         ExpectWhole(where + " undone again");
     }
 
+    // Types each text at each place, a full layout's geometry wanted after
+    // each key and after undo and redo.
+    void TypeEverywhere(const Place* places, size_t count);
+
     std::string loaded; // the content as opened
 };
 
-TEST_F(TypingRelayoutTest, EachTypedCharacterLeavesTheGeometryOfAFullLayout) {
-    for (const Place& place : kPlaces) {
+// Metrics in which a slanted letter is wider than an upright one, so that a
+// letter whose style the typing changes (a word that becomes a function name
+// or stops being one) changes its size.
+class SlantMetrics : public qnlayout::FakeMetrics {
+public:
+    static constexpr short kItalic = 2;
+    // Slanted either by the face asked for or by the font itself.
+    qnlayout::GlyphMetricsRec charInfo(const std::string& name, short face, float size, unsigned code) override {
+        qnlayout::GlyphMetricsRec g = FakeMetrics::charInfo(name, face, size, code);
+        if ((face & kItalic) || name.find("Italic") != std::string::npos) {
+            g.width += 3;
+            g.right += 5;
+        }
+        return g;
+    }
+};
+
+void TypingRelayoutTest::TypeEverywhere(const Place* places, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        const Place& place = places[k];
         for (const char* text : kTexts) {
             std::string shown;
             for (const char* c = text; *c; ++c) shown += *c == '\r' ? std::string("<Return>") : std::string(1, *c);
@@ -142,6 +203,23 @@ TEST_F(TypingRelayoutTest, EachTypedCharacterLeavesTheGeometryOfAFullLayout) {
             UndoRedo(where);
         }
     }
+}
+
+TEST_F(TypingRelayoutTest, EachTypedCharacterLeavesTheGeometryOfAFullLayout) {
+    TypeEverywhere(kPlaces, std::size(kPlaces));
+}
+
+// Words whose letters change style as they are typed, in metrics where the
+// style changes their width: only the letters whose style changed may be
+// measured again.
+TEST_F(TypingRelayoutTest, LettersThatChangeStyleAreMeasuredAgain) {
+    SlantMetrics slant;
+    qnlayout::ScopedMetrics scoped{&slant};
+    std::vector<Place> words;
+    for (const Place& place : kPlaces)
+        if (place.content == kWords) words.push_back(place);
+    ASSERT_FALSE(words.empty());
+    TypeEverywhere(words.data(), words.size());
 }
 
 TEST_F(TypingRelayoutTest, EveryTemplateItemLeavesTheGeometryOfAFullLayout) {

@@ -123,3 +123,94 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
         }
     }
 }
+
+// Lines taken out of the pile or put into it, laid out together with typing
+// in a line before them that keeps its height: the lines after that line
+// stay only while each still stands where the last stacking counted it.
+TEST(LineStacking, LinesTakenOutOrPutInWithAnEditAboveGiveTheFullLayout) {
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope{&fake};
+    struct Step {
+        const char* name;
+        int typedInto; // the line typed into (its height stays)
+        int removed;   // the line taken out, or -1
+        int putBefore; // the line a new line goes before, or -1
+    };
+    const Step kSteps[] = {
+        {"typing in the first line, a middle line taken out", 0, 4, -1},
+        {"typing in the first line, the last line taken out", 0, 7, -1},
+        {"typing in the first line, a line put in", 0, -1, 5},
+        {"typing in a middle line, a later line taken out", 2, 6, -1},
+        {"typing in a middle line, a line put in after it", 2, -1, 6},
+        {"typing in a middle line, a line put in before the last", 3, -1, 7},
+    };
+    for (const Step& s : kSteps) {
+        SCOPED_TRACE(s.name);
+        CEqn eqn;
+        eqn.m_DrawnViewRate = eqn.m_ViewRate;
+        CEq* root = eq_create_node_align_box(EQALIGN_LEFT, EQALIGN_V(0));
+        std::vector<CEq*> lines;
+        for (int i = 0; i < 8; ++i) {
+            CEq* line = eq_create_node_box(EQBOX_NORMAL);
+            // Lines of different heights, so that a line out of its place shows.
+            text(line, i % 2 ? "xy" : "bdl");
+            if (i % 3 == 1) {
+                CEq* f = eq_make_vertical_fraction(EQV_HLINE);
+                text(f->m_Child, "p");
+                text(f->m_Child->m_Next, "q");
+                eq_append_child(line, f);
+            }
+            eq_append_child(root, line);
+            lines.push_back(line);
+        }
+        eq_dispose_all(eqn.m_Root);
+        eqn.m_Root = root;
+        eqn.eq_reset_all_array(root);
+        CEqLayout lay(eqn);
+        lay.eq_calc_all(root);
+        ASSERT_EQ(lt::compareWithFresh(eqn, root), "");
+
+        for (int round = 0; round < 2; ++round) {
+            // A letter as high as the line's own: the line keeps its height.
+            CEq* typed = eq_create_node_char(EQCHAR_ENGLISH, 'x');
+            eq_append_child(lines[size_t(s.typedInto)], typed);
+            lay.set_recalc_flag(typed);
+            if (s.removed >= 0 && size_t(s.removed) < lines.size()) {
+                CEq* gone = lines[size_t(s.removed)];
+                CEq* before = gone->m_Prev;
+                CEq* after = gone->m_Next;
+                if (before)
+                    before->m_Next = after;
+                else
+                    root->m_Child = after;
+                if (after) after->m_Prev = before;
+                gone->m_Prev = gone->m_Next = gone->m_Parent = nullptr;
+                eq_dispose_all(gone);
+                lines.erase(lines.begin() + s.removed);
+                // The line that took its place is what changed.
+                if (after)
+                    lay.set_recalc_flag(after);
+                else if (before)
+                    lay.set_recalc_flag(before);
+            }
+            if (s.putBefore >= 0 && size_t(s.putBefore) < lines.size()) {
+                CEq* at = lines[size_t(s.putBefore)];
+                CEq* line = eq_create_node_box(EQBOX_NORMAL);
+                text(line, "kq");
+                line->m_Parent = root;
+                line->m_Prev = at->m_Prev;
+                line->m_Next = at;
+                if (at->m_Prev)
+                    at->m_Prev->m_Next = line;
+                else
+                    root->m_Child = line;
+                at->m_Prev = line;
+                lines.insert(lines.begin() + s.putBefore, line);
+                lay.set_recalc_flag(line->m_Child);
+            }
+            eqn.eq_reset_all_array(root);
+            lay.eq_calc(root);
+            ASSERT_EQ(lt::compareWithFresh(eqn, root), "") << "round " << round;
+        }
+    }
+}
