@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -61,6 +62,43 @@ HandlePtr compress(std::string_view qnf) {
     return HandlePtr(zip(const_cast<char*>(qnf.data()), unsigned(qnf.size())));
 }
 
+// The web form of a compressed block, as make6BitWebData writes it, in
+// one pass: "QNF.", every three bytes as four characters of six bits (the
+// escaped characters straight from a table), ".qnf".
+std::string six_bit_web_form(std::string_view bytes) {
+    static constexpr auto kDigits = [] {
+        std::array<char, 64> t{};
+        for (int v = 0; v < 64; ++v) {
+            const char c = char('0' + v);
+            t[size_t(v)] = c == '<' ? '(' : c == '>' ? ')' : c == '@' ? '*' : c == '\\' ? '|' : c;
+        }
+        return t;
+    }();
+    std::string out(size_t(sixBitLength(long(bytes.size()))) + 8, '\0');
+    char* o = out.data();
+    std::memcpy(o, "QNF.", 4);
+    o += 4;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+        const uint32_t group = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
+        o[0] = kDigits[group >> 18];
+        o[1] = kDigits[(group >> 12) & 63];
+        o[2] = kDigits[(group >> 6) & 63];
+        o[3] = kDigits[group & 63];
+    }
+    if (bytes.size() - i == 1) {
+        *o++ = kDigits[p[i] >> 2];
+        *o++ = kDigits[(p[i] & 3) << 4];
+    } else if (bytes.size() - i == 2) {
+        *o++ = kDigits[p[i] >> 2];
+        *o++ = kDigits[((p[i] & 3) << 4) | (p[i + 1] >> 4)];
+        *o++ = kDigits[(p[i + 1] & 15) << 2];
+    }
+    std::memcpy(o, ".qnf", 4);
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -86,11 +124,7 @@ std::string qnf_web_data_fast(std::string_view qnf) {
     put_le32(block, uint32_t(qnf.size() + kBlockFrame));
     qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(qnf.data()), qnf.size(), block);
     put_le32(block, uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(qnf.data()), uInt(qnf.size()))));
-    std::string web(size_t(sixBitLength(long(block.size())) + 9), '\0');
-    const int n = make6BitWebData(reinterpret_cast<unsigned char*>(block.data()),
-                                  reinterpret_cast<unsigned char*>(web.data()), int(block.size()));
-    web.resize(size_t(n));
-    return web;
+    return six_bit_web_form(block);
 }
 
 std::optional<std::string> decode_qnf_data(std::string_view data) {

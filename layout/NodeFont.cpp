@@ -292,6 +292,9 @@ void install_node_font_hooks() {
     h.isOpenTypeFont = [](const std::string& name) { return isOpenTypeFont(name, 0); };
     h.simplifyOTFName = [](std::string& name, int16_t& face) { return simplify_otf_name(name, face); };
     h.expandOTFName = [](std::string& name, int16_t& face) { return expand_otf_name(name, face); };
+    h.fontsGeneration = [] {
+        return qn::fonts::FontCatalogue::instance().generation() << 32 | (list_generation().load() & 0xFFFFFFFFu);
+    };
 }
 
 } // namespace qn_layout
