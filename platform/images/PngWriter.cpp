@@ -33,25 +33,26 @@ public:
         m_adler = adler32(m_adler, data, uInt(count));
         size_t i = 0;
         while (i < count) {
-            if (m_started) {
-                // The bytes that repeat the last one, eight at a time while
-                // they can be.
-                const uint64_t repeated = 0x0101010101010101ull * m_last;
-                size_t j = i;
-                for (uint64_t word; j + 8 <= count; j += 8) {
-                    std::memcpy(&word, data + j, 8);
-                    if (word != repeated) break;
-                }
-                while (j < count && data[j] == m_last) ++j;
-                m_run += j - i;
-                i = j;
-                if (i == count) break;
+            if (!m_started || data[i] != m_last) {
+                // A byte unlike the last one (most bytes of a glyph's rows).
+                flushRun();
+                m_block.literal(data[i]);
+                m_last = data[i];
+                m_started = true;
+                ++i;
+                continue;
             }
-            flushRun();
-            m_block.literal(data[i]);
-            m_last = data[i];
-            m_started = true;
-            ++i;
+            // The bytes that repeat the last one, eight at a time while they
+            // can be.
+            const uint64_t repeated = 0x0101010101010101ull * m_last;
+            size_t j = i + 1;
+            for (uint64_t word; j + 8 <= count; j += 8) {
+                std::memcpy(&word, data + j, 8);
+                if (word != repeated) break;
+            }
+            while (j < count && data[j] == m_last) ++j;
+            m_run += j - i;
+            i = j;
         }
     }
 
