@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 #include "model/ModelHooks.h"
@@ -142,15 +143,21 @@ CEqn::CEqn()
 void CEqn::resolve_default_fonts() {
     struct Resolved {
         bool valid = false;
-        uint64_t fonts = 0;
+        uint64_t fonts = 0; // the font hooks' generation and functions
         uint8_t defaultFonts[EQ_FONT_SLOTS][EQ_FONT_CELL];
         STYLE_TABLE defaultStyles[EQ_STYLE_ROWS];
         uint8_t fontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
         STYLE_TABLE styleTbl[EQ_STYLE_ROWS];
     };
     thread_local Resolved last;
-    const bool known = bool(hooks().fontsGeneration);
-    const uint64_t fonts = known ? hooks().fontsGeneration() : 0;
+    // The answers hold while the font hooks are the same functions and say
+    // the installed fonts are unchanged.
+    const auto& h = hooks();
+    const bool known = bool(h.fontsGeneration);
+    const uint64_t fonts = known ? h.fontsGeneration() ^ h.fontInstalled.target_type().hash_code() ^
+                                       (h.isOpenTypeFont.target_type().hash_code() << 1) ^
+                                       (h.expandOTFName.target_type().hash_code() << 2)
+                                 : 0;
     if (known && last.valid && last.fonts == fonts &&
         std::memcmp(last.defaultFonts, m_DefaultEqFontTbl, sizeof last.defaultFonts) == 0 &&
         std::memcmp(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles) == 0) {
