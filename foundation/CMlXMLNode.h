@@ -31,6 +31,10 @@ public:
     // the library on this call (slower to build on and to write from then on).
     XERCES_CPP_NAMESPACE::DOMNode* GetNode() const;
     bool IsNull() const { return m_pNode == nullptr && m_pTreeNode == nullptr; }
+    // The node of a document built for writing while that document is still
+    // in its light form (see CMlXMLTree.h); null otherwise.  For writers that
+    // read the light tree straight through.
+    const CMlXMLTreeNode* GetLightNode() const { return Light(); }
 
     // The DOM node types (1 to 12); 0 for no node.
     enum NodeType { kElementNode = 1, kTextNode = 3, kEntityReferenceNode = 5, kCommentNode = 8 };

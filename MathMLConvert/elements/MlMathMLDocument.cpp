@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 
 #include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/MlMathMLTextWriter.h"
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/TextConvert.h"
@@ -208,6 +209,11 @@ std::string& SiteHost() {
     return host;
 }
 
+bool& TreePathOnly() {
+    static thread_local bool only = false;
+    return only;
+}
+
 std::string RemoveRoot(std::string text, int iNamespace) {
     const bool prefixed = iNamespace == 1;
     const size_t start = text.find(prefixed ? "<m:math" : "<math");
@@ -217,6 +223,11 @@ std::string RemoveRoot(std::string text, int iNamespace) {
     if (stop != std::string::npos) text.erase(stop + end.size());
     return text;
 }
+
+static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
+                      const st_export_param& param, const std::string& qnfAnnotation,
+                      const std::string& texAnnotation, const std::string& place, std::string& body);
+static void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out);
 
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
                          const std::string& qnfAnnotation, const std::string& texAnnotation, const std::string& place,
@@ -239,6 +250,27 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     math.AppendChild(semantics);
     if (!top.GenerateMathML(document, semantics, false, false, param)) return false;
 
+    std::string body;
+    MathMLTextParts parts;
+    parts.math = math.GetLightNode();
+    parts.semantics = semantics.GetLightNode();
+    parts.annotationName = document.GetPrefix() + "annotation";
+    parts.qnfAnnotation = &qnfAnnotation;
+    parts.texAnnotation = &texAnnotation;
+    parts.pretty = param.bPretty == 1;
+    if ((TreePathOnly() || !WriteMathMLText(parts, body)) && !WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation,
+                                                           place, body))
+        return false;
+    Frame(std::move(body), param, creator, out);
+    return true;
+}
+
+// The general path: references resolved in the tree, the document
+// serialised, the "math" element cut out of it.
+bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
+                      const st_export_param& param, const std::string& qnfAnnotation,
+                      const std::string& texAnnotation, const std::string& place, std::string& body) {
+    const int ns = param.iNamespace;
     ReferenceResolver resolver;
     resolver.Collect(semantics);
     resolver.Note(qnfAnnotation);
@@ -260,8 +292,13 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
         if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE) SetMlError(ML_ERR_PARSE, place);
         return false;
     }
-    std::string body = RemoveRoot(resolver.Restore(std::move(xml)), ns);
+    body = RemoveRoot(resolver.Restore(std::move(xml)), ns);
+    return true;
+}
 
+// The creator comment before the "math" element, or the XHTML page around both.
+void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out) {
+    const int ns = param.iNamespace;
     std::string result;
     const std::string comment = creator.empty() ? std::string() : "<!-- " + commentText(creator) + " -->\n";
     if (param.bXhtmlPage != 0) {
@@ -280,7 +317,6 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
         result = comment + body;
     }
     out = std::move(result);
-    return true;
 }
 
 } // namespace mlwriter

@@ -17,6 +17,12 @@ namespace mlwriter {
 std::string& MathJaxAddress();
 std::string& SiteHost();
 
+// True: the document is always written through the general path (the
+// tree's references resolved, the document serialised, the "math" element
+// cut out) instead of straight from the light tree.  Both give the same
+// text; tests compare them.  Per thread; false by default.
+bool& TreePathOnly();
+
 // The serialised "math" element alone, without what the temporary root
 // element around it adds.
 std::string RemoveRoot(std::string text, int iNamespace);

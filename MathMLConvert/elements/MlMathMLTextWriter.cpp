@@ -1,0 +1,364 @@
+#include "MathMLConvert/elements/MlMathMLTextWriter.h"
+
+#include "foundation/CMlXMLTree.h"
+#include "foundation/TextConvert.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+namespace mlwriter {
+namespace {
+
+// Node types of the light tree.
+constexpr int kElement = 1;
+constexpr int kText = 3;
+constexpr int kEntityReference = 5;
+constexpr int kComment = 8;
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool isEntityName(std::string_view name) {
+    if (name.empty() || name.size() > 32 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A comment never holds "--" and never ends in "-".
+std::string commentText(std::string value) {
+    size_t pos;
+    while ((pos = value.find("--")) != std::string::npos) value.replace(pos, 2, "- -");
+    if (!value.empty() && value.back() == '-') value += ' ';
+    return value;
+}
+
+// The writer.  Layout as the document writer's (CMlXMLTree::Write) for a
+// root element without a namespace: the "math" element stands at level 1.
+class TextWriter {
+public:
+    TextWriter(const MathMLTextParts& parts, std::string& out) : m_parts(parts), m_out(out) {}
+
+    bool failed = false; // the general path must write this tree
+
+    void Math() {
+        Element(m_parts.math, 1);
+        // Every noncharacter taken: the references become characters, which
+        // the general path writes.
+        if (m_used == 0xFFFFFFFFu) failed = true;
+    }
+
+    // Notes the noncharacters U+FDD0..U+FDEF (EF B7 90..EF B7 AF) a text holds.
+    void Note(std::string_view text) {
+        for (size_t p = text.find('\xEF'); p != std::string_view::npos && p + 2 < text.size();
+             p = text.find('\xEF', p + 1)) {
+            const auto b1 = static_cast<unsigned char>(text[p + 1]);
+            const auto b2 = static_cast<unsigned char>(text[p + 2]);
+            if (b1 == 0xB7 && b2 >= 0x90 && b2 <= 0xAF) m_used |= 1u << (b2 - 0x90);
+        }
+    }
+
+private:
+    void Element(const CMlXMLTreeNode* node, int level) {
+        // The serialiser's blank line and indentation before the "math"
+        // element are cut off with the root element around it.
+        if (node != m_parts.math) {
+            NewLine();
+            Indent(level);
+        }
+        const int nodeLine = m_line;
+        const bool semantics = node == m_parts.semantics;
+        const bool annotated = semantics && (!m_parts.qnfAnnotation->empty() || !m_parts.texAnnotation->empty());
+        // Inside "semantics" texts are the element writers' escaped texts.
+        const bool escaped = m_inside || semantics;
+        m_out += '<';
+        m_out += node->name;
+        for (const auto& [name, value] : node->attributes) {
+            m_out += ' ';
+            m_out += name;
+            m_out += "=\"";
+            if (escaped) {
+                Note(value);
+                Resolved(value, true);
+            } else {
+                Escaped(value, true);
+            }
+            m_out += '"';
+            if (failed) return;
+        }
+        if (!node->first && !annotated) {
+            m_out += "/>";
+            return;
+        }
+        m_out += '>';
+        bool elementChild = annotated;
+        for (const CMlXMLTreeNode* child = node->first; child && !elementChild; child = child->next)
+            elementChild = child->type == kElement;
+        const bool wasInside = m_inside;
+        m_inside = escaped;
+        for (const CMlXMLTreeNode* child = node->first; child && !failed; child = child->next)
+            Node(child, level + 1, elementChild);
+        m_inside = wasInside;
+        if (failed) return;
+        if (semantics) {
+            Annotation("Quillnote", *m_parts.qnfAnnotation, level + 1);
+            Annotation("TeX", *m_parts.texAnnotation, level + 1);
+            if (failed) return;
+        }
+        if (nodeLine != m_line) {
+            NewLine();
+            Indent(level);
+        }
+        m_out += "</";
+        m_out += node->name;
+        m_out += '>';
+    }
+
+    // An annotation after the contents of "semantics": its text as it is.
+    void Annotation(const char* encoding, const std::string& text, int level) {
+        if (text.empty() || failed) return;
+        NewLine();
+        Indent(level);
+        m_out += '<';
+        m_out += m_parts.annotationName;
+        m_out += " encoding=\"";
+        m_out += encoding;
+        m_out += "\">";
+        const std::string clean = CMlXMLTree::CleanText(text);
+        if (m_parts.pretty && IsWhiteSpaceWithLineEnd(clean)) {
+            failed = true;
+            return;
+        }
+        Escaped(clean, false);
+        m_out += "</";
+        m_out += m_parts.annotationName;
+        m_out += '>';
+    }
+
+    void Node(const CMlXMLTreeNode* node, int level, bool elementSibling) {
+        switch (node->type) {
+        case kElement: Element(node, level); break;
+        case kText:
+            if (m_parts.pretty && IsWhiteSpaceWithLineEnd(node->value)) {
+                failed = true;
+                return;
+            }
+            if (m_inside) {
+                Note(node->value);
+                Resolved(node->value, false);
+            } else {
+                Escaped(node->value, false);
+            }
+            break;
+        case kEntityReference:
+            m_out += '&';
+            m_out += node->name;
+            m_out += ';';
+            break;
+        case kComment: {
+            if (m_inside) Note(node->value);
+            const std::string value =
+                m_inside && node->value.find('-') != std::string::npos ? commentText(node->value) : node->value;
+            if (!Valid(value)) {
+                failed = true;
+                return;
+            }
+            if (elementSibling) {
+                if (level == 1) NewLine();
+                NewLine();
+                Indent(level);
+            }
+            m_out += "<!--";
+            m_out += value;
+            m_out += "-->";
+            break;
+        }
+        default: failed = true; break;
+        }
+    }
+
+    void NewLine() {
+        if (!m_parts.pretty) return;
+        m_out += '\n';
+        ++m_line;
+    }
+
+    void Indent(int level) {
+        if (m_parts.pretty) m_out.append(size_t(2 * level), ' ');
+    }
+
+    static bool IsWhiteSpaceWithLineEnd(const std::string& text) {
+        bool lineEnd = false;
+        for (const char c : text) {
+            if (c == '\n' || c == '\r')
+                lineEnd = true;
+            else if (c != ' ' && c != '\t')
+                return false;
+        }
+        return lineEnd;
+    }
+
+    // XML 1.0 characters only: no control characters other than tab, line
+    // feed and carriage return, no U+FFFE or U+FFFF (the text is UTF-8).
+    static bool Valid(const std::string& text) {
+        const size_t n = text.size();
+        for (size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (b < 0x20) {
+                if (b != '\t' && b != '\n' && b != '\r') return false;
+            } else if (b == 0xEF && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                       (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The escape of one character of the text; null when it is written as it is.
+    static const char* Replacement(unsigned char b, bool attribute) {
+        switch (b) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return attribute ? nullptr : "&gt;";
+        case '"': return attribute ? "&quot;" : nullptr;
+        case '\r': return "&#xD;";
+        case '\n': return attribute ? "&#xA;" : nullptr;
+        case '\t': return attribute ? "&#x9;" : nullptr;
+        default: return nullptr;
+        }
+    }
+
+    // Bytes that may need more than copying: control characters, & < > ",
+    // and the lead byte of U+FFFE and U+FFFF.
+    static constexpr std::array<bool, 256> kMaybeSpecial = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 0x20; ++b) t[size_t(b)] = true;
+        for (const int b : {0x26, 0x3C, 0x3E, 0x22, 0xEF}) t[size_t(b)] = true;
+        return t;
+    }();
+
+    // Character data: & < > and carriage return escaped; attribute values:
+    // & < " tab, line feed and carriage return escaped.  A control character
+    // other than those, U+FFFE or U+FFFF fails.
+    void Escaped(std::string_view text, bool attribute) {
+        const size_t n = text.size();
+        size_t run = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (!kMaybeSpecial[b]) continue;
+            if (b == 0xEF) {
+                if (i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                    (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+                    failed = true;
+                    return;
+                }
+                continue;
+            }
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+                failed = true;
+                return;
+            }
+            if (const char* replacement = Replacement(b, attribute)) {
+                m_out.append(text, run, i - run);
+                m_out += replacement;
+                run = i + 1;
+            }
+        }
+        m_out.append(text, run, n - run);
+    }
+
+    // An element writer's text: "&amp;", "&lt;", "&gt;", "&quot;" and
+    // "&apos;" stand for their characters (escaped again as the place
+    // needs), a character reference is written in hexadecimal as a
+    // reference (U+FFFD when it names no XML character), a named reference
+    // of the entity tables is written as it is, and any other ampersand is
+    // the character itself.
+    void Resolved(const std::string& value, bool attribute) {
+        const size_t n = value.size();
+        size_t run = 0;
+        for (size_t i = value.find('&'); i != std::string::npos && !failed; i = value.find('&', i)) {
+            Escaped(std::string_view(value).substr(run, i - run), attribute);
+            run = i;
+            const size_t semi = value.find(';', i);
+            const std::string_view name =
+                semi == std::string::npos ? std::string_view() : std::string_view(value).substr(i + 1, semi - i - 1);
+            run = semi == std::string::npos ? i + 1 : semi + 1;
+            if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+                const char c =
+                    name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
+                if (const char* replacement = Replacement(static_cast<unsigned char>(c), attribute))
+                    m_out += replacement;
+                else
+                    m_out += c;
+            } else if (name.size() >= 3 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X') && name.size() <= 8 &&
+                       AllHex(name.substr(2))) {
+                Reference(std::stoul(std::string(name.substr(2)), nullptr, 16), name.substr(2));
+            } else if (name.size() >= 2 && name[0] == '#' && name.size() <= 8 && AllDecimal(name.substr(1))) {
+                const unsigned long code = std::stoul(std::string(name.substr(1)), nullptr, 10);
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "%lX", code);
+                Reference(code, hex);
+            } else if (isEntityName(name)) {
+                m_out += '&';
+                m_out.append(name);
+                m_out += ';';
+            } else {
+                m_out += "&amp;";
+                run = i + 1;
+            }
+            i = run;
+        }
+        if (failed) return;
+        Escaped(std::string_view(value).substr(run, n - run), attribute);
+    }
+
+    static bool AllHex(std::string_view digits) {
+        for (const char c : digits)
+            if (!isHex(c)) return false;
+        return true;
+    }
+
+    static bool AllDecimal(std::string_view digits) {
+        for (const char c : digits)
+            if (c < '0' || c > '9') return false;
+        return true;
+    }
+
+    void Reference(unsigned long code, std::string_view hex) {
+        const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (!valid) {
+            qn::appendUtf8(m_out, 0xFFFD);
+            return;
+        }
+        m_out += "&#x";
+        m_out.append(hex);
+        m_out += ';';
+    }
+
+    const MathMLTextParts& m_parts;
+    std::string& m_out;
+    int m_line = 0;
+    bool m_inside = false; // below "semantics"
+    uint32_t m_used = 0;
+};
+
+} // namespace
+
+bool WriteMathMLText(const MathMLTextParts& parts, std::string& out) {
+    if (!parts.math || !parts.semantics || !parts.qnfAnnotation || !parts.texAnnotation) return false;
+    const size_t size = out.size();
+    TextWriter writer(parts, out);
+    writer.Note(*parts.qnfAnnotation);
+    writer.Note(*parts.texAnnotation);
+    writer.Math();
+    if (writer.failed) {
+        out.resize(size);
+        return false;
+    }
+    return true;
+}
+
+} // namespace mlwriter
