@@ -88,10 +88,16 @@ struct Looked {
 };
 constexpr uint32_t kLayoutState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
 thread_local std::vector<Looked>* g_looked = nullptr;
+thread_local std::vector<CEqLayout::StyleNote>* g_notes = nullptr;
+
+void noteStyle(CEq* n) {
+    if (g_notes) g_notes->push_back({n, n->m_Style, n->m_FuncIdx, n->m_Flags & EQF_STYLE});
+}
 
 // Notes a letter before the check changes its style or marks it.  A letter
 // noted once is marked at once, so it is never noted twice.
 void noteLooked(CEq* n) {
+    noteStyle(n);
     if (g_looked && (n->m_Flags & kLayoutState) == EQF_CALCED)
         g_looked->push_back({n, n->m_Flags, n->m_Style, n->m_FuncIdx});
 }
@@ -110,6 +116,7 @@ bool levelAllows(const CEq* n) {
 bool overArrowCapital(CEq* n) {
     CEq* g = n->m_Parent ? n->m_Parent->m_Parent : nullptr;
     if (!g || g->m_Type != EQ_TEMPLATE || g->m_SubType != EQTEMP_OVERARROW || !isUpperCode(n->m_Code)) return false;
+    noteStyle(n);
     n->m_Style = EQSTYLE_VECTOR;
     n->m_Flags |= EQF_STYLE;
     return true;
@@ -184,6 +191,12 @@ bool CEqLayout::eq_is_function(CEq* node, long& pos, long& len) {
     return eq_is_function_str(text, pos, len);
 }
 
+std::vector<CEqLayout::StyleNote>* CEqLayout::note_styles(std::vector<StyleNote>* notes) {
+    std::vector<StyleNote>* before = g_notes;
+    g_notes = notes;
+    return before;
+}
+
 bool CEqLayout::isFirstCharUpperForWord(CEq* node) {
     if (!node) return false;
     CEq* first = node;
@@ -199,6 +212,7 @@ void CEqLayout::eq_check_all_math_style(CEq* box) {
             n = n->m_Next;
             continue;
         }
+        noteStyle(n);
         if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && (isLetter(n) || isDigit(n))) {
             if (n->m_Style & 0x20) {
                 n = n->m_Next;
