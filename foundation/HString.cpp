@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -53,6 +57,41 @@ bool growScratch(long needed) {
     return ok;
 }
 
+// The shared texts.  A sharing string holds the address of an entry's `data`
+// as its block, so that `*m_Text` is the text as for a block of its own.
+// Entries are never removed or moved (strings in static objects may share
+// theirs until the process ends), so the table is bounded.
+struct SharedText {
+    char* data = nullptr;
+    std::string bytes;
+};
+constexpr std::size_t kMaxSharedTexts = 4096;
+constexpr long kMaxSharedLength = 255;
+
+struct SharedTable {
+    std::mutex lock;
+    std::deque<SharedText> texts;
+    std::unordered_map<std::string_view, char**> index;
+};
+
+SharedTable& sharedTable() {
+    static SharedTable* table = new SharedTable;
+    return *table;
+}
+
+// The shared block of the text, made when the table has room; null otherwise.
+char** sharedBlock(std::string_view text) {
+    SharedTable& t = sharedTable();
+    std::lock_guard<std::mutex> guard(t.lock);
+    if (auto it = t.index.find(text); it != t.index.end()) return it->second;
+    if (t.texts.size() >= kMaxSharedTexts) return nullptr;
+    SharedText& entry = t.texts.emplace_back();
+    entry.bytes.assign(text);
+    entry.data = entry.bytes.data();
+    t.index.emplace(std::string_view(entry.bytes), &entry.data);
+    return &entry.data;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -63,7 +102,11 @@ HString::HString() { ensureScratch(); }
 
 HString::HString(const HString& other) {
     ensureScratch();
-    if (other.m_Text) {
+    if (other.m_Shared) {
+        m_Text = other.m_Text;
+        m_Length = other.m_Length;
+        m_Shared = true;
+    } else if (other.m_Text) {
         char** copy = nullptr;
         copy_handle(other.m_Text, copy);
         m_Text = copy;
@@ -73,7 +116,7 @@ HString::HString(const HString& other) {
 
 HString::HString(HString&& other) noexcept
     : m_Text(std::exchange(other.m_Text, nullptr)), m_Length(std::exchange(other.m_Length, 0)),
-      m_Lock(std::exchange(other.m_Lock, 0)) {
+      m_Lock(std::exchange(other.m_Lock, 0)), m_Shared(std::exchange(other.m_Shared, false)) {
     ensureScratch();
 }
 
@@ -97,16 +140,48 @@ HString::HString(std::string_view text) {
     if (!text.empty()) replace(text.data(), static_cast<long>(text.size()));
 }
 
-HString::~HString() { dispose_handle(m_Text); }
+HString::~HString() { release(); }
+
+void HString::release() {
+    if (m_Shared)
+        m_Shared = false;
+    else
+        dispose_handle(m_Text);
+    m_Text = nullptr;
+}
+
+void HString::own() const {
+    if (!m_Shared) return;
+    char** h = new_handle(m_Length + 1);
+    std::memcpy(*h, *m_Text, static_cast<std::size_t>(m_Length) + 1);
+    m_Text = h;
+    m_Shared = false;
+}
+
+char** HString::handle() const {
+    own();
+    return m_Text;
+}
+
+bool HString::intern() {
+    if (m_Shared) return true;
+    if (!m_Text || m_Length == 0 || m_Length > kMaxSharedLength || m_Lock) return false;
+    char** shared = sharedBlock(view());
+    if (!shared) return false;
+    dispose_handle(m_Text);
+    m_Text = shared;
+    m_Shared = true;
+    return true;
+}
 
 void HString::empty() {
-    dispose_handle(m_Text);
-    m_Text = nullptr;
+    release();
     m_Length = 0;
     m_Lock = 0;
 }
 
 char** HString::detach() {
+    own();
     char** h = m_Text;
     if (h) HUnlock(h);
     m_Text = nullptr;
@@ -120,7 +195,7 @@ bool HString::attach(char** block) {
     long size = GetHandleSize(block);
     if (size < 1) return false;
     if (block == m_Text) return true;
-    dispose_handle(m_Text);
+    release();
     m_Text = block;
     HUnlock(block);
     // The block must end in a NUL; make sure it does, whatever it held.
@@ -132,13 +207,14 @@ bool HString::attach(char** block) {
 
 void HString::lock() {
     if (!m_Text) return;
+    own();
     HLock(m_Text);
     m_Lock = 1;
 }
 
 void HString::unlock() {
     if (!m_Text) return;
-    HUnlock(m_Text);
+    if (!m_Shared) HUnlock(m_Text);
     m_Lock = 0;
 }
 
@@ -154,16 +230,18 @@ bool HString::replace(const char* bytes, long n) {
     if (n < 0 || n >= kMaxBlockSize) return false;
     // The source may lie inside this string's own block, which may move when
     // the block is resized: remember it as an offset.
+    // A shared text is left as it is (the source may lie in it) for a new block.
     long selfOffset = -1;
-    if (m_Text && bytes >= *m_Text && bytes < *m_Text + m_Length + 1) selfOffset = bytes - *m_Text;
+    if (m_Text && !m_Shared && bytes >= *m_Text && bytes < *m_Text + m_Length + 1) selfOffset = bytes - *m_Text;
     if (selfOffset >= 0) {
         if (n > m_Length - selfOffset) n = m_Length - selfOffset; // never read past the own text
         std::memmove(*m_Text, *m_Text + selfOffset, static_cast<std::size_t>(n));
         set_handle_size(m_Text, n + 1);
     } else {
-        if (!m_Text)
+        if (!m_Text || m_Shared) {
             m_Text = new_handle(n + 1);
-        else
+            m_Shared = false;
+        } else
             set_handle_size(m_Text, n + 1);
         if (n > 0) std::memmove(*m_Text, bytes, static_cast<std::size_t>(n));
     }
@@ -178,11 +256,13 @@ bool HString::append(const char* bytes, long n) {
     if (n < 0 || n >= kMaxBlockSize - m_Length) return false;
     if (n == 0) {
         if (m_Text) {
-            HUnlock(m_Text);
+            if (!m_Shared) HUnlock(m_Text);
             m_Lock = 0;
         }
         return true;
     }
+    // The source may be the shared text, which stays where it is.
+    own();
     // The source may lie inside this string's own block, which may move when
     // the block grows: remember it as an offset.
     long selfOffset = -1;
@@ -271,6 +351,14 @@ bool HString::copy(const HString& other) {
         empty();
         return true;
     }
+    if (other.m_Shared) {
+        release();
+        m_Text = other.m_Text;
+        m_Length = other.m_Length;
+        m_Lock = 0;
+        m_Shared = true;
+        return true;
+    }
     return replace(*other.m_Text, other.m_Length);
 }
 
@@ -294,10 +382,11 @@ HString& HString::operator=(const HString& other) {
 
 HString& HString::operator=(HString&& other) noexcept {
     if (&other != this) {
-        dispose_handle(m_Text);
+        release();
         m_Text = std::exchange(other.m_Text, nullptr);
         m_Length = std::exchange(other.m_Length, 0);
         m_Lock = std::exchange(other.m_Lock, 0);
+        m_Shared = std::exchange(other.m_Shared, false);
     }
     return *this;
 }
@@ -353,6 +442,7 @@ signed char HString::characterAtIndex(long i) const {
 
 bool HString::del(long first, long end) {
     if (!m_Text || first < 0 || first > end || end > m_Length || first >= m_Length) return false;
+    own();
     // The characters from end on, with the NUL, move down to first; the block
     // keeps its size.
     std::memmove(*m_Text + first, *m_Text + end, static_cast<std::size_t>(m_Length - end + 1));

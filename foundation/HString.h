@@ -51,6 +51,16 @@ public:
     // The text's address while the string is locked and has a block, else null.
     char* get_ptr() const;
 
+    // Makes the text the process-wide shared copy of the same bytes (names of
+    // fonts, which hundreds of thousands of characters carry): strings copied
+    // from a shared one share its text instead of copying it, and free
+    // nothing.  Any change to a sharing string first gives it a block of its
+    // own, so the shared texts never change.  The table of shared texts is
+    // bounded; past it (or for a long text) the string keeps its own block.
+    // True when the text is shared.
+    bool intern();
+    bool is_shared() const { return m_Shared; }
+
     // --- replacing the text (true on success) ---
     bool copy(const char* format, ...) QN_PRINTF(2, 3);
     bool vcopy(const char* format, va_list args) QN_VPRINTF(2);
@@ -79,7 +89,8 @@ public:
     bool is_empty() const { return m_Text == nullptr || m_Length == 0; }
     long length() const { return m_Length; }
     bool is_locked() const { return m_Lock != 0; }
-    char** handle() const { return m_Text; }
+    // The string's block (a sharing string gets its own block first).
+    char** handle() const;
     // The text, or "" for an empty string; valid until the string changes.
     const char* c_str() const;
     std::string_view view() const { return std::string_view(c_str(), static_cast<std::size_t>(m_Length)); }
@@ -112,10 +123,17 @@ private:
     bool replace(const char* bytes, long n); // text = bytes
     bool append(const char* bytes, long n);  // text += bytes
     bool format_into_scratch(const char* format, va_list args, long& n) QN_VPRINTF(2);
+    // A sharing string: takes a block of its own holding the same text.
+    void own() const;
+    // Forgets a shared text (nothing is freed) or frees the own block.
+    void release();
 
-    char** m_Text = nullptr;
+    // Text and sharing change together when a sharing string takes its own
+    // block, which reading calls (handle) may do.
+    mutable char** m_Text = nullptr;
     std::int32_t m_Length = 0;
     std::int16_t m_Lock = 0;
+    mutable bool m_Shared = false;
 };
 
 bool operator==(const HString& a, const HString& b);

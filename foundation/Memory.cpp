@@ -7,14 +7,24 @@
 namespace {
 
 // The record behind a handle.  `data` comes first, so the handle (the
-// address of `data`) and the record's address are the same.
+// address of `data`) and the record's address are the same.  A small block's
+// bytes follow its record in the same allocation (`inlineData`): one malloc
+// and one free per handle instead of two.  When such a block grows past its
+// capacity, its bytes move to a block of their own and the inline room stays
+// unused until the handle is freed.
 struct BlockRecord {
     char* data;
     long size;
     long capacity;
     std::uint32_t magic;
     bool pinned;
+    bool inlineData;
 };
+static_assert(sizeof(BlockRecord) % 16 == 0, "inline bytes start as aligned as malloc's");
+
+// Blocks up to this size live inline after their record; larger ones are
+// allocated apart (a large cleared block then comes zeroed from the system).
+constexpr std::size_t kInlineLimit = 1024;
 
 constexpr std::uint32_t kLiveMagic = 0x51424C4B; // "QBLK"
 constexpr std::uint32_t kDeadMagic = 0x64656164; // "dead"
@@ -49,17 +59,30 @@ Handle makeHandle(long size, bool clear) {
         tLastError = qn::kMemFullErr;
         return nullptr;
     }
-    auto* rec = static_cast<BlockRecord*>(std::malloc(sizeof(BlockRecord)));
-    if (!rec) {
-        tLastError = qn::kMemFullErr;
-        return nullptr;
-    }
     std::size_t cap = storageFor(size);
-    rec->data = static_cast<char*>(clear ? std::calloc(1, cap) : std::malloc(cap));
-    if (!rec->data) {
-        std::free(rec);
-        tLastError = qn::kMemFullErr;
-        return nullptr;
+    BlockRecord* rec = nullptr;
+    if (cap <= kInlineLimit) {
+        rec = static_cast<BlockRecord*>(std::malloc(sizeof(BlockRecord) + cap));
+        if (!rec) {
+            tLastError = qn::kMemFullErr;
+            return nullptr;
+        }
+        rec->data = reinterpret_cast<char*>(rec + 1);
+        rec->inlineData = true;
+        if (clear) std::memset(rec->data, 0, cap);
+    } else {
+        rec = static_cast<BlockRecord*>(std::malloc(sizeof(BlockRecord)));
+        if (!rec) {
+            tLastError = qn::kMemFullErr;
+            return nullptr;
+        }
+        rec->data = static_cast<char*>(clear ? std::calloc(1, cap) : std::malloc(cap));
+        if (!rec->data) {
+            std::free(rec);
+            tLastError = qn::kMemFullErr;
+            return nullptr;
+        }
+        rec->inlineData = false;
     }
     rec->size = size;
     rec->capacity = static_cast<long>(cap);
@@ -113,7 +136,7 @@ void DisposeHandle(Handle h) {
         tLastError = (h && !isAllOnes(h)) ? qn::kNilHandleErr : qn::kNoErr;
         return;
     }
-    std::free(rec->data);
+    if (!rec->inlineData) std::free(rec->data);
     rec->data = nullptr;
     rec->magic = kDeadMagic;
     std::free(rec);
@@ -150,11 +173,20 @@ void SetHandleSize(Handle h, long size) {
         tLastError = qn::kMemFullErr;
         return;
     }
-    char* grown = static_cast<char*>(std::realloc(rec->data, storageFor(size)));
+    char* grown = nullptr;
+    if (rec->inlineData) {
+        // The bytes leave the record for a block of their own, all of the
+        // old capacity with them (as a reallocation keeps it).
+        grown = static_cast<char*>(std::malloc(storageFor(size)));
+        if (grown) std::memcpy(grown, rec->data, static_cast<std::size_t>(rec->capacity));
+    } else {
+        grown = static_cast<char*>(std::realloc(rec->data, storageFor(size)));
+    }
     if (!grown) {
         tLastError = qn::kMemFullErr;
         return;
     }
+    rec->inlineData = false;
     rec->data = grown;
     rec->size = size;
     rec->capacity = static_cast<long>(storageFor(size));

@@ -260,6 +260,8 @@ public:
 
     // ---- fonts of nodes and measuring (through the metrics source) ----
     std::string font_name(CEq* node);
+    // font_name into a string the caller keeps (its room is reused).
+    void font_name_into(CEq* node, std::string& name);
     short font_face(CEq* node);
     float font_size(CEq* node);
     float font_view_size(CEq* node);

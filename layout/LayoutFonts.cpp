@@ -29,11 +29,6 @@ int shapeFontSlot(unsigned kind) {
     return 9;
 }
 
-std::string styleName(CEqn& e, unsigned style) {
-    if (style >= EQ_STYLE_ROWS) style = 0;
-    return pstr_get(e.m_EqDefineStyleTbl[style].m_FontName);
-}
-
 unsigned tableRow(uint16_t choice, unsigned count) {
     unsigned r = choice > 0 ? choice - 1u : 0u;
     return r < count ? r : 0u;
@@ -49,51 +44,80 @@ bool isSfnt(const std::string& name) {
 
 } // namespace
 
+namespace {
+
+// The text of a length-prefixed table cell, in place.
+std::string_view cellText(const uint8_t* cell) { return std::string_view(reinterpret_cast<const char*>(cell + 1), cell[0]); }
+
+std::string_view styleText(CEqn& e, unsigned style) {
+    if (style >= EQ_STYLE_ROWS) style = 0;
+    return cellText(e.m_EqDefineStyleTbl[style].m_FontName);
+}
+
+std::string_view slotText(CEqn& e, int slot) {
+    if (slot < 0 || slot >= EQ_FONT_SLOTS) slot = 1;
+    return cellText(e.m_EqFontTbl[slot]);
+}
+
+} // namespace
+
 std::string CEqLayout::font_name(CEq* n) {
-    CEqn& e = m_Eqn;
-    if (!n) return font_slot_name(1);
     std::string name;
-    std::string explicitName = n->m_CharInfo.name.str();
+    font_name_into(n, name);
+    return name;
+}
+
+// The names are read in place from the tables and the node and copied once,
+// into a string whose room the measuring calls reuse node after node.
+void CEqLayout::font_name_into(CEq* n, std::string& name) {
+    CEqn& e = m_Eqn;
+    if (!n) {
+        name.assign(slotText(e, 1));
+        return;
+    }
+    std::string_view chosen;
+    const std::string_view explicitName = n->m_CharInfo.name.view();
     switch (n->m_Type) {
     case EQ_CHAR:
         if (n->m_SubType == EQCHAR_SYMBOL) {
             if (n->m_Style == EQSTYLE_LGREEK || n->m_Style == EQSTYLE_UGREEK || n->m_Style == EQSTYLE_OPERATOR)
-                name = styleName(e, n->m_Style);
+                chosen = styleText(e, n->m_Style);
             else if ((n->m_Code == kRowEqual || n->m_Code == kRowMinus || n->m_Code == kRowPlus) &&
                      (n->m_Flags & EQF_FONT) && !explicitName.empty())
-                name = explicitName;
+                chosen = explicitName;
             else
-                name = font_slot_name(sym_for(n->m_Code).font);
+                chosen = slotText(e, sym_for(n->m_Code).font);
         } else {
             if ((n->m_Flags & EQF_FONT) && !explicitName.empty())
-                name = explicitName;
+                chosen = explicitName;
             else if (n->m_Code < 32 || n->m_Code > 127)
-                name = styleName(e, 7);
+                chosen = styleText(e, 7);
             else if (n->m_Style >= EQSTYLE_BLACKBOARD && n->m_Style <= EQSTYLE_MONOSPACE)
-                name = kFixedAlphabet[n->m_Style - EQSTYLE_BLACKBOARD];
+                chosen = kFixedAlphabet[n->m_Style - EQSTYLE_BLACKBOARD];
             else
-                name = styleName(e, n->m_Style);
+                chosen = styleText(e, n->m_Style);
         }
         break;
     case EQ_ACCENT:
-    case EQ_WIDE_SYMBOL: name = font_slot_name(sym(n->m_Code).font); break;
+    case EQ_WIDE_SYMBOL: chosen = slotText(e, sym(n->m_Code).font); break;
     case EQ_VARIABLE:
         if (shape_single_glyph(n) != 0 || n->m_SubType == EQV_DIVISION || n->m_SubType == EQV_RDIVISION)
-            name = font_slot_name(shapeFontSlot(n->m_SubType));
+            chosen = slotText(e, shapeFontSlot(n->m_SubType));
         else
-            name = font_slot_name(9);
+            chosen = slotText(e, 9);
         break;
     case EQ_LARGE_SYMBOL:
         if (n->m_SubType == kRowSum)
-            name = font_slot_name(CEqn::m_SumSymbolTbl[tableRow(e.m_SumSymbolIdx, EQ_SUM_SYMBOL_COUNT)].font);
+            chosen = slotText(e, CEqn::m_SumSymbolTbl[tableRow(e.m_SumSymbolIdx, EQ_SUM_SYMBOL_COUNT)].font);
         else
-            name = font_slot_name(sym(n->m_SubType).font);
+            chosen = slotText(e, sym(n->m_SubType).font);
         break;
     case EQ_INTEGRAL:
-        name = font_slot_name(CEqn::m_IntSymbolTbl[tableRow(e.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)].font);
+        chosen = slotText(e, CEqn::m_IntSymbolTbl[tableRow(e.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)].font);
         break;
-    default: name = font_slot_name(1); break;
+    default: chosen = slotText(e, 1); break;
     }
+    name.assign(chosen);
     n->m_Flags &= ~EQF_OTF_FULLNAME;
     auto& h = qn_model::hooks();
     if (h.expandOTFName && isSfnt(name)) {
@@ -103,11 +127,10 @@ std::string CEqLayout::font_name(CEq* n) {
             int16_t f = face;
             if (h.expandOTFName(full, f)) {
                 n->m_Flags |= EQF_OTF_FULLNAME;
-                return full;
+                name = std::move(full);
             }
         }
     }
-    return name;
 }
 
 short CEqLayout::font_face(CEq* n) {
@@ -164,7 +187,8 @@ qnlayout::GlyphMetricsRec CEqLayout::measure_glyph(const std::string& font, shor
 
 void CEqLayout::eq_get_font_info(CEq* n) {
     if (!n) return;
-    std::string name = font_name(n);
+    thread_local std::string name;
+    font_name_into(n, name);
     short face = font_face(n);
     float size = font_view_size(n);
     FontMetricsRec f = metrics().fontInfo(name, face, size > 0 ? size : 0.0f);
@@ -173,7 +197,8 @@ void CEqLayout::eq_get_font_info(CEq* n) {
 
 void CEqLayout::load_font_pts(CEq* n) {
     if (!n) return;
-    std::string name = font_name(n);
+    thread_local std::string name;
+    font_name_into(n, name);
     short face = font_face(n);
     float size = static_cast<float>(static_cast<int16_t>(nearest(font_size(n))));
     FontMetricsRec f = metrics().fontInfo(name, face, size > 0 ? size : 0.0f);
@@ -182,7 +207,8 @@ void CEqLayout::load_font_pts(CEq* n) {
 
 void CEqLayout::eq_get_char_info(CEq* n) {
     if (!n) return;
-    std::string name = font_name(n);
+    thread_local std::string name;
+    font_name_into(n, name);
     short face = font_face(n);
     float size = font_view_size(n);
     GlyphMetricsRec g = metrics().charInfo(name, face, size > 0 ? size : 0.0f, ci_code(n));
@@ -191,7 +217,8 @@ void CEqLayout::eq_get_char_info(CEq* n) {
 
 void CEqLayout::eq_get_twobyte_info(CEq* n) {
     if (!n) return;
-    std::string name = font_name(n);
+    thread_local std::string name;
+    font_name_into(n, name);
     short face = font_face(n);
     float size = std::trunc(font_view_size(n));
     GlyphMetricsRec g = metrics().twoByteInfo(name, face, size > 0 ? size : 0.0f, n->m_Code & 0xFFFF);
@@ -261,10 +288,31 @@ float CEqLayout::space_width(int kind, float size) {
     auto ems = [&]() -> qn_model::SpaceEms {
         // Per thread: layouts of different documents may run at once.
         thread_local std::map<EmKey, qn_model::SpaceEms> cache;
+        // The answer of the last call, found without copying the font name:
+        // a layout asks again and again for the same font and size.
+        struct LastAnswer {
+            const void* source = nullptr;
+            std::string font;
+            int size = 0;
+            qn_model::SpaceEms ems{};
+            bool valid = false;
+        };
+        thread_local LastAnswer last;
         int isz = static_cast<int>(size);
-        EmKey key{&metrics(), font_slot_name(1), isz};
+        const uint8_t* cell = m_Eqn.m_EqFontTbl[1];
+        const std::string_view font(reinterpret_cast<const char*>(cell + 1), cell[0]);
+        if (last.valid && last.source == &metrics() && last.size == isz && last.font == font) return last.ems;
+        EmKey key{&metrics(), std::string(font), isz};
+        auto remembered = [&](const qn_model::SpaceEms& v) {
+            last.source = key.source;
+            last.font = key.font;
+            last.size = isz;
+            last.ems = v;
+            last.valid = true;
+            return v;
+        };
         auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
+        if (it != cache.end()) return remembered(it->second);
         float fs = isz > 0 ? static_cast<float>(isz) : 0.0f;
         GlyphMetricsRec M = metrics().charInfo(key.font, 0, fs, 'M');
         GlyphMetricsRec N = metrics().charInfo(key.font, 0, fs, 'n');
@@ -273,7 +321,7 @@ float CEqLayout::space_width(int kind, float size) {
                              static_cast<float>(std::abs(N.right - N.left)), static_cast<float>(S.width)};
         if (cache.size() > 4096) cache.clear();
         cache.emplace(key, v);
-        return v;
+        return remembered(v);
     };
     return qn_model::space_width_of_kind(kind, size, r, ems);
 }

@@ -150,9 +150,15 @@ private:
 
     // The measurements of one font name (made when first asked for).  Looked
     // up again after measuring, since a full cache starts over.
+    // The names asked for last are compared before any hashing: a layout
+    // asks for the same few names over and over.
     PerFont& forName(const std::string& name) {
+        for (const RecentName& r : m_Recent)
+            if (r.font && *r.name == name) return *r.font;
         auto it = m_ByName.find(std::string_view(name));
         if (it == m_ByName.end()) it = m_ByName.emplace(name, PerFont{}).first;
+        m_Recent[m_NextRecent] = RecentName{&it->first, &it->second};
+        m_NextRecent = (m_NextRecent + 1) % kRecentNames;
         return it->second;
     }
 
@@ -160,6 +166,7 @@ private:
     void remember(M& m, const MeasureKey& k, const V& v) {
         if (m_Count >= kMaxRemembered) {
             m_ByName.clear();
+            for (RecentName& r : m_Recent) r = RecentName{};
             m_Count = 0;
             return;
         }
@@ -167,6 +174,14 @@ private:
     }
 
     std::unordered_map<std::string, PerFont, NameHash, std::equal_to<>> m_ByName;
+    // Entries of m_ByName (its nodes never move while they exist).
+    struct RecentName {
+        const std::string* name = nullptr;
+        PerFont* font = nullptr;
+    };
+    static constexpr size_t kRecentNames = 4;
+    RecentName m_Recent[kRecentNames];
+    size_t m_NextRecent = 0;
     size_t m_Count = 0;
 };
 

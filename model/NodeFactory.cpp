@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -34,9 +35,16 @@ public:
         Free* f = p.free_;
         p.free_ = f->next;
         f->magic = 0;
-        // The node after this one is made next: ask for its lines now, for writing.
-        if (char* n = reinterpret_cast<char*>(p.free_))
-            for (size_t off = 0; off < p.stride_; off += 64) __builtin_prefetch(n + off, 1);
+        // The node after this one is made next and, the free list being in
+        // address order, the one after it in memory soon: ask for the lines of
+        // both now, for writing (a node's constructor stalls on them less when
+        // they were asked for two nodes ahead).  Addresses, not pointers: the
+        // place after the next node may hold no node at all.
+        if (p.free_) {
+            const uintptr_t next = reinterpret_cast<uintptr_t>(p.free_);
+            for (size_t off = 0; off < 2 * p.stride_; off += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(next + off), 1);
+        }
         return f;
     }
     static size_t stride(size_t size) { return kPoolNodes ? (size + kLine - 1) / kLine * kLine : size; }

@@ -99,6 +99,9 @@ bool braces_too_deep(std::string_view text, int limit) {
 bool surely_more_nodes_than(std::string_view text, long limit) {
     const char* t = text.data();
     const size_t n = text.size();
+    // Each node counted below takes at least one byte of its own, so a text
+    // no longer than the limit never counts past it: no need to look.
+    if (limit >= 0 && n <= static_cast<size_t>(limit)) return false;
     const size_t content = text.find("\\CONTENT");
     if (content == std::string_view::npos) return false;
     long count = 0;

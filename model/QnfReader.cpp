@@ -384,7 +384,13 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     // text (nearly all) is cut at its commas in the same pass that finds its
     // end; one with escapes, braces or two-byte characters goes the long way.
     constexpr size_t kItems = 11;
-    std::string_view items[kItems];
+    // Only the first `count` items are ever read, so the array is left
+    // uninitialised: clearing it cost more than cutting the list.
+    union ItemSlots {
+        std::string_view at[kItems];
+        ItemSlots() {}
+    } slots;
+    std::string_view* items = slots.at;
     size_t count = 0;
     {
         const char* t = text.data();
@@ -923,10 +929,18 @@ void Reader::apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyleItem, b
         if (it != ctx.fonts.end()) fontName = &it->second;
     }
     const bool fontFound = fontName != nullptr;
+    if (fontFound && (fontName != sharedFontSource_ || sharedFontName_.view() != *fontName)) {
+        if (fontName->empty())
+            sharedFontName_.empty();
+        else
+            sharedFontName_.ncopy(fontName->data(), static_cast<long>(fontName->size()));
+        sharedFontName_.intern();
+        sharedFontSource_ = fontName;
+    }
     for (CEq* n = first; n; n = n->m_Next) {
         apply_common(n, a, kExplicitBits);
         if (a.bits & EQF_RELATION) n->m_Relation = static_cast<uint16_t>(a.relation);
-        if (fontFound) qn_model::set_font_name(n->m_CharInfo, *fontName);
+        if (fontFound) n->m_CharInfo.name = sharedFontName_;
         apply_font_items(n, a, 0xFF);
         if (hasStyleItem && (a.bits & EQF_STYLE))
             n->m_Style = a.style;

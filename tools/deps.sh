@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when any is missing.
-# Usage: tools/deps.sh [test|run|screenshot|format|typesheet]
+# Usage: tools/deps.sh [test|run|screenshot|format|typesheet|bench]
 set -euo pipefail
 mode=${1:-test}
 
@@ -31,6 +31,11 @@ fi
 # tools/typesheet.sh sets its formulas with XeTeX beside the engine's drawing.
 if [ "$mode" = typesheet ]; then
   pkgs+=(texlive-xetex texlive-latex-recommended)
+fi
+# pandoc, one of the MathML to LaTeX converters that bench/peers/mathml_peers.sh
+# times beside ours (a large install, so only for that benchmark).
+if [ "$mode" = bench ]; then
+  pkgs+=(pandoc)
 fi
 if [ "$mode" = format ]; then
   pkgs+=(clang-format)
@@ -78,4 +83,12 @@ fi
 # Temml, whose MathML the MathML reader tests import beside KaTeX's.
 if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/temml/package.json" ] && command -v npm >/dev/null; then
   npm install --prefix "$katex_prefix" --no-audit --no-fund --silent temml@0.10 || echo "Temml could not be installed"
+fi
+# mathml-to-latex and mathml2latex, the MathML to LaTeX converters that the
+# MathML peer benchmark (bench/peers/mathml_peers.sh) times beside ours.
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathml-to-latex/package.json" ] && command -v npm >/dev/null; then
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathml-to-latex@1.8 || echo "mathml-to-latex could not be installed"
+fi
+if [ "$mode" = test ] && [ ! -f "$katex_prefix/node_modules/mathml2latex/package.json" ] && command -v npm >/dev/null; then
+  npm install --prefix "$katex_prefix" --no-audit --no-fund --silent mathml2latex@1.1 || echo "mathml2latex could not be installed"
 fi

@@ -132,6 +132,16 @@ bool ImportFromLatex(const std::string& latex, std::string& out, const st_import
     return runReader(CMlGetReaderHooks().importLatex, "ImportFromLatex", latex, out, param, bTexBlock, tex);
 }
 
+bool ConvertLatexToMathML(const std::string& latex, std::string& out, const st_import_param& importParam,
+                          const st_export_param& exportParam, const std::string& creator,
+                          const std::string& qnfAnnotation, const std::string& texAnnotation, bool& bTexBlock,
+                          std::string& tex) {
+    resetCollectors();
+    bTexBlock = false;
+    return runReader(CMlGetReaderHooks().latexToMathML, "ConvertLatexToMathML", latex, out, importParam, exportParam,
+                     creator, qnfAnnotation, texAnnotation, bTexBlock, tex);
+}
+
 bool ImportFromMathType(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param) {
     resetCollectors();
     if (!bytes && count != 0) {

@@ -89,10 +89,11 @@ long componentInt(double value) {
     return static_cast<long>(value);
 }
 
+// The records are plain (a style record holds its font name in place, 264
+// bytes): the rows go over in one copy, not one append each.
 template <typename T, size_t N>
 void appendAll(std::vector<T>& list, const T (&table)[N], size_t count = N) {
-    list.reserve(list.size() + std::min(count, N));
-    for (size_t i = 0; i < count && i < N; ++i) list.push_back(table[i]);
+    list.insert(list.end(), table, table + std::min(count, N));
 }
 
 } // namespace

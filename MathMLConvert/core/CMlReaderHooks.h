@@ -31,6 +31,13 @@ struct CMlReaderHooks {
     std::function<bool(const std::string& latex, std::string& out, const st_import_param& param, bool& bTexBlock,
                        std::string& tex)>
         importLatex;
+    // LaTeX text straight to MathML (what importLatex and then exportMathML
+    // of its QNF give); a "$$" segment comes back unconverted in tex.
+    std::function<bool(const std::string& latex, std::string& out, const st_import_param& importParam,
+                       const st_export_param& exportParam, const std::string& creator,
+                       const std::string& qnfAnnotation, const std::string& texAnnotation, bool& bTexBlock,
+                       std::string& tex)>
+        latexToMathML;
     std::function<bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param)>
         importMathType;
     // Counts the math segments of LaTeX text.

@@ -57,7 +57,32 @@ bool CMlTemplate::HasChildrenType(int32_t iType) const {
     return false;
 }
 
+namespace {
+
+thread_local CMlQnfSlotSink* t_slotSink = nullptr;
+
+} // namespace
+
+CMlQnfSlotSink* CMlTemplate::SetQnfSlotSink(CMlQnfSlotSink* sink) {
+    CMlQnfSlotSink* before = t_slotSink;
+    t_slotSink = sink;
+    return before;
+}
+
 std::string CMlTemplate::GenerateQnf(const st_import_param& param) const {
+    if (CMlQnfSlotSink* sink = t_slotSink; sink && m_pParent == sink->root && GetType() == ML_TYPE_BOX) {
+        // The box whose children the QNF lists: a box that holds one box
+        // and nothing else writes that box's QNF.
+        const CMlTemplate* inner = this;
+        while (inner->m_vecChildren.size() == 1 && inner->m_vecChildren.front()->GetType() == ML_TYPE_BOX)
+            inner = inner->m_vecChildren.front()->AsTemplate();
+        std::string out = "\\B{";
+        out += kMlQnfSlotMarker;
+        out += std::to_string(sink->first + sink->boxes.size());
+        out += '}';
+        sink->boxes.push_back(inner);
+        return out;
+    }
     if (m_vecChildren.size() == 1 && m_vecChildren.front()->GetType() == ML_TYPE_BOX)
         return m_vecChildren.front()->GenerateQnf(param);
     std::string out = "\\B{";

@@ -2,11 +2,27 @@
 
 #include "MathMLConvert/core/CMlBase.h"
 
+#include <cstddef>
 #include <vector>
 
 // A conversion element that owns an ordered list of child elements.
+// While a sink is set (on the calling thread), a box that is a direct child
+// of `root` writes, instead of its QNF, a box whose content is the marker
+// byte kMlQnfSlotMarker and a number (first + its place in `boxes`), and
+// records the box whose children its QNF would list.  A reader that knows
+// those boxes reads their children without the text.
+inline constexpr char kMlQnfSlotMarker = '\x01';
+struct CMlQnfSlotSink {
+    const CMlBase* root = nullptr;
+    size_t first = 0;
+    std::vector<const CMlTemplate*> boxes;
+};
+
 class CMlTemplate : public CMlBase {
 public:
+    // Sets the calling thread's sink (null: none); gives back the one before.
+    static CMlQnfSlotSink* SetQnfSlotSink(CMlQnfSlotSink* sink);
+
     CMlTemplate() = default;
     // Deletes the children front to back, each removed from the list first.
     ~CMlTemplate() override;

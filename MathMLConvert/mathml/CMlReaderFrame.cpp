@@ -96,3 +96,9 @@ bool CMlReaderFrame::OutputQnf(std::string& out) {
     out = m_pInformation->GenerateQnf(m_stParam) + m_pPreference->GenerateQnf(m_stParam) + tree;
     return true;
 }
+
+bool CMlReaderFrame::OutputQnfHead(std::string& out) {
+    if (!m_pInformation || !m_pPreference) return false;
+    out = m_pInformation->GenerateQnf(m_stParam) + m_pPreference->GenerateQnf(m_stParam);
+    return true;
+}

@@ -49,9 +49,13 @@ public:
     // The QNF text of the last read: the information block, the settings
     // block and the tree.  False, out unchanged, when there is no tree.
     bool OutputQnf(std::string& out);
+    // The information block and the settings block of that text, as they
+    // stand once the tree has been written.
+    bool OutputQnfHead(std::string& out);
 
     const st_import_param& GetParam() const { return m_stParam; }
     CMlTopEquation* GetTopEquation() const { return m_pTopEquation.get(); }
+    CMlPreference* GetPreference() const { return m_pPreference.get(); }
     const CMlAttribute& GetStyleSlot(int slot) const { return m_aStyleAttribute[slot]; }
 
 protected:

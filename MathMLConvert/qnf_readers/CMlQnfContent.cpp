@@ -88,7 +88,7 @@ std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const {
 }
 
 int CMlQnfReaderBase::TemplateKindOf(std::string_view params) const {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     return f.empty() ? 0 : ReadInt(f[0]);
 }
 
@@ -98,11 +98,18 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
 
     // Each sub-command is taken apart once, in the pass that finds it: its
     // parts and its template kind (-1 for no template, -2 not yet known).
-    std::vector<SubCommandParts> parts;
-    const std::vector<std::string_view> subs = GetSubCommandParts(content, parts);
+    // (Levels never share lists: a nested content is read one level down.)
+    const size_t level = static_cast<size_t>(m_iDepth);
+    if (m_contentLists.size() <= level) m_contentLists.resize(level + 1);
+    if (!m_contentLists[level]) m_contentLists[level] = std::make_unique<ContentLists>();
+    ContentLists& lists = *m_contentLists[level];
+    std::vector<SubCommandParts>& parts = lists.parts;
+    const std::vector<std::string_view>& subs = lists.subs;
+    GetSubCommandParts(content, lists.subs, parts);
     const size_t n = subs.size();
     int strut = 0;
-    std::vector<int> kinds(n, -2);
+    std::vector<int>& kinds = lists.kinds;
+    kinds.assign(n, -2);
     // The template kind of sub-command j, or -1 when it is no template;
     // false (error 3 set) for a malformed command or a template without any
     // parameter.
@@ -113,7 +120,7 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             p.taken = true;
             kinds[j] = -1;
             if (p.info[0] == "\\T") {
-                const std::vector<std::string_view> f = SplitString(p.info[2]);
+                const Fields f = SplitFields(p.info[2]);
                 if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
                 kinds[j] = ReadInt(f[0]);
                 if (kinds[j] < 0) kinds[j] = -3; // a negative kind is no script kind either
@@ -149,8 +156,10 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
         // across them upright: such runs are read as one.
         if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
             size_t j = i;
-            std::string joined;
-            std::vector<size_t> ends; // where each run's characters end in the joined text
+            std::string& joined = lists.joined;
+            std::vector<size_t>& ends = lists.ends; // where each run's characters end in the joined text
+            joined.clear();
+            ends.clear();
             for (; j < n; ++j) {
                 int k = -1;
                 if (!kindOf(j, k)) return false;
@@ -272,7 +281,7 @@ bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent) {
 }
 
 bool CMlQnfReaderBase::ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiBox");
     const std::vector<std::string_view> lines = GetSubCommand(content);
     CMlMultiLine* pile = new CMlMultiLine(ReadInt(f[0]), ReadInt(f[1]), static_cast<int>(lines.size()));
@@ -298,8 +307,12 @@ bool CMlQnfReaderBase::ReadAlign(CMlTemplate* parent) {
 }
 
 std::string CMlQnfReaderBase::UnescapedRun(std::string_view params) const {
+    // Mostly one field with nothing escaped: the text as it stands.
+    if (params.find_first_of("\\,") == std::string_view::npos) return std::string(params);
     std::string bytes;
-    for (const std::string_view field : SplitString(params)) {
+    const Fields fields = SplitFields(params);
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const std::string_view field = fields[f];
         for (size_t k = 0; k < field.size(); ++k) {
             if (field[k] == '\\') {
                 if (++k >= field.size()) break;
@@ -330,7 +343,7 @@ bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::strin
 }
 
 bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
     CMlAttribute list;
     GetAttribute(attr, list);
@@ -421,7 +434,7 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
 }
 
 bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     CMlAttribute list;
     GetAttribute(attr, list);
     // Two-byte text takes the text style (style 0), or its own list.
@@ -448,7 +461,7 @@ bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, 
 }
 
 bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSymbol");
     CMlAttribute list;
     GetAttribute(attr, list);
@@ -472,7 +485,7 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
 }
 
 bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
     CMlAttribute list;
     GetAttribute(attr, list);
@@ -499,7 +512,7 @@ bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view param
 }
 
 bool CMlQnfReaderBase::ReadSpace(std::string_view params, CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSpace");
     parent->AddChild(new CMlSpace(ReadInt(f[0])));
     return true;
@@ -507,7 +520,7 @@ bool CMlQnfReaderBase::ReadSpace(std::string_view params, CMlTemplate* parent) {
 
 bool CMlQnfReaderBase::ReadAccent(std::string_view attr, std::string_view params, std::string_view content,
                                   CMlTemplate* parent) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");
     const std::vector<std::string_view> subs = GetSubCommand(content);
     if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent");

@@ -29,8 +29,19 @@ bool endsWith(std::string_view text, std::string_view tail) {
 
 } // namespace
 
+namespace {
+
+// The content lists that the last QNF reader of the thread left behind.
+std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>>& leftContentLists() {
+    thread_local std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>> lists;
+    return lists;
+}
+
+} // namespace
+
 CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t compact)
     : m_eKind(kind), m_pszClass(className), m_sCompact(compact) {
+    m_contentLists.swap(leftContentLists());
     // Slots start as a set slot would look, with the flag off.
     for (CMlAttribute& slot : m_aStyleAttribute) {
         slot.m_bExist = false;
@@ -45,6 +56,8 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
 }
 
 CMlQnfReaderBase::~CMlQnfReaderBase() {
+    // Lists grown past every usual nesting are not kept.
+    if (m_contentLists.size() <= kKeptContentLevels) m_contentLists.swap(leftContentLists());
     if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
     delete m_pInformation;
     delete m_pPref;
@@ -71,7 +84,7 @@ bool CMlQnfReaderBase::ReadSettingItems(std::string_view block, std::string_view
             return false;
         }
         pos = p;
-        const std::vector<std::string_view> f = SplitString(argument);
+        const Fields f = SplitFields(argument);
         static const size_t kFields[] = {3, 3, 3, 2, 2, 6, 9};
         if (f.size() < kFields[which]) return false;
         switch (which) {

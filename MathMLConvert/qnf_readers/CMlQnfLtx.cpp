@@ -6,29 +6,39 @@
 #include "MathMLConvert/elements/CMlTopEquation.h"
 
 #include <cstring>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The lines of a text, split at CR LF, CR and LF.
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines(1);
+// Calls `take` with each line of a text, split at CR LF, CR and LF (a text
+// that ends in a line end has an empty last line).
+template <typename Take>
+void forEachLine(const std::string& text, Take take) {
+    size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
+        if (c != '\r' && c != '\n') continue;
+        take(std::string_view(text).substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
     }
-    return lines;
+    take(std::string_view(text).substr(start));
+}
+
+void addLine(CMlLineString& builder, std::string_view line) {
+    builder.m_strLines.append(line);
+    builder.m_strLines += builder.m_strNewLine;
 }
 
 // Every line of a comment text carries the comment mark and its label.
 void addComment(CMlLineString& builder, const char* label, const std::string& text) {
     if (text.empty()) return;
-    for (const std::string& line : splitLines(text)) builder.AddLine(label + line);
+    forEachLine(text, [&](std::string_view line) {
+        builder.m_strLines += label;
+        addLine(builder, line);
+    });
 }
 
 // Adds the lines of the equation's LaTeX text.  A blank line in math mode
@@ -36,8 +46,9 @@ void addComment(CMlLineString& builder, const char* label, const std::string& te
 // that hold nothing but blanks (an empty formula, the line end after a
 // warning comment) are left out.
 void addFormula(CMlLineString& builder, const std::string& latex) {
-    for (const std::string& line : splitLines(latex))
-        if (line.find_first_not_of(" \t") != std::string::npos) builder.AddLine(line);
+    forEachLine(latex, [&](std::string_view line) {
+        if (line.find_first_not_of(" \t") != std::string_view::npos) addLine(builder, line);
+    });
 }
 
 } // namespace
@@ -102,6 +113,6 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
         addFormula(builder, latex);
         builder.AddLine(close);
     }
-    out = builder.GetString();
+    out = std::move(builder.m_strLines);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "MathMLConvert/readers/CMlReaderLimits.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,58 @@ public:
     std::string_view GetInside(int kind, std::string_view text, unsigned long* pos);
     void SkipInside(int kind, std::string_view text, unsigned long* pos);
     std::vector<std::string_view> SplitString(std::string_view text) const;
+    // The fields SplitString finds, held in place up to a dozen and a half
+    // (every parameter and attribute list of QNF), so that reading one
+    // allocates nothing.
+    class Fields {
+    public:
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        std::string_view operator[](size_t i) const {
+            if (!m_spill.empty()) return m_spill[i];
+            return std::string_view(m_inPlace[i].data, m_inPlace[i].size);
+        }
+        // Walks the fields in order (for range loops).
+        class Iterator {
+        public:
+            Iterator(const Fields* fields, size_t index) : m_fields(fields), m_index(index) {}
+            std::string_view operator*() const { return (*m_fields)[m_index]; }
+            Iterator& operator++() {
+                ++m_index;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+        private:
+            const Fields* m_fields;
+            size_t m_index;
+        };
+        Iterator begin() const { return {this, 0}; }
+        Iterator end() const { return {this, m_count}; }
+        void push_back(std::string_view field) {
+            if (m_count < kInPlace && m_spill.empty())
+                m_inPlace[m_count] = {field.data(), field.size()};
+            else
+                Spill(field);
+            ++m_count;
+        }
+
+    private:
+        void Spill(std::string_view field);
+
+        // Filled only as far as m_count: no field is read before it is set.
+        struct Piece {
+            const char* data;
+            size_t size;
+        };
+        static constexpr size_t kInPlace = 18;
+        Piece m_inPlace[kInPlace];
+        std::vector<std::string_view> m_spill;
+        size_t m_count = 0;
+    };
+    Fields SplitFields(std::string_view text) const;
+
+
     std::vector<std::string_view> GetSubCommand(std::string_view text);
     // The parts of one sub-command as GetCommandInfo finds them; `taken`
     // false where GetCommandInfo must be asked (signs, and commands with a
@@ -61,13 +114,30 @@ public:
     // GetSubCommand, also handing back the parts of every command from the
     // same pass over the text, so that they are not looked for again.
     std::vector<std::string_view> GetSubCommandParts(std::string_view text, std::vector<SubCommandParts>& parts);
+    // The same into the caller's lists (emptied first), which keep their room.
+    void GetSubCommandParts(std::string_view text, std::vector<std::string_view>& subs,
+                            std::vector<SubCommandParts>& parts);
+    // The working lists of ReadContent, one set per nesting level, kept from
+    // one call to the next: reading a row allocates nothing for them.  A
+    // reader takes the lists the last reader of its thread left (a reader
+    // made while another one reads starts without any) and leaves its own.
+    struct ContentLists {
+        std::vector<std::string_view> subs;
+        std::vector<SubCommandParts> parts;
+        std::vector<int> kinds;
+        std::string joined;       // a gathered run of letters
+        std::vector<size_t> ends; // where each run ends in it
+    };
+    // Readers leave lists for at most this many levels to the next reader.
+    static constexpr size_t kKeptContentLevels = 64;
     // [0] command, [1] attribute list, [2] parameter list, [3] content.
     bool GetCommandInfo(std::string_view sub, std::string_view* info);
     bool GetAttribute(std::string_view list, CMlAttribute& attribute);
     bool GetAttributeIfExist(std::string_view templateAttribute, std::string_view sub, CMlAttribute& attribute);
 
     // ---- content ----
-    bool ReadContent(std::string_view content, CMlTemplate* parent);
+    // Virtual for a reader that takes some contents from elsewhere than the text.
+    virtual bool ReadContent(std::string_view content, CMlTemplate* parent);
     bool ReadAlign(CMlTemplate* parent);
     bool ReadBox(std::string_view content, CMlTemplate* parent);
     bool ReadMultiBox(std::string_view params, std::string_view content, CMlTemplate* parent);
@@ -181,6 +251,7 @@ protected:
     int16_t m_sVersion = 0;
 
     int m_iDepth = 0;
+    std::vector<std::unique_ptr<ContentLists>> m_contentLists;
     // The converter of two-byte text, opened on first use.
     mutable void* m_pTwoByteConverter = nullptr;
     bool m_bUnclosed = false;

@@ -10,6 +10,10 @@
 #include <charconv>
 #include <climits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -23,6 +27,24 @@ bool isEscaped(std::string_view text, size_t index) {
     size_t run = 0;
     while (index > run && text[index - run - 1] == '\\') ++run;
     return (run & 1) != 0;
+}
+
+// The first place at or after `from` that holds `open` or `close` (the
+// text's size when there is none), sixteen bytes at a time where SSE2 is.
+size_t nextBracket(std::string_view text, size_t from, char open, char close) {
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i vo = _mm_set1_epi8(open), vc = _mm_set1_epi8(close);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, vo), _mm_cmpeq_epi8(v, vc))));
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (text[i] == open || text[i] == close) return i;
+    return text.size();
 }
 
 void brackets(int kind, char& open, char& close) {
@@ -116,8 +138,9 @@ std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, un
     const size_t first = p + 1;
     int depth = 0;
     for (size_t i = first; i < text.size(); ++i) {
+        i = nextBracket(text, i, open, close);
+        if (i >= text.size()) break;
         const char c = text[i];
-        if (c != open && c != close) continue;
         if (isEscaped(text, i)) continue;
         if (c == open) {
             ++depth;
@@ -149,10 +172,14 @@ void CMlQnfReaderBase::SkipInside(int kind, std::string_view text, unsigned long
     *pos = q;
 }
 
-std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view text) const {
-    std::vector<std::string_view> fields;
-    // One allocation: at most one field more than there are commas.
-    fields.reserve(size_t(std::count(text.begin(), text.end(), ',')) + 1);
+void CMlQnfReaderBase::Fields::Spill(std::string_view field) {
+    if (m_spill.empty())
+        for (size_t i = 0; i < m_count; ++i) m_spill.emplace_back(m_inPlace[i].data, m_inPlace[i].size);
+    m_spill.push_back(field);
+}
+
+CMlQnfReaderBase::Fields CMlQnfReaderBase::SplitFields(std::string_view text) const {
+    Fields fields;
     size_t start = 0;
     while (start < text.size()) {
         size_t i = start;
@@ -161,6 +188,14 @@ std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view tex
         start = i + 1;
     }
     return fields;
+}
+
+std::vector<std::string_view> CMlQnfReaderBase::SplitString(std::string_view text) const {
+    const Fields fields = SplitFields(text);
+    std::vector<std::string_view> out;
+    out.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) out.push_back(fields[i]);
+    return out;
 }
 
 std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view text) {
@@ -191,6 +226,13 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommand(std::string_view t
 std::vector<std::string_view> CMlQnfReaderBase::GetSubCommandParts(std::string_view text,
                                                                    std::vector<SubCommandParts>& parts) {
     std::vector<std::string_view> subs;
+    GetSubCommandParts(text, subs, parts);
+    return subs;
+}
+
+void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std::string_view>& subs,
+                                          std::vector<SubCommandParts>& parts) {
+    subs.clear();
     subs.reserve(16);
     parts.clear();
     parts.reserve(16);
@@ -240,7 +282,6 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommandParts(std::string_v
             ++i;
         }
     }
-    return subs;
 }
 
 bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* info) {
@@ -273,7 +314,7 @@ bool CMlQnfReaderBase::GetAttribute(std::string_view list, CMlAttribute& attribu
     attribute.m_bExist = false;
     attribute.m_iStyle = -1;
     if (list.empty()) return true;
-    const std::vector<std::string_view> f = SplitString(list);
+    const Fields f = SplitFields(list);
     attribute = m_aStyleAttribute[2];
     attribute.m_iFace = 0;
     bool set = attribute.m_bExist;

@@ -39,7 +39,7 @@ bool CMlQnfReaderBase::ReadSlotContent(std::string_view sub, CMlTemplate* box) {
 bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view attr, std::string_view content,
                                     CMlTemplate* parent) {
     const bool speech = m_eKind == Kind::Speech;
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.empty()) {
         if (IsMathML())
             SetMlError(ML_ERR_QNF_FORMAT, Place("ReadTemplate - Parameter size"));
@@ -214,7 +214,7 @@ bool CMlQnfReaderBase::ReadFence(int kind, std::string_view attr, std::string_vi
     auto code = [&](size_t j, int& value) {
         std::string_view info[4];
         if (!GetCommandInfo(subs[j], info)) return false;
-        const std::vector<std::string_view> f = SplitString(info[2]);
+        const Fields f = SplitFields(info[2]);
         if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadFence");
         value = ReadInt(f[0]);
         return true;
@@ -236,7 +236,7 @@ bool CMlQnfReaderBase::ReadUpperLowerHorizontal(int kind, std::string_view attr,
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     std::string_view info[4];
     if (!GetCommandInfo(subs[2], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUpperLowerHorizontal");
     CMlUpperLowerHorizontal* element = new CMlUpperLowerHorizontal(kind, ReadInt(f[0]));
     parent->AddChild(element);
@@ -251,7 +251,7 @@ bool CMlQnfReaderBase::ReadMid(std::string_view attr, std::string_view content, 
     if (subs.size() < 3) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     std::string_view info[4];
     if (!GetCommandInfo(subs[2], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadMid");
     CMlMid* element = new CMlMid(ReadInt(f[0]));
     parent->AddChild(element);
@@ -338,7 +338,7 @@ bool CMlQnfReaderBase::ReadIntegral(int kind, std::string_view attr, std::string
         fixed = false;
     else
         return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadIntegral");
     CMlIntegral* integral = new CMlIntegral(kind, fixed, ReadInt(f[0]), ReadInt(f[1]));
     parent->AddChild(integral);
@@ -367,7 +367,7 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
     std::string_view info[4];
     if (!GetCommandInfo(op, info)) return false;
     if (info[0] == "\\L") {
-        const std::vector<std::string_view> f = SplitString(info[2]);
+        const Fields f = SplitFields(info[2]);
         if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
         CMlSum* sum = new CMlSum(kind, ReadInt(f[0]));
         element = sum;
@@ -378,7 +378,7 @@ bool CMlQnfReaderBase::ReadSum(int kind, std::string_view attr, std::string_view
         // The editor also takes a stretchy shape as the operator: a
         // variable-height integral sign makes the template an integral with
         // the same limits; any other shape is an operator without symbol.
-        const std::vector<std::string_view> f = SplitString(info[2]);
+        const Fields f = SplitFields(info[2]);
         if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadSum");
         const int shape = ReadInt(f[0]);
         if (shape == EQV_INTEGRAL || shape == EQV_OINTEGRAL || shape == EQV_OINT_ARROWL || shape == EQV_OINT_ARROWR) {
@@ -414,7 +414,7 @@ bool CMlQnfReaderBase::ReadLongArrow(int kind, std::string_view attr, std::strin
     if (subs.size() < at) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     std::string_view info[4];
     if (!GetCommandInfo(subs[at - 1], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadLongArrow");
     CMlLongArrow* arrow = new CMlLongArrow(kind, ReadInt(f[0]));
     parent->AddChild(arrow);
@@ -433,7 +433,7 @@ void CMlQnfReaderBase::ResetMatrixLine() {
 }
 
 bool CMlQnfReaderBase::SetMatrixLine(int shape, std::string_view params) {
-    const std::vector<std::string_view> f = SplitString(params);
+    const Fields f = SplitFields(params);
     if (f.size() < 4) {
         SetMlError(ML_ERR_QNF_FORMAT, "SetMatrixLine");
         return false;
@@ -513,7 +513,7 @@ bool CMlQnfReaderBase::ReadMatrix(std::string_view attr, std::string_view conten
         if (at >= subs.size()) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
         if (!GetCommandInfo(subs[at], info)) return false;
         if (info[0] != "\\R") return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
-        const std::vector<std::string_view> f = SplitString(info[2]);
+        const Fields f = SplitFields(info[2]);
         if (f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadMatrix");
         Column column;
         const int first = ReadInt(f[0]);
@@ -554,7 +554,7 @@ bool CMlQnfReaderBase::ReadUnderOver(int kind, std::string_view attr, std::strin
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     std::string_view info[4];
     if (!GetCommandInfo(subs[1], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnderOver");
     CMlUnderOver* element = new CMlUnderOver(kind, ReadInt(f[0]));
     parent->AddChild(element);
@@ -569,7 +569,7 @@ bool CMlQnfReaderBase::ReadAccent2(std::string_view attr, std::string_view conte
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     std::string_view info[4];
     if (!GetCommandInfo(subs[1], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\A" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadAccent2");
     CMlAttribute attribute;
     GetAttributeIfExist(attr, subs.back(), attribute);
@@ -596,7 +596,7 @@ bool CMlQnfReaderBase::ReadWide(std::string_view attr, std::string_view content,
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     std::string_view info[4];
     if (!GetCommandInfo(subs[1], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\VS" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadWide");
     CMlWide* element = new CMlWide(ReadInt(f[0]));
     parent->AddChild(element);
@@ -611,7 +611,7 @@ bool CMlQnfReaderBase::ReadNegate(std::string_view attr, std::string_view conten
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     std::string_view info[4];
     if (!GetCommandInfo(subs[1], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadNegate");
     CMlThrough* element = new CMlThrough(ReadInt(f[0]), -1);
     parent->AddChild(element);
@@ -626,7 +626,7 @@ bool CMlQnfReaderBase::ReadTempBox(std::string_view attr, std::string_view conte
     if (subs.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     std::string_view info[4];
     if (!GetCommandInfo(subs[1], info)) return false;
-    const std::vector<std::string_view> f = SplitString(info[2]);
+    const Fields f = SplitFields(info[2]);
     if (info[0] != "\\V" || f.size() < 2) return Fail(ML_ERR_QNF_FORMAT, "ReadTempBox");
     CMlTempBox* element = new CMlTempBox(ReadInt(f[1]));
     parent->AddChild(element);

@@ -153,7 +153,8 @@ std::string CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttr
     mathMode = m_iMathMode;
     pos = SkipBlank(text, pos);
     bool matched = false;
-    for (;;) {
+    // Every size and style command begins with a backslash.
+    for (; pos < text.size() && text[pos] == '\\';) {
         size_t length = 0;
         double size = 0;
         if (const int n = m_pPreference->GetFontSizeFromLatex(text, pos, size); n > 0) {

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "MathMLConvert/readers/CMlLatexMathML.h"
 
 void CMlInstallLatexReader() {
     CMlReaderHooks& hooks = CMlGetReaderHooks();
@@ -15,4 +16,5 @@ void CMlInstallLatexReader() {
         CMlLatex reader(param);
         return reader.GetNumOfMath(latex, count, bWholeTextAsMath);
     };
+    CMlInstallLatexToMathML();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Installs the LaTeX import and the LaTeX segment count in the conversion
-// facade's reader entries.
+// Installs the LaTeX import, the LaTeX segment count and the conversion of
+// LaTeX straight to MathML in the conversion facade's reader entries.
 void CMlInstallLatexReader();

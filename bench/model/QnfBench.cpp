@@ -120,6 +120,21 @@ void BM_QnfRead(benchmark::State& state) {
 }
 BENCHMARK(BM_QnfRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Freeing a loaded tree (what closing a document or replacing an equation
+// costs after the read), per byte of the text it was read from.
+void BM_QnfFree(benchmark::State& state) {
+    const Sample& s = sample(static_cast<int>(state.range(0)));
+    CEqn e;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CEq* root = e.eq_load(s.text, 0);
+        state.ResumeTiming();
+        eq_dispose_all(root);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
+}
+BENCHMARK(BM_QnfFree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_QnfWrite(benchmark::State& state) {
     const Sample& s = sample(static_cast<int>(state.range(0)));
     CEqn e;

@@ -2,9 +2,11 @@
 // ours (tests/data/latexreader/corpus.tex) and one written by others, the
 // formulas of KaTeX's own accessibility-string tests (MIT licence, Khan
 // Academy and contributors), read from the installed katex package.  Our
-// LaTeX to MathML (ImportFromLatex then ExportToMathML) and LaTeX to a PNG
-// file (import, then the PNG export: layout, drawing at 100 %, encoding,
-// the QNF data chunk) against KaTeX's renderToString with MathML output,
+// LaTeX to MathML (ConvertLatexToMathML; BM_LatexToMathMLThroughQnf times
+// ImportFromLatex then ExportToMathML, the same MathML by way of QNF text)
+// and LaTeX to a PNG file (import, then the PNG export: layout, drawing at
+// 100 %, encoding, the QNF data chunk) against KaTeX's renderToString with
+// MathML output,
 // Temml, MathJax's TeX input to MathML and MathJax's TeX input to SVG (node,
 // with the packages tools/deps.sh installs).  Both sides are measured the
 // same way: after a warm-up, wall clock per formula as the main figure and
@@ -101,6 +103,15 @@ st_export_param MathMLParam() {
 }
 
 bool ToMathML(const std::string& latex, std::string& mathml) {
+    std::string tex;
+    bool block = false;
+    st_import_param param;
+    return ConvertLatexToMathML("\\[" + latex + "\\]", mathml, param, MathMLParam(), "", "", "", block, tex) &&
+           !block;
+}
+
+// The same MathML by way of the QNF text.
+bool ToMathMLThroughQnf(const std::string& latex, std::string& mathml) {
     std::string qnf, tex;
     bool block = false;
     st_import_param param;
@@ -166,6 +177,19 @@ void BM_LatexToMathML(benchmark::State& state) {
     state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
 }
 BENCHMARK(BM_LatexToMathML)->Arg(kOurCorpus)->Arg(kKatexTests)->Unit(benchmark::kMillisecond);
+
+void BM_LatexToMathMLThroughQnf(benchmark::State& state) {
+    Install();
+    const std::vector<std::string>& corpus = Corpus(state.range(0));
+    std::string out;
+    for (auto _ : state)
+        for (const std::string& latex : corpus) benchmark::DoNotOptimize(ToMathMLThroughQnf(latex, out));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(corpus.size()));
+    const PerFormula p = NanosecondsPerFormula(corpus, 50, ToMathMLThroughQnf);
+    state.counters["us_per_formula"] = p.wall_ns / 1000;
+    state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
+}
+BENCHMARK(BM_LatexToMathMLThroughQnf)->Arg(kOurCorpus)->Arg(kKatexTests)->Unit(benchmark::kMillisecond);
 
 void BM_LatexToPng(benchmark::State& state) {
     Install();

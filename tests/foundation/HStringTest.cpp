@@ -1,5 +1,6 @@
 #include "foundation/HString.h"
 #include "foundation/Alerts.h"
+#include "foundation/Memory.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,82 @@ TEST(HString, LockDetachAttach) {
     char** zero = new_handle(0); // no room for the NUL
     EXPECT_FALSE(u.attach(zero));
     dispose_handle(zero);
+}
+
+// Shared texts: copies share them, every change gives the changed string a
+// block of its own, and the shared text itself never changes.
+TEST(HString, SharedTextsAreCopiedFreeAndNeverChange) {
+    HString font("Times New Roman");
+    ASSERT_TRUE(font.intern());
+    EXPECT_TRUE(font.is_shared());
+    EXPECT_EQ(font.str(), "Times New Roman");
+    const long blocks = qn::memory_testing::live_blocks();
+
+    HString a(font), b, c;
+    b = font;
+    c.copy(font);
+    EXPECT_TRUE(a.is_shared() && b.is_shared() && c.is_shared());
+    EXPECT_EQ(qn::memory_testing::live_blocks(), blocks) << "copies of a shared text make no block";
+    EXPECT_EQ(a.c_str(), font.c_str());
+    EXPECT_TRUE(a == font);
+    HString moved(std::move(a));
+    EXPECT_TRUE(moved.is_shared());
+    EXPECT_TRUE(a.is_empty());
+
+    // Each kind of change, on a string sharing the text.
+    struct Change {
+        const char* what;
+        void (*apply)(HString&);
+        const char* result;
+    };
+    const Change changes[] = {
+        {"cat", [](HString& s) { s.cat("!"); }, "Times New Roman!"},
+        {"cat of itself", [](HString& s) { s.cat(s); }, "Times New RomanTimes New Roman"},
+        {"ncopy", [](HString& s) { s.ncopy("Symbol", 6); }, "Symbol"},
+        {"ncopy of its own tail", [](HString& s) { s.ncopy(s.c_str() + 6, 3); }, "New"},
+        {"del", [](HString& s) { s.del(0, 6); }, "New Roman"},
+        {"empty", [](HString& s) { s.empty(); }, ""},
+        {"printf copy", [](HString& s) { s.copy("%s-%d", s.c_str(), 2); }, "Times New Roman-2"},
+        {"write through the locked block",
+         [](HString& s) {
+             s.lock();
+             s.get_ptr()[0] = 'L';
+             s.unlock();
+         },
+         "Limes New Roman"},
+        {"write through the handle", [](HString& s) { (*s.handle())[1] = 'I'; }, "TImes New Roman"},
+    };
+    for (const Change& change : changes) {
+        HString s(font);
+        ASSERT_TRUE(s.is_shared()) << change.what;
+        change.apply(s);
+        EXPECT_EQ(s.str(), change.result) << change.what;
+        EXPECT_FALSE(s.is_shared()) << change.what;
+        EXPECT_EQ(font.str(), "Times New Roman") << change.what;
+        EXPECT_EQ(b.str(), "Times New Roman") << change.what;
+    }
+
+    // A detached block belongs to the caller, and is a block like any other.
+    HString d(font);
+    char** h = d.detach();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(get_handle_size(h), 16);
+    EXPECT_STREQ(*h, "Times New Roman");
+    dispose_handle(h);
+    EXPECT_EQ(qn::memory_testing::live_blocks(), blocks);
+
+    // The same text interned again is the same shared text.
+    HString again("Times New Roman");
+    ASSERT_TRUE(again.intern());
+    EXPECT_EQ(again.c_str(), font.c_str());
+
+    // Empty, locked and long texts stay their own.
+    HString none, locked("Courier"), longText(std::string(300, 'x'));
+    EXPECT_FALSE(none.intern());
+    locked.lock();
+    EXPECT_FALSE(locked.intern());
+    EXPECT_FALSE(longText.intern());
+    EXPECT_FALSE(longText.is_shared());
 }
 
 TEST(HString, HandleTextFunctions) {

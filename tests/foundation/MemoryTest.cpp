@@ -23,6 +23,38 @@ TEST(Memory, HandlesAreResizedKeepingTheirFirstBytes) {
     dispose_handle(h);
 }
 
+// Blocks of every size, grown past their first capacity and shrunk again,
+// keep their bytes (small blocks start inside their handle's record and move
+// out when they grow).
+TEST(Memory, HandlesOfEverySizeKeepTheirBytesThroughGrowth) {
+    const long sizes[] = {0, 1, 15, 16, 17, 255, 1023, 1024, 1025, 4096, 70000};
+    for (long size : sizes) {
+        for (bool clear : {false, true}) {
+            char** h = clear ? new_handle_clear(size) : new_handle(size);
+            ASSERT_NE(h, nullptr);
+            ASSERT_NE(*h, nullptr) << size;
+            EXPECT_EQ(get_handle_size(h), size);
+            for (long i = 0; i < size; ++i) {
+                if (clear) ASSERT_EQ((*h)[i], 0) << size << " at " << i;
+                (*h)[i] = static_cast<char>(i * 7 + 1);
+            }
+            for (long grown : {size + 1, size * 2 + 3, size + 5000}) {
+                set_handle_size(h, grown);
+                ASSERT_EQ(get_handle_size(h), grown);
+                for (long i = 0; i < size; ++i) ASSERT_EQ((*h)[i], static_cast<char>(i * 7 + 1)) << size << " grown";
+            }
+            set_handle_size(h, size / 2);
+            for (long i = 0; i < size / 2; ++i) ASSERT_EQ((*h)[i], static_cast<char>(i * 7 + 1)) << size << " shrunk";
+            char** copy = nullptr;
+            copy_handle(h, copy);
+            ASSERT_EQ(get_handle_size(copy), size / 2);
+            EXPECT_EQ(std::memcmp(*copy, *h, static_cast<std::size_t>(size / 2)), 0);
+            dispose_handle(copy);
+            dispose_handle(h);
+        }
+    }
+}
+
 TEST(Memory, ClearedBlocksAreZero) {
     char* p = new_ptr_clear(64);
     char** h = new_handle_clear(64);

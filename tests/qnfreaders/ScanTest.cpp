@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,97 @@ TEST(QnfScan, FieldsSplitAtUnescapedCommas) {
     EXPECT_EQ(r.SplitString("a\\,b,c"), (Views{"a\\,b", "c"}));
     // An escaped backslash before the comma leaves the comma separating.
     EXPECT_EQ(r.SplitString("a\\\\,b"), (Views{"a\\\\", "b"}));
+}
+
+TEST(QnfScan, LongFieldListsSplitLikeShortOnes) {
+    CMlQnfLtx r = MakeLtx();
+    // Past the fields held in place the list moves to the heap: every length
+    // around that point, with empty and escaped fields among them.
+    for (int count = 1; count <= 40; ++count) {
+        std::string text;
+        Views expected;
+        std::vector<std::string> fields;
+        for (int i = 0; i < count; ++i)
+            fields.push_back(i % 5 == 3 ? "" : i % 7 == 2 ? "a\\,b" + std::to_string(i) : std::to_string(i));
+        for (int i = 0; i < count; ++i) text += (i ? "," : "") + fields[i];
+        for (int i = 0; i < count; ++i) expected.push_back(fields[i]);
+        // A list that ends in an empty field loses it, as a trailing comma does.
+        if (fields.back().empty()) expected.pop_back();
+        Views got = r.SplitString(text);
+        EXPECT_EQ(got, expected) << text;
+    }
+}
+
+TEST(QnfScan, BracketPartnersAreFoundAtEveryOffset) {
+    CMlQnfLtx r = MakeLtx();
+    // The partner as a plain scan finds it: the depth counted over brackets
+    // of the one kind that no odd run of backslashes escapes.
+    const auto plain = [](std::string_view text, size_t first, char open, char close) -> size_t {
+        int depth = 0;
+        for (size_t i = first; i < text.size(); ++i) {
+            if (text[i] != open && text[i] != close) continue;
+            size_t run = 0;
+            while (i > run && text[i - run - 1] == '\\') ++run;
+            if (run & 1) continue;
+            if (text[i] == open)
+                ++depth;
+            else if (depth-- == 0)
+                return i;
+        }
+        return std::string_view::npos;
+    };
+    const char alphabet[] = {'a', '{', '}', '(', ')', '\\', ' ', 'x'};
+    unsigned seed = 12345;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = round % 2 ? "{" : "(";
+        const size_t length = 1 + round % 70;
+        for (size_t i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        const int kind = round % 2 ? 2 : 1;
+        const char open = kind == 2 ? '{' : '(';
+        const char close = kind == 2 ? '}' : ')';
+        unsigned long pos = 0;
+        const std::string_view inside = r.GetInside(kind, text, &pos);
+        const size_t partner = plain(text, 1, open, close);
+        if (partner == std::string_view::npos) {
+            EXPECT_EQ(inside, std::string_view(text).substr(1)) << text;
+            EXPECT_EQ(pos, text.size()) << text;
+        } else {
+            EXPECT_EQ(inside, std::string_view(text).substr(1, partner - 1)) << text;
+            EXPECT_EQ(pos, partner + 1) << text;
+        }
+    }
+}
+
+TEST(QnfScan, ReadersAliveAtOnceReadAsAReaderAlone) {
+    const std::string deep = Doc("\\B{\\T(6){\\B{\\T(17){\\B{\\C(2)}}\\C(a)}\\B{\\C(x)\\S(187)\\C(y)}}\\C(s)\\C(i)\\C(n)\\C(x)}");
+    const std::string flat = Doc("\\B{\\C(a)\\S(378)\\C(b)\\T(17){\\B{\\C(n)}}}");
+    const auto alone = [](const std::string& qnf) {
+        CMlQnfLtx reader = MakeLtx();
+        std::string out;
+        EXPECT_TRUE(reader.ReadQnf(qnf));
+        reader.OutputLatex(out, 4);
+        return out;
+    };
+    const std::string deepAlone = alone(deep), flatAlone = alone(flat);
+    EXPECT_NE(deepAlone.find("\\frac"), std::string::npos) << deepAlone;
+    // A second reader made while the first one is alive, reading in turns.
+    CMlQnfLtx first = MakeLtx();
+    EXPECT_TRUE(first.ReadQnf(deep));
+    std::string firstOut, secondOut;
+    {
+        CMlQnfLtx second = MakeLtx();
+        EXPECT_TRUE(second.ReadQnf(flat));
+        EXPECT_TRUE(first.ReadQnf(flat));
+        EXPECT_TRUE(second.ReadQnf(deep));
+        second.OutputLatex(secondOut, 4);
+    }
+    first.OutputLatex(firstOut, 4);
+    EXPECT_EQ(firstOut, flatAlone);
+    EXPECT_EQ(secondOut, deepAlone);
+    EXPECT_EQ(alone(deep), deepAlone);
 }
 
 TEST(QnfScan, SubCommandsAndTheirParts) {

@@ -1,0 +1,286 @@
+#include "MathMLConvert/elements/MlMathMLDocument.h"
+
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "foundation/CMlError.h"
+#include "foundation/CMlXMLDocument.h"
+#include "foundation/TextConvert.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const kMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
+
+// A comment never holds "--" and never ends in "-".
+std::string commentText(std::string value) {
+    size_t pos;
+    while ((pos = value.find("--")) != std::string::npos) value.replace(pos, 2, "- -");
+    if (!value.empty() && value.back() == '-') value += ' ';
+    return value;
+}
+
+// The element writers put their texts and attribute values into the tree in
+// escaped form: "&amp;" for an ampersand of the user's text, "&#x...;" for a
+// character reference and "&name;" for a named reference.  Before
+// serialising, each such text is turned into what it stands for; a reference
+// becomes a marked run (marker, the reference's body, marker) that is written
+// back as the reference after serialising, so that the serialiser does not
+// escape its ampersand.  The marker is a noncharacter that occurs in no text
+// of the document.
+class ReferenceResolver {
+public:
+    void Collect(const CMlXMLNode& root) {
+        std::vector<CMlXMLNode> stack{root};
+        while (!stack.empty()) {
+            const CMlXMLNode node = stack.back();
+            stack.pop_back();
+            const int type = node.GetNodeType();
+            if (type == CMlXMLNode::kTextNode || type == CMlXMLNode::kCommentNode) {
+                // Only texts with an ampersand and comments with a dash need work.
+                const std::string value = node.GetNodeText();
+                if (value.find(type == CMlXMLNode::kTextNode ? '&' : '-') != std::string::npos) m_nodes.push_back(node);
+                Note(value);
+            } else if (type == CMlXMLNode::kElementNode) {
+                for (const std::string& name : node.GetAttrNames()) {
+                    const std::string value = node.GetAttrValue(name);
+                    if (value.find('&') != std::string::npos) m_attributes.push_back({CMlXMLElement(node), name});
+                    Note(value);
+                }
+            }
+            for (CMlXMLNode child = node.GetLastChild(); !child.IsNull(); child = child.GetPreviousSibling())
+                stack.push_back(child);
+        }
+    }
+
+    // Notes the noncharacters U+FDD0..U+FDEF (EF B7 90..EF B7 AF) a text holds.
+    void Note(const std::string& text) {
+        for (size_t p = text.find('\xEF'); p != std::string::npos && p + 2 < text.size();
+             p = text.find('\xEF', p + 1)) {
+            const auto b1 = static_cast<unsigned char>(text[p + 1]);
+            const auto b2 = static_cast<unsigned char>(text[p + 2]);
+            if (b1 == 0xB7 && b2 >= 0x90 && b2 <= 0xAF) m_used |= 1u << (b2 - 0x90);
+        }
+    }
+
+    void Resolve() {
+        m_marker = 0;
+        for (unsigned k = 0; k < 32; ++k)
+            if (!(m_used & (1u << k))) {
+                m_marker = static_cast<char16_t>(0xFDD0 + k);
+                break;
+            }
+        for (CMlXMLNode& node : m_nodes) {
+            const std::string value = node.GetNodeText();
+            std::string out = node.GetNodeType() == CMlXMLNode::kCommentNode ? commentText(value) : Text(value);
+            if (out != value) node.SetNodeValue(out);
+        }
+        for (auto& [element, name] : m_attributes) {
+            const std::string value = element.GetAttrValue(name);
+            const std::string out = Text(value);
+            if (out != value) element.SetAttribute(name, out);
+        }
+    }
+
+    // Writes the marked runs of the serialised text back as references.
+    std::string Restore(std::string text) const {
+        if (m_marker == 0) return text;
+        std::string marker;
+        qn::appendUtf8(marker, m_marker);
+        std::string out;
+        out.reserve(text.size());
+        size_t pos = 0;
+        while (true) {
+            const size_t a = text.find(marker, pos);
+            if (a == std::string::npos) break;
+            const size_t b = text.find(marker, a + marker.size());
+            if (b == std::string::npos) break;
+            out.append(text, pos, a - pos);
+            out += '&';
+            out.append(text, a + marker.size(), b - a - marker.size());
+            out += ';';
+            pos = b + marker.size();
+        }
+        out.append(text, pos, std::string::npos);
+        return out;
+    }
+
+private:
+    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+    static bool isEntityName(std::string_view name) {
+        if (name.empty() || name.size() > 32 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+        for (const char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        return true;
+    }
+
+    std::string Text(const std::string& value) const {
+        if (value.find('&') == std::string::npos) return value;
+        std::string out;
+        out.reserve(value.size());
+        for (size_t i = 0; i < value.size();) {
+            if (value[i] != '&') {
+                out += value[i++];
+                continue;
+            }
+            const size_t semi = value.find(';', i);
+            const std::string_view name =
+                semi == std::string::npos ? std::string_view() : std::string_view(value).substr(i + 1, semi - i - 1);
+            if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+                out += name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
+                i = semi + 1;
+                continue;
+            }
+            if (name.size() >= 3 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X') && name.size() <= 8) {
+                bool hex = true;
+                for (size_t k = 2; k < name.size(); ++k) hex = hex && isHex(name[k]);
+                if (hex) {
+                    const unsigned long code = std::stoul(std::string(name.substr(2)), nullptr, 16);
+                    AppendReference(out, code, name.substr(2));
+                    i = semi + 1;
+                    continue;
+                }
+            }
+            if (name.size() >= 2 && name[0] == '#' && name.size() <= 8) {
+                bool dec = true;
+                for (size_t k = 1; k < name.size(); ++k) dec = dec && name[k] >= '0' && name[k] <= '9';
+                if (dec) {
+                    const unsigned long code = std::stoul(std::string(name.substr(1)), nullptr, 10);
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "%lX", code);
+                    AppendReference(out, code, hex);
+                    i = semi + 1;
+                    continue;
+                }
+            }
+            // A named reference of the entity tables (entity modes 1 and 2).
+            if (m_marker != 0 && isEntityName(name)) {
+                qn::appendUtf8(out, m_marker);
+                out.append(name);
+                qn::appendUtf8(out, m_marker);
+                i = semi + 1;
+                continue;
+            }
+            out += value[i++];
+        }
+        return out;
+    }
+
+    void AppendReference(std::string& out, unsigned long code, std::string_view hex) const {
+        const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (!valid) {
+            qn::appendUtf8(out, 0xFFFD);
+            return;
+        }
+        if (m_marker == 0) {
+            qn::appendUtf8(out, static_cast<char32_t>(code));
+            return;
+        }
+        qn::appendUtf8(out, m_marker);
+        out += "#x";
+        out.append(hex);
+        qn::appendUtf8(out, m_marker);
+    }
+
+    std::vector<CMlXMLNode> m_nodes;
+    std::vector<std::pair<CMlXMLElement, std::string>> m_attributes;
+    uint32_t m_used = 0;
+    char16_t m_marker = 0;
+};
+
+} // namespace
+
+namespace mlwriter {
+
+std::string& MathJaxAddress() {
+    static std::string address = "https://cdn.mathjax.org/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML";
+    return address;
+}
+
+std::string& SiteHost() {
+    static std::string host = "www.quillnote.org";
+    return host;
+}
+
+std::string RemoveRoot(std::string text, int iNamespace) {
+    const bool prefixed = iNamespace == 1;
+    const size_t start = text.find(prefixed ? "<m:math" : "<math");
+    if (start != std::string::npos) text.erase(0, start);
+    const std::string_view end = prefixed ? "</m:math>" : "</math>";
+    const size_t stop = text.find(end);
+    if (stop != std::string::npos) text.erase(stop + end.size());
+    return text;
+}
+
+bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
+                         const std::string& qnfAnnotation, const std::string& texAnnotation, const std::string& place,
+                         std::string& out) {
+    const int ns = param.iNamespace;
+    CMlXMLDocument document;
+    if (ns == 1) document.SetPrefix("m");
+    if (!document.CreateByRoot("root", "")) return false;
+    CMlXMLElement root = document.GetRootElement();
+    CMlXMLElement math = document.CreateElement("math");
+    root.AppendChild(math);
+    if (ns == 1)
+        math.SetAttribute("xmlns:m", kMathMLNamespace);
+    else if (ns == 2)
+        math.SetAttribute("xmlns", kMathMLNamespace);
+    // Without it MathJax and browsers set the equation in-line: smaller
+    // operators, limits beside them.
+    if (param.bDisplayBlock == 1) math.SetAttribute("display", "block");
+    CMlXMLElement semantics = document.CreateElement("semantics");
+    math.AppendChild(semantics);
+    if (!top.GenerateMathML(document, semantics, false, false, param)) return false;
+
+    ReferenceResolver resolver;
+    resolver.Collect(semantics);
+    resolver.Note(qnfAnnotation);
+    resolver.Note(texAnnotation);
+    resolver.Resolve();
+
+    auto annotate = [&](const char* encoding, const std::string& text) {
+        if (text.empty()) return;
+        CMlXMLElement annotation = document.CreateElement("annotation");
+        semantics.AppendChild(annotation);
+        annotation.SetAttribute("encoding", encoding);
+        annotation.AppendChild(document.CreateTextNode(text));
+    };
+    annotate("Quillnote", qnfAnnotation);
+    annotate("TeX", texAnnotation);
+
+    std::string xml = document.GetXML(param.bPretty == 1 ? 1 : 0);
+    if (xml.empty()) {
+        if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE) SetMlError(ML_ERR_PARSE, place);
+        return false;
+    }
+    std::string body = RemoveRoot(resolver.Restore(std::move(xml)), ns);
+
+    std::string result;
+    const std::string comment = creator.empty() ? std::string() : "<!-- " + commentText(creator) + " -->\n";
+    if (param.bXhtmlPage != 0) {
+        result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
+                 "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
+        result += ns == 1 ? "<html xmlns:m=\"" : "<html xmlns=\"";
+        result += kMathMLNamespace;
+        result += "\" xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + SiteHost() + " </title>\n";
+        result += "<script type=\"text/javascript\" src=\"" + MathJaxAddress() + "\"></script>\n</head>\n\n<body>\n\n";
+        result += comment;
+        result += body;
+        result += "\n\n</body>\n</html>\n";
+    } else if (comment.empty()) {
+        result = std::move(body);
+    } else {
+        result = comment + body;
+    }
+    out = std::move(result);
+    return true;
+}
+
+} // namespace mlwriter

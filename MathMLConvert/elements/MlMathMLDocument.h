@@ -1,0 +1,30 @@
+#pragma once
+// The MathML document of an element tree: the "math" element (with its
+// namespace, display mode, "semantics" and the QNF and TeX annotations),
+// bare or inside an XHTML 1.1 plus MathML 2.0 page, after the creator
+// comment.  Shared by the QNF export and the direct LaTeX conversion, which
+// hand it trees of the same shape.
+#include "MathMLConvert/core/CMlParams.h"
+
+#include <string>
+
+class CMlTopEquation;
+
+namespace mlwriter {
+
+// Address of the script that the XHTML page loads, and the host named in
+// its title.  Settings of the application; https by default.
+std::string& MathJaxAddress();
+std::string& SiteHost();
+
+// The serialised "math" element alone, without what the temporary root
+// element around it adds.
+std::string RemoveRoot(std::string text, int iNamespace);
+
+// Writes the tree; false with the engine's error set (its place named by
+// `place`) when the tree cannot be written.
+bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
+                         const std::string& qnfAnnotation, const std::string& texAnnotation, const std::string& place,
+                         std::string& out);
+
+} // namespace mlwriter

@@ -1,0 +1,670 @@
+// LaTeX straight to MathML: the export's element tree made from the LaTeX
+// reader's tree as the QNF reader would make it from the tree's QNF text.
+#include "MathMLConvert/readers/CMlLatexMathML.h"
+
+#include "MathMLConvert/core/CMlBox.h"
+#include "MathMLConvert/core/CMlComment.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlReaderHooks.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlFence.h"
+#include "MathMLConvert/elements/CMlFraction.h"
+#include "MathMLConvert/elements/CMlIntegral.h"
+#include "MathMLConvert/elements/CMlLongArrow.h"
+#include "MathMLConvert/elements/CMlMatrix.h"
+#include "MathMLConvert/elements/CMlMid.h"
+#include "MathMLConvert/elements/CMlMultiScript.h"
+#include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSum.h"
+#include "MathMLConvert/elements/CMlTempBox.h"
+#include "MathMLConvert/elements/CMlThrough.h"
+#include "MathMLConvert/elements/CMlTopEquation.h"
+#include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/elements/CMlUpperLowerHorizontal.h"
+#include "MathMLConvert/elements/CMlWide.h"
+#include "MathMLConvert/qnf_readers/CMlQnf.h"
+#include "MathMLConvert/readers/CMlLatex.h"
+#include "foundation/EquationKinds.h"
+
+#include <charconv>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace {
+
+thread_local bool g_lastDirect = false;
+
+const char* const kUnsupported = "The QNF command is not supported. Ignored.";
+
+bool isScriptKind(int kind, int first) { return kind >= first && kind <= first + 2; }
+
+// Whether the element is of exactly this class (a derived class may write
+// its QNF differently).
+template <typename T>
+bool isExactly(const CMlBase* element) {
+    return typeid(*element) == typeid(T);
+}
+
+// Templates whose QNF holds each of their boxes' QNF as it stands (no part
+// of it cut away or looked at) and whose reader reads every such box as a
+// content: their boxes can be read from the tree.
+bool writesBoxesWhole(const CMlBase* element) {
+    const std::type_info& t = typeid(*element);
+    if (t == typeid(CMlAccent)) return static_cast<const CMlAccent*>(element)->m_iTemplateNumber >= 1;
+    return t == typeid(CMlFraction) || t == typeid(CMlRoot) || t == typeid(CMlIntegral) || t == typeid(CMlSum) ||
+           t == typeid(CMlScript) || t == typeid(CMlUnderOver) || t == typeid(CMlUpperLowerHorizontal) ||
+           t == typeid(CMlLongArrow) || t == typeid(CMlFence) || t == typeid(CMlMatrix) || t == typeid(CMlWide) ||
+           t == typeid(CMlMid) || t == typeid(CMlTempBox) || t == typeid(CMlThrough);
+}
+
+// The box whose children a box's QNF lists: a box that holds one box and
+// nothing else writes that box's QNF.
+const CMlTemplate* innermostBox(const CMlTemplate* box) {
+    while (box->GetNumOfChildren() == 1 && box->GetChild(0)->GetType() == ML_TYPE_BOX)
+        box = box->GetChild(0)->AsTemplate();
+    return box;
+}
+
+// Whether the tree stays within the limits of the direct conversion.
+bool withinLimits(const CMlBase* root) {
+    struct Pending {
+        const CMlBase* element;
+        int depth;
+    };
+    std::vector<Pending> stack{{root, 0}};
+    int elements = 0;
+    while (!stack.empty()) {
+        const Pending p = stack.back();
+        stack.pop_back();
+        if (++elements > kMlDirectMaxElements || p.depth > kMlDirectMaxDepth) return false;
+        if (const CMlTemplate* t = p.element->AsTemplate())
+            for (int i = 0; i < t->GetNumOfChildren(); ++i) stack.push_back({t->GetChild(i), p.depth + 1});
+    }
+    return true;
+}
+
+// The writers' style set for the life of the scope.
+struct PreferenceScope {
+    explicit PreferenceScope(CMlPreference* during) : saved(CMlBase::m_pPreference) { CMlBase::m_pPreference = during; }
+    ~PreferenceScope() { CMlBase::m_pPreference = saved; }
+    PreferenceScope(const PreferenceScope&) = delete;
+    PreferenceScope& operator=(const PreferenceScope&) = delete;
+    CMlPreference* saved;
+};
+
+struct DepthGuard {
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    int& m_depth;
+};
+
+// The MathML export's reader, fed with the LaTeX reader's tree.  The tree
+// is first turned into the sub-commands its QNF text would consist of, row
+// by row: a box and a sub/superscript group keep their structure (their QNF
+// is only brackets around their parts), every other element is the QNF text
+// it writes (a template's boxes marked, their rows taken from the tree),
+// cut into sub-commands by the reader's own scanner.  Then the rows are read
+// as ReadContent reads a content: the same grouping of runs and scripts, the
+// same readers for each command.
+class CMlLatexTreeReader : public CMlQnf {
+public:
+    CMlLatexTreeReader(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+                       const std::string& texAnnotation, const st_import_param& import)
+        : CMlQnf(param, creator, qnfAnnotation, texAnnotation), m_import(import) {}
+
+    // Turns the LaTeX reader's tree into rows of sub-commands.
+    void TakeTree(const CMlTopEquation& top) {
+        const int n = top.GetNumOfChildren();
+        // The equation's content: its one row, or its lines, bare; anything
+        // else gathered into one row.
+        const bool bare = n == 0 || top.GetChild(0)->GetType() == ML_TYPE_MULTI_LINE ||
+                          (n == 1 && top.GetChild(0)->GetType() == ML_TYPE_BOX);
+        if (bare) {
+            AddRowItems(top, m_top);
+        } else {
+            Item& row = m_top.emplace_back(Item::Box);
+            row.row = std::make_shared<Row>();
+            AddRowItems(top, *row.row);
+        }
+    }
+
+    // Reads the document head (with an empty content) as the export reads
+    // any QNF document, then the rows taken from the tree.
+    bool ReadTree(const std::string& head) {
+        if (!ReadHead(head)) return false;
+        if (!ReadRow(m_top, m_pTopEquation)) return false;
+        double size1 = 0, size2 = 0;
+        std::string unit1, unit2;
+        if (!m_pPref->GetFontSize(1, size1, unit1) || !m_pPref->GetFontSize(2, size2, unit2)) {
+            if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+                SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
+            return false;
+        }
+        int level = 1;
+        m_pTopEquation->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+        return true;
+    }
+
+private:
+    // What reading a document head leaves: the style set, the style slots,
+    // the creator and the equation's attribute.  Reading depends on the
+    // text alone, so a head read before is not read again (the head is the
+    // same from one conversion to the next but for the date, which changes
+    // once a second).
+    struct HeadState {
+        bool valid = false;
+        std::string head;
+        int16_t compact = 0;
+        CMlPreference preference;
+        CMlAttribute slots[11];
+        int16_t platform = 1;
+        int16_t version = 0;
+        CMlAttribute top;
+    };
+
+    // The export's reading of the head, with an empty equation.
+    bool ReadHead(const std::string& head) {
+        thread_local HeadState memo;
+        if (memo.valid && memo.compact == m_sCompact && memo.head == head) {
+            delete m_pInformation;
+            m_pInformation = nullptr;
+            delete m_pPref;
+            m_pPref = new CMlPreference(memo.preference);
+            delete m_pTopEquation;
+            m_pTopEquation = new CMlTopEquation();
+            m_pTopEquation->SetAttribute(memo.top);
+            for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
+            m_sPlatform = memo.platform;
+            m_sVersion = memo.version;
+            ResetMatrixLine();
+            m_iDepth = 0;
+            m_bUnclosed = false;
+            return true;
+        }
+        memo.valid = false;
+        if (!ReadQnf(head + "\\CONTENT\n{\n\\B{}\n}\n")) return false;
+        while (m_pTopEquation->GetNumOfChildren() > 0) {
+            CMlBase* empty = m_pTopEquation->GetChild(m_pTopEquation->GetNumOfChildren() - 1);
+            m_pTopEquation->RemoveLastChild();
+            delete empty;
+        }
+        memo.head = head;
+        memo.compact = m_sCompact;
+        memo.preference = *m_pPref;
+        for (int n = 0; n < 11; ++n) memo.slots[n] = m_aStyleAttribute[n];
+        memo.platform = m_sPlatform;
+        memo.version = m_sVersion;
+        memo.top = m_pTopEquation->GetAttribute();
+        memo.valid = true;
+        return true;
+    }
+
+    struct Item;
+    using Row = std::vector<Item>;
+
+    // One sub-command of a row.
+    struct Item {
+        enum Type { Text, Box, Script };
+        explicit Item(Type t) : type(t) {
+            if (t != Text) {
+                parts.info[0] = t == Box ? "\\B" : "\\T";
+                parts.taken = true;
+                kind = t == Box ? -1 : -2;
+            }
+        }
+        Type type;
+        std::string_view sub; // Text: the sub-command
+        SubCommandParts parts;
+        int kind = -2; // template kind, -1 for no template, -3 a negative one, -2 not yet known
+        // Box: what the box lists.  Script: the slot boxes (a box item each).
+        std::shared_ptr<Row> row;
+        std::shared_ptr<Item> down, up;
+    };
+
+    std::shared_ptr<Item> SlotItem(const CMlTemplate* box) {
+        auto item = std::make_shared<Item>(Item::Box);
+        item->row = std::make_shared<Row>();
+        AddRowItems(*innermostBox(box), *item->row);
+        return item;
+    }
+
+    // The row's children as sub-commands.  The QNF of children that are not
+    // taken apart is gathered and cut into sub-commands in one pass, as the
+    // QNF reader cuts the row's text.
+    void AddRowItems(const CMlTemplate& row, Row& items) {
+        std::string text;
+        for (int i = 0; i < row.GetNumOfChildren(); ++i) AddItems(row.GetChild(i), items, text);
+        if (!text.empty()) AddTextItems(std::move(text), items);
+    }
+
+    void AddTextItems(std::string text, Row& items) {
+        m_texts.push_back(std::move(text));
+        const std::string_view view(m_texts.back());
+        std::vector<SubCommandParts> parts;
+        const std::vector<std::string_view> subs = GetSubCommandParts(view, parts);
+        for (size_t k = 0; k < subs.size(); ++k) {
+            Item& item = items.emplace_back(Item::Text);
+            item.sub = subs[k];
+            item.parts = parts[k];
+        }
+    }
+
+    // A group of scripts whose kinds are those its QNF names.
+    static bool PlainScripts(const CMlMultiScript& multi) {
+        if (!multi.m_pBaseBox) return false;
+        for (int i = 0; i < multi.m_iLeftCount; ++i)
+            if (!isScriptKind(multi.m_vLeftTemplateNumbers[i], EQTEMP_LSUB_LSUPER) || !multi.m_vLeftDownBoxes[i] ||
+                !multi.m_vLeftUpBoxes[i])
+                return false;
+        for (int i = 0; i < multi.m_iRightCount; ++i)
+            if (!isScriptKind(multi.m_vRightTemplateNumbers[i], EQTEMP_SUB_SUPER) || !multi.m_vRightDownBoxes[i] ||
+                !multi.m_vRightUpBoxes[i])
+                return false;
+        return true;
+    }
+
+    void AddScriptItem(int kind, const CMlBox* down, const CMlBox* up, Row& items) {
+        Item& item = items.emplace_back(Item::Script);
+        item.kind = kind;
+        item.down = SlotItem(down);
+        item.up = SlotItem(up);
+    }
+
+    // Adds the element's sub-commands; QNF text goes to `text`, which is
+    // cut into items before the next element taken apart.
+    void AddItems(const CMlBase* element, Row& items, std::string& text) {
+        // A leaf writes its QNF as it stands.
+        if (!element->AsTemplate()) {
+            text += element->GenerateQnf(m_import);
+            return;
+        }
+        auto flush = [&] {
+            if (!text.empty()) AddTextItems(std::move(text), items);
+            text.clear();
+        };
+        if (isExactly<CMlBox>(element)) {
+            flush();
+            Item& item = items.emplace_back(Item::Box);
+            item.row = std::make_shared<Row>();
+            AddRowItems(*innermostBox(element->AsTemplate()), *item.row);
+            return;
+        }
+        if (isExactly<CMlMultiScript>(element) && PlainScripts(*static_cast<const CMlMultiScript*>(element))) {
+            // The left scripts, what the base box lists, the right scripts.
+            flush();
+            const auto& multi = *static_cast<const CMlMultiScript*>(element);
+            for (int i = 0; i < multi.m_iLeftCount; ++i)
+                AddScriptItem(multi.m_vLeftTemplateNumbers[i], multi.m_vLeftDownBoxes[i], multi.m_vLeftUpBoxes[i],
+                              items);
+            AddRowItems(*innermostBox(multi.m_pBaseBox), items);
+            for (int i = 0; i < multi.m_iRightCount; ++i)
+                AddScriptItem(multi.m_vRightTemplateNumbers[i], multi.m_vRightDownBoxes[i], multi.m_vRightUpBoxes[i],
+                              items);
+            return;
+        }
+        if (writesBoxesWhole(element)) {
+            // The template's QNF with its boxes marked; their children are
+            // taken from the tree afterwards, in the order the writer met them.
+            CMlQnfSlotSink sink;
+            sink.root = element;
+            sink.first = m_slots.size();
+            CMlQnfSlotSink* before = CMlTemplate::SetQnfSlotSink(&sink);
+            try {
+                text += element->GenerateQnf(m_import);
+            } catch (...) {
+                CMlTemplate::SetQnfSlotSink(before);
+                throw;
+            }
+            CMlTemplate::SetQnfSlotSink(before);
+            for (size_t k = 0; k < sink.boxes.size(); ++k) m_slots.push_back(std::make_shared<Row>());
+            for (size_t k = 0; k < sink.boxes.size(); ++k) AddRowItems(*sink.boxes[k], *m_slots[sink.first + k]);
+            return;
+        }
+        text += element->GenerateQnf(m_import);
+    }
+
+    // A content the QNF reader meets: a marked box's is read from the tree.
+    bool ReadContent(std::string_view content, CMlTemplate* parent) override {
+        if (!content.empty() && content[0] == kMlQnfSlotMarker) {
+            size_t index = 0;
+            const char* begin = content.data() + 1;
+            const char* end = content.data() + content.size();
+            const auto [at, error] = std::from_chars(begin, end, index);
+            if (error != std::errc() || at != end || index >= m_slots.size())
+                return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+            return ReadRow(*m_slots[index], parent);
+        }
+        return CMlQnfReaderBase::ReadContent(content, parent);
+    }
+
+    bool KindOf(Item& item, int& kind) {
+        if (item.kind == -2 && item.type == Item::Text) {
+            SubCommandParts& p = item.parts;
+            if (!p.taken && !GetCommandInfo(item.sub, p.info)) return false;
+            p.taken = true;
+            item.kind = -1;
+            if (p.info[0] == "\\T") {
+                const std::vector<std::string_view> f = SplitString(p.info[2]);
+                if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+                item.kind = ReadInt(f[0]);
+                if (item.kind < 0) item.kind = -3;
+            }
+        }
+        kind = item.kind;
+        return true;
+    }
+
+    // One item read as a content of its own.
+    bool ReadOne(const Item* item, CMlTemplate* parent) {
+        Row one;
+        if (item) one.push_back(*item);
+        return ReadRow(one, parent);
+    }
+
+    // ReadContent over a row of items.
+    bool ReadRow(Row& items, CMlTemplate* parent) {
+        if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+        DepthGuard guard(m_iDepth);
+        const size_t n = items.size();
+        int strut = 0;
+        size_t plainRunsUntil = 0;
+        for (size_t i = 0; i < n;) {
+            Item& item = items[i];
+            if (item.type == Item::Text) {
+                if (item.sub == "&") {
+                    if (!ReadAlign(parent)) return false;
+                    ++i;
+                    continue;
+                }
+                if (item.sub == "#" || item.sub == "|") {
+                    ++i;
+                    continue;
+                }
+            }
+            int kind = -1;
+            if (!KindOf(item, kind)) return false;
+            const std::string_view* info = item.parts.info;
+
+            // Runs of letters one after another, read as one when a function
+            // name crosses them.
+            if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
+                size_t j = i;
+                std::string joined;
+                std::vector<size_t> ends;
+                for (; j < n; ++j) {
+                    int k = -1;
+                    if (!KindOf(items[j], k)) return false;
+                    if (k != -1 || items[j].parts.info[0] != "\\C" || items[j].parts.info[1] != info[1]) break;
+                    int after = -1;
+                    if (j + 1 < n && !KindOf(items[j + 1], after)) return false;
+                    if (isScriptKind(after, 15) || isScriptKind(after, 18)) break;
+                    joined += UnescapedRun(items[j].parts.info[2]);
+                    ends.push_back(joined.size());
+                }
+                if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
+                    std::string params;
+                    for (size_t r = i; r < j; ++r) {
+                        if (r > i) params += ',';
+                        params += items[r].parts.info[2];
+                    }
+                    if (!ReadCharacter(info[1], params, strut, parent)) return false;
+                    strut = 0;
+                    i = j;
+                    continue;
+                }
+                plainRunsUntil = j;
+            }
+
+            // Script groups.
+            if (isScriptKind(kind, 18)) {
+                std::vector<Item*> left{&item}, right;
+                Item* base = nullptr;
+                bool baseFound = false;
+                size_t j = i + 1;
+                for (; j < n; ++j) {
+                    int k = -1;
+                    if (!KindOf(items[j], k)) return false;
+                    if (isScriptKind(k, 18)) {
+                        if (baseFound) break;
+                        left.push_back(&items[j]);
+                    } else if (isScriptKind(k, 15)) {
+                        right.push_back(&items[j]);
+                        baseFound = true;
+                    } else {
+                        if (baseFound) break;
+                        base = &items[j];
+                        baseFound = true;
+                    }
+                }
+                if (!ReadScripts(base, left, right, parent)) return false;
+                i = j;
+                continue;
+            }
+            {
+                const bool selfScript = isScriptKind(kind, 15);
+                std::vector<Item*> right;
+                if (selfScript) right.push_back(&item);
+                size_t j = i + 1;
+                for (; j < n; ++j) {
+                    int k = -1;
+                    if (!KindOf(items[j], k)) return false;
+                    if (!isScriptKind(k, 15)) break;
+                    right.push_back(&items[j]);
+                }
+                if (!right.empty()) {
+                    if (!ReadScripts(selfScript ? nullptr : &item, {}, right, parent)) return false;
+                    i = j;
+                    continue;
+                }
+            }
+
+            bool ok = true;
+            if (item.type == Item::Box) {
+                CMlBox* box = new CMlBox();
+                parent->AddChild(box);
+                ok = ReadRow(*item.row, box);
+            } else if (item.type == Item::Script) {
+                // Every script kind is taken by a group above.
+                ok = Fail(ML_ERR_QNF_FORMAT, "ReadContent");
+            } else {
+                const std::string_view command = info[0];
+                if (command == "\\T") {
+                    ok = CMlQnfReaderBase::ReadTemplate(info[2], info[1], info[3], parent);
+                } else if (command == "\\B") {
+                    ok = ReadBox(info[3], parent);
+                } else if (command == "\\M") {
+                    ok = ReadMultiBox(info[2], info[3], parent);
+                } else if (command == "\\A") {
+                    ok = ReadAccent(info[1], info[2], info[3], parent);
+                } else if (command == "\\C") {
+                    ok = ReadCharacter(info[1], info[2], strut, parent);
+                    strut = 0;
+                } else if (command == "\\W") {
+                    ok = ReadWord(info[1], info[2], strut, parent);
+                } else if (command == "\\S") {
+                    ok = ReadSymbol(info[1], info[2], strut, parent);
+                    strut = 0;
+                } else if (command == "\\u") {
+                    ok = ReadUnicode(info[1], info[2], strut, parent);
+                    strut = 0;
+                } else if (command == "\\SP") {
+                    ok = ReadSpace(info[2], parent);
+                } else if (command == "\\MS") {
+                    strut = 1;
+                } else if (command == "\\MSA") {
+                    strut = 2;
+                } else if (command == "\\MSD") {
+                    strut = 3;
+                } else if (command == "\\MSH") {
+                    const int h = ReadInt(info[2]);
+                    if (h >= 3 && h <= 5) strut = h + 1;
+                } else {
+                    if (WantsWarningComments() && WarningListHasRoom())
+                        parent->AddChild(new CMlComment(std::string(kUnsupported) + " : " + std::string(command)));
+                    SetWarning(kUnsupported, std::string(command));
+                }
+            }
+            if (!ok) return false;
+            ++i;
+        }
+        return true;
+    }
+
+    // ReadMultiScriptParts over items.
+    bool ReadScripts(const Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right,
+                     CMlTemplate* parent) {
+        const int nLeft = static_cast<int>(left.size());
+        const int nRight = static_cast<int>(right.size());
+        CMlMultiScript* multi = new CMlMultiScript(nLeft, nRight);
+        parent->AddChild(multi);
+        CMlAttribute attribute = m_aStyleAttribute[2];
+        attribute.m_bExist = false;
+        // A box or script group as the base gives no attribute; a command's
+        // own list may.
+        if (base && base->type == Item::Text) {
+            const std::vector<std::string_view> baseSubs = GetSubCommand(base->sub);
+            if (!baseSubs.empty() &&
+                !CMlQnfReaderBase::GetAttributeIfExist(std::string_view(), baseSubs.back(), attribute))
+                return false;
+        }
+        multi->SetAttribute(attribute);
+        if (!ReadOne(base, multi->m_pBaseBox)) return false;
+
+        auto readScript = [&](Item& script, int index, bool isLeft) {
+            int kind = 0;
+            std::string_view slotTexts[2];
+            size_t slotCount = 0;
+            if (script.type == Item::Text) {
+                std::string_view info[4];
+                if (!GetCommandInfo(script.sub, info)) return false;
+                kind = TemplateKindOf(info[2]);
+                const std::vector<std::string_view> slots = GetSubCommand(info[3]);
+                slotCount = std::min<size_t>(slots.size(), 2);
+                for (size_t s = 0; s < slotCount; ++s) slotTexts[s] = slots[s];
+            } else {
+                kind = script.kind;
+                slotCount = 2;
+            }
+            const bool both = kind == EQTEMP_SUB_SUPER || kind == EQTEMP_LSUB_LSUPER;
+            const bool down = kind == EQTEMP_SUB || kind == EQTEMP_LSUB;
+            if (slotCount < (both ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
+            CMlTemplate* downBox;
+            CMlTemplate* upBox;
+            if (isLeft) {
+                multi->SetLeftTemplateNumber(index, kind);
+                downBox = multi->GetLeftDownScriptBox(index);
+                upBox = multi->GetLeftUpScriptBox(index);
+            } else {
+                multi->SetRightTemplateNumber(index, kind);
+                downBox = multi->GetRightDownScriptBox(index);
+                upBox = multi->GetRightUpScriptBox(index);
+            }
+            if (script.type == Item::Text) {
+                if (both) return ReadContent(slotTexts[0], downBox) && ReadContent(slotTexts[1], upBox);
+                return ReadContent(slotTexts[0], down ? downBox : upBox);
+            }
+            // The slots as the script's QNF lists them: the lower box first.
+            if (both) return ReadOne(script.down.get(), downBox) && ReadOne(script.up.get(), upBox);
+            return down ? ReadOne(script.down.get(), downBox) : ReadOne(script.up.get(), upBox);
+        };
+        for (int i = 0; i < nLeft; ++i)
+            if (!readScript(*left[i], i, true)) return false;
+        for (int i = 0; i < nRight; ++i)
+            if (!readScript(*right[i], i, false)) return false;
+        return true;
+    }
+
+    st_import_param m_import;
+    Row m_top;
+    // The rows of the boxes marked in templates' QNF, by their numbers.
+    std::vector<std::shared_ptr<Row>> m_slots;
+    // The QNF texts the items point into.
+    std::deque<std::string> m_texts;
+};
+
+// The warnings of the LaTeX read, kept while the export's list is made.
+struct SavedWarnings {
+    std::list<stwarning> list;
+    size_t dropped = 0;
+};
+
+SavedWarnings takeWarnings() {
+    CMlWarning* warnings = CMlSingleton<CMlWarning>::GetInstance();
+    SavedWarnings saved{std::move(warnings->m_listWarning), warnings->m_nDropped};
+    warnings->ResetWarning();
+    return saved;
+}
+
+// The read's warnings, then the export's.
+void restoreWarnings(SavedWarnings saved) {
+    CMlWarning* warnings = CMlSingleton<CMlWarning>::GetInstance();
+    saved.list.splice(saved.list.end(), warnings->m_listWarning);
+    warnings->m_listWarning = std::move(saved.list);
+    warnings->m_nDropped += saved.dropped;
+}
+
+} // namespace
+
+bool MlLatexLastConversionWasDirect() { return g_lastDirect; }
+
+bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const std::string& creator,
+                         const std::string& qnfAnnotation, const std::string& texAnnotation, std::string& out) {
+    g_lastDirect = false;
+    CMlTopEquation* top = reader.GetTopEquation();
+    if (!top || !reader.GetPreference()) return false;
+    std::string head;
+    std::string qnf;
+    std::unique_ptr<CMlLatexTreeReader> direct;
+    {
+        // What the LaTeX reader's QNF output does first: the writers take
+        // its style set, and an empty equation is one empty row.
+        PreferenceScope scope(reader.GetPreference());
+        if (top->GetNumOfChildren() == 0) top->AddChild(new CMlBox());
+        if (withinLimits(top)) {
+            direct =
+                std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, reader.GetParam());
+            // The tree's QNF is made before the head: writing a symbol the
+            // target lacks adds the error colour to the style set.
+            direct->TakeTree(*top);
+            if (!reader.OutputQnfHead(head)) return false;
+        } else if (!reader.OutputQnf(qnf)) {
+            return false;
+        }
+    }
+    // From here on as ExportToMathML: a fresh error record and warning list,
+    // no style set of the import's.
+    SavedWarnings saved = takeWarnings();
+    CMlSingleton<CMlError>::GetInstance()->ResetError();
+    PreferenceScope scope(nullptr);
+    bool ok;
+    if (direct) {
+        ok = direct->ReadTree(head) && direct->OutputMathML(out);
+        g_lastDirect = ok;
+    } else {
+        CMlQnf export_(param, creator, qnfAnnotation, texAnnotation);
+        ok = export_.ReadQnf(qnf) && export_.OutputMathML(out);
+    }
+    restoreWarnings(std::move(saved));
+    return ok;
+}
+
+void CMlInstallLatexToMathML() {
+    CMlGetReaderHooks().latexToMathML = [](const std::string& latex, std::string& out, const st_import_param& import,
+                                           const st_export_param& param, const std::string& creator,
+                                           const std::string& qnfAnnotation, const std::string& texAnnotation,
+                                           bool& bTexBlock, std::string& tex) {
+        g_lastDirect = false;
+        CMlLatex reader(import);
+        if (!reader.ReadLatex(latex, bTexBlock, tex)) return false;
+        if (bTexBlock) return true;
+        return MlLatexTreeToMathML(reader, param, creator, qnfAnnotation, texAnnotation, out);
+    };
+}

@@ -1,0 +1,219 @@
+// LaTeX straight to MathML (ConvertLatexToMathML) against the trip through
+// QNF text (ImportFromLatex, then ExportToMathML of its QNF): the same
+// result, the same MathML byte for byte, the same error and warnings, over
+// every corpus the LaTeX tests read, the LaTeX inputs of the reader's tests
+// (tests/data/latexreader/direct_mathml_inputs.tex) and cases made for the
+// places where the two trees differ before the export's reading evens them.
+#include "LatexTestUtil.h"
+
+#include "MathMLConvert/readers/CMlLatexMathML.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string Data(const std::string& name) { return std::string(QN_TEST_DATA_DIR) + "/" + name; }
+
+struct Outcome {
+    bool ok = false;
+    bool block = false;
+    std::string text;
+    std::string tex;
+    int error = 0;
+    std::string place;
+    std::string warnings;
+};
+
+// The trip through QNF.  Warnings: the import's, then the export's.
+Outcome ViaQnf(const std::string& latex, const st_import_param& import, const st_export_param& param,
+               const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
+    Outcome o;
+    std::string qnf;
+    o.ok = ImportFromLatex(latex, qnf, import, o.block, o.tex);
+    std::string warnings = ltxtest::Warnings();
+    if (o.ok && !o.block) {
+        o.ok = ExportToMathML(qnf, o.text, param, creator, qnfAnnotation, texAnnotation);
+        warnings += ltxtest::Warnings();
+    }
+    o.error = ltxtest::ErrorCode();
+    o.place = ltxtest::ErrorPlace();
+    o.warnings = warnings;
+    return o;
+}
+
+Outcome Direct(const std::string& latex, const st_import_param& import, const st_export_param& param,
+               const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
+    Outcome o;
+    o.ok = ConvertLatexToMathML(latex, o.text, import, param, creator, qnfAnnotation, texAnnotation, o.block, o.tex);
+    o.error = ltxtest::ErrorCode();
+    o.place = ltxtest::ErrorPlace();
+    o.warnings = ltxtest::Warnings();
+    return o;
+}
+
+st_export_param PlainParam() {
+    st_export_param p;
+    p.bXhtmlPage = 0;
+    p.bPretty = 0;
+    p.bWarningComment = 0;
+    return p;
+}
+
+// Export options that change what the writer looks at.
+std::vector<st_export_param> ParamVariants() {
+    std::vector<st_export_param> variants;
+    variants.push_back(PlainParam());
+    st_export_param p = PlainParam();
+    p.bPretty = 1;
+    p.iNamespace = 1;
+    p.bWarningComment = 1;
+    variants.push_back(p);
+    p = PlainParam();
+    p.bXhtmlPage = 1;
+    p.iNamespace = 2;
+    p.bDisplayBlock = 1;
+    p.bMinimizeAttr = 1;
+    variants.push_back(p);
+    return variants;
+}
+
+class DirectMathML : public ::testing::Test {
+protected:
+    void SetUp() override { ltxtest::Install(); }
+
+    // Both ways over the texts, with each export variant and each target;
+    // returns how many conversions went without QNF text.
+    int ExpectSame(const std::vector<std::string>& texts, bool wrap) {
+        int direct = 0;
+        const st_import_param targets[] = {ltxtest::Param(), ltxtest::Param(0, 933), ltxtest::Param(1, 500)};
+        for (const std::string& text : texts) {
+            const std::string latex = wrap ? "\\[" + text + "\\]" : text;
+            for (const st_import_param& import : targets) {
+                for (const st_export_param& param : ParamVariants()) {
+                    const Outcome a = ViaQnf(latex, import, param, "", "", "");
+                    const Outcome b = Direct(latex, import, param, "", "", "");
+                    direct += MlLatexLastConversionWasDirect() ? 1 : 0;
+                    SCOPED_TRACE(latex + " on platform " + std::to_string(import.iPlatform) + " release " +
+                                 std::to_string(import.iVersion));
+                    EXPECT_EQ(a.ok, b.ok);
+                    EXPECT_EQ(a.block, b.block);
+                    if (a.block) EXPECT_EQ(a.tex, b.tex);
+                    if (a.ok && !a.block) EXPECT_EQ(a.text, b.text);
+                    if (!a.ok) {
+                        EXPECT_EQ(a.error, b.error);
+                        EXPECT_EQ(a.place, b.place);
+                    }
+                    EXPECT_EQ(a.warnings, b.warnings);
+                }
+            }
+        }
+        return direct;
+    }
+};
+
+} // namespace
+
+TEST_F(DirectMathML, OurCorpusGivesTheSameMathML) {
+    const std::vector<std::string> corpus = Lines(Data("latexreader/corpus.tex"));
+    ASSERT_GE(corpus.size(), 50u);
+    // Every everyday formula goes without QNF text.
+    EXPECT_EQ(ExpectSame(corpus, true), static_cast<int>(corpus.size() * 9));
+}
+
+TEST_F(DirectMathML, CorporaOfOthersGiveTheSameMathML) {
+    for (const char* name : {"corpus/latex_katex_a11y.txt", "corpus/latex_sympy.txt"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> corpus = Lines(Data(name));
+        ASSERT_GE(corpus.size(), 50u);
+        ExpectSame(corpus, true);
+    }
+}
+
+TEST_F(DirectMathML, TheReaderTestsInputsGiveTheSameResult) {
+    const std::vector<std::string> inputs = Lines(Data("latexreader/direct_mathml_inputs.tex"));
+    ASSERT_GE(inputs.size(), 100u);
+    ExpectSame(inputs, false);
+}
+
+// The places where the LaTeX reader's tree and the export's differ before
+// the export's reading evens them: runs cut by class and at function names,
+// runs joined across a function name, scripts whose base is the last part
+// of a group, nested boxes, left scripts, symbols the target lacks, colours,
+// sizes, text, arrays and the constructs read from their own QNF.
+TEST_F(DirectMathML, ConstructsWhoseTreesDifferGiveTheSameMathML) {
+    const std::vector<std::string> cases = {
+        "$\\mathrm{abc1}$",
+        "$\\mathrm{sin}x + \\mathit{cos}\\,y$",
+        "$s{in}x$",
+        "$si{n}^{2}x$",
+        "${ab}^2 + {{x}}_1 + {}^{14}_{6}C + {}_a b$",
+        "$x^{y^{z^{w}}}_{i_{j_k}}$",
+        "$\\sideset{_a^b}{_c^d}\\sum x$",
+        "$f'(x) + g''^2_1 + h^{\\prime}$",
+        "$\\color{red}{x^2} + \\textcolor{blue}{\\frac{a}{b}}$",
+        "$\\large x \\small y \\Huge{z}$",
+        "$\\text{if } x > 0 \\text{ é}$",
+        "$\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}^T$",
+        "$\\begin{array}{c|c} 1 & 2 \\\\ \\hline 3 & 4 \\end{array}$",
+        "$\\begin{cases} x & x > 0 \\\\ -x & \\text{else} \\end{cases}$",
+        "$\\left( \\frac{a}{b} \\right)^2 \\left. x \\right|_0^1$",
+        "$\\sqrt[3]{x} \\overbrace{a+b}^{n} \\underset{x}{\\lim}$",
+        "$\\not= \\not\\in \\phantom{x} \\hphantom{y}$",
+        "$\\int\\!\\!\\int_D \\oint x \\, dx \\; dy \\quad dz$",
+        "$\\mathbb{R}^n \\mathcal{L} \\mathfrak{g} \\boldsymbol{\\alpha}$",
+        "$\\xrightarrow[below]{above} \\overset{!}{=}$",
+        "$\\begin{aligned} a &= b \\\\ &= c \\end{aligned}$",
+        "$\\unicodesymbol \\alpha^\\beta_\\gamma$",
+        "$$\\eqalign{a &= b\\cr}$$",
+        "$\\frac{}{}^{}_{}$",
+        "$^2$",
+        "$_1^2$",
+        "$$",
+        "",
+        "no math here",
+    };
+    ExpectSame(cases, false);
+}
+
+// A tree beyond the direct conversion's limits takes the trip through QNF
+// and gives the same result, errors included.
+TEST_F(DirectMathML, LargeAndDeepTreesTakeTheTripThroughQnf) {
+    std::string wide;
+    for (int i = 0; i < kMlDirectMaxElements / 2 + 10; ++i) wide += "x+";
+    std::string deep;
+    for (int i = 0; i < 40; ++i) deep += "\\frac{1}{";
+    deep += "x";
+    for (int i = 0; i < 40; ++i) deep += "}";
+    std::string scripts = "x";
+    for (int i = 0; i < 60; ++i) scripts += "^{x";
+    for (int i = 0; i < 60; ++i) scripts += "}";
+    const std::vector<std::string> cases = {"$" + wide + "$", "$" + deep + "$", "$" + scripts + "$"};
+    EXPECT_EQ(ExpectSame(cases, false), 0);
+}
+
+// Annotations and the creator comment are written as by the export.
+TEST_F(DirectMathML, AnnotationsAndCreatorAreWrittenAsByTheExport) {
+    const std::string latex = "$x^2 \\sin y$";
+    std::string qnf, tex;
+    bool block = false;
+    ASSERT_TRUE(ImportFromLatex(latex, qnf, ltxtest::Param(), block, tex));
+    for (const st_export_param& param : ParamVariants()) {
+        const Outcome a = ViaQnf(latex, ltxtest::Param(), param, "Quillnote -- test", qnf, "x^2 & y");
+        const Outcome b = Direct(latex, ltxtest::Param(), param, "Quillnote -- test", qnf, "x^2 & y");
+        ASSERT_TRUE(a.ok);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_TRUE(MlLatexLastConversionWasDirect());
+    }
+}
