@@ -15,10 +15,9 @@ void AutoStyleRecord::End() {
     m_Outer = nullptr;
     m_Watching = false;
     // A letter's first note holds the style it had before the step; a letter
-    // the step left as it found it needs nothing.  The notes of one step are
-    // few (the letters of a word or two).
-    // A check of a whole equation notes every node: then the earlier notes
-    // are found by hashing.
+    // the step left as it found it needs nothing.  The notes of a keystroke
+    // are few (the letters of a word or two) and are compared in turn; a
+    // check of a whole equation may note many, found again by hashing.
     constexpr size_t kFewNotes = 32;
     const bool few = m_Pending.size() <= kFewNotes;
     std::unordered_set<const CEq*> seen;
