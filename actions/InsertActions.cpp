@@ -69,7 +69,11 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
     if (palette < 0 || palette >= CEqEdit::kPaletteCount || item < 0 || item >= CEqEdit::ed_palette_item_count(palette))
         return 0;
     do_info_t info;
+    // The item's style check may restyle the letters of the word it goes
+    // into or beside: undo gives them back.
+    m_Styles.Begin();
     if (!CEqEdit::Do(&e, palette, item, &info)) {
+        m_Styles.End();
         // A handler that failed after removing the selection puts it back.
         if (info.deleteAction) {
             info.deleteAction->UnDo();
@@ -135,6 +139,8 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         RelayoutFrom(changedNode);
     else
         RelayoutAll(0x400);
+    // The layout of a character whose accents changed checks its word.
+    m_Styles.End();
     SetFlags(0x04 | 0x01 | 0x08);
     auto& h = qn_actions::hooks();
     if (h.updateColorButtons && m_Type == ACTION_TEMPLATE) h.updateColorButtons();
@@ -151,6 +157,9 @@ void CAction_PaletteInsert::CaretAfterCharacter() {
 
 unsigned char CAction_PaletteInsert::UnDo() {
     if (m_State != ACTION_STATE_DONE) return 0;
+    // The restyled letters get their styles back; the layout below measures
+    // them again.
+    m_Styles.Undo();
     switch (m_Mode) {
     case DO_INFO_TEMPLATE:
     case DO_INFO_NODE:
@@ -162,15 +171,20 @@ unsigned char CAction_PaletteInsert::UnDo() {
             if (!removal->Do()) {
                 delete removal;
                 ClearSelection();
+                m_Styles.Redo();
+                RelayoutAll(0x400);
                 return 0;
             }
             m_Removal = removal;
         } else if (!m_Removal->ReDo()) {
+            m_Styles.Redo();
+            RelayoutAll(0x400);
             return 0;
         }
         if (m_Replaced && !m_Replaced->UnDo()) {
             // The selection cannot come back: the insertion goes back in, and
             // the step stays as it was.
+            m_Styles.Redo();
             m_Removal->UnDo();
             return 0;
         }
@@ -195,12 +209,15 @@ unsigned char CAction_PaletteInsert::UnDo() {
 
 unsigned char CAction_PaletteInsert::ReDo() {
     if (m_State != ACTION_STATE_UNDONE) return 0;
+    if (m_Mode == DO_INFO_TEMPLATE || m_Mode == DO_INFO_NODE || m_Mode == DO_INFO_LETTER) {
+        if (!m_Removal) return 0;
+        if (m_Replaced) m_Replaced->ReDo();
+    }
+    m_Styles.Redo();
     switch (m_Mode) {
     case DO_INFO_TEMPLATE:
     case DO_INFO_NODE:
     case DO_INFO_LETTER:
-        if (!m_Removal) return 0;
-        if (m_Replaced) m_Replaced->ReDo();
         m_Removal->UnDo();
         break;
     case DO_INFO_ACCENT_ADDED:
@@ -272,7 +289,11 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
     }
     m_Range = ed_block_t{};
     m_Before = e.m_CurrentNode;
+    // Linking restyles the letters of the words the content joins (and a
+    // foreign content the whole equation): undo gives them back.
+    m_Styles.Begin();
     if (!e.ed_buffer_paste(tree, &m_Range)) {
+        m_Styles.End();
         eq_delete_all(tree);
         // Nothing went in: the removed selection comes back.
         if (m_Replaced) {
@@ -283,6 +304,7 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
         return 0;
     }
     if (!ownData && e.m_Root) CEqLayout(e).eq_check_all_math_style(e.m_Root);
+    m_Styles.End();
     e.ed_set_current_index();
     RelayoutAll();
     RefreshCaret();
@@ -293,6 +315,9 @@ unsigned char CAction_LinkedContent::LoadAndLink(const std::string& qnf, bool ow
 
 unsigned char CAction_LinkedContent::UnDo() {
     if (m_State != ACTION_STATE_DONE) return 0;
+    // The restyled letters get their styles back before the content leaves:
+    // the layout of the removal measures them again.
+    m_Styles.Undo();
     if (!m_Range.startBox) {
         // Nothing went in (an empty text): only the replaced selection comes back.
     } else if (!m_Removal) {
@@ -305,16 +330,27 @@ unsigned char CAction_LinkedContent::UnDo() {
         if (!removal->Do()) {
             delete removal;
             ClearSelection();
+            m_Styles.Redo();
+            RelayoutAll();
             return 0;
         }
         m_Removal = removal;
     } else if (!m_Removal->ReDo()) {
+        m_Styles.Redo();
+        RelayoutAll();
         return 0;
     }
     if (m_Replaced && !m_Replaced->UnDo()) {
-        if (m_Removal) m_Removal->UnDo();
+        m_Styles.Redo();
+        if (m_Removal)
+            m_Removal->UnDo();
+        else
+            RelayoutAll();
         return 0;
     }
+    // Letters restyled outside the box the content left (a foreign content
+    // restyles the whole equation) are laid out with the whole equation.
+    if (!m_Styles.Empty() && !(m_Removal && m_Styles.AllIn(m_Range.startBox))) RelayoutAll();
     m_State = ACTION_STATE_UNDONE;
     return 1;
 }
@@ -322,7 +358,9 @@ unsigned char CAction_LinkedContent::UnDo() {
 unsigned char CAction_LinkedContent::ReDo() {
     if (m_State != ACTION_STATE_UNDONE || (m_Range.startBox && !m_Removal)) return 0;
     if (m_Replaced) m_Replaced->ReDo();
+    m_Styles.Redo();
     if (m_Removal) m_Removal->UnDo();
+    if (!m_Styles.Empty() && !(m_Removal && m_Styles.AllIn(m_Range.startBox))) RelayoutAll();
     m_State = ACTION_STATE_DONE;
     return 1;
 }

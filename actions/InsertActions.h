@@ -1,6 +1,7 @@
 #pragma once
 // Insertions at the caret, replacing a selection: a palette item (template,
 // symbol, user-toolbar item) and a stored macro.
+#include "actions/AutoStyleRecord.h"
 #include "actions/DeleteActions.h"
 
 // A palette item's handler changed the tree and reported what it did; the
@@ -27,6 +28,8 @@ private:
     CEq* m_SavedAccents[6] = {};
     CAction* m_Replaced = nullptr;
     CAction_BlockDelete* m_Removal = nullptr;
+    // The letters beside the insertion whose style it changed.
+    AutoStyleRecord m_Styles;
 };
 
 class CAction_Template : public CAction_PaletteInsert {
@@ -68,6 +71,8 @@ private:
     CAction_BlockDelete* m_Removal = nullptr;
     ed_block_t m_Range;
     CEq* m_Before = nullptr; // the node before the caret where the content went in
+    // The letters whose style the linking changed.
+    AutoStyleRecord m_Styles;
 };
 
 class CAction_Macro : public CAction_LinkedContent {

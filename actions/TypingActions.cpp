@@ -37,6 +37,9 @@ unsigned char CAction_Char::Do(unsigned char c) {
     if (!first && (e.m_Blocking || e.m_CurrentNode != m_Last)) return 0;
     do_info_t info;
     unsigned char ok = 0;
+    // The new node's style check may restyle the letters of the word it
+    // joins or parts: undo gives them back.
+    m_Styles.Begin();
     switch (c) {
     case ' ': {
         const auto& p = qn_editor::prefs();
@@ -55,6 +58,7 @@ unsigned char CAction_Char::Do(unsigned char c) {
     }
     CEq* node = info.node[0];
     if (!ok || !node) {
+        m_Styles.End();
         CEqEdit::ed_delete_action(info.deleteAction);
         ClearTypingMerge();
         return 0;
@@ -77,6 +81,7 @@ unsigned char CAction_Char::Do(unsigned char c) {
         CEqLayout::mark_gap_neighbours(node->m_Prev, node->m_Next);
         LayoutMarked();
     }
+    m_Styles.End();
     SetFlags(0x04 | 0x01 | 0x08);
     m_State = ACTION_STATE_DONE;
     return 1;
@@ -84,6 +89,9 @@ unsigned char CAction_Char::Do(unsigned char c) {
 
 unsigned char CAction_Char::UnDo() {
     if (m_State != ACTION_STATE_DONE) return 0;
+    // The letters the typing restyled get their styles back before the
+    // run leaves: the row's layout then measures them with it.
+    m_Styles.Undo();
     if (!m_Removal) {
         auto* removal = new CAction_BlockDelete(m_Edit);
         removal->SetExact(true);
@@ -92,13 +100,18 @@ unsigned char CAction_Char::UnDo() {
             // Nothing was taken out: the step stays as it is, and so does the tree.
             delete removal;
             ClearSelection();
+            m_Styles.Redo();
+            RelayoutBox(m_RunBox);
             return 0;
         }
         m_Removal = removal;
     } else if (!m_Removal->ReDo()) {
+        m_Styles.Redo();
+        RelayoutBox(m_RunBox);
         return 0;
     }
     if (m_Replaced && !m_Replaced->UnDo()) {
+        m_Styles.Redo();
         m_Removal->UnDo();
         return 0;
     }
@@ -109,6 +122,7 @@ unsigned char CAction_Char::UnDo() {
 unsigned char CAction_Char::ReDo() {
     if (m_State != ACTION_STATE_UNDONE || !m_Removal) return 0;
     if (m_Replaced) m_Replaced->ReDo();
+    m_Styles.Redo();
     m_Removal->UnDo();
     m_State = ACTION_STATE_DONE;
     return 1;

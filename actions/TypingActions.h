@@ -3,6 +3,7 @@
 // Returns), and Tab and Shift-Tab, which only move the caret.
 #include <vector>
 
+#include "actions/AutoStyleRecord.h"
 #include "actions/DeleteActions.h"
 
 class CAction_Char : public CEditAction {
@@ -27,6 +28,8 @@ private:
     CEq* m_Last = nullptr;
     CAction* m_Replaced = nullptr;
     CAction_BlockDelete* m_Removal = nullptr;
+    // The letters beside the run whose style the typing changed.
+    AutoStyleRecord m_Styles;
 };
 
 class CAction_Return : public CEditAction {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "layout/LayoutMetrics.h"
 #include "model/CEq.h"
@@ -198,6 +199,18 @@ public:
     CEq* check_math_style_walk(CEq* box, CEq* node);
     bool eq_is_function(CEq* node, long& pos, long& len);
     static bool isFirstCharUpperForWord(CEq* node);
+    // A letter's automatic style as it was before the style check changed it.
+    struct StyleNote {
+        CEq* node;
+        EQSTYLE style;
+        int32_t funcIdx;
+        uint32_t styleFlag; // the explicit-style bit (a capital under an over arrow gets it)
+    };
+    // While a list is given (null ends it), the style check of this thread
+    // notes each letter in it before restyling it; a letter may be noted
+    // more than once, its first note holding its earlier style.  Gives the
+    // list given before.
+    static std::vector<StyleNote>* note_styles(std::vector<StyleNote>* notes);
     static short eqn_get_part_symbol_tbl(unsigned long row);
 
     // ---- stretchy shapes ----

@@ -88,6 +88,17 @@ struct Looked {
 };
 constexpr uint32_t kLayoutState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
 thread_local std::vector<Looked>* g_looked = nullptr;
+thread_local std::vector<CEqLayout::StyleNote>* g_notes = nullptr;
+
+// Gives a letter its automatic style and function name, noting first what
+// it had when they change and notes are being taken.
+void setStyle(CEq* n, EQSTYLE style, int32_t funcIdx) {
+    if (g_notes && (n->m_Style != style || n->m_FuncIdx != funcIdx))
+        g_notes->push_back({n, n->m_Style, n->m_FuncIdx, n->m_Flags & EQF_STYLE});
+    n->m_Style = style;
+    n->m_FuncIdx = funcIdx;
+}
+void setStyle(CEq* n, EQSTYLE style) { setStyle(n, style, n->m_FuncIdx); }
 
 // Notes a letter before the check changes its style or marks it.  A letter
 // noted once is marked at once, so it is never noted twice.
@@ -110,7 +121,9 @@ bool levelAllows(const CEq* n) {
 bool overArrowCapital(CEq* n) {
     CEq* g = n->m_Parent ? n->m_Parent->m_Parent : nullptr;
     if (!g || g->m_Type != EQ_TEMPLATE || g->m_SubType != EQTEMP_OVERARROW || !isUpperCode(n->m_Code)) return false;
-    n->m_Style = EQSTYLE_VECTOR;
+    if (g_notes && !(n->m_Flags & EQF_STYLE))
+        g_notes->push_back({n, n->m_Style, n->m_FuncIdx, n->m_Flags & EQF_STYLE});
+    setStyle(n, EQSTYLE_VECTOR);
     n->m_Flags |= EQF_STYLE;
     return true;
 }
@@ -137,33 +150,29 @@ const std::set<unsigned>& greekRows(CEqLayout& lay, bool upper) {
 static void letterRule(CEqn& e, CEq* n) {
     noteLooked(n);
     uint16_t pref = autoApply();
+    EQSTYLE style = 0;
     if ((pref & 0x02) && isLetter(n)) {
         if (!levelAllows(n))
-            n->m_Style = 0;
+            style = 0;
         else if (e.m_noUCVariableForWord && CEqLayout::isFirstCharUpperForWord(n))
-            n->m_Style = 0;
+            style = 0;
         else
-            n->m_Style = EQSTYLE_VARIABLE;
+            style = EQSTYLE_VARIABLE;
     } else if ((pref & 0x04) && isDigit(n) && levelAllows(n)) {
-        n->m_Style = EQSTYLE_NUMBER;
-    } else {
-        n->m_Style = 0;
+        style = EQSTYLE_NUMBER;
     }
     markRelayout(n);
-    n->m_FuncIdx = -1;
+    setStyle(n, style, -1);
 }
 
 // Styles the k nodes of a function name; returns the node after them.
 static CEq* styleName(CEq* n, long pos, long len) {
     for (long i = 0; i < len && n; ++i, n = n->m_Next) {
         noteLooked(n);
-        if (levelAllows(n)) {
-            n->m_Style = EQSTYLE_FUNCTION;
-            n->m_FuncIdx = static_cast<int32_t>(pos);
-        } else {
-            n->m_Style = 0;
-            n->m_FuncIdx = -1;
-        }
+        if (levelAllows(n))
+            setStyle(n, EQSTYLE_FUNCTION, static_cast<int32_t>(pos));
+        else
+            setStyle(n, 0, -1);
         markRelayout(n);
     }
     return n;
@@ -182,6 +191,12 @@ bool CEqLayout::eq_is_function(CEq* node, long& pos, long& len) {
     text[k] = 0;
     if (k == 0) return false;
     return eq_is_function_str(text, pos, len);
+}
+
+std::vector<CEqLayout::StyleNote>* CEqLayout::note_styles(std::vector<StyleNote>* notes) {
+    std::vector<StyleNote>* before = g_notes;
+    g_notes = notes;
+    return before;
 }
 
 bool CEqLayout::isFirstCharUpperForWord(CEq* node) {
@@ -213,25 +228,25 @@ void CEqLayout::eq_check_all_math_style(CEq* box) {
         } else if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_SYMBOL) {
             unsigned r = n->m_Code;
             if (r == 233 || r == 373 || r == 502)
-                n->m_Style = EQSTYLE_OPERATOR;
+                setStyle(n, EQSTYLE_OPERATOR);
             else if (greekRows(*this, false).count(r))
-                n->m_Style = EQSTYLE_LGREEK;
+                setStyle(n, EQSTYLE_LGREEK);
             else if (greekRows(*this, true).count(r))
-                n->m_Style = EQSTYLE_UGREEK;
+                setStyle(n, EQSTYLE_UGREEK);
             else
-                n->m_Style = 0;
+                setStyle(n, 0);
         } else if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_TWOBYTE) {
-            n->m_Style = EQSTYLE_TEXT;
+            setStyle(n, EQSTYLE_TEXT);
         } else if (n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH) {
             unsigned c = n->m_Code;
             if (c == 45 || c == 208 || c == 209 || c == 301 || c == 464 || c == 465)
-                n->m_Style = EQSTYLE_TEXT;
+                setStyle(n, EQSTYLE_TEXT);
             else if (c == '<' || c == '>')
-                n->m_Style = EQSTYLE_OPERATOR;
+                setStyle(n, EQSTYLE_OPERATOR);
             else if (!(n->m_Style & 0x20))
-                n->m_Style = 0;
+                setStyle(n, 0);
         } else if (!(n->m_Style & 0x20)) {
-            n->m_Style = 0;
+            setStyle(n, 0);
         }
         n = n->m_Next;
     }
