@@ -40,10 +40,7 @@ std::string font_name(const HFontInfo& f) {
 }
 
 void set_font_name(HFontInfo& f, std::string_view name) {
-    if (name.empty())
-        f.name.empty();
-    else
-        f.name.ncopy(name.data(), static_cast<long>(name.size()));
+    f.name = name;
 }
 
 std::string hstring_text(HString& s) {
