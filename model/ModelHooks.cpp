@@ -39,9 +39,7 @@ std::string font_name(const HFontInfo& f) {
     return text ? std::string(text, static_cast<size_t>(f.name.length())) : std::string();
 }
 
-void set_font_name(HFontInfo& f, std::string_view name) {
-    f.name = name;
-}
+void set_font_name(HFontInfo& f, std::string_view name) { f.name = name; }
 
 std::string hstring_text(HString& s) {
     if (s.is_empty()) return std::string();
