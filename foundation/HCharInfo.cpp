@@ -29,7 +29,7 @@ int32_t clamp32(double v) {
 
 // Dashes that the program's text measures with the extent of a letter: the
 // code measured for the vertical extent and the letter that gives the width.
-bool dashSubstitute(uint16_t code, const HString& name, uint16_t& letter) {
+bool dashSubstitute(uint16_t code, const HFontName& name, uint16_t& letter) {
     switch (code) {
     case 464: letter = 'n'; return true;
     case 465: letter = 'M'; return true;

@@ -28,8 +28,8 @@ int16_t portSizeOf(float size) {
     return int16_t(size);
 }
 
-void setName(HString& name, const std::string& text) {
-    if (name.view() != text) name = text.c_str();
+void setName(HFontName& name, const std::string& text) {
+    if (name.view() != text) name = std::string_view(text);
 }
 
 bool isSfnt(uint32_t format) {

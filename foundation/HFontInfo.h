@@ -6,6 +6,7 @@
 //
 // Sizes are points; at the port a size is a whole number of points (the float
 // size cut toward zero).  Metrics are whole pixels, one point being one pixel.
+#include "foundation/HFontName.h"
 #include "foundation/HString.h"
 
 #include <cstdint>
@@ -40,13 +41,15 @@ public:
     bool is_Type1PS_font() const;
     short get_font_face_from_OpenType_name() const;
 
-    HString name;
-    int16_t face = 0; // 1 bold, 2 italic, 4 underline, 8 outline, 16 shadow, 32 condensed, 64 extended
-    float size = 0;   // points
+    // The face comes last, so that a glyph record's character code fills
+    // the two bytes after it.
+    HFontName name;
+    float size = 0; // points
     int16_t ascent = 0;
     int16_t descent = 0;
     int16_t widMax = 0;
     int16_t leading = 0;
+    int16_t face = 0; // 1 bold, 2 italic, 4 underline, 8 outline, 16 shadow, 32 condensed, 64 extended
 
 protected:
     void copy_font_part(const HFontInfo& other);

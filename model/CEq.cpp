@@ -1,12 +1,16 @@
 #include "model/CEq.h"
+
 #include "foundation/Compiler.h"
 #include "foundation/Memory.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 static_assert(alignof(CEq) > 1, "a child index keeps a single entry's address with its lowest bit set");
+static_assert(alignof(ACCENT_INFO) >= 4, "a node keeps the address of its accent record with two tag bits");
 
 void CEqArray::Release() {
     if (!(m_Bits & kSingle)) std::free(block());
@@ -65,11 +69,11 @@ void CEqArray::Assign(CEq* const* nodes, unsigned n) {
 
 CEq::CEq()
     : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
-      m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_NudgeX(0), m_NudgeY(0),
-      m_StackHeight(0), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Accents(nullptr), m_FuncIdx(-1),
-      m_StackIndex(-1), m_RecalcFrom(nullptr), m_TempParam(0), m_TempAlign(0), m_AlignH(0), m_AlignV(0), m_Accent(0),
-      m_ShapeStyle(0), m_Count(0), m_IntCount(0), m_AlignCount(0), m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{},
-      m_DrawOffsetX(0), m_DrawOffsetY(0), m_Baseline(0), m_Fixed(0), m_Matrix(nullptr) {
+      m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_NudgeX(0), m_NudgeY(0), m_StackHeight(0),
+      m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0), m_FuncIdx(-1), m_StackIndex(-1),
+      m_RecalcFrom(nullptr), m_TempParam(0), m_TempAlign(0), m_AlignH(0), m_AlignV(0), m_Accent(0), m_ShapeStyle(0),
+      m_Count(0), m_IntCount(0), m_AlignCount(0), m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{}, m_DrawOffsetX(0),
+      m_DrawOffsetY(0), m_Baseline(0), m_Fixed(0) {
     qn_model::unit_set(m_LineSpaceAbove, 2, 0.0f);
     qn_model::unit_set(m_LineSpaceBelow, 2, 0.0f);
 }
@@ -135,29 +139,92 @@ private:
 } // namespace
 
 CEq::~CEq() {
-    delete m_Accents;
-    MatrixPool::give(m_Matrix);
+    switch (m_Side & kSideTags) {
+    case 0: delete reinterpret_cast<ACCENT_INFO*>(m_Side); break;
+    case kSideMatrix: MatrixPool::give(reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags)); break;
+    default: {
+        SideBoth* both = reinterpret_cast<SideBoth*>(m_Side & ~kSideTags);
+        delete both->accents;
+        MatrixPool::give(both->matrix);
+        delete both;
+    }
+    }
 }
 
 const ACCENT_INFO CEq::kNoAccents{};
 
+const ACCENT_INFO& CEq::SideAccents() const {
+    if ((m_Side & kSideTags) == kSideBoth) {
+        const SideBoth* both = reinterpret_cast<const SideBoth*>(m_Side & ~kSideTags);
+        if (both->accents) return *both->accents;
+    }
+    return kNoAccents;
+}
+
+MATRIX_INFO* CEq::SideMatrix() const {
+    switch (m_Side & kSideTags) {
+    case 0: return nullptr;
+    case kSideMatrix: return reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags);
+    default: return reinterpret_cast<const SideBoth*>(m_Side & ~kSideTags)->matrix;
+    }
+}
+
 ACCENT_INFO& CEq::EditAccentInfo() {
-    if (!m_Accents) m_Accents = new ACCENT_INFO{};
-    return *m_Accents;
+    switch (m_Side & kSideTags) {
+    case 0:
+        if (!m_Side) m_Side = reinterpret_cast<uintptr_t>(new ACCENT_INFO{});
+        return *reinterpret_cast<ACCENT_INFO*>(m_Side);
+    case kSideMatrix: {
+        auto accents = std::make_unique<ACCENT_INFO>();
+        SideBoth* both = new SideBoth{accents.get(), reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags)};
+        accents.release();
+        m_Side = reinterpret_cast<uintptr_t>(both) | kSideBoth;
+        return *both->accents;
+    }
+    default: {
+        SideBoth* both = reinterpret_cast<SideBoth*>(m_Side & ~kSideTags);
+        if (!both->accents) both->accents = new ACCENT_INFO{};
+        return *both->accents;
+    }
+    }
 }
 
 void CEq::ClearAccentInfo() {
-    delete m_Accents;
-    m_Accents = nullptr;
+    switch (m_Side & kSideTags) {
+    case 0:
+        delete reinterpret_cast<ACCENT_INFO*>(m_Side);
+        m_Side = 0;
+        break;
+    case kSideMatrix: break;
+    default: {
+        SideBoth* both = reinterpret_cast<SideBoth*>(m_Side & ~kSideTags);
+        delete both->accents;
+        both->accents = nullptr;
+    }
+    }
 }
 
 MATRIX_INFO* CEq::GetMatrixInfo() {
     if (m_Type != EQ_TEMPLATE) return nullptr;
-    if (!m_Matrix) {
-        m_Matrix = MatrixPool::take();
-        if (!m_Matrix) throw 1001u;
+    if (MATRIX_INFO* m = SideMatrix()) return m;
+    MATRIX_INFO* m = MatrixPool::take();
+    if (!m) throw 1001u;
+    switch (m_Side & kSideTags) {
+    case 0:
+        if (!m_Side) {
+            m_Side = reinterpret_cast<uintptr_t>(m) | kSideMatrix;
+        } else {
+            SideBoth* both = new (std::nothrow) SideBoth{reinterpret_cast<ACCENT_INFO*>(m_Side), m};
+            if (!both) {
+                MatrixPool::give(m);
+                throw 1001u;
+            }
+            m_Side = reinterpret_cast<uintptr_t>(both) | kSideBoth;
+        }
+        break;
+    default: reinterpret_cast<SideBoth*>(m_Side & ~kSideTags)->matrix = m; break;
     }
-    return m_Matrix;
+    return m;
 }
 
 CEq* CEq::GetPrevWithWidth() {

@@ -93,8 +93,11 @@ public:
     CEq* m_NextAccent;
 
 private:
-    // character (5): its accents (null for none; read through GetAccentInfo)
-    ACCENT_INFO* m_Accents;
+    // The node's side records, in one word: a character's accent record
+    // (null for none), or, tagged, a template's matrix header, or, tagged,
+    // a pair holding both (a template given accents).  Read through
+    // GetAccentInfo and GetMatrixInfo.
+    uintptr_t m_Side;
 
 public:
     // ---- per-kind data ----
@@ -142,16 +145,19 @@ public:
 
     // The accents of a character.  The record is made at the first write;
     // a node without one reads the empty record.
-    const ACCENT_INFO& GetAccentInfo() const { return m_Accents ? *m_Accents : kNoAccents; }
+    const ACCENT_INFO& GetAccentInfo() const {
+        if ((m_Side & kSideTags) == 0) return m_Side ? *reinterpret_cast<const ACCENT_INFO*>(m_Side) : kNoAccents;
+        return SideAccents();
+    }
     ACCENT_INFO& EditAccentInfo();
     // Forgets the accents: the record goes (the accent nodes stay the caller's).
     void ClearAccentInfo();
     // Where the node keeps the address of its accent record (for prefetching).
-    const void* AccentSlot() const { return &m_Accents; }
+    const void* AccentSlot() const { return &m_Side; }
     // The matrix header of a matrix template, made on first use; null for any
     // node that is not a template.
     MATRIX_INFO* GetMatrixInfo();
-    bool HasMatrixInfo() const { return m_Matrix != nullptr; }
+    bool HasMatrixInfo() const { return SideMatrix() != nullptr; }
 
     CEq* GetPrevWithWidth();
     CEq* GetNextWithWidth();
@@ -164,5 +170,14 @@ public:
 
 private:
     static const ACCENT_INFO kNoAccents;
-    MATRIX_INFO* m_Matrix;
+    // Tags of m_Side (the records are at addresses that are multiples of 4).
+    static constexpr uintptr_t kSideMatrix = 1;
+    static constexpr uintptr_t kSideBoth = 2;
+    static constexpr uintptr_t kSideTags = 3;
+    struct SideBoth {
+        ACCENT_INFO* accents;
+        MATRIX_INFO* matrix;
+    };
+    const ACCENT_INFO& SideAccents() const;
+    MATRIX_INFO* SideMatrix() const;
 };

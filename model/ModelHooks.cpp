@@ -39,12 +39,7 @@ std::string font_name(const HFontInfo& f) {
     return text ? std::string(text, static_cast<size_t>(f.name.length())) : std::string();
 }
 
-void set_font_name(HFontInfo& f, std::string_view name) {
-    if (name.empty())
-        f.name.empty();
-    else
-        f.name.ncopy(name.data(), static_cast<long>(name.size()));
-}
+void set_font_name(HFontInfo& f, std::string_view name) { f.name = name; }
 
 std::string hstring_text(HString& s) {
     if (s.is_empty()) return std::string();

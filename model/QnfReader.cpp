@@ -952,11 +952,7 @@ void Reader::apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyleItem, b
     }
     const bool fontFound = fontName != nullptr;
     if (fontFound && (fontName != sharedFontSource_ || sharedFontName_.view() != *fontName)) {
-        if (fontName->empty())
-            sharedFontName_.empty();
-        else
-            sharedFontName_.ncopy(fontName->data(), static_cast<long>(fontName->size()));
-        sharedFontName_.intern();
+        sharedFontName_ = std::string_view(*fontName);
         sharedFontSource_ = fontName;
     }
     for (CEq* n = first; n; n = n->m_Next) {

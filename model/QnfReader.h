@@ -118,7 +118,7 @@ private:
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;
-    HString sharedFontName_;
+    HFontName sharedFontName_;
     void apply_char_attr(CEq* first, const EQATTRIB& a, bool hasStyle, bool textStyle, bool resetStyleOnFont);
     uint32_t auto_style(uint32_t code, EQSIZE level, bool functionName, bool wordStartsUpper);
     bool eq_load_info();

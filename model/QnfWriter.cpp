@@ -50,12 +50,7 @@ struct FontTree {
 };
 
 // The explicit font name of a node, without copying it.
-std::string_view font_name_view(const CEq* n) {
-    const HString& s = n->m_CharInfo.name;
-    if (s.is_empty()) return {};
-    const char* text = s.c_str();
-    return text ? std::string_view(text, static_cast<size_t>(s.length())) : std::string_view();
-}
+std::string_view font_name_view(const CEq* n) { return n->m_CharInfo.name.view(); }
 
 // The font numbering of the text being written or read: one per thread, so
 // that two documents written on two threads number their fonts apart.

@@ -17,6 +17,57 @@ struct PrefsGuard {
     ~PrefsGuard() { qn_model::prefs() = saved; }
 };
 
+// Accent records and matrix headers share one slot of the node: each kind of
+// record, and a template holding both, reads and frees what it was given.
+TEST(EqNode, AccentsAndMatrixHeaderShareTheSideSlot) {
+    long before = eq_live_node_count();
+    CEq* accentEx = eq_create_node();
+    CEq* accentEy = eq_create_node();
+    struct Case {
+        const char* what;
+        bool matrixFirst, accents, matrix, clearAccents;
+    } cases[] = {
+        {"accents only", false, true, false, false},
+        {"matrix only", true, false, true, false},
+        {"accents, then a matrix", false, true, true, false},
+        {"a matrix, then accents", true, true, true, false},
+        {"both, accents cleared", true, true, true, true},
+        {"accents cleared without a matrix", false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEq* n = eq_create_node();
+        n->m_Type = EQ_TEMPLATE;
+        EXPECT_FALSE(n->HasMatrixInfo());
+        EXPECT_EQ(n->GetAccentInfo().m_Upper, nullptr);
+        MATRIX_INFO* m = nullptr;
+        if (c.matrix && c.matrixFirst) m = n->GetMatrixInfo();
+        if (c.accents) {
+            n->EditAccentInfo().m_Upper = accentEx;
+            n->EditAccentInfo().m_Lower = accentEy;
+        }
+        if (c.matrix && !c.matrixFirst) m = n->GetMatrixInfo();
+        if (m) m->m_Rows = 3;
+        if (c.clearAccents) n->ClearAccentInfo();
+        const bool accents = c.accents && !c.clearAccents;
+        EXPECT_EQ(n->GetAccentInfo().m_Upper, accents ? accentEx : nullptr);
+        EXPECT_EQ(n->GetAccentInfo().m_Lower, accents ? accentEy : nullptr);
+        EXPECT_EQ(n->HasMatrixInfo(), c.matrix);
+        if (c.matrix) {
+            EXPECT_EQ(n->GetMatrixInfo(), m);
+            EXPECT_EQ(n->GetMatrixInfo()->m_Rows, 3);
+        }
+        // A record given back is made anew, empty.
+        n->EditAccentInfo().m_Left = accentEx;
+        EXPECT_EQ(n->GetAccentInfo().m_Left, accentEx);
+        EXPECT_EQ(n->GetAccentInfo().m_Upper, accents ? accentEx : nullptr);
+        delete n; // frees every record (the address checker sees a leak otherwise)
+    }
+    delete accentEx;
+    delete accentEy;
+    EXPECT_EQ(eq_live_node_count(), before);
+}
+
 TEST(EqNode, FreshNodeAndWidthNeighbours) {
     long before = eq_live_node_count();
     CEq* n = eq_create_node();
