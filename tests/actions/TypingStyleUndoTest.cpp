@@ -27,11 +27,16 @@ constexpr char kCut = '\x18';
 
 struct Case {
     const char* name;
-    int line;         // the line typed into
-    int at;           // the number of its nodes before the caret
-    const char* keys; // what is pressed
-    int selected = 0; // nodes after the caret selected first (typing replaces them)
+    int line;                    // the line typed into
+    int at;                      // the number of its nodes before the caret
+    const char* keys;            // what is pressed
+    int selected = 0;            // nodes after the caret selected first (typing replaces them)
+    const char* words = nullptr; // the equation, when not kWords
 };
+
+// "si" over "nx": two lines that Backspace or Delete at the break make one
+// box, "sinx".
+const char* kTwoLines = "\\M(3,0){\\B{\\C(s)\\C(i)}\\B{\\C(n)\\C(x)}}";
 
 const Case kCases[] = {
     {"a letter after the first of a function name", 0, 4, "z"},
@@ -76,6 +81,9 @@ const Case kCases[] = {
     {"a selected operator between two words cut", 0, 2, "\x18", 1},
     {"a selected letter of a function name cut", 0, 3, "\x18", 1},
     {"a selected letter that keeps a word from being a function name cut", 3, 9, "\x18", 1},
+    {"two lines made one box backwards, making a function name", 1, 0, "\b", 0, kTwoLines},
+    {"two lines made one box forwards, making a function name", 0, 2, "\x7f", 0, kTwoLines},
+    {"two lines made one box, then a letter of the function name deleted", 1, 0, "\b\b", 0, kTwoLines},
 };
 
 class TypingStyleUndoTest : public RelayoutTest {
@@ -83,7 +91,8 @@ protected:
     // Loads the words with the styles the editor's style check gives a
     // typed equation, and puts the caret (and the selection) in place.
     bool Open(const Case& c) {
-        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + kWords + "\r}\r");
+        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + (c.words ? c.words : kWords) +
+             "\r}\r");
         if (!ed->m_Root) return false;
         for (CEq* line = ed->m_Root->m_Child; line; line = line->m_Next) CEqLayout(*ed).eq_check_all_math_style(line);
         CEqLayout(*ed).eq_calc_all(ed->m_Root);
