@@ -14,7 +14,7 @@ CEq* LastChild(CEq* box) {
     return n;
 }
 
-bool HasAccents(CEq* n) { return n->m_Type == EQ_CHAR && n->m_AccentInfo.m_First; }
+bool HasAccents(CEq* n) { return n->m_Type == EQ_CHAR && n->GetAccentInfo().m_First; }
 
 bool IsAccentTemplate(CEq* n) {
     return n->m_Type == EQ_TEMPLATE && (n->m_SubType == EQTEMP_LEFT_ACCENT || n->m_SubType == EQTEMP_UPPER_ACCENT ||

@@ -102,7 +102,7 @@ bool HoldsNudges(const CEq* n, int depth) {
     // Beyond any depth a document may reach, assume the worst.
     if (depth > 10000) return true;
     if (n->m_Type == EQ_CHAR)
-        for (const CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+        for (const CEq* a = n->GetAccentInfo().m_First; a; a = a->m_NextAccent)
             if (a->m_NudgeX || a->m_NudgeY) return true;
     if (n->m_Type == EQ_TEMPLATE && n->HasMatrixInfo()) {
         const MATRIX_INFO* mi = const_cast<CEq*>(n)->GetMatrixInfo();

@@ -194,7 +194,7 @@ unsigned char CAction_PaletteInsert::UnDo() {
         CaretAfterCharacter();
         break;
     case DO_INFO_ACCENT_REMOVED:
-        std::memcpy(&m_Node->m_AccentInfo, m_SavedAccents, sizeof m_SavedAccents);
+        std::memcpy(&m_Node->EditAccentInfo(), m_SavedAccents, sizeof m_SavedAccents);
         CaretAfterCharacter();
         break;
     default: break;
@@ -225,7 +225,7 @@ unsigned char CAction_PaletteInsert::ReDo() {
         CaretAfterCharacter();
         break;
     case DO_INFO_ACCENT_REMOVED:
-        std::memset(&m_Node->m_AccentInfo, 0, sizeof m_Node->m_AccentInfo);
+        m_Node->ClearAccentInfo();
         CaretAfterCharacter();
         break;
     default: break;

@@ -12,7 +12,7 @@ void ForEachNode(CEq* node, F&& f) {
     if (!node) return;
     f(node);
     if (node->m_Type == EQ_CHAR)
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) f(a);
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent) f(a);
     if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();
         for (const MATRIX_LINE& l : mi->m_RowLine)

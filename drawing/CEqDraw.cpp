@@ -178,7 +178,7 @@ void CEqDraw::eq_draw_set_frame2(CEq* n) {
     if (!n) return;
     if (n->m_Type == EQ_CHAR) {
         int guard = 0;
-        for (CEq* a = n->m_AccentInfo.m_First; a && guard < 4096; a = a->m_NextAccent, ++guard) {
+        for (CEq* a = n->GetAccentInfo().m_First; a && guard < 4096; a = a->m_NextAccent, ++guard) {
             a->m_Rect2 = a->m_Rect;
             a->m_DrawOffsetX = a->m_NudgeX;
             a->m_DrawOffsetY = a->m_NudgeY;

@@ -97,7 +97,7 @@ void CEqViewDraw::eq_draw_english(CEq* n) {
     f.face = face;
     if (int(size) > 0) f.size = size;
     int y;
-    if (n->m_AccentInfo.m_First) {
+    if (n->GetAccentInfo().m_First) {
         eq_draw_accent(n);
         y = n->m_Rect.top + n->m_Frame.bottom + n->m_CharInfo.bounds.top;
     } else {
@@ -125,7 +125,7 @@ void CEqViewDraw::eq_draw_twobyte(CEq* n) {
     float size = node_font_view_size(n);
     if (int(size) > 0) f.size = size;
     int y;
-    if (n->m_AccentInfo.m_First) {
+    if (n->GetAccentInfo().m_First) {
         eq_draw_accent(n);
         y = n->m_Rect.top + n->m_Frame.bottom + n->m_CharInfo.bounds.top;
     } else {
@@ -155,7 +155,7 @@ void CEqViewDraw::eq_draw_symbol(CEq* n) {
     float size = node_font_view_size(n);
     HCharInfo g = measure(name, face, size, byte);
     int y;
-    if (n->m_AccentInfo.m_First) {
+    if (n->GetAccentInfo().m_First) {
         eq_draw_accent(n);
         y = n->m_Rect.top + n->m_Frame.bottom + g.bounds.top;
     } else {
@@ -347,7 +347,7 @@ void CEqViewDraw::eq_draw_accent(CEq* n) {
     };
     if (n->m_Type == EQ_CHAR) {
         int guard = 0;
-        for (CEq* a = n->m_AccentInfo.m_First; a && guard < 4096; a = a->m_NextAccent, ++guard) {
+        for (CEq* a = n->GetAccentInfo().m_First; a && guard < 4096; a = a->m_NextAccent, ++guard) {
             if (a->m_NudgeX || a->m_NudgeY) continue;
             CDrawingEnv env(this);
             env.prepare(a->m_Color);

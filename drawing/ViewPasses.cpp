@@ -31,7 +31,7 @@ bool outside(const HRect& r, const HRect& c) {
     return r.right < c.left || r.left > c.right || r.bottom < c.top || r.top > c.bottom;
 }
 
-bool hasAccents(const CEq* n) { return n->m_Type == EQ_CHAR && n->m_AccentInfo.m_First; }
+bool hasAccents(const CEq* n) { return n->m_Type == EQ_CHAR && n->GetAccentInfo().m_First; }
 
 } // namespace
 
@@ -330,7 +330,7 @@ void CEqViewDraw::eq_get_live_rgn(CEq* n, HRect origin, HRect lastOrigin, Region
         } else {
             if (hasAccents(n)) {
                 int guard = 0;
-                for (CEq* ac = n->m_AccentInfo.m_First; ac && guard < 4096; ac = ac->m_NextAccent, ++guard) {
+                for (CEq* ac = n->GetAccentInfo().m_First; ac && guard < 4096; ac = ac->m_NextAccent, ++guard) {
                     HRect a = moved(ac->m_Rect, n->m_Rect.left - W.left, n->m_Rect.top - W.top);
                     HRect b = moved(ac->m_Rect2, n->m_Rect2.left - LW.left, n->m_Rect2.top - LW.top);
                     if (a.right > W.left && a.left < W.right && a.bottom > W.top && a.top < W.bottom && a == b)

@@ -88,7 +88,7 @@ void CEqEdit::ed_copy_info(CEq* from, CEq* to) {
     to->m_Baseline = from->m_Baseline;
     to->m_Fixed = from->m_Fixed;
     copy_char_info(to->m_CharInfo, from->m_CharInfo);
-    if (to->m_Type == EQ_CHAR) to->m_AccentInfo = ACCENT_INFO{};
+    if (to->m_Type == EQ_CHAR) to->ClearAccentInfo();
     if (from->m_Type == EQ_TEMPLATE && from->HasMatrixInfo()) {
         MATRIX_INFO* src = from->GetMatrixInfo();
         MATRIX_INFO* dst = to->GetMatrixInfo();
@@ -122,7 +122,7 @@ CEq* CEqEdit::ed_copy_node(CEq* node) {
             }
         }
         if (node->m_Type == EQ_CHAR) {
-            for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+            for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent) {
                 CEq* ac = eq_create_node();
                 if (!ac) {
                     eq_dispose_all(copy);
@@ -383,8 +383,8 @@ CEq* CEqEdit::ed_exchange_node(CEq* a, CEq* b) {
     if ((a->m_Type == EQ_VPHANTOM || a->m_Type == EQ_HPHANTOM) && a->m_Phantom && b->m_Phantom)
         ed_exchange_node(a->m_Phantom, b->m_Phantom);
     if (a->m_Type == EQ_CHAR) {
-        CEq* x = a->m_AccentInfo.m_First;
-        CEq* y = b->m_AccentInfo.m_First;
+        CEq* x = a->GetAccentInfo().m_First;
+        CEq* y = b->GetAccentInfo().m_First;
         for (; x && y; x = x->m_NextAccent, y = y->m_NextAccent) ed_exchange_info(x, y);
     }
     if (is_matrix(a) && a->HasMatrixInfo() && b->HasMatrixInfo()) {

@@ -54,7 +54,7 @@ bool CEqEdit::ed_get_node_in_box(CEq*& node, CEq* box, HPoint p, unsigned char u
     if (unitMode) {
         for (CEq* n = box->m_Child; n; n = n->m_Next) {
             if (n->m_Type == EQ_CHAR) {
-                for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+                for (CEq* a = n->GetAccentInfo().m_First; a; a = a->m_NextAccent) {
                     if (nudged(a) || is_slot_kind(a)) continue;
                     HRect r = a->m_Rect;
                     offset_rect(r, L + n->m_Rect.left, T + n->m_Rect.top);

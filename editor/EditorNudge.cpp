@@ -174,7 +174,7 @@ void CEqEdit::add_nudges_below(CEq* node) {
     if (!node) return;
     if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
     if (node->m_Type == EQ_CHAR)
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent)
             if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Add(a);
     if (node->m_Type == EQ_TEMPLATE && node->m_SubType == EQTEMP_MATRIX && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();
@@ -192,7 +192,7 @@ void CEqEdit::remove_nudges_below(CEq* node) {
     if (!node) return;
     if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Delete(node);
     if (node->m_Type == EQ_CHAR)
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent)
             if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Delete(a);
     if (node->m_Type == EQ_TEMPLATE && node->m_SubType == EQTEMP_MATRIX && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();

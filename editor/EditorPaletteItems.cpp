@@ -174,7 +174,7 @@ static int do_remove_accent(CEqEdit& e, do_info_t* info) {
         return 0;
     }
     if (n->m_Type == EQ_CHAR) {
-        ACCENT_INFO& ai = n->m_AccentInfo;
+        const ACCENT_INFO& ai = n->GetAccentInfo();
         if (!ai.m_First) return 0;
         info->kind = DO_INFO_ACCENT_REMOVED;
         info->target = n;
@@ -184,7 +184,7 @@ static int do_remove_accent(CEqEdit& e, do_info_t* info) {
         info->node[3] = ai.m_Lower;
         info->node[4] = ai.m_Through;
         info->node[5] = ai.m_First;
-        ai = ACCENT_INFO{};
+        n->ClearAccentInfo();
         return 1;
     }
     SysBeep();

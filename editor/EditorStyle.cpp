@@ -136,7 +136,7 @@ void CEqEdit::ed_set_color(CEq* node, unsigned int color) {
         node->m_Flags |= EQF_COLOR;
     }
     if (node->m_Type == EQ_CHAR)
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent) {
             a->m_Color = color;
             a->m_Flags |= EQF_COLOR;
         }

@@ -11,7 +11,7 @@ bool ed_in_tree(CEq* root, CEq* node) {
     // pointer may name a node that an edit has freed since.
     if (root == node) return true;
     if (root->m_Type == EQ_CHAR)
-        for (CEq* a = root->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+        for (CEq* a = root->GetAccentInfo().m_First; a; a = a->m_NextAccent)
             if (a == node) return true;
     if (root->m_Type == EQ_TEMPLATE && root->HasMatrixInfo()) {
         const MATRIX_INFO* mi = root->GetMatrixInfo();

@@ -88,7 +88,7 @@ A* MergeTarget(CEqEdit& e, ACTION_TYPE type) {
 
 // A node that a merged delete may take: not a template (which is selected
 // first) and not a character with accents (whose accents go one by one).
-bool IsPlain(CEq* n) { return n && n->m_Type != EQ_TEMPLATE && !(n->m_Type == EQ_CHAR && n->m_AccentInfo.m_First); }
+bool IsPlain(CEq* n) { return n && n->m_Type != EQ_TEMPLATE && !(n->m_Type == EQ_CHAR && n->GetAccentInfo().m_First); }
 
 auto DoIt = [](auto& a) { return a.Do(); };
 

@@ -4,9 +4,11 @@
 #include "foundation/HString.h"
 #include "foundation/Memory.h"
 #include "foundation/SixBitText.h"
+#include "platform/images/FixedCodeDeflate.h"
 
 #include <zlib.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +24,13 @@ constexpr size_t kGifSubBlock = 254;
 constexpr unsigned char kGifOldFormLength = 255;
 constexpr std::string_view kKeyword = "Quillnote";
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+// The compressed block's frame: two signature bytes, the stated length
+// (the text's plus the frame's), the check value.
+constexpr unsigned char kBlockMagic0 = 0x1F;
+constexpr unsigned char kBlockMagic1 = 0x8B;
+constexpr size_t kBlockFrame = 10;
+// The largest text packed with the fixed codes for the fast web data.
+constexpr size_t kFixedCodeLargest = 32768;
 
 struct HandleFree {
     void operator()(char** h) const { DisposeHandle(h); }
@@ -31,6 +40,13 @@ using HandlePtr = std::unique_ptr<char*, HandleFree>;
 uint32_t be32(std::string_view s, size_t at) {
     return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
            (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
+}
+
+void put_le32(std::string& s, uint32_t v) {
+    s += char(v);
+    s += char(v >> 8);
+    s += char(v >> 16);
+    s += char(v >> 24);
 }
 
 void put_be32(std::string& s, uint32_t v) {
@@ -46,6 +62,43 @@ HandlePtr compress(std::string_view qnf) {
     return HandlePtr(zip(const_cast<char*>(qnf.data()), unsigned(qnf.size())));
 }
 
+// The web form of a compressed block, as make6BitWebData writes it, in
+// one pass: "QNF.", every three bytes as four characters of six bits (the
+// escaped characters straight from a table), ".qnf".
+std::string six_bit_web_form(std::string_view bytes) {
+    static constexpr auto kDigits = [] {
+        std::array<char, 64> t{};
+        for (int v = 0; v < 64; ++v) {
+            const char c = char('0' + v);
+            t[size_t(v)] = c == '<' ? '(' : c == '>' ? ')' : c == '@' ? '*' : c == '\\' ? '|' : c;
+        }
+        return t;
+    }();
+    std::string out(size_t(sixBitLength(long(bytes.size()))) + 8, '\0');
+    char* o = out.data();
+    std::memcpy(o, "QNF.", 4);
+    o += 4;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+        const uint32_t group = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
+        o[0] = kDigits[group >> 18];
+        o[1] = kDigits[(group >> 12) & 63];
+        o[2] = kDigits[(group >> 6) & 63];
+        o[3] = kDigits[group & 63];
+    }
+    if (bytes.size() - i == 1) {
+        *o++ = kDigits[p[i] >> 2];
+        *o++ = kDigits[(p[i] & 3) << 4];
+    } else if (bytes.size() - i == 2) {
+        *o++ = kDigits[p[i] >> 2];
+        *o++ = kDigits[((p[i] & 3) << 4) | (p[i + 1] >> 4)];
+        *o++ = kDigits[(p[i + 1] & 15) << 2];
+    }
+    std::memcpy(o, ".qnf", 4);
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -59,7 +112,20 @@ std::string web_data_at(std::string_view qnf, int level) {
 
 std::string qnf_web_data(std::string_view qnf) { return web_data_at(qnf, kZipLevel); }
 
-std::string qnf_web_data_fast(std::string_view qnf) { return web_data_at(qnf, kZipFastLevel); }
+std::string qnf_web_data_fast(std::string_view qnf) {
+    // A text larger than deflate's window packs better through zlib's search.
+    if (qnf.size() > kFixedCodeLargest) return web_data_at(qnf, kZipFastLevel);
+    // The compressed block (foundation/CompressedBlock.h): signature, the
+    // stated length, the raw stream, the check value of the text.
+    std::string block;
+    block.reserve(kBlockFrame + qnf.size() + qnf.size() / 8 + 32);
+    block += char(kBlockMagic0);
+    block += char(kBlockMagic1);
+    put_le32(block, uint32_t(qnf.size() + kBlockFrame));
+    qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(qnf.data()), qnf.size(), block);
+    put_le32(block, uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(qnf.data()), uInt(qnf.size()))));
+    return six_bit_web_form(block);
+}
 
 std::optional<std::string> decode_qnf_data(std::string_view data) {
     if (data.empty() || data.size() > kMaxWebData) return std::nullopt;

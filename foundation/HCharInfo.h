@@ -12,7 +12,7 @@ public:
     HCharInfo() = default;
     HCharInfo(const HCharInfo&) = default;
     HCharInfo& operator=(const HCharInfo&) = default;
-    virtual ~HCharInfo();
+    ~HCharInfo();
 
     // Replaces the font part as HFontInfo's assignment does; keeps the character fields.
     HCharInfo& operator=(const HFontInfo& font);

@@ -67,8 +67,8 @@ void CEqLayout::eq_fix_upper_accent(CEq* t) {
 }
 
 void CEqLayout::eq_fix_accent(CEq* C) {
-    if (!C || !C->m_AccentInfo.m_First) return;
-    ACCENT_INFO& ai = C->m_AccentInfo;
+    if (!C || !C->GetAccentInfo().m_First) return;
+    const ACCENT_INFO& ai = C->GetAccentInfo();
     C->m_Flags &= ~EQF_OTF_FULLNAME;
     float v = level_pts(C->m_Size);
     short face = font_face(C);

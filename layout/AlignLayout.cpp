@@ -91,13 +91,13 @@ static bool keptFromEarlier(const CEqLayout& lay, const CEq* line) {
 }
 
 // The number of alignment marks among a line's children.  A line kept from
-// an earlier layout answers from the index of its marks, which was rebuilt
+// an earlier layout answers from the count of its marks, which was taken
 // when its children last changed, so typing into one line of a long
 // multi-line box never walks the children of all the others.
 static size_t markCount(const CEqLayout& lay, CEq* line) {
     if (keptFromEarlier(lay, line)) {
-        assert(line->m_AlignArray.Count() == marksOf(line).size());
-        return line->m_AlignArray.Count();
+        assert(line->m_AlignCount == marksOf(line).size());
+        return line->m_AlignCount;
     }
     size_t count = 0;
     for (const CEq* c = line->m_Child; c; c = c->m_Next) count += c->m_Type == EQ_ALIGN ? 1 : 0;

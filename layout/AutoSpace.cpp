@@ -103,9 +103,9 @@ bool isChargeSign(const CEq* n) {
     return isSymbol(n) && (n->m_Code == kRowMinus || n->m_Code == kRowPlus) && isScriptLevel(n->m_Size);
 }
 
-CEq* firstAccentOrNull(CEq* n) { return n->m_Type == EQ_CHAR ? n->m_AccentInfo.m_First : nullptr; }
-bool hasLeftAccent(CEq* n) { return n->m_Type == EQ_CHAR && n->m_AccentInfo.m_Left; }
-bool hasRightAccent(CEq* n) { return n->m_Type == EQ_CHAR && n->m_AccentInfo.m_Right; }
+CEq* firstAccentOrNull(CEq* n) { return n->m_Type == EQ_CHAR ? n->GetAccentInfo().m_First : nullptr; }
+bool hasLeftAccent(CEq* n) { return n->m_Type == EQ_CHAR && n->GetAccentInfo().m_Left; }
+bool hasRightAccent(CEq* n) { return n->m_Type == EQ_CHAR && n->GetAccentInfo().m_Right; }
 
 // Horizontal offset of a node inside an ancestor template.
 long offsetInside(CEq* n, CEq* t) {
@@ -527,7 +527,7 @@ static long charTemplate(CEqLayout& lay, CEq* L, CEq* T) {
             h += t;
             if (wid(L) != wid(L->m_Frame)) return h + wid(L);
         } else if (hasLeftAccent(L)) {
-            h += lay.rsp(kLeftAccentGap, v) + L->m_AccentInfo.m_Left->m_Rect.right;
+            h += lay.rsp(kLeftAccentGap, v) + L->GetAccentInfo().m_Left->m_Rect.right;
         }
     }
     return h + ci_width(L) - ci_lsb(L);
@@ -550,7 +550,7 @@ long CEqLayout::eq_fix_symbol_template(CEq* L, CEq* R) {
 
 static long subscriptAfterAccent(CEqLayout& lay, CEq* T) {
     CEq* pc = T->m_Prev;
-    if (!pc || pc->m_Type != EQ_CHAR || !pc->m_AccentInfo.m_Right) return 0;
+    if (!pc || pc->m_Type != EQ_CHAR || !pc->GetAccentInfo().m_Right) return 0;
     long et = isLatin(pc) ? lay.eq_fix_english_template(pc, T) : 0;
     long D = wid(pc) - et - wid(T);
     return D > 0 ? D : 0;

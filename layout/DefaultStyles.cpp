@@ -12,7 +12,7 @@ namespace {
 bool isDashCode(unsigned c) { return c == 45 || c == 208 || c == 209 || c == 301 || c == 464 || c == 465; }
 
 void resetAccents(CEqLayout& lay, EQSIZE s, CEq* c) {
-    for (CEq* a = c->m_AccentInfo.m_First; a; a = a->m_NextAccent) lay.set_default_style(s, a);
+    for (CEq* a = c->GetAccentInfo().m_First; a; a = a->m_NextAccent) lay.set_default_style(s, a);
 }
 
 } // namespace

@@ -389,7 +389,7 @@ void CEqLayout::eq_set_all_flag(CEq* node, unsigned int bits, unsigned char set)
         }
     };
     if (node->m_Type == EQ_CHAR)
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) apply(a);
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent) apply(a);
     if (isPhantom(node) && node->m_Phantom) eq_set_all_flag(node->m_Phantom, bits, set);
     if (node->m_Type == EQ_TEMPLATE && node->m_SubType == EQTEMP_MATRIX && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();

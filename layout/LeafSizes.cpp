@@ -103,7 +103,7 @@ void CEqLayout::eq_size_symbol(CEq* n) {
 
 void CEqLayout::eq_size_char(CEq* n) {
     if (!n) return;
-    for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+    for (CEq* a = n->GetAccentInfo().m_First; a; a = a->m_NextAccent) {
         eq_size_accent(a);
         a->m_Flags |= EQF_CALCED | EQF_ADDED;
         a->m_Flags &= ~EQF_RECALC;
@@ -114,7 +114,7 @@ void CEqLayout::eq_size_char(CEq* n) {
     case EQCHAR_SYMBOL: eq_size_symbol(n); break;
     default: break;
     }
-    if (n->m_AccentInfo.m_First) eq_fix_accent(n);
+    if (n->GetAccentInfo().m_First) eq_fix_accent(n);
     CEq* p = n->m_Prev;
     if (p && p->m_Type == EQ_MATHSTRUCT_H) {
         int32_t w = std::max(wid(p->m_Frame), wid(n));

@@ -186,7 +186,7 @@ bool CEqLayout::eq_is_function(CEq* node, long& pos, long& len) {
     for (CEq* n = node; n && k < maxLen; n = n->m_Next) {
         if (!isPlainLetter(n)) break;
         text[k++] = static_cast<char>(n->m_Code);
-        if (n->m_AccentInfo.m_First) break;
+        if (n->GetAccentInfo().m_First) break;
     }
     text[k] = 0;
     if (k == 0) return false;

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "model/ModelHooks.h"
@@ -71,19 +72,61 @@ short style_bits(const std::string& rest) {
 
 bool known_family(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
 
+// What the catalogue says of a font name and face: whether a face was found
+// and its format.
+struct FaceFormat {
+    bool found = false;
+    uint32_t format = 0;
+};
+
+FaceFormat face_format(const std::string& name, short face) {
+    auto& cat = qn::fonts::FontCatalogue::instance();
+    if (!cat.isInstalled(name)) return {};
+    qn::fonts::FamilyNumber fam = cat.findFamily(name);
+    if (fam == qn::fonts::kInvalidFamily) return {};
+    auto choice = cat.chooseFace(fam, static_cast<uint16_t>(face));
+    if (!choice.face) return {};
+    return {true, choice.face->format};
+}
+
+// Layout asks for the format of every character's font, so each thread
+// keeps the answers by name and face until the installed fonts change
+// (a family's faces change only then).  Names come from documents, so the
+// memo is bounded.
+struct NameFaceLess {
+    using is_transparent = void;
+    template <typename A, typename B> bool operator()(const A& a, const B& b) const {
+        const int order = std::string_view(a.first).compare(std::string_view(b.first));
+        return order < 0 || (order == 0 && a.second < b.second);
+    }
+};
+struct FormatMemo {
+    const qn::fonts::FontCatalogue* owner = nullptr;
+    uint64_t generation = 0;
+    std::map<std::pair<std::string, short>, FaceFormat, NameFaceLess> answers;
+};
+constexpr size_t kMaxFormatMemo = 1024;
+
 } // namespace
 
 bool isOpenTypeFont(const std::string& name, short face, uint32_t* format) {
     if (name.empty()) return false;
+    thread_local FormatMemo memo;
     auto& cat = qn::fonts::FontCatalogue::instance();
-    if (!cat.isInstalled(name)) return false;
-    qn::fonts::FamilyNumber fam = cat.findFamily(name);
-    if (fam == qn::fonts::kInvalidFamily) return false;
-    auto choice = cat.chooseFace(fam, static_cast<uint16_t>(face));
-    if (!choice.face) return false;
-    uint32_t f = choice.face->format;
-    if (format) *format = f;
-    return sfnt_format(f);
+    const uint64_t generation = cat.generation();
+    if (memo.owner != &cat || memo.generation != generation) {
+        memo.answers.clear();
+        memo.owner = &cat;
+        memo.generation = generation;
+    }
+    auto it = memo.answers.find(std::make_pair(std::string_view(name), face));
+    if (it == memo.answers.end()) {
+        if (memo.answers.size() >= kMaxFormatMemo) memo.answers.clear();
+        it = memo.answers.emplace(std::make_pair(name, face), face_format(name, face)).first;
+    }
+    if (!it->second.found) return false;
+    if (format) *format = it->second.format;
+    return sfnt_format(it->second.format);
 }
 
 bool isOpenTypeFont(const unsigned char* name, short face, uint32_t* format) {
@@ -249,6 +292,9 @@ void install_node_font_hooks() {
     h.isOpenTypeFont = [](const std::string& name) { return isOpenTypeFont(name, 0); };
     h.simplifyOTFName = [](std::string& name, int16_t& face) { return simplify_otf_name(name, face); };
     h.expandOTFName = [](std::string& name, int16_t& face) { return expand_otf_name(name, face); };
+    h.fontsGeneration = [] {
+        return qn::fonts::FontCatalogue::instance().generation() << 32 | (list_generation().load() & 0xFFFFFFFFu);
+    };
 }
 
 } // namespace qn_layout

@@ -1,40 +1,75 @@
 #include "model/CEq.h"
 #include "foundation/Compiler.h"
+#include "foundation/Memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-CEqArray::CEqArray() = default;
+static_assert(alignof(CEq) > 1, "a child index keeps a single entry's address with its lowest bit set");
 
-CEqArray::~CEqArray() { Destroy(); }
+void CEqArray::Release() {
+    if (!(m_Bits & kSingle)) std::free(block());
+    m_Bits = 0;
+}
 
-int8_t CEqArray::Compare(CEq** a, CEq** b) {
+int8_t CEqArray::Compare(CEq** a, CEq** b) const {
     if (!a || !b || !*a || !*b) return 0;
     int32_t la = (*a)->m_Rect.left;
     int32_t lb = (*b)->m_Rect.left;
     return la < lb ? -1 : (la > lb ? 1 : 0);
 }
 
-CEq* CEqArray::At(unsigned i) {
-    CEq* node = nullptr;
-    if (!Get(static_cast<long>(i), &node)) return nullptr;
-    return node;
+void CEqArray::Reserve(uint64_t capacity) {
+    const uint64_t bytes = sizeof(Block) + capacity * sizeof(CEq*);
+    if (capacity > UINT32_MAX || bytes > static_cast<uint64_t>(kMaxBlockSize)) throw kOutOfMemory;
+    // A single entry moves into the new block; an empty index's block is
+    // replaced, a filled one's grown.
+    CEq* single = (m_Bits & kSingle) ? At(0) : nullptr;
+    Block* old = single ? nullptr : block();
+    const uint32_t count = single ? 1u : Count();
+    void* fresh = (old && count) ? std::realloc(old, bytes) : std::malloc(bytes);
+    if (!fresh) throw kOutOfMemory;
+    if (old && !count) std::free(old);
+    m_Bits = reinterpret_cast<uintptr_t>(fresh);
+    block()->count = count;
+    block()->capacity = static_cast<uint32_t>(capacity);
+    if (single) block()->items()[0] = single;
 }
 
-void CEqArray::Clear() {
-    if (m_Count) Delete(0, m_Count);
+void CEqArray::Append(CEq* const* nodes, unsigned n) {
+    if (n == 0 || !nodes) return;
+    if (!m_Bits && n == 1) {
+        m_Bits = reinterpret_cast<uintptr_t>(nodes[0]) | kSingle;
+        return;
+    }
+    const uint64_t count = Count();
+    const uint64_t want = count + n;
+    if ((m_Bits & kSingle) || !m_Bits || want > block()->capacity)
+        Reserve(count ? std::max(want, count + count / 2) : want);
+    std::memcpy(block()->items() + count, nodes, static_cast<size_t>(n) * sizeof(CEq*));
+    block()->count = static_cast<uint32_t>(want);
 }
 
-void CEqArray::Add(CEq* node) { Append(&node, 1); }
+void CEqArray::Assign(CEq* const* nodes, unsigned n) {
+    if (n <= 1 || !nodes) Release();
+    if (n == 0 || !nodes) return;
+    Clear();
+    // A loaded tree's index fits its children exactly; an index made again
+    // after an edit keeps a little room for the next few insertions, and one
+    // far too large for what is left is made anew.
+    if (m_Bits && (n > block()->capacity || block()->capacity > 2u * n + 8u))
+        Reserve(static_cast<uint64_t>(n) + n / 8 + 4);
+    Append(nodes, n);
+}
 
 CEq::CEq()
     : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
       m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_NudgeX(0), m_NudgeY(0),
-      m_StackHeight(0), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_AccentInfo{}, m_FuncIdx(-1),
-      m_StackIndex(-1), m_RecalcFrom(nullptr), m_AlignH(0), m_AlignV(0),
-      m_TempParam(0), m_TempAlign(0), m_Accent(0), m_ShapeStyle(0), m_Count(0), m_IntCount(0),
-      m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0), m_Baseline(0), m_Fixed(0),
-      m_Matrix(nullptr) {
+      m_StackHeight(0), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Accents(nullptr), m_FuncIdx(-1),
+      m_StackIndex(-1), m_RecalcFrom(nullptr), m_TempParam(0), m_TempAlign(0), m_AlignH(0), m_AlignV(0), m_Accent(0),
+      m_ShapeStyle(0), m_Count(0), m_IntCount(0), m_AlignCount(0), m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{},
+      m_DrawOffsetX(0), m_DrawOffsetY(0), m_Baseline(0), m_Fixed(0), m_Matrix(nullptr) {
     qn_model::unit_set(m_LineSpaceAbove, 2, 0.0f);
     qn_model::unit_set(m_LineSpaceBelow, 2, 0.0f);
 }
@@ -99,7 +134,22 @@ private:
 
 } // namespace
 
-CEq::~CEq() { MatrixPool::give(m_Matrix); }
+CEq::~CEq() {
+    delete m_Accents;
+    MatrixPool::give(m_Matrix);
+}
+
+const ACCENT_INFO CEq::kNoAccents{};
+
+ACCENT_INFO& CEq::EditAccentInfo() {
+    if (!m_Accents) m_Accents = new ACCENT_INFO{};
+    return *m_Accents;
+}
+
+void CEq::ClearAccentInfo() {
+    delete m_Accents;
+    m_Accents = nullptr;
+}
 
 MATRIX_INFO* CEq::GetMatrixInfo() {
     if (m_Type != EQ_TEMPLATE) return nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 #include "model/ModelHooks.h"
@@ -102,6 +103,69 @@ CEqn::CEqn()
     m_Root = eq_create_node_box(EQBOX_NORMAL);
     m_Root->m_Size = 0;
 
+    resolve_default_fonts();
+
+    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = m_DefaultEqDefineSizeTbl[i];
+    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = m_DefaultEqDefineSpaceTbl[i];
+    m_SumSymbolIdx = m_DefaultSumSymbolIdx;
+    m_IntSymbolIdx = m_DefaultIntSymbolIdx;
+    m_UseGlyphVectorAccent = m_DefaultUseGlyphVectorAccent;
+    m_noUCVariableForWord = m_Default_noUCVariableForWord;
+    std::memcpy(m_EqRelationTbl, m_DefaultEqRelationTbl, sizeof m_EqRelationTbl);
+
+    m_LeftArrowGlyph = m_DefaultLeftArrowGlyph;
+    std::memcpy(m_LeftArrowGlyphTbl, m_DefaultLeftArrowGlyphTbl, sizeof m_LeftArrowGlyphTbl);
+    m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
+    m_RightArrowGlyph = m_DefaultRightArrowGlyph;
+    std::memcpy(m_RightArrowGlyphTbl, m_DefaultRightArrowGlyphTbl, sizeof m_RightArrowGlyphTbl);
+    m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
+    eq_prepareUpDownArrows();
+
+    m_EqBkColor = 0;
+    m_CurrentColor = 0;
+    m_ColorTable = new CColorTable;
+    COLOR_UNIT first;
+    if (UserDefinedColorTable().getByIndex(0, &first) == 0) {
+        first.uid = 0;
+        m_ColorTable->appendWithFixedUID(first);
+    } else {
+        m_ColorTable->setDefaultDocumentColor();
+    }
+
+    eq_calc_all();
+}
+
+// The default font and style tables with their font names worked out for
+// the fonts installed (variable fonts, OpenType faces, alternates).  The
+// answer is the same for every new equation until the defaults or the
+// installed fonts change, so each thread keeps the last one: working it out
+// asks the font catalogue about every style's font.
+void CEqn::resolve_default_fonts() {
+    struct Resolved {
+        bool valid = false;
+        uint64_t fonts = 0; // the font hooks' generation and functions
+        uint8_t defaultFonts[EQ_FONT_SLOTS][EQ_FONT_CELL];
+        STYLE_TABLE defaultStyles[EQ_STYLE_ROWS];
+        uint8_t fontTbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
+        STYLE_TABLE styleTbl[EQ_STYLE_ROWS];
+    };
+    thread_local Resolved last;
+    // The answers hold while the font hooks are the same functions and say
+    // the installed fonts are unchanged.
+    const auto& h = hooks();
+    const bool known = bool(h.fontsGeneration);
+    const uint64_t fonts = known ? h.fontsGeneration() ^ h.fontInstalled.target_type().hash_code() ^
+                                       (h.isOpenTypeFont.target_type().hash_code() << 1) ^
+                                       (h.expandOTFName.target_type().hash_code() << 2)
+                                 : 0;
+    if (known && last.valid && last.fonts == fonts &&
+        std::memcmp(last.defaultFonts, m_DefaultEqFontTbl, sizeof last.defaultFonts) == 0 &&
+        std::memcmp(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles) == 0) {
+        std::memcpy(m_EqFontTbl, last.fontTbl, sizeof m_EqFontTbl);
+        std::memcpy(m_EqDefineStyleTbl, last.styleTbl, sizeof m_EqDefineStyleTbl);
+        return;
+    }
+
     std::memcpy(m_EqFontTbl, m_DefaultEqFontTbl, sizeof m_EqFontTbl);
     for (auto& cell : m_EqFontTbl) FIX_VARF_FONT_NAME(cell);
 
@@ -142,34 +206,13 @@ CEqn::CEqn()
         row.m_Face = face;
     }
 
-    for (int i = 0; i < EQ_SIZE_ENTRIES; ++i) m_EqDefineSizeTbl[i] = m_DefaultEqDefineSizeTbl[i];
-    for (int i = 0; i < EQ_SPACE_ENTRIES; ++i) m_EqDefineSpaceTbl[i] = m_DefaultEqDefineSpaceTbl[i];
-    m_SumSymbolIdx = m_DefaultSumSymbolIdx;
-    m_IntSymbolIdx = m_DefaultIntSymbolIdx;
-    m_UseGlyphVectorAccent = m_DefaultUseGlyphVectorAccent;
-    m_noUCVariableForWord = m_Default_noUCVariableForWord;
-    std::memcpy(m_EqRelationTbl, m_DefaultEqRelationTbl, sizeof m_EqRelationTbl);
-
-    m_LeftArrowGlyph = m_DefaultLeftArrowGlyph;
-    std::memcpy(m_LeftArrowGlyphTbl, m_DefaultLeftArrowGlyphTbl, sizeof m_LeftArrowGlyphTbl);
-    m_LeftArrowGlyph.m_Points = m_LeftArrowGlyphTbl;
-    m_RightArrowGlyph = m_DefaultRightArrowGlyph;
-    std::memcpy(m_RightArrowGlyphTbl, m_DefaultRightArrowGlyphTbl, sizeof m_RightArrowGlyphTbl);
-    m_RightArrowGlyph.m_Points = m_RightArrowGlyphTbl;
-    eq_prepareUpDownArrows();
-
-    m_EqBkColor = 0;
-    m_CurrentColor = 0;
-    m_ColorTable = new CColorTable;
-    COLOR_UNIT first;
-    if (UserDefinedColorTable().getByIndex(0, &first) == 0) {
-        first.uid = 0;
-        m_ColorTable->appendWithFixedUID(first);
-    } else {
-        m_ColorTable->setDefaultDocumentColor();
-    }
-
-    eq_calc_all();
+    if (!known) return;
+    last.valid = true;
+    last.fonts = fonts;
+    std::memcpy(last.defaultFonts, m_DefaultEqFontTbl, sizeof last.defaultFonts);
+    std::memcpy(last.defaultStyles, m_DefaultEqDefineStyleTbl, sizeof last.defaultStyles);
+    std::memcpy(last.fontTbl, m_EqFontTbl, sizeof last.fontTbl);
+    std::memcpy(last.styleTbl, m_EqDefineStyleTbl, sizeof last.styleTbl);
 }
 
 CEqn::~CEqn() {
@@ -208,10 +251,7 @@ int CEqn::eq_reset_all_array(CEq* node) {
 
 int CEqn::eq_reset_array(CEq* node) {
     if (!node) return 0;
-    node->m_Array.Clear();
-    node->m_TabArray.Clear();
-    node->m_AlignArray.Clear();
-    // Gathered first and appended at once: one growth of the index per node.
+    // Gathered first and stored at once: one growth of the index per node.
     // Long child lists gather in a list kept from call to call, so that indexing
     // a large tree makes no large temporary blocks (each would make the general
     // allocator sort all its freed small blocks).
@@ -219,9 +259,9 @@ int CEqn::eq_reset_array(CEq* node) {
     static thread_local std::vector<CEq*> more;
     more.clear();
     unsigned n = 0;
+    uint32_t marks = 0;
     for (CEq* c = node->m_Child; c; c = c->m_Next) {
-        if (c->m_Type == EQ_ALIGN) node->m_AlignArray.Add(c);
-        if (c->m_Type == EQ_TAB) node->m_TabArray.Add(c);
+        marks += c->m_Type == EQ_ALIGN;
         if (n < 64) {
             local[n] = c;
         } else {
@@ -230,7 +270,8 @@ int CEqn::eq_reset_array(CEq* node) {
         }
         ++n;
     }
-    if (n) node->m_Array.Append(n <= 64 ? local : more.data(), n);
+    node->m_Array.Assign(n <= 64 ? local : more.data(), n);
+    node->m_AlignCount = marks;
     // A list grown by one very large node is not kept.
     if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
     return 1;
@@ -581,7 +622,7 @@ void CEqn::eq_register_all_nudge_walk(CEq* node) {
     if (!node) return;
     if (node->m_NudgeX || node->m_NudgeY) m_NudgeList.Add(node);
     if (node->m_Type == EQ_CHAR) {
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent)
             if (a->m_NudgeX || a->m_NudgeY) m_NudgeList.Add(a);
     } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();

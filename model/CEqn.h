@@ -185,6 +185,9 @@ public:
     void GetUpArrow(GLYPH& out) const;
     void GetDownArrow(GLYPH& out) const;
     void eq_prepareUpDownArrows();
+    // Fills the font and style tables from the defaults, font names worked
+    // out for the installed fonts.
+    void resolve_default_fonts();
 
     // ---- rectangles ----
     void eq_get_rect(CEq* node, HRect& rect, HRect& frame);

@@ -101,6 +101,10 @@ struct ModelHooks {
     // Expand family and face into an installed full name; true on success
     // (the face becomes 0).
     std::function<bool(std::string& name, int16_t& face)> expandOTFName;
+    // A number that changes whenever the answers of the three font hooks
+    // above may change (fonts installed or removed); unset: they may change
+    // at any time.
+    std::function<uint64_t()> fontsGeneration;
     // The caution alert for malformed QNF (message 30 of list 201) (nothing).
     std::function<void()> malformedTextAlert;
     // The format-version alert: newer (true) or older (false).  Returns

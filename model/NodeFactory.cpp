@@ -107,13 +107,6 @@ private:
     size_t stride_ = 0;
 };
 
-struct CountedEq : CEq {
-    CountedEq() { ++g_liveNodes; }
-    ~CountedEq() override { --g_liveNodes; }
-    static void* operator new(size_t size) { return NodePool::take(size); }
-    static void operator delete(void* block) { NodePool::give(block); }
-};
-
 bool in_greek_list(unsigned row, bool lower) {
     if (row >= EQ_SYMBOL_COUNT) return false;
     const EQSYMBOL& s = CEqn::m_EqSymbolTbl[row];
@@ -125,15 +118,23 @@ bool in_greek_list(unsigned row, bool lower) {
 }
 } // namespace
 
+void* CEq::operator new(size_t size) {
+    void* block = NodePool::take(size);
+    ++g_liveNodes;
+    return block;
+}
+
+void CEq::operator delete(void* block) {
+    if (!block) return;
+    --g_liveNodes;
+    NodePool::give(block);
+}
+
 long eq_live_node_count() { return g_liveNodes; }
 
-size_t eq_node_size() { return NodePool::stride(sizeof(CountedEq)); }
+size_t eq_node_size() { return NodePool::stride(sizeof(CEq)); }
 
-CEq* eq_create_node() {
-    CEq* node = new CountedEq;
-    node->m_Array.SetGrow(4);
-    return node;
-}
+CEq* eq_create_node() { return new CEq; }
 
 CEq* eq_create_node_normal() { return eq_create_node(); }
 
@@ -214,7 +215,6 @@ CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
     CEq* n = eq_create_node();
     n->m_Type = EQ_CHAR;
     n->m_SubType = kind;
-    n->m_AccentInfo = ACCENT_INFO{};
     n->m_FuncIdx = -1;
     n->m_Code = code;
     n->m_Color = 0;
@@ -403,13 +403,13 @@ void eq_dispose_all(CEq* node) {
     }
     node->m_Child = nullptr;
     if (node->m_Type == EQ_CHAR) {
-        CEq* acc = node->m_AccentInfo.m_First;
+        CEq* acc = node->GetAccentInfo().m_First;
         while (acc) {
             CEq* next = acc->m_NextAccent;
             delete acc;
             acc = next;
         }
-        node->m_AccentInfo = ACCENT_INFO{};
+        node->ClearAccentInfo();
     } else if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
         eq_dispose_all(node->m_Phantom);
         node->m_Phantom = nullptr;
@@ -467,7 +467,7 @@ CEq* eq_delete(CEq* node) {
 namespace {
 void attach_accent(CEq* ch, CEq* acc, CEq* ACCENT_INFO::*slot) {
     if (!ch || !acc) return;
-    ACCENT_INFO& info = ch->m_AccentInfo;
+    ACCENT_INFO& info = ch->EditAccentInfo();
     if (!(info.*slot)) {
         info.*slot = acc;
     } else {
@@ -508,9 +508,9 @@ CEq* eq_make_through_accent(CEq* ch, ACCENT a) { return make_accent(ch, EQACCENT
 
 CEq* eq_remove_accent(CEq* ch) {
     if (!ch || ch->m_Type != EQ_CHAR) return nullptr;
-    ACCENT_INFO& info = ch->m_AccentInfo;
+    if (!ch->GetAccentInfo().m_First) return nullptr;
+    ACCENT_INFO& info = ch->EditAccentInfo();
     CEq* last = info.m_First;
-    if (!last) return nullptr;
     CEq* before = nullptr;
     while (last->m_NextAccent) {
         before = last;
@@ -520,7 +520,7 @@ CEq* eq_remove_accent(CEq* ch) {
         last->m_Prev->m_Next = nullptr;
         last->m_Prev = nullptr;
     } else if (!before) {
-        info = ACCENT_INFO{};
+        ch->ClearAccentInfo();
         last->m_Parent = nullptr;
         return last;
     } else {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -149,10 +150,145 @@ bool surely_more_nodes_than(std::string_view text, long limit) {
     }
 }
 
+// Both checks in one pass over the text: the stops of the depth check
+// (backslashes, braces, first bytes of two-byte characters) include those of
+// the node count (backslashes, first bytes of two-byte characters), so one
+// search for them serves both.  Each check keeps its own cursor, the next byte
+// it has not yet taken, and takes a stop only at or past it: an escape or a
+// character run that one of them passes over whole does not move the other.
+// The depth check runs to the end even when the node count has given its
+// verdict (a text both too deep and too large is too deep).
 PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
-    if (braces_too_deep(text, depthLimit)) return PreScanVerdict::TooDeep;
-    if (surely_more_nodes_than(text, nodeLimit)) return PreScanVerdict::TooManyNodes;
-    return PreScanVerdict::Fine;
+    const char* t = text.data();
+    const size_t n = text.size();
+    int depth = 0;
+    size_t bi = 0; // the depth check's next byte not yet taken
+    // The node count looks from the CONTENT command on, and only at a text longer
+    // than the limit (see surely_more_nodes_than).
+    bool counting = false;
+    size_t ni = n; // the node count's next byte not yet taken
+    if (!(nodeLimit >= 0 && n <= static_cast<size_t>(nodeLimit))) {
+        const size_t content = text.find("\\CONTENT");
+        if (content != std::string_view::npos) {
+            counting = true;
+            ni = content;
+        }
+    }
+    bool tooManyNodes = false;
+    long count = 0;
+    // The depth check at stop k; true when too deep.
+    auto brace_stop = [&](size_t k) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        if (c >= 128) {
+            if (k + 1 < n && (t[k + 1] == '\\' || t[k + 1] == '{' || t[k + 1] == '}')) {
+                const unsigned char after = k + 2 < n ? static_cast<unsigned char>(t[k + 2]) : 0;
+                if (after >= 128 || after == 0 || after == ')') {
+                    bi = k + 2;
+                    return false;
+                }
+            }
+            bi = k + 1;
+        } else if (c == '\\') {
+            bi = k + 2;
+        } else if (c == '{') {
+            bi = k + 1;
+            if (++depth > depthLimit) return true;
+        } else {
+            bi = k + 1;
+            if (depth > 0) --depth;
+        }
+        return false;
+    };
+    // The node count at stop k (a backslash or the first byte of a two-byte
+    // character); it stops counting when it has its verdict.
+    auto node_stop = [&](size_t k) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        if (c >= 128) {
+            ni = k + ((k + 1 < n && t[k + 1] != ')') ? 2 : 1);
+            return;
+        }
+        if (k + 2 >= n) {
+            counting = false;
+            return;
+        }
+        const char name = t[k + 1], open = t[k + 2];
+        if (((name == 'S' || name == 'T') && (open == '(' || open == '[')) ||
+            (name == 'B' && (open == '{' || open == '['))) {
+            if (++count > nodeLimit) {
+                tooManyNodes = true;
+                counting = false;
+            }
+            ni = k + 2;
+            return;
+        }
+        if (name != 'C' || open != '(') {
+            ni = k + 2;
+            return;
+        }
+        // A character run, up to its closing parenthesis.
+        size_t i = k + 2;
+        while (++i < n) {
+            const unsigned char r = static_cast<unsigned char>(t[i]);
+            if (r >= 128) {
+                if (i + 1 < n && t[i + 1] != ')') ++i;
+            } else if (r == '\\') {
+                if (i + 2 >= n) {
+                    counting = false;
+                    return;
+                }
+                const unsigned char escaped = static_cast<unsigned char>(t[i + 1]);
+                if (escaped > ' ' && escaped < 127 && ++count > nodeLimit) {
+                    tooManyNodes = true;
+                    counting = false;
+                    return;
+                }
+                ++i;
+            } else if (r == ')') {
+                break;
+            } else if ((r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z') || (r >= '0' && r <= '9')) {
+                if (++count > nodeLimit) {
+                    tooManyNodes = true;
+                    counting = false;
+                    return;
+                }
+            }
+        }
+        if (i >= n) {
+            counting = false;
+            return;
+        }
+        ni = i + 1;
+    };
+    // One stop at k, given to each check that has not passed it; true when too deep.
+    auto stop = [&](size_t k) {
+        if (k >= bi && brace_stop(k)) return true;
+        if (counting && k >= ni && t[k] != '{' && t[k] != '}') node_stop(k);
+        return false;
+    };
+    size_t base = 0;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    while (base + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
+                                         _mm_cmpeq_epi8(v, close));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        while (mask) {
+            const size_t k = base + static_cast<size_t>(__builtin_ctz(mask));
+            mask &= mask - 1;
+            if (stop(k)) return PreScanVerdict::TooDeep;
+        }
+        // Past what both checks have taken (an escape may reach into the next block).
+        base += 16;
+        const size_t taken = counting ? std::min(bi, ni) : bi;
+        if (taken > base) base = taken;
+    }
+#endif
+    for (size_t k = base; k < n; ++k) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        if ((c == '\\' || c == '{' || c == '}' || c >= 128) && stop(k)) return PreScanVerdict::TooDeep;
+    }
+    return tooManyNodes ? PreScanVerdict::TooManyNodes : PreScanVerdict::Fine;
 }
 
 } // namespace qnf

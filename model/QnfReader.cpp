@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "foundation/Compiler.h"
 #include "model/FunctionNames.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -114,11 +116,6 @@ struct DepthGuard {
     }
     ~DepthGuard() { --r.depth; }
 };
-
-CEq* last_of(CEq* n) {
-    while (n && n->m_Next) n = n->m_Next;
-    return n;
-}
 
 // Links `n` after `last` in a chain being built from `first`.
 void chain_push(CEq*& first, CEq*& last, CEq* n) {
@@ -673,6 +670,17 @@ bool Reader::eq_load_linespace(int& which, HUnit& unit) {
 void Reader::load_children(CEq* parent, EQSIZE size) {
     DepthGuard guard(*this);
     if (failed) return;
+    // The children are gathered as they are linked, on a list shared by every
+    // level of the body (each level uses the part past where it began), and
+    // the parent's child index is made from them when the body closes: no
+    // second walk over children that have long left the cache.
+    const size_t mark = children_.size();
+    struct Truncate {
+        std::vector<CEq*>& v;
+        size_t at;
+        ~Truncate() { v.resize(at); }
+    } truncate{children_, mark};
+    uint32_t marks = 0;
     CEq* last = nullptr;
     for (;;) {
         if (failed) return;
@@ -683,6 +691,16 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
         if (text[pos] == '}') {
             ++pos;
             skip_ws();
+            const size_t n = children_.size() - mark;
+#if QN_ADDRESS_SANITIZER
+            // The gathered children are the chain, in order.
+            size_t k = 0;
+            for (CEq* c = parent->m_Child; c; c = c->m_Next, ++k)
+                if (k >= n || children_[mark + k] != c) std::abort();
+            if (k != n) std::abort();
+#endif
+            parent->m_Array.Assign(children_.data() + mark, static_cast<unsigned>(n));
+            parent->m_AlignCount = marks;
             return;
         }
         size_t before = pos;
@@ -706,7 +724,11 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
                 eq_set_leaf(parent, obj);
             else
                 eq_set_append(last, obj);
-            last = last_of(obj);
+            for (CEq* c = obj; c; c = c->m_Next) {
+                children_.push_back(c);
+                marks += c->m_Type == EQ_ALIGN;
+                last = c;
+            }
         }
         if (pos == before) ++pos; // always make progress
     }
@@ -721,12 +743,12 @@ CEq* Reader::eq_load_box(EQBOX kind, EQSIZE size) {
     if (version() > 3.1) box->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
     apply_common(box, a, EQF_SIZE | EQF_COLOR | EQF_BKCOLOR);
     box->m_Flags |= a.bits & 0x7C0082;
+    // The body's reading makes the child index; a box without one has none.
     if (open_body()) load_children(box, size);
     if (failed) {
         eq_dispose_all(box);
         return nullptr;
     }
-    eqn.eq_reset_array(box);
     return box;
 }
 
@@ -1228,12 +1250,11 @@ CEq* Reader::eq_load_phantom(EQTYPE kind, EQSIZE size) {
         content = eq_create_node_box(EQBOX_NORMAL);
         content->m_Size = size;
         if (version() > 3.1) content->m_Flags &= ~(EQF_MIN_ASCENT | EQF_MIN_DESCENT);
-        load_children(content, size);
+        load_children(content, size); // makes the child index
         if (failed) {
             eq_dispose_all(content);
             return nullptr;
         }
-        eqn.eq_reset_array(content);
     } else {
         std::string_view name;
         if (!get_command(name) || name != "\\B") return nullptr;

@@ -114,6 +114,7 @@ private:
     // Reused buffers of the lists that are read and used at once.
     std::string attrStorage_, scratchStorage_;
     std::vector<std::string_view> attrParams_, scratchParams_;
+    std::vector<CEq*> children_; // the children of the bodies being read (load_children)
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;

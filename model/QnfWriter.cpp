@@ -204,7 +204,7 @@ private:
 // the accents and the font.
 inline void prefetch_node(const CEq* n) {
     __builtin_prefetch(n);
-    __builtin_prefetch(&n->m_AccentInfo);
+    __builtin_prefetch(n->AccentSlot());
     __builtin_prefetch(&n->m_CharInfo.name);
     __builtin_prefetch(&n->m_CharInfo.size);
 }
@@ -217,7 +217,7 @@ inline void prefetch_ahead(const CEq* n, size_t stride) {
     // Addresses, not pointers: the place may hold no object at all.
     const uintptr_t at = reinterpret_cast<uintptr_t>(n);
     const uintptr_t p = at + kNodesAhead * stride;
-    const uintptr_t accent = reinterpret_cast<uintptr_t>(&n->m_AccentInfo) - at;
+    const uintptr_t accent = reinterpret_cast<uintptr_t>(n->AccentSlot()) - at;
     const uintptr_t font = reinterpret_cast<uintptr_t>(&n->m_CharInfo.name) - at;
     __builtin_prefetch(reinterpret_cast<const void*>(p));
     __builtin_prefetch(reinterpret_cast<const void*>(p + accent));
@@ -501,7 +501,7 @@ public:
             return false;
         if (!same_font(first, q)) return false;
         if (q->m_Color != first->m_Color || q->m_BkColor != first->m_BkColor) return false;
-        if (q->m_AccentInfo.m_First) return false;
+        if (q->GetAccentInfo().m_First) return false;
         if (first->m_SubType == EQCHAR_ENGLISH) {
             bool high = q->m_Code >= 128 && q->m_Code <= 255;
             if (unicode != high) {
@@ -524,7 +524,7 @@ public:
         CEq* local[8];
         std::vector<CEq*> more;
         int count = 0;
-        for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+        for (CEq* a = n->GetAccentInfo().m_First; a; a = a->m_NextAccent) {
             if (count < 8) {
                 local[count] = a;
             } else {

@@ -265,7 +265,7 @@ void svg_generator::node_tints(CEq* n, std::vector<std::pair<std::string, std::s
         add(n->m_Child->m_Next->m_BkColor);
     }
     int guard = 0;
-    for (CEq* a = n->m_AccentInfo.m_First; a && guard < kMaxAccents; a = a->m_NextAccent, ++guard) add(a->m_Color);
+    for (CEq* a = n->GetAccentInfo().m_First; a && guard < kMaxAccents; a = a->m_NextAccent, ++guard) add(a->m_Color);
 }
 
 std::string svg_generator::getClipID() { return "clip" + std::to_string(m_ClipCounter++); }

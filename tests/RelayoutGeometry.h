@@ -35,7 +35,7 @@ inline void GeometryOfRun(CEq* n, const std::string& path, NodeGeometry& out);
 
 inline void GeometryOfNode(CEq* n, const std::string& here, NodeGeometry& out) {
     out.emplace_back(here, GeometryValues(n));
-    for (CEq* a = n->m_Type == EQ_CHAR ? n->m_AccentInfo.m_First : nullptr; a; a = a->m_NextAccent)
+    for (CEq* a = n->m_Type == EQ_CHAR ? n->GetAccentInfo().m_First : nullptr; a; a = a->m_NextAccent)
         GeometryOfNode(a, here + "'", out);
     if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom && n->m_Phantom != n->m_Child)
         GeometryOfNode(n->m_Phantom, here + "~", out);

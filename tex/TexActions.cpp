@@ -377,7 +377,7 @@ namespace {
 // accent template (the writer spells a character's only accent without braces).
 bool lone_char_box(CEq* box) {
     return box && box->m_Type == EQ_BOX && box->m_Child && !box->m_Child->m_Next && box->m_Child->m_Type == EQ_CHAR &&
-           box->m_Child->m_AccentInfo.m_First;
+           box->m_Child->GetAccentInfo().m_First;
 }
 CEq* unwrap_char(CEq* box) {
     CEq* ch = box->m_Child;

@@ -403,7 +403,7 @@ CEq* TexReader::fixMathStyle(CEq* node) {
         if (c->m_Type == EQ_CHAR && c->m_SubType == EQCHAR_ENGLISH && c->m_Style == EQSTYLE_VARIABLE) {
             std::string letters;
             // Letters with accents are no part of a function name.
-            for (CEq* p = c; p && p->m_Type == EQ_CHAR && p->m_SubType == EQCHAR_ENGLISH && !p->m_AccentInfo.m_First &&
+            for (CEq* p = c; p && p->m_Type == EQ_CHAR && p->m_SubType == EQCHAR_ENGLISH && !p->GetAccentInfo().m_First &&
                              letters.size() < 64;
                  p = p->m_Next)
                 letters += static_cast<char>(p->m_Code);
@@ -455,7 +455,7 @@ void TexReader::setDefault(EQSIZE s, CEq* node) {
         break;
     case EQ_TEMPLATE: setDefaultTemplate(s, node); break;
     case EQ_CHAR:
-        for (CEq* a = node->m_AccentInfo.m_First; a; a = a->m_NextAccent) a->m_Size = s;
+        for (CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent) a->m_Size = s;
         break;
     case EQ_VPHANTOM:
         if (node->m_Phantom && !(node->m_Phantom->m_Flags & kExplicitSize)) setDefaultBox(s, node->m_Phantom);
@@ -475,7 +475,7 @@ void TexReader::setDefaultBox(EQSIZE s, CEq* box) {
         else if (c->m_Type == EQ_TEMPLATE)
             setDefaultTemplate(s, c);
         else if (c->m_Type == EQ_CHAR)
-            for (CEq* a = c->m_AccentInfo.m_First; a; a = a->m_NextAccent) a->m_Size = s;
+            for (CEq* a = c->GetAccentInfo().m_First; a; a = a->m_NextAccent) a->m_Size = s;
         else if ((c->m_Type == EQ_VPHANTOM || c->m_Type == EQ_HPHANTOM) && c->m_Phantom)
             setDefaultBox(s, c->m_Phantom);
     }

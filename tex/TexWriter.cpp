@@ -45,7 +45,7 @@ bool is_latin(CEq* n) { return n && n->m_Type == EQ_CHAR && n->m_SubType == EQCH
 bool is_script_kind(CEq* n, EQTEMP a, EQTEMP b, EQTEMP c) {
     return n && n->m_Type == EQ_TEMPLATE && (n->m_SubType == a || n->m_SubType == b || n->m_SubType == c);
 }
-bool has_accents(CEq* n) { return n->m_AccentInfo.m_First != nullptr; }
+bool has_accents(CEq* n) { return n->GetAccentInfo().m_First != nullptr; }
 
 class TexWriter {
 public:
@@ -551,14 +551,14 @@ private:
                                               : written_before(a) && accent_before(a->m_Accent) != nullptr;
     }
     static bool first_spelled_before(CEq* ch) {
-        for (CEq* a = ch->m_AccentInfo.m_First; a; a = a->m_NextAccent)
+        for (CEq* a = ch->GetAccentInfo().m_First; a; a = a->m_NextAccent)
             if (spelled(a)) return a->m_SubType != EQACCENT_RIGHT;
         return false;
     }
     void tex_save_accent_lbrace(CEq* ch) {
         CEq* chain[64];
         int count = 0;
-        for (CEq* a = ch->m_AccentInfo.m_First; a && count < 64; a = a->m_NextAccent)
+        for (CEq* a = ch->GetAccentInfo().m_First; a && count < 64; a = a->m_NextAccent)
             if (spelled(a)) chain[count++] = a;
         for (int i = count - 1; i >= 0; --i) {
             if (written_before(chain[i])) tex_save_type_accent(chain[i]);
@@ -567,7 +567,7 @@ private:
     }
     void tex_save_accent_rbrace(CEq* ch) {
         int i = 0;
-        for (CEq* a = ch->m_AccentInfo.m_First; a && i < 64; a = a->m_NextAccent) {
+        for (CEq* a = ch->GetAccentInfo().m_First; a && i < 64; a = a->m_NextAccent) {
             if (!spelled(a)) continue;
             if (i++ > 0) put('}');
             if (a->m_SubType == EQACCENT_RIGHT) tex_save_type_accent(a);
@@ -1014,7 +1014,7 @@ private:
     // with one more accent unless the template is named as such.
     static bool lone_accented_char(CEq* box) {
         return box && box->m_Type == EQ_BOX && box->m_Child && !box->m_Child->m_Next &&
-               box->m_Child->m_Type == EQ_CHAR && box->m_Child->m_AccentInfo.m_First;
+               box->m_Child->m_Type == EQ_CHAR && box->m_Child->GetAccentInfo().m_First;
     }
     void tex_save_type_accent_of(CEq* t) {
         CEq* a = last_child(t);

@@ -24,7 +24,7 @@ bool rowUses(std::uint32_t uid, const CEq* first, const CEq* last, int depth) {
 
 bool accentsUse(std::uint32_t uid, const CEq* ch, int depth) {
     int guard = 0;
-    for (const CEq* acc = ch->m_AccentInfo.m_First; acc && guard < kMaxDepth; acc = acc->m_NextAccent, ++guard)
+    for (const CEq* acc = ch->GetAccentInfo().m_First; acc && guard < kMaxDepth; acc = acc->m_NextAccent, ++guard)
         if (uses(uid, acc, depth + 1)) return true;
     return false;
 }

@@ -20,7 +20,7 @@ long count_nodes(CEq* n) {
     long c = 1;
     for (CEq* k = n->m_Child; k; k = k->m_Next) c += count_nodes(k);
     if (n->m_Type == EQ_CHAR)
-        for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) ++c;
+        for (CEq* a = n->GetAccentInfo().m_First; a; a = a->m_NextAccent) ++c;
     if (n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) c += count_nodes(n->m_Phantom);
     return c;
 }

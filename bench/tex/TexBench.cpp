@@ -34,7 +34,7 @@ BENCHMARK(BM_ParseFormula);
 long count(CEq* n) {
     long c = 1;
     for (CEq* k = n->m_Child; k; k = k->m_Next) c += count(k);
-    for (CEq* a = n->m_Type == EQ_CHAR ? n->m_AccentInfo.m_First : nullptr; a; a = a->m_NextAccent) ++c;
+    for (CEq* a = n->m_Type == EQ_CHAR ? n->GetAccentInfo().m_First : nullptr; a; a = a->m_NextAccent) ++c;
     return c;
 }
 

@@ -192,6 +192,49 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
     return t_glyphs.masks.emplace(key, m).first->second;
 }
 
+// What Cairo (through pixman) does to one pixel when a solid opaque colour
+// is laid OVER it through a coverage mask: the colour times the coverage,
+// plus the pixel times what the coverage leaves, each product rounded as
+// pixman rounds (a * b / 255 to nearest), the sum saturated.
+inline uint32_t over_through_coverage(uint32_t colour, uint32_t pixel, uint32_t coverage) {
+    auto times = [](uint32_t a, uint32_t b) {
+        const uint32_t t = a * b + 0x80;
+        return (t + (t >> 8)) >> 8;
+    };
+    const uint32_t left = 255 - coverage; // the colour is opaque: its alpha times the coverage is the coverage
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum = times((colour >> shift) & 255, coverage) + times((pixel >> shift) & 255, left);
+        out |= std::min(sum, 255u) << shift;
+    }
+    return out;
+}
+
+// Lays glyph masks in a solid opaque colour straight onto the pixels of an
+// ARGB32 image surface, pixel for pixel what cairo_mask_surface makes of
+// them, without Cairo's state changes and compositing set-up, which cost far
+// more than the few hundred pixels of a glyph.  `clip`: the rectangles the
+// pixels may be changed in, in device pixels.
+void lay_glyph_mask(unsigned char* data, int stride, const PixelRect& clip, cairo_surface_t* mask, int x, int y,
+                    uint32_t colour) {
+    const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+    const int mstride = cairo_image_surface_get_stride(mask);
+    const unsigned char* m = cairo_image_surface_get_data(mask);
+    const int x0 = std::max(x, clip.left), x1 = std::min(x + w, clip.right);
+    const int y0 = std::max(y, clip.top), y1 = std::min(y + h, clip.bottom);
+    for (int py = y0; py < y1; ++py) {
+        const unsigned char* coverage = m + size_t(py - y) * size_t(mstride) + (x0 - x);
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(py) * size_t(stride));
+        for (int px = x0; px < x1; ++px, ++coverage) {
+            const uint32_t a = *coverage;
+            if (a == 255)
+                row[px] = colour;
+            else if (a != 0)
+                row[px] = over_through_coverage(colour, row[px], a);
+        }
+    }
+}
+
 // Pen strokes clipped to a polygon (the strokes of a radical sign), kept per
 // thread as their coverage masks.  All their corners lie on whole pixels, so
 // a stroke moved by whole pixels covers the same fractions of its pixels: the
@@ -1090,6 +1133,58 @@ int GrafPort::textWidth(const char* text, int count) {
     return int(std::lround(w));
 }
 
+bool GrafPort::layGlyphs(cairo_t* c, fonts::ScaledFont& f, const std::vector<uint32_t>& glyphs,
+                         const std::vector<double>& advances, bool smooth, int mode, double sx, double sy) {
+    // Glyphs of their own size in a solid colour on the pixels of an ARGB32
+    // image, without a clip polygon or gathered areas (those need Cairo's
+    // clip and extents): the masks are laid directly.
+    if (m_vectorText || m_touched || mode == kSrcXor || sx != 1 || sy != 1 || m_clipPolygon.size() > 2) return false;
+    cairo_surface_t* target = surface()->cairoSurface();
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(c, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0) return false;
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    if (dx != std::floor(dx) || dy != std::floor(dy)) return false;
+    const int ox = int(dx), oy = int(dy);
+    // The clip in device pixels: the port's region (its rectangles do not
+    // overlap), or the whole surface.
+    const PixelRect whole{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    std::vector<PixelRect> clip;
+    if (m_clip) {
+        for (const PixelRect& r : m_clip->rects()) {
+            const PixelRect d{std::max(r.left + ox, 0), std::max(r.top + oy, 0), std::min(r.right + ox, whole.right),
+                              std::min(r.bottom + oy, whole.bottom)};
+            if (!d.isEmpty()) clip.push_back(d);
+        }
+    } else {
+        clip.push_back(whole);
+    }
+    // The colour as Cairo hands it to pixman: 16-bit channels to 8 bits.
+    const RGBColor& col = mode == kSrcBic ? backColor : foreColor;
+    auto channel = [](uint16_t v) { return uint32_t(uint16_t(v / 65535.0 * 65535.0 + 0.5) >> 8); };
+    const uint32_t colour = 0xFF000000u | channel(col.red) << 16 | channel(col.green) << 8 | channel(col.blue);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    if (!data) return false;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] != 0) {
+            GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), glyphs[i], smooth};
+            const GlyphMask& gm = glyphMask(f, key);
+            if (gm.mask)
+                for (const PixelRect& r : clip)
+                    lay_glyph_mask(data, stride, r, gm.mask, m_pen.loc.x + gm.ox + ox, m_pen.loc.y + gm.oy + oy, colour);
+        }
+        m_pen.loc.x += int(std::lround(advances[i] * sx));
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPoint* numer, const PixPoint* denom) {
     fonts::ScaledFont& f = fonts::scaledFont(textFont.family, measured(textFont.face), portSize(textFont.size));
     double sx = 1, sy = 1;
@@ -1120,6 +1215,8 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
         for (double adv : advances) advanceBy(adv);
         return;
     }
+    const bool smooth = s_antiAliasing && mode != kSrcXor && portSize(textFont.size) >= kSmallestSmoothText;
+    if (layGlyphs(c, f, glyphs, advances, smooth, mode, sx, sy)) return;
     cairo_save(c);
     if (!m_vectorText) applyClip(c);
     cairo_new_path(c);
@@ -1129,7 +1226,6 @@ void GrafPort::drawGlyphs(const char* text, int count, bool twoByte, const PixPo
         cairo_set_operator(c, CAIRO_OPERATOR_OVER);
         setColour(c, mode == kSrcBic ? backColor : foreColor);
     }
-    const bool smooth = s_antiAliasing && mode != kSrcXor && portSize(textFont.size) >= kSmallestSmoothText;
     if (m_vectorText) {
         const fonts::FaceChoice& choice = f.choice();
         cairo_font_face_t* face = choice.face && !choice.syntheticBold && !choice.syntheticItalic

@@ -28,6 +28,10 @@
 
 typedef struct _cairo cairo_t;
 
+namespace qn::fonts {
+class ScaledFont;
+} // namespace qn::fonts
+
 namespace qn::graphics {
 
 struct PixPoint {
@@ -298,6 +302,11 @@ private:
     void penLine(PixPoint a, PixPoint b);
     void addRgnOutline(const std::vector<PixPoint>& pts);
     void drawGlyphs(const char* text, int count, bool twoByte, const PixPoint* numer, const PixPoint* denom);
+    // Lays the glyphs' masks straight onto the pixels when nothing but
+    // pixman's plain compositing would touch them; false (nothing drawn)
+    // otherwise.
+    bool layGlyphs(cairo_t* c, fonts::ScaledFont& f, const std::vector<uint32_t>& glyphs,
+                   const std::vector<double>& advances, bool smooth, int mode, double sx, double sy);
 
     PenState m_pen;
     int m_penHidden = 0;

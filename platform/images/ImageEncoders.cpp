@@ -83,10 +83,19 @@ RgbaRows rows_of(const qn::graphics::Surface& s) {
     if (s.depth() >= 24)
         rows.readGrey = [&s](int y, uint8_t* grey) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(s.data() + size_t(y) * size_t(s.stride()));
-            const bool alpha = s.depth() == 32;
-            for (int x = 0; x < s.width(); ++x) {
+            const int w = s.width();
+            // Opaque rows (nearly all; every row of a 24-bit surface) in
+            // loops the compiler vectorises.
+            uint32_t opaque = 0xFF000000u;
+            if (s.depth() == 32)
+                for (int x = 0; x < w; ++x) opaque &= row[x];
+            if ((opaque >> 24) == 255) {
+                for (int x = 0; x < w; ++x) grey[x] = uint8_t(row[x] >> 16);
+                return;
+            }
+            for (int x = 0; x < w; ++x) {
                 const uint32_t p = row[x];
-                const unsigned a = alpha ? p >> 24 : 255, r = (p >> 16) & 255;
+                const unsigned a = p >> 24, r = (p >> 16) & 255;
                 grey[x] = uint8_t(a == 255 || a == 0 ? r : std::min(255u, r * 255 / a));
             }
         };
@@ -103,13 +112,18 @@ bool surface_is_grey(const qn::graphics::Surface& s) {
             }
         return true;
     }
-    // Premultiplying keeps equal channels equal.
+    // Premultiplying keeps equal channels equal.  Each row in one pass
+    // without early exits, which the compiler vectorises.
+    const int stride = s.stride();
+    const unsigned char* data = s.data();
     for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(s.data() + size_t(y) * size_t(s.stride()));
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        uint32_t differ = 0;
         for (int x = 0; x < w; ++x) {
             const uint32_t p = row[x];
-            if (((p >> 16) & 255) != ((p >> 8) & 255) || ((p >> 8) & 255) != (p & 255)) return false;
+            differ |= ((p >> 16) ^ (p >> 8)) | ((p >> 8) ^ p);
         }
+        if ((differ & 255) != 0) return false;
     }
     return true;
 }

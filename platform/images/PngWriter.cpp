@@ -1,5 +1,7 @@
 #include "platform/images/PngWriter.h"
 
+#include "platform/images/FixedCodeDeflate.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,143 +15,74 @@ namespace qn::images {
 namespace {
 
 constexpr uint8_t kFilterUp = 2;
+constexpr size_t kMinMatch = 3;
 constexpr size_t kMaxMatch = 258;
 
-// The image data as one zlib stream of fixed-code deflate blocks: a zlib
+// The image data as one zlib stream of one fixed-code deflate block: a zlib
 // header, the codes, an Adler-32 check.  Drawn pictures are flat paper with
 // lines and glyphs: after the "up" filter most rows are runs of zeros and
-// the rest short runs, so runs of one repeated byte (matches at distance 1)
-// with the fixed codes come out nearly as small as zlib's own search while
-// there are no code tables to build: those cost far more than the few
+// the rest short runs, so runs of one repeated byte (copies from one byte
+// back) with the fixed codes come out nearly as small as zlib's own search
+// while there are no code tables to build: those cost far more than the few
 // thousand bytes of a formula's picture.
 class RunDeflater {
 public:
-    explicit RunDeflater(std::string& out) : m_out(out) {
-        m_out.push_back(char(0x78)); // deflate, 32 KiB window
-        m_out.push_back(char(0x01)); // fastest; header check
-        putBits(1, 1);               // the last block
-        putBits(1, 2);               // fixed codes
-    }
+    RunDeflater(std::string& out, size_t expected) : m_out(out), m_block(start(out), expected) {}
 
     void add(const uint8_t* data, size_t count) {
         m_adler = adler32(m_adler, data, uInt(count));
         size_t i = 0;
         while (i < count) {
-            if (m_started) {
-                // The bytes that repeat the last one, eight at a time while
-                // they can be.
-                const uint64_t repeated = 0x0101010101010101ull * m_last;
-                size_t j = i;
-                for (uint64_t word; j + 8 <= count; j += 8) {
-                    std::memcpy(&word, data + j, 8);
-                    if (word != repeated) break;
-                }
-                while (j < count && data[j] == m_last) ++j;
-                for (size_t same = j - i; same > 0;) {
-                    const size_t take = std::min(same, kMaxMatch - m_run);
-                    m_run += take;
-                    same -= take;
-                    if (m_run == kMaxMatch) flushRun();
-                }
-                i = j;
-                if (i == count) break;
+            if (!m_started || data[i] != m_last) {
+                // A byte unlike the last one (most bytes of a glyph's rows).
+                flushRun();
+                m_block.literal(data[i]);
+                m_last = data[i];
+                m_started = true;
+                ++i;
+                continue;
             }
-            flushRun();
-            literal(data[i]);
-            m_last = data[i];
-            m_started = true;
-            ++i;
+            // The bytes that repeat the last one, eight at a time while they
+            // can be.
+            const uint64_t repeated = 0x0101010101010101ull * m_last;
+            size_t j = i + 1;
+            for (uint64_t word; j + 8 <= count; j += 8) {
+                std::memcpy(&word, data + j, 8);
+                if (word != repeated) break;
+            }
+            while (j < count && data[j] == m_last) ++j;
+            m_run += j - i;
+            i = j;
         }
     }
 
     void finish() {
         flushRun();
-        putCode(256);
-        if (m_bitCount > 0) putBits(0, (8 - m_bitCount % 8) % 8);
-        while (m_bitCount >= 8) {
-            m_out.push_back(char(m_bits & 0xFF));
-            m_bits >>= 8;
-            m_bitCount -= 8;
-        }
+        m_block.finish();
         for (int shift = 24; shift >= 0; shift -= 8) m_out.push_back(char((m_adler >> shift) & 0xFF));
     }
 
 private:
-    // The fixed literal/length code of a symbol, reversed for the
-    // least-significant-bit-first stream, and its length.
-    struct Code {
-        uint16_t bits;
-        uint8_t length;
-    };
-    static const Code* codes() {
-        static const auto table = [] {
-            static Code c[288];
-            for (int symbol = 0; symbol < 288; ++symbol) {
-                int code, length;
-                if (symbol < 144) {
-                    code = 0x30 + symbol;
-                    length = 8;
-                } else if (symbol < 256) {
-                    code = 0x190 + symbol - 144;
-                    length = 9;
-                } else if (symbol < 280) {
-                    code = symbol - 256;
-                    length = 7;
-                } else {
-                    code = 0xC0 + symbol - 280;
-                    length = 8;
-                }
-                int reversed = 0;
-                for (int k = 0; k < length; ++k) reversed |= ((code >> k) & 1) << (length - 1 - k);
-                c[symbol] = {uint16_t(reversed), uint8_t(length)};
-            }
-            return c;
-        }();
-        return table;
+    static std::string& start(std::string& out) {
+        out.push_back(char(0x78)); // deflate, 32 KiB window
+        out.push_back(char(0x01)); // fastest; header check
+        return out;
     }
 
-    void putBits(uint32_t value, int count) {
-        m_bits |= uint64_t(value) << m_bitCount;
-        m_bitCount += count;
-        if (m_bitCount >= 32) {
-            for (int k = 0; k < 4; ++k) {
-                m_out.push_back(char(m_bits & 0xFF));
-                m_bits >>= 8;
-            }
-            m_bitCount -= 32;
-        }
-    }
-
-    void putCode(int symbol) { putBits(codes()[symbol].bits, codes()[symbol].length); }
-
-    void literal(uint8_t b) { putCode(b); }
-
-    // A copy of `length` (3 to 258) bytes from one byte back.
-    void match(size_t length) {
-        static constexpr uint16_t kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static constexpr uint8_t kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        int index = 28;
-        while (kBase[index] > length) --index;
-        putCode(257 + index);
-        if (kExtra[index] > 0) putBits(uint32_t(length - kBase[index]), kExtra[index]);
-        putBits(0, 5); // distance code 0: one byte back
-    }
-
-    // Writes the bytes equal to the last one that are still owed.
+    // Writes the bytes equal to the last one that are still owed: copies
+    // from one byte back, fewer than three as literals.
     void flushRun() {
-        if (m_run >= 3) {
-            match(m_run);
+        for (; m_run >= kMaxMatch; m_run -= kMaxMatch) m_block.copy(kMaxMatch, 1);
+        if (m_run >= kMinMatch) {
+            m_block.copy(m_run, 1);
         } else {
-            for (size_t k = 0; k < m_run; ++k) literal(m_last);
+            for (size_t k = 0; k < m_run; ++k) m_block.literal(m_last);
         }
         m_run = 0;
     }
 
     std::string& m_out;
-    uint64_t m_bits = 0;
-    int m_bitCount = 0;
+    FixedCodeBlock m_block;
     uLong m_adler = adler32(0, nullptr, 0);
     uint8_t m_last = 0;
     bool m_started = false;
@@ -220,7 +153,7 @@ bool writeFile(int width, int height, PngColourType type, int dpi,
     // a row of zeros), one filter byte first.
     std::vector<uint8_t> above(stride, 0), current(stride), filtered(stride + 1);
     filtered[0] = kFilterUp;
-    RunDeflater deflater(file);
+    RunDeflater deflater(file, size_t(height) * (stride + 1) / 4 + 64);
     for (int y = 0; y < height; ++y) {
         row(y, current.data());
         for (size_t i = 0; i < stride; ++i) filtered[i + 1] = uint8_t(current[i] - above[i]);

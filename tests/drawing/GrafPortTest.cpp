@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <tuple>
 
 using namespace qn::graphics;
@@ -361,6 +363,63 @@ TEST(GrafPort, TextDrawsAtThePenAndAdvancesIt) {
     s.port.moveTo(4, 30);
     s.port.stdText("HH", 2, {2, 1}, {1, 1});
     EXPECT_GT(s.inkCount(), plain * 3 / 2);
+}
+
+// Text on an image is laid from its glyph masks straight onto the pixels
+// unless the port gathers the areas it draws, which goes through Cairo: both
+// give the very same pixels, in colour over colour, with glyphs over each
+// other, clipped, on surfaces whose corner is not at the origin, smoothed
+// and not.
+TEST(GrafPort, TextLaidDirectlyGivesCairosPixels) {
+    struct Case {
+        PixelRect bounds;
+        int size;
+        int16_t mode;
+        RGBColor colour;
+        std::optional<Region> clip;
+    };
+    const Case cases[] = {
+        {{0, 0, 64, 48}, 24, kSrcOr, {0, 0, 0}, std::nullopt},
+        {{0, 0, 64, 48}, 20, kSrcCopy, {40000, 12345, 65535}, std::nullopt},
+        {{-7, -5, 57, 43}, 18, kSrcOr, {300, 65000, 20000}, Region(PixelRect{3, 2, 30, 40})},
+        {{5, 3, 69, 51}, 22, kSrcBic, {1000, 2000, 3000}, std::nullopt},
+        {{0, 0, 64, 48}, 4, kSrcOr, {65535, 0, 0}, std::nullopt}, // below smoothing: whole pixels
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.size);
+        auto draw = [&k](bool gather) {
+            auto surface = Surface::create(k.bounds);
+            GrafPort port(surface.get());
+            std::vector<PixelRect> touched;
+            if (gather) port.gatherTouched(&touched);
+            port.foreColor = {65535, 60000, 50000};
+            port.paintRect(k.bounds);
+            port.foreColor = {10000, 30000, 50000};
+            port.paintRect({k.bounds.left + 10, k.bounds.top + 12, k.bounds.left + 40, k.bounds.top + 30});
+            port.textFont.family = qn::fonts::FontCatalogue::instance().findFamily("Liberation Serif");
+            port.textFont.size = int16_t(k.size);
+            port.textFont.mode = k.mode;
+            port.foreColor = k.colour;
+            port.backColor = {k.colour.blue, k.colour.red, k.colour.green};
+            if (k.clip) port.setClip(*k.clip);
+            for (int shift : {0, 3}) {
+                port.moveTo(k.bounds.left + 2 + shift, k.bounds.top + 30 + shift);
+                port.drawText("Wg@x", 4);
+            }
+            port.gatherTouched(nullptr);
+            std::vector<Pixel> pixels;
+            for (int y = k.bounds.top; y < k.bounds.bottom; ++y)
+                for (int x = k.bounds.left; x < k.bounds.right; ++x) pixels.push_back(surface->pixel(x, y));
+            return pixels;
+        };
+        const std::vector<Pixel> cairo = draw(true), direct = draw(false);
+        ASSERT_EQ(cairo.size(), direct.size());
+        int differing = 0;
+        for (size_t i = 0; i < cairo.size(); ++i) differing += cairo[i] != direct[i];
+        EXPECT_EQ(differing, 0);
+        // The text is there: more than the two papers and the ink.
+        EXPECT_GT(std::set<Pixel>(direct.begin(), direct.end()).size(), k.size > 4 ? 6u : 2u);
+    }
 }
 
 TEST(GrafPort, CopyBitsReplacesOrDarkens) {

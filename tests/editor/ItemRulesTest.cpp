@@ -34,7 +34,7 @@ TEST(ItemRules, AStruckSymbolIsOneInsertionWithItsStroke) {
         CEq* sym = info.node[0];
         ASSERT_NE(sym, nullptr);
         EXPECT_EQ(sym->m_Parent, e->m_Root);
-        CEq* stroke = sym->m_AccentInfo.m_Through;
+        CEq* stroke = sym->GetAccentInfo().m_Through;
         ASSERT_NE(stroke, nullptr);
         EXPECT_EQ(stroke->m_Accent, i < 34 ? 0u : 17u);
         // Everything the item added hangs on the one recorded node.
@@ -131,7 +131,7 @@ TEST(ItemRules, AccentsAndTheirRefusals) {
     ASSERT_EQ(CEqEdit::Do(rm.get(), 3, 0, &removed), 1);
     EXPECT_EQ(removed.kind, DO_INFO_ACCENT_REMOVED);
     EXPECT_NE(removed.node[5], nullptr);
-    EXPECT_EQ(rm->m_Root->m_Child->m_AccentInfo.m_First, nullptr);
+    EXPECT_EQ(rm->m_Root->m_Child->GetAccentInfo().m_First, nullptr);
     // Nothing is freed: the record owns the accents until its action does.
     eq_dispose_all(removed.node[5]);
     // An accent over a template wraps it, with its base when it is a script.

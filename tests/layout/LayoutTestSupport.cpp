@@ -188,14 +188,14 @@ CEq* cloneTree(CEq* n) {
     if (n->m_Type == EQ_CHAR) {
         std::map<CEq*, CEq*> map;
         CEq* prevClone = nullptr;
-        for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) {
+        for (CEq* a = n->GetAccentInfo().m_First; a; a = a->m_NextAccent) {
             CEq* ac = cloneTree(a);
             ac->m_Parent = c;
             map[a] = ac;
             if (prevClone)
                 prevClone->m_NextAccent = ac;
             else
-                c->m_AccentInfo.m_First = ac;
+                c->EditAccentInfo().m_First = ac;
             prevClone = ac;
         }
         auto chain = [&](CEq* head) -> CEq* {
@@ -213,11 +213,11 @@ CEq* cloneTree(CEq* n) {
             }
             return first;
         };
-        c->m_AccentInfo.m_Left = chain(n->m_AccentInfo.m_Left);
-        c->m_AccentInfo.m_Right = chain(n->m_AccentInfo.m_Right);
-        c->m_AccentInfo.m_Upper = chain(n->m_AccentInfo.m_Upper);
-        c->m_AccentInfo.m_Lower = chain(n->m_AccentInfo.m_Lower);
-        c->m_AccentInfo.m_Through = chain(n->m_AccentInfo.m_Through);
+        c->EditAccentInfo().m_Left = chain(n->GetAccentInfo().m_Left);
+        c->EditAccentInfo().m_Right = chain(n->GetAccentInfo().m_Right);
+        c->EditAccentInfo().m_Upper = chain(n->GetAccentInfo().m_Upper);
+        c->EditAccentInfo().m_Lower = chain(n->GetAccentInfo().m_Lower);
+        c->EditAccentInfo().m_Through = chain(n->GetAccentInfo().m_Through);
     }
     if ((n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) && n->m_Phantom) {
         c->m_Phantom = cloneTree(n->m_Phantom);
@@ -262,7 +262,7 @@ std::string geometryDiff(CEq* a, CEq* b, const std::string& path) {
     }
     if (x || y) return path + ": child counts differ";
     if (a->m_Type == EQ_CHAR) {
-        CEq *p = a->m_AccentInfo.m_First, *q = b->m_AccentInfo.m_First;
+        CEq *p = a->GetAccentInfo().m_First, *q = b->GetAccentInfo().m_First;
         for (int k = 0; p && q; p = p->m_NextAccent, q = q->m_NextAccent, ++k) {
             std::string d = geometryDiff(p, q, path + "/accent" + std::to_string(k));
             if (!d.empty()) return d;

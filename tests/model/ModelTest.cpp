@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -110,13 +111,13 @@ TEST(NodeFactory, AccentsChainAndRemoval) {
     CEq* u1 = eq_make_upper_accent(ch, 3);
     CEq* u2 = eq_make_upper_accent(ch, 4);
     CEq* l = eq_make_left_accent(ch, 5);
-    EXPECT_EQ(ch->m_AccentInfo.m_Upper, u1);
+    EXPECT_EQ(ch->GetAccentInfo().m_Upper, u1);
     EXPECT_EQ(u1->m_Next, u2);
-    EXPECT_EQ(ch->m_AccentInfo.m_First, u1);
+    EXPECT_EQ(ch->GetAccentInfo().m_First, u1);
     EXPECT_EQ(u1->m_NextAccent, u2);
     EXPECT_EQ(u2->m_NextAccent, l);
     EXPECT_EQ(eq_remove_accent(ch), l);
-    EXPECT_EQ(ch->m_AccentInfo.m_Left, nullptr);
+    EXPECT_EQ(ch->GetAccentInfo().m_Left, nullptr);
     EXPECT_EQ(u2->m_NextAccent, nullptr);
     eq_dispose_all(l);
     CEq* mark = eq_make_align();
@@ -175,6 +176,71 @@ TEST(NodeFactory, AppendChildLinksAtTheEndOfTheParent) {
     eq_dispose_all(box);
     eq_dispose_all(other);
     EXPECT_EQ(eq_live_node_count(), before);
+}
+
+// The child index reads as the links at its last rebuild for every number of
+// children (none, one, a few, rows longer than the gathering buffer), through
+// rows that grow and shrink between rebuilds; the mark count follows too.
+TEST(ChildIndex, RebuildsMatchTheLinksAtEverySize) {
+    long before = eq_live_node_count();
+    CEq* box = eq_create_node_box(0);
+    std::vector<CEq*> kids;
+    for (size_t want : {0u, 1u, 2u, 3u, 1u, 70u, 200u, 5u, 0u, 1u, 64u, 65u, 2u}) {
+        while (kids.size() < want) {
+            CEq* c = kids.size() % 7 == 3 ? eq_make_align() : eq_create_node_char(EQCHAR_ENGLISH, 'a');
+            eq_append_child(box, c);
+            kids.push_back(c);
+        }
+        while (kids.size() > want) {
+            eq_delete_all(kids.back());
+            kids.pop_back();
+        }
+        CEqn::eq_reset_array(box);
+        ASSERT_EQ(box->m_Array.Count(), kids.size()) << want;
+        uint32_t marks = 0;
+        for (size_t i = 0; i < kids.size(); ++i) {
+            EXPECT_EQ(box->m_Array.At(unsigned(i)), kids[i]) << want << " " << i;
+            marks += kids[i]->m_Type == EQ_ALIGN;
+        }
+        EXPECT_EQ(box->m_Array.At(unsigned(kids.size())), nullptr) << want;
+        EXPECT_EQ(box->m_AlignCount, marks) << want;
+    }
+    eq_dispose_all(box);
+    EXPECT_EQ(eq_live_node_count(), before);
+}
+
+// Entries added one at a time or in runs keep their order (a null entry
+// included); emptying keeps nothing readable.
+TEST(ChildIndex, AddedEntriesKeepTheirOrder) {
+    CEq nodes[40];
+    CEqArray index;
+    index.Add(&nodes[0]);
+    EXPECT_EQ(index.Count(), 1u);
+    EXPECT_EQ(index.At(0), &nodes[0]);
+    EXPECT_EQ(index.At(1), nullptr);
+    index.Add(nullptr);
+    index.Add(&nodes[1]);
+    ASSERT_EQ(index.Count(), 3u);
+    EXPECT_EQ(index.At(0), &nodes[0]);
+    EXPECT_EQ(index.At(1), nullptr);
+    EXPECT_EQ(index.At(2), &nodes[1]);
+    CEq* run[37];
+    for (int i = 0; i < 37; ++i) run[i] = &nodes[i + 2];
+    index.Append(run, 37);
+    ASSERT_EQ(index.Count(), 40u);
+    for (unsigned i = 3; i < 40; ++i) EXPECT_EQ(index.At(i), &nodes[i - 1]) << i;
+    index.Clear();
+    EXPECT_EQ(index.Count(), 0u);
+    EXPECT_EQ(index.At(0), nullptr);
+    index.Add(&nodes[5]);
+    index.Add(&nodes[6]);
+    ASSERT_EQ(index.Count(), 2u);
+    EXPECT_EQ(index.At(1), &nodes[6]);
+    index.Assign(run, 1);
+    ASSERT_EQ(index.Count(), 1u);
+    EXPECT_EQ(index.At(0), run[0]);
+    index.Assign(run, 0);
+    EXPECT_EQ(index.Count(), 0u);
 }
 
 TEST(TemplateBuilders, ShapesOfTemplates) {

@@ -626,8 +626,8 @@ TEST_F(Qnf, ReaderDetails) {
     // An accent body: lower accent of kind 5 on x.
     r = e.eq_load(with_version("7, 2, 1", "", "\\B{\\A(3,5){\\C(x)}}"), 0);
     ASSERT_NE(r, nullptr);
-    ASSERT_NE(r->m_Child->m_AccentInfo.m_Lower, nullptr);
-    EXPECT_EQ(r->m_Child->m_AccentInfo.m_Lower->m_Accent, 5u);
+    ASSERT_NE(r->m_Child->GetAccentInfo().m_Lower, nullptr);
+    EXPECT_EQ(r->m_Child->GetAccentInfo().m_Lower->m_Accent, 5u);
     eq_dispose_all(r);
     // An accent whose body is a box around the character keeps its accent.
     for (const char* body : {"\\B{\\C(x)}", "\\B{\\C(xy)}"}) {
@@ -635,8 +635,8 @@ TEST_F(Qnf, ReaderDetails) {
         ASSERT_NE(r, nullptr) << body;
         ASSERT_EQ(r->m_Child->m_Type, EQ_CHAR) << body;
         EXPECT_EQ(r->m_Child->m_Code, unsigned('x'));
-        ASSERT_NE(r->m_Child->m_AccentInfo.m_Upper, nullptr) << body;
-        EXPECT_EQ(r->m_Child->m_AccentInfo.m_Upper->m_Accent, 12u);
+        ASSERT_NE(r->m_Child->GetAccentInfo().m_Upper, nullptr) << body;
+        EXPECT_EQ(r->m_Child->GetAccentInfo().m_Upper->m_Accent, 12u);
         eq_dispose_all(r);
     }
 }

@@ -79,8 +79,8 @@ std::string tree_diff(CEq* a, CEq* b, const std::string& path) {
         }
         break;
     case EQ_CHAR: {
-        CEq* x = a->m_AccentInfo.m_First;
-        CEq* y = b->m_AccentInfo.m_First;
+        CEq* x = a->GetAccentInfo().m_First;
+        CEq* y = b->GetAccentInfo().m_First;
         int i = 0;
         for (; x || y; x = x ? x->m_NextAccent : nullptr, y = y ? y->m_NextAccent : nullptr, ++i) {
             std::string d = tree_diff(x, y, path + ".accent" + std::to_string(i));
@@ -116,7 +116,7 @@ long tree_count(CEq* n) {
     long c = 1;
     for (CEq* k = n->m_Child; k; k = k->m_Next) c += tree_count(k);
     if (n->m_Type == EQ_CHAR)
-        for (CEq* a = n->m_AccentInfo.m_First; a; a = a->m_NextAccent) ++c;
+        for (CEq* a = n->GetAccentInfo().m_First; a; a = a->m_NextAccent) ++c;
     if (n->m_Type == EQ_VPHANTOM || n->m_Type == EQ_HPHANTOM) c += tree_count(n->m_Phantom);
     if (n->m_Type == EQ_TEMPLATE && n->HasMatrixInfo()) {
         MATRIX_INFO* mi = n->GetMatrixInfo();

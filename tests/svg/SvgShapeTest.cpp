@@ -453,8 +453,8 @@ std::string accented(uint32_t kind, uint16_t vectorGlyphs, bool viaQnf = true) {
     auto loaded = load(e.eq_save_all_text());
     if (!loaded) return {};
     CEq* c = find_node(loaded->m_Root, [](const CEq* n) { return n->m_Type == EQ_CHAR; });
-    if (!c || !c->m_AccentInfo.m_First) return {};
-    c->m_AccentInfo.m_First->m_Accent = kind;
+    if (!c || !c->GetAccentInfo().m_First) return {};
+    c->GetAccentInfo().m_First->m_Accent = kind;
     qn::exporter::ExportItems items(loaded.get());
     if (!items.gather_all()) return {};
     svg_generator gen(loaded.get(), plain());

@@ -1,0 +1,118 @@
+// The fixed-code deflater read back by zlib's own inflater, and the fast
+// web data that picture exports carry read back by the program's reader.
+#include "export/EmbeddedQnf.h"
+#include "platform/images/FixedCodeDeflate.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The raw deflate stream expanded by zlib; nullopt-like empty flag when it
+// is not one whole valid stream.
+bool inflate_raw(const std::string& stream, size_t expected, std::string& out) {
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) return false;
+    out.assign(expected + 1, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = uInt(stream.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return whole;
+}
+
+std::string noise(size_t n, uint32_t seed) {
+    std::string s(n, '\0');
+    for (char& c : s) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    return s;
+}
+
+struct Input {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<Input> inputs() {
+    std::vector<Input> in;
+    in.push_back({"empty", ""});
+    in.push_back({"one byte", "a"});
+    in.push_back({"two bytes", "ab"});
+    in.push_back({"three equal bytes", "aaa"});
+    in.push_back({"one run longer than a copy", std::string(1000, 'x')});
+    in.push_back({"runs of every length around the longest copy", [] {
+                      std::string s;
+                      for (size_t n = 250; n < 270; ++n) s += std::string(n, char('a' + n % 3)) + "|";
+                      return s;
+                  }()});
+    in.push_back({"a repeated phrase", [] {
+                      std::string s;
+                      for (int k = 0; k < 200; ++k) s += "\\T[,,,,,,,,0,](" + std::to_string(k) + "){\\B{\\C(x)}}";
+                      return s;
+                  }()});
+    in.push_back({"noise", noise(5000, 7)});
+    in.push_back({"every byte value", [] {
+                      std::string s;
+                      for (int k = 0; k < 3 * 256; ++k) s += char(k % 256);
+                      return s;
+                  }()});
+    // A block of noise seen again at the farthest distance a copy may
+    // reach, once just inside it and once just beyond.
+    in.push_back({"copies at the edge of the window", [] {
+                      const std::string block = noise(300, 99);
+                      std::string s = block + noise(32768 - 300, 5) + block;
+                      s += noise(32769 - 300, 6) + block;
+                      return s;
+                  }()});
+    in.push_back({"a text larger than the index", noise(20000, 3) + noise(20000, 3) + std::string(70000, '0')});
+    return in;
+}
+
+TEST(FixedCodeDeflate, EveryInputInflatesBackThroughZlib) {
+    for (const Input& input : inputs()) {
+        SCOPED_TRACE(input.name);
+        std::string stream = "kept";
+        qn::images::deflate_fixed(reinterpret_cast<const uint8_t*>(input.bytes.data()), input.bytes.size(), stream);
+        ASSERT_EQ(stream.substr(0, 4), "kept"); // appended, not overwritten
+        std::string back;
+        ASSERT_TRUE(inflate_raw(stream.substr(4), input.bytes.size(), back));
+        EXPECT_EQ(back, input.bytes);
+        // Repeats are found: nothing repetitive takes even a bit a byte.
+        if (input.bytes.size() >= 1000 && input.bytes.substr(0, 5) == std::string(5, input.bytes[0])) {
+            EXPECT_LT(stream.size(), input.bytes.size() / 8);
+        }
+    }
+}
+
+// The web data of picture exports, made with the fixed codes for everyday
+// texts and through zlib for larger ones, decodes to the very text.
+TEST(FixedCodeDeflate, FastWebDataReadsBackAsTheSameText) {
+    std::string phrase;
+    for (int k = 0; k < 40; ++k) phrase += "\\B{\\C(x)\\S(187)\\T[,,,,,,,,0,](6){\\B{\\C(" + std::to_string(k) + ")}}}\n";
+    std::vector<std::string> texts = {phrase, phrase + noise(40000, 11) + phrase};
+    // Every length of a short text, so that the packed block ends on each
+    // place of a three-byte group (noise gives every six-bit character,
+    // escaped ones included).
+    for (size_t n = 0; n < 40; ++n) texts.push_back(noise(n, uint32_t(n)));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        const std::string web = qn::exporter::qnf_web_data_fast(text);
+        ASSERT_GE(web.size(), 8u);
+        EXPECT_EQ(web.substr(0, 4), "QNF.");
+        EXPECT_EQ(web.substr(web.size() - 4), ".qnf");
+        const auto back = qn::exporter::decode_qnf_data(web);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, text);
+    }
+}
+
+} // namespace
