@@ -188,8 +188,19 @@ unsigned char CAction_BlockDelete::Do() {
         }
         PlaceCaret(sb, sn);
     }
+    if (m_Restyle) CheckStyles();
     Finish();
     return 1;
+}
+
+// The content that stays meets at the caret node (none at a line's start);
+// a box left empty has nothing to check.
+void CAction_BlockDelete::CheckStyles() {
+    if (m_Mode != kRun && m_Mode != kLines && m_Mode != kLinesCollapsed) return;
+    if (!m_KeptBox || m_KeptBox->m_Type != EQ_BOX) return;
+    m_Styles.Begin();
+    CEqLayout(Ed()).eq_check_math_style(m_KeptBox, m_CaretNode);
+    m_Styles.End();
 }
 
 // The upper line keeps its head and receives the lower line's rest; the
@@ -259,6 +270,9 @@ void CAction_BlockDelete::Relayout(CEq* first, CEq* last) {
 unsigned char CAction_BlockDelete::UnDo() {
     CEqEdit& e = Ed();
     if (m_State != ACTION_STATE_DONE) return 0;
+    // The restyled letters get their styles back before the removed nodes
+    // return; the layout below measures them.
+    m_Styles.Undo();
     CEq* box = m_KeptBox;
     switch (m_Mode) {
     case kLinesCollapsed:
@@ -369,6 +383,7 @@ unsigned char CAction_BlockDelete::ReDo() {
     case kContent: box->m_Child = nullptr; break;
     default: return 0;
     }
+    m_Styles.Redo();
     PlaceCaret(box, m_CaretNode);
     Finish();
     return 1;

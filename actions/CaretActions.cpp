@@ -78,6 +78,7 @@ unsigned char CAction_Cut::Do() {
     RequireNew();
     if (!Ed().ed_copy()) return 0;
     auto* del = new CAction_BlockDelete(m_Edit);
+    del->SetRestyle(true);
     if (!del->Do()) {
         delete del;
         return 0;

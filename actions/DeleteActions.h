@@ -4,6 +4,7 @@
 // Nothing is copied: removed nodes are unlinked with their own links left as
 // they were, linked back on undo, and freed with the action while they are
 // out of the tree.
+#include "actions/AutoStyleRecord.h"
 #include "actions/EditAction.h"
 
 // Puts `node` where `place` stands (parent, neighbours, first-child link or
@@ -31,13 +32,20 @@ public:
     // Deletes the selection exactly as its ends say, without moving an end
     // over a line break (used to take back what an action itself inserted).
     void SetExact(bool exact) { m_Exact = exact; }
+    // Runs the style check on the words beside the gap, as the delete keys
+    // and the cut do (a word the removal joins or cuts may become a function
+    // name or stop being one); undo and redo give back the styles it changed.
+    void SetRestyle(bool restyle) { m_Restyle = restyle; }
 
 private:
+    void CheckStyles();
     void Finish();
     void Relayout(CEq* first, CEq* last);
     void JoinLines();
     void TakePlace(CEq* node, CEq* place);
     bool m_Exact = false;
+    bool m_Restyle = false;
+    AutoStyleRecord m_Styles;
     int32_t m_Mode = kNone;
     CEq* m_KeptBox = nullptr;
     CEq* m_CaretNode = nullptr;
@@ -88,6 +96,10 @@ protected:
     void Unwrap();
     void Rewrap();
     void FinalRefresh(uint32_t state);
+    // Runs the style check on the words beside the place the key changed,
+    // as typing does beside a new letter, and notes what it restyles.
+    void CheckStyles();
+    void CheckStylesAt(CEq* box, CEq* before);
 
     int32_t m_Kind = kSelection;
     CEq* m_Node1 = nullptr;
@@ -99,6 +111,8 @@ protected:
     // An unwrapped accent template: its box and the node before it.
     CEq* m_UnwrapBox = nullptr;
     CEq* m_UnwrapBefore = nullptr;
+    // The letters beside the gap whose style the key changed.
+    AutoStyleRecord m_Styles;
 };
 
 class CAction_Delete : public CAction_DeleteBase {

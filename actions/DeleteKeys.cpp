@@ -2,6 +2,7 @@
 // accent of a character, an accent template, or the line break beside the
 // caret; a selection goes through the nested block delete.
 #include "actions/DeleteActions.h"
+#include "layout/CEqLayout.h"
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
 
@@ -80,6 +81,7 @@ CAction_DeleteBase::~CAction_DeleteBase() {
 
 bool CAction_DeleteBase::DeleteSelection() {
     m_Delete = new CAction_BlockDelete(m_Edit);
+    m_Delete->SetRestyle(true);
     if (!m_Delete->Do()) {
         delete m_Delete;
         m_Delete = nullptr;
@@ -263,6 +265,30 @@ void CAction_DeleteBase::Rewrap() {
     PlaceCaret(box, tpl);
 }
 
+// The node before the gap (none at a line's start) and the word it ends, or
+// the word after it, are checked as a letter typed there would be: a word
+// the key joined or cut may become a function name or stop being one.
+void CAction_DeleteBase::CheckStylesAt(CEq* box, CEq* before) {
+    if (!box || box->m_Type != EQ_BOX) return;
+    CEqLayout(Ed()).eq_check_math_style(box, before);
+}
+
+void CAction_DeleteBase::CheckStyles() {
+    m_Styles.Begin();
+    switch (m_Kind) {
+    case kNodes: CheckStylesAt(m_Node1, m_Node2); break;
+    case kJoinLines: CheckStylesAt(m_Node1, m_Node2); break;
+    case kCollapse: CheckStylesAt(m_Node2, m_Node3); break;
+    case kAccent: CheckStylesAt(m_Node1->m_Parent, m_Node1); break;
+    case kUnwrap:
+        CheckStylesAt(m_UnwrapBox, m_UnwrapBefore);
+        if (m_Node3) CheckStylesAt(m_UnwrapBox, m_Node3);
+        break;
+    default: break;
+    }
+    m_Styles.End();
+}
+
 bool CAction_DeleteBase::KeepsNudgedNodes() const {
     if (m_Delete) return m_Delete->KeepsNudgedNodes();
     return m_Kind == kNodes && !RunHoldsNudges(m_FirstRemoved, m_LastRemoved);
@@ -320,6 +346,7 @@ unsigned char CAction_Delete::Do() {
             JoinInto(box, box->m_Next);
         }
     }
+    CheckStyles();
     FinalRefresh(ACTION_STATE_DONE);
     return 1;
 }
@@ -362,6 +389,7 @@ unsigned char CAction_BackDelete::Do() {
             JoinInto(above, box);
         }
     }
+    CheckStyles();
     FinalRefresh(ACTION_STATE_DONE);
     return 1;
 }
@@ -374,6 +402,9 @@ unsigned char CAction_DeleteBase::UnDo() {
         m_State = ACTION_STATE_UNDONE;
         return 1;
     }
+    // The restyled letters get their styles back before the removed nodes
+    // return: the layout below measures them with the row.
+    m_Styles.Undo();
     switch (m_Kind) {
     case kNodes: {
         CEq* box = m_Node1;
@@ -468,6 +499,7 @@ unsigned char CAction_DeleteBase::ReDo() {
     case kUnwrap: Unwrap(); break;
     default: return 0;
     }
+    m_Styles.Redo();
     FinalRefresh(ACTION_STATE_DONE);
     return 1;
 }

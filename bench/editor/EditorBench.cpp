@@ -117,6 +117,26 @@ void typing_in_the_first_line_without_drawing(benchmark::State& state) {
 }
 BENCHMARK(typing_in_the_first_line_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// Backspace at the end of the last line, over letters typed there outside
+// the timing (kTypedRun at a time): the command, its action, the style check
+// of the word before the gap and the layout of the row.
+void backspace_one_character_without_drawing(benchmark::State& state) {
+    View v(state.range(0));
+    CEqEdit* e = v.e;
+    int left = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < kTypedRun; ++i) e->EChar('z');
+            left = kTypedRun;
+            state.ResumeTiming();
+        }
+        e->EBackDelete();
+        --left;
+    }
+}
+BENCHMARK(backspace_one_character_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 #ifdef QN_BENCH_UNDO
 // The first key of a run of typing, which records a new undo step, drawn.
 void first_key_of_a_run(benchmark::State& state) {

@@ -4,7 +4,9 @@
 // was (styles, function names and geometry) and redo exactly what the keys
 // made: each against a fresh load of the same text.
 #include "RelayoutFixture.h"
+#include "editor/EditorServices.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,21 +14,29 @@
 namespace {
 
 // "si+cosx" and "logyAB": a word that becomes "sin", a function name followed
-// by a letter, a function name at a line's start, capitals after one.
-const char* kWords =
-    "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}}";
+// by a letter, a function name at a line's start, capitals after one; "si"
+// over "n+sinn+sixn": lines whose join makes a function name, a function name
+// with one letter too many, a word one letter away from being one.
+const char* kWords = "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}"
+                     "\\B{\\C(s)\\C(i)}\\B{\\C(n)\\C(+)\\C(s)\\C(i)\\C(n)\\C(n)\\C(+)\\C(s)\\C(i)\\C(x)\\C(n)}}";
 
-// Keys: a character is typed, '\b' is Backspace, '\x7f' Delete.
+// Keys: a character is typed, '\b' is Backspace, '\x7f' Delete, '\x18' Cut.
 constexpr char kBack = '\b';
 constexpr char kDelete = '\x7f';
+constexpr char kCut = '\x18';
 
 struct Case {
     const char* name;
-    int line;         // the line typed into
-    int at;           // the number of its nodes before the caret
-    const char* keys; // what is pressed
-    int selected = 0; // nodes after the caret selected first (typing replaces them)
+    int line;                    // the line typed into
+    int at;                      // the number of its nodes before the caret
+    const char* keys;            // what is pressed
+    int selected = 0;            // nodes after the caret selected first (typing replaces them)
+    const char* words = nullptr; // the equation, when not kWords
 };
+
+// "si" over "nx": two lines that Backspace or Delete at the break make one
+// box, "sinx".
+const char* kTwoLines = "\\M(3,0){\\B{\\C(s)\\C(i)}\\B{\\C(n)\\C(x)}}";
 
 const Case kCases[] = {
     {"a letter after the first of a function name", 0, 4, "z"},
@@ -53,6 +63,27 @@ const Case kCases[] = {
     {"the last letter of a function name deleted, then typed again", 0, 6, "\bs"},
     {"a letter inside a function name typed, then deleted", 0, 4, "z\b"},
     {"a letter after a function name typed, then a letter of it deleted", 1, 3, "s\b\b"},
+    {"the operator between two words deleted, joining them", 0, 2, "\x7f"},
+    {"the operator between two words deleted backwards", 0, 3, "\b"},
+    {"an operator and a letter before a function name deleted in a run", 3, 2, "\b\b"},
+    {"the letter too many after a function name deleted", 3, 6, "\b"},
+    {"the letter that keeps a word from being a function name deleted", 3, 10, "\b"},
+    {"the letter that keeps a word from being a function name deleted forwards", 3, 9, "\x7f"},
+    {"the first letters of a line deleted forwards in a run", 3, 0, "\x7f\x7f"},
+    {"a line joined to the one above, making a function name", 3, 0, "\b"},
+    {"a line joined to the one below, making a function name", 2, 2, "\x7f"},
+    {"a line joined, then split again by typing", 3, 0, "\bx"},
+    {"letters of a function name deleted in a run", 0, 6, "\b\b\b"},
+    {"letters of a function name deleted forwards in a run", 0, 3, "\x7f\x7f"},
+    {"a selected operator between two words deleted", 0, 2, "\x7f", 1},
+    {"a selected letter of a function name deleted backwards", 0, 4, "\b", 1},
+    {"a selected letter that keeps a word from being a function name deleted", 3, 9, "\x7f", 1},
+    {"a selected operator between two words cut", 0, 2, "\x18", 1},
+    {"a selected letter of a function name cut", 0, 3, "\x18", 1},
+    {"a selected letter that keeps a word from being a function name cut", 3, 9, "\x18", 1},
+    {"two lines made one box backwards, making a function name", 1, 0, "\b", 0, kTwoLines},
+    {"two lines made one box forwards, making a function name", 0, 2, "\x7f", 0, kTwoLines},
+    {"two lines made one box, then a letter of the function name deleted", 1, 0, "\b\b", 0, kTwoLines},
 };
 
 class TypingStyleUndoTest : public RelayoutTest {
@@ -60,7 +91,8 @@ protected:
     // Loads the words with the styles the editor's style check gives a
     // typed equation, and puts the caret (and the selection) in place.
     bool Open(const Case& c) {
-        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + kWords + "\r}\r");
+        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + (c.words ? c.words : kWords) +
+             "\r}\r");
         if (!ed->m_Root) return false;
         for (CEq* line = ed->m_Root->m_Child; line; line = line->m_Next) CEqLayout(*ed).eq_check_all_math_style(line);
         CEqLayout(*ed).eq_calc_all(ed->m_Root);
@@ -86,11 +118,23 @@ protected:
         return true;
     }
 
+    // The cut puts a picture on the clipboard too: a stand-in makes it.
+    void Cut() {
+        const qn_editor::EditorHost saved = qn_editor::host();
+        qn_editor::host().makePicture = [](CEqEdit&, const std::string& qnf) {
+            return std::optional<std::string>("PICT:" + qnf);
+        };
+        EXPECT_TRUE(ed->ECut());
+        qn_editor::host() = saved;
+    }
+
     void Press(char key) {
         if (key == kBack)
             ed->EBackDelete();
         else if (key == kDelete)
             ed->EDel();
+        else if (key == kCut)
+            Cut();
         else
             ed->EChar(static_cast<unsigned char>(key));
     }
@@ -132,6 +176,23 @@ protected:
         qntest::ExpectSameGeometry(qntest::Geometry(ed->m_Root), qntest::FullLayoutGeometry(fresh, fresh.m_Root));
     }
 
+    // The state now is the one a fresh load of its saved text gives: the
+    // same text saved again, the same styles and function names, the same
+    // geometry.
+    void ExpectAsLoaded(const std::string& where) {
+        SCOPED_TRACE(where);
+        CEqEdit fresh;
+        const std::string all = Qnf();
+        CEq* root = fresh.eq_load(std::string_view(all), EQSIZE_FULL);
+        ASSERT_NE(root, nullptr);
+        fresh.SetContent(root, 1);
+        EXPECT_EQ(fresh.eq_save_all_text(), all);
+        std::string freshStyles;
+        Styles(fresh.m_Root, freshStyles);
+        EXPECT_EQ(Styles(), freshStyles);
+        qntest::ExpectSameGeometry(qntest::Geometry(ed->m_Root), qntest::FullLayoutGeometry(fresh, fresh.m_Root));
+    }
+
     std::pair<std::string, std::string> opened;
 };
 
@@ -142,6 +203,7 @@ TEST_F(TypingStyleUndoTest, UndoAndRedoGiveBackTheStylesOfTheWord) {
         for (const char* k = c.keys; *k; ++k) Press(*k);
         const auto done = State();
         ExpectState(done, where + " typed");
+        ExpectAsLoaded(where + " typed");
         UndoAll();
         ExpectOpened(where + " undone");
         RedoAll();
@@ -165,6 +227,7 @@ TEST_F(TypingStyleUndoTest, EachStepUndoneGivesBackTheStateBeforeIt) {
             // Each key its own step, so that undo goes back one key at a time.
             Mgr().SetTypingMerge(false);
             states.push_back(State());
+            ExpectAsLoaded(where + " key " + std::to_string(states.size() - 1));
         }
         for (size_t i = states.size() - 1; i > 0; --i) {
             ASSERT_TRUE(Mgr().Undo()) << where;
