@@ -140,8 +140,7 @@ unsigned char CAction_BlockDelete::Do() {
             p->m_SubType = first->m_SubType;
             p->m_Color = first->m_Color;
             p->m_BkColor = first->m_BkColor;
-            p->m_LineSpaceAbove = first->m_LineSpaceAbove;
-            p->m_LineSpaceBelow = first->m_LineSpaceBelow;
+            p->CopyLineSpacing(*first);
         }
         ReplaceNode(e, sb, p);
         PlaceCaret(p, nullptr);

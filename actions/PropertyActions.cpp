@@ -242,12 +242,13 @@ unsigned char CAction_LineSpacing::Do(Measurement* above, Measurement* below) {
     CEqEdit& e = Ed();
     CEq* box = e.m_CurrentBox;
     if (!box || !above || !below) return 0;
-    if (SameUnit(box->m_LineSpaceAbove, *above) && SameUnit(box->m_LineSpaceBelow, *below)) return 0;
+    if (SameUnit(box->LineSpaceAbove(), *above) && SameUnit(box->LineSpaceBelow(), *below)) return 0;
     m_Box = box;
-    m_Above = box->m_LineSpaceAbove;
-    m_Below = box->m_LineSpaceBelow;
-    box->m_LineSpaceAbove = HUnit::from_measurement(*above);
-    box->m_LineSpaceBelow = HUnit::from_measurement(*below);
+    m_Above = box->LineSpaceAbove();
+    m_Below = box->LineSpaceBelow();
+    CEqLineInfo& line = box->EditLineInfo();
+    line.above = HUnit::from_measurement(*above);
+    line.below = HUnit::from_measurement(*below);
     RelayoutAll(0x400);
     SetFlags(0x01 | 0x04 | 0x08);
     m_State = ACTION_STATE_DONE;
@@ -256,8 +257,8 @@ unsigned char CAction_LineSpacing::Do(Measurement* above, Measurement* below) {
 
 unsigned char CAction_LineSpacing::Swap(uint32_t state) {
     if (!m_Box) return 0;
-    std::swap(m_Box->m_LineSpaceAbove, m_Above);
-    std::swap(m_Box->m_LineSpaceBelow, m_Below);
+    std::swap(m_Box->EditLineInfo().above, m_Above);
+    std::swap(m_Box->EditLineInfo().below, m_Below);
     RelayoutAll(0x400);
     SetFlags(0x01 | 0x04 | 0x08);
     m_State = state;

@@ -357,7 +357,7 @@ DialogOutcome LineSpacing(Run& r) {
         if (pairs[i].field->GetMinimum() >= 0) pairs[i].field->SetMinimum(kMinLineSpacing);
     }
     const int entry = inScriptLineGap(box->m_Size) ? kLineGapScript : kLineGap;
-    const HUnit startAbove = box->m_LineSpaceAbove, startBelow = box->m_LineSpaceBelow;
+    const HUnit startAbove = box->LineSpaceAbove(), startBelow = box->LineSpaceBelow();
     const HUnit startGap = r.editor.m_EqDefineSpaceTbl[entry];
     const HUnit shown[] = {startAbove, startBelow, startGap};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -377,7 +377,7 @@ DialogOutcome LineSpacing(Run& r) {
     auto apply = [&](HUnit above, HUnit below, const HUnit& gap) {
         StActionGroup group(r.editor, ACTION_LINE_SPACING);
         Measurement a = above.to_measurement(), b = below.to_measurement();
-        if (!(box->m_LineSpaceAbove == above && box->m_LineSpaceBelow == below)) r.editor.ELineSpacing(&a, &b);
+        if (!(box->LineSpaceAbove() == above && box->LineSpaceBelow() == below)) r.editor.ELineSpacing(&a, &b);
         r.setSpacingEntry(entry, gap);
         const bool done = group.Commit();
         if (done) r.relayout();

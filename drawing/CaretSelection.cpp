@@ -207,8 +207,8 @@ void CEqViewDraw::draw_bound(PixelRect box, const HRect& inner, int baseline, CE
         p.lineTo(in.left, in.top);
         if (n->m_Type == EQ_BOX) {
             float full = e.eq_get_size_full();
-            float above = CEqn::eq_get_value(n->m_LineSpaceAbove, full);
-            float below = CEqn::eq_get_value(n->m_LineSpaceBelow, full);
+            float above = CEqn::eq_get_value(n->LineSpaceAbove(), full);
+            float below = CEqn::eq_get_value(n->LineSpaceBelow(), full);
             if (above > 0) {
                 int h = int(eq_round(e.eq_get_view_size(above)));
                 p.fillRect({in.left, in.top - h, in.right, in.top}, kLtGrayPat);

@@ -104,8 +104,8 @@ static bool holds_node(CEq* parent, CEq* node) {
     if (!parent || !node || node->m_Parent != parent) return false;
     unsigned n = parent->m_Array.Count();
     // A line of a multi-line box remembers its place from the last stacking.
-    if (node->m_StackIndex >= 0 && unsigned(node->m_StackIndex) < n &&
-        parent->m_Array.At(unsigned(node->m_StackIndex)) == node)
+    if (node->StackIndex() >= 0 && unsigned(node->StackIndex()) < n &&
+        parent->m_Array.At(unsigned(node->StackIndex())) == node)
         return true;
     for (unsigned i = 0, j = n; i < j; ++i) {
         if (parent->m_Array.At(i) == node || parent->m_Array.At(--j) == node) return true;

@@ -69,8 +69,7 @@ void CEqEdit::ed_copy_info(CEq* from, CEq* to) {
     to->m_NudgeX = from->m_NudgeX;
     to->m_NudgeY = from->m_NudgeY;
     to->m_FuncIdx = from->m_FuncIdx;
-    to->m_LineSpaceAbove = from->m_LineSpaceAbove;
-    to->m_LineSpaceBelow = from->m_LineSpaceBelow;
+    to->CopyLineSpacing(*from);
     to->m_AlignH = from->m_AlignH;
     to->m_AlignV = from->m_AlignV;
     to->m_TempParam = from->m_TempParam;

@@ -96,8 +96,8 @@ static bool keptFromEarlier(const CEqLayout& lay, const CEq* line) {
 // multi-line box never walks the children of all the others.
 static size_t markCount(const CEqLayout& lay, CEq* line) {
     if (keptFromEarlier(lay, line)) {
-        assert(line->m_AlignCount == marksOf(line).size());
-        return line->m_AlignCount;
+        assert(line->AlignCount() == marksOf(line).size());
+        return line->AlignCount();
     }
     size_t count = 0;
     for (const CEq* c = line->m_Child; c; c = c->m_Next) count += c->m_Type == EQ_ALIGN ? 1 : 0;
@@ -286,9 +286,10 @@ namespace {
 
 // The stacking height kept with a line; false when it does not fit.
 bool keepHeight(CEq* line, double h, int index) {
-    line->m_StackIndex = index;
+    CEqLineInfo& info = line->EditLineInfo();
+    info.stackIndex = index;
     const bool fits = h >= -2147483648.0 && h <= 2147483647.0;
-    line->m_StackHeight = fits ? static_cast<int32_t>(h) : 0;
+    info.stackHeight = fits ? static_cast<int32_t>(h) : 0;
     return fits;
 }
 
@@ -305,7 +306,7 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     // from a later line, it goes on from the height kept with the line before.
     const bool fromFirst = from == box->m_Child && !prev;
     if (!fromFirst &&
-        (!prev || prev->m_Next != from || prev->m_StackIndex < 0 || !settledLine(prev) || !settledLine(box->m_Child)))
+        (!prev || prev->m_Next != from || prev->StackIndex() < 0 || !settledLine(prev) || !settledLine(box->m_Child)))
         return false;
     // The lines from `from` on: those laid out anew in this pass (the walk
     // that led here cleared their fixed mark and set it again on each line it
@@ -315,14 +316,14 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     // stacking counted it; the lines after it may keep their places.
     CEq* changedTo = from;
     CEq* lastLine = from;
-    int count = fromFirst ? 0 : prev->m_StackIndex + 1;
+    int count = fromFirst ? 0 : prev->StackIndex() + 1;
     for (CEq* l = from; l; l = l->m_Next, ++count) {
         lastLine = l;
         if (!settledLine(l) || l->m_Fixed) {
             if (l->m_Flags & (EQF_UNDERLINE_LINE | EQF_UNDERLINE_FULL)) return false;
             if (markCount(*this, l) != 0) return false;
             changedTo = l;
-        } else if (l->m_StackIndex != count) {
+        } else if (l->StackIndex() != count) {
             changedTo = l;
         }
     }
@@ -333,7 +334,7 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     const long oldBottom = long(box->m_Rect.bottom) - box->m_Rect.top;
     CEq* first = box->m_Child;
     HRect oldUnion = box->m_Frame;
-    const float aboveFirst = CEqn::eq_get_value(first->m_LineSpaceAbove, p);
+    const float aboveFirst = CEqn::eq_get_value(first->LineSpaceAbove(), p);
     if (aboveFirst > 0) oldUnion.top += static_cast<int32_t>(px(aboveFirst));
 
     // Aligned left without marks: every line starts at the left edge, the
@@ -351,8 +352,8 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     }
 
     // The stacking from the line before `from`.
-    double h = fromFirst ? from->m_Baseline : prev->m_StackHeight;
-    int n = fromFirst ? 0 : prev->m_StackIndex + 1;
+    double h = fromFirst ? from->m_Baseline : prev->StackHeight();
+    int n = fromFirst ? 0 : prev->StackIndex() + 1;
     bool fits = true;
     // The first line after the changed ones that comes out where it was with
     // the same stacking height after it: it and every line after it keep
@@ -363,10 +364,10 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     for (CEq* L = from; L; L = L->m_Next, ++n) {
         pastChanged = pastChanged || L == afterChanged;
         const long oldTop = L->m_Rect.top;
-        const double oldHeight = L->m_StackHeight;
-        float a = CEqn::eq_get_value(L->m_LineSpaceAbove, p);
+        const double oldHeight = L->StackHeight();
+        float a = CEqn::eq_get_value(L->LineSpaceAbove(), p);
         if (!prev && a < 0) a = 0;
-        float b = prev ? CEqn::eq_get_value(prev->m_LineSpaceBelow, p) : 0.0f;
+        float b = prev ? CEqn::eq_get_value(prev->LineSpaceBelow(), p) : 0.0f;
         long e = nearest(px(a + b));
         moveY(L, static_cast<long>(h + e - L->m_Baseline) - L->m_Rect.top);
         h = static_cast<long>(h + e + Bp);
@@ -420,17 +421,17 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
             // if it still stands where the last stacking counted it.
             const int want = n / 2;
             CEq* mid = nullptr;
-            CEq* indexed = keptFrom && want >= keptFrom->m_StackIndex ? box->m_Array.At(unsigned(want)) : nullptr;
-            if (indexed && indexed->m_Parent == box && indexed->m_StackIndex == want &&
+            CEq* indexed = keptFrom && want >= keptFrom->StackIndex() ? box->m_Array.At(unsigned(want)) : nullptr;
+            if (indexed && indexed->m_Parent == box && indexed->StackIndex() == want &&
                 (indexed->m_Prev ? indexed->m_Prev->m_Next == indexed : box->m_Child == indexed)) {
                 // Among the lines kept after the change.
                 mid = indexed;
-            } else if (want >= from->m_StackIndex) {
+            } else if (want >= from->StackIndex()) {
                 mid = from;
-                for (int i = from->m_StackIndex; i < want; ++i) mid = mid->m_Next;
+                for (int i = from->StackIndex(); i < want; ++i) mid = mid->m_Next;
             } else {
                 CEq* kept = box->m_Array.At(unsigned(want));
-                if (kept && kept->m_Parent == box && kept->m_StackIndex == want) {
+                if (kept && kept->m_Parent == box && kept->StackIndex() == want) {
                     mid = kept;
                 } else {
                     mid = first;
@@ -448,7 +449,7 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
         setBaselineByMode(*this, box, first, last, mode);
     }
     if (aboveFirst > 0) box->m_Frame.top -= static_cast<int32_t>(px(aboveFirst));
-    float below = CEqn::eq_get_value(last->m_LineSpaceBelow, p);
+    float below = CEqn::eq_get_value(last->LineSpaceBelow(), p);
     if (below > 0) box->m_Frame.bottom += static_cast<int32_t>(px(below));
     box->m_Flags |= EQF_CALCED;
     box->m_Flags &= ~EQF_RECALC;
@@ -473,9 +474,9 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
     int n = 0;
     bool underline = false;
     for (CEq* L = box->m_Child; L; L = L->m_Next, ++n) {
-        float a = CEqn::eq_get_value(L->m_LineSpaceAbove, p);
+        float a = CEqn::eq_get_value(L->LineSpaceAbove(), p);
         if (!prev && a < 0) a = 0;
-        float b = prev ? CEqn::eq_get_value(prev->m_LineSpaceBelow, p) : 0.0f;
+        float b = prev ? CEqn::eq_get_value(prev->LineSpaceBelow(), p) : 0.0f;
         long e = nearest(px(a + b));
         moveY(L, static_cast<long>(h + e - L->m_Baseline) - L->m_Rect.top);
         h = static_cast<long>(h + e + Bp);
@@ -513,9 +514,9 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
         box->m_Frame.left -= static_cast<int32_t>(w);
         box->m_Frame.right += static_cast<int32_t>(w);
     }
-    float above = CEqn::eq_get_value(first->m_LineSpaceAbove, p);
+    float above = CEqn::eq_get_value(first->LineSpaceAbove(), p);
     if (above > 0) box->m_Frame.top -= static_cast<int32_t>(px(above));
-    float below = CEqn::eq_get_value(last->m_LineSpaceBelow, p);
+    float below = CEqn::eq_get_value(last->LineSpaceBelow(), p);
     if (below > 0) box->m_Frame.bottom += static_cast<int32_t>(px(below));
     box->m_Flags |= EQF_CALCED;
     box->m_Flags &= ~EQF_RECALC;

@@ -69,13 +69,26 @@ void CEqArray::Assign(CEq* const* nodes, unsigned n) {
 
 CEq::CEq()
     : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
-      m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_NudgeX(0), m_NudgeY(0), m_StackHeight(0),
-      m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0), m_FuncIdx(-1), m_StackIndex(-1),
+      m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_LineUnit(kUnitPoint), m_NudgeX(0),
+      m_NudgeY(0), m_FuncIdx(-1), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0), m_Line(nullptr),
       m_RecalcFrom(nullptr), m_TempParam(0), m_TempAlign(0), m_AlignH(0), m_AlignV(0), m_Accent(0), m_ShapeStyle(0),
-      m_Count(0), m_IntCount(0), m_AlignCount(0), m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{}, m_DrawOffsetX(0),
-      m_DrawOffsetY(0), m_Baseline(0), m_Fixed(0) {
-    qn_model::unit_set(m_LineSpaceAbove, 2, 0.0f);
-    qn_model::unit_set(m_LineSpaceBelow, 2, 0.0f);
+      m_Count(0), m_IntCount(0), m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0),
+      m_Baseline(0), m_Fixed(0) {}
+
+CEqLineInfo& CEq::EditLineInfo() {
+    if (!m_Line) {
+        const HUnit none(static_cast<char>(m_LineUnit), 0.0f);
+        m_Line = new CEqLineInfo{none, none};
+    }
+    return *m_Line;
+}
+
+void CEq::CopyLineSpacing(const CEq& from) {
+    m_LineUnit = from.m_LineUnit;
+    if (!from.m_Line && !m_Line) return; // both read the defaults of the same unit
+    CEqLineInfo& line = EditLineInfo();
+    line.above = from.LineSpaceAbove();
+    line.below = from.LineSpaceBelow();
 }
 
 namespace {
@@ -139,6 +152,7 @@ private:
 } // namespace
 
 CEq::~CEq() {
+    delete m_Line;
     switch (m_Side & kSideTags) {
     case 0: delete reinterpret_cast<ACCENT_INFO*>(m_Side); break;
     case kSideMatrix: MatrixPool::give(reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags)); break;

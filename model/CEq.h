@@ -7,6 +7,22 @@
 
 class CEq;
 
+// What only the lines of a multi-line box keep: their spacings and the state
+// of the box's last stacking.  A node has one only once any of it was
+// written; the others read the defaults.
+struct CEqLineInfo {
+    HUnit above;
+    HUnit below;
+    // Its place among the lines at the last stacking (-1: never stacked).
+    int32_t stackIndex = -1;
+    // The stacking height after it at the box's last stacking (where the
+    // next line's baseline is reckoned from).
+    int32_t stackHeight = 0;
+    // The number of alignment marks among its children, counted when the
+    // child index was last rebuilt.
+    uint32_t alignCount = 0;
+};
+
 // Index of a node's children.  A node without children has no index, one
 // with a single child keeps it in place of the block's address, others one
 // block, made when the children are first indexed and sized to them then.
@@ -81,11 +97,13 @@ public:
     // left and none held an alignment mark or an underline, so that the lines
     // kept since can stay where they are.
     uint8_t m_StackPlain;
+    // A box: the unit of its line spacings while it has no line record (the
+    // unit in force when it was made).
+    int8_t m_LineUnit;
     int32_t m_NudgeX;
     int32_t m_NudgeY;
-    // A line of a multi-line box: the stacking height after it at the box's
-    // last stacking (where the next line's baseline is reckoned from).
-    int32_t m_StackHeight;
+    // character (5): the function-name index (-1 when none)
+    int32_t m_FuncIdx;
 
     // ---- the other links ----
     CEq* m_Parent;
@@ -98,18 +116,14 @@ private:
     // a pair holding both (a template given accents).  Read through
     // GetAccentInfo and GetMatrixInfo.
     uintptr_t m_Side;
+    // The line record (null: the defaults).
+    CEqLineInfo* m_Line;
 
 public:
     // ---- per-kind data ----
-    // character (5): the function-name index (-1 when none)
-    int32_t m_FuncIdx;
-    // A line of a multi-line box: its place among the lines at the last stacking (-1: never stacked).
-    int32_t m_StackIndex;
     // box (1) and multi-line box (2): the first child a change was marked
     // in since the last layout, where the next layout restarts
     CEq* m_RecalcFrom;
-    HUnit m_LineSpaceAbove;
-    HUnit m_LineSpaceBelow;
     // template (4)
     int16_t m_TempParam;
     uint32_t m_TempAlign;
@@ -124,9 +138,6 @@ public:
     int32_t m_Count;
     // integral (10): number of signs
     int32_t m_IntCount;
-    // A line: the number of alignment marks among its children, counted when
-    // the child index was last rebuilt.
-    uint32_t m_AlignCount;
     // phantoms (12, 13): the content box, owned by the phantom
     CEq* m_Phantom;
 
@@ -158,6 +169,19 @@ public:
     // node that is not a template.
     MATRIX_INFO* GetMatrixInfo();
     bool HasMatrixInfo() const { return SideMatrix() != nullptr; }
+
+    // The line data of a line of a multi-line box.  The record is made at the
+    // first write; a node without one reads spacings of 0 in its unit, stack
+    // index -1, stack height 0 and no alignment marks.
+    HUnit LineSpaceAbove() const { return m_Line ? m_Line->above : HUnit(static_cast<char>(m_LineUnit), 0.0f); }
+    HUnit LineSpaceBelow() const { return m_Line ? m_Line->below : HUnit(static_cast<char>(m_LineUnit), 0.0f); }
+    int32_t StackIndex() const { return m_Line ? m_Line->stackIndex : -1; }
+    int32_t StackHeight() const { return m_Line ? m_Line->stackHeight : 0; }
+    uint32_t AlignCount() const { return m_Line ? m_Line->alignCount : 0u; }
+    CEqLineInfo& EditLineInfo();
+    bool HasLineInfo() const { return m_Line != nullptr; }
+    // Takes both line spacings of another node (a record only where needed).
+    void CopyLineSpacing(const CEq& from);
 
     CEq* GetPrevWithWidth();
     CEq* GetNextWithWidth();

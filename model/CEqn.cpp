@@ -271,7 +271,7 @@ int CEqn::eq_reset_array(CEq* node) {
         ++n;
     }
     node->m_Array.Assign(n <= 64 ? local : more.data(), n);
-    node->m_AlignCount = marks;
+    if (marks || node->HasLineInfo()) node->EditLineInfo().alignCount = marks;
     // A list grown by one very large node is not kept.
     if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
     return 1;

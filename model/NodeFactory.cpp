@@ -143,9 +143,8 @@ CEq* eq_create_node_box(EQBOX box) {
     n->m_Type = EQ_BOX;
     n->m_SubType = box;
     n->m_RecalcFrom = nullptr;
-    int8_t unit = static_cast<int8_t>(qn_model::prefs().preferredFontSizeUnit);
-    qn_model::unit_set(n->m_LineSpaceAbove, unit, 0.0f);
-    qn_model::unit_set(n->m_LineSpaceBelow, unit, 0.0f);
+    // Line spacings of 0 in the preferred unit, kept without a line record.
+    n->m_LineUnit = static_cast<int8_t>(qn_model::prefs().preferredFontSizeUnit);
     n->m_Color = 0;
     switch (qn_model::prefs().minBoxHeight) {
     case 1: n->m_Flags |= EQF_MIN_ASCENT; break;

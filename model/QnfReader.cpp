@@ -712,8 +712,8 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
             int which;
             HUnit u;
             if (eq_load_linespace(which, u)) {
-                if (which == 1) parent->m_LineSpaceAbove = u;
-                if (which == 2) parent->m_LineSpaceBelow = u;
+                if (which == 1) parent->EditLineInfo().above = u;
+                if (which == 2) parent->EditLineInfo().below = u;
             }
             if (pos == before) ++pos;
             continue;

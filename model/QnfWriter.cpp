@@ -384,8 +384,8 @@ public:
         o_ += "\\B";
         attribute(n, kMaskBox);
         o_ += '{';
-        if (qn_model::unit_value(n->m_LineSpaceAbove) != 0) linespace(1, n->m_LineSpaceAbove);
-        if (qn_model::unit_value(n->m_LineSpaceBelow) != 0) linespace(2, n->m_LineSpaceBelow);
+        if (qn_model::unit_value(n->LineSpaceAbove()) != 0) linespace(1, n->LineSpaceAbove());
+        if (qn_model::unit_value(n->LineSpaceBelow()) != 0) linespace(2, n->LineSpaceBelow());
     }
 
     void box(CEq* n) {

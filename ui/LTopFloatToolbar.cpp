@@ -225,7 +225,7 @@ void LTopFloatToolbar::stepLineSpacing(bool up, bool fine, std::uint16_t held) {
         SysBeep(1);
         return;
     }
-    HUnit above = line->m_LineSpaceAbove, below = line->m_LineSpaceBelow;
+    HUnit above = line->LineSpaceAbove(), below = line->LineSpaceBelow();
     // Alt (with or without Shift): the space below the line; Shift alone: above it.
     const bool belowLine = option;
     HUnit& target = belowLine ? below : above;

@@ -245,8 +245,8 @@ TEST_F(PropertyDialogs, NegativeLineSpacingOnlyBetweenLines) {
             return msg_OK;
         }});
     // Above the second line: -5; below the last line there is none: 0.
-    EXPECT_EQ(line->m_LineSpaceAbove, HUnit(kUnitPoint, -5.0f));
-    EXPECT_EQ(line->m_LineSpaceBelow, HUnit(kUnitPoint, 0.0f));
+    EXPECT_EQ(line->LineSpaceAbove(), HUnit(kUnitPoint, -5.0f));
+    EXPECT_EQ(line->LineSpaceBelow(), HUnit(kUnitPoint, 0.0f));
 }
 
 TEST_F(PropertyDialogs, LineSpacingWithTheLineGapIsOneStep) {
@@ -254,7 +254,7 @@ TEST_F(PropertyDialogs, LineSpacingWithTheLineGapIsOneStep) {
     e->m_ActionMgr->Clear();
     const HUnit startGap = e->m_EqDefineSpaceTbl[kLineGap];
     CEq* box = e->m_CurrentBox;
-    const HUnit startAbove = box->m_LineSpaceAbove;
+    const HUnit startAbove = box->LineSpaceAbove();
     run(cmd_LineSpacing, {[](LDialogBox& d) {
             d.FindPaneByIDT<LStdPopupMenu>(1001)->SetValue(kUnitPoint);
             d.FindPaneByID(1000)->SetDescriptor("2");
@@ -266,7 +266,7 @@ TEST_F(PropertyDialogs, LineSpacingWithTheLineGapIsOneStep) {
     ASSERT_EQ(undoCount(), 1u);
     e->m_ActionMgr->Undo();
     EXPECT_EQ(e->m_EqDefineSpaceTbl[kLineGap], startGap);
-    EXPECT_EQ(box->m_LineSpaceAbove, startAbove);
+    EXPECT_EQ(box->LineSpaceAbove(), startAbove);
 }
 
 // ---------------------------------------------------------------- font size and its unit

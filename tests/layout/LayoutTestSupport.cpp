@@ -169,8 +169,7 @@ CEq* cloneTree(CEq* n) {
     c->m_BkColor = n->m_BkColor;
     c->m_Code = n->m_Code;
     c->m_SubType = n->m_SubType;
-    c->m_LineSpaceAbove = n->m_LineSpaceAbove;
-    c->m_LineSpaceBelow = n->m_LineSpaceBelow;
+    c->CopyLineSpacing(*n);
     c->m_AlignH = n->m_AlignH;
     c->m_AlignV = n->m_AlignV;
     c->m_TempParam = n->m_TempParam;

@@ -72,8 +72,8 @@ TEST(LineStacking, EditsInAnyLineGiveTheFullLayout) {
                 eq_append_child(line, f);
             }
             if (s.spacing && i % 2 == 0) {
-                qn_model::unit_set(line->m_LineSpaceAbove, 1, float(3 + i));
-                qn_model::unit_set(line->m_LineSpaceBelow, 1, float(i % 3 == 0 ? 6 : -2));
+                qn_model::unit_set(line->EditLineInfo().above, 1, float(3 + i));
+                qn_model::unit_set(line->EditLineInfo().below, 1, float(i % 3 == 0 ? 6 : -2));
             }
             eq_append_child(root, line);
             lines.push_back(line);

@@ -68,6 +68,63 @@ TEST(EqNode, AccentsAndMatrixHeaderShareTheSideSlot) {
     EXPECT_EQ(eq_live_node_count(), before);
 }
 
+// A node without a line record reads spacings of 0 in the unit it was made
+// with, stack index -1, height 0 and no marks; the record, made at the first
+// write, starts from those, and copies of the spacings keep value and unit.
+TEST(EqNode, LineRecordDefaultsWritesAndCopies) {
+    PrefsGuard g;
+    long before = eq_live_node_count();
+    qn_model::prefs().preferredFontSizeUnit = kUnitMillimetre;
+    CEq* mm = eq_create_node_box(0);
+    qn_model::prefs().preferredFontSizeUnit = kUnitPoint;
+    CEq* pt = eq_create_node_box(0);
+    CEq* plain = eq_create_node();
+    for (CEq* n : {mm, pt, plain}) {
+        EXPECT_FALSE(n->HasLineInfo());
+        EXPECT_EQ(n->StackIndex(), -1);
+        EXPECT_EQ(n->StackHeight(), 0);
+        EXPECT_EQ(n->AlignCount(), 0u);
+    }
+    EXPECT_EQ(mm->LineSpaceAbove(), HUnit(kUnitMillimetre, 0.0f));
+    EXPECT_EQ(mm->LineSpaceBelow(), HUnit(kUnitMillimetre, 0.0f));
+    EXPECT_EQ(plain->LineSpaceAbove(), HUnit(kUnitPoint, 0.0f));
+
+    // Rebuilding the index of a node without marks makes no record.
+    CEqn::eq_reset_array(pt);
+    EXPECT_FALSE(pt->HasLineInfo());
+
+    mm->EditLineInfo().stackIndex = 4;
+    EXPECT_EQ(mm->StackIndex(), 4);
+    EXPECT_EQ(mm->StackHeight(), 0);
+    EXPECT_EQ(mm->LineSpaceAbove(), HUnit(kUnitMillimetre, 0.0f)); // the unit stays
+    mm->EditLineInfo().below = HUnit(kUnitPercent, 150.0f);
+
+    struct Case {
+        const char* what;
+        CEq* from;
+        bool toHasRecord;
+        HUnit above, below;
+    } cases[] = {
+        {"defaults onto defaults", plain, false, HUnit(kUnitPoint, 0.0f), HUnit(kUnitPoint, 0.0f)},
+        {"a record onto defaults", mm, false, HUnit(kUnitMillimetre, 0.0f), HUnit(kUnitPercent, 150.0f)},
+        {"defaults onto a record", plain, true, HUnit(kUnitPoint, 0.0f), HUnit(kUnitPoint, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qn_model::prefs().preferredFontSizeUnit = kUnitInch;
+        CEq* to = eq_create_node_box(0);
+        if (c.toHasRecord) to->EditLineInfo().above = HUnit(kUnitPica, 2.0f);
+        to->CopyLineSpacing(*c.from);
+        EXPECT_EQ(to->LineSpaceAbove(), c.above);
+        EXPECT_EQ(to->LineSpaceBelow(), c.below);
+        eq_dispose_all(to);
+    }
+    eq_dispose_all(mm); // frees the record (the address checker sees a leak otherwise)
+    eq_dispose_all(pt);
+    eq_dispose_all(plain);
+    EXPECT_EQ(eq_live_node_count(), before);
+}
+
 TEST(EqNode, FreshNodeAndWidthNeighbours) {
     long before = eq_live_node_count();
     CEq* n = eq_create_node();
@@ -254,7 +311,7 @@ TEST(ChildIndex, RebuildsMatchTheLinksAtEverySize) {
             marks += kids[i]->m_Type == EQ_ALIGN;
         }
         EXPECT_EQ(box->m_Array.At(unsigned(kids.size())), nullptr) << want;
-        EXPECT_EQ(box->m_AlignCount, marks) << want;
+        EXPECT_EQ(box->AlignCount(), marks) << want;
     }
     eq_dispose_all(box);
     EXPECT_EQ(eq_live_node_count(), before);

@@ -311,8 +311,8 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
     // A multi-line box with line spacing and box options.
     CEq* mb = eq_create_node_align_box(2, 1);
     CEq* l1 = box_of(chars("l1"));
-    l1->m_LineSpaceAbove = qn_model::unit_make(2, 3.5f);
-    l1->m_LineSpaceBelow = qn_model::unit_make(1, 120.0f);
+    l1->EditLineInfo().above = qn_model::unit_make(2, 3.5f);
+    l1->EditLineInfo().below = qn_model::unit_make(1, 120.0f);
     l1->m_Flags |= EQF_MIN_ASCENT | EQF_UNDERLINE_FULL;
     l1->m_Color = 2;
     CEq* l2 = box_of(chars("l2"));

@@ -41,10 +41,10 @@ std::string tree_diff(CEq* a, CEq* b, const std::string& path) {
         QN_CMP("points", qn_model::font_size(a->m_CharInfo), qn_model::font_size(b->m_CharInfo));
     switch (a->m_Type) {
     case EQ_BOX:
-        QN_CMP("lsAboveKind", int(qn_model::unit_kind(a->m_LineSpaceAbove)),
-               int(qn_model::unit_kind(b->m_LineSpaceAbove)));
-        QN_CMP("lsAbove", qn_model::unit_value(a->m_LineSpaceAbove), qn_model::unit_value(b->m_LineSpaceAbove));
-        QN_CMP("lsBelow", qn_model::unit_value(a->m_LineSpaceBelow), qn_model::unit_value(b->m_LineSpaceBelow));
+        QN_CMP("lsAboveKind", int(qn_model::unit_kind(a->LineSpaceAbove())),
+               int(qn_model::unit_kind(b->LineSpaceAbove())));
+        QN_CMP("lsAbove", qn_model::unit_value(a->LineSpaceAbove()), qn_model::unit_value(b->LineSpaceAbove()));
+        QN_CMP("lsBelow", qn_model::unit_value(a->LineSpaceBelow()), qn_model::unit_value(b->LineSpaceBelow()));
         break;
     case EQ_MULTIBOX:
     case EQ_ROWBOX:

@@ -321,25 +321,25 @@ TEST_F(MainToolbarWindow, ShiftAndAltStepALinesOwnSpacing) {
     ASSERT_NE(line, nullptr);
     ASSERT_NE(line->m_Parent, nullptr);
     ASSERT_EQ(line->m_Parent->m_Type, EQ_MULTIBOX);
-    const HUnit above = line->m_LineSpaceAbove;
+    const HUnit above = line->LineSpaceAbove();
     // Shift: the space above the second line may go below 0 (there is a line before it).
     beeps = alerts.beeps;
     bar->ListenToMessage(kMsgLineSpacingDown, kShiftKeyBit);
     line = editor().m_CurrentBox;
     EXPECT_EQ(alerts.beeps, beeps);
-    EXPECT_LT(line->m_LineSpaceAbove.value(), above.value());
+    EXPECT_LT(line->LineSpaceAbove().value(), above.value());
     EXPECT_NE(bar->LineSpacingText().find(" -="), std::string::npos) << bar->LineSpacingText();
     // Alt: the space below the last line stays at 0 going down, with a beep.
     bar->ListenToMessage(kMsgLineSpacingDown, kOptionKeyBit);
     line = editor().m_CurrentBox;
     EXPECT_EQ(alerts.beeps, beeps + 1);
-    EXPECT_EQ(line->m_LineSpaceBelow.value(), 0.0f);
+    EXPECT_EQ(line->LineSpaceBelow().value(), 0.0f);
     // Shift with Alt steps the space below too; up works on the last line.
     bar->ListenToMessage(kMsgLineSpacingUp, kShiftKeyBit | kOptionKeyBit);
     line = editor().m_CurrentBox;
-    EXPECT_GT(line->m_LineSpaceBelow.value(), 0.0f);
+    EXPECT_GT(line->LineSpaceBelow().value(), 0.0f);
     EXPECT_NE(bar->LineSpacingText().find(" -+"), std::string::npos) << bar->LineSpacingText();
     // Each step is one undoable action.
     QTest::mouseClick(bar->Button(kMsgUndo), Qt::LeftButton);
-    EXPECT_EQ(editor().m_CurrentBox->m_LineSpaceBelow.value(), 0.0f);
+    EXPECT_EQ(editor().m_CurrentBox->LineSpaceBelow().value(), 0.0f);
 }
