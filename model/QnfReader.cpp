@@ -700,7 +700,7 @@ void Reader::load_children(CEq* parent, EQSIZE size) {
             if (k != n) std::abort();
 #endif
             parent->m_Array.Assign(children_.data() + mark, static_cast<unsigned>(n));
-            parent->m_AlignCount = marks;
+            if (marks || parent->HasLineInfo()) parent->EditLineInfo().alignCount = marks;
             return;
         }
         size_t before = pos;
