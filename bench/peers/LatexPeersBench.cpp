@@ -19,6 +19,7 @@
 #include "MathMLConvert/readers/CMlLatexReader.h"
 #include "drawing/EquationRenderer.h"
 #include "export/RasterExports.h"
+#include "bench/peers/PeerCorpora.h"
 #include "tests/TestProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -37,47 +38,9 @@
 
 namespace {
 
-std::string NodeModules() {
-    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-}
-
-std::vector<std::string> OurCorpus() {
-    std::ifstream in(QN_CORPUS);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// The first argument of every renderA11yString("...") call in KaTeX's
-// accessibility tests, with the string's escapes undone; each formula once.
-std::vector<std::string> KatexTestCorpus() {
-    std::ifstream in(NodeModules() + "/katex/contrib/render-a11y-string/test/render-a11y-string-spec.ts");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    const std::string call = "renderA11yString(\"";
-    std::vector<std::string> formulas;
-    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at)) {
-        at += call.size();
-        std::string formula;
-        bool closed = false;
-        for (; at < text.size(); ++at) {
-            if (text[at] == '"') {
-                closed = true;
-                break;
-            }
-            if (text[at] == '\\' && at + 1 < text.size()) ++at;
-            formula += text[at];
-        }
-        bool seen = false;
-        for (const std::string& f : formulas) seen = seen || f == formula;
-        if (closed && !formula.empty() && !seen) formulas.push_back(formula);
-    }
-    return formulas;
-}
+std::string NodeModules() { return peers::node_modules(); }
+std::vector<std::string> OurCorpus() { return peers::non_empty_lines(QN_CORPUS); }
+std::vector<std::string> KatexTestCorpus() { return peers::katex_a11y_formulas(NodeModules()); }
 
 enum CorpusKind { kOurCorpus = 0, kKatexTests = 1 };
 

@@ -16,6 +16,7 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "bench/peers/PeerCorpora.h"
 #include "tests/TestProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -35,19 +36,9 @@
 
 namespace {
 
-std::string NodeModules() {
-    if (const char* dir = std::getenv("QN_NODE_MODULES")) return dir;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-}
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
+std::string NodeModules() { return peers::node_modules(); }
+std::vector<std::string> Lines(const std::string& path) { return peers::non_empty_lines(path); }
+std::vector<std::string> KatexTestFormulas() { return peers::katex_a11y_formulas(NodeModules()); }
 
 std::string JsonArray(const std::vector<std::string>& texts) {
     std::string out = "[";
@@ -108,33 +99,6 @@ std::string TemporaryFile(const std::string& text) {
     return written ? path : std::string();
 }
 
-// The first argument of every renderA11yString("...") call in KaTeX's
-// accessibility tests, with the string's escapes undone; each formula once.
-std::vector<std::string> KatexTestFormulas() {
-    std::ifstream in(NodeModules() + "/katex/contrib/render-a11y-string/test/render-a11y-string-spec.ts");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    const std::string call = "renderA11yString(\"";
-    std::vector<std::string> formulas;
-    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at)) {
-        at += call.size();
-        std::string formula;
-        bool closed = false;
-        for (; at < text.size(); ++at) {
-            if (text[at] == '"') {
-                closed = true;
-                break;
-            }
-            if (text[at] == '\\' && at + 1 < text.size()) ++at;
-            formula += text[at];
-        }
-        bool seen = false;
-        for (const std::string& f : formulas) seen = seen || f == formula;
-        if (closed && !formula.empty() && !seen) formulas.push_back(formula);
-    }
-    return formulas;
-}
 
 // KaTeX's MathML of those formulas, made by node.
 std::vector<std::string> KatexMathML() {

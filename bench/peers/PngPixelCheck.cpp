@@ -16,6 +16,8 @@
 #include "export/EmbeddedQnf.h"
 #include "export/RasterExports.h"
 
+#include "bench/peers/PeerCorpora.h"
+
 #include <png.h>
 
 #include <cstdint>
@@ -27,42 +29,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// The first argument of every renderA11yString("...") call, unescaped, each
-// formula once (the same list as the benchmark's).
-std::vector<std::string> katex_tests(const std::string& modules) {
-    std::ifstream in(modules + "/katex/contrib/render-a11y-string/test/render-a11y-string-spec.ts");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    const std::string call = "renderA11yString(\"";
-    std::vector<std::string> formulas;
-    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at)) {
-        at += call.size();
-        std::string formula;
-        bool closed = false;
-        for (; at < text.size(); ++at) {
-            if (text[at] == '"') {
-                closed = true;
-                break;
-            }
-            if (text[at] == '\\' && at + 1 < text.size()) ++at;
-            formula += text[at];
-        }
-        bool seen = false;
-        for (const std::string& f : formulas) seen = seen || f == formula;
-        if (closed && !formula.empty() && !seen) formulas.push_back(formula);
-    }
-    return formulas;
-}
 
 uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -104,19 +70,11 @@ bool check(const char* corpus, size_t index, const std::string& latex, size_t& b
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string modules;
-    if (argc > 1) {
-        modules = argv[1];
-    } else if (const char* dir = std::getenv("QN_NODE_MODULES")) {
-        modules = dir;
-    } else {
-        const char* home = std::getenv("HOME");
-        modules = std::string(home ? home : "/root") + "/.cache/quillnote/node/node_modules";
-    }
+    const std::string modules = argc > 1 ? std::string(argv[1]) : peers::node_modules();
     CMlInstallQnfReaders();
     CMlInstallLatexReader();
     qndraw::prepare_engine();
-    const std::vector<std::string> ours = lines_of(QN_CORPUS), theirs = katex_tests(modules);
+    const std::vector<std::string> ours = peers::non_empty_lines(QN_CORPUS), theirs = peers::katex_a11y_formulas(modules);
     if (theirs.empty()) std::fprintf(stderr, "no KaTeX test formulas under %s\n", modules.c_str());
     bool ok = !theirs.empty();
     size_t bytes = 0;
