@@ -230,48 +230,54 @@ bool CMlQnfReaderBase::ReadContent(std::string_view content, CMlTemplate* parent
             }
         }
 
-        const std::string_view command = info[0];
-        bool ok = true;
-        if (command == "\\T") {
-            ok = ReadTemplate(info[2], info[1], info[3], parent);
-        } else if (command == "\\B") {
-            ok = ReadBox(info[3], parent);
-        } else if (command == "\\M") {
-            ok = ReadMultiBox(info[2], info[3], parent);
-        } else if (command == "\\A") {
-            ok = ReadAccent(info[1], info[2], info[3], parent);
-        } else if (command == "\\C") {
-            ok = ReadCharacter(info[1], info[2], strut, parent);
-            strut = 0;
-        } else if (command == "\\W") {
-            ok = ReadWord(info[1], info[2], strut, parent);
-        } else if (command == "\\S") {
-            ok = ReadSymbol(info[1], info[2], strut, parent);
-            strut = 0;
-        } else if (command == "\\u") {
-            ok = ReadUnicode(info[1], info[2], strut, parent);
-            strut = 0;
-        } else if (command == "\\SP") {
-            ok = ReadSpace(info[2], parent);
-        } else if (command == "\\MS") {
-            strut = 1;
-        } else if (command == "\\MSA") {
-            strut = 2;
-        } else if (command == "\\MSD") {
-            strut = 3;
-        } else if (command == "\\MSH") {
-            const int h = ReadInt(info[2]);
-            if (h >= 3 && h <= 5) strut = h + 1;
-        } else {
-            if (WantsWarningComments() && WarningListHasRoom()) {
-                parent->AddChild(new CMlComment(std::string(kUnsupported) + " : " + std::string(command)));
-            }
-            SetWarning(kUnsupported, std::string(command));
-        }
-        if (!ok) return false;
+        if (!ReadCommand(info, strut, parent)) return false;
         ++i;
     }
     return true;
+}
+
+// One command of a row that no group above took: its element is appended to
+// the parent; the strut commands set the strut of the next character.
+bool CMlQnfReaderBase::ReadCommand(const std::string_view* info, int& strut, CMlTemplate* parent) {
+    const std::string_view command = info[0];
+    bool ok = true;
+    if (command == "\\T") {
+        ok = ReadTemplate(info[2], info[1], info[3], parent);
+    } else if (command == "\\B") {
+        ok = ReadBox(info[3], parent);
+    } else if (command == "\\M") {
+        ok = ReadMultiBox(info[2], info[3], parent);
+    } else if (command == "\\A") {
+        ok = ReadAccent(info[1], info[2], info[3], parent);
+    } else if (command == "\\C") {
+        ok = ReadCharacter(info[1], info[2], strut, parent);
+        strut = 0;
+    } else if (command == "\\W") {
+        ok = ReadWord(info[1], info[2], strut, parent);
+    } else if (command == "\\S") {
+        ok = ReadSymbol(info[1], info[2], strut, parent);
+        strut = 0;
+    } else if (command == "\\u") {
+        ok = ReadUnicode(info[1], info[2], strut, parent);
+        strut = 0;
+    } else if (command == "\\SP") {
+        ok = ReadSpace(info[2], parent);
+    } else if (command == "\\MS") {
+        strut = 1;
+    } else if (command == "\\MSA") {
+        strut = 2;
+    } else if (command == "\\MSD") {
+        strut = 3;
+    } else if (command == "\\MSH") {
+        const int h = ReadInt(info[2]);
+        if (h >= 3 && h <= 5) strut = h + 1;
+    } else {
+        if (WantsWarningComments() && WarningListHasRoom()) {
+            parent->AddChild(new CMlComment(std::string(kUnsupported) + " : " + std::string(command)));
+        }
+        SetWarning(kUnsupported, std::string(command));
+    }
+    return ok;
 }
 
 bool CMlQnfReaderBase::ReadBox(std::string_view content, CMlTemplate* parent) {

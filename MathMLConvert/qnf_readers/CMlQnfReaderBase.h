@@ -152,6 +152,8 @@ public:
     bool ReadSymbol(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent);
     bool ReadSpace(std::string_view params, CMlTemplate* parent);
+    // One command of a row (its four parts: name, attributes, parameters, content).
+    bool ReadCommand(const std::string_view* info, int& strut, CMlTemplate* parent);
     bool ReadAccent(std::string_view attr, std::string_view params, std::string_view content, CMlTemplate* parent);
 
     // ---- templates (attribute list: the template's own, ignored by the MathML reader) ----

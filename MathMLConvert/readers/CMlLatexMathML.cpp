@@ -42,7 +42,6 @@ namespace {
 
 thread_local bool g_lastDirect = false;
 
-const char* const kUnsupported = "The QNF command is not supported. Ignored.";
 
 bool isScriptKind(int kind, int first) { return kind >= first && kind <= first + 2; }
 
@@ -475,42 +474,7 @@ private:
                 // Every script kind is taken by a group above.
                 ok = Fail(ML_ERR_QNF_FORMAT, "ReadContent");
             } else {
-                const std::string_view command = info[0];
-                if (command == "\\T") {
-                    ok = CMlQnfReaderBase::ReadTemplate(info[2], info[1], info[3], parent);
-                } else if (command == "\\B") {
-                    ok = ReadBox(info[3], parent);
-                } else if (command == "\\M") {
-                    ok = ReadMultiBox(info[2], info[3], parent);
-                } else if (command == "\\A") {
-                    ok = ReadAccent(info[1], info[2], info[3], parent);
-                } else if (command == "\\C") {
-                    ok = ReadCharacter(info[1], info[2], strut, parent);
-                    strut = 0;
-                } else if (command == "\\W") {
-                    ok = ReadWord(info[1], info[2], strut, parent);
-                } else if (command == "\\S") {
-                    ok = ReadSymbol(info[1], info[2], strut, parent);
-                    strut = 0;
-                } else if (command == "\\u") {
-                    ok = ReadUnicode(info[1], info[2], strut, parent);
-                    strut = 0;
-                } else if (command == "\\SP") {
-                    ok = ReadSpace(info[2], parent);
-                } else if (command == "\\MS") {
-                    strut = 1;
-                } else if (command == "\\MSA") {
-                    strut = 2;
-                } else if (command == "\\MSD") {
-                    strut = 3;
-                } else if (command == "\\MSH") {
-                    const int h = ReadInt(info[2]);
-                    if (h >= 3 && h <= 5) strut = h + 1;
-                } else {
-                    if (WantsWarningComments() && WarningListHasRoom())
-                        parent->AddChild(new CMlComment(std::string(kUnsupported) + " : " + std::string(command)));
-                    SetWarning(kUnsupported, std::string(command));
-                }
+                ok = ReadCommand(info, strut, parent);
             }
             if (!ok) return false;
             ++i;
