@@ -1,11 +1,11 @@
 #include "foundation/CMlXMLTree.h"
 
 #include "foundation/XMLTranscode.h"
+#include "foundation/XmlTextRules.h"
 
 #include <xercesc/dom/DOM.hpp>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <new>
 
@@ -82,7 +82,7 @@ private:
         switch (node->type) {
         case 1: Element(node, level, std::string()); break;
         case 3:
-            if (m_pretty && IsWhiteSpaceWithLineEnd(node->value)) {
+            if (m_pretty && xmltext::IsWhiteSpaceWithLineEnd(node->value)) {
                 library = true;
                 return;
             }
@@ -94,7 +94,7 @@ private:
             m_out += ';';
             break;
         case 8: {
-            if (!Valid(node->value)) {
+            if (!xmltext::Valid(node->value)) {
                 refused = true;
                 return;
             }
@@ -122,49 +122,14 @@ private:
         if (m_pretty) m_out.append(size_t(2 * level), ' ');
     }
 
-    static bool IsWhiteSpaceWithLineEnd(const std::string& text) {
-        bool lineEnd = false;
-        for (const char c : text) {
-            if (c == '\n' || c == '\r')
-                lineEnd = true;
-            else if (c != ' ' && c != '\t')
-                return false;
-        }
-        return lineEnd;
-    }
-
-    // XML 1.0 characters only: no control characters other than tab, line
-    // feed and carriage return, no U+FFFE or U+FFFF (the text is UTF-8).
-    static bool Valid(const std::string& text) {
-        const size_t n = text.size();
-        for (size_t i = 0; i < n; ++i) {
-            const auto b = static_cast<unsigned char>(text[i]);
-            if (b < 0x20) {
-                if (b != '\t' && b != '\n' && b != '\r') return false;
-            } else if (b == 0xEF && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-                       (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     // Character data: & < > and carriage return escaped; attribute values:
     // & < " tab, line feed and carriage return escaped.
     void Escaped(const std::string& text, bool attribute) {
-        // Bytes that may need more than copying; all others pass straight through.
-        static constexpr auto kMaybeSpecial = [] {
-            std::array<bool, 256> t{};
-            for (int b = 0; b < 0x20; ++b) t[size_t(b)] = true;
-            // & < > " and the lead byte of U+FFFE and U+FFFF.
-            for (const int b : {0x26, 0x3C, 0x3E, 0x22, 0xEF}) t[size_t(b)] = true;
-            return t;
-        }();
         const size_t n = text.size();
         size_t run = 0;
         for (size_t i = 0; i < n; ++i) {
             const auto b = static_cast<unsigned char>(text[i]);
-            if (!kMaybeSpecial[b]) continue;
+            if (!xmltext::kMaybeSpecial[b]) continue;
             if (b >= 0x3F) {
                 if (b == 0xEF && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
                     (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
@@ -173,22 +138,11 @@ private:
                 }
                 continue;
             }
-            const char* replacement = nullptr;
-            switch (b) {
-            case '&': replacement = "&amp;"; break;
-            case '<': replacement = "&lt;"; break;
-            case '>': replacement = attribute ? nullptr : "&gt;"; break;
-            case '"': replacement = attribute ? "&quot;" : nullptr; break;
-            case '\r': replacement = "&#xD;"; break;
-            case '\n': replacement = attribute ? "&#xA;" : nullptr; break;
-            case '\t': replacement = attribute ? "&#x9;" : nullptr; break;
-            default:
-                if (b < 0x20) {
-                    refused = true;
-                    return;
-                }
-                break;
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+                refused = true;
+                return;
             }
+            const char* replacement = xmltext::Replacement(b, attribute);
             if (replacement) {
                 m_out.append(text, run, i - run);
                 m_out += replacement;

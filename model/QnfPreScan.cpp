@@ -33,6 +33,33 @@ inline size_t next_stop(const char* t, size_t i, size_t n, char a, char b, char 
     return n;
 }
 
+// One stop of the depth check: a backslash, a brace or the first byte of a
+// two-byte character at k (a brace or backslash after such a first byte is
+// its partner, not a command).  Sets next past what it takes; true when the
+// depth passes the limit.
+bool brace_depth_step(const char* t, size_t n, size_t k, size_t& next, int& depth, int limit) {
+    const unsigned char c = static_cast<unsigned char>(t[k]);
+    if (c >= 128) {
+        if (k + 1 < n && (t[k + 1] == '\\' || t[k + 1] == '{' || t[k + 1] == '}')) {
+            const unsigned char after = k + 2 < n ? static_cast<unsigned char>(t[k + 2]) : 0;
+            if (after >= 128 || after == 0 || after == ')') {
+                next = k + 2;
+                return false;
+            }
+        }
+        next = k + 1;
+    } else if (c == '\\') {
+        next = k + 2;
+    } else if (c == '{') {
+        next = k + 1;
+        if (++depth > limit) return true;
+    } else {
+        next = k + 1;
+        if (depth > 0) --depth;
+    }
+    return false;
+}
+
 } // namespace
 
 // A backslash takes the byte after it as it is; the second byte of a
@@ -45,28 +72,7 @@ bool braces_too_deep(std::string_view text, int limit) {
     size_t i = 0; // the next byte not yet taken
     // One stop: a backslash, a brace or the first byte of a two-byte
     // character at k; moves i past what it takes.  True when too deep.
-    auto stop = [&](size_t k) {
-        const unsigned char c = static_cast<unsigned char>(t[k]);
-        if (c >= 128) {
-            if (k + 1 < n && (t[k + 1] == '\\' || t[k + 1] == '{' || t[k + 1] == '}')) {
-                const unsigned char after = k + 2 < n ? static_cast<unsigned char>(t[k + 2]) : 0;
-                if (after >= 128 || after == 0 || after == ')') {
-                    i = k + 2;
-                    return false;
-                }
-            }
-            i = k + 1;
-        } else if (c == '\\') {
-            i = k + 2;
-        } else if (c == '{') {
-            i = k + 1;
-            if (++depth > limit) return true;
-        } else {
-            i = k + 1;
-            if (depth > 0) --depth;
-        }
-        return false;
-    };
+    auto stop = [&](size_t k) { return brace_depth_step(t, n, k, i, depth, limit); };
 #if defined(__SSE2__)
     // Sixteen bytes at a time: the stops of a block are found at once and
     // taken in order; one that an escape before it passed over is skipped.
@@ -177,28 +183,7 @@ PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
     bool tooManyNodes = false;
     long count = 0;
     // The depth check at stop k; true when too deep.
-    auto brace_stop = [&](size_t k) {
-        const unsigned char c = static_cast<unsigned char>(t[k]);
-        if (c >= 128) {
-            if (k + 1 < n && (t[k + 1] == '\\' || t[k + 1] == '{' || t[k + 1] == '}')) {
-                const unsigned char after = k + 2 < n ? static_cast<unsigned char>(t[k + 2]) : 0;
-                if (after >= 128 || after == 0 || after == ')') {
-                    bi = k + 2;
-                    return false;
-                }
-            }
-            bi = k + 1;
-        } else if (c == '\\') {
-            bi = k + 2;
-        } else if (c == '{') {
-            bi = k + 1;
-            if (++depth > depthLimit) return true;
-        } else {
-            bi = k + 1;
-            if (depth > 0) --depth;
-        }
-        return false;
-    };
+    auto brace_stop = [&](size_t k) { return brace_depth_step(t, n, k, bi, depth, depthLimit); };
     // The node count at stop k (a backslash or the first byte of a two-byte
     // character); it stops counting when it has its verdict.
     auto node_stop = [&](size_t k) {

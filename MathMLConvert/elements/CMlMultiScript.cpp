@@ -37,6 +37,18 @@ void CMlMultiScript::SetRightTemplateNumber(int i, int kind) {
     if (i >= 0 && i < m_iRightCount) m_vRightTemplateNumbers[i] = kind;
 }
 
+void CMlMultiScript::SetScriptPair(bool isLeft, int i, int kind, CMlTemplate*& downBox, CMlTemplate*& upBox) {
+    if (isLeft) {
+        SetLeftTemplateNumber(i, kind);
+        downBox = GetLeftDownScriptBox(i);
+        upBox = GetLeftUpScriptBox(i);
+    } else {
+        SetRightTemplateNumber(i, kind);
+        downBox = GetRightDownScriptBox(i);
+        upBox = GetRightUpScriptBox(i);
+    }
+}
+
 CMlBox* CMlMultiScript::GetLeftDownScriptBox(int i) {
     return i >= 0 && i < m_iLeftCount ? m_vLeftDownBoxes[i] : nullptr;
 }

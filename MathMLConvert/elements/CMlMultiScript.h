@@ -17,6 +17,9 @@ public:
     CMlBox* GetLeftUpScriptBox(int i);
     CMlBox* GetRightDownScriptBox(int i);
     CMlBox* GetRightUpScriptBox(int i);
+    // Sets the kind of script pair i on the left or right side and gives its
+    // lower and upper boxes (null past the count).
+    void SetScriptPair(bool isLeft, int i, int kind, CMlTemplate*& downBox, CMlTemplate*& upBox);
 
     bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool bRow,
                         const st_export_param& param) const override;

@@ -2,8 +2,8 @@
 
 #include "foundation/CMlXMLTree.h"
 #include "foundation/TextConvert.h"
+#include "foundation/XmlTextRules.h"
 
-#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -127,7 +127,7 @@ private:
         m_out += encoding;
         m_out += "\">";
         const std::string clean = CMlXMLTree::CleanText(text);
-        if (m_parts.pretty && IsWhiteSpaceWithLineEnd(clean)) {
+        if (m_parts.pretty && xmltext::IsWhiteSpaceWithLineEnd(clean)) {
             failed = true;
             return;
         }
@@ -141,7 +141,7 @@ private:
         switch (node->type) {
         case kElement: Element(node, level); break;
         case kText:
-            if (m_parts.pretty && IsWhiteSpaceWithLineEnd(node->value)) {
+            if (m_parts.pretty && xmltext::IsWhiteSpaceWithLineEnd(node->value)) {
                 failed = true;
                 return;
             }
@@ -161,7 +161,7 @@ private:
             if (m_inside) Note(node->value);
             const std::string value =
                 m_inside && node->value.find('-') != std::string::npos ? commentText(node->value) : node->value;
-            if (!Valid(value)) {
+            if (!xmltext::Valid(value)) {
                 failed = true;
                 return;
             }
@@ -189,56 +189,6 @@ private:
         if (m_parts.pretty) m_out.append(size_t(2 * level), ' ');
     }
 
-    static bool IsWhiteSpaceWithLineEnd(const std::string& text) {
-        bool lineEnd = false;
-        for (const char c : text) {
-            if (c == '\n' || c == '\r')
-                lineEnd = true;
-            else if (c != ' ' && c != '\t')
-                return false;
-        }
-        return lineEnd;
-    }
-
-    // XML 1.0 characters only: no control characters other than tab, line
-    // feed and carriage return, no U+FFFE or U+FFFF (the text is UTF-8).
-    static bool Valid(const std::string& text) {
-        const size_t n = text.size();
-        for (size_t i = 0; i < n; ++i) {
-            const auto b = static_cast<unsigned char>(text[i]);
-            if (b < 0x20) {
-                if (b != '\t' && b != '\n' && b != '\r') return false;
-            } else if (b == 0xEF && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-                       (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The escape of one character of the text; null when it is written as it is.
-    static const char* Replacement(unsigned char b, bool attribute) {
-        switch (b) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '>': return attribute ? nullptr : "&gt;";
-        case '"': return attribute ? "&quot;" : nullptr;
-        case '\r': return "&#xD;";
-        case '\n': return attribute ? "&#xA;" : nullptr;
-        case '\t': return attribute ? "&#x9;" : nullptr;
-        default: return nullptr;
-        }
-    }
-
-    // Bytes that may need more than copying: control characters, & < > ",
-    // and the lead byte of U+FFFE and U+FFFF.
-    static constexpr std::array<bool, 256> kMaybeSpecial = [] {
-        std::array<bool, 256> t{};
-        for (int b = 0; b < 0x20; ++b) t[size_t(b)] = true;
-        for (const int b : {0x26, 0x3C, 0x3E, 0x22, 0xEF}) t[size_t(b)] = true;
-        return t;
-    }();
-
     // Character data: & < > and carriage return escaped; attribute values:
     // & < " tab, line feed and carriage return escaped.  A control character
     // other than those, U+FFFE or U+FFFF fails.
@@ -247,7 +197,7 @@ private:
         size_t run = 0;
         for (size_t i = 0; i < n; ++i) {
             const auto b = static_cast<unsigned char>(text[i]);
-            if (!kMaybeSpecial[b]) continue;
+            if (!xmltext::kMaybeSpecial[b]) continue;
             if (b == 0xEF) {
                 if (i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
                     (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
@@ -260,7 +210,7 @@ private:
                 failed = true;
                 return;
             }
-            if (const char* replacement = Replacement(b, attribute)) {
+            if (const char* replacement = xmltext::Replacement(b, attribute)) {
                 m_out.append(text, run, i - run);
                 m_out += replacement;
                 run = i + 1;
@@ -288,7 +238,7 @@ private:
             if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
                 const char c =
                     name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
-                if (const char* replacement = Replacement(static_cast<unsigned char>(c), attribute))
+                if (const char* replacement = xmltext::Replacement(static_cast<unsigned char>(c), attribute))
                     m_out += replacement;
                 else
                     m_out += c;

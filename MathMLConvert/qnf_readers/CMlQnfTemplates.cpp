@@ -173,15 +173,7 @@ bool CMlQnfReaderBase::ReadMultiScriptParts(std::string_view base, std::string_v
         if (slots.size() < (both ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
         CMlTemplate* downBox;
         CMlTemplate* upBox;
-        if (isLeft) {
-            multi->SetLeftTemplateNumber(index, kind);
-            downBox = multi->GetLeftDownScriptBox(index);
-            upBox = multi->GetLeftUpScriptBox(index);
-        } else {
-            multi->SetRightTemplateNumber(index, kind);
-            downBox = multi->GetRightDownScriptBox(index);
-            upBox = multi->GetRightUpScriptBox(index);
-        }
+        multi->SetScriptPair(isLeft, index, kind, downBox, upBox);
         if (both) return ReadContent(slots[0], downBox) && ReadContent(slots[1], upBox);
         return ReadContent(slots[0], down ? downBox : upBox);
     };

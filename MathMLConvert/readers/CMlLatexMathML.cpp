@@ -522,15 +522,7 @@ private:
             if (slotCount < (both ? 2u : 1u)) return Fail(ML_ERR_QNF_FORMAT, "ReadMultiScript");
             CMlTemplate* downBox;
             CMlTemplate* upBox;
-            if (isLeft) {
-                multi->SetLeftTemplateNumber(index, kind);
-                downBox = multi->GetLeftDownScriptBox(index);
-                upBox = multi->GetLeftUpScriptBox(index);
-            } else {
-                multi->SetRightTemplateNumber(index, kind);
-                downBox = multi->GetRightDownScriptBox(index);
-                upBox = multi->GetRightUpScriptBox(index);
-            }
+            multi->SetScriptPair(isLeft, index, kind, downBox, upBox);
             if (script.type == Item::Text) {
                 if (both) return ReadContent(slotTexts[0], downBox) && ReadContent(slotTexts[1], upBox);
                 return ReadContent(slotTexts[0], down ? downBox : upBox);

@@ -16,15 +16,8 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-std::string Data(const std::string& name) { return std::string(QN_TEST_DATA_DIR) + "/" + name; }
+using ltxtest::Data;
+using ltxtest::Lines;
 
 struct Outcome {
     bool ok = false;

@@ -8,9 +8,25 @@
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "MathMLConvert/readers/CMlLatexReader.h"
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace ltxtest {
+
+// The lines of a file that are not empty.
+inline std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+#ifdef QN_TEST_DATA_DIR
+// A file of the test data folder.
+inline std::string Data(const std::string& name) { return std::string(QN_TEST_DATA_DIR) + "/" + name; }
+#endif
 
 inline void Install() {
     CMlInstallQnfReaders();
