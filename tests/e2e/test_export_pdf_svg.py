@@ -1,5 +1,5 @@
-"""Save As PDF and as SVG from the editor's window: each file carries the equation's QNF, the PDF
-embeds every font it uses as a subset, and both reopen as the equation."""
+"""Save As PDF, SVG and PNG from the editor's window: each file carries the equation's QNF, the PDF
+embeds every font it uses as a subset, and all three reopen as the equation."""
 import os
 import re
 import subprocess
@@ -61,9 +61,15 @@ def run(ed: Editor):
     ed.check(svg.lstrip().startswith("<?xml") or "<svg" in svg, "the SVG file is SVG")
     ed.check("QNF." in svg and ".qnf" in svg, "the SVG carries the QNF comment")
 
+    png_path = save_in_format(ed, "eq.png", "PN")
+    ed.wait_no_window(r"^Save")
+    ed.refocus()
+    png = ed.wait_file(png_path)
+    ed.check(png.startswith(b"\x89PNG\r\n\x1a\n"), "the PNG file is a PNG")
+
     ed.key("ctrl+q")
     ed.wait_exit()
-    for path, title in ((pdf_path, r"eq\.pdf"), (svg_path, r"eq\.svg")):
+    for path, title in ((pdf_path, r"eq\.pdf"), (svg_path, r"eq\.svg"), (png_path, r"eq\.png")):
         ed.start(path, title=title)
         reopened = ed.copy_and_read(CLIPBOARD_QNF)
         ed.check_equal(content(reopened), content(typed), f"{os.path.basename(path)} reopens as the equation")
