@@ -146,6 +146,8 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     bool viaResult = true;
     RasterOptions raster;
     raster.dpi = 72 * pictureRate(options) / 100;
+    // PNG and TIFF state the resolution they are drawn at: placed, they show the equation's own size.
+    raster.resolutionInfo = raster.dpi;
     switch (saveType) {
     case kTypeQNF: bytes = qnf; return true;
     case kTypeSVG: {

@@ -111,7 +111,7 @@ bool CFileInspector::isQNClip(const fs::path& file) {
 }
 
 bool CFileInspector::isQNPict(const fs::path& file) {
-    return own_picture(finder(file)) || name_ends(file, {".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"});
+    return own_picture(finder(file)) || name_ends(file, {".PICT", ".PIC", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"});
 }
 
 bool CFileInspector::isWMF(const fs::path& file) { return name_ends(file, {".WMF"}); }
@@ -119,7 +119,8 @@ bool CFileInspector::isPDF(const fs::path& file) { return name_ends(file, {".PDF
 bool CFileInspector::isSVG(const fs::path& file) { return name_ends(file, {".SVG"}); }
 
 bool CFileInspector::isQNEPS(const fs::path& file) {
-    return has(finder(file), kEPSF, kNVQN) || name_ends(file, {".EPS"});
+    // Every name the Open dialog's filter offers opens.
+    return has(finder(file), kEPSF, kNVQN) || name_ends(file, {".EPS", ".EPSF"});
 }
 
 bool CFileInspector::isTeX(const fs::path& file) { return name_ends(file, {".TEX", ".TXT", ".LATEX", ".LTX", ".LAT"}); }

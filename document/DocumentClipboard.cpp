@@ -105,7 +105,28 @@ std::optional<std::string> rasterOf(const std::string& picture,
     return std::move(r.data);
 }
 
+qn::exporter::PdfOptions copyPdfOptions() {
+    qn::exporter::PdfOptions po;
+    po.minimumBoundingBox = CPref::GetDefault()->options.minimumBoundingBox != 0;
+    po.copyRate = CEqPref::sCopyRateStatus;
+    return po;
+}
+
 } // namespace
+
+std::optional<std::string> CopyPngOf(const std::string& qnf) {
+    auto r = qn::exporter::ExportPNG(qnf, copyRasterOptions());
+    if (!r.ok() || r.data.empty()) return std::nullopt;
+    return std::move(r.data);
+}
+
+std::optional<std::string> CopyPdfOf(const std::string& qnf) {
+    auto r = qn::exporter::ExportPdfFromQnf(qnf, copyPdfOptions());
+    if (!r.ok() || r.data.empty()) return std::nullopt;
+    return std::move(r.data);
+}
+
+std::optional<std::string> CopySvgOf(const std::string& qnf) { return svg_from_qnf(qnf, SvgOptionsFromPreferences()); }
 
 std::optional<std::string> ClipboardPdfFromEps(const std::string& eps) {
     // The copied equation drawn as PDF in process, with its fonts and its
@@ -226,6 +247,13 @@ void InstallClipboardServices() {
     };
     h.exportTeX = [](CEqEdit& scratch, CEq* root, bool minimal) { return ExportTex(&scratch, root, minimal); };
     h.exportEPSForPDF = [](CEqEdit& scratch) -> std::optional<std::string> {
+        // The PDF is drawn in process, quickly: it joins the copy at once
+        // (another program may paste before this one loses the focus), and
+        // nothing is left to prepare for later.
+        if (auto pdf = CopyPdfOf(qn::exporter::export_qnf_text(scratch))) {
+            preparedPdf() = PreparedPdf{};
+            if (qn_editor::clipboardWriter().put(qn_fourcc("PDF "), *pdf)) return std::nullopt;
+        }
         qn::exporter::EpsOptions eo;
         eo.minimumBoundingBox = CPref::GetDefault()->options.minimumBoundingBox != 0;
         eo.fromPdf = true;
@@ -233,13 +261,10 @@ void InstallClipboardServices() {
         eo.mode = kPdfEpsMode;
         auto r = qn::exporter::ExportEpsf(scratch, eo);
         if (!r.ok()) return std::nullopt;
-        qn::exporter::PdfOptions po;
-        po.minimumBoundingBox = eo.minimumBoundingBox;
-        po.copyRate = eo.copyRate;
-        preparedPdf() = PreparedPdf{r.data, qn::exporter::export_qnf_text(scratch), po};
+        preparedPdf() = PreparedPdf{r.data, qn::exporter::export_qnf_text(scratch), copyPdfOptions()};
         return std::move(r.data);
     };
     // The SVG beside the PDF, from the copied QNF text with the QNF inside.
-    h.exportSVG = [](const std::string& qnf) { return svg_from_qnf(qnf, SvgOptionsFromPreferences()); };
+    h.exportSVG = [](const std::string& qnf) { return CopySvgOf(qnf); };
     SetEpsToPdfConverter([](const std::string& eps) { return ClipboardPdfFromEps(eps); });
 }

@@ -38,3 +38,10 @@ std::optional<std::string> ClipboardPdfFromEps(const std::string& eps);
 // The SVG options the user's preferences give, shared by Save As SVG and the
 // SVG a copy puts on the clipboard.
 SvgExportOptions SvgOptionsFromPreferences();
+
+// The pictures of an equation (its QNF text) as a copy makes them, with the
+// copy settings (scale, resolution, background, minimum box) and the QNF
+// inside: for the clipboard and for drags to other programs alike.
+std::optional<std::string> CopyPngOf(const std::string& qnf);
+std::optional<std::string> CopyPdfOf(const std::string& qnf);
+std::optional<std::string> CopySvgOf(const std::string& qnf);

@@ -19,6 +19,7 @@
 #include "export/EpsWriter.h"
 #include "export/PdfWriter.h"
 #include "export/RasterExports.h"
+#include "export/SaveAsOptions.h"
 #include "foundation/Alerts.h"
 #include "svg/SvgExport.h"
 #include "tex/TexWriter.h"
@@ -75,6 +76,17 @@ qn::exporter::RasterOptions raster_options() {
     return r;
 }
 
+// The settings the EPS and PDF writers take (the PDF at the copy rate,
+// which the save commands set to the export rate while they write).
+qn::exporter::VectorSaveSettings vector_settings() {
+    qn::exporter::VectorSaveSettings v;
+    v.minimumBoundingBox = options().minimumBoundingBox != 0;
+    v.useRgbColour = options().epsUseRgbColor != 0;
+    v.stringByChar = options().epsStringByChar != 0;
+    v.exportRate = CEqPref::sCopyRateStatus;
+    return v;
+}
+
 } // namespace
 
 std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
@@ -82,33 +94,41 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     CEqEdit& e = *mEditor;
     const ImportExportOption& o = options();
     const std::string qnf = e.eq_save_all_text();
+    std::optional<std::string> data;
+    bool reported = false;
+    // A failure the user can act on is named: a page or a picture too large.
+    auto too_large = [&](const qn::exporter::ExportResult& r) {
+        if (r.ok()) return false;
+        if (r.failure == qn::exporter::ExportFailure::TooLargeForPage)
+            NoteAlertToUser(kDocMessages, kMsgTooLargeForPage);
+        else if (r.failure == qn::exporter::ExportFailure::TooLargeForPixels)
+            NoteAlertToUser(kDocMessages, kMsgTooLargeForPixels);
+        else
+            return false;
+        reported = true;
+        return true;
+    };
     auto picture = [&](const qn::exporter::ExportResult& r) -> std::optional<std::string> {
         if (!r.ok() || r.data.empty()) {
-            NoteAlertToUser(kDocMessages, kMsgNoPicture);
+            if (!too_large(r)) NoteAlertToUser(kDocMessages, kMsgNoPicture);
+            reported = true;
             return std::nullopt;
         }
         return r.data;
     };
-    std::optional<std::string> data;
-    bool reported = false;
     switch (type) {
     case kQNFF: data = qnf; break;
     case kEPSF: {
-        qn::exporter::EpsOptions eo;
+        qn::exporter::EpsOptions eo = qn::exporter::save_as_eps_options(vector_settings());
         eo.title = mTitle;
-        eo.minimumBoundingBox = o.minimumBoundingBox != 0;
-        eo.useRgbColour = o.epsUseRgbColor != 0;
-        eo.stringByChar = o.epsStringByChar != 0;
         auto r = qn::exporter::ExportEpsf(e, eo);
         if (r.ok()) data = std::move(r.data);
         break;
     }
     case kPDF: {
-        qn::exporter::PdfOptions po;
-        po.minimumBoundingBox = o.minimumBoundingBox != 0;
-        po.copyRate = CEqPref::sCopyRateStatus;
-        auto r = qn::exporter::ExportPdf(e, po);
+        auto r = qn::exporter::ExportPdf(e, qn::exporter::save_as_pdf_options(vector_settings()));
         if (r.ok()) data = std::move(r.data);
+        too_large(r);
         break;
     }
     case kSVG: {

@@ -5,22 +5,15 @@
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/DocumentClipboard.h"
-#include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
-#include "export/PdfWriter.h"
 #include "foundation/Alerts.h"
 #include "foundation/Clipboard.h"
 #include "platform/framework/UScrap.h"
-#include "svg/SvgExport.h"
 #include "tex/TexWriter.h"
 
-#include <cairo.h>
-
-#include <QBuffer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMimeData>
 #include <QObject>
 #include <QUrl>
@@ -46,8 +39,6 @@ constexpr qsizetype kMaxDropBytes = qsizetype(64) << 20;
 // The sizes of the palette and macro records.
 constexpr qsizetype kPaletteRecordSize = 16;
 constexpr qsizetype kMacroRecordSize = 4;
-// View rate of a drag's picture.
-constexpr int kDragPictureRate = 100;
 
 struct DragRecord {
     std::string token;
@@ -198,22 +189,11 @@ std::unique_ptr<QMimeData> MakeSelectionDragData(CEqView& view) {
     if (std::unique_ptr<CEqEdit> scratch{e->ed_make_scratch(qnf)})
         if (auto tex = ExportTex(scratch.get(), scratch->m_Root, true); tex && !tex->empty())
             data->setData(QString::fromStdString(mimeFor("urln")), QByteArray::fromStdString(*tex));
-    qndraw::RenderOptions opt;
-    opt.rate = kDragPictureRate;
-    if (auto picture = qndraw::render_qnf(qnf, opt, nullptr); picture && picture->depth() == 32) {
-        cairo_surface_flush(picture->cairoSurface());
-        QImage image(picture->data(), picture->width(), picture->height(), picture->stride(),
-                     QImage::Format_ARGB32_Premultiplied);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.save(&buffer, "PNG")) data->setData("image/png", png);
-    }
-    // The vector pictures other programs take, each with the QNF inside.
-    if (auto pdf = qn::exporter::ExportPdfFromQnf(qnf); pdf.ok() && !pdf.data.empty())
-        data->setData(QString::fromStdString(mimeFor("PDF ")), QByteArray::fromStdString(pdf.data));
-    if (auto svg = svg_from_qnf(qnf))
-        data->setData(QString::fromStdString(mimeFor("svg ")), QByteArray::fromStdString(*svg));
+    // The pictures other programs take, made as a copy makes them (the copy
+    // scale, resolution and bounding box settings), each with the QNF inside.
+    if (auto png = CopyPngOf(qnf)) data->setData("image/png", QByteArray::fromStdString(*png));
+    if (auto pdf = CopyPdfOf(qnf)) data->setData(QString::fromStdString(mimeFor("PDF ")), QByteArray::fromStdString(*pdf));
+    if (auto svg = CopySvgOf(qnf)) data->setData(QString::fromStdString(mimeFor("svg ")), QByteArray::fromStdString(*svg));
     return data;
 }
 

@@ -4,7 +4,10 @@
 //                                 (never a pointer: another process, or a
 //                                 stale token, matches nothing);
 //   application/x-quillnote-qnf   the selection's QNF text;
-//   image/png                     the selection's picture, for other programs;
+//   image/png, application/pdf,   the selection's pictures for other programs,
+//   image/svg+xml                 made as a copy makes them (copy scale,
+//                                 resolution, bounding box), QNF inside;
+//   text/x-tex                    the TeX text;
 //   text/plain                    the selection's QNF text, for other programs.
 // A drop is inserted at the view's caret through the paste, read from the
 // dropped data itself: the clipboard is left as it was.

@@ -160,7 +160,8 @@ struct EditorHost {
     // The selection in the system's TeX dialect ("$$...$$" and a NUL).
     std::function<std::optional<std::string>(CEqEdit& scratch, CEq* root, bool minimal)> exportTeX;
     // The EPS of a scratch editor, kept for the PDF the application puts on
-    // the clipboard later.
+    // the clipboard later; none when the host put the PDF on the clipboard
+    // itself at once.
     std::function<std::optional<std::string>(CEqEdit& scratch)> exportEPSForPDF;
     // The SVG of the copied equation (its QNF text), written as Save As
     // writes it, with the QNF inside.

@@ -5,6 +5,7 @@
 #include "export/EpsColours.h"
 #include "export/EpsFonts.h"
 #include "export/EquationPicture.h"
+#include "export/PictureBox.h"
 #include "export/PostScriptText.h"
 #include "foundation/CLocale.h"
 #include "model/CEqn.h"
@@ -23,8 +24,7 @@ namespace {
 std::atomic<int> g_EpsMode{-1};
 
 // One layout unit is 1/32 pt at the export's view rate.
-constexpr int kExportRate = 3200;
-constexpr float kUnitsPerPoint = 32.0f;
+constexpr int kExportRate = kVectorExportRate;
 constexpr int kColourMode = 2;
 // Unit kind of the margin and bold-shift queries: points.
 constexpr char kPointUnits = 2;
@@ -88,6 +88,11 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     // ---- the picture frame ----
     HRect F, I;
     e.eq_get_all_frame(F, I);
+    if (options.minimumBoundingBox) {
+        // The minimum box holds every mark drawn, rules and bars included.
+        const HRect marks = picture_marks(*rec.picture, rec.offset);
+        I = ink_with_marks(I, &marks);
+    }
     const HRect U = unite_rects(F, I);
     const float Lm = e.getBoundingBoxLeftMargin(kPointUnits), Tm = e.getBoundingBoxTopMargin(kPointUnits);
     const float Rm = e.getBoundingBoxRightMargin(kPointUnits), Bm = e.getBoundingBoxBottomMargin(kPointUnits);
@@ -115,8 +120,8 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     doc.reserve(body.text.size() + qnf.size() + 8192);
     doc += "%!PS-Adobe-3.0 EPSF-3.0\r";
     if (options.minimumBoundingBox)
-        doc += four("%%BoundingBox:", ((I.left - 3) / K - Lm) * A, ((U.bottom - I.bottom - 3) / K - Bm) * A,
-                    ((I.right + 3) / K + Rm) * A, ((U.bottom - U.top - I.top + 3) / K + Tm) * A);
+        doc += four("%%BoundingBox:", ((I.left - 3) / K - Lm) * A, ((U.bottom + U.top - I.bottom - 3) / K - Bm) * A,
+                    ((I.right + 3) / K + Rm) * A, ((U.bottom + U.top - I.top + 3) / K + Tm) * A);
     else
         doc += four("%%BoundingBox:", ((U.left - 3) / K - Lm) * A, ((U.top - 3) / K - Bm) * A,
                     ((U.right + 3) / K + Rm) * A, ((U.bottom + 3) / K + Tm) * A);
@@ -175,7 +180,7 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     }
     {
         const float S = CEqn::eq_get_value(e.m_EqDefineSpaceTbl[kBaselineSpaceEntry], e.eq_get_size_full());
-        const float v = options.minimumBoundingBox ? S + A * ((b - U.top - I.top + 3) / K + Tm)
+        const float v = options.minimumBoundingBox ? S + A * ((b - I.top + 3) / K + Tm)
                                                    : S + A * ((b - U.top + 3) / K + Tm);
         char d[64];
         std::snprintf(d, sizeof d, "%%%%Baseline: %.3f\r", double(v));

@@ -9,11 +9,6 @@
 
 namespace qn::exporter {
 
-namespace {
-// The widest and tallest picture drawn, in pixels.
-constexpr int kLargestPicture = 16384;
-} // namespace
-
 std::string export_qnf_text(CEqn& equation) { return equation.eq_save_all_text(); }
 
 RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std::string* error) {
@@ -57,7 +52,8 @@ RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std:
     return out;
 }
 
-std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int rate, int margin, std::string* error) {
+std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int rate, int margin, std::string* error,
+                                                     ExportFailure* failure) {
     // One full pass straight into the picture's own pixels: the screen's
     // working, previous and shown bitmaps (and their copies) are not needed
     // for a picture drawn once.  The pass paints exactly what the screen's
@@ -68,12 +64,16 @@ std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int r
     const HRect r = e->m_Root->m_Rect;
     const int w = std::abs(r.right - r.left) + 2 * margin + 1, h = std::abs(r.bottom - r.top) + 2 * margin + 1;
     if (w > kLargestPicture || h > kLargestPicture) {
-        if (error) *error = "the equation is too large to draw";
+        if (error)
+            *error = "the picture would be " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels; a picture has at most " + std::to_string(kLargestPicture) + " pixels a side";
+        if (failure) *failure = ExportFailure::TooLargeForPixels;
         return nullptr;
     }
     auto surface = qn::graphics::Surface::create({0, 0, w, h});
     if (!surface) {
         if (error) *error = "no memory for the picture";
+        if (failure) *failure = ExportFailure::NoMemory;
         return nullptr;
     }
     qn::graphics::SavedPort saved;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/ExportTypes.h"
 #include "platform/graphics/GrafPort.h"
 #include "platform/graphics/Surface.h"
 
@@ -29,8 +30,12 @@ std::string export_qnf_text(CEqn& equation);
 // (display guides off).  Null picture with a message on failure.
 RecordedEquation record_equation(std::string_view qnf, int rate, bool grey, std::string* error);
 
+// The widest and tallest picture drawn, in pixels.
+inline constexpr int kLargestPicture = 16384;
+
 // The equation drawn at `rate` per cent on white with `margin` blank pixels
-// around it; null with a message on failure.
-std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int rate, int margin, std::string* error);
+// around it; null with a message (and its kind in `failure`) on failure.
+std::unique_ptr<qn::graphics::Surface> draw_equation(std::string_view qnf, int rate, int margin, std::string* error,
+                                                     ExportFailure* failure = nullptr);
 
 } // namespace qn::exporter

@@ -7,10 +7,19 @@
 
 namespace qn::exporter {
 
+// Why an export failed, where the user can act on it.
+enum class ExportFailure {
+    Other,
+    TooLargeForPage,   // a PDF page side would pass 200 inches
+    TooLargeForPixels, // a picture side would pass 16,384 pixels
+    NoMemory,          // the picture's pixels could not be had
+};
+
 struct ExportResult {
     std::string data;                  // the whole file
     std::string error;                 // empty on success
     std::vector<std::string> warnings; // things left out or changed
+    ExportFailure failure = ExportFailure::Other; // with an error: its kind
     bool ok() const { return error.empty(); }
 };
 

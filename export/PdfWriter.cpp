@@ -46,11 +46,11 @@ std::tm now_or(const std::optional<std::tm>& d) {
 
 } // namespace
 
-std::string pdf_qnf_block(CEqn& e, std::string_view qnf, const PdfOptions& options) {
+std::string pdf_qnf_block(CEqn& e, std::string_view qnf, const PdfOptions& options, const HRect* marks) {
     std::string data;
     if (!eps_qnf_block(qnf, data)) return {};
     const int rate = options.copyRate > 0 ? options.copyRate : 100;
-    const PictureBox b = picture_box(e, options.minimumBoundingBox, rate / 100.0f);
+    const PictureBox b = picture_box(e, options.minimumBoundingBox, rate / 100.0f, marks);
     return pdf_qnf_comments(now_or(options.date), rate, b.llx, b.lly, b.urx, b.ury,
                             double((b.ink.bottom / kUnitsPerPoint + b.tm) * b.scale), data);
 }
@@ -87,20 +87,35 @@ ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options) {
     ExportResult result;
     qn::CLocaleScope cLocale;
     qndraw::prepare_engine();
-    std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, kVectorExportRate, &result.error);
+    std::unique_ptr<CEqn> e;
+    HRect marks{};
+    const HRect* withMarks = nullptr;
+    if (options.minimumBoundingBox) {
+        // The minimum box holds every mark the drawing makes: the marks are
+        // found from the equation's recorded picture.
+        RecordedEquation rec = record_equation(qnf, kVectorExportRate, false, &result.error);
+        if (rec.picture) {
+            marks = picture_marks(*rec.picture, rec.offset);
+            withMarks = &marks;
+        }
+        e = std::move(rec.equation);
+    } else {
+        e = qndraw::load_equation(qnf, kVectorExportRate, &result.error);
+    }
     if (!e) {
         if (result.error.empty()) result.error = "the equation cannot be loaded";
         return result;
     }
     for (int i = 0; i < int(qndraw::display_flag_names().size()); ++i) qndraw::set_display_flag(*e, i, false);
     const int rate = options.copyRate > 0 ? options.copyRate : 100;
-    const PictureBox b = picture_box(*e, options.minimumBoundingBox, rate / 100.0f);
+    const PictureBox b = picture_box(*e, options.minimumBoundingBox, rate / 100.0f, withMarks);
     const double width = b.urx - b.llx, height = b.ury - b.lly;
     if (!(width > 0 && height > 0) || width > kLargestPage || height > kLargestPage) {
         result.error = "the equation is too large for a PDF page";
+        result.failure = ExportFailure::TooLargeForPage;
         return result;
     }
-    const std::string block = pdf_qnf_block(*e, qnf, options);
+    const std::string block = pdf_qnf_block(*e, qnf, options, withMarks);
     if (block.empty()) {
         result.error = "the QNF data cannot be compressed";
         return result;

@@ -14,6 +14,8 @@
 
 #include "export/ExportTypes.h"
 
+#include "foundation/HRect.h"
+
 class CEqn;
 
 namespace qn::exporter {
@@ -28,8 +30,10 @@ ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options = 
 ExportResult ExportPdf(CEqn& equation, const PdfOptions& options = {});
 
 // The comment block for an equation laid out at 3200 % (with its QNF text);
-// empty when the QNF text cannot be compressed.
-std::string pdf_qnf_block(CEqn& laidOut, std::string_view qnf, const PdfOptions& options);
+// empty when the QNF text cannot be compressed.  `marks`: the picture's
+// marks (picture_marks) that the minimum box must also hold.
+std::string pdf_qnf_block(CEqn& laidOut, std::string_view qnf, const PdfOptions& options,
+                          const HRect* marks = nullptr);
 
 // The text of such a block: the creator line at `date`, the scale when it is
 // not 100 %, the bounding box and the baseline in points, then the

@@ -3,8 +3,10 @@
 #include "export/EmbeddedQnf.h"
 #include "export/EquationPicture.h"
 #include "export/PictRegion.h"
+#include "export/PictureBox.h"
 #include "model/CEqn.h"
-#include "platform/fonts/FontCatalogue.h"
+#include "platform/fonts/ScaledFont.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -32,22 +34,16 @@ namespace {
 // Picture opcodes (version 2: every opcode is a word, data padded to words).
 enum Opcode : uint16_t {
     kClip = 0x0001,
-    kTxFont = 0x0003,
-    kTxFace = 0x0004,
-    kTxMode = 0x0005,
     kPnSize = 0x0007,
     kPnMode = 0x0008,
     kPnPat = 0x0009,
     kFillPat = 0x000A,
     kOvSize = 0x000B,
-    kTxSize = 0x000D,
     kVersion = 0x0011,
     kRGBFgCol = 0x001A,
     kRGBBkCol = 0x001B,
     kDefHilite = 0x001E,
     kLine = 0x0020,
-    kLongText = 0x0028,
-    kFontName = 0x002C,
     kFrameRect = 0x0030,
     kFrameRRect = 0x0040,
     kFrameOval = 0x0050,
@@ -118,7 +114,6 @@ struct State {
     qn::graphics::Pattern pat{}, fill{};
     bool patSet = false, fillSet = false;
     RGBColor fore{1, 2, 3}, back{1, 2, 3};
-    int font = -1, face = -1, size = -1, textMode = -1;
     PixPoint oval{-1, -1};
     std::string clip; // the clip region's bytes
     // The last operation's clip and the bytes made of it, kept for the next
@@ -189,35 +184,80 @@ void fill_pattern(Writer& w, State& s, const qn::graphics::Pattern& p) {
     s.fillSet = true;
 }
 
-void text_state(Writer& w, State& s, const PicOp& op) {
-    if (op.family != s.font) {
-        const std::string name = qn::fonts::FontCatalogue::instance().familyName(op.family).substr(0, 255);
-        w.word(kFontName);
-        w.word(int(name.size() + 3));
-        w.word(uint16_t(op.family));
-        w.out += char(name.size());
-        w.out += name;
-        w.pad();
-        w.word(kTxFont);
-        w.word(uint16_t(op.family));
-        s.font = op.family;
+// ---- text other programs can read ----
+//
+// Text goes out as the outlines of its glyphs: one painted polygon per
+// glyph, its contours joined by bridges that are crossed once each way, so
+// that even-odd and winding fills both leave the counters open.  A reader
+// draws them as the screen does whatever fonts it has (the product's fonts
+// hold their symbols at codes that mean nothing elsewhere), and no text
+// opcode is written that readers skip wrongly.
+
+// Face bits the font layer draws (bold, italic, condensed, extended).
+constexpr uint16_t kDrawnFaceBits = 1 | 2 | 32 | 64 | 128;
+constexpr int16_t kTwoByteText = 2;
+// Straight pieces a curve is drawn with.
+constexpr int kQuadSteps = 6, kCubicSteps = 8;
+// Points of one polygon (its opcode's size is a 16-bit count of bytes).
+constexpr size_t kMostPolygonPoints = (0x7FFF - 10) / 4;
+
+// A glyph's outline at (ox, oy), scaled by (sx, sy), as the points of one polygon.
+std::vector<PixPoint> outline_polygon(const qn::fonts::GlyphOutline& o, double ox, double oy, double sx, double sy) {
+    using Seg = qn::fonts::OutlineSegment;
+    std::vector<PixPoint> pts;
+    auto put = [&](double x, double y) {
+        const PixPoint p{int(std::lround(ox + x * sx)), int(std::lround(oy - y * sy))};
+        if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
+    };
+    bool haveOrigin = false;
+    PixPoint origin{}, start{};
+    double cx = 0, cy = 0;
+    auto close_contour = [&]() {
+        if (!pts.empty() && !(pts.back() == start)) pts.push_back(start);
+        if (haveOrigin && !(pts.back() == origin)) pts.push_back(origin);
+    };
+    bool open = false;
+    for (const Seg& g : o) {
+        switch (g.kind) {
+        case Seg::MoveTo:
+            if (open) close_contour();
+            put(g.x1, g.y1);
+            start = pts.back();
+            if (!haveOrigin) {
+                origin = start;
+                haveOrigin = true;
+            }
+            cx = g.x1, cy = g.y1;
+            open = true;
+            break;
+        case Seg::LineTo:
+            put(g.x1, g.y1);
+            cx = g.x1, cy = g.y1;
+            break;
+        case Seg::QuadTo:
+            for (int i = 1; i <= kQuadSteps; ++i) {
+                const double t = double(i) / kQuadSteps, u = 1 - t;
+                put(u * u * cx + 2 * u * t * g.x1 + t * t * g.x2, u * u * cy + 2 * u * t * g.y1 + t * t * g.y2);
+            }
+            cx = g.x2, cy = g.y2;
+            break;
+        case Seg::CubicTo:
+            for (int i = 1; i <= kCubicSteps; ++i) {
+                const double t = double(i) / kCubicSteps, u = 1 - t;
+                put(u * u * u * cx + 3 * u * u * t * g.x1 + 3 * u * t * t * g.x2 + t * t * t * g.x3,
+                    u * u * u * cy + 3 * u * u * t * g.y1 + 3 * u * t * t * g.y2 + t * t * t * g.y3);
+            }
+            cx = g.x3, cy = g.y3;
+            break;
+        case Seg::Close:
+            close_contour();
+            open = false;
+            break;
+        }
     }
-    if (op.face != s.face) {
-        w.word(kTxFace);
-        w.out += char(op.face & 0xFF);
-        w.out += '\0';
-        s.face = op.face;
-    }
-    if (op.size != s.size) {
-        w.word(kTxSize);
-        w.word(op.size);
-        s.size = op.size;
-    }
-    if (op.textMode != s.textMode) {
-        w.word(kTxMode);
-        w.word(op.textMode);
-        s.textMode = op.textMode;
-    }
+    if (open) close_contour();
+    if (pts.size() < 3 || pts.size() > kMostPolygonPoints) return {};
+    return pts;
 }
 
 void shape(Writer& w, uint16_t base, PicOp::Kind k, PicOp::Kind frame, const PixelRect& r) {
@@ -343,15 +383,43 @@ void one(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
         break;
     }
     case K::Text:
-    case K::ScaledText:
+    case K::ScaledText: {
         if (op.text.empty() || op.text.size() > 255) break;
-        text_state(w, s, op);
-        w.word(kLongText);
-        w.point(op.a);
-        w.out += char(op.text.size());
-        w.out += op.text;
-        w.pad();
+        double sx = 1, sy = 1;
+        if (op.kind == K::ScaledText) {
+            sx = op.denom.x ? double(op.numer.x) / op.denom.x : 1.0;
+            sy = op.denom.y ? double(op.numer.y) / op.denom.y : 1.0;
+        }
+        const double size = op.size >= 1 ? double(op.size) : 12.0;
+        qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, uint16_t(op.face) & kDrawnFaceBits, size);
+        if (op.textMode == qn::graphics::kSrcXor || sx == 0 || sy == 0) break;
+        // Painted in the text's colour with a solid pen.
+        if (s.penMode != qn::graphics::kPatCopy) {
+            w.word(kPnMode);
+            w.word(qn::graphics::kPatCopy);
+            s.penMode = qn::graphics::kPatCopy;
+        }
+        if (op.textMode == qn::graphics::kSrcBic && !(op.back == s.fore)) {
+            w.colour(kRGBFgCol, op.back);
+            s.fore = op.back;
+        }
+        pen_pattern(w, s, qn::graphics::kBlackPat);
+        auto glyph_out = [&](uint32_t glyph, double x) {
+            if (!glyph) return;
+            const std::vector<PixPoint> pts = outline_polygon(sf.outline(glyph), x, op.a.y, sx, sy);
+            if (!pts.empty()) polygon(w, kFramePoly + kPaint, pts);
+        };
+        if (op.kind == K::Text && op.commentKind == kTwoByteText && op.text.size() == 2) {
+            glyph_out(sf.glyphForUnicode(char32_t((uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]))), op.a.x);
+        } else {
+            double x = op.a.x;
+            for (unsigned char ch : op.text) {
+                glyph_out(sf.glyphForByte(ch), x);
+                x += double(std::lround(sf.byteMetrics(ch).advance * sx));
+            }
+        }
         break;
+    }
     case K::Comment:
     case K::CopyBits: break;
     }
@@ -408,6 +476,11 @@ void frame_with_margins(RecordedEquation& rec, double scale, bool minimumBoundin
     CEqn& eq = *rec.equation;
     HRect outer{}, inner{};
     eq.eq_get_all_frame(outer, inner);
+    if (minimumBoundingBox) {
+        // The ink box with every mark drawn (rules and bars beside the ink).
+        const HRect marks = picture_marks(*rec.picture, rec.offset);
+        inner = ink_with_marks(inner, &marks);
+    }
     const int lm = int(eq.getBoundingBoxLeftMargin(kMarginPoints) * scale),
               tm = int(eq.getBoundingBoxTopMargin(kMarginPoints) * scale);
     const int rm = int(std::lround(eq.getBoundingBoxRightMargin(kMarginPoints) * scale)),

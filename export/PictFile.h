@@ -2,8 +2,10 @@
 // PICT files (QuickDraw picture, version 2) of the equation's picture: the
 // recorded drawing operations as picture opcodes, with the picture's
 // comments, and the QNF web data in a long comment so that the file opens
-// again for editing.  Coordinates are 16-bit: the picture is written at the
-// scale asked for and refused when it does not fit.
+// again for editing.  Text is written as the outlines of its glyphs, so that
+// every reader shows it as the screen does without any font of ours.
+// Coordinates are 16-bit: the picture is written at the scale asked for and
+// refused when it does not fit.
 #include <string_view>
 
 #include "export/ExportTypes.h"

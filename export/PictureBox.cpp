@@ -13,9 +13,88 @@ constexpr char kPointUnits = 2;
 constexpr float kFrameSlack = 3.0f;
 } // namespace
 
-PictureBox picture_box(CEqn& e, bool minimumBoundingBox, float A) {
+HRect picture_marks(const qn::graphics::Picture& picture, qn::graphics::PixPoint offset) {
+    using qn::graphics::PicOp;
+    bool any = false;
+    int32_t l = 0, t = 0, r = 0, bt = 0;
+    auto add = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, const PicOp& op) {
+        if (op.clipped) {
+            // Only what the clip let through.
+            if (op.clip.empty()) return;
+            int32_t cl = op.clip[0].left, ct = op.clip[0].top, cr = op.clip[0].right, cb = op.clip[0].bottom;
+            for (const auto& c : op.clip) {
+                cl = std::min(cl, int32_t(c.left));
+                ct = std::min(ct, int32_t(c.top));
+                cr = std::max(cr, int32_t(c.right));
+                cb = std::max(cb, int32_t(c.bottom));
+            }
+            x0 = std::max(x0, cl);
+            y0 = std::max(y0, ct);
+            x1 = std::min(x1, cr);
+            y1 = std::min(y1, cb);
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        if (!any) {
+            l = x0, t = y0, r = x1, bt = y1;
+            any = true;
+            return;
+        }
+        l = std::min(l, x0), t = std::min(t, y0), r = std::max(r, x1), bt = std::max(bt, y1);
+    };
+    for (const PicOp& op : picture.ops) {
+        switch (op.kind) {
+        case PicOp::Line:
+            // The pen hangs below and to the right of the path.
+            add(std::min(op.a.x, op.b.x), std::min(op.a.y, op.b.y), std::max(op.a.x, op.b.x) + op.penSize.x,
+                std::max(op.a.y, op.b.y) + op.penSize.y, op);
+            break;
+        case PicOp::FrameRect:
+        case PicOp::PaintRect:
+        case PicOp::FillRect:
+        case PicOp::FrameOval:
+        case PicOp::PaintOval:
+        case PicOp::FillOval:
+        case PicOp::FrameRoundRect:
+        case PicOp::PaintRoundRect:
+        case PicOp::FillRoundRect:
+        case PicOp::FrameArc:
+        case PicOp::PaintArc:
+        case PicOp::CopyBits: add(op.r.left, op.r.top, op.r.right, op.r.bottom, op); break;
+        case PicOp::FramePoly:
+        case PicOp::PaintPoly:
+        case PicOp::FillPoly: {
+            if (op.points.empty()) break;
+            int32_t x0 = op.points[0].x, y0 = op.points[0].y, x1 = x0, y1 = y0;
+            for (const auto& q : op.points) {
+                x0 = std::min(x0, int32_t(q.x)), y0 = std::min(y0, int32_t(q.y));
+                x1 = std::max(x1, int32_t(q.x)), y1 = std::max(y1, int32_t(q.y));
+            }
+            if (op.kind == PicOp::FramePoly) x1 += op.penSize.x, y1 += op.penSize.y;
+            add(x0, y0, std::max(x1, x0 + 1), std::max(y1, y0 + 1), op);
+            break;
+        }
+        case PicOp::FrameRgn:
+        case PicOp::PaintRgn:
+        case PicOp::FillRgn:
+            for (const auto& q : op.rects) add(q.left, q.top, q.right, q.bottom, op);
+            break;
+        default: break; // text is in the layout's ink box; erasing and inverting lay down no ink
+        }
+    }
+    if (!any) return HRect{};
+    return HRect{l + offset.x, t + offset.y, r + offset.x, bt + offset.y};
+}
+
+HRect ink_with_marks(const HRect& ink, const HRect* marks) {
+    if (!marks || (marks->right <= marks->left && marks->bottom <= marks->top)) return ink;
+    return {std::min(ink.left, marks->left), std::min(ink.top, marks->top), std::max(ink.right, marks->right),
+            std::max(ink.bottom, marks->bottom)};
+}
+
+PictureBox picture_box(CEqn& e, bool minimumBoundingBox, float A, const HRect* marks) {
     PictureBox b;
     e.eq_get_all_frame(b.frame, b.ink);
+    b.ink = ink_with_marks(b.ink, marks);
     const HRect& F = b.frame;
     const HRect& I = b.ink;
     b.all = {std::min(F.left, I.left), std::min(F.top, I.top), std::max(F.right, I.right),
@@ -29,9 +108,10 @@ PictureBox picture_box(CEqn& e, bool minimumBoundingBox, float A) {
     const float K = kUnitsPerPoint, s = kFrameSlack;
     if (minimumBoundingBox) {
         b.llx = ((I.left - s) / K - b.lm) * A;
-        b.lly = ((U.bottom - I.bottom - s) / K - b.bm) * A;
+        // Page y of a layout y is (U.bottom + U.top - y) / 32.
+        b.lly = ((U.bottom + U.top - I.bottom - s) / K - b.bm) * A;
         b.urx = ((I.right + s) / K + b.rm) * A;
-        b.ury = ((U.bottom - U.top - I.top + s) / K + b.tm) * A;
+        b.ury = ((U.bottom + U.top - I.top + s) / K + b.tm) * A;
     } else {
         b.llx = ((U.left - s) / K - b.lm) * A;
         b.lly = ((U.top - s) / K - b.bm) * A;

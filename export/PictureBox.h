@@ -4,6 +4,7 @@
 // the bounding-box margins, or with "Use Minimum Bounding Box" the ink box,
 // all scaled by the copy scale of a PDF source.
 #include "foundation/HRect.h"
+#include "platform/graphics/GrafPort.h"
 
 class CEqn;
 
@@ -24,6 +25,17 @@ struct PictureBox {
     float baseline = 0; // layout y of the top line's baseline
 };
 
-PictureBox picture_box(CEqn& laidOut, bool minimumBoundingBox, float scale);
+// The box (layout units) of every mark a recorded picture lays down other
+// than text: rules, bars, strokes with their pen widths, filled shapes,
+// clipped to where they were drawn.  `offset` is the layout position of the
+// picture's (0, 0).  Empty (all zero) when the picture draws no such mark.
+HRect picture_marks(const qn::graphics::Picture& picture, qn::graphics::PixPoint offset);
+
+// With `marks` (from picture_marks), the minimum box also holds every mark:
+// the layout's ink box does not count rules and bars drawn beside it.
+PictureBox picture_box(CEqn& laidOut, bool minimumBoundingBox, float scale, const HRect* marks = nullptr);
+
+// The ink box of the laid-out equation, widened to hold `marks` when given.
+HRect ink_with_marks(const HRect& ink, const HRect* marks);
 
 } // namespace qn::exporter

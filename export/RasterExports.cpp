@@ -21,7 +21,7 @@ std::unique_ptr<qn::graphics::Surface> picture(std::string_view qnf, const Raste
         r.error = "the resolution must be above 0";
         return nullptr;
     }
-    auto s = draw_equation(qnf, rate_for(o.dpi), std::max(0, o.margin), &r.error);
+    auto s = draw_equation(qnf, rate_for(o.dpi), std::max(0, o.margin), &r.error, &r.failure);
     if (!s && r.error.empty()) r.error = "the equation cannot be drawn";
     return s;
 }

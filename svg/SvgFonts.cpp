@@ -198,7 +198,8 @@ void svg_generator::add_font_definition(CMlXMLDocument& doc, CMlXMLElement& root
         std::unordered_map<uint16_t, uint32_t> wanted;
         for (size_t i = 0; i < used.codes.size(); ++i) wanted.emplace(used.codes[i], used.written[i]);
         CMlXMLElement copy = doc.CreateElement(font->root.name);
-        for (const auto& [name, value] : font->root.attributes) copy.SetAttribute(name, value);
+        for (const auto& [name, value] : font->root.attributes)
+            copy.SetAttribute(name, name == "id" ? m_IdPrefix + value : value);
         for (size_t i = 0; i < font->root.children.size(); ++i) {
             const FontElement& c = font->root.children[i];
             const long code = font->codes[i];

@@ -268,7 +268,7 @@ void svg_generator::node_tints(CEq* n, std::vector<std::pair<std::string, std::s
     for (CEq* a = n->GetAccentInfo().m_First; a && guard < kMaxAccents; a = a->m_NextAccent, ++guard) add(a->m_Color);
 }
 
-std::string svg_generator::getClipID() { return "clip" + std::to_string(m_ClipCounter++); }
+std::string svg_generator::getClipID() { return m_IdPrefix + "clip" + std::to_string(m_ClipCounter++); }
 
 namespace {
 
@@ -310,6 +310,26 @@ bool svg_generator::svg_save(CEqn* eqn, rb_tree_t* const& items, const std::stri
     if (!doc.CreateByRoot("svg", "")) return false;
     CMlXMLElement root = doc.GetRootElement();
 
+    {
+        // Ids are unique per picture: "q", 16 hex digits of a hash (FNV-1a)
+        // of the equation's QNF text (less the time it is written, so that
+        // the same equation gives the same document) and the options, and a dash.
+        uint64_t h = 14695981039346656037ull;
+        auto mix = [&h](std::string_view bytes) {
+            for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+        };
+        std::string text = eqn->eq_save_all_text();
+        if (const size_t date = text.find("\\DATE("); date != std::string::npos)
+            text.erase(date, std::min(text.size(), text.find(')', date) + 1) - date);
+        mix(text);
+        const std::string opts = std::to_string(m_Options.exportRate) + (m_Options.embedFonts ? "f" : "-") +
+                                 (m_Options.indent ? "i" : "-") + (m_Options.xmlHeader ? "x" : "-");
+        mix(opts);
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "q%016llx-", static_cast<unsigned long long>(h));
+        m_IdPrefix = prefix;
+        m_ClipCounter = 0;
+    }
     const float s = kUnitsPerPoint;
     const float rate = float(m_Options.exportRate) / 100.0f;
     HRect F, I;

@@ -117,6 +117,9 @@ private:
 
     std::vector<UsedFont> m_UsedFonts;
     int32_t m_ClipCounter = 0;
+    // The start of every id of the document: a hash of the equation and the
+    // options, so that two SVGs inline in one page never share an id.
+    std::string m_IdPrefix;
     CEqn* m_Eqn;
     SvgExportOptions m_Options;
     std::unique_ptr<CEqViewDraw> m_View;

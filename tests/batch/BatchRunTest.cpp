@@ -10,6 +10,7 @@
 #include "batch/CWDReport.h"
 #include "batch/CWDHeldFolder.h"
 #include "batch/CWDUtil.h"
+#include "batch/EquationFiles.h"
 
 #include "export/EmbeddedQnf.h"
 #include <cstring>
@@ -173,6 +174,51 @@ INSTANTIATE_TEST_SUITE_P(Formats, FolderRun, ::testing::ValuesIn(kFormats), [](c
 
 // The closing lines tell what became of every equation object of the Word
 // documents, and each object that gave no equation is named.
+// The resolution a PNG (pixels a metre, its pHYs chunk) or a TIFF (its
+// XResolution, dots an inch) states; 0 when it states none.
+uint32_t be32(const std::string& b, size_t at) {
+    return at + 4 > b.size() ? 0
+                             : uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+                                   uint32_t(uint8_t(b[at + 2])) << 8 | uint8_t(b[at + 3]);
+}
+double stated_dpi(const std::string& b) {
+    if (b.rfind("\x89PNG", 0) == 0) {
+        const size_t at = b.find("pHYs");
+        return at == std::string::npos ? 0 : be32(b, at + 4) * 0.0254;
+    }
+    if (b.size() < 8 || (b.compare(0, 2, "II") != 0 && b.compare(0, 2, "MM") != 0)) return 0;
+    const bool le = b[0] == 'I';
+    auto u = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n && at + size_t(i) < b.size(); ++i)
+            v |= uint32_t(uint8_t(b[at + size_t(le ? i : n - 1 - i)])) << (8 * i);
+        return v;
+    };
+    const size_t ifd = u(4, 4);
+    const uint32_t entries = u(ifd, 2);
+    for (uint32_t i = 0; i < entries && i < 64; ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        if (u(e, 2) == 282 && u(e + 2, 2) == 5) {
+            const size_t at = u(e + 8, 4);
+            return u(at + 4, 4) ? double(u(at, 4)) / u(at + 4, 4) : 0;
+        }
+    }
+    return 0;
+}
+
+// Batch PNG and TIFF pictures state the resolution they are drawn at, as
+// Save As does, so that a placed picture shows the equation at its size.
+TEST(BatchRun, RasterPicturesStateTheirResolution) {
+    for (uint32_t type : {kTypePNG, kTypeTIFF})
+        for (int scale : {100, 200, 300}) {
+            WriteOptions o;
+            o.exportScale = scale;
+            std::string bytes, why;
+            ASSERT_TRUE(WriteEquation(kFraction, type, o, bytes, why)) << why;
+            EXPECT_NEAR(stated_dpi(bytes), 72.0 * scale / 100, 0.5) << type << " at " << scale;
+        }
+}
+
 TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
     ScratchDir dir;
     const std::string ns = "xmlns:w=\"w\" xmlns:r=\"r\" xmlns:v=\"v\" xmlns:o=\"o\"";

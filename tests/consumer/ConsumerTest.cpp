@@ -15,11 +15,15 @@
 // in a fallback font, is a cluster of them and fails however small).  Every
 // font of the PDFs is embedded and subset; every PDF gives its equation back.
 #include "ExportTestSupport.h"
+#include "PictReader.h"
 
 #include "drawing/EquationRenderer.h"
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
+#include "export/EquationPicture.h"
+#include "export/PictFile.h"
 #include "export/PdfWriter.h"
+#include "export/SaveAsOptions.h"
 #include "model/SymbolTable.h"
 #include "svg/SvgExport.h"
 
@@ -350,16 +354,19 @@ constexpr double kCssPerPoint = 96.0 / 72.0;
 
 // Draws every picture of the batch that holds sample `index` and gives the
 // part of the page that holds it; empty when Chromium fails (message in `log`).
-Image chromium_picture(const std::vector<std::string>& all, size_t index, std::string& log) {
-    static std::map<size_t, std::vector<Image>> shots;
+// With `inlineSvg` the SVG documents stand inline in the page's HTML, all in
+// one document, as a web page holds them: their ids must not meet.
+Image chromium_picture(const std::vector<std::string>& all, size_t index, std::string& log, bool inlineSvg = false) {
+    static std::map<std::pair<size_t, bool>, std::vector<Image>> shots;
     const size_t batch = index / kChromeBatch;
-    if (!shots.count(batch)) {
-        std::vector<Image>& cells = shots[batch];
+    const auto key = std::make_pair(batch, inlineSvg);
+    if (!shots.count(key)) {
+        std::vector<Image>& cells = shots[key];
         const size_t first = batch * kChromeBatch, last = std::min(all.size(), first + kChromeBatch);
-        const fs::path dir = work_dir() / ("chromium" + std::to_string(batch));
+        const fs::path dir = work_dir() / ((inlineSvg ? "chromium-inline" : "chromium") + std::to_string(batch));
         fs::create_directories(dir);
         double cellW = 0, cellH = 0;
-        std::vector<std::string> files;
+        std::vector<std::string> files, markup;
         for (size_t i = first; i < last; ++i) {
             SvgExportOptions options;
             options.exportRate = 100;
@@ -370,13 +377,22 @@ Image chromium_picture(const std::vector<std::string>& all, size_t index, std::s
             cellH = std::max(cellH, std::ceil(h * kCssPerPoint) + 8);
             files.push_back(std::to_string(i) + ".svg");
             std::ofstream(dir / files.back(), std::ios::binary) << *svg;
+            // Inline: the document from its root element on (no XML declaration).
+            const size_t root = svg->find("<svg");
+            markup.push_back(root == std::string::npos ? std::string() : svg->substr(root));
         }
         const int rows = int((files.size() + kChromeColumns - 1) / kChromeColumns);
         std::ofstream html(dir / "page.html");
         html << "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\">";
-        for (size_t k = 0; k < files.size(); ++k)
-            html << "<img src=\"" << files[k] << "\" style=\"position:absolute;left:"
-                 << (k % kChromeColumns) * cellW + 4 << "px;top:" << (k / kChromeColumns) * cellH + 4 << "px\">";
+        for (size_t k = 0; k < files.size(); ++k) {
+            const double left = (k % kChromeColumns) * cellW + 4, top = (k / kChromeColumns) * cellH + 4;
+            if (inlineSvg)
+                html << "<div style=\"position:absolute;left:" << left << "px;top:" << top << "px;line-height:0\">"
+                     << markup[k] << "</div>";
+            else
+                html << "<img src=\"" << files[k] << "\" style=\"position:absolute;left:" << left << "px;top:" << top
+                     << "px\">";
+        }
         html << "</body></html>";
         html.close();
         const int pageW = int(cellW * kChromeColumns), pageH = int(cellH * rows);
@@ -405,7 +421,7 @@ Image chromium_picture(const std::vector<std::string>& all, size_t index, std::s
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    const std::vector<Image>& cells = shots[batch];
+    const std::vector<Image>& cells = shots[key];
     const size_t k = index - batch * kChromeBatch;
     return k < cells.size() ? cells[k] : Image{};
 }
@@ -425,6 +441,191 @@ TEST(ConsumerPrograms, SvgInChromium) {
         // At 8 pixels a point: the same share, and tiles of the same 6 pt.
         EXPECT_LE(ink_mismatch(drawn, shown, 2, 4), kTolerance);
         EXPECT_LE(worst_tile_mismatch(drawn, shown, kTile * 2, 2, 4), kWorstTile * 4);
+    }
+}
+
+// Every sample's SVG inline in one web page: each still draws as the screen
+// does (clip paths and fonts of one picture never stand in for another's).
+TEST(ConsumerPrograms, InlineSvgsShareOnePageInChromium) {
+    if (!have("chromium-headless-shell")) GTEST_SKIP() << "Chromium is not installed";
+    qndraw::prepare_engine();
+    const std::vector<std::string> all = names();
+    for (size_t index = 0; index < all.size(); ++index) {
+        const std::string& name = all[index];
+        SCOPED_TRACE(name);
+        std::string log;
+        const Image drawn = chromium_picture(all, index, log, true);
+        ASSERT_GT(drawn.width, 0) << log;
+        dump(drawn, name + ".chrome-inline");
+        const Image shown = screen_picture(sample_qnf(name), kChromeReduce);
+        EXPECT_LE(ink_mismatch(drawn, shown, 2, 4), kTolerance);
+        EXPECT_LE(worst_tile_mismatch(drawn, shown, kTile * 2, 2, 4), kWorstTile * 4);
+    }
+}
+
+// ---- Save As with the factory settings: the minimum bounding box ----
+
+// The pages pdftoppm drew of `pdf` (every odd or every even page) at `dpi`,
+// in page order.
+std::vector<Image> draw_pages(const fs::path& dir, const std::string& pdf, bool odd, int dpi, std::string& log) {
+    const std::string prefix = odd ? "odd" : "even";
+    std::vector<Image> pages;
+    if (!run({"pdftoppm", "-r", std::to_string(dpi), odd ? "-odd" : "-even", "-png", "-aa", "yes", "-aaVector", "no",
+              pdf, prefix},
+             dir, log))
+        return pages;
+    std::vector<std::pair<int, fs::path>> files;
+    for (const auto& f : fs::directory_iterator(dir)) {
+        const std::string n = f.path().filename().string();
+        if (n.rfind(prefix + "-", 0) == 0 && f.path().extension() == ".png")
+            files.push_back({std::atoi(n.c_str() + prefix.size() + 1), f.path()});
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& [number, path] : files) {
+        Image page;
+        decode_png(read_file(path), page);
+        pages.push_back(reduce(page, kReduce));
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    return pages;
+}
+
+// What Save As writes with the factory settings ("Use Minimum Bounding Box"
+// on, the PDF at the export rate of 200 %), placed by pdflatex: the box holds
+// every mark the drawing makes (rules, bars, pen widths), so that nothing is
+// cut.  One LaTeX document holds every sample's EPS and PDF, each on a page
+// of its own size; pdflatex runs once and pdftoppm twice.
+TEST(ConsumerPrograms, SaveAsWithFactorySettingsInPdflatex) {
+    if (!have("pdflatex") || !have("pdftoppm") || !have("repstopdf"))
+        GTEST_SKIP() << "pdflatex, epstopdf or pdftoppm is not installed";
+    qndraw::prepare_engine();
+    const qn::exporter::VectorSaveSettings factory;
+    ASSERT_TRUE(factory.minimumBoundingBox);
+    const std::vector<std::string> all = names();
+    const fs::path dir = work_dir() / "saveas";
+    fs::create_directories(dir);
+    std::ofstream tex(dir / "doc.tex");
+    tex << "\\documentclass{article}\n\\usepackage{graphicx}\n\\pagestyle{empty}\n"
+        << "\\setlength{\\hoffset}{-1in}\\setlength{\\voffset}{-1in}\\setlength{\\oddsidemargin}{10pt}"
+        << "\\setlength{\\topmargin}{0pt}\\setlength{\\headheight}{0pt}\\setlength{\\headsep}{0pt}"
+        << "\\setlength{\\parindent}{0pt}\\setlength{\\textwidth}{40in}\\setlength{\\textheight}{40in}\n"
+        << "\\begin{document}\n";
+    std::vector<std::string> pdfs;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string qnf = sample_qnf(all[i]);
+        auto eps = qn::exporter::ExportEpsfFromQnf(qnf, qn::exporter::save_as_eps_options(factory));
+        auto pdf = qn::exporter::ExportPdfFromQnf(qnf, qn::exporter::save_as_pdf_options(factory));
+        ASSERT_TRUE(eps.ok() && pdf.ok()) << all[i] << ": " << eps.error << pdf.error;
+        const std::string n = std::to_string(i);
+        std::ofstream(dir / (n + ".eps"), std::ios::binary) << eps.data;
+        std::ofstream(dir / (n + ".pdf"), std::ios::binary) << pdf.data;
+        pdfs.push_back(std::move(pdf.data));
+        // Each picture on a page its own size and a little more, at the top left.
+        for (const char* ext : {".eps", ".pdf"})
+            tex << "\\setbox0=\\hbox{\\includegraphics{" << n << ext << "}}"
+                << "\\pdfpagewidth=\\dimexpr\\wd0+20pt\\relax\\pdfpageheight=\\dimexpr\\ht0+\\dp0+30pt\\relax\n"
+                << "\\box0\\newpage\n";
+    }
+    tex << "\\end{document}\n";
+    tex.close();
+    std::string log;
+    ASSERT_TRUE(run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "doc.tex"}, dir, log))
+        << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    // The EPS pages at the equation's size, the PDF pages at twice it.
+    const std::vector<Image> epsPages = draw_pages(dir, "doc.pdf", true, kDpi, log);
+    const std::vector<Image> pdfPages = draw_pages(dir, "doc.pdf", false, kDpi * 100 / factory.exportRate, log);
+    ASSERT_EQ(epsPages.size(), all.size()) << log;
+    ASSERT_EQ(pdfPages.size(), all.size()) << log;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string& name = all[i];
+        SCOPED_TRACE(name);
+        const std::string qnf = sample_qnf(name);
+        const Image shown = screen_picture(qnf, kReduce);
+        {
+            SCOPED_TRACE("the Save-As EPS in pdflatex");
+            dump(epsPages[i], name + ".saveas-eps");
+            expect_same(epsPages[i], shown, name);
+        }
+        {
+            SCOPED_TRACE("the Save-As PDF in pdflatex");
+            dump(pdfPages[i], name + ".saveas-pdf");
+            expect_same(pdfPages[i], shown, name);
+        }
+        auto back = qn::exporter::qnf_from_eps_text(pdfs[i]);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(*back == qnf) << "the PDF's QNF differs";
+    }
+    if (!::testing::Test::HasFailure()) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+}
+
+// ---- PICT: ImageMagick, and a reader that has none of our fonts ----
+
+// A PICT as Save As makes it with the factory settings: drawn at 400 % (the
+// copy scale of 200 % at 144 dpi), its frame the minimum box.
+constexpr int kPictRate = 400;
+
+std::string save_as_pict(const std::string& qnf, std::string& error) {
+    auto rec = qn::exporter::record_equation(qnf, kPictRate, false, &error);
+    if (!rec.picture) return {};
+    qn::exporter::frame_with_margins(rec, kPictRate / 100.0, true);
+    auto r = qn::exporter::pict_from_picture(*rec.picture, qn::exporter::qnf_web_data(qnf), 72.0 * kPictRate / 100);
+    error = r.error;
+    return r.ok() ? r.data : std::string();
+}
+
+// Every sample's PICT: ImageMagick takes every opcode of it, and a reader
+// that draws the text in the fonts the picture names, from the system's
+// fonts only, shows what the screen shows (symbols, Greek letters and
+// stretched glyphs included).
+TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
+    if (!have("convert") || !have("rsvg-convert")) GTEST_SKIP() << "ImageMagick or rsvg-convert is not installed";
+    qndraw::prepare_engine();
+    const std::vector<std::string> all = names();
+    const fs::path dir = work_dir() / "pict";
+    fs::create_directories(dir);
+    std::vector<std::string> picts;
+    std::vector<std::string> convert{"convert"};
+    for (size_t i = 0; i < all.size(); ++i) {
+        std::string error;
+        picts.push_back(save_as_pict(sample_qnf(all[i]), error));
+        ASSERT_FALSE(picts.back().empty()) << all[i] << ": " << error;
+        std::ofstream(dir / (std::to_string(i) + ".pict"), std::ios::binary) << picts.back();
+        convert.push_back(std::to_string(i) + ".pict");
+    }
+    // ImageMagick reads them all in one run; when it refuses, each alone names the file.
+    convert.push_back("im-%d.png");
+    std::string log;
+    if (!run(convert, dir, log))
+        for (size_t i = 0; i < all.size(); ++i) {
+            std::string one;
+            EXPECT_TRUE(run({"convert", std::to_string(i) + ".pict", "one.png"}, dir, one))
+                << all[i] << ": ImageMagick refuses the PICT\n" << one;
+        }
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string& name = all[i];
+        SCOPED_TRACE(name);
+        std::string svg, why;
+        ASSERT_TRUE(qnconsumer::pict_to_svg(picts[i], svg, why)) << why;
+        const std::string n = std::to_string(i);
+        std::ofstream(dir / (n + ".svg"), std::ios::binary) << svg;
+        // 4 pixels a point in the picture, drawn at 32 and reduced 8 times.
+        ASSERT_TRUE(run({"rsvg-convert", "-z", std::to_string(3200 / kPictRate), "-b", "white", "-o", n + ".png",
+                         n + ".svg"},
+                        dir, log))
+            << log;
+        Image drawn;
+        ASSERT_TRUE(decode_png(read_file(dir / (n + ".png")), drawn));
+        drawn = reduce(drawn, kReduce);
+        dump(drawn, name + ".pict");
+        expect_same(drawn, screen_picture(sample_qnf(name), kReduce), name);
+    }
+    if (!::testing::Test::HasFailure()) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
 }
 

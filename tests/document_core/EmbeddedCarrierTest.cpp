@@ -120,7 +120,7 @@ TEST_F(CarrierTest, PictureFilesOfEveryFormatOpenAsTheSameEquation) {
     CEqDocument doc;
     Type(doc, "a+b");
     const std::string content = Content(Qnf(doc));
-    for (const char* ext : {".pict", ".png", ".jpg", ".jpeg", ".gif", ".pdf", ".svg"}) {
+    for (const char* ext : {".pict", ".pic", ".png", ".jpg", ".jpeg", ".gif", ".pdf", ".svg", ".eps", ".epsf"}) {
         const fs::path file = root / (std::string("eq") + ext);
         FourCharCode type = 0;
         ASSERT_TRUE(CFileInspector::getMathFileType(file, &type));

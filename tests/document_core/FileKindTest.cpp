@@ -27,7 +27,7 @@ TEST(FileKind, NameFamilyTable) {
         {"qnf", CFileInspector::isQNFDocument, false}, // shorter than the suffix
         {"a.qnc", CFileInspector::isQNClip, true},
         {"a.pict", CFileInspector::isQNPict, true},
-        {"a.pic", CFileInspector::isQNPict, false}, // only the typed family knows .pic
+        {"a.pic", CFileInspector::isQNPict, true}, // every name the Open filter offers opens
         {"a.jpeg", CFileInspector::isQNPict, true}, // the same JPEG as .jpg reopens under either name
         {"a.bmp", CFileInspector::isQNPict, true},
         {"a.wmf", CFileInspector::isWMF, true},
@@ -35,7 +35,8 @@ TEST(FileKind, NameFamilyTable) {
         {"a.pdF", CFileInspector::isPDF, true},
         {"a.svg", CFileInspector::isSVG, true},
         {"a.eps", CFileInspector::isQNEPS, true},
-        {"a.epsf", CFileInspector::isQNEPS, false},
+        {"a.epsf", CFileInspector::isQNEPS, true},
+        {"a.xpic", CFileInspector::isQNPict, false},
         {"a.txt", CFileInspector::isTeX, true},
         {"a.txt", CFileInspector::isAsciiMath, true},
         {"a.lat", CFileInspector::isTeX, true},

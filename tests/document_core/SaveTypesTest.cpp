@@ -66,6 +66,35 @@ TEST_F(SaveTypesTest, TypeTable) {
     EXPECT_EQ(alerts.seen.size(), 1u);
 }
 
+// An equation too large for a format is refused with the reason: the PDF
+// page's largest side, the picture's 16,384 pixels; EPS and SVG still save.
+TEST_F(SaveTypesTest, TooLargeEquationsSayWhy) {
+    CEqDocument doc;
+    Type(doc, std::string(800, 'W')); // about 9,000 pt wide, 18,000 at the export rate of 200 %
+    struct Row {
+        FourCharCode type;
+        const char* ext;
+        const char* says; // nullptr: saves
+    };
+    const Row rows[] = {
+        {kPDF, ".pdf", "too large for a PDF page"},
+        {kPNGf, ".png", "16,384 pixels"},
+        {kTIFF, ".tiff", "16,384 pixels"},
+        {kEPSF, ".eps", nullptr},
+        {kSVG, ".svg", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.ext);
+        alerts.seen.clear();
+        const fs::path file = root / (std::string("wide") + r.ext);
+        EXPECT_EQ(doc.Plug_In_DoAESave(file, r.type), r.says == nullptr);
+        if (!r.says) continue;
+        EXPECT_FALSE(fs::exists(file));
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        EXPECT_NE(alerts.seen[0].params[0].find(r.says), std::string::npos) << alerts.seen[0].params[0];
+    }
+}
+
 TEST_F(SaveTypesTest, SelectionPictureCarriesOnlyTheSelection) {
     CEqDocument doc;
     Type(doc, "ab");

@@ -97,7 +97,7 @@ struct CopyRow {
 TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
     load("\\B{\\C(a)\\C(+)\\C(b)}");
     const CopyRow rows[] = {
-        {"factory", 0, 0, 1, 0, 1, 2, {"image/jpeg", "image/png", kSvgMime}, nullptr},
+        {"factory", 0, 0, 1, 0, 1, 2, {"image/jpeg", "image/png", kSvgMime, "application/pdf"}, nullptr},
         {"nothing else", 0, 0, 0, 0, 0, 2, {}, nullptr},
         {"PICT", 0, 1, 0, 0, 0, 2, {kPictMime}, nullptr},
         {"TeX flavour", 0, 0, 0, 1, 0, 2, {"text/x-tex"}, nullptr},
@@ -110,8 +110,9 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
         {"spoken", 1, 0, 0, 0, 0, 7, {"text/plain"}, "a plus b"},
         {"no such text", 1, 0, 0, 0, 0, 8, {}, nullptr},
         {"QNF as text", 1, 0, 0, 0, 0, 9, {"text/plain"}, "\\C(a)\\S(378)\\C(b)"},
-        {"everything", 1, 1, 1, 1, 1, 1, {kPictMime, "image/jpeg", "image/png", kSvgMime, "text/x-tex", "text/plain"}, "<math"},
-        {"PDF alone", 0, 0, 0, 0, 1, 2, {kSvgMime}, nullptr},
+        {"everything", 1, 1, 1, 1, 1, 1,
+         {kPictMime, "image/jpeg", "image/png", kSvgMime, "application/pdf", "text/x-tex", "text/plain"}, "<math"},
+        {"PDF alone", 0, 0, 0, 0, 1, 2, {kSvgMime, "application/pdf"}, nullptr},
     };
     for (const CopyRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -141,8 +142,16 @@ TEST_F(QtClipboardTest, EachCopySettingPutsItsFlavoursOnTheSystemClipboard) {
             ASSERT_TRUE(fromPng);
             EXPECT_NE(flat(*fromPng).find(kAPlusB), std::string::npos);
         }
-        // The PDF is prepared from the copy's EPS, for later.
-        EXPECT_EQ(qn_editor::preparedPDFSource().rfind("%!PS", 0) == 0, r.pdf != 0);
+        // The PDF is on the clipboard at once, with the equation inside:
+        // nothing waits for the application to lose the focus.
+        EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
+        if (r.pdf) {
+            const std::string pdf = data("application/pdf");
+            EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+            auto fromPdf = qn::exporter::qnf_from_eps_text(pdf);
+            ASSERT_TRUE(fromPdf);
+            EXPECT_NE(flat(*fromPdf).find(kAPlusB), std::string::npos);
+        }
         // The SVG beside it is a whole XML document carrying the equation.
         if (r.pdf) {
             const std::string svg = data(kSvgMime);
@@ -169,9 +178,8 @@ TEST_F(QtClipboardTest, CopyWithPdfAndCopyWithImagesUseTheirOwnSwitches) {
     o.clipboardText = 1;
     ASSERT_TRUE(w->ProcessCommand(cmd_SelectAll));
     ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithPDF));
-    EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, kSvgMime}));
-    EXPECT_EQ(qn_editor::preparedPDFSource().rfind("%!PS", 0), 0u);
-    qn_editor::preparedPDFSource().clear();
+    EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, kSvgMime, "application/pdf"}));
+    EXPECT_TRUE(qn_editor::preparedPDFSource().empty());
     ASSERT_TRUE(w->ProcessCommand(cmd_CopyWithImages));
     EXPECT_EQ(formats(), (std::set<std::string>{kQnfMime, "image/jpeg", "image/png"}));
     EXPECT_TRUE(qn_editor::preparedPDFSource().empty());

@@ -4,9 +4,10 @@
 // until it is ended, since the target reads the data after the drop.
 //   qn_e2e_dragsource <mime type> <file with the data> [uri]
 // With "uri" the data is a file path offered as a text/uri-list.
-//   qn_e2e_dragsource --target
+//   qn_e2e_dragsource --target [folder]
 // is a drop target instead: it takes any drop with Copy and prints each
-// MIME type of it with its size and first bytes.
+// MIME type of it with its size and first bytes (and with a folder, writes
+// each type's data there, named by the type with "/" as "_").
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -66,7 +67,7 @@ private:
 
 class Target : public QWidget {
 public:
-    Target() {
+    explicit Target(QString folder) : mFolder(std::move(folder)) {
         setWindowTitle("qn-e2e-drop-target");
         setAcceptDrops(true);
         resize(200, 160);
@@ -90,20 +91,29 @@ protected:
             const QByteArray b = e->mimeData()->data(f);
             std::printf("format %s %lld %s\n", f.toUtf8().constData(), static_cast<long long>(b.size()),
                         b.left(16).toHex().constData());
+            if (!mFolder.isEmpty()) {
+                QString name = f;
+                name.replace('/', '_');
+                QFile out(mFolder + "/" + name);
+                if (out.open(QIODevice::WriteOnly)) out.write(b);
+            }
         }
         std::printf("dropped\n");
         std::fflush(stdout);
         e->setDropAction(Qt::CopyAction);
         e->accept();
     }
+
+private:
+    QString mFolder;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc == 2 && QByteArray(argv[1]) == "--target") {
-        Target t;
+    if ((argc == 2 || argc == 3) && QByteArray(argv[1]) == "--target") {
+        Target t(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
         t.move(900, 400);
         t.show();
         return app.exec();

@@ -454,12 +454,14 @@ class Editor:
             raise ScenarioFailure("the drag did not end")
         return m.group(1) if m else "none"
 
-    def drag_out(self, win, x, y):
+    def drag_out(self, win, x, y, save_to=None):
         """Drags from a point of a window (press there, real moves) to a drop target program and
-        answers what it received: {MIME type: (size, first bytes as hex)}."""
+        answers what it received: {MIME type: (size, first bytes as hex)}.  With save_to (a folder)
+        the target also writes each format's whole data there, named by the format."""
         if not self.dragsource:
             raise ScenarioFailure("drag_out() needs --dragsource")
-        p = subprocess.Popen([self.dragsource, "--target"], env=self.env(), stdout=subprocess.PIPE,
+        p = subprocess.Popen([self.dragsource, "--target"] + ([str(save_to)] if save_to else []), env=self.env(),
+                             stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL)
         self.helpers.append(p)
         target = self.wait_window("^qn-e2e-drop-target$")

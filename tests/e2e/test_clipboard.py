@@ -85,10 +85,8 @@ def run(ed: Editor):
         fields = (pi.group(1) or "[]").strip("[]").split(",")
         ed.check(len(fields) < 7 or fields[6] == "", f"the pasted pi has no explicit size: {pi.group(0)}")
 
-    # Copy As PDF Picture: the PDF joins the clipboard when the editor loses the keyboard.
+    # Copy As PDF Picture: the PDF is on the clipboard at once, while the editor keeps the keyboard.
     copy_as(ed, "PDF Picture")
-    root_id = ed.tool("xwininfo", "-root").decode().split("Window id: ")[1].split()[0]
-    ed.tool("xdotool", "windowfocus", str(int(root_id, 16)), check=False)
     wait_for(lambda: CLIPBOARD_PDF in ed.clipboard_targets(), "the PDF on the clipboard", 30)
     pdf = ed.clipboard(CLIPBOARD_PDF)
     ed.check(pdf.startswith(b"%PDF-"), "the clipboard PDF is a PDF")

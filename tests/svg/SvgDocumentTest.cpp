@@ -317,6 +317,29 @@ TEST_F(SvgDocument, ExportsOnTwoThreadsGiveTheSameDocument) {
     EXPECT_EQ(body(second), body(alone));
 }
 
+// Every id of a document (clip paths, embedded fonts) starts with a hash of
+// its content: two pictures inline in one web page never share an id, and
+// the same equation always gives the same ids.
+TEST_F(SvgDocument, IdsAreUniquePerPicture) {
+    auto ids = [](const std::string& svg) {
+        std::set<std::string> out;
+        for (size_t at = svg.find(" id=\""); at != std::string::npos; at = svg.find(" id=\"", at + 1))
+            out.insert(svg.substr(at + 5, svg.find('"', at + 5) - at - 5));
+        return out;
+    };
+    // Radicals and contour integrals draw under clip paths.
+    const std::string a = export_svg(sample("template_11")), b = export_svg(sample("template_13"));
+    const std::set<std::string> idsA = ids(a), idsB = ids(b);
+    ASSERT_FALSE(idsA.empty());
+    ASSERT_FALSE(idsB.empty());
+    for (const std::string& id : idsA) EXPECT_EQ(idsB.count(id), 0u) << id;
+    for (const std::string& id : idsA) EXPECT_EQ(id[0], 'q') << id;
+    // Every reference names an id of its own document.
+    for (size_t at = a.find("url(#"); at != std::string::npos; at = a.find("url(#", at + 1))
+        EXPECT_EQ(idsA.count(a.substr(at + 5, a.find(')', at) - at - 5)), 1u);
+    EXPECT_EQ(ids(export_svg(sample("template_11"))), idsA);
+}
+
 TEST_F(SvgDocument, FontTable) {
     EXPECT_EQ(kSvgFontRows, 118u);
     std::set<std::string> keys, files;
