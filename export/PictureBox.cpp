@@ -1,12 +1,19 @@
 #include "export/PictureBox.h"
 
 #include "model/CEqn.h"
+#include "platform/fonts/ScaledFont.h"
+
+#include <cmath>
 
 #include <algorithm>
 
 namespace qn::exporter {
 
 namespace {
+// Face bits the font layer draws (bold, italic, condensed, extended).
+constexpr uint16_t kDrawnFaceBits = 1 | 2 | 32 | 64 | 128;
+// The comment kind of a text operation that holds one two-byte character.
+constexpr int16_t kTwoByteText = 2;
 // Unit kind of the margin queries: points.
 constexpr char kPointUnits = 2;
 // Blank layout units between the frame and the box.
@@ -78,7 +85,39 @@ HRect picture_marks(const qn::graphics::Picture& picture, qn::graphics::PixPoint
         case PicOp::FillRgn:
             for (const auto& q : op.rects) add(q.left, q.top, q.right, q.bottom, op);
             break;
-        default: break; // text is in the layout's ink box; erasing and inverting lay down no ink
+        case PicOp::Text:
+        case PicOp::ScaledText: {
+            // The glyphs' ink: stretched pieces and overhanging glyphs reach
+            // past the boxes the layout gives them.
+            if (op.text.empty() || op.textMode == qn::graphics::kSrcXor) break;
+            double sx = 1, sy = 1;
+            if (op.kind == PicOp::ScaledText) {
+                sx = op.denom.x ? double(op.numer.x) / op.denom.x : 1.0;
+                sy = op.denom.y ? double(op.numer.y) / op.denom.y : 1.0;
+            }
+            const double size = op.size >= 1 ? double(op.size) : 12.0;
+            qn::fonts::ScaledFont& f = qn::fonts::scaledFont(op.family, uint16_t(op.face) & kDrawnFaceBits, size);
+            auto glyph_ink = [&](const qn::fonts::GlyphMetrics& m, double x) {
+                if (!m.glyph || m.xMax <= m.xMin || m.yMax <= m.yMin) return;
+                const double x0 = x + std::min(m.xMin * sx, m.xMax * sx), x1 = x + std::max(m.xMin * sx, m.xMax * sx);
+                const double y0 = op.a.y - std::max(m.yMax * sy, m.yMin * sy),
+                             y1 = op.a.y - std::min(m.yMax * sy, m.yMin * sy);
+                add(int32_t(std::floor(x0)), int32_t(std::floor(y0)), int32_t(std::ceil(x1)), int32_t(std::ceil(y1)),
+                    PicOp{});
+            };
+            if (op.kind == PicOp::Text && op.commentKind == kTwoByteText && op.text.size() == 2) {
+                glyph_ink(f.unicodeMetrics(char32_t((uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]))), op.a.x);
+            } else {
+                double x = op.a.x;
+                for (unsigned char ch : op.text) {
+                    const qn::fonts::GlyphMetrics& m = f.byteMetrics(ch);
+                    glyph_ink(m, x);
+                    x += double(std::lround(m.advance * sx));
+                }
+            }
+            break;
+        }
+        default: break; // erasing and inverting lay down no ink
         }
     }
     if (!any) return HRect{};

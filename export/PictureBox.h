@@ -25,9 +25,9 @@ struct PictureBox {
     float baseline = 0; // layout y of the top line's baseline
 };
 
-// The box (layout units) of every mark a recorded picture lays down other
-// than text: rules, bars, strokes with their pen widths, filled shapes,
-// clipped to where they were drawn.  `offset` is the layout position of the
+// The box (layout units) of every mark a recorded picture lays down: rules,
+// bars, strokes with their pen widths, filled shapes (clipped to where they
+// were drawn) and the ink of its glyphs.  `offset` is the layout position of the
 // picture's (0, 0).  Empty (all zero) when the picture draws no such mark.
 HRect picture_marks(const qn::graphics::Picture& picture, qn::graphics::PixPoint offset);
 

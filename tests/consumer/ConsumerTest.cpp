@@ -22,6 +22,7 @@
 #include "export/EpsWriter.h"
 #include "export/EquationPicture.h"
 #include "export/PictFile.h"
+#include "model/CEqn.h"
 #include "export/PdfWriter.h"
 #include "export/SaveAsOptions.h"
 #include "model/SymbolTable.h"
@@ -577,10 +578,16 @@ std::string save_as_pict(const std::string& qnf, std::string& error) {
     return r.ok() ? r.data : std::string();
 }
 
-// Every sample's PICT: ImageMagick takes every opcode of it, and a reader
-// that draws the text in the fonts the picture names, from the system's
-// fonts only, shows what the screen shows (symbols, Greek letters and
-// stretched glyphs included).
+// Every sample's PICT: ImageMagick takes every opcode of it (all files in
+// one run), and a reader that draws the text in the fonts the picture names,
+// from the system's fonts only, shows what the screen shows (symbols, Greek
+// letters and stretched glyphs included).  The reader's pictures of a batch
+// of samples are laid out in one SVG drawn by one rsvg-convert run at 8
+// pixels a point and compared at 4, as the Chromium pages are.
+constexpr size_t kPictBatch = 49;
+constexpr int kPictColumns = 7;
+constexpr int kPictZoom = 2; // the picture's 4 pixels a point drawn at 8
+
 TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
     if (!have("convert") || !have("rsvg-convert")) GTEST_SKIP() << "ImageMagick or rsvg-convert is not installed";
     qndraw::prepare_engine();
@@ -596,32 +603,64 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
         std::ofstream(dir / (std::to_string(i) + ".pict"), std::ios::binary) << picts.back();
         convert.push_back(std::to_string(i) + ".pict");
     }
-    // ImageMagick reads them all in one run; when it refuses, each alone names the file.
-    convert.push_back("im-%d.png");
+    convert.push_back("im-%d.gif");
     std::string log;
     if (!run(convert, dir, log))
         for (size_t i = 0; i < all.size(); ++i) {
             std::string one;
-            EXPECT_TRUE(run({"convert", std::to_string(i) + ".pict", "one.png"}, dir, one))
+            EXPECT_TRUE(run({"convert", std::to_string(i) + ".pict", "one.gif"}, dir, one))
                 << all[i] << ": ImageMagick refuses the PICT\n" << one;
         }
-    for (size_t i = 0; i < all.size(); ++i) {
-        const std::string& name = all[i];
-        SCOPED_TRACE(name);
-        std::string svg, why;
-        ASSERT_TRUE(qnconsumer::pict_to_svg(picts[i], svg, why)) << why;
-        const std::string n = std::to_string(i);
-        std::ofstream(dir / (n + ".svg"), std::ios::binary) << svg;
-        // 4 pixels a point in the picture, drawn at 32 and reduced 8 times.
-        ASSERT_TRUE(run({"rsvg-convert", "-z", std::to_string(3200 / kPictRate), "-b", "white", "-o", n + ".png",
-                         n + ".svg"},
+    for (size_t first = 0; first < all.size(); first += kPictBatch) {
+        const size_t last = std::min(all.size(), first + kPictBatch);
+        std::vector<std::string> cells;
+        int cellW = 0, cellH = 0;
+        for (size_t i = first; i < last; ++i) {
+            std::string svg, why;
+            int w = 0, h = 0;
+            ASSERT_TRUE(qnconsumer::pict_to_svg(picts[i], svg, why, "p" + std::to_string(i) + "c", &w, &h))
+                << all[i] << ": " << why;
+            cells.push_back(svg.substr(svg.find("<svg")));
+            cellW = std::max(cellW, w + 8);
+            cellH = std::max(cellH, h + 8);
+        }
+        const int rows = int((cells.size() + kPictColumns - 1) / kPictColumns);
+        std::ofstream page(dir / "page.svg", std::ios::binary);
+        page << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << cellW * kPictColumns << "\" height=\""
+             << cellH * rows << "\">\n";
+        for (size_t k = 0; k < cells.size(); ++k) {
+            // Each picture's own document, placed in its cell.
+            std::string cell = cells[k];
+            cell.insert(4, " x=\"" + std::to_string((k % kPictColumns) * cellW + 4) + "\" y=\"" +
+                               std::to_string((k / kPictColumns) * cellH + 4) + "\"");
+            page << cell;
+        }
+        page << "</svg>\n";
+        page.close();
+        ASSERT_TRUE(run({"rsvg-convert", "-z", std::to_string(kPictZoom), "-b", "white", "-o", "page.png", "page.svg"},
                         dir, log))
             << log;
-        Image drawn;
-        ASSERT_TRUE(decode_png(read_file(dir / (n + ".png")), drawn));
-        drawn = reduce(drawn, kReduce);
-        dump(drawn, name + ".pict");
-        expect_same(drawn, screen_picture(sample_qnf(name), kReduce), name);
+        Image sheet;
+        ASSERT_TRUE(decode_png(read_file(dir / "page.png"), sheet));
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const std::string& name = all[first + k];
+            SCOPED_TRACE(name);
+            Image cell;
+            cell.width = cellW * kPictZoom;
+            cell.height = cellH * kPictZoom;
+            cell.rgba.assign(size_t(cell.width) * cell.height * 4, 255);
+            const int x0 = int(k % kPictColumns) * cellW * kPictZoom, y0 = int(k / kPictColumns) * cellH * kPictZoom;
+            for (int y = 0; y < cell.height && y0 + y < sheet.height; ++y)
+                for (int x = 0; x < cell.width && x0 + x < sheet.width; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        cell.rgba[(size_t(y) * cell.width + x) * 4 + c] =
+                            sheet.rgba[(size_t(y0 + y) * sheet.width + (x0 + x)) * 4 + c];
+            dump(cell, name + ".pict");
+            // At 8 pixels a point: the same share, and tiles of the same 6 pt.
+            const Image shown = screen_picture(sample_qnf(name), kChromeReduce);
+            EXPECT_LE(ink_mismatch(cell, shown, 2, 4), kTolerance);
+            EXPECT_LE(worst_tile_mismatch(cell, shown, kTile * 2, 2, 4), kWorstTile * 4);
+        }
     }
     if (!::testing::Test::HasFailure()) {
         std::error_code ec;

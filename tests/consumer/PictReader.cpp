@@ -164,6 +164,8 @@ std::string escape(char32_t c) {
 
 class Translator {
 public:
+    explicit Translator(std::string prefix) : m_prefix(std::move(prefix)) {}
+    Rect frame;
     bool run(const std::string& pict, std::string& svg, std::string& why) {
         // A file starts with 512 header bytes; a picture in memory does not.
         const bool file = pict.size() > kFileHeader + 12 && uint8_t(pict[kFileHeader + 10]) == 0x00 &&
@@ -171,7 +173,7 @@ public:
         const std::string body = file ? pict.substr(kFileHeader) : pict;
         Reader in(body);
         in.u16(); // picture size (low 16 bits)
-        const Rect frame = in.rect();
+        frame = in.rect();
         if (in.u16() != 0x0011 || in.u16() != 0x02FF) {
             why = "not a version 2 picture";
             return false;
@@ -294,7 +296,7 @@ private:
 
     std::string clip_ref() {
         if (m_clipId.empty()) {
-            m_clipId = "c" + std::to_string(m_clips++);
+            m_clipId = m_prefix + std::to_string(m_clips++);
             m_defs += "<clipPath id=\"" + m_clipId + "\"><path d=\"" + m_clip + "\"/></clipPath>\n";
         }
         return " clip-path=\"url(#" + m_clipId + ")\"";
@@ -381,7 +383,7 @@ private:
                   " fill=\"" + paint + "\" xml:space=\"preserve\">" + chars + "</text>\n";
     }
 
-    std::string m_defs, m_body, m_clip, m_clipId;
+    std::string m_prefix, m_defs, m_body, m_clip, m_clipId;
     int m_clips = 0;
     int m_font = 0, m_face = 0, m_txMode = 1, m_size = 12, m_pnMode = 8;
     Pt m_pen{1, 1}, m_oval{0, 0}, m_textAt{};
@@ -392,9 +394,13 @@ private:
 
 } // namespace
 
-bool pict_to_svg(const std::string& pict, std::string& svg, std::string& why) {
-    Translator t;
-    return t.run(pict, svg, why);
+bool pict_to_svg(const std::string& pict, std::string& svg, std::string& why, const std::string& idPrefix, int* width,
+                 int* height) {
+    Translator t(idPrefix);
+    const bool ok = t.run(pict, svg, why);
+    if (width) *width = t.frame.right - t.frame.left;
+    if (height) *height = t.frame.bottom - t.frame.top;
+    return ok;
 }
 
 } // namespace qnconsumer

@@ -12,6 +12,9 @@ namespace qnconsumer {
 
 // The SVG of a PICT file (with or without its 512-byte file header); false
 // with the reason for an opcode the reader does not know or a damaged file.
-bool pict_to_svg(const std::string& pict, std::string& svg, std::string& why);
+// Its ids start with `idPrefix` (several pictures may share one document).
+// `width` and `height` get the picture's size in pixels.
+bool pict_to_svg(const std::string& pict, std::string& svg, std::string& why, const std::string& idPrefix = "c",
+                 int* width = nullptr, int* height = nullptr);
 
 } // namespace qnconsumer

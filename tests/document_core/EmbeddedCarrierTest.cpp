@@ -121,13 +121,14 @@ TEST_F(CarrierTest, PictureFilesOfEveryFormatOpenAsTheSameEquation) {
     Type(doc, "a+b");
     const std::string content = Content(Qnf(doc));
     for (const char* ext : {".pict", ".pic", ".png", ".jpg", ".jpeg", ".gif", ".pdf", ".svg", ".eps", ".epsf"}) {
+        const bool eps = std::string(ext).rfind(".eps", 0) == 0; // opens as a new document
         const fs::path file = root / (std::string("eq") + ext);
         FourCharCode type = 0;
         ASSERT_TRUE(CFileInspector::getMathFileType(file, &type));
         ASSERT_TRUE(doc.Plug_In_DoAESave(file, type)) << ext;
         CEqDocument again(nullptr, &file);
         EXPECT_EQ(Content(Qnf(again)), content) << ext;
-        EXPECT_TRUE(again.IsSpecified()) << ext;
+        EXPECT_EQ(again.IsSpecified(), !eps) << ext;
     }
 }
 

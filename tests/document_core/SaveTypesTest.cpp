@@ -70,7 +70,7 @@ TEST_F(SaveTypesTest, TypeTable) {
 // page's largest side, the picture's 16,384 pixels; EPS and SVG still save.
 TEST_F(SaveTypesTest, TooLargeEquationsSayWhy) {
     CEqDocument doc;
-    Type(doc, std::string(800, 'W')); // about 9,000 pt wide, 18,000 at the export rate of 200 %
+    Type(doc, std::string(1100, 'W')); // about 11,000 pt wide, 22,000 at the export rate of 200 %
     struct Row {
         FourCharCode type;
         const char* ext;

@@ -288,7 +288,10 @@ TEST(PictFile, WellFormedWithTheDrawingAndTheQnf) {
     EXPECT_EQ(r.data.substr(0, 512), std::string(512, '\0'));
     const auto ops = walk(r.data);
     ASSERT_FALSE(ops.empty());
-    EXPECT_GT(ops.count(0x0028), 0u); // text
+    // Text is drawn as glyph outlines (painted polygons), never as text
+    // opcodes that name our fonts and their codes.
+    EXPECT_GT(ops.count(0x0071), 0u);
+    for (int op : {0x0003, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C}) EXPECT_EQ(ops.count(op), 0u) << op;
     EXPECT_EQ(ops.at(0x00A1), 1);     // the QNF comment
     EXPECT_EQ(qnf_from_picture_bytes(r.data).value_or(""), qnf);
     // The picture size word holds the low 16 bits of the size after the header.
