@@ -5,6 +5,7 @@
 #include "export/PictRegion.h"
 #include "export/PictureBox.h"
 #include "model/CEqn.h"
+#include "platform/graphics/Region.h"
 #include "platform/fonts/ScaledFont.h"
 
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 // Unit kind of the equation's margin queries: points.
@@ -186,9 +188,7 @@ void fill_pattern(Writer& w, State& s, const qn::graphics::Pattern& p) {
 
 // ---- text other programs can read ----
 //
-// Text goes out as the outlines of its glyphs: one painted polygon per
-// glyph, its contours joined by bridges that are crossed once each way, so
-// that even-odd and winding fills both leave the counters open.  A reader
+// Text goes out as the outlines of its glyphs, as painted polygons.  A reader
 // draws them as the screen does whatever fonts it has (the product's fonts
 // hold their symbols at codes that mean nothing elsewhere), and no text
 // opcode is written that readers skip wrongly.
@@ -201,40 +201,35 @@ constexpr int kQuadSteps = 6, kCubicSteps = 8;
 // Points of one polygon (its opcode's size is a 16-bit count of bytes).
 constexpr size_t kMostPolygonPoints = (0x7FFF - 10) / 4;
 
-// A glyph's outline at (ox, oy), scaled by (sx, sy), as the points of one polygon.
-std::vector<PixPoint> outline_polygon(const qn::fonts::GlyphOutline& o, double ox, double oy, double sx, double sy) {
+// A glyph's outline at (ox, oy), scaled by (sx, sy), as painted polygons:
+// each outer contour with the counters it holds, joined by bridges crossed
+// once each way (so that even-odd and winding fills both leave the counters
+// open); overlapping outer contours (a slash over a relation) are polygons of
+// their own, so that neither fill rule cuts one out of the other.
+std::vector<std::vector<PixPoint>> outline_polygons(const qn::fonts::GlyphOutline& o, double ox, double oy, double sx,
+                                                    double sy) {
     using Seg = qn::fonts::OutlineSegment;
-    std::vector<PixPoint> pts;
-    auto put = [&](double x, double y) {
-        const PixPoint p{int(std::lround(ox + x * sx)), int(std::lround(oy - y * sy))};
-        if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
+    struct Contour {
+        std::vector<std::pair<double, double>> pts;
+        double area = 0;
     };
-    bool haveOrigin = false;
-    PixPoint origin{}, start{};
+    std::vector<Contour> contours;
     double cx = 0, cy = 0;
-    auto close_contour = [&]() {
-        if (!pts.empty() && !(pts.back() == start)) pts.push_back(start);
-        if (haveOrigin && !(pts.back() == origin)) pts.push_back(origin);
-    };
-    bool open = false;
+    auto put = [&](double x, double y) { contours.back().pts.push_back({ox + x * sx, oy - y * sy}); };
     for (const Seg& g : o) {
         switch (g.kind) {
         case Seg::MoveTo:
-            if (open) close_contour();
+            contours.emplace_back();
             put(g.x1, g.y1);
-            start = pts.back();
-            if (!haveOrigin) {
-                origin = start;
-                haveOrigin = true;
-            }
             cx = g.x1, cy = g.y1;
-            open = true;
             break;
         case Seg::LineTo:
+            if (contours.empty()) break;
             put(g.x1, g.y1);
             cx = g.x1, cy = g.y1;
             break;
         case Seg::QuadTo:
+            if (contours.empty()) break;
             for (int i = 1; i <= kQuadSteps; ++i) {
                 const double t = double(i) / kQuadSteps, u = 1 - t;
                 put(u * u * cx + 2 * u * t * g.x1 + t * t * g.x2, u * u * cy + 2 * u * t * g.y1 + t * t * g.y2);
@@ -242,6 +237,7 @@ std::vector<PixPoint> outline_polygon(const qn::fonts::GlyphOutline& o, double o
             cx = g.x2, cy = g.y2;
             break;
         case Seg::CubicTo:
+            if (contours.empty()) break;
             for (int i = 1; i <= kCubicSteps; ++i) {
                 const double t = double(i) / kCubicSteps, u = 1 - t;
                 put(u * u * u * cx + 3 * u * u * t * g.x1 + 3 * u * t * t * g.x2 + t * t * t * g.x3,
@@ -249,15 +245,70 @@ std::vector<PixPoint> outline_polygon(const qn::fonts::GlyphOutline& o, double o
             }
             cx = g.x3, cy = g.y3;
             break;
-        case Seg::Close:
-            close_contour();
-            open = false;
-            break;
+        case Seg::Close: break;
         }
     }
-    if (open) close_contour();
-    if (pts.size() < 3 || pts.size() > kMostPolygonPoints) return {};
-    return pts;
+    double largest = 0;
+    int outerSign = 1;
+    for (Contour& c : contours) {
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+            const auto& p = c.pts[i];
+            const auto& q = c.pts[(i + 1) % c.pts.size()];
+            c.area += p.first * q.second - q.first * p.second;
+        }
+        if (std::abs(c.area) > largest) {
+            largest = std::abs(c.area);
+            outerSign = c.area > 0 ? 1 : -1;
+        }
+    }
+    auto inside = [](const std::vector<std::pair<double, double>>& poly, std::pair<double, double> pt) {
+        bool in = false;
+        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            const auto& a = poly[i];
+            const auto& b = poly[j];
+            if ((a.second > pt.second) != (b.second > pt.second) &&
+                pt.first < (b.first - a.first) * (pt.second - a.second) / (b.second - a.second) + a.first)
+                in = !in;
+        }
+        return in;
+    };
+    // Each counter goes with the smallest outer contour that holds it.
+    std::vector<std::vector<size_t>> held(contours.size());
+    std::vector<bool> outer(contours.size());
+    for (size_t i = 0; i < contours.size(); ++i)
+        outer[i] = contours[i].pts.size() >= 3 && (contours[i].area > 0 ? 1 : -1) == outerSign;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        if (outer[i] || contours[i].pts.size() < 3) continue;
+        size_t best = contours.size();
+        for (size_t j = 0; j < contours.size(); ++j)
+            if (outer[j] && inside(contours[j].pts, contours[i].pts[0]) &&
+                (best == contours.size() || std::abs(contours[j].area) < std::abs(contours[best].area)))
+                best = j;
+        if (best < contours.size())
+            held[best].push_back(i);
+        else
+            outer[i] = true; // a counter no contour holds is drawn as it stands
+    }
+    std::vector<std::vector<PixPoint>> polys;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        if (!outer[i]) continue;
+        std::vector<PixPoint> pts;
+        auto add = [&](const std::pair<double, double>& p) {
+            const PixPoint q{int(std::lround(p.first)), int(std::lround(p.second))};
+            if (pts.empty() || !(pts.back() == q)) pts.push_back(q);
+        };
+        auto contour = [&](const Contour& c) {
+            for (const auto& p : c.pts) add(p);
+            add(c.pts[0]);
+        };
+        contour(contours[i]);
+        for (size_t h : held[i]) {
+            contour(contours[h]);
+            add(contours[i].pts[0]);
+        }
+        if (pts.size() >= 3 && pts.size() <= kMostPolygonPoints) polys.push_back(std::move(pts));
+    }
+    return polys;
 }
 
 void shape(Writer& w, uint16_t base, PicOp::Kind k, PicOp::Kind frame, const PixelRect& r) {
@@ -376,7 +427,23 @@ void one(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
             fill_pattern(w, s, op.pattern);
         else
             pen_pattern(w, s, op.pattern);
-        for (const PixelRect& r : op.rects) {
+        std::vector<PixelRect> rects = op.rects;
+        if (op.kind == K::FrameRgn) {
+            // Framing paints the region less the region shrunk by the pen
+            // on every side, as the port frames it.
+            qn::graphics::Region region;
+            for (const PixelRect& r : op.rects) region.unite(r);
+            qn::graphics::Region inner(region);
+            for (auto [dx, dy] : {std::pair{-op.penSize.x, 0}, std::pair{op.penSize.x, 0}, std::pair{0, -op.penSize.y},
+                                  std::pair{0, op.penSize.y}}) {
+                qn::graphics::Region moved(region);
+                moved.offset(dx, dy);
+                inner.intersect(moved);
+            }
+            region.subtract(inner);
+            rects = region.rects();
+        }
+        for (const PixelRect& r : rects) {
             w.word(kFrameRect + code);
             w.rect(r);
         }
@@ -406,8 +473,8 @@ void one(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
         pen_pattern(w, s, qn::graphics::kBlackPat);
         auto glyph_out = [&](uint32_t glyph, double x) {
             if (!glyph) return;
-            const std::vector<PixPoint> pts = outline_polygon(sf.outline(glyph), x, op.a.y, sx, sy);
-            if (!pts.empty()) polygon(w, kFramePoly + kPaint, pts);
+            for (const std::vector<PixPoint>& pts : outline_polygons(sf.outline(glyph), x, op.a.y, sx, sy))
+                polygon(w, kFramePoly + kPaint, pts);
         };
         if (op.kind == K::Text && op.commentKind == kTwoByteText && op.text.size() == 2) {
             glyph_out(sf.glyphForUnicode(char32_t((uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]))), op.a.x);

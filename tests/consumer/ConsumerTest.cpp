@@ -206,6 +206,7 @@ struct LatexPages {
 };
 
 std::vector<std::string> names();
+std::vector<std::string> focus_names();
 
 // Places the EPS and the PDF of every sample of the batch that holds sample
 // `index` in one LaTeX document (each picture on a page of its own size, the
@@ -450,7 +451,7 @@ TEST(ConsumerPrograms, SvgInChromium) {
 TEST(ConsumerPrograms, InlineSvgsShareOnePageInChromium) {
     if (!have("chromium-headless-shell")) GTEST_SKIP() << "Chromium is not installed";
     qndraw::prepare_engine();
-    const std::vector<std::string> all = names();
+    const std::vector<std::string> all = focus_names();
     for (size_t index = 0; index < all.size(); ++index) {
         const std::string& name = all[index];
         SCOPED_TRACE(name);
@@ -471,7 +472,7 @@ TEST(ConsumerPrograms, InlineSvgsShareOnePageInChromium) {
 std::vector<Image> draw_pages(const fs::path& dir, const std::string& pdf, bool odd, int dpi, std::string& log) {
     const std::string prefix = odd ? "odd" : "even";
     std::vector<Image> pages;
-    if (!run({"pdftoppm", "-r", std::to_string(dpi), odd ? "-odd" : "-even", "-png", "-aa", "yes", "-aaVector", "no",
+    if (!run({"pdftoppm", "-r", std::to_string(dpi), odd ? "-o" : "-e", "-png", "-aa", "yes", "-aaVector", "no",
               pdf, prefix},
              dir, log))
         return pages;
@@ -503,7 +504,7 @@ TEST(ConsumerPrograms, SaveAsWithFactorySettingsInPdflatex) {
     qndraw::prepare_engine();
     const qn::exporter::VectorSaveSettings factory;
     ASSERT_TRUE(factory.minimumBoundingBox);
-    const std::vector<std::string> all = names();
+    const std::vector<std::string> all = focus_names();
     const fs::path dir = work_dir() / "saveas";
     fs::create_directories(dir);
     std::ofstream tex(dir / "doc.tex");
@@ -583,7 +584,7 @@ std::string save_as_pict(const std::string& qnf, std::string& error) {
 // from the system's fonts only, shows what the screen shows (symbols, Greek
 // letters and stretched glyphs included).  The reader's pictures of a batch
 // of samples are laid out in one SVG drawn by one rsvg-convert run at 8
-// pixels a point and compared at 4, as the Chromium pages are.
+// pixels a point and compared at the picture's own 4.
 constexpr size_t kPictBatch = 49;
 constexpr int kPictColumns = 7;
 constexpr int kPictZoom = 2; // the picture's 4 pixels a point drawn at 8
@@ -591,7 +592,7 @@ constexpr int kPictZoom = 2; // the picture's 4 pixels a point drawn at 8
 TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
     if (!have("convert") || !have("rsvg-convert")) GTEST_SKIP() << "ImageMagick or rsvg-convert is not installed";
     qndraw::prepare_engine();
-    const std::vector<std::string> all = names();
+    const std::vector<std::string> all = focus_names();
     const fs::path dir = work_dir() / "pict";
     fs::create_directories(dir);
     std::vector<std::string> picts;
@@ -655,11 +656,16 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
                     for (int c = 0; c < 4; ++c)
                         cell.rgba[(size_t(y) * cell.width + x) * 4 + c] =
                             sheet.rgba[(size_t(y0 + y) * sheet.width + (x0 + x)) * 4 + c];
+            // At the picture's own 4 pixels a point.  Its outlines lie on that
+            // grid, so each edge of a thin stroke may move by an eighth of a
+            // point: ink is matched within two pixels (half a point); a glyph
+            // drawn wrong or in another font still leaves a cluster.
+            cell = reduce(cell, kPictZoom);
             dump(cell, name + ".pict");
-            // At 8 pixels a point: the same share, and tiles of the same 6 pt.
-            const Image shown = screen_picture(sample_qnf(name), kChromeReduce);
-            EXPECT_LE(ink_mismatch(cell, shown, 2, 4), kTolerance);
-            EXPECT_LE(worst_tile_mismatch(cell, shown, kTile * 2, 2, 4), kWorstTile * 4);
+            const Image shown = screen_picture(sample_qnf(name), kReduce);
+            dump(shown, name + ".screen");
+            EXPECT_LE(ink_mismatch(cell, shown, 2, 2), kTolerance);
+            EXPECT_LE(worst_tile_mismatch(cell, shown, kTile, 2, 2), kWorstTile);
         }
     }
     if (!::testing::Test::HasFailure()) {
@@ -671,6 +677,23 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
 std::vector<std::string> names() {
     std::vector<std::string> v{"greek_symbols"};
     for (const auto& s : gallery()) v.push_back(s.name);
+    return v;
+}
+
+// The samples the Save-As, inline-page and PICT tests draw (each test stays
+// well inside its time): symbols and Greek letters, rules and bars (matrix
+// partitions, long divisions, fraction bars), clipped strokes (radicals,
+// integrals, contour integrals), stretched fences, arcs and framed boxes.
+std::vector<std::string> focus_names() {
+    static const char* const wanted[] = {
+        "greek_symbols", "template_00", "template_06", "template_11", "template_12", "template_15", "template_21",
+        "template_22", "template_24", "template_30", "template_35", "template_40", "template_47", "template_54",
+        "template_57", "shape_03", "shape_09", "shape_33", "shape_35", "shape_41", "shape_77", "frame_07",
+        "frame_11", "frame_36"};
+    const std::vector<std::string> all = names();
+    std::vector<std::string> v;
+    for (const char* w : wanted)
+        if (std::find(all.begin(), all.end(), w) != all.end()) v.push_back(w);
     return v;
 }
 

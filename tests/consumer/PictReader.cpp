@@ -3,6 +3,7 @@
 #include "platform/fonts/MacRoman.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -345,9 +346,33 @@ private:
             return d + "Z";
         };
         if (family == 0x60) {
-            // Arcs and wedges: rarely drawn by equations; the wedge's sector.
-            (void)start;
-            (void)arc;
+            // Angles from twelve o'clock, clockwise, in degrees.  A frame is
+            // the band between the oval's edge and the edge inset by the pen;
+            // a wedge the sector from the centre.
+            auto along = [&](const Rect& q, bool back) {
+                std::string d;
+                const double cx = (q.left + q.right) / 2.0, cy = (q.top + q.bottom) / 2.0;
+                const double rx = (q.right - q.left) / 2.0, ry = (q.bottom - q.top) / 2.0;
+                const int steps = std::max(8, std::abs(arc) / 3);
+                for (int i = 0; i <= steps; ++i) {
+                    const double t = start + double(arc) * (back ? steps - i : i) / steps;
+                    const double a = t * 3.14159265358979323846 / 180;
+                    d += (d.empty() ? "M" : "L") + num(cx + rx * std::sin(a)) + " " + num(cy - ry * std::cos(a));
+                }
+                return d;
+            };
+            std::string d;
+            if (kind == 0) {
+                const Rect in{r.top + m_pen.y, r.left + m_pen.x, r.bottom - m_pen.y, r.right - m_pen.x};
+                std::string inner = along(in, true);
+                inner[0] = 'L';
+                d = along(r, false) + inner + "Z";
+            } else {
+                d = "M" + num((r.left + r.right) / 2.0) + " " + num((r.top + r.bottom) / 2.0) + along(r, false);
+                d[d.find('M', 1)] = 'L';
+                d += "Z";
+            }
+            fill(d, paint);
             return;
         }
         if (kind == 0) { // frame: the outline less the outline inset by the pen
