@@ -143,9 +143,14 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
     if (!ok) {
         error = kBatchNotAnEquation;
     } else {
-        if (param.styleSet != StyleSetChoice::kNone && param.applyStyle)
-            param.applyStyle(qnf, param.styleSet, param.styleSetName, param.applyDefaultStyle);
-        ok = WriteEquation(qnf, param.saveType, param.writeOptions, bytes, why);
+        OutputChoice choice;
+        choice.saveType = param.saveType;
+        choice.keepColour = param.keepColour;
+        choice.styleSet = param.styleSet;
+        choice.styleSetName = param.styleSetName;
+        choice.applyDefaultStyle = param.applyDefaultStyle;
+        choice.title = FileName(src);
+        ok = param.writeOutput && param.writeOutput(qnf, choice, bytes, why);
         if (!ok) error = kBatchSaveFailed;
     }
     if (ok) {
@@ -220,13 +225,20 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     struct Equation {
         std::string path;
         uint32_t kind;
-        bool temporary;
+        bool object;    // an equation object (else a document picture carrying QNF)
+        bool temporary; // a file of the temporary folder, removed after its conversion
     };
     std::vector<Equation> equations;
-    for (const auto& p : list) equations.push_back({p, kTypeQNF, true});
+    for (const auto& p : list) equations.push_back({p, kTypeQNF, true, true});
     for (const auto& p : pictures) {
+        // A picture whose name was taken in the picture folder was copied
+        // into the temporary folder instead.
+        const bool temporary = !tmp.empty() && p.rfind(tmp + "/", 0) == 0;
         std::string qnf, why;
-        if (ReadEquationFile(p, kTypePICT, qnf, why)) equations.push_back({p, kTypePICT, false});
+        if (ReadEquationFile(p, kTypePICT, qnf, why))
+            equations.push_back({p, kTypePICT, false, temporary});
+        else if (temporary)
+            ::unlink(p.c_str());
     }
     const uint32_t savedType = param.saveType;
     const bool savedSame = param.sameFormat;
@@ -241,18 +253,18 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
         const Equation& eq = equations[next];
         const std::tm now = param.now ? *param.now : LocalNow();
         const std::string name = GetDestFileName(eq.path, param.nameMacro, param.nextNumber, param.saveType,
-                                                 param.writeOptions.mathmlHtmlHeader, now);
+                                                 param.mathmlHtmlHeader, now);
         if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, param.logFile);
         int16_t eqError = kBatchOk;
         const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError);
         if (done) ++counts.converted;
-        if (eq.temporary) ++(done ? counts.objectsConverted : counts.objectsRefused);
+        if (eq.object) ++(done ? counts.objectsConverted : counts.objectsRefused);
         ++counts.processed;
         ++param.nextNumber;
         if (eq.temporary) ::unlink(eq.path.c_str());
         WriteLogLine(param.logFile, kWordLineBytes, "  Extract MS Word equation to: %s\n", name.c_str());
         logError(param.logFile, eqError);
-        if (!done && eq.temporary)
+        if (!done && eq.object)
             WriteLogLine(param.logFile, kWordLineBytes, "      Refused: the equation object %s\n",
                          BaseName(eq.path).c_str());
         if (stopTest(param, counts)) {
@@ -294,6 +306,10 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
         case StyleSetChoice::kNamed:
             WriteLogLine(log, kLogLineBytes, "StyleSet: \"%s\" applied.\n", param.styleSetName.c_str());
             break;
+        case StyleSetChoice::kUnreadable:
+            WriteLogLine(log, kLogLineBytes, "StyleSet: \"%s\" cannot be read, not applied.\n",
+                         param.styleSetName.c_str());
+            break;
         }
     }
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -312,7 +328,7 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                 ConvertWord(param, item, folder, counts);
             } else {
                 const std::string name = GetDestFileName(item, param.nameMacro, param.nextNumber, param.saveType,
-                                                         param.writeOptions.mathmlHtmlHeader, now);
+                                                         param.mathmlHtmlHeader, now);
                 int16_t error = kBatchOk;
                 std::string source = item;
                 if (param.keepExisting && IsAllowedFileName(name)) {
