@@ -6,6 +6,7 @@
 #include "app/StyleSetTarget.h"
 #include "document/CEqDocument.h"
 #include "editor/CEqEdit.h"
+#include "export/EpsWriter.h"
 #include "foundation/Alerts.h"
 
 using namespace qn::batch;
@@ -57,6 +58,9 @@ private:
 
 bool isPicture(uint32_t type) { return type == kTypePICT || type == kTypeEPS; }
 
+// The EPS colour mode of colour output.
+constexpr int kEpsColourMode = 2;
+
 } // namespace
 
 std::optional<EqStyleSettings> BatchStyleSettings(StyleSetChoice choice, const std::string& name) {
@@ -93,6 +97,13 @@ OutputWriter DocumentOutputWriter(std::optional<EqStyleSettings> styleSettings) 
             DocumentTarget target(document);
             ApplyStyleSettings(target, *styleSettings);
         }
+        // Colour unless grey was chosen, whatever Save As last chose.
+        const int epsMode = qn::exporter::ExportEpsf_getEPSMode();
+        qn::exporter::ExportEpsf_setEPSMode(kEpsColourMode);
+        struct PutBack {
+            int mode;
+            ~PutBack() { qn::exporter::ExportEpsf_setEPSMode(mode); }
+        } putBack{epsMode};
         document.SetGreyOutput(!choice.keepColour && isPicture(choice.saveType));
         // Saved at the export scale, as Save As saves.
         Restore<int16_t> rate(CEqPref::sCopyRateStatus);

@@ -7,6 +7,7 @@
 // first.  Alerts of such a save never reach the screen: their text becomes
 // the reason of the failed item.
 #include "batch/EquationFiles.h"
+#include "batch/FileKinds.h"
 
 #include "app/StyleSettings.h"
 

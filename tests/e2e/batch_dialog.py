@@ -97,8 +97,15 @@ def add(ed, dlg, path, folder=True):
     ed.focus(chooser)
     ed.key("ctrl+a")
     ed.type_text(path)
-    ed.key("Return")
-    ed.wait_no_window(title)
+    # The name field's completion list may take the first Return.
+    for attempt in range(3):
+        ed.key("Return")
+        try:
+            ed.wait_no_window(title, timeout=5)
+            break
+        except Exception:  # noqa: BLE001 - still open: Return again
+            if attempt == 2:
+                raise
     ed.focus(dlg)
 
 

@@ -14,10 +14,12 @@ COLOURED = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r
             "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r\\BKCLR(0)\r\\NOUCVAR(0)\r}\r\r"
             "\\CONTENT\r{\r\\B{\\C(a)\\S(378)\\C[,,,,,0,,,2,](b)\\S(187)\\u(233)}\r}\r")
 
-# A style set whose every font is Courier (the settings block of a QNF text with its name).
+# A style set whose every style is in DejaVu Sans Mono (the settings block of a QNF text with its
+# name).
+MONO = "DejaVu Sans Mono"
 STYLE_SET = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
              "\\SETTING\r{\r\\SSNAME(Typewriter)\r"
-             + "".join(f"\\FONT({i},Courier)\r" for i in range(0, 16)) + "}\r")
+             + "".join(f"\\STYLE({i},{MONO}, 0)\r" for i in range(0, 33)) + "}\r")
 
 SOURCES = ["alpha.qnf", "beta.qnf", "equations.docx"]
 OUTPUT_NAMES = ["alpha", "beta", "equations_1", "equations_2", "equations_3"]
@@ -63,7 +65,7 @@ def run(ed: Editor):
         except OSError:
             ed.check(False, f"{name}.qnf was written")
             continue
-        ed.check("Courier" in qnf, f"{name}.qnf carries the style set's font")
+        ed.check(f"\\STYLE(2,{MONO}, 0)" in qnf, f"{name}.qnf carries the style set's fonts")
 
     # 2. PICT (Grey) at the export scale: grey colours only, 72 x R dots per inch.
     dlg = bd.open_dialog(ed)

@@ -9,8 +9,6 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
-#include "app/CStyleSet.h"
-#include "app/StyleSetTarget.h"
 #include "app/UserDataFolder.h"
 #include "document/CEqDocument.h"
 #include "editor/CEqEdit.h"
@@ -21,21 +19,23 @@
 #include "platform/framework/LWindow.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
+#include "model/CEqn.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/BatchFormats.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace qn::ui;
 
-QNTEST_QT_LEAK_SUPPRESSIONS
+// (The leak checker's suppressions are given in BatchDialogTest.cpp.)
 
 namespace {
 
@@ -122,19 +122,25 @@ struct EpsColours {
 
 EpsColours readEps(const std::string& eps) {
     EpsColours c;
-    static const std::regex rgb(R"(^([0-9.]+) ([0-9.]+) ([0-9.]+) setrgbcolor$)");
-    static const std::regex cmyk(R"(^([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) setcmykcolor$)");
-    static const std::regex grey(R"(^[0-9.]+ setgray$)");
     size_t at = 0;
     while (at < eps.size()) {
         size_t end = eps.find_first_of("\r\n", at);
         if (end == std::string::npos) end = eps.size();
-        const std::string line = eps.substr(at, end - at);
-        std::smatch m;
-        if (std::regex_match(line, m, rgb) && !(m[1] == m[2] && m[2] == m[3])) ++c.rgb;
-        if (std::regex_match(line, m, cmyk) && !(m[1] == m[2] && m[2] == m[3])) ++c.cmyk;
-        if (std::regex_match(line, grey)) ++c.greyLevels;
+        // A line of numbers and one colour operator.
+        std::istringstream line(eps.substr(at, end - at));
+        std::vector<std::string> words;
+        for (std::string w; line >> w;) words.push_back(w);
         at = end + 1;
+        if (words.empty()) continue;
+        const std::string op = words.back();
+        words.pop_back();
+        bool numbers = !words.empty();
+        for (const auto& w : words) numbers = numbers && w.find_first_not_of("0123456789.") == std::string::npos;
+        if (!numbers) continue;
+        const bool level = std::all_of(words.begin(), words.end(), [&](const std::string& w) { return w == words[0]; });
+        if (op == "setgray" && words.size() == 1) ++c.greyLevels;
+        if (op == "setrgbcolor" && words.size() == 3 && !level) ++c.rgb;
+        if (op == "setcmykcolor" && words.size() == 4 && !(words[0] == words[1] && words[1] == words[2])) ++c.cmyk;
     }
     return c;
 }
@@ -146,17 +152,21 @@ const char* const kColouredQnf = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate
                                  "\\BKCLR(0)\r\\NOUCVAR(0)\r}\r\r\\CONTENT\r{\r"
                                  "\\B{\\C(a)\\S(378)\\C[,,,,,0,,,2,](b)\\S(187)\\u(233)}\r}\r";
 
-// The equation of a document without a window, as a style-set target.
-struct DocumentTarget : StyleSetTarget {
-    CEqDocument document{nullptr, nullptr};
-    CEqEdit* StyleSetEditor() override { return document.GetEditor(); }
-    void StyleSettingsChanged() override {}
-};
+// A style set whose every style is in DejaVu Sans Mono: the settings block
+// of a QNF text with the style set's name.
+std::string typewriterStyleSet() {
+    std::string text = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
+                       "\\SETTING\r{\r\\SSNAME(Typewriter)\r";
+    for (int i = 0; i < 33; ++i) text += "\\STYLE(" + std::to_string(i) + ",DejaVu Sans Mono, 0)\r";
+    return text + "}\r";
+}
 
 class BatchChoices : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
+        // Every run starts from the factory defaults (an earlier test may have changed them).
+        CEqn::ResetDefaultsToFactory();
         dir = fs::temp_directory_path() / ("qn-batchchoices-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "in");
@@ -227,9 +237,9 @@ TEST_F(BatchChoices, OptionsOfSaveAsReachTheOutputs) {
         {"SVG without the XML header", kSaveSvg, [](ImportExportOption& o) { o.svgAddXmlHeader = 0; }, ".svg",
          [](const std::string& b) { return b.find("<?xml") == std::string::npos && b.find("<svg") != b.npos; }},
         {"LaTeX with the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 1; }, ".tex",
-         [](const std::string& b) { return b.find("Quillnote QNF.") != std::string::npos; }},
+         [](const std::string& b) { return b.find("%Quillnote \\INFORMATION") != std::string::npos; }},
         {"LaTeX without the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 0; }, ".tex",
-         [](const std::string& b) { return b.find("Quillnote QNF.") == std::string::npos && !b.empty(); }},
+         [](const std::string& b) { return b.find("%Quillnote") == std::string::npos && b.find("a+b") != b.npos; }},
     };
     for (const Row& r : rows) {
         CPref& pref = *CPref::GetDefault();
@@ -283,21 +293,15 @@ TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {
 }
 
 TEST_F(BatchChoices, TheChosenStyleSetIsAppliedAndLogged) {
-    // A style set whose fonts differ from the factory's.
-    {
-        DocumentTarget t;
-        ASSERT_TRUE(t.document.LoadQnfText(kColouredQnf));
-        EqStyleSettings s = EqStyleSettings::FromFactory();
-        for (auto& f : s.fonts) pstr_set(f, "Courier");
-        s.PutInto(*t.document.GetEditor());
-        ASSERT_TRUE(CStyleSet(&t, nullptr).saveStyleSetOfDocument("Typewriter"));
-    }
+    // A style set whose fonts differ from the factory's, as the e2e scenario writes it.
+    fs::create_directories(dir / "data" / "StyleSets");
+    std::ofstream(dir / "data" / "StyleSets" / "Typewriter.qns", std::ios::binary) << typewriterStyleSet();
     struct Row {
         const char* what;
         bool apply;
         int item; // of the style-set pop-up; 0: the style set "Typewriter" wherever it is
         const char* logLine;
-        bool courier;
+        bool mono;
     };
     const Row rows[] = {
         {"no style set", false, 1, "StyleSet: Not applied.\n", false},
@@ -315,7 +319,7 @@ TEST_F(BatchChoices, TheChosenStyleSetIsAppliedAndLogged) {
         });
         const std::string qnf = readFile(out);
         EXPECT_NE(log.find(r.logLine), std::string::npos) << r.what << "\n" << log;
-        EXPECT_EQ(qnf.find("Courier") != std::string::npos, r.courier) << r.what << "\n" << qnf;
+        EXPECT_EQ(qnf.find("\\STYLE(2,DejaVu Sans Mono, 0)") != std::string::npos, r.mono) << r.what << "\n" << qnf;
         EXPECT_NE(qnf.find("\\C[,,,,,0,,,2,](b)"), std::string::npos) << r.what; // the equation is the same
     }
     // A style set that is gone by the time of the run is applied to nothing, and the log says so.
@@ -326,7 +330,7 @@ TEST_F(BatchChoices, TheChosenStyleSetIsAppliedAndLogged) {
         for (const auto& e : fs::directory_iterator(dir / "data" / "StyleSets")) fs::remove(e.path());
     });
     EXPECT_NE(log.find("StyleSet: \"Typewriter\" cannot be read, not applied.\n"), std::string::npos) << log;
-    EXPECT_EQ(readFile(out).find("Courier"), std::string::npos);
+    EXPECT_EQ(readFile(out).find("DejaVu Sans Mono"), std::string::npos);
 }
 
 TEST_F(BatchChoices, TheReadFormatFiltersTheFileChooser) {
