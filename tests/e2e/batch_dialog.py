@@ -205,7 +205,19 @@ def eps_pixels(path, out_ppm):
                    stderr=subprocess.PIPE, timeout=60)
     with open(out_ppm, "rb") as f:
         data = f.read()
-    parts = data.split(maxsplit=4)
-    width, height = int(parts[1]), int(parts[2])
-    raw = parts[4][:width * height * 3]
+    # "P6", width, height, maximum, one blank, then the samples; comments may stand between.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at) + 1
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    width, height = int(fields[1]), int(fields[2])
+    raw = data[at + 1:at + 1 + width * height * 3]
     return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
