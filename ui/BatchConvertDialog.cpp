@@ -18,7 +18,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qn::batch;
 using namespace qn::ui;
@@ -43,6 +46,21 @@ void setValue(LDialogBox& d, PaneIDT id, int32_t v) {
 
 void enable(LDialogBox& d, PaneIDT id, bool on) {
     if (LPane* p = d.FindPaneByID(id)) on ? p->Enable() : p->Disable();
+}
+
+// The log file opened for appending: a regular file, never through a
+// symbolic link put at its name; null when it cannot be.
+std::FILE* appendToLog(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
 }
 
 // Watches the keyboard while a run goes on: Escape or Ctrl+period asks it to stop.
@@ -199,10 +217,10 @@ std::FILE* BatchConvertDialog::OpenLogFile() {
     if (pref.batchLocationUseDefault && !pref.batchLocationPath.empty()) {
         const std::string path = pref.batchLocationPath + "/" + kLogName;
         if (path.size() <= 1024)
-            if (std::FILE* f = std::fopen(path.c_str(), "a+")) return f;
+            if (std::FILE* f = appendToLog(path)) return f;
     }
     const std::filesystem::path fallback = UserDataPath(kLogName);
-    return fallback.empty() ? nullptr : std::fopen(fallback.c_str(), "a+");
+    return fallback.empty() ? nullptr : appendToLog(fallback.string());
 }
 
 void BatchConvertDialog::DoConvert(LDialogBox& d) {

@@ -268,6 +268,19 @@ TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {
     ASSERT_GT(w200, 0);
     EXPECT_NEAR(double(w300) / w200, 1.5, 0.1) << w200 << " " << w300;
 
+    // PDF: "Use Minimum Bounding Box" of the options gives the smaller page.
+    auto mediaBox = [](const std::string& pdf) {
+        const size_t at = pdf.find("/MediaBox");
+        return at == std::string::npos ? std::string() : pdf.substr(at, pdf.find(']', at) - at);
+    };
+    CPref::GetDefault()->options.minimumBoundingBox = 0;
+    const std::string page = mediaBox(readFile(Run(kSavePdf)));
+    CPref::GetDefault()->options.minimumBoundingBox = 1;
+    const std::string minimumPage = mediaBox(readFile(Run(kSavePdf)));
+    CPref::GetDefault()->options.minimumBoundingBox = 0;
+    EXPECT_FALSE(page.empty());
+    EXPECT_NE(page, minimumPage);
+
     // PICT at 300 %: the grey one is the colour one's frame and resolution
     // (72 dpi times the resolution factor of "Image resolution info"), with
     // grey colours only.
