@@ -50,7 +50,7 @@ bool isBundle(const std::string& path) {
     return false;
 }
 
-void logError(std::FILE* log, int16_t error) {
+void logError(std::FILE* log, int16_t error, const std::string& why = std::string()) {
     if (error == kBatchOk) return;
     if (error == kBatchDuplicateName)
         WriteLogLine(log, kLogLineBytes, "--Error: %d  (Duplicate Filename)\n", int(error));
@@ -58,6 +58,8 @@ void logError(std::FILE* log, int16_t error) {
         WriteLogLine(log, kLogLineBytes, "--Error: %d  (Bad Filename)\n", int(error));
     else
         WriteLogLine(log, kLogLineBytes, "--Error: %d\n", int(error));
+    // The writer's own words, so that no failure goes unexplained.
+    if (!why.empty()) WriteLogLine(log, kLogLineBytes, "       (%s)\n", why.c_str());
 }
 
 } // namespace
@@ -123,7 +125,7 @@ std::string BatchConvert::RenameConflict(const std::string& folder, const std::s
 }
 
 bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
-                               const std::string& name, int16_t& error) {
+                               const std::string& name, int16_t& error, std::string* reason) {
     error = kBatchOk;
     if (!IsAllowedFileName(name)) {
         error = kBatchBadName;
@@ -152,7 +154,9 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
         choice.title = FileName(src);
         ok = param.writeOutput && param.writeOutput(qnf, choice, bytes, why);
         if (!ok) error = kBatchSaveFailed;
+        if (!param.writeOutput) why = "no writer for the outputs";
     }
+    if (!ok && reason) *reason = why;
     if (ok) {
         size_t done = 0;
         while (done < bytes.size()) {
@@ -252,18 +256,20 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     for (; next < equations.size(); ++next) {
         const Equation& eq = equations[next];
         const std::tm now = param.now ? *param.now : LocalNow();
-        const std::string name = GetDestFileName(eq.path, param.nameMacro, param.nextNumber, param.saveType,
-                                                 param.mathmlHtmlHeader, now);
+        const std::string name =
+            GetDestFileName(eq.path, param.nameMacro, param.nextNumber, param.saveType, param.mathmlHtmlHeader, now);
         if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, param.logFile);
         int16_t eqError = kBatchOk;
-        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError);
+        std::string why;
+        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError, &why);
         if (done) ++counts.converted;
         if (eq.object) ++(done ? counts.objectsConverted : counts.objectsRefused);
         ++counts.processed;
         ++param.nextNumber;
         if (eq.temporary) ::unlink(eq.path.c_str());
         WriteLogLine(param.logFile, kWordLineBytes, "  Extract MS Word equation to: %s\n", name.c_str());
-        logError(param.logFile, eqError);
+        logError(param.logFile, eqError,
+                 eqError != kBatchDuplicateName && eqError != kBatchBadName ? why : std::string());
         if (!done && eq.object)
             WriteLogLine(param.logFile, kWordLineBytes, "      Refused: the equation object %s\n",
                          BaseName(eq.path).c_str());
@@ -341,11 +347,12 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                         before.st_dev == after.st_dev && before.st_ino == after.st_ino && !CWDUtil::Exists(item))
                         source = renamed;
                 }
-                if (ConvertFile(param, source, kind, folder, name, error)) ++counts.converted;
+                std::string why;
+                if (ConvertFile(param, source, kind, folder, name, error, &why)) ++counts.converted;
                 ++param.nextNumber;
                 WriteLogLine(log, kLogLineBytes, "\n  Convert: %s\n       to: %s/%s\n", item.c_str(), folder.c_str(),
                              name.c_str());
-                logError(log, error);
+                logError(log, error, error != kBatchDuplicateName && error != kBatchBadName ? why : std::string());
                 ++counts.processed;
             }
         }

@@ -85,9 +85,10 @@ public:
     };
     Counts DoConvert(ConvertParam& param);
 
-    // Converts one file (not a Word document) of the given kind into folder/name.
+    // Converts one file (not a Word document) of the given kind into folder/name;
+    // when the source or the writer fails, `why` (when given) says why.
     static bool ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
-                            const std::string& name, int16_t& error);
+                            const std::string& name, int16_t& error, std::string* why = nullptr);
     // Gives an existing folder/name a new name "stem old n.ext" and logs it;
     // the new path, or empty when nothing was renamed.
     static std::string RenameConflict(const std::string& folder, const std::string& name, std::FILE* log);

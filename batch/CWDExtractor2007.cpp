@@ -161,7 +161,9 @@ bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentP
     // carries is read from a copy in the temporary folder, which the run
     // removes with the equation files.
     const std::string copy = m_tmpDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
-    if (CWDUtil::WriteNewFile(copy, bytes.data(), bytes.size()) == kWordOk) m_pictures->push_back(copy);
-    else m_report->OutputMessage("The picture " + partName + " cannot be read for its equation");
+    if (CWDUtil::WriteNewFile(copy, bytes.data(), bytes.size()) == kWordOk)
+        m_pictures->push_back(copy);
+    else
+        m_report->OutputMessage("The picture " + partName + " cannot be read for its equation");
     return true;
 }

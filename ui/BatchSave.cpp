@@ -74,8 +74,7 @@ std::optional<EqStyleSettings> BatchStyleSettings(StyleSetChoice choice, const s
 }
 
 OutputWriter DocumentOutputWriter(std::optional<EqStyleSettings> styleSettings) {
-    return [styleSettings](const std::string& qnf, const OutputChoice& choice, std::string& bytes,
-                           std::string& why) {
+    return [styleSettings](const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why) {
         KeptAlerts alerts;
         CEqDocument document(nullptr, nullptr);
         CEqEdit* editor = document.GetEditor();

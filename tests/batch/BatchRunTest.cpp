@@ -374,7 +374,8 @@ TEST(BatchRun, FailuresLeaveNoFilesAndWriteErrorLines) {
         std::optional<std::string> format;
         const char* error;
     } cases[] = {
-        {"NoWriter", "a.qnf", FourCC("XXXX"), std::nullopt, "--Error: -36\n"},
+        {"NoWriter", "a.qnf", FourCC("XXXX"), std::nullopt,
+         "--Error: -36\n       (no writer for this output format)\n"},
         {"NotAnEquation", "b.qnf", kTypeQNF, std::nullopt, "--Error: -1\n"},
         {"NameLeavesTheFolder", "a.qnf", kTypeQNF, std::string("../{DOCNAME}"), "--Error: -37  (Bad Filename)\n"},
         {"DotName", "plain", kTypeNone, std::string(".."), "--Error: -37  (Bad Filename)\n"},

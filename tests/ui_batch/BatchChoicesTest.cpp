@@ -14,12 +14,12 @@
 #include "editor/CEqEdit.h"
 #include "export/EmbeddedQnf.h"
 #include "export/EpsWriter.h"
+#include "model/CEqn.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
-#include "model/CEqn.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/BatchFormats.h"
 
@@ -230,8 +230,8 @@ TEST_F(BatchChoices, OptionsOfSaveAsReachTheOutputs) {
     const Row rows[] = {
         {"MathML with the HTML header", kSaveMathML, [](ImportExportOption& o) { o.mathMLHtmlHeader = 1; }, ".html",
          [](const std::string& b) { return b.find("<html") != std::string::npos; }},
-        {"MathML without the HTML header", kSaveMathML, [](ImportExportOption& o) { o.mathMLHtmlHeader = 0; },
-         ".xml", [](const std::string& b) { return b.find("<html") == std::string::npos && b.find("<math") != b.npos; }},
+        {"MathML without the HTML header", kSaveMathML, [](ImportExportOption& o) { o.mathMLHtmlHeader = 0; }, ".xml",
+         [](const std::string& b) { return b.find("<html") == std::string::npos && b.find("<math") != b.npos; }},
         {"SVG with the XML header", kSaveSvg, [](ImportExportOption& o) { o.svgAddXmlHeader = 1; }, ".svg",
          [](const std::string& b) { return b.rfind("<?xml", 0) == 0; }},
         {"SVG without the XML header", kSaveSvg, [](ImportExportOption& o) { o.svgAddXmlHeader = 0; }, ".svg",

@@ -6,11 +6,11 @@
 #include "../qnfreaders/QnfReaderTestUtil.h"
 #include "app/CEqApp.h"
 #include "app/CPref.h"
+#include "model/CEqn.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UAnswerService.h"
-#include "model/CEqn.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/BatchFormats.h"
 
