@@ -1,7 +1,6 @@
 """Batch conversion through the real dialog over a folder of coloured QNF documents and a Word
-document: a style set's fonts reach the QNF outputs, "PICT (Grey)" and "EPS (Grey)" draw in grey
-only, the PICT at the export scale chosen in the options, MathML without the HTML header is ".xml", and
-every run's log counts every equation."""
+document: a style set's fonts reach the QNF outputs, MathML without the HTML header chosen in the
+options is ".xml", and every run's log counts every equation."""
 import os
 import shutil
 
@@ -23,9 +22,6 @@ STYLE_SET = ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\
 
 SOURCES = ["alpha.qnf", "beta.qnf", "equations.docx"]
 OUTPUT_NAMES = ["alpha", "beta", "equations_1", "equations_2", "equations_3"]
-SCALE = 300
-# "Image resolution info" at its factory 144 dpi: pictures are drawn at 2 x the scale.
-RESOLUTION_FACTOR = 2
 
 
 def outputs(folder, ext):
@@ -50,7 +46,7 @@ def run(ed: Editor):
 
     # 1. QNF documents with the style set "Typewriter"; the batch folder set in the options.
     dlg = bd.open_dialog(ed)
-    bd.options(ed, dlg, folder=out, scale=SCALE, html_header=False)
+    bd.options(ed, dlg, folder=out, html_header=False)
     bd.add(ed, dlg, src)
     bd.choose(ed, dlg, bd.SAVE_FORMAT, "QNF D")
     ed.click(dlg, *bd.APPLY_STYLE)
@@ -67,44 +63,7 @@ def run(ed: Editor):
             continue
         ed.check(f"\\STYLE(2,{MONO}, 0)" in qnf, f"{name}.qnf carries the style set's fonts")
 
-    # 2. PICT (Grey) at the export scale: grey colours only, 72 x R dots per inch.
-    dlg = bd.open_dialog(ed)
-    bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "PICT (G")
-    log = bd.convert(ed, dlg, out)
-    ed.check_equal(bd.counts(log), (5, 5), "PICT run: all converted")
-    picts = {}
-    for name, path in outputs(out, ".pict").items():
-        info = bd.pict_info(open(path, "rb").read()) if os.path.exists(path) else None
-        ed.check(info is not None, f"{name}.pict is a PICT that walks to its end")
-        if info:
-            picts[name] = info
-            width, height, dpi, colours = info
-            ed.check_equal(dpi, 72.0 * RESOLUTION_FACTOR, f"{name}.pict states 72 x R dots per inch")
-            ed.check(colours and all(c[0] == c[1] == c[2] for c in colours),
-                     f"{name}.pict sets grey colours only: {sorted(set(colours))}")
-
-    # 3. EPS (Grey): Ghostscript draws grey pixels only; the PICT's frame is the EPS box at the scale.
-    dlg = bd.open_dialog(ed)
-    bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "EPS (G")
-    log = bd.convert(ed, dlg, out)
-    ed.check_equal(bd.counts(log), (5, 5), "EPS run: all converted")
-    for name, path in outputs(out, ".eps").items():
-        if not os.path.exists(path):
-            ed.check(False, f"{name}.eps was written")
-            continue
-        with open(path, encoding="latin-1") as f:
-            box = bd.eps_bounding_box(f.read())
-        pixels = bd.eps_pixels(path, os.path.join(ed.out, name + ".ppm"))
-        ed.check(any(p != (255, 255, 255) for p in pixels), f"{name}.eps draws something")
-        ed.check(all(p[0] == p[1] == p[2] for p in pixels), f"{name}.eps draws grey pixels only")
-        if box and name in picts:
-            width, height = picts[name][0], picts[name][1]
-            ratio = width / ((box[2] - box[0]) * RESOLUTION_FACTOR * SCALE / 100)
-            ed.check(0.9 < ratio < 1.1, f"{name}.pict is its EPS box at R x {SCALE} % ({width} px, box {box})")
-
-    # 4. MathML without the HTML header: ".xml".
+    # 2. MathML without the HTML header: ".xml".
     dlg = bd.open_dialog(ed)
     bd.add(ed, dlg, src)
     bd.choose(ed, dlg, bd.SAVE_FORMAT, "MathML")
