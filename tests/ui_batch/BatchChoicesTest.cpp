@@ -346,6 +346,34 @@ TEST_F(BatchChoices, TheChosenStyleSetIsAppliedAndLogged) {
     EXPECT_EQ(readFile(out).find("DejaVu Sans Mono"), std::string::npos);
 }
 
+TEST_F(BatchChoices, ResetStylesPutsEveryNodeBackToTheDefaultStyles) {
+    // The source's characters all in the function style.
+    std::string styled;
+    {
+        CEqDocument source(nullptr, nullptr);
+        ASSERT_TRUE(source.LoadQnfText(kColouredQnf));
+        CEqEdit& e = *source.GetEditor();
+        e.ed_select_all();
+        e.ed_block_set_style(EQSTYLE_FUNCTION);
+        e.ed_clear_selection();
+        styled = e.eq_save_all_text();
+    }
+    std::ofstream(dir / "in" / "eq.qnf", std::ios::binary) << styled;
+    auto content = [](const std::string& qnf) { return qnf.substr(qnf.find("\\CONTENT")); };
+    auto run = [&](bool reset) {
+        return readFile(Run(kSaveQnf, [&](LDialogBox& d) {
+            d.FindPaneByIDT<LControl>(kPaneBatchApplyStyle)->SetValue(1);
+            d.FindPaneByIDT<LControl>(kPaneBatchResetStyles)->SetValue(reset ? 1 : 0);
+        }));
+    };
+    const std::string kept = run(false), reset = run(true);
+    EXPECT_EQ(content(kept), content(styled));
+    EXPECT_NE(content(reset), content(styled));
+    // Reset, the characters keep their text and colour.
+    EXPECT_NE(content(reset).find("\\C(a)"), std::string::npos) << content(reset);
+    EXPECT_NE(content(reset).find(",2,](b)"), std::string::npos) << content(reset);
+}
+
 TEST_F(BatchChoices, TheReadFormatFiltersTheFileChooser) {
     for (const char* n : {"a.qnf", "b.tex", "c.docx", "d.svg", "e.rtf"}) std::ofstream(dir / "in" / n) << "x";
     std::ofstream(dir / "in" / "a.qnf") << kColouredQnf;
