@@ -50,7 +50,7 @@ bool isBundle(const std::string& path) {
     return false;
 }
 
-void logError(std::FILE* log, int16_t error) {
+void logError(std::FILE* log, int16_t error, const std::string& why = std::string()) {
     if (error == kBatchOk) return;
     if (error == kBatchDuplicateName)
         WriteLogLine(log, kLogLineBytes, "--Error: %d  (Duplicate Filename)\n", int(error));
@@ -58,6 +58,8 @@ void logError(std::FILE* log, int16_t error) {
         WriteLogLine(log, kLogLineBytes, "--Error: %d  (Bad Filename)\n", int(error));
     else
         WriteLogLine(log, kLogLineBytes, "--Error: %d\n", int(error));
+    // The writer's own words, so that no failure goes unexplained.
+    if (!why.empty()) WriteLogLine(log, kLogLineBytes, "       (%s)\n", why.c_str());
 }
 
 } // namespace
@@ -123,7 +125,7 @@ std::string BatchConvert::RenameConflict(const std::string& folder, const std::s
 }
 
 bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
-                               const std::string& name, int16_t& error) {
+                               const std::string& name, int16_t& error, std::string* reason) {
     error = kBatchOk;
     if (!IsAllowedFileName(name)) {
         error = kBatchBadName;
@@ -143,11 +145,18 @@ bool BatchConvert::ConvertFile(ConvertParam& param, const std::string& src, uint
     if (!ok) {
         error = kBatchNotAnEquation;
     } else {
-        if (param.styleSet != StyleSetChoice::kNone && param.applyStyle)
-            param.applyStyle(qnf, param.styleSet, param.styleSetName, param.applyDefaultStyle);
-        ok = WriteEquation(qnf, param.saveType, param.writeOptions, bytes, why);
+        OutputChoice choice;
+        choice.saveType = param.saveType;
+        choice.keepColour = param.keepColour;
+        choice.styleSet = param.styleSet;
+        choice.styleSetName = param.styleSetName;
+        choice.applyDefaultStyle = param.applyDefaultStyle;
+        choice.title = FileName(src);
+        ok = param.writeOutput && param.writeOutput(qnf, choice, bytes, why);
         if (!ok) error = kBatchSaveFailed;
+        if (!param.writeOutput) why = "no writer for the outputs";
     }
+    if (!ok && reason) *reason = why;
     if (ok) {
         size_t done = 0;
         while (done < bytes.size()) {
@@ -220,13 +229,20 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     struct Equation {
         std::string path;
         uint32_t kind;
-        bool temporary;
+        bool object;    // an equation object (else a document picture carrying QNF)
+        bool temporary; // a file of the temporary folder, removed after its conversion
     };
     std::vector<Equation> equations;
-    for (const auto& p : list) equations.push_back({p, kTypeQNF, true});
+    for (const auto& p : list) equations.push_back({p, kTypeQNF, true, true});
     for (const auto& p : pictures) {
+        // A picture whose name was taken in the picture folder was copied
+        // into the temporary folder instead.
+        const bool temporary = !tmp.empty() && p.rfind(tmp + "/", 0) == 0;
         std::string qnf, why;
-        if (ReadEquationFile(p, kTypePICT, qnf, why)) equations.push_back({p, kTypePICT, false});
+        if (ReadEquationFile(p, kTypePICT, qnf, why))
+            equations.push_back({p, kTypePICT, false, temporary});
+        else if (temporary)
+            ::unlink(p.c_str());
     }
     const uint32_t savedType = param.saveType;
     const bool savedSame = param.sameFormat;
@@ -240,19 +256,21 @@ void BatchConvert::ConvertWord(ConvertParam& param, const std::string& src, cons
     for (; next < equations.size(); ++next) {
         const Equation& eq = equations[next];
         const std::tm now = param.now ? *param.now : LocalNow();
-        const std::string name = GetDestFileName(eq.path, param.nameMacro, param.nextNumber, param.saveType,
-                                                 param.writeOptions.mathmlHtmlHeader, now);
+        const std::string name =
+            GetDestFileName(eq.path, param.nameMacro, param.nextNumber, param.saveType, param.mathmlHtmlHeader, now);
         if (param.keepExisting && IsAllowedFileName(name)) RenameConflict(folder, name, param.logFile);
         int16_t eqError = kBatchOk;
-        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError);
+        std::string why;
+        const bool done = ConvertFile(param, eq.path, eq.kind, folder, name, eqError, &why);
         if (done) ++counts.converted;
-        if (eq.temporary) ++(done ? counts.objectsConverted : counts.objectsRefused);
+        if (eq.object) ++(done ? counts.objectsConverted : counts.objectsRefused);
         ++counts.processed;
         ++param.nextNumber;
         if (eq.temporary) ::unlink(eq.path.c_str());
         WriteLogLine(param.logFile, kWordLineBytes, "  Extract MS Word equation to: %s\n", name.c_str());
-        logError(param.logFile, eqError);
-        if (!done && eq.temporary)
+        logError(param.logFile, eqError,
+                 eqError != kBatchDuplicateName && eqError != kBatchBadName ? why : std::string());
+        if (!done && eq.object)
             WriteLogLine(param.logFile, kWordLineBytes, "      Refused: the equation object %s\n",
                          BaseName(eq.path).c_str());
         if (stopTest(param, counts)) {
@@ -294,6 +312,10 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
         case StyleSetChoice::kNamed:
             WriteLogLine(log, kLogLineBytes, "StyleSet: \"%s\" applied.\n", param.styleSetName.c_str());
             break;
+        case StyleSetChoice::kUnreadable:
+            WriteLogLine(log, kLogLineBytes, "StyleSet: \"%s\" cannot be read, not applied.\n",
+                         param.styleSetName.c_str());
+            break;
         }
     }
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -312,7 +334,7 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                 ConvertWord(param, item, folder, counts);
             } else {
                 const std::string name = GetDestFileName(item, param.nameMacro, param.nextNumber, param.saveType,
-                                                         param.writeOptions.mathmlHtmlHeader, now);
+                                                         param.mathmlHtmlHeader, now);
                 int16_t error = kBatchOk;
                 std::string source = item;
                 if (param.keepExisting && IsAllowedFileName(name)) {
@@ -325,11 +347,12 @@ BatchConvert::Counts BatchConvert::DoConvert(ConvertParam& param) {
                         before.st_dev == after.st_dev && before.st_ino == after.st_ino && !CWDUtil::Exists(item))
                         source = renamed;
                 }
-                if (ConvertFile(param, source, kind, folder, name, error)) ++counts.converted;
+                std::string why;
+                if (ConvertFile(param, source, kind, folder, name, error, &why)) ++counts.converted;
                 ++param.nextNumber;
                 WriteLogLine(log, kLogLineBytes, "\n  Convert: %s\n       to: %s/%s\n", item.c_str(), folder.c_str(),
                              name.c_str());
-                logError(log, error);
+                logError(log, error, error != kBatchDuplicateName && error != kBatchBadName ? why : std::string());
                 ++counts.processed;
             }
         }

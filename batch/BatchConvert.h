@@ -32,9 +32,6 @@ enum BatchError : int16_t {
     kBatchNoMemory = -108,
 };
 
-// The style set applied to every converted equation.
-enum class StyleSetChoice { kNone, kFactory, kNamed };
-
 struct ConvertParam {
     int32_t readFilter = kFilterAllReadable;
     bool useLocation = false;             // outputs go to the location path, not beside their sources
@@ -50,16 +47,19 @@ struct ConvertParam {
     std::FILE* logFile = nullptr;
     bool extractImages = true;
     bool applyDefaultStyle = false;
-    WriteOptions writeOptions;
+    // The extension of MathML outputs (".html" with the HTML header, ".xml" without).
+    bool mathmlHtmlHeader = true;
+    // Writes each equation as the output (required: without one nothing is
+    // converted).  The editor writes through its documents, with the user's
+    // import/export options, export scale and style sets; FixedOptionsWriter
+    // serves programs without them.
+    OutputWriter writeOutput;
 
     // Polled after every item and every Word equation: true stops the run.
     std::function<bool()> stopRequested;
     // Told before every item: its number from 1, the item count and its path.
     std::function<void(size_t n, size_t count, const std::string& path)> progress;
     std::function<void()> beep;
-    // Applies the chosen style set to an equation's QNF text (the shell's
-    // style-set manager); false leaves the text as it was.
-    std::function<bool(std::string& qnf, StyleSetChoice choice, const std::string& name, bool resetStyles)> applyStyle;
     MathTypeImporter mathTypeImporter; // empty: the conversion engine's
     UserFolders folders = UserFolders::FromEnvironment();
     std::optional<std::tm> now; // the time macros use; empty: the current time
@@ -85,9 +85,10 @@ public:
     };
     Counts DoConvert(ConvertParam& param);
 
-    // Converts one file (not a Word document) of the given kind into folder/name.
+    // Converts one file (not a Word document) of the given kind into folder/name;
+    // when the source or the writer fails, `why` (when given) says why.
     static bool ConvertFile(ConvertParam& param, const std::string& src, uint32_t kind, const std::string& folder,
-                            const std::string& name, int16_t& error);
+                            const std::string& name, int16_t& error, std::string* why = nullptr);
     // Gives an existing folder/name a new name "stem old n.ext" and logs it;
     // the new path, or empty when nothing was renamed.
     static std::string RenameConflict(const std::string& folder, const std::string& name, std::FILE* log);

@@ -148,8 +148,22 @@ bool CWDExtractor2007::SaveImageFile(const std::string& partName, bool documentP
         return true;
     }
     const std::string path = m_imageDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
-    if (!CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report, &m_imageFolder)) return false;
+    bool kept = false;
+    if (!CWDUtil::WriteReportedFile(path, bytes.data(), bytes.size(), m_replace, m_report, &m_imageFolder, &kept))
+        return false;
     ++m_written;
-    if (m_pictures && documentPicture) m_pictures->push_back(path);
+    if (!m_pictures || !documentPicture) return true;
+    if (!kept) {
+        m_pictures->push_back(path);
+        return true;
+    }
+    // The file of that name is not this picture's: the equation the picture
+    // carries is read from a copy in the temporary folder, which the run
+    // removes with the equation files.
+    const std::string copy = m_tmpDir + m_base + "_" + std::to_string(m_objectCounter) + PictureExtension(partName);
+    if (CWDUtil::WriteNewFile(copy, bytes.data(), bytes.size()) == kWordOk)
+        m_pictures->push_back(copy);
+    else
+        m_report->OutputMessage("The picture " + partName + " cannot be read for its equation");
     return true;
 }

@@ -120,5 +120,7 @@ bool CWDPicture::OutputMetaMetafile(const std::string& extension) {
         m_blipType = 0; // nothing is written
         return true;
     }
-    return CWDUtil::WriteReportedFile(m_path + extension, bytes.data(), bytes.size(), m_replace, m_report, m_folder);
+    bool kept = false;
+    return CWDUtil::WriteReportedFile(m_path + extension, bytes.data(), bytes.size(), m_replace, m_report, m_folder,
+                                      &kept);
 }

@@ -103,8 +103,14 @@ int WriteNewFile(const std::string& path, const void* data, size_t size, const C
 }
 
 bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report,
-                       const CWDHeldFolder* folder) {
+                       const CWDHeldFolder* folder, bool* kept) {
     report->OutputWriteFileLog(path);
+    if (kept) *kept = false;
+    if (!replace && kept && ExistsAt(PlaceOf(path, folder))) {
+        report->OutputMessage("Kept: " + path + "  (a file of that name exists)");
+        *kept = true;
+        return true;
+    }
     if (!RenameFileIfExist(path, replace, report, folder)) {
         report->setCode(kWordFileExists);
         return false;

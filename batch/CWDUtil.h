@@ -49,10 +49,13 @@ bool RenameFileIfExist(const std::string& path, bool rename, CWDReport* report,
 // 0 on success.  A short write leaves the file where it is.
 int WriteNewFile(const std::string& path, const void* data, size_t size, const CWDHeldFolder* folder = nullptr);
 // Writes a picture file of the Word readers: logs its path, moves an
-// existing file aside when replace is on (code 17 when it is off), and
-// writes the bytes into a new file; false with the code in the report.
+// existing file aside when replace is on, and writes the bytes into a new
+// file; false with the code in the report.  An existing file with replace
+// off is code 17 and false, unless `kept` is given: the file then stays as
+// it is, the report says so, *kept is set and the result is true, so that
+// one picture of an earlier run does not stop the document.
 bool WriteReportedFile(const std::string& path, const void* data, size_t size, bool replace, CWDReport* report,
-                       const CWDHeldFolder* folder = nullptr);
+                       const CWDHeldFolder* folder = nullptr, bool* kept = nullptr);
 // Makes the missing parents of the path, then the folder itself, which
 // must be a real folder: a symbolic link standing at its name (which this
 // program never makes) is refused, not followed.

@@ -164,11 +164,16 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
         if (options.keepColour) {
             r = ExportPict(qnf, pictureRate(options));
         } else {
-            RecordedEquation rec = record_equation(qnf, pictureRate(options), true, &r.error);
-            if (rec.picture)
-                r = pict_from_picture(*rec.picture, qnf_web_data(qnf));
-            else if (r.error.empty())
+            // Drawn in grey, framed and stated like the colour picture: the
+            // normal margins at the picture's scale, 72 x scale dots per inch.
+            const int rate = pictureRate(options);
+            RecordedEquation rec = record_equation(qnf, rate, true, &r.error);
+            if (rec.picture) {
+                frame_with_margins(rec, rate / 100.0, false);
+                r = pict_from_picture(*rec.picture, qnf_web_data(qnf), 72.0 * rate / 100.0);
+            } else if (r.error.empty()) {
                 r.error = "the equation cannot be drawn";
+            }
         }
         break;
     case kTypeEPS: {
@@ -237,6 +242,18 @@ bool WriteEquation(const std::string& qnf, uint32_t saveType, const WriteOptions
     }
     if (!ok && why.empty()) why = "the conversion failed";
     return ok;
+}
+
+OutputWriter FixedOptionsWriter(const WriteOptions& options) {
+    return [options](const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why) {
+        if (choice.styleSet == StyleSetChoice::kFactory || choice.styleSet == StyleSetChoice::kNamed) {
+            why = "style sets are applied only by the editor";
+            return false;
+        }
+        WriteOptions o = options;
+        o.keepColour = choice.keepColour;
+        return WriteEquation(qnf, choice.saveType, o, bytes, why);
+    };
 }
 
 } // namespace qn::batch

@@ -3,6 +3,7 @@
 // and writing one equation in any output format, all without a window: the
 // QNF text is the equation between the two.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qn::batch {
@@ -15,6 +16,35 @@ struct WriteOptions {
     bool mathmlHtmlHeader = true; // MathML as a whole XHTML page
     int exportScale = 200;        // per cent, for the pictures
 };
+
+// The style set applied to every converted equation.
+enum class StyleSetChoice {
+    kNone,
+    kFactory,
+    kNamed,
+    kUnreadable, // a named style set that could not be read: nothing is applied
+};
+
+// What one output of a run is made with: the run's choices that reach the
+// writer of the equation.
+struct OutputChoice {
+    uint32_t saveType = 0;
+    bool keepColour = true; // PICT and EPS in colour; off: drawn in grey
+    StyleSetChoice styleSet = StyleSetChoice::kNone;
+    std::string styleSetName;
+    bool applyDefaultStyle = false; // every node back to the default styles before the style set
+    std::string title;              // the source's file name (the title a picture may carry)
+};
+
+// Writes one equation (its QNF text) as the chosen output; false with the reason.
+using OutputWriter =
+    std::function<bool(const std::string& qnf, const OutputChoice& choice, std::string& bytes, std::string& why)>;
+
+// The engine's own writers with fixed options (WriteEquation), for programs
+// that have no editor documents.  They know no style sets: an output that
+// asks for one fails.  The editor's batch run writes through its documents
+// instead, with the user's options and scale.
+OutputWriter FixedOptionsWriter(const WriteOptions& options);
 
 // The QNF text of the equation in a file of that kind (a code of
 // FileKinds.h); false with the reason when it has none or it does not load.

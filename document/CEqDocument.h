@@ -142,6 +142,9 @@ public:
     // The save request of a script or the system for a file: written only
     // where the user chose (the document's own file, or `userChosen`).
     bool DoAESave(const std::filesystem::path& file, FourCharCode type, bool userChosen);
+    // Pictures (PICT and EPS) of this document drawn in grey instead of
+    // colour, whatever the EPS colour mode (the batch converter's grey outputs).
+    void SetGreyOutput(bool grey) { mGreyOutput = grey; }
 
     // ---- printing (DocumentPrint.cpp) ----
     // Prints through the print dialog; false when nothing was printed.
@@ -193,4 +196,5 @@ private:
     bool mSelfOwned = false;
     bool mRecoveryWanted = false;     // auto-recovery was on when the document was made
     bool mRecoveryErrorShown = false; // a failed recovery save is reported once
+    bool mGreyOutput = false;
 };

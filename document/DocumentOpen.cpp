@@ -13,6 +13,7 @@
 #include "foundation/Alerts.h"
 #include "layout/CEqLayout.h"
 #include "model/CEq.h"
+#include "svg/SvgExport.h"
 #include "tex/TexImport.h"
 
 namespace fs = std::filesystem;
@@ -160,12 +161,9 @@ bool CEqDocument::OpenFile(const fs::path& file) {
     if (CFileInspector::isSVG(file)) {
         std::string text;
         if (!ReadAsText(file, text)) return false;
-        // The QNF web data that the SVG export writes into a comment.
-        const size_t at = text.find("QNF.");
-        if (at == std::string::npos) return false;
-        const size_t end = text.find(".qnf", at);
-        if (end == std::string::npos) return false;
-        return converted(decode_embedded(std::string_view(text).substr(at, end + 4 - at)));
+        // The QNF block where the SVG export puts it, read by the SVG reader
+        // (a "QNF." text elsewhere in the file is no equation of ours).
+        return converted(qnf_from_svg(text));
     }
     return qnfRead();
 }

@@ -34,6 +34,9 @@ namespace {
 
 constexpr size_t kMaxWarningText = 255;
 constexpr int kMmlForWord = 1;
+// The EPS colour modes the Save As formats set, and a mode that is neither
+// (the EPS writer draws every mode but the colour one in grey).
+constexpr int kEpsRgbMode = 1, kEpsCmykMode = 2, kEpsGreyMode = -1;
 
 const ImportExportOption& options() { return CPref::GetDefault()->options; }
 
@@ -121,6 +124,15 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     case kEPSF: {
         qn::exporter::EpsOptions eo = qn::exporter::save_as_eps_options(vector_settings());
         eo.title = mTitle;
+        // Both colour modes of Save As write colour: "EPS, RGB" its process
+        // colours as RGB, "EPS, CMYK" as the options say.  A document asked
+        // for grey pictures writes grey levels.
+        if (mGreyOutput) {
+            eo.mode = kEpsGreyMode;
+        } else if (qn::exporter::ExportEpsf_getEPSMode() == kEpsRgbMode) {
+            eo.mode = kEpsCmykMode;
+            eo.useRgbColour = true;
+        }
         auto r = qn::exporter::ExportEpsf(e, eo);
         if (r.ok()) data = std::move(r.data);
         break;
@@ -140,7 +152,12 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     case kJPEG: data = picture(qn::exporter::ExportJpeg(e, raster_options())); break;
     case kPNGf: data = picture(qn::exporter::ExportPNG(e, raster_options())); break;
     case kTIFF: data = picture(qn::exporter::ExportTIFF(e, raster_options())); break;
-    case kPICT: data = picture(MakeEquationPict(e, EquationPictureOptions::FromPreferences())); break;
+    case kPICT: {
+        EquationPictureOptions po = EquationPictureOptions::FromPreferences();
+        po.grey = mGreyOutput;
+        data = picture(MakeEquationPict(e, po));
+        break;
+    }
     case kTEXT: data = ExportTex(&e, e.m_Root, false); break;
     case kMML:
     case kLTeX:

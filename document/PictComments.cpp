@@ -140,7 +140,7 @@ int PictureViewRate(const EquationPictureOptions& o, bool dragging) {
 qn::exporter::ExportResult MakeEquationPict(CEqEdit& editor, const EquationPictureOptions& options) {
     qn::exporter::ExportResult r;
     const std::string qnf = qn::exporter::export_qnf_text(editor);
-    auto rec = qn::exporter::record_equation(qnf, PictureViewRate(options), false, &r.error);
+    auto rec = qn::exporter::record_equation(qnf, PictureViewRate(options), options.grey, &r.error);
     if (!rec.picture) {
         if (r.error.empty()) r.error = "the picture cannot be made";
         return r;

@@ -49,6 +49,7 @@ struct EquationPictureOptions {
     bool bitmapPict = false; // "Use Bitmap PICT"
     int baselineShift = 0;   // "Shift default baseline in PICT", tenths of a point
     bool minimumBoundingBox = false; // "Use Minimum Bounding Box": the frame starts from the ink box
+    bool grey = false;               // drawn in grey instead of colour
     static EquationPictureOptions FromPreferences();
 };
 

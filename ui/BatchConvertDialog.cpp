@@ -10,11 +10,18 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UFileChooser.h"
 #include "ui/BatchFormats.h"
+#include "ui/BatchSave.h"
+
+#include "app/CEqApp.h"
+#include "app/CStyleSetManager.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qn::batch;
 using namespace qn::ui;
@@ -39,6 +46,21 @@ void setValue(LDialogBox& d, PaneIDT id, int32_t v) {
 
 void enable(LDialogBox& d, PaneIDT id, bool on) {
     if (LPane* p = d.FindPaneByID(id)) on ? p->Enable() : p->Disable();
+}
+
+// The log file opened for appending: a regular file, never through a
+// symbolic link put at its name; null when it cannot be.
+std::FILE* appendToLog(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
 }
 
 // Watches the keyboard while a run goes on: Escape or Ctrl+period asks it to stop.
@@ -119,6 +141,18 @@ void BatchConvertDialog::InitControls(LDialogBox& d) {
     setValue(d, kPaneBatchWriteLog, pref.batchWriteLog ? 1 : 0);
     setValue(d, kPaneBatchExtractImages, pref.extractWordImages ? 1 : 0);
     enable(d, kPaneBatchExtractImages, false);
+    // The style sets after the factory setting and a divider, in the
+    // manager's order.
+    auto* styles = dynamic_cast<LStdPopupMenu*>(d.FindPaneByID(kPaneBatchStyleSet));
+    if (styles && theApp) {
+        CStyleSetManager& manager = theApp->GetStyleSetManager();
+        manager.loadStyleSetList();
+        if (manager.getCount() > 0) {
+            styles->AppendItem("-");
+            styles->SetItemEnabled(styles->CountItems(), false);
+            for (const StyleSetEntry& e : manager.List()) styles->AppendItem(e.name);
+        }
+    }
     UpdateControlStatus(d);
 }
 
@@ -152,9 +186,24 @@ void BatchConvertDialog::RunOptionsDialog() {
     RunImportExportOptions(kOptionsFoldersPanel, true);
 }
 
+StyleSetChoice BatchConvertDialog::GetStyleName(LDialogBox& d, std::string& name) {
+    name.clear();
+    if (!valueOf(d, kPaneBatchApplyStyle)) return StyleSetChoice::kNone;
+    auto* styles = dynamic_cast<LStdPopupMenu*>(d.FindPaneByID(kPaneBatchStyleSet));
+    const int item = styles ? styles->GetValue() : kStyleFactoryItem;
+    if (item == kStyleFactoryItem || !styles) return StyleSetChoice::kFactory;
+    name = styles->GetItemText(item);
+    return name.empty() || name == "-" ? StyleSetChoice::kFactory : StyleSetChoice::kNamed;
+}
+
 void BatchConvertDialog::AddFiles(LDialogBox& d, bool folder) {
     FileChooserRequest request;
     request.title = folder ? "Choose a folder to convert" : "Select files/folders to convert";
+    // Only the files the read format converts are shown (folders always are).
+    if (!folder) {
+        const int32_t filter = qn::ui::ReadFilterForItem(valueOf(d, kPaneBatchReadFormat));
+        request.accept = [filter](const std::filesystem::path& p) { return IsReadableFile(p.string(), filter); };
+    }
     const auto answer = folder ? UFileChooser::AskChooseFolder(request) : UFileChooser::AskOpen(request);
     if (!answer) return;
     mWorker.CollectItem(answer->path.string());
@@ -168,10 +217,10 @@ std::FILE* BatchConvertDialog::OpenLogFile() {
     if (pref.batchLocationUseDefault && !pref.batchLocationPath.empty()) {
         const std::string path = pref.batchLocationPath + "/" + kLogName;
         if (path.size() <= 1024)
-            if (std::FILE* f = std::fopen(path.c_str(), "a+")) return f;
+            if (std::FILE* f = appendToLog(path)) return f;
     }
     const std::filesystem::path fallback = UserDataPath(kLogName);
-    return fallback.empty() ? nullptr : std::fopen(fallback.c_str(), "a+");
+    return fallback.empty() ? nullptr : appendToLog(fallback.string());
 }
 
 void BatchConvertDialog::DoConvert(LDialogBox& d) {
@@ -185,11 +234,17 @@ void BatchConvertDialog::DoConvert(LDialogBox& d) {
         p.nextNumber = valueOf(d, kPaneBatchNextNumber);
     }
     p.saveType = qn::ui::SaveTypeForItem(valueOf(d, kPaneBatchSaveFormat), p.keepColour, p.sameFormat);
-    p.styleSet = valueOf(d, kPaneBatchApplyStyle) ? StyleSetChoice::kFactory : StyleSetChoice::kNone;
+    p.styleSet = GetStyleName(d, p.styleSetName);
+    // The style set is read once for the run; one that cannot be read is
+    // applied to nothing, and the log says so.
+    std::optional<EqStyleSettings> styleSettings = BatchStyleSettings(p.styleSet, p.styleSetName);
+    if (p.styleSet == StyleSetChoice::kNamed && !styleSettings) p.styleSet = StyleSetChoice::kUnreadable;
     p.keepExisting = valueOf(d, kPaneBatchKeepExisting) != 0;
     p.extractImages = pref.extractWordImages != 0;
     p.applyDefaultStyle = valueOf(d, kPaneBatchResetStyles) != 0;
-    p.writeOptions.mathmlHtmlHeader = true;
+    // Named and written as the document's Save As names and writes them.
+    p.mathmlHtmlHeader = pref.options.mathMLHtmlHeader != 0;
+    p.writeOutput = DocumentOutputWriter(std::move(styleSettings));
     p.logFile = OpenLogFile();
     LPane* progress = d.FindPaneByID(kPaneBatchProgress);
     p.progress = [progress](size_t n, size_t m, const std::string& path) {

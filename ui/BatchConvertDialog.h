@@ -17,6 +17,8 @@ class LDialogBox;
 // of the controls.
 inline constexpr ResIDT kBatchDialogLayout = 1130;
 inline constexpr ResIDT kBatchOptionsLayout = 1131;
+// The style-set pop-up's factory-setting item; the style sets follow a divider.
+inline constexpr int kStyleFactoryItem = 1;
 enum BatchPane : PaneIDT {
     kPaneBatchReadFormat = 200,
     kPaneBatchSaveFormat = 201,
@@ -58,6 +60,8 @@ private:
     void SavePreferences(LDialogBox& d);
     void RunOptionsDialog();
     void AddFiles(LDialogBox& d, bool folder);
+    // The style-set choice of the dialog, with the style set's name.
+    qn::batch::StyleSetChoice GetStyleName(LDialogBox& d, std::string& name);
     std::FILE* OpenLogFile();
     void DoConvert(LDialogBox& d);
 

@@ -49,6 +49,7 @@ void FolderRun(benchmark::State& state, uint32_t type) {
         run.CollectItem((dir / "in").string());
         ConvertParam p;
         p.saveType = type;
+        p.writeOutput = FixedOptionsWriter({});
         p.useLocation = true;
         p.locationPath = (dir / "out").string();
         state.ResumeTiming();
@@ -139,6 +140,7 @@ void WordRun(benchmark::State& state, uint32_t type) {
         run.CollectItem((dir / "in" / "Paper.docx").string());
         ConvertParam p;
         p.saveType = type;
+        p.writeOutput = FixedOptionsWriter({});
         p.readFilter = kFilterWord;
         p.extractImages = false;
         p.useLocation = true;

@@ -19,6 +19,9 @@ struct FileChooserRequest {
     std::string title;                // UTF-8
     std::string defaultName;          // Save: the name offered
     std::vector<std::string> filters; // "QNF documents (*.qnf)" ...
+    // Open: which files are shown and can be chosen (folders always are);
+    // empty: every file the name filters let through.
+    std::function<bool(const std::filesystem::path&)> accept;
 };
 
 struct FileChooserAnswer {

@@ -1,10 +1,30 @@
 #include "platform/framework/UFileChooser.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 
 namespace {
+
+// Shows folders and the files the request accepts.
+class AcceptedFiles : public QSortFilterProxyModel {
+public:
+    explicit AcceptedFiles(std::function<bool(const std::filesystem::path&)> accept) : mAccept(std::move(accept)) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files) return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        if (files->isDir(index)) return true;
+        return mAccept(std::filesystem::path(files->filePath(index).toStdString()));
+    }
+
+private:
+    std::function<bool(const std::filesystem::path&)> mAccept;
+};
 
 std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequest::Kind kind, QWidget* custom) {
     request.kind = kind;
@@ -28,6 +48,11 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
         dialog.setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+    if (request.accept && kind == FileChooserRequest::Kind::Open) {
+        // A filter of its own needs the chooser built from Qt's own widgets.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new AcceptedFiles(request.accept));
+    }
     QWidget* oldParent = custom ? custom->parentWidget() : nullptr;
     if (custom) {
         // A custom area needs the chooser built from Qt's own widgets.
@@ -40,6 +65,8 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileChooserAnswer a;
     a.path = dialog.selectedFiles().front().toStdString();
+    // A name typed in is held to the same filter as the list.
+    if (request.accept && kind == FileChooserRequest::Kind::Open && !request.accept(a.path)) return std::nullopt;
     a.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return a;
 }

@@ -42,6 +42,7 @@ void MakeCorpus(const fs::path& in) {
 ConvertParam Param(const ScratchDir& dir, uint32_t type, RecordingImporter& importer) {
     ConvertParam p;
     p.saveType = type;
+    p.writeOutput = FixedOptionsWriter({});
     p.useLocation = true;
     p.locationPath = "{DOCPARENTDIR}/out";
     p.nameMacro = "{DOCNAME}-{#2}";
@@ -266,6 +267,66 @@ TEST(BatchRun, WordObjectsAreCountedAndRefusedOnesNamed) {
         EXPECT_NE(logText.find(line), std::string::npos) << line << "\nin:\n" << logText;
 }
 
+// A Word document converted again into the same folder gives every
+// equation again: the pictures of the first run stay, and every equation
+// object and picture equation is converted or named in an error line.
+TEST(BatchRun, AWordDocumentRunAgainLosesNoEquation) {
+    ScratchDir dir;
+    fs::create_directories(dir.path() / "in");
+    fs::copy_file(DataPath("equations.docx"), dir.path() / "in/equations.docx");
+    RecordingImporter importer;
+    struct Round {
+        const char* what;
+        bool counter; // named with the counter (new names each run), else after the equation files
+        bool keepExisting;
+        long converted;
+        const char* line; // in the round's log
+    } rounds[] = {
+        {"first run", true, false, 3, "\n3 of 3 files converted.\n"},
+        {"again, new names", true, false, 3, "Kept: "},
+        {"own names", false, false, 3, "\n3 of 3 files converted.\n"},
+        {"own names again", false, false, 0, "--Error: -48  (Duplicate Filename)\n"},
+        {"own names, keep existing", false, true, 3, "\n   Rename: "},
+    };
+    long number = 1;
+    for (const Round& r : rounds) {
+        ConvertParam p = Param(dir, kTypeQNF, importer);
+        p.readFilter = kFilterWord;
+        p.locationPath = dir.str() + "/out";
+        p.nameMacro = r.counter ? std::optional<std::string>("{DOCNAME}-{#2}") : std::nullopt;
+        p.nextNumber = number;
+        p.keepExisting = r.keepExisting;
+        std::string logText(16384, 0);
+        std::FILE* log = fmemopen(logText.data(), logText.size(), "w");
+        p.logFile = log;
+        BatchConvert run;
+        run.CollectItem((dir.path() / "in/equations.docx").string());
+        const auto counts = run.DoConvert(p);
+        std::fclose(log);
+        number = p.nextNumber;
+        EXPECT_EQ(counts.converted, r.converted) << r.what << "\n" << logText;
+        EXPECT_EQ(counts.processed, 3) << r.what;
+        EXPECT_EQ(counts.objectsFound, 2) << r.what;
+        EXPECT_NE(logText.find(r.line), std::string::npos) << r.what << "\n" << logText;
+        const std::string total = "\n" + std::to_string(r.converted) + " of 3 files converted.\n";
+        EXPECT_NE(logText.find(total), std::string::npos) << r.what << "\n" << logText;
+        if (r.converted == 0) {
+            size_t lines = 0;
+            for (size_t at = logText.find("(Duplicate Filename)"); at != std::string::npos;
+                 at = logText.find("(Duplicate Filename)", at + 1))
+                ++lines;
+            EXPECT_EQ(lines, 3u) << r.what; // each equation named in an error line
+        }
+        for (const auto& f : fs::directory_iterator(dir.path() / "out"))
+            EXPECT_EQ(f.path().string().find(".tmp"), std::string::npos) << r.what << f.path();
+    }
+    const auto files = ListFiles(dir.path() / "out");
+    for (const char* name : {"equations_1-01.qnf", "equations_2-03.qnf", "equations_3-02.qnf", "equations_1-04.qnf",
+                             "equations_2-06.qnf", "equations_3-05.qnf", "equations_1.qnf", "equations_1 old 1.qnf",
+                             "equations_2 old 1.qnf", "equations_3 old 1.qnf"})
+        EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
+}
+
 TEST(BatchRun, DefaultNamingBesideTheSourcesAndKeepExisting) {
     ScratchDir dir;
     WriteBytes(dir.path() / "A.qnf", kFraction);
@@ -359,7 +420,8 @@ TEST(BatchRun, FailuresLeaveNoFilesAndWriteErrorLines) {
         std::optional<std::string> format;
         const char* error;
     } cases[] = {
-        {"NoWriter", "a.qnf", FourCC("XXXX"), std::nullopt, "--Error: -36\n"},
+        {"NoWriter", "a.qnf", FourCC("XXXX"), std::nullopt,
+         "--Error: -36\n       (no writer for this output format)\n"},
         {"NotAnEquation", "b.qnf", kTypeQNF, std::nullopt, "--Error: -1\n"},
         {"NameLeavesTheFolder", "a.qnf", kTypeQNF, std::string("../{DOCNAME}"), "--Error: -37  (Bad Filename)\n"},
         {"DotName", "plain", kTypeNone, std::string(".."), "--Error: -37  (Bad Filename)\n"},

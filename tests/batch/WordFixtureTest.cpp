@@ -95,12 +95,26 @@ TEST(WordFixtureDocx, PicturesAreCopiedWithTheirNumbers) {
     EXPECT_TRUE(qn::exporter::qnf_from_png(picture).has_value());
     EXPECT_NE(report.GetLog().find("      To: " + images + "/Paper_2.png"), std::string::npos) << report.GetLog();
 
-    // A second run with replace off refuses to overwrite the pictures.
+    // A second run with replace off keeps the pictures there and still gives
+    // every equation: the objects' files, and the picture with QNF read from
+    // a copy in the temporary folder.
     CWDReport again(true);
-    std::vector<std::string> list2;
-    EXPECT_FALSE(ExtractOleObjectFromWord(DataPath("equations.docx"), dir.str() + "/tmp2", images, "Paper", true, false,
-                                          &again, &list2, importer.fn()));
-    EXPECT_EQ(again.code(), kWordFileExists);
+    std::vector<std::string> list2, pictures2;
+    const std::string before = ReadText(images + "/Paper_1.png");
+    WriteBytes(images + "/Paper_2.png", std::string("someone else's picture"));
+    EXPECT_TRUE(ExtractOleObjectFromWord(DataPath("equations.docx"), dir.str() + "/tmp2", images, "Paper", true, false,
+                                         &again, &list2, importer.fn(), &pictures2));
+    EXPECT_EQ(again.code(), kWordOk);
+    EXPECT_EQ(list2.size(), 2u);
+    ASSERT_EQ(pictures2.size(), 1u);
+    EXPECT_EQ(pictures2[0], dir.str() + "/tmp2/Paper_2.png");
+    EXPECT_TRUE(qn::exporter::qnf_from_png(ReadText(pictures2[0])).has_value());
+    EXPECT_EQ(ReadText(images + "/Paper_1.png"), before);
+    EXPECT_EQ(ReadText(images + "/Paper_2.png"), "someone else's picture");
+    for (const char* n : {"/Paper_1.png", "/Paper_2.png", "/Paper_3.png"})
+        EXPECT_NE(again.GetLog().find("      Kept: " + images + n + "  (a file of that name exists)\n"),
+                  std::string::npos)
+            << again.GetLog();
     // With replace on the old ones move aside.
     CWDReport third(true);
     std::vector<std::string> list3;

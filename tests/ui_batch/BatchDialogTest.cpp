@@ -6,6 +6,7 @@
 #include "../qnfreaders/QnfReaderTestUtil.h"
 #include "app/CEqApp.h"
 #include "app/CPref.h"
+#include "model/CEqn.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LWindow.h"
@@ -29,6 +30,8 @@ class BatchDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         qntest::QtApp();
+        // Every run starts from the factory defaults (an earlier test may have changed them).
+        CEqn::ResetDefaultsToFactory();
         dir = fs::temp_directory_path() / ("qn-batchdlg-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "in");
@@ -109,7 +112,10 @@ TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
     script.PushDialogMessage(msg_OK);
     BatchConvertDialog dialog(app.get());
     EXPECT_EQ(dialog.ShowDialog(), msg_OK);
-    EXPECT_EQ(dialog.LastCounts().converted, 3);
+    EXPECT_EQ(dialog.LastCounts().converted, 3) << [&] {
+        std::ifstream in(dir / "out/BatchConvert.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
     EXPECT_TRUE(fs::exists(dir / "out/a-07.html"));
     EXPECT_TRUE(fs::exists(dir / "out/c-09.html"));
     EXPECT_TRUE(fs::exists(dir / "out/BatchConvert.log"));

@@ -1,0 +1,435 @@
+// Every choice of the batch dialog reaches the files it writes: the output
+// format with its colour choice, the style set, and the import/export
+// options and export scale that the document's Save As uses, run through the
+// dialog (answered by a script) over a coloured equation.  Also the read
+// format as the file chooser's filter, and the two EPS colour modes of Save
+// As.
+#include "tests/QtTestApp.h"
+
+#include "app/CEqApp.h"
+#include "app/CEqPref.h"
+#include "app/CPref.h"
+#include "app/UserDataFolder.h"
+#include "document/CEqDocument.h"
+#include "editor/CEqEdit.h"
+#include "export/EmbeddedQnf.h"
+#include "export/EpsWriter.h"
+#include "model/CEqn.h"
+#include "platform/framework/LControl.h"
+#include "platform/framework/LDialogBox.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/UAnswerService.h"
+#include "ui/BatchConvertDialog.h"
+#include "ui/BatchFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace qn::ui;
+
+// (The leak checker's suppressions are given in BatchDialogTest.cpp.)
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// ---- what a PICT states: its frame, its resolution and its colours ----
+
+unsigned word(const std::string& s, size_t at) { return (unsigned(uint8_t(s[at])) << 8) | uint8_t(s[at + 1]); }
+
+struct PictInfo {
+    bool ok = false;
+    int width = 0, height = 0;
+    double dpi = 0;
+    std::vector<std::array<unsigned, 3>> colours; // every RGB colour set (fore and back)
+};
+
+PictInfo readPict(const std::string& f) {
+    PictInfo info;
+    if (f.size() < 526 || word(f, 522) != 0x0011 || word(f, 524) != 0x02FF) return info;
+    info.height = int16_t(word(f, 518)) - int16_t(word(f, 514));
+    info.width = int16_t(word(f, 520)) - int16_t(word(f, 516));
+    size_t p = 526;
+    while (p + 2 <= f.size()) {
+        const unsigned op = word(f, p);
+        p += 2;
+        size_t n = 0;
+        switch (op) {
+        case 0x00FF: info.ok = p == f.size(); return info;
+        case 0x0C00:
+            if (p + 24 > f.size()) return info;
+            info.dpi = ((word(f, p + 4) << 16) | word(f, p + 6)) / 65536.0;
+            n = 24;
+            break;
+        case 0x001E: n = 0; break;
+        case 0x0001: n = p + 2 <= f.size() ? word(f, p) : f.size(); break;
+        case 0x0003:
+        case 0x0004:
+        case 0x0005:
+        case 0x0008:
+        case 0x000D: n = 2; break;
+        case 0x0007:
+        case 0x000B: n = 4; break;
+        case 0x0009:
+        case 0x000A:
+        case 0x0020: n = 8; break;
+        case 0x001A:
+        case 0x001B:
+            if (p + 6 > f.size()) return info;
+            info.colours.push_back({word(f, p), word(f, p + 2), word(f, p + 4)});
+            n = 6;
+            break;
+        case 0x0028: n = p + 5 <= f.size() ? 5 + uint8_t(f[p + 4]) : f.size(); break;
+        case 0x002C: n = 2 + word(f, p); break;
+        case 0x00A1: n = 4 + word(f, p + 2); break;
+        default:
+            if (op >= 0x0030 && op <= 0x0054)
+                n = 8;
+            else if (op >= 0x0060 && op <= 0x0062)
+                n = 12;
+            else if (op >= 0x0070 && op <= 0x0074)
+                n = word(f, p);
+            else
+                return info;
+        }
+        p += n + (n % 2);
+    }
+    return info;
+}
+
+bool allGrey(const PictInfo& p) {
+    for (const auto& c : p.colours)
+        if (c[0] != c[1] || c[1] != c[2]) return false;
+    return true;
+}
+
+// ---- the colour operators of an EPS body ----
+
+struct EpsColours {
+    int rgb = 0, cmyk = 0, greyLevels = 0; // lines that set a colour (not grey) or a grey level
+};
+
+EpsColours readEps(const std::string& eps) {
+    EpsColours c;
+    size_t at = 0;
+    while (at < eps.size()) {
+        size_t end = eps.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = eps.size();
+        // A line of numbers and one colour operator.
+        std::istringstream line(eps.substr(at, end - at));
+        std::vector<std::string> words;
+        for (std::string w; line >> w;) words.push_back(w);
+        at = end + 1;
+        if (words.empty()) continue;
+        const std::string op = words.back();
+        words.pop_back();
+        bool numbers = !words.empty();
+        for (const auto& w : words) numbers = numbers && w.find_first_not_of("0123456789.") == std::string::npos;
+        if (!numbers) continue;
+        const bool level = std::all_of(words.begin(), words.end(), [&](const std::string& w) { return w == words[0]; });
+        if (op == "setgray" && words.size() == 1) ++c.greyLevels;
+        if (op == "setrgbcolor" && words.size() == 3 && !level) ++c.rgb;
+        if (op == "setcmykcolor" && words.size() == 4 && !(words[0] == words[1] && words[1] == words[2])) ++c.cmyk;
+    }
+    return c;
+}
+
+// The equation's red character's text in a colour of its own.
+const char* const kColouredQnf = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r"
+                                 "\\VERSION(7, 2, 1)\r}\r\r\\SETTING\r{\r\\FONT(0,Times)\r"
+                                 "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r"
+                                 "\\BKCLR(0)\r\\NOUCVAR(0)\r}\r\r\\CONTENT\r{\r"
+                                 "\\B{\\C(a)\\S(378)\\C[,,,,,0,,,2,](b)\\S(187)\\u(233)}\r}\r";
+
+// A style set whose every style is in DejaVu Sans Mono: the settings block
+// of a QNF text with the style set's name.
+std::string typewriterStyleSet() {
+    std::string text = "\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Zerizaz Mac v9.33)\r\\VERSION(7, 2, 1)\r}\r\r"
+                       "\\SETTING\r{\r\\SSNAME(Typewriter)\r";
+    for (int i = 0; i < 33; ++i) text += "\\STYLE(" + std::to_string(i) + ",DejaVu Sans Mono, 0)\r";
+    return text + "}\r";
+}
+
+class BatchChoices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qntest::QtApp();
+        // Every run starts from the factory defaults (an earlier test may have changed them).
+        CEqn::ResetDefaultsToFactory();
+        dir = fs::temp_directory_path() / ("qn-batchchoices-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "in");
+        fs::create_directories(dir / "data");
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        savedUserData = g_qnUserDataPath;
+        g_qnUserDataPath = dir / "data";
+        app = std::make_unique<CEqApp>(dir);
+        CPref& pref = *CPref::GetDefault();
+        pref.FactorySettings();
+        pref.batchLocationUseDefault = 1;
+        pref.batchLocationPath = (dir / "out").string();
+        CEqPref::sExportRateStatus = 200;
+        std::ofstream(dir / "in" / "eq.qnf", std::ios::binary) << kColouredQnf;
+    }
+    void TearDown() override {
+        for (LWindow* w : LWindow::WindowOrder()) delete w;
+        app.reset();
+        CPref::GetDefault()->FactorySettings();
+        CEqPref::sExportRateStatus = 200;
+        qn::exporter::ExportEpsf_setEPSMode(-1);
+        g_qnUserDataPath = savedUserData;
+        fs::remove_all(dir);
+    }
+
+    // Runs the dialog over the folder "in" into a fresh "out": the output
+    // format item, then whatever `more` sets; the one output file's path
+    // (empty when there is none) and the log.
+    fs::path Run(int saveItem, const std::function<void(LDialogBox&)>& more = {}) {
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+        ScriptedAnswers script;
+        script.PushFileAnswer(FileChooserAnswer{dir / "in", 0});
+        script.PushDialogMessage(kPaneBatchAddFolder);
+        script.PushDialogStep([&](LDialogBox& d) {
+            d.FindPaneByIDT<LControl>(kPaneBatchSaveFormat)->SetValue(saveItem);
+            if (more) more(d);
+            return msg_OK;
+        });
+        BatchConvertDialog dialog(app.get());
+        EXPECT_EQ(dialog.ShowDialog(), msg_OK);
+        log = readFile(dir / "out" / "BatchConvert.log");
+        for (const auto& e : fs::directory_iterator(dir / "out"))
+            if (e.path().filename() != "BatchConvert.log") return e.path();
+        return {};
+    }
+
+    fs::path dir, savedUserData;
+    std::unique_ptr<CEqApp> app;
+    std::string log;
+};
+
+TEST_F(BatchChoices, OptionsOfSaveAsReachTheOutputs) {
+    struct Row {
+        const char* what;
+        int item;
+        std::function<void(ImportExportOption&)> options;
+        const char* ext;
+        std::function<bool(const std::string&)> holds;
+    };
+    const Row rows[] = {
+        {"MathML with the HTML header", kSaveMathML, [](ImportExportOption& o) { o.mathMLHtmlHeader = 1; }, ".html",
+         [](const std::string& b) { return b.find("<html") != std::string::npos; }},
+        {"MathML without the HTML header", kSaveMathML, [](ImportExportOption& o) { o.mathMLHtmlHeader = 0; }, ".xml",
+         [](const std::string& b) { return b.find("<html") == std::string::npos && b.find("<math") != b.npos; }},
+        {"SVG with the XML header", kSaveSvg, [](ImportExportOption& o) { o.svgAddXmlHeader = 1; }, ".svg",
+         [](const std::string& b) { return b.rfind("<?xml", 0) == 0; }},
+        {"SVG without the XML header", kSaveSvg, [](ImportExportOption& o) { o.svgAddXmlHeader = 0; }, ".svg",
+         [](const std::string& b) { return b.find("<?xml") == std::string::npos && b.find("<svg") != b.npos; }},
+        {"LaTeX with the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 1; }, ".tex",
+         [](const std::string& b) { return b.find("%Quillnote \\INFORMATION") != std::string::npos; }},
+        {"LaTeX without the QNF data", kSaveLatex, [](ImportExportOption& o) { o.texQnfData = 0; }, ".tex",
+         [](const std::string& b) { return b.find("%Quillnote") == std::string::npos && b.find("a+b") != b.npos; }},
+    };
+    for (const Row& r : rows) {
+        CPref& pref = *CPref::GetDefault();
+        pref.FactorySettings();
+        pref.batchLocationUseDefault = 1;
+        pref.batchLocationPath = (dir / "out").string();
+        r.options(pref.options);
+        const fs::path out = Run(r.item);
+        EXPECT_EQ(out.filename().string(), "eq" + std::string(r.ext)) << r.what;
+        EXPECT_TRUE(r.holds(readFile(out))) << r.what << "\n" << readFile(out).substr(0, 400);
+        EXPECT_NE(log.find("\n1 of 1 files converted.\n"), std::string::npos) << r.what << log;
+    }
+}
+
+TEST_F(BatchChoices, ExportScaleAndGreyReachThePictures) {
+    // The export scale: a PNG at 300 % is half as wide again as one at 200 %.
+    auto pngWidth = [](const std::string& png) {
+        return png.size() > 24 ? int((uint8_t(png[16]) << 24) | (uint8_t(png[17]) << 16) | (uint8_t(png[18]) << 8) |
+                                     uint8_t(png[19]))
+                               : 0;
+    };
+    CEqPref::sExportRateStatus = 200;
+    const int w200 = pngWidth(readFile(Run(kSavePng)));
+    CEqPref::sExportRateStatus = 300;
+    const int w300 = pngWidth(readFile(Run(kSavePng)));
+    ASSERT_GT(w200, 0);
+    EXPECT_NEAR(double(w300) / w200, 1.5, 0.1) << w200 << " " << w300;
+
+    // PDF: "Use Minimum Bounding Box" of the options gives the smaller page.
+    auto mediaBox = [](const std::string& pdf) {
+        const size_t at = pdf.find("/MediaBox");
+        return at == std::string::npos ? std::string() : pdf.substr(at, pdf.find(']', at) - at);
+    };
+    CPref::GetDefault()->options.minimumBoundingBox = 0;
+    const std::string page = mediaBox(readFile(Run(kSavePdf)));
+    CPref::GetDefault()->options.minimumBoundingBox = 1;
+    const std::string minimumPage = mediaBox(readFile(Run(kSavePdf)));
+    CPref::GetDefault()->options.minimumBoundingBox = 0;
+    EXPECT_FALSE(page.empty());
+    EXPECT_NE(page, minimumPage);
+
+    // PICT at 300 %: the grey one is the colour one's frame and resolution
+    // (72 dpi times the resolution factor of "Image resolution info"), with
+    // grey colours only.
+    const double dpi = CPref::GetDefault()->options.imageResolution;
+    const PictInfo colour = readPict(readFile(Run(kSavePictColour)));
+    const PictInfo grey = readPict(readFile(Run(kSavePictGrey)));
+    ASSERT_TRUE(colour.ok);
+    ASSERT_TRUE(grey.ok);
+    EXPECT_DOUBLE_EQ(colour.dpi, dpi);
+    EXPECT_DOUBLE_EQ(grey.dpi, dpi);
+    EXPECT_EQ(grey.width, colour.width);
+    EXPECT_EQ(grey.height, colour.height);
+    EXPECT_FALSE(allGrey(colour));
+    EXPECT_TRUE(allGrey(grey));
+    EXPECT_FALSE(grey.colours.empty());
+
+    // EPS: grey levels only, or the red character in colour.
+    const EpsColours epsGrey = readEps(readFile(Run(kSaveEpsGrey)));
+    const EpsColours epsColour = readEps(readFile(Run(kSaveEpsColour)));
+    EXPECT_EQ(epsGrey.rgb + epsGrey.cmyk, 0);
+    EXPECT_GT(epsGrey.greyLevels, 0);
+    EXPECT_GT(epsColour.rgb + epsColour.cmyk, 0);
+}
+
+TEST_F(BatchChoices, TheChosenStyleSetIsAppliedAndLogged) {
+    // A style set whose fonts differ from the factory's, as the e2e scenario writes it.
+    fs::create_directories(dir / "data" / "StyleSets");
+    std::ofstream(dir / "data" / "StyleSets" / "Typewriter.qns", std::ios::binary) << typewriterStyleSet();
+    struct Row {
+        const char* what;
+        bool apply;
+        int item; // of the style-set pop-up; 0: the style set "Typewriter" wherever it is
+        const char* logLine;
+        bool mono;
+    };
+    const Row rows[] = {
+        {"no style set", false, 1, "StyleSet: Not applied.\n", false},
+        {"the factory setting", true, kStyleFactoryItem, "StyleSet: Factory Setting applied.\n", false},
+        {"a style set", true, 0, "StyleSet: \"Typewriter\" applied.\n", true},
+    };
+    for (const Row& r : rows) {
+        const fs::path out = Run(kSaveQnf, [&](LDialogBox& d) {
+            auto* styles = d.FindPaneByIDT<LStdPopupMenu>(kPaneBatchStyleSet);
+            // The factory setting, a divider, then the style sets.
+            ASSERT_EQ(styles->CountItems(), 3);
+            EXPECT_EQ(styles->GetItemText(3), "Typewriter");
+            d.FindPaneByIDT<LControl>(kPaneBatchApplyStyle)->SetValue(r.apply ? 1 : 0);
+            styles->SetValue(r.item ? r.item : styles->FindItem("Typewriter"));
+        });
+        const std::string qnf = readFile(out);
+        EXPECT_NE(log.find(r.logLine), std::string::npos) << r.what << "\n" << log;
+        EXPECT_EQ(qnf.find("\\STYLE(2,DejaVu Sans Mono, 0)") != std::string::npos, r.mono) << r.what << "\n" << qnf;
+        EXPECT_NE(qnf.find("\\C[,,,,,0,,,2,](b)"), std::string::npos) << r.what; // the equation is the same
+    }
+    // A style set that is gone by the time of the run is applied to nothing, and the log says so.
+    const fs::path out = Run(kSaveQnf, [&](LDialogBox& d) {
+        auto* styles = d.FindPaneByIDT<LStdPopupMenu>(kPaneBatchStyleSet);
+        d.FindPaneByIDT<LControl>(kPaneBatchApplyStyle)->SetValue(1);
+        styles->SetValue(styles->FindItem("Typewriter"));
+        for (const auto& e : fs::directory_iterator(dir / "data" / "StyleSets")) fs::remove(e.path());
+    });
+    EXPECT_NE(log.find("StyleSet: \"Typewriter\" cannot be read, not applied.\n"), std::string::npos) << log;
+    EXPECT_EQ(readFile(out).find("DejaVu Sans Mono"), std::string::npos);
+}
+
+TEST_F(BatchChoices, ResetStylesPutsEveryNodeBackToTheDefaultStyles) {
+    // The source's characters all in the function style.
+    std::string styled;
+    {
+        CEqDocument source(nullptr, nullptr);
+        ASSERT_TRUE(source.LoadQnfText(kColouredQnf));
+        CEqEdit& e = *source.GetEditor();
+        e.ed_select_all();
+        e.ed_block_set_style(EQSTYLE_FUNCTION);
+        e.ed_clear_selection();
+        styled = e.eq_save_all_text();
+    }
+    std::ofstream(dir / "in" / "eq.qnf", std::ios::binary) << styled;
+    auto content = [](const std::string& qnf) { return qnf.substr(qnf.find("\\CONTENT")); };
+    auto run = [&](bool reset) {
+        return readFile(Run(kSaveQnf, [&](LDialogBox& d) {
+            d.FindPaneByIDT<LControl>(kPaneBatchApplyStyle)->SetValue(1);
+            d.FindPaneByIDT<LControl>(kPaneBatchResetStyles)->SetValue(reset ? 1 : 0);
+        }));
+    };
+    const std::string kept = run(false), reset = run(true);
+    EXPECT_EQ(content(kept), content(styled));
+    EXPECT_NE(content(reset), content(styled));
+    // Reset, the characters keep their text and colour.
+    EXPECT_NE(content(reset).find("\\C(a)"), std::string::npos) << content(reset);
+    EXPECT_NE(content(reset).find(",2,](b)"), std::string::npos) << content(reset);
+}
+
+TEST_F(BatchChoices, TheReadFormatFiltersTheFileChooser) {
+    for (const char* n : {"a.qnf", "b.tex", "c.docx", "d.svg", "e.rtf"}) std::ofstream(dir / "in" / n) << "x";
+    std::ofstream(dir / "in" / "a.qnf") << kColouredQnf;
+    struct Row {
+        int readItem;
+        std::vector<std::string> shown;
+    };
+    const Row rows[] = {
+        {kReadAll, {"a.qnf", "b.tex", "c.docx", "d.svg"}},
+        {kReadQnf, {"a.qnf"}},
+        {kReadTeX, {"b.tex"}},
+        {kReadWord, {"c.docx"}},
+        {kReadMathMLSvg, {"d.svg"}},
+    };
+    for (const Row& r : rows) {
+        ScriptedAnswers script;
+        script.PushDialogStep([&](LDialogBox& d) {
+            d.FindPaneByIDT<LControl>(kPaneBatchReadFormat)->SetValue(r.readItem);
+            return MessageT(kPaneBatchReadFormat);
+        });
+        script.PushDialogMessage(kPaneBatchAddFiles);
+        script.PushFileAnswer(std::nullopt);
+        script.PushDialogMessage(msg_Cancel);
+        BatchConvertDialog dialog(app.get());
+        EXPECT_EQ(dialog.ShowDialog(), msg_Cancel);
+        ASSERT_EQ(script.fileRequests.size(), 1u);
+        const auto& accept = script.fileRequests[0].accept;
+        ASSERT_TRUE(accept) << r.readItem;
+        std::vector<std::string> shown;
+        for (const char* n : {"a.qnf", "b.tex", "c.docx", "d.svg", "e.rtf"})
+            if (accept(dir / "in" / n)) shown.push_back(n);
+        EXPECT_EQ(shown, r.shown) << r.readItem;
+    }
+}
+
+TEST_F(BatchChoices, BothEpsModesOfSaveAsWriteColour) {
+    // "EPS, RGB" (mode 1) writes its colours as RGB; "EPS, CMYK" (mode 2) as
+    // the options say (process colours as CMYK by default).
+    struct Row {
+        int mode;
+        bool rgb, cmyk;
+    };
+    for (const Row r : {Row{1, true, false}, Row{2, false, true}}) {
+        qn::exporter::ExportEpsf_setEPSMode(r.mode);
+        CEqDocument document(nullptr, nullptr);
+        ASSERT_TRUE(document.LoadQnfText(kColouredQnf));
+        const auto eps = document.MakeFileData(FourCharCode(0x45505346)); // 'EPSF'
+        ASSERT_TRUE(eps);
+        const EpsColours c = readEps(*eps);
+        EXPECT_EQ(c.rgb > 0, r.rgb) << r.mode;
+        EXPECT_EQ(c.cmyk > 0, r.cmyk) << r.mode;
+        // A document asked for grey pictures writes grey levels whatever the mode.
+        document.SetGreyOutput(true);
+        const EpsColours g = readEps(*document.MakeFileData(FourCharCode(0x45505346)));
+        EXPECT_EQ(g.rgb + g.cmyk, 0) << r.mode;
+    }
+}
+
+} // namespace
