@@ -112,18 +112,38 @@ LWindow::~LWindow() {
 
 // Qt shows a window's modified mark where its title holds the placeholder
 // "[*]" ("[*][*]" stands for the text "[*]" itself).
+namespace {
+std::string& programName() {
+    static std::string name;
+    return name;
+}
+// What a document window's title carries after its own part.
+QString programSuffix(WindowKind kind) {
+    if (kind != WindowKind::Document || programName().empty()) return QString();
+    return QString::fromUtf8(" \u2014 ") + QString::fromStdString(programName());
+}
+} // namespace
+
+void LWindow::SetProgramName(const std::string& utf8) { programName() = utf8; }
+const std::string& LWindow::GetProgramName() { return programName(); }
+
 void LWindow::SetDescriptor(const std::string& utf8) {
     QWidget* w = GetWidget();
     if (!w) return;
     QString title = QString::fromStdString(utf8);
+    const QString suffix = programSuffix(mKind);
+    QString old = w->windowTitle();
+    if (!suffix.isEmpty() && old.endsWith(suffix)) old.chop(suffix.size());
     // A new title keeps the modified mark's place.
-    if (w->windowTitle().contains("[*]") && !title.contains("[*]")) title += "[*]";
-    w->setWindowTitle(title);
+    if (old.contains("[*]") && !title.contains("[*]")) title += "[*]";
+    w->setWindowTitle(title + suffix);
 }
 
 std::string LWindow::GetDescriptor() const {
     if (!GetWidget()) return std::string();
     QString title = GetWidget()->windowTitle();
+    const QString suffix = programSuffix(mKind);
+    if (!suffix.isEmpty() && title.endsWith(suffix)) title.chop(suffix.size());
     title.replace("[*][*]", QChar(1));
     title.remove("[*]");
     title.replace(QChar(1), "[*]");
@@ -165,6 +185,12 @@ void LWindow::Hide() {
 QRect LWindow::GetGlobalBounds() const {
     if (!mContent) return {};
     return QRect(mContent->mapToGlobal(QPoint(0, 0)), mContent->size());
+}
+
+QRect LWindow::GetPlaceBounds() const {
+    const QWidget* top = GetWidget();
+    if (!mContent || !top) return {};
+    return QRect(top->pos(), mContent->size());
 }
 
 void LWindow::ResizeContentTo(int width, int height) {

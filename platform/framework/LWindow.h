@@ -37,6 +37,12 @@ public:
     void Hide() override;
     // Global bounds (frame of the content, in screen coordinates).
     QRect GetGlobalBounds() const;
+    // The window's place as DoSetBounds takes it back: the top-left corner of
+    // the whole window (the window manager's title bar and border included)
+    // with the size of the content.  What is stored to put a window back where
+    // it was is this, never GetGlobalBounds: that corner lies inside the frame
+    // and would move the window by the frame's size at every restart.
+    QRect GetPlaceBounds() const;
     void DoSetBounds(const QRect& global);
     // Sizes the window so that its content area is width x height (the menu
     // bar, when there is one, comes on top).
@@ -57,6 +63,12 @@ public:
     // The commander that becomes target when the window is activated.
     void SetLatentSub(LCommander* sub) { mLatentSub = sub; }
     LCommander* GetLatentSub() const { return mLatentSub; }
+
+    // The program's name, which document windows carry after their own title
+    // ("Untitled — Quillnote Deskmate") and alerts as theirs; floating windows
+    // and dialogs keep their short titles, so that a narrow title bar shows them.
+    static void SetProgramName(const std::string& utf8);
+    static const std::string& GetProgramName();
 
     // Front-to-back lists.
     static const std::vector<LWindow*>& WindowOrder();

@@ -6,6 +6,12 @@
 
 namespace {
 
+// The folder of the last file or folder chosen in this run.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
 std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequest::Kind kind, QWidget* custom) {
     request.kind = kind;
     if (AnswerService* s = GetAnswerService()) return s->AnswerFileChooser(request);
@@ -15,7 +21,7 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     switch (kind) {
     case FileChooserRequest::Kind::Open:
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(request.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         break;
     case FileChooserRequest::Kind::Save:
@@ -28,6 +34,7 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
         dialog.setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+    if (!lastFolder().isEmpty() && kind != FileChooserRequest::Kind::Save) dialog.setDirectory(lastFolder());
     QWidget* oldParent = custom ? custom->parentWidget() : nullptr;
     if (custom) {
         // A custom area needs the chooser built from Qt's own widgets.
@@ -39,7 +46,11 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     if (custom) custom->setParent(oldParent);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileChooserAnswer a;
-    a.path = dialog.selectedFiles().front().toStdString();
+    const QStringList chosen = dialog.selectedFiles();
+    a.path = chosen.front().toStdString();
+    for (qsizetype i = 1; i < chosen.size(); ++i) a.more.emplace_back(chosen[i].toStdString());
+    lastFolder() = kind == FileChooserRequest::Kind::ChooseFolder ? chosen.front()
+                                                                 : QString::fromStdString(a.path.parent_path().string());
     a.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return a;
 }
