@@ -49,7 +49,7 @@ QRect FirstDocumentWindowPlace(const QRect& screen, QSize natural) {
 
 std::optional<QPoint> FreeFloatingWindowCorner(QSize size, const std::vector<QRect>& taken, const QRect& screen) {
     const int w = std::max(size.width(), 1), h = std::max(size.height(), 1);
-    const int top = screen.top() + kFloatScreenMargin;
+    const int top = screen.top() + kFloatScreenMargin + kFloatTitleRoom;
     const int bottom = screen.top() + screen.height() - kFloatScreenMargin;
     const int firstRight = screen.left() + screen.width() - kFloatScreenMargin;
     int right = firstRight;
@@ -60,8 +60,9 @@ std::optional<QPoint> FreeFloatingWindowCorner(QSize size, const std::vector<QRe
             // Below the lowest of the windows this place would cover.
             int below = -1;
             for (const QRect& t : taken)
-                if (t.isValid() && candidate.intersects(t.adjusted(-kFloatGap, -kFloatGap, kFloatGap, kFloatGap)))
-                    below = std::max(below, t.y() + t.height() + kFloatGap);
+                if (t.isValid() && candidate.intersects(t.adjusted(-kFloatGap, -kFloatGap - kFloatTitleRoom, kFloatGap,
+                                                                   kFloatGap + kFloatTitleRoom)))
+                    below = std::max(below, t.y() + t.height() + kFloatGap + kFloatTitleRoom);
             if (below < 0) return candidate.topLeft();
             y = below;
         }

@@ -15,9 +15,11 @@
 #include <optional>
 #include <vector>
 
-// Distances kept, in pixels: from the screen's edges and between windows.
+// Distances kept, in pixels: from the screen's edges and between windows,
+// and above each window the room of a window manager's title bar.
 inline constexpr int kFloatScreenMargin = 4;
 inline constexpr int kFloatGap = 6;
+inline constexpr int kFloatTitleRoom = 24;
 
 // The place of the first document window on a screen whose free area is
 // `screen`, for a window of `natural` size (its content with the menu bar):

@@ -109,7 +109,7 @@ QPoint factoryCorner(FloatWindow which, const QRect& screen) {
 
 // Moves a window's top-left corner (as its moves are noted) to (left, top).
 void moveTo(LWindow& w, int left, int top) {
-    if (QWidget* widget = w.GetWidget()) widget->move(left, top);
+    w.MoveTo(QPoint(left, top));
 }
 
 bool isToolbar(FloatWindow which) { return which == kFloatMainToolbar || which == kFloatUserToolbar; }

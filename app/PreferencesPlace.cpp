@@ -23,11 +23,11 @@ void MovePreferencesToPreviousPlace(LWindow& dialog) {
     if (!w || !main) return;
     Rect& saved = CEqPref::sPrefWinLocation;
     if (empty(saved)) {
-        w->move(main->geometry().topLeft() + QPoint(kFirstRight, kFirstDown));
+        dialog.MoveTo(main->geometry().topLeft() + QPoint(kFirstRight, kFirstDown));
         return;
     }
     MoveRectInsideScreenBound(saved, kMarginH, kMarginV);
-    w->move(saved.left, saved.top);
+    dialog.MoveTo(QPoint(saved.left, saved.top));
 }
 
 void RememberPreferencesPlace(const LWindow& dialog) {

@@ -278,7 +278,7 @@ std::vector<CTearOffWindow*> TornOffWindows() {
 CTearOffWindow* TearOffPalette(int palette, const QRect& bounds) {
     if (!IsPaletteNumber(palette)) return nullptr;
     if (CTearOffWindow* w = TornOffWindow(palette)) {
-        if (QWidget* top = w->GetWidget()) top->move(bounds.topLeft());
+        w->MoveTo(bounds.topLeft());
         w->Show();
         if (QWidget* top = w->GetWidget()) top->raise();
         saveRecords();

@@ -644,7 +644,7 @@ bool MakeMacroWindowAtLaunch(LCommander*) {
     // A saved place off every screen comes back inside it.
     at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - kScreenMargin)));
     at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - kScreenMargin)));
-    if (QWidget* top = w->GetWidget()) top->move(at);
+    w->MoveTo(at);
     if (CEqPref::sFloatWinState[kFloatMacroWindow]) {
         w->Show();
         w->UpdateRSAdd();

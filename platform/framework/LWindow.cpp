@@ -97,7 +97,7 @@ LWindow::LWindow(const SWindowInfo& info, LCommander* super)
     }
     top->setWindowTitle(QString::fromStdString(info.title));
     ResizeContentTo(std::max(info.pane.width, 1), std::max(info.pane.height, 1));
-    if (info.pane.left || info.pane.top) top->move(info.pane.left, info.pane.top);
+    if (info.pane.left || info.pane.top) top->setGeometry(QRect(QPoint(info.pane.left, info.pane.top), top->size()));
     if (!info.resizable && mKind != WindowKind::Document) top->setFixedSize(top->size());
     if (!info.closeBox) top->setWindowFlag(Qt::WindowCloseButtonHint, false);
     order().push_back(this);
@@ -190,7 +190,13 @@ QRect LWindow::GetGlobalBounds() const {
 QRect LWindow::GetPlaceBounds() const {
     const QWidget* top = GetWidget();
     if (!mContent || !top) return {};
-    return QRect(top->pos(), mContent->size());
+    return QRect(top->geometry().topLeft(), mContent->size());
+}
+
+void LWindow::MoveTo(const QPoint& corner) {
+    // The geometry of a top-level widget leaves the frame out (move() would
+    // place the frame's corner instead).
+    if (QWidget* top = GetWidget()) top->setGeometry(QRect(corner, top->size()));
 }
 
 void LWindow::ResizeContentTo(int width, int height) {
@@ -205,7 +211,7 @@ void LWindow::ResizeContentTo(int width, int height) {
 void LWindow::DoSetBounds(const QRect& global) {
     if (!GetWidget() || global.isEmpty()) return;
     ResizeContentTo(global.width(), global.height());
-    GetWidget()->move(global.topLeft());
+    MoveTo(global.topLeft());
 }
 
 bool LWindow::AttemptClose() {

@@ -38,11 +38,14 @@ public:
     // Global bounds (frame of the content, in screen coordinates).
     QRect GetGlobalBounds() const;
     // The window's place as DoSetBounds takes it back: the top-left corner of
-    // the whole window (the window manager's title bar and border included)
-    // with the size of the content.  What is stored to put a window back where
-    // it was is this, never GetGlobalBounds: that corner lies inside the frame
-    // and would move the window by the frame's size at every restart.
+    // the window inside the window manager's frame (menu bar included), with
+    // the size of the content.  What is stored to put a window back where it
+    // was is this, and it goes back through DoSetBounds or MoveTo, which place
+    // that same corner: the frame (its title bar and border) never enters, so
+    // that a window does not move by the frame's size at every restart.
     QRect GetPlaceBounds() const;
+    // Puts the window's corner inside the frame at `corner` (global).
+    void MoveTo(const QPoint& corner);
     void DoSetBounds(const QRect& global);
     // Sizes the window so that its content area is width x height (the menu
     // bar, when there is one, comes on top).

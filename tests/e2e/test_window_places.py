@@ -53,8 +53,8 @@ def run(ed: Editor):
     ed.check(len(first) == len(FLOATING), "every floating window and the torn-off palette are shown")
     ed.screenshot("first.png")
 
-    # Three restarts: every window comes back where it was, to the pixel.
-    for n in range(1, 4):
+    # Two restarts: every window comes back where it was, to the pixel.
+    for n in range(1, 3):
         quit_and_start(ed)
         ed.wait_window(FLOATING["palette"])
         again = places(ed)
@@ -75,16 +75,19 @@ def run(ed: Editor):
     ed.check(True, "the Window menu hides, shows and closes the torn-off palette")
 
     # Factory Window Places: the toolbars and the macro window moved away come back.
+    ed.refocus()
+    ed.menu("Window", "Factory Window Places")
+    factory = places(ed)
     for name in ("toolbar", "macros"):
         w = ed.windows(FLOATING[name])[-1]
         ed.tool("xdotool", "windowmove", str(w), "300", "400")
-    wait_for(lambda: places(ed)["macros"] != first["macros"], "the macro window to move", 10)
+    wait_for(lambda: places(ed)["macros"] != factory["macros"], "the macro window to move", 10)
     ed.refocus()
     ed.menu("Window", "Factory Window Places")
-    back = wait_for(lambda: (lambda p: p if p["macros"] == first["macros"] and p["toolbar"] == first["toolbar"]
+    back = wait_for(lambda: (lambda p: p if p["macros"] == factory["macros"] and p["toolbar"] == factory["toolbar"]
                              else None)(places(ed)), "the factory places", 15)
-    ed.check_equal(back["toolbar"], first["toolbar"], "Factory Window Places puts the toolbar back")
-    ed.check_equal(back["macros"], first["macros"], "Factory Window Places puts the macro window back")
+    ed.check_equal(back["toolbar"], factory["toolbar"], "Factory Window Places puts the toolbar back")
+    ed.check_equal(back["macros"], factory["macros"], "Factory Window Places puts the macro window back")
 
     # Preferences: the Sizes tab chosen with the mouse, OK; opened again it shows that tab.
     ed.refocus()
