@@ -9,6 +9,7 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/FloatingWindowPlaces.h"
+#include "document/DocumentClasses.h"
 #include "model/CEq.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/StdControls.h"
@@ -97,7 +98,7 @@ TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
     EXPECT_EQ(size->GetKind(), WindowKind::Floating);
     EXPECT_TRUE(size->IsVisible());
     EXPECT_FALSE(nudge->IsVisible());
-    EXPECT_EQ(size->GetWidget()->pos(), QPoint(300, 120));
+    EXPECT_EQ(size->GetWidget()->geometry().topLeft(), QPoint(300, 120)); // inside the frame
     // A second make keeps the window.
     app->ProcessCommand(cmd_MakeSizeWindow);
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), size);
@@ -122,8 +123,8 @@ TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
     app->ProcessCommand(cmd_FactoryPlaces);
     const QRect screen = FirstPlaceScreen();
     const QRect document = FirstDocumentWindowPlace(screen, ReservedDocumentWindowSize());
-    const QRect sizeAt(size->GetWidget()->pos(), size->GetWidget()->frameGeometry().size());
-    const QRect nudgeAt(nudge->GetWidget()->pos(), nudge->GetWidget()->frameGeometry().size());
+    const QRect sizeAt(size->GetWidget()->geometry().topLeft(), size->GetWidget()->frameGeometry().size());
+    const QRect nudgeAt(nudge->GetWidget()->geometry().topLeft(), nudge->GetWidget()->frameGeometry().size());
     EXPECT_TRUE(screen.contains(sizeAt));
     EXPECT_FALSE(sizeAt.intersects(document));
     EXPECT_FALSE(sizeAt.intersects(nudgeAt));
@@ -181,7 +182,7 @@ TEST_F(FloatingWindows, FirstMadeWindowsStandApartAndKeepTheirPlaces) {
             EXPECT_EQ(CEqPref::sFloatWinState[std::size_t(which)], 0) << int(which);
             continue;
         }
-        const QRect b(w->GetWidget()->pos(), w->GetGlobalBounds().size());
+        const QRect b(w->GetWidget()->geometry().topLeft(), w->GetGlobalBounds().size());
         EXPECT_FALSE(b.intersects(FirstDocumentWindowPlace(FirstPlaceScreen(), ReservedDocumentWindowSize())));
         for (const QRect& other : bounds) EXPECT_FALSE(b.intersects(other)) << int(which);
         bounds.push_back(b);
@@ -192,8 +193,10 @@ TEST_F(FloatingWindows, FirstMadeWindowsStandApartAndKeepTheirPlaces) {
 }
 
 TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
+    RegisterDocumentClasses();
     InstallHotKeyAndMacroServices();
     qn_palette::InstallPaletteShell();
+    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
     for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeMacroWindow}) app->ProcessCommand(c);
     LWindow* macros = GetFloatingWindow(kFloatMacroWindow);
     LWindow* toolbar = GetFloatingWindow(kFloatMainToolbar);
@@ -233,7 +236,7 @@ TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
     unsigned char name[256] = {0};
     app->FindCommandStatus(cmd_ShowTornOffPalettes, on, usesMark, mark, name);
     EXPECT_FALSE(on);
-    CTearOffWindow* palette = qn_palette::TearOffPalette(1, QRect(100, 100, 120, 80));
+    qn_palette::CTearOffWindow* palette = qn_palette::TearOffPalette(1, QRect(100, 100, 120, 80));
     ASSERT_NE(palette, nullptr);
     app->FindCommandStatus(cmd_CloseTornOffPalettes, on, usesMark, mark, name);
     EXPECT_TRUE(on);
