@@ -9,6 +9,7 @@
 #include "app/AutoRecovery.h"
 #include "app/CEqPreferenceDialog.h"
 #include "app/CPref.h"
+#include "app/PreferencesPlace.h"
 #include "app/CStyleSetManager.h"
 #include "app/DocumentFactory.h"
 #include "app/ShellCommands.h"
@@ -33,6 +34,8 @@
 #include "platform/framework/UInstanceChannel.h"
 #include "platform/framework/UStandardFontMenu.h"
 #include "platform/speech/SpeechChannel.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -138,11 +141,11 @@ void CEqApp::StartUp() {
 
 void CEqApp::StartingUp(bool newDocument) {
     if (!mStartedUp) {
-        // The torn-off palettes come back first, then the floating windows,
-        // which belong to the palette code: their commands are sent here so
-        // that it finds them in order.
+        // The torn-off palettes come back first, then the floating windows:
+        // the toolbars first, so that the windows placed for the first time
+        // after them find their room beside them.
         RunFirstStartUpHooks();
-        for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeColourWindow,
+        for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeMacroWindow, cmd_MakeColourWindow,
                            cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
             ProcessCommand(c);
         mStartedUp = true;
@@ -184,11 +187,13 @@ void CEqApp::MakeNewDocument() {
 }
 
 void CEqApp::ChooseDocument() {
+    // Several files may be chosen; each opens in its window, in the chooser's order.
     FileChooserRequest r;
     r.title = listText(200, 3);
-    r.filters = {"Equations (*.qnf *.eps *.pdf *.png *.gif *.jpg *.jpeg *.svg *.mml *.tex *.txt)", "All files (*)"};
-    auto answer = UFileChooser::AskOpen(r);
-    if (answer) OpenDocument(answer->path);
+    r.filters = OpenFileFilters();
+    r.several = true;
+    if (auto answer = UFileChooser::AskOpen(r))
+        for (const fs::path& file : answer->All()) RunGuarded("opening a document", [&] { OpenDocument(file); });
 }
 
 void CEqApp::ShowAboutBox() {
@@ -214,12 +219,14 @@ void CEqApp::DoPreferences() {
     LDialogBox* d = handler.GetDialog();
     if (LPane* panels = d->FindPaneByID(kPanelSwitchPane)) panels->SetValue(CEqPref::sPrefWinTab);
     if (auto* prefs = dynamic_cast<CEqPreferenceDialog*>(d)) prefs->SetDestination(FrontStyleSetTarget());
+    MovePreferencesToPreviousPlace(*d);
     for (;;) {
         MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;
     }
     if (LPane* panels = d->FindPaneByID(kPanelSwitchPane))
         CEqPref::sPrefWinTab = std::uint8_t(std::clamp(panels->GetValue(), 1, 255));
+    RememberPreferencesPlace(*d);
 }
 
 bool CEqApp::AttemptQuitSelf() {
@@ -401,4 +408,29 @@ void CEqApp::UseIdleTime(const EventRecord& event) {
             SyncWindowMenu();
             break;
         }
+    KeepADocumentWindow();
+}
+
+void CEqApp::KeepADocumentWindow() {
+    // The menus live in the document windows: with none left the floating
+    // windows could neither make nor open one.  As on the Linux desktops,
+    // closing the last document window ends the program (each window has
+    // asked about its unsaved changes as it closed, and the quit writes the
+    // settings); a start whose files all failed to open gets an untitled
+    // window instead.  Nothing happens while a dialog or a chooser is open.
+    if (!mStartedUp || IsQuitting() || LWindow::FrontModalWindow() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
+    if (LWindow::FrontRegularWindow()) {
+        mHadDocumentWindow = true;
+        return;
+    }
+    if (mHadDocumentWindow) {
+        DoQuit();
+        return;
+    }
+    // Asked once: a window that cannot be made is not asked for again.
+    if (mTriedUntitled) return;
+    mTriedUntitled = true;
+    MakeNewDocument();
 }

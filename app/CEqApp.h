@@ -83,6 +83,8 @@ public:
 
 private:
     void SyncWindowMenu();
+    // The program always has a document window, or ends (see UseIdleTime).
+    void KeepADocumentWindow();
     CEqPref mPref;
     std::unique_ptr<CStyleSetManager> mStyleSets;
     std::vector<LWindow*> mWindowList;
@@ -92,6 +94,8 @@ private:
     int mFontSubmenuCount = 0;
     int mFontMenuFamilyCount = 0; // the installed families the menu was made from
     bool mStartedUp = false;
+    bool mHadDocumentWindow = false; // a document window was shown since the start
+    bool mTriedUntitled = false;     // ... or an untitled one was asked for
     bool mPrintAtStart = false;
     std::filesystem::path mQuitReport;
 };

@@ -24,11 +24,13 @@
 #include "platform/framework/StdControls.h"
 
 #include <QFontDatabase>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace {
@@ -251,7 +253,25 @@ void CEqPreferenceDialog::FinishCreateSelf() {
             return SettingsSample(SampleKind::IntegralSign, 0, s, kSignSampleRate);
         });
 
+    // The diagrams follow the values as they are typed, not only when a
+    // field is left or a unit is chosen.
+    std::function<void(LView*)> follow = [&](LView* v) {
+        for (LPane* p : v->GetSubPanes()) {
+            if (auto* field = dynamic_cast<HUnitEditText*>(p))
+                if (auto* edit = qobject_cast<QLineEdit*>(field->GetWidget()))
+                    QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { RefreshPreviews(); });
+            if (auto* sub = dynamic_cast<LView*>(p)) follow(sub);
+        }
+    };
+    follow(this);
+
     SetDestination(nullptr);
+}
+
+void CEqPreferenceDialog::RefreshPreviews() {
+    if (mLoading) return;
+    for (HPictureView* v : {SpacingDiagram(), SizeDiagram(), pane<HPictureView>(*this, kPaneFirstPicture)})
+        if (v) v->PictureChanged();
 }
 
 HPictureView* CEqPreferenceDialog::PanelPicture(int panel) {
@@ -656,8 +676,10 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
         if (message == kPaneCursorOrderSecond && value) CEqPref::sCursorMove = kSecondCursorMove;
         CEqPref::PublishModelPrefs();
         if (SpacingMessage(message) || GapMessage(message) || StyleMessage(message) || SizeMessage(message) ||
-            ArrowMessage(message))
+            ArrowMessage(message)) {
+            RefreshPreviews();
             return;
+        }
     }
     switch (message) {
     case msg_Cancel:

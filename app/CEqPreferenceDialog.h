@@ -106,6 +106,8 @@ public:
     void SwitchTargetFromOutside(int group);
     // The settings as the controls show them now (the working copy is left as it is).
     EqStyleSettings PreviewSettings();
+    // Draws the spacing and size diagrams again from the values shown.
+    void RefreshPreviews();
     HPictureView* SpacingDiagram();
     HPictureView* SizeDiagram();
 

@@ -6,6 +6,8 @@
 // read-only equation window (EquationPreviewWindow).
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 class LCommander;
 class LWindow;
@@ -24,3 +26,8 @@ struct DocumentFactory {
 // Installs the factory (replacing the previous one).
 void RegisterDocumentFactory(DocumentFactory factory);
 const DocumentFactory& GetDocumentFactory();
+
+// The filters of the open-file chooser (Open, and the MathML and TeX imports
+// with "MathML" or "TeX" as `importKind`, whose own kind comes first): every
+// kind of file the program opens, then all files.
+std::vector<std::string> OpenFileFilters(const std::string& importKind = {});

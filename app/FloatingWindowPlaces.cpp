@@ -1,8 +1,12 @@
 #include "app/FloatingWindowPlaces.h"
 
+#include "app/FloatingWindows.h"
+
 #include "foundation/Geometry.h"
 #include "platform/framework/LWindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,24 +16,53 @@ namespace {
 // Columns tried before giving up (the screens are far narrower than that
 // many windows).
 constexpr int kMaxColumns = 16;
+// The first document window: its corner (below the user toolbar, whose
+// factory place ends 101 pixels down), its layout's size with a menu bar,
+// the narrowest it is made, and the column kept free beside it (the macro
+// window's width and the gaps).
+constexpr int kDocumentLeft = 4, kDocumentTop = 125;
+constexpr int kDocumentWidth = 720, kDocumentHeight = 460 + 30;
+constexpr int kDocumentMinWidth = 560, kDocumentMinHeight = 300;
+constexpr int kFreeColumn = 330 + kFloatGap + kFloatScreenMargin;
 
 } // namespace
 
-QPoint FreeFloatingWindowCorner(QSize size, const std::vector<QRect>& taken, const QRect& screens) {
+QSize ReservedDocumentWindowSize() { return QSize(kDocumentWidth, kDocumentHeight); }
+
+QRect FirstDocumentWindowPlace(const QRect& screen, QSize natural) {
+    // Below the toolbars shown (their buttons may make them taller than the
+    // factory's corners allow for).
+    int top = screen.top() + kDocumentTop;
+    for (FloatWindow toolbar : {kFloatMainToolbar, kFloatUserToolbar})
+        if (const LWindow* w = GetFloatingWindow(toolbar); w && w->GetWidget() && w->GetWidget()->isVisible()) {
+            const QRect frame = w->GetWidget()->frameGeometry();
+            if (frame.left() < screen.left() + kDocumentLeft + natural.width())
+                top = std::max(top, frame.top() + frame.height() + kFloatGap);
+        }
+    const int left = screen.left() + kDocumentLeft;
+    const int roomWide = screen.left() + screen.width() - kFreeColumn - kFloatGap - left;
+    const int roomHigh = screen.top() + screen.height() - kFloatScreenMargin - top;
+    const int width = std::min(natural.width(), std::max(roomWide, kDocumentMinWidth));
+    const int height = std::min(natural.height(), std::max(roomHigh, kDocumentMinHeight));
+    return QRect(left, top, width, height);
+}
+
+std::optional<QPoint> FreeFloatingWindowCorner(QSize size, const std::vector<QRect>& taken, const QRect& screen) {
     const int w = std::max(size.width(), 1), h = std::max(size.height(), 1);
-    const int top = screens.top() + kFloatTop;
-    const int bottom = screens.top() + screens.height() - kFloatScreenMargin;
-    const int firstRight = screens.left() + screens.width() - kFloatScreenMargin;
+    const int top = screen.top() + kFloatScreenMargin + kFloatTitleRoom;
+    const int bottom = screen.top() + screen.height() - kFloatScreenMargin;
+    const int firstRight = screen.left() + screen.width() - kFloatScreenMargin;
     int right = firstRight;
-    for (int column = 0; column < kMaxColumns && right - w >= screens.left() + kFloatScreenMargin; ++column) {
+    for (int column = 0; column < kMaxColumns && right - w >= screen.left() + kFloatScreenMargin; ++column) {
         int y = top;
         while (y + h <= bottom) {
             const QRect candidate(right - w, y, w, h);
             // Below the lowest of the windows this place would cover.
             int below = -1;
             for (const QRect& t : taken)
-                if (t.isValid() && candidate.intersects(t.adjusted(-kFloatGap, -kFloatGap, kFloatGap, kFloatGap)))
-                    below = std::max(below, t.y() + t.height() + kFloatGap);
+                if (t.isValid() && candidate.intersects(t.adjusted(-kFloatGap, -kFloatGap - kFloatTitleRoom, kFloatGap,
+                                                                   kFloatGap + kFloatTitleRoom)))
+                    below = std::max(below, t.y() + t.height() + kFloatGap + kFloatTitleRoom);
             if (below < 0) return candidate.topLeft();
             y = below;
         }
@@ -40,17 +73,22 @@ QPoint FreeFloatingWindowCorner(QSize size, const std::vector<QRect>& taken, con
                 nextRight = std::min(nextRight, t.x() - kFloatGap);
         right = nextRight;
     }
-    return QPoint(std::max(screens.left(), firstRight - w), std::max(screens.top(), std::min(top, bottom - h)));
+    return std::nullopt;
 }
 
-QPoint FirstFloatingWindowCorner(const LWindow& window) {
-    std::vector<QRect> taken;
-    for (const LWindow* other : LWindow::WindowOrder())
-        if (other && other != &window && other->GetKind() == WindowKind::Floating)
-            if (const QWidget* w = other->GetWidget()) taken.push_back(w->frameGeometry());
+QRect FirstPlaceScreen() {
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry();
     Rect screens;
     GetScreenBound(screens);
-    const QRect area(screens.left, screens.top, screens.right - screens.left, screens.bottom - screens.top);
+    return QRect(screens.left, screens.top, screens.right - screens.left, screens.bottom - screens.top);
+}
+
+std::optional<QPoint> FirstFloatingWindowCorner(const LWindow& window) {
+    const QRect screen = FirstPlaceScreen();
+    std::vector<QRect> taken{FirstDocumentWindowPlace(screen, ReservedDocumentWindowSize())};
+    for (const LWindow* other : LWindow::WindowOrder())
+        if (other && other != &window && other->GetKind() == WindowKind::Floating)
+            if (const QWidget* w = other->GetWidget(); w && w->isVisible()) taken.push_back(w->frameGeometry());
     const QWidget* own = window.GetWidget();
-    return FreeFloatingWindowCorner(own ? own->frameGeometry().size() : QSize(), taken, area);
+    return FreeFloatingWindowCorner(own ? own->frameGeometry().size() : QSize(), taken, screen);
 }

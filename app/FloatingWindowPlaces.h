@@ -1,28 +1,45 @@
 #pragma once
-// Where a floating window goes the first time it is made (no place of its
-// own saved yet): the windows stand in columns from the screens' right edge
-// downwards, each below the ones already there, a new column to the left
-// when one is full, clear of every window already placed (the toolbars
-// among them) so that at a first launch none covers another.  The document
-// windows open at the screens' left.
+// Where a window goes the first time it is made (no place of its own saved
+// yet).  The two toolbars stand at the top left; the first document window
+// below them at the left, as wide as leaves a column of floating windows
+// beside it; the other floating windows stand in columns from the screen's
+// right edge, each below the ones already there, a new column to the left
+// when one is full, clear of every window already shown and of the first
+// document window's place, so that at a first launch none covers another.
+// A floating window that finds no such place (small screens) starts hidden;
+// the Window menu shows it.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <optional>
 #include <vector>
 
-// Distances kept, in pixels: from the screens' edges, between windows, and
-// the top of the first row (beside the main toolbar).
+// Distances kept, in pixels: from the screen's edges and between windows,
+// and above each window the room of a window manager's title bar.
 inline constexpr int kFloatScreenMargin = 4;
 inline constexpr int kFloatGap = 6;
-inline constexpr int kFloatTop = 39;
+inline constexpr int kFloatTitleRoom = 24;
 
-// The top-left corner for a window of `size` on screens of `screens`, clear
-// of the rectangles `taken`.  When no free place is found (small screens)
-// the window goes to the top of the rightmost column.
-QPoint FreeFloatingWindowCorner(QSize size, const std::vector<QRect>& taken, const QRect& screens);
+// The place of the first document window on a screen whose free area is
+// `screen`, for a window of `natural` size (its content with the menu bar):
+// at the left below the toolbars, narrowed (not below a usable width) so that
+// a column as wide as the macro window stays free at the right, and no
+// taller than the screen.
+QRect FirstDocumentWindowPlace(const QRect& screen, QSize natural);
+// The size the first document window's place is reserved with before the
+// window exists (its layout's content with a menu bar).
+QSize ReservedDocumentWindowSize();
+
+// The top-left corner for a window of `size` on a screen of free area
+// `screen`, clear of the rectangles `taken`; none when it does not fit.
+std::optional<QPoint> FreeFloatingWindowCorner(QSize size, const std::vector<QRect>& taken, const QRect& screen);
 
 class LWindow;
-// The first place of `window` on the screens, clear of every other floating
-// window made so far (toolbars, macros, colours, nudge, size, torn-off palettes).
-QPoint FirstFloatingWindowCorner(const LWindow& window);
+// The free area of the screen windows are first placed on (the primary
+// screen less the desktop's panels).
+QRect FirstPlaceScreen();
+// The first place of `window`, clear of every other floating window shown so
+// far (toolbars, macros, colours, nudge, size, torn-off palettes) and of the
+// first document window's place; none when there is no room.
+std::optional<QPoint> FirstFloatingWindowCorner(const LWindow& window);

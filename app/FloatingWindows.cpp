@@ -61,9 +61,8 @@ TornOffPaletteHooks& tornOff() {
 
 constexpr short kTornOffHiddenText = 11;
 constexpr short kMenuTexts221 = kMenuTexts;
-// Factory places: the toolbars' corners and heights, the others' corners.
+// Factory places: the toolbars' corners, the others' fixed corners.
 constexpr int kToolbarLeft = 15, kMainToolbarTop = 23, kUserToolbarTop = 54;
-constexpr int kMainToolbarHeight = 30, kUserToolbarHeight = 47, kMaxToolbarWidth = 800;
 constexpr int kRightGap = 50;
 
 bool empty(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
@@ -74,51 +73,81 @@ QRect qrectOf(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 
 bool shown(FloatWindow which) { return CEqPref::sFloatWinState[std::size_t(which)] != 0; }
 
+void placeWhenShown(const Slot& s, LWindow& w);
+const Slot* slotOf(FloatWindow which);
+
 void showWindow(FloatWindow which) {
     Registered& r = registry()[std::size_t(which)];
     if (!r.window) return;
+    if (const Slot* s = slotOf(which)) placeWhenShown(*s, *r.window);
     r.window->Show();
     if (r.onShown) r.onShown();
 }
 
-// The factory top-left corner of a window that is no toolbar, on screens
-// whose right edge is R.
-QPoint factoryCorner(FloatWindow which, int R) {
+// The factory top-left corner of a window on a screen whose free area is
+// `screen`: the toolbars at the top left, the user toolbar under the main
+// toolbar (whose buttons may make it taller than the factory allows for);
+// the others' fixed corners are used where the tiling finds no room.
+QPoint factoryCorner(FloatWindow which, const QRect& screen) {
+    const int R = screen.left() + screen.width();
     switch (which) {
     case kFloatMacroWindow: return QPoint(std::min(R - kRightGap, 816), 39);
     case kFloatNudgeWindow: return QPoint(std::min(R - kRightGap, 735), 119);
     case kFloatColourWindow: return QPoint(std::min(R - kRightGap, 816), 262);
-    case kFloatMainToolbar: return QPoint(kToolbarLeft, kMainToolbarTop);
-    case kFloatUserToolbar: return QPoint(kToolbarLeft, kUserToolbarTop);
+    case kFloatMainToolbar: return screen.topLeft() + QPoint(kToolbarLeft, kMainToolbarTop);
+    case kFloatUserToolbar: {
+        int top = screen.top() + kUserToolbarTop;
+        if (LWindow* main = registry()[std::size_t(kFloatMainToolbar)].window; main && main->GetWidget()) {
+            const QRect frame = main->GetWidget()->frameGeometry();
+            top = std::max(top, frame.top() + frame.height() + kFloatGap);
+        }
+        return QPoint(screen.left() + kToolbarLeft, top);
+    }
     default: return QPoint(std::min(R - kRightGap, 735), 281);
     }
 }
 
 // Moves a window's top-left corner (as its moves are noted) to (left, top).
 void moveTo(LWindow& w, int left, int top) {
-    if (QWidget* widget = w.GetWidget()) widget->move(left, top);
+    w.MoveTo(QPoint(left, top));
 }
 
-// Puts a window where it was last left, inside the screens.
+bool isToolbar(FloatWindow which) { return which == kFloatMainToolbar || which == kFloatUserToolbar; }
+
+// A window that had no room at its first launch, shown from the menu: the
+// first free place now, else the top of the screen's right edge.
+void placeWhenShown(const Slot& s, LWindow& w) {
+    WindowPlace& p = *s.place;
+    if (!empty(p.place) || isToolbar(s.flag)) return;
+    const QRect screen = FirstPlaceScreen();
+    const QSize size = w.GetWidget() ? w.GetWidget()->frameGeometry().size() : QSize();
+    const QPoint corner = FirstFloatingWindowCorner(w).value_or(
+        QPoint(std::max(screen.left(), screen.left() + screen.width() - kFloatScreenMargin - size.width()),
+               screen.top() + kFloatScreenMargin));
+    moveTo(w, corner.x(), corner.y());
+    p.place = rectOf(QRect(corner, w.GetPlaceBounds().size()));
+}
+
+// Puts a window where it was last left, inside the screens.  The toolbars
+// keep the size of their buttons.
 void place(const Slot& s, LWindow& w) {
     WindowPlace& p = *s.place;
-    if (!empty(p.bounds)) w.DoSetBounds(qrectOf(p.bounds));
+    if (!empty(p.bounds) && !isToolbar(s.flag)) w.DoSetBounds(qrectOf(p.bounds));
     if (!empty(p.place)) {
         MoveRectInsideScreenBound(p.place, s.hMargin, s.vMargin);
         moveTo(w, p.place.left, p.place.top);
-    } else if (s.flag == kFloatMainToolbar || s.flag == kFloatUserToolbar) {
+    } else if (isToolbar(s.flag)) {
         // Never placed: the toolbars where the factory places put them.
-        Rect screens;
-        GetScreenBound(screens);
-        const QPoint corner = factoryCorner(s.flag, screens.right);
+        const QPoint corner = factoryCorner(s.flag, FirstPlaceScreen());
         moveTo(w, corner.x(), corner.y());
+    } else if (const std::optional<QPoint> corner = FirstFloatingWindowCorner(w)) {
+        // Never placed: beside the windows shown before it and the first
+        // document window, none covering another, and kept there from now on.
+        moveTo(w, corner->x(), corner->y());
+        p.place = rectOf(QRect(*corner, w.GetPlaceBounds().size()));
     } else {
-        // Never placed: beside the windows made before it, none covering
-        // another, and kept there from now on.
-        const QRect bounds = w.GetGlobalBounds();
-        const QPoint corner = FirstFloatingWindowCorner(w);
-        moveTo(w, corner.x(), corner.y());
-        p.place = rectOf(QRect(corner, bounds.size()));
+        // No room on this screen: it starts hidden (the Window menu shows it).
+        CEqPref::sFloatWinState[std::size_t(s.flag)] = 0;
     }
 }
 
@@ -163,29 +192,30 @@ void toggle(const Slot& s, LCommander* super) {
     }
 }
 
+// The factory places: the toolbars at their corners, the other windows
+// tiled as at a first launch (beside the first document window's place, none
+// covering another); one that finds no room goes to its fixed corner.
 void factoryPlaces() {
-    Rect screens;
-    GetScreenBound(screens);
-    const int R = screens.right;
-    for (const Slot& s : windowSlots()) {
-        LWindow* w = registry()[std::size_t(s.flag)].window;
-        if (!w) continue;
-        QRect b = w->GetGlobalBounds();
-        if (s.flag == kFloatMainToolbar || s.flag == kFloatUserToolbar) {
-            const int top = s.flag == kFloatMainToolbar ? kMainToolbarTop : kUserToolbarTop;
-            b = QRect(kToolbarLeft, top, std::min(R, kMaxToolbarWidth),
-                      s.flag == kFloatMainToolbar ? kMainToolbarHeight : kUserToolbarHeight);
-            s.place->bounds = rectOf(b);
-        } else {
-            b.moveTopLeft(factoryCorner(s.flag, R));
+    const QRect screen = FirstPlaceScreen();
+    std::vector<QRect> taken;
+    bool documentTaken = false;
+    for (const bool toolbars : {true, false})
+        for (const Slot& s : windowSlots()) {
+            LWindow* w = registry()[std::size_t(s.flag)].window;
+            if (!w || isToolbar(s.flag) != toolbars || !w->GetWidget()) continue;
+            const QSize size = w->GetWidget()->frameGeometry().size();
+            // The first document window's place, under the toolbars just placed.
+            if (!toolbars && !documentTaken) {
+                taken.push_back(FirstDocumentWindowPlace(screen, ReservedDocumentWindowSize()));
+                documentTaken = true;
+            }
+            QPoint corner = factoryCorner(s.flag, screen);
+            if (!toolbars)
+                if (const std::optional<QPoint> free = FreeFloatingWindowCorner(size, taken, screen)) corner = *free;
+            moveTo(*w, corner.x(), corner.y());
+            taken.push_back(QRect(corner, size));
+            s.place->place = rectOf(QRect(corner, w->GetPlaceBounds().size()));
         }
-        w->DoSetBounds(b);
-        moveTo(*w, b.left(), b.top());
-        const int width = s.place->place.right - s.place->place.left;
-        const int height = s.place->place.bottom - s.place->place.top;
-        s.place->place = Rect{short(b.top()), short(b.left()), short(b.top() + std::max(height, 0)),
-                              short(b.left() + std::max(width, 0))};
-    }
 }
 
 void setName(unsigned char* outName, short item) {

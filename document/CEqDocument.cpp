@@ -1,5 +1,7 @@
 #include "document/CEqDocument.h"
 
+#include "app/FloatingWindowPlaces.h"
+
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "actions/CActionMgr.h"
@@ -34,7 +36,9 @@ namespace {
 
 // Cascade of new windows: 15 places, 10 pixels right and 25 down each.
 constexpr int kCascadeSteps = 15;
-constexpr int kCascadeLeft = 4, kCascadeTop = 125, kCascadeDx = 10, kCascadeDy = 25;
+constexpr int kCascadeDx = 10, kCascadeDy = 25;
+// The menu bar above a document window's content, allowed for when it is placed.
+constexpr int kMenuBarAllowance = 30;
 constexpr int kMinWindowWidth = 500, kMinWindowHeight = 150;
 // Font slots of a document that name fonts (0 to 2 are the engine's own).
 constexpr int kFirstDocFontSlot = 3;
@@ -157,7 +161,12 @@ void CEqDocument::PlaceWindow(bool fromFile) {
         if (d->GetWindow()) ++n;
     const int k = (std::max(n, 1) - 1) % kCascadeSteps;
     QRect bounds = w->GetGlobalBounds();
-    QRect place(kCascadeLeft + kCascadeDx * k, kCascadeTop + kCascadeDy * k, bounds.width(), bounds.height());
+    // The first window stands at the left below the toolbars, narrowed on a
+    // small screen so that the floating windows find room beside it; the
+    // next ones cascade from there.
+    const QRect first = FirstDocumentWindowPlace(FirstPlaceScreen(), bounds.size() + QSize(0, kMenuBarAllowance));
+    QRect place(first.left() + kCascadeDx * k, first.top() + kCascadeDy * k, first.width(),
+                std::min(bounds.height(), first.height() - kMenuBarAllowance));
     // The remembered frame (top, left, bottom, right).
     Rect frame = CEqPref::sNewWinLocation;
     if (fromFile) {
@@ -272,7 +281,8 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
     if (IsWidthCheckedSaveCommand(command) && mEditor && !ConfirmSaveOfWideEquation(*mEditor)) return false;
     switch (command) {
     case cmd_Save: return DoSave();
-    case cmd_SaveAs: return AskSaveAs(nullptr);
+    case cmd_SaveAs:
+    case cmd_Export: return AskSaveAs(nullptr);
     case cmd_Print: DoPrint(); return true;
     case cmd_Revert: DoRevert(); return true;
     case cmd_Close: AttemptClose(true); return true;
@@ -307,6 +317,7 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
     switch (command) {
     case cmd_Save: outEnabled = mEditor != nullptr; return;
     case cmd_SaveAs:
+    case cmd_Export:
     case cmd_Print:
     case cmd_ImportTeX:
     case cmd_ImportMathML:
@@ -338,7 +349,7 @@ bool CEqDocument::AttemptClose(bool ask) {
         if (answer == kSaveChangesSave && !DoSave()) return false;
     }
     if (mOpenedAsNew && GetWindow()) {
-        const QRect g = GetWindow()->GetGlobalBounds();
+        const QRect g = GetWindow()->GetPlaceBounds();
         CEqPref::sNewWinLocation = Rect{int16_t(g.top()), int16_t(g.left()), int16_t(g.bottom()), int16_t(g.right())};
     }
     if (mSelfOwned) delete this;

@@ -32,6 +32,8 @@ inline constexpr CommandT cmd_StyleSetByName = 10115;
 inline constexpr CommandT cmd_NewColor = 10422;
 inline constexpr CommandT cmd_ColorByIndexFirst = 20000;
 inline constexpr CommandT cmd_ColorByIndexLast = 29999;
+// File > Export…: the Save As dialog, whose format pop-up picks the kind of file.
+inline constexpr CommandT cmd_Export = 32130;
 inline constexpr CommandT cmd_ImportTeX = 32150;
 inline constexpr CommandT cmd_ImportMathML = 32151;
 inline constexpr CommandT cmd_WindowMenuFirst = 10000; // + the window's place in the list

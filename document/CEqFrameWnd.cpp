@@ -173,8 +173,8 @@ bool CEqFrameWnd::IsModified() const {
 
 void CEqFrameWnd::UpdateModifiedMark() {
     if (QWidget* w = GetWidget()) {
-        QString title = w->windowTitle();
-        if (!title.contains("[*]")) w->setWindowTitle(title + "[*]");
+        // The mark's place goes after the document's own title.
+        if (!w->windowTitle().contains("[*]")) SetDescriptor(GetDescriptor() + "[*]");
         if (w->isWindowModified() != IsModified()) w->setWindowModified(IsModified());
     }
 }

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFont>
+#include <QColor>
 #include <QMimeData>
 #include <QWidget>
 
@@ -104,6 +105,14 @@ CColorPane::CColorPane(const SPaneInfo& info) : LPane(info) {
 bool CColorPane::ItemIsAcceptable(const QMimeData& data) { return data.hasFormat(mimeOf(qn_fourcc("clri"))); }
 
 bool CColorPane::ReceiveDragItem(const QMimeData& data) { return !data.data(mimeOf(qn_fourcc("clri"))).isEmpty(); }
+
+void CColorPane::SetSwatch(bool shown, int red, int green, int blue) {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    const QString fill = shown ? QColor(red, green, blue).name() : QStringLiteral("transparent");
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    w->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(fill));
+}
 
 // ---------------------------------------------------------------- creators
 

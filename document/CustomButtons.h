@@ -58,6 +58,8 @@ public:
     static bool ItemIsAcceptable(const QMimeData& data);
     // Reads the colour item; the pane changes nothing with it.
     bool ReceiveDragItem(const QMimeData& data);
+    // The swatch it shows, framed in black: a colour (red, green, blue) or none.
+    void SetSwatch(bool shown, int red = 0, int green = 0, int blue = 0);
 };
 
 LPane* MakeTextButton(const PaneSpec& spec, BuildContext& context);

@@ -63,6 +63,7 @@ void QNMultiPanelView::SwitchToPanel(int index, bool deleteOld) {
     if (index == 0) return;
     LView* panel = ShowPanel(index);
     if (!panel) return;
+    ShowSwitchValue();
     panel->Show();
     setFocusPane(panel, true);
 }

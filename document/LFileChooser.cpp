@@ -1,24 +1,16 @@
 #include "document/LFileChooser.h"
 
+#include "app/DocumentFactory.h"
+
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UFileChooser.h"
 
-#include <QFileDialog>
-#include <QStringList>
 
 namespace fs = std::filesystem;
 
 namespace HNavServicesDialogs {
 
-std::vector<std::string> LFileChooser::Filters(const std::string& importKind) {
-    std::vector<std::string> f;
-    if (importKind == "TeX") f.push_back("TeX Files (*.tex *.ltx *.latex *.lat *.txt)");
-    if (importKind == "MathML") f.push_back("MathML Files (*.xml *.mml *.mathml *.xhtml *.html *.htm)");
-    f.push_back("Equations (*.qnf *.qnc *.pict *.pic *.eps *.epsf *.pdf *.svg *.txt *.tex *.png *.jpg *.jpeg *.gif "
-                "*.bmp *.wmf *.xml *.mml *.html *.htm *.amath *.mathtxt)");
-    f.push_back("All files (*)");
-    return f;
-}
+std::vector<std::string> LFileChooser::Filters(const std::string& importKind) { return OpenFileFilters(importKind); }
 
 bool LFileChooser::AskOpenFile(std::string& importKind, std::string& pluginName) {
     mFiles.clear();
@@ -26,18 +18,11 @@ bool LFileChooser::AskOpenFile(std::string& importKind, std::string& pluginName)
     r.kind = FileChooserRequest::Kind::Open;
     r.title = title;
     r.filters = Filters(importKind);
+    r.several = true;
     // No import plug-in is offered: both names come back empty.
     importKind.clear();
     pluginName.clear();
-    if (GetAnswerService()) {
-        if (auto a = UFileChooser::AskOpen(r)) mFiles.push_back(a->path);
-        return !mFiles.empty();
-    }
-    QStringList filters;
-    for (const auto& s : r.filters) filters << QString::fromStdString(s);
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(nullptr, QString::fromStdString(title), QString(), filters.join(";;"));
-    for (const QString& s : chosen) mFiles.emplace_back(s.toStdString());
+    if (auto a = UFileChooser::AskOpen(r)) mFiles = a->All();
     return !mFiles.empty();
 }
 

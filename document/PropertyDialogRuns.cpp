@@ -1,6 +1,7 @@
 #include "document/PropertyDialogRuns.h"
 
 #include "actions/ActionGroup.h"
+#include "app/PreferencesPlace.h"
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -492,15 +493,13 @@ DialogOutcome Preferences(Run& r, int tab) {
     if (auto* prefs = dynamic_cast<CEqPreferenceDialog*>(d))
         prefs->SetDestination(dynamic_cast<StyleSetTarget*>(front));
     tabs->SetValue(tab);
+    MovePreferencesToPreviousPlace(*d);
     for (;;) {
         const MessageT m = handler.DoDialog();
         if (m == msg_OK || m == msg_Cancel) break;
     }
     CEqPref::sPrefWinTab = std::uint8_t(std::clamp(tabs->GetValue(), 1, 255));
-    if (QWidget* w = d->GetWidget()) {
-        const QRect g = w->frameGeometry();
-        CEqPref::sPrefWinLocation = Rect{short(g.top()), short(g.left()), short(g.bottom()), short(g.right())};
-    }
+    RememberPreferencesPlace(*d);
     return DialogOutcome::Unchanged;
 }
 

@@ -8,6 +8,7 @@
 #include "document/DocumentShell.h"
 #include "foundation/Keys.h"
 #include "platform/files/DataPaths.h"
+#include "platform/framework/LWindow.h"
 #include "platform/framework/UInstanceChannel.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/PaletteShell.h"
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("quillnote");
-    QApplication::setApplicationDisplayName("Quillnote Deskmate");
+    // The program's name goes into the document windows' titles and the
+    // alerts' (not as Qt's display name, which every window's title would get).
+    LWindow::SetProgramName("Quillnote Deskmate");
 
     UInstanceChannel channel;
     if (!alone && channel.HandOver(files)) return 0;

@@ -23,6 +23,8 @@ if [ "$mode" = test ]; then
   pkgs+=(texlive-latex-base texlive-latex-recommended texlive-font-utils chromium-headless-shell)
   # The real-window scenarios (tests/e2e/): a virtual X server, X input, the X clipboard, screenshots.
   pkgs+=(xvfb xauth xdotool xclip x11-utils imagemagick)
+  # A window manager with title bars, for the scenarios that place windows as a desktop would.
+  pkgs+=(openbox)
 fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then

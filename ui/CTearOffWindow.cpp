@@ -278,7 +278,7 @@ std::vector<CTearOffWindow*> TornOffWindows() {
 CTearOffWindow* TearOffPalette(int palette, const QRect& bounds) {
     if (!IsPaletteNumber(palette)) return nullptr;
     if (CTearOffWindow* w = TornOffWindow(palette)) {
-        if (QWidget* top = w->GetWidget()) top->move(bounds.topLeft());
+        w->MoveTo(bounds.topLeft());
         w->Show();
         if (QWidget* top = w->GetWidget()) top->raise();
         saveRecords();
@@ -340,8 +340,7 @@ void WriteTearOffRecords(std::array<std::uint8_t, 216>& templates, std::array<st
         const int list = palette < kFirstSymbolPalette ? 0 : 1;
         if (next[list] >= kRecordsPerList) continue;
         std::uint8_t* p = (list == 0 ? templates : symbols).data() + next[list]++ * kRecordSize;
-        QRect b = w->GetGlobalBounds();
-        if (QWidget* top = w->GetWidget(); top && !top->isVisible()) b = QRect(top->pos(), b.size());
+        const QRect b = w->GetPlaceBounds();
         put16be(p, b.top());
         put16be(p + 2, b.left());
         put16be(p + 4, b.top() + b.height());

@@ -1,5 +1,7 @@
 #include "ui/ColorWindow.h"
 
+#include "document/CustomButtons.h"
+
 #include "app/AppCommands.h"
 #include "document/CEqDocument.h"
 #include "document/CEqFrameWnd.h"
@@ -226,6 +228,8 @@ void CColorWindow::updatePanel() {
     const bool known = t && t->getByUID(e->m_CurrentColor, &c) >= 0;
     setText(FindPaneByID(kColourNameText), known ? label(kLabelColour) + nameOf(c) : "");
     setText(FindPaneByID(kColourValuesText), known ? ColourValuesText(c) : "");
+    if (auto* swatch = dynamic_cast<CColorPane*>(FindPaneByID(kColourSwatch)))
+        swatch->SetSwatch(known, c.rgb[0] >> 8, c.rgb[1] >> 8, c.rgb[2] >> 8);
     auto background = [&](std::uint32_t uid, unsigned short what) {
         COLOR_UNIT b{};
         if (!t || !uid || t->getByUID(uid, &b) < 0) return std::string();

@@ -26,6 +26,7 @@ enum ColorWindowPane : PaneIDT {
     kColourToApplication = 1011,
     kColourNameText = 1030,
     kColourValuesText = 1031,
+    kColourSwatch = 1034, // the colour pane: a swatch of the colour in use
     kColourBoxText = 1032,
     kColourFullText = 1033,
 };

@@ -16,7 +16,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Move && watched == mWindow.GetWidget() && mWindow.GetWidget()->isVisible())
             NoteFloatingWindowMoved(mWindow.Which(),
-                                    QRect(mWindow.GetWidget()->pos(), mWindow.GetGlobalBounds().size()));
+                                    mWindow.GetPlaceBounds());
         return false;
     }
 

@@ -30,6 +30,10 @@
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QToolButton>
 
 #include <array>
@@ -72,6 +76,63 @@ const ButtonSpec kButtons[] = {
     {kMsgPalettes, "P", "Show or hide the torn-off palettes"},
 };
 
+// The pictures of the buttons that show and hide the floating windows, drawn
+// small in the window's text colour: the macro window (cells of a grid), the
+// user toolbar (a strip of items), the colour window (three colours), the
+// nudge window (arrows in four directions) and the torn-off palettes (a small
+// window with its cells).
+QIcon windowButtonPicture(int message, const QColor& ink, qreal ratio) {
+    constexpr int kSide = 20;
+    QPixmap pixmap(int(kSide * ratio), int(kSide * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.2));
+    switch (message) {
+    case kMsgMacroWindow:
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c) p.drawRoundedRect(QRectF(2.5 + 8 * c, 2.5 + 8 * r, 6, 6), 1, 1);
+        p.drawLine(QPointF(2.5, 18.5), QPointF(17.5, 18.5));
+        break;
+    case kMsgUserToolbar:
+        p.drawRect(QRectF(1.5, 6.5, 17, 7));
+        for (int c = 0; c < 3; ++c) p.fillRect(QRectF(3.5 + 5 * c, 8.5, 3, 3), ink);
+        break;
+    case kMsgColourWindow: {
+        const QColor colours[] = {QColor(220, 40, 40), QColor(40, 160, 60), QColor(40, 90, 220)};
+        const QPointF centres[] = {{7, 7}, {13, 7}, {10, 12.5}};
+        for (int i = 0; i < 3; ++i) {
+            QColor fill = colours[i];
+            fill.setAlpha(190);
+            p.setBrush(fill);
+            p.drawEllipse(centres[i], 4.5, 4.5);
+        }
+        break;
+    }
+    case kMsgNudgeWindow: {
+        p.setBrush(ink);
+        const QPolygonF up{{10, 1.5}, {7, 5.5}, {13, 5.5}}, down{{10, 18.5}, {7, 14.5}, {13, 14.5}};
+        const QPolygonF left{{1.5, 10}, {5.5, 7}, {5.5, 13}}, right{{18.5, 10}, {14.5, 7}, {14.5, 13}};
+        for (const QPolygonF& a : {up, down, left, right}) p.drawPolygon(a);
+        p.drawEllipse(QPointF(10, 10), 1.5, 1.5);
+        break;
+    }
+    default: // the torn-off palettes
+        p.drawRect(QRectF(2.5, 2.5, 15, 15));
+        p.fillRect(QRectF(2.5, 2.5, 15, 3), ink);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) p.drawRect(QRectF(4.5 + 4 * c, 8.5 + 4 * r, 3, 3));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+bool isWindowButton(int message) {
+    return message == kMsgMacroWindow || message == kMsgUserToolbar || message == kMsgColourWindow ||
+           message == kMsgNudgeWindow || message == kMsgPalettes;
+}
+
 // How often the toolbar looks whether the front document changed (ticks).
 constexpr std::uint32_t kRefreshTicks = 6;
 
@@ -102,6 +163,11 @@ LTopFloatToolbar::LTopFloatToolbar()
             const int item = b.message == kMsgAccent1 ? 0 : 1;
             button->setIcon(QPixmap::fromImage(ItemPicture(3, item, content->devicePixelRatioF(), 24)));
             button->setIconSize(QSize(24, 24));
+        } else if (isWindowButton(b.message)) {
+            button->setIcon(windowButtonPicture(b.message, content->palette().color(QPalette::WindowText),
+                                                content->devicePixelRatioF()));
+            button->setIconSize(QSize(20, 20));
+            button->setText(QString::fromUtf8(b.text)); // for the accessibility tools
         } else {
             button->setText(QString::fromUtf8(b.text));
         }

@@ -1,7 +1,10 @@
 #include "ui/MacroServices.h"
 
+#include "app/FloatingWindows.h"
+
 #include "actions/ActionHooks.h"
 #include "app/AppCommands.h"
+#include "app/CEqPref.h"
 #include "app/ClipFiles.h"
 #include "app/HotKeyFile.h"
 #include "app/ShellCommands.h"
@@ -67,8 +70,19 @@ std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::
 void InstallHotKeyAndMacroServices() {
     RegisterHotKeyListClasses();
     RegisterMacroWindowClasses();
-    SetShellCommand(cmd_ShowMacroWindow, [](LCommander* super) { return ToggleMacroWindow(super); });
-    SetShellCommand(cmd_MakeMacroWindow, [](LCommander* super) { return MakeMacroWindowAtLaunch(super); });
+    // The macro window is one of the application's floating windows: made at
+    // launch, placed, shown, hidden and put back in its factory place with them.
+    SetFloatingWindowMaker(
+        kFloatMacroWindow,
+        [](LCommander*) -> LWindow* {
+            CMathClipWindow* w = MacroWindow(true);
+            // Its information area as the user last left it.
+            w->showMoreInfo(CEqPref::sMathClipWinShowMoreInfo == 1);
+            return w;
+        },
+        [] {
+            if (CMathClipWindow* w = MacroWindow(false)) w->UpdateRSAdd();
+        });
     qn_editor::keyCodeMap() = FactoryKeyCodeMap();
     SetShellCommand(cmd_HotKeys, [](LCommander* super) { return RunHotKeyDialog(super); });
     qn_editor::host().nodePicture = &MacroNodePicture;

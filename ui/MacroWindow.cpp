@@ -65,6 +65,11 @@ constexpr int kAddMacroRate = 400;
 constexpr PaneIDT kGridPane = 6001;
 constexpr PaneIDT kNamePane = 3000;
 constexpr PaneIDT kShortcutPane = 3001;
+// The disclosure triangle and the panes of the information area it opens and
+// closes (the name and shortcut rows), and the area's height.
+constexpr PaneIDT kInfoTriangle = qn_fourcc("TriA");
+constexpr PaneIDT kInfoPanes[] = {3, kNamePane, 1015, 4, kShortcutPane};
+constexpr int kInfoHeight = 66;
 constexpr PaneIDT kCountPane = 3002;
 
 ClassIDT fourcc(const char (&s)[5]) {
@@ -367,7 +372,8 @@ void CMathClipWindow::FinishCreateSelf() {
     mRight = ThrowIfNil(FindPaneByID(PaneIDT(msg_MoveMacroRight)), "button 'rGHt' is missing");
     mDelete = ThrowIfNil(FindPaneByID(PaneIDT(msg_DeleteMacro)), "button 'delL' is missing");
     mGrid->AddListener(this);
-    for (LPane* p : {static_cast<LPane*>(mName), mLeft, mRight, mDelete, FindPaneByID(PaneIDT(msg_RenameMacro))})
+    for (LPane* p : {static_cast<LPane*>(mName), mLeft, mRight, mDelete, FindPaneByID(PaneIDT(msg_RenameMacro)),
+                     FindPaneByID(kInfoTriangle)})
         if (auto* b = dynamic_cast<LBroadcaster*>(p)) b->AddListener(this);
     // Every pane below the grid keeps its distance from the window's bottom.
     const int gridBottom = mGrid->GetFrame().bottom();
@@ -414,11 +420,36 @@ void CMathClipWindow::LayoutPanes() {
     for (Below& b : mBelow) b.top += dy;
     mLayoutHeight = height;
     mGrid->MakeTable();
-    if (IsVisible()) CEqPref::sMathClipWinLocation.bounds = rectOf(GetGlobalBounds());
+    if (IsVisible()) CEqPref::sMathClipWinLocation.bounds = rectOf(GetPlaceBounds());
+}
+
+void CMathClipWindow::showMoreInfo(bool open) {
+    if (auto* triangle = dynamic_cast<LControl*>(FindPaneByID(kInfoTriangle)))
+        if ((triangle->GetValue() != 0) != open) triangle->SetValue(open ? 1 : 0); // reports back here
+    CEqPref::sMathClipWinShowMoreInfo = open ? 1 : 0;
+    if (open == mInfoShown) return;
+    if (mUnderInfo.empty()) {
+        // Found once, while the area is open as laid out.
+        int areaBottom = 0;
+        for (PaneIDT id : kInfoPanes)
+            if (LPane* p = FindPaneByID(id)) areaBottom = std::max(areaBottom, p->GetFrame().bottom());
+        for (const Below& b : mBelow)
+            if (b.top >= areaBottom) mUnderInfo.push_back(b.pane);
+    }
+    mInfoShown = open;
+    for (PaneIDT id : kInfoPanes)
+        if (LPane* p = FindPaneByID(id)) p->SetVisible(open);
+    // The panes under the area move by its height; the grid keeps its size.
+    const int dy = open ? kInfoHeight : -kInfoHeight;
+    for (Below& b : mBelow)
+        if (std::find(mUnderInfo.begin(), mUnderInfo.end(), b.pane) != mUnderInfo.end()) b.top += dy;
+    mLayoutHeight += dy;
+    if (QWidget* content = ContentWidget()) ResizeContentTo(content->width(), content->height() + dy);
+    LayoutPanes();
 }
 
 void CMathClipWindow::rememberPlace() {
-    if (IsVisible()) CEqPref::sMathClipWinLocation.place = rectOf(GetGlobalBounds());
+    if (IsVisible()) CEqPref::sMathClipWinLocation.place = rectOf(GetPlaceBounds());
 }
 
 // The window lives until quit: closing it hides it.  The close box (the
@@ -513,6 +544,7 @@ void CMathClipWindow::ListenToMessage(MessageT message, void* ioParam) {
         RefreshClipCount();
         return;
     case msg_MacroCountChanged: RefreshClipCount(); return;
+    case MessageT(kInfoTriangle): showMoreInfo(ioParam && *static_cast<std::int32_t*>(ioParam) != 0); return;
     case msg_MacroDoubleClicked:
         if (cell > 0) InsertMacro(unsigned(cell - 1));
         return;
@@ -607,11 +639,12 @@ bool MakeMacroWindowAtLaunch(LCommander*) {
         w->DoSetBounds(QRect(saved.bounds.left, saved.bounds.top, saved.bounds.right - saved.bounds.left,
                              saved.bounds.bottom - saved.bounds.top));
     // Never placed: clear of the floating windows made before it.
-    QPoint at = isEmpty(saved.place) ? FirstFloatingWindowCorner(*w) : QPoint(saved.place.left, saved.place.top);
+    QPoint at = isEmpty(saved.place) ? FirstFloatingWindowCorner(*w).value_or(screen.topLeft())
+                                      : QPoint(saved.place.left, saved.place.top);
     // A saved place off every screen comes back inside it.
     at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - kScreenMargin)));
     at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - kScreenMargin)));
-    if (QWidget* top = w->GetWidget()) top->move(at);
+    w->MoveTo(at);
     if (CEqPref::sFloatWinState[kFloatMacroWindow]) {
         w->Show();
         w->UpdateRSAdd();

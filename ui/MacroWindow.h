@@ -99,6 +99,12 @@ public:
     bool DeleteMacro(unsigned index);
     // Shows a macro just added at the end.
     void UpdateRSAdd();
+    // Opens (true) or closes the information area (the selected macro's name
+    // and shortcut) with its disclosure triangle: the window grows or
+    // shrinks by the area's height, the grid keeps its size, and the choice
+    // is kept in the settings.
+    void showMoreInfo(bool open);
+    bool InfoShown() const { return mInfoShown; }
 
     // Lays the panes out for the window's size: the grid takes the width
     // and what the panes below leave of the height; a new width snaps to
@@ -118,6 +124,8 @@ private:
     int mLayoutHeight = 0;
     int mLastWidth = 0;
     bool mLaying = false;
+    bool mInfoShown = true;
+    std::vector<LPane*> mUnderInfo; // the panes under the information area
 
     CClipWindowList* mGrid = nullptr;
     LEditText* mName = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/AppCommandHooks.h"
 #include "app/AppCommands.h"
+#include "app/FloatingWindows.h"
 #include "ui/CPopButtonList.h"
 #include "ui/CTearOffWindow.h"
 #include "ui/LTopFloatToolbar.h"
@@ -12,20 +13,14 @@ namespace qn_palette {
 void InstallPaletteShell() {
     InstallPaletteRows();
     AddFirstStartUpHook([] { RecreateTornOffPalettes(); });
-    AddAppCommandHook([](CommandT command, void*) {
-        switch (command) {
-        case cmd_ShowTornOffPalettes: ShowHideTornOffPalettes(); return true;
-        case cmd_MakeUserToolbar: MakeUserToolbar(); return true;
-        case cmd_MakeMainToolbar: MakeMainToolbar(); return true;
-        case cmd_ShowMainToolbar:
-            if (LTopFloatToolbar* t = LTopFloatToolbar::Get()) t->ShowHide();
-            return true;
-        case cmd_ShowUserToolbar:
-            if (LUserToolbar* t = LUserToolbar::Get()) t->ShowHide();
-            return true;
-        default: return false;
-        }
-    });
+    // The two toolbars are floating windows of the application: made at
+    // launch, placed, shown, hidden and put back in their factory places with
+    // the others; the torn-off palettes are shown, hidden and closed from the
+    // Window menu.
+    SetFloatingWindowMaker(kFloatMainToolbar, [](LCommander*) -> LWindow* { return MakeMainToolbar(); });
+    SetFloatingWindowMaker(kFloatUserToolbar, [](LCommander*) -> LWindow* { return MakeUserToolbar(); });
+    SetTornOffPaletteHooks(TornOffPaletteHooks{[] { return !TornOffWindows().empty(); }, [] { ShowHideTornOffPalettes(); },
+                                               [] { CloseAllTornOffPalettes(); }});
 }
 
 } // namespace qn_palette

@@ -22,7 +22,7 @@ public:
     PlaceWatcher(QWidget* window, WindowPlace& place) : QObject(window), mWindow(window), mPlace(place) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && mWindow->isVisible()) {
-            const QRect g = mWindow->frameGeometry();
+            const QRect g = mWindow->geometry(); // inside the frame, as it is put back
             mPlace.place = Rect{clamp16(g.top()), clamp16(g.left()), clamp16(g.top() + g.height()),
                                 clamp16(g.left() + g.width())};
         }
@@ -49,7 +49,7 @@ void MoveToSavedPlace(QWidget* window, const WindowPlace& place, int fallbackH, 
         for (QScreen* s : QGuiApplication::screens())
             if (s->availableGeometry().intersects(saved)) at = saved.topLeft();
     }
-    window->move(at);
+    window->setGeometry(QRect(at, window->size())); // inside the frame, as it was kept
 }
 
 } // namespace qn_palette

@@ -27,6 +27,16 @@ std::string plainText(const QString& t) {
     return s.toStdString();
 }
 
+// The letter a text underlines (a single '&' before it), or none.
+QChar mnemonicOf(const QString& t) {
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != '&') continue;
+        if (t[i + 1] != '&') return t[i + 1];
+        ++i;
+    }
+    return QChar();
+}
+
 std::uint64_t nextSerial() {
     static std::uint64_t serial = 0;
     return ++serial;
@@ -165,8 +175,25 @@ std::string LMenu::GetItemText(int item) const {
 }
 
 void LMenu::SetItemText(int item, const std::string& text) {
-    if (valid(item) && !mItems[std::size_t(item - 1)].separator)
-        mItems[std::size_t(item - 1)].action->setText(menuText(text));
+    if (!valid(item) || mItems[std::size_t(item - 1)].separator) return;
+    QAction* action = mItems[std::size_t(item - 1)].action;
+    QString shown = menuText(text);
+    // A renamed item ("Show Macros", "Hide Macros") keeps its underlined
+    // letter where the new text has it.
+    const QChar letter = mnemonicOf(action->text());
+    if (!letter.isNull() && mnemonicOf(shown).isNull()) {
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i] == '&') {
+                ++i; // an escaped '&'
+                continue;
+            }
+            if (shown[i].toLower() == letter.toLower()) {
+                shown.insert(i, '&');
+                break;
+            }
+        }
+    }
+    action->setText(shown);
 }
 
 bool LMenu::IsItemEnabled(int item) const { return valid(item) && mItems[std::size_t(item - 1)].action->isEnabled(); }

@@ -76,6 +76,10 @@ bool LMultiPanelView::DeletePanel(int number) {
 
 void LMultiPanelView::SetValue(std::int32_t number) {
     ShowPanel(number);
+    ShowSwitchValue();
+}
+
+void LMultiPanelView::ShowSwitchValue() {
     // The switch (the tab bar) always names the panel shown, also when the
     // panel was chosen by code.
     if (mSwitch && mCurrent != 0 && mSwitch->GetValue() != mCurrent) mSwitch->SetValue(mCurrent);

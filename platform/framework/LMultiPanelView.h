@@ -45,6 +45,8 @@ public:
     PaneIDT mSwitchPaneID = 0;
 
 protected:
+    // Sets the switch (the tab bar) to the panel shown, when it names another.
+    void ShowSwitchValue();
     void SubPaneAdded(LPane* pane) override;
     void FinishCreateSelf() override;
 

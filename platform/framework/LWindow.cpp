@@ -97,7 +97,7 @@ LWindow::LWindow(const SWindowInfo& info, LCommander* super)
     }
     top->setWindowTitle(QString::fromStdString(info.title));
     ResizeContentTo(std::max(info.pane.width, 1), std::max(info.pane.height, 1));
-    if (info.pane.left || info.pane.top) top->move(info.pane.left, info.pane.top);
+    if (info.pane.left || info.pane.top) top->setGeometry(QRect(QPoint(info.pane.left, info.pane.top), top->size()));
     if (!info.resizable && mKind != WindowKind::Document) top->setFixedSize(top->size());
     if (!info.closeBox) top->setWindowFlag(Qt::WindowCloseButtonHint, false);
     order().push_back(this);
@@ -112,18 +112,38 @@ LWindow::~LWindow() {
 
 // Qt shows a window's modified mark where its title holds the placeholder
 // "[*]" ("[*][*]" stands for the text "[*]" itself).
+namespace {
+std::string& programName() {
+    static std::string name;
+    return name;
+}
+// What a document window's title carries after its own part.
+QString programSuffix(WindowKind kind) {
+    if (kind != WindowKind::Document || programName().empty()) return QString();
+    return QString::fromUtf8(" \u2014 ") + QString::fromStdString(programName());
+}
+} // namespace
+
+void LWindow::SetProgramName(const std::string& utf8) { programName() = utf8; }
+const std::string& LWindow::GetProgramName() { return programName(); }
+
 void LWindow::SetDescriptor(const std::string& utf8) {
     QWidget* w = GetWidget();
     if (!w) return;
     QString title = QString::fromStdString(utf8);
+    const QString suffix = programSuffix(mKind);
+    QString old = w->windowTitle();
+    if (!suffix.isEmpty() && old.endsWith(suffix)) old.chop(suffix.size());
     // A new title keeps the modified mark's place.
-    if (w->windowTitle().contains("[*]") && !title.contains("[*]")) title += "[*]";
-    w->setWindowTitle(title);
+    if (old.contains("[*]") && !title.contains("[*]")) title += "[*]";
+    w->setWindowTitle(title + suffix);
 }
 
 std::string LWindow::GetDescriptor() const {
     if (!GetWidget()) return std::string();
     QString title = GetWidget()->windowTitle();
+    const QString suffix = programSuffix(mKind);
+    if (!suffix.isEmpty() && title.endsWith(suffix)) title.chop(suffix.size());
     title.replace("[*][*]", QChar(1));
     title.remove("[*]");
     title.replace(QChar(1), "[*]");
@@ -167,6 +187,18 @@ QRect LWindow::GetGlobalBounds() const {
     return QRect(mContent->mapToGlobal(QPoint(0, 0)), mContent->size());
 }
 
+QRect LWindow::GetPlaceBounds() const {
+    const QWidget* top = GetWidget();
+    if (!mContent || !top) return {};
+    return QRect(top->geometry().topLeft(), mContent->size());
+}
+
+void LWindow::MoveTo(const QPoint& corner) {
+    // The geometry of a top-level widget leaves the frame out (move() would
+    // place the frame's corner instead).
+    if (QWidget* top = GetWidget()) top->setGeometry(QRect(corner, top->size()));
+}
+
 void LWindow::ResizeContentTo(int width, int height) {
     QWidget* top = GetWidget();
     if (!top) return;
@@ -179,7 +211,7 @@ void LWindow::ResizeContentTo(int width, int height) {
 void LWindow::DoSetBounds(const QRect& global) {
     if (!GetWidget() || global.isEmpty()) return;
     ResizeContentTo(global.width(), global.height());
-    GetWidget()->move(global.topLeft());
+    MoveTo(global.topLeft());
 }
 
 bool LWindow::AttemptClose() {

@@ -37,6 +37,15 @@ public:
     void Hide() override;
     // Global bounds (frame of the content, in screen coordinates).
     QRect GetGlobalBounds() const;
+    // The window's place as DoSetBounds takes it back: the top-left corner of
+    // the window inside the window manager's frame (menu bar included), with
+    // the size of the content.  What is stored to put a window back where it
+    // was is this, and it goes back through DoSetBounds or MoveTo, which place
+    // that same corner: the frame (its title bar and border) never enters, so
+    // that a window does not move by the frame's size at every restart.
+    QRect GetPlaceBounds() const;
+    // Puts the window's corner inside the frame at `corner` (global).
+    void MoveTo(const QPoint& corner);
     void DoSetBounds(const QRect& global);
     // Sizes the window so that its content area is width x height (the menu
     // bar, when there is one, comes on top).
@@ -57,6 +66,12 @@ public:
     // The commander that becomes target when the window is activated.
     void SetLatentSub(LCommander* sub) { mLatentSub = sub; }
     LCommander* GetLatentSub() const { return mLatentSub; }
+
+    // The program's name, which document windows carry after their own title
+    // ("Untitled — Quillnote Deskmate") and alerts as theirs; floating windows
+    // and dialogs keep their short titles, so that a narrow title bar shows them.
+    static void SetProgramName(const std::string& utf8);
+    static const std::string& GetProgramName();
 
     // Front-to-back lists.
     static const std::vector<LWindow*>& WindowOrder();

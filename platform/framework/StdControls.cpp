@@ -102,6 +102,38 @@ void LStdCheckBox::ShowValue() {
     b->setChecked(GetValue() != 0);
 }
 
+// ---- disclosure triangle ----
+
+LDisclosureTriangle::LDisclosureTriangle(const SPaneInfo& info, MessageT message, const std::string& title,
+                                         std::int32_t value)
+    : LControl(info, new QToolButton, message, value, 0, 1) {
+    auto* b = static_cast<QToolButton*>(GetWidget());
+    b->setText(qs(title));
+    b->setToolButtonStyle(title.empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::TabFocus);
+    ShowValue();
+    QObject::connect(b, &QToolButton::clicked, [this](bool on) {
+        ValueChangedByUser(on ? 1 : 0);
+        ShowValue();
+    });
+}
+
+std::string LDisclosureTriangle::GetDescriptor() const {
+    return static_cast<QToolButton*>(GetWidget())->text().toStdString();
+}
+void LDisclosureTriangle::SetDescriptor(const std::string& utf8) {
+    static_cast<QToolButton*>(GetWidget())->setText(qs(utf8));
+}
+void LDisclosureTriangle::SimulateHotSpotClick() { SetValue(GetValue() ? 0 : 1); }
+void LDisclosureTriangle::ShowValue() {
+    auto* b = static_cast<QToolButton*>(GetWidget());
+    QSignalBlocker block(b);
+    b->setChecked(GetValue() != 0);
+    b->setArrowType(GetValue() ? Qt::DownArrow : Qt::RightArrow);
+}
+
 // ---- radio button and group ----
 
 LStdRadioButton::LStdRadioButton(const SPaneInfo& info, MessageT message, const std::string& title, std::int32_t value)
@@ -230,12 +262,23 @@ void LTabsControl::ShowValue() {
 
 // ---- pop-up menu ----
 
+namespace {
+// An item "-" is a separator line: it keeps its item number, as in the
+// menus, and cannot be chosen.
+void addPopupItem(QComboBox* c, const std::string& text) {
+    if (text == "-")
+        c->insertSeparator(c->count());
+    else
+        c->addItem(qs(text));
+}
+} // namespace
+
 LStdPopupMenu::LStdPopupMenu(const SPaneInfo& info, MessageT message, const std::vector<std::string>& items,
                              std::int32_t value)
     : LControl(info, new QComboBox, message, items.empty() ? 0 : value, items.empty() ? 0 : 1,
                std::int32_t(items.size())) {
     auto* c = static_cast<QComboBox*>(GetWidget());
-    for (const auto& s : items) c->addItem(qs(s));
+    for (const auto& s : items) addPopupItem(c, s);
     c->setCurrentIndex(GetValue() - 1);
     QObject::connect(c, &QComboBox::activated, [this](int i) { ValueChangedByUser(i + 1); });
 }
@@ -247,7 +290,7 @@ void LStdPopupMenu::SetItems(const std::vector<std::string>& items) {
     {
         QSignalBlocker block(c);
         c->clear();
-        for (const auto& s : items) c->addItem(qs(s));
+        for (const auto& s : items) addPopupItem(c, s);
     }
     SetMinValue(items.empty() ? 0 : 1);
     SetMaxValue(std::int32_t(items.size()));
@@ -258,7 +301,7 @@ void LStdPopupMenu::AppendItem(const std::string& utf8) {
     auto* c = static_cast<QComboBox*>(GetWidget());
     {
         QSignalBlocker block(c);
-        c->addItem(qs(utf8));
+        addPopupItem(c, utf8);
     }
     SetMaxValue(c->count());
     if (GetMinValue() < 1) SetMinValue(1);

@@ -47,6 +47,19 @@ protected:
     void ShowValue() override;
 };
 
+// A disclosure triangle: value 1 open (pointing down), 0 closed (pointing
+// right); a click turns it over and reports the new value.
+class LDisclosureTriangle : public LControl {
+public:
+    LDisclosureTriangle(const SPaneInfo& info, MessageT message, const std::string& title, std::int32_t value);
+    std::string GetDescriptor() const override;
+    void SetDescriptor(const std::string& utf8) override;
+    void SimulateHotSpotClick() override;
+
+protected:
+    void ShowValue() override;
+};
+
 // A radio button: value 0 or 1; a radio group keeps one of its buttons on.
 class LStdRadioButton : public LControl {
 public:

@@ -1,4 +1,5 @@
 #include "platform/framework/UAlerts.h"
+#include "platform/framework/LWindow.h"
 
 #include "foundation/TextConvert.h"
 #include "platform/files/DataPaths.h"
@@ -86,7 +87,8 @@ short QtAlertService::showAlert(const qn::AlertRequest& request) {
     // "Save" "Cancel" "Don't Save" alert reads Don't Save, Cancel, Save);
     // Escape and the window's close answer Cancel where there is one.
     QDialog box;
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    const std::string& program = LWindow::GetProgramName();
+    box.setWindowTitle(program.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(program));
     box.setModal(true);
     auto* grid = new QGridLayout(&box);
     auto* icon = new QLabel(&box);

@@ -22,11 +22,19 @@ struct FileChooserRequest {
     // Open: which files are shown and can be chosen (folders always are);
     // empty: every file the name filters let through.
     std::function<bool(const std::filesystem::path&)> accept;
+    bool several = false;             // Open: more than one file may be chosen
 };
 
 struct FileChooserAnswer {
-    std::filesystem::path path;
-    int filterIndex = 0; // which of the request's filters was chosen
+    std::filesystem::path path;               // the (first) file chosen
+    std::vector<std::filesystem::path> more;  // Open with several: the files after it, in the chooser's order
+    int filterIndex = 0;                      // which of the request's filters was chosen
+    // Every file chosen, in order.
+    std::vector<std::filesystem::path> All() const {
+        std::vector<std::filesystem::path> all{path};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }
 };
 
 class AnswerService {

@@ -25,6 +25,11 @@ protected:
 private:
     std::function<bool(const std::filesystem::path&)> mAccept;
 };
+// The folder of the last file or folder chosen in this run.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
 
 std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequest::Kind kind, QWidget* custom) {
     request.kind = kind;
@@ -35,7 +40,7 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     switch (kind) {
     case FileChooserRequest::Kind::Open:
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(request.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         break;
     case FileChooserRequest::Kind::Save:
@@ -53,6 +58,7 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setProxyModel(new AcceptedFiles(request.accept));
     }
+    if (!lastFolder().isEmpty() && kind != FileChooserRequest::Kind::Save) dialog.setDirectory(lastFolder());
     QWidget* oldParent = custom ? custom->parentWidget() : nullptr;
     if (custom) {
         // A custom area needs the chooser built from Qt's own widgets.
@@ -64,9 +70,17 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     if (custom) custom->setParent(oldParent);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileChooserAnswer a;
-    a.path = dialog.selectedFiles().front().toStdString();
+    const QStringList chosen = dialog.selectedFiles();
+    a.path = chosen.front().toStdString();
     // A name typed in is held to the same filter as the list.
-    if (request.accept && kind == FileChooserRequest::Kind::Open && !request.accept(a.path)) return std::nullopt;
+    const bool filtered = request.accept && kind == FileChooserRequest::Kind::Open;
+    if (filtered && !request.accept(a.path)) return std::nullopt;
+    for (qsizetype i = 1; i < chosen.size(); ++i) {
+        std::filesystem::path more = chosen[i].toStdString();
+        if (!filtered || request.accept(more)) a.more.push_back(std::move(more));
+    }
+    lastFolder() = kind == FileChooserRequest::Kind::ChooseFolder ? chosen.front()
+                                                                 : QString::fromStdString(a.path.parent_path().string());
     a.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return a;
 }

@@ -2,6 +2,8 @@
 // Open and save file choosers: filters ("QNF documents (*.qnf)") and, for
 // Save, an optional custom area (a widget shown below the chooser, such as a
 // format pop-up).  Answered by the scripted answer service when one is set.
+// The choosers open in the folder the last one of this run chose from (the
+// Documents folder at first).
 #include "platform/framework/UAnswerService.h"
 
 #include <optional>

@@ -196,6 +196,10 @@ LPane* makeCheckBox(const PaneSpec& s, BuildContext&) {
     return new LStdCheckBox(s.Info(), messageOf(s), s.Text("title"), std::int32_t(s.Int("value", 0, 0, 1)));
 }
 
+LPane* makeDisclosure(const PaneSpec& s, BuildContext&) {
+    return new LDisclosureTriangle(s.Info(), messageOf(s), s.Text("title"), std::int32_t(s.Int("value", 1, 0, 1)));
+}
+
 LPane* makeRadio(const PaneSpec& s, BuildContext&) {
     return new LStdRadioButton(s.Info(), messageOf(s), s.Text("title"), std::int32_t(s.Int("value", 0, 0, 1)));
 }
@@ -279,7 +283,7 @@ void RegisterFrameworkClasses() {
         {"pict", makePicture},   {"radg", makeRadioGroup}, {"gbox", makeGroupBox},   {"ascr", makeScroller},
         {"popm", makePopup},     {"txtv", makeTextView},   {"txbt", makeTextButton}, {"capt", makeCaption},
         {"rdbt", makeRadio},     {"cicn", makeButton},     {"tbgv", makeView},       {"slid", makeSlider},
-        {"sepl", makeSeparator},
+        {"sepl", makeSeparator}, {"dtri", makeDisclosure},
     };
     for (const Row& r : rows) {
         FourCharCode c = 0;

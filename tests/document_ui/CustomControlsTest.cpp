@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -111,6 +113,25 @@ TEST_F(CustomControls, EveryLayoutBuildsWithTheDocumentClasses) {
         break; // the first data folder with layouts is the one the program reads
     }
     EXPECT_GE(built, 20);
+    RegisterFrameworkClasses();
+    RegisterDocumentClasses();
+}
+
+TEST_F(CustomControls, TheWindowsLayoutsUseThem) {
+    RegisterAppClasses();
+    RegisterDocumentClasses();
+    UReanimator::ForgetLayouts();
+    // The preferences and the import/export options switch their panels with
+    // a multi-panel view that tells its listeners; the colour window shows
+    // its colour in a colour pane.
+    for (auto [layout, pane] : {std::pair<ResIDT, PaneIDT>{1901, 10000}, {1110, 10001}}) {
+        std::unique_ptr<LWindow> w(UReanimator::BuildWindow(layout, nullptr));
+        ASSERT_NE(w, nullptr) << layout;
+        EXPECT_NE(dynamic_cast<CMultiPanelView*>(w->FindPaneByID(pane)), nullptr) << layout;
+    }
+    std::unique_ptr<LWindow> colours(UReanimator::BuildWindow(1802, nullptr));
+    ASSERT_NE(colours, nullptr);
+    EXPECT_NE(dynamic_cast<CColorPane*>(colours->FindPaneByID(1034)), nullptr);
     RegisterFrameworkClasses();
     RegisterDocumentClasses();
 }

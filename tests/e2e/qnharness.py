@@ -107,6 +107,11 @@ class Editor:
         self.helpers = []  # clipboard owners and other helper processes
         self.dragsource = None
         self.failures = []
+        # Set before the first start(): the screen's size, and whether a window manager
+        # (openbox, with title bars and borders) runs on it.
+        self.screen = (1280, 1024)
+        self.window_manager = False
+        self.wm = None
 
     # ----- environment ------------------------------------------------------------
 
@@ -121,7 +126,8 @@ class Editor:
         """Starts a private Xvfb on a free display (the server picks it and tells through a pipe)."""
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.out, "xvfb.log"), "w"))
         os.close(w)
         buf = b""
@@ -136,6 +142,29 @@ class Editor:
             buf += chunk
         os.close(r)
         self.display = ":" + buf.decode().strip()
+        if self.window_manager:
+            self.start_window_manager()
+
+    def start_window_manager(self):
+        """Starts openbox on the display and waits until it manages the screen."""
+        if not shutil.which("openbox"):
+            raise ScenarioFailure("openbox is missing (tools/deps.sh test installs it)")
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
+                                   stderr=open(os.path.join(self.out, "openbox.log"), "w"))
+        self.helpers.append(self.wm)
+        wait_for(lambda: b"window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                 "the window manager to start", 20)
+
+    def frame_geometry(self, win):
+        """(x, y, width, height) of a window with the window manager's frame around it (the
+        window's own geometry without a window manager)."""
+        x, y, w, h = self.geometry(win)
+        out = self.tool("xprop", "-id", str(win), "_NET_FRAME_EXTENTS", check=False).decode()
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        if not m:
+            return x, y, w, h
+        left, right, top, bottom = (int(v) for v in m.groups())
+        return x - left, y - top, w + left + right, h + top + bottom
 
     def env(self):
         """The environment of a user session: a private home, no variables a user would not have."""

@@ -93,7 +93,7 @@ TEST(StringLists, ListsAreReadFromTheDataFiles) {
     EXPECT_EQ(qn::stringListText(201, 1), "Untitled");
     EXPECT_EQ(qn::stringListText(221, 1), "Show Toolbar");
     EXPECT_EQ(qn::stringListText(221, 2), "Hide Toolbar");
-    EXPECT_EQ(qn::stringListText(200, 3), "Choose a File to Import");
+    EXPECT_EQ(qn::stringListText(200, 3), "Open");
     EXPECT_EQ(qn::stringListText(204, 3), "released "); // the escaped blank
     EXPECT_EQ(qn::stringListText(2310, 1).rfind("https://", 0), 0u);
     // UTF-8 in the file, Mac Roman in memory: the ellipsis is 0xC9.

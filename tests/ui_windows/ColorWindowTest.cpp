@@ -46,6 +46,9 @@ protected:
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         app = std::make_unique<CEqApp>(dir);
         CEqPref::sFloatWinState = {1, 1, 1, 1, 1, 1, 1};
+        // A place of its own (the test screen is too small for a first place
+        // clear of the document window's).
+        CEqPref::sColorWindowLocation.place = Rect{40, 40, 370, 352};
         CColorTable& user = CEqn::UserDefinedColorTable();
         while (user.getUsedCount()) user.remove(user.getUsedCount() - 1);
         user.setFactoryDefineColor();

@@ -9,6 +9,7 @@
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/FloatingWindowPlaces.h"
+#include "document/DocumentClasses.h"
 #include "model/CEq.h"
 #include "platform/framework/LEditText.h"
 #include "platform/framework/StdControls.h"
@@ -17,6 +18,11 @@
 #include "tests/document_ui/DocumentUiSupport.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/ImportExportOptions.h"
+#include "ui/CTearOffWindow.h"
+#include "ui/LTopFloatToolbar.h"
+#include "ui/MacroServices.h"
+#include "ui/MacroWindow.h"
+#include "ui/PaletteShell.h"
 #include "ui/NudgeWindow.h"
 #include "ui/SizeWindow.h"
 
@@ -92,7 +98,7 @@ TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
     EXPECT_EQ(size->GetKind(), WindowKind::Floating);
     EXPECT_TRUE(size->IsVisible());
     EXPECT_FALSE(nudge->IsVisible());
-    EXPECT_EQ(size->GetWidget()->pos(), QPoint(300, 120));
+    EXPECT_EQ(size->GetWidget()->geometry().topLeft(), QPoint(300, 120)); // inside the frame
     // A second make keeps the window.
     app->ProcessCommand(cmd_MakeSizeWindow);
     EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), size);
@@ -111,57 +117,57 @@ TEST_F(FloatingWindows, MadeWhereLeftShownByFlagHiddenByCloseBox) {
     EXPECT_EQ(GetFloatingWindow(kFloatNudgeWindow), nudge);
     EXPECT_FALSE(nudge->IsVisible());
     EXPECT_EQ(CEqPref::sFloatWinState[kFloatNudgeWindow], 0);
-    // Factory places.
+    // Factory places: tiled beside the first document window's place, on the screen.
     app->ProcessCommand(cmd_ShowSizeWindow);
+    app->ProcessCommand(cmd_ShowNudgeWindow);
     app->ProcessCommand(cmd_FactoryPlaces);
-    EXPECT_EQ(CEqPref::sSizeWindowLocation.place.left, 735);
-    EXPECT_EQ(CEqPref::sSizeWindowLocation.place.top, 281);
-    EXPECT_EQ(size->GetWidget()->pos(), QPoint(735, 281));
-    // Windows nobody made: their items do nothing, torn-off items are off.
-    app->ProcessCommand(cmd_ShowMacroWindow);
-    EXPECT_EQ(CEqPref::sFloatWinState[kFloatMacroWindow], 1);
-    bool on = true, usesMark = false;
-    std::uint16_t mark = 0;
-    unsigned char name[256] = {0};
-    app->FindCommandStatus(cmd_CloseTornOffPalettes, on, usesMark, mark, name);
-    EXPECT_FALSE(on);
+    const QRect screen = FirstPlaceScreen();
+    const QRect document = FirstDocumentWindowPlace(screen, ReservedDocumentWindowSize());
+    const QRect sizeAt(size->GetWidget()->geometry().topLeft(), size->GetWidget()->frameGeometry().size());
+    const QRect nudgeAt(nudge->GetWidget()->geometry().topLeft(), nudge->GetWidget()->frameGeometry().size());
+    EXPECT_TRUE(screen.contains(sizeAt));
+    EXPECT_FALSE(sizeAt.intersects(document));
+    EXPECT_FALSE(sizeAt.intersects(nudgeAt));
+    EXPECT_EQ(QPoint(CEqPref::sSizeWindowLocation.place.left, CEqPref::sSizeWindowLocation.place.top),
+              sizeAt.topLeft());
 }
 
-TEST(FloatingWindowPlaces, FirstPlacesCoverNothingPlacedBefore) {
-    // The windows in the order they are made at launch (macros, the two
-    // toolbars at their factory corners, colours, nudge, size), on screens
-    // of several sizes: each stays on the screens and clear of the others
-    // and of the document windows' corner (left, below the toolbars) while
-    // there is room.
+TEST(FloatingWindowPlaces, FirstPlacesTileBesideTheDocumentWindow) {
+    // The windows in the order they are made at launch (the two toolbars at
+    // their factory corners, then macros, colours, nudge, size), on screens
+    // of several sizes: each one placed stays on the screen and clear of the
+    // others and of the first document window's place; on the small screens
+    // the macro window at least finds its room, from 1280 x 800 on all do.
     struct Screen {
         int width, height;
+        int placedAtLeast;
     };
     const QSize macros(330, 330), colours(312, 330), nudge(156, 208), size(210, 236);
-    for (const Screen& sc : {Screen{1280, 1024}, Screen{1920, 1080}, Screen{2560, 1440}}) {
-        const QRect screens(0, 0, sc.width, sc.height);
-        std::vector<QRect> placed;
-        auto add = [&](QSize s) {
-            const QPoint corner = FreeFloatingWindowCorner(s, placed, screens);
-            const QRect r(corner, s);
-            EXPECT_TRUE(screens.contains(r)) << sc.width << ": " << r.x() << "," << r.y();
+    for (const Screen& sc : {Screen{1024, 768, 2}, Screen{1280, 800, 4}, Screen{1280, 1024, 4},
+                             Screen{1920, 1080, 4}, Screen{2560, 1440, 4}}) {
+        const QRect screen(0, 0, sc.width, sc.height);
+        const QRect document = FirstDocumentWindowPlace(screen, ReservedDocumentWindowSize());
+        EXPECT_TRUE(screen.contains(document)) << sc.width;
+        EXPECT_GE(document.width(), 560) << sc.width;
+        std::vector<QRect> placed{document, QRect(15, 23, 700, 36), QRect(15, 54, 700, 47)};
+        int count = 0;
+        for (QSize s : {macros, colours, nudge, size}) {
+            const std::optional<QPoint> corner = FreeFloatingWindowCorner(s, placed, screen);
+            if (!corner) continue;
+            const QRect r(*corner, s);
+            EXPECT_TRUE(screen.contains(r)) << sc.width << ": " << r.x() << "," << r.y();
             for (const QRect& other : placed)
                 EXPECT_FALSE(r.intersects(other)) << sc.width << ": " << r.x() << "," << r.y();
             placed.push_back(r);
-        };
-        add(macros);
-        placed.push_back(QRect(15, 23, 800, 30)); // main toolbar
-        placed.push_back(QRect(15, 54, 800, 47)); // user toolbar
-        add(colours);
-        add(nudge);
-        add(size);
-        const QRect document(4, 125, 720, 460);
-        for (const QRect& r : placed)
-            if (r.x() > 15) EXPECT_FALSE(r.intersects(document)) << sc.width << ": " << r.x() << "," << r.y();
+            ++count;
+        }
+        EXPECT_GE(count, sc.placedAtLeast) << sc.width;
+        // The macro window, made first of them, always has its room.
+        EXPECT_TRUE(FreeFloatingWindowCorner(macros, {document}, screen).has_value()) << sc.width;
     }
-    // No room anywhere: the top of the rightmost column, still on the screens.
+    // No room anywhere: none.
     const QRect tiny(0, 0, 200, 150);
-    const QPoint corner = FreeFloatingWindowCorner(QSize(180, 120), {QRect(0, 0, 200, 150)}, tiny);
-    EXPECT_TRUE(tiny.contains(QRect(corner, QSize(180, 120))));
+    EXPECT_FALSE(FreeFloatingWindowCorner(QSize(180, 120), {QRect(0, 0, 200, 150)}, tiny).has_value());
 }
 
 TEST_F(FloatingWindows, FirstMadeWindowsStandApartAndKeepTheirPlaces) {
@@ -171,13 +177,76 @@ TEST_F(FloatingWindows, FirstMadeWindowsStandApartAndKeepTheirPlaces) {
     for (FloatWindow which : {kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow}) {
         LWindow* w = GetFloatingWindow(which);
         ASSERT_NE(w, nullptr);
-        const QRect b(w->GetWidget()->pos(), w->GetGlobalBounds().size());
+        if (!w->IsVisible()) {
+            // No room on this screen: it starts hidden, and the menu shows it.
+            EXPECT_EQ(CEqPref::sFloatWinState[std::size_t(which)], 0) << int(which);
+            continue;
+        }
+        const QRect b(w->GetWidget()->geometry().topLeft(), w->GetGlobalBounds().size());
+        EXPECT_FALSE(b.intersects(FirstDocumentWindowPlace(FirstPlaceScreen(), ReservedDocumentWindowSize())));
         for (const QRect& other : bounds) EXPECT_FALSE(b.intersects(other)) << int(which);
         bounds.push_back(b);
         // The place is kept for the next start.
         const WindowPlace& p = *FloatingWindowPlace(which);
         EXPECT_EQ(QPoint(p.place.left, p.place.top), b.topLeft()) << int(which);
     }
+}
+
+TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
+    RegisterDocumentClasses();
+    InstallHotKeyAndMacroServices();
+    qn_palette::InstallPaletteShell();
+    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
+    for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeMacroWindow}) app->ProcessCommand(c);
+    LWindow* macros = GetFloatingWindow(kFloatMacroWindow);
+    LWindow* toolbar = GetFloatingWindow(kFloatMainToolbar);
+    ASSERT_NE(macros, nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(GetFloatingWindow(kFloatUserToolbar), nullptr);
+    // The macro item names what it does.
+    EXPECT_TRUE(macros->IsVisible());
+    EXPECT_EQ(menuText(cmd_ShowMacroWindow), "Hide Macros");
+    app->ProcessCommand(cmd_ShowMacroWindow);
+    EXPECT_FALSE(macros->IsVisible());
+    EXPECT_EQ(menuText(cmd_ShowMacroWindow), "Show Macros");
+    app->ProcessCommand(cmd_ShowMacroWindow);
+    EXPECT_TRUE(macros->IsVisible());
+    // The information area closes and opens with its triangle; the choice is kept.
+    auto* clip = dynamic_cast<CMathClipWindow*>(macros);
+    ASSERT_NE(clip, nullptr);
+    const int tall = macros->GetGlobalBounds().height();
+    clip->showMoreInfo(false);
+    EXPECT_EQ(CEqPref::sMathClipWinShowMoreInfo, 0);
+    EXPECT_LT(macros->GetGlobalBounds().height(), tall);
+    EXPECT_FALSE(clip->FindPaneByID(3000)->IsVisible());
+    clip->showMoreInfo(true);
+    EXPECT_EQ(CEqPref::sMathClipWinShowMoreInfo, 1);
+    EXPECT_EQ(macros->GetGlobalBounds().height(), tall);
+    // Factory places bring the toolbar and the macro window back.
+    app->ProcessCommand(cmd_FactoryPlaces);
+    const QPoint toolbarAt = toolbar->GetWidget()->pos(), macrosAt = macros->GetWidget()->pos();
+    toolbar->GetWidget()->move(300, 300);
+    macros->GetWidget()->move(310, 310);
+    app->ProcessCommand(cmd_FactoryPlaces);
+    EXPECT_EQ(toolbar->GetWidget()->pos(), toolbarAt);
+    EXPECT_EQ(macros->GetWidget()->pos(), macrosAt);
+    // The torn-off palettes' items follow the palettes.
+    bool on = true, usesMark = false;
+    std::uint16_t mark = 0;
+    unsigned char name[256] = {0};
+    app->FindCommandStatus(cmd_ShowTornOffPalettes, on, usesMark, mark, name);
+    EXPECT_FALSE(on);
+    qn_palette::CTearOffWindow* palette = qn_palette::TearOffPalette(1, QRect(100, 100, 120, 80));
+    ASSERT_NE(palette, nullptr);
+    app->FindCommandStatus(cmd_CloseTornOffPalettes, on, usesMark, mark, name);
+    EXPECT_TRUE(on);
+    app->ProcessCommand(cmd_ShowTornOffPalettes);
+    EXPECT_FALSE(palette->IsVisible());
+    app->ProcessCommand(cmd_ShowTornOffPalettes);
+    EXPECT_TRUE(palette->IsVisible());
+    app->ProcessCommand(cmd_CloseTornOffPalettes);
+    qntest::ProcessEvents();
+    EXPECT_TRUE(qn_palette::TornOffWindows().empty());
 }
 
 TEST_F(FloatingWindows, AWindowNotMadeYetIsMadeByItsMenuItem) {

@@ -1,0 +1,106 @@
+"""A first launch on small screens: the document window and every floating window shown stand on
+the screen and none covers another (at 1024 x 768 and 1280 x 800); File > Open takes three files
+at once; closing the last document window ends the program, as on the Linux desktops."""
+import os
+import shutil
+
+from qnharness import Editor, scenario, wait_for
+
+FLOATING = {"toolbar": r"^Main Toolbar$", "user toolbar": r"^User Toolbar$", "macros": r"^Macros$",
+            "colours": r"^Colors$", "nudge": r"^Nudge$", "size": r"^Size$"}
+DOCUMENT = r"^Untitled"
+# An equation the editor wrote, copied three times into the Documents folder.
+SAMPLE = os.path.join("tests", "data", "drawing", "golden_shape_26.qnf")
+
+
+def first_launch(ed, screen):
+    """Starts the editor on a new screen of this size with a private home as at a first launch;
+    answers {name: frame geometry} of the windows shown, the document window as "document"."""
+    ed.stop()
+    ed.cleanup()
+    for d in (ed.config, ed.data, ed.documents):
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d, exist_ok=True)
+    ed.display, ed.xvfb, ed.helpers = None, None, []
+    ed.screen = screen
+    doc = ed.start()
+    # The floating windows come up with the document window; wait until the set is stable.
+    shown = {}
+
+    def settled():
+        now = {name: ed.windows(title) for name, title in FLOATING.items()}
+        now = {name: ids[-1] for name, ids in now.items() if ids}
+        done = now == shown.get("last")
+        shown["last"] = now
+        return done and now
+    found = wait_for(settled, "the floating windows", 30)
+    geometry = {name: ed.frame_geometry(win) for name, win in found.items()}
+    geometry["document"] = ed.frame_geometry(doc)
+    return doc, geometry
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def check_tiling(ed, screen, geometry, must_show):
+    w, h = screen
+    for name, (x, y, gw, gh) in geometry.items():
+        ed.check(x >= 0 and y >= 0 and x + gw <= w and y + gh <= h,
+                 f"{w}x{h}: the {name} window ({x},{y} {gw}x{gh}) stands on the screen")
+    names = sorted(geometry)
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            ed.check(not overlap(geometry[a], geometry[b]),
+                     f"{w}x{h}: the {a} and {b} windows do not cover each other "
+                     f"({geometry[a]} / {geometry[b]})")
+    for name in must_show:
+        ed.check(name in geometry, f"{w}x{h}: the {name} window is shown at the first launch")
+    ed.check(geometry["document"][2] >= 560, f"{w}x{h}: the document window keeps a usable width")
+
+
+@scenario
+def run(ed: Editor):
+    # ---- 1024 x 768: the toolbars, the macro window and the document window at least ----
+    screen = (1024, 768)
+    doc, geometry = first_launch(ed, screen)
+    ed.screenshot("first-launch-1024x768.png")
+    print("1024x768:", geometry, flush=True)
+    check_tiling(ed, screen, geometry, ["document", "toolbar", "user toolbar", "macros"])
+
+    # Closing the last document window ends the program (its question comes first).
+    ed.focus(doc)
+    ed.type_text("x")
+    ed.key("ctrl+w")
+    alert = ed.wait_window(r"^Quillnote Deskmate$", timeout=15)
+    ed.focus(alert)
+    ed.key("alt+d")
+    ed.check_equal(ed.wait_exit(), 0, "closing the last document window ends the program")
+
+    # ---- 1280 x 800: every floating window has its room ----
+    screen = (1280, 800)
+    doc, geometry = first_launch(ed, screen)
+    ed.screenshot("first-launch-1280x800.png")
+    print("1280x800:", geometry, flush=True)
+    check_tiling(ed, screen, geometry, ["document", *FLOATING])
+
+    # ---- File > Open with three files chosen at once ----
+    names = ["one.qnf", "two.qnf", "three.qnf"]
+    for name in names:
+        shutil.copyfile(os.path.join(ed.source, SAMPLE), os.path.join(ed.documents, name))
+    ed.refocus()
+    ed.key("ctrl+o")
+    dlg = ed.wait_window(r"^Open$")
+    ed.focus(dlg)
+    ed.key("ctrl+a")
+    ed.type_text(os.path.join(ed.documents, ""))      # the folder first ...
+    ed.key("Return")
+    ed.key("ctrl+a")
+    ed.type_text(" ".join('"%s"' % n for n in names))  # ... then the three names
+    ed.key("Return")
+    ed.wait_no_window(r"^Open$")
+    for name in names:
+        ed.wait_window("^" + name.replace(".", r"\."))
+    ed.check(True, "File > Open opens the three files chosen, each in its window")
+    ed.screenshot("three-opened.png")
+    ed.stop()
