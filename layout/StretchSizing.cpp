@@ -180,9 +180,14 @@ static FenceCtx fenceContext(CEqLayout& lay, CEq* T, CEq* content, int gapEntry)
     return c;
 }
 
+// The height a stepped fence adds to the font size: whole height units, as
+// many as the content's ink exceeds the font size by, and never so few that
+// the fence falls short of the ink it encloses (rounding to the nearest unit
+// alone could leave it up to half a unit shorter).
 static float stepExtra(const FenceCtx& c, long iC) {
     if (c.u <= 0) return 0;
     long q = CEqLayout::nearest((iC - c.s) / c.u);
+    while (c.s + CEqLayout::nearest(q * c.u) < iC) ++q;
     long e = CEqLayout::nearest(q * c.u);
     return e < 0 ? 0.0f : static_cast<float>(e);
 }

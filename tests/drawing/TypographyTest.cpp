@@ -5,10 +5,12 @@
 // its sign) agree with what the fonts' own data gives, within a pixel or two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/EquationRenderer.h"
@@ -307,4 +309,136 @@ TEST_F(Typography, RadicalBarJoinsTheSign) {
         for (int x = first; x <= last; ++x)
             EXPECT_TRUE(col[size_t(x)]) << "gap at column " << x << " at " << rate << " %";
     }
+}
+
+namespace {
+
+// Ink of a rendered picture: the runs of inked columns from the left, and
+// the rows a range of columns inks.
+struct Ink {
+    std::unique_ptr<qn::graphics::Surface> pic;
+    int threshold = 160; // grey levels below it count as ink
+
+    bool inked(int x, int y) const {
+        uint32_t p = pic->pixel(x, y);
+        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return (r + g + b) / 3 < threshold;
+    }
+    bool columnInked(int x) const {
+        for (int y = 0; y < pic->height(); ++y)
+            if (inked(x, y)) return true;
+        return false;
+    }
+    // The first run of inked columns, [first, last].
+    std::pair<int, int> firstRun() const {
+        int x = 0;
+        while (x < pic->width() && !columnInked(x)) ++x;
+        int first = x;
+        while (x < pic->width() && columnInked(x)) ++x;
+        return {first, x - 1};
+    }
+    // The topmost and bottommost inked rows of the columns [x0, x1].
+    std::pair<int, int> rows(int x0, int x1) const {
+        int top = pic->height(), bottom = -1;
+        for (int y = 0; y < pic->height(); ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (inked(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return {top, bottom};
+    }
+    // The leftmost and rightmost inked columns of the rows [y0, y1].
+    std::pair<int, int> columns(int y0, int y1) const {
+        int left = pic->width(), right = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 0; x < pic->width(); ++x)
+                if (inked(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return {left, right};
+    }
+};
+
+Ink renderAt(const std::string& content, int rate) {
+    qndraw::RenderOptions opt;
+    opt.rate = rate;
+    opt.margin = 4;
+    std::string error;
+    Ink ink{qndraw::render_qnf(qnf(content), opt, &error)};
+    EXPECT_TRUE(ink.pic) << content << ": " << error;
+    return ink;
+}
+
+} // namespace
+
+// The brace of a cases construct reaches at least from the top of its first
+// row's ink to the bottom of its last row's ink, whatever the rows hold.
+TEST_F(Typography, CasesBraceCoversItsRows) {
+    const std::string row2 =
+        "\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}}\\R(0,1){\\B{\\C(x)\\C(>)\\C(0)}\\B{\\C(x)\\S(257)\\C(0)}}";
+    const std::string row3 =
+        "\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(x)\\C(<)\\C(0)}\\B{\\C(x)\\C(=)"
+        "\\C(0)}\\B{\\C(x)\\C(>)\\C(0)}}";
+    const std::string frac = "\\R(0,1){\\B{\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}}\\B{\\C(0)}}\\R(0,1){\\B{\\C(x)\\C(>)"
+                             "\\C(0)}\\B{\\C(x)\\S(257)\\C(0)}}";
+    struct Case {
+        const char* what;
+        std::string matrix;
+    } cases[] = {
+        {"two rows", "\\T[,,,,,,,,0,](47,2,2,0,1){" + row2 + "}"},
+        {"three rows", "\\T[,,,,,,,,0,](47,3,2,0,1){" + row3 + "}"},
+        {"a fraction in a row", "\\T[,,,,,,,,0,](47,2,2,0,1){" + frac + "}"},
+    };
+    for (const Case& c : cases)
+        for (int rate : {100, 200, 417}) {
+            Ink ink = renderAt("\\B{\\T[,,,,,,,,0,](1,3){\\B{" + c.matrix + "}\\V[,,,,,,12,0,,1](7)}}", rate);
+            if (!ink.pic) continue;
+            auto brace = ink.firstRun();
+            auto braceRows = ink.rows(brace.first, brace.second);
+            auto rowsInk = ink.rows(brace.second + 1, ink.pic->width() - 1);
+            // One pixel of slack for the anti-aliased tips of the brace.
+            EXPECT_LE(braceRows.first, rowsInk.first + 1)
+                << c.what << " at " << rate << " %: the brace starts below its rows";
+            EXPECT_GE(braceRows.second + 1, rowsInk.second)
+                << c.what << " at " << rate << " %: the brace ends above the bottom of its rows";
+        }
+}
+
+// A wide hat or tilde spans its base: its ink reaches from near the start of
+// the base's ink to near its end, for a base of one letter up to one wider
+// than the font's largest variant.
+TEST_F(Typography, WideHatAndTildeSpanTheirBase) {
+    struct Case {
+        const char* base;
+        unsigned shape;
+    } cases[] = {{"\\C(x)\\C(y)\\C(z)", 42},
+                 {"\\C(A)\\C(B)", 41},
+                 {"\\C(a)", 42},
+                 {"\\C(a)\\C(b)\\C(c)\\C(d)\\C(e)\\C(f)\\C(g)\\C(h)\\C(i)\\C(j)", 42},
+                 {"\\C(a)\\C(b)\\C(c)\\C(d)\\C(e)\\C(f)\\C(g)\\C(h)\\C(i)\\C(j)", 41}};
+    for (const Case& c : cases)
+        for (int rate : {100, 417}) {
+            Ink ink = renderAt("\\B{\\T[,,,,,,,,0,](46){\\B{" + std::string(c.base) + "}\\V[,,,,,,12,0,,1](" +
+                                   std::to_string(c.shape) + ")}}",
+                               rate);
+            if (!ink.pic) continue;
+            ink.threshold = 230; // a thin accent at a low rate is a grey line
+            // The accent is the topmost ink; the base lies below a blank row.
+            auto all = ink.rows(0, ink.pic->width() - 1);
+            int y = all.first;
+            auto rowBlank = [&](int yy) {
+                for (int x = 0; x < ink.pic->width(); ++x)
+                    if (ink.inked(x, yy)) return false;
+                return true;
+            };
+            while (y <= all.second && !rowBlank(y)) ++y;
+            ASSERT_LT(y, all.second) << c.base << ": the accent touches its base";
+            auto accent = ink.columns(all.first, y - 1);
+            auto base = ink.columns(y, all.second);
+            const int slack = std::max(2, rate / 100 * 3);
+            EXPECT_LE(accent.first, base.first + slack) << c.base << " at " << rate << " %";
+            EXPECT_GE(accent.second, base.second - slack) << c.base << " at " << rate << " %";
+        }
 }
