@@ -47,6 +47,7 @@ namespace qn::res {
 enum : int16_t {
     noErr = 0,
     ioErr = -36,         // reading or writing the file failed
+    dskFulErr = -34,     // no room on the disk (or beyond the file-size limit)
     fnfErr = -43,        // no such file
     permErr = -54,       // the file was opened read-only
     paramErr = -50,      // bad argument
@@ -106,9 +107,11 @@ private:
     bool m_Changed = false;
 };
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename.  Returns noErr or ioErr; on failure the target is untouched and the
-// temporary file removed.
+// Writes `bytes` to `path` through the safe save (qn::files::SaveFileSafely)
+// for settings and user data: nothing is written when the file holds these
+// bytes already, and a link leading out of the file's folder refuses the
+// save.  Returns noErr, dskFulErr or ioErr; on failure the target is
+// untouched and the temporary file removed.
 int16_t writeFileAtomically(const std::filesystem::path& path, const unsigned char* bytes, std::size_t size);
 
 } // namespace qn::res
