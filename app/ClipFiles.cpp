@@ -1,6 +1,7 @@
 #include "app/ClipFiles.h"
 
 #include "app/SafeFileNames.h"
+#include "foundation/BoundedUnzip.h"
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
 #include "foundation/QnfNesting.h"
@@ -78,7 +79,7 @@ std::string DecodeClipText35(const std::string& six) {
     if (n <= 0) return {};
     // The text may expand to a bounded multiple of its stored size only.
     const auto limit = std::min<std::uint32_t>(qn::expansionLimit(six.size()), std::uint32_t(qn::kMaxQnfBytes));
-    Handle h = unzip(reinterpret_cast<char*>(bytes.data()), unsigned(n), limit);
+    Handle h = qn::unzipBounded(reinterpret_cast<char*>(bytes.data()), unsigned(n), limit);
     if (!h) return {};
     const long size = GetHandleSize(h);
     std::string out(*h, std::size_t(std::max(0L, size)));

@@ -1,6 +1,7 @@
 #include "app/HotKeyFile.h"
 #include "editor/CEqEdit.h"
 
+#include "foundation/BoundedUnzip.h"
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
 #include "foundation/SwapByte.h"
@@ -46,7 +47,8 @@ std::optional<std::vector<unsigned char>> expand(const std::vector<unsigned char
     if (row.empty() || row.size() > qn::res::kMaxFileSize) return std::nullopt;
     std::vector<unsigned char> copy(row);
     // A row expands to a bounded multiple of what it takes on disk.
-    Handle h = unzip(reinterpret_cast<char*>(copy.data()), unsigned(copy.size()), qn::expansionLimit(copy.size()));
+    Handle h = qn::unzipBounded(reinterpret_cast<char*>(copy.data()), unsigned(copy.size()),
+                                qn::expansionLimit(copy.size()));
     if (!h) return std::nullopt;
     const long n = GetHandleSize(h);
     std::optional<std::vector<unsigned char>> out;

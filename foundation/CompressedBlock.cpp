@@ -1,4 +1,5 @@
 #include "foundation/CompressedBlock.h"
+#include "foundation/BoundedUnzip.h"
 
 #include "foundation/Memory.h"
 #include "foundation/SwapByte.h"
@@ -90,14 +91,14 @@ Handle zip(char* data, unsigned int length, int level) {
     return h;
 }
 
-Handle unzip(char* data, unsigned int length) { return unzip(data, length, kMaxUnzippedSize); }
+Handle unzip(char* data, unsigned int length) { return qn::unzipBounded(data, length, kMaxUnzippedSize); }
 
 uint32_t qn::expansionLimit(uint64_t storedBytes) {
     const uint64_t limit = std::max<uint64_t>(kExpansionFloor, storedBytes * kExpansionRatio);
     return uint32_t(std::min<uint64_t>(limit, kMaxUnzippedSize));
 }
 
-Handle unzip(char* data, unsigned int length, uint32_t maxSize) {
+Handle qn::unzipBounded(char* data, unsigned int length, uint32_t maxSize) {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
     if (in == nullptr || length < 6 || in[0] != kMagic0 || in[1] != kMagic1) return nullptr;
     const uint32_t stated = qn::readLE32(in + 2);

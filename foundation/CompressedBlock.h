@@ -40,19 +40,8 @@ Handle zip(char* data, unsigned int length, int level);
 // stated size beyond kMaxUnzippedSize or beyond what the input could expand
 // to.  Never reads past `length`.  The caller owns the block.
 Handle unzip(char* data, unsigned int length);
-// The same, refusing (before allocating anything) a stated size above
-// `maxSize` as well.
-Handle unzip(char* data, unsigned int length, uint32_t maxSize);
 
 namespace qn {
 // The largest n that a deflate stream of `compressedBytes` bytes can give.
 uint64_t maxInflatedSize(uint64_t compressedBytes);
-
-// What the user's own data files (clip texts, hot-key rows) may expand to:
-// kExpansionRatio times their stored size, at least kExpansionFloor, at most
-// kMaxUnzippedSize.  Real rows and equation texts shrink a few times when
-// packed; a block that claims far more is refused unread.
-inline constexpr uint32_t kExpansionRatio = 32;
-inline constexpr uint32_t kExpansionFloor = 64u * 1024u;
-uint32_t expansionLimit(uint64_t storedBytes);
 } // namespace qn

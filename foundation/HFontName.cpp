@@ -17,11 +17,15 @@ constexpr std::size_t kMaxSharedNames = 4096;
 constexpr std::size_t kMaxSharedLength = 255;
 
 Text* newText(std::string_view text) {
-    void* block = ::operator new(sizeof(Text) + text.size() + 1);
+    void* block = ::operator new(offsetof(Text, bytes) + text.size() + 1);
     Text* t = static_cast<Text*>(block);
     t->length = static_cast<uint32_t>(text.size());
-    if (!text.empty()) std::memcpy(t->bytes(), text.data(), text.size());
-    t->bytes()[text.size()] = '\0';
+    // The text runs past the declared size of `bytes` into the rest of the
+    // block: it is written through a pointer into the block, never by
+    // indexing the array.
+    char* bytes = static_cast<char*>(block) + offsetof(Text, bytes);
+    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+    bytes[text.size()] = '\0';
     return t;
 }
 
@@ -40,14 +44,14 @@ SharedNames& sharedNames() {
 // characters of a run share their font), which it finds without the lock.
 const Text* sharedText(std::string_view text) {
     thread_local const Text* last = nullptr;
-    if (last && std::string_view(last->bytes(), last->length) == text) return last;
+    if (last && std::string_view(last->bytes, last->length) == text) return last;
     if (text.size() > kMaxSharedLength) return nullptr;
     SharedNames& t = sharedNames();
     std::lock_guard<std::mutex> guard(t.lock);
     if (auto it = t.index.find(text); it != t.index.end()) return last = it->second;
     if (t.index.size() >= kMaxSharedNames) return nullptr;
     const Text* entry = newText(text);
-    t.index.emplace(std::string_view(entry->bytes(), entry->length), entry);
+    t.index.emplace(std::string_view(entry->bytes, entry->length), entry);
     return last = entry;
 }
 

@@ -40,9 +40,9 @@ public:
     bool is_empty() const { return m_Bits == 0; }
     long length() const { return m_Bits ? static_cast<long>(text()->length) : 0; }
     // The text, or "" for an empty name; valid until the name changes.
-    const char* c_str() const { return m_Bits ? text()->bytes() : ""; }
+    const char* c_str() const { return m_Bits ? text()->bytes : ""; }
     std::string_view view() const {
-        return m_Bits ? std::string_view(text()->bytes(), text()->length) : std::string_view();
+        return m_Bits ? std::string_view(text()->bytes, text()->length) : std::string_view();
     }
     std::string str() const { return std::string(view()); }
     bool is_shared() const { return m_Bits != 0 && (m_Bits & kOwned) == 0; }
@@ -55,12 +55,10 @@ public:
     short compare(const HFontName& other) const;
     short compare(std::string_view other) const;
 
-    // The text of a name: its length, then (in the same block, right after
-    // this header) its bytes and a NUL.
+    // The text of a name: its length, then its bytes and a NUL.
     struct Text {
         uint32_t length;
-        char* bytes() { return reinterpret_cast<char*>(this + 1); }
-        const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+        char bytes[4];
     };
 
 private:

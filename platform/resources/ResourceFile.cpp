@@ -206,7 +206,7 @@ std::vector<int16_t> ResourceFile::ids(uint32_t type) const {
 
 int16_t writeFileAtomically(const std::filesystem::path& path, const unsigned char* bytes, std::size_t size) {
     const int err = qn::files::SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes), size));
-    return err == 0 ? noErr : err == ENOSPC ? dskFulErr : ioErr;
+    return err == 0 ? noErr : ioErr;
 }
 
 } // namespace qn::res

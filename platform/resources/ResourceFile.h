@@ -47,7 +47,6 @@ namespace qn::res {
 enum : int16_t {
     noErr = 0,
     ioErr = -36,         // reading or writing the file failed
-    dskFulErr = -34,     // no room on the disk (or beyond the file-size limit)
     fnfErr = -43,        // no such file
     permErr = -54,       // the file was opened read-only
     paramErr = -50,      // bad argument
@@ -107,11 +106,11 @@ private:
     bool m_Changed = false;
 };
 
-// Writes `bytes` to `path` through the safe save (qn::files::SaveFileSafely)
-// for settings and user data: nothing is written when the file holds these
+// Writes `bytes` to `path` through the safe save of settings and user data
+// (qn::files::SaveFileSafely): nothing is written when the file holds these
 // bytes already, and a link leading out of the file's folder refuses the
-// save.  Returns noErr, dskFulErr or ioErr; on failure the target is
-// untouched and the temporary file removed.
+// save.  Returns noErr or ioErr; on failure the target is untouched and the
+// temporary file removed.
 int16_t writeFileAtomically(const std::filesystem::path& path, const unsigned char* bytes, std::size_t size);
 
 } // namespace qn::res

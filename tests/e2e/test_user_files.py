@@ -45,10 +45,12 @@ def run(ed: Editor):
         f.write(clip_file("Alpha", 0, r"\B{\C(p)}"))
     with open(os.path.join(clips, "Beta"), "wb") as f:
         f.write(clip_file("Beta", 1, r"\B{\C(q)}", 0x0300, 0x2E, ord("M")))
-    # The hot-key file is a link to a file of the user's elsewhere.
+    # The hot-key file is a link to a file of the user's elsewhere (a resource file with no
+    # hot keys, so that the editor reads it without a message).
     outside = os.path.join(ed.home, "outside.pref")
+    precious = b"QNRSRC\r\n" + struct.pack(">HHII", 1, 0, 0, 0)
     with open(outside, "wb") as f:
-        f.write(b"precious")
+        f.write(precious)
     os.symlink(outside, os.path.join(data, "UserItem Toolbar2.pref"))
     # Both preference files are named pipes.
     prefs = os.path.join(ed.config, "quillnote")
@@ -64,7 +66,7 @@ def run(ed: Editor):
     ed.quit_without_saving()
 
     with open(outside, "rb") as f:
-        ed.check_equal(f.read(), b"precious", "the file the planted link names is untouched")
+        ed.check_equal(f.read(), precious, "the file the planted link names is untouched")
     ed.check(os.path.islink(os.path.join(data, "UserItem Toolbar2.pref")), "the planted link is still a link")
     after = snapshot(clips)
     ed.check_equal(after, before, "a quit that changed no macro rewrites no clip file")

@@ -127,7 +127,9 @@ TEST(SafeFiles, UnchangedBytesAreNotWrittenAgain) {
     EXPECT_EQ(readFile(f), "other");
     // A read-only file is refused and kept.
     fs::permissions(f, fs::perms::owner_read);
-    if (::geteuid() != 0) EXPECT_EQ(SaveFileSafely(f, "changed"), EACCES);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(SaveFileSafely(f, "changed"), EACCES);
+    }
     fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
 }
 
