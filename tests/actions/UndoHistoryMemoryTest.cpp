@@ -6,7 +6,8 @@
 
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator keeps its own count (mallinfo2 does not see it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -33,7 +34,6 @@ void TypeAndEmpty(CEqEdit& ed, int keys, int run) {
 }
 
 TEST_F(EditTest, LongTypingKeepsOnlyTheUndoHistory) {
-    Load("\\INFORMATION\r{\r}\r\\CONTENT\r{\r\\B{}\r}\r");
     // A first round warms the model's node pools and caches.
     TypeAndEmpty(*ed, 2000, 500);
     Mgr().Clear();

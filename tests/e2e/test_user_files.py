@@ -5,6 +5,7 @@ preference files as named pipes (the editor starts all the same), and a named pi
 document (refused at once).  A quit that changed no macro rewrites no clip file and leaves no
 temporary file."""
 import os
+import re
 import struct
 
 from qnharness import Editor, scenario
@@ -26,6 +27,14 @@ def clip_file(name, position, qnf, modifiers=0, key_code=0, char=0):
     return bytes(header) + picture
 
 
+def document(content):
+    """A whole QNF document around a content."""
+    return ("\\INFORMATION\r{\r\\CREATOR(Quillnote Deskmate Mac v9.33)\r}\r"
+            "\\SETTING\r{\r\\STYLE(0,Times, 0)\r\\STYLE(2,Times Italic, 0)\r\\STYLE(6,Times, 0)\r"
+            "\\SIZE(0,2,12)\r\\SIZE(1,1,58)\r\\SIZE(2,1,42)\r\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r}\r"
+            "\\CONTENT\r{\r\\B{" + content + "}\r}\r")
+
+
 def snapshot(folder):
     """Each entry of a folder with its inode and modification time."""
     out = {}
@@ -42,9 +51,9 @@ def run(ed: Editor):
     os.makedirs(clips)
     # Two macros; the second has Ctrl+Shift+M.
     with open(os.path.join(clips, "Alpha"), "wb") as f:
-        f.write(clip_file("Alpha", 0, r"\B{\C(p)}"))
+        f.write(clip_file("Alpha", 0, document(r"\C(p)")))
     with open(os.path.join(clips, "Beta"), "wb") as f:
-        f.write(clip_file("Beta", 1, r"\B{\C(q)}", 0x0300, 0x2E, ord("M")))
+        f.write(clip_file("Beta", 1, document(r"\C(q)"), 0x0300, 0x2E, ord("M")))
     # The hot-key file is a link to a file of the user's elsewhere (a resource file with no
     # hot keys, so that the editor reads it without a message).
     outside = os.path.join(ed.home, "outside.pref")
@@ -59,7 +68,18 @@ def run(ed: Editor):
         os.mkfifo(os.path.join(prefs, name))
     before = snapshot(clips)
 
-    ed.start(timeout=90)
+    # The editor starts: it says the preference files cannot be used (each alert answered),
+    # then opens its window.
+    win = ed.start(title=r"Untitled|^Quillnote Deskmate$", timeout=90)
+    alerts = 0
+    while not re.search("Untitled", ed.window_name(win)) and alerts < 4:
+        alerts += 1
+        ed.key("Return")
+        ed.wait_no_window_id(win)
+        win = ed.wait_window(r"Untitled|^Quillnote Deskmate$")
+        ed.focus(win)
+    ed.check(re.search("Untitled", ed.window_name(win)), "the editor's window opens")
+    ed.main_window = win
     ed.type_text("a=")
     ed.key("ctrl+shift+m")
     ed.check_equal(ed.equation(), "{a=q}", "the planted clip's hot key inserts its macro")
