@@ -349,6 +349,7 @@ bool SaveClipFolder(const fs::path& folder, qn_editor::MacroList& list, ClipFold
         const ClipFolderState::Contents contents = contentsOf(images[i]);
         qn::files::SaveOptions options;
         options.skipWhenSame = false; // the fingerprint has told already
+        options.removeStale = false;  // the folder was cleaned once, at load
         if (qn::files::SaveFileSafely(targets[i], images[i], options) != 0) {
             allWritten = false;
             continue;

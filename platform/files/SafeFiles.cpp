@@ -199,7 +199,7 @@ int SaveFileSafely(const fs::path& requested, std::string_view bytes, const Save
         if (f.fd < 0 && errno != EEXIST) return errno;
     }
     if (f.fd < 0) return EEXIST;
-    RemoveStaleTemporaries(folder, path.filename().string());
+    if (options.removeStale) RemoveStaleTemporaries(folder, path.filename().string());
     // Keep the mode and, where allowed, the owner of the file being replaced.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {

@@ -52,6 +52,10 @@ struct SaveOptions {
     LinkPolicy links = LinkPolicy::InsideFolder;
     // Nothing is written when the target already holds exactly these bytes.
     bool skipWhenSame = true;
+    // Temporaries that an earlier, killed save of the same file left in the
+    // folder are removed (a scan of the folder: a caller writing many files
+    // into one folder cleans it once itself, RemoveStaleTemporaries).
+    bool removeStale = true;
     // Run on the temporary file before it is renamed (e.g. to set extended
     // attributes); its result is ignored.
     std::function<void(int fd)> beforeRename;
