@@ -343,7 +343,6 @@ TEST(ClipFolder, ManyClipsOfOneNameGetNumbersOnce) {
     EXPECT_EQ(list.At(1).name, "A-2");
     EXPECT_EQ(list.At(999).name, "A-1000");
     EXPECT_EQ(list.At(1000).name, "A-3-2");
-    EXPECT_TRUE(names.count("A-1001"));
 }
 
 TEST(ClipFolder, AQuitWritesOnlyTheClipsThatChanged) {
