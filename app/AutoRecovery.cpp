@@ -3,6 +3,7 @@
 #include "app/CEqPref.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
+#include "platform/files/SafeFiles.h"
 #include "model/CEqn.h"
 #include "platform/framework/LWindow.h"
 
@@ -52,10 +53,8 @@ bool reserveInfo(const fs::path& info, const std::string& text) {
 
 // The name and saved date a recovery file's information block carries.
 void titleAndDate(const fs::path& file, std::string& name, std::string& date) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text(64 * 1024, '\0'); // the information and settings blocks come first
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
+    std::string text; // the information and settings blocks come first
+    qn::files::ReadRegularFilePrefix(file, 64 * 1024, text);
     auto scratch = std::make_unique<CEqn>();
     if (scratch->eq_load_header_only(std::string_view(text)) && scratch->m_Loaded) {
         name = scratch->m_Loaded->docName;

@@ -1,14 +1,19 @@
 #include "app/ClipFiles.h"
 
 #include "app/SafeFileNames.h"
+#include "foundation/BoundedUnzip.h"
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
+#include "foundation/QnfNesting.h"
 #include "foundation/SixBitText.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -46,17 +51,22 @@ std::string cutUtf8(const std::string& s, std::size_t max) {
 }
 
 std::optional<std::string> readLimited(const fs::path& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxClipFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(std::size_t(size), '\0');
-    in.read(bytes.data(), std::streamsize(size));
-    if (std::size_t(in.gcount()) != size) return std::nullopt;
-    // A file that grew meanwhile is not read past the limit either.
-    if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    // A regular file of the folder only: no pipe, no device, no link.
+    std::string bytes;
+    if (qn::files::ReadRegularFile(path, kMaxClipFileBytes, bytes, true) != qn::files::ReadStatus::Read)
+        return std::nullopt;
     return bytes;
+}
+
+// FNV-1a over the bytes: tells whether a file would change.
+std::uint64_t fingerprint(std::string_view bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+ClipFolderState::Contents contentsOf(std::string_view bytes) {
+    return {bytes.size(), fingerprint(bytes), fingerprint(bytes.substr(0, kClipHeaderBytes))};
 }
 
 } // namespace
@@ -67,7 +77,9 @@ std::string DecodeClipText35(const std::string& six) {
     std::vector<unsigned char> bytes(3 * (text.size() / 4) + 3);
     const int n = make8BitData(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), int(text.size()));
     if (n <= 0) return {};
-    Handle h = unzip(reinterpret_cast<char*>(bytes.data()), unsigned(n));
+    // The text may expand to a bounded multiple of its stored size only.
+    const auto limit = std::min<std::uint32_t>(qn::expansionLimit(six.size()), std::uint32_t(qn::kMaxQnfBytes));
+    Handle h = qn::unzipBounded(reinterpret_cast<char*>(bytes.data()), unsigned(n), limit);
     if (!h) return {};
     const long size = GetHandleSize(h);
     std::string out(*h, std::size_t(std::max(0L, size)));
@@ -174,6 +186,15 @@ std::optional<ClipFile> ReadClipFile(const std::string& bytes) {
     return clip;
 }
 
+std::string MacroPicture(const qn_editor::Macro& macro) {
+    if (!macro.picture.empty() || macro.pictureFile.empty()) return macro.picture;
+    std::optional<std::string> bytes = readLimited(macro.pictureFile);
+    if (!bytes || bytes->size() <= kClipHeaderBytes) return {};
+    std::string picture = bytes->substr(kClipHeaderBytes);
+    // Only a picture that is still a clip's.
+    return ClipVersionOf(picture) == ClipVersion::None ? std::string() : picture;
+}
+
 std::string ClipFileName(const std::string& name, std::size_t position) {
     std::optional<std::string> encoded = FileNameForDisplayName(name);
     if (!encoded) return "Macro " + std::to_string(position + 1);
@@ -194,6 +215,8 @@ bool LoadClipFolder(const fs::path& folder, qn_editor::MacroList& list, ClipFold
     if (folder.empty()) return false;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) return false;
+    // Temporaries of a quit that was killed while it wrote clips.
+    qn::files::RemoveStaleTemporaries(folder);
     std::vector<fs::path> names;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // Only plain files: a link could lead out of the folder.
@@ -213,66 +236,136 @@ bool LoadClipFolder(const fs::path& folder, qn_editor::MacroList& list, ClipFold
     struct Found {
         fs::path path;
         ClipFile clip;
+        ClipFolderState::Contents contents;
     };
     std::vector<Found> found;
+    std::uint64_t held = 0;
     for (const fs::path& p : names) {
-        std::optional<std::string> bytes = readLimited(p);
+        std::optional<std::string> bytes = held < kMaxClipFolderBytes ? readLimited(p) : std::nullopt;
         std::optional<ClipFile> clip = bytes ? ReadClipFile(*bytes) : std::nullopt;
-        if (!clip) {
+        // What the macro keeps in memory: its text.
+        const std::uint64_t weight = clip ? clip->macro.qnf.size() + clip->macro.name.size() : 0;
+        if (!clip || held + weight > kMaxClipFolderBytes) {
             state.skipped.push_back(p);
             continue;
         }
-        found.push_back({p, std::move(*clip)});
+        held += weight;
+        // The picture stays in the file until it is needed.
+        std::string().swap(clip->macro.picture);
+        clip->macro.pictureFile = p.string();
+        found.push_back({p, std::move(*clip), contentsOf(*bytes)});
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.clip.position < b.clip.position; });
+    // Every macro is kept: a name another macro has gets the next free
+    // number.  One set of the names taken keeps this linear in the files.
+    std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, int> nextNumber;
+    for (unsigned i = 0; i < list.Count(); ++i) taken.insert(list.At(i).name);
     for (Found& f : found) {
-        // Every macro is kept: a name another macro has gets a number.
         std::string name = f.clip.macro.name.empty() ? "Macro" : f.clip.macro.name;
-        if (list.GetSameNameIndex(name) >= 0) {
+        if (taken.count(name)) {
             const std::string base = name.substr(0, 240);
-            for (int k = 2; list.GetSameNameIndex(name) >= 0; ++k) name = base + "-" + std::to_string(k);
+            int& k = nextNumber.try_emplace(base, 2).first->second;
+            do name = base + "-" + std::to_string(k++);
+            while (taken.count(name));
         }
+        taken.insert(name);
         f.clip.macro.name = name;
         list.Append(std::move(f.clip.macro));
         state.ownFiles.insert(f.path);
+        state.contents[f.path] = f.contents;
     }
     return true;
 }
 
-bool SaveClipFolder(const fs::path& folder, const qn_editor::MacroList& list, ClipFolderState& state) {
+bool SaveClipFolder(const fs::path& folder, qn_editor::MacroList& list, ClipFolderState& state) {
     std::error_code ec;
     if (folder.empty()) return false;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) return false;
-    std::set<fs::path> written;
-    std::set<std::string> usedNames;
-    bool allWritten = true;
+    // The file of each macro: a name used in this round, or a file that is
+    // not ours, gets a number.
+    std::vector<fs::path> targets(list.Count());
+    std::unordered_set<std::string> usedNames;
     for (unsigned i = 0; i < list.Count(); ++i) {
-        const qn_editor::Macro& m = list.At(i);
-        const std::string base = ClipFileName(m.name, i);
+        const std::string base = ClipFileName(list.At(i).name, i);
         std::string name = base;
-        // A name used in this round, or a file that is not ours, gets a number.
         for (int k = 2;; ++k) {
             const fs::path p = folder / name;
-            const bool foreign = fs::exists(fs::symlink_status(p, ec)) && !state.ownFiles.count(p);
-            if (!usedNames.count(name) && !foreign) break;
+            if (!usedNames.count(name) && (state.ownFiles.count(p) || !fs::exists(fs::symlink_status(p, ec)))) break;
             name = base + " (" + std::to_string(k) + ")";
         }
         usedNames.insert(name);
-        const fs::path target = folder / name;
-        const std::string bytes = MakeClipFile(m, std::int16_t(std::min<unsigned>(i, 0x7FFF)));
-        if (qn::res::writeFileAtomically(target, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) !=
-            qn::res::noErr) {
+        targets[i] = folder / name;
+    }
+    auto unchanged = [&](const fs::path& target) -> const ClipFolderState::Contents* {
+        auto known = state.contents.find(target);
+        struct stat st {};
+        if (known == state.contents.end() || ::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            std::uint64_t(st.st_size) != known->second.size)
+            return nullptr;
+        return &known->second;
+    };
+    // What each macro's file will hold; empty when the file stays as it is.
+    // Pictures still in their files are all read before any file is written
+    // (two macros may take each other's file names).
+    std::vector<std::string> images(list.Count());
+    std::vector<bool> keep(list.Count(), false);
+    bool allWritten = true;
+    for (unsigned i = 0; i < list.Count(); ++i) {
+        const qn_editor::Macro& m = list.At(i);
+        const auto position = std::int16_t(std::min<unsigned>(i, 0x7FFF));
+        const ClipFolderState::Contents* known = unchanged(targets[i]);
+        if (m.picture.empty() && !m.pictureFile.empty()) {
+            qn_editor::Macro header = m;
+            header.pictureFile.clear();
+            if (known && fs::path(m.pictureFile) == targets[i] &&
+                fingerprint(MakeClipFile(header, position)) == known->header) {
+                keep[i] = true;
+                continue;
+            }
+            header.picture = MacroPicture(m);
+            if (header.picture.empty()) {
+                allWritten = false; // its file has gone: nothing to write it from
+                continue;
+            }
+            images[i] = MakeClipFile(header, position);
+        } else {
+            images[i] = MakeClipFile(m, position);
+            if (known && known->whole == fingerprint(images[i])) {
+                images[i].clear();
+                keep[i] = true;
+            }
+        }
+    }
+    std::set<fs::path> written;
+    for (unsigned i = 0; i < list.Count(); ++i) {
+        if (keep[i]) {
+            written.insert(targets[i]);
+            continue;
+        }
+        if (images[i].empty()) continue;
+        const ClipFolderState::Contents contents = contentsOf(images[i]);
+        qn::files::SaveOptions options;
+        options.skipWhenSame = false; // the fingerprint has told already
+        options.removeStale = false;  // the folder was cleaned once, at load
+        if (qn::files::SaveFileSafely(targets[i], images[i], options) != 0) {
             allWritten = false;
             continue;
         }
-        written.insert(target);
+        std::string().swap(images[i]);
+        state.contents[targets[i]] = contents;
+        written.insert(targets[i]);
+        if (!list.At(i).pictureFile.empty()) list.SetPictureFile(i, targets[i].string());
     }
     if (allWritten) {
         // Only now do the files of macros that are gone leave the folder.
         for (const fs::path& p : state.ownFiles)
-            if (!written.count(p) && p.parent_path() == folder) fs::remove(p, ec);
+            if (!written.count(p) && p.parent_path() == folder) {
+                fs::remove(p, ec);
+                state.contents.erase(p);
+            }
         state.ownFiles = written;
     } else {
         state.ownFiles.insert(written.begin(), written.end());

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +38,9 @@ inline constexpr std::size_t kClipHotKeyAt = 290;
 inline constexpr std::uintmax_t kMaxClipFileBytes = 16u << 20;
 // The most clip files looked at in the folder; the rest stay untouched.
 inline constexpr std::size_t kMaxClipFiles = 4096;
+// The most bytes the clips of one folder may take in memory (their pictures
+// and texts together); clips beyond it are left on disk untouched.
+inline constexpr std::uint64_t kMaxClipFolderBytes = 256u << 20;
 inline constexpr const char* kClipFolder = "Clips/Default";
 
 enum class ClipVersion { None = 0, V30 = 30, V35 = 35 };
@@ -60,8 +64,13 @@ ClipVersion ClipVersionOf(const std::string& picture);
 std::string ExtractClipText(const std::string& picture, bool allPieces);
 
 // The QNF text of a "QNCL35" piece (6-bit text of a compressed block);
-// empty when it does not decode.
+// empty when it does not decode or would expand beyond a bounded multiple
+// of its stored size (qn::expansionLimit).
 std::string DecodeClipText35(const std::string& sixBitText);
+
+// A macro's picture: the one it holds, or the one its clip file holds (read
+// now, bounded); empty when neither is there.
+std::string MacroPicture(const qn_editor::Macro& macro);
 
 // The file name for a macro's name: the name encoded so that it is one
 // plain file name (never "." or "..", never a '/'), cut to a length the file
@@ -72,15 +81,28 @@ std::string ClipFileName(const std::string& name, std::size_t position);
 // at start and wrote since.
 struct ClipFolderState {
     std::set<std::filesystem::path> ownFiles;
+    // What each own file held when last read or written: a save rewrites
+    // only the files that change.
+    struct Contents {
+        std::uint64_t size = 0;
+        std::uint64_t whole = 0;  // fingerprint of all its bytes
+        std::uint64_t header = 0; // fingerprint of its header
+        bool operator==(const Contents&) const = default;
+    };
+    std::map<std::filesystem::path, Contents> contents;
     // Files left alone (not clips, too large, beyond the limit, unreadable).
     std::vector<std::filesystem::path> skipped;
 };
 
 // Appends the macros of every clip file in `folder` (made when missing) to
-// `list`, in the order of their stored positions.  False when the folder
-// cannot be made or read.
+// `list`, in the order of their stored positions; a name another macro has
+// gets a number.  The macros keep their texts; their pictures stay in the
+// files (MacroPicture reads one when it is needed).  Save temporaries that a killed quit left are removed.
+// False when the folder cannot be made or read.
 bool LoadClipFolder(const std::filesystem::path& folder, qn_editor::MacroList& list, ClipFolderState& state);
-// Writes one file per macro into `folder`, then removes the clip files of
-// `state` that no macro uses any more.  When a file cannot be written,
-// nothing is removed and false is returned.
-bool SaveClipFolder(const std::filesystem::path& folder, const qn_editor::MacroList& list, ClipFolderState& state);
+// Writes one file per macro into `folder` (only those whose bytes differ
+// from what the file held), then removes the clip files of `state` that no
+// macro uses any more.  When a file cannot be written, nothing is removed
+// and false is returned.
+// A macro whose picture is still in a clip file is told the file it moved to.
+bool SaveClipFolder(const std::filesystem::path& folder, qn_editor::MacroList& list, ClipFolderState& state);

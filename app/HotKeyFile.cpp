@@ -1,6 +1,7 @@
 #include "app/HotKeyFile.h"
 #include "editor/CEqEdit.h"
 
+#include "foundation/BoundedUnzip.h"
 #include "foundation/CompressedBlock.h"
 #include "foundation/Memory.h"
 #include "foundation/SwapByte.h"
@@ -45,7 +46,9 @@ std::vector<unsigned char> compress(std::vector<unsigned char> bytes) {
 std::optional<std::vector<unsigned char>> expand(const std::vector<unsigned char>& row) {
     if (row.empty() || row.size() > qn::res::kMaxFileSize) return std::nullopt;
     std::vector<unsigned char> copy(row);
-    Handle h = unzip(reinterpret_cast<char*>(copy.data()), unsigned(copy.size()));
+    // A row expands to a bounded multiple of what it takes on disk.
+    Handle h = qn::unzipBounded(reinterpret_cast<char*>(copy.data()), unsigned(copy.size()),
+                                qn::expansionLimit(copy.size()));
     if (!h) return std::nullopt;
     const long n = GetHandleSize(h);
     std::optional<std::vector<unsigned char>> out;
@@ -179,7 +182,7 @@ void SetEntries(qn_editor::HotKeyList& list, const std::vector<HotKeyEntry>& ent
 
 HotKeyFileResult ReadHotKeyFile(const fs::path& path, qn_editor::HotKeyList& list, std::string* why) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return HotKeyFileResult::NoFile;
+    if (!fs::exists(fs::symlink_status(path, ec))) return HotKeyFileResult::NoFile;
     qn::res::ResourceFile file;
     if (file.load(path) != qn::res::noErr) {
         list.Clear();

@@ -85,7 +85,7 @@ bool CPlug_Ins::Open_PlugIn() {
     mError.clear();
     if (mPath.empty()) return false;
     if (!IsTrustedFile(mPath, mFolders, &mError)) return false;
-    int fd = ::open(mPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(mPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK); // a pipe never stalls the open
     if (fd < 0) {
         mError = "cannot be opened";
         return false;

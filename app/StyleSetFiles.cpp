@@ -3,13 +3,13 @@
 #include "app/SafeFileNames.h"
 #include "app/StyleSettings.h"
 #include "app/UserDataFolder.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QString>
 
 #include <sys/xattr.h>
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -39,6 +39,8 @@ bool IsStyleSetFile(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) return false;
     std::string name = utf8Name(file);
+    // A save's temporary (left by a save that was killed) is no style set.
+    if (qn::files::IsSaveTemporaryName(name)) return false;
     QString q = QString::fromUtf8(name.data(), qsizetype(name.size()));
     if (q.size() >= 4 && FoldForCompare(q.right(4).toStdString(), true) == kStyleSetSuffix) return true;
     return hasStyleSetType(file);
@@ -76,16 +78,10 @@ bool ScanStyleSets(const fs::path& folder, std::vector<StyleSetEntry>& out) {
 }
 
 std::optional<std::string> ReadStyleSetFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size == 0 || size > kMaxStyleSetFileBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(std::size_t(size), '\0');
-    in.read(text.data(), std::streamsize(size));
-    text.resize(std::size_t(in.gcount()));
-    if (text.empty()) return std::nullopt;
+    std::string text;
+    if (qn::files::ReadRegularFile(file, kMaxStyleSetFileBytes, text, true) != qn::files::ReadStatus::Read ||
+        text.empty())
+        return std::nullopt;
     return text;
 }
 
@@ -96,28 +92,12 @@ fs::path StyleSetFileFor(const fs::path& folder, const std::string& name) {
 
 bool WriteStyleSetFile(const fs::path& file, const std::string& text) {
     if (file.empty()) return false;
-    fs::path temp = file;
-    temp += ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), std::streamsize(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    ::setxattr(temp.c_str(), kFileTypeAttribute, kStyleSetFileType, 4, 0); // best effort: the suffix also tells
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    qn::files::SaveOptions options;
+    // The type attribute marks the file whatever its name (best effort: the
+    // suffix also tells).
+    options.beforeRename = [](int fd) { ::fsetxattr(fd, kFileTypeAttribute, kStyleSetFileType, 4, 0); };
+    options.skipWhenSame = false;
+    return qn::files::SaveFileSafely(file, text, options) == 0;
 }
 
 bool RenameStyleSetFile(const StyleSetEntry& entry, const fs::path& folder, const std::string& newName) {

@@ -1,11 +1,11 @@
 #include "app/UserColourFile.h"
 
 #include "model/ColorTable.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -119,15 +119,11 @@ bool ReadUserColourFile(const fs::path& userDataFolder, CColorTable& table) {
         ReadUserColours(table, {});
         return false;
     }
-    fs::path file = folder / kUserColourFileName;
-    if (!fs::is_regular_file(file, ec)) file = folder / kOlderUserColourFileName;
+    // Only a regular file in the folder itself: no pipe, no link out of it.
     std::string bytes;
-    if (fs::is_regular_file(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<char> buffer(kMaxFileBytes);
-        in.read(buffer.data(), std::streamsize(buffer.size()));
-        bytes.assign(buffer.data(), std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    }
+    if (qn::files::ReadRegularFilePrefix(folder / kUserColourFileName, kMaxFileBytes, bytes, true) !=
+        qn::files::ReadStatus::Read)
+        qn::files::ReadRegularFilePrefix(folder / kOlderUserColourFileName, kMaxFileBytes, bytes, true);
     ReadUserColours(table, bytes);
     return true;
 }

@@ -1,7 +1,9 @@
 #include "app/UserDataFolder.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -14,7 +16,9 @@ namespace {
 fs::path fromUserDirs(const fs::path& home) {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     fs::path file = (xdg && xdg[0] == '/') ? fs::path(xdg) / "user-dirs.dirs" : home / ".config" / "user-dirs.dirs";
-    std::ifstream in(file);
+    std::string text;
+    if (qn::files::ReadRegularFilePrefix(file, 64 * 1024, text) != qn::files::ReadStatus::Read) return {};
+    std::istringstream in(text);
     std::string line;
     int lines = 0;
     while (in && std::getline(in, line) && ++lines < 200) {

@@ -56,6 +56,8 @@ void logError(std::FILE* log, int16_t error, const std::string& why = std::strin
         WriteLogLine(log, kLogLineBytes, "--Error: %d  (Duplicate Filename)\n", int(error));
     else if (error == kBatchBadName)
         WriteLogLine(log, kLogLineBytes, "--Error: %d  (Bad Filename)\n", int(error));
+    else if (error == kWordCannotMakeFolder)
+        WriteLogLine(log, kLogLineBytes, "--Error: %d  (Folder Refused: see the line above)\n", int(error));
     else
         WriteLogLine(log, kLogLineBytes, "--Error: %d\n", int(error));
     // The writer's own words, so that no failure goes unexplained.

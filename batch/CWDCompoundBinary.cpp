@@ -37,7 +37,7 @@ std::vector<uint8_t> CWDEntryName(const std::string& name, bool padded) {
 }
 
 CWDCompoundBinary::CWDCompoundBinary(const std::string& path, CWDReport* report) : m_report(report) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe never stalls the open
     if (fd < 0) {
         fail(kWordCannotOpen);
         return;

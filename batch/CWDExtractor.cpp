@@ -64,7 +64,13 @@ CWDExtractor::CWDExtractor(std::string srcPath, std::string tmpDir, std::string 
 CWDExtractor::~CWDExtractor() = default;
 
 bool CWDExtractor::Extract() {
-    if (!CWDUtil::CreateDirectory(m_tmpDir) || (m_extractImages && !m_imageFolder.Open(m_imageDir))) {
+    if (!CWDUtil::CreateDirectory(m_tmpDir)) {
+        m_report->OutputMessage("Refused: the temporary folder " + m_tmpDir + " cannot be made");
+        m_report->setCode(kWordCannotMakeFolder);
+        return false;
+    }
+    if (m_extractImages && !m_imageFolder.Open(m_imageDir)) {
+        m_report->OutputMessage("Refused: the picture folder: " + m_imageFolder.Refusal());
         m_report->setCode(kWordCannotMakeFolder);
         return false;
     }

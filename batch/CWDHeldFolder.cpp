@@ -3,6 +3,7 @@
 #include "batch/CWDUtil.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,14 +17,33 @@ bool CWDHeldFolder::Open(const std::string& path) {
         ::close(m_fd);
         m_fd = -1;
     }
+    m_refusal.clear();
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (folder.empty()) return false;
+    if (folder.empty()) {
+        m_refusal = "the folder has no name";
+        return false;
+    }
     const size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !CWDUtil::CreateDirectory(folder.substr(0, slash))) return false;
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (slash != std::string::npos && slash > 0 && !CWDUtil::CreateDirectory(folder.substr(0, slash))) {
+        m_refusal = "the folder " + folder.substr(0, slash) + " cannot be made";
+        return false;
+    }
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        m_refusal = "the folder " + folder + " cannot be made (" + std::strerror(errno) + ")";
+        return false;
+    }
     m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_fd < 0) return false;
+    if (m_fd < 0) {
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            m_refusal = folder + " is a symbolic link: nothing is written through a link this program did not make";
+        else if (::lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            m_refusal = folder + " is a file, not a folder";
+        else
+            m_refusal = "the folder " + folder + " cannot be opened (" + std::strerror(errno) + ")";
+        return false;
+    }
     m_path = folder;
     return true;
 }

@@ -18,6 +18,8 @@ public:
     bool Open(const std::string& path);
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }
+    // Why the last Open failed, in words for the log ("" after a success).
+    const std::string& Refusal() const { return m_refusal; }
     // The name of the file `path` names directly inside the folder (the
     // folder's path, a "/" and a name without "/"), or empty when the path
     // lies elsewhere.
@@ -26,4 +28,5 @@ public:
 private:
     int m_fd = -1;
     std::string m_path; // without a trailing "/"
+    std::string m_refusal;
 };

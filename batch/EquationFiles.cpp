@@ -28,7 +28,7 @@ namespace qn::batch {
 namespace {
 
 bool readWhole(const std::string& path, std::string& out, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); // a pipe never stalls the open
     if (fd < 0) {
         why = "cannot be opened";
         return false;

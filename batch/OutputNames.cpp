@@ -2,10 +2,11 @@
 
 #include "batch/CWDUtil.h"
 #include "batch/FileKinds.h"
+#include "platform/files/SafeFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace qn::batch {
@@ -79,7 +80,9 @@ std::string expandOnce(const std::string& text, F expand) {
 std::string xdgFolder(const std::string& home, const char* key, const char* fallback) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string file = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
-    std::ifstream in(file);
+    std::string text; // only a regular file: a pipe in its place never stalls the run
+    qn::files::ReadRegularFilePrefix(file, 64 * 1024, text);
+    std::istringstream in(text);
     std::string line;
     const std::string prefix = std::string(key) + "=\"";
     while (std::getline(in, line)) {

@@ -1,5 +1,7 @@
 #include "document/QNFile.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -105,7 +107,20 @@ int QNFile::OpenDataFork(int16_t permission) {
         flags |= O_WRONLY;
     else
         flags |= O_RDWR;
-    mDataFork = ::open(mPath.c_str(), flags);
+    // Only a regular file: a pipe or device in its place would stall the program.
+    if (permission == fsRdPerm) {
+        mDataFork = qn::files::OpenRegularFile(mPath);
+        return mDataFork;
+    }
+    mDataFork = ::open(mPath.c_str(), flags | O_NONBLOCK);
+    struct stat st {};
+    if (mDataFork >= 0 && (::fstat(mDataFork, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(mDataFork);
+        mDataFork = -1;
+        errno = EINVAL;
+    } else if (mDataFork >= 0) {
+        ::fcntl(mDataFork, F_SETFL, ::fcntl(mDataFork, F_GETFL) & ~O_NONBLOCK);
+    }
     return mDataFork;
 }
 
@@ -130,9 +145,11 @@ bool QNFile::WriteDataFork(std::string_view bytes) {
 }
 
 bool QNFile::ReadWhole(const fs::path& path, std::string& out, size_t cap, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = qn::files::OpenRegularFile(path);
     if (fd < 0) {
-        if (error) *error = std::string("cannot open the file: ") + std::strerror(errno);
+        if (error)
+            *error = errno == EINVAL ? std::string("it is not a regular file")
+                                     : std::string("cannot open the file: ") + std::strerror(errno);
         return false;
     }
     struct stat st {};
@@ -150,7 +167,7 @@ bool QNFile::ReadWhole(const fs::path& path, std::string& out, size_t cap, std::
 
 bool QNFile::ReadRange(const fs::path& path, uint64_t offset, size_t limit, std::string& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = qn::files::OpenRegularFile(path);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || offset > uint64_t(st.st_size)) {
@@ -174,96 +191,10 @@ int QNFile::WriteWhole(std::string_view bytes, std::optional<FinderInfo> info) c
     return WriteWhole(mPath, bytes, info);
 }
 
-namespace {
-
-constexpr const char* kSaveMark = ".qnsave";
-// A temporary of ours untouched for this long belongs to a save that died.
-constexpr std::time_t kStaleSeconds = 15 * 60;
-// Most folder entries one clean-up looks at.
-constexpr int kMaxCleanupScan = 100000;
-// Most symbolic links followed to the file a path names.
-constexpr int kMaxLinkHops = 40;
-
-// The file a path finally names: each symbolic link is followed to its
-// target, so that a save replaces the real file and leaves the link.
-fs::path follow_links(fs::path path) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) return path;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path;
-}
-
-// 0 when the file may be replaced: it is missing, or a regular file whose
-// mode lets it be written.  A read-only file (no write bit at all, or one
-// the user may not write) is not replaced behind the user's back.
-int check_writable(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
-    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return EACCES;
-    return 0;
-}
-
-// Whether `name` is ".NAME.qnsave" followed by one to six digits.
-bool is_save_temporary(const std::string& name, const std::string& prefix) {
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (size_t i = prefix.size(); i < name.size(); ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    return true;
-}
-
-// Removes the temporaries of earlier saves of the same file that were
-// killed midway: only regular files of this user, of our own name pattern,
-// untouched for a while (a save running elsewhere right now is left alone).
-void remove_stale_temporaries(const fs::path& folder, const std::string& fileName, const fs::path& keep) {
-    const std::string prefix = "." + fileName + kSaveMark;
-    const std::time_t now = std::time(nullptr);
-    std::error_code ec;
-    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    int scanned = 0;
-    for (; !ec && it != fs::directory_iterator() && scanned < kMaxCleanupScan; it.increment(ec), ++scanned) {
-        const fs::path& entry = it->path();
-        if (entry == keep || !is_save_temporary(entry.filename().string(), prefix)) continue;
-        struct stat st {};
-        if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        if (now - st.st_mtime < kStaleSeconds) continue;
-        ::unlink(entry.c_str());
-    }
-}
-
-} // namespace
-
 int QNFile::WriteWhole(const fs::path& requested, std::string_view bytes, std::optional<FinderInfo> info) {
-    const fs::path path = follow_links(requested);
-    if (const int refused = check_writable(path); refused != 0) return refused;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    // The temporary file lives beside the target so that the rename stays
-    // on one file system; its name starts with a dot and ends in random digits.
-    std::random_device rd;
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + kSaveMark + std::to_string(rd() % 1000000));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return errno;
-    }
-    if (fd < 0) return EEXIST;
-    remove_stale_temporaries(folder, path.filename().string(), temp);
-    // Keep the mode of the file being replaced.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    int err = 0;
-    if (!write_all(fd, bytes)) err = errno ? errno : EIO;
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (!err && info) set_codes(fd, nullptr, info->creator, info->type); // where the file system allows
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) ::unlink(temp.c_str());
-    return err;
+    qn::files::SaveOptions options;
+    options.links = qn::files::LinkPolicy::Follow; // the user chose this path
+    options.skipWhenSame = false;                  // a save always stamps type and creator
+    if (info) options.beforeRename = [&](int fd) { set_codes(fd, nullptr, info->creator, info->type); };
+    return qn::files::SaveFileSafely(requested, bytes, options);
 }

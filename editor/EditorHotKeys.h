@@ -57,8 +57,11 @@ protected:
 struct Macro {
     HOTKEY key;
     std::string qnf;
+    // The picture; empty for a macro read from a clip file, whose picture
+    // stays in `pictureFile` until it is needed (see MacroPicture).
     std::string picture;
     std::string name; // at most 255 bytes
+    std::string pictureFile;
 };
 
 class MacroList {
@@ -76,6 +79,10 @@ public:
     // Gives macro i another name (nothing for an index outside the list).
     void SetName(unsigned i, std::string name) {
         if (i < m_Items.size()) m_Items[i].name = std::move(name);
+    }
+    // Macro i's picture now lies in another file (nothing outside the list).
+    void SetPictureFile(unsigned i, std::string file) {
+        if (i < m_Items.size()) m_Items[i].pictureFile = std::move(file);
     }
     // Exchanges macros a and b; false when either lies outside the list.
     bool Swap(unsigned a, unsigned b) {

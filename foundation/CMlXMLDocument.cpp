@@ -5,6 +5,7 @@
 #include "foundation/CMlXMLTree.h"
 #include "foundation/XMLLocalEntities.h"
 #include "foundation/XMLTranscode.h"
+#include "platform/files/SafeFiles.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -96,9 +97,8 @@ public:
         std::string& bytes = m_buffers.emplace_back();
         std::u16string sourceId = qn::xml::toUtf16(file.empty() ? std::string("empty_entity") : file.string());
         if (!file.empty()) {
-            std::ifstream in(file, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (bytes.size() > qn::xml::kMaxEntityFileBytes) bytes.clear();
+            if (qn::files::ReadRegularFile(file, qn::xml::kMaxEntityFileBytes, bytes) != qn::files::ReadStatus::Read)
+                bytes.clear();
         }
         auto* source = new MemBufInputSource(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
                                              sourceId.c_str(), false);

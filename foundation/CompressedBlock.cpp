@@ -1,10 +1,12 @@
 #include "foundation/CompressedBlock.h"
+#include "foundation/BoundedUnzip.h"
 
 #include "foundation/Memory.h"
 #include "foundation/SwapByte.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -89,7 +91,14 @@ Handle zip(char* data, unsigned int length, int level) {
     return h;
 }
 
-Handle unzip(char* data, unsigned int length) {
+Handle unzip(char* data, unsigned int length) { return qn::unzipBounded(data, length, kMaxUnzippedSize); }
+
+uint32_t qn::expansionLimit(uint64_t storedBytes) {
+    const uint64_t limit = std::max<uint64_t>(kExpansionFloor, storedBytes * kExpansionRatio);
+    return uint32_t(std::min<uint64_t>(limit, kMaxUnzippedSize));
+}
+
+Handle qn::unzipBounded(char* data, unsigned int length, uint32_t maxSize) {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
     if (in == nullptr || length < 6 || in[0] != kMagic0 || in[1] != kMagic1) return nullptr;
     const uint32_t stated = qn::readLE32(in + 2);
@@ -97,7 +106,7 @@ Handle unzip(char* data, unsigned int length) {
     const uint32_t n = stated - uint32_t(kFrame);
     // Refuse sizes that no real stream of this length could give before
     // allocating anything.
-    if (n > kMaxUnzippedSize || n > qn::maxInflatedSize(length - 6)) return nullptr;
+    if (n > kMaxUnzippedSize || n > maxSize || n > qn::maxInflatedSize(length - 6)) return nullptr;
 
     Handle h = NewHandleClear(long(stated));
     if (h == nullptr) return nullptr;

@@ -20,8 +20,12 @@ Text* newText(std::string_view text) {
     void* block = ::operator new(offsetof(Text, bytes) + text.size() + 1);
     Text* t = static_cast<Text*>(block);
     t->length = static_cast<uint32_t>(text.size());
-    if (!text.empty()) std::memcpy(t->bytes, text.data(), text.size());
-    t->bytes[text.size()] = '\0';
+    // The text runs past the declared size of `bytes` into the rest of the
+    // block: it is written through a pointer into the block, never by
+    // indexing the array.
+    char* bytes = static_cast<char*>(block) + offsetof(Text, bytes);
+    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+    bytes[text.size()] = '\0';
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/Keys.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LWindow.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/framework/UInstanceChannel.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/PaletteShell.h"
@@ -26,6 +27,9 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    // A save beyond the file-size limit fails and is reported like a full
+    // disk instead of ending the editor.
+    qn::files::IgnoreFileSizeSignal();
     std::vector<fs::path> files;
     bool alone = false; // --new-instance: do not hand over, do not listen
     bool print = false; // --print: the files are printed (the print event)

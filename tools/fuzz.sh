@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of
 # seconds (default 60) on its seed corpus.  Usage: tools/fuzz.sh [seconds] [target...]
+# The application-side targets (document recovery) are built too.
 # Extra libFuzzer flags (e.g. -max_len=65536) come from QN_FUZZ_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ build=build/fuzz
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQN_BUILD_FUZZ=ON -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=OFF >/dev/null
+  -DQN_BUILD_FUZZ=ON -DQN_BUILD_APP=ON -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${QN_JOBS:-3}"
 if [ $# -gt 0 ]; then targets=("$@"); else
   mapfile -t targets < <(find "$build/fuzz" -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)

@@ -1,6 +1,7 @@
 #include "ui/MacroWindow.h"
 
 #include "app/CEqPref.h"
+#include "app/ClipFiles.h"
 #include "app/FloatingWindowPlaces.h"
 #include "app/PrefPictures.h"
 #include "document/CButtonHotKeyListBox.h"
@@ -175,7 +176,7 @@ QMimeData* MakeMacroDragData(unsigned index) {
     data->setData(mimeOf("qncp"), QByteArray(item, kMacroItemBytes));
     // The stored picture is drawn at four times the normal size: the one
     // handed out has its frame reduced to a quarter.
-    std::string picture = list.At(index).picture;
+    std::string picture = MacroPicture(list.At(index));
     if (picture.size() >= kPictFrameAt + 8) {
         for (int k = 0; k < 4; ++k) {
             const std::size_t at = kPictFrameAt + 2 * std::size_t(k);

@@ -22,6 +22,13 @@
 // [family-substring...] [--timeout=SECONDS].  A child over its time is killed
 // and shown as "> timeout".
 #include "MathMLConvert/core/CMlConvert.h"
+#include "app/ClipFiles.h"
+#include "app/HotKeyFile.h"
+#include "app/UserColourFile.h"
+#include "foundation/CompressedBlock.h"
+#include "foundation/Memory.h"
+#include "foundation/SixBitText.h"
+#include "model/ColorTable.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "batch/CWDCompoundBinary.h"
 #include "batch/CWDReport.h"
@@ -368,6 +375,90 @@ std::string docxRepeatedPicture(size_t references) {
     return bytes;
 }
 
+// ---- the user's own data files, read at every start ----
+
+// The compressed block of `bytes`.
+std::string packed(std::string bytes) {
+    Handle z = zip(bytes.data(), unsigned(bytes.size()));
+    if (!z) return {};
+    std::string out(*z, size_t(GetHandleSize(z)));
+    DisposeHandle(z);
+    return out;
+}
+
+// A clip file whose picture carries `texts` pieces of a packed QNF text of
+// `letters` letters each (only the first is read; the rest make the file
+// grow with the family).
+std::string clipWithText(size_t letters, size_t pieces) {
+    std::string block = packed("\\B{\\C(" + std::string(letters, 'a') + ")}");
+    std::string six(size_t(sixBitLength(long(block.size()))), '\0');
+    make6BitData(reinterpret_cast<unsigned char*>(block.data()), reinterpret_cast<unsigned char*>(six.data()),
+                 int(block.size()));
+    qn_editor::Macro m;
+    m.name = "bomb";
+    for (size_t i = 0; i < pieces; ++i) m.picture += "QNCL35##########" + six + "##########";
+    return MakeClipFile(m, 0);
+}
+
+bool clipFile(const std::string& bytes) {
+    auto clip = ReadClipFile(bytes);
+    return clip && !clip->macro.qnf.empty();
+}
+
+// `n` clip files all named "A", one after another (each the same length).
+constexpr size_t kSmallClipBytes = 600;
+std::string clipsOfOneName(size_t n) {
+    qn_editor::Macro m;
+    m.name = "A";
+    m.picture = std::string(kSmallClipBytes - kClipHeaderBytes - 36, 'p') + "QNCL30##########\\B{}##########";
+    const std::string one = MakeClipFile(m, 0);
+    return repeat(one, n);
+}
+
+// The clip folder of those files, read as at a start.
+bool clipFolder(const std::string& bytes) {
+    const fs::path dir = fs::temp_directory_path() / ("qn-growth-clips-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const size_t one = kSmallClipBytes;
+    for (size_t i = 0; i * one < bytes.size(); ++i)
+        if (FILE* f = std::fopen((dir / ("c" + std::to_string(i))).c_str(), "wb")) {
+            std::fwrite(bytes.data() + i * one, 1, std::min(one, bytes.size() - i * one), f);
+            std::fclose(f);
+        }
+    qn_editor::MacroList list;
+    ClipFolderState state;
+    const bool ok = LoadClipFolder(dir, list, state) && list.Count() > 0;
+    fs::remove_all(dir);
+    return ok;
+}
+
+// The hot-key row of a toolbar file stating `n` slots, packed.
+std::string hotKeyRowBomb(size_t n) {
+    std::string row(14 + 6 * n, '\0');
+    row[3] = row[7] = 1; // capacity and count 1
+    return packed(row);
+}
+
+bool hotKeyRows(const std::string& row) {
+    const std::vector<unsigned char> keys(row.begin(), row.end());
+    std::string why;
+    return ReadHotKeyRows(&keys, nullptr, nullptr, &why).has_value();
+}
+
+// A colour file of `n` records (their names all the same: each is renamed).
+std::string colourFile(size_t n) {
+    CColorTable table;
+    ReadUserColours(table, "");
+    std::string one = UserColourBytes(table).substr(0, kColourRecordSize);
+    return repeat(one, n);
+}
+
+bool colourRecords(const std::string& bytes) {
+    CColorTable table;
+    return ReadUserColours(table, bytes) > 0;
+}
+
 struct Family {
     const char* name;
     size_t n; // the smallest count; the sizes are n, 2n, 4n, 8n
@@ -429,6 +520,13 @@ const std::vector<Family>& families() {
         {"preferences_attlist_defaults", 250, plistWithDefaults, preferences, preferencesDocument},
         {"doc_compound_shared_chain", 250, sharedChainCompound, compoundFile, compoundDocument},
         {"docx_picture_referenced_n_times", 250, docxRepeatedPicture, docxExtract, noDocument},
+        // The user's own files: a clip text packed a thousandfold, many clips
+        // of one name, a hot-key row stating a huge array, many colours.
+        {"clip_file_text_bomb", 1u << 16, [](size_t n) { return clipWithText(n, 1); }, clipFile, noDocument},
+        {"clip_file_many_pieces", 64, [](size_t n) { return clipWithText(1000, n); }, clipFile, noDocument},
+        {"clip_folder_one_name", 256, clipsOfOneName, clipFolder, noDocument},
+        {"hotkey_row_bomb", 1u << 14, hotKeyRowBomb, hotKeyRows, noDocument},
+        {"user_colour_records", 256, colourFile, colourRecords, noDocument},
     };
     return list;
 }

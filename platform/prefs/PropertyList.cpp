@@ -2,10 +2,10 @@
 
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/CMlXMLNode.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <charconv>
-#include <fstream>
 
 namespace qn::prefs {
 
@@ -43,19 +43,19 @@ CMlXMLNode nextElement(CMlXMLNode n) {
 
 bool PropertyList::Load(const std::filesystem::path& path, std::string* error) {
     mEntries.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file is read: a pipe or device in its place is refused
+    // at once instead of stalling the start.
     std::string text;
-    char buf[8192];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, std::size_t(in.gcount()));
-        if (text.size() > kMaxPlistBytes) {
-            if (error) *error = "the preferences file is too large";
-            return false;
-        }
-    }
-    if (!in.eof()) {
+    switch (qn::files::ReadRegularFile(path, kMaxPlistBytes, text)) {
+    case qn::files::ReadStatus::Read: break;
+    case qn::files::ReadStatus::Missing: return true;
+    case qn::files::ReadStatus::TooLarge:
+        if (error) *error = "the preferences file is too large";
+        return false;
+    case qn::files::ReadStatus::NotRegular:
+        if (error) *error = "the preferences file is not a regular file";
+        return false;
+    case qn::files::ReadStatus::Failed:
         if (error) *error = "the preferences file cannot be read";
         return false;
     }

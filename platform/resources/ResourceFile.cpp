@@ -1,5 +1,7 @@
 #include "platform/resources/ResourceFile.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include "platform/resources/CoreEndian.h"
 
 #include <zlib.h>
@@ -202,78 +204,9 @@ std::vector<int16_t> ResourceFile::ids(uint32_t type) const {
     return out;
 }
 
-namespace {
-
-// Temporary files of this target that an earlier save left when it was killed
-// between writing and renaming: "." + the file's name + "." + six characters.
-void removeLeftTemporaries(const std::filesystem::path& dir, const std::string& prefix) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-            it->is_regular_file(ec) && !std::filesystem::is_symlink(it->symlink_status(ec)))
-            ::unlink(it->path().c_str());
-    }
-}
-
-} // namespace
-
-int16_t writeFileAtomically(const std::filesystem::path& link, const unsigned char* bytes, std::size_t size) {
-    // Saving through a symbolic link replaces the file it points to, not the link.
-    std::error_code ec;
-    std::filesystem::path path = link;
-    if (std::filesystem::is_symlink(link, ec)) {
-        path = std::filesystem::weakly_canonical(link, ec);
-        if (ec) return ioErr;
-    }
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    const std::string prefix = "." + path.filename().string() + ".";
-    removeLeftTemporaries(dir, prefix);
-    std::string tmpl = (dir / (prefix + "XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return ioErr;
-    bool ok = true;
-    // Keep the permissions and, where allowed, the owner of the file being
-    // replaced; a new file gets the usual permissions for a document.
-    struct stat old {};
-    mode_t mode = 0644;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            [[maybe_unused]] int kept = ::fchown(fd, old.st_uid, old.st_gid); // allowed or not, the save goes on
-        }
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) ok = false;
-    std::size_t done = 0;
-    while (ok && done < size) {
-        ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += std::size_t(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(name.data());
-        return ioErr;
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return noErr;
+int16_t writeFileAtomically(const std::filesystem::path& path, const unsigned char* bytes, std::size_t size) {
+    const int err = qn::files::SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes), size));
+    return err == 0 ? noErr : ioErr;
 }
 
 } // namespace qn::res

@@ -106,8 +106,10 @@ private:
     bool m_Changed = false;
 };
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename.  Returns noErr or ioErr; on failure the target is untouched and the
+// Writes `bytes` to `path` through the safe save of settings and user data
+// (qn::files::SaveFileSafely): nothing is written when the file holds these
+// bytes already, and a link leading out of the file's folder refuses the
+// save.  Returns noErr or ioErr; on failure the target is untouched and the
 // temporary file removed.
 int16_t writeFileAtomically(const std::filesystem::path& path, const unsigned char* bytes, std::size_t size);
 

@@ -109,6 +109,11 @@ TEST(DocReader, APlantedLinkAtThePictureFolderIsRefused) {
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.report.code(), kWordCannotMakeFolder);
     EXPECT_TRUE(ListFiles(dir.path() / "elsewhere").empty());
+    // The log says what was refused and why.
+    EXPECT_NE(run.report.GetLog().find("Refused: the picture folder: " + (dir.path() / "img").string() +
+                                       " is a symbolic link"),
+              std::string::npos)
+        << run.report.GetLog();
 }
 
 TEST(DocReader, PicturesOffStillNumberTheObjects) {

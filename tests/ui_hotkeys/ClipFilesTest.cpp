@@ -15,7 +15,9 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace fs = std::filesystem;
 using qnhotkey_test::CountingAlerts;
@@ -178,7 +180,8 @@ TEST(ClipFolder, ThreeMacrosWrittenAndReadBack) {
     for (unsigned i = 0; i < 3; ++i) {
         EXPECT_EQ(back.At(i).name, list.At(i).name);
         EXPECT_EQ(back.At(i).qnf, list.At(i).qnf);
-        EXPECT_EQ(back.At(i).picture, list.At(i).picture);
+        EXPECT_EQ(MacroPicture(back.At(i)), list.At(i).picture);
+        EXPECT_TRUE(back.At(i).picture.empty()); // read when needed
         EXPECT_EQ(back.At(i).key.modifiers, list.At(i).key.modifiers);
         EXPECT_EQ(back.At(i).key.keyCode, list.At(i).key.keyCode);
     }
@@ -305,4 +308,88 @@ TEST(UserLists, ADamagedHotKeyFileGivesNoHotKeysAndAMessage) {
     LoadUserLists(t.path);
     EXPECT_EQ(alerts.shown, 1);
     qn_editor::macroHotKeys().Clear();
+}
+
+TEST(ClipFile, ATextBombIsRefusedAndTheClipKept) {
+    // A few kilobytes that would expand to 8 MB: the text may expand only to
+    // a bounded multiple of its stored size.  A real text of the same length
+    // in characters, packed as usual, still reads.
+    const std::string bomb = "\\B{\\C(" + std::string(8u << 20, 'a') + ")}";
+    auto clip = ReadClipFile(MakeClipFile(macro("bomb", bomb), 0));
+    ASSERT_TRUE(clip);
+    EXPECT_LT(MakeClipFile(macro("bomb", bomb), 0).size(), 64u * 1024);
+    EXPECT_TRUE(clip->macro.qnf.empty());
+    std::string real = "\\B{";
+    for (int i = 0; real.size() < 50000; ++i) real += "\\C(x" + std::to_string(i * 7919 % 100003) + ")";
+    real += "}";
+    clip = ReadClipFile(MakeClipFile(macro("real", real), 0));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->macro.qnf, real);
+}
+
+TEST(ClipFolder, ManyClipsOfOneNameGetNumbersOnce) {
+    TempFolder t;
+    // 1000 clips all named "A", and one really named "A-3".
+    for (int i = 0; i < 1000; ++i) writeFile(t.path / ("f" + std::to_string(i)), MakeClipFile(macro("A", kQnfA), std::int16_t(i)));
+    writeFile(t.path / "g", MakeClipFile(macro("A-3", kQnfB), 2000));
+    qn_editor::MacroList list;
+    ClipFolderState state;
+    ASSERT_TRUE(LoadClipFolder(t.path, list, state));
+    ASSERT_EQ(list.Count(), 1001u);
+    std::set<std::string> names;
+    for (unsigned i = 0; i < list.Count(); ++i) names.insert(list.At(i).name);
+    EXPECT_EQ(names.size(), 1001u);
+    EXPECT_EQ(list.At(0).name, "A");
+    EXPECT_EQ(list.At(1).name, "A-2");
+    EXPECT_EQ(list.At(999).name, "A-1000");
+    EXPECT_EQ(list.At(1000).name, "A-3-2");
+}
+
+TEST(ClipFolder, AQuitWritesOnlyTheClipsThatChanged) {
+    TempFolder t;
+    qn_editor::MacroList list;
+    list.Append(macro("one", kQnfA));
+    list.Append(macro("two", kQnfB));
+    list.Append(macro("three", kQnfC));
+    ClipFolderState state;
+    ASSERT_TRUE(SaveClipFolder(t.path, list, state));
+    auto inode = [&](const char* n) {
+        struct stat st {};
+        ::stat((t.path / n).c_str(), &st);
+        return st.st_ino;
+    };
+    const auto one = inode("one"), two = inode("two");
+    // A temporary that a killed quit left an hour ago goes at the next start;
+    // one that someone else's program is writing now stays.
+    writeFile(t.path / ".two.qnsave123456", "half");
+    writeFile(t.path / ".two.qnsave7", "half");
+    struct utimbuf old {std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+    ::utime((t.path / ".two.qnsave123456").c_str(), &old);
+
+    qn_editor::MacroList back;
+    ClipFolderState again;
+    ASSERT_TRUE(LoadClipFolder(t.path, back, again));
+    EXPECT_FALSE(fs::exists(t.path / ".two.qnsave123456"));
+    EXPECT_TRUE(fs::exists(t.path / ".two.qnsave7"));
+    fs::remove(t.path / ".two.qnsave7");
+    // Nothing changed: nothing is written.
+    ASSERT_TRUE(SaveClipFolder(t.path, back, again));
+    EXPECT_EQ(inode("one"), one);
+    EXPECT_EQ(inode("two"), two);
+    // The first two exchange names: both files are written, each with its
+    // own macro's picture (both read before either file is replaced).
+    back.SetName(0, "two");
+    back.SetName(1, "one");
+    ASSERT_TRUE(SaveClipFolder(t.path, back, again));
+    EXPECT_EQ(filesIn(t.path), (std::set<std::string>{"one", "two", "three"}));
+    qn_editor::MacroList third;
+    ClipFolderState state3;
+    ASSERT_TRUE(LoadClipFolder(t.path, third, state3));
+    ASSERT_EQ(third.Count(), 3u);
+    EXPECT_EQ(third.At(0).name, "two");
+    EXPECT_EQ(third.At(0).qnf, kQnfA);
+    EXPECT_EQ(MacroPicture(third.At(0)), pictureOf(kQnfA));
+    EXPECT_EQ(third.At(1).name, "one");
+    EXPECT_EQ(MacroPicture(third.At(1)), pictureOf(kQnfB));
+    EXPECT_EQ(MacroPicture(back.At(1)), pictureOf(kQnfB)); // the macro follows its file
 }

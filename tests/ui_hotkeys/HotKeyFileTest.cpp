@@ -161,6 +161,20 @@ TEST(HotKeyRows, DamagedRowsAreRefusedWhole) {
              s[8] = s[9] = s[10] = s[11] = 0xFF;
              i = compress(s);
          }},
+        // Bombs: rows of a few kilobytes that would expand to 8 MB each; a
+        // row may expand only to a bounded multiple of its stored size.
+        {"hot-key row bomb",
+         [](Bytes& k, Bytes&, Bytes&) {
+             Bytes s = expand(k);
+             s.resize(8u << 20);
+             k = compress(s);
+         }},
+        {"palette-item row bomb",
+         [](Bytes&, Bytes&, Bytes& i) {
+             Bytes s = expand(i);
+             s.resize(8u << 20);
+             i = compress(s);
+         }},
         {"item number past its palette's items",
          [](Bytes&, Bytes&, Bytes& i) {
              Bytes s = expand(i);
