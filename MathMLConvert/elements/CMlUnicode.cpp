@@ -3,6 +3,7 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/MlAccentedLetters.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/TextConvert.h"
 
 using namespace mlelem;
 
@@ -30,19 +31,34 @@ std::string CMlUnicode::GenerateQnf(const st_import_param& param) const {
 }
 
 std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& param) {
-    uint32_t needed = 0;
-    const std::string t =
-        code <= 0xFFFF ? CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), param.ulPackages, needed)
-                       : std::string("?");
-    if (t != "?" && param.iDialect == 1) return t.empty() || t[0] != '\\' ? "{" + t + "}" : t;
-    if (param.iDialect != 1) needed |= 0x1;
-    std::string detail = Dec(code);
-    if (param.iDialect == 0 || param.iDialect == 1) detail += GetAvailablePackageComment(needed);
-    const char* text = "The Unicode was not converted";
-    std::string out;
-    if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));
-    SetWarning(text, detail);
-    return out;
+    // The symbol table's math command first (± is "\\pm", π "\\pi"), then
+    // the character table's form (text symbols, accented letters).
+    std::string t = "?";
+    // The middle dot is the product dot of plain LaTeX.
+    if (code == 0x00B7) return "\\cdot";
+    if (const int32_t id = CMlEntities::GetSymbolId(code); id >= 0) {
+        uint32_t needed = 0;
+        const std::string command = CMlEntities::GetSymbolLatex(id, 0xFFFFFFFFu, needed);
+        t = LatexCommandOfRow(command, needed, param);
+    }
+    if (t == "?" && code <= 0xFFFF) {
+        uint32_t needed = 0;
+        const std::string form =
+            CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), 0xFFFFFFFFu, needed);
+        t = LatexCommandOfRow(form, needed, param);
+    }
+    if (t != "?") return t[0] != '\\' ? "{" + t + "}" : t;
+    // No command: the character itself as text, which LaTeX reads as UTF-8.
+    // Latin letters print with the standard fonts; other scripts need a font
+    // encoding of their own, which the warning names.
+    std::string character;
+    qn::appendUtf8(character, static_cast<char32_t>(code));
+    if (code >= 0x250) {
+        const std::string detail = Dec(code) + GetAvailablePackageComment(0x800);
+        const char* text = "The Unicode was written as text";
+        SetWarning(text, detail);
+    }
+    return LatexTextCommand(param) + "{" + character + "}";
 }
 
 std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const {
