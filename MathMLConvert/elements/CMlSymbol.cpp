@@ -159,7 +159,8 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     if (const char latin = row < 0 ? 0 : LatinTwinOfGreekCapital(CMlEntities::GetSymbolRow(row).ulCode))
         return GenarateLatexAttribute(std::string("\\mathrm{") + latin + "}", param);
     uint32_t needed = 0;
-    std::string t = LatexCommandOfRow(CMlEntities::GetSymbolLatex(m_iSymbolId, 0xFFFFFFFFu, needed), needed, param);
+    const std::string command = CMlEntities::GetSymbolLatex(m_iSymbolId, 0xFFFFFFFFu, needed);
+    std::string t = LatexCommandOfRow(command, needed, param);
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
     if (t != "?") {
         // A plain character is written bare, so that a relation or binary

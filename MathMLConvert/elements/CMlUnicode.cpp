@@ -49,16 +49,25 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     }
     if (t != "?") return t[0] != '\\' ? "{" + t + "}" : t;
     // No command: the character itself as text, which LaTeX reads as UTF-8.
-    // Latin letters print with the standard fonts; other scripts need a font
-    // encoding of their own, which the warning names.
-    std::string character;
-    qn::appendUtf8(character, static_cast<char32_t>(code));
-    if (code >= 0x250) {
-        const std::string detail = Dec(code) + GetAvailablePackageComment(0x800);
-        const char* text = "The Unicode was written as text";
-        SetWarning(text, detail);
+    // pdflatex prints Latin letters with its standard fonts; other scripts
+    // need a font encoding of their own, which the warning names.  The
+    // wiki's and the bare formula's readers (MathJax, KaTeX) print any
+    // character in text.  A code that is no character is never written.
+    const bool character = code >= 0xA0 && !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFD &&
+                           (code & 0xFFFE) != 0xFFFE && code <= 0x10FFFF;
+    const bool pdflatex = param.iDialect == 0 || param.iDialect == 1;
+    if (character && (code < 0x250 || !pdflatex)) {
+        std::string text;
+        qn::appendUtf8(text, static_cast<char32_t>(code));
+        return LatexTextCommand(param) + "{" + text + "}";
     }
-    return LatexTextCommand(param) + "{" + character + "}";
+    std::string detail = Dec(code);
+    if (character && pdflatex) detail += GetAvailablePackageComment(0x800);
+    const char* text = "The Unicode was not converted";
+    std::string out;
+    if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));
+    SetWarning(text, detail);
+    return out;
 }
 
 std::string CMlUnicode::GenerateLatex(const st_export_param_ltx& param) const {
