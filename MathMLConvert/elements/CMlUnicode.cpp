@@ -36,17 +36,27 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     std::string t = "?";
     // The middle dot is the product dot of plain LaTeX.
     if (code == 0x00B7) return "\\cdot";
-    if (const int32_t id = CMlEntities::GetSymbolId(code); id >= 0) {
-        uint32_t needed = 0;
-        const std::string command = CMlEntities::GetSymbolLatex(id, 0xFFFFFFFFu, needed);
-        t = LatexCommandOfRow(command, needed, param);
-    }
+    // A symbol command of a font package other than amssymb ("\\geneuro")
+    // comes after the character table's text form ("\\texteuro").
+    uint32_t symbolNeeds = 0;
+    const int32_t id = CMlEntities::GetSymbolId(code);
+    const std::string command = id >= 0 ? CMlEntities::GetSymbolLatex(id, 0xFFFFFFFFu, symbolNeeds) : "?";
+    const bool common = symbolNeeds == 0 || (symbolNeeds & 0x1) != 0;
+    if (common) t = LatexCommandOfRow(command, symbolNeeds, param);
     if (t == "?" && code <= 0xFFFF) {
         uint32_t needed = 0;
         const std::string form =
             CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), 0xFFFFFFFFu, needed);
+        // A text symbol of textcomp ("\\texteuro") is written as itself in
+        // text: LaTeX reads it as UTF-8 and web readers know the character.
+        if (form != "?" && (needed & 0x400) != 0) {
+            std::string character;
+            qn::appendUtf8(character, static_cast<char32_t>(code));
+            return LatexTextCommand(param) + "{" + character + "}";
+        }
         t = LatexCommandOfRow(form, needed, param);
     }
+    if (t == "?" && !common) t = LatexCommandOfRow(command, symbolNeeds, param);
     if (t != "?") return t[0] != '\\' ? "{" + t + "}" : t;
     // No command: the character itself as text, which LaTeX reads as UTF-8.
     // pdflatex prints Latin letters with its standard fonts; other scripts
