@@ -387,7 +387,10 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             continue;
         }
         const uint32_t written = code;
-        code = CommonCode(IsGreekEpsilon(code) || !m_bWordMathML ? code : ReplaceOmmlCode(code));
+        // Word's private character choices are mapped back only in Word's
+        // MathML; the n-ary circled and square operators in any.
+        const bool nary = code == 0x2A00 || code == 0x2A01 || code == 0x2A02 || code == 0x2A04 || code == 0x2A06;
+        code = CommonCode(IsGreekEpsilon(code) || !(m_bWordMathML || nary) ? code : ReplaceOmmlCode(code));
 
         st_convertintegraldata integral{};
         st_convertsumdata sum{};
