@@ -870,12 +870,7 @@ struct SymbolIndex {
                 firstRow[row.iSymbolId] = i;
             if (std::string_view(row.szEntity) != "?") addPreferredMatch(byEntity, std::string_view(row.szEntity), row);
             if (row.ulCode != 0) addPreferredMatch(byCode, row.ulCode, row);
-            // A command shared by rows reads as the preferred one ("\\lozenge"
-            // is the lozenge, not the diamond operator that borrows it).
-            if (std::string_view(row.szLatex) != "?") {
-                const auto [at, added] = byLatex.try_emplace(row.szLatex, i);
-                if (!added && row.bPreferred && !astSymbolTable[at->second].bPreferred) at->second = i;
-            }
+            if (std::string_view(row.szLatex) != "?") byLatex.try_emplace(row.szLatex, i);
             // A quoted form ("\"A\"" for capital alpha) is text AsciiMath
             // has no name for: read back, it is that text, not the symbol.
             if (row.szAsciiMath[0] && row.szAsciiMath[0] != '"' && std::string_view(row.szAsciiMath) != "?")

@@ -231,8 +231,7 @@ TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings) {
         if (std::string(r.szLatex) != "?") {
             const int32_t id = CMlEntities::GetSymbolIdByLatex(r.szLatex);
             ASSERT_GE(id, 0);
-            // A shared command reads as its preferred row.
-            EXPECT_TRUE(id == r.iSymbolId || CMlEntities::GetFirstSymbolRow(id) < i || !r.bPreferred);
+            EXPECT_TRUE(id == r.iSymbolId || CMlEntities::GetFirstSymbolRow(id) < i);
             size_t pos = 0;
             const std::string text = std::string(r.szLatex) + " ";
             // The first row in table order that fits wins ("\\not" before "\\not\\subset").
