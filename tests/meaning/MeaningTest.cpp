@@ -185,3 +185,35 @@ TEST(TextExports, PaletteConstructsKeepTheirContent) {
     }
     EXPECT_NE(WolframOf(qnftest::Doc("\\A(2,4){\\C(x)}")).find("\\[Tilde]"), std::string::npos);
 }
+
+// Imports keep what other programs wrote.
+TEST(Imports, OutsideFormulasKeepTheirMeaning) {
+    Install();
+    struct Case {
+        const char* name;
+        std::string qnf;
+        const char* part;   // of the QNF content
+        const char* absent; // must not be there
+    } cases[] = {
+        {"AsciiMath number script", Content(QnfOfAsciiMath("x^10")), "\\C(10)", "\\C(1)\\C(0)"},
+        {"AsciiMath UTF-8",
+         Content(QnfOfAsciiMath("a\xC3\x97"
+                                "b")),
+         "\\C(a)", "ERR"},
+        {"maction", Content(QnfOfMathML(Math("<maction actiontype=\"toggle\"><mi>a</mi><mi>b</mi></maction>"))),
+         "\\C(a)", "\\C(b)"},
+        {"invisible separator", Content(QnfOfMathML(Math("<mi>a</mi><mo>&#x2063;</mo><mi>b</mi>"))), "\\C(a)\\C(b)",
+         "?"},
+        {"digamma", Content(QnfOfMathML(Math("<mi>&#x1D7CB;</mi>"))), "(168)", "?"},
+        {"capital theta symbol", Content(QnfOfMathML(Math("<mi>&#x1D6B9;</mi>"))), "\\S[", "?"},
+        {"paired arrows outside Word", Content(QnfOfMathML(Math("<mo>&#x21C7;</mo>"))), "(251)", "(183)"},
+        {"Word's epsilon",
+         Content(QnfOfMathML("<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\">"
+                             "<mml:mi>&#x21C7;</mml:mi></mml:math>")),
+         "(183)", "(251)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(c.qnf.find(c.part), std::string::npos) << c.name << ": " << c.qnf;
+        EXPECT_EQ(c.qnf.find(c.absent), std::string::npos) << c.name << ": " << c.qnf;
+    }
+}
