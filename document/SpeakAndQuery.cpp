@@ -2,6 +2,7 @@
 #include "document/SpeakAndQuery.h"
 
 #include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "app/CPref.h"
 #include "editor/CEqEdit.h"
@@ -28,6 +29,18 @@ constexpr std::size_t kMaxCustomLink = 255;
 constexpr std::string_view kHttps = "https://";
 
 const ImportExportOption& options() { return CPref::GetDefault()->options; }
+
+// The longest warning text shown, as the other exports show it.
+constexpr std::size_t kMaxWarningText = 255;
+
+// Shows what the conversion could not carry, as the other exports do.
+void showConversionWarnings() {
+    CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
+    std::string text = w ? w->OutputToString() : std::string();
+    if (text.empty()) return;
+    if (text.size() > kMaxWarningText) text.resize(kMaxWarningText);
+    say_notify("%s", text.c_str());
+}
 
 // The host part of a safe address, for the consent message.
 std::string hostOf(std::string_view address) {
@@ -121,6 +134,7 @@ bool SpeakEquation(CEqEdit& e) {
     p.bDashBetweenWords = o.speechDashBetweenWords;
     std::string spoken;
     if (!ExportToMathSpeech(*qnf, spoken, p) || spoken.empty()) return false;
+    showConversionWarnings();
     switch (o.speechTtsService) {
     case kSpeechSystem: {
         auto& channel = qn::speech::gCurSpeechChannel;
@@ -157,5 +171,6 @@ bool QueryWolframAlpha(CEqEdit& e) {
         SysBeep(1);
         return false;
     }
+    showConversionWarnings();
     return OpenWebAddressWithConsent(address);
 }

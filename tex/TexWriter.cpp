@@ -4,6 +4,7 @@
 #include "tex/TexWriter.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -118,9 +119,10 @@ private:
     void tex_save_fontsize(CEq* n) {
         float size = qn_model::font_size(n->m_CharInfo);
         if (minimal_ || !(size >= 1.0f)) return;
+        // Written with a point whatever the process's locale.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "\\size%.1fpt ", static_cast<double>(size));
-        put(buf);
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(size), std::chars_format::fixed, 1);
+        put(("\\size" + std::string(buf, r.ec == std::errc() ? r.ptr : buf) + "pt ").c_str());
     }
     void tex_save_fontface(CEq* n) {
         int16_t face = qn_model::font_face(n->m_CharInfo);

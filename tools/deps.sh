@@ -25,6 +25,8 @@ if [ "$mode" = test ]; then
   pkgs+=(xvfb xauth xdotool xclip x11-utils imagemagick)
   # A window manager with title bars, for the scenarios that place windows as a desktop would.
   pkgs+=(openbox)
+  # The locale sources, from which a German locale (decimal comma) is made below.
+  pkgs+=(locales)
 fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then
@@ -56,6 +58,14 @@ if [ ${#missing[@]} -ne 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# de_DE.UTF-8, a locale whose decimal point is a comma: the tests switch to it
+# to check that every number the formats carry is written and read with a point.
+if [ "$mode" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "The locale de_DE.UTF-8 could not be made"
 fi
 
 # npm comes with some Node.js builds and is a package of its own in Debian's.

@@ -1,4 +1,5 @@
 #include "MathMLConvert/core/CMlAttribute.h"
+#include "MathMLConvert/core/CMlNumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,16 +49,14 @@ int32_t CMlAttribute::LengthToNudge(double value, const std::string& unit) {
 
 std::string CMlAttribute::NudgeToLength(int32_t nudge, const std::string& unit) {
     const double value = static_cast<double>(nudge) / GetUnitRatio(unit);
-    char text[64];
     // The reader truncates the product, so a text a little above the exact
     // quotient may be needed where the nearest one falls just below it.
     for (int decimals = 1; decimals <= 9; ++decimals) {
         const double step = std::pow(10.0, -decimals);
         for (double nudgeAway : {0.0, step}) {
-            std::snprintf(text, sizeof text, "%.*f", decimals, value + (value < 0 ? -nudgeAway : nudgeAway));
-            if (LengthToNudge(std::strtod(text, nullptr), unit) == nudge) return text;
+            const std::string text = MlFixedText(value + (value < 0 ? -nudgeAway : nudgeAway), decimals);
+            if (LengthToNudge(MlReadDouble(text), unit) == nudge) return text;
         }
     }
-    std::snprintf(text, sizeof text, "%.9f", value);
-    return text;
+    return MlFixedText(value, 9);
 }

@@ -128,6 +128,22 @@ public:
     static std::string AppendLatexWarningComment(const std::string& place, const std::string& text,
                                                  const std::string& newLine);
     static std::string PutLatexParenthesis(const std::string& text, int iKind);
+    // The command that sets text inside a formula in the dialect: "\\text"
+    // where amsmath is there, "\\mbox" in plain LaTeX (which has no "\\text").
+    static std::string LatexTextCommand(const st_export_param_ltx& param);
+    // A table form beginning "\\text{" rewritten with the dialect's text command.
+    static std::string LatexWithTextCommand(const std::string& latex, const st_export_param_ltx& param);
+    // Packages that commands written by this thread's LaTeX export need but
+    // that its options do not include: noted by the writers, taken (and
+    // cleared) by the document writer, which loads them.
+    static void NoteLatexPackages(uint32_t ulMask);
+    static uint32_t TakeLatexPackages();
+    // A command of a symbol or character table row whose packages are
+    // `rowPackages`, or "?" where the dialect cannot use it.  A package the
+    // options lack is noted (a whole document loads it) and, for a bare
+    // formula, said.
+    static std::string LatexCommandOfRow(const std::string& command, uint32_t rowPackages,
+                                         const st_export_param_ltx& param);
 
     // ---- AsciiMath, WolframAlpha and speech helpers ----
     static std::string PutAsciiMathParenthesis(const std::string& text);

@@ -54,14 +54,15 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
         } else if (s >= ML_STYLE_DOUBLE_STRUCK && s <= ML_STYLE_MONOSPACE) {
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
             const bool needsPackage = s == ML_STYLE_DOUBLE_STRUCK || s == ML_STYLE_FRAKTUR;
-            if (!plainDialect || !needsPackage || (param.ulPackages & 0x31) != 0) {
-                r = wrap(kAlphabets[s - ML_STYLE_DOUBLE_STRUCK], r);
-            } else {
-                r = wrap("\\mathrm", r);
-                const std::string message = "The style is not supported" + GetAvailablePackageComment(0x31);
-                if (param.bWarningComment)
+            r = wrap(kAlphabets[s - ML_STYLE_DOUBLE_STRUCK], r);
+            if (plainDialect && needsPackage && (param.ulPackages & 0x31) == 0) {
+                // The alphabet is kept; the document loads amssymb for it,
+                // and a bare formula says that it needs it.
+                NoteLatexPackages(0x1);
+                const std::string message = "The style needs a package" + GetAvailablePackageComment(0x31);
+                if (param.bWarningComment && param.bDocument != 1)
                     r += AppendLatexWarningComment("For better output", message, param.szNewLine);
-                SetWarning("For better output", message);
+                if (param.bDocument != 1) SetWarning("For better output", message);
             }
         }
     }
@@ -107,6 +108,47 @@ std::string CMlBase::GetAvailablePackageComment(uint32_t ulMask) {
 std::string CMlBase::AppendLatexWarningComment(const std::string& place, const std::string& text,
                                                const std::string& newLine) {
     return "%" + place + ":" + text + newLine;
+}
+
+std::string CMlBase::LatexTextCommand(const st_export_param_ltx& param) {
+    const bool ams = param.iDialect == 1 || param.iDialect == 2 || (param.ulPackages & 0x1) != 0;
+    return ams ? "\\text" : "\\mbox";
+}
+
+std::string CMlBase::LatexWithTextCommand(const std::string& latex, const st_export_param_ltx& param) {
+    static const std::string kText = "\\text{";
+    if (latex.compare(0, kText.size(), kText) != 0) return latex;
+    return LatexTextCommand(param) + latex.substr(kText.size() - 1);
+}
+
+namespace {
+thread_local uint32_t tLatexPackages = 0;
+} // namespace
+
+void CMlBase::NoteLatexPackages(uint32_t ulMask) { tLatexPackages |= ulMask; }
+
+uint32_t CMlBase::TakeLatexPackages() {
+    const uint32_t mask = tLatexPackages;
+    tLatexPackages = 0;
+    return mask;
+}
+
+std::string CMlBase::LatexCommandOfRow(const std::string& command, uint32_t rowPackages,
+                                       const st_export_param_ltx& param) {
+    if (command == "?" || command.empty()) return "?";
+    if (param.iDialect == 2 && CMlEntities::IsWikiUnavailable(command)) return "?";
+    // The wiki's TeX and the AMS dialect have amsmath and amssymb.
+    const uint32_t allowed = param.ulPackages | (param.iDialect == 1 || param.iDialect == 2 ? 0x1u : 0u);
+    if (rowPackages != 0 && (rowPackages & allowed) == 0) {
+        // MediaWiki loads no packages of its own.
+        if (param.iDialect == 2) return "?";
+        // One of the row's packages: amsmath where it is one of them.
+        const uint32_t package = (rowPackages & 0x1) ? 0x1u : rowPackages & (~rowPackages + 1);
+        NoteLatexPackages(package);
+        if (param.bDocument != 1 || (param.iDialect != 0 && param.iDialect != 1))
+            SetWarning("The LaTeX command needs a package", command + GetAvailablePackageComment(package));
+    }
+    return LatexWithTextCommand(command, param);
 }
 
 std::string CMlBase::PutLatexParenthesis(const std::string& text, int iKind) {

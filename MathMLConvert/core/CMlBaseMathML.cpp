@@ -3,6 +3,7 @@
 // character references and warning comments.
 #include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlComment.h"
+#include "MathMLConvert/core/CMlNumberText.h"
 #include "MathMLConvert/core/CMlTemplate.h"
 #include "foundation/CMlError.h"
 
@@ -15,11 +16,9 @@ std::string CMlBase::GetColor() const {
 }
 
 std::string CMlBase::GetFontSize() const {
-    char text[64];
     double size = m_Attribute.m_dSize;
     if (!(size > -1.0e9 && size < 1.0e9)) size = 0;
-    std::snprintf(text, sizeof text, "%.1f", size);
-    return std::string(text) + (m_Attribute.m_strSizeUnit.empty() ? "pt" : m_Attribute.m_strSizeUnit);
+    return MlFixedText(size, 1) + (m_Attribute.m_strSizeUnit.empty() ? "pt" : m_Attribute.m_strSizeUnit);
 }
 
 std::string CMlBase::GetFontFace() const {

@@ -477,8 +477,12 @@ int32_t CMlEntities::GetVariableId(uint32_t code) {
 
 std::string CMlEntities::GetReplaceableText(uint32_t code) {
     switch (code) {
+    // Function application, invisible times, separator and plus, and the
+    // zero-width space draw nothing.
     case 0x2061:
     case 0x2062:
+    case 0x2063:
+    case 0x2064:
     case 0x200B: return "";
     case 0x2145: return "D";
     case 0x2146: return "d";

@@ -189,9 +189,25 @@ bool ExportToAsciiMath(const std::string& qnf, std::string& out, const st_export
 bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& param) {
     resetCollectors();
     if (text.empty()) return false;
-    for (const char c : text) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (!(b == '\t' || b == '\n' || b == '\r' || (b >= 32 && b <= 127))) return false;
+    // Text in UTF-8 ("a×b"); control characters and broken sequences are refused.
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (!(b == '\t' || b == '\n' || b == '\r' || b >= 32)) {
+                SetMlError(ML_ERR_PARSE, "ImportFromAsciiMath - not text");
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        const size_t length = b >= 0xF0 ? (b <= 0xF4 ? 4 : 0) : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        bool valid = length != 0 && i + length <= text.size();
+        for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!valid) {
+            SetMlError(ML_ERR_PARSE, "ImportFromAsciiMath - not UTF-8");
+            return false;
+        }
+        i += length;
     }
     return runReader(CMlGetReaderHooks().importAsciiMath, "ImportFromAsciiMath", text, out, param);
 }

@@ -1,4 +1,5 @@
 #include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlNumberText.h"
 
 #include "MathMLConvert/core/CMlLineString.h"
 #include "foundation/CMlError.h"
@@ -277,10 +278,10 @@ std::string CMlPreference::WriteSettingBlock(const st_import_param&) const {
     lines.AddLine("{");
     for (const stssname& record : m_listSSName) lines.AddItemLine("\\SSNAME", record.szSSName);
     for (const stcolor& record : m_listColor) {
-        char numbers[160];
-        std::snprintf(numbers, sizeof numbers, ",1,1,%ld,%ld,%ld,0,%.1f", componentInt(record.dRed),
-                      componentInt(record.dGreen), componentInt(record.dBlue),
-                      std::isfinite(record.dOpacity) ? record.dOpacity : 1.0);
+        const std::string numbers = ",1,1," + std::to_string(componentInt(record.dRed)) + "," +
+                                    std::to_string(componentInt(record.dGreen)) + "," +
+                                    std::to_string(componentInt(record.dBlue)) + ",0," +
+                                    MlFixedText(std::isfinite(record.dOpacity) ? record.dOpacity : 1.0, 1);
         lines.AddItemLine("\\CLR", std::to_string(record.iColorNo) + "," + record.szColorName + numbers);
     }
     for (const stbkcolor& record : m_listBkColor) lines.AddItemLine("\\BKCLR", std::to_string(record.iBkColorNo));

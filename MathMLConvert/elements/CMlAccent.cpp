@@ -111,6 +111,8 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
             t = b + "'''";
         else if (k == 21)
             t = "\\mathop " + b + "\\nolimits^{\\circ}";
+        else
+            warn = "right accent";
     } else if (m_iPosition == 0) {
         if (k == 16)
             warn = "left bprime accent";
@@ -123,7 +125,8 @@ std::string CMlAccent::GenerateLatex(const st_export_param_ltx& param) const {
             t = b;
         }
     }
-    if (warn) t = LatexNotConverted(param, warn);
+    // An accent LaTeX has no form for is said; its box stays.
+    if (warn) t = LatexNotConverted(param, warn) + b;
     return GenarateLatexAttribute(t, param);
 }
 
@@ -143,20 +146,14 @@ std::string CMlAccent::GenerateAsciiMath(const st_export_param_asciimath& param)
         }
         if (cmd) return cmd + PutAsciiMathParenthesis(m_pBox->GenerateAsciiMath(param));
         WarnNotConverted(UpperAccentNotConverted(k));
-        return {};
+        return m_pBox->GenerateAsciiMath(param);
     }
     if (m_iPosition == 0 || m_iPosition == 1) {
         if (k == 5) return m_pBox->GenerateAsciiMath(param) + "'";
         if (k == 6) return m_pBox->GenerateAsciiMath(param) + "''";
         if (k == 7) return m_pBox->GenerateAsciiMath(param) + "'''";
-        if (k == 21) {
-            WarnNotConverted("degree");
-            return {};
-        }
-        if (m_iPosition == 0 && k == 16) {
-            WarnNotConverted("left bprime accent");
-            return {};
-        }
+        WarnNotConverted(k == 21 ? "degree" : m_iPosition == 0 && k == 16 ? "left bprime accent" : "accent");
+        return m_pBox->GenerateAsciiMath(param);
     }
     return {};
 }
@@ -168,7 +165,7 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
         switch (k) {
         case 2: m = "_"; break; // the bar: OverBar
         case 3: m = "\\[RightArrow]"; break;
-        case 4: m = "\\[Thide]"; break;
+        case 4: m = "\\[Tilde]"; break;
         case 8: m = "\\[Bullet]"; break;
         case 12: m = "\\[Wedge]"; break;
         case 14: m = "'"; break;
@@ -195,6 +192,7 @@ std::string CMlAccent::GenerateWolframAlpha(const st_export_param_asciimath& par
             if (m_iPosition == 0) WarnNotConverted("script");
         } else {
             WarnNotConverted("script");
+            r = m_pBox->GenerateWolframAlpha(param);
         }
         return r;
     }
@@ -219,7 +217,7 @@ std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& para
         if (word) return m_pBox->GenerateMathSpeech(param) + AddDash("over", param, 3) + W(word);
         if (k == 3) return m_pBox->GenerateMathSpeech(param) + AddDash("vector", param, 1);
         WarnNotConverted(UpperAccentNotConverted(k));
-        return {};
+        return m_pBox->GenerateMathSpeech(param);
     }
     if (m_iPosition == 0 || m_iPosition == 1) {
         const char* word = nullptr;
@@ -231,7 +229,8 @@ std::string CMlAccent::GenerateMathSpeech(const st_export_param_mathspeech& para
         default: break;
         }
         if (word) return m_pBox->GenerateMathSpeech(param) + AddDash(word, param, 1);
-        if (m_iPosition == 0 && k == 16) WarnNotConverted("left bprime accent");
+        WarnNotConverted(m_iPosition == 0 && k == 16 ? "left bprime accent" : "accent");
+        return m_pBox->GenerateMathSpeech(param);
     }
     return {};
 }

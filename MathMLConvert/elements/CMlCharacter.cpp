@@ -142,8 +142,11 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
         size_t next = i + 1;
         const char* name = "mi";
-        if (IsDigit(c)) {
-            while (next < m_strText.size() && IsDigit(static_cast<unsigned char>(m_strText[next]))) ++next;
+        if (IsDigit(c) || DecimalPointAt(i)) {
+            // A decimal number ("12.5", ".5") is one <mn>.
+            while (next < m_strText.size() &&
+                   (IsDigit(static_cast<unsigned char>(m_strText[next])) || DecimalPointAt(next)))
+                ++next;
             name = "mn";
         } else if (IsLetter(c) && functionStyle) {
             // The letters of a function's name are one word.
@@ -172,12 +175,19 @@ size_t CMlCharacter::TokenCount() const {
     size_t count = 0;
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(m_strText[i]);
-        const bool continuesNumber = IsDigit(c) && i > 0 && IsDigit(static_cast<unsigned char>(m_strText[i - 1]));
+        const bool inNumber = IsDigit(c) || DecimalPointAt(i);
+        const bool continuesNumber = inNumber && i > 0 &&
+                                     (IsDigit(static_cast<unsigned char>(m_strText[i - 1])) || DecimalPointAt(i - 1));
         const bool continuesWord = m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_FUNCTION && IsLetter(c) &&
                                    i > 0 && IsLetter(static_cast<unsigned char>(m_strText[i - 1]));
         if (!continuesNumber && !continuesWord && (c & 0xC0) != 0x80) ++count;
     }
     return count;
+}
+
+bool CMlCharacter::DecimalPointAt(size_t i) const {
+    return i < m_strText.size() && m_strText[i] == '.' && i + 1 < m_strText.size() &&
+           IsDigit(static_cast<unsigned char>(m_strText[i + 1]));
 }
 
 bool CMlCharacter::IsOperatorCharacter(unsigned char c) {
@@ -232,6 +242,11 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
         SetAttr(target, "mathvariant", (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 ? "bold" : "normal");
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
     if (col && m_Attribute.m_uiColor != 0 && !phantom) SetAttr(target, "mathcolor", GetColor());
+    // A typed bracket keeps its size, as the editor draws it: renderers
+    // would stretch it beside a fraction.  Fence templates stretch.
+    if (!bContent && std::string_view(name) == "mo" && text.size() == 1 &&
+        std::string_view("()[]{}|").find(text[0]) != std::string_view::npos)
+        SetAttr(target, "stretchy", "false");
     // A blank alone, or at either end of a text, would be dropped as white
     // space by a renderer: a no-break space.
     std::string written = ReplaceAmp(text);
@@ -269,7 +284,7 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
         return IsLetter(static_cast<unsigned char>(c)) || c == ' ';
     });
     if (letters && m_Attribute.m_bExist && m_Attribute.m_iStyle == ML_STYLE_TEXT)
-        return GenarateLatexAttribute("\\text{" + m_strText + "}", param);
+        return GenarateLatexAttribute(LatexTextCommand(param) + "{" + m_strText + "}", param);
     const bool bold = m_Attribute.m_iFace > 0 && (m_Attribute.m_iFace & ML_FACE_BOLD) != 0;
     if (letters && !bold && !IsSpecialAlphabet() && UprightLetter(std::string(1, m_strText[0])) &&
         m_strText.find(' ') == std::string::npos)

@@ -43,6 +43,8 @@ private:
     bool UprightLetter(const std::string& text) const;
     // The number of MathML tokens the run is written as.
     size_t TokenCount() const;
+    // Whether the character at i is a point followed by a digit: part of a number.
+    bool DecimalPointAt(size_t i) const;
     // Writes one token element with the run's formatting.
     void WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
                     const std::string& text, const st_export_param& param) const;

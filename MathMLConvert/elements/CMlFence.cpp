@@ -132,11 +132,31 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool b
         if (param.bWarningComment == 1) AppendWarningComment(unsupported, m_iRightFence, doc, parent);
         CMlSingleton<CMlWarning>::GetInstance()->SetWarning(unsupported, m_iRightFence);
     }
+    // A row between two stretchy fence operators, as current browsers draw
+    // it (they no longer draw mfenced).  A side without a fence is an empty
+    // operator, so that the row reads back as the one-sided fence it is.
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
-    CMlXMLElement fenced = AppendElement(doc, target, "mfenced");
-    SetAttr(fenced, "open", open);
-    SetAttr(fenced, "close", close);
-    return CMlTemplate::GenerateMathML(doc, fenced, false, true, param);
+    CMlXMLElement row = AppendElement(doc, target, "mrow");
+    AppendFenceOperator(doc, row, open, nullptr);
+    if (!CMlTemplate::GenerateMathML(doc, row, false, true, param)) return false;
+    AppendFenceOperator(doc, row, close, nullptr);
+    return true;
+}
+
+void CMlFence::AppendFenceOperator(CMlXMLDocument& doc, CMlXMLElement& row, const std::string& text, const char* form) {
+    CMlXMLElement mo = AppendElement(doc, row, "mo");
+    SetAttr(mo, "fence", "true");
+    SetAttr(mo, "stretchy", "true");
+    if (form) SetAttr(mo, "form", form);
+    if (text.size() > 2 && text.front() == '&' && text.back() == ';') {
+        const std::string name = text.substr(1, text.size() - 2);
+        if (name.compare(0, 2, "#x") == 0)
+            AppendText(doc, mo, text);
+        else
+            mo.AppendChild(doc.CreateEntityReference(name));
+    } else if (!text.empty()) {
+        AppendText(doc, mo, text);
+    }
 }
 
 std::string CMlFence::GenerateQnf(const st_import_param& param) const {

@@ -11,6 +11,10 @@ public:
     void SetRightAttribute(const CMlAttribute& attr);
 
     static std::string GetFenceString(int shape, int entityMode);
+    // Appends <mo fence="true" stretchy="true"> holding a fence text as
+    // GetFenceString gives it ("(", "&lang;"); empty for a side without one.
+    // `form`, when given, is the operator's form attribute.
+    static void AppendFenceOperator(CMlXMLDocument& doc, CMlXMLElement& row, const std::string& text, const char* form);
     static std::string GetLatexFenceString(int shape, const st_export_param_ltx& param);
     static std::string GetAsciiMathFenceString(int shape, const st_export_param_asciimath& param);
     static std::string GetWolframAlphaFenceString(int shape, const st_export_param_asciimath& param);

@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/CMlMid.h"
 
+#include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/EquationKinds.h"
 
@@ -17,7 +18,7 @@ void CMlMid::SetPhantomColor(uint32_t color, int32_t colorIndex, bool force) {
 
 bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bContent, bool,
                             const st_export_param& param) const {
-    std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
+    const std::string e = CMlEntities::GetVariableEntity(m_iVariableKind, param.iEntityMode);
     std::string sep;
     if (e == "?") {
         // A bar without a character: a plain question mark keeps the file XML.
@@ -28,13 +29,14 @@ bool CMlMid::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bCo
     } else {
         sep = "&" + e + ";";
     }
+    // Each side a row of its own around a stretchy bar between them.
     CMlXMLElement target = MakePresentationSementicsStyle(bContent, doc, parent);
-    CMlXMLElement fenced = AppendElement(doc, target, "mfenced");
-    SetAttr(fenced, "open", "");
-    SetAttr(fenced, "close", "");
-    SetAttr(fenced, "separators", sep);
-    if (!m_pLeftBox->GenerateMathML(doc, fenced, false, true, param)) return false;
-    return m_pRightBox->GenerateMathML(doc, fenced, false, true, param);
+    CMlXMLElement row = AppendElement(doc, target, "mrow");
+    CMlXMLElement left = AppendElement(doc, row, "mrow");
+    if (!m_pLeftBox->GenerateMathML(doc, left, false, true, param)) return false;
+    CMlFence::AppendFenceOperator(doc, row, sep, "infix");
+    CMlXMLElement right = AppendElement(doc, row, "mrow");
+    return m_pRightBox->GenerateMathML(doc, right, false, true, param);
 }
 
 std::string CMlMid::GenerateQnf(const st_import_param& param) const {
@@ -56,20 +58,24 @@ std::string CMlMid::GenerateLatex(const st_export_param_ltx& param) const {
 std::string CMlMid::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     const std::string l = m_pLeftBox->GenerateAsciiMath(param);
     const std::string r = m_pRightBox->GenerateAsciiMath(param);
-    if (m_iVariableKind == EQV_VDOUBLE_LINE) {
-        WarnNotConverted("mid");
-        return {};
-    }
     if (m_iVariableKind == EQV_VLINE) return l + "|" + r;
+    // A bar AsciiMath has no stretchy form for: both sides stay, the bar is said.
+    WarnNotConverted("mid");
     return l + r;
 }
 
-std::string CMlMid::GenerateWolframAlpha(const st_export_param_asciimath&) const {
+std::string CMlMid::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
+    const std::string l = m_pLeftBox->GenerateWolframAlpha(param);
+    const std::string r = m_pRightBox->GenerateWolframAlpha(param);
+    if (m_iVariableKind == EQV_VLINE) return l + "|" + r;
     WarnNotConverted("mid");
-    return {};
+    return l + r;
 }
 
-std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech&) const {
+std::string CMlMid::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
+    const std::string l = m_pLeftBox->GenerateMathSpeech(param);
+    const std::string r = m_pRightBox->GenerateMathSpeech(param);
+    if (m_iVariableKind == EQV_VLINE) return l + AddDash("vertical line", param, 3) + r;
     WarnNotConverted("mid");
-    return {};
+    return l + " " + r;
 }

@@ -1,4 +1,5 @@
 #include "MathMLConvert/elements/CMlSpace.h"
+#include "MathMLConvert/core/CMlNumberText.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
 
@@ -97,7 +98,7 @@ int CMlSpace::GetEqSpaceByLatex(const std::string& latex, int platform, int vers
 }
 
 int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version) {
-    const double v = std::atof(number.c_str());
+    const double v = MlReadDouble(number);
     const SizeRow* rows;
     size_t n;
     if (unit == "em") {

@@ -107,10 +107,16 @@ void MlWriteTokenWithEntity(const CMlBase* self, CMlXMLDocument& doc, CMlXMLElem
     CMlXMLElement tok = el;
     if (std::string(name) == "ci" && (col || size || face)) tok = AppendElement(doc, el, "mi");
     const CMlAttribute& a = self->GetAttribute();
+    bool variant = false;
     if (face && a.m_iFace != 0) {
         const std::string ff = self->GetFontFace();
         if (!ff.empty()) SetAttr(tok, "mathvariant", ff);
+        variant = !ff.empty();
     }
+    // A Greek capital is upright, as the editor draws it; a single letter in
+    // an <mi> would be drawn italic.
+    if (!variant && !bContent && std::string_view(name) == "mi" && code >= 0x0391 && code <= 0x03A9)
+        SetAttr(tok, "mathvariant", "normal");
     if (size && a.m_dSize > 0 && a.m_strSizeUnit != "%") SetAttr(tok, "mathsize", self->GetFontSize());
     if (col && a.m_uiColor != 0 && !phantom) SetAttr(tok, "mathcolor", self->GetColor());
     self->AppendEntityReference(entity, doc, tok);
@@ -153,9 +159,9 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     if (const char latin = row < 0 ? 0 : LatinTwinOfGreekCapital(CMlEntities::GetSymbolRow(row).ulCode))
         return GenarateLatexAttribute(std::string("\\mathrm{") + latin + "}", param);
     uint32_t needed = 0;
-    std::string t = CMlEntities::GetSymbolLatex(m_iSymbolId, param.ulPackages, needed);
+    const std::string command = CMlEntities::GetSymbolLatex(m_iSymbolId, 0xFFFFFFFFu, needed);
+    std::string t = LatexCommandOfRow(command, needed, param);
     if (t == "?") t = CMlEntities::GetLatexReplaceableText(m_iSymbolId);
-    if (t != "?" && param.iDialect == 2 && CMlEntities::IsWikiUnavailable(t)) t = "?";
     if (t != "?") {
         // A plain character is written bare, so that a relation or binary
         // operator keeps its class and spacing.

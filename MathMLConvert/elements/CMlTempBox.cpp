@@ -40,24 +40,26 @@ std::string CMlTempBox::GenerateLatex(const st_export_param_ltx& param) const {
     case 3: t = "\\left|\\!{\\underline{\\,{" + C + "}\\,}}\\right."; break;
     case 4: t = "\\left.{\\underline{\\,{" + C + "}\\,}}\\!\\right|"; break;
     default:
-        if (param.iDialect > 1) return LatexNotConverted(param, "Frame box");
-        t = "\\fbox{$" + C + "$}";
+        // The wiki's TeX (and the bare formula's readers) have \\boxed, which
+        // plain LaTeX lacks.
+        t = param.iDialect > 1 ? "\\boxed{" + C + "}" : "\\fbox{$" + C + "$}";
         break;
     }
     return GenarateLatexAttribute(t, param);
 }
 
-std::string CMlTempBox::GenerateAsciiMath(const st_export_param_asciimath&) const {
+// The frame has no form in these formats: its content stays, the frame is said.
+std::string CMlTempBox::GenerateAsciiMath(const st_export_param_asciimath& param) const {
     WarnNotConverted("Frame box");
-    return {};
+    return m_pContentBox->GenerateAsciiMath(param);
 }
 
-std::string CMlTempBox::GenerateWolframAlpha(const st_export_param_asciimath&) const {
+std::string CMlTempBox::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     WarnNotConverted("Frame box");
-    return {};
+    return m_pContentBox->GenerateWolframAlpha(param);
 }
 
-std::string CMlTempBox::GenerateMathSpeech(const st_export_param_mathspeech&) const {
+std::string CMlTempBox::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
     WarnNotConverted("Frame box");
-    return {};
+    return m_pContentBox->GenerateMathSpeech(param);
 }

@@ -67,22 +67,24 @@ std::string CMlThrough::GenerateQnf(const st_import_param& param) const {
 std::string CMlThrough::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string X = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
     const bool wiki = param.iDialect > 1;
-    if (m_iAccentKind != -1 && m_iStrikeShape == EQV_SLASH)
+    if (m_iStrikeShape == EQV_SLASH)
         return GenarateLatexAttribute((wiki ? "\\diagup\\!\\!\\!\\!" : "\\rlap{/}") + X, param);
-    if (m_iAccentKind != -1 && m_iStrikeShape == EQV_HLINE)
-        return GenarateLatexAttribute((wiki ? "{-}\\!\\!\\!" : "\\rlap{--}") + X, param);
-    if (const char* d = Detail(m_iStrikeShape)) return LatexNotConverted(param, d);
-    return GenarateLatexAttribute("", param);
+    if (m_iStrikeShape == EQV_HLINE) return GenarateLatexAttribute((wiki ? "{-}\\!\\!\\!" : "\\rlap{--}") + X, param);
+    // Strokes LaTeX has no drawing for: the content stays, the stroke is said.
+    std::string out;
+    if (const char* d = Detail(m_iStrikeShape)) out = LatexNotConverted(param, d);
+    return out + GenarateLatexAttribute(X, param);
 }
 
-std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath&) const {
+std::string CMlThrough::GenerateAsciiMath(const st_export_param_asciimath& param) const {
+    // The content stays; the stroke, which AsciiMath cannot carry, is said.
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
-    return {};
+    return m_pBox->GenerateAsciiMath(param);
 }
 
-std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath&) const {
+std::string CMlThrough::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
-    return {};
+    return m_pBox->GenerateWolframAlpha(param);
 }
 
 std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
@@ -93,5 +95,5 @@ std::string CMlThrough::GenerateMathSpeech(const st_export_param_mathspeech& par
         return t;
     }
     if (const char* d = Detail(m_iStrikeShape)) WarnNotConverted(d);
-    return {};
+    return S;
 }

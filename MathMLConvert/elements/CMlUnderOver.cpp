@@ -155,7 +155,8 @@ std::string CMlUnderOver::GenerateLatex(const st_export_param_ltx& param) const 
     if (!cmd.empty()) return GenarateLatexAttribute(cmd + B, param);
     if (detail.empty()) detail = GroupDetail(v);
     if (!modeRefused && missing) detail += GetAvailablePackageComment(missing);
-    return LatexNotConverted(param, detail);
+    // The line or bracket is said; the base stays.
+    return LatexNotConverted(param, detail) + GenarateLatexAttribute(B, param);
 }
 
 std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& param) const {
@@ -214,7 +215,7 @@ std::string CMlUnderOver::GenerateAsciiMath(const st_export_param_asciimath& par
             d = "over tilde";
     }
     WarnNotConverted(d.empty() ? GroupDetail(v) : d);
-    return {};
+    return P;
 }
 
 std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& param) const {
@@ -275,7 +276,7 @@ std::string CMlUnderOver::GenerateWolframAlpha(const st_export_param_asciimath& 
         }
         WarnNotConverted(d.empty() ? GroupDetail(v) : d);
     }
-    return {};
+    return T;
 }
 
 std::string CMlUnderOver::GenerateMathSpeech(const st_export_param_mathspeech& param) const {
@@ -331,7 +332,7 @@ std::string CMlUnderOver::GenerateMathSpeech(const st_export_param_mathspeech& p
         else
             d = GroupDetail(v);
         WarnNotConverted(d);
-        return {};
+        return S;
     }
     const bool under = k == EQTEMP_UNDERARROW || k == EQTEMP_UNDER;
     std::string t = AddDash(under ? "underscript" : "overscript", param, 2) + S +

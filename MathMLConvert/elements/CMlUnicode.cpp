@@ -3,6 +3,7 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/MlAccentedLetters.h"
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/TextConvert.h"
 
 using namespace mlelem;
 
@@ -30,14 +31,48 @@ std::string CMlUnicode::GenerateQnf(const st_import_param& param) const {
 }
 
 std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& param) {
-    uint32_t needed = 0;
-    const std::string t =
-        code <= 0xFFFF ? CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), param.ulPackages, needed)
-                       : std::string("?");
-    if (t != "?" && param.iDialect == 1) return t.empty() || t[0] != '\\' ? "{" + t + "}" : t;
-    if (param.iDialect != 1) needed |= 0x1;
+    // The symbol table's math command first (± is "\\pm", π "\\pi"), then
+    // the character table's form (text symbols, accented letters).
+    std::string t = "?";
+    // The middle dot is the product dot of plain LaTeX.
+    if (code == 0x00B7) return "\\cdot";
+    // A symbol command of a font package other than amssymb ("\\geneuro")
+    // comes after the character table's text form ("\\texteuro").
+    uint32_t symbolNeeds = 0;
+    const int32_t id = CMlEntities::GetSymbolId(code);
+    const std::string command = id >= 0 ? CMlEntities::GetSymbolLatex(id, 0xFFFFFFFFu, symbolNeeds) : "?";
+    const bool common = symbolNeeds == 0 || (symbolNeeds & 0x1) != 0;
+    if (common) t = LatexCommandOfRow(command, symbolNeeds, param);
+    if (t == "?" && code <= 0xFFFF) {
+        uint32_t needed = 0;
+        const std::string form =
+            CMlEntities::GetLatexSymbolFromUnicode(static_cast<uint16_t>(code), 0xFFFFFFFFu, needed);
+        // A text symbol of textcomp ("\\texteuro") is written as itself in
+        // text: LaTeX reads it as UTF-8 and web readers know the character.
+        if (form != "?" && (needed & 0x400) != 0) {
+            std::string character;
+            qn::appendUtf8(character, static_cast<char32_t>(code));
+            return LatexTextCommand(param) + "{" + character + "}";
+        }
+        t = LatexCommandOfRow(form, needed, param);
+    }
+    if (t == "?" && !common) t = LatexCommandOfRow(command, symbolNeeds, param);
+    if (t != "?") return t[0] != '\\' ? "{" + t + "}" : t;
+    // No command: the character itself as text, which LaTeX reads as UTF-8.
+    // pdflatex prints Latin letters with its standard fonts; other scripts
+    // need a font encoding of their own, which the warning names.  The
+    // wiki's and the bare formula's readers (MathJax, KaTeX) print any
+    // character in text.  A code that is no character is never written.
+    const bool character = code >= 0xA0 && !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFD &&
+                           (code & 0xFFFE) != 0xFFFE && code <= 0x10FFFF;
+    const bool pdflatex = param.iDialect == 0 || param.iDialect == 1;
+    if (character && (code < 0x250 || !pdflatex)) {
+        std::string text;
+        qn::appendUtf8(text, static_cast<char32_t>(code));
+        return LatexTextCommand(param) + "{" + text + "}";
+    }
     std::string detail = Dec(code);
-    if (param.iDialect == 0 || param.iDialect == 1) detail += GetAvailablePackageComment(needed);
+    if (character && pdflatex) detail += GetAvailablePackageComment(0x800);
     const char* text = "The Unicode was not converted";
     std::string out;
     if (param.bWarningComment == 1) out = AppendLatexWarningComment(text, detail, LineEnd(param));

@@ -25,6 +25,20 @@ std::string commentText(std::string value) {
     return value;
 }
 
+// A text as an XML attribute value in double quotes.
+std::string XmlAttributeText(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
 // The element writers put their texts and attribute values into the tree in
 // escaped form: "&amp;" for an ampersand of the user's text, "&#x...;" for a
 // character reference and "&name;" for a named reference.  Before
@@ -200,7 +214,7 @@ private:
 namespace mlwriter {
 
 std::string& MathJaxAddress() {
-    static std::string address = "https://cdn.mathjax.org/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML";
+    static std::string address = kDefaultMathJaxAddress;
     return address;
 }
 
@@ -304,11 +318,16 @@ void Frame(std::string body, const st_export_param& param, const std::string& cr
     if (param.bXhtmlPage != 0) {
         result = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
                  "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
-        result += ns == 1 ? "<html xmlns:m=\"" : "<html xmlns=\"";
-        result += kMathMLNamespace;
-        result += "\" xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + SiteHost() + " </title>\n";
-        result += "<script type=\"text/javascript\" src=\"" + MathJaxAddress() + "\"></script>\n</head>\n\n<body>\n\n";
+        // The page is XHTML; the math element carries the MathML namespace
+        // (declared on the page for the prefixed form).
+        result += "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
+        if (ns == 1) result += std::string(" xmlns:m=\"") + kMathMLNamespace + "\"";
+        result += " xml:lang=\"en\">\n<head>\n<title>Quillnote Equation - " + SiteHost() + " </title>\n";
+        result += "<script type=\"text/javascript\" id=\"MathJax-script\" async=\"async\" src=\"" +
+                  XmlAttributeText(MathJaxAddress()) + "\"></script>\n</head>\n\n<body>\n\n";
         result += comment;
+        if (ns == 0 && body.compare(0, 5, "<math") == 0 && body.compare(0, 12, "<math xmlns=") != 0)
+            body.insert(5, std::string(" xmlns=\"") + kMathMLNamespace + "\"");
         result += body;
         result += "\n\n</body>\n</html>\n";
     } else if (comment.empty()) {

@@ -13,7 +13,9 @@ class CMlTopEquation;
 namespace mlwriter {
 
 // Address of the script that the XHTML page loads, and the host named in
-// its title.  Settings of the application; https by default.
+// its title.  Settings of the application; by default MathJax 3 from its
+// current host.
+inline constexpr const char* kDefaultMathJaxAddress = "https://cdn.jsdelivr.net/npm/mathjax@3/es5/tex-mml-chtml.js";
 std::string& MathJaxAddress();
 std::string& SiteHost();
 

@@ -1,5 +1,6 @@
 // The MathML reader's entry, the choice of the math element, the walk over
 // child lists and the dispatch by element name.
+#include "MathMLConvert/core/CMlNumberText.h"
 #include "MathMLConvert/mathml/CMlMathML.h"
 
 #include "MathMLConvert/core/CMlError.h"
@@ -37,7 +38,7 @@ int32_t NegativeSpaceNudge(const std::string& width) {
     size_t n = 1;
     while (n < width.size() && ((width[n] >= '0' && width[n] <= '9') || width[n] == '.')) ++n;
     if (n == 1 || n == width.size()) return 0;
-    const double value = std::strtod(width.substr(0, n).c_str(), nullptr);
+    const double value = MlReadDouble(std::string_view(width).substr(0, n));
     const std::string unit = width.substr(n);
     if (unit != "em" && unit != "ex" && unit != "pt" && unit != "in" && unit != "mm" && unit != "cm" && unit != "pc")
         return 0;
@@ -47,6 +48,7 @@ int32_t NegativeSpaceNudge(const std::string& width) {
 // What ReadNode does with an element, by its name.
 enum class Tag {
     Unknown,
+    Action,
     Token,
     TokenNoNext,
     Space,
@@ -144,6 +146,7 @@ Tag LookUp(std::string_view name) {
              {"mtd", "lowlimit", "uplimit", "degree", "logbase", "momentabout", "bvar", "condition", "mlabeledtr"})
             t[n] = Tag::Children;
         t["semantics"] = Tag::Semantics;
+        t["maction"] = Tag::Action;
         t["malignmark"] = Tag::AlignMark;
         t["maligngroup"] = Tag::AlignGroup;
         for (const char* n : {"annotation", "annotation-xml", "declare", "none", "mprescripts"}) t[n] = Tag::Skip;
@@ -274,6 +277,8 @@ bool CMlMathML::ReadMathML(const std::string& text) {
     std::string name;
     int counter = 0;
     if (!FindMathNode(root, math, name, m_stParam.iMathIndex, counter)) return Fail("CMlMathML::ReadMathML");
+    m_bWordMathML = name == "mml:math" ||
+                    edited.find("schemas.openxmlformats.org/officeDocument/2006/math") != std::string::npos;
 
     const CMlAttribute rootAttribute = RootAttribute();
     // The math element's content is a row, as an mrow's is.
@@ -485,6 +490,11 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
         return true;
     }
     case Tag::Skip: return true;
+    case Tag::Action: {
+        // What an action element shows first: its first child.
+        const Elements children = ElementChildren(node);
+        return children.empty() || ReadNode(children[0], attribute, parent, nullptr, nullptr, false);
+    }
     case Tag::Unknown: break;
     }
     SetWarning("The Tag is not supported. Ignored.", name());

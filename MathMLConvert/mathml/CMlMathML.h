@@ -113,6 +113,10 @@ public:
 
     // ---- fences ----
     bool ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent);
+    // A row between two fence operators (<mo fence="true">), or two rows
+    // around an infix fence bar, as a fence or middle-bar template.  Sets
+    // `handled` when the row has that form.
+    bool ReadFenceOperatorRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool& handled);
     bool ReadFencedRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent, bool rightToLeft);
     CMlFence* CreateFence(const std::string& open, const std::string& close, uint32_t openCode, uint32_t closeCode,
                           const CMlAttribute& attribute, CMlTemplate* parent);
@@ -224,6 +228,9 @@ protected:
     bool IsNewMac(int fromVersion) const;
 
     int m_iDepth = 0;
+    // The text is Word's MathML (the "mml" prefix, Office's math namespace),
+    // whose private character choices are mapped back.
+    bool m_bWordMathML = false;
 };
 
 template <typename T, typename... Args>

@@ -1,5 +1,6 @@
 // The presentation attributes of an element applied to the attribute
 // record that flows down the tree: face, size, colour and font family.
+#include "MathMLConvert/core/CMlNumberText.h"
 #include "MathMLConvert/mathml/CMlMathML.h"
 
 #include "MathMLConvert/core/CMlPreference.h"
@@ -64,11 +65,11 @@ bool CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
     while (n < text.size() && (std::isdigit(static_cast<unsigned char>(text[n])) || text[n] == '.')) ++n;
     if (n == 0) return false;
     const std::string number = text.substr(0, n);
-    char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
+    size_t used = 0;
+    const double value = MlReadDouble(number, &used);
     std::string unit = text.substr(n);
     while (!unit.empty() && unit.back() == ' ') unit.pop_back();
-    if (end == number.c_str() || !KnownUnit(unit) || !(value > 0) || value > 10000) return false;
+    if (used == 0 || !KnownUnit(unit) || !(value > 0) || value > 10000) return false;
     if (unit == "%") {
         attribute.m_dSize = value / 100 * attribute.m_dSize;
     } else {

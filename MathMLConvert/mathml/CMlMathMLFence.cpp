@@ -73,6 +73,8 @@ int CMlMathML::FenceTokenKind(const CMlXMLNode& node, std::string& text) {
         return inner.size() == 1 && IsElementNamed(inner[0], "mo") ? FenceTokenKind(inner[0], text) : 0;
     }
     if (!IsElementNamed(node, "mo")) return 0;
+    // A bracket that does not stretch is a typed character, not a fence.
+    if (Attr(node, "stretchy") == "false") return 0;
     uint32_t code = 0;
     int count = 0;
     text.clear();
@@ -137,6 +139,43 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& attribut
         if (!ReadNode(elems[i], copy, row, nullptr, nullptr, false)) return false;
     }
     return true;
+}
+
+bool CMlMathML::ReadFenceOperatorRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,
+                                     bool& handled) {
+    handled = false;
+    const auto IsFenceOperator = [](const CMlXMLNode& node, const char* form) {
+        if (!IsElementNamed(node, "mo") || Attr(node, "fence") != "true") return false;
+        return form ? Attr(node, "form") == form : Attr(node, "form") != "infix";
+    };
+    uint32_t code = 0;
+    int count = 0;
+    if (elems.size() == 3 && IsElementNamed(elems[0], "mrow") && IsElementNamed(elems[2], "mrow") &&
+        IsFenceOperator(elems[1], "infix")) {
+        std::string bar;
+        GetCharacterValue(elems[1], bar, code, count);
+        const uint32_t first = FirstCode(bar);
+        const int kind = bar == "|" ? kVerticalBar : first == 0x2016 ? kDoubleBar : first == 0x2980 ? kTripleBar : -1;
+        if (kind == -1) return true;
+        handled = true;
+        auto* mid = AddElement<CMlMid>(parent, attribute, kind);
+        return ReadNode(elems[0], attribute, mid->m_pLeftBox, nullptr, nullptr, false) &&
+               ReadNode(elems[2], attribute, mid->m_pRightBox, nullptr, nullptr, false);
+    }
+    if (elems.size() < 2 || !IsFenceOperator(elems.front(), nullptr) || !IsFenceOperator(elems.back(), nullptr))
+        return true;
+    std::string open, close;
+    GetCharacterValue(elems.front(), open, code, count);
+    count = 0;
+    GetCharacterValue(elems.back(), close, code, count);
+    if (open.empty() && close.empty()) return true;
+    if ((!open.empty() && GetFenceVariable(open, 0) == -1) || (!close.empty() && GetFenceVariable(close, 0) == -1))
+        return true;
+    handled = true;
+    CMlFence* fence = CreateFence(open, close, 0, 0, attribute, parent);
+    if (!fence) return false;
+    const Elements inner(elems.begin() + 1, elems.end() - 1);
+    return ReadRow(inner, attribute, fence->m_pBox, false);
 }
 
 bool CMlMathML::ReadFencedRow(const Elements& elems, const CMlAttribute& attribute, CMlTemplate* parent,

@@ -35,7 +35,13 @@ bool IsZeroThickness(const std::string& value) {
 
 bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {
     const bool rightToLeft = Attr(node, "dir") == "rtl";
-    return ReadRow(ElementChildren(node), attribute, parent, rightToLeft);
+    const Elements elems = ElementChildren(node);
+    bool handled = false;
+    if (!rightToLeft) {
+        const bool ok = ReadFenceOperatorRow(elems, attribute, parent, handled);
+        if (handled) return ok;
+    }
+    return ReadRow(elems, attribute, parent, rightToLeft);
 }
 
 bool CMlMathML::ReadMFrac(const CMlXMLNode& node, const CMlAttribute& attribute, CMlTemplate* parent) {

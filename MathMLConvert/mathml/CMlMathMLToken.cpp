@@ -96,6 +96,13 @@ bool mlmathml::MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& 
         style = -1;
         return true;
     }
+    // Bold digamma, capital and small: the digamma symbol, bold.
+    if (code == 0x1D7CA || code == 0x1D7CB) {
+        plain = 0x03DD;
+        face = ML_FACE_BOLD;
+        style = -1;
+        return true;
+    }
     static const Block greek[] = {
         {0x1D6A8, ML_FACE_BOLD, -1},
         {0x1D6E2, ML_FACE_ITALIC, -1},
@@ -107,8 +114,9 @@ bool mlmathml::MathAlphanumeric(uint32_t code, uint32_t& plain, int& face, int& 
     for (const Block& b : greek) {
         if (code >= b.start && code < b.start + 58) {
             const uint32_t i = code - b.start;
+            // The capital theta symbol is read as the capital theta.
             plain = i < 17    ? 0x0391 + i
-                    : i == 17 ? 0x03F4
+                    : i == 17 ? 0x0398
                     : i < 25  ? 0x03A3 + (i - 18)
                     : i == 25 ? 0x2207
                     : i < 51  ? 0x03B1 + (i - 26)
@@ -379,7 +387,10 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
             continue;
         }
         const uint32_t written = code;
-        code = CommonCode(IsGreekEpsilon(code) ? code : ReplaceOmmlCode(code));
+        // Word's private character choices are mapped back only in Word's
+        // MathML; the n-ary circled and square operators in any.
+        const bool nary = code == 0x2A00 || code == 0x2A01 || code == 0x2A02 || code == 0x2A04 || code == 0x2A06;
+        code = CommonCode(IsGreekEpsilon(code) || !(m_bWordMathML || nary) ? code : ReplaceOmmlCode(code));
 
         st_convertintegraldata integral{};
         st_convertsumdata sum{};

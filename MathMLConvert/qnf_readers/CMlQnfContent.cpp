@@ -395,11 +395,17 @@ bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view par
             character->SetAttribute(attributeFor(first, piece, true));
             return;
         }
-        for (const char c : piece) {
-            const std::string one(1, c);
+        // A number ("12", "12.5") stays one leaf: one token in every format.
+        const auto isDigitAt = [&](size_t i) { return i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; };
+        for (size_t i = 0; i < piece.size();) {
+            size_t next = i + 1;
+            if (isDigitAt(i))
+                while (isDigitAt(next) || (next < piece.size() && piece[next] == '.' && isDigitAt(next + 1))) ++next;
+            const std::string one = piece.substr(i, next - i);
             CMlCharacter* character = new CMlCharacter(ByteToUtf8(one), false, strut);
             parent->AddChild(character);
-            character->SetAttribute(attributeFor(characterClass(static_cast<unsigned char>(c)), one, false));
+            character->SetAttribute(attributeFor(characterClass(static_cast<unsigned char>(piece[i])), one, false));
+            i = next;
         }
     };
     // A function name's letters, set upright as one word.

@@ -72,7 +72,10 @@ CMlQnfLtx::CMlQnfLtx(const st_export_param_ltx& param, const std::string& creato
 bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
     const st_export_param_ltx& p = m_stExportParam;
     CMlLineString builder(std::string(p.szNewLine, strnlen(p.szNewLine, sizeof p.szNewLine)));
+    CMlBase::TakeLatexPackages();
     const std::string latex = m_pTopEquation ? m_pTopEquation->GenerateLatex(p) : std::string();
+    // Packages that commands of the formula need beyond the options.
+    const uint32_t needed = CMlBase::TakeLatexPackages();
     const std::string open = p.iMathMode != 0 ? "\\[" : "$";
     const std::string close = p.iMathMode != 0 ? "\\]" : "$";
     if (mode == 4) {
@@ -84,7 +87,7 @@ bool CMlQnfLtx::OutputLatex(std::string& out, short mode) {
     } else if (p.iDialect == 0 || p.iDialect == 1) {
         const bool document = p.bDocument == 1;
         if (document) {
-            uint32_t mask = p.ulPackages;
+            uint32_t mask = p.ulPackages | needed;
             // A colour command needs the colour package.
             if (latex.find("\\color") != std::string::npos) mask |= 0x2;
             const int base = m_pPref ? m_pPref->GetLatexBaseSize() : 11;

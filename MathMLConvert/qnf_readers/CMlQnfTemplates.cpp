@@ -54,7 +54,7 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
         if (kind == EQTEMP_RSQRT) return ReadRoot(EQTEMP_SQRT, a, content, parent);
         if (kind == EQTEMP_RROOT_OF) return ReadRoot(EQTEMP_ROOT_OF, a, content, parent);
     }
-    const int last = IsMathML() ? EQTEMP_CENTERARROW : EQTEMP_SLOT_SYMBOL;
+    const int last = EQTEMP_CENTERARROW;
     if (kind < 0 || kind > last) kind = -1;
     switch (kind) {
     case EQTEMP_LEFT_RIGHT:
@@ -121,12 +121,16 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
     case EQTEMP_BOX: return ReadTempBox(a, content, parent);
     case EQTEMP_SLOT_FULL:
     case EQTEMP_SLOT_SYMBOL: return ReadSlot(kind, a, content, parent);
-    case EQTEMP_CENTERARROW:
-        if (IsMathML()) {
-            SetWarning("The center arrow is not converted", Place("ReadTemplate"));
-            return true;
-        }
-        [[fallthrough]];
+    case EQTEMP_CENTERARROW: {
+        // No text format draws an arrow through its content: the content
+        // stays, and the arrow is said.
+        const std::vector<std::string_view> subs = GetSubCommand(content);
+        if (subs.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadTemplate");
+        SetWarning("The center arrow is not converted", Place("ReadTemplate"));
+        CMlBox* box = new CMlBox();
+        parent->AddChild(box);
+        return ReadContent(subs[0], box);
+    }
     default: SetWarning(kUnsupported, Place("ReadTemplate - Unknown Template")); return true;
     }
 }

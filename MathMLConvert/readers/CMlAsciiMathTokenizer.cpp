@@ -445,6 +445,16 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
 
     const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
     record.kind = AK_CHARACTER;
+    const auto digitAt = [&](size_t i) { return i < span.end && m_strLine[i] >= '0' && m_strLine[i] <= '9'; };
+    if (digitAt(pos)) {
+        // A number is one element: "x^10" raises the whole of "10".
+        size_t end = pos + 1;
+        while (digitAt(end) || (end < span.end && m_strLine[end] == '.' && digitAt(end + 1))) ++end;
+        record.name = m_strLine.substr(pos, end - pos);
+        position = end;
+        record.source = {start, position};
+        return true;
+    }
     if (c < 33 || c >= 127) {
         // A run of characters outside printable ASCII, up to the next blank.
         size_t end = pos;

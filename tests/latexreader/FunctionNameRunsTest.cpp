@@ -48,19 +48,19 @@ TEST(FunctionNameRuns, NamesInsideRunsAreWrittenAsTheEditorShowsThem) {
         // One run.
         {"\\C(sinx)", "\\sin x", "<mi>sin</mi><mi>x</mi>"},
         {"\\C(asinx)", "a\\sin x", "<mi>a</mi><mi>sin</mi><mi>x</mi>"},
-        {"\\C(ln\\(1)", "\\ln(1", "<mi>ln</mi><mo>(</mo><mn>1</mn>"},
+        {"\\C(ln\\(1)", "\\ln(1", "<mi>ln</mi><mo stretchy=\"false\">(</mo><mn>1</mn>"},
         {"\\C(cosec)", "\\operatorname{cosec}", "<mi>cosec</mi>"},
         {"\\C(sin)", "\\sin", "<mi>sin</mi>"},
         // One run a letter, as the LaTeX import and the editor write letters.
         {"\\C(s)\\C(i)\\C(n)\\C(x)", "\\sin x", "<mi>sin</mi><mi>x</mi>"},
-        {"\\C(l)\\C(n)\\C(\\()\\C(1)", "\\ln(1", "<mi>ln</mi><mo>(</mo><mn>1</mn>"},
+        {"\\C(l)\\C(n)\\C(\\()\\C(1)", "\\ln(1", "<mi>ln</mi><mo stretchy=\"false\">(</mo><mn>1</mn>"},
         {"\\C(x)\\C(m)\\C(a)\\C(x)", "x\\max", "<mi>x</mi><mi>max</mi>"},
         // No function name: the letters stay italic letters.
         {"\\C(xyz)", "xyz", "<mi>x</mi><mi>y</mi><mi>z</mi>"},
         {"\\C(s)\\C(i)", "si", "<mi>s</mi><mi>i</mi>"},
         // A run whose style is given keeps its letters: a variable style, text.
         {"\\C[,,,2,,,,4,,](sinx)", nullptr, "<mi>s</mi><mi>i</mi><mi>n</mi><mi>x</mi>"},
-        {"\\C[,,,7,,,,0,,1](sin x)", "\\text{sin x}", "<mtext>sin&#xa0;x</mtext>"},
+        {"\\C[,,,7,,,,0,,1](sin x)", "\\mbox{sin x}", "<mtext>sin&#xa0;x</mtext>"},
         // A letter that takes a script is the script's base.
         {"\\C(s)\\C(i)\\C(n)\\T(17){\\B{\\C(2)}}", "si{n}^{2}", "<mi>s</mi><mi>i</mi><msup><mi>n</mi><mn>2</mn></msup>"},
     };

@@ -197,7 +197,7 @@ TEST_F(RoundTrip, FenceCharactersReachTheFileAsReferencesInEveryEntityMode) {
         std::string mathml;
         ASSERT_TRUE(ExportToMathML(qnf, mathml, p, "", "", ""));
         EXPECT_EQ(mathml.find("&amp;"), std::string::npos) << mode << "\n" << mathml;
-        EXPECT_NE(mathml.find("<mfenced"), std::string::npos) << mathml;
+        EXPECT_NE(mathml.find("<mo fence=\"true\" stretchy=\"true\">"), std::string::npos) << mathml;
         std::string out;
         ASSERT_TRUE(ImportFromMathML(mathml, out, mmltest::MacParam())) << mathml;
         EXPECT_EQ(Canonical(qnf), Canonical(out)) << mode << "\n" << mathml;

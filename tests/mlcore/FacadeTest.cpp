@@ -176,14 +176,22 @@ TEST_F(FacadeFixture, AsciiMathPreCheckBuildsNoReader) {
         return true;
     };
     std::string out;
-    for (const std::string& bad : {std::string(), std::string("x\x80"), std::string("a\0b", 3), std::string("\x1b")}) {
+    dirty();
+    EXPECT_FALSE(ImportFromAsciiMath(std::string(), out, {}));
+    EXPECT_EQ(error().m_iErrorCode, 0);
+    // Broken UTF-8 and control characters are refused with a reason.
+    for (const std::string& bad : {std::string("x\x80"), std::string("a\0b", 3), std::string("\x1b"),
+                                   std::string("\xC3("), std::string("\xF8\x88\x80\x80")}) {
         dirty();
         EXPECT_FALSE(ImportFromAsciiMath(bad, out, {}));
-        EXPECT_EQ(error().m_iErrorCode, 0);
-        EXPECT_EQ(error().GetErrorMessage(), "Empty file or No error");
+        EXPECT_EQ(error().m_iErrorCode, ML_ERR_PARSE);
     }
     EXPECT_FALSE(called);
     EXPECT_TRUE(ImportFromAsciiMath("x^2\t+1\r\n", out, {}));
+    EXPECT_TRUE(called);
+    // UTF-8 text is read.
+    called = false;
+    EXPECT_TRUE(ImportFromAsciiMath("a\xC3\x97" "b", out, {}));
     EXPECT_TRUE(called);
 }
 

@@ -43,13 +43,21 @@ TEST_F(LatexFixture, WorkedExamples) {
     a = inherited();
     a.m_iStyle = 33;
     EXPECT_EQ(with(a), "\\mathbb{x}");
+    // Without the package the alphabet is kept: a document loads amssymb,
+    // a bare formula says that it needs it.
     param.ulPackages = 0;
-    EXPECT_EQ(with(a), "\\mathrm{x}%For better output:The style is not supported  Please use "
+    param.bDocument = 1;
+    EXPECT_EQ(with(a), "\\mathbb{x}");
+    EXPECT_EQ(CMlBase::TakeLatexPackages(), 0x1u);
+    EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->m_listWarning.size(), 0u);
+    param.bDocument = 0;
+    EXPECT_EQ(with(a), "\\mathbb{x}%For better output:The style needs a package  Please use "
                        "AMS-Latex,txfonts,pxfonts.\n");
     EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->m_listWarning.size(), 1u);
     param.bWarningComment = 0;
-    EXPECT_EQ(with(a), "\\mathrm{x}");
+    EXPECT_EQ(with(a), "\\mathbb{x}");
     EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->m_listWarning.size(), 2u);
+    CMlBase::TakeLatexPackages();
     a.m_iStyle = 34;
     EXPECT_EQ(with(a), "\\mathcal{x}");
 }

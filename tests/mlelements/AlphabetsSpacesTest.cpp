@@ -71,14 +71,17 @@ TEST(AlphabetTest, SpecialAlphabetsInEveryFormat) {
     }
 }
 
-TEST(AlphabetTest, DoubleStruckWithoutPackageFallsBackWithWarning) {
+TEST(AlphabetTest, DoubleStruckWithoutPackageKeepsItsAlphabetAndNeedsThePackage) {
     auto top = Top();
     auto* row = new CMlBox();
     top->AddChild(row);
     CMlCharacter* c = Alphabet(row, "R", 33);
     Reset();
-    EXPECT_EQ(c->GenerateLatex(Ltx(0)), "\\mathrm{R}");
-    EXPECT_NE(Warnings().find("For better output : The style is not supported"), std::string::npos);
+    st_export_param_ltx p = Ltx(0);
+    p.bDocument = 0;
+    EXPECT_EQ(c->GenerateLatex(p), "\\mathbb{R}");
+    EXPECT_NE(Warnings().find("For better output : The style needs a package"), std::string::npos);
+    EXPECT_EQ(CMlBase::TakeLatexPackages(), 0x1u);
 }
 
 TEST(SpaceTest, KindsInEveryFormat) {

@@ -129,10 +129,10 @@ TEST_F(LatexTest, AccentKindsAndPositions) {
         {1, 5, "{x}'", ""},
         {1, 6, "{x}''", ""},
         {1, 21, "\\mathop {x}\\nolimits^{\\circ}", ""},
-        {2, 19, "", "upper hacute accent"},
-        {2, 25, "", "frawn"},
-        {2, 1, "", "special upper accent"},
-        {0, 16, "", "left bprime accent"},
+        {2, 19, "{x}", "upper hacute accent"},
+        {2, 25, "{x}", "frawn"},
+        {2, 1, "{x}", "special upper accent"},
+        {0, 16, "{x}", "left bprime accent"},
         {0, 5, "{}^{\\prime}{x}", ""},
     };
     for (const Row& r : rows) {
@@ -267,10 +267,10 @@ TEST_F(LatexTest, UnderOverAndHorizontalBraces) {
         {46, 25, "\\overline{\\overline{x}}", ""},
         {45, 16, "\\underbrace{x}", ""},
         {46, 42, "\\widehat{x}", ""},
-        {43, 30, "", "under right arrow  Please use AMS-Latex."},
-        {46, 17, "", "over bracket"},
-        {43, 70, "", "over variable"},
-        {46, 16, "", "under-over variable"},
+        {43, 30, "{x}", "under right arrow  Please use AMS-Latex."},
+        {46, 17, "{x}", "over bracket"},
+        {43, 70, "{x}", "over variable"},
+        {46, 16, "{x}", "under-over variable"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.shape);
@@ -350,8 +350,8 @@ TEST_F(LatexTest, FramesStrikesSpacesSlotsAndMiddleBars) {
     auto* f0 = Put(row, new CMlTempBox(0));
     Put(f0->m_pContentBox, Var("x"));
     EXPECT_EQ(f0->GenerateLatex(Ltx(0)), "\\fbox{${x}$}");
-    EXPECT_EQ(f0->GenerateLatex(Ltx(2)), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : Frame box\n");
+    EXPECT_EQ(f0->GenerateLatex(Ltx(2)), "\\boxed{{x}}");
+    EXPECT_EQ(Warnings(), "");
 
     auto* slash = Put(row, new CMlThrough(-1, 0));
     Put(slash->m_pBox, Var("x"));

@@ -129,7 +129,7 @@ TEST_F(MathMLTest, CharactersAndSymbols) {
     // say so: an <mi> of one letter is italic otherwise.
     EXPECT_EQ(Write(), "<mi>x</mi><mn>12</mn><mo>+</mo><mi mathvariant=\"normal\">a</mi><mi>&amp;</mi>"
                        "<mi mathvariant=\"normal\">b</mi><mi>d</mi><mi>A</mi>"
-                       "<mo>=</mo><mo>(</mo><mi>sin</mi>");
+                       "<mo>=</mo><mo stretchy=\"false\">(</mo><mi>sin</mi>");
 }
 
 // Runs whose style tells how they read: text is one <mtext> (its blanks kept
@@ -197,14 +197,18 @@ TEST_F(MathMLTest, FractionKinds) {
 TEST_F(MathMLTest, FencesAccentsAndMarks) {
     auto* f = Put(row, new CMlFence(0, 11, 12));
     Put(f->m_pBox, Var("x"));
-    EXPECT_EQ(Write(Param(0)), "<mfenced close=\"&#x230b;\" open=\"&#x230a;\"><mi>x</mi></mfenced>");
-    EXPECT_EQ(Write(Param(1)), "<mfenced close=\"&rfloor;\" open=\"&lfloor;\"><mi>x</mi></mfenced>");
+    // Stretchy fence operators around a row, as MathML Core draws them.
+    EXPECT_EQ(Write(Param(0)), "<mrow><mo fence=\"true\" stretchy=\"true\">&#x230a;</mo><mi>x</mi>"
+                               "<mo fence=\"true\" stretchy=\"true\">&#x230b;</mo></mrow>");
+    EXPECT_EQ(Write(Param(1)), "<mrow><mo fence=\"true\" stretchy=\"true\">&lfloor;</mo><mi>x</mi>"
+                               "<mo fence=\"true\" stretchy=\"true\">&rfloor;</mo></mrow>");
     row->RemoveAllChildren();
     delete f;
 
     // A shape without a character writes a question mark, never "&?;".
     auto* bad = Put(row, new CMlFence(0, 95, 4));
-    EXPECT_EQ(Write(Param(0)), "<mfenced close=\")\" open=\"?\"><mspace/></mfenced>");
+    EXPECT_EQ(Write(Param(0)), "<mrow><mo fence=\"true\" stretchy=\"true\">?</mo><mspace/>"
+                               "<mo fence=\"true\" stretchy=\"true\">)</mo></mrow>");
     row->RemoveAllChildren();
     delete bad;
 

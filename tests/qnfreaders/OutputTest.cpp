@@ -91,7 +91,10 @@ TEST(QnfOutput, XhtmlPage) {
                         0),
               0u);
     EXPECT_NE(out.find("src=\"https://"), std::string::npos);
-    EXPECT_NE(out.find("<body>\n\n<!-- C -->\n<math>"), std::string::npos);
+    // An XHTML page whose math element is in the MathML namespace.
+    EXPECT_NE(out.find("<html xmlns=\"http://www.w3.org/1999/xhtml\""), std::string::npos);
+    EXPECT_NE(out.find("<body>\n\n<!-- C -->\n<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"),
+              std::string::npos);
     EXPECT_EQ(out.substr(out.size() - 25), "</math>\n\n</body>\n</html>\n");
     const std::string saved = CMlQnf::MathJaxAddress();
     CMlQnf::MathJaxAddress() = "https://example.org/mj.js";

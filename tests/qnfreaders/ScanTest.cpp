@@ -193,7 +193,9 @@ TEST(QnfScan, SubCommandsAndTheirParts) {
 TEST(QnfScan, NumbersIgnoreTheLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // tools/deps.sh makes the locale; the check proves nothing unless the switch took.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_DOUBLE_EQ(CMlQnfReaderBase::ReadReal(" 12.5pt"), 12.5);
     EXPECT_DOUBLE_EQ(CMlQnfReaderBase::ReadReal("-1.5e2"), -150.0);
     EXPECT_DOUBLE_EQ(CMlQnfReaderBase::ReadReal("abc"), 0.0);

@@ -1,0 +1,219 @@
+// Formulas keep their meaning through the text formats: numbers in any
+// locale, every character and construct in each writer, and what our own
+// readers make of what our writers wrote.
+#include "tests/meaning/MeaningUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <functional>
+
+using namespace meaning;
+
+namespace {
+
+// Runs the body under a German locale (decimal comma) as the toolkit sets
+// it for a German user, and restores the locale after.
+class GermanLocale {
+public:
+    GermanLocale() {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        saved_ = old ? old : "C";
+        switched_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~GermanLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool Switched() const { return switched_ && std::strcmp(std::localeconv()->decimal_point, ",") == 0; }
+
+private:
+    std::string saved_;
+    bool switched_ = false;
+};
+
+// Whether a text holds a number written with a decimal comma ("12,0pt").
+bool HasDecimalComma(const std::string& text) {
+    const auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != ',' || !digit(i - 1) || !digit(i + 1)) continue;
+        size_t end = i + 1;
+        while (digit(end)) ++end;
+        const std::string unit = text.substr(end, 2);
+        if (unit == "pt" || unit == "em" || unit == "ex") return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Locale, EveryNumberIsWrittenAndReadWithAPoint) {
+    Install();
+    struct Case {
+        const char* name;
+        std::function<std::string()> convert;
+        const char* expected; // a part of the result
+    } cases[] = {
+        {"MathML size", [] { return MathMLOf(qnftest::Doc("\\C[,,,,,,14](x)")); }, "mathsize=\"14.0pt\""},
+        {"LaTeX nudges", [] { return LatexOf(qnftest::Doc("\\C[5,-3](x)"), 0); }, "\\kern0."},
+        {"MathML space width", [] { return Content(QnfOfMathML(Math("<mspace width=\"0.2em\"/><mi>x</mi>"))); },
+         "\\SP(8)"},
+        {"MathML size read", [] { return Content(QnfOfMathML(Math("<mi mathsize=\"14.5pt\">x</mi>"))); }, "14.5"},
+        {"importer colour", [] { return QnfOfMathML(Math("<mi mathcolor=\"#ff0000\">x</mi>")); }, ",0,1.0"},
+    };
+    std::vector<std::string> inC;
+    for (const Case& c : cases) inC.push_back(c.convert());
+    GermanLocale german;
+    ASSERT_TRUE(german.Switched()) << "the locale de_DE.UTF-8 is not installed (tools/deps.sh makes it)";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string out = cases[i].convert();
+        EXPECT_EQ(out, inC[i]) << cases[i].name;
+        EXPECT_NE(out.find(cases[i].expected), std::string::npos) << cases[i].name << ": " << out;
+        EXPECT_FALSE(HasDecimalComma(out)) << cases[i].name << ": " << out;
+    }
+}
+
+// Characters that came from MathML or Unicode input reach every LaTeX
+// dialect as a command, or as text where LaTeX has none.
+TEST(LatexExport, WritesEveryCharacter) {
+    Install();
+    struct Case {
+        const char* mathml;
+        const char* latex; // in every dialect
+    } cases[] = {
+        {"<mo>&#xB1;</mo>", "\\pm"},     {"<mi>&#x3C0;</mi>", "\\pi"},       {"<mi>&#x221E;</mi>", "\\infty"},
+        {"<mo>&#x22C5;</mo>", "\\cdot"}, {"<mo>&#x2202;</mo>", "\\partial"}, {"<mi>&#xE9;</mi>", "\\'{e}"},
+        {"<mi>&#x3BE;</mi>", "\\xi"},    {"<mi>&#x3B6;</mi>", "\\zeta"},     {"<mi>&#x210F;</mi>", "\\hbar"},
+        {"<mo>&#x2228;</mo>", "\\vee"},
+    };
+    for (const Case& c : cases) {
+        const std::string qnf = QnfOfMathML(Math("<mi>x</mi>" + std::string(c.mathml) + "<mi>y</mi>"));
+        for (int16_t dialect : {0, 1, 2, 4}) {
+            const std::string latex = LatexOf(qnf, dialect);
+            EXPECT_NE(latex.find(c.latex), std::string::npos) << c.mathml << " dialect " << dialect << ": " << latex;
+        }
+    }
+    // The quadratic formula of a peer keeps its sign.
+    const std::string quadratic = QnfOfMathML(Math(
+        "<mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi><mn>2</mn>"
+        "</msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn><mi>a</mi></mrow></mfrac>"));
+    EXPECT_NE(LatexOf(quadratic, 4).find("-b\\pm\\sqrt"), std::string::npos) << LatexOf(quadratic, 4);
+    // A character of another script is text for the readers of a bare
+    // formula; pdflatex has no font for it, which is said.
+    const std::string cyrillic = QnfOfMathML(Math("<mi>&#x416;</mi>"));
+    EXPECT_NE(LatexOf(cyrillic, 2).find("\\text{\xD0\x96}"), std::string::npos) << LatexOf(cyrillic, 2);
+    EXPECT_EQ(LatexOf(cyrillic, 1).find("\xD0\x96"), std::string::npos) << LatexOf(cyrillic, 1);
+    EXPECT_NE(Warnings().find("The Unicode was not converted : 1046  Please use fontenc."), std::string::npos)
+        << Warnings();
+    // A symbol whose command needs a package: a document loads it.
+    const std::string bbbk = LatexOf(qnftest::Doc("\\S(1)\\C(x)"), 0, 1);
+    EXPECT_NE(bbbk.find("\\usepackage{amssymb}"), std::string::npos) << bbbk;
+}
+
+// Each dialect gets the text command it defines; an alphabet keeps its
+// command and a whole document loads the package it needs.
+TEST(LatexExport, TextAndAlphabetsByDialect) {
+    Install();
+    const std::string text = qnftest::Doc("\\C[,,,7](if)");
+    EXPECT_NE(LatexOf(text, 0).find("\\mbox{if}"), std::string::npos) << LatexOf(text, 0);
+    EXPECT_NE(LatexOf(text, 1).find("\\text{if}"), std::string::npos) << LatexOf(text, 1);
+    const std::string reals = QnfOfMathML(Math("<mi mathvariant=\"double-struck\">R</mi>"));
+    EXPECT_NE(LatexOf(reals, 0).find("\\mathbb{R}"), std::string::npos) << LatexOf(reals, 0);
+    const std::string document = LatexOf(reals, 0, 1);
+    EXPECT_NE(document.find("\\usepackage{amssymb}"), std::string::npos) << document;
+    EXPECT_NE(document.find("\\mathbb{R}"), std::string::npos) << document;
+}
+
+// MathML as current browsers draw it, read back by our reader.
+TEST(MathMLExport, FencesNumbersAndUprightCapitals) {
+    Install();
+    struct Case {
+        const char* content;
+        const char* part; // of the MathML
+        const char* back; // of the QNF our reader makes of it
+    } cases[] = {
+        {"\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}", "<mo fence=\"true\" stretchy=\"true\">(</mo>", "](0,3){\\B{\\C(a)}\\V"},
+        {"\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}", "<mo fence=\"true\" stretchy=\"true\">|</mo>", "(22)\\V"},
+        {"\\T(1,3){\\B{\\C(x)}\\V(7)}", "<mo fence=\"true\" stretchy=\"true\"/>", "](1,3){\\B{\\C(x)}\\V"},
+        {"\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}", "form=\"infix\"", "](5){\\B{\\C(a)}\\B{\\C(b)}\\V"},
+        {"\\C(x=12.5)", "<mn>12.5</mn>", "\\C(12.5)"},
+        {"\\S(14)", "<mi mathvariant=\"normal\">", "\\S(14)"},
+        {"\\C(f\\(x\\))", "<mo stretchy=\"false\">(</mo>", "\\C(\\()\\C(x)\\C(\\))"},
+    };
+    for (const Case& c : cases) {
+        const std::string mathml = MathMLOf(qnftest::Doc(c.content));
+        EXPECT_NE(mathml.find(c.part), std::string::npos) << c.content << ": " << mathml;
+        EXPECT_EQ(mathml.find("mfenced"), std::string::npos) << c.content;
+        const std::string back = Content(QnfOfMathML(mathml));
+        EXPECT_NE(back.find(c.back), std::string::npos) << c.content << " read back as " << back;
+    }
+    // mfenced is still read.
+    EXPECT_NE(Content(QnfOfMathML(Math("<mfenced><mi>a</mi></mfenced>"))).find("(0,3)"), std::string::npos);
+}
+
+TEST(MathMLExport, PageIsXhtmlWithCurrentMathJax) {
+    Install();
+    st_export_param p = qnftest::MathMLParam();
+    p.bXhtmlPage = 1;
+    for (int16_t ns : {0, 1, 2}) {
+        p.iNamespace = ns;
+        std::string page;
+        ASSERT_TRUE(ExportToMathML(qnftest::Doc("\\C(x)"), page, p, "", "", ""));
+        EXPECT_NE(page.find("<html xmlns=\"http://www.w3.org/1999/xhtml\""), std::string::npos) << page;
+        EXPECT_NE(page.find("math xmlns"), std::string::npos) << page;
+        EXPECT_NE(page.find("cdn.jsdelivr.net/npm/mathjax@3"), std::string::npos) << page;
+        EXPECT_EQ(page.find("cdn.mathjax.org"), std::string::npos) << page;
+    }
+}
+
+// Palette constructs keep their content in every text format; what a
+// format cannot draw is said.
+TEST(TextExports, PaletteConstructsKeepTheirContent) {
+    Install();
+    const char* contents[] = {
+        "\\T(56){\\B{\\C(xy)}\\V(22)}",           // negate box, vertical stroke
+        "\\T(56){\\B{\\C(xy)}\\V(21)}",           // negate box, slash
+        "\\T(57){\\B{\\C(xy)}\\V(38,0)}",         // framed box
+        "\\T(45){\\B{\\C(xy)}\\V(85)}",           // an under shape
+        "\\T(63){\\B{\\C(xy)}\\V(0)}",            // centre arrow
+        "\\T(5){\\B{\\C(xy)}\\B{\\C(z)}\\V(22)}", // middle bar
+        "\\T(50){\\B{\\C(xy)}\\A(1,3)}",          // right accent template
+    };
+    for (const char* content : contents) {
+        const std::string qnf = qnftest::Doc(content);
+        const std::string outputs[] = {LatexOf(qnf, 0), LatexOf(qnf, 2), AsciiMathOf(qnf),
+                                       WolframOf(qnf),  SpeechOf(qnf),   MathMLOf(qnf)};
+        for (const std::string& out : outputs) EXPECT_NE(out.find('x'), std::string::npos) << content << ": " << out;
+    }
+    EXPECT_NE(WolframOf(qnftest::Doc("\\A(2,4){\\C(x)}")).find("\\[Tilde]"), std::string::npos);
+}
+
+// Imports keep what other programs wrote.
+TEST(Imports, OutsideFormulasKeepTheirMeaning) {
+    Install();
+    struct Case {
+        const char* name;
+        std::string qnf;
+        const char* part;   // of the QNF content
+        const char* absent; // must not be there
+    } cases[] = {
+        {"AsciiMath number script", Content(QnfOfAsciiMath("x^10")), "\\C(10)", "\\C(1)\\C(0)"},
+        {"AsciiMath UTF-8",
+         Content(QnfOfAsciiMath("a\xC3\x97"
+                                "b")),
+         "\\C(a)", "ERR"},
+        {"maction", Content(QnfOfMathML(Math("<maction actiontype=\"toggle\"><mi>a</mi><mi>b</mi></maction>"))),
+         "\\C(a)", "\\C(b)"},
+        {"invisible separator", Content(QnfOfMathML(Math("<mi>a</mi><mo>&#x2063;</mo><mi>b</mi>"))), "\\C(a)\\C(b)",
+         "?"},
+        {"digamma", Content(QnfOfMathML(Math("<mi>&#x1D7CB;</mi>"))), "(168)", "?"},
+        {"capital theta symbol", Content(QnfOfMathML(Math("<mi>&#x1D6B9;</mi>"))), "\\S[", "?"},
+        {"paired arrows outside Word", Content(QnfOfMathML(Math("<mo>&#x21C7;</mo>"))), "(251)", "(183)"},
+        {"Word's epsilon",
+         Content(QnfOfMathML("<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\">"
+                             "<mml:mi>&#x21C7;</mml:mi></mml:math>")),
+         "(183)", "(251)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(c.qnf.find(c.part), std::string::npos) << c.name << ": " << c.qnf;
+        EXPECT_EQ(c.qnf.find(c.absent), std::string::npos) << c.name << ": " << c.qnf;
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Conversions in both directions through every reader and writer of the
+// text formats, for the tests that formulas keep their meaning.
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlWarning.h"
+#include "MathMLConvert/mathml/CMlMathMLReader.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
+#include "MathMLConvert/readers/CMlAsciiMathReader.h"
+#include "MathMLConvert/readers/CMlLatexReader.h"
+#include "MathMLConvert/readers/CMlMathSpeechReader.h"
+#include "tests/qnfreaders/QnfReaderTestUtil.h"
+
+#include <string>
+
+namespace meaning {
+
+inline void Install() {
+    CMlInstallQnfReaders();
+    CMlInstallMathMLReader();
+    CMlInstallLatexReader();
+    CMlInstallAsciiMathReader();
+    CMlInstallMathSpeechReader();
+}
+
+inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+inline std::string Failure() {
+    return "ERR " + std::to_string(CMlSingleton<CMlError>::GetInstance()->m_iErrorCode) + " " +
+           CMlSingleton<CMlError>::GetInstance()->m_strErrorPlace;
+}
+
+inline st_import_param ImportParam() {
+    st_import_param p;
+    p.iPlatform = 1;
+    p.iVersion = 933;
+    p.iMathIndex = 1;
+    p.szDTDPath.clear();
+    return p;
+}
+
+// The text between "\CONTENT{" and its closing brace, without line ends.
+inline std::string Content(const std::string& qnf) {
+    const size_t at = qnf.find("\\CONTENT");
+    if (at == std::string::npos) return "NO CONTENT";
+    const size_t open = qnf.find('{', at);
+    const size_t close = qnf.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close < open) return "NO CONTENT";
+    std::string out;
+    for (size_t i = open + 1; i < close; ++i)
+        if (qnf[i] != '\r' && qnf[i] != '\n') out += qnf[i];
+    return out;
+}
+
+// Whole QNF documents read from each text format.
+inline std::string QnfOfMathML(const std::string& mathml) {
+    std::string out;
+    return ImportFromMathML(mathml, out, ImportParam()) ? out : Failure();
+}
+inline std::string QnfOfLatex(const std::string& latex) {
+    std::string out, tex;
+    bool block = false;
+    if (!ImportFromLatex(latex, out, ImportParam(), block, tex)) return Failure();
+    return block ? "BLOCK " + tex : out;
+}
+inline std::string QnfOfAsciiMath(const std::string& text) {
+    std::string out;
+    return ImportFromAsciiMath(text, out, ImportParam()) ? out : Failure();
+}
+inline std::string QnfOfSpeech(const std::string& text) {
+    std::string out;
+    return ImportFromMathSpeech(text, out, ImportParam()) ? out : Failure();
+}
+
+// Writers of a whole QNF document.
+inline std::string MathMLOf(const std::string& qnf) {
+    std::string out;
+    return ExportToMathML(qnf, out, qnftest::MathMLParam(), "", "", "") ? out : Failure();
+}
+inline std::string LatexOf(const std::string& qnf, int16_t dialect, int16_t document = 0) {
+    st_export_param_ltx p = qnftest::LatexParam(dialect);
+    p.bDocument = document;
+    std::string out;
+    if (!ExportToLatex(qnf, out, p, "", "", "")) return Failure();
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+inline std::string AsciiMathOf(const std::string& qnf) {
+    st_export_param_asciimath p;
+    p.bCompact = 0;
+    p.iDelimiter = 0;
+    std::string out;
+    return ExportToAsciiMath(qnf, out, p) ? out : Failure();
+}
+inline std::string WolframOf(const std::string& qnf) {
+    st_export_param_asciimath p;
+    p.bCompact = 0;
+    p.iDelimiter = 0;
+    std::string out;
+    return ExportToWolframAlpha(qnf, out, p) ? out : Failure();
+}
+inline std::string SpeechOf(const std::string& qnf) {
+    st_export_param_mathspeech p;
+    p.bCompact = 0;
+    std::string out;
+    return ExportToMathSpeech(qnf, out, p) ? out : Failure();
+}
+
+inline std::string Math(const std::string& inner) {
+    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + inner + "</math>";
+}
+
+} // namespace meaning
