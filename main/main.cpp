@@ -18,6 +18,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     }
 
     QApplication qapp(argc, argv);
+    // Qt takes the user's locale for the C library; numbers in every file the
+    // program writes or reads (QNF, EPS, PDF, SVG, MathML, LaTeX) keep the point.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("quillnote");
     // The program's name goes into the document windows' titles and the
     // alerts' (not as Qt's display name, which every window's title would get).

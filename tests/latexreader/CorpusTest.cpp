@@ -105,6 +105,17 @@ TEST_F(LatexCorpus, EveryFormulaGivesItsRecordedMathML) {
     param.bXhtmlPage = 0;
     param.bPretty = 0;
     param.bWarningComment = 0;
+    if (std::getenv("QN_REGEN_CORPUS")) {
+        std::ofstream out(std::string(QN_TEST_DATA_DIR) + "/latexreader/corpus_mathml.txt");
+        for (const std::string& formula : corpus) {
+            std::string qnf, tex, mathml;
+            bool block = false;
+            ASSERT_TRUE(ImportFromLatex("\\[" + formula + "\\]", qnf, ltxtest::Param(), block, tex)) << formula;
+            ASSERT_TRUE(ExportToMathML(qnf, mathml, param, "", "", "")) << formula;
+            out << mathml << "\n";
+        }
+        GTEST_SKIP() << "recorded MathML written: review the difference before committing it";
+    }
     for (size_t i = 0; i < corpus.size(); ++i) {
         std::string qnf, tex, mathml;
         bool block = false;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,6 +79,10 @@ TEST(MathMLCorpus, EveryFormulaGivesItsRecordedLatex) {
     mmltest::Install();
     const std::string path = std::string(QN_TEST_DATA_DIR) + "/mathml/corpus_latex.txt";
     const std::string outputs = Outputs();
+    if (std::getenv("QN_REGEN_CORPUS")) {
+        std::ofstream(path, std::ios::binary) << outputs;
+        GTEST_SKIP() << "recorded texts written: review the difference before committing it";
+    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream recorded;
     recorded << in.rdbuf();
