@@ -13,6 +13,7 @@
 #include "foundation/Alerts.h"
 #include "layout/CEqLayout.h"
 #include "model/CEq.h"
+#include "model/ModelHooks.h"
 #include "tex/TexImport.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,7 @@ bool CEqDocument::OpenFile(const fs::path& file) {
     mFile.reset();
     mSpecified = false;
     g_missing_doc_fonts.clear();
+    qn_model::missingDocFonts().clear();
 
     // The QNF read: the file as QNF text.
     auto qnfRead = [&]() {

@@ -20,6 +20,7 @@
 #include "export/PdfWriter.h"
 #include "export/RasterExports.h"
 #include "foundation/Alerts.h"
+#include "model/ModelHooks.h"
 #include "svg/SvgExport.h"
 #include "tex/TexWriter.h"
 
@@ -96,6 +97,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     case kEPSF: {
         qn::exporter::EpsOptions eo;
         eo.title = mTitle;
+        if (const auto& name = qn_model::hooks().styleSetName) eo.styleSetName = name();
         eo.minimumBoundingBox = o.minimumBoundingBox != 0;
         eo.useRgbColour = o.epsUseRgbColor != 0;
         eo.stringByChar = o.epsStringByChar != 0;
