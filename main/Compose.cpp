@@ -168,9 +168,12 @@ void step(const char* name, const std::function<void()>& run) {
         if (h.setAside && h.isSet()) aside.emplace_back(&h, h.setAside());
     run();
     for (auto& [h, restore] : aside) {
-        if (h->isSet())
-            l.problems.push_back(std::string("installed twice: ") + h->name + " (by " + l.installedBy[h->name] +
+        if (h->isSet()) {
+            const auto first = l.installedBy.find(h->name);
+            l.problems.push_back(std::string("installed twice: ") + h->name + " (by " +
+                                 (first == l.installedBy.end() ? std::string("code before the composition") : first->second) +
                                  " and by " + name + ")");
+        }
         restore();
     }
     for (const Hook& h : Hooks())

@@ -4,19 +4,27 @@
 #include "tests/QtTestApp.h"
 
 #include "actions/PasteSource.h"
+#include "app/AppCommands.h"
 #include "app/AppServices.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "app/Settings.h"
+#include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
+#include "foundation/Keys.h"
 #include "main/Compose.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "platform/framework/LDialogBox.h"
+#include "platform/framework/LMenu.h"
+#include "platform/framework/LMenuBar.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UAnswerService.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +79,9 @@ TEST_F(Composition, TheEditorIsAssembledWithEveryRequiredHookOnce) {
     // Every hook says why it has its class.
     for (const qn_compose::Hook& h : qn_compose::Hooks()) {
         EXPECT_TRUE(h.why && *h.why) << h.name;
-        if (h.cls == qn_compose::HookClass::Required) EXPECT_TRUE(h.isSet()) << h.name;
+        if (h.cls == qn_compose::HookClass::Required) {
+            EXPECT_TRUE(h.isSet()) << h.name;
+        }
     }
     // The launch values reached the engine: factory Keep Selection and Show Controls are on.
     EXPECT_EQ(qn_editor::prefs().keepSelection, 1);
@@ -116,10 +126,11 @@ TEST_F(SettingsTable, EveryEngineFieldHasExactlyOneSourceRow) {
     std::set<std::string> declared;
     for (const qn_settings::EngineField& f : qn_settings::EngineFields()) {
         declared.insert(f.name);
-        if (f.noRow)
+        if (f.noRow) {
             EXPECT_EQ(rows[f.name], 0) << f.name << " is declared without a row";
-        else
+        } else {
             EXPECT_EQ(rows[f.name], 1) << f.name;
+        }
     }
     for (const auto& [field, n] : rows) EXPECT_TRUE(declared.count(field)) << field << " is not an engine field";
 }
@@ -139,7 +150,9 @@ TEST_F(SettingsTable, FactoryValuesAreTheStoresFactoryValues) {
     CPref::GetDefault()->FactorySettings();
     CEqPref::SetFactorySettings();
     for (const qn_settings::Setting& s : qn_settings::Table())
-        if (s.get && s.store != qn_settings::Store::Session) EXPECT_EQ(s.get(), s.factory) << s.key;
+        if (s.get && s.store != qn_settings::Store::Session) {
+            EXPECT_EQ(s.get(), s.factory) << s.key;
+        }
 }
 
 TEST_F(SettingsTable, SetStoresPublishesAndRefreshesTheWindows) {
@@ -227,4 +240,37 @@ TEST_F(Composition, SavedQnfNamesTheFrontWindowAndItsPlace) {
     MoveFrameInsideScreen(top, left, bottom, right);
     EXPECT_EQ(top, 100);
     EXPECT_EQ(left, 120);
+}
+
+TEST_F(Composition, TheMenuBarsKeysAreRefusedAsHotKeysAndOnlyUndoRedoPasteRepeat) {
+    qn_compose::ComposeApplication(*app);
+    app->MakeMenuBar();
+    LMenuBar* bar = app->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (unsigned char c : {'S', 'O', 'Z', 'N'}) {
+        HOTKEY key{kCmdKeyBit, 0, c};
+        EXPECT_EQ(CEqEdit::is_hotkey(&key), 2) << "Ctrl+" << c << " belongs to the menu bar";
+    }
+    // Key repeat: a held Ctrl+N makes one window; held Undo, Redo and Paste repeat.
+    struct Case {
+        ResIDT menu;
+        CommandT command;
+        bool repeats;
+    };
+    for (const Case& c : {Case{129, cmd_New, false}, Case{130, cmd_Undo, true}, Case{130, cmd_Redo, true},
+                          Case{130, cmd_Paste, true}, Case{130, cmd_Copy, false}}) {
+        LMenu* menu = bar->FetchMenu(c.menu);
+        ASSERT_NE(menu, nullptr);
+        const int item = menu->IndexFromCommand(c.command);
+        ASSERT_GT(item, 0) << c.command;
+        QAction* action = menu->GetQMenu()->actions().value(item - 1);
+        ASSERT_NE(action, nullptr) << c.command;
+        EXPECT_EQ(action->autoRepeat(), c.repeats) << c.command;
+    }
+    // Commands the windows obey are all reachable from the menu bar.
+    for (CommandT command : {32150, 32151, 10101, 10120, 10121, 10122, 10226, 10236, 10228, 10459, 10431, 2220}) {
+        bool found = false;
+        for (LMenu* m : bar->GetBarMenus()) found = found || m->IndexFromCommand(command) > 0;
+        EXPECT_TRUE(found) << command;
+    }
 }
