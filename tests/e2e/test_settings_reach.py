@@ -1,10 +1,10 @@
 """Settings reach what they govern: each one changed as a user changes it (menus, factory
-values) shows in the window, in a new window and after a restart; saved QNF names its window,
-place and style set; a saved place off every screen opens on the screen; a document naming a font
-this system lacks says so."""
+values) shows in the window and in a new window; saved QNF names its window, place and style set
+and takes the compact form.  (After a restart: test_settings_restart; opening files:
+test_settings_files.)"""
 import re
 
-from qnharness import CLIPBOARD_TEX, Editor, scenario, wait_for
+from qnharness import CLIPBOARD_TEXT, Editor, scenario, wait_for
 
 
 def red_pixels(ed, win):
@@ -21,7 +21,14 @@ def red_pixels(ed, win):
 
 
 def tex_of(ed):
-    return ed.copy_and_read(CLIPBOARD_TEX)
+    """The whole equation as plain TeX (Edit > Copy As > Plain TeX, Minimal)."""
+    ed.key("ctrl+a")
+    before = ed.copy_stamp()
+    ed.menu("Edit", "Copy As", "Plain TeX, Minimal")
+    ed.wait_copy(before, CLIPBOARD_TEXT, "the TeX copy")
+    ed.refocus()
+    ed.key("End")
+    return ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
 
 
 def new_window(ed, known):
@@ -88,11 +95,9 @@ def run(ed: Editor):
     shown = wait_for(lambda: red_pixels(ed, w2) > plain + 20 and red_pixels(ed, w2), "the baselines drawn", 20)
     ed.check(True, f"{BASELINES[0]}: the window draws its guides ({plain} -> {shown} red pixels)")
     w3 = new_window(ed, [w1, w2])
-    ed.type_text("x")
+    ed.type_text("sinx")
     ed.check(wait_for(lambda: red_pixels(ed, w3) > plain + 20, "the new window's guides", 20),
              f"{BASELINES[0]}: a new window draws them too")
-    ed.menu("View", "Remember These Options")
-    ed.refocus()
 
     # Saved QNF: the window's title, its place and the style set; the compact form (factory on).
     path = ed.save_as("reach.qnf")
@@ -102,44 +107,4 @@ def run(ed: Editor):
     ed.check(re.search(r"\\WINLOC\(-?\d+,-?\d+,-?\d+,-?\d+\)", text) is not None, "saved QNF carries \\WINLOC")
     ed.check(re.search(r"\\SSNAME\([^)]+\)", text) is not None, "saved QNF names the style set")
     ed.check("\\st(" in text and "\\STYLE(" not in text, "Use Compact QNF format (factory on) writes short names")
-    ed.menu("Window", "Remember Window Place")
-    quit_all(ed)
-
-    # ---- second start: what was set comes back ----
-    w = ed.start()
-    ed.type_text("sin")
-    tex = tex_of(ed)
-    ed.check("\\sin" not in tex, f"after a restart {FUNCTION_NAMES[0]} is still off ({tex})")
-    ed.check(wait_for(lambda: red_pixels(ed, w) > plain + 20, "the guides after a restart", 20),
-             f"after a restart with Remember These Options {BASELINES[0]} is still on")
-    # Back to the factory values.
-    ed.menu(*FUNCTION_NAMES[1])
-    ed.refocus()
-    ed.check("\\sin" in tex_of(ed), f"{FUNCTION_NAMES[0]} on again: sin is a function name")
-    ed.menu(*BASELINES[1])
-    ed.refocus()
-    quit_all(ed)
-
-    # ---- third start: a place off every screen, a font this system lacks ----
-    far = re.sub(r"\\WINLOC\(-?\d+,-?\d+,-?\d+,-?\d+\)", r"\\WINLOC(-3000,-3000,-2700,-2400)", text)
-    far_path = path.replace("reach.qnf", "far.qnf")
-    with open(far_path, "w", encoding="latin-1") as f:
-        f.write(far)
-    win = ed.start(far_path, title=r"far")
-    x, y, _w, _h = ed.geometry(win)
-    ed.check(x >= 0 and y >= 0, f"a saved place off every screen opens on the screen (at {x}, {y})")
-    quit_all(ed)
-
-    lacking = re.sub(r"(\\(?:mf|QNFONTS)\(5,)[^)]*\)", r"\1NoSuchFontAnywhere)", text, count=1)
-    ed.check(lacking != text, "the test file names a font slot")
-    lacking_path = path.replace("reach.qnf", "lacking.qnf")
-    with open(lacking_path, "w", encoding="latin-1") as f:
-        f.write(lacking)
-    ed.start(lacking_path, title=r"lacking|Quillnote Deskmate")
-    alert = ed.wait_window(r"^Quillnote Deskmate$", timeout=30)
-    ed.check(True, "Check missing fonts (factory on): opening the document says a font is missing")
-    ed.focus(alert)
-    ed.key("Return")
-    wait_for(lambda: alert not in ed.windows(), "the alert to go", 15)
-    ed.main_window = ed.wait_window(r"lacking")
     quit_all(ed)
