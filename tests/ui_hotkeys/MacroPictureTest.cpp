@@ -143,6 +143,7 @@ TEST(MacroPicture, APaletteItemsHotKeySurvivesARestartAndInsertsTheItem) {
     qntest::QtApp();
     qndraw::prepare_engine();
     InstallHotKeyAndMacroServices();
+    qn_palette::InstallUserItemLookup();
     qn_editor::buttonHotKeys().Clear();
     qn_editor::macroHotKeys().Clear();
     // The fraction palette's first item that draws.
