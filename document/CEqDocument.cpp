@@ -237,11 +237,7 @@ void CEqDocument::InstallTree(CEq* root) {
 }
 
 bool CEqDocument::check_quillnote_doc_fonts() {
-    // The fonts the document's text named (its \FONT lines) that no installed font has.
-    std::string& named = qn_model::missingDocFonts();
-    bool missing = !named.empty();
-    if (missing && g_missing_doc_fonts.empty()) g_missing_doc_fonts = named;
-    named.clear();
+    bool missing = false;
     for (int slot = kFirstDocFontSlot; slot <= kLastDocFontSlot; ++slot) {
         uint8_t* cell = mEditor->m_EqFontTbl[slot];
         const std::string name = pstr_get(cell);
