@@ -69,7 +69,6 @@ struct PastePrefs {
     bool useTeXAnnotation = true;      // "Use TeX annotation if found in MathML"
     bool ignoreDTDOverInternet = true; // "Ignore DTD path located over the internet"
     int16_t omitAsterisk = 1;          // "AsciiMath Omit Asterisk"
-    std::string mathmlDTDPath;         // the local MathML DTD
 };
 PastePrefs& pastePrefs();
 
@@ -83,6 +82,9 @@ struct PasteServices {
     // The TeX dialect parser: a new tree, or null on a syntax error.  Unset,
     // the program's own parser (tex_to_eq) reads the text.
     std::function<CEq*(const std::string& tex)> parseTeX;
+    // The path of the local MathML document type ("MATHML.DTD" in the user
+    // data folder, made when missing); unset or empty: none.
+    std::function<std::string()> mathmlDTDPath;
     // A clock in ticks of 1/60 s (the steady clock when unset).
     std::function<uint64_t()> ticks;
 };

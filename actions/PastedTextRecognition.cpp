@@ -107,7 +107,7 @@ bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reE
     // have lost its encoding on the way.
     st_import_param param = PasteImportParams();
     param.bLocalDTD = pastePrefs().ignoreDTDOverInternet ? 1 : 0;
-    param.szDTDPath = pastePrefs().mathmlDTDPath;
+    param.szDTDPath = pasteServices().mathmlDTDPath ? pasteServices().mathmlDTDPath() : std::string();
     const uint64_t started = PasteTicks();
     std::string qnf;
     bool ok = ImportFromMathML(text, qnf, param);

@@ -11,6 +11,7 @@
 #include "app/CPref.h"
 #include "app/PreferencesPlace.h"
 #include "app/CStyleSetManager.h"
+#include "app/Settings.h"
 #include "app/DocumentFactory.h"
 #include "app/ShellCommands.h"
 #include "app/StyleSetTarget.h"
@@ -22,6 +23,7 @@
 #include "foundation/Alerts.h"
 #include "foundation/LaunchURL.h"
 #include "foundation/StringLists.h"
+#include "editor/EditorHotKeys.h"
 #include "foundation/TextConvert.h"
 #include "layout/NodeFont.h"
 #include "platform/framework/LCommander.h"
@@ -40,7 +42,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cctype>
 #include <ctime>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +61,8 @@ constexpr const char* kProductVersion = "v9.33";
 constexpr int kProductBuild = 27;
 // A font menu holding at most this many items keeps them when it is rebuilt.
 constexpr int kFontMenuKeptItems = 1;
+// Submenus are followed this deep when the menu keys are read.
+constexpr int kMaxMenuDepth = 4;
 
 std::string listText(short list, short index) { return qn::macRomanToUtf8(qn::stringListText(list, index)); }
 
@@ -93,6 +99,31 @@ void CEqApp::MakeMenuBar() {
     mWindowMenu = ThrowIfNil(bar->FetchMenu(kWindowMenuID), "window menu 142 is missing");
     mFontMenu = ThrowIfNil(bar->FetchMenu(kFontMenuID), "font menu 132 is missing");
     MakeQuillnoteFontMenu();
+    ReadMenuKeys(*bar);
+}
+
+void CEqApp::ReadMenuKeys(LMenuBar& bar) {
+    // The hot-key dialogs refuse the menu bar's command keys; only the
+    // repeating commands (Undo, Redo, Paste) repeat while their key is held.
+    std::vector<unsigned char>& keys = qn_editor::menuCommandKeys();
+    keys.clear();
+    const std::vector<CommandT>& repeating = GetRepeatingCommands();
+    std::function<void(LMenu&, int)> walk = [&](LMenu& menu, int depth) {
+        for (int i = 1; i <= menu.CountItems(); ++i) {
+            if (LMenu* sub = menu.GetSubMenu(i)) {
+                if (depth < kMaxMenuDepth) walk(*sub, depth + 1);
+                continue;
+            }
+            const CommandT command = menu.CommandFromIndex(i);
+            menu.SetItemAutoRepeat(i, std::find(repeating.begin(), repeating.end(), command) != repeating.end());
+            const std::string key = menu.GetKeyEquivalent(i);
+            // "Cmd-<character>" alone: a command key the editor must leave to the menu.
+            if (key.size() == 5 && key.compare(0, 4, "Cmd-") == 0)
+                keys.push_back(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(key[4]))));
+        }
+    };
+    for (LMenu* m : bar.GetBarMenus())
+        if (m) walk(*m, 0);
 }
 
 void CEqApp::MakeQuillnoteFontMenu() {
@@ -298,6 +329,8 @@ void CEqApp::SetBatchConvertRunner(std::function<void(LCommander* super)> runner
     BatchConvertRunner() = std::move(runner);
 }
 
+bool CEqApp::HasBatchConvertRunner() { return bool(BatchConvertRunner()); }
+
 bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     if (RunAppCommandHooks(command, ioParam)) return true;
     if (command >= kFirstWindowCommand && command < kFirstWindowCommand + CommandT(mWindowList.size())) {
@@ -321,8 +354,8 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     switch (command) {
     case cmd_Preferences:
     case cmd_PreferencesAlt: DoPreferences(); return true;
-    case cmd_RememberWindowPlace: CEqPref::sRemberWinLoc = CEqPref::sRemberWinLoc ? 0 : 1; return true;
-    case cmd_RememberWindowSize: CEqPref::sRemberWinSize = CEqPref::sRemberWinSize ? 0 : 1; return true;
+    case cmd_RememberWindowPlace: qn_settings::Toggle(qn_settings::kRememberWindowPlace); return true;
+    case cmd_RememberWindowSize: qn_settings::Toggle(qn_settings::kRememberWindowSize); return true;
     case cmd_CheckForUpdate: CheckLatestVersion(false); return true;
     case cmd_BatchConvert:
         if (BatchConvertRunner()) BatchConvertRunner()(this);

@@ -13,6 +13,7 @@
 
 class CStyleSetManager;
 class LMenu;
+class LMenuBar;
 class LWindow;
 class UInstanceChannel;
 
@@ -26,6 +27,7 @@ public:
     // The batch conversion dialog lives in the shell's dialogs, which build on
     // this library; the executable tells the application how to run it.
     static void SetBatchConvertRunner(std::function<void(LCommander* super)> runner);
+    static bool HasBatchConvertRunner();
 
     // 0 when the system is supported, else the message of list 201 to show.
     static short CheckSystemEnvironment();
@@ -82,6 +84,8 @@ public:
     void SetPrintAtStart(bool print) { mPrintAtStart = print; }
 
 private:
+    // The menu bar's command keys for the hot-key checks, and which of its keys repeat.
+    void ReadMenuKeys(LMenuBar& bar);
     void SyncWindowMenu();
     // The program always has a document window, or ends (see UseIdleTime).
     void KeepADocumentWindow();

@@ -1,4 +1,5 @@
 #include "app/CEqPref.h"
+#include "app/Settings.h"
 #include "app/UserColourFile.h"
 #include "app/UserDataFolder.h"
 #include "app/UserLists.h"
@@ -132,6 +133,42 @@ Row flagTable(FourCharCode type, const char* name, std::uint16_t& value, std::ui
                }};
 }
 
+// 'arrR' and 'arrL': the format word, the arrow head (16-bit count and
+// ratio, 32-bit width and height, 4 bytes not read) and its five points.
+Row arrow(FourCharCode type, const char* name, GLYPH& glyph, GLYPH_POINT (&points)[EQ_ARROW_POINTS],
+          const GLYPH& factory, const GLYPH_POINT (&factoryPoints)[EQ_ARROW_POINTS]) {
+    constexpr std::size_t kHead = 4, kGlyph = 16, kSize = kHead + kGlyph + sizeof points;
+    return Row{type, kPrefID, name,
+               [&glyph, &points, &factory, &factoryPoints](const std::vector<unsigned char>* d) {
+                   std::uint32_t word = 0;
+                   if (d && d->size() == kSize && (std::memcpy(&word, d->data(), 4), word == kTableFormatWord)) {
+                       const unsigned char* g = d->data() + kHead;
+                       std::memcpy(&glyph.m_PointCount, g, 2);
+                       std::memcpy(&glyph.m_Ratio, g + 2, 2);
+                       std::memcpy(&glyph.m_Width, g + 4, 4);
+                       std::memcpy(&glyph.m_Height, g + 8, 4);
+                       std::memcpy(points, g + kGlyph, sizeof points);
+                       if (glyph.m_PointCount > EQ_ARROW_POINTS) glyph.m_PointCount = EQ_ARROW_POINTS;
+                   } else {
+                       glyph = factory;
+                       std::memcpy(points, factoryPoints, sizeof points);
+                   }
+                   glyph.m_Points = points;
+               },
+               [&glyph, &points](std::vector<unsigned char>& out) {
+                   out.assign(kSize, 0);
+                   std::uint32_t word = kTableFormatWord;
+                   std::memcpy(out.data(), &word, 4);
+                   unsigned char* g = out.data() + kHead;
+                   std::memcpy(g, &glyph.m_PointCount, 2);
+                   std::memcpy(g + 2, &glyph.m_Ratio, 2);
+                   std::memcpy(g + 4, &glyph.m_Width, 4);
+                   std::memcpy(g + 8, &glyph.m_Height, 4);
+                   std::memcpy(g + kGlyph, points, sizeof points);
+                   return true;
+               }};
+}
+
 struct FactoryFonts {
     std::uint8_t tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
 };
@@ -175,6 +212,11 @@ std::vector<Row>& rows() {
                           }));
         v.push_back(table(T("gapr"), kPrefID, "Gap Rule table", CEqn::m_DefaultEqRelationTbl,
                           sizeof CEqn::m_DefaultEqRelationTbl, CEqn::m_FactoryEqRelationTbl));
+        v.push_back(arrow(T("arrR"), "Right Arrow table", CEqn::m_DefaultRightArrowGlyph,
+                          CEqn::m_DefaultRightArrowGlyphTbl, CEqn::m_FactoryRightArrowGlyph,
+                          CEqn::m_FactoryRightArrowGlyphTbl));
+        v.push_back(arrow(T("arrL"), "Left Arrow table", CEqn::m_DefaultLeftArrowGlyph, CEqn::m_DefaultLeftArrowGlyphTbl,
+                          CEqn::m_FactoryLeftArrowGlyph, CEqn::m_FactoryLeftArrowGlyphTbl));
         static std::uint16_t factorySum = CEqn::m_FactorySumSymbolIdx, factoryInt = CEqn::m_FactoryIntSymbolIdx;
         v.push_back(table(T("symx"), kPrefID, "Sum symbol index", &CEqn::m_DefaultSumSymbolIdx, 2, &factorySum));
         v.push_back(table(T("intx"), kPrefID, "Integral symbol index", &CEqn::m_DefaultIntSymbolIdx, 2, &factoryInt));
@@ -337,17 +379,7 @@ void CEqPref::SetFactorySettings() {
     PublishModelPrefs();
 }
 
-void CEqPref::PublishModelPrefs() {
-    qn_model::ModelPrefs& m = qn_model::prefs();
-    m.cursorMove = sCursorMove;
-    m.minBoxHeight = std::int8_t(sMinBoxHeight);
-    m.fenceAlignDefault = sFenceAlignDefault;
-    m.fenceAlignDefaultVLine = sFenceAlignDefaultVLine;
-    m.rootAlignDefault = sRootAlignDefault;
-    m.largeOpAlignDefault = sLargeOpAlignDefault;
-    m.autoApplyStyle = std::uint16_t(sAutoApplyStyle);
-    m.preferredFontSizeUnit = sPreferredFontSizeUnit;
-}
+void CEqPref::PublishModelPrefs() { qn_settings::PublishAll(); }
 
 bool CEqPref::Read_Preference() {
     for (const Row& r : rows()) {
@@ -374,6 +406,16 @@ void CEqPref::WriteAll(ResourceFile& file) {
             file.setData(r.type, r.id, std::move(bytes));
         }
     }
+}
+
+std::vector<std::string> CEqPref::StoredKeys() {
+    std::vector<std::string> out;
+    for (const Row& r : rows()) {
+        std::string key;
+        for (int shift = 24; shift >= 0; shift -= 8) key += char((r.type >> shift) & 0xFF);
+        out.push_back(key + "/" + std::to_string(r.id));
+    }
+    return out;
 }
 
 std::vector<unsigned char> CEqPref::SettingsImage() {

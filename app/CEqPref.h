@@ -79,10 +79,11 @@ public:
     bool SaveIfChanged();
     // Puts every setting back to its factory value (tests, damaged files).
     static void SetFactorySettings();
-    // Hands the settings the engine reads (caret order through templates,
-    // alignment defaults, box heights, style and unit choices) to the
-    // model's preferences; called after every read or change.
+    // Hands every setting to the engine (the settings table); called after
+    // every read.
     static void PublishModelPrefs();
+    // The resources the file holds, each as "type/id" (such as "kpsl/5335").
+    static std::vector<std::string> StoredKeys();
     // The bytes the settings would be stored as (what SaveIfChanged compares).
     std::vector<unsigned char> SettingsImage();
 

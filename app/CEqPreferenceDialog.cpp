@@ -11,6 +11,7 @@
 #include "app/HUnitEditText.h"
 #include "app/PrefPanels.h"
 #include "app/PrefPictures.h"
+#include "app/Settings.h"
 #include "app/StyleSetTarget.h"
 #include "drawing/EquationRenderer.h"
 #include "foundation/Alerts.h"
@@ -35,33 +36,41 @@
 
 namespace {
 
-// The general options: pane → setting.
+// The general options: pane → setting (its factory value is the settings table's).
 struct OptionRow {
     PaneIDT pane;
-    std::uint8_t* setting;
-    std::uint8_t factory;
+    const char* setting;
 };
 
 const OptionRow kOptions[] = {
-    {kPaneViewRate, &CEqPref::sViewRateStatus, 4},          {kPaneAutoRecovery, &CEqPref::sAutoRecoveryON, 1},
-    {kPaneFormatAlert, &CEqPref::sAlertDifferentFormat, 0}, {kPaneKeepSelection, &CEqPref::sKeepSelection, 1},
-    {kPaneMissingFonts, &CEqPref::sCheckMissingFonts, 1},   {kPaneAutoSave, &CEqPref::sAutoSaveWhenSuspended, 0},
-    {kPaneCheckUpdate, &CEqPref::sCheckUpdate, 1},          {kPaneAntiAlias, &CEqPref::sTurnOffAntiAlias, 0},
+    {kPaneViewRate, "vrst/5335"},
+    {kPaneAutoRecovery, "atrc/5335"},
+    {kPaneFormatAlert, qn_settings::kAlertDifferentFormat},
+    {kPaneKeepSelection, qn_settings::kKeepSelection},
+    {kPaneMissingFonts, qn_settings::kCheckMissingFonts},
+    {kPaneAutoSave, "spAS/5335"},
+    {kPaneCheckUpdate, "chUp/5335"},
+    {kPaneAntiAlias, qn_settings::kTurnOffAntiAlias},
 };
 constexpr std::size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
 constexpr std::uint8_t kFactoryCursorMove = 1;
 constexpr std::uint8_t kSecondCursorMove = 2;
 
 // The other application settings the dialog changes, kept for Cancel.
-std::uint8_t* const kOtherSettings[] = {&CEqPref::sCursorMove,           &CEqPref::sKindOfSpace,
-                                        &CEqPref::sKindOfSpace_Shift,    &CEqPref::sKindOfSpace_Ctrl,
-                                        &CEqPref::sGroupButtonsStatus,   &CEqPref::sToolbarStatus,
-                                        &CEqPref::sPreferredFontSizeUnit};
+const char* const kOtherSettings[] = {qn_settings::kCursorMove,       qn_settings::kKindOfSpace,
+                                      qn_settings::kKindOfSpaceShift, qn_settings::kKindOfSpaceCtrl,
+                                      "gbst/5335",                    "tbst/5335",
+                                      qn_settings::kFontSizeUnit,     "ffaM/5335"};
 constexpr std::size_t kOtherCount = sizeof kOtherSettings / sizeof kOtherSettings[0];
 static_assert(kOptionCount + kOtherCount <= 16, "the revert copy holds every setting");
 
-// Factory values of the space kinds and of the sign choices.
-constexpr std::uint8_t kFactorySpaceKind = 5, kFactorySpaceKindShift = 6, kFactorySpaceKindCtrl = 0;
+void setOption(const char* key, std::int64_t value) { qn_settings::Set(key, value); }
+std::int64_t option(const char* key) { return qn_settings::Get(key); }
+std::int64_t factoryOf(const char* key) {
+    const qn_settings::Setting* s = qn_settings::Find(key);
+    return s ? s->factory : 0;
+}
+
 constexpr std::uint16_t kFactoryVectorAccent = 1;
 // The blank font item: a font that is not in the menu.
 constexpr const char* kBlankFontItem = "  ";
@@ -490,7 +499,7 @@ void CEqPreferenceDialog::SetDialogPrefsValues() {
     mLoading = true;
     for (const OptionRow& r : kOptions)
         if (auto* c = pane<LControl>(*this, r.pane))
-            c->SetValue(r.pane == kPaneCheckUpdate ? (*r.setting != 0) : *r.setting);
+            c->SetValue(r.pane == kPaneCheckUpdate ? (option(r.setting) != 0) : std::int32_t(option(r.setting)));
     if (auto* c = pane<LControl>(*this, kPaneFontMenuOption)) c->SetValue(CEqPref::sFontMenuOption != 0);
     auto* first = pane<LControl>(*this, kPaneCursorOrderFirst);
     auto* second = pane<LControl>(*this, kPaneCursorOrderSecond);
@@ -599,13 +608,13 @@ EqStyleSettings CEqPreferenceDialog::Target() {
 // ---- the buttons ----
 
 void CEqPreferenceDialog::SaveRevert() {
-    for (std::size_t i = 0; i < kOptionCount; ++i) mRevert[i] = *kOptions[i].setting;
-    for (std::size_t i = 0; i < kOtherCount; ++i) mRevert[kOptionCount + i] = *kOtherSettings[i];
+    for (std::size_t i = 0; i < kOptionCount; ++i) mRevert[i] = option(kOptions[i].setting);
+    for (std::size_t i = 0; i < kOtherCount; ++i) mRevert[kOptionCount + i] = option(kOtherSettings[i]);
 }
 
 void CEqPreferenceDialog::Revert() {
-    for (std::size_t i = 0; i < kOptionCount; ++i) *kOptions[i].setting = mRevert[i];
-    for (std::size_t i = 0; i < kOtherCount; ++i) *kOtherSettings[i] = mRevert[kOptionCount + i];
+    for (std::size_t i = 0; i < kOptionCount; ++i) setOption(kOptions[i].setting, mRevert[i]);
+    for (std::size_t i = 0; i < kOtherCount; ++i) setOption(kOtherSettings[i], mRevert[kOptionCount + i]);
     if (mApplied && mDestination) ApplyStyleSettings(*mDestination, mOpening);
 }
 
@@ -620,15 +629,8 @@ void CEqPreferenceDialog::FactoryTables() {
     LoadSpacing(f.spacing, f.gaps);
     LoadStyles(f.styles);
     LoadSizes(f.sizes);
-    for (const OptionRow& r : kOptions) *r.setting = r.factory;
-    CEqPref::sCursorMove = kFactoryCursorMove;
-    CEqPref::sKindOfSpace = kFactorySpaceKind;
-    CEqPref::sKindOfSpace_Shift = kFactorySpaceKindShift;
-    CEqPref::sKindOfSpace_Ctrl = kFactorySpaceKindCtrl;
-    CEqPref::sGroupButtonsStatus = 1;
-    CEqPref::sToolbarStatus = 0;
-    CEqPref::sPreferredFontSizeUnit = kUnitPoint;
-    CEqPref::sFontMenuOption = 0;
+    for (const OptionRow& r : kOptions) setOption(r.setting, factoryOf(r.setting));
+    for (const char* key : kOtherSettings) setOption(key, factoryOf(key));
     mWork.sumIdx = f.sumIdx;
     mWork.intIdx = f.intIdx;
     mWork.useGlyphVector = kFactoryVectorAccent;
@@ -671,10 +673,9 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     std::int32_t value = ioParam ? *static_cast<std::int32_t*>(ioParam) : 0;
     if (!mLoading) {
         for (const OptionRow& r : kOptions)
-            if (message == r.pane) *r.setting = std::uint8_t(value);
-        if (message == kPaneCursorOrderFirst && value) CEqPref::sCursorMove = kFactoryCursorMove;
-        if (message == kPaneCursorOrderSecond && value) CEqPref::sCursorMove = kSecondCursorMove;
-        CEqPref::PublishModelPrefs();
+            if (message == r.pane) setOption(r.setting, std::uint8_t(value));
+        if (message == kPaneCursorOrderFirst && value) setOption(qn_settings::kCursorMove, kFactoryCursorMove);
+        if (message == kPaneCursorOrderSecond && value) setOption(qn_settings::kCursorMove, kSecondCursorMove);
         if (SpacingMessage(message) || GapMessage(message) || StyleMessage(message) || SizeMessage(message) ||
             ArrowMessage(message)) {
             RefreshPreviews();
@@ -682,10 +683,7 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
         }
     }
     switch (message) {
-    case msg_Cancel:
-        Revert();
-        CEqPref::PublishModelPrefs();
-        break;
+    case msg_Cancel: Revert(); break;
     case msg_OK:
         Apply();
         CPref::GetDefault()->SavePref();
@@ -916,7 +914,7 @@ bool CEqPreferenceDialog::SizeMessage(MessageT message) {
     mLoading = true;
     field->SetDescriptor(UnitFieldText(u.value(), u.unit()));
     mLoading = was;
-    if (level == 0) CEqPref::sPreferredFontSizeUnit = std::uint8_t(unit);
+    if (level == 0) setOption(qn_settings::kFontSizeUnit, std::uint8_t(unit));
     ShowSizeConversion(level);
     return true;
 }
@@ -1037,13 +1035,13 @@ bool CEqPreferenceDialog::ArrowMessage(MessageT message) {
         return true;
     case kPaneVectorAccent: mWork.useGlyphVector = std::uint16_t(value(message) & 1); return true;
     case kPaneSpaceKind:
-        CEqPref::sKindOfSpace = std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message))));
+        setOption(qn_settings::kKindOfSpace, std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message)))));
         return true;
     case kPaneSpaceKindShift:
-        CEqPref::sKindOfSpace_Shift = std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message))));
+        setOption(qn_settings::kKindOfSpaceShift, std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message)))));
         return true;
     case kPaneSpaceKindCtrl:
-        CEqPref::sKindOfSpace_Ctrl = std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message))));
+        setOption(qn_settings::kKindOfSpaceCtrl, std::uint8_t(GetSpaceKindFromMenuIndex(short(value(message)))));
         return true;
     default: return false;
     }

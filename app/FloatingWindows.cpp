@@ -235,6 +235,10 @@ void SetFloatingWindowMaker(FloatWindow which, FloatingWindowMaker make, std::fu
     r.onShown = std::move(onShown);
 }
 
+bool HasFloatingWindowMaker(FloatWindow which) {
+    return which >= 0 && which < kFloatWindowCount && bool(registry()[std::size_t(which)].make);
+}
+
 LWindow* GetFloatingWindow(FloatWindow which) {
     if (which < 0 || which >= kFloatWindowCount) return nullptr;
     return registry()[std::size_t(which)].window;

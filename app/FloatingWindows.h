@@ -20,6 +20,8 @@ using FloatingWindowMaker = std::function<LWindow*(LCommander* super)>;
 // Registers the maker of one window (replacing an earlier one) and,
 // optionally, what runs each time the window is shown.
 void SetFloatingWindowMaker(FloatWindow which, FloatingWindowMaker make, std::function<void()> onShown = {});
+// Whether a maker is registered for the window.
+bool HasFloatingWindowMaker(FloatWindow which);
 // The window once made, else null.
 LWindow* GetFloatingWindow(FloatWindow which);
 // The saved place of a window (null for the torn-off palettes).

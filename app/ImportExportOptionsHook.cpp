@@ -7,6 +7,8 @@ ImportExportOptionsRunner& runner() {
 }
 } // namespace
 
+bool HasImportExportOptionsRunner() { return bool(runner()); }
+
 void SetImportExportOptionsRunner(ImportExportOptionsRunner r) { runner() = std::move(r); }
 
 bool OpenImportExportOptions(int firstPanel, bool save) { return runner() ? runner()(firstPanel, save) : false; }

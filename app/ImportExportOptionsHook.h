@@ -8,5 +8,6 @@
 // is written on OK.  true on OK.
 using ImportExportOptionsRunner = std::function<bool(int firstPanel, bool save)>;
 void SetImportExportOptionsRunner(ImportExportOptionsRunner runner);
+bool HasImportExportOptionsRunner();
 // false (nothing shown) when no runner is installed.
 bool OpenImportExportOptions(int firstPanel, bool save);

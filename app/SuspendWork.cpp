@@ -37,6 +37,8 @@ bool SaveOnSuspend(AppDocument* doc) {
 
 void SetEpsToPdfConverter(EpsToPdfConverter c) { converter() = std::move(c); }
 
+bool HasEpsToPdfConverter() { return bool(converter()); }
+
 void InstallGhostscriptPdfConverter() {
     SetEpsToPdfConverter([](const std::string& eps) { return ConvertEpsToPdf(eps); });
 }

@@ -25,6 +25,7 @@ bool SaveOnSuspend(AppDocument* document);
 using EpsToPdfConverter = std::function<std::optional<std::string>(const std::string& eps)>;
 // Installs the converter (whoever can make PDF registers it).
 void SetEpsToPdfConverter(EpsToPdfConverter converter);
+bool HasEpsToPdfConverter();
 // Installs the converter the editor uses: Ghostscript, the same conversion
 // that saves documents and batch runs as PDF.
 void InstallGhostscriptPdfConverter();

@@ -19,6 +19,7 @@
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 #include "model/ColorTable.h"
+#include "model/ModelHooks.h"
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/framework/LWindow.h"
 #include "tex/TexImport.h"
@@ -131,6 +132,9 @@ void CEqDocument::InstallDocumentFactory() {
                 return true;
             }
         CEqDocument* doc = MakeWindowed(super, &file);
+        // The fonts the document names that this system lacks are reported
+        // (substitutes put in where the editor has them).
+        if (CEqPref::sCheckMissingFonts) doc->check_quillnote_doc_fonts();
         if (print) doc->DoPrint();
         return true;
     };
@@ -261,7 +265,7 @@ bool CEqDocument::check_quillnote_doc_fonts() {
         bool listed = false;
         for (int s = kFirstDocFontSlot; s < slot; ++s)
             if (pstr_get(mEditor->m_EqFontTbl[s]) == name) listed = true;
-        if (listed) continue;
+        if (listed || (", " + g_missing_doc_fonts + ", ").find(", " + name + ", ") != std::string::npos) continue;
         if (!g_missing_doc_fonts.empty()) g_missing_doc_fonts += ", ";
         g_missing_doc_fonts += name;
         if (g_missing_doc_fonts.size() >= kMissingListLimit) {

@@ -421,4 +421,5 @@ void CLoadQNEPS::InstallPasteServices() {
         sixBit = std::move(*r);
         return true;
     };
+    s.mathmlDTDPath = [] { return GetMathMLDTDPath(); };
 }

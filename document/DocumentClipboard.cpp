@@ -6,6 +6,7 @@
 #include "actions/PasteSource.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
+#include "app/Settings.h"
 #include "app/SuspendWork.h"
 #include "document/CLoadQNEPS.h"
 #include "document/EpsToPdf.h"
@@ -158,49 +159,8 @@ SvgExportOptions SvgOptionsFromPreferences() {
 }
 
 void ApplyClipboardPreferences() {
-    const ImportExportOption& o = CPref::GetDefault()->options;
-    qn_editor::ClipboardOptions& c = qn_editor::prefs().clip;
-    c.putPICT = o.clipboardPict;
-    c.putPDF = o.clipboardPdf;
-    c.putText = o.clipboardText;
-    c.putJPEG = o.clipboardJpeg;
-    c.putURLN = o.clipboardUrln;
-    c.textKind = o.clipboardTextKind;
-    c.embed2ByteFonts = o.epsEmbedTwoByteFonts;
-    c.compactQNF = o.useCompactQnf;
-    c.mathmlFormat = o.mathMLExportFormat;
-    c.mathmlEntity = o.mathMLOutputEntity;
-    c.mathmlQNFData = o.mathMLQnfData;
-    c.mathmlCompactQNFData = o.mathMLCompactQnfData;
-    c.mathmlTeXAnnotation = o.mathMLTeXAnnotation;
-    c.mathmlContentMarkup = o.mathMLContentMarkup;
-    c.mathmlHTMLHeader = o.mathMLHtmlHeader;
-    c.mathmlWarnings = o.mathMLWarningComments;
-    c.mathmlForWord = o.mathMLOptimizeForWord;
-    c.mathmlIndent = o.mathMLFormatIndent;
-    c.mathmlMinimizeAttr = o.mathMLMinimizeAttributes;
-    c.texQNFData = o.texQnfData;
-    c.texCompactQNFData = o.texCompactQnfData;
-    c.texWarnings = o.texWarningComments;
-    c.texDocumentClass = o.texDocumentClass;
-    c.texMathMode = o.texMathMode;
-    c.texNewLine = o.texNewLineMark;
-    c.texAMSPackages = o.latexAmsPackage;
-    c.asciiMathDelimiter = o.asciiMathDelimiterType;
-    c.speechByWord = o.speechReadByWord;
-    c.speechByWhole = o.speechReadByWholeNumber;
-    c.speechAllEndClause = o.speechAllEndClause;
-    c.speechLastEndClause = o.speechLastEndClause;
-    c.speechDash = o.speechDashBetweenWords;
-
-    qn_actions::PastePrefs& p = qn_actions::pastePrefs();
-    p.compactQNF = o.useCompactQnf != 0;
-    p.useMathMLOverMTEF = o.mathTypePreferMathML != 0;
-    p.useMTEFInText = o.useMtefData != 0;
-    p.useQNFInMathML = o.mathMLUseQnfData != 0;
-    p.useTeXAnnotation = o.mathMLUseTeXAnnotation != 0;
-    p.ignoreDTDOverInternet = o.mathMLIgnoreRemoteDtd != 0;
-    p.omitAsterisk = o.asciiMathOmitAsterisk;
+    // The settings table is the one writer of the engine's clipboard and paste options.
+    qn_settings::PublishAll();
 }
 
 bool CopyWithSwitches(CEqEdit& editor, const CopySwitches& s) {

@@ -14,6 +14,7 @@
 #include "layout/CEqLayout.h"
 #include "model/CEq.h"
 #include "svg/SvgExport.h"
+#include "model/ModelHooks.h"
 #include "tex/TexImport.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,7 @@ bool CEqDocument::OpenFile(const fs::path& file) {
     mFile.reset();
     mSpecified = false;
     g_missing_doc_fonts.clear();
+    qn_model::missingDocFonts().clear();
 
     // The QNF read: the file as QNF text.
     auto qnfRead = [&]() {

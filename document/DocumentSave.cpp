@@ -21,6 +21,7 @@
 #include "export/RasterExports.h"
 #include "export/SaveAsOptions.h"
 #include "foundation/Alerts.h"
+#include "model/ModelHooks.h"
 #include "svg/SvgExport.h"
 #include "tex/TexWriter.h"
 
@@ -124,6 +125,7 @@ std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     case kEPSF: {
         qn::exporter::EpsOptions eo = qn::exporter::save_as_eps_options(vector_settings());
         eo.title = mTitle;
+        if (const auto& name = qn_model::hooks().styleSetName) eo.styleSetName = name();
         // Both colour modes of Save As write colour: "EPS, RGB" its process
         // colours as RGB, "EPS, CMYK" as the options say.  A document asked
         // for grey pictures writes grey levels.

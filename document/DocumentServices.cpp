@@ -2,6 +2,7 @@
 
 #include "actions/ActionHooks.h"
 #include "app/CEqPref.h"
+#include "app/Settings.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqScroller.h"
 #include "document/CEqView.h"
@@ -10,6 +11,7 @@
 #include "drawing/EquationRenderer.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
+#include "layout/CEqLayout.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/URegistrar.h"
 
@@ -63,12 +65,6 @@ void PrepareDocumentServices() {
         fedPoint().reset();
         return true;
     };
-    if (!h.frontWindowTitle)
-        h.frontWindowTitle = []() -> std::optional<std::string> {
-            LWindow* w = LWindow::FrontRegularWindow();
-            if (!w) return std::nullopt;
-            return w->GetDescriptor();
-        };
     if (!h.obeyCommand)
         h.obeyCommand = [](long command) {
             auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow());
@@ -86,6 +82,20 @@ void PrepareDocumentServices() {
         };
     InstallClipboardServices();
     RegisterDocumentWindowClasses();
+    // A changed setting reaches every open window.
+    qn_settings::windowRefresher() = [](bool relayout) {
+        for (LWindow* w : LWindow::WindowOrder()) {
+            auto* f = dynamic_cast<CEqFrameWnd*>(w);
+            CEqEdit* e = f ? f->GetEditor() : nullptr;
+            if (!e) continue;
+            if (relayout && e->m_Root) {
+                CEqLayout::eq_set_all_flag(e->m_Root, EQF_NEEDS_LAYOUT, 1);
+                CEqLayout::eq_set_all_flag(e->m_Root, EQF_CALCED | EQF_DRAWN, 0);
+                CEqLayout(*e).eq_calc_all(e->m_Root);
+            }
+            f->RedrawEquation(true);
+        }
+    };
 }
 
 void RegisterDocumentWindowClasses() {

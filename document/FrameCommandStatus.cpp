@@ -173,7 +173,7 @@ void CEqFrameWnd::FindCommandStatus(CommandT command, bool& enabled, bool& usesM
         return;
     case cmd_GuideLine:
         enabled = true;
-        markIf(e->m_ViewToggle);
+        markIf(e->m_ShowBase);
         return;
     case cmd_ShowNudgedParts:
         enabled = true;

@@ -6,6 +6,7 @@
 #include "actions/PasteAction.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
+#include "app/Settings.h"
 #include "document/CEqDocument.h"
 #include "document/CEqScroller.h"
 #include "document/CEqView.h"
@@ -23,25 +24,26 @@
 
 namespace {
 
-// The display flag a view-option command toggles, and its preference.
+// The display flag a view-option command toggles, and its setting (which
+// new windows take).
 struct ViewOption {
     CommandT command;
     std::uint8_t CEqn::*flag;
-    std::uint8_t* preference;
+    const char* setting;
 };
 
 const ViewOption kViewOptions[] = {
-    {cmd_ShowControls, &CEqn::m_ShowControl, &CEqPref::sShowControl},
-    {cmd_ShowEmptyBoxes, &CEqn::m_ShowEmptyBox, &CEqPref::sShowEmptyBox},
-    {cmd_ShowMasterBaseline, &CEqn::m_ShowMasterBaseline, &CEqPref::sShowMasterBaseline},
-    {cmd_ShowBaselines, &CEqn::m_ShowBaseline, &CEqPref::sShowBaseline},
-    {cmd_ShowBounds, &CEqn::m_ShowBounds, &CEqPref::sShowBounds},
-    {cmd_ShowMasterCentreLine, &CEqn::m_ShowMasterCenterLine, &CEqPref::sShowMasterCenterLine},
-    {cmd_ShowCentreLines, &CEqn::m_ShowCenterLine, &CEqPref::sShowCenterLine},
-    {cmd_BoldLargeSymbols, &CEqn::m_ShowBoldLargeSymbol, &CEqPref::sShowBoldLargeSymbol},
-    {cmd_ShowMaxWidthLine, &CEqn::m_ShowMaxWidthLine, &CEqPref::sShowMaxWidthLine},
-    {cmd_ShowNudgedParts, &CEqn::m_ShowNudgedParts, &CEqPref::sShowNudgedParts},
-    {cmd_ShowNestLevel, &CEqn::m_ShowNestLevel, &CEqPref::sShowNestLevel},
+    {cmd_ShowControls, &CEqn::m_ShowControl, "Show Controls"},
+    {cmd_ShowEmptyBoxes, &CEqn::m_ShowEmptyBox, "Show Empty Box"},
+    {cmd_ShowMasterBaseline, &CEqn::m_ShowMasterBaseline, "Show Master Baseline"},
+    {cmd_ShowBaselines, &CEqn::m_ShowBaseline, "Show Baselines"},
+    {cmd_ShowBounds, &CEqn::m_ShowBounds, "Show Bounds"},
+    {cmd_ShowMasterCentreLine, &CEqn::m_ShowMasterCenterLine, "Show Master Center Line"},
+    {cmd_ShowCentreLines, &CEqn::m_ShowCenterLine, "Show Center Line"},
+    {cmd_BoldLargeSymbols, &CEqn::m_ShowBoldLargeSymbol, "Show Bold Large Symbol"},
+    {cmd_ShowMaxWidthLine, &CEqn::m_ShowMaxWidthLine, "Show Max Width Line"},
+    {cmd_ShowNudgedParts, &CEqn::m_ShowNudgedParts, "Show Nudged Parts"},
+    {cmd_ShowNestLevel, &CEqn::m_ShowNestLevel, "Show Nest Level"},
 };
 
 // The styles of commands 10401-10408.
@@ -117,11 +119,12 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
     for (const ViewOption& o : kViewOptions) {
         if (o.command != command) continue;
         if (command == cmd_ShowBounds && is_pressed(kVKShift) && is_pressed(kVKCommand)) {
+            // Show Frames: its own setting (not the bounds') follows.
             e->m_ShowFrames = e->m_ShowFrames ? 0 : 1;
-            *o.preference = e->m_ShowBounds;
+            qn_settings::Set("Show Frames", e->m_ShowFrames);
         } else {
             e->*o.flag = (e->*o.flag) ? 0 : 1;
-            *o.preference = e->*o.flag;
+            qn_settings::Set(o.setting, e->*o.flag);
         }
         if (root) CEqLayout::eq_set_all_flag(root, EQF_DRAWN, 0);
         mView->Drawing().setDirectDrawing(true);
@@ -150,9 +153,9 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         return refresh();
     }
     if (command >= cmd_FirstAutoStyle && command <= cmd_LastAutoStyle) {
+        // Every open window is laid out again with the new rules.
         int bit = 1 << (command - cmd_FirstAutoStyle);
-        CEqPref::sAutoApplyStyle = std::int16_t(CEqPref::sAutoApplyStyle ^ bit);
-        relayoutAll();
+        qn_settings::Set(qn_settings::kAutoApplyStyle, std::int16_t(CEqPref::sAutoApplyStyle ^ bit));
         return refresh();
     }
 
@@ -228,7 +231,8 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         mView->Drawing().setDirectDrawing(true);
         return refresh();
     case cmd_GuideLine:
-        e->m_ViewToggle = e->m_ViewToggle ? 0 : 1;
+        // The base-line guide that the master-baseline option also draws.
+        e->m_ShowBase = e->m_ShowBase ? 0 : 1;
         relayoutAll();
         return refresh();
     case cmd_Relayout:
@@ -238,7 +242,7 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         }
         return refresh();
     case cmd_ShowCharInfo: {
-        CEqPref::sShowCurrentCharInfo = CEqPref::sShowCurrentCharInfo ? 0 : 1;
+        qn_settings::Toggle(qn_settings::kShowCharInfo);
         bool show = CEqPref::sShowCurrentCharInfo != 0;
         for (std::size_t i = 0; i < 5; ++i) {
             if (mInfoLabels[i]) mInfoLabels[i]->SetVisible(show);
@@ -248,13 +252,13 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
         return refresh();
     }
     case cmd_ShowCursor:
-        CEqPref::sShowCursor = CEqPref::sShowCursor ? 0 : 1;
+        qn_settings::Toggle(qn_settings::kShowCursor);
         mView->Drawing().setShowCursor(CEqPref::sShowCursor != 0);
         return refresh();
     case cmd_RememberShowOptions:
-        CEqPref::sRembemberShowOptions = CEqPref::sRembemberShowOptions ? 0 : 1;
+        qn_settings::Toggle(qn_settings::kRememberShowOptions);
         return refresh();
-    case cmd_ToggleZippyKeys: CEqPref::sZippyShortcutKeyON = CEqPref::sZippyShortcutKeyON ? 0 : 1; return finish();
+    case cmd_ToggleZippyKeys: qn_settings::Toggle(qn_settings::kZippyKeys); return finish();
     case cmd_TwoKeyT:
     case cmd_TwoKeyK:
     case cmd_TwoKeyG: {

@@ -424,8 +424,8 @@ int CEqEdit::Do(CEqEdit* e, short palette, short item, do_info_t* info) {
     case ItemOp::MatrixPreset: return do_matrix_preset(*e, info, it.a);
     case ItemOp::SpaceDash: return do_space_dash(*e, info);
     case ItemOp::Preferences:
-        qn_editor::prefs().prefWinTab = 4;
-        if (qn_editor::host().openPreferences) qn_editor::host().openPreferences();
+        // The spacing tab.
+        if (qn_editor::host().openPreferences) qn_editor::host().openPreferences(4);
         return 0;
     case ItemOp::FenceDialog: return e->ed_dialog_fence(info);
     case ItemOp::HorizontalFenceDialog: return e->ed_dialog_horizontal_fence(info);

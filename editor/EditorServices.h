@@ -63,7 +63,6 @@ struct EditorPrefs {
     int8_t kindOfSpaceCtrl = 14; // Control-space
     uint8_t keepSelection = 0;   // a palette template adopts the selection
     uint8_t checkMissingFonts = 0;
-    int16_t prefWinTab = 0;
     ClipboardOptions clip;
 };
 EditorPrefs& prefs();
@@ -146,8 +145,8 @@ struct EditorHost {
     // The front window obeys a command (10208 view rate down, 10209 up);
     // false when there is no front window.
     std::function<bool(long command)> obeyCommand;
-    // Opens the preferences dialog at the tab prefs().prefWinTab.
-    std::function<void()> openPreferences;
+    // Opens the preferences dialog at a tab.
+    std::function<void(int tab)> openPreferences;
     // The view releases the drag region of its selection.
     std::function<void()> releaseDragRegion;
     // Whether a font family of that name is installed (true).

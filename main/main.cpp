@@ -3,18 +3,13 @@
 // document opens.  When the editor is already running for this user, the
 // files are handed to it and this start ends.
 #include "app/CEqApp.h"
-#include "app/SuspendWork.h"
 #include "app/UserDataFolder.h"
-#include "document/DocumentShell.h"
 #include "foundation/Keys.h"
+#include "main/Compose.h"
 #include "platform/files/DataPaths.h"
 #include "platform/framework/LWindow.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/framework/UInstanceChannel.h"
-#include "ui/BatchConvertDialog.h"
-#include "ui/PaletteShell.h"
-#include "ui/MacroServices.h"
-#include "ui/FloatingWindowMakers.h"
 
 #include <QApplication>
 
@@ -66,23 +61,12 @@ int main(int argc, char** argv) {
 
     {
         CEqApp app;
-        CEqApp::SetBatchConvertRunner([](LCommander* super) { BatchConvertDialog(super).ShowDialog(); });
-        // A copy's PDF flavour is made through Ghostscript when it joins the
-        // clipboard; the document shell then puts its own converter in place,
-        // which also writes the equation's QNF data into the PDF.
-        InstallGhostscriptPdfConverter();
-        // Files open as documents in document windows.
-        InstallDocumentShell();
-        // Document windows get their palettes.
-        qn_palette::InstallPaletteShell();
-        // Macro pictures, hot-key entries and macros reach the editor.
-        InstallHotKeyAndMacroServices();
+        // Everything the editor is made of, in one place, and its check.
+        qn_compose::ComposeApplication(app);
+        qn_compose::VerifyComposition();
         if (const char* report = std::getenv("QN_QUIT_REPORT")) app.SetQuitReport(report);
         if (!alone) app.ListenForHandOver(&channel);
         app.SetPrintAtStart(print);
-        // The palette items' dialogs, the colour, nudge and size windows and
-        // the import/export options.
-        InstallWindowsAndDialogs();
         app.Run(files);
     }
     return 0;

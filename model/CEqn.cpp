@@ -79,7 +79,7 @@ CEqn::CEqn()
     : m_Root(nullptr), m_WorkRect{}, m_DrawRect{}, m_ViewRate(300), m_DrawnViewRate(300), m_ShowControl(0),
       m_ShowEmptyBox(0), m_ShowMasterBaseline(0), m_ShowBaseline(0), m_ShowBounds(0), m_ShowFrames(0),
       m_ShowMasterCenterLine(0), m_ShowCenterLine(0), m_ShowBoldLargeSymbol(0), m_ShowMaxWidthLine(0), m_ShowBase(0),
-      m_ShowNudgedParts(0), m_ViewToggle(0), m_ShowNestLevel(0), m_OffscreenValid(0), m_OutlinePreferred(1),
+      m_ShowNudgedParts(0), m_ShowNestLevel(0), m_OffscreenValid(0), m_OutlinePreferred(1),
       m_PreserveGlyph(1), m_EqRelationTbl{}, m_EqFontTbl{}, m_EqDefineStyleTbl{}, m_RightArrowGlyph{},
       m_RightArrowGlyphTbl{}, m_LeftArrowGlyph{}, m_LeftArrowGlyphTbl{}, m_UpArrowGlyph{}, m_UpArrowGlyphTbl{},
       m_DownArrowGlyph{}, m_DownArrowGlyphTbl{}, m_SumSymbolIdx(0), m_IntSymbolIdx(0), m_UseGlyphVectorAccent(0),

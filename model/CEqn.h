@@ -83,7 +83,6 @@ public:
         m_ShowMasterCenterLine, m_ShowCenterLine, m_ShowBoldLargeSymbol, m_ShowMaxWidthLine;
     uint8_t m_ShowBase;
     uint8_t m_ShowNudgedParts;
-    uint8_t m_ViewToggle;
     uint8_t m_ShowNestLevel;
     uint8_t m_OffscreenValid;
     uint8_t m_OutlinePreferred;

@@ -77,8 +77,6 @@ private:
 struct ModelHooks {
     // The size window shows the front equation's size (nothing).
     std::function<void()> updateSizeInfo;
-    // The Option key is held down (false).
-    std::function<bool()> optionKeyDown;
     // Title of the front document window (none: "Quillnote Document").
     std::function<std::optional<std::string>()> frontWindowTitle;
     // Global frame of the front window as top, left, bottom, right (none).

@@ -1,5 +1,6 @@
 #include "ui/ImportExportOptions.h"
 
+#include "app/Settings.h"
 #include "app/CEqPref.h"
 #include "app/DialogMaker.h"
 #include "app/HUnitEditText.h"
@@ -400,6 +401,8 @@ bool RunImportExportOptions(int firstPanel, bool save) {
             if (m == msg_Cancel) return false;
             if (m != msg_OK) continue;
             d->Get_Value(&pref.options, pref);
+            // The new options reach the engine at once.
+            qn_settings::PublishAll();
             if (save) pref.SavePref();
             return true;
         }

@@ -43,12 +43,6 @@ std::optional<std::string> qnfOfComment(const std::string& comment) {
 
 } // namespace
 
-std::string WithoutModifiedMark(std::string title) {
-    static const std::string kMark = "[*]";
-    for (std::size_t at; (at = title.find(kMark)) != std::string::npos;) title.erase(at, kMark.size());
-    return title;
-}
-
 std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::string* qnfComment) {
     if (!node) return std::nullopt;
     // The node is drawn again from its text, laid out at the editor's rate,
@@ -86,25 +80,8 @@ void InstallHotKeyAndMacroServices() {
     qn_editor::keyCodeMap() = FactoryKeyCodeMap();
     SetShellCommand(cmd_HotKeys, [](LCommander* super) { return RunHotKeyDialog(super); });
     qn_editor::host().nodePicture = &MacroNodePicture;
-    // A new macro is named after the front window's title as the user sees
-    // it: without the window system's modified-mark placeholder.
-    auto& h = qn_editor::host();
-    h.frontWindowTitle = [previous = h.frontWindowTitle]() -> std::optional<std::string> {
-        std::optional<std::string> title;
-        if (previous)
-            title = previous();
-        else if (LWindow* w = LWindow::FrontRegularWindow())
-            title = w->GetDescriptor();
-        if (!title) return title;
-        return WithoutModifiedMark(*title);
-    };
+    // (The user toolbar's entries reach the editor through the palette shell.)
     auto& a = qn_actions::hooks();
-    a.userToolbarItem = [](long index) -> std::optional<std::pair<long, long>> {
-        const auto& list = qn_editor::buttonHotKeys();
-        if (index < 0 || unsigned(index) >= list.Count()) return std::nullopt;
-        const qn_editor::PaletteItemRef& r = list.ItemAt(unsigned(index));
-        return std::make_pair(long(r.palette), long(r.item));
-    };
     a.macroText = [](long index) -> std::optional<std::string> {
         const auto& list = qn_editor::macroHotKeys();
         if (index < 0 || unsigned(index) >= list.Count()) return std::nullopt;

@@ -3,6 +3,7 @@
 // of a laid-out node (the macro picture, drawn by our own drawing code and
 // carrying the QNF text in a comment), the palette item of a palette-button
 // entry and the QNF text of a macro.  Installed once at start.
+#include "app/AppServices.h" // WithoutModifiedMark
 #include "editor/EditorHotKeys.h"
 
 #include <QImage>
@@ -18,8 +19,6 @@ class CEqEdit;
 // The stored picture bytes (no file header); none when it cannot be made.
 std::optional<std::string> MacroNodePicture(CEqEdit& eqn, CEq* node, const std::string* qnfComment);
 
-// A window title without the window system's modified-mark placeholder "[*]".
-std::string WithoutModifiedMark(std::string title);
 
 // Sets the editor's picture service and the insert hooks of palette-button
 // entries and macros.

@@ -225,6 +225,10 @@ void LMenu::SetKeyEquivalent(int item, const std::string& key) {
     it.action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
+void LMenu::SetItemAutoRepeat(int item, bool repeats) {
+    if (valid(item) && mItems[std::size_t(item - 1)].action) mItems[std::size_t(item - 1)].action->setAutoRepeat(repeats);
+}
+
 const std::string& LMenu::GetItemData(int item) const {
     static const std::string kNone;
     return valid(item) ? mItems[std::size_t(item - 1)].data : kNone;

@@ -56,6 +56,8 @@ public:
     void SetItemMark(int item, std::uint16_t mark);
     std::string GetKeyEquivalent(int item) const;
     void SetKeyEquivalent(int item, const std::string& key);
+    // Whether the item's key equivalent repeats while it is held (it does unless told).
+    void SetItemAutoRepeat(int item, bool repeats);
     // A text and a number the code that filled the menu keeps with an item
     // (empty and 0 unless set); they go with the item when it is removed.
     const std::string& GetItemData(int item) const;

@@ -460,8 +460,7 @@ TEST_F(Qnf, MatrixLinesSwapTablesInOldVersions) {
 
 // ---- mended faults ----
 
-TEST_F(Qnf, VersionIsWrittenEvenWithTheOptionKeyDown) {
-    qn_model::hooks().optionKeyDown = [] { return true; };
+TEST_F(Qnf, VersionIsAlwaysWritten) {
     CEqn e;
     std::string t = e.eq_save_all_text();
     EXPECT_NE(t.find("\\VERSION(7, 2, 1)\r"), std::string::npos);

@@ -12,6 +12,7 @@
 #include "foundation/Keys.h"
 #include "ui/HotKeyLists.h"
 #include "ui/MacroServices.h"
+#include "ui/UserItems.h"
 #include "ui/MacroWindow.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ TEST(MacroPicture, PaletteEntriesInsertTheirItem) {
     qntest::QtApp();
     qndraw::prepare_engine();
     InstallHotKeyAndMacroServices();
+    qn_palette::InstallUserItemLookup();
     qn_editor::buttonHotKeys().Clear();
     qn_editor::buttonHotKeys().Append(HOTKEY{0x0100, 0x2E, 'M'}, {1, 0}, {});
     auto item = qn_actions::hooks().userToolbarItem(0);
@@ -106,8 +108,9 @@ TEST(MacroPicture, AnEquationTextBecomesAMacro) {
     qndraw::prepare_engine();
     auto& h = qn_editor::host();
     auto savedTitle = h.frontWindowTitle;
-    // The window system's title, with its modified mark.
-    h.frontWindowTitle = [] { return std::optional<std::string>("Doc[*]"); };
+    // The window's title as the application's hook gives it: without the
+    // window system's modified mark.
+    h.frontWindowTitle = [] { return std::optional<std::string>(WithoutModifiedMark("Doc[*]")); };
     InstallHotKeyAndMacroServices();
     qn_editor::macroHotKeys().Clear();
     ASSERT_TRUE(AddMacroFromText("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r\\B{\\C(z)}\r}\r"));
@@ -140,6 +143,7 @@ TEST(MacroPicture, APaletteItemsHotKeySurvivesARestartAndInsertsTheItem) {
     qntest::QtApp();
     qndraw::prepare_engine();
     InstallHotKeyAndMacroServices();
+    qn_palette::InstallUserItemLookup();
     qn_editor::buttonHotKeys().Clear();
     qn_editor::macroHotKeys().Clear();
     // The fraction palette's first item that draws.

@@ -58,7 +58,10 @@ protected:
         mPrevDialogs = qn_editor::setDialogService(&mCancel);
         // The preferences item asks the host to open the preferences dialog: counted here.
         mPrevOpenPreferences = qn_editor::host().openPreferences;
-        qn_editor::host().openPreferences = [this] { ++preferencesOpened; };
+        qn_editor::host().openPreferences = [this](int tab) {
+            ++preferencesOpened;
+            preferencesTab = tab;
+        };
     }
     void TearDown() override {
         qn_editor::host().openPreferences = mPrevOpenPreferences;
@@ -104,6 +107,7 @@ protected:
     CountingAlerts alerts;
     qn_editor::DialogService mCancel;
     int preferencesOpened = 0;
+    int preferencesTab = 0;
 
 private:
     decltype(qn_editor::host().openPreferences) mPrevOpenPreferences;
@@ -134,6 +138,7 @@ TEST_F(PaletteClicks, EveryCellOfEveryPopupInsertsWhatTheEditorEntryInserts) {
     EXPECT_EQ(cells, 989);
     // The spaces palette's last cell opens the preferences.
     EXPECT_EQ(preferencesOpened, 2); // the window's and the expectation's
+    EXPECT_EQ(preferencesTab, 4); // the spacing tab
 }
 
 TEST_F(PaletteClicks, FractionCellThenTypingFillsItsSlot) {

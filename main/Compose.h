@@ -1,0 +1,46 @@
+#pragma once
+// The composition root: the one place that assembles the running editor.
+// ComposeApplication installs every service, hook, registry and window maker
+// the engine and the shell reach each other through; nothing else installs
+// at run time.  Every hook is declared below it with its class:
+//   required      - the composition must set it; left empty, a feature is dead;
+//   default right - its unset answer is what the editor wants (the reason is
+//                   written beside it);
+//   test seam     - only tests replace it.
+// VerifyComposition checks the result: a required hook left empty, a hook
+// installed by two steps, or a step run twice is a fault.
+#include <functional>
+#include <string>
+#include <vector>
+
+class CEqApp;
+
+namespace qn_compose {
+
+enum class HookClass { Required, DefaultRight, TestSeam };
+
+struct Hook {
+    const char* name;
+    HookClass cls;
+    const char* why; // the reason for a default-right or test-seam hook; what it does for a required one
+    std::function<bool()> isSet;
+    // Empties the hook and gives the way to put the old value back when
+    // nothing replaced it (used to find hooks installed twice).
+    std::function<std::function<void()>()> setAside;
+};
+
+// Every hook of the engine and of the shell's registries, with its class.
+const std::vector<Hook>& Hooks();
+
+// Installs everything into the application `app` (already constructed).
+// Records what each step installed, for VerifyComposition.
+void ComposeApplication(CEqApp& app);
+
+// The faults of the composition in force; empty when sound.
+std::vector<std::string> CompositionProblems();
+
+// Runs the check at start: a debug build stops on a fault, a release build
+// writes it to the standard error.
+void VerifyComposition();
+
+} // namespace qn_compose

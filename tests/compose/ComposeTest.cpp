@@ -1,0 +1,276 @@
+// The composition root assembles the whole editor under offscreen Qt: every
+// required hook is set, none twice; the settings table governs every engine
+// settings field once and gives every stored key a reader.
+#include "tests/QtTestApp.h"
+
+#include "actions/PasteSource.h"
+#include "app/AppCommands.h"
+#include "app/AppServices.h"
+#include "app/CEqApp.h"
+#include "app/CEqPref.h"
+#include "app/CPref.h"
+#include "app/Settings.h"
+#include "editor/CEqEdit.h"
+#include "editor/EditorServices.h"
+#include "foundation/Keys.h"
+#include "main/Compose.h"
+#include "model/CEqn.h"
+#include "model/ModelHooks.h"
+#include "model/NodeFactory.h"
+#include "platform/framework/LDialogBox.h"
+#include "platform/framework/LMenu.h"
+#include "platform/framework/LMenuBar.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/UAnswerService.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+QNTEST_QT_LEAK_SUPPRESSIONS
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+// A private configuration folder, so that the user's settings stay out.
+fs::path privateConfig(const char* name) {
+    fs::path dir = fs::temp_directory_path() / (std::string("qn-compose-") + name + "-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "config" / "quillnote");
+    ::setenv("HOME", dir.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    return dir;
+}
+
+class Composition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = privateConfig("app");
+        qntest::QtApp();
+        app = std::make_unique<CEqApp>(dir / "config" / "quillnote");
+    }
+    void TearDown() override {
+        std::vector<LWindow*> windows = LWindow::WindowOrder();
+        for (LWindow* w : windows) delete w;
+        app.reset();
+        qntest::ProcessEvents();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::unique_ptr<CEqApp> app;
+};
+
+} // namespace
+
+TEST_F(Composition, TheEditorIsAssembledWithEveryRequiredHookOnce) {
+    qn_compose::ComposeApplication(*app);
+    EXPECT_EQ(joined(qn_compose::CompositionProblems()), "");
+    // Every hook says why it has its class.
+    for (const qn_compose::Hook& h : qn_compose::Hooks()) {
+        EXPECT_TRUE(h.why && *h.why) << h.name;
+        if (h.cls == qn_compose::HookClass::Required) {
+            EXPECT_TRUE(h.isSet()) << h.name;
+        }
+    }
+    // The launch values reached the engine: factory Keep Selection and Show Controls are on.
+    EXPECT_EQ(qn_editor::prefs().keepSelection, 1);
+    EXPECT_EQ(qn_model::prefs().showControl, 1);
+    EXPECT_EQ(qn_model::prefs().compactQNF, 1);
+    EXPECT_EQ(qn_editor::prefs().kindOfSpaceCtrl, 0);
+    EXPECT_EQ(qn_model::prefs().checkMissingFonts, 1);
+}
+
+TEST_F(Composition, AnEmptyRequiredHookAndADoubleInstallAreFaults) {
+    qn_compose::ComposeApplication(*app);
+    // A required hook nobody installed.
+    auto saved = qn_model::hooks().frontWindowFrame;
+    qn_model::hooks().frontWindowFrame = nullptr;
+    const std::string problems = joined(qn_compose::CompositionProblems());
+    EXPECT_NE(problems.find("required hook empty: model.frontWindowFrame"), std::string::npos) << problems;
+    qn_model::hooks().frontWindowFrame = saved;
+    // Assembling twice installs every step's hooks a second time.
+    qn_compose::ComposeApplication(*app);
+    const std::string twice = joined(qn_compose::CompositionProblems());
+    EXPECT_NE(twice.find("step run twice: application"), std::string::npos) << twice;
+    EXPECT_NE(twice.find("installed twice: editor.openPreferences"), std::string::npos) << twice;
+}
+
+// ---- the settings table ----
+
+class SettingsTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = privateConfig("settings");
+        qntest::QtApp();
+        CPref::GetDefault();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(SettingsTable, EveryEngineFieldHasExactlyOneSourceRow) {
+    std::map<std::string, int> rows;
+    for (const qn_settings::Setting& s : qn_settings::Table())
+        for (const std::string& f : s.governs) ++rows[f];
+    std::set<std::string> declared;
+    for (const qn_settings::EngineField& f : qn_settings::EngineFields()) {
+        declared.insert(f.name);
+        if (f.noRow) {
+            EXPECT_EQ(rows[f.name], 0) << f.name << " is declared without a row";
+        } else {
+            EXPECT_EQ(rows[f.name], 1) << f.name;
+        }
+    }
+    for (const auto& [field, n] : rows) EXPECT_TRUE(declared.count(field)) << field << " is not an engine field";
+}
+
+TEST_F(SettingsTable, EveryStoredKeyHasOneRowAndAReader) {
+    std::map<std::string, int> keys;
+    for (const qn_settings::Setting& s : qn_settings::Table()) {
+        ++keys[s.key];
+        EXPECT_TRUE(!s.governs.empty() || (s.readBy && *s.readBy)) << s.key << " has no reader";
+    }
+    for (const std::string& k : CPref::Keys()) EXPECT_EQ(keys[k], 1) << "domain key " << k;
+    for (const std::string& k : CEqPref::StoredKeys()) EXPECT_EQ(keys[k], 1) << "preference file resource " << k;
+    for (const auto& [k, n] : keys) EXPECT_EQ(n, 1) << k;
+}
+
+TEST_F(SettingsTable, FactoryValuesAreTheStoresFactoryValues) {
+    CPref::GetDefault()->FactorySettings();
+    CEqPref::SetFactorySettings();
+    for (const qn_settings::Setting& s : qn_settings::Table())
+        if (s.get && s.store != qn_settings::Store::Session) {
+            EXPECT_EQ(s.get(), s.factory) << s.key;
+        }
+}
+
+TEST_F(SettingsTable, SetStoresPublishesAndRefreshesTheWindows) {
+    int refreshed = 0, relaid = 0;
+    qn_settings::windowRefresher() = [&](bool relayout) { relayout ? ++relaid : ++refreshed; };
+    struct Case {
+        const char* key;
+        std::int64_t value;
+        std::function<std::int64_t()> engine;
+        bool relayout;
+    };
+    const Case cases[] = {
+        {qn_settings::kKeepSelection, 0, [] { return qn_editor::prefs().keepSelection; }, false},
+        {qn_settings::kKindOfSpaceCtrl, 9, [] { return qn_editor::prefs().kindOfSpaceCtrl; }, false},
+        {qn_settings::kFontSizeUnit, 4, [] { return qn_model::prefs().preferredFontSizeUnit; }, false},
+        {qn_settings::kAutoApplyStyle, 30, [] { return qn_model::prefs().autoApplyStyle; }, true},
+        {qn_settings::kUseCompactQnf, 0, [] { return qn_model::prefs().compactQNF; }, false},
+        {"Show Baselines", 1, [] { return qn_model::prefs().showBaseline; }, false},
+        {qn_settings::kShowCursor, 0, [] { return qn_editor::prefs().showCursor; }, false},
+        {"Use MathML data over MTEF if found in MathType", 1,
+         [] { return std::int64_t(qn_actions::pastePrefs().useMathMLOverMTEF); }, false},
+    };
+    for (const Case& c : cases) {
+        const int before = c.relayout ? relaid : refreshed;
+        ASSERT_TRUE(qn_settings::Set(c.key, c.value)) << c.key;
+        EXPECT_EQ(qn_settings::Get(c.key), c.value) << c.key;
+        EXPECT_EQ(c.engine(), c.value) << c.key;
+        EXPECT_EQ(c.relayout ? relaid : refreshed, before + 1) << c.key;
+    }
+    // The domain was written at once: a fresh read finds the values.
+    CPref again(CPref::DefaultFile());
+    again.ReadPref_Current();
+    EXPECT_EQ(again.options.useCompactQnf, 0);
+    EXPECT_EQ(again.options.mathTypePreferMathML, 1);
+    EXPECT_FALSE(qn_settings::Set("no such setting", 1));
+    qn_settings::windowRefresher() = nullptr;
+}
+
+// ---- the services the composition installs, reached as the editor reaches them ----
+
+TEST_F(Composition, AnotherFormatVersionAlertsAndDontWarnAgainHolds) {
+    qn_compose::ComposeApplication(*app);
+    ASSERT_TRUE(qn_settings::Set(qn_settings::kAlertDifferentFormat, 1));
+    CEqn source;
+    std::string qnf = source.eq_save_all_text();
+    const std::string version = "\\VERSION(7, 2, 1)";
+    const auto at = qnf.find(version);
+    ASSERT_NE(at, std::string::npos);
+    qnf.replace(at, version.size(), "\\VERSION(9, 0, 0)");
+    ScriptedAnswers answers;
+    std::string shown;
+    answers.PushDialogStep([&](LDialogBox& d) {
+        shown = d.FindPaneByID(1001)->GetDescriptor();
+        d.FindPaneByID(1002)->SetValue(1); // do not warn again
+        return msg_OK;
+    });
+    CEqn reader;
+    CEq* root = reader.eq_load(qnf, EQSIZE(0));
+    ASSERT_NE(root, nullptr);
+    eq_dispose_all(root);
+    EXPECT_NE(shown.find("newer"), std::string::npos) << shown;
+    EXPECT_EQ(qn_settings::Get(qn_settings::kShowNewerFormatAlert), 0);
+    EXPECT_EQ(qn_model::prefs().showNewerFormatAlert, 0);
+    // No second alert: the script has no further step, so one would be a shortfall.
+    CEqn again;
+    root = again.eq_load(qnf, EQSIZE(0));
+    ASSERT_NE(root, nullptr);
+    eq_dispose_all(root);
+    EXPECT_EQ(answers.shortfall, 0);
+    qn_settings::Set(qn_settings::kAlertDifferentFormat, 0);
+}
+
+TEST_F(Composition, SavedQnfNamesTheFrontWindowAndItsPlace) {
+    qn_compose::ComposeApplication(*app);
+    EXPECT_EQ(WithoutModifiedMark("Untitled[*]"), "Untitled");
+    // Off every screen: moved onto the main one, keeping its size.
+    int top = -3000, left = -3000, bottom = -2700, right = -2600;
+    MoveFrameInsideScreen(top, left, bottom, right);
+    EXPECT_GE(top, 0);
+    EXPECT_GE(left, 0);
+    EXPECT_EQ(right - left, 400);
+    EXPECT_EQ(bottom - top, 300);
+    // On a screen: left alone.
+    top = 100, left = 120, bottom = 400, right = 520;
+    MoveFrameInsideScreen(top, left, bottom, right);
+    EXPECT_EQ(top, 100);
+    EXPECT_EQ(left, 120);
+}
+
+TEST_F(Composition, TheMenuBarsKeysAreRefusedAsHotKeysAndOnlyUndoRedoPasteRepeat) {
+    qn_compose::ComposeApplication(*app);
+    app->MakeMenuBar();
+    LMenuBar* bar = app->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (unsigned char c : {'S', 'O', 'Z', 'N'}) {
+        HOTKEY key{kCmdKeyBit, 0, c};
+        EXPECT_EQ(CEqEdit::is_hotkey(&key), 2) << "Ctrl+" << c << " belongs to the menu bar";
+    }
+    // Key repeat: a held Ctrl+N makes one window; held Undo, Redo and Paste repeat.
+    struct Case {
+        ResIDT menu;
+        CommandT command;
+        bool repeats;
+    };
+    for (const Case& c : {Case{129, cmd_New, false}, Case{130, cmd_Undo, true}, Case{130, cmd_Redo, true},
+                          Case{130, cmd_Paste, true}, Case{130, cmd_Copy, false}}) {
+        LMenu* menu = bar->FetchMenu(c.menu);
+        ASSERT_NE(menu, nullptr);
+        const int item = menu->IndexFromCommand(c.command);
+        ASSERT_GT(item, 0) << c.command;
+        QAction* action = menu->GetQMenu()->actions().value(item - 1);
+        ASSERT_NE(action, nullptr) << c.command;
+        EXPECT_EQ(action->autoRepeat(), c.repeats) << c.command;
+    }
+    // Commands the windows obey are all reachable from the menu bar.
+    for (CommandT command : {32150, 32151, 10101, 10120, 10121, 10122, 10226, 10236, 10228, 10459, 10431, 2220}) {
+        bool found = false;
+        for (LMenu* m : bar->GetBarMenus()) found = found || m->IndexFromCommand(command) > 0;
+        EXPECT_TRUE(found) << command;
+    }
+}
