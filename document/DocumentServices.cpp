@@ -1,4 +1,5 @@
 #include "document/DocumentServices.h"
+#include "document/WheelRouting.h"
 
 #include "actions/ActionHooks.h"
 #include "app/CEqPref.h"
@@ -43,6 +44,15 @@ CEqFrameWnd* WindowOfEditor(const CEqEdit* editor) {
 
 void FeedMousePoint(std::optional<HPoint> point) { fedPoint() = point; }
 
+namespace {
+std::optional<std::uint32_t>& mouseDownTick() {
+    static std::optional<std::uint32_t> t;
+    return t;
+}
+} // namespace
+
+void SetMouseDownTick(std::optional<std::uint32_t> tick) { mouseDownTick() = tick; }
+
 void PrepareDocumentServices() {
     static bool done = false;
     if (done) return;
@@ -63,6 +73,7 @@ void PrepareDocumentServices() {
         fedPoint().reset();
         return true;
     };
+    h.mouseDownTick = [] { return mouseDownTick(); };
     if (!h.frontWindowTitle)
         h.frontWindowTitle = []() -> std::optional<std::string> {
             LWindow* w = LWindow::FrontRegularWindow();
@@ -85,6 +96,7 @@ void PrepareDocumentServices() {
             if (CEqFrameWnd* w = WindowOfEditor(edit)) w->updateCurrentCharacterInfo();
         };
     InstallClipboardServices();
+    InstallWheelRouting();
     RegisterDocumentWindowClasses();
 }
 

@@ -23,6 +23,9 @@ if [ "$mode" = test ]; then
   pkgs+=(texlive-latex-base texlive-latex-recommended texlive-font-utils chromium-headless-shell)
   # The real-window scenarios (tests/e2e/): a virtual X server, X input, the X clipboard, screenshots.
   pkgs+=(xvfb xauth xdotool xclip x11-utils imagemagick)
+  # Typing through keyboard layouts (setxkbmap) and through an input method: IBus with its
+  # CangJie table engine on a private session bus.
+  pkgs+=(x11-xkb-utils xkb-data ibus ibus-table ibus-table-cangjie5 dbus-daemon)
 fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then

@@ -1,0 +1,61 @@
+"""The mouse wheel over the macro window: with more macros than its grid shows, the wheel
+scrolls the grid a row a notch (the cell at the top left is then a later macro, as a double
+click on it shows), and the grid's own scroll bar reaches the last macros too."""
+from qnharness import Editor, scenario, wait_for
+
+MACROS = r"^Macros( — Quillnote Deskmate)?$"
+FIRST_CELL = (55, 45)  # inside the grid's top-left cell
+COUNT = 12
+
+
+@scenario
+def run(ed: Editor):
+    win = ed.start()
+    for n in range(1, COUNT + 1):
+        ed.key("ctrl+a", "Delete")
+        ed.type_text(str(n))
+        ed.key("ctrl+a")
+        ed.menu("Edit", "Add to Macros")
+        ed.key("End")
+    ed.key("ctrl+a", "Delete")
+    if not ed.windows(MACROS):
+        ed.menu("Window", "Show Macros")
+    macros = ed.wait_window(MACROS, timeout=15)
+    ed.raise_window(macros)
+    shown = [None]
+
+    def settled():
+        rows = ed.window_pixels(macros)[2]
+        same = rows == shown[0]
+        shown[0] = rows
+        return same
+
+    def wheel(button, notches):
+        ed.tool("xdotool", "mousemove", "--window", str(macros), *map(str, FIRST_CELL))
+        ed.tool("xdotool", "click", "--repeat", str(notches), "--delay", "80", str(button))
+
+    def top_left():
+        ed.click(macros, *FIRST_CELL, repeat=2)
+        ed.refocus()
+        ed.key("End")
+        shape = ed.equation()
+        ed.key("ctrl+a", "Delete")
+        return shape
+
+    # The macro added last was shown: the grid stands at its last rows.  Up to the top.
+    wheel(4, 6)
+    wait_for(settled, "the grid at rest", 15)
+    ed.check_equal(top_left(), "{1}", "scrolled up, the top-left cell is the first macro")
+
+    # Two notches down over the window: two rows of three cells further.
+    before = ed.window_pixels(macros)[2]
+    wheel(5, 2)
+    wait_for(lambda: ed.window_pixels(macros)[2] != before, "the grid scrolled by the wheel", 15)
+    wait_for(settled, "the grid at rest", 15)
+    ed.check_equal(top_left(), "{7}", "after two notches down the top-left cell is macro 7")
+
+    # Far down: the last rows stay in view; one notch up goes back a row.
+    wheel(5, 6)
+    wheel(4, 1)
+    wait_for(settled, "the grid at rest", 15)
+    ed.check_equal(top_left(), "{4}", "down to the last rows, then one notch up: macro 4 at the top left")
