@@ -508,7 +508,17 @@ void CEqView::TrackTo(int h, int v) {
     FeedMousePoint(HPoint{int32_t(h), int32_t(v)});
     e->ed_do_drag();
     FeedMousePoint(std::nullopt);
-    UpdateAfterEdit();
+    // The drag scrolls by its own bands: the scroll is not brought back to
+    // the caret, which stays at the press until the button comes up.
+    e->ed_hide_caret();
+    e->ed_set_current_index();
+    e->ed_set_current_style();
+    e->ed_set_caret_pos();
+    e->ed_set_ref_caret_pos();
+    mDraw.ClampScroll();
+    mDraw.setDirectDrawing(true);
+    DrawEquation();
+    if (mScrollChanged) mScrollChanged();
 }
 
 void CEqView::AdjustMouseSelf(int h, int v, std::uint16_t) {

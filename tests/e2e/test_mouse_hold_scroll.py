@@ -85,17 +85,18 @@ def run(ed: Editor):
     mouse(ed, "mousemove", "--window", str(win), str(start[0] + 60), str(start[1]))
     x, y, width, height = ed.geometry(win)
     mouse(ed, "mousemove", str(x + width + 60), str(y + start[1]))
-    # The pointer stays still; the picture goes on changing while the view scrolls.
+    # The pointer stays still; the view goes on scrolling until the line's end shows.  The
+    # last character, w, is drawn at the view's right edge once the scroll reached the end.
+    left, top, right, bottom = rect
     first = ed.window_pixels(win)[2]
     wait_for(lambda: ed.window_pixels(win)[2] != first, "the view scrolling with the pointer held outside", 15)
-    last = [None]
+    looks = []
 
     def at_rest():
-        rows = ed.window_pixels(win)[2]
-        same = rows == last[0]
-        last[0] = rows
-        return same
-    wait_for(at_rest, "the view scrolled to the line's end", 40)
+        # Four looks in a row alike: the scrolling, a step every twentieth of a second, stopped.
+        looks.append(ed.window_pixels(win)[2][top:bottom])
+        return len(looks) >= 4 and all(rows == looks[-1] for rows in looks[-4:])
+    wait_for(at_rest, "the view at rest at the line's end", 40)
     mouse(ed, "mouseup", "1")
     ed.type_text("Z")
     after = ed.equation()
