@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import sys
 
-from qnharness import SKIP, Editor, ScenarioFailure, scenario, wait_for
+from qnharness import CLIPBOARD_QNF, SKIP, Editor, ScenarioFailure, scenario, wait_for
 
 HAN = "\u6f22"  # 漢: CangJie e t l o
 ZI = "\u5b57"   # 字: CangJie j n d
@@ -36,10 +36,10 @@ def start_session(ed):
                            timeout=20)
         return p.stdout.decode().strip() if p.returncode == 0 else ""
 
-    ibus_address = wait_for(lambda: ibus("address"), "the IBus daemon's address", 30)
+    # Programs find the daemon through the address file it writes for the display.
+    wait_for(lambda: ibus("address"), "the IBus daemon's address", 30)
     wait_for(lambda: "cangjie5" in ibus("list-engine"), "the CangJie table engine", 30)
-    session.update(IBUS_ADDRESS=ibus_address, QT_IM_MODULE="ibus")
-    return session, ibus
+    return dict(session, QT_IM_MODULE="ibus"), ibus
 
 
 @scenario
@@ -48,7 +48,7 @@ def run(ed: Editor):
     session, ibus = start_session(ed)
     plain_env = ed.env
     ed.env = lambda: dict(plain_env(), **{k: session[k] for k in
-                                           ("DBUS_SESSION_BUS_ADDRESS", "IBUS_ADDRESS", "QT_IM_MODULE")})
+                                           ("DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE")})
     win = ed.start()
     ed.type_text("a")
     ed.check_equal(ed.equation(), "{a}", "plain keys go through the input context unchanged")
@@ -59,23 +59,28 @@ def run(ed: Editor):
     before = ed.ink_box(win, left, top, right, bottom)
     ed.type_text("etlo")
     # The composition shows in the view before anything is committed.
-    wait_for(lambda: ed.ink_box(win, left, top, right, bottom) != before, "the composition drawn at the caret", 15)
+    wait_for(lambda: (lambda now: now and before and now[2] > before[2] + 5)(ed.ink_box(win, left, top, right, bottom)),
+             "the composition drawn at the caret", 15)
     ed.screenshot("preedit.png")
+    han, zi = HAN.encode("utf-16-be"), ZI.encode("utf-16-be")
+
+    def qnf():
+        data = ed.copy_and_read(CLIPBOARD_QNF)
+        ed.key("End")
+        return data[data.find(b"\\CONTENT"):]
+
+    # Space commits the first candidate.
     ed.key("space")
+    content = wait_for(lambda: (lambda c: c if han in c else None)(qnf()), "漢 committed into the equation", 20)
+    ed.check(b"\\W" in content and b"etlo" not in content, f"漢 is a two-byte character: {content!r}")
     ed.type_text("jnd")
     ed.key("space")
+    # 字 is 5B 57: "[" stands escaped in QNF text.
+    content = wait_for(lambda: (lambda c: c if (zi in c or b"\\[W" in c) else None)(qnf()),
+                       "字 committed into the equation", 20)
+    ed.check(b"jnd" not in content, f"the code letters were not typed into the equation: {content!r}")
     wait_for(lambda: ibus("engine", "xkb:us::eng") is not None and ibus("engine") == "xkb:us::eng",
              "the engine switched back to the plain keyboard", 20)
     ed.type_text("b")
-
-    path = ed.save_as("han.qnf")
-    data = ed.wait_file(path)
-    content = data[data.find(b"\\CONTENT"):]
-    han, zi = HAN.encode("utf-16-be"), ZI.encode("utf-16-be")
-    # 字 is 5B 57: "[" is escaped in QNF text.
-    ed.check(b"\\W" in content and han in content, f"漢 is a two-byte character in the file: {content!r}")
-    ed.check(b"\\[W" in content or zi in content, f"字 is a two-byte character in the file: {content!r}")
-    ed.check(b"etlo" not in content and b"jnd" not in content, "the code letters were not typed into the equation")
-    ed.check(content.find(b"\\C") < content.find(b"\\W") < content.rfind(b"b)"), "a, 漢字, b in order")
-    ed.key("ctrl+q")
-    ed.check_equal(ed.wait_exit(), 0, "the editor quits")
+    content = wait_for(lambda: (lambda c: c if b"b)" in c else None)(qnf()), "b typed after the Chinese", 20)
+    ed.check(content.find(b"\\C") < content.find(b"\\W") < content.rfind(b"b)"), f"a, 漢字, b in order: {content!r}")

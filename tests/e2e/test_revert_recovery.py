@@ -61,7 +61,8 @@ def run(ed: Editor):
     win = ed.start(title=r"kept|Untitled")
     ed.main_window = win
     # The start is over once the window answers a copy.
-    ed.equation()
+    ed.type_text("k")
+    ed.check_equal(ed.equation(), "{k}", "the restart opens a new, empty document")
     ed.check(not ed.windows(r"Recovered"), "no recovered window after the crash")
     ed.check(not ed.windows(ALERT), "no recovery note after the crash")
     ed.check(not holding(ed, "{ax}") and not holding(ed, "{y}"), "no recovery file holds given-up changes")
