@@ -65,7 +65,8 @@ def run(ed: Editor):
     han, zi = HAN.encode("utf-16-be"), ZI.encode("utf-16-be")
 
     def qnf():
-        data = ed.copy_and_read(CLIPBOARD_QNF)
+        ed.copy_and_read(CLIPBOARD_QNF)
+        data = ed.clipboard(CLIPBOARD_QNF)  # the bytes as copied
         ed.key("End")
         return data[data.find(b"\\CONTENT"):]
 
