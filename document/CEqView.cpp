@@ -20,10 +20,10 @@
 #include <cairo.h>
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QImage>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>

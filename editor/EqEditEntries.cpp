@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "MathMLConvert/core/CMlEntities.h"
 #include "actions/ActionHooks.h"
 #include "actions/CActionMgr.h"
 #include "actions/CaretActions.h"
@@ -24,7 +25,6 @@
 #include "foundation/StringLists.h"
 #include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
-#include "MathMLConvert/core/CMlEntities.h"
 
 namespace {
 

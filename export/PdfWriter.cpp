@@ -113,9 +113,9 @@ ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options) {
     }
 
     std::string pdf;
-    cairo_surface_t* cs = onPage ? cairo_pdf_surface_create_for_stream(append_bytes, &pdf, options.page->width,
-                                                                        options.page->height)
-                                 : cairo_pdf_surface_create_for_stream(append_bytes, &pdf, width, height);
+    cairo_surface_t* cs =
+        onPage ? cairo_pdf_surface_create_for_stream(append_bytes, &pdf, options.page->width, options.page->height)
+               : cairo_pdf_surface_create_for_stream(append_bytes, &pdf, width, height);
     cairo_pdf_surface_set_metadata(cs, CAIRO_PDF_METADATA_CREATOR, (std::string(kProduct) + " " + kVersion).c_str());
     {
         const std::tm t = now_or(options.date);

@@ -6,12 +6,12 @@
 // a picture; dropping an equation dragged from a document makes a macro of
 // it; the buttons move the selected macro and delete it; the name field
 // renames it and the shortcut field takes a new hot key.
+#include "app/PaletteScrollers.h"
 #include "document/MacroHotKeys.h"
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LPane.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/URegistrar.h"
-#include "app/PaletteScrollers.h"
 #include "ui/MacroGrid.h"
 
 #include <QImage>

@@ -84,7 +84,8 @@ public:
     // empty when none, with the cursor at `preeditCursor` characters) and
     // the text it finished (`commit`, UTF-8).  Panes that take text enable
     // the input method on their widget.
-    virtual void InputMethodSelf(const std::string& /*preedit*/, int /*preeditCursor*/, const std::string& /*commit*/) {}
+    virtual void InputMethodSelf(const std::string& /*preedit*/, int /*preeditCursor*/, const std::string& /*commit*/) {
+    }
     // Where the text cursor stands in the pane, for the input method's
     // candidate window (empty: the whole pane).
     virtual QRect InputCursorRect() const { return {}; }

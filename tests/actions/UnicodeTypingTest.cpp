@@ -61,21 +61,21 @@ TEST_P(UnicodeTypingTest, TypesTheEditorsCharacter) {
     EXPECT_EQ(back[0].code, code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, UnicodeTypingTest,
-    ::testing::Values(UnicodeCase{"greekAlpha", U'\u03B1', true, EQCHAR_SYMBOL, 0, "\\alpha"},
-                      UnicodeCase{"latinEAcute", U'\u00E9', true, EQCHAR_ENGLISH, 0x8E, nullptr},
-                      UnicodeCase{"cyrillicZhe", U'\u0416', true, EQCHAR_TWOBYTE, 0x0416, nullptr},
-                      UnicodeCase{"han", U'\u6F22', true, EQCHAR_TWOBYTE, 0x6F22, nullptr},
-                      UnicodeCase{"hanWithReservedByte", U'\u5B57', true, EQCHAR_TWOBYTE, 0x5B57, nullptr},
-                      UnicodeCase{"hangul", U'\uD55C', true, EQCHAR_TWOBYTE, 0xD55C, nullptr},
-                      UnicodeCase{"asciiLetter", U'x', true, EQCHAR_ENGLISH, 'x', nullptr},
-                      UnicodeCase{"nothing", U'\0', false, 0, 0, nullptr},
-                      UnicodeCase{"control", U'\x1B', false, 0, 0, nullptr},
-                      UnicodeCase{"zeroTrailByte", U'\u4E00', false, 0, 0, nullptr},
-                      UnicodeCase{"beyond16Bits", U'\U0001D400', false, 0, 0, nullptr},
-                      UnicodeCase{"surrogateHalf", char32_t(0xD800), false, 0, 0, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Characters, UnicodeTypingTest,
+                         ::testing::Values(UnicodeCase{"greekAlpha", U'\u03B1', true, EQCHAR_SYMBOL, 0, "\\alpha"},
+                                           UnicodeCase{"latinEAcute", U'\u00E9', true, EQCHAR_ENGLISH, 0x8E, nullptr},
+                                           UnicodeCase{"cyrillicZhe", U'\u0416', true, EQCHAR_TWOBYTE, 0x0416, nullptr},
+                                           UnicodeCase{"han", U'\u6F22', true, EQCHAR_TWOBYTE, 0x6F22, nullptr},
+                                           UnicodeCase{"hanWithReservedByte", U'\u5B57', true, EQCHAR_TWOBYTE, 0x5B57,
+                                                       nullptr},
+                                           UnicodeCase{"hangul", U'\uD55C', true, EQCHAR_TWOBYTE, 0xD55C, nullptr},
+                                           UnicodeCase{"asciiLetter", U'x', true, EQCHAR_ENGLISH, 'x', nullptr},
+                                           UnicodeCase{"nothing", U'\0', false, 0, 0, nullptr},
+                                           UnicodeCase{"control", U'\x1B', false, 0, 0, nullptr},
+                                           UnicodeCase{"zeroTrailByte", U'\u4E00', false, 0, 0, nullptr},
+                                           UnicodeCase{"beyond16Bits", U'\U0001D400', false, 0, 0, nullptr},
+                                           UnicodeCase{"surrogateHalf", char32_t(0xD800), false, 0, 0, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditTest, MixedTypingIsOneStepAndUndoesExactly) {
     const std::string start = Content();
