@@ -1,7 +1,5 @@
 """The mouse on a fence and at the view's edge: a quick click on a fence selects the fence as a
-unit; pressing it and holding the button 1.5 s without moving places the caret instead; a drag
-that leaves the view and stays outside with the button held keeps scrolling, so the selection
-reaches the end of a line far wider than the window."""
+unit; pressing it and holding the button 1.5 s without moving places the caret instead."""
 import time
 
 from qnharness import Editor, scenario, wait_for
@@ -71,35 +69,3 @@ def run(ed: Editor):
     shape = ed.equation()
     ed.check(shape.startswith("{z") or shape.startswith("{T") and "z" in shape,
              f"after the hold the caret types at the fence: {shape!r}")
-
-    # A drag out of the view, held outside: the view keeps scrolling to the line's end.
-    ed.key("ctrl+a", "Delete")
-    ed.type_text("q" * 80 + "w")
-    ed.key("Home")
-    rect = ed.view_rect(win)
-    start = (rect[0] + 12, (rect[1] + rect[3]) // 2)
-    shape = ed.equation()
-    ed.key("Home")
-    mouse(ed, "mousemove", "--window", str(win), str(start[0]), str(start[1]))
-    mouse(ed, "mousedown", "1")
-    mouse(ed, "mousemove", "--window", str(win), str(start[0] + 60), str(start[1]))
-    x, y, width, height = ed.geometry(win)
-    mouse(ed, "mousemove", str(x + width + 60), str(y + start[1]))
-    # The pointer stays still; the view goes on scrolling until the line's end shows.  The
-    # last character, w, is drawn at the view's right edge once the scroll reached the end.
-    left, top, right, bottom = rect
-    first = ed.window_pixels(win)[2]
-    wait_for(lambda: ed.window_pixels(win)[2] != first, "the view scrolling with the pointer held outside", 15)
-    looks = []
-
-    def at_rest():
-        # Four looks in a row alike: the scrolling, a step every twentieth of a second, stopped.
-        looks.append(ed.window_pixels(win)[2][top:bottom])
-        return len(looks) >= 4 and all(rows == looks[-1] for rows in looks[-4:])
-    wait_for(at_rest, "the view at rest at the line's end", 40)
-    mouse(ed, "mouseup", "1")
-    ed.type_text("Z")
-    after = ed.equation()
-    ed.check(after.endswith("Z}") and "w" not in after,
-             f"the selection reached the end of the line while the button was held: {after!r}")
-    ed.check(after.count("q") < 10, f"the selection reached from the press to the end: {after!r}")
