@@ -29,7 +29,47 @@ CAction_Char::~CAction_Char() {
     delete m_Replaced;
 }
 
+namespace {
+// The lead byte of a two-byte character waiting for its trail byte; one for
+// all editors, 0 when none waits.
+int32_t g_PendingLeadByte = 0;
+} // namespace
+
+void CAction_Char::SetPendingLeadByte(unsigned char lead) { g_PendingLeadByte = lead; }
+unsigned char CAction_Char::PendingLeadByte() { return static_cast<unsigned char>(g_PendingLeadByte); }
+
 unsigned char CAction_Char::Do(unsigned char c) {
+    // A waiting lead byte takes this byte as its trail byte, whatever it is.
+    const int lead = g_PendingLeadByte;
+    g_PendingLeadByte = 0;
+    return Type([c, lead](CEqEdit& e, do_info_t& info) -> unsigned char {
+        if (lead) return e.ed_make_temp_twobyte(&info, lead, c);
+        switch (c) {
+        case 0: return 0; // no character: nothing is typed
+        case ' ': {
+            const auto& p = qn_editor::prefs();
+            char kind = p.kindOfSpace;
+            if (is_pressed(kVKShift) || is_pressed(kVKRightShift))
+                kind = p.kindOfSpaceShift;
+            else if (is_pressed(kVKControl) || is_pressed(kVKRightControl))
+                kind = p.kindOfSpaceCtrl;
+            return e.ed_make_temp_space(&info, kind);
+        }
+        case '+': return e.ed_make_temp_symbol(&info, kSymbolPlus);
+        case '-': return e.ed_make_temp_symbol(&info, kSymbolMinus);
+        case '=': return e.ed_make_temp_symbol(&info, kSymbolEqual);
+        default: return e.ed_make_temp_english(&info, c);
+        }
+    });
+}
+
+unsigned char CAction_Char::DoSymbol(unsigned short row) {
+    g_PendingLeadByte = 0;
+    return Type([row](CEqEdit& e, do_info_t& info) -> unsigned char { return e.ed_make_temp_symbol(&info, row); });
+}
+
+template <class Build>
+unsigned char CAction_Char::Type(Build&& build) {
     CEqEdit& e = Ed();
     e.m_Extending = 0;
     const bool first = m_State == ACTION_STATE_NEW;
@@ -40,21 +80,11 @@ unsigned char CAction_Char::Do(unsigned char c) {
     // The new node's style check may restyle the letters of the word it
     // joins or parts: undo gives them back.
     m_Styles.Begin();
-    switch (c) {
-    case ' ': {
-        const auto& p = qn_editor::prefs();
-        char kind = p.kindOfSpace;
-        if (is_pressed(kVKShift) || is_pressed(kVKRightShift))
-            kind = p.kindOfSpaceShift;
-        else if (is_pressed(kVKControl) || is_pressed(kVKRightControl))
-            kind = p.kindOfSpaceCtrl;
-        ok = e.ed_make_temp_space(&info, kind);
-        break;
-    }
-    case '+': ok = e.ed_make_temp_symbol(&info, kSymbolPlus); break;
-    case '-': ok = e.ed_make_temp_symbol(&info, kSymbolMinus); break;
-    case '=': ok = e.ed_make_temp_symbol(&info, kSymbolEqual); break;
-    default: ok = e.ed_make_temp_english(&info, c); break;
+    try {
+        ok = build(e, info);
+    } catch (...) {
+        m_Styles.End();
+        throw;
     }
     CEq* node = info.node[0];
     if (!ok || !node) {

@@ -12,7 +12,15 @@ public:
     ~CAction_Char() override;
     unsigned char Do() override { return 0; }
     // Types one character; a later call on a done action adds to its run.
+    // With a lead byte waiting, the character is the trail byte of a
+    // two-byte character.
     virtual unsigned char Do(unsigned char c);
+    // Types a symbol of the symbol table (a row), in the same run.
+    unsigned char DoSymbol(unsigned short row);
+    // The lead byte of a two-byte character whose trail byte comes with the
+    // next Do, in whatever editor (0: none).  Typing clears it.
+    static void SetPendingLeadByte(unsigned char lead);
+    static unsigned char PendingLeadByte();
     unsigned char UnDo() override;
     unsigned char ReDo() override;
     // Typed characters are never nudged while their step can be undone; what
@@ -22,6 +30,9 @@ public:
     }
 
 private:
+    template <class Build>
+    unsigned char Type(Build&& build);
+
     CEq* m_RunBox = nullptr;
     CEq* m_Before = nullptr;
     CEq* m_First = nullptr;

@@ -80,18 +80,26 @@ long ThumbTracking::ValueDuringDrag(int h, int v) const {
 
 CPaletteScroller::CPaletteScroller(const SPaneInfo& info, bool horizontal, int indentBefore, int indentAfter,
                                    PaneIDT scrolledViewID)
-    : LView(info, new QWidget), mHorizontal(horizontal), mScrolledViewID(scrolledViewID) {
+    : LView(info, new QWidget), mHorizontal(horizontal), mIndentBefore(indentBefore), mIndentAfter(indentAfter),
+      mScrolledViewID(scrolledViewID) {
     if (indentBefore < 0) return; // no bar
-    const int w = info.width, h = info.height;
     mBar = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical, GetWidget());
-    if (horizontal)
-        mBar->setGeometry(indentBefore, h - kBarFromBottom, std::max(0, w - indentBefore - indentAfter), kBarThickness);
-    else
-        mBar->setGeometry(w - kVerticalBarWidth, indentBefore, kVerticalBarWidth, std::max(0, h - indentBefore));
+    FrameResized();
     mBar->setRange(0, 0);
     mBar->setSingleStep(1);
     // Every change of the bar's value (arrows, pages, the thumb) moves the view.
     QObject::connect(mBar, &QScrollBar::valueChanged, GetWidget(), [this](int value) { AdaptToNewThumbValue(value); });
+}
+
+void CPaletteScroller::FrameResized() {
+    if (!mBar) return;
+    const int w = GetWidget() ? GetWidget()->width() : 0, h = GetWidget() ? GetWidget()->height() : 0;
+    if (mHorizontal)
+        mBar->setGeometry(mIndentBefore, h - kBarFromBottom, std::max(0, w - mIndentBefore - mIndentAfter),
+                          kBarThickness);
+    else
+        mBar->setGeometry(w - kVerticalBarWidth, mIndentBefore, kVerticalBarWidth, std::max(0, h - mIndentBefore));
+    AdjustScrollBars();
 }
 
 void CPaletteScroller::SubPaneAdded(LPane* pane) {

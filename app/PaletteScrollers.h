@@ -85,6 +85,8 @@ public:
     bool IsTrackingThumb() const { return mTracking; }
     // The view's image size changed.
     void SubImageChanged() { AdjustScrollBars(); }
+    // The scroller's frame changed size: the bar keeps its indents and side.
+    void FrameResized();
 
     // Layout constants.
     static constexpr int kBarThickness = 10;     // horizontal bar height
@@ -104,6 +106,7 @@ private:
     int TrackLength() const;
 
     bool mHorizontal;
+    int mIndentBefore = 0, mIndentAfter = 0;
     QScrollBar* mBar = nullptr;
     ScrolledImage* mImage = nullptr;
     PaneIDT mScrolledViewID;

@@ -352,6 +352,9 @@ bool CEqDocument::AttemptClose(bool ask) {
         if (answer == kSaveChangesCancel) return false;
         if (answer == kSaveChangesSave && !DoSave()) return false;
     }
+    // The close is decided: the changes are saved or given up, and a crash
+    // from here on must not bring them back.
+    DeleteAutoRecoveryFile();
     if (mOpenedAsNew && GetWindow()) {
         const QRect g = GetWindow()->GetPlaceBounds();
         CEqPref::sNewWinLocation = Rect{int16_t(g.top()), int16_t(g.left()), int16_t(g.bottom()), int16_t(g.right())};
@@ -385,6 +388,10 @@ bool CEqDocument::DoRevert() {
     }
     mEditor->m_ActionMgr->Clear();
     MarkClean();
+    // The changes given up are gone from the recovery file too; it is made
+    // again with the next change.
+    DeleteAutoRecoveryFile();
+    mEditor->m_EdFlags &= uint8_t(~ED_FLAG_RECOVERY);
     if (mWindow) mWindow->Refresh();
     return true;
 }

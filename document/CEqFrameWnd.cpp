@@ -12,6 +12,7 @@
 #include "editor/CEqEdit.h"
 #include "editor/EditorTypes.h"
 #include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
 #include "platform/framework/LMultiPanelView.h"
 #include "platform/framework/StdControls.h"
@@ -27,6 +28,13 @@
 #include <QWidget>
 
 namespace {
+
+// Types each character of UTF-8 text; true when one was typed.
+bool typeCharacters(CEqEdit& e, const std::string& utf8) {
+    bool typed = false;
+    for (std::size_t pos = 0; pos < utf8.size();) typed = e.ETypeUnicode(qn::decodeUtf8(utf8, pos)) || typed;
+    return typed;
+}
 
 // Where the panes go in the window's content: the pop-up and caption in a
 // strip at the top, the information panes in two columns at the bottom, the
@@ -198,7 +206,13 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
         e->ed_set_caret_pos();
         e->ed_set_ref_caret_pos();
     } else if (!do_nudge_key(key) && !do_switch_panel_key(key)) {
-        e->ed_do_key(&ev);
+        // A character outside ASCII (another keyboard layout, a dead key, a
+        // composed character) is typed by its Unicode value; every other key
+        // goes to the editor as a key.
+        if (!(key.modifiers & kCmdKeyBit) && key.character >= 0x80)
+            typeCharacters(*e, key.text);
+        else
+            e->ed_do_key(&ev);
     }
     mView->UpdateAfterEdit();
     ReportCaretToWindows(*e);
@@ -208,6 +222,18 @@ bool CEqFrameWnd::HandleKeyPress(const KeyEvent& keyIn) {
     // The document hears of the key too.
     LCommander* super = GetSuperCommander();
     return super ? super->HandleKeyPress(key) || true : true;
+}
+
+bool CEqFrameWnd::TypeText(const std::string& utf8) {
+    if (!mView || utf8.empty()) return false;
+    CEqEdit* e = ThrowIfNil(GetEditor(), "document window without an editor");
+    e->ed_hide_caret();
+    const bool typed = typeCharacters(*e, utf8);
+    mView->UpdateAfterEdit();
+    ReportCaretToWindows(*e);
+    updateCurrentCharacterInfo();
+    UpdateModifiedMark();
+    return typed;
 }
 
 bool CEqFrameWnd::do_nudge_key(const KeyEvent& key) {

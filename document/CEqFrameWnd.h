@@ -53,6 +53,10 @@ public:
     // ---- keys ----
     bool HandleKeyPress(const KeyEvent& key) override;
     bool do_nudge_key(const KeyEvent& key);
+    // Types UTF-8 text as keys without a shortcut would type it (each
+    // character through the editor's Unicode typing); false when nothing
+    // was typed.
+    bool TypeText(const std::string& utf8);
     bool do_switch_panel_key(const KeyEvent& key);
     // The palette row shown as panel 1 of the palette view `pane` ('nilP'
     // when the view or its row is missing).

@@ -4,6 +4,7 @@
 #include "actions/PasteAction.h"
 #include "app/CEqPref.h"
 #include "app/DocumentFactory.h"
+#include "document/CEqFrameWnd.h"
 #include "document/DocumentServices.h"
 #include "document/DragData.h"
 #include "document/WheelRouting.h"
@@ -11,6 +12,7 @@
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "foundation/Alerts.h"
+#include "foundation/TextConvert.h"
 #include "layout/CEqLayout.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/PaneWidget.h"
@@ -19,12 +21,15 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QImage>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -40,6 +45,12 @@ short initialViewRate() {
     int v = CEqPref::sViewRateStatus;
     return v >= 1 && v <= 10 ? kRateOfPreference[v - 1] : kDefaultViewRate;
 }
+
+// A press on a unit waits this long for the button before it places the
+// caret (a little over the editor's 60 ticks).
+constexpr int kHoldMs = 1050;
+// While the button is held outside the view, the drag scrolls this often.
+constexpr int kAutoScrollMs = 50;
 
 std::uint32_t doubleClickTicks() {
     int ms = QApplication::styleHints() ? QApplication::styleHints()->mouseDoubleClickInterval() : 400;
@@ -81,6 +92,16 @@ CEqView::CEqView(const SPaneInfo& info, LCommander* super) : LPane(info), LComma
     GetWidget()->setAcceptDrops(true);
     GetWidget()->installEventFilter(&tabKeyFilter());
     GetWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Text from input methods (compositions, dead keys) comes to the view.
+    GetWidget()->setAttribute(Qt::WA_InputMethodEnabled);
+    mHoldTimer = new QTimer(GetWidget());
+    mHoldTimer->setSingleShot(true);
+    QObject::connect(mHoldTimer, &QTimer::timeout, GetWidget(), [this] {
+        if (mHoldPending) EndHold(HoldEnd::Held, mHoldPoint.h, mHoldPoint.v);
+    });
+    mScrollTimer = new QTimer(GetWidget());
+    mScrollTimer->setInterval(kAutoScrollMs);
+    QObject::connect(mScrollTimer, &QTimer::timeout, GetWidget(), [this] { AutoScrollTick(); });
     mDraw.setShowCursor(CEqPref::sShowCursor != 0);
     UseEditor(nullptr);
     RegisterDropTarget(this);
@@ -224,6 +245,52 @@ void CEqView::DrawSelf(QPainter& painter) {
     if (s->width() < area.width()) painter.fillRect(s->width(), 0, area.width() - s->width(), area.height(), Qt::white);
     if (s->height() < area.height())
         painter.fillRect(0, s->height(), area.width(), area.height() - s->height(), Qt::white);
+    if (!mPreedit.isEmpty()) {
+        // The composition under way stands at the caret, underlined, with
+        // the input method's cursor in it.
+        const QRect caret = InputCursorRect();
+        QFont font = painter.font();
+        font.setPixelSize(std::max(12, caret.height() * 3 / 4));
+        painter.setFont(font);
+        const QFontMetrics fm(font);
+        const QRect box(caret.left(), caret.top(), fm.horizontalAdvance(mPreedit) + 4,
+                        std::max(caret.height(), fm.height()));
+        painter.fillRect(box, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, mPreedit);
+        painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+        const int x = box.left() + 2 + fm.horizontalAdvance(mPreedit.left(mPreeditCursor));
+        painter.drawLine(x, box.top(), x, box.bottom() - 2);
+    }
+}
+
+QRect CEqView::InputCursorRect() const {
+    const CEqEdit* e = GetEditor();
+    const int x = e->m_CaretRect.left - mDraw.m_ScrollX + e->m_CaretOffset;
+    const int top = e->m_CaretRect.top - mDraw.m_ScrollY + e->m_CaretInner.top;
+    const int bottom = e->m_CaretRect.top - mDraw.m_ScrollY + e->m_CaretInner.bottom;
+    return QRect(x, top, 1, std::max(1, bottom - top));
+}
+
+void CEqView::InputMethodSelf(const std::string& preedit, int preeditCursor, const std::string& commit) {
+    mPreedit = QString::fromStdString(preedit);
+    mPreeditCursor = std::clamp(preeditCursor, 0, int(mPreedit.size()));
+    if (!commit.empty()) {
+        // The finished text is typed as keys would type it.
+        if (auto* window = dynamic_cast<CEqFrameWnd*>(GetSuperCommander())) {
+            window->TypeText(commit);
+        } else {
+            CEqEdit* e = GetEditor();
+            e->ed_hide_caret();
+            for (std::size_t pos = 0; pos < commit.size();) e->ETypeUnicode(qn::decodeUtf8(commit, pos));
+            UpdateAfterEdit();
+        }
+    }
+    if (QWidget* w = GetWidget()) {
+        w->update();
+        // The candidate window follows the caret.
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    }
 }
 
 bool CEqView::SetWorkSize(int width, int height) {
@@ -303,8 +370,10 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
     QPoint g = GetWidget()->mapToGlobal(QPoint(event.h, event.v));
     HPoint p = ToEquation(event.h, event.v);
     bool multi = IsMultiClick(last, now, g.x(), g.y(), doubleClickTicks());
-    mTracking = false;
+    StopTracking();
     mDragPending = false;
+    mHoldPending = false;
+    mHoldTimer->stop();
     mPressH = event.h;
     mPressV = event.v;
     const std::uint16_t mods = event.modifiers;
@@ -323,7 +392,7 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
         e->m_Extending = 1;
         TrackTo(event.h, event.v);
         e->m_Extending = 0;
-        mTracking = true;
+        StartTracking();
         last.afterDoubleClick = false;
     } else if ((mods & (kControlKeyBit | kCmdKeyBit | kOptionKeyBit)) == kControlKeyBit || event.rightButton) {
         ContextMenu(event, g.x(), g.y());
@@ -331,42 +400,104 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
         // A drag of the selection starts when the mouse moves; a release in
         // place decides on the release.
         mDragPending = true;
+    } else if (!multi && e->ed_is_unit_at(p)) {
+        // A press on a unit (a fence, a template's sign): a release within a
+        // second, without moving, selects the unit; a longer hold or a move
+        // places the caret.  The click is decided when one of them happens.
+        mHoldPending = true;
+        mHoldTick = now;
+        mHoldPoint = p;
+        mMouseH = event.h;
+        mMouseV = event.v;
+        mHoldTimer->start(kHoldMs);
+        last.when = now;
+        last.h = g.x();
+        last.v = g.y();
+        return;
     } else {
-        bool placed = e->ed_do_click(p);
-        mDraw.selection().region.setEmpty();
-        if (!placed) {
-            last.afterDoubleClick = false;
-        } else {
-            bool insideBox = false;
-            if (e->m_CurrentBox) {
-                HRect r, f;
-                e->eq_get_frame_nudge(e->m_CurrentBox, r, f);
-                insideBox = p.h > r.left && p.h < r.right && p.v > r.top && p.v < r.bottom;
-            }
-            bool hadOutline = !outline.isEmpty();
-            if (multi && (hadOutline || insideBox || e->m_Blocking == 0)) {
-                if (!hadOutline && !insideBox) {
-                    last.afterDoubleClick = false;
-                } else if (last.afterDoubleClick) {
-                    e->ed_do_triple_click();
-                } else {
-                    e->ed_do_dbl_click();
-                    last.afterDoubleClick = true;
-                }
-            } else {
-                // Selection by dragging, tracked while the button is held.
-                mPressBox = e->m_CurrentBox;
-                mPressNode = e->m_CurrentNode;
-                mTracking = true;
-                last.afterDoubleClick = false;
-            }
-            if (e->m_ActionMgr) e->m_ActionMgr->SetTypingMerge(false);
-        }
+        PlainClick(p, multi);
     }
     last.when = now;
     last.h = g.x();
     last.v = g.y();
     AfterClick();
+}
+
+void CEqView::PlainClick(HPoint p, bool multi) {
+    CEqEdit* e = GetEditor();
+    ClickMemory& last = LastClick();
+    bool placed = e->ed_do_click(p);
+    const qn::graphics::Region& outline = mDraw.selection().region;
+    mDraw.selection().region.setEmpty();
+    if (!placed) {
+        last.afterDoubleClick = false;
+    } else {
+        bool insideBox = false;
+        if (e->m_CurrentBox) {
+            HRect r, f;
+            e->eq_get_frame_nudge(e->m_CurrentBox, r, f);
+            insideBox = p.h > r.left && p.h < r.right && p.v > r.top && p.v < r.bottom;
+        }
+        const bool hadOutline = !outline.isEmpty();
+        if (multi && (hadOutline || insideBox || e->m_Blocking == 0)) {
+            if (!hadOutline && !insideBox) {
+                last.afterDoubleClick = false;
+            } else if (last.afterDoubleClick) {
+                e->ed_do_triple_click();
+            } else {
+                e->ed_do_dbl_click();
+                last.afterDoubleClick = true;
+            }
+        } else {
+            // Selection by dragging, tracked while the button is held.
+            mPressBox = e->m_CurrentBox;
+            mPressNode = e->m_CurrentNode;
+            StartTracking();
+            last.afterDoubleClick = false;
+        }
+        if (e->m_ActionMgr) e->m_ActionMgr->SetTypingMerge(false);
+    }
+}
+
+void CEqView::EndHold(HoldEnd how, int h, int v) {
+    if (!mHoldPending) return;
+    mHoldPending = false;
+    mHoldTimer->stop();
+    // The editor's wait for the button sees what happened since the press.
+    SetMouseDownTick(mHoldTick);
+    switch (how) {
+    case HoldEnd::Released: FeedMousePoint(std::nullopt); break;
+    case HoldEnd::Moved: FeedMousePoint(ToEquation(h, v)); break;
+    case HoldEnd::Held: FeedMousePoint(mHoldPoint); break;
+    }
+    PlainClick(mHoldPoint, false);
+    FeedMousePoint(std::nullopt);
+    SetMouseDownTick(std::nullopt);
+    // A hold released in time ends the click; otherwise the button is still
+    // down and the drag goes on from the caret.
+    if (how == HoldEnd::Released) StopTracking();
+    AfterClick();
+    if (how == HoldEnd::Moved && mTracking) TrackTo(h, v);
+}
+
+void CEqView::StartTracking() {
+    mTracking = true;
+    mScrollTimer->start();
+}
+
+void CEqView::StopTracking() {
+    mTracking = false;
+    mScrollTimer->stop();
+}
+
+void CEqView::AutoScrollTick() {
+    if (!mTracking || !(QApplication::mouseButtons() & Qt::LeftButton)) {
+        mScrollTimer->stop();
+        return;
+    }
+    // Only outside the view does holding the button still scroll.
+    if (GetWidget()->rect().contains(mMouseH, mMouseV)) return;
+    TrackTo(mMouseH, mMouseV);
 }
 
 void CEqView::TrackTo(int h, int v) {
@@ -377,11 +508,29 @@ void CEqView::TrackTo(int h, int v) {
     FeedMousePoint(HPoint{int32_t(h), int32_t(v)});
     e->ed_do_drag();
     FeedMousePoint(std::nullopt);
-    UpdateAfterEdit();
+    // The drag scrolls by its own bands: the scroll is not brought back to
+    // the caret, which stays at the press until the button comes up.
+    e->ed_hide_caret();
+    e->ed_set_current_index();
+    e->ed_set_current_style();
+    e->ed_set_caret_pos();
+    e->ed_set_ref_caret_pos();
+    mDraw.ClampScroll();
+    mDraw.setDirectDrawing(true);
+    DrawEquation();
+    if (mScrollChanged) mScrollChanged();
 }
 
 void CEqView::AdjustMouseSelf(int h, int v, std::uint16_t) {
-    if (!(QApplication::mouseButtons() & Qt::LeftButton) && !mTracking && !mDragPending) return;
+    if (!(QApplication::mouseButtons() & Qt::LeftButton) && !mTracking && !mDragPending && !mHoldPending) return;
+    mMouseH = h;
+    mMouseV = v;
+    if (mHoldPending) {
+        // Two pixels of play; a larger move ends the wait.
+        const HPoint at = ToEquation(h, v);
+        if (std::abs(at.h - mHoldPoint.h) > 2 || std::abs(at.v - mHoldPoint.v) > 2) EndHold(HoldEnd::Moved, h, v);
+        return;
+    }
     if (mDragPending) {
         if (std::abs(h - mPressH) + std::abs(v - mPressV) >= QApplication::startDragDistance()) {
             mDragPending = false;
@@ -394,7 +543,9 @@ void CEqView::AdjustMouseSelf(int h, int v, std::uint16_t) {
 
 void CEqView::MouseUpSelf(const SMouseDownEvent& event) {
     CEqEdit* e = GetEditor();
-    if (mDragPending) {
+    if (mHoldPending) {
+        EndHold(HoldEnd::Released, event.h, event.v);
+    } else if (mDragPending) {
         // No drag took place: a quick click in the selection selects by
         // triple click after a double click, else places the caret.
         mDragPending = false;
@@ -411,7 +562,7 @@ void CEqView::MouseUpSelf(const SMouseDownEvent& event) {
         TrackTo(event.h, event.v);
         AfterClick();
     }
-    mTracking = false;
+    StopTracking();
     mPressBox = mPressNode = nullptr;
 }
 

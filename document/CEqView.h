@@ -35,6 +35,8 @@ ClickMemory& LastClick();
 // the double-click time and 4 pixels in each direction.
 bool IsMultiClick(const ClickMemory& last, std::uint32_t when, int h, int v, std::uint32_t doubleTicks);
 
+class QTimer;
+
 class CEqView : public LPane, public LCommander, public LPeriodical {
 public:
     CEqView(const SPaneInfo& info, LCommander* super);
@@ -87,6 +89,8 @@ public:
     void AdjustMouseSelf(int h, int v, std::uint16_t modifiers) override;
     bool WheelSelf(int dx, int dy, std::uint16_t modifiers) override;
     void ResizeSelf() override;
+    void InputMethodSelf(const std::string& preedit, int preeditCursor, const std::string& commit) override;
+    QRect InputCursorRect() const override;
 
     bool HandleKeyPress(const KeyEvent& key) override;
     void SpendTime(const EventRecord& event) override;
@@ -111,6 +115,18 @@ protected:
 private:
     void ContextMenu(const SMouseDownEvent& event, int gh, int gv);
     void TrackTo(int h, int v);
+    // A plain click at an equation point (after the press when the press
+    // waited for the button on a unit).
+    void PlainClick(HPoint p, bool multi);
+    // The wait of a press on a unit ends: released in time (quick), moved
+    // (to h, v) or held too long.
+    enum class HoldEnd { Released, Moved, Held };
+    void EndHold(HoldEnd how, int h, int v);
+    // Drag tracking with the button held: a timer keeps scrolling while the
+    // mouse stays outside the view.
+    void StartTracking();
+    void StopTracking();
+    void AutoScrollTick();
     void AfterClick();
     void StartDrag();
     HPoint ToEquation(int h, int v) const;
@@ -127,5 +143,16 @@ private:
     int mPressH = 0, mPressV = 0;
     CEq* mPressBox = nullptr;
     CEq* mPressNode = nullptr;
+    // A press on a unit waiting to see whether the button comes up within a
+    // second without moving.
+    bool mHoldPending = false;
+    std::uint32_t mHoldTick = 0;
+    HPoint mHoldPoint{0, 0};
+    QTimer* mHoldTimer = nullptr;
+    QTimer* mScrollTimer = nullptr;
+    int mMouseH = 0, mMouseV = 0;
+    // The input method's composition, drawn at the caret.
+    QString mPreedit;
+    int mPreeditCursor = 0;
     std::function<void()> mScrollChanged;
 };

@@ -1,62 +1,47 @@
 // Printing: one page with the equation at its natural size (one point of the
-// equation is 1/72 inch), its top-left corner at the page's drawing origin.
-// The equation is drawn at 300 dots per inch by the screen's drawing code
-// from a copy, so the window's zoom is never touched.
+// equation is 1/72 inch), its top-left corner at the corner of the page's
+// printable area.  The page is drawn as the PDF export draws: shapes as
+// vector paths, text through the font files, each font embedded as a subset
+// of the glyphs used.  That PDF page goes to a file when the print dialog
+// prints to a file, else to the chosen printer through the print system
+// (CUPS takes PDF as it is).
 #include "app/CPref.h"
 #include "document/CEqDocument.h"
-#include "drawing/EquationRenderer.h"
+#include "document/QNFile.h"
 #include "editor/CEqEdit.h"
+#include "export/PdfWriter.h"
 #include "foundation/Alerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UPrinting.h"
 
-#include <QImage>
-#include <QPainter>
+#include <QDir>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPrintDpi = 300;
-constexpr int kPointsPerInch = 72;
 constexpr int kDocumentPages = 1;
+// How long the print system may take to accept a job.
+constexpr int kSpoolTimeoutMs = 30000;
 
-// The equation as an image at print resolution; null image when it cannot be drawn.
-QImage print_image(CEqEdit& editor) {
-    qndraw::RenderOptions opt;
-    opt.rate = 100 * kPrintDpi / kPointsPerInch;
-    opt.margin = 0;
-    std::string error;
-    auto surface = qndraw::render_qnf(editor.eq_save_all_text(), opt, &error);
-    if (!surface || surface->width() <= 0 || surface->height() <= 0) return {};
-    QImage img(surface->width(), surface->height(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < surface->height(); ++y)
-        for (int x = 0; x < surface->width(); ++x)
-            img.setPixel(x, y, surface->pixel(surface->bounds().left + x, surface->bounds().top + y) | 0xFF000000u);
-    return img;
-}
-
-bool print_pages(QPrinter& printer, const QImage& img, int first, int last) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const double scale = printer.resolution() / double(kPointsPerInch);
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !printer.newPage()) return false;
-        painter.save();
-        painter.scale(scale, scale);
-        const double k = double(kPointsPerInch) / kPrintDpi;
-        painter.drawImage(QRectF(0, 0, img.width() * k, img.height() * k), img);
-        painter.restore();
-    }
-    return painter.end();
-}
-
-void print_error(int status) {
-    // A cancelled request is no failure.
-    if ((status & ~128) == 0) return;
-    say_alert("Printing failed (error %d).", status);
+// The printed page as PDF for the printer's page format; empty when the
+// equation cannot be drawn.
+std::string print_page_pdf(CEqEdit& editor, const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF full = layout.fullRectPoints();
+    const QRectF paint = layout.paintRectPoints();
+    qn::exporter::PdfOptions options;
+    options.page = qn::exporter::PdfPage{full.width(), full.height(), paint.left(), paint.top()};
+    qn::exporter::ExportResult r = qn::exporter::ExportPdf(editor, options);
+    return r.ok() ? std::move(r.data) : std::string();
 }
 
 // The pages that exist of a requested range; false when none does.
@@ -70,34 +55,57 @@ bool clamp_range(int& first, int& last) {
     return true;
 }
 
-} // namespace
-
-bool CEqDocument::PrintToPdf(const fs::path& pdf, int firstPage, int lastPage) {
-    if (!mEditor || !clamp_range(firstPage, lastPage)) return false;
-    const QImage img = print_image(*mEditor);
-    if (img.isNull()) {
-        NoteAlertToUser(kDocMessages, kMsgNoPicture);
+// Hands the page to the printer the dialog chose: a PDF file, or a print
+// queue through the print system's "lp" (an argument vector, no shell).
+bool deliver(const QPrinter& printer, const std::string& pdf, const std::string& title) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer.outputFileName();
+        if (file.isEmpty()) return false;
+        const int err = QNFile::WriteWhole(fs::path(file.toStdString()), pdf);
+        if (err != 0) say_alert("The printed page cannot be written (%s).", std::strerror(err));
+        return err == 0;
+    }
+    QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("quillnote-print-XXXXXX.pdf")));
+    if (!spool.open() || spool.write(pdf.data(), qint64(pdf.size())) != qint64(pdf.size()) || !spool.flush()) {
+        say_alert("%s", "The printed page cannot be written to a temporary file.");
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(UPrinting::GetPrinter().pageLayout());
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf.string()));
-    printer.setDocName(QString::fromStdString(mTitle));
-    if (!print_pages(printer, img, firstPage, lastPage)) {
-        print_error(-1);
+    QStringList args;
+    if (!printer.printerName().isEmpty()) args << QStringLiteral("-d") << printer.printerName();
+    args << QStringLiteral("-n") << QString::number(std::max(1, printer.copyCount()));
+    args << QStringLiteral("-t") << QString::fromStdString(title);
+    args << QStringLiteral("--") << spool.fileName();
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), args);
+    if (!lp.waitForStarted() || !lp.waitForFinished(kSpoolTimeoutMs) || lp.exitStatus() != QProcess::NormalExit ||
+        lp.exitCode() != 0) {
+        const std::string why = lp.readAllStandardError().trimmed().toStdString();
+        say_alert("The print system did not take the page%s%s", why.empty() ? "." : ": ", why.c_str());
         return false;
     }
     return true;
 }
 
-bool CEqDocument::DoPrint() {
-    if (!mEditor) return false;
-    const QImage img = print_image(*mEditor);
-    if (img.isNull()) {
+} // namespace
+
+bool CEqDocument::PrintToPdf(const fs::path& pdf, int firstPage, int lastPage) {
+    if (!mEditor || !clamp_range(firstPage, lastPage)) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(UPrinting::GetPrinter().pageLayout());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setDocName(QString::fromStdString(mTitle));
+    const std::string page = print_page_pdf(*mEditor, printer);
+    if (page.empty()) {
         NoteAlertToUser(kDocMessages, kMsgNoPicture);
         return false;
     }
+    // The delivery says itself what went wrong.
+    return deliver(printer, page, mTitle);
+}
+
+bool CEqDocument::DoPrint() {
+    if (!mEditor) return false;
     // Scripted runs print nothing: there is no dialog to answer.
     if (GetAnswerService()) return false;
     QPrinter& printer = UPrinting::GetPrinter();
@@ -108,9 +116,11 @@ bool CEqDocument::DoPrint() {
     int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
     int last = printer.toPage() > 0 ? printer.toPage() : kDocumentPages;
     if (!clamp_range(first, last)) return false;
-    if (!print_pages(printer, img, first, last)) {
-        print_error(-1);
+    const std::string page = print_page_pdf(*mEditor, printer);
+    if (page.empty()) {
+        NoteAlertToUser(kDocMessages, kMsgNoPicture);
         return false;
     }
-    return true;
+    // The delivery says itself what went wrong.
+    return deliver(printer, page, mTitle);
 }

@@ -1,4 +1,5 @@
 #include "document/DocumentServices.h"
+#include "document/WheelRouting.h"
 
 #include "actions/ActionHooks.h"
 #include "app/CEqPref.h"
@@ -45,6 +46,15 @@ CEqFrameWnd* WindowOfEditor(const CEqEdit* editor) {
 
 void FeedMousePoint(std::optional<HPoint> point) { fedPoint() = point; }
 
+namespace {
+std::optional<std::uint32_t>& mouseDownTick() {
+    static std::optional<std::uint32_t> t;
+    return t;
+}
+} // namespace
+
+void SetMouseDownTick(std::optional<std::uint32_t> tick) { mouseDownTick() = tick; }
+
 void PrepareDocumentServices() {
     static bool done = false;
     if (done) return;
@@ -65,6 +75,7 @@ void PrepareDocumentServices() {
         fedPoint().reset();
         return true;
     };
+    h.mouseDownTick = [] { return mouseDownTick(); };
     if (!h.obeyCommand)
         h.obeyCommand = [](long command) {
             auto* w = dynamic_cast<CEqFrameWnd*>(LWindow::FrontRegularWindow());
@@ -81,6 +92,7 @@ void PrepareDocumentServices() {
             if (CEqFrameWnd* w = WindowOfEditor(edit)) w->updateCurrentCharacterInfo();
         };
     InstallClipboardServices();
+    InstallWheelRouting();
     RegisterDocumentWindowClasses();
     // A changed setting reaches every open window.
     qn_settings::windowRefresher() = [](bool relayout) {

@@ -6,6 +6,7 @@
 // registrations of the window's layout, and the colour state last reported.
 #include "foundation/HRect.h"
 
+#include <cstdint>
 #include <optional>
 
 class CEqEdit;
@@ -19,6 +20,9 @@ void RegisterDocumentWindowClasses();
 // The mouse position the editor's selection drag reads next (in the view's
 // coordinates); none ends the drag.
 void FeedMousePoint(std::optional<HPoint> point);
+// The tick the button went down for a click the view handles after the
+// press (none: the click is handled as the button goes down).
+void SetMouseDownTick(std::optional<std::uint32_t> tick);
 
 // The colour identifier and box last reported to the colour window.
 struct ReportedCaret {

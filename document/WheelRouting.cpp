@@ -6,6 +6,10 @@
 #include "document/CommandNumbers.h"
 
 #include "foundation/Keys.h"
+#include "platform/framework/Events.h"
+
+#include <QApplication>
+#include <QWheelEvent>
 
 WheelWindows& wheelWindows() {
     static WheelWindows w;
@@ -72,4 +76,44 @@ bool RouteMouseWheel(const WheelEvent& e) {
     case WheelAction::ScrollVertically: scroller->VertScroll(d.part); return true;
     }
     return false;
+}
+
+namespace {
+
+// The wheel, before any widget sees it.
+class WheelFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        bool ours = false;
+        for (LWindow* w : LWindow::WindowOrder())
+            if (w->GetWidget() == top) ours = w->GetKind() != WindowKind::Modal;
+        if (!ours) return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint d = wheel->angleDelta();
+        if (d.x() == 0 && d.y() == 0) return false;
+        WheelEvent w;
+        w.modifiers = ModifiersFromQt(unsigned(wheel->modifiers()));
+        w.horizontalAxis = d.y() == 0;
+        w.delta = w.horizontalAxis ? d.x() : d.y();
+        // Where the pointer is as the wheel turns.
+        const QPoint global = wheel->globalPosition().toPoint();
+        w.globalH = global.x();
+        w.globalV = global.y();
+        if (!RouteMouseWheel(w)) return false;
+        wheel->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallWheelRouting() {
+    static WheelFilter* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new WheelFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
 }

@@ -54,3 +54,8 @@ WheelWindows& wheelWindows();
 
 // Routes one wheel movement; true when something took it.
 bool RouteMouseWheel(const WheelEvent& event);
+
+// Installs the application-wide handler: every wheel movement over one of
+// the application's own windows (not a dialog, and not while a modal dialog
+// or a pop-up menu is open) is routed by RouteMouseWheel.
+void InstallWheelRouting();

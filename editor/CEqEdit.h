@@ -139,6 +139,9 @@ public:
     bool ed_get_node_in_frame(CEq*& box, CEq*& node, CEq* subtree, HRect frame, HPoint point, unsigned char unitMode);
     bool ed_get_ascend_node(CEq*& box, CEq*& node, CEq* startBox, HPoint point);
     bool ed_do_click(HPoint point);
+    // Whether a click at the point would wait for the button on a unit (a
+    // fence, a template's sign) before choosing between the unit and the caret.
+    bool ed_is_unit_at(HPoint point);
     bool ed_do_dbl_click();
     bool ed_do_triple_click();
     bool ed_do_shift_click();
@@ -193,6 +196,15 @@ public:
     bool ECopyAsWolframAlpha();
     // Typing, with merging.
     bool EChar(unsigned char c);
+    // A symbol of the symbol table (a row) typed as a character, in the run.
+    bool ESymbolChar(unsigned short row);
+    // A two-byte character (lead and trail byte), in the run.
+    bool ETwoByte(int lead, int trail);
+    // A typed Unicode character: ASCII as EChar; beyond it a symbol of the
+    // symbol table, else the character of the 8-bit table, else a two-byte
+    // character holding the 16-bit value.  Controls, code 0 and characters
+    // that none of these can hold type nothing (false).
+    bool ETypeUnicode(char32_t u);
     bool EReturn();
     bool EDel();
     bool EBackDelete();

@@ -490,7 +490,8 @@ void CEqEdit::ed_do_key(EventRecord* ev) {
                     EChar(ch);
                 else
                     ETemplate(2, ch == '^' ? 0 : 1);
-            } else {
+            } else if (ch != 0) {
+                // A key without a character (Menu, Pause, a dead key) types nothing.
                 EChar(ch);
             }
             break;

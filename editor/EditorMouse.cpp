@@ -218,6 +218,17 @@ static bool hit_nudged(CEqEdit& e, HPoint p, bool unit, CEq*& box, CEq*& node) {
     return false;
 }
 
+bool CEqEdit::ed_is_unit_at(HPoint p) {
+    if (!m_Root || option_down()) return false;
+    CEq* box = nullptr;
+    CEq* node = nullptr;
+    // A nudged node takes the click at once.
+    if (hit_nudged(*this, p, false, box, node)) return false;
+    HRect origin{0, 0, 0, 0};
+    return ed_get_node_in_frame(box, node, m_Root, origin, p, 1) && node &&
+           qn_editor::ed_is_unit_parent(node->m_Parent);
+}
+
 bool CEqEdit::ed_do_click(HPoint p) {
     if (!m_Root) {
         m_AnchorBox = m_AnchorNode = nullptr;
@@ -252,6 +263,8 @@ bool CEqEdit::ed_do_click(HPoint p) {
             quickRelease = true;
             if (h.mouseStillDown) {
                 uint32_t start = h.tickCount ? h.tickCount() : 0;
+                if (h.mouseDownTick)
+                    if (std::optional<uint32_t> down = h.mouseDownTick()) start = *down;
                 HPoint where = p;
                 while (h.mouseStillDown(where)) {
                     uint32_t now = h.tickCount ? h.tickCount() : start + 61;

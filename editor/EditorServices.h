@@ -140,6 +140,9 @@ struct EditorHost {
     // The mouse in the view's coordinates and whether its button is down
     // (the drag ends at once when unset).
     std::function<bool(HPoint& where)> mouseStillDown;
+    // The tick the button of the click being handled went down, when the
+    // click is handled after the press (unset: the click starts the wait).
+    std::function<std::optional<uint32_t>()> mouseDownTick;
     // Title of the front regular window (none: no window).
     std::function<std::optional<std::string>()> frontWindowTitle;
     // The front window obeys a command (10208 view rate down, 10209 up);

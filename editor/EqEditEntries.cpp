@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "MathMLConvert/core/CMlEntities.h"
 #include "actions/ActionHooks.h"
 #include "actions/CActionMgr.h"
 #include "actions/CaretActions.h"
@@ -22,8 +23,18 @@
 #include "editor/EditorServices.h"
 #include "foundation/Alerts.h"
 #include "foundation/StringLists.h"
+#include "foundation/TextConvert.h"
+#include "layout/CEqLayout.h"
 
 namespace {
+
+// The symbol-table row of a Unicode character, or -1.
+int symbol_row_of_unicode(char32_t u) {
+    const std::int32_t id = CMlEntities::GetSymbolId(static_cast<std::uint32_t>(u));
+    if (id < 0 || id >= std::int32_t(EQ_SYMBOL_COUNT)) return -1;
+    const int row = CEqn::eq_symbol_row(static_cast<std::uint32_t>(id));
+    return row >= 0 && row < int(EQ_SYMBOL_COUNT) ? row : -1;
+}
 
 // An editing step: run, then recorded on success and dropped on failure.
 // `clearFirst`: the merge flag is cleared right after Do whatever it gave.
@@ -156,6 +167,43 @@ bool CEqEdit::EChar(unsigned char c) {
     if (auto* run = MergeTarget<CAction_Char>(*this, ACTION_CHAR); run && !m_Blocking) return run->Do(c) != 0;
     const bool ok = RunRecorded<CAction_Char>(*this, [c](CAction_Char& a) { return a.Do(c); });
     if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
+    return ok;
+}
+
+bool CEqEdit::ESymbolChar(unsigned short row) {
+    if (row >= EQ_SYMBOL_COUNT) return false;
+    if (auto* run = MergeTarget<CAction_Char>(*this, ACTION_CHAR); run && !m_Blocking) return run->DoSymbol(row) != 0;
+    const bool ok = RunRecorded<CAction_Char>(*this, [row](CAction_Char& a) { return a.DoSymbol(row); });
+    if (ok && m_ActionMgr) m_ActionMgr->SetTypingMerge(true);
+    return ok;
+}
+
+bool CEqEdit::ETwoByte(int lead, int trail) {
+    if (lead <= 0 || lead > 0xFF || trail < 0 || trail > 0xFF) return false;
+    CAction_Char::SetPendingLeadByte(static_cast<unsigned char>(lead));
+    const bool ok = EChar(static_cast<unsigned char>(trail));
+    // A lead byte no action took does not wait for the next key.
+    CAction_Char::SetPendingLeadByte(0);
+    return ok;
+}
+
+bool CEqEdit::ETypeUnicode(char32_t u) {
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u > 0xFFFD || (u >= 0xD800 && u <= 0xDFFF)) return false;
+    bool ok = false;
+    if (u < 0x80) {
+        ok = EChar(static_cast<unsigned char>(u));
+    } else if (const int row = symbol_row_of_unicode(u); row >= 0) {
+        ok = ESymbolChar(static_cast<unsigned short>(row));
+    } else if (const std::uint16_t mac = Unicode2MacRoman(static_cast<std::uint16_t>(u)); mac >= 0x80 && mac <= 0xFF) {
+        ok = EChar(static_cast<unsigned char>(mac));
+    } else if ((u >> 8) != 0 && (u & 0xFF) != 0) {
+        // A zero byte would end the QNF text that carries the character.
+        ok = ETwoByte(int(u >> 8), int(u & 0xFF));
+    }
+    if (ok) {
+        CEqLayout::eq_set_all_flag(m_Root, EQF_DRAWN, 0);
+        m_LastTabMove = 0;
+    }
     return ok;
 }
 

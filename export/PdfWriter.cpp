@@ -110,6 +110,12 @@ ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options) {
     const int rate = options.copyRate > 0 ? options.copyRate : 100;
     const PictureBox b = picture_box(*e, options.minimumBoundingBox, rate / 100.0f, withMarks);
     const double width = b.urx - b.llx, height = b.ury - b.lly;
+    const bool onPage = options.page && options.page->width > 0 && options.page->height > 0 &&
+                        options.page->width <= kLargestPage && options.page->height <= kLargestPage;
+    if (options.page && !onPage) {
+        result.error = "the page size is not usable";
+        return result;
+    }
     if (!(width > 0 && height > 0) || width > kLargestPage || height > kLargestPage) {
         result.error = "the equation is too large for a PDF page";
         result.failure = ExportFailure::TooLargeForPage;
@@ -122,7 +128,9 @@ ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options) {
     }
 
     std::string pdf;
-    cairo_surface_t* cs = cairo_pdf_surface_create_for_stream(append_bytes, &pdf, width, height);
+    cairo_surface_t* cs =
+        onPage ? cairo_pdf_surface_create_for_stream(append_bytes, &pdf, options.page->width, options.page->height)
+               : cairo_pdf_surface_create_for_stream(append_bytes, &pdf, width, height);
     cairo_pdf_surface_set_metadata(cs, CAIRO_PDF_METADATA_CREATOR, (std::string(kProduct) + " " + kVersion).c_str());
     {
         const std::tm t = now_or(options.date);
@@ -138,7 +146,8 @@ ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options) {
     const int32_t room = kVectorExportRate / 4;
     drawn = {drawn.left - room, drawn.top - room, drawn.right + room, drawn.bottom + room};
     cairo_surface_set_device_scale(cs, s, s);
-    cairo_surface_set_device_offset(cs, -b.llx, b.ury - b.flip * b.scale);
+    const double pageLeft = onPage ? options.page->left : 0, pageTop = onPage ? options.page->top : 0;
+    cairo_surface_set_device_offset(cs, pageLeft - b.llx, pageTop + b.ury - b.flip * b.scale);
     auto surface = qn::graphics::Surface::adopt(cs, {drawn.left, drawn.top, drawn.right, drawn.bottom});
     if (!surface) {
         result.error = "no memory for the PDF";

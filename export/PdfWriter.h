@@ -20,10 +20,18 @@ class CEqn;
 
 namespace qn::exporter {
 
+// A page the picture is placed on (printing), in points: the page's size and
+// where the picture's top-left corner lies, from the page's top-left.
+struct PdfPage {
+    double width = 0, height = 0;
+    double left = 0, top = 0;
+};
+
 struct PdfOptions {
     bool minimumBoundingBox = false; // "Use Minimum Bounding Box"
     int copyRate = 100;              // per cent: the picture's scale
     std::optional<std::tm> date;     // the creator line's time; unset: now
+    std::optional<PdfPage> page;     // unset: the page is the picture's box
 };
 
 ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options = {});

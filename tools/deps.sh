@@ -27,6 +27,9 @@ if [ "$mode" = test ]; then
   pkgs+=(openbox)
   # The locale sources, from which a German locale (decimal comma) is made below.
   pkgs+=(locales)
+  # Typing through keyboard layouts (setxkbmap) and through an input method: IBus with its
+  # CangJie table engine on a private session bus.
+  pkgs+=(x11-xkb-utils xkb-data ibus ibus-table ibus-table-cangjie5 dbus-daemon)
 fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then

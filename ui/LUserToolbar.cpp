@@ -3,6 +3,7 @@
 #include "app/CEqPref.h"
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
+#include "document/WheelRouting.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
 #include "foundation/Keys.h"
@@ -39,6 +40,8 @@ constexpr unsigned short kRemoveAlert = 128;
 constexpr short kAnswerCancel = 2;
 // The Trash well at the strip's right end.
 constexpr int kTrashWidth = 40;
+// A wheel step over the toolbar moves its row by this many pixels.
+constexpr int kWheelStep = 34;
 // The key label in a button's corner.
 constexpr int kKeyLabelSize = 12;
 // How often the keyboard is looked at for the labels (ticks).
@@ -336,6 +339,12 @@ LUserToolbar::LUserToolbar()
     content->installEventFilter(new Resizer(this, content));
     SetDocumentToolbars(this);
     StartIdling(kLabelTicks);
+    // The wheel over the toolbar scrolls its row of buttons, a button's width a step.
+    wheelWindows().userToolbarBounds = [this] { return IsVisible() ? GetGlobalBounds() : QRect(); };
+    wheelWindows().scrollUserToolbar = [area](int part) {
+        if (QScrollBar* bar = area->horizontalScrollBar())
+            bar->setValue(bar->value() + (part == kPartUpOrLeft ? -kWheelStep : kWheelStep));
+    };
     // An item added at the end (a palette registered it) is scrolled into view.
     mSeenItems = UserItems::Shared().Items();
     UserItems::Shared().AddListener(this, [this, area] {
@@ -353,6 +362,8 @@ LUserToolbar::LUserToolbar()
 }
 
 LUserToolbar::~LUserToolbar() {
+    wheelWindows().userToolbarBounds = nullptr;
+    wheelWindows().scrollUserToolbar = nullptr;
     UserItems::Shared().RemoveListener(this);
     if (GetDocumentToolbars() == this) SetDocumentToolbars(nullptr);
     if (theToolbar() == this) theToolbar() = nullptr;

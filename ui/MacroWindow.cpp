@@ -9,6 +9,7 @@
 #include "document/CEqView.h"
 #include "document/CustomButtons.h"
 #include "document/DragData.h"
+#include "document/WheelRouting.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorHotKeys.h"
 #include "foundation/Alerts.h"
@@ -64,6 +65,7 @@ constexpr short kCancelButton = 2;
 constexpr int kAddMacroRate = 400;
 
 constexpr PaneIDT kGridPane = 6001;
+constexpr PaneIDT kGridScrollerPane = 6002;
 constexpr PaneIDT kNamePane = 3000;
 constexpr PaneIDT kShortcutPane = 3001;
 // The disclosure triangle and the panes of the information area it opens and
@@ -221,7 +223,10 @@ CClipWindowList::CClipWindowList(const SPaneInfo& info) : LPane(info) {
             if (mPictures.size() != qn_editor::macroHotKeys().Count()) {
                 const bool grew = mPictures.size() < qn_editor::macroHotKeys().Count();
                 MacrosChanged();
-                if (grew) SelectCell(int(qn_editor::macroHotKeys().Count()));
+                if (grew) {
+                    SelectCell(int(qn_editor::macroHotKeys().Count()));
+                    ShowCell(mSelected);
+                }
                 BroadcastMessage(msg_MacroCountChanged);
             }
         });
@@ -233,6 +238,42 @@ CClipWindowList::CClipWindowList(const SPaneInfo& info) : LPane(info) {
 
 MacroGridShape CClipWindowList::Shape() const {
     return MacroGridFor(GetFrame().width(), int(qn_editor::macroHotKeys().Count()));
+}
+
+int CClipWindowList::ScrollUnit(bool horizontal) const { return horizontal ? kMacroCellWidth : kMacroCellHeight; }
+
+int CClipWindowList::ImageLength(bool horizontal) const {
+    const MacroGridShape s = Shape();
+    return horizontal ? s.columns * kMacroCellWidth : s.rows * kMacroCellHeight;
+}
+
+int CClipWindowList::FrameLength(bool horizontal) const {
+    return horizontal ? GetFrame().width() : GetFrame().height();
+}
+
+int CClipWindowList::ScrollPosition(bool horizontal) const { return horizontal ? 0 : mTop * kMacroCellHeight; }
+
+void CClipWindowList::ScrollPinnedBy(int, int dv) {
+    const int before = mTop;
+    mTop += dv / kMacroCellHeight;
+    pinTop();
+    if (mTop != before) Refresh();
+}
+
+void CClipWindowList::pinTop() {
+    const int visible = std::max(1, GetFrame().height() / kMacroCellHeight);
+    mTop = std::clamp(mTop, 0, std::max(0, Shape().rows - visible));
+}
+
+void CClipWindowList::ShowCell(int cell) {
+    if (cell < 1) return;
+    const int row = (cell - 1) / std::max(1, Shape().columns);
+    const int visible = std::max(1, GetFrame().height() / kMacroCellHeight);
+    if (row < mTop) mTop = row;
+    if (row >= mTop + visible) mTop = row - visible + 1;
+    pinTop();
+    Refresh();
+    if (mImageChanged) mImageChanged();
 }
 
 bool CClipWindowList::SelectCell(int cell) {
@@ -258,7 +299,9 @@ void CClipWindowList::MakeTable() {
     if (keep > int(qn_editor::macroHotKeys().Count())) mSelected = 0;
     if (mSelected == 0 && qn_editor::macroHotKeys().Count() != 0) mSelected = 1;
     if (mSelected != keep) BroadcastMessage(mSelected ? msg_MacroSelected : msg_NoMacroSelected);
+    pinTop();
     Refresh();
+    if (mImageChanged) mImageChanged();
 }
 
 void CClipWindowList::MacrosChanged() {
@@ -339,6 +382,7 @@ bool CClipWindowList::ReceiveEquationDrop(const QMimeData& data) {
     }
     MacrosChanged();
     SelectCell(int(qn_editor::macroHotKeys().Count()));
+    ShowCell(mSelected);
     BroadcastMessage(msg_MacroSelected);
     BroadcastMessage(msg_MacroCountChanged);
     return true;
@@ -361,11 +405,22 @@ CMathClipWindow::CMathClipWindow(const SWindowInfo& info, LCommander* super) : L
 
 CMathClipWindow::~CMathClipWindow() {
     if (theWindow() == this) theWindow() = nullptr;
+    if (mScroller) {
+        wheelWindows().macroWindowBounds = nullptr;
+        wheelWindows().scrollMacroList = nullptr;
+    }
 }
 
 void CMathClipWindow::FinishCreateSelf() {
     LWindow::FinishCreateSelf();
     mGrid = ThrowIfNil(dynamic_cast<CClipWindowList*>(FindPaneByID(kGridPane)), "macro grid 6001 is missing");
+    mScroller = ThrowIfNil(dynamic_cast<CPaletteScroller*>(FindPaneByID(kGridScrollerPane)),
+                           "macro grid scroller 6002 is missing");
+    mScroller->InstallView(mGrid);
+    mGrid->SetImageListener([this] { mScroller->SubImageChanged(); });
+    // The wheel over the window scrolls the grid a row a step.
+    wheelWindows().macroWindowBounds = [this] { return IsVisible() ? GetGlobalBounds() : QRect(); };
+    wheelWindows().scrollMacroList = [this](int part) { mScroller->Scroll(short(part)); };
     mName = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kNamePane)), "macro name field 3000 is missing");
     mShortcut = ThrowIfNil(dynamic_cast<LEditText*>(FindPaneByID(kShortcutPane)), "shortcut field 3001 is missing");
     mCount = ThrowIfNil(FindPaneByID(kCountPane), "macro count 3002 is missing");
@@ -377,7 +432,7 @@ void CMathClipWindow::FinishCreateSelf() {
                      FindPaneByID(kInfoTriangle)})
         if (auto* b = dynamic_cast<LBroadcaster*>(p)) b->AddListener(this);
     // Every pane below the grid keeps its distance from the window's bottom.
-    const int gridBottom = mGrid->GetFrame().bottom();
+    const int gridBottom = mScroller->GetFrame().bottom();
     std::vector<LPane*> all;
     std::function<void(LView*)> collect = [&](LView* v) {
         for (LPane* p : v->GetSubPanes()) {
@@ -416,7 +471,11 @@ void CMathClipWindow::LayoutPanes() {
     const int width = content->width(), height = content->height();
     mLastWidth = width;
     const int dy = height - mLayoutHeight;
-    mGrid->ResizeFrameTo(width, std::max(kMacroCellHeight, mGrid->GetFrame().height() + dy));
+    const int gridHeight = std::max(kMacroCellHeight, mScroller->GetFrame().height() + dy);
+    mScroller->ResizeFrameTo(width, gridHeight);
+    mScroller->FrameResized();
+    // The grid leaves the scroller's bar its room.
+    mGrid->ResizeFrameTo(std::max(kMacroCellWidth, width - CPaletteScroller::kVerticalBarWidth), gridHeight);
     for (Below& b : mBelow) b.pane->PlaceInSuperFrameAt(b.left, b.top + dy);
     for (Below& b : mBelow) b.top += dy;
     mLayoutHeight = height;
@@ -529,6 +588,7 @@ bool CMathClipWindow::DeleteMacro(unsigned index) {
 void CMathClipWindow::UpdateRSAdd() {
     mGrid->MacrosChanged();
     mGrid->SelectCell(int(qn_editor::macroHotKeys().Count()));
+    mGrid->ShowCell(mGrid->SelectedCell());
     ShowMacroInfo();
     updateButtons();
     RefreshClipCount();

@@ -6,6 +6,7 @@
 // a picture; dropping an equation dragged from a document makes a macro of
 // it; the buttons move the selected macro and delete it; the name field
 // renames it and the shortcut field takes a new hot key.
+#include "app/PaletteScrollers.h"
 #include "document/MacroHotKeys.h"
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LPane.h"
@@ -15,6 +16,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +49,22 @@ std::optional<unsigned> MacroOfDragItem(const QMimeData& data);
 // text does not load.
 bool AddMacroFromText(const std::string& qnf);
 
-class CClipWindowList : public LPane, public LBroadcaster {
+class CClipWindowList : public LPane, public LBroadcaster, public ScrolledImage {
 public:
     explicit CClipWindowList(const SPaneInfo& info);
+
+    // Scrolled a row of cells at a time by the window's scroller (6002).
+    int ScrollUnit(bool horizontal) const override;
+    int ImageLength(bool horizontal) const override;
+    int FrameLength(bool horizontal) const override;
+    int ScrollPosition(bool horizontal) const override;
+    void ScrollPinnedBy(int dh, int dv) override;
+    // The first row shown.
+    int TopRow() const { return mTop; }
+    // Scrolls so that a cell (from 1) is in view.
+    void ShowCell(int cell);
+    // Told when the rows or the rows shown change.
+    void SetImageListener(std::function<void()> listener) { mImageChanged = std::move(listener); }
 
     MacroGridShape Shape() const;
     // The selected cell number (from 1; 0: none).
@@ -75,6 +90,9 @@ private:
     int mSelected = 0;
     std::vector<QImage> mPictures;
     int mTop = 0;
+    std::function<void()> mImageChanged;
+    // Keeps the first row shown inside the rows there are.
+    void pinTop();
 };
 
 class CMathClipWindow : public LWindow, public LListener, public MacroHotKeyTarget {
@@ -85,6 +103,7 @@ public:
     bool ObeyCommand(CommandT command, void* ioParam) override;
 
     CClipWindowList* Grid() const { return mGrid; }
+    CPaletteScroller* Scroller() const { return mScroller; }
     void ListenToMessage(MessageT message, void* ioParam) override;
     void FinishCreateSelf() override;
 
@@ -128,6 +147,7 @@ private:
     std::vector<LPane*> mUnderInfo; // the panes under the information area
 
     CClipWindowList* mGrid = nullptr;
+    CPaletteScroller* mScroller = nullptr; // 6002, around the grid
     LEditText* mName = nullptr;
     LEditText* mShortcut = nullptr;
     LPane* mCount = nullptr;

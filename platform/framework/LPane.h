@@ -80,6 +80,15 @@ public:
     virtual void AdjustMouseSelf(int /*h*/, int /*v*/, std::uint16_t /*modifiers*/) {}
     virtual bool WheelSelf(int /*dx*/, int /*dy*/, std::uint16_t /*modifiers*/) { return false; }
     virtual void ResizeSelf() {}
+    // Text from the input method: the composition under way (`preedit`,
+    // empty when none, with the cursor at `preeditCursor` characters) and
+    // the text it finished (`commit`, UTF-8).  Panes that take text enable
+    // the input method on their widget.
+    virtual void InputMethodSelf(const std::string& /*preedit*/, int /*preeditCursor*/, const std::string& /*commit*/) {
+    }
+    // Where the text cursor stands in the pane, for the input method's
+    // candidate window (empty: the whole pane).
+    virtual QRect InputCursorRect() const { return {}; }
 
 protected:
     virtual void FinishCreateSelf() {}

@@ -4,6 +4,7 @@
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LPane.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,4 +94,33 @@ void PaneWidget::keyReleaseEvent(QKeyEvent* e) {
 
 void PaneWidget::resizeEvent(QResizeEvent*) {
     if (mPane) mPane->ResizeSelf();
+}
+
+void PaneWidget::inputMethodEvent(QInputMethodEvent* e) {
+    if (!mPane) {
+        QWidget::inputMethodEvent(e);
+        return;
+    }
+    int cursor = int(e->preeditString().size());
+    for (const QInputMethodEvent::Attribute& a : e->attributes())
+        if (a.type == QInputMethodEvent::Cursor) cursor = a.start;
+    mPane->InputMethodSelf(e->preeditString().toStdString(), cursor, e->commitString().toStdString());
+    e->accept();
+}
+
+QVariant PaneWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled: return testAttribute(Qt::WA_InputMethodEnabled);
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+        QRect r = mPane ? mPane->InputCursorRect() : QRect();
+        return r.isEmpty() ? QRect(0, 0, 1, height()) : r;
+    }
+    case Qt::ImHints: return int(Qt::ImhNone);
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection: return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: return 0;
+    default: return QWidget::inputMethodQuery(query);
+    }
 }

@@ -7,14 +7,17 @@
 #include "document/EpsToPdf.h"
 #include "drawing/EquationRenderer.h"
 
+#include <algorithm>
+#include <sstream>
+
 using namespace doctest;
 using namespace doc_types;
 
 namespace {
 
 bool have(const char* program) {
-    // pdftoppm answers -v, the others --version.
-    return RunProgram({program, std::string(program) == "pdftoppm" ? "-v" : "--version"});
+    // The poppler tools answer -v, the others --version.
+    return RunProgram({program, std::string(program).rfind("pdf", 0) == 0 ? "-v" : "--version"});
 }
 
 class PdfTest : public DocumentTest {};
@@ -113,6 +116,36 @@ TEST_F(PdfTest, PrintedPageShowsTheEquationAtNaturalSize) {
     // The equation sits in the page's top-left corner.
     EXPECT_LT(printed.top, page->height() / 4);
     EXPECT_LT(printed.left, page->width() / 4);
+}
+
+TEST_F(PdfTest, PrintedPageIsVectorWithTextAndEmbeddedFonts) {
+    if (!have("pdftotext") || !have("pdffonts") || !have("pdfimages")) GTEST_SKIP() << "poppler tools missing";
+    CEqDocument doc;
+    Type(doc, "Wxyz=1");
+    const fs::path pdf = root / "printed.pdf";
+    ASSERT_TRUE(doc.PrintToPdf(pdf));
+    std::string text, fonts, images;
+    ASSERT_TRUE(RunProgram({"pdftotext", pdf.string(), "-"}, &text));
+    EXPECT_NE(text.find("Wxyz"), std::string::npos) << text;
+    ASSERT_TRUE(RunProgram({"pdffonts", pdf.string()}, &fonts));
+    // Every font line (after the two heading lines) says "yes" in the emb column.
+    std::istringstream lines(fonts);
+    std::string line;
+    int fontLines = 0;
+    for (int i = 0; std::getline(lines, line); ++i) {
+        if (i < 2 || line.empty()) continue;
+        ++fontLines;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+    }
+    EXPECT_GT(fontLines, 0) << fonts;
+    // No picture stands in for the drawing.
+    ASSERT_TRUE(RunProgram({"pdfimages", "-list", pdf.string()}, &images));
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+    // The page is the printer's page, not the equation's box.
+    std::string info;
+    ASSERT_TRUE(RunProgram({"pdfinfo", pdf.string()}, &info));
+    EXPECT_NE(info.find("Page size:"), std::string::npos);
+    EXPECT_EQ(info.find("Page size:      0"), std::string::npos) << info;
 }
 
 TEST_F(PdfTest, PageRangePastTheFirstPagePrintsNothingAndSaysSo) {

@@ -13,6 +13,7 @@
 #include "tests/ui_hotkeys/CountingAlerts.h"
 #include "ui/MacroGrid.h"
 #include "ui/MacroServices.h"
+#include "document/WheelRouting.h"
 #include "ui/MacroWindow.h"
 
 #include <gtest/gtest.h>
@@ -137,13 +138,40 @@ TEST(MacroWindow, BuiltFromItsLayoutAndEditsTheList) {
         w->LayoutPanes();
         return w->ContentWidget()->width();
     };
-    EXPECT_EQ(resize(60), 440);
+    // The grid's scroll bar takes 12 pixels beside the cells.
+    EXPECT_EQ(resize(60), 452);
     EXPECT_EQ(grid->Shape().columns, 4);
     EXPECT_EQ(w->FindPaneByID(3002)->GetFrame().top(), below + 20); // the panes below follow the bottom
-    EXPECT_EQ(resize(40), 440);
-    EXPECT_EQ(resize(-60), 440);
-    EXPECT_EQ(resize(-170), 330);
+    EXPECT_EQ(resize(40), 452);
+    EXPECT_EQ(resize(-60), 452);
+    EXPECT_EQ(resize(-170), 342);
     EXPECT_EQ(grid->Shape().columns, 3);
+
+    // More macros than the grid shows: its scroller (6002) and the wheel
+    // route step a row at a time and stop at the last rows.
+    fill({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"});
+    grid->MacrosChanged();
+    ASSERT_NE(w->Scroller(), nullptr);
+    const int visible = grid->GetFrame().height() / kMacroCellHeight;
+    const int rows = (15 + 2) / 3;
+    ASSERT_GT(rows, visible);
+    grid->ShowCell(1);
+    EXPECT_EQ(grid->TopRow(), 0);
+    ASSERT_TRUE(bool(wheelWindows().scrollMacroList));
+    wheelWindows().scrollMacroList(kPartDownOrRight);
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_EQ(grid->CellAt(5, 5), 4);
+    for (int i = 0; i < 10; ++i) wheelWindows().scrollMacroList(kPartDownOrRight);
+    EXPECT_EQ(grid->TopRow(), rows - visible);
+    wheelWindows().scrollMacroList(kPartUpOrLeft);
+    EXPECT_EQ(grid->TopRow(), rows - visible - 1);
+    // A macro added at the end is scrolled into view.
+    grid->ShowCell(1);
+    grid->ShowCell(15);
+    EXPECT_EQ(grid->TopRow(), rows - visible);
+    fill({"A", "B", "C"});
+    grid->MacrosChanged();
+    EXPECT_EQ(grid->TopRow(), 0);
 
     // Move the first macro right: it is second, and selected there.
     w->ListenToMessage(msg_MoveMacroRight, nullptr);

@@ -1,0 +1,87 @@
+"""Chinese typed through a real input method: IBus with its CangJie table engine, on a private
+session bus, the editor using Qt's IBus input context as a desktop session would.  The code
+letters compose in place (the view shows the composition at the caret), Space commits, and the
+committed 漢 and 字 land in the equation as two-byte characters that the saved QNF keeps."""
+import os
+import shutil
+import subprocess
+import sys
+
+from qnharness import CLIPBOARD_QNF, SKIP, Editor, ScenarioFailure, scenario, wait_for
+
+HAN = "\u6f22"  # 漢: CangJie e t l o
+ZI = "\u5b57"   # 字: CangJie j n d
+
+
+def start_session(ed):
+    """A session bus and an IBus daemon for the private display and home; answers the variables
+    the editor needs (what a desktop session gives its programs)."""
+    if not shutil.which("ibus-daemon") or not shutil.which("dbus-daemon"):
+        print("skipped: ibus-daemon or dbus-daemon missing")
+        sys.exit(SKIP)
+    base = ed.env()
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=base,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    ed.helpers.append(bus)
+    address = bus.stdout.readline().decode().strip()
+    if not address:
+        raise ScenarioFailure("the session bus did not start")
+    session = dict(base, DBUS_SESSION_BUS_ADDRESS=address)
+    daemon = subprocess.Popen(["ibus-daemon", "--panel=disable", "--xim", "--replace"], env=session,
+                              stdout=subprocess.DEVNULL, stderr=open(os.path.join(ed.out, "ibus.log"), "w"))
+    ed.helpers.append(daemon)
+
+    def ibus(*args):
+        p = subprocess.run(["ibus", *args], env=session, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           timeout=20)
+        return p.stdout.decode().strip() if p.returncode == 0 else ""
+
+    # Programs find the daemon through the address file it writes for the display.
+    wait_for(lambda: ibus("address"), "the IBus daemon's address", 30)
+    wait_for(lambda: "cangjie5" in ibus("list-engine"), "the CangJie table engine", 30)
+    return dict(session, QT_IM_MODULE="ibus"), ibus
+
+
+@scenario
+def run(ed: Editor):
+    ed.start_x()
+    session, ibus = start_session(ed)
+    plain_env = ed.env
+    ed.env = lambda: dict(plain_env(), **{k: session[k] for k in
+                                           ("DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE")})
+    win = ed.start()
+    ed.type_text("a")
+    ed.check_equal(ed.equation(), "{a}", "plain keys go through the input context unchanged")
+
+    wait_for(lambda: ibus("engine", "table:cangjie5") is not None and ibus("engine") == "table:cangjie5",
+             "the CangJie engine switched on", 20)
+    left, top, right, bottom = ed.view_rect(win)
+    before = ed.ink_box(win, left, top, right, bottom)
+    ed.type_text("etlo")
+    # The composition shows in the view before anything is committed.
+    wait_for(lambda: (lambda now: now and before and now[2] > before[2] + 5)(ed.ink_box(win, left, top, right, bottom)),
+             "the composition drawn at the caret", 15)
+    ed.screenshot("preedit.png")
+    han, zi = HAN.encode("utf-16-be"), ZI.encode("utf-16-be")
+
+    def qnf():
+        ed.copy_and_read(CLIPBOARD_QNF)
+        data = ed.clipboard(CLIPBOARD_QNF)  # the bytes as copied
+        ed.key("End")
+        return data[data.find(b"\\CONTENT"):]
+
+    # Space commits the first candidate.
+    ed.key("space")
+    content = wait_for(lambda: (lambda c: c if han in c else None)(qnf()), "漢 committed into the equation", 20)
+    ed.check(b"\\W" in content and b"etlo" not in content, f"漢 is a two-byte character: {content!r}")
+    ed.type_text("jnd")
+    ed.key("space")
+    # 字 is 5B 57: "[" stands escaped in QNF text.
+    content = wait_for(lambda: (lambda c: c if (zi in c or b"\\[W" in c) else None)(qnf()),
+                       "字 committed into the equation", 20)
+    ed.check(b"jnd" not in content, f"the code letters were not typed into the equation: {content!r}")
+    wait_for(lambda: ibus("engine", "xkb:us::eng") is not None and ibus("engine") == "xkb:us::eng",
+             "the engine switched back to the plain keyboard", 20)
+    ed.type_text("b")
+    content = wait_for(lambda: (lambda c: c if b"b)" in c else None)(qnf()), "b typed after the Chinese", 20)
+    ed.check(content.find(b"\\C") < content.find(b"\\W") < content.rfind(b"b)"), f"a, 漢字, b in order: {content!r}")
