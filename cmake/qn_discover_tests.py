@@ -1,9 +1,15 @@
 """Lists the GoogleTest cases of a test executable and writes the CTest file that registers them.
 
-Every plain case is a CTest test of its own, named Suite.Case as GoogleTest names it.  The
-instances of a value-parameterized case (Prefix/Suite.Case/param) run together, a few dozen in
-one process, as the test Prefix/Suite.Case/first...last: a process of a sanitizer build costs a
-good part of a second before its first check, which hundreds of instances would pay each.
+A sanitizer process costs a good part of a second before its first check; a whole executable
+runs its hundreds of cases in a few seconds.  So the cases are registered twice over:
+
+- each plain case as the test Suite.Case (label qn_case), in a process of its own, for a
+  developer who runs one case or a few (ctest -R);
+- each suite as the test Suite.* (label qn_suite), all its plain cases in one process, for the
+  full run (tools/test.sh leaves the qn_case tests out when it is given no test selection, and
+  the qn_suite tests when it is);
+- the instances of a value-parameterized case (Prefix/Suite.Case/param) in groups of a few
+  dozen, as the test Prefix/Suite.Case/first...last (no label: both kinds of run take them).
 
     python3 qn_discover_tests.py EXE CTEST_FILE WORKDIR TIMEOUT [PROPERTY VALUE]...
 """
@@ -43,6 +49,7 @@ def main():
 
     tests = []  # (name, [full names], single)
     groups = {}
+    suites = {}
     for s, c in cases:
         if "/" in c:
             base = f"{s}.{c.rsplit('/', 1)[0]}"
@@ -52,13 +59,20 @@ def main():
             groups[base].append(f"{s}.{c}")
         else:
             tests.append((f"{s}.{c}", [f"{s}.{c}"], True))
+            if s.startswith("DISABLED_") or c.startswith("DISABLED_"):
+                continue  # registered above, disabled; never run with its suite
+            if s not in suites:
+                suites[s] = []
+                tests.append((f"{s}.*", suites[s], None))
+            suites[s].append(f"{s}.{c}")
 
     lines = []
     common = ["WORKING_DIRECTORY", bracket(workdir)] + [bracket(v) for v in props]
     for name, members, single in tests:
-        chunks = [members] if single else [members[i:i + GROUP] for i in range(0, len(members), GROUP)]
+        whole = single is None  # a suite's plain cases
+        chunks = [members] if single or whole else [members[i:i + GROUP] for i in range(0, len(members), GROUP)]
         for chunk in chunks:
-            if single:
+            if single or whole:
                 test = name
             else:
                 test = f"{name}/{chunk[0].rsplit('/', 1)[1]}...{chunk[-1].rsplit('/', 1)[1]}"
@@ -68,7 +82,9 @@ def main():
             if single:
                 # A case that skips itself (a missing outside program) is reported as skipped; a
                 # group passes or fails as a whole, so a skip inside it cannot hide a failure.
-                extra = ["SKIP_REGULAR_EXPRESSION", bracket("\\[  SKIPPED \\]")]
+                extra = ["SKIP_REGULAR_EXPRESSION", bracket("\\[  SKIPPED \\]"), "LABELS", "qn_case"]
+            elif whole:
+                extra = ["LABELS", "qn_suite"]
             if any(part.startswith("DISABLED_") for m in chunk for part in m.replace("/", ".").split(".")):
                 extra += ["DISABLED", "TRUE"]
             lines.append(f"set_tests_properties({bracket(test)} PROPERTIES {' '.join(common + extra)})")
