@@ -29,9 +29,10 @@ import time
 import traceback
 
 SKIP = 77  # CTest's skip code: a tool the suite needs is missing
+EXIT_TIMEOUT = 120.0  # seconds for the editor to end
 POLL = 0.05  # seconds between the first looks while waiting for a condition
 POLL_MAX = 0.4  # seconds between later looks
-DEFAULT_TIMEOUT = 30.0  # seconds; sanitizer builds on a busy machine start slowly
+DEFAULT_TIMEOUT = 60.0  # seconds; a sanitizer build on a busy machine can be ten times slower
 
 CLIPBOARD_QNF = "application/x-quillnote-qnf"
 CLIPBOARD_TEX = "text/x-tex"
@@ -187,8 +188,9 @@ class Editor:
     def running(self):
         return self.proc is not None and self.proc.poll() is None
 
-    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
-        """Waits for the editor to end; answers its exit status."""
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        """Waits for the editor to end (a sanitizer build checks its heap for leaks on the way
+        out); answers its exit status."""
         try:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
