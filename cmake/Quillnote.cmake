@@ -51,8 +51,24 @@ function(qn_test area)
   target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${area} PRIVATE
     QN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QN_DATA_DIR=${QN_RUNTIME_DATA_DIR}")
+  qn_discover_tests(test_${area} ENVIRONMENT "QN_DATA_DIR=${QN_RUNTIME_DATA_DIR}")
+endfunction()
+
+# qn_discover_tests(<target> [<property> <value>]...): after each build of the test
+# executable, registers its cases with CTest (cmake/qn_discover_tests.py): each plain case a
+# test Suite.Case, the instances of a parameterized case a few dozen to a process.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+function(qn_discover_tests target)
+  set(_tests "${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS "${_tests}"
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/qn_discover_tests.py
+            $<TARGET_FILE:${target}> "${_tests}" "${CMAKE_CURRENT_BINARY_DIR}" 60 ${ARGN}
+    VERBATIM)
+  file(WRITE "${_include}"
+    "if(EXISTS \"${_tests}\")\n  include(\"${_tests}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
 # qn_bench(<name> <sources...> LIBS <targets...>)

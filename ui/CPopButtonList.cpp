@@ -13,6 +13,8 @@
 #include "ui/PalettePopup.h"
 #include "ui/UserItems.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -34,9 +36,38 @@ int labelIndex(int kind, int row) { return kind == kTemplateKind ? row : kPalett
 
 } // namespace
 
+namespace {
+
+// Keeps the window system's time of the last press on a palette row: the
+// pop-up the press opens judges a quick click by the times of the press and
+// of its release, not by when the program gets to them.
+class PressClock : public QObject {
+public:
+    explicit PressClock(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("qnPressClock")); }
+    static std::uint64_t Of(const QWidget* w) {
+        auto* clock = w ? dynamic_cast<PressClock*>(w->findChild<QObject*>(QStringLiteral("qnPressClock"),
+                                                                           Qt::FindDirectChildrenOnly))
+                        : nullptr;
+        return clock ? clock->mLast : 0;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            mLast = static_cast<QMouseEvent*>(e)->timestamp();
+        return false;
+    }
+
+private:
+    std::uint64_t mLast = 0;
+};
+
+} // namespace
+
 CPopButtonList::CPopButtonList(const SPaneInfo& info, int kind)
     : LView(info), mKind(kind), mButtonCount(std::uint32_t(kPalettesPerRow)) {
     if (QWidget* w = GetWidget()) {
+        w->installEventFilter(new PressClock(w));
         w->setMouseTracking(true);
         w->setObjectName(kind == kTemplateKind ? QStringLiteral("templatePalette") : QStringLiteral("symbolPalette"));
     }
@@ -160,6 +191,7 @@ void CPopButtonList::PopUpdateForToolTips(bool show, bool) {
 bool CPopButtonList::Pop_Click(int h, int v, std::uint16_t modifiers, bool keyboard) {
     int button = Pop_Select(h, v);
     if (button < 0) return false;
+    std::uint64_t pressTime = keyboard ? 0 : PressClock::Of(GetWidget());
     // Command-click or Control-click: torn off at once.
     if (!keyboard && (modifiers & (kCmdKeyBit | kControlKeyBit))) {
         tearOff(button, std::nullopt);
@@ -177,6 +209,9 @@ bool CPopButtonList::Pop_Click(int h, int v, std::uint16_t modifiers, bool keybo
             return b < 0 ? std::nullopt : std::optional<int>(b);
         };
         PalettePopup popup(palette, keyboard, topButtonAt, button, w);
+        popup.SetOpeningPress(pressTime);
+        // A pop-up opened by moving onto another top button has no press of its own.
+        pressTime = 0;
         PopupOutcome out = popup.Run(PopupPlace(button));
         mOpenButton = -1;
         Refresh();

@@ -225,7 +225,12 @@ void PalettePopup::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     // A quick click on the top button leaves the pop-up open; the next click chooses.
-    if (!mPressedInside && now() - mOpenedAt <= QApplication::styleHints()->mouseDoubleClickInterval()) {
+    const std::int64_t interval = QApplication::styleHints()->mouseDoubleClickInterval();
+    const std::uint64_t released = e->timestamp();
+    const bool quick = mPressTime && released >= mPressTime ? std::int64_t(released - mPressTime) <= interval
+                                                             : now() - mOpenedAt <= interval;
+    mPressTime = 0;
+    if (!mPressedInside && quick) {
         mSticky = true;
         return;
     }

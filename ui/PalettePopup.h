@@ -28,6 +28,12 @@ public:
     PalettePopup(int palette, bool keyboard, std::function<std::optional<int>(QPoint)> topButtonAt, int current,
                  QWidget* parent = nullptr);
 
+    // The window-system time of the press that opens the pop-up (0: none,
+    // or unknown).  Whether its release was a quick click, which leaves the
+    // pop-up open, is judged from the two events' own times: a release that
+    // is handled late, on a busy machine, is as quick as the user made it.
+    void SetOpeningPress(std::uint64_t timestamp) { mPressTime = timestamp; }
+
     // Shows the pop-up with its top-left corner at `global` and waits until
     // it closes.
     PopupOutcome Run(QPoint global);
@@ -63,6 +69,7 @@ private:
     bool mTearing = false;
     bool mDone = false;
     std::int64_t mOpenedAt = 0;
+    std::uint64_t mPressTime = 0;
     QWidget* mOutline = nullptr;
     std::function<void()> mQuit;
 };

@@ -14,17 +14,17 @@
 // 6 x 6 pt square holds more than 12 such pixels (a lost glyph, or one drawn
 // in a fallback font, is a cluster of them and fails however small).  Every
 // font of the PDFs is embedded and subset; every PDF gives its equation back.
-#include "ExportTestSupport.h"
 #include "PictReader.h"
+#include "ExportTestSupport.h"
 
 #include "drawing/EquationRenderer.h"
-#include "export/EmbeddedQnf.h"
-#include "export/EpsWriter.h"
 #include "export/EquationPicture.h"
 #include "export/PictFile.h"
-#include "model/CEqn.h"
-#include "export/PdfWriter.h"
 #include "export/SaveAsOptions.h"
+#include "model/CEqn.h"
+#include "export/EmbeddedQnf.h"
+#include "export/EpsWriter.h"
+#include "export/PdfWriter.h"
 #include "model/SymbolTable.h"
 #include "svg/SvgExport.h"
 
@@ -37,8 +37,10 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -193,32 +195,112 @@ protected:
     fs::path dir;
 };
 
-// ---- pdflatex: the EPS and the PDF of a batch of samples in one document ----
+// Every sample's name: the row of Greek letters and symbols, then the gallery's.
+std::vector<std::string> names();
+std::vector<std::string> focus_names();
 
-constexpr size_t kLatexBatch = 49; // samples a document
+// ---- pdflatex: the EPS and the PDF of every sample in one document ----
 
 struct LatexPages {
-    std::string error;                 // why the batch could not be made
+    std::string error;                 // why the document could not be made
     std::vector<std::string> documents; // per sample: the PDF we wrote
     std::vector<Image> eps, pdf;        // per sample: its two pages as pdftoppm draws them
     std::vector<PdfFontRow> fonts;      // the fonts of pdflatex's document
     std::string fontLog;
 };
 
-std::vector<std::string> names();
-std::vector<std::string> focus_names();
+// Reads the pictures a program writes to its standard output, one PPM (P6,
+// 8 bits) after another, as pdftoppm writes every page when it is given no
+// file name; each goes to `take` as soon as it is whole, so only one page is
+// held at a time.  The program's messages go to `log`.
+bool run_reading_ppm(const std::vector<std::string>& args, const fs::path& dir, const std::function<void(Image)>& take,
+                     std::string& log) {
+    std::vector<std::string> env = consumer_env();
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const std::string messages = (dir / (args[0] + ".log")).string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const std::string cwd = dir.string();
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    const std::string program = "/usr/bin/" + args[0];
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    bool ok = rc == 0;
+    if (ok) {
+        std::string buf;
+        char chunk[1 << 16];
+        bool eof = false;
+        // Fills the buffer to `want` bytes; false at the end of the output.
+        auto fill = [&](size_t want) {
+            while (buf.size() < want && !eof) {
+                const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+                if (n <= 0) eof = true;
+                else buf.append(chunk, size_t(n));
+            }
+            return buf.size() >= want;
+        };
+        for (;;) {
+            // The header: "P6", width, height, 255, each after white space, then one white byte.
+            if (!fill(2)) break;
+            size_t at = 2;
+            long fields[3] = {0, 0, 0};
+            bool good = buf.compare(0, 2, "P6") == 0;
+            for (int f = 0; good && f < 3; ++f) {
+                while (good && (fill(at + 1), at < buf.size()) && std::isspace(static_cast<unsigned char>(buf[at]))) ++at;
+                const size_t digits = at;
+                while ((fill(at + 1), at < buf.size()) && std::isdigit(static_cast<unsigned char>(buf[at])) && at - digits < 7)
+                    fields[f] = fields[f] * 10 + (buf[at++] - '0');
+                good = at > digits && fields[f] > 0;
+            }
+            if (!good || fields[2] != 255 || fields[0] > 40000 || fields[1] > 40000) {
+                ok = false;
+                break;
+            }
+            const size_t pixels = size_t(fields[0]) * size_t(fields[1]);
+            if (!fill(at + 1 + 3 * pixels)) {
+                ok = false;
+                break;
+            }
+            Image page;
+            page.width = int(fields[0]);
+            page.height = int(fields[1]);
+            page.rgba.assign(pixels * 4, 255);
+            const auto* src = reinterpret_cast<const unsigned char*>(buf.data() + at + 1);
+            for (size_t i = 0; i < pixels; ++i) std::memcpy(&page.rgba[i * 4], src + 3 * i, 3);
+            buf.erase(0, at + 1 + 3 * pixels);
+            take(std::move(page));
+        }
+        while (!eof) {  // the rest, so that the program can end
+            buf.clear();
+            fill(sizeof chunk);
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (rc == 0) ::waitpid(pid, &status, 0);
+    log = read_file(messages);
+    return ok && rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
-// Places the EPS and the PDF of every sample of the batch that holds sample
-// `index` in one LaTeX document (each picture on a page of its own size, the
-// EPS through epstopdf as \includegraphics does it), runs pdflatex once and
-// draws the pages with pdftoppm.
-const LatexPages& latex_pages(const std::vector<std::string>& all, size_t index) {
-    static std::map<size_t, LatexPages> batches;
-    const size_t batch = index / kLatexBatch;
-    if (batches.count(batch)) return batches[batch];
-    LatexPages& out = batches[batch];
-    const size_t first = batch * kLatexBatch, last = std::min(all.size(), first + kLatexBatch);
-    const fs::path dir = work_dir() / ("latex" + std::to_string(batch));
+// Places the EPS and the PDF of every sample in one LaTeX document (each
+// picture on a page of its own size, the EPS through epstopdf as
+// \includegraphics does it), runs pdflatex once and draws every page with
+// one pdftoppm run.
+LatexPages latex_pages(const std::vector<std::string>& all) {
+    LatexPages out;
+    const fs::path dir = work_dir() / "latex";
     fs::create_directories(dir);
     std::ofstream tex(dir / "doc.tex");
     tex << "\\documentclass{article}\n\\usepackage{graphicx}\n\\pagestyle{empty}\n"
@@ -226,7 +308,7 @@ const LatexPages& latex_pages(const std::vector<std::string>& all, size_t index)
         << "\\setlength{\\topmargin}{0pt}\\setlength{\\headheight}{0pt}\\setlength{\\headsep}{0pt}"
         << "\\setlength{\\parindent}{0pt}\\setlength{\\textwidth}{20in}\\setlength{\\textheight}{20in}\n"
         << "\\begin{document}\n";
-    for (size_t i = first; i < last; ++i) {
+    for (size_t i = 0; i < all.size(); ++i) {
         const std::string qnf = sample_qnf(all[i]);
         auto eps = qn::exporter::ExportEpsfFromQnf(qnf);
         auto pdf = qn::exporter::ExportPdfFromQnf(qnf);
@@ -251,38 +333,38 @@ const LatexPages& latex_pages(const std::vector<std::string>& all, size_t index)
         return out;
     }
     if (!pdf_fonts(read_file(dir / "doc.pdf"), out.fonts, out.fontLog)) out.error = "pdffonts failed";
-    for (size_t k = 0; k < last - first; ++k)
-        for (int which = 0; which < 2; ++which) {
-            const std::string page = std::to_string(2 * k + 1 + size_t(which)), png = "page" + page;
-            Image drawn;
-            if (run({"pdftoppm", "-r", std::to_string(kDpi), "-f", page, "-l", page, "-singlefile", "-png", "-aa",
-                     "yes", "-aaVector", "no", "doc.pdf", png},
-                    dir, log))
-                decode_png(read_file(dir / (png + ".png")), drawn);
-            std::error_code ec;
-            fs::remove(dir / (png + ".png"), ec);
-            (which == 0 ? out.eps : out.pdf).push_back(reduce(drawn, kReduce));
-        }
+    // Pages 2k+1 and 2k+2: sample k's EPS and PDF.
+    size_t page = 0;
+    const bool drawn = run_reading_ppm(
+        {"pdftoppm", "-r", std::to_string(kDpi), "-aa", "yes", "-aaVector", "no", "doc.pdf"}, dir,
+        [&](Image img) { (page++ % 2 == 0 ? out.eps : out.pdf).push_back(reduce(img, kReduce)); }, log);
+    if (!drawn || out.pdf.size() != all.size())
+        out.error = "pdftoppm drew " + std::to_string(page) + " of " + std::to_string(2 * all.size()) + " pages\n" + log;
     std::error_code ec;
     fs::remove_all(dir, ec);
     return out;
 }
 
-// One test over every sample (each batch of them one document): CTest runs
-// every test in a process of its own, and one pdflatex run a sample would
-// cost more than the whole comparison.
+// One test over every sample, all of them in one document: CTest runs every
+// test in a process of its own, and one pdflatex run a sample would cost more
+// than the whole comparison.
 TEST(ConsumerPrograms, EpsAndPdfInPdflatex) {
     if (!have("pdflatex") || !have("pdftoppm") || !have("repstopdf"))
         GTEST_SKIP() << "pdflatex, epstopdf or pdftoppm is not installed";
     qndraw::prepare_engine();
     const std::vector<std::string> all = names();
-    for (size_t index = 0; index < all.size(); ++index) {
-        const std::string& name = all[index];
+    const LatexPages pages = latex_pages(all);
+    ASSERT_TRUE(pages.error.empty()) << pages.error;
+    ASSERT_EQ(pages.eps.size(), all.size());
+    ASSERT_EQ(pages.pdf.size(), all.size());
+    // Every font in the document pdflatex made is embedded, as a subset.
+    for (const PdfFontRow& f : pages.fonts) {
+        EXPECT_TRUE(f.embedded) << f.name << "\n" << pages.fontLog;
+        EXPECT_TRUE(f.subset) << f.name << "\n" << pages.fontLog;
+    }
+    for (size_t k = 0; k < all.size(); ++k) {
+        const std::string& name = all[k];
         SCOPED_TRACE(name);
-        const LatexPages& pages = latex_pages(all, index);
-        ASSERT_TRUE(pages.error.empty()) << pages.error;
-        const size_t k = index % kLatexBatch;
-        ASSERT_LT(k, pages.pdf.size());
         const std::string qnf = sample_qnf(name);
         const Image shown = screen_picture(qnf, kReduce);
         {
@@ -295,12 +377,6 @@ TEST(ConsumerPrograms, EpsAndPdfInPdflatex) {
             dump(pages.pdf[k], name + ".latex2");
             expect_same(pages.pdf[k], shown, name);
         }
-        // Every font in the document pdflatex made is embedded, as a subset.
-        if (k == 0)
-            for (const PdfFontRow& f : pages.fonts) {
-                EXPECT_TRUE(f.embedded) << f.name << "\n" << pages.fontLog;
-                EXPECT_TRUE(f.subset) << f.name << "\n" << pages.fontLog;
-            }
         // Our PDF: the same, and it gives its equation back.
         const std::string& pdf = pages.documents[k];
         std::vector<PdfFontRow> fonts;
@@ -337,7 +413,7 @@ TEST_P(Consumers, SvgInRsvg) {
     }
 }
 
-// ---- Chromium: the pictures of a batch of samples laid out in one page ----
+// ---- Chromium: the pictures of every sample laid out in one page ----
 
 // The width and height (points) an SVG document states.
 bool svg_size(const std::string& svg, double& w, double& h) {
@@ -350,94 +426,109 @@ bool svg_size(const std::string& svg, double& w, double& h) {
     return value("width", w) && value("height", h);
 }
 
-constexpr size_t kChromeBatch = 49; // pictures a page
-constexpr int kChromeColumns = 7;
 constexpr double kCssPerPoint = 96.0 / 72.0;
+constexpr int kChromePageWidth = 1400;  // CSS pixels; rows of pictures wrap there
 
-// Draws every picture of the batch that holds sample `index` and gives the
-// part of the page that holds it; empty when Chromium fails (message in `log`).
+struct ChromeShots {
+    std::string error;        // why the page could not be drawn
+    std::vector<Image> cells; // per sample: its part of the page
+};
+
+// Lays every sample's SVG out in one page (rows of pictures, each in a cell
+// 4 CSS pixels larger all round), has headless Chromium draw it once and
+// cuts out each picture's cell.
 // With `inlineSvg` the SVG documents stand inline in the page's HTML, all in
 // one document, as a web page holds them: their ids must not meet.
-Image chromium_picture(const std::vector<std::string>& all, size_t index, std::string& log, bool inlineSvg = false) {
-    static std::map<std::pair<size_t, bool>, std::vector<Image>> shots;
-    const size_t batch = index / kChromeBatch;
-    const auto key = std::make_pair(batch, inlineSvg);
-    if (!shots.count(key)) {
-        std::vector<Image>& cells = shots[key];
-        const size_t first = batch * kChromeBatch, last = std::min(all.size(), first + kChromeBatch);
-        const fs::path dir = work_dir() / ((inlineSvg ? "chromium-inline" : "chromium") + std::to_string(batch));
-        fs::create_directories(dir);
-        double cellW = 0, cellH = 0;
-        std::vector<std::string> files, markup;
-        for (size_t i = first; i < last; ++i) {
-            SvgExportOptions options;
-            options.exportRate = 100;
-            auto svg = svg_from_qnf(sample_qnf(all[i]), options);
-            double w = 0, h = 0;
-            if (!svg || !svg_size(*svg, w, h)) return {};
-            cellW = std::max(cellW, std::ceil(w * kCssPerPoint) + 8);
-            cellH = std::max(cellH, std::ceil(h * kCssPerPoint) + 8);
-            files.push_back(std::to_string(i) + ".svg");
-            std::ofstream(dir / files.back(), std::ios::binary) << *svg;
-            // Inline: the document from its root element on (no XML declaration).
+ChromeShots chromium_pictures(const std::vector<std::string>& all, bool inlineSvg = false) {
+    ChromeShots out;
+    const fs::path dir = work_dir() / (inlineSvg ? "chromium-inline" : "chromium");
+    fs::create_directories(dir);
+    struct Cell {
+        int left, top, width, height;
+    };
+    std::vector<Cell> cells;
+    int x = 0, y = 0, rowHeight = 0, pageW = kChromePageWidth;
+    std::ofstream html(dir / "page.html");
+    html << "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\">";
+    for (size_t i = 0; i < all.size(); ++i) {
+        SvgExportOptions options;
+        options.exportRate = 100;
+        auto svg = svg_from_qnf(sample_qnf(all[i]), options);
+        double w = 0, h = 0;
+        if (!svg || !svg_size(*svg, w, h)) {
+            out.error = all[i] + ": no SVG";
+            return out;
+        }
+        const int cw = int(std::ceil(w * kCssPerPoint)) + 8, ch = int(std::ceil(h * kCssPerPoint)) + 8;
+        if (x > 0 && x + cw > kChromePageWidth) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        cells.push_back({x, y, cw, ch});
+        pageW = std::max(pageW, x + cw);
+        rowHeight = std::max(rowHeight, ch);
+        const std::string file = std::to_string(i) + ".svg";
+        std::ofstream(dir / file, std::ios::binary) << *svg;
+        if (inlineSvg) {
+            // The document from its root element on (no XML declaration).
             const size_t root = svg->find("<svg");
-            markup.push_back(root == std::string::npos ? std::string() : svg->substr(root));
+            html << "<div style=\"position:absolute;left:" << x + 4 << "px;top:" << y + 4 << "px;line-height:0\">"
+                 << (root == std::string::npos ? std::string() : svg->substr(root)) << "</div>";
+        } else {
+            html << "<img src=\"" << file << "\" style=\"position:absolute;left:" << x + 4 << "px;top:" << y + 4
+                 << "px\">";
         }
-        const int rows = int((files.size() + kChromeColumns - 1) / kChromeColumns);
-        std::ofstream html(dir / "page.html");
-        html << "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\">";
-        for (size_t k = 0; k < files.size(); ++k) {
-            const double left = (k % kChromeColumns) * cellW + 4, top = (k / kChromeColumns) * cellH + 4;
-            if (inlineSvg)
-                html << "<div style=\"position:absolute;left:" << left << "px;top:" << top << "px;line-height:0\">"
-                     << markup[k] << "</div>";
-            else
-                html << "<img src=\"" << files[k] << "\" style=\"position:absolute;left:" << left << "px;top:" << top
-                     << "px\">";
-        }
-        html << "</body></html>";
-        html.close();
-        const int pageW = int(cellW * kChromeColumns), pageH = int(cellH * rows);
-        if (!run({"chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                  "--force-device-scale-factor=" + std::to_string(kChromeScale),
-                  "--window-size=" + std::to_string(pageW) + "," + std::to_string(pageH),
-                  "--screenshot=" + (dir / "page.png").string(), "file://" + (dir / "page.html").string()},
-                 dir, log))
-            return {};
-        Image page;
-        if (!decode_png(read_file(dir / "page.png"), page)) return {};
-        for (size_t k = 0; k < files.size(); ++k) {
-            const int x0 = int((k % kChromeColumns) * cellW * kChromeScale),
-                      y0 = int((k / kChromeColumns) * cellH * kChromeScale);
-            Image cell;
-            cell.width = int(cellW * kChromeScale);
-            cell.height = int(cellH * kChromeScale);
-            cell.rgba.assign(size_t(cell.width) * cell.height * 4, 255);
-            for (int y = 0; y < cell.height && y0 + y < page.height; ++y)
-                for (int x = 0; x < cell.width && x0 + x < page.width; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        cell.rgba[(size_t(y) * cell.width + x) * 4 + c] =
-                            page.rgba[(size_t(y0 + y) * page.width + (x0 + x)) * 4 + c];
-            cells.push_back(std::move(cell));
-        }
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        x += cw;
     }
-    const std::vector<Image>& cells = shots[key];
-    const size_t k = index - batch * kChromeBatch;
-    return k < cells.size() ? cells[k] : Image{};
+    html << "</body></html>";
+    html.close();
+    const int pageH = y + rowHeight;
+    std::string log;
+    if (!run({"chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+              "--force-device-scale-factor=" + std::to_string(kChromeScale),
+              "--window-size=" + std::to_string(pageW) + "," + std::to_string(pageH),
+              "--screenshot=" + (dir / "page.png").string(), "file://" + (dir / "page.html").string()},
+             dir, log)) {
+        out.error = "Chromium failed:\n" + log;
+        return out;
+    }
+    Image page;
+    if (!decode_png(read_file(dir / "page.png"), page)) {
+        out.error = "Chromium's screenshot is no PNG:\n" + log;
+        return out;
+    }
+    for (const Cell& c : cells) {
+        Image cell;
+        cell.width = c.width * kChromeScale;
+        cell.height = c.height * kChromeScale;
+        cell.rgba.assign(size_t(cell.width) * cell.height * 4, 255);
+        const int x0 = c.left * kChromeScale, y0 = c.top * kChromeScale;
+        for (int yy = 0; yy < cell.height && y0 + yy < page.height; ++yy) {
+            const int n = std::min(cell.width, page.width - x0);
+            if (n > 0)
+                std::memcpy(&cell.rgba[size_t(yy) * cell.width * 4], &page.rgba[(size_t(y0 + yy) * page.width + x0) * 4],
+                            size_t(n) * 4);
+        }
+        out.cells.push_back(std::move(cell));
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return out;
 }
 
 TEST(ConsumerPrograms, SvgInChromium) {
     if (!have("chromium-headless-shell")) GTEST_SKIP() << "Chromium is not installed";
     qndraw::prepare_engine();
     const std::vector<std::string> all = names();
+    const ChromeShots shots = chromium_pictures(all);
+    ASSERT_TRUE(shots.error.empty()) << shots.error;
+    ASSERT_EQ(shots.cells.size(), all.size());
     for (size_t index = 0; index < all.size(); ++index) {
         const std::string& name = all[index];
         SCOPED_TRACE(name);
-        std::string log;
-        const Image drawn = chromium_picture(all, index, log);
-        ASSERT_GT(drawn.width, 0) << log;
+        const Image& drawn = shots.cells[index];
+        ASSERT_GT(drawn.width, 0);
         dump(drawn, name + ".chrome");
         const Image shown = screen_picture(sample_qnf(name), kChromeReduce);
         // At 8 pixels a point: the same share, and tiles of the same 6 pt.
@@ -446,18 +537,18 @@ TEST(ConsumerPrograms, SvgInChromium) {
     }
 }
 
-// Every sample's SVG inline in one web page: each still draws as the screen
-// does (clip paths and fonts of one picture never stand in for another's).
 TEST(ConsumerPrograms, InlineSvgsShareOnePageInChromium) {
     if (!have("chromium-headless-shell")) GTEST_SKIP() << "Chromium is not installed";
     qndraw::prepare_engine();
     const std::vector<std::string> all = focus_names();
+    const ChromeShots shots = chromium_pictures(all, true);
+    ASSERT_TRUE(shots.error.empty()) << shots.error;
+    ASSERT_EQ(shots.cells.size(), all.size());
     for (size_t index = 0; index < all.size(); ++index) {
         const std::string& name = all[index];
         SCOPED_TRACE(name);
-        std::string log;
-        const Image drawn = chromium_picture(all, index, log, true);
-        ASSERT_GT(drawn.width, 0) << log;
+        const Image& drawn = shots.cells[index];
+        ASSERT_GT(drawn.width, 0);
         dump(drawn, name + ".chrome-inline");
         const Image shown = screen_picture(sample_qnf(name), kChromeReduce);
         EXPECT_LE(ink_mismatch(drawn, shown, 2, 4), kTolerance);
@@ -674,11 +765,13 @@ TEST(ConsumerPrograms, PictInImageMagickAndAReaderWithoutOurFonts) {
     }
 }
 
+
 std::vector<std::string> names() {
     std::vector<std::string> v{"greek_symbols"};
     for (const auto& s : gallery()) v.push_back(s.name);
     return v;
 }
+
 
 // The samples the Save-As, inline-page and PICT tests draw (each test stays
 // well inside its time): symbols and Greek letters, rules and bars (matrix

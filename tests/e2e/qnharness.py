@@ -29,8 +29,10 @@ import time
 import traceback
 
 SKIP = 77  # CTest's skip code: a tool the suite needs is missing
-POLL = 0.05  # seconds between looks while waiting for a condition
-DEFAULT_TIMEOUT = 30.0  # seconds; sanitizer builds on a busy machine start slowly
+EXIT_TIMEOUT = 120.0  # seconds for the editor to end
+POLL = 0.05  # seconds between the first looks while waiting for a condition
+POLL_MAX = 0.4  # seconds between later looks
+DEFAULT_TIMEOUT = 60.0  # seconds; a sanitizer build on a busy machine can be ten times slower
 
 CLIPBOARD_QNF = "application/x-quillnote-qnf"
 CLIPBOARD_TEX = "text/x-tex"
@@ -75,15 +77,19 @@ def qnf_shape(qnf):
 
 
 def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT):
-    """Polls predicate() until it answers something true and returns that; fails after timeout."""
+    """Polls predicate() until it answers something true and returns that; fails after timeout.
+    The looks come quickly at first, then less often (up to POLL_MAX apart): most looks start
+    X tools, which take processor time from the editor they wait for on a busy machine."""
     deadline = time.monotonic() + timeout
+    pause = POLL
     while True:
         value = predicate()
         if value:
             return value
         if time.monotonic() > deadline:
             raise ScenarioFailure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(POLL)
+        time.sleep(pause)
+        pause = min(POLL_MAX, pause * 1.5)
 
 
 class Editor:
@@ -112,6 +118,7 @@ class Editor:
         self.screen = (1280, 1024)
         self.window_manager = False
         self.wm = None
+        self._override_redirect = {}  # window id -> whether it is override-redirect
 
     # ----- environment ------------------------------------------------------------
 
@@ -210,8 +217,9 @@ class Editor:
     def running(self):
         return self.proc is not None and self.proc.poll() is None
 
-    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
-        """Waits for the editor to end; answers its exit status."""
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        """Waits for the editor to end (a sanitizer build checks its heap for leaks on the way
+        out); answers its exit status."""
         try:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -346,21 +354,49 @@ class Editor:
         self.tool("xdotool", "click", "--repeat", str(repeat), str(button))
 
     def popups(self):
-        """The override-redirect windows (menus, tool tips) that are mapped: a set of ids."""
-        out = self.tool("xwininfo", "-root", "-children", check=False).decode(errors="replace")
+        """The override-redirect windows (menus, tool tips, palette pop-ups) that are mapped: a
+        set of ids ("0x..." strings).  One look at the mapped top-level windows; whether a window
+        is override-redirect is asked once per window (it is fixed when the window is made)."""
+        out = self.tool("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "",
+                        check=False).decode(errors="replace")
         found = set()
-        for line in out.splitlines():
-            m = re.match(r"\s+(0x[0-9a-f]+)", line)
-            if not m:
+        for word in out.split():
+            if not word.isdigit():
                 continue
-            attrs = self.tool("xwininfo", "-id", m.group(1), check=False).decode(errors="replace")
-            if "Map State: IsViewable" in attrs and "Override Redirect State: yes" in attrs:
-                found.add(m.group(1))
+            wid = int(word)
+            override = self._override_redirect.get(wid)
+            if override is None:
+                attrs = self.tool("xwininfo", "-id", hex(wid), check=False).decode(errors="replace")
+                if "Map State: IsViewable" not in attrs:
+                    continue  # gone meanwhile
+                override = "Override Redirect State: yes" in attrs
+                self._override_redirect[wid] = override
+            if override:
+                found.add(hex(wid))
         return found
 
     def popup_count(self):
         """How many override-redirect windows (menus, tool tips) are mapped."""
         return len(self.popups())
+
+    def wait_popup(self, before, what="a pop-up", min_size=40, timeout=15):
+        """Waits for a pop-up window that `before` (a popups() taken earlier) did not hold and
+        that is at least min_size pixels wide and high (a tool tip is lower); answers its id
+        (an int)."""
+        def look():
+            for p in sorted(self.popups() - before):
+                try:
+                    _x, _y, w, h = self.geometry(int(p, 16))
+                except ScenarioFailure:
+                    continue  # gone meanwhile
+                if w >= min_size and h >= min_size:
+                    return int(p, 16)
+            return None
+        return wait_for(look, what, timeout)
+
+    def wait_popup_gone(self, popup, what="the pop-up to close", timeout=15):
+        """Waits until a pop-up window (an id from wait_popup) is no longer mapped."""
+        wait_for(lambda: hex(popup) not in self.popups(), what, timeout)
 
     def menu(self, *path):
         """Chooses a menu item through the keyboard: Alt plus the underlined letter of the menu

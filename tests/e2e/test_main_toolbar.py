@@ -3,7 +3,7 @@ reaches the saved file; holding Control (the Meta key) shows each user-toolbar b
 corner, and Control-Shift with that key inserts the button's palette item."""
 import re
 
-from palette_geometry import FRACTIONS, popup_cell, top_button
+from palette_geometry import FRACTIONS, USER_BUTTON, USER_BUTTON_LEFT, USER_BUTTON_TOP, register_cell
 from qnharness import Editor, scenario, wait_for
 
 # The main toolbar's pop-ups stand in its second row, from its left edge: font (170 wide),
@@ -12,8 +12,7 @@ POPUP_LEFT = 4
 FONT_POPUP_WIDTH = 170
 SIZE_POPUP_WIDTH = 84
 POPUP_GAP = 4
-# The user toolbar's first button: 32 pixels square at (4, 2); its key label in the corner.
-USER_BUTTON_LEFT, USER_BUTTON_TOP, USER_BUTTON = 4, 2, 32
+# The key label stands in the corner of the user toolbar's first button.
 LABEL = 12
 
 
@@ -58,8 +57,7 @@ def run(ed: Editor):
     size_x = POPUP_LEFT + FONT_POPUP_WIDTH + POPUP_GAP + SIZE_POPUP_WIDTH // 2
     before = ed.popups()
     ed.click(bar, size_x, bar_height - 14)
-    opened = wait_for(lambda: ed.popups() - before, "the size pop-up's list", 15)
-    listed = int(sorted(opened)[0], 16)
+    listed = ed.wait_popup(before, "the size pop-up's list")
     # The list holds 9, 10, 11, 12, 14, 18, ... (then the current size and Other…): 18 is the sixth row.
     rows = wait_for(lambda: (lambda r: r if len(r) >= 12 else None)(item_rows(ed, listed)),
                     "the size pop-up's twelve rows", 15)
@@ -80,13 +78,7 @@ def run(ed: Editor):
 
     # ---- a user-toolbar button's key label, and its key ----
     ed.key("ctrl+a", "BackSpace")
-    ed.click(win, *top_button(ed, win, FRACTIONS))
-    wait_for(lambda: ed.popup_count() >= 1, "the Fractions pop-up", 15)
-    cx, cy = popup_cell(ed, win, FRACTIONS, 0, 0)
-    ed.tool("xdotool", "mousemove", "--window", str(win), str(cx), str(cy))
-    ed.tool("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
-    user = ed.wait_window("User Toolbar")
-    ed.raise_window(user)
+    user = register_cell(ed, win, FRACTIONS, 0, 0)
     ed.refocus()
     corner = (USER_BUTTON_LEFT + USER_BUTTON - LABEL - 1, USER_BUTTON_TOP + USER_BUTTON - LABEL - 1,
               USER_BUTTON_LEFT + USER_BUTTON, USER_BUTTON_TOP + USER_BUTTON)

@@ -1,7 +1,7 @@
 """Building with the mouse: a palette pop-up inserts a fraction that takes typing; a palette torn
 off with Ctrl-click comes back where it was after a restart; an item registered with Ctrl on its
 cell appears on the user toolbar, inserts from there, and goes when dragged to the Trash well."""
-from palette_geometry import FRACTIONS, popup_cell, top_button
+from palette_geometry import FRACTIONS, open_popup, popup_cell, register_cell, top_button
 from qnharness import Editor, scenario, wait_for
 
 
@@ -34,11 +34,10 @@ def run(ed: Editor):
     ed.refocus()
 
     # ---- a fraction from the pop-up, then typing into it ----
-    ed.click(win, *top_button(ed, win, FRACTIONS))   # a quick click leaves the pop-up open
-    wait_for(lambda: ed.popup_count() >= 1, "the Fractions pop-up", 15)
+    popup = open_popup(ed, win, FRACTIONS)   # a quick click leaves the pop-up open
     ed.click(win, *popup_cell(ed, win, FRACTIONS, 0, 0))
     # The pop-up holds the keyboard until it has gone.
-    wait_for(lambda: ed.popup_count() == 0, "the Fractions pop-up to close", 15)
+    ed.wait_popup_gone(popup, "the Fractions pop-up to close")
     ed.refocus()
     ed.type_text("n")
     ed.key("Tab")
@@ -50,13 +49,9 @@ def run(ed: Editor):
     # ---- register with Ctrl, insert from the user toolbar, drag to the Trash ----
     ed.key("ctrl+a", "BackSpace")
     ed.type_text("x")
-    ed.click(win, *top_button(ed, win, FRACTIONS))
-    wait_for(lambda: ed.popup_count() >= 1, "the Fractions pop-up", 15)
-    cx, cy = popup_cell(ed, win, FRACTIONS, 1, 0)
-    ed.tool("xdotool", "mousemove", "--window", str(win), str(cx), str(cy))
-    ed.tool("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+    bar = register_cell(ed, win, FRACTIONS, 1, 0)
+    ed.refocus()
     ed.check_equal(ed.equation(), "{x}", "a Ctrl release on a cell registers it and inserts nothing")
-    bar = ed.wait_window("User Toolbar")
     ed.click(bar, 4 + 16, 2 + 16)
     ed.refocus()
     shape = ed.equation()

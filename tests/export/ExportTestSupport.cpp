@@ -352,16 +352,56 @@ Ink ink(const Image& img) {
     return k;
 }
 
-long unmatched(const Ink& a, const Ink& b, int dx, int dy, int reach) {
-    long n = 0;
+// Where ink of `b` lies within `reach` (a square) of a point: `b` dilated
+// once, so that each look below is one read instead of (2 reach + 1)^2.  It
+// covers `reach` beyond b's edges, as far as a look can still find ink.
+struct Near {
+    int w = 0, h = 0, r = 0;
+    std::vector<uint8_t> m;
+    bool at(int x, int y) const {
+        x += r;
+        y += r;
+        return x >= 0 && y >= 0 && x < w && y < h && m[size_t(y) * w + x];
+    }
+};
+
+Near near(const Ink& b, int reach) {
+    Near n;
+    n.r = std::max(0, reach);
+    n.w = b.w + 2 * n.r;
+    n.h = b.h + 2 * n.r;
+    // Along the rows first (rows of b, columns widened), then down the columns.
+    std::vector<uint8_t> across(size_t(n.w) * std::max(0, b.h), 0);
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x)
+            if (b.on[size_t(y) * b.w + x])
+                for (int i = 0; i <= 2 * n.r; ++i) across[size_t(y) * n.w + x + i] = 1;
+    n.m.assign(size_t(n.w) * n.h, 0);
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < n.w; ++x)
+            if (across[size_t(y) * n.w + x])
+                for (int j = 0; j <= 2 * n.r; ++j) n.m[size_t(y + j) * n.w + x] = 1;
+    return n;
+}
+
+struct Dot {
+    int x, y;
+};
+
+std::vector<Dot> dots(const Ink& a) {
+    std::vector<Dot> v;
+    v.reserve(size_t(a.count));
     for (int y = 0; y < a.h; ++y)
-        for (int x = 0; x < a.w; ++x) {
-            if (!a.on[size_t(y) * a.w + x]) continue;
-            bool found = false;
-            for (int j = -reach; j <= reach && !found; ++j)
-                for (int i = -reach; i <= reach && !found; ++i) found = b.at(x + dx + i, y + dy + j);
-            if (!found) ++n;
-        }
+        for (int x = 0; x < a.w; ++x)
+            if (a.on[size_t(y) * a.w + x]) v.push_back({x, y});
+    return v;
+}
+
+// Ink of `a` with no ink of `b` within reach, b moved by dx, dy.
+long unmatched(const std::vector<Dot>& a, const Near& b, int dx, int dy) {
+    long n = 0;
+    for (const Dot& d : a)
+        if (!b.at(d.x + dx, d.y + dy)) ++n;
     return n;
 }
 
@@ -371,11 +411,13 @@ double ink_mismatch(const Image& a, const Image& b, int reach, int shift) {
     const Ink ia = ink(a), ib = ink(b);
     if (ia.count == 0 && ib.count == 0) return 0.0;
     if (ia.count == 0 || ib.count == 0) return 1.0;
+    const std::vector<Dot> da = dots(ia), db = dots(ib);
+    const Near na = near(ia, reach), nb = near(ib, reach);
     const int cx = ib.left - ia.left, cy = ib.top - ia.top;
     double best = 1.0;
     for (int dy = cy - shift; dy <= cy + shift; ++dy)
         for (int dx = cx - shift; dx <= cx + shift; ++dx) {
-            const long n = unmatched(ia, ib, dx, dy, reach) + unmatched(ib, ia, -dx, -dy, reach);
+            const long n = unmatched(da, nb, dx, dy) + unmatched(db, na, -dx, -dy);
             best = std::min(best, double(n) / double(ia.count + ib.count));
         }
     return best;
@@ -384,16 +426,10 @@ double ink_mismatch(const Image& a, const Image& b, int reach, int shift) {
 namespace {
 
 // Unmatched ink of `a` (none of `b` within reach, b moved by dx, dy), counted per tile.
-void unmatched_tiles(const Ink& a, const Ink& b, int dx, int dy, int reach, int tile, std::map<long, long>& tiles,
+void unmatched_tiles(const std::vector<Dot>& a, const Near& b, int dx, int dy, int tile, std::map<long, long>& tiles,
                      int ox, int oy) {
-    for (int y = 0; y < a.h; ++y)
-        for (int x = 0; x < a.w; ++x) {
-            if (!a.on[size_t(y) * a.w + x]) continue;
-            bool found = false;
-            for (int j = -reach; j <= reach && !found; ++j)
-                for (int i = -reach; i <= reach && !found; ++i) found = b.at(x + dx + i, y + dy + j);
-            if (!found) ++tiles[(long((y + oy) / tile) << 20) + (x + ox) / tile];
-        }
+    for (const Dot& d : a)
+        if (!b.at(d.x + dx, d.y + dy)) ++tiles[(long((d.y + oy) / tile) << 20) + (d.x + ox) / tile];
 }
 
 } // namespace
@@ -402,14 +438,16 @@ long worst_tile_mismatch(const Image& a, const Image& b, int tile, int reach, in
     const Ink ia = ink(a), ib = ink(b);
     if (ia.count == 0 && ib.count == 0) return 0;
     if (ia.count == 0 || ib.count == 0) return std::max(ia.count, ib.count);
+    const std::vector<Dot> da = dots(ia), db = dots(ib);
+    const Near na = near(ia, reach), nb = near(ib, reach);
     const int cx = ib.left - ia.left, cy = ib.top - ia.top;
     long best = -1;
     for (int dy = cy - shift; dy <= cy + shift; ++dy)
         for (int dx = cx - shift; dx <= cx + shift; ++dx) {
             // Tiles in a's coordinates.
             std::map<long, long> tiles;
-            unmatched_tiles(ia, ib, dx, dy, reach, tile, tiles, 0, 0);
-            unmatched_tiles(ib, ia, -dx, -dy, reach, tile, tiles, -dx, -dy);
+            unmatched_tiles(da, nb, dx, dy, tile, tiles, 0, 0);
+            unmatched_tiles(db, na, -dx, -dy, tile, tiles, -dx, -dy);
             long worst = 0;
             for (const auto& [k, n] : tiles) worst = std::max(worst, n);
             if (best < 0 || worst < best) best = worst;

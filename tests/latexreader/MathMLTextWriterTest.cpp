@@ -7,6 +7,7 @@
 #include "LatexTestUtil.h"
 
 #include "MathMLConvert/elements/MlMathMLDocument.h"
+#include "MathMLConvert/readers/CMlLatex.h"
 #include "MathMLConvert/readers/CMlLatexMathML.h"
 #include "foundation/TextConvert.h"
 
@@ -14,6 +15,7 @@
 
 #include <fstream>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -79,22 +81,67 @@ class MathMLTextWriter : public ::testing::Test {
 protected:
     void SetUp() override { ltxtest::Install(); }
 
+    // Each text is read once for each target; every option set is then
+    // written from that read by both paths, each write starting from the
+    // error record and warnings the read left, as a conversion does.  The
+    // first and the last option set of each target also go through the whole
+    // conversion (ConvertLatexToMathML), which must give what the shared read
+    // gives.
     void LatexCorpus(const std::vector<std::string>& texts, bool wrap) {
         const st_import_param targets[] = {ltxtest::Param(), ltxtest::Param(0, 933), ltxtest::Param(1, 500)};
         const std::vector<st_export_param> params = AllParams();
+        CMlError* error = CMlSingleton<CMlError>::GetInstance();
+        CMlWarning* warnings = CMlSingleton<CMlWarning>::GetInstance();
         for (const std::string& text : texts) {
             const std::string latex = wrap ? "\\[" + text + "\\]" : text;
-            for (size_t t = 0; t < 3; ++t)
-                for (size_t i = 0; i < params.size(); ++i) {
-                    // Every option set on the first target, a third of them on the others.
-                    if (t != 0 && i % 3 != t) continue;
-                    SCOPED_TRACE(latex + " target " + std::to_string(t) + " options " + std::to_string(i));
-                    ExpectSamePaths([&](std::string& out) {
+            for (size_t t = 0; t < 3; ++t) {
+                std::vector<size_t> chosen;
+                // Every option set on the first target, a third of them on the others.
+                for (size_t i = 0; i < params.size(); ++i)
+                    if (t == 0 || i % 3 == t) chosen.push_back(i);
+                auto whole = [&](size_t i) {
+                    return [&, i](std::string& out) {
                         bool block = false;
                         std::string tex;
                         return ConvertLatexToMathML(latex, out, targets[t], params[i], "", "", "", block, tex);
-                    });
+                    };
+                };
+                error->ResetError();
+                warnings->ResetWarning();
+                CMlLatex reader(targets[t]);
+                bool block = false;
+                std::string tex;
+                if (!reader.ReadLatex(latex, block, tex) || block) {
+                    // Nothing for the writers: the conversion answers alike on both paths.
+                    SCOPED_TRACE(latex + " target " + std::to_string(t));
+                    ExpectSamePaths(whole(chosen.front()));
+                    continue;
                 }
+                const int32_t readCode = error->m_iErrorCode;
+                const std::string readPlace = error->m_strErrorPlace;
+                const std::list<stwarning> readWarnings = warnings->m_listWarning;
+                const size_t readDropped = warnings->m_nDropped;
+                for (size_t i : chosen) {
+                    SCOPED_TRACE(latex + " target " + std::to_string(t) + " options " + std::to_string(i));
+                    const auto shared = [&](std::string& out) {
+                        error->m_iErrorCode = readCode;
+                        error->m_strErrorPlace = readPlace;
+                        warnings->m_listWarning = readWarnings;
+                        warnings->m_nDropped = readDropped;
+                        return MlLatexTreeToMathML(reader, params[i], "", "", "", out);
+                    };
+                    ExpectSamePaths(shared);
+                    if (i == chosen.front() || i == chosen.back()) {
+                        const Outcome one = ::Run(false, shared);
+                        const Outcome all = ::Run(false, whole(i));
+                        EXPECT_EQ(one.ok, all.ok);
+                        EXPECT_EQ(one.text, all.text);
+                        EXPECT_EQ(one.error, all.error);
+                        EXPECT_EQ(one.place, all.place);
+                        EXPECT_EQ(one.warnings, all.warnings);
+                    }
+                }
+            }
         }
     }
 

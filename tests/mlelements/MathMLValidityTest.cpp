@@ -42,6 +42,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #if QN_ADDRESS_SANITIZER && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
 #define QN_TEST_LSAN 1
@@ -69,12 +74,13 @@ public:
     void error(const SAXParseException& e) override { Add(e); }
     void fatalError(const SAXParseException& e) override { Add(e); }
     void resetErrors() override { messages.clear(); }
-    std::vector<std::string> messages;
+    std::vector<std::pair<long, std::string>> messages;  // (line, "line:column message")
 
 private:
     void Add(const SAXParseException& e) {
-        messages.push_back(std::to_string(e.getLineNumber()) + ":" + std::to_string(e.getColumnNumber()) + " " +
-                           Narrow(e.getMessage()));
+        messages.emplace_back(long(e.getLineNumber()),
+                              std::to_string(e.getLineNumber()) + ":" + std::to_string(e.getColumnNumber()) + " " +
+                                  Narrow(e.getMessage()));
     }
 };
 
@@ -94,12 +100,22 @@ public:
     }
 };
 
-std::vector<std::string> Validate(const std::string& body) {
-    const std::string text = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" "
-                             "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">"
-                             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body><p>"
-                             "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" +
-                             body + "</math></p></body></html>";
+// Validates one page holding every body (each in a math element of its own,
+// on lines of its own): the DTD, the costly part, is read once.  Answers the
+// messages of each body, in the order given.
+std::vector<std::vector<std::string>> Validate(const std::vector<std::string>& bodies) {
+    std::string text = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" "
+                       "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
+                       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>\n";
+    std::vector<long> firstLine;  // the line each body's paragraph starts on
+    long line = 3;
+    for (const std::string& body : bodies) {
+        firstLine.push_back(line);
+        const std::string part = "<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + body + "</math></p>\n";
+        line += long(std::count(part.begin(), part.end(), '\n'));
+        text += part;
+    }
+    text += "</body></html>\n";
     Collect errors;
     LocalDtd resolver;
     {
@@ -117,7 +133,18 @@ std::vector<std::string> Validate(const std::string& body) {
 #endif
         parser.parse(source);
     }
-    return errors.messages;
+    std::vector<std::vector<std::string>> out(bodies.size());
+    for (const auto& [at, message] : errors.messages) {
+        size_t k = 0;
+        while (k + 1 < firstLine.size() && firstLine[k + 1] <= at) ++k;
+        if (bodies.empty() || at < firstLine[0]) {
+            // Before the first body: the page itself is wrong, which every body reports.
+            for (auto& o : out) o.push_back(message);
+        } else {
+            out[k].push_back(message);
+        }
+    }
+    return out;
 }
 
 std::string Body(CMlTopEquation& top, const st_export_param& param) {
@@ -189,11 +216,12 @@ TEST(MathMLValidityTest, EveryElementKindIsValidMathML) {
     ASSERT_TRUE(FileExists(kDtd)) << "the MathML 2.0 DTD is missing at " << kDtd
                                   << " (tools/deps.sh installs the w3c-sgml-lib package)";
     CMlXMLDocument keepLibraryUp; // the XML library stays initialised for the parser below
-    ASSERT_FALSE(Validate("<mfoo/>").empty());
-    ASSERT_FALSE(Validate("<mi mathcolour=\"red\">x</mi>").empty());
+    // Two bodies the DTD refuses (so the validation is on), then every element
+    // kind in each entity mode, with and without content markup: one page.
+    std::vector<std::string> bodies = {"<mfoo/>", "<mi mathcolour=\"red\">x</mi>"};
+    std::vector<std::string> names = {"an unknown element", "an unknown attribute"};
     for (int mode : {0, 1, 2})
         for (bool content : {false, true}) {
-            SCOPED_TRACE(mode * 10 + (content ? 1 : 0));
             auto top = Top();
             auto* row = new CMlBox();
             top->AddChild(row);
@@ -203,10 +231,20 @@ TEST(MathMLValidityTest, EveryElementKindIsValidMathML) {
             p.bContentMarkup = content ? 1 : 0;
             p.bWarningComment = 1;
             p.bMinimizeAttr = 0;
-            const std::string body = Body(*top, p);
-            ASSERT_FALSE(body.empty());
-            for (const std::string& message : Validate(body)) ADD_FAILURE() << message;
+            bodies.push_back(Body(*top, p));
+            names.push_back("entity mode " + std::to_string(mode) + (content ? ", content markup" : ""));
+            ASSERT_FALSE(bodies.back().empty()) << names.back();
         }
+    const std::vector<std::vector<std::string>> messages = Validate(bodies);
+    ASSERT_EQ(messages.size(), bodies.size());
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        if (k < 2) {
+            EXPECT_FALSE(messages[k].empty()) << "the DTD takes " << bodies[k];
+            continue;
+        }
+        for (const std::string& message : messages[k]) ADD_FAILURE() << message;
+    }
 }
 
 } // namespace

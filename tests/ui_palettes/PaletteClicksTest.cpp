@@ -20,6 +20,8 @@
 #include "ui/UserItems.h"
 #include "app/CEqPref.h"
 
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <stdexcept>
 #include <QTimer>
@@ -161,6 +163,39 @@ TEST_F(PaletteClicks, ACommandReleaseRegistersTheItemOnceAndInsertsNothing) {
     clickCell(20, 5, Qt::ControlModifier);
     EXPECT_EQ(UserItems::Shared().Count(), 1);
     EXPECT_EQ(alerts.alerts, 1);
+}
+
+// A quick click on a top button leaves its pop-up open however late the
+// program gets to the release (a busy machine): the times the window system
+// gave the press and the release decide, and the next click chooses a cell.
+TEST_F(PaletteClicks, AQuickClickHandledLateLeavesThePopupOpen) {
+    clear();
+    const std::string before = content();
+    CPopButtonList* row = PaletteRowOf(w, 1);
+    ASSERT_NE(row, nullptr);
+    QWidget* rw = row->GetWidget();
+    const QPointF at = QPointF(row->ButtonRect(1 % kPalettesPerRow).center());
+    const QPointF global = rw->mapToGlobal(at);
+    const int interval = QApplication::styleHints()->mouseDoubleClickInterval();
+    constexpr quint64 kPressed = 100000;
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        PalettePopup* popup = PalettePopup::Current();
+        if (!popup) return;
+        QTest::qSleep(interval + 300);  // the program was busy meanwhile
+        QMouseEvent release(QEvent::MouseButtonRelease, popup->mapFromGlobal(global), global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        release.setTimestamp(kPressed + 40);
+        QApplication::sendEvent(popup, &release);
+        stayed = PalettePopup::Current() == popup && popup->isVisible();
+        if (stayed) QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->CellCentre(0));
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(kPressed);
+    QApplication::sendEvent(rw, &press);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(content(), expectedAfter(1, 0));
+    EXPECT_NE(content(), before);
 }
 
 TEST_F(PaletteClicks, EveryCellOfEveryTornOffPaletteInsertsTheSame) {
