@@ -99,7 +99,7 @@ TEST_F(BatchDialog, FirstValuesAndDependentControls) {
 
 TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
     ScriptedAnswers script;
-    script.PushFileAnswer(FileChooserAnswer{dir / "in", 0});
+    script.PushFileAnswer(FileChooserAnswer{dir / "in"});
     script.PushDialogMessage(kPaneBatchAddFolder);
     script.PushDialogStep([&](LDialogBox& d) {
         EXPECT_EQ(d.FindPaneByID(kPaneBatchItems)->GetDescriptor(), "3 files chosen");
@@ -127,7 +127,7 @@ TEST_F(BatchDialog, ConvertStoresTheSettingsAndRuns) {
 
 TEST_F(BatchDialog, EscapeStopsBetweenFiles) {
     ScriptedAnswers script;
-    script.PushFileAnswer(FileChooserAnswer{dir / "in", 0});
+    script.PushFileAnswer(FileChooserAnswer{dir / "in"});
     script.PushDialogMessage(kPaneBatchAddFolder);
     script.PushDialogStep([&](LDialogBox& d) {
         // The key arrives while the first file is converted.
