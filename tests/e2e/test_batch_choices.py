@@ -61,7 +61,8 @@ def run(ed: Editor):
         except OSError:
             ed.check(False, f"{name}.qnf was written")
             continue
-        ed.check(f"\\STYLE(2,{MONO}, 0)" in qnf, f"{name}.qnf carries the style set's fonts")
+        ed.check(f"\\STYLE(2,{MONO}, 0)" in qnf or f"\\st(2,{MONO}, 0)" in qnf,
+                 f"{name}.qnf carries the style set's fonts")
 
     # 2. MathML without the HTML header: ".xml".
     dlg = bd.open_dialog(ed)

@@ -332,7 +332,10 @@ TEST_F(BatchChoices, TheChosenStyleSetIsAppliedAndLogged) {
         });
         const std::string qnf = readFile(out);
         EXPECT_NE(log.find(r.logLine), std::string::npos) << r.what << "\n" << log;
-        EXPECT_EQ(qnf.find("\\STYLE(2,DejaVu Sans Mono, 0)") != std::string::npos, r.mono) << r.what << "\n" << qnf;
+        // The long or the compact form of the style row, as the QNF options say.
+        const bool mono = qnf.find("\\STYLE(2,DejaVu Sans Mono, 0)") != std::string::npos ||
+                          qnf.find("\\st(2,DejaVu Sans Mono, 0)") != std::string::npos;
+        EXPECT_EQ(mono, r.mono) << r.what << "\n" << qnf;
         EXPECT_NE(qnf.find("\\C[,,,,,0,,,2,](b)"), std::string::npos) << r.what; // the equation is the same
     }
     // A style set that is gone by the time of the run is applied to nothing, and the log says so.
