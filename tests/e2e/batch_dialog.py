@@ -28,7 +28,7 @@ BATCH_USE_FOLDER = (40, 135)
 BATCH_FOLDER = (200, 162)
 EXPORT_SCALE = (290, 66)
 MATHML_HTML_HEADER = (40, 195)
-OPTIONS_OK = (585, 354)
+OPTIONS_OK = (745, 354)
 
 # The panels in the order of the tabs; the options open on "Folders" from the batch dialog.
 PANELS = ["Clipboard", "Pictures", "EPS and PDF", "MathML and SVG", "TeX", "MathType", "Folders",
