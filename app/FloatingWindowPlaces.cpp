@@ -23,7 +23,7 @@ constexpr int kMaxColumns = 16;
 constexpr int kDocumentLeft = 4, kDocumentTop = 125;
 constexpr int kDocumentWidth = 720, kDocumentHeight = 460 + 30;
 constexpr int kDocumentMinWidth = 560, kDocumentMinHeight = 300;
-constexpr int kFreeColumn = 330 + kFloatGap + kFloatScreenMargin;
+constexpr int kFreeColumn = 342 + kFloatGap + kFloatScreenMargin;
 
 } // namespace
 
