@@ -63,17 +63,23 @@ CWDExtractor::CWDExtractor(std::string srcPath, std::string tmpDir, std::string 
 
 CWDExtractor::~CWDExtractor() = default;
 
+bool OpenExtractionFolders(const std::string& tmpDir, bool extractImages, CWDHeldFolder& imageFolder,
+                           const std::string& imageDir, CWDReport* report) {
+    if (!CWDUtil::CreateDirectory(tmpDir)) {
+        report->OutputMessage("Refused: the temporary folder " + tmpDir + " cannot be made");
+        report->setCode(kWordCannotMakeFolder);
+        return false;
+    }
+    if (extractImages && !imageFolder.Open(imageDir)) {
+        report->OutputMessage("Refused: the picture folder: " + imageFolder.Refusal());
+        report->setCode(kWordCannotMakeFolder);
+        return false;
+    }
+    return true;
+}
+
 bool CWDExtractor::Extract() {
-    if (!CWDUtil::CreateDirectory(m_tmpDir)) {
-        m_report->OutputMessage("Refused: the temporary folder " + m_tmpDir + " cannot be made");
-        m_report->setCode(kWordCannotMakeFolder);
-        return false;
-    }
-    if (m_extractImages && !m_imageFolder.Open(m_imageDir)) {
-        m_report->OutputMessage("Refused: the picture folder: " + m_imageFolder.Refusal());
-        m_report->setCode(kWordCannotMakeFolder);
-        return false;
-    }
+    if (!OpenExtractionFolders(m_tmpDir, m_extractImages, m_imageFolder, m_imageDir, m_report)) return false;
     m_compound = std::make_unique<CWDCompoundBinary>(m_src, m_report);
     if (!m_compound->IsValid()) return false;
 

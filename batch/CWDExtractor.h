@@ -26,6 +26,11 @@ class CWDReport;
 using MathTypeImporter = std::function<bool(const uint8_t* data, size_t size, std::string& qnf)>;
 MathTypeImporter DefaultMathTypeImporter();
 
+// Makes the temporary folder and, when pictures are extracted, opens the
+// picture folder; a refusal is reported and answers false.
+bool OpenExtractionFolders(const std::string& tmpDir, bool extractImages, CWDHeldFolder& imageFolder,
+                           const std::string& imageDir, CWDReport* report);
+
 class CWDExtractor {
 public:
     CWDExtractor(std::string srcPath, std::string tmpDir, std::string imageDir, std::string baseName,

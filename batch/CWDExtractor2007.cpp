@@ -27,16 +27,7 @@ CWDExtractor2007::CWDExtractor2007(std::string srcPath, std::string tmpDir, std:
       m_list(list), m_importer(DefaultMathTypeImporter()) {}
 
 bool CWDExtractor2007::Extract() {
-    if (!CWDUtil::CreateDirectory(m_tmpDir)) {
-        m_report->OutputMessage("Refused: the temporary folder " + m_tmpDir + " cannot be made");
-        m_report->setCode(kWordCannotMakeFolder);
-        return false;
-    }
-    if (m_extractImages && !m_imageFolder.Open(m_imageDir)) {
-        m_report->OutputMessage("Refused: the picture folder: " + m_imageFolder.Refusal());
-        m_report->setCode(kWordCannotMakeFolder);
-        return false;
-    }
+    if (!OpenExtractionFolders(m_tmpDir, m_extractImages, m_imageFolder, m_imageDir, m_report)) return false;
     m_archive = std::make_unique<CWDUnzip::Archive>(m_src);
     std::string text;
     if (!m_archive->Read(kDocumentPart, text)) {
