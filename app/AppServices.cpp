@@ -11,6 +11,7 @@
 #include "foundation/TextConvert.h"
 #include "model/ModelHooks.h"
 #include "model/SymbolTable.h"
+#include "platform/fonts/FontCatalogue.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/StDialogHandler.h"
@@ -138,11 +139,9 @@ void InstallApplicationServices(CEqApp& app) {
         CEqPref::sPrefWinTab = std::uint8_t(std::clamp(tab, 1, 255));
         app.ObeyCommand(cmd_Preferences, nullptr);
     };
-    // Whether a font is installed: the font catalogue, through the model's answer.
-    auto installed = [](const std::string& family) {
-        const auto& h = qn_model::hooks().fontInstalled;
-        return !h || h(family);
-    };
+    // Whether a font is installed: the font catalogue's answer (fontconfig),
+    // the one the model's QNF reader gets.
+    auto installed = [](const std::string& family) { return qn::fonts::FontCatalogue::instance().isInstalled(family); };
     e.fontInstalled = installed;
     qn_actions::hooks().fontInstalled = installed;
 }

@@ -5,6 +5,7 @@
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "actions/CActionMgr.h"
+#include "app/AppCommands.h"
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
 #include "app/DocumentFactory.h"
@@ -66,7 +67,12 @@ std::string list_text(unsigned short list, unsigned short index) {
 // The conversion engine's readers this document uses.
 void install_readers() { CMlInstallAllReaders(); }
 
-bool font_exists(const std::string& name) { return qn::fonts::FontCatalogue::instance().isInstalled(name); }
+// A font name is served when a font of that name is installed or a
+// metric-compatible stand-in serves it ("Times", "Symbol", "Geneva", ...).
+bool font_served(const std::string& name) {
+    auto& catalogue = qn::fonts::FontCatalogue::instance();
+    return catalogue.isInstalled(name) || !catalogue.aliasTarget(name).empty();
+}
 
 } // namespace
 
@@ -134,7 +140,11 @@ void CEqDocument::InstallDocumentFactory() {
         CEqDocument* doc = MakeWindowed(super, &file);
         // The fonts the document names that this system lacks are reported
         // (substitutes put in where the editor has them).
-        if (CEqPref::sCheckMissingFonts) doc->check_quillnote_doc_fonts();
+        if (CEqPref::sCheckMissingFonts) {
+            doc->check_quillnote_doc_fonts();
+            // The floating windows are drawn again over where the alert stood.
+            if (theApp) theApp->ObeyCommand(cmd_RedrawFloatingWindows, nullptr);
+        }
         if (print) doc->DoPrint();
         return true;
     };
@@ -245,17 +255,42 @@ void CEqDocument::InstallTree(CEq* root) {
     if (mWindow) mWindow->ContentInstalled();
 }
 
+bool CEqDocument::NoteMissingDocFont(const std::string& name) {
+    if (name.empty() || font_served(name)) return true;
+    if (g_missing_doc_fonts.size() >= kMissingListLimit) return false; // cut already
+    if ((", " + g_missing_doc_fonts + ", ").find(", " + name + ", ") != std::string::npos) return true;
+    if (!g_missing_doc_fonts.empty()) g_missing_doc_fonts += ", ";
+    g_missing_doc_fonts += name;
+    if (g_missing_doc_fonts.size() >= kMissingListLimit) {
+        g_missing_doc_fonts.resize(kMissingListKeep);
+        g_missing_doc_fonts += "...";
+        return false;
+    }
+    return true;
+}
+
+std::string CEqDocument::MissingDocFontsText() {
+    // The equation is drawn with the font the catalogue gives names it does
+    // not know: the system's default font.
+    auto& catalogue = qn::fonts::FontCatalogue::instance();
+    std::string standIn = catalogue.familyName(qn::fonts::kApplicationFamily);
+    if (standIn.empty()) standIn = "another font";
+    return qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgMissingDocFonts),
+                                    {g_missing_doc_fonts, qn::utf8ToMacRoman(standIn)});
+}
+
 bool CEqDocument::check_quillnote_doc_fonts() {
-    bool missing = false;
+    // The names the file's text carries that no font serves are listed already.
+    bool missing = !g_missing_doc_fonts.empty();
     for (int slot = kFirstDocFontSlot; slot <= kLastDocFontSlot; ++slot) {
         uint8_t* cell = mEditor->m_EqFontTbl[slot];
         const std::string name = pstr_get(cell);
-        if (name.empty() || font_exists(name)) continue;
+        if (name.empty() || font_served(name)) continue;
         bool replaced = false;
         for (int i = 0; i < kAlternateNames && !replaced; ++i)
             if (name == pstr_get(g_AlternateQNFontTbl[i])) {
                 const std::string partner = pstr_get(g_AlternateQNFontTbl[i ^ 1]);
-                if (font_exists(partner)) {
+                if (font_served(partner)) {
                     pstr_set(cell, partner);
                     replaced = true;
                 }
@@ -265,19 +300,14 @@ bool CEqDocument::check_quillnote_doc_fonts() {
         bool listed = false;
         for (int s = kFirstDocFontSlot; s < slot; ++s)
             if (pstr_get(mEditor->m_EqFontTbl[s]) == name) listed = true;
-        if (listed || (", " + g_missing_doc_fonts + ", ").find(", " + name + ", ") != std::string::npos) continue;
-        if (!g_missing_doc_fonts.empty()) g_missing_doc_fonts += ", ";
-        g_missing_doc_fonts += name;
-        if (g_missing_doc_fonts.size() >= kMissingListLimit) {
-            g_missing_doc_fonts.resize(kMissingListKeep);
-            g_missing_doc_fonts += "...";
-            break;
-        }
+        if (!listed && !NoteMissingDocFont(name)) break;
     }
     if (!missing) return true;
-    const std::string text =
-        qn::fillStringListFormat(qn::stringListText(kDocMessages, kMsgMissingFonts), {g_missing_doc_fonts});
-    say_alert("%s", text.c_str());
+    qn::AlertRequest r;
+    r.kind = qn::AlertKind::Caution;
+    r.alertID = qn::kNoteAlertID;
+    r.params[0] = MissingDocFontsText();
+    qn::alertService().showAlert(r);
     return false;
 }
 
@@ -415,9 +445,8 @@ void CEqDocument::ImportTeXFiles() {
         return files;
     };
     host.openDocument = [this](CEq* tree) {
-        CEqDocument* doc = MakeImportDocument();
-        doc->mEditor->SetContent(tree, 1);
-        if (doc->mWindow) doc->mWindow->ContentInstalled();
+        // As a TeX file opened with Open: the default style, the caret at the end.
+        MakeImportDocument()->InstallDialectTree(tree);
         return true;
     };
     host.report = [](const std::string& message) { say_alert("%s", message.c_str()); };

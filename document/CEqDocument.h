@@ -43,6 +43,7 @@ inline constexpr unsigned short kDocMessages = 201;
 inline constexpr unsigned short kMsgUntitled = 1;
 inline constexpr unsigned short kMsgCannotOpenFile = 30;
 inline constexpr unsigned short kMsgMissingFonts = 43;
+inline constexpr unsigned short kMsgMissingDocFonts = 108;
 inline constexpr unsigned short kMsgNoPicture = 57;
 inline constexpr unsigned short kMsgOpenFailed = 63;
 inline constexpr unsigned short kMsgCannotWrite = 66;
@@ -118,9 +119,17 @@ public:
     void InstallTree(CEq* root);
     // Loads QNF text into the editor and installs it; false when it does not load.
     bool LoadQnfText(const std::string& qnf, bool mathmlDefaults = false);
-    // True when every font the equation names is installed (after the
-    // alternate names); otherwise the missing ones are listed and shown.
+    // True when every font the document names (its font slots and the fonts
+    // its text names) is installed, after the alternate names; otherwise the
+    // missing ones are listed in g_missing_doc_fonts and shown in one alert
+    // that also names the font standing in for them.
     bool check_quillnote_doc_fonts();
+    // Adds a font name to g_missing_doc_fonts unless a font serves it or it
+    // is listed; false once the list is full (cut, "..." appended).
+    static bool NoteMissingDocFont(const std::string& name);
+    // The text (Mac Roman, as alerts take it) of the missing-fonts alert for
+    // the names in g_missing_doc_fonts.
+    static std::string MissingDocFontsText();
 
     // ---- commands ----
     bool ObeyCommand(CommandT command, void* ioParam) override;
@@ -178,6 +187,11 @@ private:
     bool OpenTeX(const std::filesystem::path& file, const std::string& text);
     bool OpenMathML(const std::filesystem::path& file, const std::string& text);
     bool LoadTeXDialect(const std::string& tex);
+    // Gives a tree read from the TeX dialect to the editor as a document's
+    // content: everything in the default style, the caret at the end, laid out.
+    void InstallDialectTree(CEq* root);
+    // OpenFile's reading, by the file's kind.
+    bool ReadFileContent(const std::filesystem::path& file);
     CEqDocument* MakeAdditional(const std::string& title);
     CEqDocument* MakeImportDocument();
     void ImportTeXFiles();

@@ -95,7 +95,17 @@ bool CEqDocument::OpenFile(const fs::path& file) {
     mFile.reset();
     mSpecified = false;
     g_missing_doc_fonts.clear();
-    qn_model::missingDocFonts().clear();
+    mEditor->m_LoadMissingFonts.clear();
+    if (!ReadFileContent(file)) return false;
+    // The absent fonts the file's own text names.  The editor keeps only
+    // its last load's names, so texts read later (clipboard, palettes, undo)
+    // never add theirs to this document's report.
+    for (const std::string& name : mEditor->m_LoadMissingFonts)
+        if (!NoteMissingDocFont(name)) break;
+    return true;
+}
+
+bool CEqDocument::ReadFileContent(const fs::path& file) {
 
     // The QNF read: the file as QNF text.
     auto qnfRead = [&]() {
@@ -173,6 +183,11 @@ bool CEqDocument::OpenFile(const fs::path& file) {
 bool CEqDocument::LoadTeXDialect(const std::string& tex) {
     CEq* root = nullptr;
     if (tex_to_eq(tex, &root) != 1 || !root) return false;
+    InstallDialectTree(root);
+    return true;
+}
+
+void CEqDocument::InstallDialectTree(CEq* root) {
     mEditor->SetContent(root, 1);
     mEditor->ed_select_all();
     mEditor->ed_block_set_default_style();
@@ -181,7 +196,6 @@ bool CEqDocument::LoadTeXDialect(const std::string& tex) {
     mEditor->m_EdFlags |= ED_FLAG_STYLE_STALE;
     mEditor->eq_calc_all();
     if (mWindow) mWindow->ContentInstalled();
-    return true;
 }
 
 CEqDocument* CEqDocument::MakeAdditional(const std::string& title) {

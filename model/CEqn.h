@@ -110,6 +110,11 @@ public:
     uint32_t m_CurrentColor;
     // The settings of this equation's last successful load (null before one).
     std::unique_ptr<QNF_LOADED> m_Loaded;
+    // The fonts named by the last text this equation loaded (its \FONT
+    // records) that the system lacks, each once, in the order read.  Each
+    // load replaces it, so a document reads it right after its own load and
+    // never sees the names of the clipboard's, a palette's or undo's texts.
+    std::vector<std::string> m_LoadMissingFonts;
 
     // ---- factory tables and user defaults (class-wide) ----
     static const HUnit m_FactoryEqDefineSizeTbl[EQ_SIZE_ENTRIES];

@@ -28,11 +28,6 @@ ModelHooks& hooks() { return tHooks ? *tHooks : applicationHooks(); }
 ScopedModelHooks::ScopedModelHooks(ModelHooks& h) : m_Saved(tHooks) { tHooks = &h; }
 ScopedModelHooks::~ScopedModelHooks() { tHooks = m_Saved; }
 
-std::string& missingDocFonts() {
-    thread_local std::string s;
-    return s;
-}
-
 std::string font_name(const HFontInfo& f) {
     if (f.name.is_empty()) return std::string();
     const char* text = f.name.c_str();

@@ -142,8 +142,4 @@ private:
     ModelHooks* m_Saved;
 };
 
-// Names of the fonts that the documents opened on the calling thread use but
-// the system lacks, separated by ", "; the QNF reader appends to it.
-std::string& missingDocFonts();
-
 } // namespace qn_model

@@ -10,6 +10,10 @@
 
 namespace qnf {
 
+// At most this many absent font names are kept from one text (the report
+// names fewer); a text of many \FONT records costs no more.
+inline constexpr size_t kMaxListedMissingFonts = 64;
+
 // One parsed attribute list.
 struct EQATTRIB {
     int32_t nudgeX = 0, nudgeY = 0;
@@ -25,7 +29,7 @@ struct LoadContext {
     QNF_LOADED loaded;
     std::map<long long, std::string> fonts; // \FONT numbers
     CColorTable colors;                     // the equation's colours as the load changes them
-    std::string missingFonts;
+    std::vector<std::string> missingFonts; // absent fonts the \FONT records name, each once
     bool headerOnly = false;
     bool clrRead = false;
     bool newColorLoaded = false;

@@ -343,10 +343,11 @@ void Reader::setting_command(std::string_view name) {
         if (!params(p, storage) || p.size() < 2 || !param_int(p, 0, 0, INT32_MAX, i) || p[1].empty()) return;
         std::string fname(p[1].substr(0, 255));
         if (ctx.fonts.emplace(i, fname).second) {
-            if (hooks().fontInstalled && !hooks().fontInstalled(fname)) {
-                if (!ctx.missingFonts.empty()) ctx.missingFonts += ", ";
-                ctx.missingFonts += fname;
-            }
+            // A name is listed once however many \FONT records carry it.
+            if (hooks().fontInstalled && !hooks().fontInstalled(fname) &&
+                std::find(ctx.missingFonts.begin(), ctx.missingFonts.end(), fname) == ctx.missingFonts.end() &&
+                ctx.missingFonts.size() < qnf::kMaxListedMissingFonts)
+                ctx.missingFonts.push_back(fname);
         }
     } else if (name == "\\ROOT") {
         if (!params(p, storage) || p.size() < 5) return;
@@ -480,6 +481,7 @@ const std::string& CEqn::LastLoadRefusal() { return load_refusal(); }
 
 CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
     load_refusal().clear();
+    m_LoadMissingFonts.clear();
     size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     if (text.size() > kMaxQnfBytes) {
@@ -535,11 +537,7 @@ CEq* CEqn::eq_load(std::string_view text, EQSIZE size) {
     if (!m_Loaded) m_Loaded = std::make_unique<QNF_LOADED>();
     *m_Loaded = ctx->loaded;
     if (m_ColorTable) m_ColorTable->CopyFrom(ctx->colors);
-    if (!ctx->missingFonts.empty()) {
-        std::string& missing = qn_model::missingDocFonts();
-        if (!missing.empty()) missing += ", ";
-        missing += ctx->missingFonts;
-    }
+    m_LoadMissingFonts = std::move(ctx->missingFonts);
     return root;
 }
 

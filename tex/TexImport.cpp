@@ -1,9 +1,9 @@
 // The door of the TeX dialect reader and the Import TeX command.
 #include "tex/TexImport.h"
 
-#include <fstream>
 
 #include "model/NodeFactory.h"
+#include "platform/files/SafeFiles.h"
 #include "tex/TexReader.h"
 
 namespace {
@@ -70,14 +70,9 @@ int tex_to_eq(std::string_view text, CEq** result, std::vector<std::string>* mes
 }
 
 bool CImportTeX::loadTeXFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<unsigned long long>(size) > kMaxTexFileBytes) return false;
-    in.seekg(0);
-    out.assign(static_cast<size_t>(size), '\0');
-    return static_cast<bool>(in.read(out.data(), size)) || size == 0;
+    // Regular files only (a named pipe chosen in the dialog never stalls the
+    // editor), and no larger than the reader reads.
+    return qn::files::ReadRegularFile(path, kMaxTexFileBytes, out) == qn::files::ReadStatus::Read;
 }
 
 bool CImportTeX::import() {

@@ -40,7 +40,7 @@ public:
     // or parsed is reported and the others are still imported; the result is
     // false when any file failed, true otherwise (also when cancelled).
     bool import();
-    // The whole file (at most kMaxTexFileBytes); false when it cannot be read.
+    // The whole file (a regular file of at most kMaxTexFileBytes); false when it cannot be read.
     static bool loadTeXFile(const std::string& path, std::string& out);
 
 private:

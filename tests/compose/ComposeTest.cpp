@@ -3,6 +3,7 @@
 // settings field once and gives every stored key a reader.
 #include "tests/QtTestApp.h"
 
+#include "actions/ActionHooks.h"
 #include "actions/PasteSource.h"
 #include "app/AppCommands.h"
 #include "app/AppServices.h"
@@ -89,6 +90,13 @@ TEST_F(Composition, TheEditorIsAssembledWithEveryRequiredHookOnce) {
     EXPECT_EQ(qn_model::prefs().compactQNF, 1);
     EXPECT_EQ(qn_editor::prefs().kindOfSpaceCtrl, 0);
     EXPECT_EQ(qn_model::prefs().checkMissingFonts, 1);
+    // The model's, the editor's and the actions' font checks are the font catalogue's answers.
+    for (const std::function<bool(const std::string&)>* installed :
+         {&qn_model::hooks().fontInstalled, &qn_editor::host().fontInstalled, &qn_actions::hooks().fontInstalled}) {
+        ASSERT_TRUE(*installed);
+        EXPECT_TRUE((*installed)("ZURizadide2"));
+        EXPECT_FALSE((*installed)("No Such Font Anywhere"));
+    }
 }
 
 TEST_F(Composition, AnEmptyRequiredHookAndADoubleInstallAreFaults) {
@@ -268,7 +276,7 @@ TEST_F(Composition, TheMenuBarsKeysAreRefusedAsHotKeysAndOnlyUndoRedoPasteRepeat
         EXPECT_EQ(action->autoRepeat(), c.repeats) << c.command;
     }
     // Commands the windows obey are all reachable from the menu bar.
-    for (CommandT command : {32150, 32151, 10101, 10120, 10121, 10122, 10226, 10236, 10228, 10459, 10431, 2220}) {
+    for (CommandT command : {32150, 32151, 10101, 10120, 10121, 10122, 10226, 10236, 10228, 10459, 10431, 2220, 10139, 10140}) {
         bool found = false;
         for (LMenu* m : bar->GetBarMenus()) found = found || m->IndexFromCommand(command) > 0;
         EXPECT_TRUE(found) << command;

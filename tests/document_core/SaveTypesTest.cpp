@@ -5,6 +5,10 @@
 #include "document/CLoadQNEPS.h"
 #include "document/PictComments.h"
 #include "document/QNFile.h"
+#include "model/NodeFactory.h"
+#include "platform/fonts/FontCatalogue.h"
+
+#include <regex>
 
 using namespace doctest;
 using namespace doc_types;
@@ -119,6 +123,72 @@ TEST_F(SaveTypesTest, MissingFontsAreListedOnce) {
     EXPECT_FALSE(doc.check_quillnote_doc_fonts());
     EXPECT_EQ(g_missing_doc_fonts, "No Such Font Anywhere, Another Missing Font");
     EXPECT_EQ(alerts.seen.size(), 1u);
+}
+
+// Opening a document reports the fonts its own text names that nothing
+// serves: its \\FONT records and its font slots, each once; names a
+// metric-compatible stand-in serves ("Times") and alternates are not listed;
+// texts read afterwards (a paste, an undo) add nothing to the report.
+TEST_F(SaveTypesTest, AnOpenedDocumentReportsItsOwnAbsentFontsAndTheirStandIn) {
+    CEqDocument doc;
+    Type(doc, "x");
+    const fs::path saved = root / "fonts.qnf";
+    ASSERT_TRUE(doc.Plug_In_DoAESave(saved, kQNFF));
+    std::string text = read_file(saved);
+    // The font records go into the settings block, after its opening brace.
+    const size_t settings = text.find("\\SETTING\r{\r");
+    ASSERT_NE(settings, std::string::npos);
+    text.insert(settings + 11, "\\FONT(40,Nowhere Font One)\r\\FONT(41,Times)\r\\FONT(42,Nowhere Font One)\r");
+    const std::regex slot5(R"((\\(?:mf|QNFONTS)\(5,)[^)]*\))");
+    ASSERT_TRUE(std::regex_search(text, slot5));
+    text = std::regex_replace(text, slot5, "$1Nowhere Slot Font)", std::regex_constants::format_first_only);
+    const fs::path lacking = root / "lacking.qnf";
+    write_file(lacking, text);
+
+    struct Case {
+        const char* what;
+        bool pasteFirst; // a scratch text naming another absent font is read before the opening
+        const char* list;
+    };
+    for (const Case& c : {Case{"opened alone", false, "Nowhere Font One, Nowhere Slot Font"},
+                          Case{"after a scratch load", true, "Nowhere Font One, Nowhere Slot Font"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.pasteFirst) {
+            CEqn scratch;
+            std::string other = text;
+            other.replace(other.find("Nowhere Font One"), 16, "Scratch Only Font");
+            CEq* root = scratch.eq_load(std::string_view(other), 0);
+            ASSERT_NE(root, nullptr);
+            eq_dispose_all(root);
+        }
+        alerts.seen.clear();
+        CEqDocument opened(nullptr, &lacking);
+        ASSERT_TRUE(opened.IsSpecified());
+        // A later load in the same editor (as undo reads its texts) adds nothing to the report.
+        std::string later = text;
+        later.replace(later.find("Nowhere Font One"), 16, "Later Load Font");
+        CEq* laterRoot = opened.GetEditor()->eq_load(std::string_view(later), 0);
+        ASSERT_NE(laterRoot, nullptr);
+        eq_dispose_all(laterRoot);
+        EXPECT_FALSE(opened.check_quillnote_doc_fonts());
+        EXPECT_EQ(g_missing_doc_fonts, c.list);
+        ASSERT_EQ(alerts.seen.size(), 1u);
+        const std::string& message = alerts.seen[0].params[0];
+        EXPECT_NE(message.find(c.list), std::string::npos) << message;
+        const std::string standIn =
+            qn::fonts::FontCatalogue::instance().familyName(qn::fonts::kApplicationFamily);
+        ASSERT_FALSE(standIn.empty());
+        EXPECT_NE(message.find("shown with " + standIn + " in their place"), std::string::npos) << message;
+        for (const char* absent : {"Times", "Scratch Only Font", "Later Load Font"})
+            EXPECT_EQ(message.find(absent), std::string::npos) << message;
+        EXPECT_EQ(alerts.seen[0].kind, qn::AlertKind::Caution);
+    }
+    // A document whose fonts are all served opens without a word.
+    CEqDocument plain(nullptr, &saved);
+    alerts.seen.clear();
+    EXPECT_TRUE(plain.check_quillnote_doc_fonts());
+    EXPECT_EQ(g_missing_doc_fonts, "");
+    EXPECT_TRUE(alerts.seen.empty());
 }
 
 } // namespace

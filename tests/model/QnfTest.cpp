@@ -14,6 +14,7 @@
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
+#include "model/QnfReader.h"
 #include "model/TemplateBuilders.h"
 #include "tests/QnfSamples.h"
 
@@ -1045,14 +1046,35 @@ TEST_F(Qnf, HeaderOnlyReadsSettingsWithoutAlertsOrColours) {
     eq_dispose_all(root);
 }
 
-TEST_F(Qnf, MissingFontsAreReported) {
-    qn_model::missingDocFonts().clear();
-    qn_model::hooks().fontInstalled = [](const std::string& name) { return name != "Nowhere"; };
+TEST_F(Qnf, MissingFontsAreThoseOfTheLastLoad) {
+    qn_model::hooks().fontInstalled = [](const std::string& name) { return name.rfind("Nowhere", 0) != 0; };
     CEqn e;
-    CEq* root =
-        e.eq_load(with_version("7, 2, 1", "\\FONT(0,Nowhere)\n\\FONT(1,Times)\n", "\\B{\\C[,,,,,0,,,,](x)}"), 0);
+    // Each absent name once, in the order read; installed names are not listed.
+    CEq* root = e.eq_load(with_version("7, 2, 1", "\\FONT(0,Nowhere)\n\\FONT(1,Times)\n\\FONT(2,Nowhere)\n"
+                                       "\\FONT(3,Nowhere Else)\n",
+                                       "\\B{\\C[,,,,,0,,,,](x)}"),
+                          0);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(qn_model::missingDocFonts(), "Nowhere");
+    EXPECT_EQ(e.m_LoadMissingFonts, (std::vector<std::string>{"Nowhere", "Nowhere Else"}));
+    eq_dispose_all(root);
+    // The next load replaces the names: a clipboard or undo text read later
+    // leaves nothing of the document's behind, nor adds its own to another equation.
+    CEqn scratch;
+    root = scratch.eq_load(with_version("7, 2, 1", "\\FONT(0,Nowhere Third)\n", "\\B{\\C[,,,,,0,,,,](y)}"), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(scratch.m_LoadMissingFonts, std::vector<std::string>{"Nowhere Third"});
+    EXPECT_EQ(e.m_LoadMissingFonts.size(), 2u);
+    eq_dispose_all(root);
+    root = e.eq_load(with_version("7, 2, 1", "\\FONT(1,Times)\n", "\\B{\\C[,,,,,1,,,,](z)}"), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(e.m_LoadMissingFonts.empty());
+    eq_dispose_all(root);
+    // A text naming thousands of absent fonts keeps a bounded list.
+    std::string many;
+    for (int i = 0; i < 500; ++i) many += "\\FONT(" + std::to_string(i) + ",Nowhere " + std::to_string(i) + ")\n";
+    root = e.eq_load(with_version("7, 2, 1", many, "\\B{\\C[,,,,,0,,,,](x)}"), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(e.m_LoadMissingFonts.size(), qnf::kMaxListedMissingFonts);
     eq_dispose_all(root);
 }
 

@@ -3,6 +3,7 @@
 // writer -> reader over every template kind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -648,10 +649,13 @@ TEST_F(Tex, ImportOpensEveryReadableFileAndReportsTheOthers) {
     std::ofstream(good1) << "$$x^2$$";
     std::ofstream(broken) << "$$a}b$$";
     std::ofstream(good2) << "$$\\frac{1}{2}$$";
+    // A named pipe chosen in place of a file is refused, never waited on.
+    const std::string pipe = std::string(dir) + "/pipe.tex";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     int opened = 0;
     std::vector<std::string> reports;
     TexImportHost host;
-    host.chooseFiles = [&] { return std::vector<std::string>{good1, bad, broken, good2}; };
+    host.chooseFiles = [&] { return std::vector<std::string>{good1, bad, broken, pipe, good2}; };
     host.openDocument = [&](CEq* tree) {
         ++opened;
         eq_delete_list(tree);
@@ -661,13 +665,14 @@ TEST_F(Tex, ImportOpensEveryReadableFileAndReportsTheOthers) {
     CImportTeX import(host);
     EXPECT_FALSE(import.import());
     EXPECT_EQ(opened, 2);
-    ASSERT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 3u);
     EXPECT_NE(reports[0].find("could not be read"), std::string::npos);
     EXPECT_NE(reports[1].find("TeX Syntax error!"), std::string::npos);
+    EXPECT_NE(reports[2].find("could not be read"), std::string::npos);
     // Cancelling the chooser imports nothing and is no failure.
     host.chooseFiles = [] { return std::vector<std::string>{}; };
     EXPECT_TRUE(CImportTeX(host).import());
-    for (const auto& f : {good1, broken, good2}) std::remove(f.c_str());
+    for (const auto& f : {good1, broken, good2, pipe}) std::remove(f.c_str());
     rmdir(dir);
 }
 
