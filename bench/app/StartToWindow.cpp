@@ -105,8 +105,7 @@ void stop(pid_t pid) {
 
 // Milliseconds from the fork to the first top-level window mapped; negative
 // when none was mapped within 30 s or the program ended first.
-double startOnce(Display* dpy, const std::string& program, const fs::path& home, const std::string& display,
-                 int core) {
+double startOnce(Display* dpy, const std::string& program, const fs::path& home, const std::string& display, int core) {
     // Events from an earlier program are dropped.
     XSync(dpy, False);
     while (XPending(dpy)) {
@@ -174,10 +173,14 @@ int main(int argc, char** argv) {
     std::string minimal = (build / "bench/app/qn_minimal_window").string();
     for (int i = 1; i + 1 < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--rounds") rounds = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--core") core = std::atoi(argv[++i]);
-        else if (a == "--editor") editor = argv[++i];
-        else if (a == "--minimal") minimal = argv[++i];
+        if (a == "--rounds")
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--core")
+            core = std::atoi(argv[++i]);
+        else if (a == "--editor")
+            editor = argv[++i];
+        else if (a == "--minimal")
+            minimal = argv[++i];
     }
     for (const std::string& p : {editor, minimal})
         if (::access(p.c_str(), X_OK) != 0) {
