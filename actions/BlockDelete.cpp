@@ -16,6 +16,14 @@ long ChainIndex(CEq* node) {
     return i;
 }
 
+// The place of a child in its box, from the box's child index (a long row
+// is not walked); -1 for none.
+long RowIndex(CEq* box, CEq* node) {
+    if (!node) return -1;
+    const int i = node->m_Parent == box ? box->m_Array.Find(node) : -1;
+    return i >= 0 ? i : ChainIndex(node);
+}
+
 CEq* LastChild(CEq* box) {
     CEq* n = box ? box->m_Child : nullptr;
     while (n && n->m_Next) n = n->m_Next;
@@ -122,7 +130,7 @@ unsigned char CAction_BlockDelete::Do() {
             en = LastChild(eb);
         }
     }
-    if (sb == eb && ChainIndex(sn) > ChainIndex(en)) std::swap(sn, en);
+    if (sb == eb && RowIndex(sb, sn) > RowIndex(sb, en)) std::swap(sn, en);
     e.m_BlockStartBox = m_SelStartBox = sb;
     e.m_BlockEndBox = m_SelEndBox = eb;
     e.m_BlockStartNode = m_SelStartNode = sn;
@@ -233,10 +241,18 @@ bool CAction_BlockDelete::KeepsNudgedNodes() const {
 void CAction_BlockDelete::Finish() {
     CEqEdit& e = Ed();
     ClearSelection();
-    CEqn::eq_reset_array(e.m_CurrentBox);
-    if (e.m_CurrentBox) CEqn::eq_reset_array(e.m_CurrentBox->m_Parent);
+    if (m_Mode == kRun && e.m_CurrentBox == m_KeptBox) {
+        // A run left one row: the lines around it did not change.
+        CEqn::eq_array_unlinked(m_KeptBox, m_FirstRemoved, m_LastRemoved);
+    } else {
+        CEqn::eq_reset_array(e.m_CurrentBox);
+        if (e.m_CurrentBox) CEqn::eq_reset_array(e.m_CurrentBox->m_Parent);
+    }
     e.ed_set_current_index();
-    Relayout(nullptr, nullptr);
+    if (m_Mode == kRun)
+        RelayoutGap(m_KeptBox, m_CaretNode);
+    else
+        Relayout(nullptr, nullptr);
     e.ed_set_current_style();
     e.ed_set_caret_pos();
     e.ed_set_ref_caret_pos();
@@ -317,7 +333,7 @@ unsigned char CAction_BlockDelete::UnDo() {
         else
             box->m_Child = m_FirstRemoved;
         if (m_LastRemoved->m_Next) m_LastRemoved->m_Next->m_Prev = m_LastRemoved;
-        CEqn::eq_reset_array(box);
+        CEqn::eq_array_linked(box, m_FirstRemoved, m_LastRemoved);
         break;
     }
     case kMultiBox:
@@ -343,7 +359,7 @@ unsigned char CAction_BlockDelete::UnDo() {
     e.m_Blocking = 1;
     e.ed_set_current_index();
     if (m_Mode == kRun)
-        RelayoutBox(box, m_FirstRemoved, m_LastRemoved);
+        RelayoutRun(box, m_FirstRemoved, m_LastRemoved);
     else if (m_Mode == kContent)
         RelayoutBox(box, m_FirstRemoved, nullptr);
     else if (m_Mode == kMultiBox)

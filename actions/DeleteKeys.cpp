@@ -181,6 +181,7 @@ void CAction_DeleteBase::JoinInto(CEq* staying, CEq* removed) {
     staying->m_Next = removed->m_Next;
     if (removed->m_Next) removed->m_Next->m_Prev = staying;
     CEqn::eq_reset_array(staying->m_Parent);
+    CEqn::eq_reset_array(staying);
     m_Kind = kJoinLines;
     m_Node1 = staying;
     m_Node3 = removed;
@@ -302,9 +303,9 @@ void CAction_DeleteBase::FinalRefresh(uint32_t state) {
     e.ed_set_current_index();
     if (m_Kind == kNodes && m_Node1) {
         if (state == ACTION_STATE_UNDONE)
-            RelayoutRow(m_Node1, m_FirstRemoved, m_LastRemoved);
+            RelayoutRun(m_Node1, m_FirstRemoved, m_LastRemoved);
         else
-            RelayoutRow(m_Node1);
+            RelayoutGap(m_Node1, m_Node2);
     } else {
         RelayoutAll();
     }
@@ -333,7 +334,7 @@ unsigned char CAction_Delete::Do() {
             return SelectTemplate(next);
         } else {
             RemoveNode(next, box);
-            CEqn::eq_reset_array(box);
+            CEqn::eq_array_unlinked(box, next, next);
         }
     } else {
         if (m_State != ACTION_STATE_NEW) return 0;
@@ -374,7 +375,7 @@ unsigned char CAction_BackDelete::Do() {
             return SelectTemplate(prev);
         } else {
             RemoveNode(prev, box);
-            CEqn::eq_reset_array(box);
+            CEqn::eq_array_unlinked(box, prev, prev);
         }
     } else {
         if (m_State != ACTION_STATE_NEW) return 0;
@@ -416,7 +417,7 @@ unsigned char CAction_DeleteBase::UnDo() {
             m_Node2->m_Next = m_FirstRemoved;
         else
             box->m_Child = m_FirstRemoved;
-        CEqn::eq_reset_array(box);
+        CEqn::eq_array_linked(box, m_FirstRemoved, m_LastRemoved);
         SelectRange(box, box, m_Node2, m_LastRemoved);
         PlaceCaret(box, nullptr);
         break;
@@ -486,7 +487,7 @@ unsigned char CAction_DeleteBase::ReDo() {
         else
             box->m_Child = after;
         if (after) after->m_Prev = m_Node2;
-        CEqn::eq_reset_array(box);
+        CEqn::eq_array_unlinked(box, m_FirstRemoved, m_LastRemoved);
         PlaceCaret(box, m_Node2);
         break;
     }

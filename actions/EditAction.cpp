@@ -59,6 +59,73 @@ void CEditAction::RelayoutRow(CEq* box, CEq* first, CEq* last) const {
     RelayoutBox(box, first, last);
 }
 
+namespace {
+constexpr uint32_t kLayoutState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
+
+// Whether the row can be placed again from one of its children on: laid out
+// before, and no restart noted in it yet.
+bool RowKept(const CEq* box) {
+    return box && box->m_Type == EQ_BOX && (box->m_Flags & EQF_CALCED) &&
+           !(box->m_RecalcFrom && box->m_RecalcFrom->m_Parent == box);
+}
+
+// Kinds a script passes over to find its base.
+bool ScriptSkip(const CEq* n) {
+    if (n->m_Type == EQ_TEMPLATE) return n->m_SubType >= EQTEMP_SUB_SUPER && n->m_SubType <= EQTEMP_LSUPER;
+    return CEq::IsZeroWidthKind(EQTYPE(n->m_Type)) || n->m_Type == EQ_SPACE || n->m_Type == EQ_TAB ||
+           n->m_Type == EQ_HFILL;
+}
+
+// Where the row restarts for a change at `at`: the earliest node before it
+// that the change left to be laid out again, among the letters of its word
+// (the style check restyles a word that became or stopped being a function
+// name) and the scripts that take it for their base.  The look back ends
+// after sixteen settled nodes.
+CEq* RestartAt(CEq* at) {
+    CEq* r = at;
+    int settled = 0;
+    for (CEq* n = at->m_Prev; n && (n->m_Type == EQ_CHAR || ScriptSkip(n)) && settled < 16; n = n->m_Prev) {
+        if ((n->m_Flags & kLayoutState) != EQF_CALCED) {
+            r = n;
+            settled = 0;
+        } else {
+            ++settled;
+        }
+    }
+    return r;
+}
+} // namespace
+
+void CEditAction::RelayoutGap(CEq* box, CEq* before) const {
+    CEqEdit& e = Ed();
+    if (!e.m_Root) return;
+    CEq* after = before ? before->m_Next : (box ? box->m_Child : nullptr);
+    CEq* at = before ? before : after;
+    if (!RowKept(box) || !at || at->m_Parent != box) return RelayoutRow(box);
+    CEqLayout::mark_gap_neighbours(before, after);
+    at->m_Flags = (at->m_Flags | EQF_RECALC) & ~uint32_t(EQF_DRAWN);
+    box->m_RecalcFrom = RestartAt(at);
+    CEqLayout lay(e);
+    lay.set_recalc_flag(box);
+    lay.eq_calc(e.m_Root);
+}
+
+void CEditAction::RelayoutRun(CEq* box, CEq* first, CEq* last) const {
+    CEqEdit& e = Ed();
+    if (!e.m_Root) return;
+    if (!RowKept(box) || !first || !last || first->m_Parent != box) return RelayoutRow(box, first, last);
+    for (CEq* n = first; n; n = n == last ? nullptr : n->m_Next) {
+        CEqLayout::eq_set_all_flag(n, EQF_NEEDS_LAYOUT, 1);
+        CEqLayout::eq_set_all_flag(n, EQF_CALCED | EQF_DRAWN, 0);
+    }
+    CEqLayout::mark_gap_neighbours(first->m_Prev, last->m_Next);
+    if (first->m_Prev) first->m_Prev->m_Flags &= ~uint32_t(EQF_DRAWN);
+    box->m_RecalcFrom = RestartAt(first);
+    CEqLayout lay(e);
+    lay.set_recalc_flag(box);
+    lay.eq_calc(e.m_Root);
+}
+
 void CEditAction::LayoutMarked() const {
     CEqEdit& e = Ed();
     if (e.m_Root) CEqLayout(e).eq_calc(e.m_Root);

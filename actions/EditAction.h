@@ -39,6 +39,11 @@ protected:
     void RelayoutRow(CEq* box, CEq* first = nullptr, CEq* last = nullptr) const;
     // Lays out only what is already marked.
     void LayoutMarked() const;
+    // The row `box` lost the nodes after `before` (its first ones when null),
+    // or got back the run first..last: it is placed again from the change on
+    // (as RelayoutRow when the row cannot be, e.g. it holds no node now).
+    void RelayoutGap(CEq* box, CEq* before) const;
+    void RelayoutRun(CEq* box, CEq* first, CEq* last) const;
     // The caret's derived state: index, style, caret rectangle, remembered x.
     void RefreshCaret() const;
     void SetFlags(uint8_t bits) const { Ed().m_EdFlags |= bits; }

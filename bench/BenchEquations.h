@@ -39,4 +39,37 @@ inline CEq* equation_lines(long nodes) {
     return root;
 }
 
+// A new single row of about `nodes` nodes (the caller owns it): the same
+// fractions, sums and roots as the lines above, all in the one box that a
+// new equation starts with.  Linked in one pass, so that a long row is made
+// in linear time.
+inline CEq* equation_row(long nodes) {
+    CEq* row = eq_create_node_box(EQBOX_NORMAL);
+    CEq* last = nullptr;
+    auto add = [&](CEq* n) {
+        n->m_Parent = row;
+        if (last) {
+            last->m_Next = n;
+            n->m_Prev = last;
+        } else {
+            row->m_Child = n;
+        }
+        last = n;
+    };
+    long made = 0;
+    while (made < nodes) {
+        CEq* f = eq_make_vertical_fraction(EQV_HLINE);
+        text(f->m_Child, "ab");
+        text(f->m_Child->m_Next, "c");
+        add(f);
+        add(eq_create_node_char(EQCHAR_ENGLISH, '+'));
+        add(eq_create_node_char(EQCHAR_ENGLISH, 'x'));
+        CEq* r = eq_make_sqrt();
+        text(r->m_Child, "y");
+        add(r);
+        made += count(f->m_Child) + 1 + 2 + count(r->m_Child) + 1;
+    }
+    return row;
+}
+
 } // namespace qnbench

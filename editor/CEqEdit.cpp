@@ -90,11 +90,7 @@ int CEqEdit::SetContent(CEq* root, unsigned char calc) {
 
 int CEqEdit::ed_get_node_index(CEq* parent, CEq* node) {
     if (!parent || !node || node->m_Parent != parent) return -1;
-    unsigned n = parent->m_Array.Count();
-    if (n == 0) return -1;
-    for (unsigned i = 0; i < n; ++i)
-        if (parent->m_Array.At(i) == node) return int(i);
-    return -1;
+    return parent->m_Array.Find(node);
 }
 
 // Whether the child index of `parent` holds `node`: looked for from both

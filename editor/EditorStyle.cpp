@@ -426,7 +426,11 @@ CEq* CEqEdit::ed_insert_eq(CEq* node) {
 }
 
 void CEqEdit::ed_link_at_caret(CEq* node) {
-    if (!m_CurrentBox) return;
+    if (!m_CurrentBox || !node) return;
+    CEq* first = node;
+    while (first->m_Prev) first = first->m_Prev;
+    CEq* last = node;
+    while (last->m_Next) last = last->m_Next;
     if (m_CurrentNode) {
         eq_set_insert_next(m_CurrentNode, node);
     } else if (m_CurrentBox->m_Child) {
@@ -434,7 +438,7 @@ void CEqEdit::ed_link_at_caret(CEq* node) {
     } else {
         eq_set_leaf(m_CurrentBox, node);
     }
-    eq_reset_array(m_CurrentBox);
+    eq_array_linked(m_CurrentBox, first, last);
 }
 
 CEq* CEqEdit::set_box_block(CEq* slot, ed_block_copy_t* bc) {

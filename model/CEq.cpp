@@ -67,6 +67,47 @@ void CEqArray::Assign(CEq* const* nodes, unsigned n) {
     Append(nodes, n);
 }
 
+void CEqArray::Insert(unsigned at, CEq* const* nodes, unsigned n) {
+    const unsigned count = Count();
+    if (at >= count) {
+        Append(nodes, n);
+        return;
+    }
+    if (n == 0 || !nodes) return;
+    const uint64_t want = uint64_t(count) + n;
+    if ((m_Bits & kSingle) || want > block()->capacity) Reserve(std::max<uint64_t>(want, count + count / 2));
+    CEq** items = block()->items();
+    std::memmove(items + at + n, items + at, static_cast<size_t>(count - at) * sizeof(CEq*));
+    std::memcpy(items + at, nodes, static_cast<size_t>(n) * sizeof(CEq*));
+    block()->count = static_cast<uint32_t>(want);
+}
+
+void CEqArray::Erase(unsigned at, unsigned n) {
+    const unsigned count = Count();
+    if (at >= count || n == 0) return;
+    n = std::min(n, count - at);
+    if (m_Bits & kSingle) {
+        m_Bits = 0;
+        return;
+    }
+    CEq** items = block()->items();
+    std::memmove(items + at, items + at + n, static_cast<size_t>(count - at - n) * sizeof(CEq*));
+    block()->count = count - n;
+}
+
+int CEqArray::Find(const CEq* node) const {
+    if (!node) return -1;
+    if (m_Bits & kSingle) return At(0) == node ? 0 : -1;
+    if (!m_Bits) return -1;
+    CEq* const* items = block()->items();
+    for (unsigned i = 0, j = block()->count; i < j;) {
+        if (items[--j] == node) return int(j);
+        if (items[i] == node) return int(i);
+        ++i;
+    }
+    return -1;
+}
+
 CEq::CEq()
     : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
       m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_LineUnit(kUnitPoint), m_NudgeX(0),

@@ -54,6 +54,13 @@ public:
     void Append(CEq* const* nodes, unsigned n);
     // Replaces the entries by the n given; no block for none or one.
     void Assign(CEq* const* nodes, unsigned n);
+    // Puts n entries before entry `at` (at the end from Count() on).
+    void Insert(unsigned at, CEq* const* nodes, unsigned n);
+    // Takes out the n entries from entry `at` on (those that are there).
+    void Erase(unsigned at, unsigned n);
+    // The place of `node`, looked for from both ends at once (a caret mostly
+    // works at the start or the end of a row); -1 when it is not there.
+    int Find(const CEq* node) const;
     // Orders two nodes by the left edges of their rectangles: -1, 0 or 1.
     int8_t Compare(CEq** a, CEq** b) const;
 

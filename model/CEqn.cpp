@@ -4,6 +4,7 @@
 #include "model/SpaceWidths.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -274,6 +275,73 @@ int CEqn::eq_reset_array(CEq* node) {
     if (marks || node->HasLineInfo()) node->EditLineInfo().alignCount = marks;
     // A list grown by one very large node is not kept.
     if (more.capacity() > 65536) std::vector<CEq*>().swap(more);
+    return 1;
+}
+
+namespace {
+// The nodes of the run first..last, gathered in order, and
+// the alignment marks among them; false when the run does not reach `last`.
+bool gather_run(CEq* first, CEq* last, std::vector<CEq*>& out, uint32_t& marks) {
+    out.clear();
+    marks = 0;
+    for (CEq* c = first; c; c = c->m_Next) {
+        out.push_back(c);
+        marks += c->m_Type == EQ_ALIGN;
+        if (c == last) return true;
+    }
+    return false;
+}
+
+#ifndef NDEBUG
+// The checked build compares every updated index with one made from the links.
+void check_index(CEq* box) {
+    unsigned i = 0;
+    for (CEq* c = box->m_Child; c; c = c->m_Next, ++i) assert(box->m_Array.At(i) == c);
+    assert(box->m_Array.Count() == i);
+}
+#endif
+} // namespace
+
+int CEqn::eq_array_linked(CEq* box, CEq* first, CEq* last) {
+    if (!box) return 0;
+    if (!first || !last || first->m_Parent != box) return eq_reset_array(box);
+    CEqArray& a = box->m_Array;
+    const unsigned count = a.Count();
+    CEq* before = first->m_Prev;
+    CEq* after = last->m_Next;
+    const int at = before ? a.Find(before) + 1 : 0;
+    const bool fits = before ? at > 0 : box->m_Child == first;
+    if (!fits || (after ? unsigned(at) >= count || a.At(unsigned(at)) != after : unsigned(at) != count))
+        return eq_reset_array(box);
+    static thread_local std::vector<CEq*> run;
+    uint32_t marks = 0;
+    if (!gather_run(first, last, run, marks)) return eq_reset_array(box);
+    a.Insert(unsigned(at), run.data(), unsigned(run.size()));
+    if (marks) box->EditLineInfo().alignCount += marks;
+    if (run.capacity() > 65536) std::vector<CEq*>().swap(run);
+#ifndef NDEBUG
+    check_index(box);
+#endif
+    return 1;
+}
+
+int CEqn::eq_array_unlinked(CEq* box, CEq* first, CEq* last) {
+    if (!box) return 0;
+    if (!first || !last) return eq_reset_array(box);
+    CEqArray& a = box->m_Array;
+    const int at = a.Find(first);
+    static thread_local std::vector<CEq*> run;
+    uint32_t marks = 0;
+    if (at < 0 || !gather_run(first, last, run, marks)) return eq_reset_array(box);
+    const unsigned n = unsigned(run.size());
+    if (unsigned(at) + n > a.Count() || a.At(unsigned(at) + n - 1) != last) return eq_reset_array(box);
+    if (box->AlignCount() < marks) return eq_reset_array(box);
+    a.Erase(unsigned(at), n);
+    if (marks) box->EditLineInfo().alignCount -= marks;
+    if (run.capacity() > 65536) std::vector<CEq*>().swap(run);
+#ifndef NDEBUG
+    check_index(box);
+#endif
     return 1;
 }
 

@@ -169,6 +169,13 @@ public:
     // Child indexes depend on the tree alone, so these need no equation.
     static int eq_reset_all_array(CEq* node);
     static int eq_reset_array(CEq* node);
+    // The child index of `box` after the run first..last was linked in among
+    // its children, and after a run that is still linked from first to last
+    // was taken out of them: only the entries from the changed place move.
+    // An index that does not hold the run's neighbours side by side (or the
+    // run) is rebuilt from the links.
+    static int eq_array_linked(CEq* box, CEq* first, CEq* last);
+    static int eq_array_unlinked(CEq* box, CEq* first, CEq* last);
 
     // ---- view rate and lengths ----
     int eq_set_view_rate(short rate);

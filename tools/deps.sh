@@ -14,7 +14,7 @@ pkgs=(
   fonts-liberation fonts-liberation2 fonts-stix
   ghostscript qpdf poppler-utils nodejs w3c-sgml-lib python3-sympy librsvg2-bin
   bison
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev
 )
 # pdflatex, with which the tests compile the LaTeX documents the export writes;
 # epstopdf, through which pdflatex places an EPS; headless Chromium, the

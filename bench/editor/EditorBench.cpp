@@ -1,4 +1,5 @@
-// The editor's interactive paths on 10,000- and 100,000-node equations:
+// The editor's interactive paths on 1,000- to 100,000-node equations of two
+// shapes (row:0, many lines of thirty-odd nodes; row:1, one long row):
 // typing one character at the end (command, action, incremental layout,
 // incremental drawing into the off-screen bitmap), inserting a palette
 // template over a one-character selection, and undoing the paste of 1,000
@@ -28,23 +29,29 @@ namespace {
 
 using qnbench::count;
 
-// Lines of fractions, sums and roots: about `nodes` nodes.  The caret ends
-// in the last line, after its last node.
-CEqEdit* make_editor(long nodes) {
+// Fractions, sums and roots, about `nodes` nodes, in lines (one_row false)
+// or all in one row.  The caret ends after the last node of the last line.
+CEqEdit* make_editor(long nodes, bool one_row = false) {
     qndraw::prepare_engine();
     auto* e = new CEqEdit;
-    CEq* root = qnbench::equation_lines(nodes);
+    CEq* root = one_row ? qnbench::equation_row(nodes) : qnbench::equation_lines(nodes);
     e->SetContent(root, 1);
-    e->m_CurrentBox = qn_editor::ed_last_child(e->m_Root);
+    e->m_CurrentBox = one_row ? e->m_Root : qn_editor::ed_last_child(e->m_Root);
     e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
     e->ed_after_move();
     return e;
 }
 
+void shapes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"nodes", "row"});
+    for (long n : {1000L, 10000L, 100000L})
+        for (long row : {0L, 1L}) b->Args({n, row});
+}
+
 struct View {
     CEqViewDraw view;
     CEqEdit* e;
-    explicit View(long nodes) : e(make_editor(nodes)) {
+    explicit View(long nodes, bool one_row = false) : e(make_editor(nodes, one_row)) {
         view.setEquation(e);
         // A window's worth of the equation: the off-screen bitmap is the view's.
         view.eq_set_work_rect(1200, 800);
@@ -89,7 +96,7 @@ BENCHMARK(typing_one_character)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicro
 
 // The same without the drawing: the command, its action and the layout.
 void typing_one_character_without_drawing(benchmark::State& state) {
-    View v(state.range(0));
+    View v(state.range(0), state.range(1) != 0);
     CEqEdit* e = v.e;
     e->EChar('z');
     int typed = 1;
@@ -98,7 +105,22 @@ void typing_one_character_without_drawing(benchmark::State& state) {
         take_back_typing(state, v, typed, false);
     }
 }
-BENCHMARK(typing_one_character_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typing_one_character_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
+
+// Cold: the first key typed into an equation just opened and laid out (a new
+// editor for each key, made outside the timing), without drawing.
+void first_key_after_opening_without_drawing(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        CEqEdit* e = make_editor(state.range(0), state.range(1) != 0);
+        state.ResumeTiming();
+        e->EChar('z');
+        state.PauseTiming();
+        delete e;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(first_key_after_opening_without_drawing)->Apply(shapes)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 // Typing at the end of the first line: the lines after it keep their
 // layout and are only moved if the line's height changes.
@@ -121,7 +143,7 @@ BENCHMARK(typing_in_the_first_line_without_drawing)->Arg(10000)->Arg(100000)->Un
 // the timing (kTypedRun at a time): the command, its action, the style check
 // of the word before the gap and the layout of the row.
 void backspace_one_character_without_drawing(benchmark::State& state) {
-    View v(state.range(0));
+    View v(state.range(0), state.range(1) != 0);
     CEqEdit* e = v.e;
     int left = 0;
     for (auto _ : state) {
@@ -135,7 +157,21 @@ void backspace_one_character_without_drawing(benchmark::State& state) {
         --left;
     }
 }
-BENCHMARK(backspace_one_character_without_drawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(backspace_one_character_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
+
+#ifdef QN_BENCH_UNDO
+// A key that starts a run of typing (a new undo step) and its undo, without
+// drawing: the pair leaves the equation as it was.
+void key_and_its_undo_without_drawing(benchmark::State& state) {
+    View v(state.range(0), state.range(1) != 0);
+    CEqEdit* e = v.e;
+    for (auto _ : state) {
+        e->EChar('z');
+        e->m_ActionMgr->Undo();
+    }
+}
+BENCHMARK(key_and_its_undo_without_drawing)->Apply(shapes)->Unit(benchmark::kMicrosecond);
+#endif
 
 #ifdef QN_BENCH_UNDO
 // The first key of a run of typing, which records a new undo step, drawn.

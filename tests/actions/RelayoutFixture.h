@@ -23,12 +23,25 @@ inline CEq* Nth(CEq* first, int i) {
     return first;
 }
 
+// Whether every node's child index holds its children in order, and only them.
+inline bool IndexesFollowTheLinks(CEq* n) {
+    for (; n; n = n->m_Next) {
+        unsigned i = 0;
+        for (CEq* c = n->m_Child; c; c = c->m_Next, ++i)
+            if (n->m_Array.At(i) != c) return false;
+        if (n->m_Array.Count() != i || !IndexesFollowTheLinks(n->m_Child)) return false;
+    }
+    return true;
+}
+
 class RelayoutTest : public EditTest {
 protected:
     // The geometry now, against a full layout of the same tree; the nudged
-    // nodes listed, against a walk of the whole tree.
+    // nodes listed, against a walk of the whole tree; the child indexes,
+    // against the links.
     void ExpectWhole(const std::string& where) {
         SCOPED_TRACE(where);
+        EXPECT_TRUE(IndexesFollowTheLinks(ed->m_Root));
         const qntest::NodeGeometry now = qntest::Geometry(ed->m_Root);
         const std::vector<CEq*> listed = ListedNudges(*ed);
         qntest::ExpectSameGeometry(now, qntest::FullLayoutGeometry(*ed, ed->m_Root));

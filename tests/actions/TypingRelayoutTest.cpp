@@ -48,6 +48,21 @@ const char* kWords =
 const char* kInnerPile = "\\M(3,0){\\B{\\C(a)\\T(6,2,9){\\M(3,0){\\B{\\C(p)&\\C(q)}\\B{\\C(r)\\C(s)&\\C(t)}}"
                          "\\B{\\C(q)}\\V(23)}\\C(b)}}";
 
+// One long row (the equation's only box), and a pile whose middle line is
+// long: letters, operators, fractions, scripts and an alignment mark.
+std::string LongRow(int units) {
+    std::string row;
+    for (int i = 0; i < units; ++i) {
+        row += "\\C(a)\\C(+)\\C(b)";
+        if (i % 7 == 3) row += "\\T(6,2,9){\\B{\\C(p)}\\B{\\C(q)}\\V(23)}";
+        if (i % 5 == 2) row += "\\T(17){\\B{\\C(2)}}";
+        if (i == units / 2) row += "&";
+    }
+    return row;
+}
+const std::string kLongRow = "\\B{" + LongRow(60) + "}";
+const std::string kLongLine = "\\M(3,0){\\B{\\C(a)&\\C(=)}\\B{" + LongRow(60) + "}\\B{\\C(e)}}";
+
 struct Place {
     const char* name;
     const char* content;
@@ -104,6 +119,18 @@ const Place kPlaces[] = {
     {"after a fraction holding a pile", kInnerPile, "0", 2},
 };
 
+// The start, the middle and the end of a long row (202 nodes).
+const Place kLongPlaces[] = {
+    {"at the start of one long row", kLongRow.c_str(), "", 0},
+    {"after the first node of one long row", kLongRow.c_str(), "", 1},
+    {"in the middle of one long row", kLongRow.c_str(), "", 100},
+    {"before the last node of one long row", kLongRow.c_str(), "", 201},
+    {"at the end of one long row", kLongRow.c_str(), "", 202},
+    {"at the start of a long line", kLongLine.c_str(), "1", 0},
+    {"in the middle of a long line", kLongLine.c_str(), "1", 100},
+    {"at the end of a long line", kLongLine.c_str(), "1", 202},
+};
+
 // Letters of three heights (one overhangs), a descender, spaces and operators
 // whose spacing depends on their neighbours, and a line break ("\r", the
 // Return key) that parts a script from its base.
@@ -117,6 +144,7 @@ protected:
         Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + place.content + "\r}\r");
         if (!ed->m_Root) return false;
         CEq* nudged = At(ed->m_Root, "0/0");
+        if (!nudged) nudged = At(ed->m_Root, "0"); // a row at the root
         if (!nudged) return false;
         nudged->m_NudgeX = 64;
         nudged->m_NudgeY = -32;
@@ -210,6 +238,25 @@ void TypingRelayoutTest::TypeEverywhere(const Place* places, size_t count) {
 
 TEST_F(TypingRelayoutTest, EachTypedCharacterLeavesTheGeometryOfAFullLayout) {
     TypeEverywhere(kPlaces, std::size(kPlaces));
+}
+
+TEST_F(TypingRelayoutTest, KeysInOneLongRowLeaveTheGeometryOfAFullLayout) {
+    TypeEverywhere(kLongPlaces, std::size(kLongPlaces));
+    // Backspace and Delete at each place, with their undo and redo.
+    for (const Place& place : kLongPlaces) {
+        for (bool forward : {false, true}) {
+            const std::string where = std::string(place.name) + (forward ? " delete" : " backspace");
+            ASSERT_TRUE(Open(place)) << where;
+            for (int key = 0; key < 3; ++key) {
+                if (forward)
+                    ed->EDel();
+                else
+                    ed->EBackDelete();
+                ExpectWhole(where + " key " + std::to_string(key));
+            }
+            UndoRedo(where);
+        }
+    }
 }
 
 // Words whose letters change style as they are typed, in metrics where the

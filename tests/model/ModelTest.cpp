@@ -2,7 +2,10 @@
 // nudge registry and the equation object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/CEqn.h"
@@ -313,6 +316,96 @@ TEST(ChildIndex, RebuildsMatchTheLinksAtEverySize) {
         EXPECT_EQ(box->m_Array.At(unsigned(kids.size())), nullptr) << want;
         EXPECT_EQ(box->AlignCount(), marks) << want;
     }
+    eq_dispose_all(box);
+    EXPECT_EQ(eq_live_node_count(), before);
+}
+
+// Runs linked in and taken out anywhere in a row (the first node, the last,
+// the middle; one node or several; marks among them; rows of none, one and
+// many children) leave the index a rebuild from the links would make, and a
+// run whose neighbours the index does not hold side by side rebuilds it.
+TEST(ChildIndex, RunsLinkedInOrTakenOutUpdateTheIndexInPlace) {
+    const long before = eq_live_node_count();
+    CEq* box = eq_create_node_box(0);
+    auto expectIndexed = [&](const std::string& where) {
+        unsigned i = 0;
+        uint32_t marks = 0;
+        for (CEq* c = box->m_Child; c; c = c->m_Next, ++i) {
+            ASSERT_EQ(box->m_Array.At(i), c) << where << " " << i;
+            EXPECT_EQ(box->m_Array.Find(c), int(i)) << where;
+            marks += c->m_Type == EQ_ALIGN;
+        }
+        EXPECT_EQ(box->m_Array.Count(), i) << where;
+        EXPECT_EQ(box->AlignCount(), marks) << where;
+    };
+    auto makeRun = [](int n, int seed) {
+        CEq* first = nullptr;
+        CEq* last = nullptr;
+        for (int k = 0; k < n; ++k) {
+            CEq* c = (seed + k) % 5 == 2 ? eq_make_align() : eq_create_node_char(EQCHAR_ENGLISH, 'a');
+            if (last) {
+                last->m_Next = c;
+                c->m_Prev = last;
+            } else {
+                first = c;
+            }
+            last = c;
+        }
+        return std::pair{first, last};
+    };
+    struct Step {
+        int at;   // children before the place (-1: the last place)
+        int size; // nodes linked in, or taken out when negative
+    };
+    const Step kSteps[] = {{0, 1},  {0, 1},  {-1, 3}, {1, 2},   {-1, -1}, {0, -1},  {2, 70}, {-1, 1},
+                           {5, -3}, {0, -2}, {3, 1},  {-1, -4}, {10, 5},  {0, -20}, {0, 2}};
+    int seed = 0;
+    for (const Step& step : kSteps) {
+        unsigned count = box->m_Array.Count();
+        const std::string where = std::to_string(step.at) + " " + std::to_string(step.size);
+        if (step.size > 0) {
+            auto [first, last] = makeRun(step.size, seed++);
+            const unsigned at = step.at < 0 ? count : std::min<unsigned>(unsigned(step.at), count);
+            CEq* after = box->m_Child;
+            for (unsigned k = 0; k < at; ++k) after = after->m_Next;
+            if (after)
+                eq_set_insert_prev(after, first);
+            else
+                eq_append_child(box, first);
+            CEqn::eq_array_linked(box, first, last);
+        } else {
+            const unsigned n = std::min<unsigned>(unsigned(-step.size), count);
+            if (n == 0) continue;
+            const unsigned at = step.at < 0 ? count - n : std::min<unsigned>(unsigned(step.at), count - n);
+            CEq* first = box->m_Child;
+            for (unsigned k = 0; k < at; ++k) first = first->m_Next;
+            CEq* last = first;
+            for (unsigned k = 1; k < n; ++k) last = last->m_Next;
+            CEq* prev = first->m_Prev;
+            CEq* next = last->m_Next;
+            if (prev)
+                prev->m_Next = next;
+            else
+                box->m_Child = next;
+            if (next) next->m_Prev = prev;
+            CEqn::eq_array_unlinked(box, first, last);
+            last->m_Next = nullptr;
+            first->m_Prev = nullptr;
+            for (CEq* c = first; c;) {
+                CEq* following = c->m_Next;
+                c->m_Next = c->m_Prev = nullptr;
+                eq_dispose_all(c);
+                c = following;
+            }
+        }
+        expectIndexed(where);
+    }
+    // A node linked in behind the index's back: the next update rebuilds it.
+    eq_append_child(box, eq_create_node_char(EQCHAR_ENGLISH, 'b'));
+    auto [first, last] = makeRun(2, 1);
+    eq_append_child(box, first);
+    CEqn::eq_array_linked(box, first, last);
+    expectIndexed("after an unindexed node");
     eq_dispose_all(box);
     EXPECT_EQ(eq_live_node_count(), before);
 }
