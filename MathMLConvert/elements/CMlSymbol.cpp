@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/XMLTranscode.h"
 
 using namespace mlelem;
 
@@ -217,6 +218,10 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
         if (row.symbol == m_iSymbolId) return std::string(" ") + row.name + " ";
     std::string t = CMlEntities::GetSymbolAsciiMath(m_iSymbolId);
     if (t == "?") {
+        // AsciiMath passes a character it has no name for through as it is.
+        const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+        const uint32_t code = row < 0 ? 0 : CMlEntities::GetSymbolRow(row).ulCode;
+        if (code >= 0x80) return " " + qn::xml::codePointToUtf8(static_cast<char32_t>(code)) + " ";
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
         t.clear();
     }
