@@ -3,6 +3,8 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/XMLTranscode.h"
 
+#include <string_view>
+
 using namespace mlelem;
 
 uint32_t CMlSymbol::m_uiErrorColor = 0xFF0000;
@@ -167,6 +169,13 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
         // A plain character is written bare, so that a relation or binary
         // operator keeps its class and spacing.
         if (t.empty()) t = "{}";
+        // An accent standing as a symbol accents nothing: without its empty
+        // argument it would take what follows (or stop LaTeX).
+        static constexpr std::string_view kAccents[] = {"\\acute", "\\bar",   "\\breve", "\\check",  "\\ddot",
+                                                        "\\dot",   "\\grave", "\\hat",   "\\tilde",  "\\vec",
+                                                        "\\dddot", "\\ddddot", "\\widehat", "\\widetilde"};
+        for (const std::string_view accent : kAccents)
+            if (t == accent) t += "{}";
         return GenarateLatexAttribute(t, param);
     }
     std::string detail = Dec(m_iSymbolId);
