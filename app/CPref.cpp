@@ -1,6 +1,7 @@
 #include "app/CPref.h"
 
 #include "app/CEqPref.h"
+#include "MathMLConvert/elements/MlMathMLDocument.h"
 #include "foundation/Alerts.h"
 
 #include <variant>
@@ -95,6 +96,7 @@ const std::vector<Key>& keys() {
         {"Speech TTS Custom Link", &O::speechTtsCustomLink},
         {"SVG Embed Used Fonts", &O::svgEmbedUsedFonts},
         {"SVG Add XML Header", &O::svgAddXmlHeader},
+        {"MathJax Address", &O::mathJaxAddress},
         {"Remember Show Options", &CEqPref::sRembemberShowOptions},
         {"Show Cursor", &CEqPref::sShowCursor},
         {"Show Char Info", &CEqPref::sShowCurrentCharInfo},
@@ -114,7 +116,7 @@ const std::vector<Key>& keys() {
     return k;
 }
 
-constexpr std::size_t kFirstShowKey = 67; // the fourteen "Show" keys follow "Remember Show Options"
+constexpr std::size_t kFirstShowKey = 68; // the fourteen "Show" keys follow "Remember Show Options"
 
 // Cuts an integer to the width of its field, as a stored number wider than the field reads.
 template <typename T>
@@ -180,6 +182,7 @@ void CPref::FactorySettings() {
     o.speechTtsCustomLink = kDefaultTtsLink;
     o.svgEmbedUsedFonts = 1;
     o.svgAddXmlHeader = 1;
+    o.mathJaxAddress = mlwriter::kDefaultMathJaxAddress;
     saveAsNameUseDefault = 1;
     saveAsNameFormat = kSaveAsNameFormat;
     saveAsNameNextValue = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The preferences domain: import, export and clipboard options, the naming
 // rules of Save As and batch conversion, speech and SVG options and the view
-// options, 81 keys kept in the XML property list
+// options, 82 keys kept in the XML property list
 // "com.Nordavale.Quillnote_Deskmate.Defaults.plist" in the user's
 // configuration folder, plus "Last Check for Update" of the update check.
 // Read once (missing keys and keys of another kind keep their factory
@@ -16,7 +16,7 @@
 
 inline constexpr const char* kPrefDomain = "com.Nordavale.Quillnote_Deskmate.Defaults";
 inline constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
-inline constexpr std::size_t kPrefDomainKeyCount = 81;
+inline constexpr std::size_t kPrefDomainKeyCount = 82;
 // The built-in text-to-speech web page; the spoken text is appended.
 inline constexpr const char* kDefaultTtsLink = "https://tts.quillnote.example.org/speak?url=quillnote&dir=en&text=";
 
@@ -40,6 +40,7 @@ struct ImportExportOption {
         speechDashBetweenWords, speechTtsService;
     std::string speechTtsCustomLink;
     std::uint8_t svgEmbedUsedFonts, svgAddXmlHeader;
+    std::string mathJaxAddress;
 };
 
 class CPref {
@@ -55,7 +56,7 @@ public:
     // Reads every key there is; true when at least one was found.  A damaged
     // file is kept aside ("<name>.damaged") and reported once.
     bool ReadPref_Current();
-    // Writes all 81 keys (keeping other keys, such as the update check's).
+    // Writes all 82 keys (keeping other keys, such as the update check's).
     bool SavePref();
 
     // The update check's time stamp, seconds since 1904 as a 64-bit number.

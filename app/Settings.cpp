@@ -3,6 +3,8 @@
 #include "actions/PasteSource.h"
 #include "app/CEqPref.h"
 #include "app/CPref.h"
+#include "MathMLConvert/elements/MlMathMLDocument.h"
+#include "MathMLConvert/qnf_readers/CMlQnf.h"
 #include "editor/EditorServices.h"
 #include "model/ModelHooks.h"
 #include "platform/graphics/GrafPort.h"
@@ -60,6 +62,38 @@ Setting record(const char* key, const char* readBy) {
     s.relayout = false;
     s.readBy = readBy;
     return s;
+}
+
+// A setting whose value is text, kept in `value`; `accept` says which texts
+// it takes (others leave the value in force).
+Setting heldText(const char* key, Store store, std::string& value, const char* factory, const char* engineField,
+                 std::function<void(const std::string&)> write, std::function<bool(const std::string&)> accept) {
+    Setting s;
+    s.key = key;
+    s.store = store;
+    s.factory = 0;
+    s.relayout = false;
+    s.governs.push_back(engineField);
+    std::string* p = &value;
+    const std::string fallback = factory;
+    s.getText = [p] { return *p; };
+    s.putText = [p, accept](const std::string& v) {
+        if (accept(v)) *p = v;
+    };
+    // A stored value the setting does not take (a damaged or planted file) is
+    // not handed on: the engine keeps the factory value.
+    s.publishText = [write, accept, fallback](const std::string& v) { write(accept(v) ? v : fallback); };
+    return s;
+}
+
+// A web address the page may load: http or https, no blanks, quotes or angle
+// brackets, of a sane length.
+bool isScriptAddress(const std::string& v) {
+    if (v.size() > 2048) return false;
+    if (v.rfind("https://", 0) != 0 && v.rfind("http://", 0) != 0) return false;
+    for (const unsigned char c : v)
+        if (c <= ' ' || c == '"' || c == '\'' || c == '<' || c == '>' || c >= 0x7F) return false;
+    return v.size() > 8;
 }
 
 ImportExportOption& opt() { return CPref::GetDefault()->options; }
@@ -201,6 +235,8 @@ std::vector<Setting> build() {
     add(record("Speech TTS Custom Link", "speaking through a web page"));
     add(held("SVG Embed Used Fonts", D, o.svgEmbedUsedFonts, 1, false, {}, "SVG export"));
     add(held("SVG Add XML Header", D, o.svgAddXmlHeader, 1, false, {}, "SVG export"));
+    add(heldText(kMathJaxAddress, D, o.mathJaxAddress, mlwriter::kDefaultMathJaxAddress, "mathml.mathJaxAddress",
+                 [](const std::string& v) { CMlQnf::MathJaxAddress() = v; }, isScriptAddress));
     CPref& c = *CPref::GetDefault();
     add(held("Preferences.SaveAs.NameFormat.UseDefault", D, c.saveAsNameUseDefault, 1, false, {}, "Save As names"));
     add(record("Preferences.SaveAs.NameFormat.UserDefined", "Save As names"));
@@ -273,6 +309,24 @@ bool Set(std::string_view key, std::int64_t value) {
     return true;
 }
 
+bool Set(std::string_view key, std::string_view text) {
+    const Setting* s = Find(key);
+    if (!s || !s->putText) return false;
+    const std::string before = s->getText();
+    s->putText(std::string(text));
+    const std::string held = s->getText();
+    s->publishText(held);
+    const bool changed = held != before;
+    if (changed && s->store == Store::Domain) CPref::GetDefault()->SavePref();
+    if (changed && windowRefresher()) windowRefresher()(s->relayout);
+    return true;
+}
+
+std::string GetText(std::string_view key) {
+    const Setting* s = Find(key);
+    return s && s->getText ? s->getText() : std::string();
+}
+
 std::int64_t Toggle(std::string_view key) {
     const std::int64_t v = Get(key) ? 0 : 1;
     Set(key, v);
@@ -280,8 +334,10 @@ std::int64_t Toggle(std::string_view key) {
 }
 
 void PublishAll() {
-    for (const Setting& s : Table())
+    for (const Setting& s : Table()) {
         if (s.get) s.publish(s.get());
+        if (s.getText) s.publishText(s.getText());
+    }
 }
 
 const std::vector<EngineField>& EngineFields() {
@@ -315,6 +371,7 @@ const std::vector<EngineField>& EngineFields() {
                               "ignoreDTDOverInternet", "omitAsterisk"})
             v.push_back({std::string("paste.") + n, nullptr});
         v.push_back({"graphics.antiAliasing", nullptr});
+        v.push_back({"mathml.mathJaxAddress", nullptr});
         return v;
     }();
     return f;

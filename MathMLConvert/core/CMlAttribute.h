@@ -66,6 +66,9 @@ public:
     int32_t m_iNudgeY = 0;
     uint32_t m_uiColor = 0;
     int32_t m_iColorIndex = 0;
+    // A background: only the box of a slot that a reader made for it carries one.
+    uint32_t m_uiBkColor = 0;
+    int32_t m_iBkColorIndex = 0;
     int32_t m_iFace = ML_FACE_UNSET;
     int32_t m_iFontIndex = -1;
     int32_t m_iStyle = -1;

@@ -6,6 +6,9 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
 
+#include <string_view>
+#include <utility>
+
 namespace {
 
 bool startsWithLetter(const std::string& text) {
@@ -117,6 +120,10 @@ std::string CMlBase::LatexTextCommand(const st_export_param_ltx& param) {
 
 std::string CMlBase::LatexWithTextCommand(const std::string& latex, const st_export_param_ltx& param) {
     static const std::string kText = "\\text{";
+    // A text-mode symbol ("\\textasciitilde") stops LaTeX in math mode: it
+    // goes inside the dialect's text command.
+    if (latex.rfind("\\text", 0) == 0 && latex.size() > 5 && latex.find('{') == std::string::npos)
+        return LatexTextCommand(param) + "{" + latex + "}";
     if (latex.compare(0, kText.size(), kText) != 0) return latex;
     return LatexTextCommand(param) + latex.substr(kText.size() - 1);
 }
@@ -133,9 +140,43 @@ uint32_t CMlBase::TakeLatexPackages() {
     return mask;
 }
 
+namespace {
+
+// Commands of the symbol table that the table files under amsmath/amssymb or
+// under LaTeX itself, but that pdflatex with amsmath and amssymb does not
+// define (measured with tools/latexrate): each needs its row's other
+// package, or the one named here; with none known it is not written.
+uint32_t PackagesOutsideAms(std::string_view command, bool& outside) {
+    static constexpr std::pair<std::string_view, uint32_t> kOutside[] = {
+        {"\\backcong", 0},          {"\\filledmedtriangleright", 0}, {"\\filledmedtriangledown", 0},
+        {"\\filledmedtriangleup", 0}, {"\\filledmedtriangleleft", 0},  {"\\emptysetsmall", 0},
+        {"\\bprime", 0},            {"\\allsetminus", 0},            {"\\udots", 0},
+        {"\\medtriangleright", 0},  {"\\medtriangleleft", 0},        {"\\VDash", 0},
+        {"\\notni", 0x80},          {"\\largetriangleup", 0x80},     {"\\largesquare", 0x80},
+        {"\\medsquare", 0x80},      {"\\varparallel", 0},            {"\\widetriangle", 0},
+        {"\\varangle", 0},          {"\\squaredots", 0},             {"\\notbot", 0},
+    };
+    for (const auto& [name, package] : kOutside)
+        if (name == command) {
+            outside = true;
+            return package;
+        }
+    outside = false;
+    return 0;
+}
+
+} // namespace
+
 std::string CMlBase::LatexCommandOfRow(const std::string& command, uint32_t rowPackages,
                                        const st_export_param_ltx& param) {
     if (command == "?" || command.empty()) return "?";
+    bool outside = false;
+    const uint32_t named = PackagesOutsideAms(command, outside);
+    if (outside) {
+        rowPackages &= ~0x1u;
+        if (rowPackages == 0) rowPackages = named;
+        if (rowPackages == 0) return "?";
+    }
     if (param.iDialect == 2 && CMlEntities::IsWikiUnavailable(command)) return "?";
     // The wiki's TeX and the AMS dialect have amsmath and amssymb.
     const uint32_t allowed = param.ulPackages | (param.iDialect == 1 || param.iDialect == 2 ? 0x1u : 0u);

@@ -182,7 +182,7 @@ bool CMlPreference::GetColor(int32_t iColorNo, uint32_t& uiColor, int16_t iPlatf
     return true;
 }
 
-int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatform) {
+int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatform, bool bNotZero) {
     double red = ((uiColor >> 16) & 0xFF) / 255.0;
     double green = ((uiColor >> 8) & 0xFF) / 255.0;
     double blue = (uiColor & 0xFF) / 255.0;
@@ -192,7 +192,8 @@ int32_t CMlPreference::GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatf
         blue *= 65535.0;
     }
     for (const stcolor& record : m_listColor)
-        if (record.dRed == red && record.dGreen == green && record.dBlue == blue) return record.iColorNo;
+        if (record.dRed == red && record.dGreen == green && record.dBlue == blue && !(bNotZero && record.iColorNo == 0))
+            return record.iColorNo;
     if (!bAdd) return -1;
     int32_t number = 128;
     for (bool used = true; used;) {

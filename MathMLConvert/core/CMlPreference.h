@@ -96,7 +96,9 @@ public:
     bool GetColor(int32_t iColorNo, uint32_t& uiColor, int16_t iPlatform) const;
     // The colour number of 0xRRGGBB; with bAdd a missing colour is added
     // under the smallest free number from 128 up.  -1 when absent.
-    int32_t GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatform);
+    // With bNotZero, colour number 0 (the normal text's) is passed over: a
+    // background needs a number other than 0, which means "none".
+    int32_t GetColorIndex(uint32_t uiColor, bool bAdd, int16_t iPlatform, bool bNotZero = false);
     // The number of a font name; with bAdd a missing name is added under the
     // smallest free number from 0 up.  -1 when absent.
     int32_t GetFontNameIndex(const std::string& strName, bool bAdd);

@@ -15,9 +15,11 @@ namespace {
 
 // number, name, code, preferred, entity flag, entity, LaTeX, packages,
 // MTEF 5 typeface and character, MTEF 2/3 typeface and character,
-// AsciiMath, speech, WolframAlpha.  LaTeX's "\epsilon" and "\phi" are the
-// lunate and closed shapes U+03F5 and U+03D5; "\varepsilon" and "\varphi"
-// the open and loopy U+03B5 and U+03C6.
+// AsciiMath, speech, WolframAlpha.  Every spelling of a number is the shape
+// the editor draws for it, as TeX names them: epsilon (183) and phi (375) are
+// the lunate and closed U+03F5 and U+03D5, varepsilon (501) and varphi (503)
+// the open and loopy U+03B5 and U+03C6.  AsciiMath has no lunate epsilon: its
+// "epsilon" and "varepsilon" are open.
 const stsymbolrow astSymbolTable[] = {
     {0, "Alpha", 0x0391, 1, 1, "Alpha", "\\Alpha", 0x0, 5, 0x41, 5, 0x0391, "\"A\"", "capital alpha", "capital alpha"},
     {0, "Alpha", 0x0391, 1, 1, "Alpha", "\\Alpha", 0x0, 5, 0x41, 5, 0x0391, "Alpha", "capital alpha", "capital alpha"},
@@ -295,7 +297,8 @@ const stsymbolrow astSymbolTable[] = {
     {635, "emptysetsmall", 0x2205, 0, 1, "empty", "\\emptysetsmall", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {182, "emptyset", 0x2205, 1, 1, "empty", "\\O", 0x0, 6, 0xC6, 6, 0x2205, "O/", "empty set", "\\[EmptySet]"},
     {635, "emptysetsmall", 0x2205, 0, 1, "empty", "\\o", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {183, "epsilon", 0x03B5, 1, 1, "epsi", "\\varepsilon", 0x0, 5, 0x65, 5, 0x03B5, "epsilon", "epsilon", "epsilon"},
+    {183, "epsilon", 0x03F5, 1, 1, "epsiv", "\\epsilon", 0x0, -1, 0xFF, -1, 0x0000, "?", "lunate epsilon",
+     "\\[Epsilon]"},
     {184, "eqcirc", 0x2256, 1, 1, "ecir", "\\eqcirc", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {185, "eqslantgtr", 0x2A96, 1, 2, "egs", "\\eqslantgtr", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {186, "eqslantless", 0x2A95, 1, 2, "els", "\\eqslantless", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -580,7 +583,7 @@ const stsymbolrow astSymbolTable[] = {
     {374, "perp", 0x22A5, 1, 1, "bot", "\\perp", 0x0, 6, 0x5E, 6, 0x22A5, "_|_", "perpendicular to",
      "\\[Perpendicular]"},
     {573, "perthousand", 0x2030, 1, 1, "permil", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {375, "phi", 0x03C6, 1, 1, "phi", "\\varphi", 0x0, 5, 0x66, 5, 0x03C6, "phi", "phi", "phi"},
+    {375, "phi", 0x03D5, 1, 1, "phiv", "\\phi", 0x0, 5, 0x6A, 5, 0x03D5, "varphi", "straight phi", "\\[Phi]"},
     {376, "pi", 0x03C0, 1, 1, "pi", "\\pi", 0x0, 5, 0x70, 5, 0x03C0, "pi", "pi", "pi"},
     {377, "pitchfork", 0x22D4, 1, 1, "fork", "\\pitchfork", 0x9, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {378, "plus", 0x002B, 1, 1, "plus", "?", 0x0, 6, 0x2B, 6, 0x002B, "+", "plus", "+"},
@@ -759,9 +762,10 @@ const stsymbolrow astSymbolTable[] = {
     {498, "upsilon", 0x03C5, 1, 1, "upsi", "\\upsilon", 0x0, 5, 0x75, 5, 0x03C5, "upsilon", "upsilon", "upsilon"},
     {499, "upuparrows", 0x21C8, 1, 1, "uuarr", "\\upuparrows", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {500, "vDash", 0x22A8, 1, 1, "vDash", "\\vDash", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {501, "varepsilon", 0x03F5, 1, 1, "epsiv", "\\epsilon", 0x0, -1, 0xFF, -1, 0x0000, "varepsilon", "?", "?"},
+    {501, "varepsilon", 0x03B5, 1, 1, "epsi", "\\varepsilon", 0x0, 5, 0x65, 5, 0x03B5, "epsilon", "epsilon",
+     "epsilon"},
     {502, "varnothing", 0x2205, 1, 1, "empty", "\\varnothing", 0x0, 6, 0xC6, 6, 0x2205, "?", "?", "\\[EmptySet]"},
-    {503, "varphi", 0x03D5, 1, 1, "phiv", "\\phi", 0x0, 5, 0x6A, 5, 0x03D5, "varphi", "?", "?"},
+    {503, "varphi", 0x03C6, 1, 1, "phi", "\\varphi", 0x0, 5, 0x66, 5, 0x03C6, "phi", "phi", "phi"},
     {504, "varpi", 0x03D6, 1, 1, "piv", "\\varpi", 0x0, 5, 0x76, 5, 0x03D6, "?", "?", "?"},
     {505, "varpropto", 0x221D, 1, 1, "prop", "\\propto", 0x0, 6, 0xB5, 6, 0x221D, "?", "?", "?"},
     {506, "varrho", 0x03F1, 1, 1, "rhov", "\\varrho", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
@@ -885,6 +889,8 @@ struct SymbolIndex {
                                        row.iSymbolId);
             }
         }
+        // AsciiMath's "varepsilon" is an open epsilon too: read, never written.
+        if (firstRow[501] >= 0) byAsciiMath.try_emplace("varepsilon", firstRow[501]);
         for (const auto& [command, row] : byLatex)
             for (size_t length = 1; length <= command.size(); ++length) latexPrefixes.insert(command.substr(0, length));
     }
@@ -903,10 +909,14 @@ const stsymbolrow* firstRowOf(int32_t id) {
 
 // The longest key of the map that begins the text (the first row among
 // equally long ones); -1 when none.
-int longestPrefix(const std::unordered_map<std::string_view, int>& map, std::string_view text, size_t maxLength) {
+int longestPrefix(const std::unordered_map<std::string_view, int>& map, std::string_view text, size_t maxLength,
+                  std::string_view* key = nullptr) {
     for (size_t length = std::min(text.size(), maxLength); length > 0; --length) {
         const auto found = map.find(text.substr(0, length));
-        if (found != map.end()) return found->second;
+        if (found != map.end()) {
+            if (key) *key = found->first;
+            return found->second;
+        }
     }
     return -1;
 }
@@ -1060,9 +1070,10 @@ int32_t CMlEntities::GetSymbolIdByMathTypev3(int typeface, uint8_t low, uint8_t 
 }
 
 int32_t CMlEntities::GetSymbolIdByAsciiMath(const std::string& text, std::string& matched) {
-    const int row = longestPrefix(symbolIndex().byAsciiMath, text, sizeof(stsymbolrow::szAsciiMath) - 1);
+    std::string_view key;
+    const int row = longestPrefix(symbolIndex().byAsciiMath, text, sizeof(stsymbolrow::szAsciiMath) - 1, &key);
     if (row < 0) return -1;
-    matched = astSymbolTable[row].szAsciiMath;
+    matched = key; // a row's own spelling, or another name of it
     return astSymbolTable[row].iSymbolId;
 }
 

@@ -83,9 +83,11 @@ std::string CMlTemplate::GenerateQnf(const st_import_param& param) const {
         sink->boxes.push_back(inner);
         return out;
     }
-    if (m_vecChildren.size() == 1 && m_vecChildren.front()->GetType() == ML_TYPE_BOX)
+    const int32_t background = GetType() == ML_TYPE_BOX ? m_Attribute.m_iBkColorIndex : 0;
+    if (background == 0 && m_vecChildren.size() == 1 && m_vecChildren.front()->GetType() == ML_TYPE_BOX)
         return m_vecChildren.front()->GenerateQnf(param);
-    std::string out = "\\B{";
+    // The background colour is the eleventh item of a box's list.
+    std::string out = background != 0 ? "\\B[,,,,,,,,,," + std::to_string(background) + "]{" : "\\B{";
     for (const CMlBase* child : m_vecChildren) out += child->GenerateQnf(param);
     out += '}';
     return out;

@@ -180,14 +180,24 @@ std::string CMlFence::GenerateLatex(const st_export_param_ltx& param) const {
     const std::string close = HasRight() ? GetLatexFenceString(m_iRightFence, param) : std::string(".");
     if (open.empty() || close.empty()) return LatexNotConverted(param, "fence");
     const std::string content = PutLatexParenthesis(m_pBox->GenerateLatex(param), 1);
-    // The double brackets carry a \left or \right of their own; a fence whose
-    // other side has none gets an invisible partner so that the pairs match.
-    const bool innerLeft = open.find("\\left") != std::string::npos;
-    const bool innerRight = close.find("\\right") != std::string::npos;
-    std::string text = "\\left" + open;
-    if (innerRight && !innerLeft) text += "\\left.";
-    text += content + "\\right" + close;
-    if (innerLeft && !innerRight) text += "\\right.";
+    // The double brackets carry a \left or \right of their own, on either
+    // side: invisible partners keep every \left and \right paired.
+    const auto depth = [](const std::string& t) {
+        int d = 0;
+        for (size_t at = t.find('\\'); at != std::string::npos; at = t.find('\\', at + 1)) {
+            if (t.compare(at, 5, "\\left") == 0) ++d;
+            if (t.compare(at, 6, "\\right") == 0) --d;
+        }
+        return d;
+    };
+    std::string head = "\\left" + open;
+    int opened = depth(head);
+    for (; opened < 1; ++opened) head += "\\left.";
+    const std::string tail = "\\right" + close;
+    const int closed = -depth(tail);
+    std::string text = head + content + tail;
+    for (int k = closed; k < opened; ++k) text += "\\right.";
+    for (int k = opened; k < closed; ++k) text.insert(0, "\\left.");
     return GenarateLatexAttribute(text, param);
 }
 

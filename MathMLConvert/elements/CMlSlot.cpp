@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/CMlSlot.h"
 
+#include <cstdio>
+
 #include "MathMLConvert/elements/MlElemUtil.h"
 #include "foundation/EquationKinds.h"
 
@@ -12,7 +14,20 @@ bool CMlSlot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool bC
     CMlXMLElement c = MakePresentationSementics(bContent, doc, parent);
     CMlXMLElement style = AppendElement(doc, c, "mstyle");
     if (m_iTemplateKind == EQTEMP_SLOT_SYMBOL) SetAttr(style, "mathsize", "145%");
+    if (const CMlAttribute& box = m_pBox->GetAttribute(); box.m_iBkColorIndex != 0) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(box.m_uiBkColor & 0xFFFFFF));
+        SetAttr(style, "mathbackground", colour);
+    }
     return m_pBox->GenerateMathML(doc, style, false, false, param);
+}
+
+std::string CMlSlot::GenerateQnf(const st_import_param& param) const {
+    // Only a slot that carries a background (the MathML reader makes it for
+    // one) is written as the template; otherwise its box stands for it.
+    if (m_pBox->GetAttribute().m_iBkColorIndex == 0) return CMlTemplate::GenerateQnf(param);
+    return "\\T" + GenerateQnfTemplateAttribute(param) + "(" + Dec(m_iTemplateKind) + "){" + m_pBox->GenerateQnf(param) +
+           "}";
 }
 
 std::string CMlSlot::GenerateLatex(const st_export_param_ltx& param) const {

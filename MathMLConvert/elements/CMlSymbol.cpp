@@ -1,6 +1,9 @@
 #include "MathMLConvert/elements/CMlSymbol.h"
 
 #include "MathMLConvert/elements/MlElemUtil.h"
+#include "foundation/XMLTranscode.h"
+
+#include <string_view>
 
 using namespace mlelem;
 
@@ -166,6 +169,13 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
         // A plain character is written bare, so that a relation or binary
         // operator keeps its class and spacing.
         if (t.empty()) t = "{}";
+        // An accent standing as a symbol accents nothing: without its empty
+        // argument it would take what follows (or stop LaTeX).
+        static constexpr std::string_view kAccents[] = {"\\acute", "\\bar",   "\\breve", "\\check",  "\\ddot",
+                                                        "\\dot",   "\\grave", "\\hat",   "\\tilde",  "\\vec",
+                                                        "\\dddot", "\\ddddot", "\\widehat", "\\widetilde"};
+        for (const std::string_view accent : kAccents)
+            if (t == accent) t += "{}";
         return GenarateLatexAttribute(t, param);
     }
     std::string detail = Dec(m_iSymbolId);
@@ -217,6 +227,10 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
         if (row.symbol == m_iSymbolId) return std::string(" ") + row.name + " ";
     std::string t = CMlEntities::GetSymbolAsciiMath(m_iSymbolId);
     if (t == "?") {
+        // AsciiMath passes a character it has no name for through as it is.
+        const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
+        const uint32_t code = row < 0 ? 0 : CMlEntities::GetSymbolRow(row).ulCode;
+        if (code >= 0x80) return " " + qn::xml::codePointToUtf8(static_cast<char32_t>(code)) + " ";
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
         t.clear();
     }

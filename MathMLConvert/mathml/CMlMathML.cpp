@@ -6,10 +6,12 @@
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAlign.h"
+#include "MathMLConvert/elements/CMlSlot.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 #include "MathMLConvert/mathml/MlLightXML.h"
 #include "foundation/CMlXMLDocument.h"
 #include "foundation/CMlXMLTree.h"
+#include "foundation/EquationKinds.h"
 
 #include <cstdlib>
 #include <optional>
@@ -43,6 +45,22 @@ int32_t NegativeSpaceNudge(const std::string& width) {
     if (unit != "em" && unit != "ex" && unit != "pt" && unit != "in" && unit != "mm" && unit != "cm" && unit != "pc")
         return 0;
     return value < 0 ? CMlAttribute::LengthToNudge(value, unit) : 0;
+}
+
+// The first element among a template's children from `from` on that writes
+// its own attribute list (a character, a symbol, a construct), looking into
+// plain boxes; null when there is none.
+CMlBase* FirstNudgeable(const CMlTemplate* t, int from) {
+    for (int k = from; k < t->GetNumOfChildren(); ++k) {
+        CMlBase* child = t->GetChild(k);
+        if (!child) continue;
+        if (child->GetType() == ML_TYPE_BOX && child->AsTemplate()) {
+            if (CMlBase* inner = FirstNudgeable(child->AsTemplate(), 0)) return inner;
+            continue;
+        }
+        return child;
+    }
+    return nullptr;
 }
 
 // What ReadNode does with an element, by its name.
@@ -368,18 +386,39 @@ bool CMlMathML::ReadNodeList(const Elements& elems, const CMlAttribute& attribut
         if (IsElementNamed(elems[i], "mspace")) {
             // A negative space pulls the character after it back (a nudge,
             // as LaTeX's \! reads); it cannot be a space of its own.
-            if (const int32_t nudge = NegativeSpaceNudge(Attr(elems[i], "width"))) {
-                const bool token = i + 1 < elems.size() &&
-                                   (IsElementNamed(elems[i + 1], "mi") || IsElementNamed(elems[i + 1], "mn") ||
-                                    IsElementNamed(elems[i + 1], "mo") || IsElementNamed(elems[i + 1], "mtext"));
-                if (!nudges || !token) {
+            if (int32_t nudge = NegativeSpaceNudge(Attr(elems[i], "width"))) {
+                // Negative spaces in a row (KaTeX's "\\!\\!") add up.
+                while (i + 1 < elems.size() && IsElementNamed(elems[i + 1], "mspace")) {
+                    const int32_t more = NegativeSpaceNudge(Attr(elems[i + 1], "width"));
+                    if (more == 0) break;
+                    nudge += more;
+                    ++i;
+                }
+                if (!nudges || i + 1 >= elems.size()) {
                     SetWarning("The Tag is not supported. Ignored.", "mspace");
                     continue;
                 }
+                // The element that follows is pulled back: a token's
+                // characters take the nudge with their attributes; a token
+                // that becomes a construct (an integral sign), or a larger
+                // element, is pulled back as a whole.
+                const bool token = IsElementNamed(elems[i + 1], "mi") || IsElementNamed(elems[i + 1], "mn") ||
+                                   IsElementNamed(elems[i + 1], "mo") || IsElementNamed(elems[i + 1], "mtext");
                 CMlAttribute pulled = attribute;
-                pulled.m_iNudgeX += nudge;
-                pulled.m_bExist = true;
+                if (token) {
+                    pulled.m_iNudgeX += nudge;
+                    pulled.m_bExist = true;
+                }
+                const int before = parent->GetNumOfChildren();
                 if (!ReadNode(elems[++i], pulled, parent, nullptr, nullptr, rightToLeft)) return false;
+                CMlBase* first = FirstNudgeable(parent, before);
+                if (first && (!token || first->AsTemplate())) {
+                    CMlAttribute& a = first->GetAttribute();
+                    a.m_iNudgeX += nudge;
+                    a.m_bExist = true;
+                } else if (!first) {
+                    SetWarning("The Tag is not supported. Ignored.", "mspace");
+                }
                 continue;
             }
         }
@@ -416,6 +455,24 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
     if (node.GetNodeType() != CMlXMLNode::kElementNode) return true;
     NestingLevel level(m_iDepth);
     if (m_iDepth > kMaxNesting) return Fail("CMlMathML::ReadNode");
+
+    // A background colour ("mathbackground", or the older "background"): the
+    // element goes into a full-size slot whose box is filled with it, so that
+    // light text on a dark ground stays readable.
+    if (!std::exchange(m_bBackgroundTaken, false) && HasAttributes(node)) {
+        std::string ground = Attr(node, "mathbackground");
+        if (ground.empty()) ground = Attr(node, "background");
+        uint32_t colour = 0;
+        if (!ground.empty() && GetAttributeColor(ground, colour)) {
+            auto* slot = AddElement<CMlSlot>(parent, CMlAttribute(), static_cast<int>(EQTEMP_SLOT_FULL));
+            CMlAttribute box;
+            box.m_uiBkColor = colour;
+            box.m_iBkColorIndex = m_pPreference->GetColorIndex(colour, true, m_stParam.iPlatform, true);
+            slot->m_pBox->SetAttribute(box);
+            m_bBackgroundTaken = true;
+            return ReadNode(node, attribute, slot->m_pBox, next, consumed, rightToLeft);
+        }
+    }
 
     // The name without a prefix: elements inside a prefixed math element may
     // carry any prefix.  A light-tree node lends its name without a copy.

@@ -228,6 +228,9 @@ protected:
     bool IsNewMac(int fromVersion) const;
 
     int m_iDepth = 0;
+    // Set while an element with a background is read again inside the slot
+    // that carries its background.
+    bool m_bBackgroundTaken = false;
     // The text is Word's MathML (the "mml" prefix, Office's math namespace),
     // whose private character choices are mapped back.
     bool m_bWordMathML = false;

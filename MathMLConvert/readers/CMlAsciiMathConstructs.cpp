@@ -37,8 +37,6 @@ enum : int {
     kSpaceQquad = 14,
     kMatrixVertical = 0,
     kMatrixHorizontal = 1,
-    kCellVertical = 1,
-    kCellHorizontal = 0,
     // Below this release a script on more than one token is a box with limits.
     kFirstMultiScriptRelease = 510,
 };
@@ -409,7 +407,8 @@ bool CMlAsciiMath::ReadMatrix(const Record& record, const CMlAttribute& attribut
         for (int j = 0; j < record.columns; ++j) {
             const Span cell = record.cells[static_cast<size_t>(i * record.columns + j)];
             if (!ReadContent(cell, attribute, matrix->GetElementBox(i, j), false)) return false;
-            matrix->SetProperty(i, j, kCellVertical, kCellHorizontal, false, false);
+            // In QNF order (vertical, horizontal), as the matrix header.
+            matrix->SetProperty(i, j, kMatrixVertical, kMatrixHorizontal, false, false);
         }
     return true;
 }

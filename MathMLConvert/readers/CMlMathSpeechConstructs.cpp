@@ -374,6 +374,9 @@ bool CMlMathSpeech::ReadTable(size_t& position, const CMlAttribute& attribute, C
                                         : r < rows  ? marker("row", r + 1)
                                                     : std::string("end table");
             CMlBox* cell = matrix->GetElementBox(static_cast<int>(r - 1), static_cast<int>(c - 1));
+            // In QNF order (vertical, horizontal), as the matrix header.
+            matrix->SetProperty(static_cast<int>(r - 1), static_cast<int>(c - 1), kMatrixVertical, kMatrixHorizontal,
+                                false, false);
             const int stop = ReadUntil(position, attribute, cell, {m_strSeparator, closing});
             if (stop == -2) return false;
             if (stop == 0) position += m_strSeparator.size();

@@ -42,7 +42,7 @@ TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
         {"x over y end over", "\\B{\\T(23){\\B{\\C(x)}\\B{\\C(y)}}}"},
         {"subscript x sub i end subscript", "\\B{\\T(25){\\B{\\C(x)}\\B{\\C(i)}}}"},
         {"table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table",
-         "\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}"},
+         "\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}"},
         {"x prime", "\\B{\\A(1,5){\\C(x)}}"},
         {"prime", "\\B{}"},
         {"integral sub 0 super 1 end subsuper x", "\\B{\\T(32){\\B{\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}"},

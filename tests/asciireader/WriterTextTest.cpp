@@ -116,7 +116,7 @@ TEST_F(WriterText, AsciiMathWritesAndReadsBackSumsArrowsTildesAndBraces) {
          "\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}\\T(16){\\B{\\C(n)}}}"},
         // Lines without delimiters between them stay apart as a column.
         {"\\M(0,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}", "{:( a = b ),( c = d ):}",
-         "\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}}}"},
+         "\\B{\\T(47,2,1,0,1){\\R(0,1){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}}}}"},
     };
     for (const RoundCase& c : cases) {
         const std::string text = AsciiMath(c.content);

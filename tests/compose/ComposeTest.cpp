@@ -11,6 +11,9 @@
 #include "app/CEqPref.h"
 #include "app/CPref.h"
 #include "app/Settings.h"
+#include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/qnf_readers/CMlQnf.h"
+#include "MathMLConvert/qnf_readers/CMlQnfReaders.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "foundation/Keys.h"
@@ -197,6 +200,44 @@ TEST_F(SettingsTable, SetStoresPublishesAndRefreshesTheWindows) {
     EXPECT_EQ(again.options.mathTypePreferMathML, 1);
     EXPECT_FALSE(qn_settings::Set("no such setting", 1));
     qn_settings::windowRefresher() = nullptr;
+}
+
+// The address of the script the XHTML page of MathML export loads: a text
+// setting, stored in the domain, handed to the converter, read back at launch;
+// an address that is no web address is refused.
+TEST_F(SettingsTable, MathJaxAddressIsATextSetting) {
+    CPref::GetDefault()->FactorySettings();
+    qn_settings::PublishAll();
+    EXPECT_EQ(qn_settings::GetText(qn_settings::kMathJaxAddress),
+              "https://cdn.jsdelivr.net/npm/mathjax@3/es5/tex-mml-chtml.js");
+    EXPECT_EQ(CMlQnf::MathJaxAddress(), "https://cdn.jsdelivr.net/npm/mathjax@3/es5/tex-mml-chtml.js");
+    EXPECT_EQ(qn_settings::Get(qn_settings::kMathJaxAddress), 0);
+    EXPECT_FALSE(qn_settings::Set(qn_settings::kMathJaxAddress, 1));
+    EXPECT_FALSE(qn_settings::Set(qn_settings::kUseCompactQnf, std::string_view("text")));
+
+    ASSERT_TRUE(qn_settings::Set(qn_settings::kMathJaxAddress, std::string_view("https://example.org/mj/tex-mml.js")));
+    EXPECT_EQ(CMlQnf::MathJaxAddress(), "https://example.org/mj/tex-mml.js");
+    for (const char* refused : {"javascript:alert(1)", "https://example.org/\"><script>", "file:///etc/passwd", ""})
+        ASSERT_TRUE(qn_settings::Set(qn_settings::kMathJaxAddress, std::string_view(refused)));
+    EXPECT_EQ(qn_settings::GetText(qn_settings::kMathJaxAddress), "https://example.org/mj/tex-mml.js");
+
+    // The XHTML page loads it.
+    CMlInstallQnfReaders();
+    std::string page;
+    st_export_param p;
+    p.bXhtmlPage = 1;
+    ASSERT_TRUE(ExportToMathML(CEqn().eq_save_all_text(), page, p, "", "", ""));
+    EXPECT_NE(page.find("src=\"https://example.org/mj/tex-mml.js\""), std::string::npos) << page;
+
+    // Stored at once; a fresh read finds it, and a planted value is not handed on.
+    CPref again(CPref::DefaultFile());
+    again.ReadPref_Current();
+    EXPECT_EQ(again.options.mathJaxAddress, "https://example.org/mj/tex-mml.js");
+    CPref::GetDefault()->options.mathJaxAddress = "javascript:alert(1)";
+    qn_settings::PublishAll();
+    EXPECT_EQ(CMlQnf::MathJaxAddress(), "https://cdn.jsdelivr.net/npm/mathjax@3/es5/tex-mml-chtml.js");
+    CPref::GetDefault()->FactorySettings();
+    qn_settings::PublishAll();
 }
 
 // ---- the services the composition installs, reached as the editor reaches them ----

@@ -34,10 +34,9 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
         // A negative space (KaTeX's \!) pulls the next character back.
         {R"x(<mi>x</mi><mspace width="-0.1667em"/><mi>y</mi><mspace width="negativethinmathspace"/><mo>!</mo>)x",
          R"x(\B{\C(x)\C[-36,,,,,,,0,,1](y)\C[-36,,,,,,,0,,1](!)})x"},
-        // A symbol takes the nudge too; before a construct the space is lost
-        // with a warning.
+        // A symbol takes the nudge too, and a construct as a whole.
         {R"x(<mi>a</mi><mspace width="-0.1667em"/><mo>&#x2192;</mo><mspace width="-3mm"/><mfrac><mi>x</mi><mi>y</mi></mfrac>)x",
-         R"x(\B{\C(a)\S[-36,,,,,,,0,,1](401)\T[,,,,,,,,0,](6){\B{\C(y)}\B{\C(x)}\V[,,,,,,12,,,1](23)}})x"},
+         R"x(\B{\C(a)\S[-36,,,,,,,0,,1](401)\T[-425,,,,,,,,0,](6){\B{\C(y)}\B{\C(x)}\V[,,,,,,12,,,1](23)}})x"},
         {R"x(<mfrac bevelled="true" linethickness="0"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0px"><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness="0.0em"><mi>a</mi><mi>b</mi></mfrac>)x",
          R"x(\B{\T[,,,,,,,,0,](10){\B{\C(a)}\B{\C(b)}\V[,,,,,,12,,,1](21)}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}\T[,,,,,,,,0,](52){\B{\C(b)}\B{\C(a)}}})x"},
         {R"x(<mrow dir="rtl"><msqrt><mi>x</mi></msqrt></mrow><mroot><mi>x</mi><mn>3</mn></mroot>)x",
@@ -102,10 +101,10 @@ TEST_F(Presentation, ConstructsGiveTheirQnf) {
     for (const auto& c : cases) EXPECT_EQ(mmltest::Import(mmltest::Math(c.mathml)), c.qnf) << c.mathml;
 }
 
-TEST_F(Presentation, NegativeSpaceBeforeAConstructIsAWarnedLoss) {
-    EXPECT_EQ(mmltest::Import(mmltest::Math(R"x(<mspace width="-3mm"/><msqrt><mi>x</mi></msqrt>)x")).find("-"),
-              std::string::npos);
-    EXPECT_NE(mmltest::Warnings().find("mspace"), std::string::npos) << mmltest::Warnings();
+TEST_F(Presentation, NegativeSpaceBeforeAConstructPullsItBack) {
+    const std::string qnf = mmltest::Import(mmltest::Math(R"x(<mspace width="-3mm"/><msqrt><mi>x</mi></msqrt>)x"));
+    EXPECT_EQ(qnf.rfind("\\B{\\T[-", 0), 0u) << qnf;
+    EXPECT_EQ(mmltest::Warnings().find("mspace"), std::string::npos) << mmltest::Warnings();
 }
 
 TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup) {
@@ -130,9 +129,9 @@ TEST_F(Presentation, PrefixedMarkupReadsAsPlainMarkup) {
 // Characters other writers put in tokens keep their meaning: the two
 // epsilons are Greek letters (only Word's own math markup means the open e).
 TEST_F(Presentation, GreekEpsilonsStayEpsilons) {
-    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3B5;</mi>")), R"(\B{\S(183)})");
-    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3F5;</mi>")), R"(\B{\S(501)})");
-    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>\xCF\xB5</mi><mo>=</mo><mn>0</mn>")), R"(\B{\S(501)\S(187)\C(0)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3B5;</mi>")), R"(\B{\S(501)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>&#x3F5;</mi>")), R"(\B{\S(183)})");
+    EXPECT_EQ(mmltest::Import(mmltest::Math("<mi>\xCF\xB5</mi><mo>=</mo><mn>0</mn>")), R"(\B{\S(183)\S(187)\C(0)})");
 }
 
 // Text beyond ASCII stays text with its blanks; a character in a script

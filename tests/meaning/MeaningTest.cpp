@@ -206,11 +206,11 @@ TEST(Imports, OutsideFormulasKeepTheirMeaning) {
          "?"},
         {"digamma", Content(QnfOfMathML(Math("<mi>&#x1D7CB;</mi>"))), "(168)", "?"},
         {"capital theta symbol", Content(QnfOfMathML(Math("<mi>&#x1D6B9;</mi>"))), "\\S[", "?"},
-        {"paired arrows outside Word", Content(QnfOfMathML(Math("<mo>&#x21C7;</mo>"))), "(251)", "(183)"},
+        {"paired arrows outside Word", Content(QnfOfMathML(Math("<mo>&#x21C7;</mo>"))), "(251)", "(501)"},
         {"Word's epsilon",
          Content(QnfOfMathML("<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\">"
                              "<mml:mi>&#x21C7;</mml:mi></mml:math>")),
-         "(183)", "(251)"},
+         "(501)", "(251)"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(c.qnf.find(c.part), std::string::npos) << c.name << ": " << c.qnf;

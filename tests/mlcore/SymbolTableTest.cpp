@@ -61,18 +61,18 @@ TEST(MlSymbolTable, StatedCounts) {
     EXPECT_EQ(perNumber[130], 5);
     EXPECT_EQ(perNumber[574], 3);
     EXPECT_EQ(perNumber[575], 3);
-    // LaTeX's \epsilon and \phi are the lunate and closed shapes, so the rows
-    // named epsilon, phi, varepsilon and varphi carry each other's command.
-    EXPECT_EQ(latexSelf, 407);
+    // Every row named after a Greek letter carries that letter's command, the
+    // shape TeX gives it (\epsilon lunate, \varepsilon open).
+    EXPECT_EQ(latexSelf, 411);
     EXPECT_EQ(latexNone, 235);
-    EXPECT_EQ(rows - latexSelf - latexNone, 99);
+    EXPECT_EQ(rows - latexSelf - latexNone, 95);
     EXPECT_EQ(std::string(CMlEntities::GetSymbolRow(CMlEntities::GetFirstSymbolRow(CMlEntities::GetSymbolId(0x03F5))).szLatex),
               "\\epsilon");
     EXPECT_EQ(std::string(CMlEntities::GetSymbolRow(CMlEntities::GetFirstSymbolRow(CMlEntities::GetSymbolId(0x03D5))).szLatex),
               "\\phi");
     // Row 320 (the long solidus that strikes through) is written as the
     // combining overlay U+0338, not by the name "not" of the logical not sign.
-    EXPECT_EQ(entitySelf, 160);
+    EXPECT_EQ(entitySelf, 159);
     EXPECT_EQ(entityNone, 132);
     EXPECT_EQ(entityNumeric, 61);
     EXPECT_EQ(flag2, 69);
@@ -83,9 +83,9 @@ TEST(MlSymbolTable, StatedCounts) {
                                                   {0x10, 18}, {0x20, 18}, {0x40, 15}, {0x80, 147},
                                                   {0x100, 1}, {0x200, 5}, {0x400, 0}, {0x800, 0}};
     EXPECT_EQ(bits, expectedBits);
-    EXPECT_EQ(ascii, 174);
-    EXPECT_EQ(speech, 187);
-    EXPECT_EQ(wolfram, 243);
+    EXPECT_EQ(ascii, 173);
+    EXPECT_EQ(speech, 189);
+    EXPECT_EQ(wolfram, 245);
     EXPECT_EQ(mtef5, 198);
     EXPECT_EQ(mtef3, 159);
 }
@@ -214,7 +214,8 @@ TEST(MlSymbolTable, GreekLetters) {
             const int row = CMlEntities::GetFirstSymbolRow(id);
             ASSERT_GE(row, 0);
             const uint32_t code = CMlEntities::GetSymbolRow(row).ulCode;
-            EXPECT_TRUE(code >= 0x391 && code <= 0x3C9) << id;
+            // Epsilon and phi are the lunate and closed shapes, as TeX names them.
+            EXPECT_TRUE((code >= 0x391 && code <= 0x3C9) || code == 0x3F5 || code == 0x3D5) << id;
             EXPECT_EQ(CMlEntities::IsUpperGreek(id), code < 0x3B1) << id;
         }
     }
