@@ -870,7 +870,18 @@ struct SymbolIndex {
                 firstRow[row.iSymbolId] = i;
             if (std::string_view(row.szEntity) != "?") addPreferredMatch(byEntity, std::string_view(row.szEntity), row);
             if (row.ulCode != 0) addPreferredMatch(byCode, row.ulCode, row);
-            if (std::string_view(row.szLatex) != "?") byLatex.try_emplace(row.szLatex, i);
+            if (std::string_view(row.szLatex) != "?") {
+                // The row named as the command is the command's own sign
+                // where an earlier row is another character ("\\lozenge" is
+                // the lozenge, though the diamond operator is written so
+                // too); else the first row.
+                const std::string_view latex(row.szLatex);
+                const bool own = latex.size() > 1 && latex.substr(1) == row.szName;
+                auto [at, added] = byLatex.try_emplace(latex, i);
+                if (!added && own && std::string_view(astSymbolTable[at->second].szName) != latex.substr(1) &&
+                    astSymbolTable[at->second].ulCode != row.ulCode)
+                    at->second = i;
+            }
             // A quoted form ("\"A\"" for capital alpha) is text AsciiMath
             // has no name for: read back, it is that text, not the symbol.
             if (row.szAsciiMath[0] && row.szAsciiMath[0] != '"' && std::string_view(row.szAsciiMath) != "?")

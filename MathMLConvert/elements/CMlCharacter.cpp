@@ -473,6 +473,10 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
         r += piece;
         firstPiece = false;
     }
+    // Spoken words of a text and of variables sound alike: a reader of the
+    // spoken text cannot tell the text style, so it is said to be lost.
+    if (m_Attribute.m_iStyle == ML_STYLE_TEXT && IsLetter(first))
+        SetWarning("The text style is not spoken", m_strText);
     if ((param.bReadByWord == 1 && kind == 2 && word) || (param.bReadWholeNumber == 1 && kind == 1)) {
         std::string s;
         for (char c : r)

@@ -172,13 +172,21 @@ bool CMlMathSpeech::ReadFence(size_t& position, const CMlAttribute& attribute, C
                 break;
             }
         if (closing) {
-            position += closing->word.size();
-            fence->m_iRightFence = closing->kind;
-            right = true;
-            SkipBlank(position);
-            if (position >= m_strText.size()) break;
-            if (Consume(position, "close") || Consume(position, m_strSeparator)) break;
-            return Fail("CMlMathSpeech::ReadFence");
+            // A closing word ends the fence where the text, "close" or the
+            // separator follows it; elsewhere it is a bracket typed inside
+            // the fence ("open left-bracket a right-parenthesis
+            // right-bracket"), read with the content.
+            size_t after = position + closing->word.size();
+            SkipBlank(after);
+            const bool ends = after >= m_strText.size() || AtWord(after, "close") || AtWord(after, m_strSeparator);
+            if (ends) {
+                position = after;
+                fence->m_iRightFence = closing->kind;
+                right = true;
+                if (position >= m_strText.size()) break;
+                if (Consume(position, "close") || Consume(position, m_strSeparator)) break;
+                return Fail("CMlMathSpeech::ReadFence");
+            }
         }
         if (AtWord(position, m_strSeparator)) {
             position += m_strSeparator.size();
