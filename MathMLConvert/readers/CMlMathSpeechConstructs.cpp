@@ -559,7 +559,10 @@ bool CMlMathSpeech::ReadChoose(size_t& position, const CMlAttribute& attribute, 
     fence->m_pBox->AddChild(fraction);
     fraction->SetAttribute(attribute);
     if (previous) fraction->GetNumeBox()->AddChild(previous);
-    return ReadContent(position, attribute, fraction->GetDenoBox());
+    if (!ReadContent(position, attribute, fraction->GetDenoBox())) return false;
+    // The separator that ends the binomial ("n choose k, equals ...").
+    Consume(position, m_strSeparator);
+    return true;
 }
 
 bool CMlMathSpeech::ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {

@@ -277,5 +277,12 @@ TEST(Imports, SpokenBracketInsideAFence) {
     const std::string qnf = Content(QnfOfSpeech("open left-bracket a right-parenthesis right-bracket"));
     EXPECT_NE(qnf.find("\\T(0,3){\\B{\\C(a)"), std::string::npos) << qnf;
     EXPECT_NE(qnf.find("\\V(5)\\V(6)"), std::string::npos) << qnf;
+    // A word before the comma that ends a construct, and the comma after a
+    // binomial, are read as the writer meant them.
+    const std::string fraction = Content(QnfOfSpeech("fraction x over k exclamation-mark, equals 1"));
+    EXPECT_NE(fraction.find("\\C(!)"), std::string::npos) << fraction;
+    EXPECT_EQ(fraction.find("exclamation"), std::string::npos) << fraction;
+    const std::string binomial = Content(QnfOfSpeech("n choose k, equals 1"));
+    EXPECT_EQ(binomial.find("\\C(\\,)"), std::string::npos) << binomial;
     EXPECT_NE(Content(QnfOfAsciiMath("log_10 100")).find("(16){\\B{\\C(10)}}"), std::string::npos);
 }

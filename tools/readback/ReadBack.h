@@ -61,6 +61,44 @@ inline std::string MergeRuns(std::string out) {
     return out;
 }
 
+// A fence of two brackets around a row reads as the typed brackets around
+// it: which of the two a reader makes of "(x)" is how it looks.
+inline std::string TypedFences(std::string out) {
+    struct Pair {
+        const char* shapes;
+        const char* left;
+        const char* right;
+    };
+    static const Pair kPairs[] = {{"\\V(3)\\V(4)}", "\\C(\\()", "\\C(\\))"},
+                                  {"\\V(5)\\V(6)}", "\\C(\\[)", "\\C(\\])"},
+                                  {"\\V(22)\\V(22)}", "\\C(|)", "\\C(|)"}};
+    const std::string open = "\\T(0,3){\\B{";
+    for (size_t at = out.rfind(open); at != std::string::npos;
+         at = at == 0 ? std::string::npos : out.rfind(open, at - 1)) {
+        // The row's closing brace.
+        size_t i = at + open.size();
+        int depth = 1;
+        for (; i < out.size() && depth > 0; ++i) {
+            if (out[i] == '\\') {
+                ++i;
+                continue;
+            }
+            if (out[i] == '{') ++depth;
+            if (out[i] == '}') --depth;
+        }
+        if (depth != 0) continue;
+        const size_t rowEnd = i - 1;
+        for (const Pair& p : kPairs) {
+            const std::string shapes(p.shapes);
+            if (out.compare(rowEnd + 1, shapes.size(), shapes) != 0) continue;
+            const std::string inner = out.substr(at + open.size(), rowEnd - (at + open.size()));
+            out.replace(at, rowEnd + 1 + shapes.size() - at, p.left + inner + p.right);
+            break;
+        }
+    }
+    return out;
+}
+
 // The content block of a QNF document without line ends, in one normal form
 // of its meaning: of the attribute list of a character or symbol only the
 // items that change what it is (its size level and style: text is not a
@@ -127,11 +165,12 @@ inline std::string Content(const std::string& qnf) {
     }
     // Signs that are typed characters in one reader and symbols in another.
     static const std::pair<const char*, const char*> kSameSign[] = {
-        {"\\S(574)", "\\C(<)"}, {"\\S(575)", "\\C(>)"}, {"\\S(677)", "\\C(:)"}};
+        {"\\S(574)", "\\C(<)"}, {"\\S(575)", "\\C(>)"}, {"\\S(677)", "\\C(:)"},
+        {"\\S(282)", "\\C(\\()"}, {"\\S(410)", "\\C(\\))"}};
     for (const auto& [symbol, character] : kSameSign)
         for (size_t at = out.find(symbol); at != std::string::npos; at = out.find(symbol, at))
             out.replace(at, std::string(symbol).size(), character);
-    return MergeRuns(out);
+    return MergeRuns(TypedFences(out));
 }
 
 // Reads one corpus line: LaTeX, or MathML when it starts with "<".
