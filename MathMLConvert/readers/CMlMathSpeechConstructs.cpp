@@ -536,6 +536,15 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
         CreateSymbol(id, 0, attribute, container);
         return true;
     }
+    // "A union B": between two operands and without limits, union and
+    // intersection are the binary signs.
+    constexpr size_t kUnion = 4, kIntersection = 3;
+    constexpr int kCup = 147, kCap = 128;
+    if ((which == kUnion || which == kIntersection) && container->GetNumOfChildren() > 0 && !AtWord(position, "sub") &&
+        !AtWord(position, "under") && !AtWord(position, "super") && !AtWord(position, "over")) {
+        CreateSymbol(which == kUnion ? kCup : kCap, 0, attribute, container);
+        return true;
+    }
     auto* sum = new CMlSum(EQTEMP_OP_BOX, kSumSymbols.at(which));
     container->AddChild(sum);
     sum->SetAttribute(attribute);

@@ -284,5 +284,23 @@ TEST(Imports, SpokenBracketInsideAFence) {
     EXPECT_EQ(fraction.find("exclamation"), std::string::npos) << fraction;
     const std::string binomial = Content(QnfOfSpeech("n choose k, equals 1"));
     EXPECT_EQ(binomial.find("\\C(\\,)"), std::string::npos) << binomial;
+    // Floors, ceilings, binary union and intersection and the two
+    // ellipses are spoken so that they read back.
+    struct Spoken {
+        const char* latex;
+        const char* part;
+    } spoken[] = {
+        {"\\left\\lfloor x \\right\\rfloor", "\\V(11)\\V(12)"},
+        {"\\left\\lceil x \\right\\rceil", "\\V(13)\\V(14)"},
+        {"A \\cup B \\cap C", "\\C(A)\\S(147)\\C(B)\\S(128)\\C(C)"},
+        {"\\bigcup_i A_i", "(86,1)"},
+        {"a, \\ldots, b", "\\S(246)"},
+        {"a + \\cdots + b", "\\S(130)"},
+    };
+    for (const Spoken& c : spoken) {
+        const std::string said = SpeechOf(QnfOfLatex(std::string("\\[") + c.latex + "\\]"));
+        const std::string back = Content(QnfOfSpeech(said));
+        EXPECT_NE(back.find(c.part), std::string::npos) << c.latex << ": " << said << "\n" << back;
+    }
     EXPECT_NE(Content(QnfOfAsciiMath("log_10 100")).find("(16){\\B{\\C(10)}}"), std::string::npos);
 }
