@@ -2,6 +2,7 @@
 // the pictures, TeX text and PDF source made by the exporters.
 #include "document/DocumentClipboard.h"
 
+#include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/install/CMlInstallReaders.h"
 #include "actions/PasteSource.h"
 #include "app/CEqPref.h"
@@ -189,6 +190,11 @@ void InstallClipboardServices() {
             CEq* tree = nullptr;
             return tex_to_eq(tex, &tree) == 1 ? tree : nullptr;
         };
+    // A "$$" formula that LaTeX cannot read all of goes to the TeX dialect
+    // only when the dialect parses it.
+    auto& readers = CMlGetReaderHooks();
+    if (!readers.texDialectReads)
+        readers.texDialectReads = [](const std::string& tex) { return tex_to_eq(tex, nullptr) == 1; };
     static SystemClipboardWriter writer(qn_editor::clipboardWriter());
     qn_editor::setClipboardWriter(&writer);
 

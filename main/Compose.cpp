@@ -128,6 +128,7 @@ std::vector<Hook> build() {
         fn("readers.importAsciiMath", ml.importAsciiMath, R, "AsciiMath import"),
         fn("readers.exportMathSpeech", ml.exportMathSpeech, R, "spoken text"),
         fn("readers.importMathSpeech", ml.importMathSpeech, R, "spoken text import"),
+        fn("readers.texDialectReads", ml.texDialectReads, R, "\"$$\" formulas go to the TeX dialect only where it reads them"),
         fn("speech.openAddress", speakAndQueryServices().openAddress, T, "the browser opens addresses when unset"),
         // ---- the shell's registries ----
         registry("documents.open", R, "files open as documents", [] { return bool(GetDocumentFactory().open); }),

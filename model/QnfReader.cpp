@@ -210,6 +210,14 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
             ++nest;
         } else if (c == '}') {
             if (nest == 0 && close == '}') break;
+            if (nest == 0) {
+                // A list whose closing bracket is missing ends where the body
+                // around it does: the list is dropped with an alert, and the
+                // reading goes on from that body's closing brace.
+                if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+                at = i;
+                return false;
+            }
             if (nest > 0) --nest;
         } else if (c == closeByte && nest == 0) {
             break;
@@ -217,6 +225,12 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
         ++i;
     }
     if (i >= end) {
+        if (close == ')' || close == ']') {
+            // A list that runs to the end of its block: dropped likewise.
+            if (hooks().malformedTextAlert) hooks().malformedTextAlert();
+            at = end;
+            return false;
+        }
         fail();
         return false;
     }
@@ -226,8 +240,11 @@ bool Reader::find_close(size_t from, char close, size_t& at) {
 
 bool Reader::get_body(char open, char close, size_t& bodyStart, size_t& bodyEnd) {
     if (failed || pos >= end || text[pos] != open) return false;
-    size_t i;
-    if (!find_close(pos + 1, close, i)) return false;
+    size_t i = end;
+    if (!find_close(pos + 1, close, i)) {
+        if (!failed) pos = i; // a malformed list: skipped up to its body's end
+        return false;
+    }
     bodyStart = pos + 1;
     bodyEnd = i;
     pos = i + 1;

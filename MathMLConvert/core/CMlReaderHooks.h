@@ -40,6 +40,10 @@ struct CMlReaderHooks {
         latexToMathML;
     std::function<bool(const uint8_t* bytes, size_t count, std::string& out, const st_import_param& param)>
         importMathType;
+    // Whether the program's own TeX dialect parses a "$$...$$" text.  The
+    // LaTeX reader reads a "$$" formula as LaTeX and hands it to the
+    // dialect only where LaTeX cannot read it all and the dialect can.
+    std::function<bool(const std::string& tex)> texDialectReads;
     // Counts the math segments of LaTeX text.
     std::function<bool(const std::string& latex, const st_import_param& param, uint16_t& count, bool bWholeTextAsMath)>
         countLatexMath;

@@ -206,11 +206,11 @@ const stsymbolrow astSymbolTable[] = {
     {128, "cap", 0x2229, 1, 1, "cap", "\\cap", 0x0, 6, 0xC7, 6, 0x2229, "nn", "intersection", "\\[Intersection]"},
     {659, "capsmall", 0x2229, 0, 1, "cap", "\\cap", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {129, "cdot", 0x22C5, 1, 1, "sdot", "\\cdot", 0x0, -1, 0xFF, -1, 0x0000, "*", "dot", "\\[CenterDot]"},
-    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\cdots", 0x0, 11, 0x4C, 11, 0x22EF, "cdots", "ellipsis", "?"},
-    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsc", 0x0, 11, 0x4C, 11, 0x22EF, "?", "ellipsis", "?"},
-    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsb", 0x0, 11, 0x4C, 11, 0x22EF, "?", "ellipsis", "?"},
-    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsi", 0x0, 11, 0x4C, 11, 0x22EF, "?", "ellipsis", "?"},
-    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsm", 0x0, 11, 0x4C, 11, 0x22EF, "?", "ellipsis", "?"},
+    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\cdots", 0x0, 11, 0x4C, 11, 0x22EF, "cdots", "midline ellipsis", "?"},
+    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsc", 0x0, 11, 0x4C, 11, 0x22EF, "?", "midline ellipsis", "?"},
+    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsb", 0x0, 11, 0x4C, 11, 0x22EF, "?", "midline ellipsis", "?"},
+    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsi", 0x0, 11, 0x4C, 11, 0x22EF, "?", "midline ellipsis", "?"},
+    {130, "cdots", 0x22EF, 1, 2, "ctdot", "\\dotsm", 0x0, 11, 0x4C, 11, 0x22EF, "?", "midline ellipsis", "?"},
     {131, "centerdot", 0x00B7, 1, 1, "middot", "\\centerdot", 0x81, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {132, "check", 0x030C, 1, 1, "#x030C", "?", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {693, "checkmark", 0x2713, 1, 1, "check", "\\checkmark", 0x181, -1, 0xFF, -1, 0x0000, "?", "?", "\\[Checkmark]"},
@@ -874,7 +874,18 @@ struct SymbolIndex {
                 firstRow[row.iSymbolId] = i;
             if (std::string_view(row.szEntity) != "?") addPreferredMatch(byEntity, std::string_view(row.szEntity), row);
             if (row.ulCode != 0) addPreferredMatch(byCode, row.ulCode, row);
-            if (std::string_view(row.szLatex) != "?") byLatex.try_emplace(row.szLatex, i);
+            if (std::string_view(row.szLatex) != "?") {
+                // The row named as the command is the command's own sign
+                // where an earlier row is another character ("\\lozenge" is
+                // the lozenge, though the diamond operator is written so
+                // too); else the first row.
+                const std::string_view latex(row.szLatex);
+                const bool own = latex.size() > 1 && latex.substr(1) == row.szName;
+                auto [at, added] = byLatex.try_emplace(latex, i);
+                if (!added && own && std::string_view(astSymbolTable[at->second].szName) != latex.substr(1) &&
+                    astSymbolTable[at->second].ulCode != row.ulCode)
+                    at->second = i;
+            }
             // A quoted form ("\"A\"" for capital alpha) is text AsciiMath
             // has no name for: read back, it is that text, not the symbol.
             if (row.szAsciiMath[0] && row.szAsciiMath[0] != '"' && std::string_view(row.szAsciiMath) != "?")

@@ -354,7 +354,16 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
         case 2: r = "bb\"" + m_strText + "\""; break;
         case 6: r = m_strText.size() < 2 ? "bb" + m_strText : "bb(" + m_strText + ")"; break;
         case 4: r = m_strText; break;
-        default: r = CMlEntities::IsFaceNoneString(m_strText) ? m_strText : "\"" + m_strText + "\""; break;
+        default:
+            if (CMlEntities::IsFaceNoneString(m_strText)) {
+                r = m_strText;
+                break;
+            }
+            r = "\"" + m_strText + "\"";
+            // AsciiMath has quotes for text only: upright letters that are
+            // not text read back as text.
+            if (m_Attribute.m_iStyle != ML_STYLE_TEXT) SetWarning("Upright letters were written as text", m_strText);
+            break;
         }
     } else {
         r = m_strText;
@@ -473,6 +482,10 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
         r += piece;
         firstPiece = false;
     }
+    // Spoken words of a text and of variables sound alike: a reader of the
+    // spoken text cannot tell the text style, so it is said to be lost.
+    if (m_Attribute.m_iStyle == ML_STYLE_TEXT && IsLetter(first))
+        SetWarning("The text style is not spoken", m_strText);
     if ((param.bReadByWord == 1 && kind == 2 && word) || (param.bReadWholeNumber == 1 && kind == 1)) {
         std::string s;
         for (char c : r)

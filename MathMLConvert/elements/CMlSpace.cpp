@@ -3,7 +3,10 @@
 
 #include "MathMLConvert/elements/MlElemUtil.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 using namespace mlelem;
 
@@ -113,6 +116,45 @@ int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& uni
     for (size_t i = 0; i < n; ++i)
         if (Known(rows[i].winFrom, rows[i].macFrom, platform, version) && rows[i].largest >= v) return rows[i].kind;
     return -1;
+}
+
+std::vector<int> CMlSpace::GetEqSpacesBySize(const std::string& number, const std::string& unit, int platform,
+                                             int version) {
+    const double v = MlReadDouble(number);
+    if (!(v > 0)) return {};
+    // Points up to 4 have spaces of their own.
+    if (unit == "pt" && v <= 4.0) {
+        const int kind = GetEqSpaceBySize(number, unit, platform, version);
+        return kind == -1 ? std::vector<int>{} : std::vector<int>{kind};
+    }
+    static constexpr std::pair<std::string_view, double> kEms[] = {
+        {"em", 1.0}, {"ex", 0.43}, {"pt", 0.1}, {"mu", 1.0 / 18}, {"pc", 1.2}, {"in", 7.227}, {"cm", 2.845}, {"mm", 0.2845}};
+    double em = -1;
+    for (const auto& [name, factor] : kEms)
+        if (unit == name) em = v * factor;
+    if (em <= 0) return {};
+    auto nearest = [&](double width) {
+        for (const SizeRow& r : kEmSizes)
+            if (Known(r.winFrom, r.macFrom, platform, version) && r.largest >= width) return r.kind;
+        return -1;
+    };
+    if (em <= 1.0) {
+        const int kind = nearest(em);
+        return kind == -1 ? std::vector<int>{} : std::vector<int>{kind};
+    }
+    const int quad = nearest(1.0);
+    if (quad == -1) return {};
+    // A width of many ems is many spaces: at most a line's worth.
+    constexpr int kMostSpaces = 64;
+    std::vector<int> kinds;
+    const double whole = std::floor(em);
+    for (int i = 0; i < kMostSpaces && i < whole; ++i) kinds.push_back(quad);
+    const double rest = em - whole;
+    if (rest >= 0.03 && kinds.size() < size_t(kMostSpaces)) {
+        const int kind = nearest(rest);
+        if (kind != -1) kinds.push_back(kind);
+    }
+    return kinds;
 }
 
 std::string CMlSpace::GetLatexSpace(int kind) {

@@ -3,6 +3,7 @@
 #include "MathMLConvert/elements/MlElemCore.h"
 
 #include <string>
+#include <vector>
 
 // One of the fixed-width spaces of QNF ("\SP(kind)").
 class CMlSpace : public CMlBase {
@@ -23,6 +24,13 @@ public:
     static int GetEqSpace(const std::string& width, int platform, int version);
     static int GetEqSpaceByLatex(const std::string& latex, int platform, int version);
     static int GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version);
+    // The spaces that together come nearest a width of any length: the one
+    // nearest space, or for a wide one as many 1 em spaces as fit and the
+    // nearest space for the rest.  Units: em, ex, pt, mu, pc, in, cm, mm
+    // (an em of 10 points).  Empty for a width that is not positive, a unit
+    // of no length, or a target without the spaces.
+    static std::vector<int> GetEqSpacesBySize(const std::string& number, const std::string& unit, int platform,
+                                              int version);
     static std::string GetLatexSpace(int kind);
     static std::string GetWikiSpace(int kind);
 

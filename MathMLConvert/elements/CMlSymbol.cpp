@@ -234,6 +234,9 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
         SetWarning("The Symbol was not converted", Dec(m_iSymbolId));
         t.clear();
     }
+    // A reader may leave out "*" (as implied multiplication): the dot is
+    // written by its name.
+    if (t == "*") t = "cdot";
     return " " + t + " ";
 }
 

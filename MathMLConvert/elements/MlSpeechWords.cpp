@@ -61,7 +61,8 @@ std::string findSpoken(const std::array<WordRow, N>& table, const std::string& t
         const std::string spoken = row.second;
         if (text.compare(position, spoken.size(), spoken) != 0) continue;
         const size_t end = position + spoken.size();
-        if (end < text.size() && text[end] != ' ') continue;
+        // A word ends at a blank or at the comma that ends a construct.
+        if (end < text.size() && text[end] != ' ' && text[end] != ',') continue;
         position = end;
         return row.first;
     }

@@ -8,7 +8,9 @@
 
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlNumberText.h"
 #include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
 #include "MathMLConvert/elements/CMlSpace.h"
@@ -292,18 +294,24 @@ bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* parent) {
     };
     for (const auto& [name, length] : kNamedSpaces)
         if (width == name && CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion) == -1) width = length;
-    int kind = CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion);
-    if (kind == -1) {
-        // A width written as a length: the nearest space the target has.
-        size_t n = 0;
-        while (n < width.size() && (IsDigit(static_cast<unsigned char>(width[n])) || width[n] == '.')) ++n;
-        if (n > 0 && n < width.size())
-            kind = CMlSpace::GetEqSpaceBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform,
-                                              m_stParam.iVersion);
-    }
-    if (kind == -1) return true;
+    const int kind = CMlSpace::GetEqSpace(width, m_stParam.iPlatform, m_stParam.iVersion);
     CMlAttribute none;
-    AddElement<CMlSpace>(parent, none, kind);
+    if (kind != -1) {
+        AddElement<CMlSpace>(parent, none, kind);
+        return true;
+    }
+    // A width written as a length: the nearest space the target has, or a
+    // row of spaces for a wide one.
+    size_t n = 0;
+    while (n < width.size() && (IsDigit(static_cast<unsigned char>(width[n])) || width[n] == '.')) ++n;
+    std::vector<int> kinds;
+    if (n > 0 && n < width.size())
+        kinds = CMlSpace::GetEqSpacesBySize(width.substr(0, n), width.substr(n), m_stParam.iPlatform,
+                                            m_stParam.iVersion);
+    // A negative width (a kern) or a zero one draws no space.
+    if (kinds.empty() && n > 0 && MlReadDouble(width) > 0)
+        CMlSingleton<CMlWarning>::GetInstance()->SetWarning("The Space is not supported", width);
+    for (const int k : kinds) AddElement<CMlSpace>(parent, none, k);
     return true;
 }
 

@@ -19,11 +19,12 @@ struct Replacement {
 };
 
 // Short forms read as the word they stand for.
-constexpr std::array<Replacement, 20> kReplacements = {{
+constexpr std::array<Replacement, 21> kReplacements = {{
     {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
     {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
     {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
     {"<=>", "hArr"},   {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},
+    {"cdot", "*"},
 }};
 
 constexpr std::array<std::string_view, 13> kOpening = {"{:",       "(:",  "(",  "[", "{",        "langle",  "lfloor",
@@ -214,7 +215,10 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         Record record;
         record.attribute = attribute;
         if (!GetNextElement(span, pos, record, argumentMode)) break;
-        if (record.name == "*" && m_stParam.bOmitAsterisk == 1) continue;
+        // A typed "*" may be left out; "cdot" is the dot itself.
+        if (record.name == "*" && m_stParam.bOmitAsterisk == 1 &&
+            m_strLine.find("cdot", record.source.begin) >= record.source.end)
+            continue;
         records.push_back(std::move(record));
     }
     if (records.empty()) {
@@ -427,10 +431,11 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
         return true;
     }
 
-    // A quoted text: plain characters.
+    // A quoted text: plain characters in the text style.
     if (ReadQuoted(span, pos, record.name)) {
         record.kind = AK_CHARACTER;
         record.attribute.m_iFace = ML_FACE_NONE;
+        record.attribute.m_iStyle = ML_STYLE_TEXT;
         record.attribute.m_bExist = true;
         position = pos;
         record.source = {start, position};

@@ -4,6 +4,7 @@
 
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlPreference.h"
+#include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlTopEquation.h"
 
@@ -302,11 +303,12 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     if (!FindMath(text, segment, m_iMathMode, ordinal, true, false)) {
         if (ordinal != 1 || !FindMath("$" + text + "$", segment, m_iMathMode, 1, true, false)) return false;
     }
-    // "$$...$$" is display math like "\[...\]", unless only the program's
-    // own TeX dialect can read it (or its braces do not pair, which the
-    // dialect's parser reports).
+    // "$$...$$" is display math like "\[...\]" when LaTeX reads all of it;
+    // the program's own TeX dialect gets it only where LaTeX cannot and the
+    // dialect can (or when its braces do not pair, which the dialect's
+    // parser reports).
     if (m_iMathMode == LATEX_MATH_TEX_BLOCK) {
-        if (NeedsTeXDialect(segment) || !BracesBalance(segment)) {
+        if (!BracesBalance(segment)) {
             displayText = "$$" + segment + "$$";
             isDisplayText = true;
             return true;
@@ -318,14 +320,24 @@ bool CMlLatex::ReadLatex(const std::string& text, bool& isDisplayText, std::stri
     CMlAttribute root = GetStyleSlot(ML_SLOT_VARIABLE);
     root.m_iFace = ML_FACE_NONE;
     m_pTopEquation->SetAttribute(root);
+    CMlWarning* warnings = CMlSingleton<CMlWarning>::GetInstance();
+    const size_t warningsBefore = warnings->m_listWarning.size();
     // A read that went too deep anywhere fails as a whole.
-    if (!ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) || m_bTooDeep) {
-        // A "$$" segment LaTeX cannot read may still be the dialect's.
-        if (!fromTeXBlock || m_bTooDeep) return false;
-        displayText = "$$" + segment + "$$";
-        isDisplayText = true;
-        return true;
+    const bool read = ReadContent(segment, root, m_pTopEquation.get(), LATEX_MODE_MATH, false, true) && !m_bTooDeep;
+    if (m_bTooDeep) return false;
+    if (fromTeXBlock && (!read || warnings->m_listWarning.size() != warningsBefore)) {
+        const std::string tex = "$$" + segment + "$$";
+        const auto& dialect = CMlGetReaderHooks().texDialectReads;
+        // Without the dialect's parser (a program that has none), the
+        // dialect's own words decide.
+        if (dialect ? dialect(tex) : (!read || NeedsTeXDialect(segment))) {
+            warnings->ResetWarning();
+            displayText = tex;
+            isDisplayText = true;
+            return true;
+        }
     }
+    if (!read) return false;
     const int32_t white = m_pPreference->GetColorIndex(kWhite, true, m_stParam.iPlatform);
     m_pTopEquation->SetPhantomColor(kWhite, white, false);
     return true;

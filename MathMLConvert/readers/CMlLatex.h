@@ -91,6 +91,7 @@ enum LatexKind : int32_t {
     LK_CR_ROWS = 55,        // ReadArrayCR
     LK_BINOM = 56,          // "\binom": ReadFraction
     LK_IGNORE = 57,         // sizes of delimiters, equation tags: nothing, no warning
+    LK_NOT = 58,            // "\not" before what is not a relation: ReadLap
 };
 
 // One row of the command tables: a name, how many optional and required

@@ -283,6 +283,7 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& command, ContentState& 
     case LK_SMASH: Ignored(command.name); [[fallthrough]];
     case LK_OOALIGN:
     case LK_HBOX: return ReadContent(firstArgument(), a, parent, mode, false, false);
+    case LK_NOT:
     case LK_RLAP: return ReadLap(command, a, parent, mode);
     case LK_RAISE:
     case LK_LOWER: return ReadRaiseLower(command.kind, command, a, parent, mode);
@@ -321,6 +322,10 @@ bool CMlLatex::ReadScript(const st_latexconvertcommand& base, const st_latexconv
                                                            "\\sup", "\\inf",    "\\det",    "\\gcd", "\\Pr"};
         for (std::string_view name : kLimitNames) limits = limits || base.name == name;
     }
+    // "\\operatorname*" is an operator name with limits, as "\\lim" is.
+    if (hasSub && sub->name == "_" && base.kind == LK_FONT_FACE && base.name == "\\operatorname*" &&
+        m_iMathMode != LATEX_MATH_INLINE)
+        limits = true;
 
     const CMlAttribute& a = state.attribute;
     const int mode = state.mode;

@@ -90,18 +90,18 @@ bool CMlLatex::ReadSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
 
 bool CMlLatex::ReadHSpace(const st_latexconvertcommand& c, CMlTemplate* parent) {
     const std::string argument = c.arguments.empty() ? std::string() : c.arguments[0];
-    int kind = CMlSpace::GetEqSpaceByLatex("\\hspace" + argument, m_stParam.iPlatform, m_stParam.iVersion);
-    if (kind == -1) {
-        size_t pos = argument.empty() || argument[0] != '{' ? 0 : 1;
-        std::string number, unit;
-        if (!GetSizeParameter(argument, pos, number, unit)) return false;
-        kind = CMlSpace::GetEqSpaceBySize(number, unit, m_stParam.iPlatform, m_stParam.iVersion);
-    }
-    if (kind == -1) {
-        Ignored(c.name);
+    const int kind = CMlSpace::GetEqSpaceByLatex("\\hspace" + argument, m_stParam.iPlatform, m_stParam.iVersion);
+    if (kind != -1) {
+        LatexAdd<CMlSpace>(parent, CMlAttribute(), kind);
         return true;
     }
-    LatexAdd<CMlSpace>(parent, CMlAttribute(), kind);
+    // Any other width: the nearest space, or a row of spaces for a wide one.
+    size_t pos = argument.empty() || argument[0] != '{' ? 0 : 1;
+    std::string number, unit;
+    if (!GetSizeParameter(argument, pos, number, unit)) return false;
+    const std::vector<int> kinds = CMlSpace::GetEqSpacesBySize(number, unit, m_stParam.iPlatform, m_stParam.iVersion);
+    if (kinds.empty()) Ignored(c.name);
+    for (const int k : kinds) LatexAdd<CMlSpace>(parent, CMlAttribute(), k);
     return true;
 }
 
@@ -137,6 +137,11 @@ bool CMlLatex::ReadRaiseLower(int kind, const st_latexconvertcommand& c, const C
 }
 
 bool CMlLatex::ReadLap(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    if (c.kind == LK_NOT) {
+        // "\not" over one element: a slash through it.
+        auto* e = LatexAdd<CMlThrough>(parent, a, kStrikeRising, -1);
+        return ReadContent(c.arguments.empty() ? std::string() : c.arguments[0], a, e->m_pBox, mode, true, false);
+    }
     const std::string overlay = RemoveBlank(c.arguments.size() > 0 ? c.arguments[0] : std::string());
     std::string symbol = RemoveBlank(c.arguments.size() > 1 ? c.arguments[1] : std::string());
     if (!symbol.empty() && symbol[0] == '{') {

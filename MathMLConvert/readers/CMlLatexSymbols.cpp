@@ -15,6 +15,7 @@
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
+#include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/readers/CMlLatex.h"
 
 #include <algorithm>
@@ -383,6 +384,17 @@ bool CMlLatex::ReadMiddle(const st_latexconvertcommand& c, const CMlAttribute& a
         binom.name = "\\binom";
         binom.arguments = {Argument(c, 0), below};
         return ReadFraction(binom, a, parent, mode);
+    }
+    if (c.name == "\\brace" || c.name == "\\brack") {
+        // "n \\brace k" and "n \\brack k": n over k without a line, in braces
+        // or in brackets.
+        const bool brace = c.name == "\\brace";
+        constexpr int kFenceBoth = 0, kBraceLeft = 7, kBraceRight = 8, kBracketLeft = 5, kBracketRight = 6;
+        auto* fence = LatexAdd<CMlFence>(parent, a, kFenceBoth, brace ? kBraceLeft : kBracketLeft,
+                                         brace ? kBraceRight : kBracketRight);
+        auto* f = LatexAdd<CMlFraction>(fence->m_pBox, a, kFractionNoLine, -1);
+        return ReadContent(Argument(c, 0), a, f->GetNumeBox(), mode, true, false) &&
+               ReadContent(below, a, f->GetDenoBox(), mode, true, false);
     }
     auto* f = LatexAdd<CMlFraction>(parent, a, c.name == "\\atop" ? kFractionNoLine : kFraction, -1);
     return ReadContent(Argument(c, 0), a, f->GetNumeBox(), mode, true, false) &&

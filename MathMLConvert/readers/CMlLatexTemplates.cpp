@@ -7,6 +7,8 @@
 #include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/CMlRoot.h"
+#include "MathMLConvert/elements/CMlScript.h"
+#include "MathMLConvert/elements/CMlSymbol.h"
 #include "MathMLConvert/elements/CMlTempBox.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
@@ -51,7 +53,7 @@ constexpr NamedKind kUnderOverArrow[] = {
 constexpr NamedKind kAccents[] = {
     {"\\bar", 0, 2},    {"\\vec", 0, 3},    {"\\tilde", 0, 4},  {"\\dot", 0, 8},
     {"\\ddot", 0, 9},   {"\\dddot", 0, 10}, {"\\check", 0, 11}, {"\\hat", 0, 12},
-    {"\\breve", 0, 13}, {"\\acute", 0, 14}, {"\\grave", 0, 16},
+    {"\\breve", 0, 13}, {"\\acute", 0, 14}, {"\\grave", 0, 16}, {"\\r", 0, 21},
 };
 
 struct FenceShape {
@@ -171,6 +173,16 @@ bool CMlLatex::ReadUnderOverArrow(const st_latexconvertcommand& c, const CMlAttr
 }
 
 bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
+    if (c.name == "\\ddddot") {
+        // No accent kind has four dots: the four-dot sign stands over the
+        // argument as its upper limit.
+        const int id = CMlEntities::GetSymbolIdByLatex("\\ddddot");
+        constexpr int kLimitsOver = 23;
+        auto* e = LatexAdd<CMlScript>(parent, a, kLimitsOver);
+        if (!ReadContent(Argument(c, 0), a, e->m_pBaseBox, mode, true, false)) return false;
+        if (id != -1) LatexAdd<CMlSymbol>(e->m_pUpperBox, a, id, 0);
+        return true;
+    }
     const NamedKind* row = FindNamed(std::begin(kAccents), std::end(kAccents), c.name);
     if (!row) {
         Ignored(c.name);

@@ -38,6 +38,8 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\tilde", 0, 1, LK_ACCENT},
     {"\\dot", 0, 1, LK_ACCENT},
     {"\\ddot", 0, 1, LK_ACCENT},
+    {"\\ddddot", 0, 1, LK_ACCENT},
+    {"\\r", 0, 1, LK_ACCENT},
     {"\\dddot", 0, 1, LK_ACCENT},
     {"\\check", 0, 1, LK_ACCENT},
     {"\\hat", 0, 1, LK_ACCENT},
@@ -104,6 +106,7 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\negthickspace", 0, 0, LK_SPACE},
     {"\\hspace*", 0, 1, LK_HSPACE},
     {"\\hspace", 0, 1, LK_HSPACE},
+    {"\\mspace", 0, 1, LK_HSPACE},
     {"\\boldsymbol", 0, 1, LK_FONT_FACE},
     {"\\bold", 0, 1, LK_FONT_FACE},
     {"\\mbox", 0, 1, LK_MBOX},
@@ -156,6 +159,8 @@ constexpr st_latexcommandrow kLinerCommands[] = {
     {"\\over", 0, 0, LK_INFIX_FRACTION},
     // Plain TeX's other infix fractions, as the program's TeX dialect reads them.
     {"\\choose", 0, 0, LK_INFIX_FRACTION},
+    {"\\brace", 0, 0, LK_INFIX_FRACTION},
+    {"\\brack", 0, 0, LK_INFIX_FRACTION},
     {"\\above", 0, 0, LK_INFIX_FRACTION},
     // Commands people write that read as one of the forms above.
     {"\\operatorname*", 0, 1, LK_FONT_FACE},
@@ -483,6 +488,27 @@ bool CMlLatex::GetCommand(const std::string& text, size_t& pos, st_latexconvertc
     if (first == '\\' && !accent) {
         // A symbol of the symbol table.
         std::string symbol = CMlEntities::GetSymbolIdByLatexPos(text, q);
+        // The dotless i and j of text ("\\i", "\\j") are the math ones.
+        if (symbol.empty() && (CommandAt(text, q, "\\i") || CommandAt(text, q, "\\j"))) {
+            symbol = text[q + 1] == 'i' ? "\\imath" : "\\jmath";
+            q += 2;
+        }
+        // "\\not" before anything but a relation it has a negated sign for
+        // strikes through the one element that follows it ("\\not xy").
+        if (symbol == "\\not") {
+            size_t r = q;
+            const size_t from = SkipBlank(text, r);
+            st_latexconvertcommand next;
+            if (from < text.size() && text[from] != '}' && text[from] != '&' &&
+                text.compare(from, 2, "\\\\") != 0 &&
+                GetNextElement(text, r, next)) {
+                command.kind = LK_NOT;
+                command.name = "\\not";
+                command.arguments.push_back(RemoveBlank(text.substr(from, r - from)));
+                pos = r;
+                return true;
+            }
+        }
         if (!symbol.empty()) {
             command.kind = LK_SYMBOL;
             command.name = std::move(symbol);

@@ -172,13 +172,21 @@ bool CMlMathSpeech::ReadFence(size_t& position, const CMlAttribute& attribute, C
                 break;
             }
         if (closing) {
-            position += closing->word.size();
-            fence->m_iRightFence = closing->kind;
-            right = true;
-            SkipBlank(position);
-            if (position >= m_strText.size()) break;
-            if (Consume(position, "close") || Consume(position, m_strSeparator)) break;
-            return Fail("CMlMathSpeech::ReadFence");
+            // A closing word ends the fence where the text, "close" or the
+            // separator follows it; elsewhere it is a bracket typed inside
+            // the fence ("open left-bracket a right-parenthesis
+            // right-bracket"), read with the content.
+            size_t after = position + closing->word.size();
+            SkipBlank(after);
+            const bool ends = after >= m_strText.size() || AtWord(after, "close") || AtWord(after, m_strSeparator);
+            if (ends) {
+                position = after;
+                fence->m_iRightFence = closing->kind;
+                right = true;
+                if (position >= m_strText.size()) break;
+                if (Consume(position, "close") || Consume(position, m_strSeparator)) break;
+                return Fail("CMlMathSpeech::ReadFence");
+            }
         }
         if (AtWord(position, m_strSeparator)) {
             position += m_strSeparator.size();
@@ -531,6 +539,15 @@ bool CMlMathSpeech::ReadSum(size_t& position, const Command& command, const CMlA
         CreateSymbol(id, 0, attribute, container);
         return true;
     }
+    // "A union B": between two operands and without limits, union and
+    // intersection are the binary signs.
+    constexpr size_t kUnion = 4, kIntersection = 3;
+    constexpr int kCup = 147, kCap = 128;
+    if ((which == kUnion || which == kIntersection) && container->GetNumOfChildren() > 0 && !AtWord(position, "sub") &&
+        !AtWord(position, "under") && !AtWord(position, "super") && !AtWord(position, "over")) {
+        CreateSymbol(which == kUnion ? kCup : kCap, 0, attribute, container);
+        return true;
+    }
     auto* sum = new CMlSum(EQTEMP_OP_BOX, kSumSymbols.at(which));
     container->AddChild(sum);
     sum->SetAttribute(attribute);
@@ -554,7 +571,10 @@ bool CMlMathSpeech::ReadChoose(size_t& position, const CMlAttribute& attribute, 
     fence->m_pBox->AddChild(fraction);
     fraction->SetAttribute(attribute);
     if (previous) fraction->GetNumeBox()->AddChild(previous);
-    return ReadContent(position, attribute, fraction->GetDenoBox());
+    if (!ReadContent(position, attribute, fraction->GetDenoBox())) return false;
+    // The separator that ends the binomial ("n choose k, equals ...").
+    Consume(position, m_strSeparator);
+    return true;
 }
 
 bool CMlMathSpeech::ReadSlash(size_t& position, const CMlAttribute& attribute, CMlTemplate* container) {

@@ -49,7 +49,11 @@ CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const
         slot = ML_SLOT_VARIABLE;
     else if (!text.empty() && isDigit(text[0]))
         slot = ML_SLOT_NUMBER;
+    // A quoted text keeps the text style.
+    const bool textStyle = attribute.m_bExist && attribute.m_iStyle == ML_STYLE_TEXT;
+    if (textStyle) slot = ML_SLOT_TEXT;
     CMlAttribute look = m_aStyleAttribute[slot];
+    if (textStyle) look.m_iStyle = ML_STYLE_TEXT;
     if (alphabet) {
         look.m_iStyle = attribute.m_iStyle;
         look.m_iFontIndex = -1;

@@ -105,7 +105,7 @@ TEST_F(AsciiMathReader, MendedFaults) {
         {"P(A|B)", "\\B{\\C(P)\\T(0,3){\\B{\\C(A)\\S(289)\\C(B)}\\V(3)\\V(4)}}"},
         {"(|x|+1)", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\C(1)}\\V(3)\\V(4)}}"},
         // A quoted capital is that letter as text, not a Greek capital.
-        {"\"E\"=mc^2", "\\B{\\C[,,,,,,12,0,,1](E)\\S(187)\\C(m)\\C(c)\\T(17){\\B{\\C(2)}}}"},
+        {"\"E\"=mc^2", "\\B{\\C[,,,7,,,12,0,,1](E)\\S(187)\\C(m)\\C(c)\\T(17){\\B{\\C(2)}}}"},
         // Braces around a script only group it, as parentheses do.
         {"prod_{k=1}^n k", "\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(k)\\S(187)\\C(1)}\\B{\\C(n)}\\L(389,1)}}"},
         {"sum_{i=1}^{n} i^2",

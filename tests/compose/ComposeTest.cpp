@@ -18,6 +18,7 @@
 #include "editor/EditorServices.h"
 #include "foundation/Keys.h"
 #include "main/Compose.h"
+#include "MathMLConvert/core/CMlConvert.h"
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
@@ -99,6 +100,35 @@ TEST_F(Composition, TheEditorIsAssembledWithEveryRequiredHookOnce) {
         ASSERT_TRUE(*installed);
         EXPECT_TRUE((*installed)("ZURizadide2"));
         EXPECT_FALSE((*installed)("No Such Font Anywhere"));
+    }
+}
+
+// In the assembled editor a "$$" formula is read as LaTeX where LaTeX reads
+// all of it, and goes to the TeX dialect only where LaTeX cannot and the
+// dialect's own parser can.
+TEST_F(Composition, DollarDollarFormulasGoToTheDialectOnlyWhereItReadsThem) {
+    qn_compose::ComposeApplication(*app);
+    st_import_param p;
+    p.iPlatform = 1;
+    p.iVersion = 933;
+    p.iMathIndex = 1;
+    struct Case {
+        const char* latex;
+        bool dialect;
+        const char* part; // of the QNF LaTeX gives
+    } cases[] = {
+        {"$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}\\oiiint$$", false, "(47,2,2"},
+        {"$$\\i+\\j$$", false, "\\S(225)"},
+        {"$$\\r{a}$$", false, "(2,21)"},
+        {"$$a \\choose {b \\brace c+2}$$", false, "](7)"},
+        {"$$\\eqalign{a&=b\\cr c&=d}$$", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out, tex;
+        bool block = false;
+        ASSERT_TRUE(ImportFromLatex(c.latex, out, p, block, tex)) << c.latex;
+        EXPECT_EQ(block, c.dialect) << c.latex << "\n" << out;
+        if (!c.dialect) EXPECT_NE(out.find(c.part), std::string::npos) << c.latex << "\n" << out;
     }
 }
 

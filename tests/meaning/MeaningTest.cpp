@@ -217,3 +217,90 @@ TEST(Imports, OutsideFormulasKeepTheirMeaning) {
         EXPECT_EQ(c.qnf.find(c.absent), std::string::npos) << c.name << ": " << c.qnf;
     }
 }
+
+// LaTeX that other programs write reads with its meaning: the negation of
+// one symbol, an operator name with limits, the four-dot accent, the
+// lozenge, and any width of space as the nearest space or a row of spaces.
+TEST(Imports, LatexConstructsKeepTheirMeaning) {
+    Install();
+    struct Case {
+        const char* latex;
+        const char* part;   // of the QNF content
+        const char* absent; // must not be there
+    } cases[] = {
+        {"\\not xy", "\\T[,,,,,,,,0,](56){\\B{\\C(x)}\\V", "\\S(320)"},
+        {"\\not xy", "}\\C(y)}", "\\C(xy)"},
+        {"\\not=", "\\S(304)", "(56)"},
+        {"\\operatorname*{asin}_y x", "(22){\\B{\\C[,,,,,0,,1,,1](asin)}\\B{\\C(y)}}", "(asi)"},
+        {"\\ddddot{x}", "(23){\\B{\\C(x)}\\B{\\S", "\\S(676)\\C(x)"},
+        {"\\lozenge", "\\S(281)", "\\S(8)"},
+        {"a\\hspace{2em}b", "\\C(a)\\SP(6)\\SP(6)\\C(b)", "ERR"},
+        {"a\\mspace{18mu}b", "\\C(a)\\SP(6)\\C(b)", "mspace"},
+        {"a\\hspace{2.5em}b", "\\SP(6)\\SP(6)\\SP(4)", "ERR"},
+        {"a\\hspace{12pt}b", "\\C(a)\\SP(6)\\SP(8)\\C(b)", "ERR"},
+        {"a\\qquad b", "\\SP(14)", "ERR"},
+        {"\\i+\\j", "\\S(225)\\S(378)\\S(238)", "\\\\i"},
+        {"a \\choose {b \\brace c+2}", "(0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\T[,,,,,,,,0,](0,3)", "brace"},
+    };
+    for (const Case& c : cases) {
+        const std::string qnf = Content(QnfOfLatex(std::string("\\[") + c.latex + "\\]"));
+        EXPECT_NE(qnf.find(c.part), std::string::npos) << c.latex << ": " << qnf;
+        EXPECT_EQ(qnf.find(c.absent), std::string::npos) << c.latex << ": " << qnf;
+    }
+    const std::string wide = Content(QnfOfMathML(Math("<mi>a</mi><mspace width=\"2em\"/><mi>b</mi>")));
+    EXPECT_NE(wide.find("\\C(a)\\SP(6)\\SP(6)\\C(b)"), std::string::npos) << wide;
+}
+
+// A "$$" formula is LaTeX where LaTeX reads all of it: without the TeX
+// dialect's parser installed, only a formula LaTeX cannot read, or one using
+// the dialect's own words LaTeX ignores, goes back as dialect text.
+TEST(Imports, DollarDollarFormulasAreReadAsLatexFirst) {
+    Install();
+    EXPECT_EQ(QnfOfLatex("$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}\\oiiint$$").rfind("BLOCK", 0), std::string::npos);
+    EXPECT_NE(Content(QnfOfLatex("$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}\\oiiint$$")).find("(47,2,2"),
+              std::string::npos);
+    EXPECT_NE(Content(QnfOfLatex("$$\\i$$")).find("\\S(225)"), std::string::npos);
+    EXPECT_EQ(QnfOfLatex("$$\\eqalign{a&=b\\cr c&=d}$$").rfind("BLOCK", 0), 0u);
+    // With a parser installed, it decides.
+    auto& dialect = CMlGetReaderHooks().texDialectReads;
+    dialect = [](const std::string&) { return false; };
+    EXPECT_EQ(QnfOfLatex("$$\\eqalign{a&=b\\cr c&=d}$$").rfind("BLOCK", 0), std::string::npos);
+    dialect = [](const std::string&) { return true; };
+    EXPECT_EQ(QnfOfLatex("$$\\eqalign{a&=b\\cr c&=d}$$").rfind("BLOCK", 0), 0u);
+    EXPECT_EQ(QnfOfLatex("$$a \\choose {b \\brace c+2}$$").rfind("BLOCK", 0), std::string::npos);
+    dialect = nullptr;
+}
+
+// Spoken text: a bracket typed inside a fence does not close it.
+TEST(Imports, SpokenBracketInsideAFence) {
+    Install();
+    const std::string qnf = Content(QnfOfSpeech("open left-bracket a right-parenthesis right-bracket"));
+    EXPECT_NE(qnf.find("\\T(0,3){\\B{\\C(a)"), std::string::npos) << qnf;
+    EXPECT_NE(qnf.find("\\V(5)\\V(6)"), std::string::npos) << qnf;
+    // A word before the comma that ends a construct, and the comma after a
+    // binomial, are read as the writer meant them.
+    const std::string fraction = Content(QnfOfSpeech("fraction x over k exclamation-mark, equals 1"));
+    EXPECT_NE(fraction.find("\\C(!)"), std::string::npos) << fraction;
+    EXPECT_EQ(fraction.find("exclamation"), std::string::npos) << fraction;
+    const std::string binomial = Content(QnfOfSpeech("n choose k, equals 1"));
+    EXPECT_EQ(binomial.find("\\C(\\,)"), std::string::npos) << binomial;
+    // Floors, ceilings, binary union and intersection and the two
+    // ellipses are spoken so that they read back.
+    struct Spoken {
+        const char* latex;
+        const char* part;
+    } spoken[] = {
+        {"\\left\\lfloor x \\right\\rfloor", "\\V(11)\\V(12)"},
+        {"\\left\\lceil x \\right\\rceil", "\\V(13)\\V(14)"},
+        {"A \\cup B \\cap C", "\\C(A)\\S(147)\\C(B)\\S(128)\\C(C)"},
+        {"\\bigcup_i A_i", "(86,1)"},
+        {"a, \\ldots, b", "\\S(246)"},
+        {"a + \\cdots + b", "\\S(130)"},
+    };
+    for (const Spoken& c : spoken) {
+        const std::string said = SpeechOf(QnfOfLatex(std::string("\\[") + c.latex + "\\]"));
+        const std::string back = Content(QnfOfSpeech(said));
+        EXPECT_NE(back.find(c.part), std::string::npos) << c.latex << ": " << said << "\n" << back;
+    }
+    EXPECT_NE(Content(QnfOfAsciiMath("log_10 100")).find("(16){\\B{\\C(10)}}"), std::string::npos);
+}

@@ -3,6 +3,7 @@
 // text formats, for the tests that formulas keep their meaning.
 #include "MathMLConvert/core/CMlConvert.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/mathml/CMlMathMLReader.h"
 #include "MathMLConvert/qnf_readers/CMlQnfReaders.h"

@@ -858,6 +858,35 @@ TEST_F(Qnf, MalformedTextsFailCleanly) {
     }
 }
 
+// A list without its closing bracket is dropped with one alert each, and
+// the rest of the text is read: the other objects, the other settings.
+TEST_F(Qnf, MalformedListIsSkippedAndTheRestRead) {
+    int alerts = 0;
+    qn_model::hooks().malformedTextAlert = [&alerts] { ++alerts; };
+    struct Case {
+        std::string text;
+        int alerts;
+        const char* kept; // in the content written back
+    } cases[] = {
+        {with_version("7, 2, 1", "", "\\B{\\C(a)\\T(6){\\B{\\C(b}\\B{\\C(c)}\\V(23)}\\C(d)}"), 1, "\\C(c)"},
+        {with_version("7, 2, 1", "", "\\B{\\C(a)\\T(6){\\B{\\C(b}\\B{\\C(c)}\\V(23)}\\C(d)}"), 1, "\\C(d)"},
+        {with_version("7, 2, 1", "", "\\B{\\C(a)\\B{\\C[1,2(x)}\\C(y)}"), 1, "\\C(y)"},
+        {with_version("7, 2, 1", "\\CLR(3,x,1,1,1,1,1,1,1.0,1\n", "\\B{\\C(x)}"), 1, "\\C(x)"},
+        {with_version("7, 2, 1", "", "\\B{\\C(x)\\C(y}\\C(z)}"), 1, "\\C(x)"},
+    };
+    for (const Case& c : cases) {
+        alerts = 0;
+        CEqn e;
+        CEq* root = e.eq_load(c.text, 0);
+        ASSERT_NE(root, nullptr) << c.text;
+        EXPECT_EQ(alerts, c.alerts) << c.text;
+        CEqn holder;
+        holder.SetContent(root, 0);
+        const std::string back = holder.eq_save_all_text();
+        EXPECT_NE(back.find(c.kept), std::string::npos) << c.text << "\n" << back;
+    }
+}
+
 TEST_F(Qnf, OutOfRangeNumbersAreRefused) {
     const char* contents[] = {
         "\\B[,,99,,,,,,,]{\\C(x)}",                                            // size level
