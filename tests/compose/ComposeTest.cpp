@@ -49,9 +49,12 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// A private configuration folder, so that the user's settings stay out.
-fs::path privateConfig(const char* name) {
-    fs::path dir = fs::temp_directory_path() / (std::string("qn-compose-") + name + "-" + std::to_string(::getpid()));
+// A private configuration folder, so that the user's settings stay out. Every
+// fixture of the process gets the same folder (emptied between tests): the
+// preferences domain is made once per process and keeps the file it was made
+// with, so a folder per fixture would leave it writing into a removed one.
+fs::path privateConfig() {
+    fs::path dir = fs::temp_directory_path() / ("qn-compose-" + std::to_string(::getpid()));
     fs::create_directories(dir / "config" / "quillnote");
     ::setenv("HOME", dir.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
@@ -61,7 +64,7 @@ fs::path privateConfig(const char* name) {
 class Composition : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = privateConfig("app");
+        dir = privateConfig();
         qntest::QtApp();
         app = std::make_unique<CEqApp>(dir / "config" / "quillnote");
     }
@@ -152,7 +155,7 @@ TEST_F(Composition, AnEmptyRequiredHookAndADoubleInstallAreFaults) {
 class SettingsTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = privateConfig("settings");
+        dir = privateConfig();
         qntest::QtApp();
         CPref::GetDefault();
     }
