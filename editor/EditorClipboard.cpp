@@ -38,6 +38,8 @@ namespace {
 
 constexpr FourCharCode kQNFM = qn_fourcc("QNFM");
 constexpr FourCharCode kTEXT = qn_fourcc("TEXT");
+// Text in UTF-8: the converters' output, which holds any character typed.
+constexpr FourCharCode kUTF8 = qn_fourcc("utf8");
 constexpr FourCharCode kURLN = qn_fourcc("urln");
 constexpr FourCharCode kPICT = qn_fourcc("PICT");
 constexpr FourCharCode kJPEG = qn_fourcc("JPEG");
@@ -243,7 +245,7 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         else
             say_alert("%s", warnings.c_str());
     }
-    return w.put(kTEXT, out);
+    return w.put(kUTF8, out);
 }
 
 } // namespace qn_editor
