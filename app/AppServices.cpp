@@ -15,6 +15,7 @@
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/UFileChooser.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -145,4 +146,7 @@ void InstallApplicationServices(CEqApp& app) {
     };
     e.fontInstalled = installed;
     qn_actions::hooks().fontInstalled = installed;
+    // The Open dialog starts where the last run opened a file.
+    UFileChooser::folderMemory() = {[] { return qn_settings::GetText(qn_settings::kOpenFolder); },
+                                    [](const std::string& folder) { qn_settings::SetText(qn_settings::kOpenFolder, folder); }};
 }

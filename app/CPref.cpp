@@ -95,6 +95,7 @@ const std::vector<Key>& keys() {
         {"Speech TTS Custom Link", &O::speechTtsCustomLink},
         {"SVG Embed Used Fonts", &O::svgEmbedUsedFonts},
         {"SVG Add XML Header", &O::svgAddXmlHeader},
+        {"Preferences.Open.Location.Path", &CPref::openLocationPath},
         {"Remember Show Options", &CEqPref::sRembemberShowOptions},
         {"Show Cursor", &CEqPref::sShowCursor},
         {"Show Char Info", &CEqPref::sShowCurrentCharInfo},
@@ -114,7 +115,7 @@ const std::vector<Key>& keys() {
     return k;
 }
 
-constexpr std::size_t kFirstShowKey = 67; // the fourteen "Show" keys follow "Remember Show Options"
+constexpr std::size_t kFirstShowKey = 68; // the fourteen "Show" keys follow "Remember Show Options"
 
 // Cuts an integer to the width of its field, as a stored number wider than the field reads.
 template <typename T>
@@ -190,6 +191,7 @@ void CPref::FactorySettings() {
     batchNameNextValue = 1;
     batchLocationUseDefault = 0;
     batchLocationPath.clear();
+    openLocationPath.clear();
     batchWriteLog = 1;
     extractWordImages = 1;
     CEqPref::sRembemberShowOptions = 0;

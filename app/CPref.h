@@ -16,7 +16,7 @@
 
 inline constexpr const char* kPrefDomain = "com.Nordavale.Quillnote_Deskmate.Defaults";
 inline constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
-inline constexpr std::size_t kPrefDomainKeyCount = 81;
+inline constexpr std::size_t kPrefDomainKeyCount = 82;
 // The built-in text-to-speech web page; the spoken text is appended.
 inline constexpr const char* kDefaultTtsLink = "https://tts.quillnote.example.org/speak?url=quillnote&dir=en&text=";
 
@@ -85,6 +85,8 @@ public:
     std::string batchLocationPath;
     std::uint8_t batchWriteLog = 1;
     std::uint8_t extractWordImages = 1;
+    // The folder the Open dialog starts in: the folder of the last file opened.
+    std::string openLocationPath;
 
 private:
     std::filesystem::path mFile;

@@ -215,6 +215,13 @@ std::vector<Setting> build() {
     add(held("Preferences.BatchConvert.Location.UseDefault", D, c.batchLocationUseDefault, 0, false, {},
              "batch conversion folder"));
     add(record("Preferences.BatchConvert.Location.Path", "batch conversion folder"));
+    {
+        Setting folder = record(kOpenFolder, "the Open dialog's first folder");
+        folder.store = D;
+        folder.getText = [] { return CPref::GetDefault()->openLocationPath; };
+        folder.putText = [](const std::string& v) { CPref::GetDefault()->openLocationPath = v; };
+        add(std::move(folder));
+    }
     add(held("Preferences.BatchConvert.Log", D, c.batchWriteLog, 1, false, {}, "batch conversion log"));
     add(held("Preferences.ExtractWord.Image", D, c.extractWordImages, 1, false, {}, "batch conversion of Word files"));
     // The view options: new windows take them; kept only with Remember Show Options.
@@ -270,6 +277,20 @@ bool Set(std::string_view key, std::int64_t value) {
     // The preference file is written on idle and at quit; the domain now.
     if (changed && s->store == Store::Domain) CPref::GetDefault()->SavePref();
     if (changed && windowRefresher()) windowRefresher()(s->relayout);
+    return true;
+}
+
+std::string GetText(std::string_view key) {
+    const Setting* s = Find(key);
+    return s && s->getText ? s->getText() : std::string();
+}
+
+bool SetText(std::string_view key, const std::string& value) {
+    const Setting* s = Find(key);
+    if (!s || !s->putText) return false;
+    if (s->getText() == value) return true;
+    s->putText(value);
+    if (s->store == Store::Domain) CPref::GetDefault()->SavePref();
     return true;
 }
 

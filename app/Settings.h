@@ -30,6 +30,9 @@ struct Setting {
     std::function<std::int64_t()> get;      // the value in force (unset: a table or a record)
     std::function<void(std::int64_t)> put;  // keeps a value (no storing, no publishing)
     std::function<void(std::int64_t)> publish;
+    // A text setting (a folder, a name): its value and how it is kept.
+    std::function<std::string()> getText;
+    std::function<void(const std::string&)> putText;
 };
 
 // Stored names the code uses.
@@ -53,6 +56,7 @@ inline constexpr const char* kUseCompactQnf = "Use Compact QNF format";
 inline constexpr const char* kRememberShowOptions = "Remember Show Options";
 inline constexpr const char* kShowCursor = "Show Cursor";
 inline constexpr const char* kShowCharInfo = "Show Char Info";
+inline constexpr const char* kOpenFolder = "Preferences.Open.Location.Path";
 
 const std::vector<Setting>& Table();
 const Setting* Find(std::string_view key);
@@ -62,6 +66,10 @@ std::int64_t Get(std::string_view key);
 // Keeps, stores and publishes `value` and refreshes the open windows; false
 // for an unknown key or a table.
 bool Set(std::string_view key, std::int64_t value);
+// The text of a text setting; empty for an unknown key.
+std::string GetText(std::string_view key);
+// Keeps and stores a text setting; false for an unknown key or one that is no text.
+bool SetText(std::string_view key, const std::string& value);
 // Turns a flag setting over; the new value.
 std::int64_t Toggle(std::string_view key);
 // Hands every setting to the engine (launch, factory reset, a read of the files).
