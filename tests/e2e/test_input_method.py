@@ -92,7 +92,15 @@ def run(ed: Editor):
         ed.key("ctrl+a")
         ed.menu("Edit", "Copy As", item)
         ed.wait_copy(before, None, f"Copy As {item}")
-        text = ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
+        text = wait_for(lambda: CLIPBOARD_TEXT in ed.clipboard_targets() and
+                        ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace"), f"the text of Copy As {item}")
+        if item == "LaTeX":
+            # pdflatex needs a font for these characters: a note says so; OK closes it.
+            note = ed.wait_window(r"^Quillnote Deskmate$", timeout=15)
+            ed.focus(note)
+            ed.key("Return")
+            ed.wait_no_window_id(note)
+            ed.refocus()
         body = text.split("<annotation")[0]
         ed.check(HAN in body and ZI in body and "\ufffd" not in body and what in body,
                  f"Copy As {item} carries 漢字: {body[-400:]!r}")

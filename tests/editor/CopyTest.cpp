@@ -82,13 +82,15 @@ TEST(Copy, FlavourMatrix) {
         ASSERT_TRUE(qnfm);
         EXPECT_NE(qnfm->find("\\CONTENT"), std::string::npos);
         EXPECT_EQ(qnfm->back() != '\0', true);
-        EXPECT_EQ(bool(flavor("TEXT")), c.wantText);
+        // The QNF text stands as Mac Roman text; converted texts are UTF-8.
+        const auto text_flavor = [&c] { return c.kind == 9 ? flavor("TEXT") : flavor("utf8"); };
+        EXPECT_EQ(bool(text_flavor()), c.wantText);
         EXPECT_EQ(bool(flavor("PICT")), c.wantPict);
         EXPECT_EQ(bool(flavor("JPEG")), c.wantJpeg);
         EXPECT_EQ(bool(flavor("PNGf")), c.wantJpeg);
         EXPECT_EQ(bool(flavor("urln")), c.wantUrln);
         if (c.wantText) {
-            auto text = flavor("TEXT");
+            auto text = text_flavor();
             EXPECT_FALSE(text->empty());
             EXPECT_NE(text->back(), '\0');
             if (c.kind == 9) {
@@ -176,7 +178,7 @@ TEST(Copy, ConvertedTexts) {
     EXPECT_NE(flavor("utf8")->find("xy"), std::string::npos) << *flavor("utf8");
     EXPECT_TRUE(flavor("QNFM"));
     ASSERT_TRUE(e->ed_copyAsTeX(false));
-    EXPECT_EQ(*flavor("TEXT"), "$$x$$");
+    EXPECT_EQ(*flavor("utf8"), "$$x$$");
     EXPECT_EQ(*flavor("urln"), std::string("$$x$$\0", 6));
     ASSERT_TRUE(e->ed_not_make_picture_copy());
     EXPECT_FALSE(flavor("TEXT"));
