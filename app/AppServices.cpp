@@ -16,6 +16,7 @@
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/StDialogHandler.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/UFileChooser.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -144,4 +145,7 @@ void InstallApplicationServices(CEqApp& app) {
     auto installed = [](const std::string& family) { return qn::fonts::FontCatalogue::instance().isInstalled(family); };
     e.fontInstalled = installed;
     qn_actions::hooks().fontInstalled = installed;
+    // The Open dialog starts where the last run opened a file.
+    UFileChooser::folderMemory() = {[] { return qn_settings::GetText(qn_settings::kOpenFolder); },
+                                    [](const std::string& folder) { qn_settings::Set(qn_settings::kOpenFolder, std::string_view(folder)); }};
 }

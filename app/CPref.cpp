@@ -97,6 +97,7 @@ const std::vector<Key>& keys() {
         {"SVG Embed Used Fonts", &O::svgEmbedUsedFonts},
         {"SVG Add XML Header", &O::svgAddXmlHeader},
         {"MathJax Address", &O::mathJaxAddress},
+        {"Preferences.Open.Location.Path", &CPref::openLocationPath},
         {"Remember Show Options", &CEqPref::sRembemberShowOptions},
         {"Show Cursor", &CEqPref::sShowCursor},
         {"Show Char Info", &CEqPref::sShowCurrentCharInfo},
@@ -193,6 +194,7 @@ void CPref::FactorySettings() {
     batchNameNextValue = 1;
     batchLocationUseDefault = 0;
     batchLocationPath.clear();
+    openLocationPath.clear();
     batchWriteLog = 1;
     extractWordImages = 1;
     CEqPref::sRembemberShowOptions = 0;

@@ -86,6 +86,8 @@ public:
     std::string batchLocationPath;
     std::uint8_t batchWriteLog = 1;
     std::uint8_t extractWordImages = 1;
+    // The folder the Open dialog starts in: the folder of the last file opened.
+    std::string openLocationPath;
 
 private:
     std::filesystem::path mFile;

@@ -173,6 +173,10 @@ void CStyleSet::doStyleSetDlg() {
         dialog->setStyleSetList(list);
     };
     auto apply = [&]() {
+        if (dialog->factorySelected()) {
+            if (ApplyStyleSettings(*mDocument, EqStyleSettings::FromFactory())) mApplied = true;
+            return;
+        }
         const StyleSetEntry* e = selected();
         std::optional<std::string> text = e ? ReadStyleSetFile(e->file) : std::nullopt;
         if (text && setStyleSet(*text)) mApplied = true;
@@ -208,7 +212,11 @@ void CStyleSet::doStyleSetDlg() {
             }
             break;
         case msg_MakeDefaultStyleSet:
-            if (const StyleSetEntry* e = selected())
+            if (dialog->factorySelected()) {
+                EqStyleSettings factory = EqStyleSettings::FromFactory();
+                factory.MakeDefaults();
+                ApplyStyleSettings(*mDocument, factory);
+            } else if (const StyleSetEntry* e = selected())
                 if (std::optional<std::string> text = ReadStyleSetFile(e->file)) makeDefault(*text);
             break;
         case msg_ApplyStyleSet: apply(); break;

@@ -24,6 +24,8 @@ void CStyleSetDlg::setStyleSetList(const std::vector<StyleSetEntry>& list) {
     std::vector<std::string> rows;
     rows.reserve(list.size());
     for (const StyleSetEntry& e : list) rows.push_back(e.name);
+    mFileRows = int(rows.size());
+    rows.push_back(kFactoryStyleSetRow);
     auto* box = FindPaneByIDT<LListBox>(kPaneStyleSetList);
     box->SetRows(rows);
     box->SetValue(-1);
@@ -35,9 +37,15 @@ int CStyleSetDlg::getSelectedIndex() const {
     return box ? box->GetValue() : -1;
 }
 
+bool CStyleSetDlg::factorySelected() const { return getSelectedIndex() == mFileRows; }
+
 void CStyleSetDlg::setEnabledButton(bool enabled) {
-    for (PaneIDT id : kSelectionButtons)
-        if (LPane* p = FindPaneByID(id)) enabled ? p->Enable() : p->Disable();
+    const bool factory = enabled && factorySelected();
+    for (PaneIDT id : kSelectionButtons) {
+        const bool fileOnly = id == msg_OverwriteStyleSet || id == msg_RenameStyleSet || id == msg_DeleteStyleSet;
+        const bool on = enabled && !(factory && fileOnly);
+        if (LPane* p = FindPaneByID(id)) on ? p->Enable() : p->Disable();
+    }
 }
 
 void CStyleSetDlg::ListenToMessage(MessageT message, void* ioParam) {

@@ -19,19 +19,29 @@ inline constexpr MessageT msg_ApplyStyleSet = 13025;
 // The name field of the two name dialogs.
 inline constexpr PaneIDT kPaneStyleSetName = qn_fourcc("ssna");
 
+// The row after the user's style sets that stands for the factory settings.
+inline constexpr const char* kFactoryStyleSetRow = "Factory Style Set";
+
 class CStyleSetDlg : public LDialogBox {
 public:
     using LDialogBox::LDialogBox;
-    // Fills the list with the style sets' names, in order; nothing selected.
+    // Fills the list with the style sets' names, in order, and the factory
+    // settings' row after them; nothing selected.
     void setStyleSetList(const std::vector<StyleSetEntry>& list);
     // The selected row, or -1.
     int getSelectedIndex() const;
-    // Enables or disables the buttons that act on the selected row.
+    // Whether the factory settings' row is selected.
+    bool factorySelected() const;
+    // Enables or disables the buttons that act on the selected row; the
+    // factory row has no file to overwrite, rename or delete.
     void setEnabledButton(bool enabled);
     void ListenToMessage(MessageT message, void* ioParam) override;
 
 protected:
     void FinishCreateSelf() override;
+
+private:
+    int mFileRows = 0;
 };
 
 // The name dialogs: the text of their name field.

@@ -251,6 +251,13 @@ std::vector<Setting> build() {
     add(held("Preferences.BatchConvert.Location.UseDefault", D, c.batchLocationUseDefault, 0, false, {},
              "batch conversion folder"));
     add(record("Preferences.BatchConvert.Location.Path", "batch conversion folder"));
+    {
+        Setting folder = record(kOpenFolder, "the Open dialog's first folder");
+        folder.store = D;
+        folder.getText = [] { return CPref::GetDefault()->openLocationPath; };
+        folder.putText = [](const std::string& v) { CPref::GetDefault()->openLocationPath = v; };
+        add(std::move(folder));
+    }
     add(held("Preferences.BatchConvert.Log", D, c.batchWriteLog, 1, false, {}, "batch conversion log"));
     add(held("Preferences.ExtractWord.Image", D, c.extractWordImages, 1, false, {}, "batch conversion of Word files"));
     // The view options: new windows take them; kept only with Remember Show Options.
@@ -315,10 +322,10 @@ bool Set(std::string_view key, std::string_view text) {
     const std::string before = s->getText();
     s->putText(std::string(text));
     const std::string held = s->getText();
-    s->publishText(held);
+    if (s->publishText) s->publishText(held);
     const bool changed = held != before;
     if (changed && s->store == Store::Domain) CPref::GetDefault()->SavePref();
-    if (changed && windowRefresher()) windowRefresher()(s->relayout);
+    if (changed && s->publishText && windowRefresher()) windowRefresher()(s->relayout);
     return true;
 }
 
@@ -336,7 +343,7 @@ std::int64_t Toggle(std::string_view key) {
 void PublishAll() {
     for (const Setting& s : Table()) {
         if (s.get) s.publish(s.get());
-        if (s.getText) s.publishText(s.getText());
+        if (s.getText && s.publishText) s.publishText(s.getText());
     }
 }
 

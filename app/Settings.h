@@ -30,7 +30,9 @@ struct Setting {
     std::function<std::int64_t()> get;      // the value in force (unset: a table or a record)
     std::function<void(std::int64_t)> put;  // keeps a value (no storing, no publishing)
     std::function<void(std::int64_t)> publish;
-    // A setting whose value is text: these three in place of the three above.
+    // A setting whose value is text (a web address, a folder): these in place of
+    // the three above; a text setting that governs nothing in the engine has no
+    // publishText.
     std::function<std::string()> getText;
     std::function<void(const std::string&)> putText;
     std::function<void(const std::string&)> publishText;
@@ -58,6 +60,7 @@ inline constexpr const char* kRememberShowOptions = "Remember Show Options";
 inline constexpr const char* kShowCursor = "Show Cursor";
 inline constexpr const char* kShowCharInfo = "Show Char Info";
 inline constexpr const char* kMathJaxAddress = "MathJax Address";
+inline constexpr const char* kOpenFolder = "Preferences.Open.Location.Path";
 
 const std::vector<Setting>& Table();
 const Setting* Find(std::string_view key);
@@ -67,10 +70,11 @@ std::int64_t Get(std::string_view key);
 // Keeps, stores and publishes `value` and refreshes the open windows; false
 // for an unknown key or a table.
 bool Set(std::string_view key, std::int64_t value);
-// The same for a setting whose value is text (a web address); false for an
-// unknown key or a numeric setting.  A value the setting refuses keeps the
-// one in force.
+// The same for a setting whose value is text (a web address, a folder); false
+// for an unknown key or a numeric setting.  A value the setting refuses keeps
+// the one in force.
 bool Set(std::string_view key, std::string_view text);
+// The text of a text setting; empty for an unknown key.
 std::string GetText(std::string_view key);
 // Turns a flag setting over; the new value.
 std::int64_t Toggle(std::string_view key);

@@ -38,6 +38,8 @@ namespace {
 
 constexpr FourCharCode kQNFM = qn_fourcc("QNFM");
 constexpr FourCharCode kTEXT = qn_fourcc("TEXT");
+// Text in UTF-8: the converters' output, which holds any character typed.
+constexpr FourCharCode kUTF8 = qn_fourcc("utf8");
 constexpr FourCharCode kURLN = qn_fourcc("urln");
 constexpr FourCharCode kPICT = qn_fourcc("PICT");
 constexpr FourCharCode kJPEG = qn_fourcc("JPEG");
@@ -226,8 +228,9 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         if (tex.empty() || tex.back() != '\0') tex.push_back('\0');
         if (mode != 0 && tex.size() >= 200) CautionAlertToUser(203, 8, 129);
         // Plain text carries no terminating zero byte; the TeX flavour keeps it.
+        // The text is ASCII but for typed two-byte characters, in UTF-8.
         std::string text = tex.substr(0, tex.size() - 1);
-        bool textOk = w.put(kTEXT, text);
+        bool textOk = w.put(kUTF8, text);
         bool urlnOk = w.put(kURLN, tex);
         return textOk && urlnOk;
     }
@@ -236,6 +239,9 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         report_conversion_error();
         return false;
     }
+    // The text is on the clipboard before the warnings are shown: the copy
+    // is whole while the person reads them.
+    const bool put = w.put(kUTF8, out);
     std::string warnings = conversion_warnings();
     if (!warnings.empty()) {
         if (noteWarnings)
@@ -243,7 +249,7 @@ bool copy_as(CEqEdit& e, TextKind kind, int mode, bool clearFirst) {
         else
             say_alert("%s", warnings.c_str());
     }
-    return w.put(kTEXT, out);
+    return put;
 }
 
 } // namespace qn_editor

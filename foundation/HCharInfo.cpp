@@ -4,7 +4,6 @@
 #include "platform/fonts/ScaledFont.h"
 #include "platform/graphics/Port.h"
 
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,19 +44,11 @@ bool dashSubstitute(uint16_t code, const HFontName& name, uint16_t& letter) {
     }
 }
 
-// The Unicode character of a two-byte (Shift JIS) code; 0 when it is none.
+// The Unicode character of a two-byte code: the code is the character's
+// 16-bit value, as typing and drawing take it; 0 when it is none.
 char32_t twoByteToUnicode(unsigned short c) {
-    iconv_t cd = iconv_open("UTF-32LE", "SHIFT_JIS");
-    if (cd == iconv_t(-1)) return 0;
-    char in[2] = {char(c >> 8), char(c & 0xFF)};
-    unsigned char out[8] = {};
-    char* ip = in;
-    char* op = reinterpret_cast<char*>(out);
-    size_t il = 2, ol = sizeof out;
-    size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == size_t(-1) || il != 0 || ol != 4) return 0;
-    return char32_t(out[0]) | (char32_t(out[1]) << 8) | (char32_t(out[2]) << 16) | (char32_t(out[3]) << 24);
+    if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) return 0;
+    return char32_t(c);
 }
 
 // The current port's font, put back when the measurement ends.

@@ -18,6 +18,7 @@
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "model/ModelHooks.h"
 #include "model/SymbolTable.h"
+#include "platform/framework/UFileChooser.h"
 #include "ui/BatchConvertDialog.h"
 #include "ui/FloatingWindowMakers.h"
 #include "ui/MacroServices.h"
@@ -144,6 +145,8 @@ std::vector<Hook> build() {
         registry("clipboard.pdfConverter", R, "PDF on the clipboard", [] { return HasEpsToPdfConverter(); }),
         registry("settings.windowRefresher", R, "settings reach the open windows",
                  [] { return bool(qn_settings::windowRefresher()); }),
+        fn("files.openFolder.load", UFileChooser::folderMemory().load, R, "Open starts where the last run opened"),
+        fn("files.openFolder.store", UFileChooser::folderMemory().store, R, "Open starts where the last run opened"),
     };
 }
 

@@ -222,10 +222,42 @@ int TexReader::lex(YYSTYPE& value) {
     }
 }
 
-// Bytes of 0x80 and above: one two-byte character, or a run of them.
+namespace {
+
+// The two-byte character a UTF-8 sequence at `p` spells (its 16-bit value,
+// neither byte zero) and the sequence's length; 0 when the bytes are no such
+// sequence (then they are a two-byte code as they stand).
+size_t utf8TwoByte(const std::string& t, size_t p, int& code) {
+    const auto b = [&t](size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0u; };
+    const unsigned c0 = b(p);
+    unsigned u = 0;
+    size_t n = 0;
+    if (c0 >= 0xC2 && c0 <= 0xDF && (b(p + 1) & 0xC0) == 0x80) {
+        u = ((c0 & 0x1F) << 6) | (b(p + 1) & 0x3F);
+        n = 2;
+    } else if (c0 >= 0xE0 && c0 <= 0xEF && (b(p + 1) & 0xC0) == 0x80 && (b(p + 2) & 0xC0) == 0x80) {
+        u = ((c0 & 0x0F) << 12) | ((b(p + 1) & 0x3F) << 6) | (b(p + 2) & 0x3F);
+        n = u >= 0x800 ? 3 : 0;
+    }
+    if (!n || (u >> 8) == 0 || (u & 0xFF) == 0 || (u >= 0xD800 && u <= 0xDFFF)) return 0;
+    code = int(u);
+    return n;
+}
+
+} // namespace
+
+// Bytes of 0x80 and above: one two-byte character, or a run of them.  A
+// character is its UTF-8 sequence, as the writer gives it, or else two bytes
+// of a two-byte code as they stand.
 int TexReader::lexTwoByte(YYSTYPE& value) {
     size_t p = static_cast<size_t>(pos_);
     if (oneCharContext()) {
+        int code = 0;
+        if (const size_t n = utf8TwoByte(text_, p, code)) {
+            value.num = code;
+            pos_ = static_cast<long>(p + n);
+            return finish(TK_WCHAR);
+        }
         if (p + 1 >= text_.size()) {
             ended_ = true;
             return -1;
@@ -245,6 +277,13 @@ int TexReader::lexTwoByte(YYSTYPE& value) {
             break;
         }
         if (byteAt(p) < 0x80) break;
+        int code = 0;
+        if (const size_t n = utf8TwoByte(text_, p, code)) {
+            run += static_cast<char>(code >> 8);
+            run += static_cast<char>(code & 0xFF);
+            p += n;
+            continue;
+        }
         if (p + 1 >= text_.size()) break; // a lead byte without its second byte
         run += text_[p];
         run += text_[p + 1];

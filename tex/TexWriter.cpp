@@ -453,11 +453,25 @@ private:
         else
             put(static_cast<char>(code));
     }
+    // A two-byte character is its 16-bit Unicode value: written as UTF-8,
+    // which other programs read and the reader takes back; a code that is
+    // no character (a surrogate half) goes as its two bytes.
     void tex_save_twobyte(CEq* n) {
         separating_blank(n);
         if (has_accents(n)) tex_save_accent_lbrace(n);
-        put(static_cast<char>((n->m_Code >> 8) & 0xFF));
-        put(static_cast<char>(n->m_Code & 0xFF));
+        const unsigned code = n->m_Code & 0xFFFF;
+        if (code >= 0x80 && !(code >= 0xD800 && code <= 0xDFFF)) {
+            if (code < 0x800) {
+                put(static_cast<char>(0xC0 | (code >> 6)));
+            } else {
+                put(static_cast<char>(0xE0 | (code >> 12)));
+                put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            }
+            put(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            put(static_cast<char>((code >> 8) & 0xFF));
+            put(static_cast<char>(code & 0xFF));
+        }
         if (has_accents(n)) tex_save_accent_rbrace(n);
     }
     void tex_save_symbol(CEq* n) {

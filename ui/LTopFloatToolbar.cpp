@@ -9,6 +9,7 @@
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
+#include "document/CustomButtons.h"
 #include "document/PropertyDialogRuns.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Alerts.h"
@@ -190,13 +191,22 @@ LTopFloatToolbar::LTopFloatToolbar()
             row->addWidget(mLineSpacing);
         }
         if (message == kMsgRedo) {
-            mUndoCount = new QLabel(QStringLiteral("0"), content);
-            mRedoCount = new QLabel(QStringLiteral("0"), content);
-            mUndoCount->setObjectName(QStringLiteral("main2000"));
-            mRedoCount->setObjectName(QStringLiteral("main2001"));
-            row->addWidget(mUndoCount);
+            auto counter = [&](PaneIDT id) {
+                SPaneInfo info;
+                info.paneID = id;
+                info.width = 28;
+                info.height = 20;
+                auto button = std::make_unique<CTextButton>(info, 0, "0", 0);
+                if (QWidget* w = button->GetWidget()) {
+                    w->setObjectName(QStringLiteral("main%1").arg(id));
+                    w->setFocusPolicy(Qt::NoFocus);
+                    row->addWidget(w);
+                }
+                return button;
+            };
+            mUndoCount = counter(kPaneUndoCount);
             row->addWidget(new QLabel(QStringLiteral("/"), content));
-            row->addWidget(mRedoCount);
+            mRedoCount = counter(kPaneRedoCount);
         }
     }
     buildPopups(content);
@@ -334,8 +344,8 @@ void LTopFloatToolbar::relayoutFront() {
 }
 
 void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
-    mUndoCount->setText(QString::number(undo));
-    mRedoCount->setText(QString::number(redo));
+    if (mUndoCount) mUndoCount->SetDescriptor(std::to_string(undo));
+    if (mRedoCount) mRedoCount->SetDescriptor(std::to_string(redo));
 }
 
 void LTopFloatToolbar::UpdateButtons() { mButtons[kMsgPalettes]->setEnabled(!TornOffWindows().empty()); }

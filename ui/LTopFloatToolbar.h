@@ -13,6 +13,8 @@
 #include "platform/framework/LWindow.h"
 #include "ui/MainToolbarPopups.h"
 
+class CTextButton;
+
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +50,9 @@ enum MainToolbarMessage : int {
     kMsgNudgeWindow = 1021,
     kMsgPalettes = 1022,
 };
+// The undo and redo counters' panes.
+inline constexpr PaneIDT kPaneUndoCount = 2000;
+inline constexpr PaneIDT kPaneRedoCount = 2001;
 
 class LTopFloatToolbar : public LWindow, public LPeriodical {
 public:
@@ -102,8 +107,9 @@ private:
 
     std::map<int, QToolButton*> mButtons;
     std::map<int, QComboBox*> mPopups;
-    QLabel* mUndoCount = nullptr;
-    QLabel* mRedoCount = nullptr;
+    // The undo and redo counters: text buttons (panes 2000, 2001) that only show.
+    std::unique_ptr<CTextButton> mUndoCount;
+    std::unique_ptr<CTextButton> mRedoCount;
     QToolButton* mLineSpacing = nullptr;
     unsigned char mCommandVariable = 0;
     bool mKeepLabel = false;

@@ -258,9 +258,44 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     AppendText(doc, target, written);
 }
 
+// Two-byte text goes back as the editor keeps it: each character its 16-bit
+// Unicode value, high byte first, every reserved byte escaped.  A character
+// that form cannot hold is a Latin character (\C) when it is ASCII, else a
+// Unicode number (\u).
+std::string CMlCharacter::GenerateQnfTwoByte(const std::string& attribute) const {
+    std::string out, run;
+    char kind = 0; // the command of the open run
+    auto put = [&run](unsigned char b) {
+        if (b == '\\' || b == ',' || b == '(' || b == ')' || b == '{' || b == '}' || b == '[' || b == ']') run += '\\';
+        run += static_cast<char>(b);
+    };
+    auto open = [&](char k) {
+        if (kind == k) return;
+        if (kind) out += std::string("\\") + kind + attribute + "(" + run + ")";
+        run.clear();
+        kind = k;
+    };
+    for (size_t pos = 0; pos < m_strText.size();) {
+        const char32_t c = qn::decodeUtf8(m_strText, pos);
+        if (c <= 0xFFFF && (c >> 8) != 0 && (c & 0xFF) != 0) {
+            open('W');
+            put(static_cast<unsigned char>(c >> 8));
+            put(static_cast<unsigned char>(c & 0xFF));
+        } else if (c >= 0x20 && c < 0x7F) {
+            open('C');
+            put(static_cast<unsigned char>(c));
+        } else {
+            open(0);
+            out += "\\u" + attribute + "(" + std::to_string(static_cast<unsigned long>(c)) + ")";
+        }
+    }
+    open(0);
+    return out;
+}
+
 std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
     const std::string a = GenerateQnfAttribute(param, 0, true);
-    if (m_bWord) return "\\W" + a + "(" + m_strText + ")";
+    if (m_bWord) return GenerateQnfTwoByte(a);
     // One pass: every backslash, comma, parenthesis, brace and bracket gets a backslash.
     std::string out;
     out.reserve(a.size() + m_strText.size() * 2 + 4);
@@ -299,7 +334,7 @@ std::string CMlCharacter::GenerateLatex(const st_export_param_ltx& param) const 
         if (static_cast<unsigned char>(c) >= 0x80) {
             // A character outside ASCII goes through the table of LaTeX
             // forms; raw, LaTeX would stop at it.
-            t += CMlUnicode::LatexOfCode(qn::decodeUtf8(m_strText, i), param);
+            t += CMlUnicode::LatexOfCode(qn::decodeUtf8(m_strText, i), param, m_bWord);
             --i;
             continue;
         }

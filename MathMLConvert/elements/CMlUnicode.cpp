@@ -30,7 +30,7 @@ std::string CMlUnicode::GenerateQnf(const st_import_param& param) const {
     return "\\u" + GenerateQnfAttribute(param, 0, true) + "(" + Dec(m_usCode) + ")";
 }
 
-std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& param) {
+std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& param, bool typed) {
     // The symbol table's math command first (± is "\\pm", π "\\pi"), then
     // the character table's form (text symbols, accented letters).
     std::string t = "?";
@@ -66,10 +66,19 @@ std::string CMlUnicode::LatexOfCode(uint32_t code, const st_export_param_ltx& pa
     const bool character = code >= 0xA0 && !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFD &&
                            (code & 0xFFFE) != 0xFFFE && code <= 0x10FFFF;
     const bool pdflatex = param.iDialect == 0 || param.iDialect == 1;
-    if (character && (code < 0x250 || !pdflatex)) {
+    if (character && (code < 0x250 || !pdflatex || typed)) {
         std::string text;
         qn::appendUtf8(text, static_cast<char32_t>(code));
-        return LatexTextCommand(param) + "{" + text + "}";
+        std::string out = LatexTextCommand(param) + "{" + text + "}";
+        if (code >= 0x250 && pdflatex) {
+            // Typed text is the user's own: it stays, and pdflatex is told
+            // what it needs to print it.
+            const char* note = "The character needs a font of its script";
+            const std::string detail = Dec(code) + "  Please use fontenc, or CJKutf8, or XeLaTeX.";
+            if (param.bWarningComment == 1) out = AppendLatexWarningComment(note, detail, LineEnd(param)) + out;
+            SetWarning(note, detail);
+        }
+        return out;
     }
     std::string detail = Dec(code);
     if (character && pdflatex) detail += GetAvailablePackageComment(0x800);

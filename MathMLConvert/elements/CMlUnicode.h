@@ -21,8 +21,10 @@ public:
 
     // The LaTeX of one character outside ASCII, without formatting: its
     // command, or (with the warning recorded) the warning comment or nothing
-    // when LaTeX has no form for it that the options allow.
-    static std::string LatexOfCode(uint32_t code, const st_export_param_ltx& param);
+    // when LaTeX has no form for it that the options allow.  With `typed`
+    // (a character the user typed as text) a character of another script is
+    // kept as text in every dialect, the warning naming what pdflatex needs.
+    static std::string LatexOfCode(uint32_t code, const st_export_param_ltx& param, bool typed = false);
 
     uint16_t m_usCode;
     int m_iSpacing;

@@ -243,9 +243,23 @@ static bool WriteThroughTree(CMlXMLDocument& document, CMlXMLElement& semantics,
                       const std::string& texAnnotation, const std::string& place, std::string& body);
 static void Frame(std::string body, const st_export_param& param, const std::string& creator, std::string& out);
 
+// The QNF text as an annotation holds it: the control bytes that two-byte
+// characters may carry (U+0416 is the bytes 4 and 22) cannot stand in XML
+// and are left out; the text is for reading, the packed form is the data.
+static std::string AnnotationText(const std::string& qnf) {
+    std::string out;
+    out.reserve(qnf.size());
+    for (const char c : qnf) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') out += c;
+    }
+    return out;
+}
+
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
-                         const std::string& qnfAnnotation, const std::string& texAnnotation, const std::string& place,
+                         const std::string& qnfData, const std::string& texAnnotation, const std::string& place,
                          std::string& out) {
+    const std::string qnfAnnotation = AnnotationText(qnfData);
     const int ns = param.iNamespace;
     CMlXMLDocument document;
     if (ns == 1) document.SetPrefix("m");

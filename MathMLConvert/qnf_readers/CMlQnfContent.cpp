@@ -19,7 +19,6 @@
 #include "foundation/FunctionNames.h"
 #include "foundation/TextConvert.h"
 
-#include <iconv.h>
 
 namespace {
 
@@ -69,21 +68,13 @@ std::string CMlQnfReaderBase::ByteToUtf8(std::string_view bytes) const {
 
 std::string CMlQnfReaderBase::TwoByteToUtf8(std::string_view bytes) const {
     if (bytes.size() == 1) return ByteToUtf8(bytes);
+    // The editor's two-byte character is its 16-bit Unicode value, high byte
+    // first (what a keyboard or input method typed); a surrogate half or a
+    // non-character stands for nothing.
+    const char32_t code = (char32_t(static_cast<unsigned char>(bytes[0])) << 8) | static_cast<unsigned char>(bytes[1]);
+    const bool usable = code >= 0x20 && !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
     std::string out;
-    if (!m_pTwoByteConverter) m_pTwoByteConverter = iconv_open("UTF-8", "CP932");
-    iconv_t cd = static_cast<iconv_t>(m_pTwoByteConverter);
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char in[2] = {bytes[0], bytes[1]};
-        char buffer[16];
-        char* inPtr = in;
-        size_t inLeft = 2;
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0)
-            out.assign(buffer, sizeof buffer - outLeft);
-    }
-    if (out.empty()) qn::appendUtf8(out, 0xFFFD);
+    qn::appendUtf8(out, usable ? code : 0xFFFD);
     return out;
 }
 
@@ -462,9 +453,22 @@ bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, 
             a.m_iFace = m_aStyleAttribute[0].m_iFace;
     }
     for (const std::string_view field : f) {
-        for (size_t k = 0; k < field.size(); k += 2) {
-            const std::string_view piece = field.substr(k, 2);
-            CMlCharacter* character = new CMlCharacter(TwoByteToUtf8(piece), true, strut);
+        // Each character is two bytes; a reserved byte stands escaped, except
+        // a backslash or brace after a lead byte of 128 or more when the byte
+        // after it is 128 or more or ends the field (the pair is whole).  A
+        // field of odd length loses its last byte.
+        size_t k = 0;
+        while (k < field.size()) {
+            char pair[2];
+            if (field[k] == '\\' && k + 1 < field.size()) ++k;
+            pair[0] = field[k++];
+            if (k >= field.size()) break;
+            const char c = field[k];
+            const bool whole = static_cast<unsigned char>(pair[0]) >= 128 && (c == '\\' || c == '{' || c == '}') &&
+                               (k + 1 >= field.size() || static_cast<unsigned char>(field[k + 1]) >= 128);
+            if (c == '\\' && !whole && k + 1 < field.size()) ++k;
+            pair[1] = field[k++];
+            CMlCharacter* character = new CMlCharacter(TwoByteToUtf8(std::string_view(pair, 2)), true, strut);
             parent->AddChild(character);
             character->SetAttribute(a);
         }

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <iconv.h>
 
 namespace {
 
@@ -62,8 +61,6 @@ CMlQnfReaderBase::~CMlQnfReaderBase() {
     delete m_pInformation;
     delete m_pPref;
     delete m_pTopEquation;
-    if (m_pTwoByteConverter && m_pTwoByteConverter != reinterpret_cast<void*>(-1))
-        iconv_close(static_cast<iconv_t>(m_pTwoByteConverter));
 }
 
 std::string CMlQnfReaderBase::Place(const char* operation) const { return std::string(m_pszClass) + "::" + operation; }

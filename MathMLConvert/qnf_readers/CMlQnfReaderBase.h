@@ -226,7 +226,7 @@ protected:
     bool Fail(int code, const char* operation) const;
     // The creator's 8-bit character text as UTF-8.
     std::string ByteToUtf8(std::string_view bytes) const;
-    // Two-byte text (one code per byte pair) as UTF-8.
+    // One two-byte character (its 16-bit Unicode value, high byte first) as UTF-8.
     std::string TwoByteToUtf8(std::string_view bytes) const;
     int TemplateKindOf(std::string_view params) const;
     bool IsMathML() const { return m_eKind == Kind::MathML; }
@@ -254,7 +254,5 @@ protected:
 
     int m_iDepth = 0;
     std::vector<std::unique_ptr<ContentLists>> m_contentLists;
-    // The converter of two-byte text, opened on first use.
-    mutable void* m_pTwoByteConverter = nullptr;
     bool m_bUnclosed = false;
 };

@@ -22,10 +22,25 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A character is escaped when an odd run of backslashes stands right before it.
+// The byte at `index` (a backslash or brace) is the second byte of a
+// two-byte character: it follows a byte of 128 or more, and the byte after
+// it is 128 or more, a closing parenthesis or the end of the text.
+bool secondOfPair(std::string_view text, size_t index) {
+    if (index == 0 || static_cast<unsigned char>(text[index - 1]) < 128) return false;
+    const char c = text[index];
+    if (c != '\\' && c != '{' && c != '}') return false;
+    if (index + 1 >= text.size()) return true;
+    const unsigned char after = static_cast<unsigned char>(text[index + 1]);
+    return after >= 128 || after == ')' || after == 0;
+}
+
+// A character is escaped when an odd run of backslashes stands right before
+// it; a lone backslash that is the second byte of a two-byte character
+// escapes nothing.
 bool isEscaped(std::string_view text, size_t index) {
     size_t run = 0;
     while (index > run && text[index - run - 1] == '\\') ++run;
+    if (run == 1 && secondOfPair(text, index - 1)) return false;
     return (run & 1) != 0;
 }
 
@@ -141,7 +156,7 @@ std::string_view CMlQnfReaderBase::GetInside(int kind, std::string_view text, un
         i = nextBracket(text, i, open, close);
         if (i >= text.size()) break;
         const char c = text[i];
-        if (isEscaped(text, i)) continue;
+        if (isEscaped(text, i) || secondOfPair(text, i)) continue;
         if (c == open) {
             ++depth;
         } else if (depth == 0) {

@@ -161,8 +161,12 @@ FontCatalogue::FontCatalogue() {
     m_families.resize(2); // the system and application fonts
     for (const fs::path& dir : qn::dataDirectories()) {
         fs::path fonts = dir / "fonts";
-        if (hasFontFiles(fonts) && FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str())))
+        if (hasFontFiles(fonts) && FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str()))) {
             m_registered.push_back(fonts);
+            std::error_code ec;
+            fs::path canonical = fs::weakly_canonical(fonts, ec);
+            m_productFolders.push_back(ec ? fonts : canonical);
+        }
     }
     rebuildLocked();
 }
@@ -224,6 +228,11 @@ void FontCatalogue::rebuildLocked() {
             auto [it, fresh] = m_fileOrder.emplace(face->file, m_nextOrder);
             if (fresh) ++m_nextOrder;
             face->order = it->second + (which == FcSetApplication ? 0 : 1000000);
+            if (which == FcSetApplication) {
+                std::error_code ec;
+                fs::path folder = fs::weakly_canonical(fs::path(face->file).parent_path(), ec);
+                face->product = std::find(m_productFolders.begin(), m_productFolders.end(), folder) != m_productFolders.end();
+            }
             if (face->family.empty()) continue;
 
             std::shared_ptr<const FaceInfo> shared = face;
@@ -417,6 +426,28 @@ std::vector<std::string> FontCatalogue::familyNames() {
     std::vector<std::string> names;
     names.reserve(m_canonical.size());
     for (const auto& [key, name] : m_canonical) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> FontCatalogue::menuFamilyNames() {
+    // The product's own text families are fonts a person sets text in; its
+    // other fonts hold the editor's symbols at codes that mean nothing as
+    // text, and menus leave them out.
+    static const char* const kProductTextFamilies[] = {"zuzuvodurezo", "qncenturyoldgreek"};
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    names.reserve(m_canonical.size());
+    for (const auto& [key, name] : m_canonical) {
+        auto faces = m_byFamily.find(key);
+        const bool productOnly = faces != m_byFamily.end() && !faces->second.empty() &&
+                                 std::all_of(faces->second.begin(), faces->second.end(),
+                                             [](const std::shared_ptr<const FaceInfo>& f) { return f->product; });
+        const bool text = std::find(std::begin(kProductTextFamilies), std::end(kProductTextFamilies), key) !=
+                          std::end(kProductTextFamilies);
+        if (productOnly && !text) continue;
+        names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

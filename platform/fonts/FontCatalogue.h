@@ -68,6 +68,9 @@ public:
     // The installed family names and full font names, sorted (font menus,
     // style lookup); with `sfntOnly`, only those of TrueType and OpenType fonts.
     std::vector<std::string> familyNames();
+    // The family names font menus list: the installed families but the
+    // product's symbol fonts.
+    std::vector<std::string> menuFamilyNames();
     std::vector<std::string> fullNames(bool sfntOnly = false);
     // The faces of the installed family of that name (not an alias or a full
     // name): the standard faces first, plain, bold, italic, bold italic, then
@@ -119,6 +122,7 @@ private:
     std::vector<Family> m_families;
     std::unordered_map<std::string, FamilyNumber> m_numbers; // lower-case name -> number
     std::unordered_map<std::string, int> m_fileOrder;        // file path -> registration order
+    std::vector<std::filesystem::path> m_productFolders;    // the product's own font folders
     std::vector<std::filesystem::path> m_registered;
 };
 

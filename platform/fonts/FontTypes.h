@@ -53,6 +53,7 @@ struct FaceInfo {
     int width = 100; // fontconfig width (100 normal, 75 condensed)
     uint32_t format = kFormatUnknown;
     int order = 0; // registration order; earlier wins among equals
+    bool product = false; // one of the product's own fonts (from its data folders)
 };
 
 // Line metrics of a font at a size, in pixels (one point is one pixel).

@@ -6,6 +6,9 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // Shows folders and the files the request accepts.
@@ -58,6 +61,12 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setProxyModel(new AcceptedFiles(request.accept));
     }
+    if (lastFolder().isEmpty() && kind == FileChooserRequest::Kind::Open && UFileChooser::folderMemory().load) {
+        // The folder the last run opened from, while it is still a folder.
+        const std::string kept = UFileChooser::folderMemory().load();
+        std::error_code ec;
+        if (!kept.empty() && std::filesystem::is_directory(kept, ec)) lastFolder() = QString::fromStdString(kept);
+    }
     if (!lastFolder().isEmpty() && kind != FileChooserRequest::Kind::Save) dialog.setDirectory(lastFolder());
     QWidget* oldParent = custom ? custom->parentWidget() : nullptr;
     if (custom) {
@@ -81,6 +90,8 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     }
     lastFolder() = kind == FileChooserRequest::Kind::ChooseFolder ? chosen.front()
                                                                  : QString::fromStdString(a.path.parent_path().string());
+    if (kind == FileChooserRequest::Kind::Open && UFileChooser::folderMemory().store)
+        UFileChooser::folderMemory().store(lastFolder().toStdString());
     a.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return a;
 }
@@ -88,6 +99,11 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
 } // namespace
 
 namespace UFileChooser {
+FolderMemory& folderMemory() {
+    static FolderMemory memory;
+    return memory;
+}
+
 std::optional<FileChooserAnswer> AskOpen(const FileChooserRequest& r) {
     return run(r, FileChooserRequest::Kind::Open, nullptr);
 }

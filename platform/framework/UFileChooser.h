@@ -2,15 +2,26 @@
 // Open and save file choosers: filters ("QNF documents (*.qnf)") and, for
 // Save, an optional custom area (a widget shown below the chooser, such as a
 // format pop-up).  Answered by the scripted answer service when one is set.
-// The choosers open in the folder the last one of this run chose from (the
-// Documents folder at first).
+// The choosers open in the folder the last one of this run chose from; the
+// first Open of a run starts where the last run's Open chose from, when the
+// application keeps that folder (the Documents folder otherwise).
 #include "platform/framework/UAnswerService.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
 namespace UFileChooser {
+// Where the Open chooser's folder is kept between runs; unset, it is kept for
+// the run only.
+struct FolderMemory {
+    std::function<std::string()> load;
+    std::function<void(const std::string&)> store;
+};
+FolderMemory& folderMemory();
+
 std::optional<FileChooserAnswer> AskOpen(const FileChooserRequest& request);
 // The chosen path; the custom area (if any) is shown inside the chooser and
 // stays owned by the caller.

@@ -57,7 +57,7 @@ int CreateStandardFontMenu(LMenu& menu, LMenuBar& bar, ResIDT firstSubmenuID, st
     FontCatalogue& catalogue = FontCatalogue::instance();
     const bool hierarchical = (options & kFontMenuHierarchical) != 0;
     int made = 0;
-    for (const std::string& family : catalogue.familyNames()) {
+    for (const std::string& family : catalogue.menuFamilyNames()) {
         const int nextID = int(firstSubmenuID) + made;
         std::vector<FamilyFace> faces;
         if (hierarchical && firstSubmenuID > 0 && nextID <= kLastFontSubmenuID) faces = catalogue.familyFaces(family);
@@ -84,7 +84,7 @@ int CreateStandardFontMenu(LMenu& menu, LMenuBar& bar, ResIDT firstSubmenuID, st
     return made;
 }
 
-int CountStandardFontMenuItems() { return int(FontCatalogue::instance().familyNames().size()); }
+int CountStandardFontMenuItems() { return int(FontCatalogue::instance().menuFamilyNames().size()); }
 
 OSStatus GetFontFamilyFromMenuItem(const LMenu& menu, int item, std::string& family, std::int16_t& style) {
     if (item < 1 || item > menu.CountItems() || menu.IsSeparator(item) || menu.GetSubMenu(item))

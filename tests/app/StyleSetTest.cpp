@@ -220,13 +220,39 @@ TEST_F(StyleSets, DialogHandlesManySetsAndOkAppliesTheSelectedOne) {
     TestDocument d;
     ScriptedAnswers script;
     script.PushDialogStep([](LDialogBox& dlg) {
-        EXPECT_EQ(List(dlg)->CountRows(), 131);
+        EXPECT_EQ(List(dlg)->CountRows(), 132); // and the factory settings' row
         List(dlg)->SetValue(130);
         return msg_OK;
     });
     CStyleSet(&d, nullptr).doStyleSetDlg();
     EXPECT_EQ(script.shortfall, 0);
     EXPECT_TRUE(SameStyleSettings(d.Settings(), last));
+}
+
+TEST_F(StyleSets, TheFactoryRowFollowsTheUsersStyleSetsAndAppliesTheFactorySettings) {
+    SaveAs(Unusual(), "house");
+    TestDocument d;
+    ApplyStyleSettings(d, Unusual());
+    ScriptedAnswers script;
+    script.PushDialogStep([](LDialogBox& dlg) {
+        EXPECT_EQ(List(dlg)->CountRows(), 2);
+        List(dlg)->SetValue(1);
+        struct {
+            MessageT button;
+            bool enabled;
+        } expected[] = {{msg_ApplyStyleSet, true},      {msg_MakeDefaultStyleSet, true}, {kPaneStyleSetOK, true},
+                        {msg_SaveCurrentStyleSet, true}, {msg_OverwriteStyleSet, false}, {msg_RenameStyleSet, false},
+                        {msg_DeleteStyleSet, false}};
+        for (const auto& b : expected) EXPECT_EQ(dlg.FindPaneByID(b.button)->IsEnabled(), b.enabled) << b.button;
+        // A file's row has every button.
+        List(dlg)->SetValue(0);
+        EXPECT_TRUE(dlg.FindPaneByID(msg_DeleteStyleSet)->IsEnabled());
+        List(dlg)->SetValue(1);
+        return msg_OK;
+    });
+    CStyleSet(&d, nullptr).doStyleSetDlg();
+    EXPECT_EQ(script.shortfall, 0);
+    EXPECT_TRUE(SameStyleSettings(d.Settings(), EqStyleSettings::FromFactory()));
 }
 
 TEST_F(StyleSets, DialogSavesRenamesAndDeletes) {
@@ -247,7 +273,7 @@ TEST_F(StyleSets, DialogSavesRenamesAndDeletes) {
     });
     // Rename Alpha (row 0) to a name with a slash: refused; then to "Delta".
     script.PushDialogStep([](LDialogBox& dlg) {
-        EXPECT_EQ(List(dlg)->CountRows(), 3);
+        EXPECT_EQ(List(dlg)->CountRows(), 4);
         List(dlg)->SetValue(0);
         return msg_RenameStyleSet;
     });

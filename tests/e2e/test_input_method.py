@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import sys
 
-from qnharness import CLIPBOARD_QNF, SKIP, Editor, ScenarioFailure, scenario, wait_for
+from qnharness import CLIPBOARD_QNF, CLIPBOARD_TEXT, SKIP, Editor, ScenarioFailure, scenario, wait_for
 
 HAN = "\u6f22"  # 漢: CangJie e t l o
 ZI = "\u5b57"   # 字: CangJie j n d
@@ -85,3 +85,23 @@ def run(ed: Editor):
     ed.type_text("b")
     content = wait_for(lambda: (lambda c: c if b"b)" in c else None)(qnf()), "b typed after the Chinese", 20)
     ed.check(content.find(b"\\C") < content.find(b"\\W") < content.rfind(b"b)"), f"a, 漢字, b in order: {content!r}")
+
+    # The converted texts carry the typed characters to other programs as UTF-8.
+    for item, what in (("LaTeX", "\\mbox{"), ("MathML", "<mi>"), ("AsciiMath", "")):
+        before = ed.copy_stamp()
+        ed.key("ctrl+a")
+        ed.menu("Edit", "Copy As", item)
+        ed.wait_copy(before, None, f"Copy As {item}")
+        text = wait_for(lambda: CLIPBOARD_TEXT in ed.clipboard_targets() and
+                        ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace"), f"the text of Copy As {item}")
+        if item == "LaTeX":
+            # pdflatex needs a font for these characters: a note says so; OK closes it.
+            note = ed.wait_window(r"^Quillnote Deskmate$", timeout=15)
+            ed.focus(note)
+            ed.key("Return")
+            ed.wait_no_window_id(note)
+            ed.refocus()
+        body = text.split("<annotation")[0]
+        ed.check(HAN in body and ZI in body and "\ufffd" not in body and what in body,
+                 f"Copy As {item} carries 漢字: {body[-400:]!r}")
+        ed.key("End")

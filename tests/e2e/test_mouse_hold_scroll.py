@@ -1,5 +1,7 @@
 """The mouse on a fence and at the view's edge: a quick click on a fence selects the fence as a
-unit; pressing it and holding the button 1.5 s without moving places the caret instead."""
+unit; pressing it and holding the button 1.5 s without moving places the caret instead; a drag
+that leaves the view and stays outside with the button held keeps scrolling, so the selection
+reaches the end of a line far wider than the window."""
 import time
 
 from qnharness import Editor, scenario, wait_for
@@ -69,3 +71,66 @@ def run(ed: Editor):
     shape = ed.equation()
     ed.check(shape.startswith("{z") or shape.startswith("{T") and "z" in shape,
              f"after the hold the caret types at the fence: {shape!r}")
+
+    # A drag out of the view, held outside: the view keeps scrolling to the line's end, which
+    # the horizontal scroll bar's thumb shows reaching the end of its track.
+    ed.key("ctrl+a", "Delete")
+    # The view's area stays the one found above (the long line's ink touches its left edge).
+    ed.type_text("q" * 90)
+    ed.key("ctrl+f")
+    ed.type_text("1")
+    ed.key("Tab")
+    ed.type_text("2")
+    ed.check("T" in ed.equation(), "a line of q's ending in a fraction")
+    ed.key("ctrl+Home")  # the start of the line: the view scrolls back to it
+    left, top, right, bottom = rect
+    bar_y = bottom + 7  # the middle of the horizontal scroll bar under the view
+
+    def bar():
+        """The thumb's right end and the track's right end along the scroll bar."""
+        _, _, rows = ed.window_pixels(win)
+        row = rows[bar_y]
+        px = [row[3 * x:3 * x + 3] for x in range(len(row) // 3)]
+        thumb = px[left + 30]  # at the start of the line the thumb stands at the left
+        x = left + 30
+        while x + 1 < right and px[x + 1] == thumb:
+            x += 1
+        track = px[x + 4]
+        end = x + 4
+        while end + 1 < right and px[end + 1] == track:
+            end += 1
+        return x, end, thumb
+    first_right, track_end, thumb_colour = wait_for(
+        lambda: (lambda b: b if b[1] - b[0] > 100 else None)(bar()), "the scroll bar at the line's start", 20)
+
+    def thumb_right():
+        _, _, rows = ed.window_pixels(win)
+        row = rows[bar_y]
+        px = [row[3 * x:3 * x + 3] for x in range(len(row) // 3)]
+        # Along the track only: the arrow buttons at its ends may share the thumb's colour.
+        xs = [x for x in range(left + 20, min(track_end + 1, len(px))) if px[x] == thumb_colour]
+        return max(xs) if xs else None
+
+    ink = ed.ink_box(win, *rect)
+    ed.check(ink is not None, "the line is drawn")
+    start = (left + 12, (ink[1] + ink[3]) // 2)
+    mouse(ed, "mousemove", "--window", str(win), str(start[0]), str(start[1]))
+    mouse(ed, "mousedown", "1")
+    mouse(ed, "mousemove", "--window", str(win), str(start[0] + 60), str(start[1]))
+    # The press and the first move reached the editor: the drag selects (drawn inverted).
+    # (Counted on a patch the drag passes over: the caret, a line under the whole box at the
+    # line's start, blinks elsewhere.)
+    patch = (start[0] + 10, start[1] - 4, start[0] + 50, start[1] + 4)
+    wait_for(lambda: dark_pixels(ed, win, patch) > 0.6 * 40 * 8, "the drag selecting inside the view", 20)
+    x, y, width, height = ed.geometry(win)
+    mouse(ed, "mousemove", str(x + width + 60), str(y + start[1]))
+    # The pointer stays still outside; the thumb travels to the end of its track.
+    # (The thumb's edge stops a few pixels short of the track's end.)
+    wait_for(lambda: (lambda r: r is not None and r >= track_end - 8)(thumb_right()),
+             "the view scrolled to the line's end with the button held outside", 45)
+    mouse(ed, "mouseup", "1")
+    ed.type_text("Z")
+    after = ed.equation()
+    ed.check(after.endswith("Z}") and "T" not in after,
+             f"the selection reached the end of the line while the button was held: {after!r}")
+    ed.check(after.count("q") < 10, f"the selection reached from the press to the end: {after!r}")

@@ -82,13 +82,15 @@ TEST(Copy, FlavourMatrix) {
         ASSERT_TRUE(qnfm);
         EXPECT_NE(qnfm->find("\\CONTENT"), std::string::npos);
         EXPECT_EQ(qnfm->back() != '\0', true);
-        EXPECT_EQ(bool(flavor("TEXT")), c.wantText);
+        // The QNF text stands as Mac Roman text; converted texts are UTF-8.
+        const auto text_flavor = [&c] { return c.kind == 9 ? flavor("TEXT") : flavor("utf8"); };
+        EXPECT_EQ(bool(text_flavor()), c.wantText);
         EXPECT_EQ(bool(flavor("PICT")), c.wantPict);
         EXPECT_EQ(bool(flavor("JPEG")), c.wantJpeg);
         EXPECT_EQ(bool(flavor("PNGf")), c.wantJpeg);
         EXPECT_EQ(bool(flavor("urln")), c.wantUrln);
         if (c.wantText) {
-            auto text = flavor("TEXT");
+            auto text = text_flavor();
             EXPECT_FALSE(text->empty());
             EXPECT_NE(text->back(), '\0');
             if (c.kind == 9) {
@@ -165,18 +167,18 @@ TEST(Copy, ConvertedTexts) {
         EXPECT_TRUE(ExportToLatex(std::string(q.c_str(), size_t(q.length())), probe, lp, "", "", "")) << compact;
     }
     ASSERT_TRUE(e->ed_copyAsLaTeX(8));
-    auto text = flavor("TEXT");
+    auto text = flavor("utf8");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->rfind("[math]\n", 0), 0u);
     EXPECT_EQ(text->substr(text->size() - 7), "[/math]");
     ASSERT_TRUE(e->ed_copyAsMathML());
-    ASSERT_TRUE(flavor("TEXT"));
-    EXPECT_NE(flavor("TEXT")->find("<mi>x</mi>"), std::string::npos) << *flavor("TEXT");
+    ASSERT_TRUE(flavor("utf8"));
+    EXPECT_NE(flavor("utf8")->find("<mi>x</mi>"), std::string::npos) << *flavor("utf8");
     ASSERT_TRUE(e->ed_copyAsAsciiMath());
-    EXPECT_NE(flavor("TEXT")->find("xy"), std::string::npos) << *flavor("TEXT");
+    EXPECT_NE(flavor("utf8")->find("xy"), std::string::npos) << *flavor("utf8");
     EXPECT_TRUE(flavor("QNFM"));
     ASSERT_TRUE(e->ed_copyAsTeX(false));
-    EXPECT_EQ(*flavor("TEXT"), "$$x$$");
+    EXPECT_EQ(*flavor("utf8"), "$$x$$");
     EXPECT_EQ(*flavor("urln"), std::string("$$x$$\0", 6));
     ASSERT_TRUE(e->ed_not_make_picture_copy());
     EXPECT_FALSE(flavor("TEXT"));
@@ -220,4 +222,49 @@ TEST(Paste, AnEmptyLastLineTakesTheRestOfTheLine) {
     EXPECT_EQ(l1->m_Child->m_Code, unsigned('b'));
     EXPECT_EQ(e->m_CurrentBox, l1);
     EXPECT_EQ(e->m_CurrentNode, nullptr);
+}
+
+
+// Characters typed through a keyboard layout or an input method are two-byte
+// characters (their 16-bit Unicode value): every converted text carries them
+// as UTF-8, whatever their bytes look like in QNF (a reserved byte, a byte
+// below 128).
+TEST(Copy, TypedCharactersReachEveryText) {
+    et::EditorFixture fx;
+    FakeHost host;
+    struct Typed {
+        const char* name;
+        const char* bytes; // the \W run as the editor writes it
+        const char* utf8;
+    } typed[] = {
+        {"han", "\x6F\x22", "\xE6\xBC\xA2"},               // 漢: both bytes below 128
+        {"zi", "\\[W", "\xE5\xAD\x97"},                    // 字: a reserved first byte
+        {"hangul", "\xD5\x5C", "\xED\x95\x9C"},            // 한: a bare backslash after a lead byte
+        {"zhe", "\x04\x16", "\xD0\x96"},                    // Ж
+    };
+    struct Kind {
+        const char* name;
+        bool (CEqEdit::*copy)();
+    } kinds[] = {
+        {"MathML", &CEqEdit::ed_copyAsMathML},
+        {"AsciiMath", &CEqEdit::ed_copyAsAsciiMath},
+        {"Speech", &CEqEdit::ed_copyAsSpeechText},
+        {"WolframAlpha", &CEqEdit::ed_copyAsWolframAlpha},
+    };
+    for (const Typed& t : typed) {
+        auto e = et::editor(std::string("\\B{\\C(a)\\W(") + t.bytes + ")\\C(b)}");
+        et::select(*e, e->m_Root, 0, 3);
+        auto check = [&](const char* kind, bool ok) {
+            SCOPED_TRACE(std::string(t.name) + " as " + kind);
+            ASSERT_TRUE(ok);
+            auto text = flavor("utf8");
+            ASSERT_TRUE(text);
+            EXPECT_NE(text->find(t.utf8), std::string::npos) << *text;
+            // (The QNF data that MathML carries along is not looked at.)
+            EXPECT_EQ(text->substr(0, text->find("<annotation")).find("\xEF\xBF\xBD"), std::string::npos)
+                << "no replacement character: " << *text;
+        };
+        for (const Kind& k : kinds) check(k.name, (e.get()->*k.copy)());
+        for (int mode : {0, 1, 2, 4, 8}) check(("LaTeX " + std::to_string(mode)).c_str(), e->ed_copyAsLaTeX(mode));
+    }
 }

@@ -334,3 +334,18 @@ TEST(FontCatalogue, ProductFontsAreRegisteredAtStart) {
     EXPECT_GT(x.width, 0);
     EXPECT_GT(x.ascent, 0);
 }
+
+TEST(FontCatalogue, FontMenusListTheProductTextFontsButNotItsSymbolFonts) {
+    if (!qn::findDataFile("fonts/QNBinary.otf")) GTEST_SKIP() << "the product fonts are not built";
+    auto& cat = FontCatalogue::instance();
+    const auto menu = cat.menuFamilyNames();
+    auto listed = [&menu](const char* name) { return std::binary_search(menu.begin(), menu.end(), name); };
+    for (const char* text : {"ZUZuvodurEzo", "QNCenturyOldGreek", "DejaVu Sans", "Liberation Serif"})
+        EXPECT_TRUE(listed(text)) << text;
+    for (const char* symbol : {"QNBinary", "QNNegate", "QNRelation", "QNEtc", "QNExtra", "VIRuzer", "ZURizadide2",
+                               "ZUZovuvoroV", "QNVariable"}) {
+        EXPECT_FALSE(listed(symbol)) << symbol;
+        // Still installed for the equations that draw with them.
+        EXPECT_TRUE(cat.isInstalled(symbol)) << symbol;
+    }
+}

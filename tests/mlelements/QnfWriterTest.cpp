@@ -36,7 +36,13 @@ class QnfTest : public RowTest {};
 
 TEST_F(QnfTest, CharactersAndWords) {
     EXPECT_EQ(Put(row, Raw("f(x)"))->GenerateQnf(Win()), "\\C(f\\(x\\))");
-    EXPECT_EQ(Put(row, new CMlCharacter("f(x)", true, 0))->GenerateQnf(Win()), "\\W(f(x))");
+    // Two-byte text as the editor keeps it (16-bit values, reserved bytes
+    // escaped); ASCII, which that form cannot hold, as Latin characters.
+    EXPECT_EQ(Put(row, new CMlCharacter("f(x)", true, 0))->GenerateQnf(Win()), "\\C(f\\(x\\))");
+    EXPECT_EQ(Put(row, new CMlCharacter("\xE6\xBC\xA2\xE5\xAD\x97", true, 0))->GenerateQnf(Win()),
+              "\\W(\x6F\x22\\[W)");
+    EXPECT_EQ(Put(row, new CMlCharacter("a\xD0\x96\xF0\x9F\x98\x80", true, 0))->GenerateQnf(Win()),
+              std::string("\\C(a)\\W(\x04\x16)\\u(128512)"));
     EXPECT_EQ(Put(row, Raw("a\\b,[]{}"))->GenerateQnf(Win()), "\\C(a\\\\b\\,\\[\\]\\{\\})");
 }
 

@@ -163,13 +163,44 @@ TEST(QnfContent, EightBitAndTwoByteText) {
     Tree win(std::string("\\B{\\C(\x80)}"), false, "X Win v3.5");
     ASSERT_TRUE(win.ok);
     EXPECT_EQ(win.First<CMlCharacter>(0)->m_strText, "\xE2\x82\xAC");
-    // Two-byte text: Shift-JIS 0x82A0 is hiragana a; the list style applies.
-    Tree word(std::string("\\B{\\W[,,,,,,,,2](\x82\xA0)}"));
+    // Two-byte text is the characters' 16-bit Unicode values: 0x3042 is
+    // hiragana a; the list style applies.
+    Tree word(std::string("\\B{\\W[,,,,,,,,2](\x30\x42)}"));
     ASSERT_TRUE(word.ok);
     auto* c = word.First<CMlCharacter>(0);
     EXPECT_EQ(c->m_strText, "\xE3\x81\x82");
     EXPECT_TRUE(c->m_bWord);
     EXPECT_EQ(c->GetAttribute().m_uiColor, 0xFF0000u);
+}
+
+TEST(QnfContent, TwoByteCharactersAsTheEditorWritesThem) {
+    struct Case {
+        const char* name;
+        std::string run; // the \W parameter
+        std::vector<std::string> characters;
+    } cases[] = {
+        {"bytes below 128", "\x6F\x22", {"\xE6\xBC\xA2"}},                  // 漢
+        {"escaped reserved byte", "\\[W", {"\xE5\xAD\x97"}},                 // 字
+        {"bare backslash at the end", "\xD5\\", {"\xED\x95\x9C"}},          // 한
+        {"bare braces after lead bytes", "\xFF{\xFF}", {"\xEF\xBD\xBB", "\xEF\xBD\xBD"}}, // ｻｽ
+        {"escaped backslash", "\xD5\\\\\x30\x42", {"\xED\x95\x9C", "\xE3\x81\x82"}}, // 한あ
+        {"control bytes", std::string("\x04\x16", 2), {"\xD0\x96"}},          // Ж
+        {"surrogate half", "\xD8\x01", {"\xEF\xBF\xBD"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Tree t("\\B{\\W(" + k.run + ")\\C(z)}");
+        ASSERT_TRUE(t.ok);
+        for (size_t i = 0; i < k.characters.size(); ++i) {
+            auto* c = t.First<CMlCharacter>(int(i));
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->m_strText, k.characters[i]);
+        }
+        // The run ends where the editor ends it: the next character follows.
+        auto* after = t.First<CMlCharacter>(int(k.characters.size()));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->m_strText, "z");
+    }
 }
 
 TEST(QnfContent, UnicodeBeyondTheBasicPlane) {

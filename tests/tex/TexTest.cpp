@@ -229,6 +229,36 @@ TEST_F(Tex, ParsedTrees) {
     for (const Case& c : same) EXPECT_EQ(parse_content(c.tex), parse_content(c.same_as)) << c.tex;
 }
 
+// Two-byte characters (their 16-bit Unicode values) are written as UTF-8, which
+// other programs read, and read back as the same characters, whatever their
+// bytes; two bytes that are no UTF-8 still read as a two-byte code.
+TEST_F(Tex, TwoByteCharactersTravelAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string run; // the \W run as the QNF writer gives it
+        const char* utf8;
+    } cases[] = {
+        {"han", "\x6F\x22", "\xE6\xBC\xA2"},
+        {"zi", "\\[W", "\xE5\xAD\x97"},
+        {"hangul", "\xD5\\", "\xED\x95\x9C"},
+        {"zhe", std::string("\x04\x16", 2), "\xD0\x96"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = "\\B{\\C(a)\\W(" + c.run + ")\\C(b)}";
+        CEqn e;
+        CEq* root = e.eq_load("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r" + body + "\r}\r", 0);
+        ASSERT_NE(root, nullptr);
+        const std::string tex = tex_of(root);
+        EXPECT_NE(tex.find(std::string("a") + c.utf8), std::string::npos) << tex;
+        const std::string back = parse_content(tex);
+        EXPECT_NE(back.find("\\W"), std::string::npos) << back;
+        EXPECT_NE(back.find(c.run + ")"), std::string::npos) << back;
+    }
+    // Shift-JIS bytes of an older text: one two-byte code as they stand.
+    EXPECT_NE(parse_content("$$\x82\xA0$$").find("\x82\xA0)"), std::string::npos);
+}
+
 TEST_F(Tex, ParsedTemplateKinds) {
     struct Case {
         const char* tex;

@@ -5,6 +5,7 @@
 
 #include "document/CEqFrameWnd.h"
 #include "document/CEqView.h"
+#include "document/CustomButtons.h"
 #include "editor/CEqEdit.h"
 #include "platform/framework/URegistrar.h"
 #include "tests/QtTestApp.h"
@@ -343,3 +344,24 @@ TEST_F(MainToolbarWindow, ShiftAndAltStepALinesOwnSpacing) {
     QTest::mouseClick(bar->Button(kMsgUndo), Qt::LeftButton);
     EXPECT_EQ(editor().m_CurrentBox->LineSpaceBelow().value(), 0.0f);
 }
+
+namespace {
+
+TEST_F(MainToolbarWindow, TheUndoAndRedoCountersAreTextButtons) {
+    QWidget* undo = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("main2000"));
+    QWidget* redo = bar->GetWidget()->findChild<QWidget*>(QStringLiteral("main2001"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    auto* undoButton = dynamic_cast<CTextButton*>(PaneOfWidget(undo));
+    auto* redoButton = dynamic_cast<CTextButton*>(PaneOfWidget(redo));
+    ASSERT_NE(undoButton, nullptr);
+    ASSERT_NE(redoButton, nullptr);
+    type(Qt::Key_X);
+    type(Qt::Key_Y);
+    bar->SetUndoRedoValue(2, 1);
+    EXPECT_EQ(undoButton->GetDescriptor(), "2");
+    EXPECT_EQ(redoButton->GetDescriptor(), "1");
+    EXPECT_TRUE(undo->isVisible());
+}
+
+} // namespace
