@@ -42,16 +42,21 @@ function(qn_library name)
   endforeach()
 endfunction()
 
-# qn_test(<area> [LIBS <targets...>]) builds tests/<area>/*.cpp into test_<area>
-# and registers every test case with CTest.
+# qn_test(<area> [LIBS <targets...>] [ALONE <suites...>]) builds tests/<area>/*.cpp into
+# test_<area> and registers every test case with CTest; the cases of the ALONE suites each
+# run in a process of their own, side by side (long work handed to other programs).
 function(qn_test area)
-  cmake_parse_arguments(QT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(QT "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${area} ${_srcs})
   target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${area} PRIVATE
     QN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  qn_discover_tests(test_${area} ENVIRONMENT "QN_DATA_DIR=${QN_RUNTIME_DATA_DIR}")
+  set(_alone)
+  foreach(_suite IN LISTS QT_ALONE)
+    list(APPEND _alone "--alone=${_suite}")
+  endforeach()
+  qn_discover_tests(test_${area} ${_alone} ENVIRONMENT "QN_DATA_DIR=${QN_RUNTIME_DATA_DIR}")
 endfunction()
 
 # qn_discover_tests(<target> [<property> <value>]...): after each build of the test

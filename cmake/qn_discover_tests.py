@@ -9,9 +9,12 @@ runs its hundreds of cases in a few seconds.  So the cases are registered twice 
   full run (tools/test.sh leaves the qn_case tests out when it is given no test selection, and
   the qn_suite tests when it is);
 - the instances of a value-parameterized case (Prefix/Suite.Case/param) in groups of a few
-  dozen, as the test Prefix/Suite.Case/first...last (no label: both kinds of run take them).
+  dozen, as the test Prefix/Suite.Case/first...last (no label: both kinds of run take them);
+- the cases and instances of a suite named with --alone=Suite (or Prefix/Suite), each in a
+  process of its own and nothing else (no label): suites whose cases each hand a long piece
+  of work to other programs, so that CTest can run those pieces side by side.
 
-    python3 qn_discover_tests.py EXE CTEST_FILE WORKDIR TIMEOUT [PROPERTY VALUE]...
+    python3 qn_discover_tests.py EXE CTEST_FILE WORKDIR TIMEOUT [--alone=SUITE]... [PROPERTY VALUE]...
 """
 
 import os
@@ -31,7 +34,8 @@ def bracket(text):
 
 def main():
     exe, ctest_file, workdir, timeout = sys.argv[1:5]
-    props = sys.argv[5:]
+    alone = {a[len("--alone="):] for a in sys.argv[5:] if a.startswith("--alone=")}
+    props = [a for a in sys.argv[5:] if not a.startswith("--alone=")]
     p = subprocess.run([exe, "--gtest_list_tests"], cwd=workdir, stdout=subprocess.PIPE,
                        stderr=subprocess.STDOUT, timeout=float(timeout))
     out = p.stdout.decode(errors="replace")
@@ -51,7 +55,9 @@ def main():
     groups = {}
     suites = {}
     for s, c in cases:
-        if "/" in c:
+        if s in alone or s.rsplit("/", 1)[-1] in alone:
+            tests.append((f"{s}.{c}", [f"{s}.{c}"], "alone"))
+        elif "/" in c:
             base = f"{s}.{c.rsplit('/', 1)[0]}"
             if base not in groups:
                 groups[base] = []
@@ -70,6 +76,9 @@ def main():
     common = ["WORKING_DIRECTORY", bracket(workdir)] + [bracket(v) for v in props]
     for name, members, single in tests:
         whole = single is None  # a suite's plain cases
+        if single == "alone":
+            single = False
+            whole = True  # one process, no label
         chunks = [members] if single or whole else [members[i:i + GROUP] for i in range(0, len(members), GROUP)]
         for chunk in chunks:
             if single or whole:
@@ -83,7 +92,7 @@ def main():
                 # A case that skips itself (a missing outside program) is reported as skipped; a
                 # group passes or fails as a whole, so a skip inside it cannot hide a failure.
                 extra = ["SKIP_REGULAR_EXPRESSION", bracket("\\[  SKIPPED \\]"), "LABELS", "qn_case"]
-            elif whole:
+            elif whole and name.endswith(".*"):
                 extra = ["LABELS", "qn_suite"]
             if any(part.startswith("DISABLED_") for m in chunk for part in m.replace("/", ".").split(".")):
                 extra += ["DISABLED", "TRUE"]

@@ -272,9 +272,15 @@ TEST_F(TypingRelayoutTest, LettersThatChangeStyleAreMeasuredAgain) {
     TypeEverywhere(words.data(), words.size());
 }
 
-TEST_F(TypingRelayoutTest, EveryTemplateItemLeavesTheGeometryOfAFullLayout) {
+// Every item of every template palette at every place: the palettes are dealt
+// to a few parts, each a test of its own that CTest runs beside the others.
+constexpr int kTemplateParts = 4;
+
+class TemplateItemsPart : public TypingRelayoutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TemplateItemsPart, EveryTemplateItemLeavesTheGeometryOfAFullLayout) {
     for (const Place& place : kPlaces) {
-        for (short p = 0; p < CEqEdit::kTemplatePalettes; ++p) {
+        for (short p = short(GetParam()); p < CEqEdit::kTemplatePalettes; p += kTemplateParts) {
             for (short i = 0; i < CEqEdit::ed_palette_item_count(p); ++i) {
                 const std::string where = std::string(place.name) + " " + CEqEdit::ed_palette_item_name(p, i);
                 ASSERT_TRUE(Open(place)) << where;
@@ -287,6 +293,10 @@ TEST_F(TypingRelayoutTest, EveryTemplateItemLeavesTheGeometryOfAFullLayout) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Palettes, TemplateItemsPart, ::testing::Range(0, kTemplateParts), [](const auto& info) {
+    return "part_" + std::to_string(info.param + 1) + "_of_" + std::to_string(kTemplateParts);
+});
 
 TEST_F(TypingRelayoutTest, PastedRunsLeaveTheGeometryOfAFullLayout) {
     // What is copied: a letter, a superscript with its base, a fraction.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -164,42 +163,50 @@ static std::string repeated(const std::string& piece, int times) {
     return out;
 }
 
-TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInLinearTime) {
-    using clock = std::chrono::steady_clock;
+// Hostile inputs, each a family of texts that grows with n: read at n and at
+// 2n, a refused one is refused with the same error at both sizes (a limit, not
+// an accident of the size), and a readable one gives a document that grows in
+// proportion.  The time each family takes as it grows is measured by
+// bench/hostile (bench_hostile_growth, the asciimath_* families), not here.
+TEST_F(AsciiMathReader, HostileInputIsRefusedOrReadInProportion) {
     struct Hostile {
-        std::string text;
+        const char* what;
+        std::string (*make)(int n);
         bool readable;
     };
-    const std::string many(20000, '(');
-    std::string deepRoots;
-    for (int i = 0; i < 5000; ++i) deepRoots += "sqrt ";
-    std::string bigMatrix = "[";
-    for (int r = 0; r < 300; ++r)
-        bigMatrix += std::string(r ? "," : "") +
-                     "(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,"
-                     "36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,"
-                     "68,69,70,71,72,73,74,75,76,77,78,79,80)";
-    bigMatrix += "]";
-    const std::vector<Hostile> inputs = {
-        {many, true},                                                 // no pair closes: every bracket is a character
-        {std::string(50000, '(') + std::string(50000, ')'), false},   // nested too deeply
-        {deepRoots + "x", false},                                     // arguments nested too deeply
-        {std::string(mlreaders::kMaxTextInputBytes + 1, 'x'), false}, // too long
-        {bigMatrix, false},                                           // 300 x 80 cells: beyond the cell cap
-        {std::string(40000, '|'), true},                              // bars pair up one after another
+    const Hostile inputs[] = {
+        {"no pair closes: every bracket is a character", [](int n) { return std::string(size_t(n), '('); }, true},
+        {"nested too deeply",
+         [](int n) { return std::string(size_t(n), '(') + std::string(size_t(n), ')'); }, false},
+        {"arguments nested too deeply", [](int n) { return repeated("sqrt ", n) + "x"; }, false},
+        {"bars pair up one after another", [](int n) { return std::string(size_t(n) * 2, '|'); }, true},
         // Each fraction takes the one before it as its numerator: the chain
         // nests ever deeper (and once copied every earlier fraction again).
-        {repeated("x/", 40000) + "x", false},
-        {repeated("+-*/", 40000), false},
-        {"a" + repeated("/b^2", 20000), false}, // scripts joining their denominators
-        {repeated("x+", 200000), true},
+        {"a chain of fractions", [](int n) { return repeated("x/", n) + "x"; }, false},
+        {"operators, the last one lacking its argument", [](int n) { return repeated("+-*/", n); }, false},
+        {"scripts joining their denominators", [](int n) { return "a" + repeated("/b^2", n); }, false},
+        {"a long row", [](int n) { return repeated("x+", n * 4) + "y"; }, true},
     };
+    constexpr int kSize = 1000; // well beyond the nesting limit
     for (const Hostile& h : inputs) {
-        const auto start = clock::now();
-        const std::string got = Ascii(h.text);
-        const double seconds = std::chrono::duration<double>(clock::now() - start).count();
-        EXPECT_EQ(got.rfind("ERR", 0) != 0, h.readable) << h.text.substr(0, 40) << " -> " << got.substr(0, 80);
-        if (!h.readable) EXPECT_EQ(got.rfind("ERR 17", 0), 0u) << got;
-        EXPECT_LT(seconds, 20.0) << h.text.substr(0, 40);
+        SCOPED_TRACE(h.what);
+        const std::string once = Ascii(h.make(kSize)), twice = Ascii(h.make(2 * kSize));
+        EXPECT_EQ(once.rfind("ERR", 0) != 0, h.readable) << once.substr(0, 80);
+        if (h.readable) {
+            EXPECT_GT(twice.size(), once.size());
+            EXPECT_LE(twice.size(), once.size() * 2 + 64) << "the document grows faster than the text";
+        } else {
+            EXPECT_EQ(once.rfind("ERR 17", 0), 0u) << once.substr(0, 80);
+            EXPECT_EQ(twice, once);
+        }
     }
+    // Beyond the caps on the whole text and on a table's cells.
+    std::string bigMatrix = "[";
+    for (int r = 0; r < 300; ++r) {
+        bigMatrix += r ? ",(" : "(";
+        for (int c = 1; c <= 80; ++c) bigMatrix += std::to_string(c) + (c < 80 ? "," : ")");
+    }
+    bigMatrix += "]";
+    for (const std::string& text : {std::string(mlreaders::kMaxTextInputBytes + 1, 'x'), bigMatrix})
+        EXPECT_EQ(Ascii(text).rfind("ERR 17", 0), 0u) << text.substr(0, 40);
 }

@@ -52,16 +52,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRate = 3200;  // the screen's picture: 32 pixels a point...
-constexpr int kReduce = 8;   // ...reduced to 4
-constexpr int kDpi = 2304;   // the consumers draw at 32 pixels a point too
+// Every picture is drawn at 16 pixels a point and compared at 4: each compared
+// pixel the mean of 16 drawn ones, fine enough for the ink's edges to fall
+// alike in the two pictures (32 drawn pixels a point gave the same verdicts at
+// four times the work).
+constexpr int kRate = 1600;  // the screen's picture: 16 pixels a point...
+constexpr int kReduce = 4;   // ...reduced to 4
+constexpr int kDpi = 1152;   // the consumers draw at 16 pixels a point too
 constexpr double kTolerance = 0.03;
 constexpr int kTile = 24;          // 6 pt at 4 pixels a point
 constexpr long kWorstTile = 12;    // unmatched pixels in one tile
 // Chromium draws CSS pixels (96 an inch): 6 device pixels each make 8 pixels
-// a point, compared with the screen's picture reduced 4 times.
+// a point, compared with the screen's picture reduced 2 times.
 constexpr int kChromeScale = 6;
-constexpr int kChromeReduce = 4;
+constexpr int kChromeReduce = 2;
 
 fs::path work_dir() {
     static const fs::path dir = [] {
@@ -345,14 +349,37 @@ LatexPages latex_pages(const std::vector<std::string>& all) {
     return out;
 }
 
-// One test over every sample, all of them in one document: CTest runs every
-// test in a process of its own, and one pdflatex run a sample would cost more
-// than the whole comparison.
-TEST(ConsumerPrograms, EpsAndPdfInPdflatex) {
+// The samples are dealt to a few parts, each one test with one pdflatex (or
+// one Chromium) run for its samples: CTest runs the parts side by side, each
+// in a process of its own, and one run a sample would cost more than the
+// whole comparison.  pdflatex hands every EPS to epstopdf, a Ghostscript run
+// each (most of the part's time), hence more parts for it.
+constexpr int kLatexParts = 8;
+constexpr int kChromiumParts = 4;
+
+// Every `parts`-th sample from the `part`-th on: each part has templates,
+// shapes and frames alike.
+std::vector<std::string> part_of_samples(int part, int parts) {
+    const std::vector<std::string> all = names();
+    std::vector<std::string> v;
+    for (size_t k = size_t(part); k < all.size(); k += size_t(parts)) v.push_back(all[k]);
+    return v;
+}
+
+class ConsumerPart : public ::testing::TestWithParam<int> {};
+
+std::string part_name(const ::testing::TestParamInfo<int>& info, int parts) {
+    return "part_" + std::to_string(info.param + 1) + "_of_" + std::to_string(parts);
+}
+
+class LatexPart : public ConsumerPart {};
+
+TEST_P(LatexPart, EpsAndPdfInPdflatex) {
     if (!have("pdflatex") || !have("pdftoppm") || !have("repstopdf"))
         GTEST_SKIP() << "pdflatex, epstopdf or pdftoppm is not installed";
     qndraw::prepare_engine();
-    const std::vector<std::string> all = names();
+    const std::vector<std::string> all = part_of_samples(GetParam(), kLatexParts);
+    ASSERT_FALSE(all.empty());
     const LatexPages pages = latex_pages(all);
     ASSERT_TRUE(pages.error.empty()) << pages.error;
     ASSERT_EQ(pages.eps.size(), all.size());
@@ -401,8 +428,8 @@ TEST_P(Consumers, SvgInRsvg) {
     std::string log;
     if (have("rsvg-convert")) {
         SCOPED_TRACE("rsvg-convert");
-        // At 72 dpi one pixel a point, zoomed 32 times.
-        ASSERT_TRUE(run({"rsvg-convert", "-d", "72", "-p", "72", "-z", "32", "-b", "white", "-o", "rsvg.png", "eq.svg"},
+        // At 72 dpi one pixel a point, zoomed 16 times.
+        ASSERT_TRUE(run({"rsvg-convert", "-d", "72", "-p", "72", "-z", "16", "-b", "white", "-o", "rsvg.png", "eq.svg"},
                         dir, log))
             << log;
         Image drawn;
@@ -517,10 +544,12 @@ ChromeShots chromium_pictures(const std::vector<std::string>& all, bool inlineSv
     return out;
 }
 
-TEST(ConsumerPrograms, SvgInChromium) {
+class ChromiumPart : public ConsumerPart {};
+
+TEST_P(ChromiumPart, SvgInChromium) {
     if (!have("chromium-headless-shell")) GTEST_SKIP() << "Chromium is not installed";
     qndraw::prepare_engine();
-    const std::vector<std::string> all = names();
+    const std::vector<std::string> all = part_of_samples(GetParam(), kChromiumParts);
     const ChromeShots shots = chromium_pictures(all);
     ASSERT_TRUE(shots.error.empty()) << shots.error;
     ASSERT_EQ(shots.cells.size(), all.size());
@@ -789,6 +818,11 @@ std::vector<std::string> focus_names() {
         if (std::find(all.begin(), all.end(), w) != all.end()) v.push_back(w);
     return v;
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, LatexPart, ::testing::Range(0, kLatexParts),
+                         [](const auto& info) { return part_name(info, kLatexParts); });
+INSTANTIATE_TEST_SUITE_P(Samples, ChromiumPart, ::testing::Range(0, kChromiumParts),
+                         [](const auto& info) { return part_name(info, kChromiumParts); });
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Consumers, ::testing::ValuesIn(names()),
                          [](const auto& info) { return info.param; });

@@ -17,6 +17,7 @@
 #include "platform/framework/UAlerts.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/document_ui/DocumentUiSupport.h"
+#include "tests/ScopedEnv.h"
 #include "ui/ColorListBox.h"
 #include "ui/ColorNameDialog.h"
 #include "ui/ColourMenu.h"
@@ -29,6 +30,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -42,8 +44,9 @@ protected:
         dir = fs::temp_directory_path() / ("qn-colourwin-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // Settings the documents read or write stay in the test's folder.
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        // Settings the documents read or write stay in the test process's settings folder.
+        qntest::EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
         CEqPref::sFloatWinState = {1, 1, 1, 1, 1, 1, 1};
         // A place of its own (the test screen is too small for a first place
@@ -66,6 +69,8 @@ protected:
         app.reset();
         CEqPref::SetFactorySettings();
         fs::remove_all(dir);
+        qntest::EmptyConfigHome();
+        configHome.reset();
     }
     void press(PaneIDT id) { win->ListenToMessage(id, nullptr); }
     // A click on a row of a list.
@@ -75,6 +80,7 @@ protected:
     }
     std::string qnf() { return e->eq_save_all_text(); }
     fs::path dir;
+    std::optional<qntest::ScopedEnv> configHome;
     std::unique_ptr<CEqApp> app;
     CColorWindow* win = nullptr;
     CEqFrameWnd* doc = nullptr;

@@ -14,11 +14,13 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -32,7 +34,8 @@ protected:
         dir = fs::temp_directory_path() / ("qn-ieo-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        qntest::EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
         CPref::GetDefault()->FactorySettings();
         CEqPref::sCopyRateStatus = 200;
@@ -46,11 +49,14 @@ protected:
         CPref::GetDefault()->FactorySettings();
         CEqPref::SetFactorySettings();
         fs::remove_all(dir);
+        qntest::EmptyConfigHome();
+        configHome.reset();
     }
     static std::int32_t value(LDialogBox& d, PaneIDT id) { return d.FindPaneByIDT<LControl>(id)->GetValue(); }
     static void set(LDialogBox& d, PaneIDT id, std::int32_t v) { d.FindPaneByIDT<LControl>(id)->SetValue(v); }
     static std::string text(LDialogBox& d, PaneIDT id) { return d.FindPaneByID(id)->GetDescriptor(); }
     fs::path dir;
+    std::optional<qntest::ScopedEnv> configHome;
     std::unique_ptr<CEqApp> app;
 };
 
