@@ -186,6 +186,7 @@ void typing_session_heap_growth(benchmark::State& state) {
         QApplication::processEvents();
     };
     long grown = 0, kept = 0, steps = 0;
+    std::size_t held = 0;
     for (auto _ : state) {
         round(kRound); // the first round sets up what every session has
         ::malloc_trim(0);
@@ -194,6 +195,7 @@ void typing_session_heap_growth(benchmark::State& state) {
         ::malloc_trim(0);
         grown = heapInUse() - before;
         steps = long(e->m_ActionMgr->GetUndoCount());
+        held = e->m_ActionMgr->GetHeldBytes();
         e->m_ActionMgr->Clear();
         ::malloc_trim(0);
         kept = heapInUse() - before;
@@ -202,7 +204,7 @@ void typing_session_heap_growth(benchmark::State& state) {
     state.counters["bytes_per_key"] = double(grown) / counted;
     state.counters["bytes_per_key_without_undo"] = double(kept) / counted;
     state.counters["undo_steps"] = double(steps);
-    state.counters["undo_bytes"] = double(e->m_ActionMgr->GetHeldBytes());
+    state.counters["undo_bytes"] = double(held);
     e->m_EdFlags = 0;
     closeDocument(doc);
 }

@@ -38,6 +38,10 @@
 #include "model/NodeFactory.h"
 #include "platform/prefs/PropertyList.h"
 #include "tex/TexImport.h"
+#if QN_GROWTH_PALETTES
+#include "ui/CTearOffWindow.h"
+#include <QByteArray>
+#endif
 
 #include "CfbBuilder.h"
 #include "DocxBuilder.h"
@@ -48,6 +52,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -459,6 +464,37 @@ bool colourRecords(const std::string& bytes) {
     return ReadUserColours(table, bytes) > 0;
 }
 
+#if QN_GROWTH_PALETTES
+// The torn-off palette records: the preferences hold each list as a value
+// of its exact size (two blocks of 216 bytes); a value of another size gives
+// the factory list.  `n` records' worth of bytes, 12 bytes a record.
+std::string tearOffRecords(size_t n) {
+    std::string bytes(12 * n, '\0');
+    for (size_t i = 0; i < n; ++i) bytes[12 * i + 1] = char(i % 36);
+    return bytes;
+}
+
+bool tearOffRead(const std::string& bytes) {
+    if (bytes.size() != 2 * 216) return false;
+    std::array<std::uint8_t, 216> templates{}, symbols{};
+    std::memcpy(templates.data(), bytes.data(), 216);
+    std::memcpy(symbols.data(), bytes.data() + 216, 216);
+    return !qn_palette::ReadTearOffRecords(templates, symbols).empty();
+}
+
+// Palette-button drag data offered to the user toolbar: `n` drops' worth of
+// bytes in one drag (the format is 16 bytes).
+std::string paletteDrag(size_t n) {
+    std::string bytes(16 * n, '\0');
+    for (size_t i = 0; i < n; ++i) bytes[16 * i + 4] = char(i % 20);
+    return bytes;
+}
+
+bool paletteDragRead(const std::string& bytes) {
+    return qn_palette::DecodePaletteButton(QByteArray(bytes.data(), qsizetype(bytes.size()))).has_value();
+}
+#endif
+
 struct Family {
     const char* name;
     size_t n; // the smallest count; the sizes are n, 2n, 4n, 8n
@@ -527,6 +563,12 @@ const std::vector<Family>& families() {
         {"clip_folder_one_name", 256, clipsOfOneName, clipFolder, noDocument},
         {"hotkey_row_bomb", 1u << 14, hotKeyRowBomb, hotKeyRows, noDocument},
         {"user_colour_records", 256, colourFile, colourRecords, noDocument},
+#if QN_GROWTH_PALETTES
+        // The torn-off palette records in the preferences and the drag data
+        // of a palette button: fixed sizes, anything else refused unread.
+        {"tear_off_records", 36, tearOffRecords, tearOffRead, noDocument},
+        {"palette_drag_data", 1u << 12, paletteDrag, paletteDragRead, noDocument},
+#endif
     };
     return list;
 }
@@ -609,8 +651,33 @@ double documentMegabytes(const Family& family, size_t count, unsigned timeout) {
 
 } // namespace
 
+// Writes the planted clip folders of the launch figures (bench/launch):
+// DIR/bomb (one clip whose packed text would expand to 256 MiB), DIR/bombs16
+// (sixteen of them) and DIR/one_name (4096 small clips all named "A").
+int plantClipFolders(const fs::path& dir) {
+    const std::string bomb = clipWithText(size_t(256) << 20, 1);
+    for (const auto& [folder, count] : {std::pair<const char*, int>{"bomb", 1}, {"bombs16", 16}}) {
+        fs::create_directories(dir / folder);
+        for (int i = 0; i < count; ++i)
+            if (FILE* f = std::fopen((dir / folder / ("Bomb " + std::to_string(i))).c_str(), "wb")) {
+                std::fwrite(bomb.data(), 1, bomb.size(), f);
+                std::fclose(f);
+            }
+    }
+    const std::string many = clipsOfOneName(4096);
+    fs::create_directories(dir / "one_name");
+    for (size_t i = 0; i < 4096; ++i)
+        if (FILE* f = std::fopen((dir / "one_name" / ("A " + std::to_string(i))).c_str(), "wb")) {
+            std::fwrite(many.data() + i * kSmallClipBytes, 1, kSmallClipBytes, f);
+            std::fclose(f);
+        }
+    std::printf("bomb clip: %zu bytes; 4096 clips of %zu bytes\n", bomb.size(), kSmallClipBytes);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     CMlInstallAllReaders();
+    if (argc == 3 && std::strcmp(argv[1], "--plant-clips") == 0) return plantClipFolders(argv[2]);
     unsigned timeout = 60;
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; ++i) {
