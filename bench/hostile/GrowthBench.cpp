@@ -38,10 +38,7 @@
 #include "model/NodeFactory.h"
 #include "platform/prefs/PropertyList.h"
 #include "tex/TexImport.h"
-#if QN_GROWTH_PALETTES
-#include "ui/CTearOffWindow.h"
-#include <QByteArray>
-#endif
+#include "ui/PaletteDragRecords.h"
 
 #include "CfbBuilder.h"
 #include "DocxBuilder.h"
@@ -410,22 +407,26 @@ bool clipFile(const std::string& bytes) {
     return clip && !clip->macro.qnf.empty();
 }
 
-// `n` clip files all named "A", one after another (each the same length).
-constexpr size_t kSmallClipBytes = 600;
-std::string clipsOfOneName(size_t n) {
-    qn_editor::Macro m;
-    m.name = "A";
-    m.picture = std::string(kSmallClipBytes - kClipHeaderBytes - 36, 'p') + "QNCL30##########\\B{}##########";
-    const std::string one = MakeClipFile(m, 0);
-    return repeat(one, n);
+// One small clip file named "A" (about 600 bytes).
+const std::string& clipNamedA() {
+    static const std::string one = [] {
+        qn_editor::Macro m;
+        m.name = "A";
+        m.picture = std::string(600 - kClipHeaderBytes - 36, 'p') + "QNCL30##########\\B{}##########";
+        return MakeClipFile(m, 0);
+    }();
+    return one;
 }
+
+// `n` clip files all named "A", one after another (each the same length).
+std::string clipsOfOneName(size_t n) { return repeat(clipNamedA(), n); }
 
 // The clip folder of those files, read as at a start.
 bool clipFolder(const std::string& bytes) {
     const fs::path dir = fs::temp_directory_path() / ("qn-growth-clips-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const size_t one = kSmallClipBytes;
+    const size_t one = clipNamedA().size();
     for (size_t i = 0; i * one < bytes.size(); ++i)
         if (FILE* f = std::fopen((dir / ("c" + std::to_string(i))).c_str(), "wb")) {
             std::fwrite(bytes.data() + i * one, 1, std::min(one, bytes.size() - i * one), f);
@@ -464,13 +465,19 @@ bool colourRecords(const std::string& bytes) {
     return ReadUserColours(table, bytes) > 0;
 }
 
-#if QN_GROWTH_PALETTES
 // The torn-off palette records: the preferences hold each list as a value
 // of its exact size (two blocks of 216 bytes); a value of another size gives
-// the factory list.  `n` records' worth of bytes, 12 bytes a record.
+// the factory list.  `n` records of 12 bytes (18 template palettes, then
+// 18 symbol palettes, over again), each a sane window: the smallest size is
+// the two lists exactly and is read.
 std::string tearOffRecords(size_t n) {
     std::string bytes(12 * n, '\0');
-    for (size_t i = 0; i < n; ++i) bytes[12 * i + 1] = char(i % 36);
+    for (size_t i = 0; i < n; ++i) {
+        char* r = bytes.data() + 12 * i;
+        r[5] = r[7] = char(100);       // bottom and right (big-endian), top and left 0
+        r[8] = char(i % 18 + 1);       // the palette's row + 1 (little-endian)
+        r[10] = char(i % 36 < 18 ? 1 : 0); // template or symbol kind
+    }
     return bytes;
 }
 
@@ -493,7 +500,6 @@ std::string paletteDrag(size_t n) {
 bool paletteDragRead(const std::string& bytes) {
     return qn_palette::DecodePaletteButton(QByteArray(bytes.data(), qsizetype(bytes.size()))).has_value();
 }
-#endif
 
 struct Family {
     const char* name;
@@ -563,12 +569,10 @@ const std::vector<Family>& families() {
         {"clip_folder_one_name", 256, clipsOfOneName, clipFolder, noDocument},
         {"hotkey_row_bomb", 1u << 14, hotKeyRowBomb, hotKeyRows, noDocument},
         {"user_colour_records", 256, colourFile, colourRecords, noDocument},
-#if QN_GROWTH_PALETTES
         // The torn-off palette records in the preferences and the drag data
         // of a palette button: fixed sizes, anything else refused unread.
         {"tear_off_records", 36, tearOffRecords, tearOffRead, noDocument},
         {"palette_drag_data", 1u << 12, paletteDrag, paletteDragRead, noDocument},
-#endif
     };
     return list;
 }
@@ -668,10 +672,10 @@ int plantClipFolders(const fs::path& dir) {
     fs::create_directories(dir / "one_name");
     for (size_t i = 0; i < 4096; ++i)
         if (FILE* f = std::fopen((dir / "one_name" / ("A " + std::to_string(i))).c_str(), "wb")) {
-            std::fwrite(many.data() + i * kSmallClipBytes, 1, kSmallClipBytes, f);
+            std::fwrite(many.data() + i * clipNamedA().size(), 1, clipNamedA().size(), f);
             std::fclose(f);
         }
-    std::printf("bomb clip: %zu bytes; 4096 clips of %zu bytes\n", bomb.size(), kSmallClipBytes);
+    std::printf("bomb clip: %zu bytes; 4096 clips of %zu bytes\n", bomb.size(), clipNamedA().size());
     return 0;
 }
 
