@@ -16,6 +16,19 @@
 
 using namespace qn_palette;
 
+// The first item's picture opens the system's font configuration, which
+// keeps what it read for the life of the process: opened once here, so that
+// the leak check of each input sees only what that input did.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (int item = 0; item < 64; ++item)
+        if (IsUsableItem(0, item)) {
+            UserItems::Shared().Insert(0, item, -1);
+            break;
+        }
+    UserItems::Shared().Clear();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UserItems& items = UserItems::Shared();
     items.Clear();
