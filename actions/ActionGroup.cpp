@@ -11,6 +11,12 @@ CAction_Group::~CAction_Group() {
     for (CAction* a : mParts) delete a;
 }
 
+std::size_t CAction_Group::HeldBytes() const {
+    std::size_t bytes = kRecordBytes;
+    for (const CAction* a : mParts) bytes += a->HeldBytes();
+    return bytes;
+}
+
 void CAction_Group::Add(CAction* done) {
     if (!done) return;
     mParts.push_back(done);
@@ -44,6 +50,7 @@ unsigned char CAction_Group::ReDo() {
 StActionGroup::StActionGroup(CEqEdit& edit, ACTION_TYPE type)
     : mEdit(edit), mReal(edit.m_ActionMgr), mPrivate(&edit), mType(type) {
     mPrivate.SetLimits(CActionMgr::kMaxDepth);
+    mPrivate.SetByteBudget(0);
     mEdit.m_ActionMgr = &mPrivate;
 }
 

@@ -22,6 +22,7 @@ class CAction_Group : public CAction {
 public:
     CAction_Group(CEqEdit* edit, ACTION_TYPE type);
     ~CAction_Group() override;
+    std::size_t HeldBytes() const override;
 
     // Takes a done step as the group's next part.
     void Add(CAction* done);

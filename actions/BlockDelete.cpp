@@ -95,6 +95,31 @@ CAction_BlockDelete::~CAction_BlockDelete() {
     }
 }
 
+std::size_t CAction_BlockDelete::HeldBytes() const {
+    // What the destructor frees in the present state.
+    std::size_t bytes = kRecordBytes;
+    if (m_State == ACTION_STATE_DONE) {
+        switch (m_Mode) {
+        case kLines:
+        case kLinesCollapsed:
+            for (const CEq* line = m_FirstRemovedLine; line && line != m_LowerLine; line = line->m_Next)
+                bytes += DetachedBytes(line);
+            for (const CEq* n = m_LastRemoved; n; n = n->m_Prev) bytes += DetachedBytes(n);
+            if (m_LowerLine) bytes += NodeBytes();
+            bytes += DetachedRunBytes(m_FirstRemoved, nullptr);
+            if (m_Mode == kLinesCollapsed && m_RemovedBox) bytes += NodeBytes();
+            break;
+        case kRun: bytes += DetachedRunBytes(m_FirstRemoved, m_LastRemoved); break;
+        case kMultiBox: bytes += DetachedBytes(m_RemovedBox); break;
+        case kContent: bytes += DetachedRunBytes(m_FirstRemoved, nullptr); break;
+        default: break;
+        }
+    } else if (m_State == ACTION_STATE_UNDONE && m_Mode == kMultiBox) {
+        bytes += DetachedBytes(m_KeptBox);
+    }
+    return bytes;
+}
+
 unsigned char CAction_BlockDelete::Do() {
     CEqEdit& e = Ed();
     if (!e.m_Blocking) return 0;

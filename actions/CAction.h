@@ -4,6 +4,7 @@
 // An action works on one editor and owns whatever it keeps in order to
 // reverse itself (detached nodes, nested actions, saved values); its
 // destructor frees them according to the action's state.
+#include <cstddef>
 #include <cstdint>
 
 #include "actions/ActionKinds.h"
@@ -35,10 +36,24 @@ public:
     // out of the tree nor puts any back, so the equation's list of nudged
     // nodes stays as it is.  False unless an action knows it.
     virtual bool KeepsNudgedNodes() const { return false; }
+    // An estimate of the heap the step keeps in order to undo or redo itself
+    // in its present state: its own record and every node out of the tree it
+    // owns (what its destructor would free).  Nodes in the tree are not the
+    // step's and are not counted.
+    virtual std::size_t HeldBytes() const { return kRecordBytes; }
+    // What one step's own record is counted as (the object and its small
+    // vectors).
+    static constexpr std::size_t kRecordBytes = 256;
 
 protected:
     unsigned char m_Undoable;
     uint32_t m_State;
     ACTION_TYPE m_Type;
     CEqEdit* m_Edit;
+
+private:
+    friend class CActionMgr;
+    // What the undo manager holding the step counted for it when it last
+    // looked (HeldBytes then).
+    std::size_t m_CountedBytes = 0;
 };

@@ -1,5 +1,7 @@
 #include "actions/CActionMgr.h"
 
+#include <algorithm>
+
 #include "actions/ActionHooks.h"
 #include "actions/CAction.h"
 #include "foundation/Memory.h"
@@ -21,8 +23,34 @@ void CActionMgr::DropAll(HArray<CAction*>& stack, unsigned count) {
     for (unsigned i = 0; i < count; ++i) {
         CAction* a = Slot(stack, i);
         PutSlot(stack, i, nullptr);
+        if (a) m_HeldBytes -= std::min(m_HeldBytes, a->m_CountedBytes);
         delete a;
     }
+}
+
+std::size_t CActionMgr::Recount(CAction* action) {
+    if (!action) return 0;
+    m_HeldBytes -= std::min(m_HeldBytes, action->m_CountedBytes);
+    action->m_CountedBytes = action->HeldBytes();
+    m_HeldBytes += action->m_CountedBytes;
+    return action->m_CountedBytes;
+}
+
+void CActionMgr::FitBudget() {
+    while (m_ByteBudget != 0 && m_HeldBytes > m_ByteBudget && m_UndoCount > 1) {
+        CAction* oldest = Slot(m_UndoStack, 0);
+        PutSlot(m_UndoStack, 0, nullptr);
+        // The empty slot goes to the top; every step moves down by one.
+        m_UndoStack.RotateLeft();
+        --m_UndoCount;
+        if (oldest) m_HeldBytes -= std::min(m_HeldBytes, oldest->m_CountedBytes);
+        delete oldest;
+    }
+}
+
+void CActionMgr::SetByteBudget(std::size_t bytes) {
+    m_ByteBudget = bytes;
+    FitBudget();
 }
 
 bool CActionMgr::MakeStack(HArray<CAction*>& stack, unsigned depth) {
@@ -68,6 +96,7 @@ unsigned char CActionMgr::Destroy() {
     m_UndoCount = 0;
     m_RedoCount = 0;
     m_TypingMerge = 0;
+    m_HeldBytes = 0;
     return 1;
 }
 
@@ -77,6 +106,7 @@ unsigned char CActionMgr::Clear() {
     m_UndoCount = 0;
     m_RedoCount = 0;
     m_TypingMerge = 0;
+    m_HeldBytes = 0;
     Notify();
     return 1;
 }
@@ -91,6 +121,8 @@ CAction* CActionMgr::TakeNewestUndoAction() {
     PutSlot(m_UndoStack, m_UndoCount - 1, nullptr);
     --m_UndoCount;
     m_TypingMerge = 0;
+    m_HeldBytes -= std::min(m_HeldBytes, action->m_CountedBytes);
+    action->m_CountedBytes = 0;
     return action;
 }
 
@@ -113,6 +145,9 @@ unsigned char CActionMgr::RegisterUndoAction(CAction* action) {
         delete action;
         return 0;
     }
+    // The step below may have grown by merged keys since it was counted.
+    if (m_UndoCount > 0) Recount(Slot(m_UndoStack, m_UndoCount - 1));
+    action->m_CountedBytes = 0;
     if (m_UndoCount < m_Limit) {
         PutSlot(m_UndoStack, m_UndoCount, action);
         ++m_UndoCount;
@@ -122,8 +157,11 @@ unsigned char CActionMgr::RegisterUndoAction(CAction* action) {
         CAction* oldest = Slot(m_UndoStack, 0);
         PutSlot(m_UndoStack, 0, action);
         m_UndoStack.RotateLeft();
+        if (oldest) m_HeldBytes -= std::min(m_HeldBytes, oldest->m_CountedBytes);
         delete oldest;
     }
+    Recount(action);
+    FitBudget();
     Notify();
     return 1;
 }
@@ -132,6 +170,8 @@ unsigned char CActionMgr::RegisterRedoAction(CAction* action) {
     if (!action || !action->IsUndone() || m_RedoCount >= m_Limit) return 0;
     PutSlot(m_RedoStack, m_RedoCount, action);
     ++m_RedoCount;
+    action->m_CountedBytes = 0;
+    Recount(action);
     Notify();
     return 1;
 }
@@ -148,6 +188,8 @@ unsigned char CActionMgr::Undo() {
     }
     PutSlot(m_UndoStack, m_UndoCount - 1, nullptr);
     --m_UndoCount;
+    m_HeldBytes -= std::min(m_HeldBytes, action->m_CountedBytes);
+    action->m_CountedBytes = 0;
     const bool keeps = action->KeepsNudgedNodes();
     if (!RegisterRedoAction(action)) delete action; // cannot happen: the counts leave room
     Notify();
@@ -165,6 +207,8 @@ unsigned char CActionMgr::Redo() {
     }
     PutSlot(m_RedoStack, m_RedoCount - 1, nullptr);
     --m_RedoCount;
+    m_HeldBytes -= std::min(m_HeldBytes, action->m_CountedBytes);
+    action->m_CountedBytes = 0;
     const bool keeps = action->KeepsNudgedNodes();
     RegisterUndoAction(action);
     AfterStep(keeps ? action : nullptr);

@@ -6,6 +6,13 @@
 // it holds null.  The manager owns every action it holds.  Invariants: every
 // undo action is done, every redo action is undone, and the two counts
 // together never exceed the depth limit.
+//
+// Besides the depth, the steps held are bounded in bytes: when what the
+// undo and redo steps keep (CAction::HeldBytes) passes the byte budget, the
+// oldest undo steps are dropped until it fits again or only the newest
+// step is left.  A long session of typing and clearing thus keeps a
+// bounded history whatever the depth allows.
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/HArray.h"
@@ -18,6 +25,9 @@ public:
     static constexpr unsigned kDefaultDepth = 10;
     static constexpr unsigned kMinDepth = 1;
     static constexpr unsigned kMaxDepth = 999;
+    // The bytes the steps of one editor may keep: a few tens of thousands
+    // of deleted nodes.
+    static constexpr std::size_t kDefaultByteBudget = std::size_t(8) << 20;
 
     explicit CActionMgr(CEqn* owner = nullptr);
     virtual ~CActionMgr();
@@ -59,6 +69,15 @@ public:
     // failed (it then stays on the redo stack).
     unsigned char Redo();
 
+    // The byte budget (0: none, the depth alone bounds the steps).  A smaller
+    // budget drops the oldest undo steps at once.
+    void SetByteBudget(std::size_t bytes);
+    std::size_t GetByteBudget() const { return m_ByteBudget; }
+    // What the held steps keep, as counted when each was last registered
+    // (the newest undo step is counted again at every registration, since
+    // typing and deleting keys merge into it).
+    std::size_t GetHeldBytes() const { return m_HeldBytes; }
+
     unsigned GetDepthLimit() const { return m_Limit; }
     unsigned GetUndoCount() const { return m_UndoCount; }
     unsigned GetRedoCount() const { return m_RedoCount; }
@@ -77,13 +96,19 @@ private:
     void AfterStep(const CAction* step);
     static CAction* Slot(const HArray<CAction*>& stack, unsigned i);
     static void PutSlot(HArray<CAction*>& stack, unsigned i, CAction* action);
-    static void DropAll(HArray<CAction*>& stack, unsigned count);
+    void DropAll(HArray<CAction*>& stack, unsigned count);
+    // Counts `action` again and returns its bytes.
+    std::size_t Recount(CAction* action);
+    // Drops the oldest undo steps while over the budget, keeping the newest.
+    void FitBudget();
     static bool MakeStack(HArray<CAction*>& stack, unsigned depth);
 
     unsigned m_Limit = 0;
     unsigned m_UndoCount = 0;
     unsigned m_RedoCount = 0;
     uint8_t m_TypingMerge = 0;
+    std::size_t m_ByteBudget = kDefaultByteBudget;
+    std::size_t m_HeldBytes = 0;
     HArray<CAction*> m_UndoStack;
     HArray<CAction*> m_RedoStack;
     CEqn* m_Owner;

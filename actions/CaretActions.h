@@ -115,6 +115,7 @@ class CAction_Cut : public CEditAction {
 public:
     explicit CAction_Cut(CEqEdit* edit) : CEditAction(edit, ACTION_CUT, 1) {}
     ~CAction_Cut() override { delete m_Delete; }
+    std::size_t HeldBytes() const override { return kRecordBytes + (m_Delete ? m_Delete->HeldBytes() : 0); }
     unsigned char Do() override;
     unsigned char UnDo() override;
     unsigned char ReDo() override;

@@ -23,6 +23,7 @@ public:
     };
     explicit CAction_BlockDelete(CEqEdit* edit) : CEditAction(edit, ACTION_BLOCKDELETE, 1) {}
     ~CAction_BlockDelete() override;
+    std::size_t HeldBytes() const override;
     unsigned char Do() override;
     unsigned char UnDo() override;
     unsigned char ReDo() override;
@@ -73,6 +74,7 @@ public:
     };
     using CEditAction::CEditAction;
     ~CAction_DeleteBase() override;
+    std::size_t HeldBytes() const override;
     unsigned char UnDo() override;
     unsigned char ReDo() override;
     int32_t GetKind() const { return m_Kind; }

@@ -44,6 +44,30 @@ CEq* Concat(CEq* a, CEq* b) {
 
 } // namespace
 
+std::size_t CAction_DeleteBase::HeldBytes() const {
+    // What the destructor frees in the present state.
+    if (m_Delete) return kRecordBytes + m_Delete->HeldBytes();
+    std::size_t bytes = kRecordBytes;
+    if (m_State == ACTION_STATE_DONE) {
+        switch (m_Kind) {
+        case kNodes: bytes += DetachedRunBytes(m_FirstRemoved, m_LastRemoved); break;
+        case kJoinLines: bytes += m_Node3 ? NodeBytes() : 0; break;
+        case kCollapse:
+            if (m_Node1) {
+                bytes += NodeBytes();
+                for (const CEq* line = m_Node1->m_Child; line; line = line->m_Next) bytes += NodeBytes();
+            }
+            break;
+        case kAccent: bytes += m_Node2 ? NodeBytes() : 0; break;
+        case kUnwrap: bytes += DetachedBytes(m_Node1); break;
+        default: break;
+        }
+    } else if (m_State == ACTION_STATE_UNDONE && m_Kind == kCollapse && m_Node2) {
+        bytes += NodeBytes();
+    }
+    return bytes;
+}
+
 CAction_DeleteBase::~CAction_DeleteBase() {
     if (m_Delete) {
         delete m_Delete;

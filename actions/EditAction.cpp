@@ -200,6 +200,45 @@ void FreeDetached(CEq* node) {
     eq_dispose_all(node);
 }
 
+std::size_t NodeBytes() {
+    // The node, the heap's own words around it, and its child index or
+    // accent record.
+    return sizeof(CEq) + 64;
+}
+
+std::size_t DetachedBytes(const CEq* node) {
+    if (!node) return 0;
+    std::size_t bytes = NodeBytes();
+    for (const CEq* c = node->m_Child; c; c = c->m_Next) bytes += DetachedBytes(c);
+    if (node->m_Type == EQ_CHAR) {
+        for (const CEq* a = node->GetAccentInfo().m_First; a; a = a->m_NextAccent) bytes += NodeBytes();
+    } else if (node->m_Type == EQ_VPHANTOM || node->m_Type == EQ_HPHANTOM) {
+        bytes += DetachedBytes(node->m_Phantom);
+    }
+    return bytes;
+}
+
+std::size_t DetachedRunBytes(const CEq* first, const CEq* last) {
+    std::size_t bytes = 0;
+    for (const CEq* n = first; n; n = n->m_Next) {
+        bytes += DetachedBytes(n);
+        if (n == last) break;
+    }
+    return bytes;
+}
+
+std::size_t BlockCopyBytes(const ed_block_copy_t* copy) {
+    if (!copy) return 0;
+    switch (copy->kind) {
+    case ED_BLOCK_LINES: return DetachedRunBytes(copy->copyStartBox, nullptr);
+    case ED_BLOCK_UNIT: return DetachedBytes(copy->copyFirst);
+    case ED_BLOCK_MULTILINE:
+    case ED_BLOCK_BOX:
+    case ED_BLOCK_RANGE: return DetachedBytes(copy->copyStartBox);
+    default: return 0;
+    }
+}
+
 void FreeDetachedRun(CEq* first, CEq* last) {
     for (CEq* n = first; n;) {
         CEq* next = n->m_Next;

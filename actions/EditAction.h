@@ -65,3 +65,12 @@ void FreeDetached(CEq* node);
 // Frees a chain from `first` along the next links, up to and including
 // `last` (or to its end when last is null).
 void FreeDetachedRun(CEq* first, CEq* last);
+
+// What FreeDetached(node) and FreeDetachedRun(first, last) would free, as an
+// estimate of the heap (nodes and their side records); NodeBytes is one
+// node alone (a shell whose children are not its own).
+std::size_t NodeBytes();
+std::size_t DetachedBytes(const CEq* node);
+std::size_t DetachedRunBytes(const CEq* first, const CEq* last);
+// What ed_dispose_block_copy would free of a selection snapshot.
+std::size_t BlockCopyBytes(const ed_block_copy_t* copy);

@@ -44,6 +44,17 @@ bool InsertedOnlyInto(CEq* box, const do_info_t& info) {
 
 // ---------------------------------------------------------------- palette items
 
+std::size_t CAction_PaletteInsert::HeldBytes() const {
+    std::size_t bytes =
+        kRecordBytes + (m_Removal ? m_Removal->HeldBytes() : 0) + (m_Replaced ? m_Replaced->HeldBytes() : 0);
+    if (m_Mode == DO_INFO_ACCENT_ADDED && m_State == ACTION_STATE_UNDONE && m_Inserted) {
+        bytes += DetachedBytes(m_Inserted);
+    } else if (m_Mode == DO_INFO_ACCENT_REMOVED && m_State == ACTION_STATE_DONE) {
+        for (const CEq* acc = m_SavedAccents[5]; acc; acc = acc->m_NextAccent) bytes += DetachedBytes(acc);
+    }
+    return bytes;
+}
+
 CAction_PaletteInsert::~CAction_PaletteInsert() {
     delete m_Removal;
     delete m_Replaced;
@@ -255,6 +266,10 @@ unsigned char CAction_User::Do(long index) {
 }
 
 // ---------------------------------------------------------------- linked content
+
+std::size_t CAction_LinkedContent::HeldBytes() const {
+    return kRecordBytes + (m_Removal ? m_Removal->HeldBytes() : 0) + (m_Replaced ? m_Replaced->HeldBytes() : 0);
+}
 
 CAction_LinkedContent::~CAction_LinkedContent() {
     delete m_Removal;

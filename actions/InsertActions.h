@@ -10,6 +10,7 @@ class CAction_PaletteInsert : public CEditAction {
 public:
     using CEditAction::CEditAction;
     ~CAction_PaletteInsert() override;
+    std::size_t HeldBytes() const override;
     unsigned char UnDo() override;
     unsigned char ReDo() override;
 
@@ -58,6 +59,7 @@ class CAction_LinkedContent : public CEditAction {
 public:
     using CEditAction::CEditAction;
     ~CAction_LinkedContent() override;
+    std::size_t HeldBytes() const override;
     unsigned char UnDo() override;
     unsigned char ReDo() override;
 

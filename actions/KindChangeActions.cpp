@@ -199,6 +199,12 @@ bool CAction_Change_LargeOp::Swap() {
 
 // ---------------------------------------------------------------- fences
 
+std::size_t CAction_Change_Fence_Type::HeldBytes() const {
+    std::size_t bytes = kRecordBytes + DetachedBytes(m_Second);
+    if (m_Removed) bytes += m_Out ? DetachedBytes(m_Template) + (m_Copy ? NodeBytes() : 0) : DetachedBytes(m_Copy);
+    return bytes;
+}
+
 CAction_Change_Fence_Type::~CAction_Change_Fence_Type() {
     if (m_Second) FreeDetached(m_Second);
     if (m_Removed) {

@@ -91,6 +91,7 @@ class CAction_Change_Fence_Type : public CAction_KindChange {
 public:
     explicit CAction_Change_Fence_Type(CEqEdit* edit) : CAction_KindChange(edit, ACTION_CHANGE_FENCE_TYPE, 1) {}
     ~CAction_Change_Fence_Type() override;
+    std::size_t HeldBytes() const override;
     unsigned char Do() override { return 0; }
     virtual unsigned char Do(EQVARIABLE left, EQVARIABLE right);
 
@@ -121,6 +122,7 @@ public:
     explicit CAction_Change_Horizontal_Fence(CEqEdit* edit)
         : CAction_KindChange(edit, ACTION_CHANGE_HORIZONTAL_FENCE, 1) {}
     ~CAction_Change_Horizontal_Fence() override;
+    std::size_t HeldBytes() const override { return kRecordBytes + DetachedBytes(m_Label); }
     unsigned char Do() override { return 0; }
     virtual unsigned char Do(EQVARIABLE over, EQVARIABLE under, bool label);
 

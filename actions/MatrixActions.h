@@ -9,6 +9,7 @@ class CAction_MatrixBase : public CEditAction {
 public:
     using CEditAction::CEditAction;
     ~CAction_MatrixBase() override;
+    std::size_t HeldBytes() const override { return kRecordBytes + DetachedBytes(m_Kept); }
     unsigned char UnDo() override { return Swap(ACTION_STATE_UNDONE); }
     unsigned char ReDo() override { return Swap(ACTION_STATE_DONE); }
 

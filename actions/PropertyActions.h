@@ -8,6 +8,7 @@ class CAction_Alignment : public CEditAction {
 public:
     explicit CAction_Alignment(CEqEdit* edit) : CEditAction(edit, ACTION_ALIGNMENT, 1) {}
     ~CAction_Alignment() override;
+    std::size_t HeldBytes() const override { return kRecordBytes + BlockCopyBytes(m_Copy); }
     unsigned char Do() override { return 0; }
     virtual unsigned char Do(unsigned int mask, EQALIGN_H h, EQALIGN_V v);
     unsigned char UnDo() override { return Exchange(ACTION_STATE_UNDONE); }

@@ -12,6 +12,7 @@ class CAction_Attribute : public CEditAction {
 public:
     using CEditAction::CEditAction;
     ~CAction_Attribute() override;
+    std::size_t HeldBytes() const override { return kRecordBytes + BlockCopyBytes(m_Copy); }
     unsigned char UnDo() override { return Exchange(ACTION_STATE_UNDONE); }
     unsigned char ReDo() override { return Exchange(ACTION_STATE_DONE); }
 

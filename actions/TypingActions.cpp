@@ -29,6 +29,11 @@ CAction_Char::~CAction_Char() {
     delete m_Replaced;
 }
 
+std::size_t CAction_Char::HeldBytes() const {
+    // The typed run is the tree's while done and the removal's while undone.
+    return kRecordBytes + (m_Removal ? m_Removal->HeldBytes() : 0) + (m_Replaced ? m_Replaced->HeldBytes() : 0);
+}
+
 namespace {
 // The lead byte of a two-byte character waiting for its trail byte; one for
 // all editors, 0 when none waits.
@@ -159,6 +164,16 @@ unsigned char CAction_Char::ReDo() {
 }
 
 // ---------------------------------------------------------------- Return
+
+std::size_t CAction_Return::HeldBytes() const {
+    std::size_t bytes = kRecordBytes + m_SavedStyles.capacity() * sizeof(SavedStyle);
+    if (m_Replaced) bytes += m_Replaced->HeldBytes();
+    if (m_State == ACTION_STATE_UNDONE) {
+        if (m_Mode == 1 && m_Multi) bytes += NodeBytes();
+        for (const CEq* line = m_FirstNew; line; line = line == m_LastNew ? nullptr : line->m_Next) bytes += NodeBytes();
+    }
+    return bytes;
+}
 
 CAction_Return::~CAction_Return() {
     delete m_Replaced;

@@ -10,6 +10,7 @@ class CAction_Char : public CEditAction {
 public:
     explicit CAction_Char(CEqEdit* edit) : CEditAction(edit, ACTION_CHAR, 1) {}
     ~CAction_Char() override;
+    std::size_t HeldBytes() const override;
     unsigned char Do() override { return 0; }
     // Types one character; a later call on a done action adds to its run.
     // With a lead byte waiting, the character is the trail byte of a
@@ -47,6 +48,7 @@ class CAction_Return : public CEditAction {
 public:
     explicit CAction_Return(CEqEdit* edit) : CEditAction(edit, ACTION_RETURN, 1) {}
     ~CAction_Return() override;
+    std::size_t HeldBytes() const override;
     // Breaks the line at the caret; a later call adds one more line.
     unsigned char Do() override;
     unsigned char UnDo() override;

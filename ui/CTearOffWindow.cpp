@@ -162,46 +162,14 @@ void put16be(std::uint8_t* p, int v) {
     p[0] = std::uint8_t((v >> 8) & 0xFF);
     p[1] = std::uint8_t(v & 0xFF);
 }
-int get16be(const std::uint8_t* p) { return std::int16_t(std::uint16_t(p[0] << 8 | p[1])); }
 // The row and kind words are stored in the machine's little-endian order.
 void put16le(std::uint8_t* p, int v) {
     p[0] = std::uint8_t(v & 0xFF);
     p[1] = std::uint8_t((v >> 8) & 0xFF);
 }
-int get16le(const std::uint8_t* p) { return std::int16_t(std::uint16_t(p[1] << 8 | p[0])); }
 
-constexpr int kRecordSize = 12;
-constexpr int kRecordsPerList = 18;
-// A saved window larger than this is not a palette.
-constexpr int kMaxSavedExtent = 4000;
 
 } // namespace
-
-QByteArray EncodePaletteButton(const PaletteButtonDrag& d) {
-    QByteArray b(16, '\0');
-    auto put32 = [&b](int at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); };
-    put32(0, d.palette);
-    put32(4, d.item);
-    const std::int16_t source = std::int16_t(d.source);
-    std::memcpy(b.data() + 8, &source, 2);
-    put32(12, d.kind);
-    return b;
-}
-
-std::optional<PaletteButtonDrag> DecodePaletteButton(const QByteArray& bytes) {
-    if (bytes.size() != 16) return std::nullopt;
-    std::int32_t palette, item;
-    std::int16_t source;
-    std::memcpy(&palette, bytes.constData(), 4);
-    std::memcpy(&item, bytes.constData() + 4, 4);
-    std::memcpy(&source, bytes.constData() + 8, 2);
-    if (source != kFromTornOffPalette && source != kFromUserToolbar) return std::nullopt;
-    PaletteButtonDrag d;
-    d.palette = std::int16_t(palette & 0xFFFF);
-    d.item = std::int16_t(item & 0xFFFF);
-    d.source = source;
-    return d;
-}
 
 CTearOffWindow::CTearOffWindow(int palette, const QRect& bounds)
     : LWindow(SWindowInfo{SPaneInfo{0, bounds.left(), bounds.top(), GridWidth(PaletteGrid(palette)),
@@ -307,30 +275,6 @@ void ShowHideTornOffPalettes() {
     CEqPref::sFloatWinState[kFloatTornOffPalettes] = visible ? 0 : 1;
 }
 
-std::vector<TearOffRecord> ReadTearOffRecords(const std::array<std::uint8_t, 216>& templates,
-                                              const std::array<std::uint8_t, 216>& symbols) {
-    std::vector<TearOffRecord> out;
-    for (int list = 0; list < 2; ++list) {
-        const auto& bytes = list == 0 ? templates : symbols;
-        for (int r = 0; r < kRecordsPerList; ++r) {
-            const std::uint8_t* p = bytes.data() + r * kRecordSize;
-            const int top = get16be(p), left = get16be(p + 2), bottom = get16be(p + 4), right = get16be(p + 6);
-            const int rowPlusOne = get16le(p + 8);
-            const int kind = get16le(p + 10);
-            // Every field is checked: an unused or damaged record makes no window.
-            if (rowPlusOne < 1 || rowPlusOne > kPalettesPerRow) continue;
-            if (kind != (list == 0 ? kTemplateKind : kSymbolKind)) continue;
-            if (right <= left || bottom <= top || right - left > kMaxSavedExtent || bottom - top > kMaxSavedExtent)
-                continue;
-            const int palette = (rowPlusOne - 1) + (list == 0 ? 0 : kFirstSymbolPalette);
-            if (std::any_of(out.begin(), out.end(), [&](const TearOffRecord& t) { return t.palette == palette; }))
-                continue;
-            out.push_back(TearOffRecord{QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), palette});
-        }
-    }
-    return out;
-}
-
 void WriteTearOffRecords(std::array<std::uint8_t, 216>& templates, std::array<std::uint8_t, 216>& symbols) {
     templates.fill(0);
     symbols.fill(0);
@@ -338,8 +282,8 @@ void WriteTearOffRecords(std::array<std::uint8_t, 216>& templates, std::array<st
     for (CTearOffWindow* w : windows()) {
         const int palette = w->Palette();
         const int list = palette < kFirstSymbolPalette ? 0 : 1;
-        if (next[list] >= kRecordsPerList) continue;
-        std::uint8_t* p = (list == 0 ? templates : symbols).data() + next[list]++ * kRecordSize;
+        if (next[list] >= kTearOffRecordsPerList) continue;
+        std::uint8_t* p = (list == 0 ? templates : symbols).data() + next[list]++ * kTearOffRecordSize;
         const QRect b = w->GetPlaceBounds();
         put16be(p, b.top());
         put16be(p + 2, b.left());

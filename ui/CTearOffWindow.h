@@ -7,8 +7,8 @@
 // most one window per palette; the records are kept in the preference file's
 // 'tspl' resources and the windows made again at the next launch.
 #include "platform/framework/LWindow.h"
+#include "ui/PaletteDragRecords.h"
 
-#include <QByteArray>
 #include <QRect>
 
 #include <array>
@@ -17,24 +17,6 @@
 #include <vector>
 
 namespace qn_palette {
-
-// The MIME type of a palette button in a drag ('qnbt'), 16 bytes.
-inline constexpr const char* kPaletteButtonMime = "application/x-quillnote-palette-button";
-// Sources of a palette button drag.
-inline constexpr int kFromTornOffPalette = 0;
-inline constexpr int kFromUserToolbar = 1;
-
-struct PaletteButtonDrag {
-    int palette = 0; // 0-35, -1 for a user-toolbar item
-    int item = 0;    // the cell, or the user toolbar's index
-    int source = kFromTornOffPalette;
-    int kind = 0;
-};
-QByteArray EncodePaletteButton(const PaletteButtonDrag& d);
-// Reads 16 bytes of drag data; none when the size is wrong or the source unknown.
-// Palette and item are read as their low 16 bits, as the format says, and
-// are not trusted: callers check them again before use.
-std::optional<PaletteButtonDrag> DecodePaletteButton(const QByteArray& bytes);
 
 class CTearOffWindow : public LWindow {
 public:
@@ -71,14 +53,6 @@ void CloseAllTornOffPalettes();
 // Shows all torn-off palettes when they are hidden and hides them when shown.
 void ShowHideTornOffPalettes();
 
-// The saved records: 18 records of 12 bytes per list (bounds big-endian,
-// then row + 1 and kind as stored by the preference file).
-struct TearOffRecord {
-    QRect bounds;
-    int palette = 0;
-};
-std::vector<TearOffRecord> ReadTearOffRecords(const std::array<std::uint8_t, 216>& templates,
-                                              const std::array<std::uint8_t, 216>& symbols);
 void WriteTearOffRecords(std::array<std::uint8_t, 216>& templates, std::array<std::uint8_t, 216>& symbols);
 // Makes the windows of the records saved in the preferences (at launch).
 void RecreateTornOffPalettes();

@@ -248,55 +248,71 @@ std::vector<std::string_view> CMlQnfReaderBase::GetSubCommandParts(std::string_v
 void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std::string_view>& subs,
                                           std::vector<SubCommandParts>& parts) {
     subs.clear();
-    subs.reserve(16);
     parts.clear();
-    parts.reserve(16);
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '&' || c == '#' || c == '|') {
-            subs.push_back(text.substr(i, 1));
-            parts.emplace_back();
-            ++i;
-        } else if (c == '\\') {
-            // As GetSubCommand takes a command (SkipInside for each bracket
-            // in turn), keeping what each bracket holds.
-            unsigned long p = i + 1;
-            SkipCommand(text, &p);
-            const size_t nameEnd = p;
-            static constexpr int kKinds[3] = {3, 1, 2};
-            std::string_view inside[3];
-            bool unclosed = false;
-            for (int k = 0; k < 3; ++k) {
-                if (p >= text.size()) continue;
-                char open, close;
-                brackets(kKinds[k], open, close);
-                unsigned long q = p;
-                while (q < text.size() && text[q] == ' ') ++q;
-                if (q >= text.size() || text[q] != open) {
-                    p = q;
-                    continue;
+    // One pass counts the commands, the second keeps them in lists of that
+    // size: lists grown as they fill would hold up to three times their
+    // entries while they move (a long row of commands would cost some 260
+    // bytes a command at that moment instead of 88).
+    const auto scan = [&](bool keep) {
+        size_t count = 0;
+        size_t i = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '&' || c == '#' || c == '|') {
+                if (keep) {
+                    subs.push_back(text.substr(i, 1));
+                    parts.emplace_back();
                 }
-                m_bUnclosed = false;
-                inside[k] = GetInside(kKinds[k], text, &q);
-                unclosed = unclosed || m_bUnclosed;
-                p = q;
+                ++count;
+                ++i;
+            } else if (c == '\\') {
+                // As GetSubCommand takes a command (SkipInside for each bracket
+                // in turn), keeping what each bracket holds.
+                unsigned long p = i + 1;
+                SkipCommand(text, &p);
+                const size_t nameEnd = p;
+                static constexpr int kKinds[3] = {3, 1, 2};
+                std::string_view inside[3];
+                bool unclosed = false;
+                for (int k = 0; k < 3; ++k) {
+                    if (p >= text.size()) continue;
+                    char open, close;
+                    brackets(kKinds[k], open, close);
+                    unsigned long q = p;
+                    while (q < text.size() && text[q] == ' ') ++q;
+                    if (q >= text.size() || text[q] != open) {
+                        p = q;
+                        continue;
+                    }
+                    m_bUnclosed = false;
+                    inside[k] = GetInside(kKinds[k], text, &q);
+                    unclosed = unclosed || m_bUnclosed;
+                    p = q;
+                }
+                if (p <= i) p = i + 1;
+                if (keep) {
+                    subs.push_back(text.substr(i, p - i));
+                    SubCommandParts& part = parts.emplace_back();
+                    if (!unclosed) {
+                        part.info[0] = text.substr(i, nameEnd - i);
+                        part.info[1] = inside[0];
+                        part.info[2] = inside[1];
+                        part.info[3] = inside[2];
+                        part.taken = true;
+                    }
+                }
+                ++count;
+                i = p;
+            } else {
+                ++i;
             }
-            if (p <= i) p = i + 1;
-            subs.push_back(text.substr(i, p - i));
-            SubCommandParts& part = parts.emplace_back();
-            if (!unclosed) {
-                part.info[0] = text.substr(i, nameEnd - i);
-                part.info[1] = inside[0];
-                part.info[2] = inside[1];
-                part.info[3] = inside[2];
-                part.taken = true;
-            }
-            i = p;
-        } else {
-            ++i;
         }
-    }
+        return count;
+    };
+    const size_t count = scan(false);
+    subs.reserve(count);
+    parts.reserve(count);
+    scan(true);
 }
 
 bool CMlQnfReaderBase::GetCommandInfo(std::string_view sub, std::string_view* info) {

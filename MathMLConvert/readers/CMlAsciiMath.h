@@ -169,4 +169,9 @@ private:
     std::string m_strLine;              // the line being read
     std::vector<uint32_t> m_vCloseAt;   // per position: kUnknown, kNoClose, or the closing token's end + 1
     std::vector<uint8_t> m_vCloseToken; // index of the closing token
+    // The tokens TokensComplete counted in its span: the records of that
+    // span are then made in an array of exactly that size (a growing array
+    // would hold up to three times the records while it moves them).
+    Span m_CountedSpan;
+    size_t m_CountedTokens = 0;
 };

@@ -188,11 +188,15 @@ bool CMlAsciiMath::ReadReplacement(const std::string& text, Record& record) {
 
 bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
     size_t pos = span.begin;
+    size_t tokens = 0;
     while (pos < span.end) {
         Record record;
         record.attribute = attribute;
         if (!GetNextElement(span, pos, record, false)) break;
+        ++tokens;
     }
+    m_CountedSpan = span;
+    m_CountedTokens = tokens;
     return !m_bFatal;
 }
 
@@ -210,6 +214,8 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
             if (m_bFatal) return records;
         }
     }
+    if (!argumentMode && limit == 0 && span.begin == m_CountedSpan.begin && span.end == m_CountedSpan.end)
+        records.reserve(m_CountedTokens + 1);
     size_t pos = span.begin;
     while (pos < span.end && (limit == 0 || records.size() < limit)) {
         Record record;

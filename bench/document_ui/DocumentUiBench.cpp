@@ -11,9 +11,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
+#include "foundation/Compiler.h"
+#if QN_ADDRESS_SANITIZER
+// The address checker's allocator keeps its own count (mallinfo2 does not see it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <fstream>
 #include <unistd.h>
 
+#include "actions/CActionMgr.h"
 #include "app/AppCommands.h"
 #include "app/CEqPref.h"
 #include "bench/BenchEquations.h"
@@ -141,6 +148,70 @@ void keystroke_to_repainted_widget(benchmark::State& state) {
     fs::remove(file);
 }
 BENCHMARK(keystroke_to_repainted_widget)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Heap growth of a long session of typing through the document window: keys
+// of letters, digits and operators, the document emptied (Select All,
+// Delete) every 2,000 keys, 100,000 keys in all.  Reports the heap in use
+// per key typed after the first round, and what stays per key once the undo
+// history is cleared: the history's share is the difference, a leak stays.
+// The second argument 0 runs without the history's byte budget (the depth
+// alone bounds it, as before the budget).
+// (Under the address checker, what its allocator counts as handed out.)
+long heapInUse() {
+#if QN_ADDRESS_SANITIZER
+    return long(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = ::mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+#endif
+}
+
+void typing_session_heap_growth(benchmark::State& state) {
+    app();
+    const long keys = state.range(0);
+    constexpr long kRound = 2000;
+    static const char kKeys[] = "abcxyz12+-=ab3cd";
+    CEqDocument* doc = CEqDocument::MakeWindowed(nullptr, nullptr);
+    CEqFrameWnd* w = DocumentWindow(*doc);
+    QWidget* v = w->GetView()->GetWidget();
+    CEqEdit* e = doc->GetEditor();
+    if (state.range(1) == 0) e->m_ActionMgr->SetByteBudget(0);
+    auto round = [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            QTest::keyClick(v, kKeys[i % (sizeof kKeys - 1)]);
+            if ((i & 63) == 63) QApplication::processEvents();
+        }
+        w->ProcessCommand(cmd_SelectAll);
+        QTest::keyClick(v, Qt::Key_Delete);
+        QApplication::processEvents();
+    };
+    long grown = 0, kept = 0, steps = 0;
+    std::size_t held = 0;
+    for (auto _ : state) {
+        round(kRound); // the first round sets up what every session has
+        ::malloc_trim(0);
+        const long before = heapInUse();
+        for (long typed = kRound; typed < keys; typed += kRound) round(kRound);
+        ::malloc_trim(0);
+        grown = heapInUse() - before;
+        steps = long(e->m_ActionMgr->GetUndoCount());
+        held = e->m_ActionMgr->GetHeldBytes();
+        e->m_ActionMgr->Clear();
+        ::malloc_trim(0);
+        kept = heapInUse() - before;
+    }
+    const double counted = double(keys - kRound);
+    state.counters["bytes_per_key"] = double(grown) / counted;
+    state.counters["bytes_per_key_without_undo"] = double(kept) / counted;
+    state.counters["undo_steps"] = double(steps);
+    state.counters["undo_bytes"] = double(held);
+    e->m_EdFlags = 0;
+    closeDocument(doc);
+}
+BENCHMARK(typing_session_heap_growth)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Opening the font menu and each of its submenus once: the status of every
 // item, for a current font that no item names (every submenu is searched)

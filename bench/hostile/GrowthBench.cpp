@@ -38,6 +38,7 @@
 #include "model/NodeFactory.h"
 #include "platform/prefs/PropertyList.h"
 #include "tex/TexImport.h"
+#include "ui/PaletteDragRecords.h"
 
 #include "CfbBuilder.h"
 #include "DocxBuilder.h"
@@ -48,6 +49,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -405,22 +407,26 @@ bool clipFile(const std::string& bytes) {
     return clip && !clip->macro.qnf.empty();
 }
 
-// `n` clip files all named "A", one after another (each the same length).
-constexpr size_t kSmallClipBytes = 600;
-std::string clipsOfOneName(size_t n) {
-    qn_editor::Macro m;
-    m.name = "A";
-    m.picture = std::string(kSmallClipBytes - kClipHeaderBytes - 36, 'p') + "QNCL30##########\\B{}##########";
-    const std::string one = MakeClipFile(m, 0);
-    return repeat(one, n);
+// One small clip file named "A" (about 600 bytes).
+const std::string& clipNamedA() {
+    static const std::string one = [] {
+        qn_editor::Macro m;
+        m.name = "A";
+        m.picture = std::string(600 - kClipHeaderBytes - 36, 'p') + "QNCL30##########\\B{}##########";
+        return MakeClipFile(m, 0);
+    }();
+    return one;
 }
+
+// `n` clip files all named "A", one after another (each the same length).
+std::string clipsOfOneName(size_t n) { return repeat(clipNamedA(), n); }
 
 // The clip folder of those files, read as at a start.
 bool clipFolder(const std::string& bytes) {
     const fs::path dir = fs::temp_directory_path() / ("qn-growth-clips-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const size_t one = kSmallClipBytes;
+    const size_t one = clipNamedA().size();
     for (size_t i = 0; i * one < bytes.size(); ++i)
         if (FILE* f = std::fopen((dir / ("c" + std::to_string(i))).c_str(), "wb")) {
             std::fwrite(bytes.data() + i * one, 1, std::min(one, bytes.size() - i * one), f);
@@ -457,6 +463,42 @@ std::string colourFile(size_t n) {
 bool colourRecords(const std::string& bytes) {
     CColorTable table;
     return ReadUserColours(table, bytes) > 0;
+}
+
+// The torn-off palette records: the preferences hold each list as a value
+// of its exact size (two blocks of 216 bytes); a value of another size gives
+// the factory list.  `n` records of 12 bytes (18 template palettes, then
+// 18 symbol palettes, over again), each a sane window: the smallest size is
+// the two lists exactly and is read.
+std::string tearOffRecords(size_t n) {
+    std::string bytes(12 * n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        char* r = bytes.data() + 12 * i;
+        r[5] = r[7] = char(100);       // bottom and right (big-endian), top and left 0
+        r[8] = char(i % 18 + 1);       // the palette's row + 1 (little-endian)
+        r[10] = char(i % 36 < 18 ? 1 : 0); // template or symbol kind
+    }
+    return bytes;
+}
+
+bool tearOffRead(const std::string& bytes) {
+    if (bytes.size() != 2 * 216) return false;
+    std::array<std::uint8_t, 216> templates{}, symbols{};
+    std::memcpy(templates.data(), bytes.data(), 216);
+    std::memcpy(symbols.data(), bytes.data() + 216, 216);
+    return !qn_palette::ReadTearOffRecords(templates, symbols).empty();
+}
+
+// Palette-button drag data offered to the user toolbar: `n` drops' worth of
+// bytes in one drag (the format is 16 bytes).
+std::string paletteDrag(size_t n) {
+    std::string bytes(16 * n, '\0');
+    for (size_t i = 0; i < n; ++i) bytes[16 * i + 4] = char(i % 20);
+    return bytes;
+}
+
+bool paletteDragRead(const std::string& bytes) {
+    return qn_palette::DecodePaletteButton(QByteArray(bytes.data(), qsizetype(bytes.size()))).has_value();
 }
 
 struct Family {
@@ -537,6 +579,10 @@ const std::vector<Family>& families() {
         {"clip_folder_one_name", 256, clipsOfOneName, clipFolder, noDocument},
         {"hotkey_row_bomb", 1u << 14, hotKeyRowBomb, hotKeyRows, noDocument},
         {"user_colour_records", 256, colourFile, colourRecords, noDocument},
+        // The torn-off palette records in the preferences and the drag data
+        // of a palette button: fixed sizes, anything else refused unread.
+        {"tear_off_records", 36, tearOffRecords, tearOffRead, noDocument},
+        {"palette_drag_data", 1u << 12, paletteDrag, paletteDragRead, noDocument},
     };
     return list;
 }
@@ -619,8 +665,33 @@ double documentMegabytes(const Family& family, size_t count, unsigned timeout) {
 
 } // namespace
 
+// Writes the planted clip folders of the launch figures (bench/launch):
+// DIR/bomb (one clip whose packed text would expand to 256 MiB), DIR/bombs16
+// (sixteen of them) and DIR/one_name (4096 small clips all named "A").
+int plantClipFolders(const fs::path& dir) {
+    const std::string bomb = clipWithText(size_t(256) << 20, 1);
+    for (const auto& [folder, count] : {std::pair<const char*, int>{"bomb", 1}, {"bombs16", 16}}) {
+        fs::create_directories(dir / folder);
+        for (int i = 0; i < count; ++i)
+            if (FILE* f = std::fopen((dir / folder / ("Bomb " + std::to_string(i))).c_str(), "wb")) {
+                std::fwrite(bomb.data(), 1, bomb.size(), f);
+                std::fclose(f);
+            }
+    }
+    const std::string many = clipsOfOneName(4096);
+    fs::create_directories(dir / "one_name");
+    for (size_t i = 0; i < 4096; ++i)
+        if (FILE* f = std::fopen((dir / "one_name" / ("A " + std::to_string(i))).c_str(), "wb")) {
+            std::fwrite(many.data() + i * clipNamedA().size(), 1, clipNamedA().size(), f);
+            std::fclose(f);
+        }
+    std::printf("bomb clip: %zu bytes; 4096 clips of %zu bytes\n", bomb.size(), clipNamedA().size());
+    return 0;
+}
+
 int main(int argc, char** argv) {
     CMlInstallAllReaders();
+    if (argc == 3 && std::strcmp(argv[1], "--plant-clips") == 0) return plantClipFolders(argv[2]);
     unsigned timeout = 60;
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; ++i) {

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the two lists of torn-off palette records the
 // preferences keep.  Every record read names a palette once, with bounds of
 // a sane extent.
-#include "ui/CTearOffWindow.h"
+#include "ui/PaletteDragRecords.h"
 
 #include <algorithm>
 #include <array>
