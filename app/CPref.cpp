@@ -117,7 +117,17 @@ const std::vector<Key>& keys() {
     return k;
 }
 
-constexpr std::size_t kFirstShowKey = 68; // the fourteen "Show" keys follow "Remember Show Options"
+// The fourteen "Show" keys follow "Remember Show Options", the last key read
+// whether or not the view options are remembered.
+std::size_t firstShowKey() {
+    static const std::size_t first = [] {
+        const auto& k = keys();
+        for (std::size_t i = 0; i < k.size(); ++i)
+            if (std::string_view(k[i].name) == "Remember Show Options") return i + 1;
+        return k.size();
+    }();
+    return first;
+}
 
 // Cuts an integer to the width of its field, as a stored number wider than the field reads.
 template <typename T>
@@ -219,7 +229,7 @@ bool CPref::ReadPref_Current() {
     bool found = false;
     const auto& k = keys();
     for (std::size_t i = 0; i < k.size(); ++i) {
-        if (i >= kFirstShowKey && !CEqPref::sRembemberShowOptions) break; // the view options persist only when asked to
+        if (i >= firstShowKey() && !CEqPref::sRembemberShowOptions) break; // the view options persist only when asked to
         const Value* v = mStore.Get(k[i].name);
         if (!v) continue;
         found = true;

@@ -160,7 +160,7 @@ TEST_F(Prefs, AReadOnlyFileIsReadAndReportedOnce) {
 
 class Domain : public Prefs {};
 
-TEST_F(Domain, EightyTwoKeysRoundTripAndShowOptionsPersistOnlyWhenAsked) {
+TEST_F(Domain, EveryKeyRoundTripsAndShowOptionsPersistOnlyWhenAsked) {
     EXPECT_EQ(CPref::Keys().size(), kPrefDomainKeyCount);
     fs::path plist = dir / "domain.plist";
     {

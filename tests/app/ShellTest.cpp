@@ -422,7 +422,10 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     fs::create_directories(home / "run");
     ::chmod((home / "run").c_str(), 0700);
     fs::path first = fs::path(QN_TEST_DATA_DIR) / "model" / "worked_example.qnf";
-    fs::path second = fs::path(QN_TEST_DATA_DIR) / "model" / "all_kinds.qnf";
+    // The second names only fonts every system has: a document naming absent
+    // fonts opens with an alert, which this run has nobody to answer.
+    fs::path second = home / "second_example.qnf";
+    fs::copy_file(first, second);
     pid_t pid = startEditor({first.string()}, home);
     // Wait for the first start's socket before the second start.
     for (int i = 0; i < 600 && !fs::exists(home / "run" / "quillnote.socket"); ++i) ::usleep(100000);
@@ -435,7 +438,7 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     std::ifstream in(home / "windows.txt");
     std::string titles((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(titles.find("worked_example.qnf"), std::string::npos) << titles;
-    EXPECT_NE(titles.find("all_kinds.qnf"), std::string::npos) << titles;
+    EXPECT_NE(titles.find("second_example.qnf"), std::string::npos) << titles;
     EXPECT_TRUE(fs::exists(home / "home" / ".config" / "quillnote" / kPrefFileName));
     EXPECT_TRUE(fs::is_directory(home / "home" / "Documents" / kUserDataFolderName));
     fs::remove_all(home);

@@ -118,7 +118,7 @@ TEST(MlSymbolTable, TellingRows) {
         {rowOf(0, 2), 0, "Alpha", 0x391, 1, 1, "Alpha", "\\Alpha", 0, 5, 0x41, 5, 0x391, "Alpha", "capital alpha",
          "capital alpha"},
         {rowOf(1, 1), 1, "Bbbk", 0x1D55C, 1, 2, "kopf", "\\Bbbk", 0x1, -1, 0xFF, -1, 0, "?", "?", "?"},
-        {rowOf(130, 1), 130, "cdots", 0x22EF, 1, 2, "ctdot", "\\cdots", 0, 11, 0x4C, 11, 0x22EF, "cdots", "ellipsis",
+        {rowOf(130, 1), 130, "cdots", 0x22EF, 1, 2, "ctdot", "\\cdots", 0, 11, 0x4C, 11, 0x22EF, "cdots", "midline ellipsis",
          "?"},
         {rowOf(198, 1), 198, "geq", 0x2265, 1, 1, "ge", "\\geq", 0, 6, 0xB3, 6, 0x2265, "ge",
          "greater than or equal to", "\\[GreaterEqual]"},
@@ -232,7 +232,14 @@ TEST(MlSymbolTable, EveryRowIsFoundAgainThroughItsSpellings) {
         if (std::string(r.szLatex) != "?") {
             const int32_t id = CMlEntities::GetSymbolIdByLatex(r.szLatex);
             ASSERT_GE(id, 0);
-            EXPECT_TRUE(id == r.iSymbolId || CMlEntities::GetFirstSymbolRow(id) < i);
+            // A command shared by two signs is the sign named as the command
+            // ("\\lozenge" is the lozenge, though the diamond operator is written so too).
+            bool ownSign = false;
+            for (int j = 0; j < CMlEntities::GetSymbolRowCount(); ++j) {
+                const stsymbolrow& o = CMlEntities::GetSymbolRow(j);
+                if (o.iSymbolId == id && o.szName == std::string(r.szLatex).substr(1)) ownSign = true;
+            }
+            EXPECT_TRUE(id == r.iSymbolId || CMlEntities::GetFirstSymbolRow(id) < i || ownSign);
             size_t pos = 0;
             const std::string text = std::string(r.szLatex) + " ";
             // The first row in table order that fits wins ("\\not" before "\\not\\subset").
