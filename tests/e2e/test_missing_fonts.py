@@ -18,16 +18,14 @@ ALERT = r"^Quillnote Deskmate$"
 
 
 def open_file(ed, path):
-    """File > Open, the file's folder, then its name; waits for the dialog to go."""
+    """File > Open, the file's whole path quoted (a name typed after moving the dialog into a
+    folder can be cleared by the move); waits for the dialog to go."""
     ed.refocus()
     ed.key("ctrl+o")
     dlg = ed.wait_window(r"^Open$")
     ed.focus(dlg)
     ed.key("ctrl+a")
-    ed.type_text(os.path.join(os.path.dirname(path), ""))
-    ed.key("Return")
-    ed.key("ctrl+a")
-    ed.type_text('"%s"' % os.path.basename(path))
+    ed.type_text('"%s"' % path)
     ed.key("Return")
     ed.wait_no_window(r"^Open$")
 

@@ -26,10 +26,10 @@ def run(ed: Editor):
         shutil.copyfile(os.path.join(ed.source, SAMPLE), os.path.join(folder, name))
 
     ed.start()
-    open_by_name(ed, os.path.join(folder, ""))  # the folder ...
-    ed.key("ctrl+a")
-    ed.type_text("a.qnf")                        # ... then the file
-    ed.key("Return")
+    # The whole path at once: a name typed right after Return moved the dialog
+    # into a folder can be cleared by the move. Quoted, as a chosen file's name
+    # is, so that the name field's completer does not take the Return.
+    open_by_name(ed, '"%s"' % os.path.join(folder, "a.qnf"))
     ed.wait_no_window(r"^Open$")
     ed.wait_window(r"^a\.qnf")
     ed.refocus()
@@ -38,7 +38,9 @@ def run(ed: Editor):
 
     # A new run: the dialog opens in that folder, so the bare name is found there.
     ed.start()
-    open_by_name(ed, "b.qnf")
+    # Quoted, as a chosen file's name: a bare name would also be offered to the
+    # name field's completer, whose pop-up can take the Return.
+    open_by_name(ed, '"b.qnf"')
     ed.wait_no_window(r"^Open$")
     ed.wait_window(r"^b\.qnf")
     ed.check(True, "after a restart the Open dialog starts in the folder last opened from")
