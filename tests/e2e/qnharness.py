@@ -40,6 +40,8 @@ CLIPBOARD_MATHML = "application/mathml+xml"
 CLIPBOARD_PNG = "image/png"
 CLIPBOARD_PDF = "application/pdf"
 CLIPBOARD_TEXT = "text/plain"
+# The title of the editor's alerts and save questions.
+ALERT_TITLE = r"^Quillnote Deskmate$"
 CLIPBOARD_URIS = "text/uri-list"
 
 REQUIRED_TOOLS = ("Xvfb", "xdotool", "xclip", "xwininfo", "xprop")
@@ -611,6 +613,35 @@ class Editor:
             stamp = self.copy_stamp()
             return stamp.strip().isdigit() and stamp != before and (target is None or target in self.clipboard_targets())
         wait_for(copied, what, timeout)
+
+    def plain_tex(self):
+        """The whole equation as plain TeX (Edit > Copy As > Plain TeX, Minimal); the caret ends
+        at the end of the equation."""
+        self.key("ctrl+a")
+        before = self.copy_stamp()
+        self.menu("Edit", "Copy As", "Plain TeX, Minimal")
+        self.wait_copy(before, CLIPBOARD_TEXT, "the TeX copy")
+        self.refocus()
+        self.key("End")
+        return self.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
+
+    def quit_discarding(self):
+        """Quits, answering Don't Save for every unsaved window; checks the editor ends well."""
+        self.refocus()
+        self.key("ctrl+q")
+        while True:
+            def next_step():
+                if not self.running():
+                    return "gone"
+                alerts = self.windows(ALERT_TITLE)
+                return alerts[0] if alerts else None
+            step = wait_for(next_step, "a save question or the end", 30)
+            if step == "gone":
+                break
+            self.focus(step)
+            self.key("alt+d")
+            wait_for(lambda: step not in self.windows(), "the question to go", 15)
+        self.check_equal(self.wait_exit(), 0, "the editor quits")
 
     def copy_and_read(self, target=CLIPBOARD_QNF, keys=("ctrl+a", "ctrl+c"), timeout=15):
         """Presses keys that copy, waits for the copy and answers the data of one target as

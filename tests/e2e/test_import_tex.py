@@ -2,18 +2,7 @@
 the equation in the default style (function names upright) with the caret at its end."""
 import os
 
-from qnharness import CLIPBOARD_TEXT, Editor, scenario, wait_for
-
-
-def tex_of(ed):
-    """The whole equation as plain TeX (Edit > Copy As > Plain TeX, Minimal)."""
-    ed.key("ctrl+a")
-    before = ed.copy_stamp()
-    ed.menu("Edit", "Copy As", "Plain TeX, Minimal")
-    ed.wait_copy(before, CLIPBOARD_TEXT, "the TeX copy")
-    ed.refocus()
-    ed.key("End")
-    return ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
+from qnharness import Editor, scenario, wait_for
 
 
 @scenario
@@ -50,7 +39,7 @@ def run(ed: Editor):
         shape = ed.equation()
         seen.append(shape)
         ed.check(shape.endswith("z}"), f"the caret is at the end of the imported equation ({shape})")
-        tex = tex_of(ed)
+        tex = ed.plain_tex()
         seen.append(tex)
     joined = " | ".join(seen)
     ed.check("\\sin" in joined, f"the imported sin takes the default style: a function name ({joined})")

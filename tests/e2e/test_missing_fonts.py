@@ -44,25 +44,6 @@ def opens_without_alert(ed, path, what):
     return win
 
 
-def quit_all(ed):
-    """Quits, answering Don't Save for every unsaved window."""
-    ed.refocus()
-    ed.key("ctrl+q")
-    while True:
-        def next_step():
-            if not ed.running():
-                return "gone"
-            alerts = ed.windows(ALERT)
-            return alerts[0] if alerts else None
-        step = wait_for(next_step, "a save question or the end", 30)
-        if step == "gone":
-            break
-        ed.focus(step)
-        ed.key("alt+d")
-        wait_for(lambda: step not in ed.windows(), "the question to go", 15)
-    ed.check_equal(ed.wait_exit(), 0, "the editor quits")
-
-
 @scenario
 def run(ed: Editor):
     ed.start()
@@ -118,4 +99,4 @@ def run(ed: Editor):
     ed.click(dlg, *OK)
     wait_for(lambda: dlg not in ed.windows(), "the preferences to close", 20)
     opens_without_alert(ed, paths["lacking-again.qnf"], "Check missing fonts off")
-    quit_all(ed)
+    ed.quit_discarding()

@@ -6,25 +6,6 @@ import re
 from qnharness import Editor, scenario, wait_for
 
 
-def quit_all(ed):
-    """Quits, answering Don't Save for every unsaved window."""
-    ed.refocus()
-    ed.key("ctrl+q")
-    while True:
-        def next_step():
-            if not ed.running():
-                return "gone"
-            alerts = ed.windows(r"^Quillnote Deskmate$")
-            return alerts[0] if alerts else None
-        step = wait_for(next_step, "a save question or the end", 30)
-        if step == "gone":
-            break
-        ed.focus(step)
-        ed.key("alt+d")
-        wait_for(lambda: step not in ed.windows(), "the question to go", 15)
-    ed.check_equal(ed.wait_exit(), 0, "the editor quits")
-
-
 @scenario
 def run(ed: Editor):
     ed.start()
@@ -33,7 +14,7 @@ def run(ed: Editor):
     ed.refocus()
     path = ed.save_as("reach.qnf")
     text = open(path, encoding="latin-1").read()
-    quit_all(ed)
+    ed.quit_discarding()
 
     far = re.sub(r"\\WINLOC\(-?\d+,-?\d+,-?\d+,-?\d+\)", r"\\WINLOC(-3000,-3000,-2700,-2400)", text)
     far_path = path.replace("reach.qnf", "far.qnf")
@@ -42,7 +23,7 @@ def run(ed: Editor):
     win = ed.start(far_path, title=r"far")
     x, y, _w, _h = ed.geometry(win)
     ed.check(x >= 0 and y >= 0, f"a saved place off every screen opens on the screen (at {x}, {y})")
-    quit_all(ed)
+    ed.quit_discarding()
 
     lacking = re.sub(r"(\\(?:mf|QNFONTS)\(5,)[^)]*\)", r"\1NoSuchFontAnywhere)", text, count=1)
     ed.check(lacking != text, "the test file names a font slot")
@@ -56,4 +37,4 @@ def run(ed: Editor):
     ed.key("Return")
     wait_for(lambda: alert not in ed.windows(), "the alert to go", 15)
     ed.main_window = ed.wait_window(r"lacking")
-    quit_all(ed)
+    ed.quit_discarding()

@@ -4,7 +4,7 @@ and takes the compact form.  (After a restart: test_settings_restart; opening fi
 test_settings_files.)"""
 import re
 
-from qnharness import CLIPBOARD_TEXT, Editor, scenario, wait_for
+from qnharness import Editor, scenario, wait_for
 
 
 def red_pixels(ed, win):
@@ -20,17 +20,6 @@ def red_pixels(ed, win):
     return n
 
 
-def tex_of(ed):
-    """The whole equation as plain TeX (Edit > Copy As > Plain TeX, Minimal)."""
-    ed.key("ctrl+a")
-    before = ed.copy_stamp()
-    ed.menu("Edit", "Copy As", "Plain TeX, Minimal")
-    ed.wait_copy(before, CLIPBOARD_TEXT, "the TeX copy")
-    ed.refocus()
-    ed.key("End")
-    return ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
-
-
 def new_window(ed, known):
     """Ctrl+N; answers the new window once it has the keyboard."""
     ed.key("ctrl+n")
@@ -38,25 +27,6 @@ def new_window(ed, known):
     ed.focus(win)
     ed.main_window = win
     return win
-
-
-def quit_all(ed):
-    """Quits, answering Don't Save for every unsaved window."""
-    ed.refocus()
-    ed.key("ctrl+q")
-    while True:
-        def next_step():
-            if not ed.running():
-                return "gone"
-            alerts = ed.windows(r"^Quillnote Deskmate$")
-            return alerts[0] if alerts else None
-        step = wait_for(next_step, "a save question or the end", 30)
-        if step == "gone":
-            break
-        ed.focus(step)
-        ed.key("alt+d")
-        wait_for(lambda: step not in ed.windows(), "the question to go", 15)
-    ed.check_equal(ed.wait_exit(), 0, "the editor quits")
 
 
 # The settings a menu command changes: (what, menu path, how to see it in a window).
@@ -77,14 +47,14 @@ def run(ed: Editor):
     # Automatic function names (factory on), then off through the Style menu.
     ed.key("ctrl+a", "Delete")
     ed.type_text("sin")
-    ed.check("\\sin" in tex_of(ed), "factory: sin is a function name")
+    ed.check("\\sin" in ed.plain_tex(), "factory: sin is a function name")
     ed.menu(*FUNCTION_NAMES[1])
     ed.refocus()
-    tex = tex_of(ed)
+    tex = ed.plain_tex()
     ed.check("\\sin" not in tex, f"{FUNCTION_NAMES[0]} off: the window's sin is no longer one ({tex})")
     w2 = new_window(ed, [w1])
     ed.type_text("sin")
-    tex = tex_of(ed)
+    tex = ed.plain_tex()
     ed.check("\\sin" not in tex, f"{FUNCTION_NAMES[0]} off: a new window's sin is not one ({tex})")
 
     # Show Baselines in this window; a new window shows them too.
@@ -107,4 +77,4 @@ def run(ed: Editor):
     ed.check(re.search(r"\\WINLOC\(-?\d+,-?\d+,-?\d+,-?\d+\)", text) is not None, "saved QNF carries \\WINLOC")
     ed.check(re.search(r"\\SSNAME\([^)]+\)", text) is not None, "saved QNF names the style set")
     ed.check("\\st(" in text and "\\STYLE(" not in text, "Use Compact QNF format (factory on) writes short names")
-    quit_all(ed)
+    ed.quit_discarding()
