@@ -294,12 +294,8 @@ private:
 
     void text(const PicOp& op) {
         const bool twoByte = op.kind == PicOp::Text && op.commentKind == 2 && op.text.size() == 2;
-        double sx = 1, sy = 1;
-        if (op.kind == PicOp::ScaledText) {
-            sx = op.denom.x ? double(op.numer.x) / op.denom.x : 1.0;
-            sy = op.denom.y ? double(op.numer.y) / op.denom.y : 1.0;
-        }
-        const double size = op.size >= 1 ? double(op.size) : 12.0;
+        const double sx = op.textScaleX(), sy = op.textScaleY();
+        const double size = op.textSize();
         const PsFont& font = ps_font(op.family, uint16_t(op.face));
         if (std::find(m_Out.fonts.begin(), m_Out.fonts.end(), font.name) == m_Out.fonts.end())
             m_Out.fonts.push_back(font.name);

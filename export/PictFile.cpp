@@ -452,12 +452,8 @@ void one(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
     case K::Text:
     case K::ScaledText: {
         if (op.text.empty() || op.text.size() > 255) break;
-        double sx = 1, sy = 1;
-        if (op.kind == K::ScaledText) {
-            sx = op.denom.x ? double(op.numer.x) / op.denom.x : 1.0;
-            sy = op.denom.y ? double(op.numer.y) / op.denom.y : 1.0;
-        }
-        const double size = op.size >= 1 ? double(op.size) : 12.0;
+        const double sx = op.textScaleX(), sy = op.textScaleY();
+        const double size = op.textSize();
         qn::fonts::ScaledFont& sf = qn::fonts::scaledFont(op.family, uint16_t(op.face) & kDrawnFaceBits, size);
         if (op.textMode == qn::graphics::kSrcXor || sx == 0 || sy == 0) break;
         // Painted in the text's colour with a solid pen.

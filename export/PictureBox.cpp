@@ -90,12 +90,8 @@ HRect picture_marks(const qn::graphics::Picture& picture, qn::graphics::PixPoint
             // The glyphs' ink: stretched pieces and overhanging glyphs reach
             // past the boxes the layout gives them.
             if (op.text.empty() || op.textMode == qn::graphics::kSrcXor) break;
-            double sx = 1, sy = 1;
-            if (op.kind == PicOp::ScaledText) {
-                sx = op.denom.x ? double(op.numer.x) / op.denom.x : 1.0;
-                sy = op.denom.y ? double(op.numer.y) / op.denom.y : 1.0;
-            }
-            const double size = op.size >= 1 ? double(op.size) : 12.0;
+            const double sx = op.textScaleX(), sy = op.textScaleY();
+            const double size = op.textSize();
             qn::fonts::ScaledFont& f = qn::fonts::scaledFont(op.family, uint16_t(op.face) & kDrawnFaceBits, size);
             auto glyph_ink = [&](const qn::fonts::GlyphMetrics& m, double x) {
                 if (!m.glyph || m.xMax <= m.xMin || m.yMax <= m.yMin) return;

@@ -511,13 +511,9 @@ const svg_generator::TextFace& SvgPictureWriter::text_face(int16_t fontNumber, u
 void SvgPictureWriter::text(const PicOp& op) {
     using namespace qn::graphics;
     if (op.textMode == kSrcXor || op.text.empty()) return;
-    double sx = 1, sy = 1;
-    if (op.kind == PicOp::ScaledText) {
-        sx = op.denom.x ? double(op.numer.x) / op.denom.x : 1.0;
-        sy = op.denom.y ? double(op.numer.y) / op.denom.y : 1.0;
-        if (sx == 0 || sy == 0) return;
-    }
-    const double size = op.size >= 1 ? double(op.size) : 12.0;
+    const double sx = op.textScaleX(), sy = op.textScaleY();
+    if (sx == 0 || sy == 0) return;
+    const double size = op.textSize();
     const uint16_t face = uint16_t(op.face) & kDrawnFaceBits;
     const svg_generator::TextFace& tf = text_face(op.family, face, size);
     const std::string& family = tf.family;

@@ -124,6 +124,11 @@ struct PicOp {
     std::string text;
     int16_t family = 0, face = 0, size = 0, textMode = 1;
     PixPoint numer{1, 1}, denom{1, 1};
+    // A text's stretch across and down (1 for unscaled text and for a zero denominator).
+    double textScaleX() const { return kind == ScaledText && denom.x ? double(numer.x) / denom.x : 1.0; }
+    double textScaleY() const { return kind == ScaledText && denom.y ? double(numer.y) / denom.y : 1.0; }
+    // A text's point size (12 where none was set).
+    double textSize() const { return size >= 1 ? double(size) : 12.0; }
     int16_t commentKind = 0;
     std::vector<uint8_t> data;
     Pattern pattern = kBlackPat; // the pattern used (FillXxx: the one given)
