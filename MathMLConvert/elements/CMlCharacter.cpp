@@ -5,6 +5,7 @@
 #include "foundation/TextConvert.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 using namespace mlelem;
@@ -31,6 +32,27 @@ std::string ReplaceAmp(const std::string& s) {
             out += c;
     }
     return out;
+}
+
+// The mathematical alphanumeric character of a letter in a special alphabet
+// (33 double-struck, 34 script, 35 fraktur, 36 sans-serif, 37 monospace),
+// or 0: the letters that have no such code of their own (the script e, g
+// and o and the capitals the entity tables write) are not given one here.
+uint32_t AlphabetLetterCode(int style, unsigned char c) {
+    struct Block {
+        int style;
+        uint32_t capital;
+        uint32_t small;
+    };
+    static const Block blocks[] = {{33, 0x1D538, 0x1D552},
+                                   {34, 0x1D49C, 0x1D4B6},
+                                   {35, 0x1D504, 0x1D51E},
+                                   {36, 0x1D5A0, 0x1D5BA},
+                                   {37, 0x1D670, 0x1D68A}};
+    if (!IsLetter(c) || (style == 34 && (c == 'e' || c == 'g' || c == 'o'))) return 0;
+    for (const Block& b : blocks)
+        if (b.style == style) return IsCapital(c) ? b.capital + (c - 'A') : b.small + (c - 'a');
+    return 0;
 }
 
 } // namespace
@@ -85,18 +107,27 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bo
                 e = CMlEntities::GetFrakEntity(c, param.iEntityMode);
             else
                 e = "?";
+            // A letter that the entity tables do not write is its own
+            // character of the alphabet: renderers draw it without the
+            // mathvariant attribute they no longer read, and it reads back.
+            const uint32_t letter = e == "?" ? AlphabetLetterCode(style, c) : 0;
+            if (letter != 0) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "#x%x", static_cast<unsigned>(letter));
+                e = hex;
+            }
             // Sans-serif and monospace runs are written with a plain face.
             CMlAttribute face = m_Attribute;
             if (style == 36 || style == 37) face.m_iFace = 1;
             ScopedAttribute scoped(this, face);
 
-            const char* name = bContent ? "ci" : (e == "?" ? "mi" : "mo");
+            const char* name = bContent ? "ci" : (e == "?" || letter != 0 ? "mi" : "mo");
             CMlXMLElement el = AppendElement(doc, container, name);
             bool col = false, size = false, fc = false;
             CheckAttributeChange(col, size, fc, false);
             CMlXMLElement target = el;
             if (bContent && (col || size)) target = AppendElement(doc, el, "mi");
-            if ((e == "?" || fc) && m_Attribute.m_iFace != 0) {
+            if ((e == "?" || (fc && letter == 0)) && m_Attribute.m_iFace != 0) {
                 std::string ff = GetFontFace();
                 if (!ff.empty() && !param.bMinimizeAttr) SetAttr(target, "mathvariant", ff);
             }

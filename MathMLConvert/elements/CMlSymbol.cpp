@@ -159,8 +159,11 @@ std::string CMlSymbol::GenerateLatex(const st_export_param_ltx& param) const {
     // Greek capitals drawn as Latin ones have no command of their own in
     // LaTeX ("\\Alpha" is undefined): the upright Latin letter.
     const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);
-    if (const char latin = row < 0 ? 0 : LatinTwinOfGreekCapital(CMlEntities::GetSymbolRow(row).ulCode))
+    // The letter reads back as the Latin one: say so.
+    if (const char latin = row < 0 ? 0 : LatinTwinOfGreekCapital(CMlEntities::GetSymbolRow(row).ulCode)) {
+        SetWarning("Greek capitals were written as the Latin letters they look like", Dec(m_iSymbolId));
         return GenarateLatexAttribute(std::string("\\mathrm{") + latin + "}", param);
+    }
     uint32_t needed = 0;
     const std::string command = CMlEntities::GetSymbolLatex(m_iSymbolId, 0xFFFFFFFFu, needed);
     std::string t = LatexCommandOfRow(command, needed, param);

@@ -297,6 +297,18 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& attri
     }
 
     // mover
+    // A mark that calls itself an accent, under a "mover" that does not,
+    // over one character: the accent of that character (a wide accent or
+    // an arrow over an expression says so on the "mover").
+    if (script.count == 1 && !accentAttribute && Attr(elems[1], "accent") == "true" &&
+        (base.count < 2 || IsNewMac(kMacRowAccents))) {
+        const int accent = CMlEntities::GetAccentImportOverId(script.code, platform, version);
+        if (accent != -1) {
+            auto* e = AddElement<CMlAccent>(parent, attribute, kAccentOver, accent,
+                                            base.count < 2 ? -1 : kAccentTemplateOver);
+            return ReadChildNode(elems, attribute, e->m_pBox, 1);
+        }
+    }
     if (script.count == 1) {
         const int bar = CMlEntities::GetVariableImportOverId(script.code, platform, version);
         if (bar != -1) return decoration(kOverBar, bar);

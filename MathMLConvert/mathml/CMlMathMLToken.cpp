@@ -368,6 +368,12 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& textNode, const CMlAttribute& att
                 return false;
             continue;
         }
+        // A no-break space in a text is one of its blanks (writers put it
+        // where a renderer would drop a plain blank).
+        if (text && code == 0xA0) {
+            if (!CreateCharacter(" ", textAttribute, parent)) return false;
+            continue;
+        }
         const std::string local = value.substr(at, pos - at);
         if (code <= 0x7E) {
             CMlAttribute copy = text ? textAttribute : attribute;

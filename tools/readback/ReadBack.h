@@ -3,6 +3,7 @@
 // shared by qn_readback (counts over the corpora) and the read-back tests.
 // The readers must be installed (CMlInstallAllReaders or the test's own).
 #include "MathMLConvert/core/CMlConvert.h"
+#include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/core/CMlError.h"
 #include "MathMLConvert/core/CMlSingleton.h"
 #include "MathMLConvert/core/CMlWarning.h"
@@ -48,15 +49,55 @@ inline st_import_param ImportParam() {
     return p;
 }
 
-// Neighbouring runs of characters without attributes are one run
-// ("\\C(1)\\C(0)" is "\\C(10)").
+// Neighbouring runs of characters with the same attribute list, or none,
+// are one run ("\\C(1)\\C(0)" is "\\C(10)", "\\C[,37,](h)\\C[,37,](i)" is
+// "\\C[,37,](hi)").
 inline std::string MergeRuns(std::string out) {
-    for (size_t at = out.find(")\\C("); at != std::string::npos; at = out.find(")\\C(", at)) {
-        const size_t run = out.rfind("\\", at);
-        if (run != std::string::npos && out.compare(run, 3, "\\C(") == 0 && (at == 0 || out[at - 1] != '\\'))
-            out.erase(at, 4);
+    for (size_t at = out.find(")\\C"); at != std::string::npos; at = out.find(")\\C", at)) {
+        // A bracket after an odd number of backslashes is a character.
+        size_t slashes = 0;
+        while (slashes < at && out[at - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 1) {
+            ++at;
+            continue;
+        }
+        // The run that the bracket closes: its command and attribute list.
+        size_t run = out.rfind("\\C", at);
+        while (run != std::string::npos && run > 0 && out[run - 1] == '\\')
+            run = out.rfind("\\C", run - 1);
+        const size_t open = run == std::string::npos ? run : out.find('(', run);
+        if (open == std::string::npos || open > at) {
+            ++at;
+            continue;
+        }
+        const std::string head = out.substr(run, open + 1 - run);
+        if (out.compare(at + 1, head.size(), head) == 0)
+            out.erase(at, head.size() + 1);
         else
             ++at;
+    }
+    return out;
+}
+
+// The symbol that a character given by its code is, or -1: a character of
+// the text font and the symbol of the same code are one character drawn
+// from two fonts (the middle dot is the dot operator).
+inline int SymbolOfCode(unsigned long code) {
+    if (code == 0xB7) code = 0x22C5;
+    return CMlEntities::GetSymbolId(static_cast<uint32_t>(code));
+}
+
+// Characters given by their codes are written as the symbols they are.
+inline std::string CodesAsSymbols(std::string out) {
+    for (size_t at = out.find("\\u("); at != std::string::npos; at = out.find("\\u(", at + 1)) {
+        if (at > 0 && out[at - 1] == '\\') continue;
+        const size_t end = out.find(')', at);
+        if (end == std::string::npos) break;
+        const std::string digits = out.substr(at + 3, end - at - 3);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 7)
+            continue;
+        const int id = SymbolOfCode(std::stoul(digits));
+        if (id >= 0) out.replace(at, end + 1 - at, "\\S(" + std::to_string(id) + ")");
     }
     return out;
 }
@@ -100,7 +141,8 @@ inline std::string TypedFences(std::string out) {
 }
 
 // The content block of a QNF document without line ends, in one normal form
-// of its meaning: of the attribute list of a character or symbol only the
+// of its meaning: a character is the same given by its code or as a
+// symbol; of the attribute list of a character or symbol only the
 // items that change what it is (its size level and style: text is not a
 // variable) are kept, and a list that keeps none is left out.  Point sizes,
 // colours, faces given again, fixed spaces, the box options and the lists of
@@ -134,6 +176,9 @@ inline std::string Content(const std::string& qnf) {
                         items[n] += qnf[k];
                     }
                 }
+                // The function style draws a word upright, as a plain face
+                // does: how it looks.
+                if (items[3] == "1") items[3].clear();
                 static const int kKept[] = {2, 3};
                 std::string kept;
                 bool any = false;
@@ -166,7 +211,8 @@ inline std::string Content(const std::string& qnf) {
     // Signs that are typed characters in one reader and symbols in another.
     static const std::pair<const char*, const char*> kSameSign[] = {
         {"\\S(574)", "\\C(<)"}, {"\\S(575)", "\\C(>)"}, {"\\S(677)", "\\C(:)"},
-        {"\\S(282)", "\\C(\\()"}, {"\\S(410)", "\\C(\\))"}};
+        {"\\S(282)", "\\C(\\()"}, {"\\S(410)", "\\C(\\))"}, {"\\S(70)", "\\C(\\\\)"}};
+    out = CodesAsSymbols(out);
     for (const auto& [symbol, character] : kSameSign)
         for (size_t at = out.find(symbol); at != std::string::npos; at = out.find(symbol, at))
             out.replace(at, std::string(symbol).size(), character);
