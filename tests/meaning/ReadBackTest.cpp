@@ -38,3 +38,41 @@ TEST(ReadBack, EveryWriterReadsBackOrSaysWhatItLost) {
         }
     }
 }
+
+// The smallest formulas of the losses the MathML and LaTeX writers had:
+// each reads back the same through our own MathML reader, or the LaTeX
+// writer says what it could not carry.
+TEST(ReadBack, SmallestLossesReadBackOrWarn) {
+    meaning::Install();
+    const struct {
+        const char* source; // LaTeX, or MathML when it starts with "<"
+        int writer;
+        readback::Verdict verdict;
+    } cases[] = {
+        // An accent over one letter is the accent again, not a decoration.
+        {"\\hat{a}", readback::kMathML, readback::kFaithful},
+        {"\\vec{v}+\\tilde{n}", readback::kMathML, readback::kFaithful},
+        // A wide accent stays the decoration.
+        {"\\widehat{xy}", readback::kMathML, readback::kFaithful},
+        // Sans-serif and monospace letters keep their alphabet.
+        {"<mi>&#x1d5a5;</mi>", readback::kMathML, readback::kFaithful},
+        {"<mtext mathvariant=\"monospace\">hello</mtext>", readback::kMathML, readback::kFaithful},
+        {"\\mathsf{ab}", readback::kMathML, readback::kFaithful},
+        // A text with a blank.
+        {"\\text{is even}", readback::kMathML, readback::kFaithful},
+        // A sign from the text font and the same sign from the symbol font.
+        {"x=\\frac{-b\\pm\\sqrt{b^2-4ac}}{2a}", readback::kMathML, readback::kFaithful},
+        {"<mo>&#xB1;</mo><mi>&#x3C0;</mi><mo>&#xB7;</mo><mi>&#x221E;</mi>", readback::kLatex, readback::kFaithful},
+        {"\\sin x+\\log_2 y", readback::kMathML, readback::kFaithful},
+        // LaTeX has no Greek capital alpha of its own: said.
+        {"<mi>&#913;</mi>", readback::kLatex, readback::kWarned},
+    };
+    for (const auto& c : cases) {
+        std::string qnf;
+        ASSERT_TRUE(readback::ReadSource(c.source, qnf)) << c.source;
+        const readback::Result r = readback::RoundTrip(qnf, c.writer);
+        EXPECT_EQ(r.verdict, c.verdict) << readback::WriterName(c.writer) << ": " << c.source << "\n  text: " << r.text
+                                        << "\n  was:  " << r.before << "\n  back: " << r.after
+                                        << "\n  warn: " << r.warnings;
+    }
+}
