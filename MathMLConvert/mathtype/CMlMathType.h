@@ -159,8 +159,10 @@ private:
     // Whether the records from start read as a whole equation when an
     // embellished character is (charEnd) or is not closed by an END of its
     // own; rest is what is left of the bytes after it.
-    bool Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest);
+    bool Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest, bool* exact = nullptr);
+    bool Read_v3_char_ends(size_t listEnd) const;
     void Read_v3_choose_layout();
+    void WarnUnreadRecords();
 
     // ---- MTEF 2/3 templates ----
     int Read_v3_template_body(int selector, int variation, int templateOptions, CMlAttribute& style,
@@ -186,7 +188,11 @@ private:
     std::vector<StFontDef> m_vFontDef;
     bool m_bNibblePending = false;
     // MTEF 2/3: an embellished character ends with an END after the END of
-    // its embellishment list.
+    // its embellishment list, in every character or only in the characters
+    // whose lists end at the offsets given (files that mix both layouts).
     bool m_bV3CharEnd = false;
+    std::vector<size_t> m_vV3CharEndAt;
+    std::vector<size_t>* m_pV3Candidates = nullptr; // where a character END could stand
+    bool m_bV3RanOut = false; // the top list ended with the bytes, not with its END
     int m_iNibbleByte = 0;
 };

@@ -369,10 +369,11 @@ bool CMlMathType::Read_mt() {
     return ok;
 }
 
-bool CMlMathType::Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest) {
+bool CMlMathType::Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest, bool* exact) {
     m_bV3CharEnd = charEnd;
     m_iOffset = start;
     m_iDepth = 0;
+    m_bV3RanOut = false;
     bool fits = false;
     try {
         CMlAttribute fresh;
@@ -381,8 +382,17 @@ bool CMlMathType::Read_v3_layout_fits(bool charEnd, size_t start, size_t& rest) 
         fits = false;
     }
     rest = m_vData.size() - std::min(m_vData.size(), m_iOffset);
+    // Exactly: the equation's list ends with its own END on the last byte.
+    if (exact) *exact = fits && rest == 0 && !m_bV3RanOut;
     m_vFontDef.clear();
     return fits;
+}
+
+bool CMlMathType::Read_v3_char_ends(size_t listEnd) const {
+    if (m_bV3CharEnd) return true;
+    for (const size_t at : m_vV3CharEndAt)
+        if (at == listEnd) return true;
+    return false;
 }
 
 void CMlMathType::Read_v3_choose_layout() {
@@ -396,12 +406,57 @@ void CMlMathType::Read_v3_choose_layout() {
     // unless the other one reads the whole equation and it does not.
     const size_t start = m_iOffset;
     size_t restOne = 0, restTwo = 0;
-    const bool one = Read_v3_layout_fits(false, start, restOne);
-    const bool two = Read_v3_layout_fits(true, start, restTwo);
-    m_bV3CharEnd = two && (!one || restTwo < restOne);
+    bool exactOne = false, exactTwo = false;
+    m_vV3CharEndAt.clear();
+    std::vector<size_t> candidates;
+    m_pV3Candidates = &candidates;
+    const bool one = Read_v3_layout_fits(false, start, restOne, &exactOne);
+    m_pV3Candidates = nullptr;
+    const bool two = Read_v3_layout_fits(true, start, restTwo, &exactTwo);
+    m_bV3CharEnd = exactTwo || (!exactOne && two && (!one || restTwo < restOne));
+    // A file that mixes both (some characters with their END, some
+    // without) reads exactly in neither: the characters that have one are
+    // found one at a time, each kept when the equation then reads closer
+    // to its last byte.  The number of trials is bounded.
+    if (!exactOne && !exactTwo && !candidates.empty()) {
+        constexpr size_t kMaxTrials = 64;
+        size_t bestRest = one ? restOne : m_vData.size();
+        bool found = false;
+        for (size_t i = 0; i < candidates.size() && i < kMaxTrials && !found; ++i) {
+            m_vV3CharEndAt.push_back(candidates[i]);
+            size_t rest = 0;
+            bool exact = false;
+            const bool fits = Read_v3_layout_fits(false, start, rest, &exact);
+            if (exact) {
+                found = true;
+            } else if (fits && rest < bestRest) {
+                bestRest = rest;
+            } else {
+                m_vV3CharEndAt.pop_back();
+            }
+        }
+        if (found) {
+            m_bV3CharEnd = false;
+        } else {
+            m_vV3CharEndAt.clear();
+            m_bV3CharEnd = two && (!one || restTwo < restOne);
+        }
+    }
     m_iOffset = start;
     m_iDepth = 0;
     CMlSingleton<CMlError>::GetInstance()->ResetError();
+}
+
+void CMlMathType::WarnUnreadRecords() {
+    // Records after the END of the equation's list: an END read too early
+    // (a file laid out in a way this reader does not know) left them out
+    // of the tree.  Zero bytes are padding.
+    for (size_t i = m_iOffset; i < m_vData.size(); ++i) {
+        if (m_vData[i] != 0) {
+            Warn("records after the end of the equation");
+            return;
+        }
+    }
 }
 
 bool CMlMathType::Read_v3() {
@@ -412,6 +467,7 @@ bool CMlMathType::Read_v3() {
     m_pTopEquation->SetAttribute(root);
     const int r = Read_v3_elements(0, root, m_pTopEquation.get(), true);
     if (r == 1 && m_iDepth != 0) return Fail("CMlMathType::Read_v3") == 1;
+    if (r == 1) WarnUnreadRecords();
     return r == 1;
 }
 
@@ -430,5 +486,6 @@ bool CMlMathType::Read_v5() {
     m_pTopEquation->SetAttribute(root);
     const int r = Read_v5_elements(0, root, m_pTopEquation.get(), true);
     if (r == 1 && m_iDepth != 0) return Fail("CMlMathType::Read_v5") == 1;
+    if (r == 1) WarnUnreadRecords();
     return r == 1;
 }

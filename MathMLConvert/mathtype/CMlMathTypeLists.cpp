@@ -43,8 +43,16 @@ int CMlMathType::Read_line(CMlAttribute& w, CMlTemplate* container, int options,
     if (options & kOptNudge) Read_nudge_position(l);
     if (options & kOptLineSpace) v3 ? Read_word() : Read_ushort();
     if (options & kOptRuler) Read_ruler_field();
-    // A null line is a placeholder with no object list.
-    if (options & kOptLineNull) return 1;
+    // A null line is a placeholder with no object list; in a pile it is
+    // still one of the pile's lines, an empty one.
+    if (options & kOptLineNull) {
+        if (build && container && container->GetType() == ML_TYPE_MULTI_LINE) {
+            CMlTemplate* box = new CMlBox();
+            container->AddChild(box);
+            box->SetAttribute(l);
+        }
+        return 1;
+    }
     const int entry = m_iDepth;
     EnterList();
     CMlTemplate* box = nullptr;

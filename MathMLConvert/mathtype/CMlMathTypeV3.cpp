@@ -64,6 +64,7 @@ int CMlMathType::Read_v3_element(CMlAttribute& listStyle, CMlTemplate* container
     if (AtEnd()) {
         if (m_iDepth > 0) throw Stop{"CMlMathType::Read_v3_element"};
         if (w == &styled) listStyle = styled;
+        m_bV3RanOut = true;
         return 0;
     }
     const int tag = Read_byte();
@@ -185,8 +186,9 @@ int CMlMathType::Read_v3_char(CMlAttribute& w, CMlTemplate* container, int optio
         int r = 1;
         while ((r = Read_v3_element(c, nullptr, false)) == 1) {}
         if (r != 0 || m_iDepth != depth) return -1;
+        if (m_pV3Candidates && !AtEnd() && (Try_byte(0) & 0x0F) == kEnd) m_pV3Candidates->push_back(m_iOffset);
         // The character's own END, in files laid out so.
-        if (m_bV3CharEnd) {
+        if (Read_v3_char_ends(m_iOffset)) {
             if (AtEnd() || (Try_byte(0) & 0x0F) != kEnd) return Fail("CMlMathType::Read_v3_char");
             Read_byte();
         }

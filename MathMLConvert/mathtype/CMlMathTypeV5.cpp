@@ -85,21 +85,23 @@ void CMlMathType::Read_ruler_field() {
 }
 
 void CMlMathType::Read_size(CMlAttribute& style) {
+    // Sizes and deltas are in 32nds of a point.
     const int kind = Read_sbyte();
     if (kind == kSizeExplicit) {
-        style.m_dSize = static_cast<double>(Read_word() / 32);
+        style.m_dSize = Read_word() / 32.0;
     } else if (kind == kSizeLargeDelta) {
-        // The delta is signed, in 32nds of a point: a smaller size too.
+        // The delta is signed: a smaller size too.
         const int typesize = Read_sbyte();
         const int delta = static_cast<int16_t>(Read_word());
-        style.m_dSize = GetFontSize(typesize, 2, m_dFullSize) + static_cast<double>(delta / 32);
+        style.m_dSize = GetFontSize(typesize, 2, m_dFullSize) + delta / 32.0;
     } else {
-        Read_byte();
-        if (kind == 5 || kind == 6)
-            style.m_dSize = kind;
-        else
-            style.m_dSize = GetFontSize(kind, 2, m_dFullSize);
+        // The small delta is stored plus 128.
+        const int delta = Read_byte() - 128;
+        const double base = kind == 5 || kind == 6 ? kind : GetFontSize(kind, 2, m_dFullSize);
+        style.m_dSize = base + delta / 32.0;
     }
+    // A size that a damaged record makes vanish or turn negative is the full size.
+    if (!(style.m_dSize > 0)) style.m_dSize = m_dFullSize;
 }
 
 double CMlMathType::GetFontSize(int index, unsigned unit, double base) const {

@@ -57,7 +57,9 @@ TEST(Mtef5Record, StructureAndStyleRecords) {
                              .End();
                      }),
                      "\\B{\\C[,,,,,,12,4,,1](a)}"});
-    cases.push_back({"size kind 5", Eq5([](Mtef5& m) { m.Size(5, 77).Var("a"); }), "\\B{\\C[,,,,,,5,4,,1](a)}"});
+    // Kind 5 with a delta of 51 32nds down.
+    cases.push_back(
+        {"size kind 5", Eq5([](Mtef5& m) { m.Size(5, 77).Var("a"); }), "\\B{\\C[,,,,,,3.40625,4,,1](a)}"});
     cases.push_back({"size kind 2", Eq5([](Mtef5& m) { m.Size(2, 128).Var("a"); }), "\\B{\\C[,,,,,,4.2,4,,1](a)}"});
     cases.push_back({"ruler record", Eq5([](Mtef5& m) {
                          m.Var("a").Raw({7, 2, 0, 1, 0, 1, 2, 0}).Var("b");
