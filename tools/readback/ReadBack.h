@@ -61,10 +61,22 @@ inline std::string MergeRuns(std::string out) {
             ++at;
             continue;
         }
-        // The run that the bracket closes: its command and attribute list.
-        size_t run = out.rfind("\\C", at);
-        while (run != std::string::npos && run > 0 && out[run - 1] == '\\')
-            run = out.rfind("\\C", run - 1);
+        // The command that the bracket closes: the last backslash before it
+        // that is not itself escaped and starts a command's name.
+        size_t run = std::string::npos;
+        for (size_t p = at; p-- > 0;) {
+            if (out[p] != '\\' || !std::isalpha(static_cast<unsigned char>(out[p + 1]))) continue;
+            size_t before = 0;
+            while (before < p && out[p - 1 - before] == '\\') ++before;
+            if (before % 2 == 0) {
+                run = p;
+                break;
+            }
+        }
+        if (run == std::string::npos || out.compare(run, 2, "\\C") != 0) {
+            ++at;
+            continue;
+        }
         const size_t open = run == std::string::npos ? run : out.find('(', run);
         if (open == std::string::npos || open > at) {
             ++at;
@@ -112,7 +124,10 @@ inline std::string TypedFences(std::string out) {
     };
     static const Pair kPairs[] = {{"\\V(3)\\V(4)}", "\\C(\\()", "\\C(\\))"},
                                   {"\\V(5)\\V(6)}", "\\C(\\[)", "\\C(\\])"},
-                                  {"\\V(22)\\V(22)}", "\\C(|)", "\\C(|)"}};
+                                  {"\\V(22)\\V(22)}", "\\C(|)", "\\C(|)"},
+                                  {"\\V(11)\\V(12)}", "\\S(266)", "\\S(397)"},
+                                  {"\\V(13)\\V(14)}", "\\S(245)", "\\S(396)"},
+                                  {"\\V(9)\\V(10)}", "\\S(241)", "\\S(392)"}};
     const std::string open = "\\T(0,3){\\B{";
     for (size_t at = out.rfind(open); at != std::string::npos;
          at = at == 0 ? std::string::npos : out.rfind(open, at - 1)) {
