@@ -432,7 +432,9 @@ std::string CMlCharacter::GenerateAsciiMath(const st_export_param_asciimath&) co
             break;
         }
     } else {
-        r = m_strText;
+        // A typed asterisk is "**": a reader may drop a lone "*" as the
+        // multiplication it stands for.
+        for (const char c : m_strText) r += c == '*' ? std::string(" ** ") : std::string(1, c);
     }
     if (HasLetter(r)) r = " " + r + " ";
     return r;
