@@ -483,7 +483,10 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const st_export_param_maths
                 piece = AD("capital") + dash + lower(c);
             else
                 piece = std::string(1, static_cast<char>(c));
-            if (m_Attribute.m_iStyle == 35) piece = AD("german") + dash + piece;
+            // Each alphabet's word before its letter.
+            static const char* const kAlphabets[] = {"double struck", "script", "german", "sans serif", "monospace"};
+            const int style = m_Attribute.m_iStyle;
+            if (style >= 33 && style <= 37) piece = AD(kAlphabets[style - 33]) + dash + piece;
             if (!r.empty()) r += " ";
             r += piece;
         }

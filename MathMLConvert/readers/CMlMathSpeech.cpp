@@ -230,17 +230,26 @@ bool CMlMathSpeech::GetAttribute(size_t& position, CMlAttribute& attribute) cons
         int face;
         int style;
     };
-    static constexpr std::array<Look, 5> kLooks = {{
+    static constexpr std::array<Look, 9> kLooks = {{
         {"italic bold", ML_FACE_BOLD | ML_FACE_ITALIC, -1},
         {"bold italic", ML_FACE_BOLD | ML_FACE_ITALIC, -1},
         {"italic", ML_FACE_ITALIC, -1},
         {"bold", ML_FACE_BOLD, -1},
         {"german", ML_FACE_UNSET, ML_STYLE_FRAKTUR},
+        {"double struck", ML_FACE_UNSET, ML_STYLE_DOUBLE_STRUCK},
+        {"script", ML_FACE_UNSET, ML_STYLE_SCRIPT},
+        {"sans serif", ML_FACE_UNSET, ML_STYLE_SANS_SERIF},
+        {"monospace", ML_FACE_UNSET, ML_STYLE_MONOSPACE},
     }};
     size_t pos = position;
     SkipBlank(pos);
     for (const Look& look : kLooks) {
         if (!At(pos, look.word)) continue;
+        // The alphabets' words stand alone before their letter.
+        const size_t after = pos + look.word.size();
+        if (look.style >= 0 && look.style != ML_STYLE_FRAKTUR && after < m_strText.size() &&
+            m_strText[after] != ' ' && m_strText[after] != '-')
+            continue;
         if (look.face != ML_FACE_UNSET) attribute.m_iFace = look.face;
         if (look.style >= 0) attribute.m_iStyle = look.style;
         attribute.m_bExist = true;
