@@ -125,5 +125,12 @@ std::string CMlUnicode::GenerateMathSpeech(const st_export_param_mathspeech& par
             base = AddDash("capital", param, 0) + GetDash(param) + static_cast<char>(letter.base - 'A' + 'a');
         return base + AddDash("over", param, 3) + AddDash(word, param, 0);
     }
+    // A character that is also a symbol ("±", "∞", "π") is said as the
+    // symbol is: the AsciiMath names are no spoken words.
+    const uint32_t code = m_usCode == 0x00B7 ? 0x22C5 : m_usCode;
+    if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
+        const std::string said = AddDash(CMlEntities::GetMathSpeechFromSymbol(id, GetDash(param)), param, 0);
+        if (!said.empty() && said != "?") return said;
+    }
     return AsciiText();
 }
