@@ -227,7 +227,7 @@ inline std::string Content(const std::string& qnf) {
     static const std::pair<const char*, const char*> kSameSign[] = {
         {"\\S(574)", "\\C(<)"}, {"\\S(575)", "\\C(>)"}, {"\\S(677)", "\\C(:)"},
         {"\\S(282)", "\\C(\\()"}, {"\\S(410)", "\\C(\\))"}, {"\\S(70)", "\\C(\\\\)"},
-        {"\\S(63)", "\\C(*)"}};
+        {"\\S(63)", "\\C(*)"}, {"\\S(244)", "\\C(\\[)"}, {"\\S(395)", "\\C(\\])"}};
     out = CodesAsSymbols(out);
     for (const auto& [symbol, character] : kSameSign)
         for (size_t at = out.find(symbol); at != std::string::npos; at = out.find(symbol, at))
