@@ -229,6 +229,9 @@ std::string CMlSymbol::GenerateAsciiMath(const st_export_param_asciimath&) const
     for (const ArrowName& row : kLongArrowNames)
         if (row.symbol == m_iSymbolId) return std::string(" ") + row.name + " ";
     std::string t = CMlEntities::GetSymbolAsciiMath(m_iSymbolId);
+    // A quoted letter reads back as the Latin letter of the text: said.
+    if (!t.empty() && t.front() == '"')
+        SetWarning("Greek capitals were written as the Latin letters they look like", Dec(m_iSymbolId));
     if (t == "?") {
         // AsciiMath passes a character it has no name for through as it is.
         const int row = CMlEntities::GetFirstSymbolRow(m_iSymbolId);

@@ -111,6 +111,13 @@ std::string CMlUnicode::GenerateAsciiMath(const st_export_param_asciimath&) cons
     if (const char* word = AsciiMathAccentWord(letter.accent);
         word && CMlEntities::GetAsciiMathSymbolFromUnicode(m_usCode) == "?")
         return std::string(" ") + word + "(" + letter.base + ") ";
+    // A character that is also a symbol takes the symbol's name, which the
+    // readers know ("..." where the character table has "ldots").
+    const uint32_t code = m_usCode == 0x00B7 ? 0x22C5 : m_usCode;
+    if (const int id = CMlEntities::GetSymbolId(code); id != -1) {
+        const std::string name = CMlEntities::GetSymbolAsciiMath(id);
+        if (!name.empty() && name != "?" && name.front() != '"') return " " + name + " ";
+    }
     return AsciiText();
 }
 std::string CMlUnicode::GenerateWolframAlpha(const st_export_param_asciimath&) const { return AsciiText(); }

@@ -123,6 +123,7 @@ public:
     bool ReadFence(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadSymbol(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent, const Records* next,
                     bool* used);
+    void CreateCharacters(const Record& record, CMlTemplate* parent);
     bool ReadSpace(const Record& record, CMlTemplate* parent);
     bool ReadMatrix(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);
     bool ReadLongArrow(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent);

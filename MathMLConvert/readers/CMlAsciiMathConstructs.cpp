@@ -17,9 +17,11 @@
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlUnderOver.h"
+#include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
 #include "foundation/EquationKinds.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -149,7 +151,7 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
     case AK_SYMBOL: return ReadSymbol(record, attribute, parent, next, used);
     case AK_CHARACTER:
         // A font word with nothing after it adds nothing.
-        if (!record.name.empty()) CreateCharacter(record.name, record.attribute, parent);
+        if (!record.name.empty()) CreateCharacters(record, parent);
         return true;
     case AK_MATRIX: return ReadMatrix(record, attribute, parent);
     case AK_STACKREL: return ReadLongArrow(record, attribute, parent);
@@ -392,6 +394,31 @@ bool CMlAsciiMath::ReadSymbol(const Record& record, const CMlAttribute& attribut
     SetWarning(kIgnored, record.name);
     CreateCharacter(record.name, attribute, parent);
     return true;
+}
+
+void CMlAsciiMath::CreateCharacters(const Record& record, CMlTemplate* parent) {
+    const std::string& text = record.name;
+    const bool inText = record.attribute.m_bExist && record.attribute.m_iStyle == ML_STYLE_TEXT;
+    if (inText || std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        CreateCharacter(text, record.attribute, parent);
+        return;
+    }
+    // Outside a text, a character that is a symbol ("ζ", "∧") is that
+    // symbol, as its name would be; the others stay characters.
+    std::string run;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        const uint32_t code = mlmathml::NextChar(text, pos);
+        const int32_t id = code >= 0x80 ? CMlEntities::GetSymbolId(code) : -1;
+        if (id < 0) {
+            run += text.substr(at, pos - at);
+            continue;
+        }
+        if (!run.empty()) CreateCharacter(run, record.attribute, parent);
+        run.clear();
+        CreateSymbol(id, 0, record.attribute, parent);
+    }
+    if (!run.empty()) CreateCharacter(run, record.attribute, parent);
 }
 
 bool CMlAsciiMath::ReadSpace(const Record& record, CMlTemplate* parent) {

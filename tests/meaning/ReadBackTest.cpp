@@ -66,6 +66,14 @@ TEST(ReadBack, SmallestLossesReadBackOrWarn) {
         {"\\sin x+\\log_2 y", readback::kMathML, readback::kFaithful},
         // LaTeX has no Greek capital alpha of its own: said.
         {"<mi>&#913;</mi>", readback::kLatex, readback::kWarned},
+        // Spoken alphabets, and characters that are symbols said as such.
+        {"\\mathbb{R}+\\mathcal{F}+\\mathsf{x}", readback::kSpeech, readback::kFaithful},
+        {"<mo>&#xB1;</mo><mi>&#x3A9;</mi><mi>&#x221E;</mi>", readback::kSpeech, readback::kFaithful},
+        {"x\\wedge y", readback::kSpeech, readback::kFaithful},
+        // AsciiMath: a typed asterisk, an ellipsis and a letter without a name.
+        {"1*2", readback::kAsciiMath, readback::kFaithful},
+        {"<mn>1</mn><mo>,</mo><mi>&#8230;</mi>", readback::kAsciiMath, readback::kFaithful},
+        {"<mi>&#x3B6;</mi><mo>&#x2227;</mo><mi>y</mi>", readback::kAsciiMath, readback::kFaithful},
     };
     for (const auto& c : cases) {
         std::string qnf;
