@@ -391,12 +391,25 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     // and from `keptFrom` on) only while they may reach further than these.
     HRect r = makeRect(0, 0, from->m_Rect.right, from->m_Rect.bottom);
     HRect f = childExtent(from);
+    // Many lines ending in the changed ones: the kept lines before `from`
+    // are taken run by run from what the last stacking kept of them.
+    RunUnion u;
+    const int fromAt = !keptFrom && box->m_Array.Count() >= kRunRowMin ? box->m_Array.Find(from) : -1;
+    const bool byRuns = fromAt >= 0 && union_by_runs(box, unsigned(fromAt), u);
+    if (byRuns) {
+        r.right = std::max<int32_t>(r.right, u.ext.right);
+        r.bottom = std::max(r.bottom, u.rectBottom);
+        f = u.ext;
+    } else if (box->m_Array.Count() >= kRunRowMin) {
+        box->m_Array.KeepRuns(0);
+    }
     for (CEq* c = from->m_Next; c != keptFrom; c = c->m_Next) {
         r.right = std::max(r.right, c->m_Rect.right);
         r.bottom = std::max(r.bottom, c->m_Rect.bottom);
         uniteExtent(f, childExtent(c));
     }
-    for (auto [begin, end] : {std::pair<CEq*, CEq*>{first, from}, std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
+    for (auto [begin, end] : {std::pair<CEq*, CEq*>{byRuns ? from : first, from},
+                              std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
         if (!begin || begin == end) continue;
         for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next)
             r.right = std::max(r.right, c->m_Rect.right);
@@ -467,6 +480,7 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
                  box->m_Size == EQSIZE_SUBINTEGRAL || box->m_Size == EQSIZE_SUBSUBSUB;
     float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
     if (from && eq_restack_multibox(box, from, p, Bp, g)) return;
+    box->m_Array.KeepRuns(0);
     eq_fix_align(box, box->m_AlignH);
 
     double h = box->m_Child->m_Baseline;

@@ -321,8 +321,68 @@ void CEqLayout::fix_frame(CEq* node) {
     node->m_Rect = r;
 }
 
+namespace {
+bool isLine(const CEq* box) {
+    return box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
+}
+} // namespace
+
+bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
+    CEqArray& a = parent->m_Array;
+    const unsigned n = a.Count();
+    const unsigned whole = n >> CEqArray::kRunShift;
+    CEqRunExtent* runs = a.EditRuns(whole);
+    if (!runs || a.At(0) != parent->m_Child) return false;
+    const unsigned start = std::min(from >> CEqArray::kRunShift, a.RunsKept());
+    a.KeepRuns(0);
+    CEq* c = a.At(start << CEqArray::kRunShift);
+    u.ext = childExtent(parent->m_Child);
+    u.rectBottom = parent->m_Child->m_Rect.bottom;
+    for (unsigned r = 0; r < start; ++r) {
+        HRect e;
+        e.left = runs[r].left;
+        e.top = runs[r].top;
+        e.right = runs[r].right;
+        e.bottom = runs[r].bottom;
+        uniteExtent(u.ext, e);
+        u.rectBottom = std::max(u.rectBottom, runs[r].rectBottom);
+    }
+    for (unsigned r = start; r < whole; ++r) {
+        if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
+        HRect e = childExtent(c);
+        int32_t rb = c->m_Rect.bottom;
+        c = c->m_Next;
+        for (unsigned k = 1; k < CEqArray::kRunLength; ++k, c = c->m_Next) {
+            if (!c) return false;
+            uniteExtent(e, childExtent(c));
+            rb = std::max(rb, c->m_Rect.bottom);
+        }
+        runs[r] = CEqRunExtent{e.left, e.top, e.right, e.bottom, rb};
+        uniteExtent(u.ext, e);
+        u.rectBottom = std::max(u.rectBottom, rb);
+    }
+    unsigned i = whole << CEqArray::kRunShift;
+    for (; c; c = c->m_Next, ++i) {
+        if (c != a.At(i)) return false;
+        uniteExtent(u.ext, childExtent(c));
+        u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+    }
+    if (i != n) return false;
+    a.KeepRuns(whole);
+    return true;
+}
+
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
+    RunUnion u;
+    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && !isLine(node) &&
+        union_by_runs(node, 0, u)) {
+        finish_rect(node, u.ext);
+        return;
+    }
+    // Children placed by a later step (the alignment of lines) would leave
+    // kept runs behind.
+    node->m_Array.KeepRuns(0);
     HRect f = childExtent(node->m_Child);
     for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
     finish_rect(node, f);
@@ -331,14 +391,24 @@ void CEqLayout::fix_rect(CEq* node) {
 void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
     if (!box || !box->m_Child) return;
     CEq* F = box->m_Child;
-    bool line = box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
-    if (!from || from == F || line || !row_raw_valid(box)) {
+    if (!from || from == F || isLine(box) || !row_raw_valid(box)) {
         fix_rect(box);
         return;
     }
-    // The children before `from` kept their places: their extents lie inside
-    // the last frame.  Each side comes from the changed children unless they
-    // fall short of it; then the unchanged ones are scanned until one reaches it.
+    // The children before `from` kept their places.  A long row takes their
+    // extents from the runs it kept, but for the run `from` is in.
+    if (box->m_Array.Count() >= kRunRowMin) {
+        const int at = box->m_Array.Find(from);
+        RunUnion u;
+        if (at >= 0 && union_by_runs(box, unsigned(at), u)) {
+            finish_rect(box, u.ext);
+            return;
+        }
+        box->m_Array.KeepRuns(0);
+    }
+    // A short one: their extents lie inside the last frame.  Each side comes
+    // from the changed children unless they fall short of it; then the
+    // unchanged ones are scanned until one reaches it.
     const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
     HRect f = childExtent(from);
     for (CEq* c = from->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
