@@ -391,39 +391,55 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
     // and from `keptFrom` on) only while they may reach further than these.
     HRect r = makeRect(0, 0, from->m_Rect.right, from->m_Rect.bottom);
     HRect f = childExtent(from);
-    // Many lines ending in the changed ones: the kept lines before `from`
-    // are taken run by run from what the last stacking kept of them.
-    RunUnion u;
-    const int fromAt = !keptFrom && box->m_Array.Count() >= kRunRowMin ? box->m_Array.Find(from) : -1;
-    const bool byRuns = fromAt >= 0 && union_by_runs(box, unsigned(fromAt), u);
-    if (byRuns) {
-        r.right = std::max<int32_t>(r.right, u.ext.right);
-        r.bottom = std::max(r.bottom, u.rectBottom);
-        f = u.ext;
-    } else if (box->m_Array.Count() >= kRunRowMin) {
-        box->m_Array.KeepRuns(0);
-    }
     for (CEq* c = from->m_Next; c != keptFrom; c = c->m_Next) {
         r.right = std::max(r.right, c->m_Rect.right);
         r.bottom = std::max(r.bottom, c->m_Rect.bottom);
         uniteExtent(f, childExtent(c));
     }
+    // Where the changed lines fall short, the kept ones before them: from
+    // the runs of extents the box kept up to `from`, else scanned (a long
+    // scan makes the runs for the next time).
+    const bool reached = r.right >= oldRight && r.bottom >= oldBottom && f.left <= oldUnion.left &&
+                         f.top <= oldUnion.top && f.right >= oldUnion.right && f.bottom >= oldUnion.bottom;
+    RunUnion u;
+    bool byRuns = false;
+    int scanAt = -1;
+    if (box->m_Array.Count() >= kRunRowMin) {
+        const unsigned kept = box->m_Array.RunsKept();
+        const int fromAt = keptFrom || (reached && kept == 0) ? -1 : box->m_Array.Find(from);
+        const unsigned need = fromAt >= 0 ? unsigned(fromAt) >> CEqArray::kRunShift : 0u;
+        if (fromAt < 0) {
+            box->m_Array.KeepRuns(0);
+        } else if (!reached && kept >= need) {
+            byRuns = union_by_runs(box, unsigned(fromAt), u);
+        } else {
+            box->m_Array.KeepRuns(std::min(kept, need));
+            scanAt = fromAt;
+        }
+    }
+    if (byRuns) {
+        r.right = std::max<int32_t>(r.right, u.ext.right);
+        r.bottom = std::max(r.bottom, u.rectBottom);
+        f = u.ext;
+    }
+    unsigned long walked = 0;
     for (auto [begin, end] : {std::pair<CEq*, CEq*>{byRuns ? from : first, from},
                               std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
         if (!begin || begin == end) continue;
-        for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next)
+        for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next, ++walked)
             r.right = std::max(r.right, c->m_Rect.right);
-        for (CEq* c = begin; c != end && r.bottom < oldBottom; c = c->m_Next)
+        for (CEq* c = begin; c != end && r.bottom < oldBottom; c = c->m_Next, ++walked)
             r.bottom = std::max(r.bottom, c->m_Rect.bottom);
-        for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next, ++walked)
             f.left = std::min(f.left, childExtent(c).left);
-        for (CEq* c = begin; c != end && f.top > oldUnion.top; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.top > oldUnion.top; c = c->m_Next, ++walked)
             f.top = std::min(f.top, childExtent(c).top);
-        for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next, ++walked)
             f.right = std::max(f.right, childExtent(c).right);
-        for (CEq* c = begin; c != end && f.bottom < oldUnion.bottom; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.bottom < oldUnion.bottom; c = c->m_Next, ++walked)
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
+    if (scanAt >= 0 && walked > kRunRowMin) union_by_runs(box, unsigned(scanAt), u);
     box->m_Rect = r;
 
     int mode = static_cast<int>(raw(kLineBaselineMode));

@@ -336,30 +336,28 @@ bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
     const unsigned start = std::min(from >> CEqArray::kRunShift, a.RunsKept());
     a.KeepRuns(0);
     CEq* c = a.At(start << CEqArray::kRunShift);
+    // Run r holds the union over the runs up to it: the kept ones before
+    // the changed place answer in one entry.
     u.ext = childExtent(parent->m_Child);
     u.rectBottom = parent->m_Child->m_Rect.bottom;
-    for (unsigned r = 0; r < start; ++r) {
+    if (start > 0) {
+        const CEqRunExtent& k = runs[start - 1];
         HRect e;
-        e.left = runs[r].left;
-        e.top = runs[r].top;
-        e.right = runs[r].right;
-        e.bottom = runs[r].bottom;
+        e.left = k.left;
+        e.top = k.top;
+        e.right = k.right;
+        e.bottom = k.bottom;
         uniteExtent(u.ext, e);
-        u.rectBottom = std::max(u.rectBottom, runs[r].rectBottom);
+        u.rectBottom = std::max(u.rectBottom, k.rectBottom);
     }
     for (unsigned r = start; r < whole; ++r) {
         if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
-        HRect e = childExtent(c);
-        int32_t rb = c->m_Rect.bottom;
-        c = c->m_Next;
-        for (unsigned k = 1; k < CEqArray::kRunLength; ++k, c = c->m_Next) {
+        for (unsigned k = 0; k < CEqArray::kRunLength; ++k, c = c->m_Next) {
             if (!c) return false;
-            uniteExtent(e, childExtent(c));
-            rb = std::max(rb, c->m_Rect.bottom);
+            uniteExtent(u.ext, childExtent(c));
+            u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
         }
-        runs[r] = CEqRunExtent{e.left, e.top, e.right, e.bottom, rb};
-        uniteExtent(u.ext, e);
-        u.rectBottom = std::max(u.rectBottom, rb);
+        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom};
     }
     unsigned i = whole << CEqArray::kRunShift;
     for (; c; c = c->m_Next, ++i) {
@@ -395,37 +393,55 @@ void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
         fix_rect(box);
         return;
     }
-    // The children before `from` kept their places.  A long row takes their
-    // extents from the runs it kept, but for the run `from` is in.
-    if (box->m_Array.Count() >= kRunRowMin) {
-        const int at = box->m_Array.Find(from);
-        RunUnion u;
-        if (at >= 0 && union_by_runs(box, unsigned(at), u)) {
-            finish_rect(box, u.ext);
-            return;
-        }
-        box->m_Array.KeepRuns(0);
-    }
-    // A short one: their extents lie inside the last frame.  Each side comes
-    // from the changed children unless they fall short of it; then the
-    // unchanged ones are scanned until one reaches it.
+    // The children before `from` kept their places: their extents lie inside
+    // the last frame.  Each side comes from the changed children unless they
+    // fall short of it; then a long row that kept runs of extents up to the
+    // changed place takes the rest from them, any other scans the unchanged
+    // children until one reaches it (a long scan makes the runs for the next
+    // time).
     const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
     HRect f = childExtent(from);
     for (CEq* c = from->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
+    const bool reached = f.left <= old.left && f.top <= old.top && f.right >= old.right && f.bottom >= old.bottom;
+    if (reached) {
+        // The runs from the changed place on no longer hold.
+        if (const unsigned kept = box->m_Array.RunsKept()) {
+            const int at = box->m_Array.Find(from);
+            box->m_Array.KeepRuns(at < 0 ? 0u : std::min(kept, unsigned(at) >> CEqArray::kRunShift));
+        }
+        finish_rect(box, f);
+        return;
+    }
+    int at = -1;
+    if (box->m_Array.Count() >= kRunRowMin) {
+        at = box->m_Array.Find(from);
+        RunUnion u;
+        if (at >= 0 && box->m_Array.RunsKept() >= (unsigned(at) >> CEqArray::kRunShift) &&
+            union_by_runs(box, unsigned(at), u)) {
+            finish_rect(box, u.ext);
+            return;
+        }
+        if (at < 0) box->m_Array.KeepRuns(0);
+    }
+    unsigned long walked = 0;
     if (f.left > old.left) {
-        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next) f.left = std::min(f.left, childExtent(c).left);
+        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next, ++walked)
+            f.left = std::min(f.left, childExtent(c).left);
     }
     if (f.top > old.top) {
-        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next) f.top = std::min(f.top, childExtent(c).top);
+        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next, ++walked)
+            f.top = std::min(f.top, childExtent(c).top);
     }
     if (f.right < old.right) {
-        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next)
+        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next, ++walked)
             f.right = std::max(f.right, childExtent(c).right);
     }
     if (f.bottom < old.bottom) {
-        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next)
+        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next, ++walked)
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
+    RunUnion u;
+    if (at >= 0 && walked > kRunRowMin && union_by_runs(box, unsigned(at), u)) f = u.ext;
     finish_rect(box, f);
 }
 

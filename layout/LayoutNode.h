@@ -134,10 +134,10 @@ inline void set_row_raw(CEq* b, int32_t top, int32_t bottom) {
 constexpr unsigned kRunRowMin = 2 * CEqArray::kRunLength;
 
 // The union of the extents of all children of a long row or multi-line box
-// (`ext`) and the lowest bottom of their rectangles (`rectBottom`).  The
-// runs kept before the run of entry `from` are taken as they are (the
-// children there kept their places since they were written); the others are
-// measured again and kept.  False (no run kept) when the child index does
+// (`ext`) and the lowest bottom of their rectangles (`rectBottom`).  What
+// was kept for the runs before the run of entry `from` is taken as it is
+// (the children there kept their places since it was written); the runs from
+// there on are measured again and kept.  False (no run kept) when the child index does
 // not list the children as they are linked.
 struct RunUnion {
     HRect ext;

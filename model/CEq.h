@@ -7,9 +7,9 @@
 
 class CEq;
 
-// The union of the ink extents of one run of a row's children (or of a
-// multi-line box's lines), in the parent's coordinates, and the lowest bottom
-// of their rectangles, as the layout keeps them beside the child index.
+// The union of the ink extents of a row's children (or a multi-line box's lines)
+// up to the end of one run of them, in the parent's coordinates, and the lowest
+// bottom of their rectangles, as the layout keeps them beside the child index.
 struct CEqRunExtent {
     int32_t left;
     int32_t top;
@@ -77,8 +77,8 @@ public:
     // Orders two nodes by the left edges of their rectangles: -1, 0 or 1.
     int8_t Compare(CEq** a, CEq** b) const;
 
-    // Extents of whole runs of kRunLength entries (run r holds entries
-    // r*kRunLength on), kept for the layout of long rows.  The first
+    // Extents of the entries up to the end of each whole run of kRunLength
+    // entries (run r ends before entry (r+1)*kRunLength), for long rows.  The first
     // RunsKept() are as the layout last wrote them; an edit of the index
     // drops the runs from the edited entry's on.  EditRuns gives room for
     // `runs` of them (null when the index has no block or memory is short),
