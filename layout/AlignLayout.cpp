@@ -396,21 +396,50 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, float p, float Bp, floa
         r.bottom = std::max(r.bottom, c->m_Rect.bottom);
         uniteExtent(f, childExtent(c));
     }
-    for (auto [begin, end] : {std::pair<CEq*, CEq*>{first, from}, std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
+    // Where the changed lines fall short, the kept ones before them: from
+    // the runs of extents the box kept up to `from`, else scanned (a long
+    // scan makes the runs for the next time).
+    const bool reached = r.right >= oldRight && r.bottom >= oldBottom && f.left <= oldUnion.left &&
+                         f.top <= oldUnion.top && f.right >= oldUnion.right && f.bottom >= oldUnion.bottom;
+    RunUnion u;
+    bool byRuns = false;
+    int scanAt = -1;
+    if (box->m_Array.Count() >= kRunRowMin) {
+        const unsigned kept = box->m_Array.RunsKept();
+        const int fromAt = keptFrom || (reached && kept == 0) ? -1 : box->m_Array.Find(from);
+        const unsigned need = fromAt >= 0 ? unsigned(fromAt) >> CEqArray::kRunShift : 0u;
+        if (fromAt < 0) {
+            box->m_Array.KeepRuns(0);
+        } else if (!reached && kept >= need) {
+            byRuns = union_by_runs(box, unsigned(fromAt), u);
+        } else {
+            box->m_Array.KeepRuns(std::min(kept, need));
+            scanAt = fromAt;
+        }
+    }
+    if (byRuns) {
+        r.right = std::max<int32_t>(r.right, u.ext.right);
+        r.bottom = std::max(r.bottom, u.rectBottom);
+        f = u.ext;
+    }
+    unsigned long walked = 0;
+    for (auto [begin, end] : {std::pair<CEq*, CEq*>{byRuns ? from : first, from},
+                              std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
         if (!begin || begin == end) continue;
-        for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next)
+        for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next, ++walked)
             r.right = std::max(r.right, c->m_Rect.right);
-        for (CEq* c = begin; c != end && r.bottom < oldBottom; c = c->m_Next)
+        for (CEq* c = begin; c != end && r.bottom < oldBottom; c = c->m_Next, ++walked)
             r.bottom = std::max(r.bottom, c->m_Rect.bottom);
-        for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.left > oldUnion.left; c = c->m_Next, ++walked)
             f.left = std::min(f.left, childExtent(c).left);
-        for (CEq* c = begin; c != end && f.top > oldUnion.top; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.top > oldUnion.top; c = c->m_Next, ++walked)
             f.top = std::min(f.top, childExtent(c).top);
-        for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.right < oldUnion.right; c = c->m_Next, ++walked)
             f.right = std::max(f.right, childExtent(c).right);
-        for (CEq* c = begin; c != end && f.bottom < oldUnion.bottom; c = c->m_Next)
+        for (CEq* c = begin; c != end && f.bottom < oldUnion.bottom; c = c->m_Next, ++walked)
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
+    if (scanAt >= 0 && walked > kRunRowMin) union_by_runs(box, unsigned(scanAt), u);
     box->m_Rect = r;
 
     int mode = static_cast<int>(raw(kLineBaselineMode));
@@ -467,6 +496,7 @@ void CEqLayout::eq_fix_multibox(CEq* box) {
                  box->m_Size == EQSIZE_SUBINTEGRAL || box->m_Size == EQSIZE_SUBSUBSUB;
     float Bp = sp(small ? kLinePitchScript : kLinePitch, p), g = sp(small ? kLineGapScript : kLineGap, p);
     if (from && eq_restack_multibox(box, from, p, Bp, g)) return;
+    box->m_Array.KeepRuns(0);
     eq_fix_align(box, box->m_AlignH);
 
     double h = box->m_Child->m_Baseline;

@@ -321,8 +321,66 @@ void CEqLayout::fix_frame(CEq* node) {
     node->m_Rect = r;
 }
 
+namespace {
+bool isLine(const CEq* box) {
+    return box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
+}
+} // namespace
+
+bool qnlayout::union_by_runs(CEq* parent, unsigned from, RunUnion& u) {
+    CEqArray& a = parent->m_Array;
+    const unsigned n = a.Count();
+    const unsigned whole = n >> CEqArray::kRunShift;
+    CEqRunExtent* runs = a.EditRuns(whole);
+    if (!runs || a.At(0) != parent->m_Child) return false;
+    const unsigned start = std::min(from >> CEqArray::kRunShift, a.RunsKept());
+    a.KeepRuns(0);
+    CEq* c = a.At(start << CEqArray::kRunShift);
+    // Run r holds the union over the runs up to it: the kept ones before
+    // the changed place answer in one entry.
+    u.ext = childExtent(parent->m_Child);
+    u.rectBottom = parent->m_Child->m_Rect.bottom;
+    if (start > 0) {
+        const CEqRunExtent& k = runs[start - 1];
+        HRect e;
+        e.left = k.left;
+        e.top = k.top;
+        e.right = k.right;
+        e.bottom = k.bottom;
+        uniteExtent(u.ext, e);
+        u.rectBottom = std::max(u.rectBottom, k.rectBottom);
+    }
+    for (unsigned r = start; r < whole; ++r) {
+        if (!c || c != a.At(r << CEqArray::kRunShift)) return false;
+        for (unsigned k = 0; k < CEqArray::kRunLength; ++k, c = c->m_Next) {
+            if (!c) return false;
+            uniteExtent(u.ext, childExtent(c));
+            u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+        }
+        runs[r] = CEqRunExtent{u.ext.left, u.ext.top, u.ext.right, u.ext.bottom, u.rectBottom};
+    }
+    unsigned i = whole << CEqArray::kRunShift;
+    for (; c; c = c->m_Next, ++i) {
+        if (c != a.At(i)) return false;
+        uniteExtent(u.ext, childExtent(c));
+        u.rectBottom = std::max(u.rectBottom, c->m_Rect.bottom);
+    }
+    if (i != n) return false;
+    a.KeepRuns(whole);
+    return true;
+}
+
 void CEqLayout::fix_rect(CEq* node) {
     if (!node || !node->m_Child) return;
+    RunUnion u;
+    if (node->m_Type == EQ_BOX && node->m_Array.Count() >= kRunRowMin && !isLine(node) &&
+        union_by_runs(node, 0, u)) {
+        finish_rect(node, u.ext);
+        return;
+    }
+    // Children placed by a later step (the alignment of lines) would leave
+    // kept runs behind.
+    node->m_Array.KeepRuns(0);
     HRect f = childExtent(node->m_Child);
     for (CEq* c = node->m_Child->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
     finish_rect(node, f);
@@ -331,31 +389,59 @@ void CEqLayout::fix_rect(CEq* node) {
 void CEqLayout::fix_rect_row(CEq* box, CEq* from) {
     if (!box || !box->m_Child) return;
     CEq* F = box->m_Child;
-    bool line = box->m_Parent && (box->m_Parent->m_Type == EQ_MULTIBOX || box->m_Parent->m_Type == EQ_ROWBOX);
-    if (!from || from == F || line || !row_raw_valid(box)) {
+    if (!from || from == F || isLine(box) || !row_raw_valid(box)) {
         fix_rect(box);
         return;
     }
     // The children before `from` kept their places: their extents lie inside
     // the last frame.  Each side comes from the changed children unless they
-    // fall short of it; then the unchanged ones are scanned until one reaches it.
+    // fall short of it; then a long row that kept runs of extents up to the
+    // changed place takes the rest from them, any other scans the unchanged
+    // children until one reaches it (a long scan makes the runs for the next
+    // time).
     const HRect old = makeRect(box->m_Frame.left, row_raw_top(box), box->m_Frame.right, row_raw_bottom(box));
     HRect f = childExtent(from);
     for (CEq* c = from->m_Next; c; c = c->m_Next) uniteExtent(f, childExtent(c));
+    const bool reached = f.left <= old.left && f.top <= old.top && f.right >= old.right && f.bottom >= old.bottom;
+    if (reached) {
+        // The runs from the changed place on no longer hold.
+        if (const unsigned kept = box->m_Array.RunsKept()) {
+            const int at = box->m_Array.Find(from);
+            box->m_Array.KeepRuns(at < 0 ? 0u : std::min(kept, unsigned(at) >> CEqArray::kRunShift));
+        }
+        finish_rect(box, f);
+        return;
+    }
+    int at = -1;
+    if (box->m_Array.Count() >= kRunRowMin) {
+        at = box->m_Array.Find(from);
+        RunUnion u;
+        if (at >= 0 && box->m_Array.RunsKept() >= (unsigned(at) >> CEqArray::kRunShift) &&
+            union_by_runs(box, unsigned(at), u)) {
+            finish_rect(box, u.ext);
+            return;
+        }
+        if (at < 0) box->m_Array.KeepRuns(0);
+    }
+    unsigned long walked = 0;
     if (f.left > old.left) {
-        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next) f.left = std::min(f.left, childExtent(c).left);
+        for (CEq* c = F; c != from && f.left > old.left; c = c->m_Next, ++walked)
+            f.left = std::min(f.left, childExtent(c).left);
     }
     if (f.top > old.top) {
-        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next) f.top = std::min(f.top, childExtent(c).top);
+        for (CEq* c = F; c != from && f.top > old.top; c = c->m_Next, ++walked)
+            f.top = std::min(f.top, childExtent(c).top);
     }
     if (f.right < old.right) {
-        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next)
+        for (CEq* c = F; c != from && f.right < old.right; c = c->m_Next, ++walked)
             f.right = std::max(f.right, childExtent(c).right);
     }
     if (f.bottom < old.bottom) {
-        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next)
+        for (CEq* c = F; c != from && f.bottom < old.bottom; c = c->m_Next, ++walked)
             f.bottom = std::max(f.bottom, childExtent(c).bottom);
     }
+    RunUnion u;
+    if (at >= 0 && walked > kRunRowMin && union_by_runs(box, unsigned(at), u)) f = u.ext;
     finish_rect(box, f);
 }
 

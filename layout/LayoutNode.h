@@ -129,4 +129,20 @@ inline void set_row_raw(CEq* b, int32_t top, int32_t bottom) {
     b->m_ShapeStyle = kRawInkValid;
 }
 
+// A row or multi-line box of at least this many children keeps the extents
+// of its children, run by run, beside its child index.
+constexpr unsigned kRunRowMin = 2 * CEqArray::kRunLength;
+
+// The union of the extents of all children of a long row or multi-line box
+// (`ext`) and the lowest bottom of their rectangles (`rectBottom`).  What
+// was kept for the runs before the run of entry `from` is taken as it is
+// (the children there kept their places since it was written); the runs from
+// there on are measured again and kept.  False (no run kept) when the child index does
+// not list the children as they are linked.
+struct RunUnion {
+    HRect ext;
+    int32_t rectBottom;
+};
+bool union_by_runs(CEq* parent, unsigned from, RunUnion& u);
+
 } // namespace qnlayout

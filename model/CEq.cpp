@@ -13,8 +13,30 @@ static_assert(alignof(CEq) > 1, "a child index keeps a single entry's address wi
 static_assert(alignof(ACCENT_INFO) >= 4, "a node keeps the address of its accent record with two tag bits");
 
 void CEqArray::Release() {
-    if (!(m_Bits & kSingle)) std::free(block());
+    if (!(m_Bits & kSingle) && m_Bits) {
+        std::free(block()->runs);
+        std::free(block());
+    }
     m_Bits = 0;
+}
+
+CEqRunExtent* CEqArray::EditRuns(unsigned runs) {
+    if ((m_Bits & kSingle) || !m_Bits) return nullptr;
+    RunTable* t = block()->runs;
+    if (!t || t->room < runs) {
+        const unsigned room = std::max(runs, t ? t->room + t->room / 2 : 0u);
+        auto* fresh = static_cast<RunTable*>(std::realloc(t, sizeof(RunTable) + size_t(room) * sizeof(CEqRunExtent)));
+        if (!fresh) return nullptr;
+        if (!t) fresh->kept = 0;
+        fresh->room = room;
+        block()->runs = t = fresh;
+    }
+    return t->items();
+}
+
+void CEqArray::KeepRuns(unsigned runs) {
+    if ((m_Bits & kSingle) || !m_Bits || !block()->runs) return;
+    block()->runs->kept = std::min(runs, block()->runs->room);
 }
 
 int8_t CEqArray::Compare(CEq** a, CEq** b) const {
@@ -32,11 +54,13 @@ void CEqArray::Reserve(uint64_t capacity) {
     CEq* single = (m_Bits & kSingle) ? At(0) : nullptr;
     Block* old = single ? nullptr : block();
     const uint32_t count = single ? 1u : Count();
+    RunTable* runs = old ? old->runs : nullptr;
     void* fresh = (old && count) ? std::realloc(old, bytes) : std::malloc(bytes);
     if (!fresh) throw kOutOfMemory;
     if (old && !count) std::free(old);
     m_Bits = reinterpret_cast<uintptr_t>(fresh);
     block()->count = count;
+    block()->runs = runs;
     block()->capacity = static_cast<uint32_t>(capacity);
     if (single) block()->items()[0] = single;
 }
@@ -49,6 +73,7 @@ void CEqArray::Append(CEq* const* nodes, unsigned n) {
     }
     const uint64_t count = Count();
     const uint64_t want = count + n;
+    DropRuns(static_cast<unsigned>(count));
     if ((m_Bits & kSingle) || !m_Bits || want > block()->capacity)
         Reserve(count ? std::max(want, count + count / 2) : want);
     std::memcpy(block()->items() + count, nodes, static_cast<size_t>(n) * sizeof(CEq*));
@@ -74,6 +99,7 @@ void CEqArray::Insert(unsigned at, CEq* const* nodes, unsigned n) {
         return;
     }
     if (n == 0 || !nodes) return;
+    DropRuns(at);
     const uint64_t want = uint64_t(count) + n;
     if ((m_Bits & kSingle) || want > block()->capacity) Reserve(std::max<uint64_t>(want, count + count / 2));
     CEq** items = block()->items();
@@ -90,6 +116,7 @@ void CEqArray::Erase(unsigned at, unsigned n) {
         m_Bits = 0;
         return;
     }
+    DropRuns(at);
     CEq** items = block()->items();
     std::memmove(items + at, items + at + n, static_cast<size_t>(count - at - n) * sizeof(CEq*));
     block()->count = count - n;

@@ -7,6 +7,17 @@
 
 class CEq;
 
+// The union of the ink extents of a row's children (or a multi-line box's lines)
+// up to the end of one run of them, in the parent's coordinates, and the lowest
+// bottom of their rectangles, as the layout keeps them beside the child index.
+struct CEqRunExtent {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+    int32_t rectBottom;
+};
+
 // What only the lines of a multi-line box keep: their spacings and the state
 // of the box's last stacking.  A node has one only once any of it was
 // written; the others read the defaults.
@@ -45,8 +56,10 @@ public:
     void Clear() {
         if (m_Bits & kSingle)
             m_Bits = 0;
-        else if (m_Bits)
+        else if (m_Bits) {
             block()->count = 0;
+            DropRuns(0);
+        }
     }
     void Add(CEq* node) { Append(&node, 1); }
     // Adds n entries at the end: an empty index takes a block of exactly n,
@@ -64,12 +77,38 @@ public:
     // Orders two nodes by the left edges of their rectangles: -1, 0 or 1.
     int8_t Compare(CEq** a, CEq** b) const;
 
+    // Extents of the entries up to the end of each whole run of kRunLength
+    // entries (run r ends before entry (r+1)*kRunLength), for long rows.  The first
+    // RunsKept() are as the layout last wrote them; an edit of the index
+    // drops the runs from the edited entry's on.  EditRuns gives room for
+    // `runs` of them (null when the index has no block or memory is short),
+    // keeping those kept; KeepRuns states how many of them hold.
+    static constexpr unsigned kRunShift = 6;
+    static constexpr unsigned kRunLength = 1u << kRunShift;
+    unsigned RunsKept() const { return (m_Bits & kSingle) || !m_Bits || !block()->runs ? 0u : block()->runs->kept; }
+    const CEqRunExtent* Runs() const {
+        return (m_Bits & kSingle) || !m_Bits || !block()->runs ? nullptr : block()->runs->items();
+    }
+    CEqRunExtent* EditRuns(unsigned runs);
+    void KeepRuns(unsigned runs);
+
 private:
+    struct RunTable {
+        uint32_t kept;
+        uint32_t room;
+        CEqRunExtent* items() { return reinterpret_cast<CEqRunExtent*>(this + 1); }
+    };
     struct Block {
         uint32_t count;
         uint32_t capacity;
+        RunTable* runs;
         CEq** items() { return reinterpret_cast<CEq**>(this + 1); }
     };
+    // Forgets the runs from entry `at`'s on.
+    void DropRuns(unsigned at) {
+        if (!(m_Bits & kSingle) && m_Bits && block()->runs && block()->runs->kept > (at >> kRunShift))
+            block()->runs->kept = at >> kRunShift;
+    }
     static constexpr uintptr_t kSingle = 1; // nodes are never at odd addresses
     Block* block() const { return reinterpret_cast<Block*>(m_Bits); }
     void Reserve(uint64_t capacity);

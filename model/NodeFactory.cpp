@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 
@@ -68,6 +70,8 @@ private:
     };
     static constexpr uint64_t kMagic = 0xFEEDFACEDEADBEEFull;
     static constexpr size_t kPerSlab = 512;
+    static constexpr size_t kSmallSlabs = 4;
+    static constexpr size_t kLargeSlab = size_t(2) << 20;
     static constexpr size_t kLine = 16;
 
     static NodePool& instance() {
@@ -77,31 +81,62 @@ private:
     void grow(size_t size) {
         // Whole cache lines per node, so that a node's first fields share one.
         stride_ = stride(size);
-        char* slab = static_cast<char*>(::operator new(stride_* kPerSlab, std::align_val_t(kLine)));
-        slabs_.push_back(slab);
-        capacity_ += kPerSlab;
-        for (size_t i = kPerSlab; i-- > 0;) {
+        // The first slabs are small, for the many small equations; a large
+        // load goes on in slabs of one large page each, where the system
+        // gives such pages: a first touch of each small page of a fresh slab
+        // costs more than the node's whole making.
+        size_t per = kPerSlab;
+        char* slab = nullptr;
+        if (slabs_.size() >= kSmallSlabs) {
+            slab = map_large_slab();
+            if (slab) per = kLargeSlab / stride_;
+        }
+        if (!slab) slab = static_cast<char*>(::operator new(stride_* kPerSlab, std::align_val_t(kLine)));
+        slabs_.push_back(Slab{slab, per});
+        capacity_ += per;
+        for (size_t i = per; i-- > 0;) {
             Free* f = reinterpret_cast<Free*>(slab + i * stride_);
             f->next = free_;
             f->magic = kMagic;
             free_ = f;
         }
     }
+    // A slab of kLargeSlab bytes at a multiple of its size, marked for large
+    // pages; null when the system gives no such mapping.
+    static char* map_large_slab() {
+        const size_t span = 2 * kLargeSlab;
+        void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return nullptr;
+        char* base = static_cast<char*>(m);
+        const uintptr_t at = (reinterpret_cast<uintptr_t>(base) + kLargeSlab - 1) & ~uintptr_t(kLargeSlab - 1);
+        char* slab = reinterpret_cast<char*>(at);
+        if (slab > base) munmap(base, size_t(slab - base));
+        char* end = slab + kLargeSlab;
+        if (end < base + span) munmap(end, size_t(base + span - end));
+#ifdef MADV_HUGEPAGE
+        madvise(slab, kLargeSlab, MADV_HUGEPAGE);
+#endif
+        return slab;
+    }
     void rebuild() {
         freed_ = 0;
-        std::sort(slabs_.begin(), slabs_.end());
+        std::sort(slabs_.begin(), slabs_.end(), [](const Slab& a, const Slab& b) { return a.base < b.base; });
         free_ = nullptr;
         for (size_t k = slabs_.size(); k-- > 0;) {
-            for (size_t i = kPerSlab; i-- > 0;) {
-                Free* f = reinterpret_cast<Free*>(slabs_[k] + i * stride_);
+            for (size_t i = slabs_[k].nodes; i-- > 0;) {
+                Free* f = reinterpret_cast<Free*>(slabs_[k].base + i * stride_);
                 if (f->magic != kMagic) continue;
                 f->next = free_;
                 free_ = f;
             }
         }
     }
+    struct Slab {
+        char* base;
+        size_t nodes;
+    };
     Free* free_ = nullptr;
-    std::vector<char*> slabs_;
+    std::vector<Slab> slabs_;
     size_t capacity_ = 0;
     size_t freed_ = 0;
     size_t stride_ = 0;

@@ -2,11 +2,17 @@
 // kinds), and the memory a loaded tree takes per node.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
@@ -69,9 +75,8 @@ struct Sample {
 };
 
 template <size_t N>
-Sample make_sample(const char* const (&pieces)[N]) {
-    Sample out;
-    std::string content;
+std::string make_text(const char* const (&pieces)[N]) {
+    std::string out;
     size_t i = 0;
     const size_t lines = 1900;
     std::string body;
@@ -82,9 +87,16 @@ Sample make_sample(const char* const (&pieces)[N]) {
         body += line;
         if (body.size() > 4950000) break;
     }
-    out.text = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\r\\SETTING\r{\r\\FONT(0,Times)\r"
-               "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r}\r\r\\CONTENT\r{\r\\M(3,0){" +
-               body + "}\r}\r";
+    out = "\\INFORMATION\r{\r\\VERSION(7, 2, 1)\r}\r\r\\SETTING\r{\r\\FONT(0,Times)\r"
+          "\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\r}\r\r\\CONTENT\r{\r\\M(3,0){" +
+          body + "}\r}\r";
+    return out;
+}
+
+template <size_t N>
+Sample make_sample(const char* const (&pieces)[N]) {
+    Sample out;
+    out.text = make_text(pieces);
     CEqn e;
     CEq* root = e.eq_load(out.text, 0);
     out.nodes = count_nodes(root);
@@ -189,6 +201,97 @@ void BM_QnfTreeMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_QnfTreeMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Cold: the first read in a fresh process.  Each iteration starts this
+// program again with QN_QNF_COLD_READ set to the sample; it builds the text
+// (no tree), reads it once and writes the processor time of the read (the
+// equation object made first included), the growth of its resident memory
+// and the number of nodes read.  The figure is that processor time.
+struct ColdRead {
+    double seconds = 0;
+    double residentBytes = 0;
+    double nodes = 0;
+};
+
+long resident_pages() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident;
+}
+
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+int cold_read_child(int which) {
+    const std::string text = which ? make_text(kPieces) : make_text(kRichPieces);
+    const long pagesBefore = resident_pages();
+    const double start = cpu_seconds();
+    auto* e = new CEqn;
+    CEq* root = e->eq_load(text, 0);
+    const double seconds = cpu_seconds() - start;
+    const long pagesAfter = resident_pages();
+    const long nodes = count_nodes(root);
+    std::printf("%.9f %ld %ld\n", seconds, (pagesAfter - pagesBefore) * sysconf(_SC_PAGESIZE), nodes);
+    std::fflush(stdout);
+    std::_Exit(0); // the tree is the process's: no time spent freeing it
+}
+
+bool run_cold_read(int which, ColdRead& out) {
+    int fd[2];
+    if (pipe(fd) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fd[0]);
+    posix_spawn_file_actions_addclose(&actions, fd[1]);
+    std::vector<std::string> env;
+    for (char** v = environ; *v; ++v)
+        if (std::strncmp(*v, "QN_QNF_COLD_READ=", 17) != 0) env.emplace_back(*v);
+    env.push_back("QN_QNF_COLD_READ=" + std::to_string(which));
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char name[] = "bench_model_qnf";
+    char* argv[] = {name, nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fd[1]);
+    std::string reply;
+    char buf[256];
+    for (ssize_t n; rc == 0 && (n = read(fd[0], buf, sizeof buf)) > 0;) reply.append(buf, size_t(n));
+    close(fd[0]);
+    int status = 0;
+    if (rc == 0) waitpid(pid, &status, 0);
+    return rc == 0 && std::sscanf(reply.c_str(), "%lf %lf %lf", &out.seconds, &out.residentBytes, &out.nodes) == 3;
+}
+
+void BM_QnfReadCold(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const size_t bytes = sample(which).text.size();
+    ColdRead last;
+    for (auto _ : state) {
+        if (!run_cold_read(which, last)) {
+            state.SkipWithError("the cold read did not report");
+            break;
+        }
+        state.SetIterationTime(last.seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    if (last.nodes > 0) state.counters["resident_bytes_per_node"] = last.residentBytes / last.nodes;
+}
+BENCHMARK(BM_QnfReadCold)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* which = std::getenv("QN_QNF_COLD_READ")) return cold_read_child(std::atoi(which));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

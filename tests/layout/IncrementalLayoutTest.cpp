@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 #include "LayoutTestSupport.h"
 #include "layout/CEqLayout.h"
@@ -68,6 +70,88 @@ TEST_P(IncrementalLayout, EditsThenIncrementalEqualsFreshFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomTrees, IncrementalLayout, ::testing::Range(1u, 161u));
+
+// One long row edited as the editor edits it (its child index updated in
+// place, so that the extents the row keeps run by run outlive the edits):
+// after every edit the incremental layout equals a full layout of a copy.
+// Most edits fall at the end of the row, where taking away the widest or
+// tallest items leaves the row's new extent to the children before them.
+TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
+    qnlayout::FakeMetrics fake;
+    qnlayout::ScopedMetrics scope(&fake);
+    for (unsigned seed : {3u, 11u, 29u}) {
+        CEqn eqn;
+        eqn.m_DrawnViewRate = eqn.m_ViewRate;
+        lt::RandomTree r(seed);
+        // No plain vertical bars in the row itself: their spacing pairs them
+        // across the whole row, which a layout from the changed place does
+        // not follow.
+        auto makeItem = [&](int depth) {
+            for (;;) {
+                CEq* n = r.randomItem(depth);
+                if (!(n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|')) return n;
+                eq_dispose_all(n);
+            }
+        };
+        CEq* row = eqn.m_Root;
+        ASSERT_EQ(row->m_Type, EQ_BOX);
+        for (int i = 0; i < 700; ++i) eq_append_child(row, makeItem(i % 7 == 0 ? 2 : 1));
+        lt::reindex(row);
+        CEqLayout lay(eqn);
+        lay.eq_calc_all(row);
+        ASSERT_EQ(lt::compareWithFresh(eqn, row), "") << "seed " << seed;
+        ASSERT_GT(row->m_Array.RunsKept(), 0u);
+
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r.rng); };
+        for (int step = 0; step < 300; ++step) {
+            std::vector<CEq*> kids;
+            for (CEq* c = row->m_Child; c; c = c->m_Next) kids.push_back(c);
+            const int n = static_cast<int>(kids.size());
+            // Three edits in four at the last few places of the row.
+            const int at = pick(0, 3) ? std::max(0, n - pick(1, 4)) : pick(0, n - 1);
+            const int op = pick(0, 99);
+            std::string what;
+            CEq* mark = nullptr;
+            if (op < 45 || n < 200) {
+                CEq* item = makeItem(pick(0, 4) == 0 ? 2 : 1);
+                lt::reindex(item);
+                CEq* before = pick(0, 1) ? kids[size_t(at)] : kids[size_t(at)]->m_Next;
+                CEq* after = before ? before->m_Prev : kids.back();
+                item->m_Parent = row;
+                item->m_Prev = after;
+                item->m_Next = before;
+                (after ? after->m_Next : row->m_Child) = item;
+                if (before) before->m_Prev = item;
+                CEqn::eq_array_linked(row, item, item);
+                CEqLayout::mark_gap_neighbours(after, before);
+                mark = item;
+                what = "insert";
+            } else if (op < 85) {
+                CEq* victim = kids[size_t(at)];
+                CEq* prev = victim->m_Prev;
+                CEq* next = victim->m_Next;
+                (prev ? prev->m_Next : row->m_Child) = next;
+                if (next) next->m_Prev = prev;
+                CEqn::eq_array_unlinked(row, victim, victim);
+                victim->m_Next = victim->m_Prev = victim->m_Parent = nullptr;
+                eq_dispose_all(victim);
+                CEqLayout::mark_gap_neighbours(prev, next);
+                mark = next ? next : prev;
+                what = "delete";
+            } else {
+                EQSIZE sizes[] = {0, 1, 2, 3, 4};
+                mark = kids[size_t(at)];
+                lay.set_default(sizes[pick(0, 4)], mark);
+                what = "size";
+            }
+            lay.set_recalc_flag(mark);
+            lay.eq_calc(row);
+            ASSERT_EQ(lt::compareWithFresh(eqn, row), "")
+                << "seed " << seed << " step " << step << " " << what << " at " << at << " of " << n;
+        }
+        EXPECT_GT(row->m_Array.RunsKept(), 0u) << "seed " << seed;
+    }
+}
 
 TEST(LayoutTwice, SecondFullLayoutChangesNothing) {
     qnlayout::FakeMetrics fake;

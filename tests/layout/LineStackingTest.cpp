@@ -47,6 +47,9 @@ const Setting kSettings[] = {
     {"left, ink share", EQALIGN_LEFT, 5, EQLINES_BASELINE_INK_SHARE, true, -1},
     {"centred", EQALIGN_CENTER, 6, 0, false, -1},
     {"right", EQALIGN_RIGHT, 5, 0, false, -1},
+    // Enough lines for the box to keep their extents run by run.
+    {"left, many lines", EQALIGN_LEFT, 300, 0, false, -1},
+    {"left, many spaced lines, ink bottom", EQALIGN_LEFT, 200, EQLINES_BASELINE_INK_BOTTOM, true, -1},
 };
 
 } // namespace
