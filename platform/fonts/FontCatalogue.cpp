@@ -196,6 +196,7 @@ int FontCatalogue::registerProductFonts() {
 }
 
 void FontCatalogue::rebuildLocked() {
+    m_fallbacks.clear();
     m_allFaces.clear();
     m_byFamily.clear();
     m_byFullName.clear();
@@ -333,6 +334,46 @@ FamilyNumber FontCatalogue::findFamilyLocked(std::string_view name) {
     m_families.push_back(Family{canonical, key, std::move(faces), exact, exact ? bitsOf(*exact) : uint16_t(0)});
     m_numbers.emplace(key, number);
     return number;
+}
+
+FamilyNumber FontCatalogue::fallbackFamily(char32_t character) {
+    if (character == 0 || character > 0x10FFFF) return kInvalidFamily;
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_fallbacks.find(character); it != m_fallbacks.end()) return it->second;
+    FamilyNumber found = kInvalidFamily;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcCharSet* wanted = FcCharSetCreate();
+    if (pat && wanted && FcCharSetAddChar(wanted, FcChar32(character)) && FcPatternAddCharSet(pat, FC_CHARSET, wanted)) {
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result;
+        if (FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &result)) {
+            for (int i = 0; i < set->nfont && found == kInvalidFamily; ++i) {
+                FcPattern* p = set->fonts[i];
+                FcCharSet* has = nullptr;
+                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+                    !FcCharSetHasChar(has, FcChar32(character)))
+                    continue;
+                FcBool variable = FcFalse;
+                if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
+                FcBool outline = FcTrue;
+                if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+                const std::string file = patternString(p, FC_FILE);
+                std::error_code ec;
+                const fs::path folder = fs::weakly_canonical(fs::path(file).parent_path(), ec);
+                if (std::find(m_productFolders.begin(), m_productFolders.end(), folder) != m_productFolders.end())
+                    continue;
+                const std::string family = patternString(p, FC_FAMILY);
+                if (!family.empty() && m_byFamily.count(lowerTrimmed(family))) found = findFamilyLocked(family);
+            }
+            FcFontSetDestroy(set);
+        }
+    }
+    if (wanted) FcCharSetDestroy(wanted);
+    if (pat) FcPatternDestroy(pat);
+    if (m_fallbacks.size() >= kMaxRememberedAnswers) m_fallbacks.clear();
+    m_fallbacks.emplace(character, found);
+    return found;
 }
 
 FamilyNumber FontCatalogue::findFamily(std::string_view name) {

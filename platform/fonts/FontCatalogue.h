@@ -77,6 +77,14 @@ public:
     // the others by style name; one face per style name.  Empty for an unknown family.
     std::vector<FamilyFace> familyFaces(std::string_view family);
 
+    // The family that draws a character which a font lacks: the installed
+    // font that fontconfig sorts first for sans-serif among those whose
+    // character set has it (the product's own fonts left out; variable and
+    // bitmap fonts too, as everywhere in the catalogue).  kInvalidFamily
+    // when no installed font has the character.  Answers are kept until the
+    // installed fonts change.
+    FamilyNumber fallbackFamily(char32_t character);
+
     // What an alias name stands for here ("Times New Roman" -> "Liberation
     // Serif"); empty when the name is not an alias or nothing serves it.
     std::string aliasTarget(std::string_view name);
@@ -121,6 +129,7 @@ private:
     // Numbered families; index = number.
     std::vector<Family> m_families;
     std::unordered_map<std::string, FamilyNumber> m_numbers; // lower-case name -> number
+    std::unordered_map<char32_t, FamilyNumber> m_fallbacks;  // character -> family that draws it
     std::unordered_map<std::string, int> m_fileOrder;        // file path -> registration order
     std::vector<std::filesystem::path> m_productFolders;    // the product's own font folders
     std::vector<std::filesystem::path> m_registered;
