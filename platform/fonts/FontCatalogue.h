@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct _FcCharSet;
+
 namespace qn::fonts {
 
 // The face chosen for a request: the file to open and what the renderer must
@@ -129,7 +131,17 @@ private:
     // Numbered families; index = number.
     std::vector<Family> m_families;
     std::unordered_map<std::string, FamilyNumber> m_numbers; // lower-case name -> number
-    std::unordered_map<char32_t, FamilyNumber> m_fallbacks;  // character -> family that draws it
+    // The installed fonts in fontconfig's order for sans-serif, with their
+    // character sets, made on the first fallback asked for; each character's
+    // answer is kept.
+    struct FallbackFont {
+        std::string family;
+        _FcCharSet* charset = nullptr; // a reference of our own
+    };
+    void dropFallbacksLocked();
+    std::vector<FallbackFont> m_fallbackOrder;
+    bool m_fallbackOrderReady = false;
+    std::unordered_map<char32_t, FamilyNumber> m_fallbacks; // character -> family that draws it
     std::unordered_map<std::string, int> m_fileOrder;        // file path -> registration order
     std::vector<std::filesystem::path> m_productFolders;    // the product's own font folders
     std::vector<std::filesystem::path> m_registered;
