@@ -251,6 +251,22 @@ TEST_F(Scripts, ConvertersKeepTheCharacters) {
     }
 }
 
+// LaTeX text and AsciiMath text in other scripts import as the same
+// two-byte characters.
+TEST_F(Scripts, TextImportsKeepTheCharacters) {
+    std::vector<Char> want;
+    for (char32_t u : decode("Привет漢字한글")) want.push_back({EQCHAR_TWOBYTE, uint32_t(u)});
+    for (const std::string& qnf : {meaning::QnfOfLatex("\\text{Привет漢字한글}"), meaning::QnfOfAsciiMath("\"Привет漢字한글\"")}) {
+        std::string error;
+        std::unique_ptr<CEqn> e = qndraw::load_equation(qnf, 100, &error);
+        ASSERT_TRUE(e) << error << qnf;
+        std::vector<Char> got;
+        for (const Char& c : characters(*e))
+            if (c.kind == EQCHAR_TWOBYTE) got.push_back(c);
+        EXPECT_EQ(got, want) << meaning::Content(qnf);
+    }
+}
+
 // Mathematical alphanumerics become the letter with its style; digamma is
 // its symbol; the invisible separator and plus leave nothing behind.
 TEST_F(Scripts, MathematicalAlphanumericsAndInvisibles) {
