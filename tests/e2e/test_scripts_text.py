@@ -84,7 +84,7 @@ def run(ed: Editor):
         cols = row.split()
         ed.check(len(cols) >= 7 and cols[-5] == "yes" and cols[-4] == "yes", f"embedded as a subset: {row}")
 
-    saved = ed.save_as("scripts.qnf")
+    saved = save_in_format(ed, "scripts.qnf", "QU")
     ed.check_equal(text_of(ed.wait_file(saved)), "Привет漢字", "the saved document holds the characters")
     ed.key("ctrl+q")
     ed.wait_exit()
