@@ -150,14 +150,19 @@ void HCharInfo::get_twobyte_info(short family, short newFace, short newSize, uns
     set_font(family, newFace, float(newSize));
     code = c;
     uint8_t high = uint8_t(c >> 8), low = uint8_t(c & 0xFF);
-    if (high == 0) {
+    if (c < 0x80) {
         measure_code(1, 1);
         return;
     }
     const graphics::TextFont& tf = graphics::currentPort()->textFont;
-    fonts::ScaledFont& f =
-        fonts::scaledFont(tf.family, qn::fontinfo::measuredFace(tf.face), qn::fontinfo::portSize(tf.size));
-    if (char32_t u = twoByteToUnicode(c); u && f.glyphForUnicode(u)) {
+    const char32_t u = twoByteToUnicode(c);
+    // A character the font lacks is measured in the system font that has it,
+    // as the port draws it; the line metrics stay the node's own font's.
+    const uint16_t measuredFace = qn::fontinfo::measuredFace(tf.face);
+    const double portSize = qn::fontinfo::portSize(tf.size);
+    const fonts::FamilyNumber drawn = u ? fonts::familyForCharacter(tf.family, measuredFace, portSize, u) : tf.family;
+    fonts::ScaledFont& f = fonts::scaledFont(drawn, measuredFace, portSize);
+    if (u && f.glyphForUnicode(u)) {
         fonts::GlyphMetrics g = f.unicodeMetrics(u);
         measure_code(1, 1); // line metrics
         code = c;

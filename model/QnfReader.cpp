@@ -1142,15 +1142,26 @@ CEq* Reader::eq_load_unicode(EQSIZE size) {
             return nullptr;
         }
         uint32_t code;
+        uint32_t kind = EQCHAR_ENGLISH;
         if (u == 0)
             code = 0;
         else if (u < 0 || u > 0x10FFFF)
             code = '?';
         else {
             code = unicode_to_mac_roman(static_cast<uint32_t>(u));
-            if (code == 0) code = '?';
+            if (code == 0) {
+                // A character of another script (Cyrillic, CJK, Hangul, ...)
+                // is a two-byte character: its 16-bit value, drawn from the
+                // node's font or a system font that has it.
+                if (is_two_byte_character(static_cast<uint32_t>(u))) {
+                    kind = EQCHAR_TWOBYTE;
+                    code = static_cast<uint32_t>(u);
+                } else {
+                    code = '?';
+                }
+            }
         }
-        CEq* n = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(code));
+        CEq* n = eq_create_node_char(kind, static_cast<unsigned short>(code));
         n->m_Size = size;
         chain_push(first, last, n);
     }

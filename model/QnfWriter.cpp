@@ -497,6 +497,7 @@ public:
         if (!same_font(first, q)) return false;
         if (q->m_Color != first->m_Color || q->m_BkColor != first->m_BkColor) return false;
         if (q->GetAccentInfo().m_First) return false;
+        if (first->m_SubType == EQCHAR_TWOBYTE) return twobyte_needs_unicode_form(q->m_Code) == unicode;
         if (first->m_SubType == EQCHAR_ENGLISH) {
             bool high = q->m_Code >= 128 && q->m_Code <= 255;
             if (unicode != high) {
@@ -513,6 +514,13 @@ public:
     // text, and codes beyond the two-byte range.
     static bool needs_unicode_form(uint32_t code) {
         return code == '=' || code == '+' || code <= 4 || (code >= 256 && ((code >> 8) > 4 || (code & 0xFF) == 0));
+    }
+
+    // Two-byte characters that a \W run cannot carry as their two bytes: a
+    // zero byte would end the text.  They are written as Unicode numbers,
+    // which the reader turns back into the same two-byte characters.
+    static bool twobyte_needs_unicode_form(uint32_t code) {
+        return (code & 0xFF) == 0 || ((code >> 8) & 0xFF) == 0;
     }
 
     CEq* character(CEq* n, CEq* end) {
@@ -553,7 +561,8 @@ public:
             attribute(first, kMaskChar);
             break;
         case EQCHAR_TWOBYTE:
-            o_ += "\\W";
+            unicode = twobyte_needs_unicode_form(first->m_Code);
+            o_ += unicode ? "\\u" : "\\W";
             attribute(first, kMaskChar);
             break;
         case EQCHAR_SYMBOL:
@@ -600,6 +609,11 @@ public:
             }
             break;
         case EQCHAR_TWOBYTE: {
+            if (unicode) {
+                if (!firstChar) o_ += ',';
+                o_.num(code & 0xFFFF);
+                break;
+            }
             unsigned char hi = static_cast<unsigned char>((code >> 8) & 0xFF);
             unsigned char lo = static_cast<unsigned char>(code & 0xFF);
             if (qnf::is_reserved(hi)) o_ += '\\';

@@ -12,6 +12,9 @@ pkgs=(
   python3-fonttools
   fonts-texgyre fonts-texgyre-math fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation fonts-liberation2 fonts-stix
+  # Small system fonts for text in other scripts, found through fontconfig when an
+  # equation's font lacks a character: Japanese and Chinese (Droid Sans Fallback), Hangul (Bandal).
+  fonts-droid-fallback fonts-alee
   ghostscript qpdf poppler-utils nodejs w3c-sgml-lib python3-sympy librsvg2-bin
   bison
   qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev

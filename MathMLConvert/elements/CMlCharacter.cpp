@@ -327,6 +327,33 @@ std::string CMlCharacter::GenerateQnfTwoByte(const std::string& attribute) const
 std::string CMlCharacter::GenerateQnf(const st_import_param& param) const {
     const std::string a = GenerateQnfAttribute(param, 0, true);
     if (m_bWord) return GenerateQnfTwoByte(a);
+    // Characters beyond ASCII (the text is UTF-8) go as Unicode numbers,
+    // which the editor reads as Mac Roman characters or, for other
+    // scripts, two-byte characters; their bytes in a \C run would read as
+    // other Latin characters.
+    if (std::any_of(m_strText.begin(), m_strText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        std::string out;
+        char kind = 0;
+        for (size_t pos = 0; pos < m_strText.size();) {
+            const char32_t c = qn::decodeUtf8(m_strText, pos);
+            const char k = c < 0x80 ? 'C' : 'u';
+            if (k != kind) {
+                if (kind) out += ')';
+                out += std::string("\\") + k + a + '(';
+                kind = k;
+            } else if (k == 'u') {
+                out += ',';
+            }
+            if (k == 'u') {
+                out += std::to_string(static_cast<unsigned long>(c));
+                continue;
+            }
+            if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']') out += '\\';
+            out += static_cast<char>(c);
+        }
+        if (kind) out += ')';
+        return out;
+    }
     // One pass: every backslash, comma, parenthesis, brace and bracket gets a backslash.
     std::string out;
     out.reserve(a.size() + m_strText.size() * 2 + 4);

@@ -440,18 +440,7 @@ bool CMlQnfReaderBase::ReadWord(std::string_view attr, std::string_view params, 
     const Fields f = SplitFields(params);
     CMlAttribute list;
     GetAttribute(attr, list);
-    // Two-byte text takes the text style (style 0), or its own list.
-    CMlAttribute a = m_aStyleAttribute[0];
-    if (list.m_bExist) {
-        a = list;
-        const int style = a.m_iStyle;
-        if (style >= 0 && (style & 0x20))
-            a.m_iFace = 0;
-        else if (style >= 0 && style <= 10)
-            a.m_iFace = m_aStyleAttribute[style].m_iFace;
-        else if (a.m_iFace == 0)
-            a.m_iFace = m_aStyleAttribute[0].m_iFace;
-    }
+    const CMlAttribute a = TwoByteAttribute(list);
     for (const std::string_view field : f) {
         // Each character is two bytes; a reserved byte stands escaped, except
         // a backslash or brace after a lead byte of 128 or more when the byte
@@ -500,6 +489,34 @@ bool CMlQnfReaderBase::ReadSymbol(std::string_view attr, std::string_view params
     return true;
 }
 
+// Letters of the scripts whose characters the editor keeps as two-byte text
+// (no Mac Roman code): Latin beyond Mac Roman, Greek, Cyrillic and the other
+// alphabets up to the Greek extensions (combining marks aside), kana and CJK
+// ideographs, Yi and Hangul, compatibility ideographs and full-width forms.
+// Signs and operators stay Unicode characters of their own.
+bool CMlQnfReaderBase::IsScriptLetter(char32_t c) {
+    if (c <= 0xFF || Unicode2MacRoman(static_cast<uint16_t>(c)) != 0) return false;
+    if (c >= 0x0300 && c <= 0x036F) return false;
+    return (c >= 0x0100 && c <= 0x1FFF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+CMlAttribute CMlQnfReaderBase::TwoByteAttribute(const CMlAttribute& list) const {
+    // Two-byte text takes the text style (style 0), or its own list.
+    CMlAttribute a = m_aStyleAttribute[0];
+    if (list.m_bExist) {
+        a = list;
+        const int style = a.m_iStyle;
+        if (style >= 0 && (style & 0x20))
+            a.m_iFace = 0;
+        else if (style >= 0 && style <= 10)
+            a.m_iFace = m_aStyleAttribute[style].m_iFace;
+        else if (a.m_iFace == 0)
+            a.m_iFace = m_aStyleAttribute[0].m_iFace;
+    }
+    return a;
+}
+
 bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
     const Fields f = SplitFields(params);
     if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadUnicode");
@@ -518,6 +535,15 @@ bool CMlQnfReaderBase::ReadUnicode(std::string_view attr, std::string_view param
             std::string text;
             qn::appendUtf8(text, static_cast<char32_t>(value));
             element = new CMlCharacter(text, false, strut);
+        } else if (IsScriptLetter(static_cast<char32_t>(value))) {
+            // A letter of another script (Cyrillic, Greek text, CJK, Hangul)
+            // is text, as the editor keeps it: a two-byte character.
+            std::string text;
+            qn::appendUtf8(text, static_cast<char32_t>(value));
+            CMlCharacter* character = new CMlCharacter(text, true, strut);
+            parent->AddChild(character);
+            character->SetAttribute(TwoByteAttribute(list));
+            continue;
         } else {
             element = new CMlUnicode(static_cast<uint16_t>(value), strut);
         }

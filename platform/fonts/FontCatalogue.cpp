@@ -156,7 +156,15 @@ FontCatalogue& FontCatalogue::instance() {
 FontCatalogue::FontCatalogue() {
     FcInit();
     // fontconfig's configuration lives until the process ends; hand it back then.
-    std::atexit([] { FcFini(); });
+    // The character sets kept for fallbacks refer into its caches: they go first.
+    std::atexit([] {
+        {
+            FontCatalogue& self = instance();
+            std::lock_guard lock(self.m_mutex);
+            self.dropFallbacksLocked();
+        }
+        FcFini();
+    });
     std::lock_guard lock(m_mutex);
     m_families.resize(2); // the system and application fonts
     for (const fs::path& dir : qn::dataDirectories()) {
@@ -196,6 +204,7 @@ int FontCatalogue::registerProductFonts() {
 }
 
 void FontCatalogue::rebuildLocked() {
+    dropFallbacksLocked();
     m_allFaces.clear();
     m_byFamily.clear();
     m_byFullName.clear();
@@ -333,6 +342,59 @@ FamilyNumber FontCatalogue::findFamilyLocked(std::string_view name) {
     m_families.push_back(Family{canonical, key, std::move(faces), exact, exact ? bitsOf(*exact) : uint16_t(0)});
     m_numbers.emplace(key, number);
     return number;
+}
+
+void FontCatalogue::dropFallbacksLocked() {
+    for (FallbackFont& f : m_fallbackOrder) FcCharSetDestroy(f.charset);
+    m_fallbackOrder.clear();
+    m_fallbackOrderReady = false;
+    m_fallbacks.clear();
+}
+
+FamilyNumber FontCatalogue::fallbackFamily(char32_t character) {
+    if (character == 0 || character > 0x10FFFF) return kInvalidFamily;
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_fallbacks.find(character); it != m_fallbacks.end()) return it->second;
+    if (!m_fallbackOrderReady) {
+        // Sorted once: every later character is a walk over the character
+        // sets, however many different characters a document holds.
+        m_fallbackOrderReady = true;
+        if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
+            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult result;
+            if (FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &result)) {
+                for (int i = 0; i < set->nfont; ++i) {
+                    FcPattern* p = set->fonts[i];
+                    FcCharSet* has = nullptr;
+                    if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !has) continue;
+                    FcBool variable = FcFalse;
+                    if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
+                    FcBool outline = FcTrue;
+                    if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+                    std::error_code ec;
+                    const fs::path folder = fs::weakly_canonical(fs::path(patternString(p, FC_FILE)).parent_path(), ec);
+                    if (std::find(m_productFolders.begin(), m_productFolders.end(), folder) != m_productFolders.end())
+                        continue;
+                    std::string family = patternString(p, FC_FAMILY);
+                    if (family.empty() || !m_byFamily.count(lowerTrimmed(family))) continue;
+                    m_fallbackOrder.push_back(FallbackFont{std::move(family), FcCharSetCopy(has)});
+                }
+                FcFontSetDestroy(set);
+            }
+            FcPatternDestroy(pat);
+        }
+    }
+    FamilyNumber found = kInvalidFamily;
+    for (const FallbackFont& f : m_fallbackOrder) {
+        if (FcCharSetHasChar(f.charset, FcChar32(character))) {
+            found = findFamilyLocked(f.family);
+            if (found != kInvalidFamily) break;
+        }
+    }
+    if (m_fallbacks.size() >= kMaxRememberedAnswers) m_fallbacks.clear();
+    m_fallbacks.emplace(character, found);
+    return found;
 }
 
 FamilyNumber FontCatalogue::findFamily(std::string_view name) {

@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct _FcCharSet;
+
 namespace qn::fonts {
 
 // The face chosen for a request: the file to open and what the renderer must
@@ -77,6 +79,14 @@ public:
     // the others by style name; one face per style name.  Empty for an unknown family.
     std::vector<FamilyFace> familyFaces(std::string_view family);
 
+    // The family that draws a character which a font lacks: the installed
+    // font that fontconfig sorts first for sans-serif among those whose
+    // character set has it (the product's own fonts left out; variable and
+    // bitmap fonts too, as everywhere in the catalogue).  kInvalidFamily
+    // when no installed font has the character.  Answers are kept until the
+    // installed fonts change.
+    FamilyNumber fallbackFamily(char32_t character);
+
     // What an alias name stands for here ("Times New Roman" -> "Liberation
     // Serif"); empty when the name is not an alias or nothing serves it.
     std::string aliasTarget(std::string_view name);
@@ -121,6 +131,17 @@ private:
     // Numbered families; index = number.
     std::vector<Family> m_families;
     std::unordered_map<std::string, FamilyNumber> m_numbers; // lower-case name -> number
+    // The installed fonts in fontconfig's order for sans-serif, with their
+    // character sets, made on the first fallback asked for; each character's
+    // answer is kept.
+    struct FallbackFont {
+        std::string family;
+        _FcCharSet* charset = nullptr; // a reference of our own
+    };
+    void dropFallbacksLocked();
+    std::vector<FallbackFont> m_fallbackOrder;
+    bool m_fallbackOrderReady = false;
+    std::unordered_map<char32_t, FamilyNumber> m_fallbacks; // character -> family that draws it
     std::unordered_map<std::string, int> m_fileOrder;        // file path -> registration order
     std::vector<std::filesystem::path> m_productFolders;    // the product's own font folders
     std::vector<std::filesystem::path> m_registered;

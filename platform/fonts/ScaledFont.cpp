@@ -322,4 +322,10 @@ ScaledFont& scaledFont(FamilyNumber family, uint16_t faceBits, double size) {
 
 void clearScaledFontCache() { threadCache().clear(); }
 
+FamilyNumber familyForCharacter(FamilyNumber family, uint16_t faceBits, double size, char32_t character) {
+    if (character == 0 || scaledFont(family, faceBits, size).glyphForUnicode(character)) return family;
+    const FamilyNumber fallback = FontCatalogue::instance().fallbackFamily(character);
+    return fallback == kInvalidFamily ? family : fallback;
+}
+
 } // namespace qn::fonts

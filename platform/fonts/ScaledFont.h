@@ -65,6 +65,12 @@ private:
 // the catalogue's fonts change).  An unknown family gives the default font.
 ScaledFont& scaledFont(FamilyNumber family, uint16_t faceBits, double size);
 
+// The family that draws `character` for text set in `family` with those face
+// bits: the family itself when its face has the character, else the system
+// font that has it (FontCatalogue::fallbackFamily); the family itself when
+// no installed font has it.
+FamilyNumber familyForCharacter(FamilyNumber family, uint16_t faceBits, double size, char32_t character);
+
 // Drops every font opened on this thread.
 void clearScaledFontCache();
 

@@ -1106,12 +1106,17 @@ void GrafPort::drawText(const char* text, int count) {
 
 void GrafPort::drawTwoByte(uint16_t code) {
     char b[2] = {char(code >> 8), char(code & 0xFF)};
+    // A character the font lacks is drawn (and recorded, so that every
+    // picture embeds it) in the system font that has it.
+    const int16_t own = textFont.family;
+    textFont.family = fonts::familyForCharacter(own, measured(textFont.face), portSize(textFont.size), char32_t(code));
     PicOp op = makeOp(PicOp::Text);
     op.a = m_pen.loc;
     op.text.assign(b, 2);
     op.commentKind = 2; // marks the two-byte form
     record(std::move(op));
     drawGlyphs(b, 2, true, nullptr, nullptr);
+    textFont.family = own;
 }
 
 void GrafPort::stdText(const char* text, int count, PixPoint numer, PixPoint denom) {

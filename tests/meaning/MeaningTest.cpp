@@ -96,12 +96,13 @@ TEST(LatexExport, WritesEveryCharacter) {
         "<mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi><mn>2</mn>"
         "</msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn><mi>a</mi></mrow></mfrac>"));
     EXPECT_NE(LatexOf(quadratic, 4).find("-b\\pm\\sqrt"), std::string::npos) << LatexOf(quadratic, 4);
-    // A character of another script is text for the readers of a bare
-    // formula; pdflatex has no font for it, which is said.
+    // A character of another script is text, kept as UTF-8; pdflatex needs
+    // a font of its script for it, which is said.
     const std::string cyrillic = QnfOfMathML(Math("<mi>&#x416;</mi>"));
     EXPECT_NE(LatexOf(cyrillic, 2).find("\\text{\xD0\x96}"), std::string::npos) << LatexOf(cyrillic, 2);
-    EXPECT_EQ(LatexOf(cyrillic, 1).find("\xD0\x96"), std::string::npos) << LatexOf(cyrillic, 1);
-    EXPECT_NE(Warnings().find("The Unicode was not converted : 1046  Please use fontenc."), std::string::npos)
+    EXPECT_NE(LatexOf(cyrillic, 1).find("\\text{\xD0\x96}"), std::string::npos) << LatexOf(cyrillic, 1);
+    EXPECT_NE(Warnings().find("The character needs a font of its script : 1046  Please use fontenc, or CJKutf8, or XeLaTeX."),
+              std::string::npos)
         << Warnings();
     // A symbol whose command needs a package: a document loads it.
     const std::string bbbk = LatexOf(qnftest::Doc("\\S(1)\\C(x)"), 0, 1);
