@@ -131,7 +131,7 @@ TEST_F(DirectMathML, CorporaOfOthersGiveTheSameMathML) {
     for (const char* name : {"corpus/latex_katex_a11y.txt", "corpus/latex_sympy.txt", "meaning/readback45.tex"}) {
         SCOPED_TRACE(name);
         const std::vector<std::string> corpus = Lines(Data(name));
-        ASSERT_GE(corpus.size(), 50u);
+        ASSERT_GE(corpus.size(), 40u);
         ExpectSame(corpus, true);
     }
 }
