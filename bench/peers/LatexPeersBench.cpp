@@ -35,6 +35,8 @@
 #include <sched.h>
 #include <fstream>
 #include <map>
+#include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -117,9 +119,14 @@ struct PerFormula {
 template <typename Convert>
 PerFormula NanosecondsPerFormula(const std::vector<std::string>& corpus, int rounds, Convert convert) {
     std::string out;
-    const auto warmEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(WarmupMs());
-    while (std::chrono::steady_clock::now() < warmEnd)
-        for (const std::string& latex : corpus) convert(latex, out);
+    // The benchmark library calls a benchmark more than once (to choose its
+    // iteration count): each conversion of each corpus is warmed up once.
+    static std::set<std::pair<const void*, const void*>> warmed;
+    if (warmed.insert({&corpus, reinterpret_cast<const void*>(convert)}).second) {
+        const auto warmEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(WarmupMs());
+        while (std::chrono::steady_clock::now() < warmEnd)
+            for (const std::string& latex : corpus) convert(latex, out);
+    }
     const auto wall = std::chrono::steady_clock::now();
     const std::clock_t cpu = std::clock();
     for (int r = 0; r < rounds; ++r)

@@ -50,10 +50,10 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 print(f"medians of {rounds} rounds, wall-clock (processor) µs per formula")
 for c, corpus in corpora.items():
-    katex = median([p.get(f"BM_Peers/{c}/manual_time/iterations:10", {}).get("katex_mathml_us") for p in peers])
-    katex_cpu = median([p.get(f"BM_Peers/{c}/manual_time/iterations:10", {}).get("katex_mathml_cpu_us") for p in peers])
-    svg = median([p.get(f"BM_Peers/{c}/manual_time/iterations:10", {}).get("mathjax_svg_us") for p in peers])
-    temml = median([p.get(f"BM_Peers/{c}/manual_time/iterations:10", {}).get("temml_us") for p in peers])
+    katex = median([p.get(f"BM_Peers/{c}/iterations:10/manual_time", {}).get("katex_mathml_us") for p in peers])
+    katex_cpu = median([p.get(f"BM_Peers/{c}/iterations:10/manual_time", {}).get("katex_mathml_cpu_us") for p in peers])
+    svg = median([p.get(f"BM_Peers/{c}/iterations:10/manual_time", {}).get("mathjax_svg_us") for p in peers])
+    temml = median([p.get(f"BM_Peers/{c}/iterations:10/manual_time", {}).get("temml_us") for p in peers])
     print(f"{corpus}: KaTeX {katex:.1f} ({katex_cpu:.1f}), Temml {temml:.1f}, MathJax SVG {svg:.0f}")
     for b in range(count):
         m = median([run[f"BM_LatexToMathML/{c}"]["us_per_formula"] for run in ours[b]])
