@@ -452,6 +452,8 @@ CMlXMLElement CMlXMLDocument::GetRootElement() {
 
 CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
     if (Light()) {
+        // A plain name is ASCII without NUL: it is its own clean text.
+        if (m_strPrefix.empty() && CMlXMLTree::IsPlainName(name)) return CMlXMLElement(m_pTree->Create(1, name));
         std::string clean = CMlXMLTree::CleanText(m_strPrefix.empty() ? name : m_strPrefix + name);
         if (CMlXMLTree::IsPlainName(clean)) return CMlXMLElement(m_pTree->Create(1, std::move(clean)));
         m_pTree->Promote(); // other names are for the library to judge
@@ -486,6 +488,7 @@ CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
 
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {
     if (Light()) {
+        if (CMlXMLTree::IsPlainName(name)) return CMlXMLEntityReference(m_pTree->Create(5, name));
         std::string clean = CMlXMLTree::CleanText(name);
         if (CMlXMLTree::IsPlainName(clean)) return CMlXMLEntityReference(m_pTree->Create(5, std::move(clean)));
         m_pTree->Promote();

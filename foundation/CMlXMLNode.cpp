@@ -318,6 +318,11 @@ bool CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
             recordError("CMlXMLElement::SetAttribute");
             return false;
         }
+        // A plain name is ASCII without NUL: it is its own clean text.
+        if (CMlXMLTree::IsPlainName(name)) {
+            CMlXMLTree::SetAttribute(light, name, CMlXMLTree::CleanText(value));
+            return true;
+        }
         std::string clean = CMlXMLTree::CleanText(name);
         if (CMlXMLTree::IsPlainName(clean)) {
             CMlXMLTree::SetAttribute(light, std::move(clean), CMlXMLTree::CleanText(value));

@@ -1,6 +1,5 @@
 #include "MathMLConvert/core/CMlInformation.h"
 
-#include "MathMLConvert/core/CMlLineString.h"
 
 #include <cstdio>
 #include <ctime>
@@ -110,14 +109,14 @@ bool CMlInformation::CheckVersion() {
 }
 
 std::string CMlInformation::GenerateQnf(const st_import_param&) const {
-    CMlLineString lines("\n");
-    lines.AddLine("\\INFORMATION");
-    lines.AddLine("{");
-    lines.AddItemLine("\\CREATOR", std::string("Quillnote QNF converter ") + (m_iPlatform == 0 ? "Win" : "Mac") + " v" +
-                                       m_strVersion);
-    // The local time is worked out once a second, not for every document.
+    // The local time is worked out once a second, not for every document,
+    // and the block is written again only when the time or the creator
+    // changed.
     thread_local std::time_t dated = -1;
     thread_local char date[96];
+    thread_local std::string block;
+    thread_local int16_t blockPlatform = -1;
+    thread_local std::string blockVersion;
     const std::time_t now = std::time(nullptr);
     if (now != dated) {
         std::tm local{};
@@ -125,12 +124,23 @@ std::string CMlInformation::GenerateQnf(const st_import_param&) const {
         std::snprintf(date, sizeof date, "%d, %d, %d, %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
                       local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
         dated = now;
+        block.clear();
     }
-    lines.AddItemLine("\\DATE", date);
-    if (m_iPlatform == 1) lines.AddLine("\\WINLOC(100,100,600,800)");
-    lines.AddItemLine("\\EXPLAIN", "");
-    lines.AddLine("}");
-    return lines.GetString();
+    if (block.empty() || blockPlatform != m_iPlatform || blockVersion != m_strVersion) {
+        block.clear();
+        block += "\\INFORMATION\n{\n\\CREATOR(Quillnote QNF converter ";
+        block += m_iPlatform == 0 ? "Win" : "Mac";
+        block += " v";
+        block += m_strVersion;
+        block += ")\n\\DATE(";
+        block += date;
+        block += ")\n";
+        if (m_iPlatform == 1) block += "\\WINLOC(100,100,600,800)\n";
+        block += "\\EXPLAIN()\n}\n";
+        blockPlatform = m_iPlatform;
+        blockVersion = m_strVersion;
+    }
+    return block;
 }
 
 int CMlInformation::GetWinVersionCount() { return static_cast<int>(std::size(astWinVersion)); }

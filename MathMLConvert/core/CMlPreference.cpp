@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/CMlLineString.h"
 #include "foundation/CMlError.h"
 
+#include <typeinfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,46 @@ void appendAll(std::vector<T>& list, const T (&table)[N], size_t count = N) {
 }
 
 } // namespace
+
+void CMlPreference::Clear() {
+    m_listSSName.clear();
+    m_listStyle.clear();
+    m_listSize.clear();
+    m_listSpacing.clear();
+    m_listQnFonts.clear();
+    m_listFontName.clear();
+    m_listColor.clear();
+    m_listBkColor.clear();
+    m_listSum.clear();
+    m_listInt.clear();
+    m_listShowBase.clear();
+    m_iLatexBaseSize = CMlPreference().m_iLatexBaseSize;
+}
+
+namespace {
+// Two: a conversion holds an import's and an export's style set at once.
+constexpr size_t kSparePreferences = 2;
+thread_local std::unique_ptr<CMlPreference> t_spare[kSparePreferences];
+} // namespace
+
+std::unique_ptr<CMlPreference> CMlPreference::Make() {
+    for (std::unique_ptr<CMlPreference>& spare : t_spare)
+        if (spare) {
+            std::unique_ptr<CMlPreference> preference = std::move(spare);
+            preference->Clear();
+            return preference;
+        }
+    return std::make_unique<CMlPreference>();
+}
+
+void CMlPreference::Recycle(std::unique_ptr<CMlPreference> preference) {
+    if (!preference || typeid(*preference) != typeid(CMlPreference)) return;
+    for (std::unique_ptr<CMlPreference>& spare : t_spare)
+        if (!spare) {
+            spare = std::move(preference);
+            return;
+        }
+}
 
 void CMlPreference::LoadPreference(int16_t iPlatform, int iRelease) {
     if (iPlatform != 0) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <vector>
+#include <memory>
 #include <string>
 
 // Records of a carried style set, one kind per QNF \SETTING item.
@@ -71,6 +72,14 @@ public:
 
     // Fills the lists from the default tables of the platform and release.
     void LoadPreference(int16_t iPlatform, int iRelease);
+    // Back to a new style set's state, the lists keeping their room.
+    void Clear();
+    // A new style set: one a finished reader left on this thread when there
+    // is one (cleared, its lists keeping their room: most readers load the
+    // same tables), else a new object.
+    static std::unique_ptr<CMlPreference> Make();
+    // Keeps a finished reader's style set for the next Make on this thread.
+    static void Recycle(std::unique_ptr<CMlPreference> preference);
 
     void SetStyle(const ststyle& record) { m_listStyle.push_back(record); }
     void SetFontSize(const stsize& record) { m_listSize.push_back(record); }

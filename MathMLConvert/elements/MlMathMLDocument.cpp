@@ -256,6 +256,10 @@ static std::string AnnotationText(const std::string& qnf) {
     return out;
 }
 
+// Room for the MathML of an everyday formula (a few hundred bytes to a few
+// kilobytes), so that the text grows at most a few times.
+constexpr size_t kFirstTextRoom = 1024;
+
 bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param, const std::string& creator,
                          const std::string& qnfData, const std::string& texAnnotation, const std::string& place,
                          std::string& out) {
@@ -278,7 +282,13 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     math.AppendChild(semantics);
     if (!top.GenerateMathML(document, semantics, false, false, param)) return false;
 
+    // A bare "math" element without a creator comment is written straight
+    // into `out`, whose room a caller converting many formulas keeps.
+    const bool bare = param.bXhtmlPage == 0 && creator.empty();
     std::string body;
+    std::string& text = bare ? out : body;
+    text.clear();
+    text.reserve(kFirstTextRoom);
     MathMLTextParts parts;
     parts.math = math.GetLightNode();
     parts.semantics = semantics.GetLightNode();
@@ -286,10 +296,10 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     parts.qnfAnnotation = &qnfAnnotation;
     parts.texAnnotation = &texAnnotation;
     parts.pretty = param.bPretty == 1;
-    if ((TreePathOnly() || !WriteMathMLText(parts, body)) && !WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation,
-                                                           place, body))
+    if ((TreePathOnly() || !WriteMathMLText(parts, text)) &&
+        !WriteThroughTree(document, semantics, param, qnfAnnotation, texAnnotation, place, text))
         return false;
-    Frame(std::move(body), param, creator, out);
+    if (!bare) Frame(std::move(body), param, creator, out);
     return true;
 }
 

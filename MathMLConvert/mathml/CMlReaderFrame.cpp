@@ -14,6 +14,7 @@ CMlReaderFrame::CMlReaderFrame(const st_import_param& param) : m_stParam(param) 
 CMlReaderFrame::~CMlReaderFrame() {
     // The writers' style set must not outlive this reader's.
     if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
+    CMlPreference::Recycle(std::move(m_pPreference));
 }
 
 std::string CMlReaderFrame::EnvironmentLocale() {
@@ -24,13 +25,30 @@ std::string CMlReaderFrame::EnvironmentLocale() {
     return "C";
 }
 
+const std::string& CMlReaderFrame::LocaleFont(int16_t iPlatform) {
+    // The environment's locale is read once per thread and platform kind:
+    // the program does not change it while it runs.
+    struct Known {
+        bool read = false;
+        std::string font;
+    };
+    thread_local Known known[2];
+    Known& k = known[iPlatform != 0 ? 1 : 0];
+    if (!k.read) {
+        const std::string locale = EnvironmentLocale();
+        k.font = iPlatform != 0 ? CMlPreference::GetMacLocaleFont(locale) : CMlPreference::GetWinLocaleFont(locale);
+        k.read = true;
+    }
+    return k.font;
+}
+
 bool CMlReaderFrame::BeginRead(const char* place) {
     m_pTopEquation.reset();
     if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
-    m_pPreference.reset();
+    CMlPreference::Recycle(std::move(m_pPreference));
     m_pInformation.reset();
     m_pInformation = std::make_unique<CMlInformation>();
-    m_pPreference = std::make_unique<CMlPreference>();
+    m_pPreference = CMlPreference::Make();
     m_pTopEquation = std::make_unique<CMlTopEquation>();
 
     if (!m_pInformation->SetVersionNumber(m_stParam.iPlatform, m_stParam.iVersion)) {
@@ -39,9 +57,7 @@ bool CMlReaderFrame::BeginRead(const char* place) {
     }
     m_pPreference->LoadPreference(m_stParam.iPlatform, m_stParam.iVersion);
 
-    const std::string locale = EnvironmentLocale();
-    m_strLocaleFont =
-        m_stParam.iPlatform != 0 ? CMlPreference::GetMacLocaleFont(locale) : CMlPreference::GetWinLocaleFont(locale);
+    m_strLocaleFont = LocaleFont(m_stParam.iPlatform);
 
     double size = 0;
     std::string unit;
@@ -99,6 +115,7 @@ bool CMlReaderFrame::OutputQnf(std::string& out) {
 
 bool CMlReaderFrame::OutputQnfHead(std::string& out) {
     if (!m_pInformation || !m_pPreference) return false;
-    out = m_pInformation->GenerateQnf(m_stParam) + m_pPreference->GenerateQnf(m_stParam);
+    out = m_pInformation->GenerateQnf(m_stParam);
+    out += m_pPreference->GenerateQnf(m_stParam);
     return true;
 }

@@ -69,6 +69,8 @@ protected:
 
     // The locale name the environment asks for (LC_ALL, LC_CTYPE, LANG).
     static std::string EnvironmentLocale();
+    // The locale's font for the platform (see CMlPreference::GetMacLocaleFont).
+    static const std::string& LocaleFont(int16_t iPlatform);
 
     st_import_param m_stParam;
     std::unique_ptr<CMlInformation> m_pInformation;

@@ -59,7 +59,7 @@ CMlQnfReaderBase::~CMlQnfReaderBase() {
     if (m_contentLists.size() <= kKeptContentLevels) m_contentLists.swap(leftContentLists());
     if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
     delete m_pInformation;
-    delete m_pPref;
+    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pPref));
     delete m_pTopEquation;
 }
 
@@ -190,12 +190,12 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
     delete m_pInformation;
     m_pInformation = nullptr;
-    delete m_pPref;
+    CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pPref));
     m_pPref = nullptr;
     delete m_pTopEquation;
     m_pTopEquation = nullptr;
     m_pInformation = new CMlInformation();
-    m_pPref = new CMlPreference();
+    m_pPref = CMlPreference::Make().release();
     m_pTopEquation = new CMlTopEquation();
     if (!IsMathML()) CMlBase::m_pPreference = m_pPref;
     ResetMatrixLine();

@@ -5,6 +5,7 @@
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlComment.h"
 #include "MathMLConvert/core/CMlError.h"
+#include "MathMLConvert/core/CMlInformation.h"
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
@@ -175,8 +176,10 @@ private:
         if (memo.valid && memo.compact == m_sCompact && memo.head == head) {
             delete m_pInformation;
             m_pInformation = nullptr;
-            delete m_pPref;
-            m_pPref = new CMlPreference(memo.preference);
+            // The style set is copied into the one the reader holds, whose
+            // lists keep their room.
+            if (!m_pPref) m_pPref = CMlPreference::Make().release();
+            *m_pPref = memo.preference;
             delete m_pTopEquation;
             m_pTopEquation = new CMlTopEquation();
             m_pTopEquation->SetAttribute(memo.top);
@@ -247,12 +250,12 @@ private:
     void AddTextItems(std::string text, Row& items) {
         m_texts.push_back(std::move(text));
         const std::string_view view(m_texts.back());
-        std::vector<SubCommandParts> parts;
-        const std::vector<std::string_view> subs = GetSubCommandParts(view, parts);
-        for (size_t k = 0; k < subs.size(); ++k) {
+        // The lists are the reader's own, emptied and filled again for each text.
+        GetSubCommandParts(view, m_cutSubs, m_cutParts);
+        for (size_t k = 0; k < m_cutSubs.size(); ++k) {
             Item& item = items.emplace_back(Item::Text);
-            item.sub = subs[k];
-            item.parts = parts[k];
+            item.sub = m_cutSubs[k];
+            item.parts = m_cutParts[k];
         }
     }
 
@@ -544,6 +547,9 @@ private:
     std::vector<std::shared_ptr<Row>> m_slots;
     // The QNF texts the items point into.
     std::deque<std::string> m_texts;
+    // What a text is cut into, before it becomes items.
+    std::vector<std::string_view> m_cutSubs;
+    std::vector<SubCommandParts> m_cutParts;
 };
 
 // The warnings of the LaTeX read, kept while the export's list is made.

@@ -1,7 +1,9 @@
-// LaTeX side by side with the browser engines, in one run on two corpora:
-// ours (tests/data/latexreader/corpus.tex) and one written by others, the
-// formulas of KaTeX's own accessibility-string tests (MIT licence, Khan
-// Academy and contributors), read from the installed katex package.  Our
+// LaTeX side by side with the browser engines, in one run on three corpora:
+// ours (tests/data/latexreader/corpus.tex), the formulas of KaTeX's own
+// accessibility-string tests (MIT licence, Khan Academy and contributors),
+// read from the installed katex package, and an everyday corpus written by
+// others, the LaTeX inputs of SymPy's parser tests
+// (tests/data/corpus/latex_sympy.txt, BSD licence).  Our
 // LaTeX to MathML (ConvertLatexToMathML; BM_LatexToMathMLThroughQnf times
 // ImportFromLatex then ExportToMathML, the same MathML by way of QNF text)
 // and LaTeX to a PNG file (import, then the PNG export: layout, drawing at
@@ -9,7 +11,9 @@
 // MathML output,
 // Temml, MathJax's TeX input to MathML and MathJax's TeX input to SVG (node,
 // with the packages tools/deps.sh installs).  Both sides are measured the
-// same way: after a warm-up, wall clock per formula as the main figure and
+// same way: after a warm-up (QN_PEER_WARMUP_MS, 8000 by default, for every
+// side and conversion: the JavaScript engines need it), wall clock per
+// formula as the main figure and
 // process processor time as the second; latex_peers.sh pins the benchmark
 // to one core and node inherits that pinning.  The ratios (wall clock) are
 // counters of the peer benchmark.
@@ -31,6 +35,8 @@
 #include <sched.h>
 #include <fstream>
 #include <map>
+#include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -41,13 +47,22 @@ namespace {
 std::string NodeModules() { return peers::node_modules(); }
 std::vector<std::string> OurCorpus() { return peers::non_empty_lines(QN_CORPUS); }
 std::vector<std::string> KatexTestCorpus() { return peers::katex_a11y_formulas(NodeModules()); }
+std::vector<std::string> SympyCorpus() { return peers::non_empty_lines(QN_SYMPY_CORPUS); }
 
-enum CorpusKind { kOurCorpus = 0, kKatexTests = 1 };
+enum CorpusKind { kOurCorpus = 0, kKatexTests = 1, kSympy = 2 };
 
 const std::vector<std::string>& Corpus(int64_t kind) {
     static const std::vector<std::string> ours = OurCorpus();
     static const std::vector<std::string> katex = KatexTestCorpus();
-    return kind == kKatexTests ? katex : ours;
+    static const std::vector<std::string> sympy = SympyCorpus();
+    return kind == kKatexTests ? katex : kind == kSympy ? sympy : ours;
+}
+
+// Milliseconds every side converts its corpus before it is timed.
+int WarmupMs() {
+    const char* text = std::getenv("QN_PEER_WARMUP_MS");
+    const int ms = text ? std::atoi(text) : 8000;
+    return ms > 0 ? ms : 0;
 }
 
 // Cores this process may run on: 1 when pinned, as the comparison wants.
@@ -104,6 +119,14 @@ struct PerFormula {
 template <typename Convert>
 PerFormula NanosecondsPerFormula(const std::vector<std::string>& corpus, int rounds, Convert convert) {
     std::string out;
+    // The benchmark library calls a benchmark more than once (to choose its
+    // iteration count): each conversion of each corpus is warmed up once.
+    static std::set<std::pair<const void*, const void*>> warmed;
+    if (warmed.insert({&corpus, reinterpret_cast<const void*>(convert)}).second) {
+        const auto warmEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(WarmupMs());
+        while (std::chrono::steady_clock::now() < warmEnd)
+            for (const std::string& latex : corpus) convert(latex, out);
+    }
     const auto wall = std::chrono::steady_clock::now();
     const std::clock_t cpu = std::clock();
     for (int r = 0; r < rounds; ++r)
@@ -139,7 +162,7 @@ void BM_LatexToMathML(benchmark::State& state) {
     state.counters["us_per_formula"] = p.wall_ns / 1000;
     state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
 }
-BENCHMARK(BM_LatexToMathML)->Arg(kOurCorpus)->Arg(kKatexTests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatexToMathML)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->Unit(benchmark::kMillisecond);
 
 void BM_LatexToMathMLThroughQnf(benchmark::State& state) {
     Install();
@@ -152,7 +175,7 @@ void BM_LatexToMathMLThroughQnf(benchmark::State& state) {
     state.counters["us_per_formula"] = p.wall_ns / 1000;
     state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
 }
-BENCHMARK(BM_LatexToMathMLThroughQnf)->Arg(kOurCorpus)->Arg(kKatexTests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatexToMathMLThroughQnf)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->Unit(benchmark::kMillisecond);
 
 void BM_LatexToPng(benchmark::State& state) {
     Install();
@@ -169,7 +192,7 @@ void BM_LatexToPng(benchmark::State& state) {
     state.counters["us_per_formula"] = p.wall_ns / 1000;
     state.counters["cpu_us_per_formula"] = p.cpu_ns / 1000;
 }
-BENCHMARK(BM_LatexToPng)->Arg(kOurCorpus)->Arg(kKatexTests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatexToPng)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->Unit(benchmark::kMillisecond);
 
 // The reader's worst case: text near the input cap nested near the depth
 // cap, where every level cuts the text inside it again.
@@ -214,7 +237,7 @@ void BM_Peers(benchmark::State& state) {
     ::close(fd);
     std::string output;
     const bool ran =
-        qntest::RunCapture({"node", QN_BENCH_DIR "/latex_peers.js", NodeModules(), path, "100", "1500"}, output);
+        qntest::RunCapture({"node", QN_BENCH_DIR "/latex_peers.js", NodeModules(), path, "100", std::to_string(WarmupMs())}, output);
     ::unlink(path);
     std::map<std::string, PerFormula> peers;
     std::istringstream lines(output);
@@ -248,7 +271,7 @@ void BM_Peers(benchmark::State& state) {
     }
     if (png.wall_ns > 0) state.counters["png_vs_mathjax_svg_x"] = peers["mathjax_svg"].wall_ns / png.wall_ns;
 }
-BENCHMARK(BM_Peers)->Arg(kOurCorpus)->Arg(kKatexTests)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_Peers)->Arg(kOurCorpus)->Arg(kKatexTests)->Arg(kSympy)->UseManualTime()->Iterations(10);
 
 } // namespace
 

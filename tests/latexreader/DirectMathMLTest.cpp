@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,12 +128,40 @@ TEST_F(DirectMathML, OurCorpusGivesTheSameMathML) {
 }
 
 TEST_F(DirectMathML, CorporaOfOthersGiveTheSameMathML) {
-    for (const char* name : {"corpus/latex_katex_a11y.txt", "corpus/latex_sympy.txt"}) {
+    for (const char* name : {"corpus/latex_katex_a11y.txt", "corpus/latex_sympy.txt", "meaning/readback45.tex"}) {
         SCOPED_TRACE(name);
         const std::vector<std::string> corpus = Lines(Data(name));
-        ASSERT_GE(corpus.size(), 50u);
+        ASSERT_GE(corpus.size(), 40u);
         ExpectSame(corpus, true);
     }
+}
+
+// The LaTeX the MathML corpora were turned into (tests/data/mathml/
+// corpus_latex.txt): the bare formulas and the AMS-LaTeX documents, read
+// back as a user pastes them.
+TEST_F(DirectMathML, LatexWrittenFromTheMathMLCorporaGivesTheSameMathML) {
+    std::ifstream in(Data("mathml/corpus_latex.txt"), std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Records: a header line "%% corpus line form length", then that many bytes.
+    std::vector<std::string> bare, documents;
+    for (size_t at = all.find("%% "); at != std::string::npos; at = all.find("\n%% ", at) + 1) {
+        const size_t eol = all.find('\n', at);
+        ASSERT_NE(eol, std::string::npos);
+        std::istringstream header(all.substr(at + 3, eol - at - 3));
+        std::string corpus, form;
+        size_t line = 0, length = 0;
+        header >> corpus >> line >> form >> length;
+        ASSERT_LE(eol + 1 + length, all.size());
+        if (form == "bare") bare.push_back(all.substr(eol + 1, length));
+        if (form == "ams") documents.push_back(all.substr(eol + 1, length));
+        at = eol + length;
+        if (all.find("\n%% ", at) == std::string::npos) break;
+    }
+    ASSERT_GE(bare.size(), 100u);
+    ASSERT_EQ(documents.size(), bare.size());
+    ExpectSame(bare, true);
+    ExpectSame(documents, false);
 }
 
 TEST_F(DirectMathML, TheReaderTestsInputsGiveTheSameResult) {
