@@ -193,6 +193,11 @@ TEST_F(SettingsTable, EveryStoredKeyHasOneRowAndAReader) {
 TEST_F(SettingsTable, FactoryValuesAreTheStoresFactoryValues) {
     CPref::GetDefault()->FactorySettings();
     CEqPref::SetFactorySettings();
+    // The factory font table is the engine's own, whether or not an equation was
+    // made before the preferences were first read: a new equation names its fonts.
+    for (int slot = 0; slot < EQ_FONT_SLOTS; ++slot)
+        EXPECT_EQ(pstr_get(CEqn::m_DefaultEqFontTbl[slot]), pstr_get(CEqn::m_FactoryEqFontTbl[slot])) << slot;
+    EXPECT_NE(CEqn().eq_save_all_text().find("\\mf(9,ZURizadide2)"), std::string::npos);
     for (const qn_settings::Setting& s : qn_settings::Table())
         if (s.get && s.store != qn_settings::Store::Session) {
             EXPECT_EQ(s.get(), s.factory) << s.key;
