@@ -169,19 +169,6 @@ Row arrow(FourCharCode type, const char* name, GLYPH& glyph, GLYPH_POINT (&point
                }};
 }
 
-struct FactoryFonts {
-    std::uint8_t tbl[EQ_FONT_SLOTS][EQ_FONT_CELL];
-};
-
-const FactoryFonts& factoryFonts() {
-    // The font table the engine starts with is the factory table.
-    static const FactoryFonts f = [] {
-        FactoryFonts x{};
-        std::memcpy(x.tbl, CEqn::m_DefaultEqFontTbl, sizeof x.tbl);
-        return x;
-    }();
-    return f;
-}
 
 void clampShifts(std::array<std::int16_t, 3>& a) {
     for (auto& v : a) v = std::int16_t(std::clamp<int>(v, -kMaxScriptShift, kMaxScriptShift));
@@ -190,7 +177,6 @@ void clampShifts(std::array<std::int16_t, 3>& a) {
 std::vector<Row>& rows() {
     static std::vector<Row> r = [] {
         using P = CEqPref;
-        factoryFonts();
         std::vector<Row> v;
         // Group 1: the engine's default tables.
         static const STYLE_TABLE* factoryStyles = CEqn::m_FactoryEqDefineStyleTbl;
@@ -223,7 +209,7 @@ std::vector<Row>& rows() {
         v.push_back(flagTable(T("veca"), "Use Glyph for Vector Accents", CEqn::m_DefaultUseGlyphVectorAccent, 0, 1));
         v.push_back(flagTable(T("NoUc"), "No Uppercase Variable for Word", CEqn::m_Default_noUCVariableForWord, 1, 0));
         v.push_back(table(T("fnt "), kPrefID2, "Font table", CEqn::m_DefaultEqFontTbl, sizeof CEqn::m_DefaultEqFontTbl,
-                          factoryFonts().tbl, [] {
+                          CEqn::m_FactoryEqFontTbl, [] {
                               for (auto& name : CEqn::m_DefaultEqFontTbl) {
                                   // A name's length byte can never run past its 64-byte cell.
                                   if (name[0] >= EQ_FONT_CELL) name[0] = EQ_FONT_CELL - 1;

@@ -33,6 +33,9 @@ if [ "$mode" = test ]; then
   # Typing through keyboard layouts (setxkbmap) and through an input method: IBus with its
   # CangJie table engine on a private session bus.
   pkgs+=(x11-xkb-utils xkb-data ibus ibus-table ibus-table-cangjie5 dbus-daemon)
+  # Not run by the tests: the processor load beside which the scenarios are run again and
+  # again to show that they wait for states, not for time (tests/README.md).
+  pkgs+=(stress-ng)
 fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then

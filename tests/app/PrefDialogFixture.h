@@ -7,6 +7,7 @@
 #include "app/StyleSettings.h"
 #include "model/CEqn.h"
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 #include "tests/app/TestDocument.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qntest {
@@ -28,7 +30,8 @@ protected:
         QtApp();
         dir = std::filesystem::temp_directory_path() / (folder + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
         app->MakeMenuBar();
         CEqPref::SetFactorySettings();
@@ -42,10 +45,13 @@ protected:
         CEqPref::SetFactorySettings();
         CEqn::ResetDefaultsToFactory();
         std::filesystem::remove_all(dir);
+        EmptyConfigHome();
+        configHome.reset();
     }
 
     std::string folder;
     std::filesystem::path dir;
+    std::optional<ScopedEnv> configHome;
     std::unique_ptr<CEqApp> app;
     std::unique_ptr<TestDocument> doc;
     EqStyleSettings opening;

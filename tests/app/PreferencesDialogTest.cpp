@@ -2,6 +2,7 @@
 // tables of (field, value) -> stored setting; missing fonts handled only from
 // the program's own font folder.
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 
 #include "app/AppCommands.h"
 #include "app/CEqApp.h"
@@ -13,6 +14,8 @@
 #include "platform/framework/UAnswerService.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -31,7 +34,9 @@ protected:
         qntest::QtApp();
         dir = fs::temp_directory_path() / ("qn-prefsdlg-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1); // the domain is written here on OK
+        // The domain is written in the process's settings folder on OK.
+        qntest::EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
         app->MakeMenuBar();
         app->MakeNewDocument();
@@ -43,6 +48,8 @@ protected:
         app.reset();
         CEqPref::SetFactorySettings();
         fs::remove_all(dir);
+        qntest::EmptyConfigHome();
+        configHome.reset();
     }
     // Runs the dialog: set the fields on its general panel, then press `end`.
     void run(const std::vector<Field>& fields, MessageT end, bool factoryFirst = false) {
@@ -58,6 +65,7 @@ protected:
         EXPECT_EQ(script.shortfall, 0);
     }
     fs::path dir;
+    std::optional<qntest::ScopedEnv> configHome;
     std::unique_ptr<CEqApp> app;
 };
 

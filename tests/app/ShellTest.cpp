@@ -3,6 +3,7 @@
 // plug-in loader with a tiny plug-in, and the real executable started with a
 // file and handed a second one.
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 #include "tests/TestProcess.h"
 
 #include "app/AppClassRegistry.h"
@@ -299,8 +300,8 @@ TEST(UpdateCheck, NoServerOversizedRepliesAndSilentServersEndQuickly) {
 TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     qntest::QtApp();
     RegisterAppClasses();
-    fs::path dir = scratch("updatedialog");
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    qntest::EmptyConfigHome();
+    qntest::ScopedEnv configHome("XDG_CONFIG_HOME", qntest::ConfigHome().string());
     for (MessageT end : {msg_Cancel, msg_OK}) {
         CEqPref::sCheckUpdate = 1;
         ScriptedAnswers script;
@@ -314,7 +315,7 @@ TEST(UpdateCheck, TheDialogsCancelChangesNothingAndOkKeepsTheBox) {
     }
     CEqPref::sCheckUpdate = 1;
     EXPECT_TRUE(CPref::GetDefault()->LastUpdateCheck().has_value()); // stored after every attempt
-    fs::remove_all(dir);
+    qntest::EmptyConfigHome();
 }
 
 TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries) {

@@ -2,6 +2,7 @@
 // required hook is set, none twice; the settings table governs every engine
 // settings field once and gives every stored key a reader.
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 
 #include "actions/ActionHooks.h"
 #include "actions/PasteSource.h"
@@ -35,6 +36,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 QNTEST_QT_LEAK_SUPPRESSIONS
@@ -49,22 +51,30 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// A private configuration folder, so that the user's settings stay out. Every
-// fixture of the process gets the same folder (emptied between tests): the
-// preferences domain is made once per process and keeps the file it was made
-// with, so a folder per fixture would leave it writing into a removed one.
-fs::path privateConfig() {
-    fs::path dir = fs::temp_directory_path() / ("qn-compose-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "config" / "quillnote");
-    ::setenv("HOME", dir.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    return dir;
-}
+// A private home and configuration folder, so that the user's settings stay
+// out, given back when the test ends. Every fixture of the process gets the
+// same folder (emptied between tests): the preferences domain is made once per
+// process and keeps the file it was made with, so a folder per fixture would
+// leave it writing into a removed one.
+struct PrivateConfig {
+    PrivateConfig()
+        : dir(fs::temp_directory_path() / ("qn-compose-" + std::to_string(::getpid()))), home("HOME", dir.string()),
+          configHome("XDG_CONFIG_HOME", (dir / "config").string()) {
+        fs::create_directories(dir / "config" / "quillnote");
+    }
+    ~PrivateConfig() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    qntest::ScopedEnv home, configHome;
+};
 
 class Composition : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = privateConfig();
+        config.emplace();
+        dir = config->dir;
         qntest::QtApp();
         app = std::make_unique<CEqApp>(dir / "config" / "quillnote");
     }
@@ -73,8 +83,9 @@ protected:
         for (LWindow* w : windows) delete w;
         app.reset();
         qntest::ProcessEvents();
-        fs::remove_all(dir);
+        config.reset();
     }
+    std::optional<PrivateConfig> config;
     fs::path dir;
     std::unique_ptr<CEqApp> app;
 };
@@ -155,12 +166,12 @@ TEST_F(Composition, AnEmptyRequiredHookAndADoubleInstallAreFaults) {
 class SettingsTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = privateConfig();
+        config.emplace();
         qntest::QtApp();
         CPref::GetDefault();
     }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    void TearDown() override { config.reset(); }
+    std::optional<PrivateConfig> config;
 };
 
 TEST_F(SettingsTable, EveryEngineFieldHasExactlyOneSourceRow) {
@@ -193,6 +204,11 @@ TEST_F(SettingsTable, EveryStoredKeyHasOneRowAndAReader) {
 TEST_F(SettingsTable, FactoryValuesAreTheStoresFactoryValues) {
     CPref::GetDefault()->FactorySettings();
     CEqPref::SetFactorySettings();
+    // The factory font table is the engine's own, whether or not an equation was
+    // made before the preferences were first read: a new equation names its fonts.
+    for (int slot = 0; slot < EQ_FONT_SLOTS; ++slot)
+        EXPECT_EQ(pstr_get(CEqn::m_DefaultEqFontTbl[slot]), pstr_get(CEqn::m_FactoryEqFontTbl[slot])) << slot;
+    EXPECT_NE(CEqn().eq_save_all_text().find("\\mf(9,ZURizadide2)"), std::string::npos);
     for (const qn_settings::Setting& s : qn_settings::Table())
         if (s.get && s.store != qn_settings::Store::Session) {
             EXPECT_EQ(s.get(), s.factory) << s.key;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "model/ModelHooks.h"
 #include "platform/framework/UAnswerService.h"
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 
 namespace doctest {
 
@@ -56,9 +58,9 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "home");
-        fs::create_directories(root / "config");
-        ::setenv("HOME", (root / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        home.emplace("HOME", (root / "home").string());
+        qntest::EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         g_qnUserDataPath = root / "userdata";
         fs::create_directories(g_qnUserDataPath);
         previousAlerts = qn::setAlertService(&alerts);
@@ -87,6 +89,9 @@ protected:
         qn_model::hooks().localTime = nullptr;
         std::error_code ec;
         fs::remove_all(root, ec);
+        qntest::EmptyConfigHome();
+        configHome.reset();
+        home.reset();
     }
     static void Type(CEqDocument& d, const std::string& text) {
         for (char c : text) d.GetEditor()->EChar(static_cast<unsigned char>(c));
@@ -99,6 +104,7 @@ protected:
     }
 
     fs::path root;
+    std::optional<qntest::ScopedEnv> home, configHome;
     RecordingAlerts alerts;
     qn::AlertService* previousAlerts = nullptr;
     uint32_t ticks = 1234;

@@ -47,10 +47,11 @@ def choose(ed, dlg, point, text):
     """Opens a pop-up of the dialog, types the start of an item's text and takes it."""
     before = ed.popups()
     ed.click(dlg, *point)
-    wait_for(lambda: ed.popups() - before, "the pop-up list to open", 10)
+    # A guard, not a measure: the sanitizer build opens a list slowly on a loaded machine.
+    wait_for(lambda: ed.popups() - before, "the pop-up list to open", 60)
     ed.type_text(text)
     ed.key("Return")
-    wait_for(lambda: not (ed.popups() - before), "the pop-up list to close", 10)
+    wait_for(lambda: not (ed.popups() - before), "the pop-up list to close", 60)
 
 
 def options(ed, dlg, folder=None, scale=None, html_header=None):

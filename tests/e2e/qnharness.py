@@ -135,8 +135,10 @@ class Editor:
         """Starts a private Xvfb on a free display (the server picks it and tells through a pipe)."""
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
+            # Without key auto-repeat ("-r"): on a loaded machine xdotool may hold a key down
+            # past the repeat delay, and a name typed as "quit.qnf" arrives as "qquit.qnf".
             ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", "-r"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.out, "xvfb.log"), "w"))
         os.close(w)
         buf = b""

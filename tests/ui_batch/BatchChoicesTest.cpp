@@ -5,6 +5,7 @@
 // format as the file chooser's filter, and the two EPS colour modes of Save
 // As.
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 
 #include "app/CEqApp.h"
 #include "app/CEqPref.h"
@@ -29,6 +30,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <functional>
 #include <sstream>
 
@@ -171,7 +173,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "in");
         fs::create_directories(dir / "data");
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        qntest::EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         savedUserData = g_qnUserDataPath;
         g_qnUserDataPath = dir / "data";
         app = std::make_unique<CEqApp>(dir);
@@ -190,6 +193,8 @@ protected:
         qn::exporter::ExportEpsf_setEPSMode(-1);
         g_qnUserDataPath = savedUserData;
         fs::remove_all(dir);
+        qntest::EmptyConfigHome();
+        configHome.reset();
     }
 
     // Runs the dialog over the folder "in" into a fresh "out": the output
@@ -215,6 +220,7 @@ protected:
     }
 
     fs::path dir, savedUserData;
+    std::optional<qntest::ScopedEnv> configHome;
     std::unique_ptr<CEqApp> app;
     std::string log;
 };

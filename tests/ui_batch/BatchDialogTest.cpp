@@ -2,6 +2,7 @@
 // dependent controls, the stored settings, a run with its progress, and a
 // run stopped by Escape.
 #include "tests/QtTestApp.h"
+#include "tests/ScopedEnv.h"
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
 #include "app/CEqApp.h"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -36,7 +38,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "in");
         fs::create_directories(dir / "out"); // the log goes there, taken literally
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        qntest::EmptyConfigHome();
+        configHome.emplace("XDG_CONFIG_HOME", qntest::ConfigHome().string());
         app = std::make_unique<CEqApp>(dir);
         CPref& pref = *CPref::GetDefault();
         pref.FactorySettings();
@@ -50,9 +53,12 @@ protected:
         app.reset();
         CPref::GetDefault()->FactorySettings();
         fs::remove_all(dir);
+        qntest::EmptyConfigHome();
+        configHome.reset();
     }
     static std::int32_t value(LDialogBox& d, PaneIDT id) { return d.FindPaneByIDT<LControl>(id)->GetValue(); }
     fs::path dir;
+    std::optional<qntest::ScopedEnv> configHome;
     std::unique_ptr<CEqApp> app;
 };
 
