@@ -22,6 +22,7 @@
 #include "model/ColorTable.h"
 #include "model/ModelHooks.h"
 #include "platform/fonts/FontCatalogue.h"
+#include "platform/framework/LApplication.h"
 #include "platform/framework/LWindow.h"
 #include "tex/TexImport.h"
 
@@ -373,6 +374,13 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
 }
 
 bool CEqDocument::AttemptClose(bool ask) {
+    const LApplication* app = LApplication::GetApplication();
+    if (ask && IsModified() && app && app->IsTerminating()) {
+        // The program is being ended (a termination signal): nobody is asked;
+        // the changes stay in the recovery file, which the next start offers.
+        KeepAutoRecoveryFile();
+        ask = false;
+    }
     if (ask && IsModified()) {
         qn::AlertRequest r;
         r.kind = qn::AlertKind::Caution;

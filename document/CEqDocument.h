@@ -176,6 +176,9 @@ public:
     QNFile* GetRecoveryFile() const { return mRecoveryFile.get(); }
     // Deletes the recovery file from disk.
     void DeleteAutoRecoveryFile();
+    // Writes the recovery file up to the last change and keeps it past the
+    // document's close (the program is being ended without asking).
+    void KeepAutoRecoveryFile();
     // Where recovery files live ("AutoRecovery" in the user data folder).
     static std::filesystem::path AutoRecoveryFolder();
 

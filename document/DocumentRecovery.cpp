@@ -110,6 +110,15 @@ void CEqDocument::SaveAllAutoRecoveryFiles(uint32_t minTicks) {
             d->SaveAutoRecoveryFile();
 }
 
+void CEqDocument::KeepAutoRecoveryFile() {
+    if (!mRecoveryWanted) return;
+    // Written up to the last change, then let go of: closing the document no
+    // longer removes it.
+    if (!SaveAutoRecoveryFile() || !mRecoveryFile) return;
+    mRecoveryFile->CloseDataFork();
+    mRecoveryFile.reset();
+}
+
 void CEqDocument::DeleteAutoRecoveryFile() {
     if (!mRecoveryFile) return;
     mRecoveryFile->CloseDataFork();

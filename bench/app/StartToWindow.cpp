@@ -7,7 +7,11 @@
 //                user data folder and preferences);
 //   next start:  a home folder that one earlier start (not timed) prepared.
 // The window counts as shown at the X server's MapNotify of the first
-// top-level window that is not an override-redirect one (a menu, a tip).
+// top-level window that is not an override-redirect one (a menu, a tip);
+// the document window at the map of the first one whose title holds "Untitled" (for the
+// minimal program the same window).  Each figure is given as wall time and
+// as the program's processor time up to that moment (all its threads, from
+// /proc: on a shared machine the processor time is the steadier figure).
 // The program is then asked to end (SIGTERM, SIGKILL after 5 s).
 //
 // usage: bench_start [--rounds N] [--core C] [--editor PATH] [--minimal PATH]
@@ -15,9 +19,11 @@
 // programs default to main/quillnote and bench/app/qn_minimal_window of the
 // build the benchmark belongs to.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -103,9 +109,29 @@ void stop(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
-// Milliseconds from the fork to the first top-level window mapped; negative
-// when none was mapped within 30 s or the program ended first.
-double startOnce(Display* dpy, const std::string& program, const fs::path& home, const std::string& display, int core) {
+// The processor time of a process so far (every thread), in milliseconds.
+double cpuMs(pid_t pid) {
+    double ns = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::FILE* f = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (!f) continue;
+        unsigned long long run = 0;
+        if (std::fscanf(f, "%llu", &run) == 1) ns += double(run);
+        std::fclose(f);
+    }
+    return ns / 1e6;
+}
+
+struct Start {
+    double first = -1, firstCpu = -1; // the first window mapped
+    double doc = -1, docCpu = -1;     // the document window mapped
+};
+
+// Milliseconds from the fork to the first top-level window mapped and to the
+// document window mapped; negative when none was mapped within 30 s or the
+// program ended first.
+Start startOnce(Display* dpy, const std::string& program, const fs::path& home, const std::string& display, int core) {
     // Events from an earlier program are dropped.
     XSync(dpy, False);
     while (XPending(dpy)) {
@@ -133,18 +159,27 @@ double startOnce(Display* dpy, const std::string& program, const fs::path& home,
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    double ms = -1;
+    Start s;
     const int fd = ConnectionNumber(dpy);
-    while (ms < 0) {
+    while (s.doc < 0) {
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
-            if (e.type == MapNotify && !e.xmap.override_redirect) {
-                ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                break;
+            if (e.type != MapNotify || e.xmap.override_redirect) continue;
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double cpu = cpuMs(pid);
+            if (s.first < 0) s.first = ms, s.firstCpu = cpu;
+            // The title as the program set it (UTF-8, so not through XFetchName).
+            XTextProperty title{};
+            if (XGetTextProperty(dpy, e.xmap.window, &title, XInternAtom(dpy, "_NET_WM_NAME", False)) ||
+                XGetWMName(dpy, e.xmap.window, &title)) {
+                if (title.value && std::strstr(reinterpret_cast<const char*>(title.value), "Untitled"))
+                    s.doc = ms, s.docCpu = cpu;
+                if (title.value) XFree(title.value);
             }
+            if (s.doc >= 0) break;
         }
-        if (ms >= 0) break;
+        if (s.doc >= 0) break;
         if (std::chrono::duration<double>(Clock::now() - t0).count() > 30) break;
         if (::waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = -1;
@@ -154,7 +189,7 @@ double startOnce(Display* dpy, const std::string& program, const fs::path& home,
         ::poll(&p, 1, 20);
     }
     if (pid > 0) stop(pid);
-    return ms;
+    return s;
 }
 
 double median(std::vector<double> v) {
@@ -208,33 +243,50 @@ int main(int argc, char** argv) {
     const fs::path top = ::mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "qn-bench-start";
     const std::vector<std::pair<std::string, std::string>> programs = {{"quillnote", editor},
                                                                        {"minimal Qt window", minimal}};
-    std::map<std::string, std::vector<double>> first, next;
     // The next-start homes, prepared by one start each (and a warm file cache).
     for (const auto& [name, path] : programs) {
         fs::path home = top / (name.substr(0, 4) + "-warm");
         prepareHome(home);
         startOnce(dpy, path, home, server.display, core);
     }
-    std::printf("start to first window mapped, ms (core %d, display %s)\n", core, server.display.c_str());
+    std::printf(
+        "start to the first window and to the document window mapped, ms wall (processor) (core %d, display %s)\n",
+        core, server.display.c_str());
+    // Four figures per program: first / next start, first window / document window.
+    std::map<std::string, std::array<std::vector<double>, 8>> got;
+    auto note = [](std::array<std::vector<double>, 8>& g, int at, const Start& s) {
+        g[std::size_t(at)].push_back(s.first);
+        g[std::size_t(at + 1)].push_back(s.firstCpu);
+        g[std::size_t(at + 2)].push_back(s.doc);
+        g[std::size_t(at + 3)].push_back(s.docCpu);
+    };
     for (int r = 0; r < rounds; ++r) {
         for (const auto& [name, path] : programs) {
             fs::path cold = top / (name.substr(0, 4) + "-cold-" + std::to_string(r));
             prepareHome(cold);
-            double a = startOnce(dpy, path, cold, server.display, core);
-            double b = startOnce(dpy, path, top / (name.substr(0, 4) + "-warm"), server.display, core);
-            first[name].push_back(a);
-            next[name].push_back(b);
-            std::printf("round %d  %-18s first start %8.1f   next start %8.1f\n", r + 1, name.c_str(), a, b);
+            const Start a = startOnce(dpy, path, cold, server.display, core);
+            const Start b = startOnce(dpy, path, top / (name.substr(0, 4) + "-warm"), server.display, core);
+            note(got[name], 0, a);
+            note(got[name], 4, b);
+            std::printf("round %d  %-18s first start %7.1f (%6.1f) doc %7.1f (%6.1f)   next start %7.1f (%6.1f) doc "
+                        "%7.1f (%6.1f)\n",
+                        r + 1, name.c_str(), a.first, a.firstCpu, a.doc, a.docCpu, b.first, b.firstCpu, b.doc,
+                        b.docCpu);
         }
     }
-    std::printf("median      %-18s first start %8.1f   next start %8.1f\n", "quillnote", median(first["quillnote"]),
-                median(next["quillnote"]));
-    std::printf("median      %-18s first start %8.1f   next start %8.1f\n", "minimal Qt window",
-                median(first["minimal Qt window"]), median(next["minimal Qt window"]));
-    const double m1 = median(first["minimal Qt window"]), m2 = median(next["minimal Qt window"]);
-    if (m1 > 0 && m2 > 0)
-        std::printf("ratio       quillnote / minimal   first start %6.2fx   next start %6.2fx\n",
-                    median(first["quillnote"]) / m1, median(next["quillnote"]) / m2);
+    std::array<double, 8> med[2];
+    int k = 0;
+    for (const auto& [name, path] : programs) {
+        for (std::size_t i = 0; i < 8; ++i) med[k][i] = median(got[name][i]);
+        const auto& m = med[k++];
+        std::printf(
+            "median   %-18s first start %7.1f (%6.1f) doc %7.1f (%6.1f)   next start %7.1f (%6.1f) doc %7.1f (%6.1f)\n",
+            name.c_str(), m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]);
+    }
+    std::printf("ratio    quillnote / minimal  first start %5.2fx (%5.2fx) doc %5.2fx (%5.2fx)   next start %5.2fx "
+                "(%5.2fx) doc %5.2fx (%5.2fx)\n",
+                med[0][0] / med[1][0], med[0][1] / med[1][1], med[0][2] / med[1][2], med[0][3] / med[1][3],
+                med[0][4] / med[1][4], med[0][5] / med[1][5], med[0][6] / med[1][6], med[0][7] / med[1][7]);
     XCloseDisplay(dpy);
     stop(server.pid);
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include "foundation/Geometry.h"
 #include "platform/files/DataPaths.h"
+#include "platform/framework/LDialogBox.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
@@ -10,10 +11,12 @@
 #include "platform/framework/UScrap.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -88,7 +91,7 @@ void LApplication::InstallQuitSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buf[16];
         [[maybe_unused]] auto n = ::read(gSignalPipe[0], buf, sizeof buf);
-        if (LApplication* app = LApplication::GetApplication()) app->DoQuit();
+        if (LApplication* app = LApplication::GetApplication()) app->Terminate();
     });
     struct sigaction sa {};
     sa.sa_handler = onQuitSignal;
@@ -121,6 +124,7 @@ void LApplication::Run(const std::vector<std::filesystem::path>& files) {
         else
             OpenOrPrintDocuments(files, false);
     });
+    if (mTerminating) FinishTerminating();
     if (mQuitting || !qapp) {
         mRunning = false;
         return;
@@ -128,12 +132,16 @@ void LApplication::Run(const std::vector<std::filesystem::path>& files) {
     QEventLoop loop;
     mTicker = std::make_unique<QTimer>();
     mTicker->setInterval(1000 / int(kTicksPerSecond));
+    mMainLoopLevel = QThread::currentThread()->loopLevel() + 1;
     QObject::connect(mTicker.get(), &QTimer::timeout, [this, &loop] {
-        RunGuarded("event", [this] { ProcessNextEvent(); });
+        // A termination waits until every dialog's own loop has ended.
+        if (mTerminating && QThread::currentThread()->loopLevel() == mMainLoopLevel) FinishTerminating();
+        if (!mQuitting) RunGuarded("event", [this] { ProcessNextEvent(); });
         if (mQuitting) loop.quit();
     });
     mTicker->start();
     if (!mQuitting) loop.exec();
+    mMainLoopLevel = -1;
     mTicker.reset();
     mRunning = false;
 }
@@ -145,6 +153,26 @@ void LApplication::OpenOrPrintDocuments(const std::vector<std::filesystem::path>
 void LApplication::DoQuit() {
     if (mQuitting) return;
     if (AttemptQuitSelf()) mQuitting = true;
+}
+
+void LApplication::Terminate() {
+    if (mTerminating) return;
+    mTerminating = true;
+    // The open dialogs and alerts are cancelled; each one's own loop ends and
+    // gives control back towards the main loop.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    for (LWindow* w : LWindow::WindowOrder())
+        if (auto* d = dynamic_cast<LDialogBox*>(w); d && d->IsVisible()) d->PostMessage(msg_Cancel);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+}
+
+void LApplication::FinishTerminating() {
+    // Nothing asks the user now (alerts answer Cancel); documents with changes
+    // close keeping their recovery files.  A window that still refuses to
+    // close cannot hold the program.
+    if (!mQuitting) AttemptQuitSelf();
+    mQuitting = true;
 }
 
 bool LApplication::AttemptQuitSelf() {

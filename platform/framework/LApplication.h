@@ -7,7 +7,11 @@
 // time; then repeaters get time and stale menu status is refreshed.
 //
 // Every way out (the quit command, closing the session, SIGTERM, SIGINT,
-// SIGHUP) goes through DoQuit, so that the application ends normally.
+// SIGHUP) goes through DoQuit, so that the application ends normally.  A
+// signal ends it without asking anybody: the dialogs and alerts open are
+// cancelled, alerts asked meanwhile take their Cancel answer at once, and the
+// quit runs as soon as control is back in the main loop (documents with
+// changes keep their recovery files, see IsTerminating).
 #include "platform/framework/LCommander.h"
 
 #include <deque>
@@ -52,6 +56,12 @@ public:
     void DoQuit();
     virtual bool AttemptQuitSelf();
     bool IsQuitting() const { return mQuitting; }
+    // Ends the application on a termination signal (see above); the quit
+    // itself runs when the main loop next has control.
+    void Terminate();
+    // Whether a termination signal ends the application: nothing may wait
+    // for the user any more.
+    bool IsTerminating() const { return mTerminating; }
 
     bool ObeyCommand(CommandT command, void* ioParam) override;
     void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, std::uint16_t& outMark,
@@ -81,6 +91,8 @@ protected:
 
 private:
     void InstallQuitSignals();
+    // The quit of a termination, from the main loop.
+    void FinishTerminating();
     static LApplication* sApp;
     std::unique_ptr<LMenuBar> mMenuBar;
     std::unique_ptr<QTimer> mTicker;
@@ -88,6 +100,8 @@ private:
     std::vector<CommandT> mRepeating;
     bool mRunning = false;
     bool mQuitting = false;
+    bool mTerminating = false;
+    int mMainLoopLevel = -1; // the main loop's nesting level while it runs
 };
 
 // The framework's document application is the same object here.

@@ -1,5 +1,6 @@
 #include "platform/framework/StDialogHandler.h"
 
+#include "platform/framework/LApplication.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UAnswerService.h"
 #include "platform/framework/UReanimator.h"
@@ -46,6 +47,8 @@ MessageT StDialogHandler::DoDialog() {
         mDialog->PostMessage(m);
         return mDialog->TakeMessage();
     }
+    // A termination cancels every dialog, also one asked for meanwhile.
+    if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return msg_Cancel;
     if (!mDialog->IsVisible()) {
         if (QWidget* w = mDialog->GetWidget()) w->setWindowModality(Qt::ApplicationModal);
         mDialog->Show();
@@ -56,5 +59,6 @@ MessageT StDialogHandler::DoDialog() {
         loop.exec();
         mDialog->SetWaitingLoop(nullptr);
     }
+    if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return msg_Cancel;
     return mDialog->TakeMessage();
 }

@@ -1,4 +1,5 @@
 #include "platform/framework/UAlerts.h"
+#include "platform/framework/LApplication.h"
 #include "platform/framework/LWindow.h"
 
 #include "foundation/TextConvert.h"
@@ -8,11 +9,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <cctype>
 
@@ -78,25 +82,74 @@ std::vector<std::string> AlertButtonLabels(const std::vector<std::string>& texts
     return out;
 }
 
+namespace {
+
+// The window an alert concerns: the modal dialog in front, else the front
+// document window.
+QWidget* alertOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal->window();
+    if (LWindow* front = LWindow::FrontRegularWindow())
+        if (QWidget* w = front->GetWidget()) return w->window();
+    return nullptr;
+}
+
+// Keeps an alert above the window it concerns: whatever shows, raises or
+// activates that window while the alert is open brings the alert back over
+// it (without a window manager nothing else keeps a dialog above its owner).
+class KeepAbove final : public QObject {
+public:
+    KeepAbove(QWidget* alert, QWidget* owner) : QObject(alert), mAlert(alert) {
+        if (owner) owner->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+        case QEvent::ZOrderChange:
+            if (mAlert && mAlert->isVisible())
+                QTimer::singleShot(0, mAlert, [a = mAlert] {
+                    if (a && a->isVisible()) a->raise();
+                });
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> mAlert;
+};
+
+} // namespace
+
 short QtAlertService::showAlert(const qn::AlertRequest& request) {
     if (AnswerService* s = GetAnswerService()) return s->AnswerAlert(request);
     AlertButtons b = AlertButtonsFor(request.alertID);
     if (b.buttons.empty()) b.buttons = {"OK"};
+    short answer = short(AlertEscapeItem(b));
+    // While the program is being ended (a termination signal) nothing waits
+    // for the user: every alert takes its Cancel answer at once.
+    if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return answer;
     // The desktop's way: the default (item 1) is the rightmost button and has
     // the keyboard, the others stand to its left in reverse item order (so a
     // "Save" "Cancel" "Don't Save" alert reads Don't Save, Cancel, Save);
     // Escape and the window's close answer Cancel where there is one.
-    QDialog box;
+    // The alert belongs to the window it concerns: centred over it and kept
+    // above it.  The owner may go while the alert is open; the alert then goes
+    // with it and answers Cancel.
+    QWidget* owner = alertOwner();
+    QPointer<QDialog> box = new QDialog(owner);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
     const std::string& program = LWindow::GetProgramName();
-    box.setWindowTitle(program.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(program));
-    box.setModal(true);
-    auto* grid = new QGridLayout(&box);
-    auto* icon = new QLabel(&box);
-    const auto pixmap = request.kind == qn::AlertKind::Note ? QStyle::SP_MessageBoxInformation
-                                                            : QStyle::SP_MessageBoxWarning;
-    icon->setPixmap(box.style()->standardIcon(pixmap).pixmap(48, 48));
+    box->setWindowTitle(program.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(program));
+    box->setModal(true);
+    auto* grid = new QGridLayout(box);
+    auto* icon = new QLabel(box);
+    const auto pixmap =
+        request.kind == qn::AlertKind::Note ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning;
+    icon->setPixmap(box->style()->standardIcon(pixmap).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
-    auto* text = new QLabel(QString::fromStdString(qn::macRomanToUtf8(request.params[0])), &box);
+    auto* text = new QLabel(QString::fromStdString(qn::macRomanToUtf8(request.params[0])), box);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setMinimumWidth(320);
@@ -105,21 +158,26 @@ short QtAlertService::showAlert(const qn::AlertRequest& request) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     const std::vector<std::string> labels = AlertButtonLabels(b.buttons);
-    short answer = short(AlertEscapeItem(b));
     std::vector<QPushButton*> buttons(b.buttons.size(), nullptr);
+    QDialog* dialog = box;
     for (std::size_t k = b.buttons.size(); k-- > 0;) {
-        auto* button = new QPushButton(QString::fromStdString(labels[k]), &box);
+        auto* button = new QPushButton(QString::fromStdString(labels[k]), box);
         buttons[k] = button;
-        QObject::connect(button, &QPushButton::clicked, &box, [&box, &answer, k] {
+        QObject::connect(button, &QPushButton::clicked, box, [dialog, &answer, k] {
             answer = short(k + 1);
-            box.accept();
+            dialog->accept();
         });
         row->addWidget(button);
     }
     buttons[0]->setDefault(true);
     buttons[0]->setFocus();
     grid->addLayout(row, 1, 0, 1, 2);
-    box.exec();
+    new KeepAbove(box, owner);
+    box->show();
+    box->raise();
+    box->activateWindow();
+    box->exec();
+    delete box.data();
     return answer;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/framework/UFileChooser.h"
+#include "platform/framework/LApplication.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -37,6 +38,8 @@ QString& lastFolder() {
 std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequest::Kind kind, QWidget* custom) {
     request.kind = kind;
     if (AnswerService* s = GetAnswerService()) return s->AnswerFileChooser(request);
+    // A termination cancels every chooser, also one asked for meanwhile.
+    if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return std::nullopt;
     QFileDialog dialog(nullptr, QString::fromStdString(request.title));
     QStringList filters;
     for (const auto& f : request.filters) filters << QString::fromStdString(f);
@@ -88,8 +91,9 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
         std::filesystem::path more = chosen[i].toStdString();
         if (!filtered || request.accept(more)) a.more.push_back(std::move(more));
     }
-    lastFolder() = kind == FileChooserRequest::Kind::ChooseFolder ? chosen.front()
-                                                                 : QString::fromStdString(a.path.parent_path().string());
+    lastFolder() = kind == FileChooserRequest::Kind::ChooseFolder
+                       ? chosen.front()
+                       : QString::fromStdString(a.path.parent_path().string());
     if (kind == FileChooserRequest::Kind::Open && UFileChooser::folderMemory().store)
         UFileChooser::folderMemory().store(lastFolder().toStdString());
     a.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));

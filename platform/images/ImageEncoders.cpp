@@ -5,6 +5,10 @@
 
 #include <tiffio.h>
 
+#include <dlfcn.h>
+
+#include <type_traits>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +159,41 @@ void jpeg_output_fn(j_common_ptr) {}
 
 // ---- TIFF in memory ----
 
+// libtiff, loaded when a TIFF is first made: it and the image libraries it
+// needs cost every start a noticeable time otherwise.
+struct Tiff {
+    decltype(&TIFFSetErrorHandler) setErrorHandler = nullptr;
+    decltype(&TIFFSetWarningHandler) setWarningHandler = nullptr;
+    decltype(&TIFFClientOpen) clientOpen = nullptr;
+    decltype(&TIFFSetField) setField = nullptr;
+    decltype(&TIFFDefaultStripSize) defaultStripSize = nullptr;
+    decltype(&TIFFWriteScanline) writeScanline = nullptr;
+    decltype(&TIFFClose) close = nullptr;
+};
+
+// Null when the library or one of its functions is missing.
+const Tiff* tiff() {
+    static const Tiff* loaded = []() -> const Tiff* {
+        void* lib = ::dlopen("libtiff.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static Tiff t;
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            ok = ok && fn != nullptr;
+        };
+        get(t.setErrorHandler, "TIFFSetErrorHandler");
+        get(t.setWarningHandler, "TIFFSetWarningHandler");
+        get(t.clientOpen, "TIFFClientOpen");
+        get(t.setField, "TIFFSetField");
+        get(t.defaultStripSize, "TIFFDefaultStripSize");
+        get(t.writeScanline, "TIFFWriteScanline");
+        get(t.close, "TIFFClose");
+        return ok ? &t : nullptr;
+    }();
+    return loaded;
+}
+
 struct TiffStream {
     std::string data;
     toff_t pos = 0;
@@ -266,28 +305,33 @@ bool encode_tiff(const RgbaImage& image, int dpi, std::string& out, std::string&
 
 bool encode_tiff(const RgbaRows& image, int dpi, std::string& out, std::string& error) {
     if (!valid(image, error)) return false;
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
+    const Tiff* lib = tiff();
+    if (!lib) {
+        error = "the TIFF library cannot be loaded";
+        return false;
+    }
+    lib->setErrorHandler(nullptr);
+    lib->setWarningHandler(nullptr);
     TiffStream stream;
-    TIFF* tif = TIFFClientOpen("memory", "w", &stream, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
-                               tiff_map, tiff_unmap);
+    TIFF* tif = lib->clientOpen("memory", "w", &stream, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
+                                tiff_map, tiff_unmap);
     if (!tif) {
         error = "the TIFF library cannot start";
         return false;
     }
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    lib->setField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
+    lib->setField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
+    lib->setField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    lib->setField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    lib->setField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    lib->setField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    lib->setField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    lib->setField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    lib->setField(tif, TIFFTAG_ROWSPERSTRIP, lib->defaultStripSize(tif, 0));
     if (dpi > 0) {
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(dpi));
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(dpi));
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        lib->setField(tif, TIFFTAG_XRESOLUTION, float(dpi));
+        lib->setField(tif, TIFFTAG_YRESOLUTION, float(dpi));
+        lib->setField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
     std::vector<uint8_t> rgba(size_t(image.width) * 4), row(size_t(image.width) * 3);
     bool ok = true;
@@ -296,9 +340,9 @@ bool encode_tiff(const RgbaRows& image, int dpi, std::string& out, std::string& 
         const uint8_t* src = rgba.data();
         for (int x = 0; x < image.width; ++x)
             for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = src[size_t(x) * 4 + size_t(c)];
-        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
+        ok = lib->writeScanline(tif, row.data(), uint32_t(y), 0) >= 0;
     }
-    TIFFClose(tif);
+    lib->close(tif);
     if (!ok) {
         error = "the TIFF cannot be written";
         return false;

@@ -2,8 +2,11 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 namespace qn::speech {
 
@@ -20,20 +23,58 @@ int countSamples(short*, int count, espeak_EVENT*) {
     return 0;
 }
 
+// The synthesiser, loaded when speech is first asked for: the library and the
+// sound libraries it needs cost every start a noticeable time otherwise.
+struct Espeak {
+    decltype(&espeak_Initialize) initialize = nullptr;
+    decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&espeak_SetVoiceByName) setVoiceByName = nullptr;
+    decltype(&espeak_Synth) synth = nullptr;
+    decltype(&espeak_Cancel) cancel = nullptr;
+    decltype(&espeak_IsPlaying) isPlaying = nullptr;
+    decltype(&espeak_Terminate) terminate = nullptr;
+};
+
+// Null when the library or one of its functions is missing (no speech then).
+const Espeak* espeak() {
+    static const Espeak* loaded = []() -> const Espeak* {
+        // Kept loaded for the rest of the run: its audio thread may outlive a channel.
+        void* lib = ::dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static Espeak e;
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            ok = ok && fn != nullptr;
+        };
+        get(e.initialize, "espeak_Initialize");
+        get(e.setSynthCallback, "espeak_SetSynthCallback");
+        get(e.setVoiceByName, "espeak_SetVoiceByName");
+        get(e.synth, "espeak_Synth");
+        get(e.cancel, "espeak_Cancel");
+        get(e.isPlaying, "espeak_IsPlaying");
+        get(e.terminate, "espeak_Terminate");
+        return ok ? &e : nullptr;
+    }();
+    return loaded;
+}
+
 } // namespace
 
 SpeechChannel::SpeechChannel(SpeechOutput output) : mOutput(output) {
+    const Espeak* e = espeak();
+    if (!e) return;
     espeak_AUDIO_OUTPUT mode = output == SpeechOutput::Silent ? AUDIO_OUTPUT_SYNCHRONOUS : AUDIO_OUTPUT_PLAYBACK;
-    int rate = espeak_Initialize(mode, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    int rate = e->initialize(mode, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     mOpen = rate > 0;
-    if (mOpen && output == SpeechOutput::Silent) espeak_SetSynthCallback(countSamples);
-    if (mOpen) espeak_SetVoiceByName("en");
+    if (mOpen && output == SpeechOutput::Silent) e->setSynthCallback(countSamples);
+    if (mOpen) e->setVoiceByName("en");
 }
 
 SpeechChannel::~SpeechChannel() {
     if (mOpen) {
-        espeak_Cancel();
-        espeak_Terminate();
+        espeak()->cancel();
+        espeak()->terminate();
     }
 }
 
@@ -41,15 +82,15 @@ bool SpeechChannel::Speak(const std::string& utf8) {
     if (!mOpen || utf8.empty()) return false;
     std::string text = utf8.substr(0, kMaxSpeechText);
     espeak_ERROR e =
-        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        espeak()->synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     return e == EE_OK;
 }
 
 void SpeechChannel::Stop() {
-    if (mOpen) espeak_Cancel();
+    if (mOpen) espeak()->cancel();
 }
 
-bool SpeechChannel::IsSpeaking() const { return mOpen && espeak_IsPlaying() == 1; }
+bool SpeechChannel::IsSpeaking() const { return mOpen && espeak()->isPlaying() == 1; }
 
 std::size_t SpeechChannel::SamplesMade() const { return gSamples.load(); }
 

@@ -287,6 +287,18 @@ class Editor:
     def wait_no_window_id(self, win, timeout=DEFAULT_TIMEOUT):
         wait_for(lambda: win not in self.windows(), f"the window {win} to go", timeout)
 
+    def stacking(self):
+        """The top-level windows of the screen from the bottom to the top (xwininfo lists the
+        root window's children from the top; without a window manager they are the program's
+        windows themselves)."""
+        out = self.tool("xwininfo", "-root", "-children", check=False).decode(errors="replace")
+        return [int(m.group(1), 16) for m in re.finditer(r"^\s+(0x[0-9a-f]+)", out, re.M)][::-1]
+
+    def above(self, upper, lower):
+        """Whether the window `upper` stands above the window `lower`."""
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
     def focused(self):
         """The window that has the keyboard focus (its id), or None."""
         out = self.tool("xdotool", "getwindowfocus", check=False, timeout=10).split()

@@ -76,6 +76,12 @@ def run(ed: Editor):
     ed.screenshot("missing-fonts-alert.png")
     x, y, w, h = ed.geometry(alert)
     ed.check(w > 300 and h > 80, f"the alert is drawn ({w} x {h})")
+    # It stands over the document it reports on, not beneath it.
+    doc = ed.wait_window(r"^lacking\.qnf")
+    ed.check(ed.above(alert, doc), "the alert stands above the opened document's window")
+    dx, dy, dw, dh = ed.geometry(doc)
+    ed.check(dx <= x + w // 2 < dx + dw and dy <= y + h // 2 < dy + dh,
+             "the alert is centred over the opened document's window")
     ed.focus(alert)
     ed.key("Return")
     wait_for(lambda: alert not in ed.windows(), "the alert to go", 15)
