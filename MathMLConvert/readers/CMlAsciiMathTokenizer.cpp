@@ -191,14 +191,35 @@ bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
     size_t tokens = 0;
     Look look;
     look = attribute;
+    // Fractions in a row ("a/b^2/b^2/...") each take the one before as their
+    // numerator and nest one deeper: a chain longer than the nesting allows
+    // is refused here, before the records of the whole line are made (the
+    // scripts right after a fraction belong to its denominator).
+    int chain = 0;
+    int scripts = 0;
+    int lastScript = 0;
+    bool tooDeep = false;
     while (pos < span.end) {
         Record record;
         record.attribute = look;
         if (!GetNextElement(span, pos, record, false)) break;
         ++tokens;
+        const int kind = record.kind;
+        if (kind == AK_FRACTION || kind == AK_SLASH_FRACTION) {
+            ++chain;
+            scripts = 0;
+            lastScript = 0;
+            if (chain - 1 + m_iDepth > mlreaders::kMaxTextNesting) tooDeep = true;
+        } else if ((kind == AK_SUBSCRIPT || kind == AK_SUPERSCRIPT) && chain > 0 && scripts < 2 && kind != lastScript) {
+            ++scripts;
+            lastScript = kind;
+        } else {
+            chain = 0;
+        }
     }
     m_CountedSpan = span;
     m_CountedTokens = tokens;
+    if (!m_bFatal && tooDeep) FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
     return !m_bFatal;
 }
 
