@@ -42,7 +42,7 @@ std::string lightValue(const std::string& text) {
 }
 
 const std::string* lightValuePtr(const CMlXMLTreeNode* n) {
-    return (n->type == 3 || n->type == 8) ? &n->value : nullptr;
+    return (n->type == 3 || n->type == 8) ? &n->text : nullptr;
 }
 
 bool multiByteAt(const XMLCh* v, XMLSize_t length, bool& wide, unsigned short& code, std::string& text, int& position) {
@@ -93,7 +93,7 @@ std::string CMlXMLNode::GetNodeName() const {
         case 3: name = "#text"; break;
         case 8: name = "#comment"; break;
         case 9: name = "#document"; break;
-        default: name = light->name; break;
+        default: name = light->text; break;
         }
     } else if (DOMNode* node = Library()) {
         name = qn::xml::toUtf8(node->getNodeName());
@@ -293,7 +293,7 @@ std::string CMlXMLNode::GetNodeText() const {
 bool CMlXMLNode::SetNodeValue(const std::string& value) {
     if (CMlXMLTreeNode* light = Light()) {
         if (light->type != 3 && light->type != 8) return false;
-        light->value = CMlXMLTree::CleanText(value);
+        light->text = CMlXMLTree::CleanText(value);
         return true;
     }
     DOMNode* node = Library();

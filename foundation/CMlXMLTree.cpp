@@ -36,7 +36,7 @@ public:
         Indent(level);
         const int nodeLine = m_line;
         m_out += '<';
-        m_out += node->name;
+        m_out += node->text;
         if (level == 0) {
             if (!uri.empty()) {
                 m_out += " xmlns=\"";
@@ -72,7 +72,7 @@ public:
             Indent(level);
         }
         m_out += "</";
-        m_out += node->name;
+        m_out += node->text;
         m_out += '>';
     }
 
@@ -82,19 +82,19 @@ private:
         switch (node->type) {
         case 1: Element(node, level, std::string()); break;
         case 3:
-            if (m_pretty && xmltext::IsWhiteSpaceWithLineEnd(node->value)) {
+            if (m_pretty && xmltext::IsWhiteSpaceWithLineEnd(node->text)) {
                 library = true;
                 return;
             }
-            Escaped(node->value, false);
+            Escaped(node->text, false);
             break;
         case 5:
             m_out += '&';
-            m_out += node->name;
+            m_out += node->text;
             m_out += ';';
             break;
         case 8: {
-            if (!xmltext::Valid(node->value)) {
+            if (!xmltext::Valid(node->text)) {
                 refused = true;
                 return;
             }
@@ -104,7 +104,7 @@ private:
                 Indent(level);
             }
             m_out += "<!--";
-            m_out += node->value;
+            m_out += node->text;
             m_out += "-->";
             break;
         }
@@ -166,7 +166,7 @@ CMlXMLTree::CMlXMLTree(const std::string& rootName, const std::string& uri) : m_
         document.type = 9;
         CMlXMLTreeNode& root = *NewNode();
         root.type = 1;
-        root.name = rootName;
+        root.text = rootName;
         root.parent = &document;
         document.first = document.last = &root;
     } catch (...) {
@@ -222,10 +222,7 @@ CMlXMLTree::~CMlXMLTree() {
 CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text) {
     CMlXMLTreeNode& node = *NewNode();
     node.type = type;
-    if (type == 3 || type == 8)
-        node.value = std::move(text);
-    else
-        node.name = std::move(text);
+    node.text = std::move(text);
     return &node;
 }
 
@@ -286,10 +283,10 @@ DOMDocument* CMlXMLTree::Promote() {
         ForEachNode([&](CMlXMLTreeNode& n) {
             if (n.twin) return;
             switch (n.type) {
-            case 1: n.twin = doc->createElement(qn::xml::toUtf16(n.name).c_str()); break;
-            case 3: n.twin = doc->createTextNode(qn::xml::toUtf16(n.value).c_str()); break;
-            case 5: n.twin = doc->createEntityReference(qn::xml::toUtf16(n.name).c_str()); break;
-            case 8: n.twin = doc->createComment(qn::xml::toUtf16(n.value).c_str()); break;
+            case 1: n.twin = doc->createElement(qn::xml::toUtf16(n.text).c_str()); break;
+            case 3: n.twin = doc->createTextNode(qn::xml::toUtf16(n.text).c_str()); break;
+            case 5: n.twin = doc->createEntityReference(qn::xml::toUtf16(n.text).c_str()); break;
+            case 8: n.twin = doc->createComment(qn::xml::toUtf16(n.text).c_str()); break;
             default: break;
             }
         });
@@ -321,7 +318,7 @@ CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const {
     size_t estimate = 4096;
     const CMlXMLTreeNode* root = &m_chunks[0][1];
     for (const CMlXMLTreeNode* n = root; n;) {
-        estimate += 2 * n->name.size() + n->value.size() + 8;
+        estimate += (n->type == 3 || n->type == 8 ? 1 : 2) * n->text.size() + 8;
         for (const auto& [name, value] : n->attributes) estimate += name.size() + value.size() + 4;
         // Depth first without recursion: down, else along, else up and along.
         if (n->first) {

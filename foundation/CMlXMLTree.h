@@ -25,6 +25,8 @@ XERCES_CPP_NAMESPACE_END
 
 class CMlXMLTree;
 
+// A node holds one text, its name or its value by its type: every node of a
+// long formula's document is held at once while it is written.
 struct CMlXMLTreeNode {
     int type = 0; // as the library numbers them: 1 element, 3 text, 5 entity reference, 8 comment, 9 document
     CMlXMLTree* owner = nullptr;
@@ -33,8 +35,7 @@ struct CMlXMLTreeNode {
     CMlXMLTreeNode* last = nullptr;
     CMlXMLTreeNode* prev = nullptr;
     CMlXMLTreeNode* next = nullptr;
-    std::string name;                                            // element or entity name
-    std::string value;                                           // text or comment
+    std::string text; // the name of an element or entity reference, the text of a text or comment
     std::vector<std::pair<std::string, std::string>> attributes; // ordered by name
     XERCES_CPP_NAMESPACE::DOMNode* twin = nullptr;               // set once the document lives in the library
 };

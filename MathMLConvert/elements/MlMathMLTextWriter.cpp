@@ -74,7 +74,7 @@ private:
         // Inside "semantics" texts are the element writers' escaped texts.
         const bool escaped = m_inside || semantics;
         m_out += '<';
-        m_out += node->name;
+        m_out += node->text;
         for (const auto& [name, value] : node->attributes) {
             m_out += ' ';
             m_out += name;
@@ -112,7 +112,7 @@ private:
             Indent(level);
         }
         m_out += "</";
-        m_out += node->name;
+        m_out += node->text;
         m_out += '>';
     }
 
@@ -141,26 +141,26 @@ private:
         switch (node->type) {
         case kElement: Element(node, level); break;
         case kText:
-            if (m_parts.pretty && xmltext::IsWhiteSpaceWithLineEnd(node->value)) {
+            if (m_parts.pretty && xmltext::IsWhiteSpaceWithLineEnd(node->text)) {
                 failed = true;
                 return;
             }
             if (m_inside) {
-                Note(node->value);
-                Resolved(node->value, false);
+                Note(node->text);
+                Resolved(node->text, false);
             } else {
-                Escaped(node->value, false);
+                Escaped(node->text, false);
             }
             break;
         case kEntityReference:
             m_out += '&';
-            m_out += node->name;
+            m_out += node->text;
             m_out += ';';
             break;
         case kComment: {
-            if (m_inside) Note(node->value);
+            if (m_inside) Note(node->text);
             const std::string value =
-                m_inside && node->value.find('-') != std::string::npos ? commentText(node->value) : node->value;
+                m_inside && node->text.find('-') != std::string::npos ? commentText(node->text) : node->text;
             if (!xmltext::Valid(value)) {
                 failed = true;
                 return;

@@ -232,7 +232,7 @@ bool CMlMathML::IsElementNamed(const CMlXMLNode& node, std::string_view localNam
     std::string_view name;
     if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
         if (tree->type != CMlXMLNode::kElementNode) return false;
-        name = tree->name;
+        name = tree->text;
     } else {
         if (node.GetNodeType() != CMlXMLNode::kElementNode) return false;
         storage = node.GetNodeName();
@@ -479,7 +479,7 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& attribute, 
     std::string storage;
     std::string_view local;
     if (const CMlXMLTreeNode* tree = LightView(node).Tree()) {
-        local = tree->name;
+        local = tree->text;
     } else {
         storage = node.GetNodeName();
         local = storage;

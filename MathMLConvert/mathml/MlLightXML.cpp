@@ -265,7 +265,7 @@ private:
                 if (!Name(childName)) return false;
                 CMlXMLTreeNode* child = m_tree->Create(1, std::string(childName));
                 m_tree->Append(element, child, false);
-                if (!Element(child, child->name, depth + 1)) return false;
+                if (!Element(child, child->text, depth + 1)) return false;
             } else if (after == '/') {
                 // The end tag.
                 m_pos += 2;

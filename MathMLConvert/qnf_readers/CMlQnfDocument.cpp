@@ -36,6 +36,19 @@ std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>>& leftContentLists()
     return lists;
 }
 
+// The working lists keep the room of a usual row from one read to the next;
+// the room of a long one is given back once the content is read, so that it
+// is not held while the tree is written (nor by the next reader).
+constexpr size_t kKeptListEntries = 4096;
+
+void releaseLargeLists(std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>>& levels) {
+    for (auto& lists : levels)
+        if (lists && (lists->subs.capacity() > kKeptListEntries || lists->parts.capacity() > kKeptListEntries ||
+                      lists->kinds.capacity() > kKeptListEntries || lists->ends.capacity() > kKeptListEntries ||
+                      lists->joined.capacity() > 16 * kKeptListEntries))
+            lists.reset();
+}
+
 } // namespace
 
 CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t compact)
@@ -438,7 +451,9 @@ bool CMlQnfReaderBase::ReadQnf(std::string_view qnf) {
     m_pTopEquation->SetAttribute(top);
 
     // 19. The content.
-    if (!ReadContent(content, m_pTopEquation)) return false;
+    const bool read = ReadContent(content, m_pTopEquation);
+    releaseLargeLists(m_contentLists);
+    if (!read) return false;
 
     // 20, 21. Script sizes.
     double size1 = 0, size2 = 0;

@@ -15,6 +15,53 @@ CMlAsciiMath::CMlAsciiMath(const st_import_param& param) : CMlTextReader(param) 
 
 CMlAsciiMath::~CMlAsciiMath() = default;
 
+const CMlAttribute& CMlAsciiMath::Look::Plain() {
+    static const CMlAttribute plain;
+    return plain;
+}
+
+bool CMlAsciiMath::Look::SameAs(const CMlAttribute& a) const {
+    if (!m_look) return false;
+    const CMlAttribute& b = *m_look;
+    return a.m_bExist == b.m_bExist && a.m_iNudgeX == b.m_iNudgeX && a.m_iNudgeY == b.m_iNudgeY &&
+           a.m_uiColor == b.m_uiColor && a.m_iColorIndex == b.m_iColorIndex && a.m_uiBkColor == b.m_uiBkColor &&
+           a.m_iBkColorIndex == b.m_iBkColorIndex && a.m_iFace == b.m_iFace && a.m_iFontIndex == b.m_iFontIndex &&
+           a.m_iStyle == b.m_iStyle && a.m_dSize == b.m_dSize && a.m_strSizeUnit == b.m_strSizeUnit &&
+           a.m_strFontName == b.m_strFontName;
+}
+
+void CMlAsciiMath::SetOwnLook(Record& record, const CMlAttribute& look) {
+    if (!m_LastOwnLook.SameAs(look)) m_LastOwnLook = look;
+    record.attribute = m_LastOwnLook;
+}
+
+CMlAsciiMath::Record::Record(const Record& other)
+    : kind(other.kind), signs(other.signs), hasInside(other.hasInside), hasNumerSpan(other.hasNumerSpan),
+      name(other.name), source(other.source), inside(other.inside), attribute(other.attribute),
+      m_parts(other.m_parts ? std::make_unique<Parts>(*other.m_parts) : nullptr) {}
+
+CMlAsciiMath::Record& CMlAsciiMath::Record::operator=(const Record& other) {
+    if (this != &other) *this = Record(other);
+    return *this;
+}
+
+CMlAsciiMath::Record::Record(Record&& other) noexcept = default;
+CMlAsciiMath::Record& CMlAsciiMath::Record::operator=(Record&& other) noexcept = default;
+CMlAsciiMath::Record::~Record() = default;
+
+const CMlAsciiMath::Parts& CMlAsciiMath::Record::parts() const {
+    static const Parts none;
+    return m_parts ? *m_parts : none;
+}
+
+CMlAsciiMath::Parts& CMlAsciiMath::Record::more() {
+    if (!m_parts) m_parts = std::make_unique<Parts>();
+    return *m_parts;
+}
+
+const CMlAsciiMath::Records& CMlAsciiMath::Record::args() const { return parts().args; }
+const CMlAsciiMath::Records& CMlAsciiMath::Record::numer() const { return parts().numer; }
+
 bool CMlAsciiMath::Fail(const char* place) {
     SetMlError(ML_ERR_ASCIIMATH, place);
     return false;

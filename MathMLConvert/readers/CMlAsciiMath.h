@@ -57,25 +57,69 @@ public:
         bool empty() const { return end <= begin; }
     };
 
-    // One token of a content.  A line makes one record per token, so the
-    // small fields stand together, without padding between them.
+    struct Record;
+    using Records = std::vector<Record>;
+
+    // The look of a token.  The tokens of one content share the content's
+    // look, held once; a token that changes it (a quoted text, a font word)
+    // holds a look of its own.
+    class Look {
+    public:
+        Look& operator=(const CMlAttribute& attribute) {
+            m_look = std::make_shared<const CMlAttribute>(attribute);
+            return *this;
+        }
+        operator const CMlAttribute&() const { return m_look ? *m_look : Plain(); }
+        bool SameAs(const CMlAttribute& attribute) const;
+
+    private:
+        static const CMlAttribute& Plain();
+        std::shared_ptr<const CMlAttribute> m_look;
+    };
+
+    // What only some tokens have: a command's arguments, a fraction's parts,
+    // a bracket pair's tokens, a matrix.
+    struct Parts;
+
+    // One token of a content.  A line makes one record per token, and every
+    // record of a content is held while the content is read: a record holds
+    // what every token has, small, and the parts only some tokens have are
+    // made for those tokens alone.
     struct Record {
         int kind = AK_NONE;
         int signs = 1;             // an integral sign: how many stand in a row ("int int")
-        int rows = 0, columns = 0; // matrix
         bool hasInside = false;    // the name is the inside span, not `name`
         bool hasNumerSpan = false; // the numerator is `numerSpan`
         std::string name;          // word, written form, character or run, quoted or font-target text
         Span source;               // where the token stood, blanks before it included
         Span inside;               // bracket pair or group: the text between the brackets
-        std::string open, close;   // bracket pair: its tokens
-        std::vector<Record> args;  // a command's arguments; a fraction's denominator and its scripts
-        std::vector<Record> numer; // a fraction's numerator records
-        Span numerSpan;            // ... or the inside of the parenthesised numerator
-        std::vector<Span> cells;   // matrix cells, row by row
-        CMlAttribute attribute;
+        Look attribute;
+
+        Record() = default;
+        Record(const Record& other);
+        Record& operator=(const Record& other);
+        Record(Record&& other) noexcept;
+        Record& operator=(Record&& other) noexcept;
+        ~Record();
+
+        // The token's parts (empty ones when it has none); `more` makes them.
+        const Parts& parts() const;
+        Parts& more();
+        const Records& args() const;
+        const Records& numer() const;
+
+    private:
+        std::unique_ptr<Parts> m_parts;
     };
-    using Records = std::vector<Record>;
+
+    struct Parts {
+        int rows = 0, columns = 0;    // matrix
+        std::string_view open, close; // bracket pair: its tokens
+        Records args;                 // a command's arguments; a fraction's denominator and its scripts
+        Records numer;                // a fraction's numerator records
+        Span numerSpan;               // ... or the inside of the parenthesised numerator
+        std::vector<Span> cells;      // matrix cells, row by row
+    };
 
     explicit CMlAsciiMath(const st_import_param& param);
     ~CMlAsciiMath() override;
@@ -141,13 +185,16 @@ public:
 private:
     // Where the bracket pair opened at `position` closes (the position after
     // its closing token), within `limit`; npos when it does not close there.
-    size_t FindClose(size_t position, size_t limit, std::string& close);
+    size_t FindClose(size_t position, size_t limit, std::string_view& close);
     // The opening bracket token at the position, empty when none; the
     // number of the closing one.
     std::string_view OpeningAt(size_t position, size_t limit) const;
     int ClosingIndex(size_t position, size_t limit) const; // -1 when none
     // Fills the closing table over [from, limit).
     void ScanPairs(size_t from, size_t limit);
+    // Gives the record the look, shared with the token before when that
+    // one's look was the same (a run of quoted texts holds one look).
+    void SetOwnLook(Record& record, const CMlAttribute& look);
     // Reads one record from a stand-alone text (a word replacement).
     bool ReadReplacement(const std::string& text, Record& record);
     // The text between quotation marks at the position; the position moves
@@ -167,6 +214,7 @@ private:
     bool FailFatal(const char* place);
 
     bool m_bFatal = false;
+    Look m_LastOwnLook;
     std::string m_strLine;              // the line being read
     std::vector<uint32_t> m_vCloseAt;   // per position: kUnknown, kNoClose, or the closing token's end + 1
     std::vector<uint8_t> m_vCloseToken; // index of the closing token

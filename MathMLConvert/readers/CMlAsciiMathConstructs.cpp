@@ -105,21 +105,21 @@ bool CMlAsciiMath::ReadNorm(const Record& record, const CMlAttribute& attribute,
     auto* fence = new CMlFence(EQTEMP_LEFT_RIGHT, kDoubleBar, kDoubleBar);
     parent->AddChild(fence);
     fence->SetAttribute(attribute);
-    return ReadArgument(record.args.at(0), attribute, fence->m_pBox);
+    return ReadArgument(record.args().at(0), attribute, fence->m_pBox);
 }
 
 bool CMlAsciiMath::ReadUnderOverSet(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
     // "underset(a)(overset(b)(X))" is X with a under and b over it.
-    const Record& part = record.args.at(0);
-    const Record* base = &record.args.at(1);
+    const Record& part = record.args().at(0);
+    const Record* base = &record.args().at(1);
     const Record* over = nullptr;
     Records inner;
     if (record.kind == AK_UNDERSET && base->kind == AK_GROUP) {
         inner = GetArrayOfCommands(base->inside, attribute, true, false, 2);
         if (m_bFatal) return false;
         if (inner.size() == 1 && inner[0].kind == AK_OVERSET) {
-            over = &inner[0].args.at(0);
-            base = &inner[0].args.at(1);
+            over = &inner[0].args().at(0);
+            base = &inner[0].args().at(1);
         }
     }
     const bool under = record.kind == AK_UNDERSET;
@@ -157,7 +157,7 @@ bool CMlAsciiMath::ReadCommand(const Record& record, const CMlAttribute& attribu
     case AK_STACKREL: return ReadLongArrow(record, attribute, parent);
     case AK_FUNCTION: return ReadStandard(record.name, attribute, parent);
     case AK_TEXT: {
-        const Record& argument = record.args.at(0);
+        const Record& argument = record.args().at(0);
         const std::string text = argument.kind == AK_GROUP ? Text(argument.inside) : trimmed(Text(argument.source));
         return ReadStandard(text, attribute, parent);
     }
@@ -197,8 +197,8 @@ bool CMlAsciiMath::IsSimpleBase(const Record& base) {
 
 bool CMlAsciiMath::ReadScript(const Record& base, const Record* sub, const Record* sup, const CMlAttribute& attribute,
                               CMlTemplate* parent, const Records* next, bool* used) {
-    const Record* subArg = sub && !sub->args.empty() ? &sub->args[0] : nullptr;
-    const Record* supArg = sup && !sup->args.empty() ? &sup->args[0] : nullptr;
+    const Record* subArg = sub && !sub->args().empty() ? &sub->args()[0] : nullptr;
+    const Record* supArg = sup && !sup->args().empty() ? &sup->args()[0] : nullptr;
     const bool simple = IsSimpleBase(base);
     if (m_bFatal) return false;
     if (!simple && m_stParam.iVersion < kFirstMultiScriptRelease) {
@@ -272,20 +272,20 @@ bool CMlAsciiMath::ReadFraction(const Record& record, const CMlAttribute& attrib
     parent->AddChild(fraction);
     fraction->SetAttribute(attribute);
     // The denominator: the token after the bar with the scripts that follow it.
-    if (!ReadRecordList(record.args, attribute, fraction->GetDenoBox())) return false;
-    if (record.hasNumerSpan) return ReadContent(record.numerSpan, attribute, fraction->GetNumeBox(), false);
-    if (!record.numer.empty()) return ReadRecordList(record.numer, attribute, fraction->GetNumeBox());
+    if (!ReadRecordList(record.args(), attribute, fraction->GetDenoBox())) return false;
+    if (record.hasNumerSpan) return ReadContent(record.parts().numerSpan, attribute, fraction->GetNumeBox(), false);
+    if (!record.numer().empty()) return ReadRecordList(record.numer(), attribute, fraction->GetNumeBox());
     return true;
 }
 
 bool CMlAsciiMath::ReadRoot(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    auto* root = new CMlRoot(record.args.size() == 2 ? EQTEMP_ROOT_OF : EQTEMP_SQRT);
+    auto* root = new CMlRoot(record.args().size() == 2 ? EQTEMP_ROOT_OF : EQTEMP_SQRT);
     parent->AddChild(root);
     root->SetAttribute(attribute);
-    if (record.args.size() == 2)
-        return ReadArgument(record.args[0], attribute, root->m_pIndexBox) &&
-               ReadArgument(record.args[1], attribute, root->m_pRadicandBox);
-    return ReadArgument(record.args.at(0), attribute, root->m_pRadicandBox);
+    if (record.args().size() == 2)
+        return ReadArgument(record.args()[0], attribute, root->m_pIndexBox) &&
+               ReadArgument(record.args()[1], attribute, root->m_pRadicandBox);
+    return ReadArgument(record.args().at(0), attribute, root->m_pRadicandBox);
 }
 
 bool CMlAsciiMath::ReadUnderOver(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
@@ -299,12 +299,12 @@ bool CMlAsciiMath::ReadUnderOver(const Record& record, const CMlAttribute& attri
         under = new CMlUnderOver(EQTEMP_UNDER, kShapeBar);
     parent->AddChild(under);
     under->SetAttribute(attribute);
-    return ReadArgument(record.args.at(0), attribute, under->m_pBaseBox);
+    return ReadArgument(record.args().at(0), attribute, under->m_pBaseBox);
 }
 
 bool CMlAsciiMath::ReadAccentUpper(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
     // An accent over more than one character is the wide accent template.
-    const Record& argument = record.args.at(0);
+    const Record& argument = record.args().at(0);
     size_t count = 1;
     if (argument.kind == AK_GROUP) {
         const Records tokens = GetArrayOfCommands(argument.inside, attribute, true, false, 2);
@@ -321,16 +321,17 @@ bool CMlAsciiMath::ReadAccentUpper(const Record& record, const CMlAttribute& att
 }
 
 bool CMlAsciiMath::ReadFence(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    if (record.open.empty() || record.close.empty()) {
+    const Parts& pair = record.parts();
+    if (pair.open.empty() || pair.close.empty()) {
         SetWarning(kIgnored, NameOf(record));
         return true;
     }
-    if (record.open == "{:" && record.close == ":}") {
+    if (pair.open == "{:" && pair.close == ":}") {
         if (record.inside.empty()) return true;
         return ReadContent(record.inside, attribute, parent, true);
     }
     bool ok = true;
-    CMlFence* fence = CreateFence(record.open, record.close, attribute, parent, ok);
+    CMlFence* fence = CreateFence(std::string(pair.open), std::string(pair.close), attribute, parent, ok);
     if (!ok) {
         SetWarning(kIgnored, NameOf(record));
         return true;
@@ -427,12 +428,13 @@ bool CMlAsciiMath::ReadSpace(const Record& record, CMlTemplate* parent) {
 }
 
 bool CMlAsciiMath::ReadMatrix(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
-    auto* matrix = new CMlMatrix(record.rows, record.columns, kMatrixVertical, kMatrixHorizontal);
+    const Parts& table = record.parts();
+    auto* matrix = new CMlMatrix(table.rows, table.columns, kMatrixVertical, kMatrixHorizontal);
     parent->AddChild(matrix);
     matrix->SetAttribute(attribute);
-    for (int i = 0; i < record.rows; ++i)
-        for (int j = 0; j < record.columns; ++j) {
-            const Span cell = record.cells[static_cast<size_t>(i * record.columns + j)];
+    for (int i = 0; i < table.rows; ++i)
+        for (int j = 0; j < table.columns; ++j) {
+            const Span cell = table.cells[static_cast<size_t>(i * table.columns + j)];
             if (!ReadContent(cell, attribute, matrix->GetElementBox(i, j), false)) return false;
             // In QNF order (vertical, horizontal), as the matrix header.
             matrix->SetProperty(i, j, kMatrixVertical, kMatrixHorizontal, false, false);
@@ -443,8 +445,8 @@ bool CMlAsciiMath::ReadMatrix(const Record& record, const CMlAttribute& attribut
 bool CMlAsciiMath::ReadLongArrow(const Record& record, const CMlAttribute& attribute, CMlTemplate* parent) {
     // "stackrel(f)(rarr)" is a long arrow with f over it; over anything
     // else the first part is set over the second.
-    const Record& over = record.args.at(0);
-    const Record& base = record.args.at(1);
+    const Record& over = record.args().at(0);
+    const Record& base = record.args().at(1);
     std::string arrowName = base.name;
     if (base.kind == AK_GROUP) {
         const Records tokens = GetArrayOfCommands(base.inside, attribute, true, false, 2);

@@ -161,7 +161,7 @@ void CMlAsciiMath::ScanPairs(size_t from, size_t limit) {
     for (const size_t p : open) m_vCloseAt[p] = kNoClose;
 }
 
-size_t CMlAsciiMath::FindClose(size_t position, size_t limit, std::string& close) {
+size_t CMlAsciiMath::FindClose(size_t position, size_t limit, std::string_view& close) {
     if (m_vCloseAt[position] == kUnknown) ScanPairs(position, m_strLine.size());
     const uint32_t at = m_vCloseAt[position];
     if (at == kNoClose || at - 1 > limit) return std::string::npos;
@@ -189,14 +189,37 @@ bool CMlAsciiMath::ReadReplacement(const std::string& text, Record& record) {
 bool CMlAsciiMath::TokensComplete(Span span, const CMlAttribute& attribute) {
     size_t pos = span.begin;
     size_t tokens = 0;
+    Look look;
+    look = attribute;
+    // Fractions in a row ("a/b^2/b^2/...") each take the one before as their
+    // numerator and nest one deeper: a chain longer than the nesting allows
+    // is refused here, before the records of the whole line are made (the
+    // scripts right after a fraction belong to its denominator).
+    int chain = 0;
+    int scripts = 0;
+    int lastScript = 0;
+    bool tooDeep = false;
     while (pos < span.end) {
         Record record;
-        record.attribute = attribute;
+        record.attribute = look;
         if (!GetNextElement(span, pos, record, false)) break;
         ++tokens;
+        const int kind = record.kind;
+        if (kind == AK_FRACTION || kind == AK_SLASH_FRACTION) {
+            ++chain;
+            scripts = 0;
+            lastScript = 0;
+            if (chain - 1 + m_iDepth > mlreaders::kMaxTextNesting) tooDeep = true;
+        } else if ((kind == AK_SUBSCRIPT || kind == AK_SUPERSCRIPT) && chain > 0 && scripts < 2 && kind != lastScript) {
+            ++scripts;
+            lastScript = kind;
+        } else {
+            chain = 0;
+        }
     }
     m_CountedSpan = span;
     m_CountedTokens = tokens;
+    if (!m_bFatal && tooDeep) FailFatal("CMlAsciiMath::ReadContent - nested too deeply");
     return !m_bFatal;
 }
 
@@ -217,9 +240,11 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
     if (!argumentMode && limit == 0 && span.begin == m_CountedSpan.begin && span.end == m_CountedSpan.end)
         records.reserve(m_CountedTokens + 1);
     size_t pos = span.begin;
+    Look look;
+    look = attribute;
     while (pos < span.end && (limit == 0 || records.size() < limit)) {
         Record record;
-        record.attribute = attribute;
+        record.attribute = look;
         if (!GetNextElement(span, pos, record, argumentMode)) break;
         // A typed "*" may be left out; "cdot" is the dot itself.
         if (record.name == "*" && m_stParam.bOmitAsterisk == 1 &&
@@ -258,7 +283,7 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
             const int kind = records[b + 1].kind;
             if ((kind != AK_SUBSCRIPT && kind != AK_SUPERSCRIPT) || kind == seen) break;
             seen = kind;
-            fraction.args.push_back(std::move(records[++b]));
+            fraction.more().args.push_back(std::move(records[++b]));
         }
     }
     records.resize(kept);
@@ -277,16 +302,16 @@ CMlAsciiMath::Records CMlAsciiMath::GetArrayOfCommands(Span span, const CMlAttri
         nesting[b] = 1 + nesting[b - 1];
         if (isScript(before) && b >= 2 && records[b - 2].kind != AK_NONE) {
             nesting[b] = std::max(nesting[b], 1 + nesting[b - 2]);
-            fraction.numer.push_back(takeRecord(records[b - 2]));
-            fraction.numer.push_back(takeRecord(before));
+            fraction.more().numer.push_back(takeRecord(records[b - 2]));
+            fraction.more().numer.push_back(takeRecord(before));
         } else {
             Span inside;
             if (GetWholeGroup(before.source, inside)) {
-                fraction.numerSpan = inside;
+                fraction.more().numerSpan = inside;
                 fraction.hasNumerSpan = true;
                 before.kind = AK_NONE;
             } else {
-                fraction.numer.push_back(takeRecord(before));
+                fraction.more().numer.push_back(takeRecord(before));
             }
         }
         if (nesting[b] + m_iDepth > mlreaders::kMaxTextNesting) {
@@ -353,7 +378,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     // A bracket pair.
     const std::string_view opening = OpeningAt(pos, span.end);
     if (!opening.empty()) {
-        std::string close;
+        std::string_view close;
         const size_t end = FindClose(pos, span.end, close);
         if (end != std::string::npos) {
             record.inside = {pos + opening.size(), end - close.size()};
@@ -365,8 +390,8 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
                 record.kind = AK_GROUP;
             } else {
                 record.kind = AK_FENCE;
-                record.open = std::string(opening);
-                record.close = close;
+                record.more().open = opening;
+                record.more().close = close;
             }
             position = end;
             return true;
@@ -430,7 +455,7 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
                 position = pos;
                 return FailFatal("CMlAsciiMath::GetNextElement");
             }
-            record.args.push_back(std::move(argument));
+            record.more().args.push_back(std::move(argument));
         }
         position = pos;
         record.source = {start, position};
@@ -440,9 +465,11 @@ bool CMlAsciiMath::GetNextElement(Span span, size_t& position, Record& record, b
     // A quoted text: plain characters in the text style.
     if (ReadQuoted(span, pos, record.name)) {
         record.kind = AK_CHARACTER;
-        record.attribute.m_iFace = ML_FACE_NONE;
-        record.attribute.m_iStyle = ML_STYLE_TEXT;
-        record.attribute.m_bExist = true;
+        CMlAttribute text = record.attribute;
+        text.m_iFace = ML_FACE_NONE;
+        text.m_iStyle = ML_STYLE_TEXT;
+        text.m_bExist = true;
+        SetOwnLook(record, text);
         position = pos;
         record.source = {start, position};
         return true;
@@ -506,17 +533,17 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     record.kind = AK_CHARACTER;
     if (pos >= span.end) {
         Fail("CMlAsciiMath::GetAttributeModifee");
-        record.attribute = attribute;
+        SetOwnLook(record, attribute);
         position = pos;
         return true;
     }
     const std::string_view opening = OpeningAt(pos, span.end);
     if (!opening.empty()) {
-        std::string close;
+        std::string_view close;
         const size_t end = FindClose(pos, span.end, close);
         if (end != std::string::npos) {
             record.name = m_strLine.substr(pos + opening.size(), end - close.size() - pos - opening.size());
-            record.attribute = attribute;
+            SetOwnLook(record, attribute);
             position = end;
             return true;
         }
@@ -524,14 +551,14 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     if (ReadQuoted(span, pos, record.name)) {
         // Quoted text is upright: the italic bit goes, the rest stays.
         attribute.m_iFace = attribute.m_iFace == ML_FACE_UNSET ? ML_FACE_NONE : attribute.m_iFace & ~ML_FACE_ITALIC;
-        record.attribute = attribute;
+        SetOwnLook(record, attribute);
         position = pos;
         return true;
     }
     const unsigned char c = static_cast<unsigned char>(m_strLine[pos]);
     if (c >= 33 && c <= 126) {
         record.name = std::string(1, static_cast<char>(c));
-        record.attribute = attribute;
+        SetOwnLook(record, attribute);
         position = pos + 1;
         return true;
     }
@@ -539,7 +566,7 @@ bool CMlAsciiMath::ReadFontWord(Span span, size_t& position, Record& record) {
     size_t end = pos;
     while (end < span.end && m_strLine[end] != ' ') ++end;
     record.name = m_strLine.substr(pos, end - pos);
-    record.attribute = attribute;
+    SetOwnLook(record, attribute);
     position = end;
     return true;
 }
@@ -595,8 +622,9 @@ bool CMlAsciiMath::GetMatrixCommand(Span span, Record& record, char open, char c
     if (rows == 0 || columns <= 0) return false;
     record.kind = AK_MATRIX;
     record.source = span;
-    record.rows = rows;
-    record.columns = columns;
-    record.cells = std::move(cells);
+    Parts& table = record.more();
+    table.rows = rows;
+    table.columns = columns;
+    table.cells = std::move(cells);
     return true;
 }
