@@ -399,7 +399,8 @@ bool CMlAsciiMath::ReadSymbol(const Record& record, const CMlAttribute& attribut
 
 void CMlAsciiMath::CreateCharacters(const Record& record, CMlTemplate* parent) {
     const std::string& text = record.name;
-    const bool inText = record.attribute.m_bExist && record.attribute.m_iStyle == ML_STYLE_TEXT;
+    const CMlAttribute& look = record.attribute;
+    const bool inText = look.m_bExist && look.m_iStyle == ML_STYLE_TEXT;
     if (inText || std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
         CreateCharacter(text, record.attribute, parent);
         return;
