@@ -29,9 +29,7 @@ bool isScriptLevel(EQSIZE s) { return s == 1 || s == 2 || s == 10; }
 bool ordinaryLike(int c) { return c == 0 || c == 9 || c == 10; }
 int tmpl(const CEq* n) { return static_cast<int>(n->m_SubType); }
 
-bool isPlainBar(const CEq* n) {
-    return n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|' && !(n->m_Flags & EQF_RELATION);
-}
+bool isPlainBar(const CEq* n) { return CEqLayout::is_plain_bar(n); }
 
 // Vertical bars that pair up in their row (|x| + |y|) are the delimiters of
 // absolute values and norms: each even one opens, each odd one closes.  A bar
