@@ -4,6 +4,7 @@
 // edge to the left edge of the right node.
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
@@ -34,7 +35,34 @@ bool isPlainBar(const CEq* n) { return CEqLayout::is_plain_bar(n); }
 // Vertical bars that pair up in their row (|x| + |y|) are the delimiters of
 // absolute values and norms: each even one opens, each odd one closes.  A bar
 // without a partner keeps its table class (a lone divides or "given" bar).
+short pairedBarClass(long index, long count) {
+    if (count < 2 || count % 2 != 0 || index < 0) return eqn_get_part_relation_tbl('|');
+    return index % 2 == 0 ? kClassOpening : kClassClosing;
+}
+
+// The row whose bars are being paired (RowBarPairs), and its bars' classes
+// once a bar of it was asked about.
+struct BarMemo {
+    const CEq* row = nullptr;
+    bool built = false;
+    std::unordered_map<const CEq*, short> cls;
+};
+thread_local BarMemo tBars;
+
 short barClass(const CEq* n) {
+    const CEq* row = n->m_Parent;
+    if (row && row == tBars.row) {
+        if (!tBars.built) {
+            tBars.cls.clear();
+            long count = 0;
+            for (const CEq* c = row->m_Child; c; c = c->m_Next)
+                if (isPlainBar(c)) tBars.cls.emplace(c, static_cast<short>(count++));
+            for (auto& [bar, index] : tBars.cls) index = pairedBarClass(index, count);
+            tBars.built = true;
+        }
+        auto it = tBars.cls.find(n);
+        if (it != tBars.cls.end()) return it->second;
+    }
     const CEq* first = n;
     while (first->m_Prev) first = first->m_Prev;
     long index = -1, count = 0;
@@ -43,8 +71,7 @@ short barClass(const CEq* n) {
         if (c == n) index = count;
         ++count;
     }
-    if (count < 2 || count % 2 != 0 || index < 0) return eqn_get_part_relation_tbl('|');
-    return index % 2 == 0 ? kClassOpening : kClassClosing;
+    return pairedBarClass(index, count);
 }
 
 // A colon between two items (set-builder {x : x > 0}, a ratio a : b) relates
@@ -810,3 +837,14 @@ bool CEqLayout::isRightSideCurvedFence(CEq* n) {
     return d && d->m_Type == EQ_VARIABLE &&
            (d->m_SubType == EQV_RPAREN || d->m_SubType == EQV_RBRACE || d->m_SubType == EQV_RANGLE);
 }
+
+namespace qnlayout {
+RowBarPairs::RowBarPairs(const CEq* row) : m_Saved(tBars.row) {
+    tBars.row = row;
+    tBars.built = false;
+}
+RowBarPairs::~RowBarPairs() {
+    tBars.row = m_Saved;
+    tBars.built = false;
+}
+} // namespace qnlayout
