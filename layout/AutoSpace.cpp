@@ -42,26 +42,29 @@ short pairedBarClass(long index, long count) {
 
 // The row whose bars are being paired (RowBarPairs), and its bars' classes
 // once a bar of it was asked about.
-struct BarMemo {
-    const CEq* row = nullptr;
-    bool built = false;
-    std::unordered_map<const CEq*, short> cls;
-};
-thread_local BarMemo tBars;
+// (Plain thread-local words, read on every row without a guard; the table
+// only when a bar is asked about.)
+thread_local const CEq* tBarRow = nullptr;
+thread_local bool tBarsBuilt = false;
+std::unordered_map<const CEq*, short>& barTable() {
+    thread_local std::unordered_map<const CEq*, short> table;
+    return table;
+}
 
 short barClass(const CEq* n) {
     const CEq* row = n->m_Parent;
-    if (row && row == tBars.row) {
-        if (!tBars.built) {
-            tBars.cls.clear();
+    if (row && row == tBarRow) {
+        auto& table = barTable();
+        if (!tBarsBuilt) {
+            table.clear();
             long count = 0;
             for (const CEq* c = row->m_Child; c; c = c->m_Next)
-                if (isPlainBar(c)) tBars.cls.emplace(c, static_cast<short>(count++));
-            for (auto& [bar, index] : tBars.cls) index = pairedBarClass(index, count);
-            tBars.built = true;
+                if (isPlainBar(c)) table.emplace(c, static_cast<short>(count++));
+            for (auto& [bar, index] : table) index = pairedBarClass(index, count);
+            tBarsBuilt = true;
         }
-        auto it = tBars.cls.find(n);
-        if (it != tBars.cls.end()) return it->second;
+        auto it = table.find(n);
+        if (it != table.end()) return it->second;
     }
     const CEq* first = n;
     while (first->m_Prev) first = first->m_Prev;
@@ -839,12 +842,12 @@ bool CEqLayout::isRightSideCurvedFence(CEq* n) {
 }
 
 namespace qnlayout {
-RowBarPairs::RowBarPairs(const CEq* row) : m_Saved(tBars.row) {
-    tBars.row = row;
-    tBars.built = false;
+RowBarPairs::RowBarPairs(const CEq* row) : m_Saved(tBarRow) {
+    tBarRow = row;
+    tBarsBuilt = false;
 }
 RowBarPairs::~RowBarPairs() {
-    tBars.row = m_Saved;
-    tBars.built = false;
+    tBarRow = m_Saved;
+    tBarsBuilt = false;
 }
 } // namespace qnlayout
