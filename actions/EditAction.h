@@ -42,7 +42,9 @@ protected:
     // The row `box` lost the nodes after `before` (its first ones when null),
     // or got back the run first..last: it is placed again from the change on
     // (as RelayoutRow when the row cannot be, e.g. it holds no node now).
-    void RelayoutGap(CEq* box, CEq* before) const;
+    // `barsGone`: a plain vertical bar was among the nodes lost, so the bars
+    // left pair up anew from the first of them on.
+    void RelayoutGap(CEq* box, CEq* before, bool barsGone = false) const;
     void RelayoutRun(CEq* box, CEq* first, CEq* last) const;
     // The caret's derived state: index, style, caret rectangle, remembered x.
     void RefreshCaret() const;

@@ -4,6 +4,7 @@
 // edge to the left edge of the right node.
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "layout/CEqLayout.h"
 #include "layout/LayoutNode.h"
@@ -29,14 +30,42 @@ bool isScriptLevel(EQSIZE s) { return s == 1 || s == 2 || s == 10; }
 bool ordinaryLike(int c) { return c == 0 || c == 9 || c == 10; }
 int tmpl(const CEq* n) { return static_cast<int>(n->m_SubType); }
 
-bool isPlainBar(const CEq* n) {
-    return n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|' && !(n->m_Flags & EQF_RELATION);
-}
+bool isPlainBar(const CEq* n) { return CEqLayout::is_plain_bar(n); }
 
 // Vertical bars that pair up in their row (|x| + |y|) are the delimiters of
 // absolute values and norms: each even one opens, each odd one closes.  A bar
 // without a partner keeps its table class (a lone divides or "given" bar).
+short pairedBarClass(long index, long count) {
+    if (count < 2 || count % 2 != 0 || index < 0) return eqn_get_part_relation_tbl('|');
+    return index % 2 == 0 ? kClassOpening : kClassClosing;
+}
+
+// The row whose bars are being paired (RowBarPairs), and its bars' classes
+// once a bar of it was asked about.
+// (Plain thread-local words, read on every row without a guard; the table
+// only when a bar is asked about.)
+thread_local const CEq* tBarRow = nullptr;
+thread_local bool tBarsBuilt = false;
+std::unordered_map<const CEq*, short>& barTable() {
+    thread_local std::unordered_map<const CEq*, short> table;
+    return table;
+}
+
 short barClass(const CEq* n) {
+    const CEq* row = n->m_Parent;
+    if (row && row == tBarRow) {
+        auto& table = barTable();
+        if (!tBarsBuilt) {
+            table.clear();
+            long count = 0;
+            for (const CEq* c = row->m_Child; c; c = c->m_Next)
+                if (isPlainBar(c)) table.emplace(c, static_cast<short>(count++));
+            for (auto& [bar, index] : table) index = pairedBarClass(index, count);
+            tBarsBuilt = true;
+        }
+        auto it = table.find(n);
+        if (it != table.end()) return it->second;
+    }
     const CEq* first = n;
     while (first->m_Prev) first = first->m_Prev;
     long index = -1, count = 0;
@@ -45,8 +74,7 @@ short barClass(const CEq* n) {
         if (c == n) index = count;
         ++count;
     }
-    if (count < 2 || count % 2 != 0 || index < 0) return eqn_get_part_relation_tbl('|');
-    return index % 2 == 0 ? kClassOpening : kClassClosing;
+    return pairedBarClass(index, count);
 }
 
 // A colon between two items (set-builder {x : x > 0}, a ratio a : b) relates
@@ -812,3 +840,14 @@ bool CEqLayout::isRightSideCurvedFence(CEq* n) {
     return d && d->m_Type == EQ_VARIABLE &&
            (d->m_SubType == EQV_RPAREN || d->m_SubType == EQV_RBRACE || d->m_SubType == EQV_RANGLE);
 }
+
+namespace qnlayout {
+RowBarPairs::RowBarPairs(const CEq* row) : m_Saved(tBarRow) {
+    tBarRow = row;
+    tBarsBuilt = false;
+}
+RowBarPairs::~RowBarPairs() {
+    tBarRow = m_Saved;
+    tBarsBuilt = false;
+}
+} // namespace qnlayout

@@ -520,6 +520,34 @@ void CEqLayout::mark_gap_neighbours(CEq* before, CEq* after) {
         if (isLeftScript(n)) markChanged(n);
 }
 
+bool CEqLayout::is_plain_bar(const CEq* n) {
+    return n && n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|' &&
+           !(n->m_Flags & EQF_RELATION);
+}
+
+bool CEqLayout::holds_plain_bar(const CEq* first, const CEq* last) {
+    for (const CEq* n = first; n; n = n == last ? nullptr : n->m_Next)
+        if (is_plain_bar(n)) return true;
+    return false;
+}
+
+void CEqLayout::mark_bar_pairs(CEq* row) {
+    if (!row || row->m_Type != EQ_BOX) return;
+    CEq* from = row->m_RecalcFrom;
+    if (from && from->m_Parent != row) from = nullptr;
+    CEq* firstBar = nullptr;
+    bool fromFirst = false; // the noted restart comes before every bar
+    for (CEq* c = row->m_Child; c; c = c->m_Next) {
+        if (c == from && !firstBar) fromFirst = true;
+        if (!is_plain_bar(c)) continue;
+        markChanged(c);
+        if (!firstBar) firstBar = c;
+    }
+    // No restart noted: the row is laid out whole, or the caller notes one
+    // after this.
+    if (from && firstBar && !fromFirst) row->m_RecalcFrom = firstBar;
+}
+
 void CEqLayout::set_recalc_flag(CEq* node) {
     if (!node) return;
     CEq* cur = node;
@@ -587,6 +615,7 @@ void CEqLayout::set_recalc_flag(CEq* node) {
         if (old && old->m_Parent == P && old != R && precedes(old, R)) R = old;
         P->m_RecalcFrom = R;
         markChanged(cur);
+        if (cur == node && is_plain_bar(cur)) mark_bar_pairs(P);
         first = false;
         cur = P;
     }

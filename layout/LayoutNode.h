@@ -11,6 +11,20 @@
 
 namespace qnlayout {
 
+// While a row places its children, the classes of its plain vertical bars
+// (which pair up across the whole row) are found in one walk of the row, on
+// the first bar asked about, instead of one walk for each bar.
+class RowBarPairs {
+public:
+    explicit RowBarPairs(const CEq* row);
+    ~RowBarPairs();
+    RowBarPairs(const RowBarPairs&) = delete;
+    RowBarPairs& operator=(const RowBarPairs&) = delete;
+
+private:
+    const CEq* m_Saved;
+};
+
 // Coordinates of a laid-out node are kept within this many pixels of their
 // parent's origin.  A document can ask for absurd sizes (a symbol repeated two
 // billion times, a space of a million points); they are cut down to the limit,

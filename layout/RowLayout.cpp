@@ -24,6 +24,7 @@ void placeLeft(CEq* c, long left) { moveX(c, left - c->m_Rect.left); }
 
 void CEqLayout::eq_fix_box(CEq* box) {
     if (!box || !box->m_Child) return;
+    RowBarPairs bars(box);
     float s = px(level_pts(box->m_Size));
     float base = (100.0f - raw(kBaselineShare)) / 100.0f * s;
     eq_get_font_info(box);

@@ -338,4 +338,77 @@ TEST_F(TypingRelayoutTest, PastedRunsLeaveTheGeometryOfAFullLayout) {
     }
 }
 
+// Plain vertical bars pair up across their whole row: a bar typed, deleted,
+// pasted or undone changes the spacing of the bars before it too.
+TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
+    const char* kOne = "\\M(3,0){\\B{\\C(q)}}";
+    // q a | x | (34 nodes of a long row) b | y | c: the changes at the end
+    // are far from the first bars.
+    const std::string kBarsText =
+        "\\B{\\C(q)\\C(a)\\C(|)\\C(x)\\C(|)" + LongRow(10) + "\\C(b)\\C(|)\\C(y)\\C(|)\\C(c)}";
+    const char* kBars = kBarsText.c_str();
+    struct Edit {
+        const char* name;
+        Place place;
+        const char* keys; // letters typed; '<' Backspace, '>' Delete, '#' cut of the two nodes before the caret
+    };
+    const Edit kEdits[] = {
+        {"typing a|x|+b", {"after a letter", kOne, "0", 1}, "a|x|+b"},
+        {"typing a bar at the end", {"at the end", kBars, "", 44}, "|"},
+        {"typing a bar before the last", {"before the last bar", kBars, "", 42}, "|z"},
+        {"typing a bar at the start", {"at the start", kBars, "", 0}, "|"},
+        {"backspace over the last bar", {"after the last bar", kBars, "", 43}, "<<"},
+        {"backspace over a bar", {"after a bar", kBars, "", 41}, "<"},
+        {"delete of the last bar", {"before the last bar", kBars, "", 42}, ">"},
+        {"delete of a letter", {"before the last letter", kBars, "", 43}, ">"},
+        {"cut of a bar and a letter", {"after a letter", kBars, "", 42}, "#"},
+    };
+    for (const Edit& edit : kEdits) {
+        const std::string where = edit.name;
+        ASSERT_TRUE(Open(edit.place)) << where;
+        ExpectWhole(where + " loaded");
+        for (const char* c = edit.keys; *c; ++c) {
+            if (*c == '<') {
+                ed->EBackDelete();
+            } else if (*c == '>') {
+                ed->EDel();
+            } else if (*c == '#') {
+                CEq* box = ed->m_CurrentBox;
+                ed->m_BlockStartBox = ed->m_BlockEndBox = box;
+                ed->m_BlockStartNode = Nth(box->m_Child, edit.place.at - 3);
+                ed->m_BlockEndNode = Nth(box->m_Child, edit.place.at - 1);
+                ed->m_Blocking = 1;
+                ed->ed_set_current_index();
+                ed->EBackDelete();
+            } else {
+                ed->EChar(static_cast<unsigned char>(*c));
+            }
+            ExpectWhole(where + " after key " + std::to_string(c - edit.keys));
+        }
+        UndoRedo(where);
+    }
+    // A run holding a bar pasted before the bars of a row.
+    Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + kBars + "\r}\r");
+    CEq* box = ed->m_Root;
+    ASSERT_NE(box, nullptr);
+    ed->m_BlockStartBox = ed->m_BlockEndBox = box;
+    ed->m_BlockStartNode = Nth(box->m_Child, 1);
+    ed->m_BlockEndNode = Nth(box->m_Child, 3); // | x
+    ed->m_CurrentBox = box;
+    ed->m_CurrentNode = nullptr;
+    ed->m_Blocking = 1;
+    ed->ed_set_current_index();
+    HString qnf;
+    ed->ed_block_to_export(qnf);
+    qn::defaultClipboard().clear();
+    qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), std::string(qnf.c_str(), size_t(qnf.length())));
+    for (int at : {0, 20, 44}) {
+        const std::string where = "pasting a bar and a letter at " + std::to_string(at);
+        ASSERT_TRUE(Open({"bars", kBars, "", at})) << where;
+        ASSERT_TRUE(ed->EPaste()) << where;
+        ExpectWhole(where);
+        UndoRedo(where);
+    }
+}
+
 } // namespace

@@ -83,16 +83,7 @@ TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
         CEqn eqn;
         eqn.m_DrawnViewRate = eqn.m_ViewRate;
         lt::RandomTree r(seed);
-        // No plain vertical bars in the row itself: their spacing pairs them
-        // across the whole row, which a layout from the changed place does
-        // not follow.
-        auto makeItem = [&](int depth) {
-            for (;;) {
-                CEq* n = r.randomItem(depth);
-                if (!(n->m_Type == EQ_CHAR && n->m_SubType == EQCHAR_ENGLISH && n->m_Code == '|')) return n;
-                eq_dispose_all(n);
-            }
-        };
+        auto makeItem = [&](int depth) { return r.randomItem(depth); };
         CEq* row = eqn.m_Root;
         ASSERT_EQ(row->m_Type, EQ_BOX);
         for (int i = 0; i < 700; ++i) eq_append_child(row, makeItem(i % 7 == 0 ? 2 : 1));
@@ -112,6 +103,7 @@ TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
             const int op = pick(0, 99);
             std::string what;
             CEq* mark = nullptr;
+            bool barGone = false;
             if (op < 45 || n < 200) {
                 CEq* item = makeItem(pick(0, 4) == 0 ? 2 : 1);
                 lt::reindex(item);
@@ -128,6 +120,7 @@ TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
                 what = "insert";
             } else if (op < 85) {
                 CEq* victim = kids[size_t(at)];
+                barGone = CEqLayout::is_plain_bar(victim);
                 CEq* prev = victim->m_Prev;
                 CEq* next = victim->m_Next;
                 (prev ? prev->m_Next : row->m_Child) = next;
@@ -145,6 +138,9 @@ TEST(LongRowLayout, KeptRunExtentsEqualFullLayoutAfterRandomEdits) {
                 what = "size";
             }
             lay.set_recalc_flag(mark);
+            // A bar taken out: the bars left pair up anew (a bar put in or
+            // resized tells its row itself).
+            if (barGone) CEqLayout::mark_bar_pairs(row);
             lay.eq_calc(row);
             ASSERT_EQ(lt::compareWithFresh(eqn, row), "")
                 << "seed " << seed << " step " << step << " " << what << " at " << at << " of " << n;
