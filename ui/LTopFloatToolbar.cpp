@@ -28,17 +28,22 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPolygonF>
+#include <QTimer>
 #include <QToolButton>
 
 #include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace qn_palette {
 
@@ -134,6 +139,53 @@ bool isWindowButton(int message) {
            message == kMsgNudgeWindow || message == kMsgPalettes;
 }
 
+// The picture of one button: the accents are the palette's items, drawn as
+// equations; the window switches are drawn by hand.
+void drawButtonPicture(QToolButton* button, int message) {
+    const qreal ratio = button->devicePixelRatioF();
+    if (message == kMsgAccent1 || message == kMsgAccent2)
+        button->setIcon(QPixmap::fromImage(ItemPicture(3, message == kMsgAccent1 ? 0 : 1, ratio, 24)));
+    else
+        button->setIcon(windowButtonPicture(message, button->palette().color(QPalette::WindowText), ratio));
+}
+
+// The buttons' pictures are drawn after the bar's first paint, one per turn
+// of the event loop: the first accent picture starts the equation engine and
+// its fonts, which the window does not need to appear. The buttons have their
+// fixed size and icon size from the start, so nothing moves when a picture
+// arrives.
+class PicturesAfterFirstPaint : public QObject {
+public:
+    PicturesAfterFirstPaint(QWidget* content, std::vector<std::pair<QPointer<QToolButton>, int>> pending)
+        : QObject(content), mPending(std::move(pending)) {
+        content->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !mStarted) {
+            mStarted = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { drawNext(); });
+        }
+        return false;
+    }
+
+private:
+    void drawNext() {
+        if (mNext >= mPending.size()) {
+            deleteLater();
+            return;
+        }
+        const auto& [button, message] = mPending[mNext++];
+        if (button) drawButtonPicture(button, message);
+        QTimer::singleShot(0, this, [this] { drawNext(); });
+    }
+
+    std::vector<std::pair<QPointer<QToolButton>, int>> mPending;
+    std::size_t mNext = 0;
+    bool mStarted = false;
+};
+
 // How often the toolbar looks whether the front document changed (ticks).
 constexpr std::uint32_t kRefreshTicks = 6;
 
@@ -154,6 +206,7 @@ LTopFloatToolbar::LTopFloatToolbar()
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     rows->addLayout(row);
+    std::vector<std::pair<QPointer<QToolButton>, int>> pictures;
     for (const ButtonSpec& b : kButtons) {
         auto* button = new QToolButton(content);
         button->setObjectName(QStringLiteral("main%1").arg(b.message));
@@ -161,13 +214,11 @@ LTopFloatToolbar::LTopFloatToolbar()
         button->setAutoRaise(true);
         button->setFixedSize(28, 28);
         if (b.message == kMsgAccent1 || b.message == kMsgAccent2) {
-            const int item = b.message == kMsgAccent1 ? 0 : 1;
-            button->setIcon(QPixmap::fromImage(ItemPicture(3, item, content->devicePixelRatioF(), 24)));
             button->setIconSize(QSize(24, 24));
+            pictures.emplace_back(button, b.message);
         } else if (isWindowButton(b.message)) {
-            button->setIcon(windowButtonPicture(b.message, content->palette().color(QPalette::WindowText),
-                                                content->devicePixelRatioF()));
             button->setIconSize(QSize(20, 20));
+            pictures.emplace_back(button, b.message);
             button->setText(QString::fromUtf8(b.text)); // for the accessibility tools
         } else {
             button->setText(QString::fromUtf8(b.text));
@@ -209,6 +260,7 @@ LTopFloatToolbar::LTopFloatToolbar()
             mRedoCount = counter(kPaneRedoCount);
         }
     }
+    new PicturesAfterFirstPaint(content, std::move(pictures));
     buildPopups(content);
     auto* popups = new QHBoxLayout;
     popups->setSpacing(4);

@@ -109,6 +109,9 @@ void LTopFloatToolbar::buildPopups(QWidget* content) {
         combo->setObjectName(QStringLiteral("main%1").arg(s.message));
         combo->setToolTip(QString::fromUtf8(s.tip));
         combo->setFixedWidth(s.width);
+        // The width is fixed: the size hint need not measure every item's
+        // text (the font pop-up lists every family).
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setFocusPolicy(Qt::NoFocus);
         combo->setIconSize(QSize(kMarkSize, kMarkSize));
         const int message = s.message;

@@ -47,6 +47,24 @@ TEST(MainToolbar, ButtonsReachTheFrontDocument) {
     LTopFloatToolbar* bar = MakeMainToolbar();
     bar->Show();
     qntest::ProcessEvents();
+    // The pictures arrive after the bar's first paint, one per turn of the
+    // event loop: the accents and the window switches each get theirs.
+    const int pictured[] = {kMsgAccent1, kMsgAccent2, kMsgMacroWindow, kMsgUserToolbar,
+                            kMsgColourWindow, kMsgNudgeWindow, kMsgPalettes};
+    auto allPictured = [&] {
+        for (int m : pictured)
+            if (bar->Button(m)->icon().isNull()) return false;
+        return true;
+    };
+    for (int turn = 0; turn < 200 && !allPictured(); ++turn) {
+        bar->GetWidget()->repaint();
+        QTest::qWait(5);
+    }
+    for (int m : pictured) {
+        const QIcon icon = bar->Button(m)->icon();
+        ASSERT_FALSE(icon.isNull()) << m;
+        EXPECT_FALSE(icon.pixmap(bar->Button(m)->iconSize()).toImage().isNull()) << m;
+    }
     auto content = [w] { return ContentOf(*w->GetEditor()); };
     const std::string empty = content();
     const std::string before = bar->LineSpacingText();
