@@ -639,6 +639,25 @@ class Editor:
         self.key("End")
         return self.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
 
+    def save_in_format(self, name, format_keys):
+        """Save As (Ctrl+Shift+S): the format chosen first in the dialog's file-type list by typing its
+        first letters, then the name typed in the name field and Return; waits for the file and for the
+        dialog to go. The format goes first: once a name is typed, the name field's completion list may
+        be open (a file of the same stem is there) and would take the Tab, so the format letters would
+        land in the name."""
+        self.key("ctrl+shift+s")
+        dlg = self.wait_window(r"^Save")
+        self.focus(dlg)
+        self.key("Tab")
+        self.type_text(format_keys)
+        self.key("shift+Tab", "ctrl+a")
+        self.type_text(name)
+        self.key("Return")
+        path = wait_for(lambda: self.find_file(name), f"the saved file {name}")
+        self.wait_no_window(r"^Save")
+        self.refocus()
+        return path
+
     def quit_discarding(self):
         """Quits, answering Don't Save for every unsaved window; checks the editor ends well."""
         self.refocus()

@@ -13,20 +13,6 @@ def content(qnf):
     return re.sub(r"[\r\n]", "", qnf[qnf.find("{", at) + 1:qnf.rfind("}")]) if at >= 0 else ""
 
 
-def save_in_format(ed, name, format_keys):
-    """Save As (Ctrl+Shift+S): the format chosen first in the dialog's file-type list by typing its
-    first letters, then the name typed in the name field and Return. The format goes first: once a
-    name is typed, the name field's completion list may be open (a file of the same stem is there)
-    and would take the Tab, so the format letters would land in the name."""
-    ed.key("ctrl+shift+s")
-    dlg = ed.wait_window(r"^Save")
-    ed.focus(dlg)
-    ed.key("Tab")
-    ed.type_text(format_keys)
-    ed.key("shift+Tab", "ctrl+a")
-    ed.type_text(name)
-    ed.key("Return")
-    return wait_for(lambda: ed.find_file(name), f"the saved file {name}")
 
 
 @scenario
@@ -40,9 +26,7 @@ def run(ed: Editor):
     typed = ed.copy_and_read(CLIPBOARD_QNF)
     ed.key("End")
 
-    pdf_path = save_in_format(ed, "eq.pdf", "PD")
-    ed.wait_no_window(r"^Save")
-    ed.refocus()
+    pdf_path = ed.save_in_format("eq.pdf", "PD")
     pdf = ed.wait_file(pdf_path)
     ed.check(pdf.startswith(b"%PDF-"), "the PDF file is a PDF")
     ed.check(b"%%QNFDataBegin" in pdf and b"%%QNFDataEnd" in pdf, "the PDF carries the QNF block")
@@ -54,16 +38,12 @@ def run(ed: Editor):
         ed.check(len(cols) >= 7 and cols[-5] == "yes" and cols[-4] == "yes",
                  f"the font is embedded as a subset: {row}")
 
-    svg_path = save_in_format(ed, "eq.svg", "SV")
-    ed.wait_no_window(r"^Save")
-    ed.refocus()
+    svg_path = ed.save_in_format("eq.svg", "SV")
     svg = ed.wait_file(svg_path).decode("utf-8", errors="replace")
     ed.check(svg.lstrip().startswith("<?xml") or "<svg" in svg, "the SVG file is SVG")
     ed.check("QNF." in svg and ".qnf" in svg, "the SVG carries the QNF comment")
 
-    png_path = save_in_format(ed, "eq.png", "PN")
-    ed.wait_no_window(r"^Save")
-    ed.refocus()
+    png_path = ed.save_in_format("eq.png", "PN")
     png = ed.wait_file(png_path)
     ed.check(png.startswith(b"\x89PNG\r\n\x1a\n"), "the PNG file is a PNG")
 

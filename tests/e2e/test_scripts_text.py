@@ -11,20 +11,6 @@ JAPANESE = "<math><mtext>漢字かな</mtext></math>"
 MIXED = "<math><mi>x</mi><mo>=</mo><mtext>Привет 漢字</mtext></math>"
 
 
-def save_in_format(ed, name, format_keys):
-    """Save As with the format chosen first in the dialog's file-type list (see test_export_pdf_svg)."""
-    ed.key("ctrl+shift+s")
-    dlg = ed.wait_window(r"^Save")
-    ed.focus(dlg)
-    ed.key("Tab")
-    ed.type_text(format_keys)
-    ed.key("shift+Tab", "ctrl+a")
-    ed.type_text(name)
-    ed.key("Return")
-    path = wait_for(lambda: ed.find_file(name), f"the saved file {name}")
-    ed.wait_no_window(r"^Save")
-    ed.refocus()
-    return path
 
 
 def text_of(qnf: bytes) -> str:
@@ -65,14 +51,14 @@ def run(ed: Editor):
     box = wait_for(lambda: ed.ink_box(win, left, top, right, bottom), "the Japanese drawn in the window")
     ed.check(box[2] - box[0] > 30 and box[3] - box[1] > 8, f"the Japanese text has ink in the window: {box}")
     ed.screenshot("japanese.png")
-    png = save_in_format(ed, "kana.png", "PN")
+    png = ed.save_in_format("kana.png", "PN")
     ed.check(dark_pixels(png) > 50, f"the PNG of the Japanese text has ink: {dark_pixels(png)}")
 
     qnf = paste(ed, MIXED)
     ed.key("End")
     ed.check_equal(text_of(qnf), "Привет漢字", "the pasted Cyrillic and Japanese are in the equation")
     ed.screenshot("mixed.png")
-    pdf = save_in_format(ed, "mixed.pdf", "PD")
+    pdf = ed.save_in_format("mixed.pdf", "PD")
     ed.wait_file(pdf)
     text = subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], stdout=subprocess.PIPE).stdout.decode()
     squeezed = re.sub(r"\s", "", text)
@@ -84,7 +70,7 @@ def run(ed: Editor):
         cols = row.split()
         ed.check(len(cols) >= 7 and cols[-5] == "yes" and cols[-4] == "yes", f"embedded as a subset: {row}")
 
-    saved = save_in_format(ed, "scripts.qnf", "QU")
+    saved = ed.save_in_format("scripts.qnf", "QU")
     ed.check_equal(text_of(ed.wait_file(saved)), "Привет漢字", "the saved document holds the characters")
     ed.key("ctrl+q")
     ed.wait_exit()
