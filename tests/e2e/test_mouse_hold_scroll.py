@@ -87,26 +87,35 @@ def run(ed: Editor):
     bar_y = bottom + 7  # the middle of the horizontal scroll bar under the view
 
     def bar():
-        """The thumb's right end and the track's right end along the scroll bar."""
+        """The thumb's right end, the track's right end and the thumb's colour along the scroll
+        bar, when the thumb stands at the left of its track; else None.  The thumb is told from
+        the groove by its look (drawn lighter), never by where it stands: the keys before may
+        still be on their way, and the view at the line's end shows the groove at the left."""
         _, _, rows = ed.window_pixels(win)
         row = rows[bar_y]
-        px = [row[3 * x:3 * x + 3] for x in range(len(row) // 3)]
-        thumb = px[left + 30]  # at the start of the line the thumb stands at the left
-        x = left + 30
-        while x + 1 < right and px[x + 1] == thumb:
-            x += 1
-        track = px[x + 4]
-        end = x + 4
-        while end + 1 < right and px[end + 1] == track:
-            end += 1
-        return x, end, thumb
-    first_right, track_end, thumb_colour = wait_for(
-        lambda: (lambda b: b if b[1] - b[0] > 100 else None)(bar()), "the scroll bar at the line's start", 20)
+        px = [tuple(row[3 * x:3 * x + 3]) for x in range(len(row) // 3)]
+        runs = []  # (colour, first x, last x) of the long runs of one colour along the track
+        x = left + 20
+        while x < min(right, len(px)):
+            end = x
+            while end + 1 < min(right, len(px)) and px[end + 1] == px[x]:
+                end += 1
+            if end - x >= 20:
+                runs.append((px[x], x, end))
+            x = end + 1
+        if len(runs) != 2 or runs[0][0] == runs[1][0]:
+            return None
+        (first, _, first_end), (second, _, second_end) = runs
+        if sum(first) <= sum(second) or second_end - first_end <= 100:
+            return None  # the groove first: the view is not at the line's start yet
+        return first_end, second_end, first
+
+    _, track_end, thumb_colour = wait_for(bar, "the scroll bar at the line's start", 20)
 
     def thumb_right():
         _, _, rows = ed.window_pixels(win)
         row = rows[bar_y]
-        px = [row[3 * x:3 * x + 3] for x in range(len(row) // 3)]
+        px = [tuple(row[3 * x:3 * x + 3]) for x in range(len(row) // 3)]
         # Along the track only: the arrow buttons at its ends may share the thumb's colour.
         xs = [x for x in range(left + 20, min(track_end + 1, len(px))) if px[x] == thumb_colour]
         return max(xs) if xs else None
