@@ -1,7 +1,11 @@
 // Clicks: the thirds rule at 100 and 400 per cent, units under Option and
-// under a quick click, whole boxes under Option, and nudged nodes.
+// under a quick click, whole boxes under Option, and nudged nodes; a drag
+// held outside the view.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "drawing/CEqViewDraw.h"
 #include "editor/CEqEdit.h"
 #include "editor/EditorServices.h"
 #include "foundation/Keys.h"
@@ -133,4 +137,68 @@ TEST(HitTest, DoubleAndTripleClicks) {
     EXPECT_FALSE(empty->ed_do_dbl_click());
     ASSERT_TRUE(empty->ed_do_triple_click());
     EXPECT_EQ(empty->m_BlockEndNode, nullptr);
+}
+
+// A drag held beyond the view's right edge: each step of the drag scrolls the
+// view and moves the selection's end to what lies under the pointer after the
+// scroll, so the selection keeps up with the scroll to the line's end.
+TEST(HitTest, DragHeldOutsideExtendsTheSelectionWithEachScroll) {
+    et::EditorFixture fx;
+    auto e = et::editor();
+    et::type(*e, std::string(40, 'q'));
+    et::relayout(*e);
+    CEqViewDraw view;
+    view.setEquation(e.get());
+    view.eq_set_work_rect(200, 100);
+    view.m_ScrollX = view.m_DrawnScrollX = 0;
+    view.m_ScrollY = view.m_DrawnScrollY = 0;
+    e->m_Draw = &view;
+    CEq* first = e->m_Root->m_Child;
+    const Abs a = extent(*e, first);
+    ASSERT_TRUE(e->ed_do_click(HPoint{a.left + 1, a.mid}));
+    CEq* pressBox = e->m_CurrentBox;
+    CEq* pressNode = e->m_CurrentNode;
+    // The pointer rests 60 pixels right of the view, as far down as the line.
+    const HPoint outside{260, a.mid};
+    std::optional<HPoint> fed;
+    auto& h = qn_editor::host();
+    h.mouseStillDown = [&](HPoint& where) {
+        if (!fed) return false;
+        where = *fed;
+        fed.reset();
+        return true;
+    };
+    int32_t lastScroll = view.m_ScrollX;
+    int32_t lastEnd = -1;
+    for (int step = 0; step < 200; ++step) {
+        e->m_CurrentBox = pressBox;
+        e->m_CurrentNode = pressNode;
+        fed = outside;
+        ASSERT_TRUE(e->ed_do_drag());
+        ASSERT_TRUE(e->m_Blocking);
+        ASSERT_TRUE(e->m_BlockEndNode);
+        // The end is the character under the pointer once the view has scrolled.
+        const Abs end = extent(*e, e->m_BlockEndNode);
+        const int32_t under = outside.h + view.m_ScrollX;
+        // (the character after the end reaches past the pointer, and less than
+        // its first two thirds lie between the end and the pointer)
+        if (CEq* next = e->m_BlockEndNode->m_Next) {
+            const Abs n = extent(*e, next);
+            EXPECT_GT(n.right, under) << "step " << step;
+            EXPECT_LE(3 * (under - end.right), 2 * (n.right - n.left)) << "step " << step;
+        }
+        EXPECT_GE(view.m_ScrollX, lastScroll);
+        EXPECT_GE(end.right, lastEnd);
+        lastEnd = end.right;
+        if (view.m_ScrollX == lastScroll && step > 0) break;
+        lastScroll = view.m_ScrollX;
+    }
+    h.mouseStillDown = nullptr;
+    EXPECT_GT(view.m_ScrollX, 100);
+    // The view reached the line's end, and so did the selection.
+    CEq* last = first;
+    while (last->m_Next) last = last->m_Next;
+    EXPECT_EQ(e->m_BlockEndNode, last);
+    e->m_Draw = nullptr;
+    view.m_Eqn = nullptr; // the editor is the test's
 }
