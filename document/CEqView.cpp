@@ -406,6 +406,7 @@ void CEqView::ClickSelf(const SMouseDownEvent& event) {
         // places the caret.  The click is decided when one of them happens.
         mHoldPending = true;
         mHoldTick = now;
+        mHoldWhen = CurrentMouseEventTime();
         mHoldPoint = p;
         mMouseH = event.h;
         mMouseV = event.v;
@@ -544,7 +545,16 @@ void CEqView::AdjustMouseSelf(int h, int v, std::uint16_t) {
 void CEqView::MouseUpSelf(const SMouseDownEvent& event) {
     CEqEdit* e = GetEditor();
     if (mHoldPending) {
-        EndHold(HoldEnd::Released, event.h, event.v);
+        // A busy editor may come to the release before its hold timer: the
+        // times the press and the release carry decide whether the button
+        // was held, not the time they were handled.
+        const std::uint64_t released = CurrentMouseEventTime();
+        if (released && mHoldWhen && released >= mHoldWhen + std::uint64_t(kHoldMs)) {
+            mHoldTick = TickCount() - kTicksPerSecond - 1;
+            EndHold(HoldEnd::Held, event.h, event.v);
+        } else {
+            EndHold(HoldEnd::Released, event.h, event.v);
+        }
     } else if (mDragPending) {
         // No drag took place: a quick click in the selection selects by
         // triple click after a double click, else places the caret.

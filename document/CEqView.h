@@ -147,6 +147,7 @@ private:
     // second without moving.
     bool mHoldPending = false;
     std::uint32_t mHoldTick = 0;
+    std::uint64_t mHoldWhen = 0; // the press's own time (ms), 0 when unknown
     HPoint mHoldPoint{0, 0};
     QTimer* mHoldTimer = nullptr;
     QTimer* mScrollTimer = nullptr;

@@ -12,7 +12,13 @@
 
 namespace {
 
+std::uint64_t& currentMouseTime() {
+    static std::uint64_t t = 0;
+    return t;
+}
+
 SMouseDownEvent mouseEvent(QMouseEvent* e, int clicks) {
+    currentMouseTime() = e->timestamp();
     SMouseDownEvent m;
     QPointF p = e->position();
     m.h = int(p.x());
@@ -24,6 +30,8 @@ SMouseDownEvent mouseEvent(QMouseEvent* e, int clicks) {
 }
 
 } // namespace
+
+std::uint64_t CurrentMouseEventTime() { return currentMouseTime(); }
 
 bool IsModifierOnlyKey(int qtKey) {
     switch (qtKey) {

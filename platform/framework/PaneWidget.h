@@ -3,6 +3,8 @@
 // events to the pane's operations.  Key presses go to the target commander.
 #include <QWidget>
 
+#include <cstdint>
+
 class LPane;
 
 class PaneWidget : public QWidget {
@@ -34,3 +36,7 @@ private:
 bool DispatchKeyToTarget(QKeyEvent* event);
 // True for the keys that only modify others.
 bool IsModifierOnlyKey(int qtKey);
+
+// The own time (milliseconds) of the mouse press or release a pane is
+// handling now; 0 when unknown.
+std::uint64_t CurrentMouseEventTime();
