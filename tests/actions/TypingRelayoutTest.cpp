@@ -191,6 +191,27 @@ protected:
         ExpectWhole(where + " undone again");
     }
 
+    // Loads the content, selects the children from..to (1-based; from 0
+    // starts before the first) of the box at the path, and puts that run on
+    // the clipboard as the editor's copy does.
+    bool CopyRun(const std::string& content, const char* path, int from, int to) {
+        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + content + "\r}\r");
+        CEq* box = At(ed->m_Root, path);
+        if (!box) return false;
+        ed->m_BlockStartBox = ed->m_BlockEndBox = box;
+        ed->m_BlockStartNode = from ? Nth(box->m_Child, from - 1) : nullptr;
+        ed->m_BlockEndNode = Nth(box->m_Child, to - 1);
+        ed->m_CurrentBox = box;
+        ed->m_CurrentNode = nullptr;
+        ed->m_Blocking = 1;
+        ed->ed_set_current_index();
+        HString qnf;
+        ed->ed_block_to_export(qnf);
+        qn::defaultClipboard().clear();
+        qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), std::string(qnf.c_str(), size_t(qnf.length())));
+        return true;
+    }
+
     // Types each text at each place, a full layout's geometry wanted after
     // each key and after undo and redo.
     void TypeEverywhere(const Place* places, size_t count);
@@ -315,20 +336,7 @@ TEST_F(TypingRelayoutTest, PastedRunsLeaveTheGeometryOfAFullLayout) {
     for (const Copied& copied : kCopied) {
         for (const Place& place : kPlaces) {
             const std::string where = std::string(place.name) + " pasting " + copied.name;
-            Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + copied.content + "\r}\r");
-            CEq* box = At(ed->m_Root, copied.box);
-            ASSERT_NE(box, nullptr) << where;
-            ed->m_BlockStartBox = ed->m_BlockEndBox = box;
-            ed->m_BlockStartNode = copied.from ? Nth(box->m_Child, copied.from - 1) : nullptr;
-            ed->m_BlockEndNode = Nth(box->m_Child, copied.to - 1);
-            ed->m_CurrentBox = box;
-            ed->m_CurrentNode = nullptr;
-            ed->m_Blocking = 1;
-            ed->ed_set_current_index();
-            HString qnf;
-            ed->ed_block_to_export(qnf);
-            qn::defaultClipboard().clear();
-            qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), std::string(qnf.c_str(), size_t(qnf.length())));
+            ASSERT_TRUE(CopyRun(copied.content, copied.box, copied.from, copied.to)) << where;
             ASSERT_TRUE(Open(place)) << where;
             ASSERT_TRUE(ed->EPaste()) << where;
             ExpectWhole(where);
@@ -388,20 +396,7 @@ TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
         UndoRedo(where);
     }
     // A run holding a bar pasted before the bars of a row.
-    Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + kBars + "\r}\r");
-    CEq* box = ed->m_Root;
-    ASSERT_NE(box, nullptr);
-    ed->m_BlockStartBox = ed->m_BlockEndBox = box;
-    ed->m_BlockStartNode = Nth(box->m_Child, 1);
-    ed->m_BlockEndNode = Nth(box->m_Child, 3); // | x
-    ed->m_CurrentBox = box;
-    ed->m_CurrentNode = nullptr;
-    ed->m_Blocking = 1;
-    ed->ed_set_current_index();
-    HString qnf;
-    ed->ed_block_to_export(qnf);
-    qn::defaultClipboard().clear();
-    qn::defaultClipboard().putFlavor(qn_fourcc("QNFM"), std::string(qnf.c_str(), size_t(qnf.length())));
+    ASSERT_TRUE(CopyRun(kBars, "", 2, 4)); // | x
     for (int at : {0, 20, 44}) {
         const std::string where = "pasting a bar and a letter at " + std::to_string(at);
         ASSERT_TRUE(Open({"bars", kBars, "", at})) << where;
