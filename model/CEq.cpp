@@ -2,20 +2,52 @@
 
 #include "foundation/Compiler.h"
 #include "foundation/Memory.h"
+#include "model/SideHeap.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 static_assert(alignof(CEq) > 1, "a child index keeps a single entry's address with its lowest bit set");
 static_assert(alignof(ACCENT_INFO) >= 4, "a node keeps the address of its accent record with two tag bits");
 
+namespace {
+
+// Side records come from the side heap, as child-index blocks do: a large
+// load makes them by the ten thousand.
+template <class T, class... Args>
+T* side_new(Args&&... args) {
+    void* block = qn_model::side_take(sizeof(T));
+    if (!block) throw std::bad_alloc();
+    return new (block) T{std::forward<Args>(args)...};
+}
+
+template <class T>
+void side_delete(T* record) {
+    if (!record) return;
+    record->~T();
+    qn_model::side_give(record, sizeof(T));
+}
+
+// Matrix headers (a kilobyte each) are cleared when taken.
+MATRIX_INFO* take_matrix() {
+    void* block = qn_model::side_take(sizeof(MATRIX_INFO));
+    if (block) std::memset(block, 0, sizeof(MATRIX_INFO));
+    return static_cast<MATRIX_INFO*>(block);
+}
+
+void give_matrix(MATRIX_INFO* m) { qn_model::side_give(m, sizeof(MATRIX_INFO)); }
+
+size_t block_bytes(uint64_t capacity, size_t header) { return header + static_cast<size_t>(capacity) * sizeof(CEq*); }
+} // namespace
+
 void CEqArray::Release() {
     if (!(m_Bits & kSingle) && m_Bits) {
         std::free(block()->runs);
-        std::free(block());
+        qn_model::side_give(block(), block_bytes(block()->capacity, sizeof(Block)));
     }
     m_Bits = 0;
 }
@@ -55,9 +87,12 @@ void CEqArray::Reserve(uint64_t capacity) {
     Block* old = single ? nullptr : block();
     const uint32_t count = single ? 1u : Count();
     RunTable* runs = old ? old->runs : nullptr;
-    void* fresh = (old && count) ? std::realloc(old, bytes) : std::malloc(bytes);
+    void* fresh = qn_model::side_take(static_cast<size_t>(bytes));
     if (!fresh) throw kOutOfMemory;
-    if (old && !count) std::free(old);
+    if (old) {
+        std::memcpy(static_cast<Block*>(fresh)->items(), old->items(), size_t(count) * sizeof(CEq*));
+        qn_model::side_give(old, block_bytes(old->capacity, sizeof(Block)));
+    }
     m_Bits = reinterpret_cast<uintptr_t>(fresh);
     block()->count = count;
     block()->runs = runs;
@@ -146,7 +181,7 @@ CEq::CEq()
 CEqLineInfo& CEq::EditLineInfo() {
     if (!m_Line) {
         const HUnit none(static_cast<char>(m_LineUnit), 0.0f);
-        m_Line = new CEqLineInfo{none, none};
+        m_Line = side_new<CEqLineInfo>(none, none);
     }
     return *m_Line;
 }
@@ -159,75 +194,16 @@ void CEq::CopyLineSpacing(const CEq& from) {
     line.below = from.LineSpaceBelow();
 }
 
-namespace {
-
-#if QN_ADDRESS_SANITIZER
-constexpr bool kPoolMatrices = false; // let the address checker see every header
-#else
-constexpr bool kPoolMatrices = true;
-#endif
-
-// Matrix headers (a kilobyte each) come from slabs and return to a free list,
-// as the nodes do: a document with many matrices makes and frees them by the
-// thousand, and a block of this size is a slow path of the general allocator.
-class MatrixPool {
-public:
-    static MATRIX_INFO* take() {
-        if (!kPoolMatrices) return static_cast<MATRIX_INFO*>(std::calloc(1, sizeof(MATRIX_INFO)));
-        MatrixPool& p = instance();
-        if (!p.free_ && !p.grow()) return nullptr;
-        Free* f = p.free_;
-        p.free_ = f->next;
-        MATRIX_INFO* m = reinterpret_cast<MATRIX_INFO*>(f);
-        std::memset(static_cast<void*>(m), 0, sizeof(MATRIX_INFO));
-        return m;
-    }
-    static void give(MATRIX_INFO* m) {
-        if (!m) return;
-        if (!kPoolMatrices) {
-            std::free(m);
-            return;
-        }
-        MatrixPool& p = instance();
-        Free* f = reinterpret_cast<Free*>(m);
-        f->next = p.free_;
-        p.free_ = f;
-    }
-
-private:
-    union Free {
-        Free* next;
-        MATRIX_INFO info;
-    };
-    static constexpr size_t kPerSlab = 32;
-
-    static MatrixPool& instance() {
-        static MatrixPool* p = new MatrixPool; // lives as long as the headers it gave out
-        return *p;
-    }
-    bool grow() {
-        Free* slab = static_cast<Free*>(std::malloc(sizeof(Free) * kPerSlab));
-        if (!slab) return false;
-        for (size_t i = kPerSlab; i-- > 0;) {
-            slab[i].next = free_;
-            free_ = &slab[i];
-        }
-        return true;
-    }
-    Free* free_ = nullptr;
-};
-
-} // namespace
 
 CEq::~CEq() {
-    delete m_Line;
+    side_delete(m_Line);
     switch (m_Side & kSideTags) {
-    case 0: delete reinterpret_cast<ACCENT_INFO*>(m_Side); break;
-    case kSideMatrix: MatrixPool::give(reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags)); break;
+    case 0: side_delete(reinterpret_cast<ACCENT_INFO*>(m_Side)); break;
+    case kSideMatrix: give_matrix(reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags)); break;
     default: {
         SideBoth* both = reinterpret_cast<SideBoth*>(m_Side & ~kSideTags);
-        delete both->accents;
-        MatrixPool::give(both->matrix);
+        side_delete(both->accents);
+        give_matrix(both->matrix);
         delete both;
     }
     }
@@ -254,18 +230,21 @@ MATRIX_INFO* CEq::SideMatrix() const {
 ACCENT_INFO& CEq::EditAccentInfo() {
     switch (m_Side & kSideTags) {
     case 0:
-        if (!m_Side) m_Side = reinterpret_cast<uintptr_t>(new ACCENT_INFO{});
+        if (!m_Side) m_Side = reinterpret_cast<uintptr_t>(side_new<ACCENT_INFO>());
         return *reinterpret_cast<ACCENT_INFO*>(m_Side);
     case kSideMatrix: {
-        auto accents = std::make_unique<ACCENT_INFO>();
-        SideBoth* both = new SideBoth{accents.get(), reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags)};
-        accents.release();
+        ACCENT_INFO* accents = side_new<ACCENT_INFO>();
+        SideBoth* both = new (std::nothrow) SideBoth{accents, reinterpret_cast<MATRIX_INFO*>(m_Side & ~kSideTags)};
+        if (!both) {
+            side_delete(accents);
+            throw std::bad_alloc();
+        }
         m_Side = reinterpret_cast<uintptr_t>(both) | kSideBoth;
         return *both->accents;
     }
     default: {
         SideBoth* both = reinterpret_cast<SideBoth*>(m_Side & ~kSideTags);
-        if (!both->accents) both->accents = new ACCENT_INFO{};
+        if (!both->accents) both->accents = side_new<ACCENT_INFO>();
         return *both->accents;
     }
     }
@@ -274,13 +253,13 @@ ACCENT_INFO& CEq::EditAccentInfo() {
 void CEq::ClearAccentInfo() {
     switch (m_Side & kSideTags) {
     case 0:
-        delete reinterpret_cast<ACCENT_INFO*>(m_Side);
+        side_delete(reinterpret_cast<ACCENT_INFO*>(m_Side));
         m_Side = 0;
         break;
     case kSideMatrix: break;
     default: {
         SideBoth* both = reinterpret_cast<SideBoth*>(m_Side & ~kSideTags);
-        delete both->accents;
+        side_delete(both->accents);
         both->accents = nullptr;
     }
     }
@@ -289,7 +268,7 @@ void CEq::ClearAccentInfo() {
 MATRIX_INFO* CEq::GetMatrixInfo() {
     if (m_Type != EQ_TEMPLATE) return nullptr;
     if (MATRIX_INFO* m = SideMatrix()) return m;
-    MATRIX_INFO* m = MatrixPool::take();
+    MATRIX_INFO* m = take_matrix();
     if (!m) throw 1001u;
     switch (m_Side & kSideTags) {
     case 0:
@@ -298,7 +277,7 @@ MATRIX_INFO* CEq::GetMatrixInfo() {
         } else {
             SideBoth* both = new (std::nothrow) SideBoth{reinterpret_cast<ACCENT_INFO*>(m_Side), m};
             if (!both) {
-                MatrixPool::give(m);
+                give_matrix(m);
                 throw 1001u;
             }
             m_Side = reinterpret_cast<uintptr_t>(both) | kSideBoth;

@@ -13,6 +13,7 @@
 
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
+#include "model/SideHeap.h"
 
 namespace {
 long g_liveNodes = 0;
@@ -103,21 +104,7 @@ private:
     }
     // A slab of kLargeSlab bytes at a multiple of its size, marked for large
     // pages; null when the system gives no such mapping.
-    static char* map_large_slab() {
-        const size_t span = 2 * kLargeSlab;
-        void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED) return nullptr;
-        char* base = static_cast<char*>(m);
-        const uintptr_t at = (reinterpret_cast<uintptr_t>(base) + kLargeSlab - 1) & ~uintptr_t(kLargeSlab - 1);
-        char* slab = reinterpret_cast<char*>(at);
-        if (slab > base) munmap(base, size_t(slab - base));
-        char* end = slab + kLargeSlab;
-        if (end < base + span) munmap(end, size_t(base + span - end));
-#ifdef MADV_HUGEPAGE
-        madvise(slab, kLargeSlab, MADV_HUGEPAGE);
-#endif
-        return slab;
-    }
+    static char* map_large_slab() { return qn_model::map_large_chunk(kLargeSlab); }
     void rebuild() {
         freed_ = 0;
         std::sort(slabs_.begin(), slabs_.end(), [](const Slab& a, const Slab& b) { return a.base < b.base; });

@@ -18,6 +18,7 @@
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
 #include "model/QnfPreScan.h"
+#include "model/SideHeap.h"
 
 namespace {
 
@@ -111,9 +112,11 @@ const Sample& sample(int which = 0) {
     return which ? dense : rich;
 }
 
+// The general allocator's bytes in use and the model's side heap (whose
+// large chunks the general allocator does not see).
 size_t heap_in_use() {
     struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
+    return mi.uordblks + mi.hblkhd + qn_model::side_live_bytes();
 }
 
 void BM_QnfRead(benchmark::State& state) {

@@ -1,0 +1,129 @@
+#include "model/SideHeap.h"
+
+#include "foundation/Compiler.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include <sys/mman.h>
+
+namespace qn_model {
+
+namespace {
+
+#if QN_ADDRESS_SANITIZER
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+SideHeap& heap() {
+    static SideHeap* h = new SideHeap; // lives as long as the blocks it gave out
+    return *h;
+}
+
+} // namespace
+
+SideHeap::~SideHeap() {
+    for (const Chunk& c : m_Chunks) {
+        if (c.mapped)
+            munmap(c.base, c.size);
+        else
+            std::free(c.base);
+    }
+}
+
+bool SideHeap::refill() noexcept {
+    // What is left of the chunk goes to the free lists of the sizes it fits,
+    // largest first, so nothing cut is lost.
+    while (m_End - m_Cur >= static_cast<std::ptrdiff_t>(kStep)) {
+        const size_t left = static_cast<size_t>(m_End - m_Cur);
+        const size_t cls = (left > kSideMaxBytes ? kSideMaxBytes : left) / kStep;
+        Free* f = reinterpret_cast<Free*>(m_Cur);
+        f->next = m_Free[cls];
+        m_Free[cls] = f;
+        m_Cur += cls * kStep;
+    }
+    try {
+        m_Chunks.reserve(m_Chunks.size() + 1);
+    } catch (...) {
+        return false;
+    }
+    Chunk c{nullptr, kSmallChunk, false};
+    if (m_Chunks.size() >= kSmallChunks) {
+        c.base = map_large_chunk(kLargeChunk);
+        if (c.base) {
+            c.size = kLargeChunk;
+            c.mapped = true;
+        }
+    }
+    if (!c.base) c.base = static_cast<char*>(std::aligned_alloc(kStep, kSmallChunk));
+    if (!c.base) return false;
+    m_Chunks.push_back(c);
+    m_Cur = c.base;
+    m_End = c.base + c.size;
+    return true;
+}
+
+void* SideHeap::take(size_t bytes) noexcept {
+    if (bytes > kSideMaxBytes) {
+        void* p = std::malloc(bytes);
+        if (p) m_Live += bytes;
+        return p;
+    }
+    const size_t cls = bytes ? (bytes + kStep - 1) / kStep : 1;
+    const size_t size = cls * kStep;
+    void* p = m_Free[cls];
+    if (p) {
+        m_Free[cls] = m_Free[cls]->next;
+    } else {
+        if (static_cast<size_t>(m_End - m_Cur) < size && !refill()) return nullptr;
+        p = m_Cur;
+        m_Cur += size;
+    }
+    m_Live += size;
+    return p;
+}
+
+void SideHeap::give(void* block, size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes > kSideMaxBytes) {
+        m_Live -= bytes;
+        std::free(block);
+        return;
+    }
+    const size_t cls = bytes ? (bytes + kStep - 1) / kStep : 1;
+    m_Live -= cls * kStep;
+    Free* f = static_cast<Free*>(block);
+    f->next = m_Free[cls];
+    m_Free[cls] = f;
+}
+
+void* side_take(size_t bytes) noexcept { return kPooled ? heap().take(bytes) : std::malloc(bytes ? bytes : 1); }
+
+void side_give(void* block, size_t bytes) noexcept {
+    if (kPooled)
+        heap().give(block, bytes);
+    else
+        std::free(block);
+}
+
+size_t side_live_bytes() noexcept { return kPooled ? heap().live_bytes() : 0; }
+
+char* map_large_chunk(size_t bytes) noexcept {
+    const size_t span = 2 * bytes;
+    void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    char* base = static_cast<char*>(m);
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(base) + bytes - 1) & ~uintptr_t(bytes - 1);
+    char* chunk = reinterpret_cast<char*>(at);
+    if (chunk > base) munmap(base, size_t(chunk - base));
+    char* stop = chunk + bytes;
+    if (stop < base + span) munmap(stop, size_t(base + span - stop));
+#ifdef MADV_HUGEPAGE
+    madvise(chunk, bytes, MADV_HUGEPAGE);
+#endif
+    return chunk;
+}
+
+} // namespace qn_model

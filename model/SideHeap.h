@@ -1,0 +1,70 @@
+#pragma once
+// The small records a tree owns besides its nodes (child-index blocks, accent
+// and line records, matrix headers) come from this heap: blocks of up to
+// kSideMaxBytes in steps of 16 bytes, cut in address order from large chunks
+// that the process keeps, and given back to a free list of their size.  A
+// block costs no header, a load that makes a hundred thousand of them pays
+// no general allocator, and a large load touches few fresh pages: past the
+// first small chunks each chunk is one large page where the system gives
+// them.  Larger blocks go to the general allocator.
+//
+// Like the node pool, the heap is for the thread that edits the model; the
+// address checker's build takes every block from the general allocator, so
+// that it sees each one.
+#include <cstddef>
+#include <vector>
+
+namespace qn_model {
+
+inline constexpr size_t kSideMaxBytes = 2048;
+
+// A block of `bytes` (16-byte aligned), null when memory is short.
+void* side_take(size_t bytes) noexcept;
+// Gives back a block that side_take(bytes) gave, with the same `bytes`.
+void side_give(void* block, size_t bytes) noexcept;
+// Bytes taken and not given back (for tests and memory figures).
+size_t side_live_bytes() noexcept;
+
+// Maps `bytes` (a multiple of the large page) at a multiple of its size,
+// marked for large pages; null when the system gives no such mapping.
+char* map_large_chunk(size_t bytes) noexcept;
+
+// The heap behind side_take and side_give; a heap of one's own frees its
+// chunks when it goes.
+class SideHeap {
+public:
+    SideHeap() = default;
+    ~SideHeap();
+    SideHeap(const SideHeap&) = delete;
+    SideHeap& operator=(const SideHeap&) = delete;
+
+    void* take(size_t bytes) noexcept;
+    void give(void* block, size_t bytes) noexcept;
+    size_t live_bytes() const noexcept { return m_Live; }
+    size_t chunk_count() const noexcept { return m_Chunks.size(); }
+
+    static constexpr size_t kStep = 16;
+    static constexpr size_t kSmallChunk = size_t(64) << 10;
+    static constexpr size_t kSmallChunks = 4;
+    static constexpr size_t kLargeChunk = size_t(2) << 20;
+
+private:
+    struct Free {
+        Free* next;
+    };
+    struct Chunk {
+        char* base;
+        size_t size;
+        bool mapped;
+    };
+    static constexpr size_t kClasses = kSideMaxBytes / kStep;
+    bool refill() noexcept;
+
+    Free* m_Free[kClasses + 1] = {};
+    char* m_Cur = nullptr;
+    char* m_End = nullptr;
+    std::vector<Chunk> m_Chunks;
+    size_t m_Live = 0;
+};
+
+} // namespace qn_model
