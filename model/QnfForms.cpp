@@ -209,14 +209,14 @@ CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
     const bool swapped = v >= 2.09 && v < 3.8;
     CEq* last = nullptr;
     long long columns = 0;
+    std::string storage;
+    std::vector<std::string_view> lp;
     for (;;) {
         std::string_view name;
         r.skip_ws();
         if (r.failed) break;
         if (!r.get_command(name)) break;
         if (name == "\\HL" || name == "\\VL") {
-            std::string storage;
-            std::vector<std::string_view> lp;
             r.skip_ws();
             if (r.peek() != '(' || !r.get_parameters(lp, storage) || lp.size() < 4) goto fail;
             long long shape, index, from, to, color = 0;

@@ -394,6 +394,27 @@ void Reader::skip_unsupport_command() {
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     a = EQATTRIB{};
     if (failed || pos >= end || text[pos] != '[') return false;
+    // A plain list read before with the same mask reads as it did then.
+    AttrMemo* memo = nullptr;
+    size_t memoLen = 0;
+    const size_t listStart = pos + 1;
+    {
+        const char* from = text.data() + listStart;
+        const size_t room = std::min(end - listStart, kAttrMemoBytes);
+        if (const void* close = std::memchr(from, ']', room)) {
+            memoLen = static_cast<size_t>(static_cast<const char*>(close) - from);
+            const unsigned char first = memoLen ? static_cast<unsigned char>(from[0]) : 0;
+            const unsigned char mid = memoLen ? static_cast<unsigned char>(from[memoLen / 2]) : 0;
+            memo = &attrMemo_[(memoLen * 7 + first * 3 + mid + mask) & 15];
+            if (memo->used && memo->mask == mask && memo->len == memoLen && std::memcmp(memo->text, from, memoLen) == 0) {
+                a = memo->attrib;
+                pos = listStart + memoLen + 1;
+                skip_ws();
+                return true;
+            }
+        }
+    }
+    bool keep = false;
     // The list has eleven items; any after them are not read.  A list of plain
     // text (nearly all) is cut at its commas in the same pass that finds its
     // end; one with escapes, braces or two-byte characters goes the long way.
@@ -417,6 +438,7 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
                 if (count < kItems) items[count] = std::string_view(t + start, i - start);
                 ++count;
             }
+            keep = memo && i == listStart + memoLen;
             pos = i + 1;
             skip_ws();
         } else {
@@ -494,6 +516,13 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         int t = ctx.colors.getTransferedColorIndex(a.bkcolor);
         if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
         a.bits |= EQF_BKCOLOR;
+    }
+    if (keep) {
+        memo->attrib = a;
+        memo->mask = mask;
+        memo->len = static_cast<uint8_t>(memoLen);
+        std::memcpy(memo->text, text.data() + listStart, memoLen);
+        memo->used = true;
     }
     return true;
 }

@@ -119,6 +119,18 @@ private:
     std::string attrStorage_, scratchStorage_;
     std::vector<std::string_view> attrParams_, scratchParams_;
     std::vector<CEq*> children_; // the children of the bodies being read (load_children)
+    // Attribute lists read before: most nodes of a document carry one of a
+    // few lists, and a plain list read again with the same mask reads the
+    // same.  Forgotten when a setting (a colour) changes what a list reads.
+    static constexpr size_t kAttrMemoBytes = 47;
+    struct AttrMemo {
+        EQATTRIB attrib;
+        uint32_t mask = 0;
+        uint8_t len = 0;
+        bool used = false;
+        char text[kAttrMemoBytes];
+    };
+    AttrMemo attrMemo_[16];
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;

@@ -646,6 +646,50 @@ TEST_F(Qnf, ReaderDetails) {
 // (lists are cut sixteen bytes at a time; the commas of the next list are
 // not its own), and the same when a byte after its eleven items sends it
 // the long way (a two-byte character, an escape).
+// A document repeats a few attribute lists over and over, on nodes of every
+// kind (which take different items of them): each list reads as it did the
+// first time, as a list too long to be remembered reads.
+TEST_F(Qnf, RepeatedAttributeListsReadAsWhenFirstSeen) {
+    const std::string settings = "\\FONT(0,Times)\n\\FONT(3,Symbol)\n\\CLR(2,RGB-Red,1,1,65535,0,0,0,1.0,1)\n"
+                                 "\\CLR(7,RGB-Blue,1,1,0,0,65535,0,1.0,1)\n";
+    const char* pieces[] = {
+        "\\C[16,-8,,6,,0,11.5,,2,](x)\\S[16,-8,,,,,11.5,,2,](378)\\C[16,-8,,6,,0,11.5,,7,](y)",
+        "\\T[,,1,,,,,,2,](17){\\B[,,,,,,,,2,1,]{\\C[16,-8,,6,,0,9.5,,2,](2)}}",
+        "\\T(6,1){\\B[,,,,,,,,2,]{\\C[16,-8,,6,,0,11.5,2,2,](a)}\\B[,,,,,,,,7,]{\\C[16,-8,,,,,11.5,,2,](c)}"
+        "\\V[16,-8,,,,,,,2,](23)}",
+        "\\A[,8,,,,,,,2,](2,3){\\C[16,-8,,5,,0,11.5,,2,](v)}\\u[16,-8,,,,0,11.5,,2,](233)",
+        "\\C[32,-16,1,5,4,0,12.5,2,2,](q)\\SP(27,120)\\C[16,-8,,6,,0,11.5,,2,](r)\\S[16,-8,,6,,0,11.5,,2,](57)",
+        "\\T(47,2,2,0,1){\\HL(23,0,0,1,2)\\R(0,1){\\B[16,-8,,6,,0,11.5,,2,]{\\C[16,-8,,6,,0,11.5,,2,](1)}"
+        "\\B{\\C[16,-8,,,,0,11.5,,7,](0)}}\\R(0,1){\\B{\\C[,,,,,,,,,,7](0)}\\B{\\C[,,,,,,,,,,2](1)}}}",
+    };
+    std::string body = "\\M(3,0){";
+    for (int line = 0; line < 12; ++line) {
+        body += "\\B{";
+        for (int k = 0; k < 9; ++k) body += pieces[(line * 5 + k) % std::size(pieces)];
+        body += "}";
+    }
+    body += "}";
+    // The same lists with blank items past the eleventh, too long to be
+    // remembered: read afresh every time.
+    std::string padded;
+    for (char c : body) {
+        if (c == ']') padded += std::string(60, ',');
+        padded += c;
+    }
+    auto written = [&](const std::string& content) {
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", settings, content), 0);
+        EXPECT_NE(root, nullptr);
+        if (!root) return std::string();
+        e.SetContent(root, 0);
+        return e.eq_save_all_text();
+    };
+    const std::string want = written(padded);
+    ASSERT_FALSE(want.empty());
+    EXPECT_NE(want.find("\\T(47"), std::string::npos);
+    EXPECT_EQ(written(body), want);
+}
+
 TEST_F(Qnf, AttributeListsReadTheSameAtEveryOffset) {
     CEqn e;
     struct Read {
