@@ -403,9 +403,12 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         const size_t room = std::min(end - listStart, kAttrMemoBytes);
         if (const void* close = std::memchr(from, ']', room)) {
             memoLen = static_cast<size_t>(static_cast<const char*>(close) - from);
-            const unsigned char first = memoLen ? static_cast<unsigned char>(from[0]) : 0;
-            const unsigned char mid = memoLen ? static_cast<unsigned char>(from[memoLen / 2]) : 0;
-            memo = &attrMemo_[(memoLen * 7 + first * 3 + mid + mask) & 15];
+            size_t key = memoLen * 131 + mask * 17;
+            if (memoLen) {
+                key += static_cast<unsigned char>(from[0]) * 31u + static_cast<unsigned char>(from[memoLen / 2]) * 7u +
+                       static_cast<unsigned char>(from[memoLen - 1]) + static_cast<unsigned char>(from[memoLen / 4]) * 3u;
+            }
+            memo = &attrMemo_[(key ^ (key >> 6)) % kAttrMemoSlots];
             if (memo->used && memo->mask == mask && memo->len == memoLen && std::memcmp(memo->text, from, memoLen) == 0) {
                 a = memo->attrib;
                 pos = listStart + memoLen + 1;

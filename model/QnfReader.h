@@ -130,7 +130,8 @@ private:
         bool used = false;
         char text[kAttrMemoBytes];
     };
-    AttrMemo attrMemo_[16];
+    static constexpr size_t kAttrMemoSlots = 61;
+    AttrMemo attrMemo_[kAttrMemoSlots];
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;

@@ -75,7 +75,11 @@ void* SideHeap::take(size_t bytes) noexcept {
     const size_t size = cls * kStep;
     void* p = m_Free[cls];
     if (p) {
-        m_Free[cls] = m_Free[cls]->next;
+        // The block after it on the list is taken next: ask for its line now
+        // (a tree is freed long before the next load takes its blocks again).
+        Free* next = m_Free[cls]->next;
+        m_Free[cls] = next;
+        if (next) __builtin_prefetch(next, 1);
     } else {
         if (static_cast<size_t>(m_End - m_Cur) < size && !refill()) return nullptr;
         p = m_Cur;
