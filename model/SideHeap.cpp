@@ -17,8 +17,14 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
+// Equations may be made on several threads at once (batch workers): each
+// thread cuts from a heap of its own.  A block given back on another thread
+// goes to that thread's lists, which is sound, since no chunk is ever given
+// back to the system: a heap is never destroyed, and when its thread ends, the
+// blocks still in use stay where they are.
 SideHeap& heap() {
-    static SideHeap* h = new SideHeap; // lives as long as the blocks it gave out
+    static thread_local SideHeap* h = nullptr;
+    if (!h) h = new SideHeap;
     return *h;
 }
 

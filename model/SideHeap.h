@@ -8,9 +8,9 @@
 // first small chunks each chunk is one large page where the system gives
 // them.  Larger blocks go to the general allocator.
 //
-// Like the node pool, the heap is for the thread that edits the model; the
-// address checker's build takes every block from the general allocator, so
-// that it sees each one.
+// Each thread has a heap of its own (see heap() in the source); the address
+// checker's build takes every block from the general allocator, so that it
+// sees each one.
 #include <cstddef>
 #include <vector>
 
@@ -22,7 +22,7 @@ inline constexpr size_t kSideMaxBytes = 2048;
 void* side_take(size_t bytes) noexcept;
 // Gives back a block that side_take(bytes) gave, with the same `bytes`.
 void side_give(void* block, size_t bytes) noexcept;
-// Bytes taken and not given back (for tests and memory figures).
+// Bytes taken and not given back on this thread (for tests and memory figures).
 size_t side_live_bytes() noexcept;
 
 // Maps `bytes` (a multiple of the large page) at a multiple of its size,
