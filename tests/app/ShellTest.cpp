@@ -503,6 +503,15 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     // Wait for the first start's socket before the second start.
     for (int i = 0; i < 600 && !fs::exists(home / "run" / "quillnote.socket"); ++i) ::usleep(100000);
     ASSERT_TRUE(fs::exists(home / "run" / "quillnote.socket"));
+    {
+        // What a start has no use for is not loaded: the XML library (and
+        // its network stack) waits for the first XML document.
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        ASSERT_NE(mapped.find("libQt6Core"), std::string::npos);
+        for (const char* library : {"libxerces-c", "libqn_xml", "libcurl", "libQt6Network"})
+            EXPECT_EQ(mapped.find(library), std::string::npos) << library;
+    }
     pid_t pid2 = startEditor({second.string()}, home);
     EXPECT_EQ(waitExit(pid2), 0); // handed over, ended at once
     ::usleep(500000);
