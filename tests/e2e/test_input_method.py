@@ -50,15 +50,25 @@ def run(ed: Editor):
     ed.env = lambda: dict(plain_env(), **{k: session[k] for k in
                                            ("DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE")})
     win = ed.start()
-    ed.type_text("a")
-    ed.check_equal(ed.equation(), "{a}", "plain keys go through the input context unchanged")
-
-    wait_for(lambda: ibus("engine", "table:cangjie5") is not None and ibus("engine") == "table:cangjie5",
-             "the CangJie engine switched on", 20)
     left, top, right, bottom = ed.view_rect(win)
 
     def ink():
         return ed.ink_box(win, left, top, right, bottom)
+
+    def typed(after, what):
+        """Waits until a typed letter is drawn: the ink other than `after` (the ink before).
+        Every key goes through the input method, and a later key may overtake one still waiting
+        for its answer (see committed() below): a Select All ahead of a typed letter would let
+        the letter replace the equation."""
+        wait_for(lambda: (lambda now: now and now != after)(ink()), what, 20)
+
+    before = ink()
+    ed.type_text("a")
+    typed(before, "a drawn")
+    ed.check_equal(ed.equation(), "{a}", "plain keys go through the input context unchanged")
+
+    wait_for(lambda: ibus("engine", "table:cangjie5") is not None and ibus("engine") == "table:cangjie5",
+             "the CangJie engine switched on", 20)
 
     def composing(after):
         """Waits until the composition shows at the caret: ink reaching beyond `after` (the ink
@@ -105,7 +115,9 @@ def run(ed: Editor):
     ed.check(b"jnd" not in content, f"the code letters were not typed into the equation: {content!r}")
     wait_for(lambda: ibus("engine", "xkb:us::eng") is not None and ibus("engine") == "xkb:us::eng",
              "the engine switched back to the plain keyboard", 20)
+    before = ink()
     ed.type_text("b")
+    typed(before, "b drawn")
     content = wait_for(lambda: (lambda c: c if b"b)" in c else None)(qnf()), "b typed after the Chinese", 20)
     ed.check(content.find(b"\\C") < content.find(b"\\W") < content.rfind(b"b)"), f"a, 漢字, b in order: {content!r}")
 
