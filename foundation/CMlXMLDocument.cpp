@@ -1,34 +1,18 @@
 #include "foundation/CMlXMLDocument.h"
-#include "foundation/Compiler.h"
 
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLTree.h"
+#include "foundation/XMLLibrary.h"
 #include "foundation/XMLLocalEntities.h"
 #include "foundation/XMLTranscode.h"
 #include "platform/files/SafeFiles.h"
 
-#include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/framework/XMLAttr.hpp>
-#include <xercesc/framework/XMLGrammarPool.hpp>
-#include <xercesc/internal/XMLScanner.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/ErrorHandler.hpp>
-#include <xercesc/sax/SAXParseException.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/XMLEntityResolver.hpp>
-#include <xercesc/util/XMLResourceIdentifier.hpp>
-#include <xercesc/util/XMLUni.hpp>
-#include <xercesc/validators/DTD/DTDAttDef.hpp>
-#include <xercesc/validators/DTD/DTDElementDecl.hpp>
-#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
-
-#if QN_ADDRESS_SANITIZER && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define QN_HAVE_LSAN 1
-#endif
+#include <xercesc/dom/DOMComment.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMEntityReference.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/dom/DOMText.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -48,185 +32,16 @@ namespace {
 
 void recordError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
 
-// The library is set up once, by the first document, and kept for the whole
-// run: documents made one after another neither set it up and tear it down
-// nor pay for its counted initialisation (which sets up its locale again
-// each time).
-std::mutex g_libraryMutex;
-bool g_keptAlive = false;
-
-bool initialiseLibrary() {
-    std::lock_guard lock(g_libraryMutex);
-    if (g_keptAlive) return true;
-    try {
-        XMLPlatformUtils::Initialize();
-        g_keptAlive = true;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-// Collects the fatal errors of a parse; warnings and validity errors (of a
-// document whose grammar is absent or incomplete) do not stop it.
-class FatalErrorCounter : public ErrorHandler {
+// Reads the trusted local files that a parse asks for.
+class LocalEntities final : public qn::xml::EntitySource {
 public:
-    void warning(const SAXParseException&) override {}
-    void error(const SAXParseException&) override {}
-    void fatalError(const SAXParseException&) override { ++m_count; }
-    void resetErrors() override { m_count = 0; }
-    int count() const { return m_count; }
-
-private:
-    int m_count = 0;
-};
-
-// Answers every request for an external DTD, entity or schema: with a
-// trusted local file, or with empty input.  The parser never opens anything
-// by itself.
-class LocalEntityResolver : public XMLEntityResolver {
-public:
-    InputSource* resolveEntity(XMLResourceIdentifier* id) override {
-        std::string publicId = qn::xml::toUtf8(id->getPublicId());
-        std::string systemId = qn::xml::toUtf8(id->getSystemId());
-        std::string base = qn::xml::toUtf8(id->getBaseURI());
-        std::filesystem::path file;
-        if (id->getResourceIdentifierType() == XMLResourceIdentifier::ExternalEntity ||
-            id->getResourceIdentifierType() == XMLResourceIdentifier::UnKnown)
-            file = qn::xml::resolveLocalEntity(publicId, systemId, base);
-        std::string& bytes = m_buffers.emplace_back();
-        std::u16string sourceId = qn::xml::toUtf16(file.empty() ? std::string("empty_entity") : file.string());
-        if (!file.empty()) {
-            if (qn::files::ReadRegularFile(file, qn::xml::kMaxEntityFileBytes, bytes) != qn::files::ReadStatus::Read)
-                bytes.clear();
-        }
-        auto* source = new MemBufInputSource(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
-                                             sourceId.c_str(), false);
-        return source;
+    bool Read(const std::string& publicId, const std::string& systemId, const std::string& base, std::string& path,
+              std::string& bytes) override {
+        const std::filesystem::path file = qn::xml::resolveLocalEntity(publicId, systemId, base);
+        if (file.empty()) return false;
+        path = file.string();
+        return qn::files::ReadRegularFile(file, qn::xml::kMaxEntityFileBytes, bytes) == qn::files::ReadStatus::Read;
     }
-
-private:
-    std::list<std::string> m_buffers; // alive until the parse ends; a list keeps addresses fixed
-};
-
-// A parse that stops building once the document grows past its budget, so
-// that a small text cannot blow up through entities referenced many times.
-// Everything is counted on what the library has decoded (any encoding of
-// the text), in the library's own callbacks and its own expansion counter.
-struct BudgetExceeded {};
-struct DoctypeRefused {};
-
-class BoundedDOMParser : public XercesDOMParser {
-public:
-    static constexpr XMLSize_t kMaxCharacters = 8u * 1024 * 1024; // UTF-16 units of text
-    static constexpr XMLSize_t kMaxElements = 2u * 1024 * 1024;
-    // The text budget also grows with the input: a document's own text,
-    // attributes and entity references make at most about one unit per byte
-    // of it, so a few units per byte over a floor leave room for every
-    // honest document while a small text that expands far beyond its size is
-    // refused after little work.
-    static constexpr XMLSize_t kFloorCharacters = 512u * 1024;
-    static constexpr XMLSize_t kCharactersPerByte = 4;
-    static XMLSize_t BudgetFor(size_t inputBytes) {
-        const XMLSize_t proportional = kCharactersPerByte * XMLSize_t(inputBytes);
-        return std::min(kMaxCharacters, kFloorCharacters + proportional);
-    }
-    // An entity value of the program's own document type definitions is
-    // short; an expansion is counted as at least this long.
-    static constexpr XMLSize_t kShortEntity = 64;
-
-    BoundedDOMParser(SecurityManager& security, bool refuseDoctype, size_t inputBytes)
-        : m_security(security), m_refuseDoctype(refuseDoctype), m_budget(BudgetFor(inputBytes)) {
-        setSecurityManager(&m_security);
-        LimitExpansions(kShortEntity);
-    }
-
-    void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override {
-        Spend(m_characters, length);
-        XercesDOMParser::docCharacters(chars, length, cdataSection);
-    }
-    // The library's work per element grows with the nesting (prefix lookups)
-    // and with the attributes already set, so both stop the parse as soon as
-    // they pass their limits: a deep or attribute-laden text costs no more
-    // than the limit.  The nesting limit is the one the finished tree is held
-    // to (its root counted as the first level).  Attribute values, those a
-    // document type definition gives by default included, count as text.
-    static constexpr XMLSize_t kMaxOpenElements = XMLSize_t(CMlXMLDocument::kMaxDepth) + 1;
-    static constexpr XMLSize_t kMaxAttributes = 1024;
-
-    void startElement(const XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
-                      const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attrCount, const bool isEmpty,
-                      const bool isRoot) override {
-        if (++m_elements > kMaxElements || attrCount > kMaxAttributes) throw BudgetExceeded{};
-        if (!isEmpty && ++m_open > kMaxOpenElements) throw BudgetExceeded{};
-        // Defaults of the program's own document type definitions (read
-        // only from its trusted folders) are short and not counted; once the
-        // text declares defaults of its own, every default counts.
-        for (XMLSize_t i = 0; i < attrCount; ++i) {
-            const XMLAttr* attribute = attributes.elementAt(i);
-            if (attribute->getSpecified() || m_internalDefaults)
-                Spend(m_characters, XMLString::stringLen(attribute->getValue()));
-        }
-        XercesDOMParser::startElement(decl, urlId, prefix, attributes, attrCount, isEmpty, isRoot);
-    }
-    void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
-                    const XMLCh* const prefix) override {
-        if (m_open > 0) --m_open;
-        XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
-    }
-
-    // A file that needs no document type definition refuses any.
-    void doctypeDecl(const DTDElementDecl& decl, const XMLCh* const publicId, const XMLCh* const systemId,
-                     const bool hasIntSubset, const bool hasExtSubset) override {
-        if (m_refuseDoctype) throw DoctypeRefused{};
-        XercesDOMParser::doctypeDecl(decl, publicId, systemId, hasIntSubset, hasExtSubset);
-    }
-    // Default attribute values are copied into every element that omits
-    // them: what they hold in all counts against the text budget.
-    void attDef(const DTDElementDecl& element, const DTDAttDef& att, const bool ignoring) override {
-        if (att.getValue()) {
-            Spend(m_defaults, XMLString::stringLen(att.getValue()));
-            if (!att.isExternal()) m_internalDefaults = true;
-        }
-        XercesDOMParser::attDef(element, att, ignoring);
-    }
-    // Each expansion writes at most the longest entity value declared (an
-    // external entity counts as the largest file one may read), so the
-    // number of expansions is held to the text budget over that length.
-    void entityDecl(const DTDEntityDecl& decl, const bool isPEDecl, const bool isIgnored) override {
-        XercesDOMParser::entityDecl(decl, isPEDecl, isIgnored);
-        if (!decl.getDeclaredInIntSubset()) return;
-        const XMLSize_t length = decl.isExternal() ? XMLSize_t(qn::xml::kMaxEntityFileBytes) : decl.getValueLen();
-        if (length > m_longest) LimitExpansions(length);
-    }
-
-private:
-    void Spend(XMLSize_t& spent, XMLSize_t amount) const {
-        spent += amount;
-        if (spent > m_budget) throw BudgetExceeded{};
-    }
-    // Sets the library's expansion limit for expansions of up to `length`
-    // units.  The library restarts its count when the limit is set, so the
-    // limit is set again only when the longest value at least doubles: the
-    // text all expansions make stays within a few budgets, however many
-    // entities the text declares.
-    void LimitExpansions(XMLSize_t length) {
-        m_longest = std::max(length, 2 * m_longest);
-        const XMLSize_t limit =
-            std::clamp<XMLSize_t>(m_budget / m_longest, 1, CMlXMLDocument::kMaxEntityExpansions);
-        m_security.setEntityExpansionLimit(limit);
-        if (XMLScanner* scanner = getScanner()) scanner->setSecurityManager(&m_security);
-    }
-
-    SecurityManager& m_security;
-    bool m_refuseDoctype;
-    XMLSize_t m_budget;
-    bool m_internalDefaults = false; // the text declares default attribute values
-    XMLSize_t m_characters = 0;
-    XMLSize_t m_defaults = 0;
-    XMLSize_t m_elements = 0;
-    XMLSize_t m_open = 0;
-    XMLSize_t m_longest = 0;
 };
 
 // The deepest element nesting under `node`, counted without recursion; stops
@@ -286,11 +101,6 @@ bool doctypeExternalId(const std::string& text, std::string& publicId, std::stri
     return false;
 }
 
-DOMImplementation* lsImplementation() {
-    static const XMLCh kLS[] = {u'L', u'S', 0};
-    return DOMImplementationRegistry::getDOMImplementation(kLS);
-}
-
 // A namespace address the light form writes as it is: printable ASCII.
 bool plainUri(const std::string& uri) {
     for (const char c : uri)
@@ -304,10 +114,10 @@ DOMDocument* CMlXMLDocument::Dom() const { return m_pTree ? m_pTree->Dom() : m_p
 
 bool CMlXMLDocument::Light() const { return m_pTree && !m_pTree->Promoted(); }
 
-CMlXMLDocument::CMlXMLDocument() {
-    m_bInitialized = initialiseLibrary();
-    if (!m_bInitialized) recordError("CMlXMLDocument::CMlXMLDocument");
-}
+// The library is loaded on the first document that needs it (parsed, or
+// held there); a document built in the light form and written from it never
+// does.
+CMlXMLDocument::CMlXMLDocument() = default;
 
 CMlXMLDocument::~CMlXMLDocument() {
     m_pTree.reset();
@@ -320,10 +130,6 @@ CMlXMLDocument::~CMlXMLDocument() {
 }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& uri) {
-    if (!m_bInitialized) {
-        recordError("CMlXMLDocument::CreateByRoot");
-        return false;
-    }
     if (CMlXMLTree::IsPlainName(root) && root.find(':') == std::string::npos && root != "xmlns" && plainUri(uri)) {
         std::unique_ptr<CMlXMLTree> tree;
         try {
@@ -337,15 +143,17 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
         m_pTree = std::move(tree);
         return true;
     }
+    qn::xml::Library* library = qn::xml::library();
+    if (!library) {
+        recordError("CMlXMLDocument::CreateByRoot");
+        return false;
+    }
     try {
-        DOMImplementation* impl = lsImplementation();
-        if (!impl) {
+        DOMDocument* doc = library->CreateDocument(qn::xml::toUtf16(uri), qn::xml::toUtf16(root));
+        if (!doc) {
             recordError("CMlXMLDocument::CreateByRoot");
             return false;
         }
-        std::u16string name = qn::xml::toUtf16(root);
-        std::u16string ns = qn::xml::toUtf16(uri);
-        DOMDocument* doc = impl->createDocument(ns.empty() ? nullptr : ns.c_str(), name.c_str(), nullptr);
         if (m_pDocument) m_pDocument->release();
         m_pDocument = doc;
         m_pTree.reset();
@@ -357,70 +165,31 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
 }
 
 bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
-    if (!m_bInitialized || text.size() > kMaxInputBytes) {
+    qn::xml::Library* library = text.size() > kMaxInputBytes ? nullptr : qn::xml::library();
+    if (!library) {
         recordError("CMlXMLDocument::CreateByXML XML Exception");
         return false;
     }
-    static const XMLCh kBufferId[] = u"memory_buffer";
-    MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), kBufferId, false);
-
-    FatalErrorCounter errors;
-    LocalEntityResolver resolver;
-    SecurityManager security;
+    // A document type whose definition is one of the program's own local
+    // files is read and validated against; any other external definition is
+    // not opened at all (the library's scanning of external DTDs has a
+    // history of memory faults, and opening one the text names is unsafe).
+    // Internal subsets are always read.
+    std::string publicId, systemId;
+    const bool trustedDTD = doctypeExternalId(text, publicId, systemId) &&
+                            !qn::xml::resolveLocalEntity(publicId, systemId, std::string()).empty();
+    LocalEntities entities;
     DOMDocument* parsed = nullptr;
-    try {
-        BoundedDOMParser parser(security, doctype == Doctype::Refused, text.size());
-        // A document type whose definition is one of the program's own local
-        // files is read and validated against; any other external definition
-        // is not opened at all (the library's scanning of external DTDs has a
-        // history of memory faults, and opening one the text names is unsafe).
-        // Internal subsets are always read.
-        std::string publicId, systemId;
-        bool trustedDTD = doctypeExternalId(text, publicId, systemId) &&
-                          !qn::xml::resolveLocalEntity(publicId, systemId, std::string()).empty();
-        parser.setValidationScheme(trustedDTD ? XercesDOMParser::Val_Auto : XercesDOMParser::Val_Never);
-        parser.setLoadExternalDTD(trustedDTD);
-        parser.setDoNamespaces(true);
-        parser.setDoSchema(true);
-        parser.setCreateEntityReferenceNodes(true);
-        // Grammars and entities come only through the resolver, never from
-        // a location the text names; schemas are not loaded at all.
-        parser.setLoadSchema(false);
-        parser.setXMLEntityResolver(&resolver);
-        parser.setDisableDefaultEntityResolution(true);
-        parser.setErrorHandler(&errors);
-        parser.setExitOnFirstFatalError(true);
-        {
-#if defined(QN_HAVE_LSAN)
-            // The library as Debian builds it keeps one small record of every
-            // external DTD it reads (its fix of a use-after-free); that is
-            // known and bounded, and not ours to report.
-            std::optional<__lsan::ScopedDisabler> quiet;
-            if (trustedDTD) quiet.emplace();
-#endif
-            parser.parse(source);
-        }
-        parsed = parser.adoptDocument();
-        if (errors.count() > 0 && parsed && parsed->getDocumentElement()) {
-            // Not well-formed: what was built so far is of no use.
-            parsed->release();
-            recordError("CMlXMLDocument::CreateByXML XML Exception");
-            return false;
-        }
-    } catch (const DoctypeRefused&) {
+    using Result = qn::xml::Library::ParseResult;
+    switch (library->Parse(text, doctype == Doctype::Refused, trustedDTD, entities, parsed)) {
+    case Result::Parsed: break;
+    case Result::DoctypeRefused:
         recordError("CMlXMLDocument::CreateByXML document type declaration refused");
         return false;
-    } catch (const BudgetExceeded&) {
-        recordError("CMlXMLDocument::CreateByXML text beyond the limit");
-        return false;
-    } catch (const DOMException&) {
-        recordError("CMlXMLDocument::CreateByXML DOM Exception");
-        return false;
-    } catch (...) {
-        // XMLException, SAXException, OutOfMemoryException and the security
-        // manager's refusals all end the parse here.
-        recordError("CMlXMLDocument::CreateByXML XML Exception");
-        return false;
+    case Result::BeyondLimit: recordError("CMlXMLDocument::CreateByXML text beyond the limit"); return false;
+    case Result::DomException: recordError("CMlXMLDocument::CreateByXML DOM Exception"); return false;
+    case Result::NotWellFormed:
+    case Result::XmlException: recordError("CMlXMLDocument::CreateByXML XML Exception"); return false;
     }
     if (m_pDocument) m_pDocument->release();
     m_pDocument = parsed;
@@ -554,35 +323,19 @@ std::string CMlXMLDocument::GetXML(int format) {
         m_pTree->Promote();
     }
     DOMDocument* document = Dom();
-    DOMImplementation* impl = nullptr;
+    qn::xml::Library* library = qn::xml::library();
+    DOMElement* root = nullptr;
     try {
-        impl = lsImplementation();
+        root = document ? document->getDocumentElement() : nullptr;
     } catch (...) {
-        impl = nullptr;
+        root = nullptr;
     }
-    if (!impl || !document || !document->getDocumentElement()) {
+    std::string text;
+    if (!library || !root || !library->Write(root, format == 1, text)) {
         recordError("CMlXMLDocument::GetXML");
         return {};
     }
-    DOMLSSerializer* serializer = nullptr;
-    try {
-        serializer = impl->createLSSerializer();
-        DOMConfiguration* config = serializer->getDomConfig();
-        bool pretty = format == 1;
-        if (config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, pretty))
-            config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, pretty);
-        if (config->canSetParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty))
-            config->setParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty);
-        XMLCh* written = serializer->writeToString(document->getDocumentElement());
-        std::string text = written ? qn::xml::toUtf8(written) : std::string();
-        XMLString::release(&written);
-        serializer->release();
-        return text;
-    } catch (...) {
-        if (serializer) serializer->release();
-        recordError("CMlXMLDocument::GetXML");
-        return {};
-    }
+    return text;
 }
 
 void CMlXMLDocument::SetPrefix(const std::string& prefix) { m_strPrefix = prefix + ":"; }

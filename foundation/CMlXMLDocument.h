@@ -69,5 +69,4 @@ private:
     XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr; // when not light
     std::unique_ptr<CMlXMLTree> m_pTree;
     std::string m_strPrefix;
-    bool m_bInitialized = false;
 };

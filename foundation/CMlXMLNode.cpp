@@ -4,8 +4,15 @@
 #include "foundation/CMlXMLTree.h"
 #include "foundation/XMLTranscode.h"
 
-#include <xercesc/dom/DOM.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
+#include "foundation/XMLLibrary.h"
+
+#include <xercesc/dom/DOMCharacterData.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/dom/DOMNodeList.hpp>
+
+#include <string_view>
 
 using namespace XERCES_CPP_NAMESPACE;
 
@@ -22,16 +29,15 @@ DOMElement* asElement(DOMNode* n) {
 
 void recordError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
 
-// Runs a DOM change; a library exception records error 2 with `place` and gives null.
+// Runs a DOM change; a library exception records error 2 with `place` and
+// gives null.  Only a node held by the library is changed here, so the
+// library is loaded already.
 template <typename F>
 DOMNode* guarded(const char* place, F&& f) {
-    try {
-        return f();
-    } catch (const DOMException&) {
-    } catch (const XMLException&) {
-    } catch (const OutOfMemoryException&) {}
-    recordError(place);
-    return nullptr;
+    DOMNode* result = nullptr;
+    if (qn::xml::Library* library = qn::xml::library()) result = qn::xml::guardedChange(*library, f);
+    if (!result) recordError(place);
+    return result;
 }
 
 // A text of the light tree as CMlstring gives it: empty when it begins with
@@ -149,7 +155,7 @@ bool CMlXMLNode::GetMultiByte(bool& wide, unsigned short& code, std::string& tex
     const XMLSize_t length =
         (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE || type == DOMNode::COMMENT_NODE)
             ? static_cast<DOMCharacterData*>(node)->getLength()
-            : XMLString::stringLen(v);
+            : std::char_traits<char16_t>::length(v);
     return multiByteAt(v, length, wide, code, text, position);
 }
 

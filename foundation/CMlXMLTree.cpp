@@ -3,7 +3,14 @@
 #include "foundation/XMLTranscode.h"
 #include "foundation/XmlTextRules.h"
 
-#include <xercesc/dom/DOM.hpp>
+#include "foundation/XMLLibrary.h"
+
+#include <xercesc/dom/DOMComment.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMEntityReference.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/dom/DOMText.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -271,13 +278,11 @@ const std::string* CMlXMLTree::FindAttribute(const CMlXMLTreeNode* element, cons
 DOMDocument* CMlXMLTree::Promote() {
     if (m_pDom) return m_pDom;
     DOMDocument* doc = nullptr;
+    qn::xml::Library* library = qn::xml::library();
+    if (!library) return nullptr;
     try {
-        static const XMLCh kLS[] = {u'L', u'S', 0};
-        DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(kLS);
-        if (!impl) return nullptr;
-        const std::u16string name = qn::xml::toUtf16(m_strRootName);
-        const std::u16string ns = qn::xml::toUtf16(m_strUri);
-        doc = impl->createDocument(ns.empty() ? nullptr : ns.c_str(), name.c_str(), nullptr);
+        doc = library->CreateDocument(qn::xml::toUtf16(m_strUri), qn::xml::toUtf16(m_strRootName));
+        if (!doc) return nullptr;
         Document()->twin = doc;
         Root()->twin = doc->getDocumentElement();
         ForEachNode([&](CMlXMLTreeNode& n) {

@@ -3,6 +3,7 @@
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/UAnswerService.h"
+#include "platform/framework/UInputHold.h"
 #include "platform/framework/UReanimator.h"
 
 #include <QEventLoop>
@@ -24,9 +25,12 @@ LDialogBox* buildDialog(ResIDT id, LCommander* super) {
 
 StDialogHandler::StDialogHandler(ResIDT layoutID, LCommander* super) : StDialogHandler(buildDialog(layoutID, super)) {}
 
-StDialogHandler::StDialogHandler(LDialogBox* dialog) : mDialog(dialog), mOldTarget(LCommander::GetTarget()) {}
+StDialogHandler::StDialogHandler(LDialogBox* dialog)
+    : mDialog(dialog), mOldTarget(LCommander::GetTarget()),
+      mHold(std::make_unique<UInputHold>([dialog] { return dialog->HasMessage(); })) {}
 
 StDialogHandler::~StDialogHandler() {
+    mHold.reset();
     delete mDialog;
     // The target goes back to where it was, if it still exists on the window list.
     LCommander* back = nullptr;
@@ -53,12 +57,18 @@ MessageT StDialogHandler::DoDialog() {
         if (QWidget* w = mDialog->GetWidget()) w->setWindowModality(Qt::ApplicationModal);
         mDialog->Show();
     }
+    // The input held behind the last message meets the dialog as its answer left it.
+    // The hold watches only while this loop waits, so a dialog opened in answer to a
+    // message gets its own input.
+    mHold->SetActive(true);
+    mHold->Replay();
     if (!mDialog->HasMessage()) {
         QEventLoop loop;
         mDialog->SetWaitingLoop(&loop);
         loop.exec();
         mDialog->SetWaitingLoop(nullptr);
     }
+    mHold->SetActive(false);
     if (LApplication* app = LApplication::GetApplication(); app && app->IsTerminating()) return msg_Cancel;
     return mDialog->TakeMessage();
 }

@@ -10,6 +10,10 @@
 // takes the script's next step.  The dialog is deleted with the handler.
 #include "platform/framework/LDialogBox.h"
 
+#include <memory>
+
+class UInputHold;
+
 class StDialogHandler {
 public:
     StDialogHandler(ResIDT layoutID, LCommander* super);
@@ -26,4 +30,6 @@ public:
 private:
     LDialogBox* mDialog;
     LCommander* mOldTarget;
+    // Input that came in behind a message, given back once it is answered.
+    std::unique_ptr<UInputHold> mHold;
 };

@@ -1,12 +1,20 @@
 #include "platform/framework/UInstanceChannel.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,20 +30,108 @@ fs::path runtimeFolder() {
     return dir;
 }
 
-bool peerIsSameUser(QLocalSocket* socket) {
+bool peerIsSameUser(int fd) {
     struct ucred cred {};
     socklen_t len = sizeof cred;
-    int fd = int(socket->socketDescriptor());
     return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
 
+// A file descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : mFd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return mFd; }
+    void Reset(int fd = -1) {
+        if (mFd >= 0) ::close(mFd);
+        mFd = fd;
+    }
+    int Release() { return std::exchange(mFd, -1); }
+
+private:
+    int mFd;
+};
+
+bool socketAddress(const fs::path& path, sockaddr_un& address, socklen_t& length) {
+    const std::string& p = path.native();
+    std::memset(&address, 0, sizeof address);
+    if (p.empty() || p.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, p.c_str(), p.size() + 1);
+    length = socklen_t(offsetof(sockaddr_un, sun_path) + p.size() + 1);
+    return true;
+}
+
+// A blocking connection to the socket at `path` whose sends and receives
+// give up after `timeoutMs`; -1 when nobody listens there.
+int connectTo(const fs::path& path, int timeoutMs) {
+    sockaddr_un address{};
+    socklen_t length = 0;
+    if (!socketAddress(path, address, length)) return -1;
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.Get() < 0) return -1;
+    timeval tv{};
+    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    ::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv); // also bounds a connect to a full backlog
+    ::setsockopt(fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    int r;
+    do {
+        r = ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), length);
+    } while (r != 0 && errno == EINTR);
+    return r == 0 ? fd.Release() : -1;
+}
+
+bool sendAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+// Connections read at once; more wait in the backlog.
+constexpr std::size_t kMaxClients = 16;
+
 } // namespace
+
+// The listening socket and the connections being read, each watched by the
+// event loop.
+struct UInstanceChannel::Server {
+    struct Client {
+        Fd fd;
+        QSocketNotifier* notifier = nullptr;
+        std::string buffer;
+    };
+
+    fs::path path; // set once the socket file is ours
+    Fd fd;
+    QObject owner; // parent of the notifiers
+    std::map<int, std::unique_ptr<Client>> clients;
+
+    ~Server() {
+        clients.clear();
+        fd.Reset();
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+
+    void Drop(int clientFd) {
+        auto it = clients.find(clientFd);
+        if (it == clients.end()) return;
+        it->second->notifier->setEnabled(false);
+        it->second->notifier->deleteLater(); // it may be the one signalling now
+        clients.erase(it);                   // closes the connection
+    }
+};
 
 UInstanceChannel::UInstanceChannel(std::string name) : mName(std::move(name)) {}
 
-UInstanceChannel::~UInstanceChannel() {
-    if (mServer) mServer->close();
-}
+UInstanceChannel::~UInstanceChannel() = default;
 
 fs::path UInstanceChannel::SocketPath() const {
     fs::path dir = runtimeFolder();
@@ -72,72 +168,114 @@ bool UInstanceChannel::HandOver(const std::vector<fs::path>& files, int timeoutM
     if (path.empty()) return false;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) return false;
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(path.string()));
-    if (!socket.waitForConnected(timeoutMs)) return false;
     std::string message = MakeMessage(files);
     if (message.size() > kMaxHandOverBytes) return false;
-    socket.write(message.data(), qint64(message.size()));
-    socket.write("\n", 1); // an empty line ends the message
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    message += '\n'; // an empty line ends the message
+    Fd fd(connectTo(path, timeoutMs));
+    if (fd.Get() < 0 || !sendAll(fd.Get(), message.data(), message.size())) return false;
     // The listener answers "ok" once it has taken the files.
-    if (!socket.waitForReadyRead(std::max(timeoutMs, kHandOverAnswerMs))) return false;
-    return socket.readAll().startsWith("ok");
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, kHandOverAnswerMs));
+    std::string answer;
+    while (answer.find('\n') == std::string::npos && answer.size() < 16) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd.Get(), POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        char chunk[16];
+        const ssize_t n = ::recv(fd.Get(), chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        answer.append(chunk, std::size_t(n));
+    }
+    return answer.compare(0, 2, "ok") == 0;
 }
 
 bool UInstanceChannel::Listen(FilesHandler handler) {
     fs::path path = SocketPath();
-    if (path.empty()) return false;
-    mHandler = std::move(handler);
-    mServer = std::make_unique<QLocalServer>();
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    QString name = QString::fromStdString(path.string());
-    if (!mServer->listen(name)) {
+    sockaddr_un address{};
+    socklen_t length = 0;
+    if (path.empty() || !socketAddress(path, address, length)) return false;
+    auto server = std::make_unique<Server>();
+    server->fd.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (server->fd.Get() < 0) return false;
+    auto bindSocket = [&] {
+        return ::bind(server->fd.Get(), reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    };
+    if (!bindSocket()) {
+        if (errno != EADDRINUSE) return false;
         // A socket left behind by a crashed editor: nobody answers on it.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(200)) {
-            mServer.reset();
-            return false;
-        }
-        QLocalServer::removeServer(name);
-        if (!mServer->listen(name)) {
-            mServer.reset();
-            return false;
-        }
+        // Anything else of that name is left alone.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+        if (Fd probe(connectTo(path, 200)); probe.Get() >= 0) return false;
+        ::unlink(path.c_str());
+        if (!bindSocket()) return false;
     }
-    QObject::connect(mServer.get(), &QLocalServer::newConnection, [this] {
-        while (QLocalSocket* s = mServer->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            if (!peerIsSameUser(s)) {
-                s->abort();
-                continue;
-            }
-            auto buffer = std::make_shared<std::string>();
-            QObject::connect(s, &QLocalSocket::readyRead, s, [this, s, buffer] {
-                QByteArray chunk = s->readAll();
-                buffer->append(chunk.constData(), std::size_t(chunk.size()));
-                if (buffer->size() > kMaxHandOverBytes + 1) {
-                    s->abort();
-                    return;
-                }
-                // The message ends with an empty line.
-                bool complete = buffer->size() >= 1 && buffer->back() == '\n' &&
-                                (buffer->size() == 1 || (buffer->size() >= 2 && (*buffer)[buffer->size() - 2] == '\n'));
-                if (!complete) return;
-                std::string body = buffer->substr(0, buffer->size() - 1);
-                std::vector<fs::path> files;
-                if (!ParseMessage(body, files)) {
-                    s->abort();
-                    return;
-                }
-                s->write("ok\n");
-                s->flush();
-                if (mHandler) mHandler(files);
-            });
-        }
-    });
+    server->path = path;
+    // The user alone may connect (the runtime folder is closed to others as well).
+    if (::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(server->fd.Get(), 16) != 0) return false;
+    mHandler = std::move(handler);
+    mServer = std::move(server);
+    auto* notifier = new QSocketNotifier(mServer->fd.Get(), QSocketNotifier::Read, &mServer->owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, &mServer->owner, [this] { Accept(); });
     return true;
 }
 
-bool UInstanceChannel::IsListening() const { return mServer && mServer->isListening(); }
+void UInstanceChannel::Accept() {
+    for (;;) {
+        Fd fd(::accept4(mServer->fd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (fd.Get() < 0) {
+            if (errno == EINTR) continue;
+            return; // none left (or a failure the next connection retries)
+        }
+        if (!peerIsSameUser(fd.Get()) || mServer->clients.size() >= kMaxClients) continue;
+        const int clientFd = fd.Get();
+        auto client = std::make_unique<Server::Client>();
+        client->fd.Reset(fd.Release());
+        client->notifier = new QSocketNotifier(clientFd, QSocketNotifier::Read, &mServer->owner);
+        QObject::connect(client->notifier, &QSocketNotifier::activated, &mServer->owner,
+                         [this, clientFd] { Read(clientFd); });
+        mServer->clients[clientFd] = std::move(client);
+    }
+}
+
+void UInstanceChannel::Read(int clientFd) {
+    auto it = mServer->clients.find(clientFd);
+    if (it == mServer->clients.end()) return;
+    std::string& buffer = it->second->buffer;
+    bool closed = false;
+    for (;;) {
+        char chunk[4096];
+        const ssize_t n = ::recv(clientFd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            buffer.append(chunk, std::size_t(n));
+            if (buffer.size() > kMaxHandOverBytes + 1) {
+                mServer->Drop(clientFd);
+                return;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        closed = true; // the other side is gone (or the connection failed)
+        break;
+    }
+    // The message ends with an empty line.
+    const bool complete = !buffer.empty() && buffer.back() == '\n' &&
+                          (buffer.size() == 1 || buffer[buffer.size() - 2] == '\n');
+    if (!complete) {
+        if (closed) mServer->Drop(clientFd);
+        return;
+    }
+    std::vector<fs::path> files;
+    const bool parsed = ParseMessage(buffer.substr(0, buffer.size() - 1), files);
+    if (parsed) sendAll(clientFd, "ok\n", 3);
+    mServer->Drop(clientFd);
+    if (parsed && mHandler) mHandler(files);
+}
+
+bool UInstanceChannel::IsListening() const { return mServer && mServer->fd.Get() >= 0; }

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-class QLocalServer;
-
 inline constexpr std::size_t kMaxHandOverBytes = 64 * 1024;
 inline constexpr std::size_t kMaxHandOverFiles = 256;
 // How long a start waits for the running editor's answer once the message
@@ -48,7 +46,11 @@ public:
     static std::string MakeMessage(const std::vector<std::filesystem::path>& files);
 
 private:
+    struct Server;
+    void Accept();
+    void Read(int clientFd);
+
     std::string mName;
-    std::unique_ptr<QLocalServer> mServer;
+    std::unique_ptr<Server> mServer;
     FilesHandler mHandler;
 };

@@ -27,13 +27,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
 #include <csignal>
 #include <fstream>
 #include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -386,6 +391,73 @@ TEST(HandOver, MessagesAreBoundedAbsolutePaths) {
     EXPECT_FALSE(UInstanceChannel::ParseMessage(many, files));
 }
 
+// The channel on its own: a socket left by a crashed editor is taken over, a
+// second listener under a live one is refused, files handed over from
+// another thread reach the handler, and the socket file goes with the
+// listener.
+TEST(HandOver, ALeftSocketIsTakenOverAndFilesReachTheListener) {
+    qntest::QtApp();
+    fs::path run = scratch("channel");
+    ::chmod(run.c_str(), 0700);
+    qntest::ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
+    const fs::path socketPath = run / "test.socket";
+    {
+        // Bound and closed without listening: the file stays, nobody answers.
+        int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(s);
+        ASSERT_TRUE(fs::exists(socketPath));
+    }
+    std::vector<fs::path> received;
+    bool called = false;
+    {
+        UInstanceChannel listener("test.socket");
+        ASSERT_TRUE(listener.Listen([&](const std::vector<fs::path>& files) {
+            received = files;
+            called = true;
+        }));
+        EXPECT_TRUE(listener.IsListening());
+        struct stat st {};
+        ASSERT_EQ(::lstat(socketPath.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        UInstanceChannel second("test.socket");
+        EXPECT_FALSE(second.Listen([](const std::vector<fs::path>&) {}));
+        EXPECT_FALSE(second.IsListening());
+
+        // Each hand-over from another thread, the event loop turning here.
+        auto handOver = [&](std::vector<fs::path> files) {
+            std::atomic<bool> done{false};
+            bool handed = false;
+            std::thread sender([&] {
+                handed = UInstanceChannel("test.socket").HandOver(files, 2000);
+                done = true;
+            });
+            for (int i = 0; i < 6000 && !done; ++i) {
+                QCoreApplication::processEvents();
+                ::usleep(5000);
+            }
+            sender.join();
+            return handed;
+        };
+        EXPECT_TRUE(handOver({"/a/b.qnf", "/c d.qnf"}));
+        EXPECT_TRUE(called);
+        EXPECT_EQ(received, (std::vector<fs::path>{"/a/b.qnf", "/c d.qnf"}));
+        // A message past the bounds is dropped without an answer.
+        called = false;
+        EXPECT_FALSE(handOver(std::vector<fs::path>(kMaxHandOverFiles + 1, fs::path("/f"))));
+        EXPECT_FALSE(called);
+        // An empty list asks the editor to come to the front.
+        EXPECT_TRUE(handOver({}));
+        EXPECT_TRUE(called);
+        EXPECT_TRUE(received.empty());
+    }
+    EXPECT_FALSE(fs::exists(socketPath));
+    fs::remove_all(run);
+}
+
 // Runs the real editor; returns its process ID.
 pid_t startEditor(const std::vector<std::string>& args, const fs::path& home) {
     pid_t pid = ::fork();
@@ -431,11 +503,21 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     // Wait for the first start's socket before the second start.
     for (int i = 0; i < 600 && !fs::exists(home / "run" / "quillnote.socket"); ++i) ::usleep(100000);
     ASSERT_TRUE(fs::exists(home / "run" / "quillnote.socket"));
+    {
+        // What a start has no use for is not loaded: the XML library (and
+        // its network stack) waits for the first XML document.
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        ASSERT_NE(mapped.find("libQt6Core"), std::string::npos);
+        for (const char* library : {"libxerces-c", "libqn_xml", "libcurl", "libQt6Network"})
+            EXPECT_EQ(mapped.find(library), std::string::npos) << library;
+    }
     pid_t pid2 = startEditor({second.string()}, home);
     EXPECT_EQ(waitExit(pid2), 0); // handed over, ended at once
     ::usleep(500000);
     ::kill(pid, SIGTERM); // ends through the normal quit
     EXPECT_EQ(waitExit(pid), 0);
+    EXPECT_FALSE(fs::exists(home / "run" / "quillnote.socket")); // taken away on quitting
     std::ifstream in(home / "windows.txt");
     std::string titles((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(titles.find("worked_example.qnf"), std::string::npos) << titles;

@@ -422,9 +422,15 @@ class Editor:
         # New pop-ups, not a count: a tool tip that was shown may go meanwhile.
         before = self.popups()
         self.key("alt+" + letters[0])
+        menus = set()
         for depth, letter in enumerate(letters[1:], start=1):
             wait_for(lambda: len(self.popups() - before) >= depth, f"the menu {path[:depth]} to open", 10)
+            menus |= self.popups() - before
             self.key(letter)
+        # The menus hold the keyboard while they are open: keys sent before they close would go to
+        # them and be lost, so the next step waits until every menu of this path has gone.  (A
+        # pop-up the item itself opens is another window.)  A guard, not a measure.
+        wait_for(lambda: not (menus & self.popups()), f"the menu {path} to close", 60)
 
     def menu_mnemonics(self, path):
         """The mnemonic letters of a menu path, read from the editor's menu bar file."""

@@ -50,17 +50,46 @@ def run(ed: Editor):
     ed.env = lambda: dict(plain_env(), **{k: session[k] for k in
                                            ("DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE")})
     win = ed.start()
+    left, top, right, bottom = ed.view_rect(win)
+
+    def ink():
+        return ed.ink_box(win, left, top, right, bottom)
+
+    def typed(after, what):
+        """Waits until a typed letter is drawn: the ink other than `after` (the ink before).
+        Every key goes through the input method, and a later key may overtake one still waiting
+        for its answer (see committed() below): a Select All ahead of a typed letter would let
+        the letter replace the equation."""
+        wait_for(lambda: (lambda now: now and now != after)(ink()), what, 20)
+
+    before = ink()
     ed.type_text("a")
+    typed(before, "a drawn")
     ed.check_equal(ed.equation(), "{a}", "plain keys go through the input context unchanged")
 
     wait_for(lambda: ibus("engine", "table:cangjie5") is not None and ibus("engine") == "table:cangjie5",
              "the CangJie engine switched on", 20)
-    left, top, right, bottom = ed.view_rect(win)
-    before = ed.ink_box(win, left, top, right, bottom)
+
+    def composing(after):
+        """Waits until the composition shows at the caret: ink reaching beyond `after` (the ink
+        before the code letters were typed); answers the ink box then."""
+        return wait_for(lambda: (lambda now: now if now and after and now[2] > after[2] + 5 else None)(ink()),
+                        "the composition drawn at the caret", 15)
+
+    def committed(shown, what):
+        """Waits, without a key, until the committed character is drawn in the equation: at the
+        equation's size it reaches beyond the ink of the composition (`shown`; the candidates of
+        one composition are drawn alike wide, the committed character 10 to 20 pixels wider).
+        A key sent while the input method still works on the Space may reach the editor first
+        (Qt's IBus context hands on at once a key whose answer is already there, ahead of the
+        Space still waiting for its answer), so the Select All of a copy would come before the
+        commit, and the commit would replace the selected equation."""
+        wait_for(lambda: (lambda now: now and now[2] > shown[2] + 5)(ink()), what, 20)
+
+    before = ink()
     ed.type_text("etlo")
     # The composition shows in the view before anything is committed.
-    wait_for(lambda: (lambda now: now and before and now[2] > before[2] + 5)(ed.ink_box(win, left, top, right, bottom)),
-             "the composition drawn at the caret", 15)
+    shown = composing(before)
     ed.screenshot("preedit.png")
     han, zi = HAN.encode("utf-16-be"), ZI.encode("utf-16-be")
 
@@ -72,17 +101,23 @@ def run(ed: Editor):
 
     # Space commits the first candidate.
     ed.key("space")
+    committed(shown, "漢 drawn in the equation")
     content = wait_for(lambda: (lambda c: c if han in c else None)(qnf()), "漢 committed into the equation", 20)
     ed.check(b"\\W" in content and b"etlo" not in content, f"漢 is a two-byte character: {content!r}")
+    before = ink()
     ed.type_text("jnd")
+    shown = composing(before)
     ed.key("space")
+    committed(shown, "字 drawn in the equation")
     # 字 is 5B 57: "[" stands escaped in QNF text.
     content = wait_for(lambda: (lambda c: c if (zi in c or b"\\[W" in c) else None)(qnf()),
                        "字 committed into the equation", 20)
     ed.check(b"jnd" not in content, f"the code letters were not typed into the equation: {content!r}")
     wait_for(lambda: ibus("engine", "xkb:us::eng") is not None and ibus("engine") == "xkb:us::eng",
              "the engine switched back to the plain keyboard", 20)
+    before = ink()
     ed.type_text("b")
+    typed(before, "b drawn")
     content = wait_for(lambda: (lambda c: c if b"b)" in c else None)(qnf()), "b typed after the Chinese", 20)
     ed.check(content.find(b"\\C") < content.find(b"\\W") < content.rfind(b"b)"), f"a, 漢字, b in order: {content!r}")
 

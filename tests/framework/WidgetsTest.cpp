@@ -21,6 +21,9 @@
 #include "platform/framework/UScrap.h"
 
 #include <QAction>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -233,6 +236,65 @@ TEST_F(FrameworkUI, CancelAndEscapeEndTheDialogLoop) {
         EXPECT_EQ(script.shortfall, 1);
     }
     URegistrar::UnregisterClass(qn_fourcc("mpvw"));
+}
+
+const char* kEnablingDialog = R"(dlog 3001 0 0 300 120 title="Enabling" default=900 cancel=901
+  cbox 11 10 10 120 20 title="Use the field"
+  pbut 12 10 50 120 24 title="Enabled by the box"
+  pbut 900 200 80 40 20 title="OK"
+  pbut 901 150 80 40 20 title="Cancel"
+)";
+
+// A busy editor gets a click on a check box and the next click on the button
+// the box enables in one pass of the event loop: the second click must meet the
+// button as the dialog's answer to the first left it (enabled), not be lost.
+TEST_F(FrameworkUI, InputBehindAMessageWaitsForTheDialogsAnswer) {
+    TestApp app;
+    auto spec = UReanimator::ParseLayout(kEnablingDialog, nullptr);
+    ASSERT_TRUE(spec);
+    StDialogHandler handler(dynamic_cast<LDialogBox*>(UReanimator::BuildWindow(*spec, &app)));
+    LDialogBox& d = *handler.GetDialog();
+    auto* box = d.FindPaneByIDT<LStdCheckBox>(11);
+    auto* button = d.FindPaneByIDT<LStdButton>(12);
+    button->Disable();
+    d.Show();
+    qntest::ProcessEvents();
+    QWidget* top = d.GetWidget() ? d.GetWidget()->window() : nullptr;
+    ASSERT_NE(top, nullptr);
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto send = [&](QEvent::Type type, QWidget* at) {
+        const QPointF local = at->mapTo(top, at->rect().center());
+        QMouseEvent e(type, local, at->mapToGlobal(at->rect().center()), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &e);
+    };
+    // Both clicks reach the window in one pass of the loop, as queued input does.
+    QMetaObject::invokeMethod(
+        top,
+        [&] {
+            for (QWidget* w : {box->GetWidget(), button->GetWidget()}) {
+                send(QEvent::MouseButtonPress, w);
+                send(QEvent::MouseButtonRelease, w);
+            }
+        },
+        Qt::QueuedConnection);
+    // A guard that ends the wait if the second click was lost.
+    QTimer guardTimer;
+    guardTimer.setSingleShot(true);
+    QObject::connect(&guardTimer, &QTimer::timeout, [&d] { d.PostMessage(msg_Cancel); });
+    guardTimer.start(3000);
+    std::vector<MessageT> seen;
+    for (int guard = 0; guard < 4; ++guard) {
+        const MessageT m = handler.DoDialog();
+        seen.push_back(m);
+        if (m == 11) {
+            if (box->GetValue()) button->Enable();
+            else button->Disable();
+        }
+        if (m == 12 || m == msg_Cancel) break;
+    }
+    EXPECT_EQ(seen, (std::vector<MessageT>{11, 12}));
 }
 
 TEST_F(FrameworkUI, BadLayoutsAreRefusedNotBuiltHalfway) {

@@ -215,7 +215,12 @@ bool FileExists(const char* path) {
 TEST(MathMLValidityTest, EveryElementKindIsValidMathML) {
     ASSERT_TRUE(FileExists(kDtd)) << "the MathML 2.0 DTD is missing at " << kDtd
                                   << " (tools/deps.sh installs the w3c-sgml-lib package)";
-    CMlXMLDocument keepLibraryUp; // the XML library stays initialised for the parser below
+    // The parser below is the XML library's own, set up here (the program's
+    // documents load and set it up only when they first need it).
+    struct LibraryUp {
+        LibraryUp() { XMLPlatformUtils::Initialize(); }
+        ~LibraryUp() { XMLPlatformUtils::Terminate(); }
+    } libraryUp;
     // Two bodies the DTD refuses (so the validation is on), then every element
     // kind in each entity mode, with and without content markup: one page.
     std::vector<std::string> bodies = {"<mfoo/>", "<mi mathcolour=\"red\">x</mi>"};
