@@ -31,6 +31,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -48,19 +49,20 @@ namespace {
 
 void recordError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
 
-// The library is set up once, by the first document, and kept for the whole
-// run: documents made one after another neither set it up and tear it down
+// The library is set up once, by the first document that needs it, and kept
+// for the whole run: documents made one after another neither set it up and tear it down
 // nor pay for its counted initialisation (which sets up its locale again
 // each time).
 std::mutex g_libraryMutex;
-bool g_keptAlive = false;
+std::atomic<bool> g_keptAlive{false};
 
 bool initialiseLibrary() {
+    if (g_keptAlive.load(std::memory_order_acquire)) return true;
     std::lock_guard lock(g_libraryMutex);
-    if (g_keptAlive) return true;
+    if (g_keptAlive.load(std::memory_order_relaxed)) return true;
     try {
         XMLPlatformUtils::Initialize();
-        g_keptAlive = true;
+        g_keptAlive.store(true, std::memory_order_release);
         return true;
     } catch (...) {
         return false;
@@ -287,6 +289,7 @@ bool doctypeExternalId(const std::string& text, std::string& publicId, std::stri
 }
 
 DOMImplementation* lsImplementation() {
+    if (!initialiseLibrary()) return nullptr;
     static const XMLCh kLS[] = {u'L', u'S', 0};
     return DOMImplementationRegistry::getDOMImplementation(kLS);
 }
@@ -304,10 +307,9 @@ DOMDocument* CMlXMLDocument::Dom() const { return m_pTree ? m_pTree->Dom() : m_p
 
 bool CMlXMLDocument::Light() const { return m_pTree && !m_pTree->Promoted(); }
 
-CMlXMLDocument::CMlXMLDocument() {
-    m_bInitialized = initialiseLibrary();
-    if (!m_bInitialized) recordError("CMlXMLDocument::CMlXMLDocument");
-}
+bool CMlXMLDocument::PrepareLibrary() { return initialiseLibrary(); }
+
+CMlXMLDocument::CMlXMLDocument() = default;
 
 CMlXMLDocument::~CMlXMLDocument() {
     m_pTree.reset();
@@ -320,10 +322,6 @@ CMlXMLDocument::~CMlXMLDocument() {
 }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& uri) {
-    if (!m_bInitialized) {
-        recordError("CMlXMLDocument::CreateByRoot");
-        return false;
-    }
     if (CMlXMLTree::IsPlainName(root) && root.find(':') == std::string::npos && root != "xmlns" && plainUri(uri)) {
         std::unique_ptr<CMlXMLTree> tree;
         try {
@@ -357,7 +355,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& root, const std::string& ur
 }
 
 bool CMlXMLDocument::CreateByXML(const std::string& text, Doctype doctype) {
-    if (!m_bInitialized || text.size() > kMaxInputBytes) {
+    if (text.size() > kMaxInputBytes || !initialiseLibrary()) {
         recordError("CMlXMLDocument::CreateByXML XML Exception");
         return false;
     }

@@ -29,6 +29,11 @@ public:
 
     CMlXMLDocument();
     virtual ~CMlXMLDocument();
+    // Sets up the XML library, once for the whole run; false when it cannot
+    // be.  Documents do it when they first need the library (parsing,
+    // names only it may judge, writing through it), so conversions that
+    // build and write the light form never pay for it.
+    static bool PrepareLibrary();
     CMlXMLDocument(const CMlXMLDocument&) = delete;
     CMlXMLDocument& operator=(const CMlXMLDocument&) = delete;
 
@@ -69,5 +74,4 @@ private:
     XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr; // when not light
     std::unique_ptr<CMlXMLTree> m_pTree;
     std::string m_strPrefix;
-    bool m_bInitialized = false;
 };

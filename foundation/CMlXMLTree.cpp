@@ -1,5 +1,7 @@
 #include "foundation/CMlXMLTree.h"
 
+#include "foundation/CMlXMLDocument.h"
+
 #include "foundation/XMLTranscode.h"
 #include "foundation/XmlTextRules.h"
 
@@ -270,6 +272,7 @@ const std::string* CMlXMLTree::FindAttribute(const CMlXMLTreeNode* element, cons
 
 DOMDocument* CMlXMLTree::Promote() {
     if (m_pDom) return m_pDom;
+    if (!CMlXMLDocument::PrepareLibrary()) return nullptr;
     DOMDocument* doc = nullptr;
     try {
         static const XMLCh kLS[] = {u'L', u'S', 0};

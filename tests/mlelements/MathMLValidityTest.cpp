@@ -215,7 +215,7 @@ bool FileExists(const char* path) {
 TEST(MathMLValidityTest, EveryElementKindIsValidMathML) {
     ASSERT_TRUE(FileExists(kDtd)) << "the MathML 2.0 DTD is missing at " << kDtd
                                   << " (tools/deps.sh installs the w3c-sgml-lib package)";
-    CMlXMLDocument keepLibraryUp; // the XML library stays initialised for the parser below
+    ASSERT_TRUE(CMlXMLDocument::PrepareLibrary()); // the parser below uses the XML library directly
     // Two bodies the DTD refuses (so the validation is on), then every element
     // kind in each entity mode, with and without content markup: one page.
     std::vector<std::string> bodies = {"<mfoo/>", "<mi mathcolour=\"red\">x</mi>"};
