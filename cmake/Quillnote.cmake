@@ -80,7 +80,7 @@ endfunction()
 function(qn_bench name)
   cmake_parse_arguments(QB "" "" "LIBS" ${ARGN})
   add_executable(bench_${name} ${QB_UNPARSED_ARGUMENTS})
-  target_link_libraries(bench_${name} PRIVATE qn_options ${QB_LIBS} benchmark::benchmark)
+  target_link_libraries(bench_${name} PRIVATE qn_options qn_operator_new ${QB_LIBS} benchmark::benchmark)
 endfunction()
 
 # qn_fuzz(<name> <sources...> LIBS <targets...>)

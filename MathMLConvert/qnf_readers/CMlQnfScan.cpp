@@ -249,10 +249,10 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
                                           std::vector<SubCommandParts>& parts) {
     subs.clear();
     parts.clear();
-    // One pass counts the commands, the second keeps them in lists of that
-    // size: lists grown as they fill would hold up to three times their
-    // entries while they move (a long row of commands would cost some 260
-    // bytes a command at that moment instead of 88).
+    // For a long text one pass counts the commands, the second keeps them in
+    // lists of that size: lists grown as they fill would hold up to three
+    // times their entries while they move (a long row of commands would cost
+    // some 260 bytes a command at that moment instead of 88).
     const auto scan = [&](bool keep) {
         size_t count = 0;
         size_t i = 0;
@@ -309,9 +309,14 @@ void CMlQnfReaderBase::GetSubCommandParts(std::string_view text, std::vector<std
         }
         return count;
     };
-    const size_t count = scan(false);
-    subs.reserve(count);
-    parts.reserve(count);
+    // A short text (every row of an ordinary equation) is cut in one pass:
+    // its lists grow by little, or not at all when the caller keeps them.
+    constexpr size_t kOnePassBytes = 2048;
+    if (text.size() > kOnePassBytes) {
+        const size_t count = scan(false);
+        subs.reserve(count);
+        parts.reserve(count);
+    }
     scan(true);
 }
 
