@@ -195,19 +195,26 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
 // What Cairo (through pixman) does to one pixel when a solid opaque colour
 // is laid OVER it through a coverage mask: the colour times the coverage,
 // plus the pixel times what the coverage leaves, each product rounded as
-// pixman rounds (a * b / 255 to nearest), the sum saturated.
+// pixman rounds (a * b / 255 to nearest), the sum saturated.  Two channels
+// at a time, sixteen bits apart, as pixman itself computes them: no product
+// or sum reaches the next channel's bits.
+inline uint32_t times_two_channels(uint32_t channels, uint32_t factor) {
+    uint32_t t = channels * factor + 0x00800080u;
+    t = (t + ((t >> 8) & 0x00FF00FFu)) >> 8;
+    return t & 0x00FF00FFu;
+}
+inline uint32_t add_two_channels_saturated(uint32_t a, uint32_t b) {
+    uint32_t t = a + b;
+    t |= 0x10000100u - ((t >> 8) & 0x00FF00FFu); // a channel past 255 becomes all ones
+    return t & 0x00FF00FFu;
+}
 inline uint32_t over_through_coverage(uint32_t colour, uint32_t pixel, uint32_t coverage) {
-    auto times = [](uint32_t a, uint32_t b) {
-        const uint32_t t = a * b + 0x80;
-        return (t + (t >> 8)) >> 8;
-    };
     const uint32_t left = 255 - coverage; // the colour is opaque: its alpha times the coverage is the coverage
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t sum = times((colour >> shift) & 255, coverage) + times((pixel >> shift) & 255, left);
-        out |= std::min(sum, 255u) << shift;
-    }
-    return out;
+    const uint32_t rb = add_two_channels_saturated(times_two_channels(colour & 0x00FF00FFu, coverage),
+                                                   times_two_channels(pixel & 0x00FF00FFu, left));
+    const uint32_t ag = add_two_channels_saturated(times_two_channels((colour >> 8) & 0x00FF00FFu, coverage),
+                                                   times_two_channels((pixel >> 8) & 0x00FF00FFu, left));
+    return rb | ag << 8;
 }
 
 // Lays glyph masks in a solid opaque colour straight onto the pixels of an
