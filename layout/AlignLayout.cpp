@@ -71,6 +71,7 @@ static void setBaselineByMode(const CEqLayout& lay, CEq* box, const CEq* first, 
 // laid out just now or kept from an earlier layout.
 static void restoreRow(CEqLayout& lay, CEq* line) {
     if (!line || line->m_Type != EQ_BOX || !line->m_Child) return;
+    RowBarPairs bars(line);
     CEq* F = line->m_Child;
     long x = 0;
     if (F->m_Type == EQ_CHAR && lay.raw(kRowSideBearings) == 1.0f && ci_lsb(F) > 0) x = ci_lsb(F);
@@ -146,6 +147,7 @@ size_t CEqLayout::eq_fix_align_left(CEq* box) {
     }
     std::vector<long> T(M, 0);
     for (CEq* l = box->m_Child; l; l = l->m_Next) {
+        RowBarPairs bars(l);
         std::vector<CEq*> mk = marksOf(l);
         for (size_t k = 0; k < mk.size(); ++k) {
             CEq* prev = mk[k]->m_Prev;

@@ -1,6 +1,6 @@
 // The check that goes with the LaTeX to PNG benchmark: converts every
-// formula of both corpora (ours and KaTeX's accessibility tests, as
-// bench_latex_peers reads them) the way the benchmark does, decodes each PNG
+// formula of its three corpora (ours, KaTeX's accessibility tests and
+// SymPy's parser tests, as bench_latex_peers reads them) the way the benchmark does, decodes each PNG
 // with libpng and writes one line a formula: corpus, index, width, height and
 // a 64-bit FNV-1a hash of the decoded RGBA pixels, then whether the embedded
 // QNF reads back to the very text exported.  Two builds whose outputs are
@@ -74,12 +74,14 @@ int main(int argc, char** argv) {
     CMlInstallQnfReaders();
     CMlInstallLatexReader();
     qndraw::prepare_engine();
-    const std::vector<std::string> ours = peers::non_empty_lines(QN_CORPUS), theirs = peers::katex_a11y_formulas(modules);
+    const std::vector<std::string> ours = peers::non_empty_lines(QN_CORPUS), theirs = peers::katex_a11y_formulas(modules),
+                                   sympy = peers::non_empty_lines(QN_SYMPY_CORPUS);
     if (theirs.empty()) std::fprintf(stderr, "no KaTeX test formulas under %s\n", modules.c_str());
     bool ok = !theirs.empty();
     size_t bytes = 0;
     for (size_t i = 0; i < ours.size(); ++i) ok = check("ours", i, ours[i], bytes) && ok;
     for (size_t i = 0; i < theirs.size(); ++i) ok = check("katex", i, theirs[i], bytes) && ok;
-    std::fprintf(stderr, "%zu formulas, %zu bytes of PNG\n", ours.size() + theirs.size(), bytes);
+    for (size_t i = 0; i < sympy.size(); ++i) ok = check("sympy", i, sympy[i], bytes) && ok;
+    std::fprintf(stderr, "%zu formulas, %zu bytes of PNG\n", ours.size() + theirs.size() + sympy.size(), bytes);
     return ok ? 0 : 1;
 }

@@ -229,8 +229,13 @@ const GlyphMetrics& ScaledFont::loadByte(uint8_t code) {
     return m_byte[code];
 }
 
-GlyphOutline ScaledFont::outline(uint32_t glyph) const {
-    GlyphOutline out;
+const GlyphOutline& ScaledFont::outline(uint32_t glyph) const {
+    // A font's outlines are few (the glyphs of one face at one size); the
+    // bound only guards against a document that asks for every glyph.
+    constexpr size_t kMaxKeptOutlines = 4096;
+    if (auto it = m_outlines.find(glyph); it != m_outlines.end()) return it->second;
+    if (m_outlines.size() >= kMaxKeptOutlines) m_outlines.clear();
+    GlyphOutline& out = m_outlines[glyph];
     FT_Face f = ftFace();
     FT_Pos advance = 0, bearing = 0;
     if (!loadDesignGlyph(f, glyph, m_choice, m_face ? m_face->unitsPerEm() : 1000.0, advance, bearing)) return out;

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 typedef struct FT_FaceRec_* FT_Face;
 
@@ -41,8 +42,11 @@ public:
     GlyphMetrics glyphMetrics(uint32_t glyph);
     uint32_t glyphForByte(uint8_t code) const;
     uint32_t glyphForUnicode(char32_t character) const;
-    // The glyph's outline at this size (y upwards), with synthetic styles applied.
-    GlyphOutline outline(uint32_t glyph) const;
+    // The glyph's outline at this size (y upwards), with synthetic styles
+    // applied.  Kept once loaded (text drawn at other sizes than its font's,
+    // such as stretched fences, asks again at every drawing); the reference
+    // stays valid until the next call.
+    const GlyphOutline& outline(uint32_t glyph) const;
 
     // The FreeType face behind this font, for renderers on the same thread.
     FT_Face ftFace() const;
@@ -57,6 +61,7 @@ private:
     LineMetrics m_line;
     std::bitset<256> m_byteReady;
     std::array<GlyphMetrics, 256> m_byte{};
+    mutable std::unordered_map<uint32_t, GlyphOutline> m_outlines;
 };
 
 // The font for a family, face bits and size on this thread, opened on first

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -195,19 +196,26 @@ const GlyphMask& glyphMask(fonts::ScaledFont& f, const GlyphKey& key) {
 // What Cairo (through pixman) does to one pixel when a solid opaque colour
 // is laid OVER it through a coverage mask: the colour times the coverage,
 // plus the pixel times what the coverage leaves, each product rounded as
-// pixman rounds (a * b / 255 to nearest), the sum saturated.
+// pixman rounds (a * b / 255 to nearest), the sum saturated.  Two channels
+// at a time, sixteen bits apart, as pixman itself computes them: no product
+// or sum reaches the next channel's bits.
+inline uint32_t times_two_channels(uint32_t channels, uint32_t factor) {
+    uint32_t t = channels * factor + 0x00800080u;
+    t = (t + ((t >> 8) & 0x00FF00FFu)) >> 8;
+    return t & 0x00FF00FFu;
+}
+inline uint32_t add_two_channels_saturated(uint32_t a, uint32_t b) {
+    uint32_t t = a + b;
+    t |= 0x10000100u - ((t >> 8) & 0x00FF00FFu); // a channel past 255 becomes all ones
+    return t & 0x00FF00FFu;
+}
 inline uint32_t over_through_coverage(uint32_t colour, uint32_t pixel, uint32_t coverage) {
-    auto times = [](uint32_t a, uint32_t b) {
-        const uint32_t t = a * b + 0x80;
-        return (t + (t >> 8)) >> 8;
-    };
     const uint32_t left = 255 - coverage; // the colour is opaque: its alpha times the coverage is the coverage
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t sum = times((colour >> shift) & 255, coverage) + times((pixel >> shift) & 255, left);
-        out |= std::min(sum, 255u) << shift;
-    }
-    return out;
+    const uint32_t rb = add_two_channels_saturated(times_two_channels(colour & 0x00FF00FFu, coverage),
+                                                   times_two_channels(pixel & 0x00FF00FFu, left));
+    const uint32_t ag = add_two_channels_saturated(times_two_channels((colour >> 8) & 0x00FF00FFu, coverage),
+                                                   times_two_channels((pixel >> 8) & 0x00FF00FFu, left));
+    return rb | ag << 8;
 }
 
 // Lays glyph masks in a solid opaque colour straight onto the pixels of an
@@ -215,8 +223,25 @@ inline uint32_t over_through_coverage(uint32_t colour, uint32_t pixel, uint32_t 
 // them, without Cairo's state changes and compositing set-up, which cost far
 // more than the few hundred pixels of a glyph.  `clip`: the rectangles the
 // pixels may be changed in, in device pixels.
+// A glyph's partly covered pixels mostly lie on white paper: their values
+// for the colour being laid, by coverage, found once (0: not yet; a result
+// is opaque, so never 0).
+struct OverWhite {
+    uint32_t colour = 0;
+    std::array<uint32_t, 256> value{};
+};
+OverWhite& over_white_for(uint32_t colour) {
+    thread_local OverWhite table;
+    if (table.colour != colour) {
+        table.colour = colour;
+        table.value.fill(0);
+    }
+    return table;
+}
+
 void lay_glyph_mask(unsigned char* data, int stride, const PixelRect& clip, cairo_surface_t* mask, int x, int y,
                     uint32_t colour) {
+    OverWhite& white = over_white_for(colour);
     const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
     const int mstride = cairo_image_surface_get_stride(mask);
     const unsigned char* m = cairo_image_surface_get_data(mask);
@@ -227,10 +252,18 @@ void lay_glyph_mask(unsigned char* data, int stride, const PixelRect& clip, cair
         uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(py) * size_t(stride));
         for (int px = x0; px < x1; ++px, ++coverage) {
             const uint32_t a = *coverage;
-            if (a == 255)
+            if (a == 255) {
                 row[px] = colour;
-            else if (a != 0)
-                row[px] = over_through_coverage(colour, row[px], a);
+            } else if (a != 0) {
+                const uint32_t pixel = row[px];
+                if (pixel != 0xFFFFFFFFu) {
+                    row[px] = over_through_coverage(colour, pixel, a);
+                } else {
+                    uint32_t& v = white.value[a];
+                    if (v == 0) v = over_through_coverage(colour, pixel, a);
+                    row[px] = v;
+                }
+            }
         }
     }
 }
@@ -724,11 +757,20 @@ void GrafPort::frameRect(const PixelRect& r) {
     }
 
 QN_SIMPLE_RECT_OP(paintRect, PaintRect, Paint, rectPath)
-QN_SIMPLE_RECT_OP(eraseRect, EraseRect, Erase, rectPath)
 QN_SIMPLE_RECT_OP(invertRect, InvertRect, Invert, rectPath)
 QN_SIMPLE_RECT_OP(paintOval, PaintOval, Paint, ovalPath)
 QN_SIMPLE_RECT_OP(eraseOval, EraseOval, Erase, ovalPath)
 #undef QN_SIMPLE_RECT_OP
+
+void GrafPort::eraseRect(const PixelRect& r) {
+    PicOp op = makeOp(PicOp::EraseRect);
+    op.r = r;
+    record(std::move(op));
+    if (eraseDirect(r)) return;
+    drawShape(
+        Fill::Erase, kBlackPat, false, [](cairo_t* c, const void* p) { rectPath(c, *static_cast<const PixelRect*>(p)); },
+        &r);
+}
 
 void GrafPort::fillRect(const PixelRect& r, const Pattern& p) {
     PicOp op = makeOp(PicOp::FillRect);
@@ -1138,55 +1180,130 @@ int GrafPort::textWidth(const char* text, int count) {
     return int(std::lround(w));
 }
 
+namespace {
+
+// The port's clip in device pixels, within the surface: a few rectangles
+// (as a region's rectangles, they do not overlap) kept in place.
+class DeviceClip {
+public:
+    void add(const PixelRect& r) {
+        if (r.isEmpty()) return;
+        if (m_count < m_fixed.size())
+            m_fixed[m_count++] = r;
+        else
+            m_more.push_back(r);
+    }
+    template <typename F> void each(F&& f) const {
+        for (size_t i = 0; i < m_count; ++i) f(m_fixed[i]);
+        for (const PixelRect& r : m_more) f(r);
+    }
+
+private:
+    std::array<PixelRect, 8> m_fixed;
+    size_t m_count = 0;
+    std::vector<PixelRect> m_more;
+};
+
+} // namespace
+
+struct GrafPort::DirectPixels {
+    unsigned char* data = nullptr;
+    int stride = 0;
+    int ox = 0, oy = 0; // the device offset: port coordinates plus these are pixel coordinates
+    cairo_surface_t* target = nullptr;
+    DeviceClip clip;
+};
+
+bool GrafPort::directPixels(DirectPixels& d) {
+    if (m_vectorText || m_touched || m_clipPolygon.size() > 2 || !surface()) return false;
+    cairo_surface_t* target = surface()->cairoSurface();
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    if (m_cr) {
+        cairo_matrix_t m;
+        cairo_get_matrix(m_cr, &m);
+        if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0) return false;
+    }
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    if (dx != std::floor(dx) || dy != std::floor(dy)) return false;
+    d.ox = int(dx);
+    d.oy = int(dy);
+    // The clip: the port's region, or the whole surface.
+    const PixelRect whole{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    if (m_clip) {
+        cairo_region_t* region = m_clip->native();
+        const int n = region ? cairo_region_num_rectangles(region) : 0;
+        for (int i = 0; i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            d.clip.add({std::max(r.x + d.ox, 0), std::max(r.y + d.oy, 0), std::min(r.x + r.width + d.ox, whole.right),
+                        std::min(r.y + r.height + d.oy, whole.bottom)});
+        }
+    } else {
+        d.clip.add(whole);
+    }
+    cairo_surface_flush(target);
+    d.data = cairo_image_surface_get_data(target);
+    d.stride = cairo_image_surface_get_stride(target);
+    d.target = target;
+    return d.data != nullptr;
+}
+
+namespace {
+
+// A colour as Cairo hands it to pixman: 16-bit channels to 8 bits, opaque.
+uint32_t opaque_pixel(const RGBColor& col) {
+    auto channel = [](uint16_t v) { return uint32_t(uint16_t(v / 65535.0 * 65535.0 + 0.5) >> 8); };
+    return 0xFF000000u | channel(col.red) << 16 | channel(col.green) << 8 | channel(col.blue);
+}
+
+} // namespace
+
 bool GrafPort::layGlyphs(cairo_t* c, fonts::ScaledFont& f, const std::vector<uint32_t>& glyphs,
                          const std::vector<double>& advances, bool smooth, int mode, double sx, double sy) {
     // Glyphs of their own size in a solid colour on the pixels of an ARGB32
     // image, without a clip polygon or gathered areas (those need Cairo's
     // clip and extents): the masks are laid directly.
-    if (m_vectorText || m_touched || mode == kSrcXor || sx != 1 || sy != 1 || m_clipPolygon.size() > 2) return false;
-    cairo_surface_t* target = surface()->cairoSurface();
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(c, &m);
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0) return false;
-    double dx = 0, dy = 0;
-    cairo_surface_get_device_offset(target, &dx, &dy);
-    if (dx != std::floor(dx) || dy != std::floor(dy)) return false;
-    const int ox = int(dx), oy = int(dy);
-    // The clip in device pixels: the port's region (its rectangles do not
-    // overlap), or the whole surface.
-    const PixelRect whole{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
-    std::vector<PixelRect> clip;
-    if (m_clip) {
-        for (const PixelRect& r : m_clip->rects()) {
-            const PixelRect d{std::max(r.left + ox, 0), std::max(r.top + oy, 0), std::min(r.right + ox, whole.right),
-                              std::min(r.bottom + oy, whole.bottom)};
-            if (!d.isEmpty()) clip.push_back(d);
-        }
-    } else {
-        clip.push_back(whole);
-    }
-    // The colour as Cairo hands it to pixman: 16-bit channels to 8 bits.
-    const RGBColor& col = mode == kSrcBic ? backColor : foreColor;
-    auto channel = [](uint16_t v) { return uint32_t(uint16_t(v / 65535.0 * 65535.0 + 0.5) >> 8); };
-    const uint32_t colour = 0xFF000000u | channel(col.red) << 16 | channel(col.green) << 8 | channel(col.blue);
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    if (!data) return false;
+    (void)c;
+    if (mode == kSrcXor || sx != 1 || sy != 1) return false;
+    DirectPixels d;
+    if (!directPixels(d)) return false;
+    const uint32_t colour = opaque_pixel(mode == kSrcBic ? backColor : foreColor);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         if (glyphs[i] != 0) {
             GlyphKey key{textFont.family, measured(textFont.face), int(portSize(textFont.size) * 64), glyphs[i], smooth};
             const GlyphMask& gm = glyphMask(f, key);
             if (gm.mask)
-                for (const PixelRect& r : clip)
-                    lay_glyph_mask(data, stride, r, gm.mask, m_pen.loc.x + gm.ox + ox, m_pen.loc.y + gm.oy + oy, colour);
+                d.clip.each([&](const PixelRect& r) {
+                    lay_glyph_mask(d.data, d.stride, r, gm.mask, m_pen.loc.x + gm.ox + d.ox, m_pen.loc.y + gm.oy + d.oy,
+                                   colour);
+                });
         }
         m_pen.loc.x += int(std::lround(advances[i] * sx));
     }
-    cairo_surface_mark_dirty(target);
+    cairo_surface_mark_dirty(d.target);
+    return true;
+}
+
+bool GrafPort::eraseDirect(const PixelRect& r) {
+    // The erase is a fill with the background colour through the Cairo
+    // operator SOURCE: every pixel of the rectangle in the clip becomes the
+    // colour.
+    DirectPixels d;
+    if (!directPixels(d)) return false;
+    const uint32_t colour = opaque_pixel(backColor);
+    const PixelRect device{r.left + d.ox, r.top + d.oy, r.right + d.ox, r.bottom + d.oy};
+    d.clip.each([&](const PixelRect& c) {
+        const int x0 = std::max(device.left, c.left), x1 = std::min(device.right, c.right);
+        const int y0 = std::max(device.top, c.top), y1 = std::min(device.bottom, c.bottom);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(d.data + size_t(y) * size_t(d.stride));
+            std::fill(row + x0, row + std::max(x0, x1), colour);
+        }
+    });
+    cairo_surface_mark_dirty(d.target);
     return true;
 }
 

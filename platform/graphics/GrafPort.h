@@ -312,6 +312,14 @@ private:
     // otherwise.
     bool layGlyphs(cairo_t* c, fonts::ScaledFont& f, const std::vector<uint32_t>& glyphs,
                    const std::vector<double>& advances, bool smooth, int mode, double sx, double sy);
+    // The pixels of an ARGB32 image surface that may be written directly:
+    // no clip polygon, no gathered areas, no transformation, whole-pixel
+    // device offset.  False when Cairo must draw.
+    struct DirectPixels;
+    bool directPixels(DirectPixels& out);
+    // Erases a rectangle straight on such pixels; false (nothing done) when
+    // Cairo must.
+    bool eraseDirect(const PixelRect& r);
 
     PenState m_pen;
     int m_penHidden = 0;

@@ -100,15 +100,33 @@ inline Code distance_code(size_t distance) {
 
 } // namespace fixed_codes
 
-// Appends one final fixed-code block to a string: literals, copies of
-// earlier bytes and the end of the block, bit-packed least significant bit
-// first.  `finish` writes the end-of-block code, pads to a whole byte and
-// trims the string; nothing else may be appended to the string meanwhile.
-class FixedCodeBlock {
-public:
-    // `reserve`: the bytes the block will probably take (it grows as needed).
-    FixedCodeBlock(std::string& out, size_t reserve);
+// The bit-packing state of a fixed-code block, for the loops that write
+// many codes: kept in local variables, it stays in registers (the stores of
+// packed bytes could alias an object's members, which would then be read
+// again after every code).  `put` writes without checking for room: the
+// block hands out a writer with room for the codes to come
+// (FixedCodeBlock::writer).
+struct FixedCodeWriter {
+    char* next;
+    uint64_t bits;  // waiting to go out, least significant first
+    uint32_t count; // how many, below 32 between codes
 
+    // At most 31 bits at once; four whole bytes go out at a time.
+    void put(uint64_t code, uint32_t length) {
+        bits |= code << count;
+        count += length;
+        if (count >= 32) {
+            const uint32_t word = uint32_t(bits);
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(next, &word, 4);
+            } else {
+                for (int k = 0; k < 4; ++k) next[k] = char((word >> (8 * k)) & 0xFF);
+            }
+            next += 4;
+            bits >>= 32;
+            count -= 32;
+        }
+    }
     void literal(uint8_t byte) {
         const fixed_codes::Code c = fixed_codes::kLiterals[byte];
         put(c.bits, c.length);
@@ -119,32 +137,44 @@ public:
         const fixed_codes::Code d = fixed_codes::distance_code(distance);
         put(l.bits | (uint64_t(d.bits) << l.length), l.length + d.length);
     }
+};
+
+// Appends one final fixed-code block to a string: literals, copies of
+// earlier bytes and the end of the block, bit-packed least significant bit
+// first.  `finish` writes the end-of-block code, pads to a whole byte and
+// trims the string; nothing else may be appended to the string meanwhile.
+class FixedCodeBlock {
+public:
+    // `reserve`: the bytes the block will probably take (it grows as needed).
+    FixedCodeBlock(std::string& out, size_t reserve);
+
+    // The block's writer with room for `bytes` more bytes of codes (a
+    // literal takes at most nine bits, a copy at most 31); hand it back
+    // with `take` before the block is used again.
+    FixedCodeWriter writer(size_t bytes) {
+        if (size_t(m_end - m_w.next) < bytes + 8) grow(bytes + 8);
+        return m_w;
+    }
+    void take(const FixedCodeWriter& w) { m_w = w; }
+
+    void literal(uint8_t byte) {
+        FixedCodeWriter w = writer(8);
+        w.literal(byte);
+        take(w);
+    }
+    void copy(size_t length, size_t distance) {
+        FixedCodeWriter w = writer(8);
+        w.copy(length, distance);
+        take(w);
+    }
     void finish();
 
 private:
-    // At most 31 bits at once; the whole bytes go out at once.
-    void put(uint64_t bits, uint32_t count) {
-        if (m_end - m_next < 8) grow();
-        m_bits |= bits << m_count;
-        m_count += count;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(m_next, &m_bits, 8);
-        } else {
-            uint64_t word = m_bits;
-            for (int k = 0; k < 8; ++k, word >>= 8) m_next[k] = char(word & 0xFF);
-        }
-        const uint32_t bytes = m_count >> 3;
-        m_next += bytes;
-        m_bits >>= 8 * bytes;
-        m_count &= 7;
-    }
-    void grow();
+    void grow(size_t room);
 
     std::string& m_out;
-    char* m_next = nullptr;
     char* m_end = nullptr;
-    uint64_t m_bits = 0;
-    uint32_t m_count = 0;
+    FixedCodeWriter m_w{nullptr, 0, 0};
 };
 
 // Appends the raw deflate stream of the `size` bytes at `data` to `out`:

@@ -237,6 +237,7 @@ bool encode_png(const RgbaRows& image, const PngOptions& options, std::string& o
     const bool grey = options.grey && !options.alpha;
     const PngColourType type = options.alpha ? kPngRgba : grey ? kPngGrey : kPngRgb;
     const size_t channels = options.alpha ? 4 : grey ? 1 : 3;
+    if (grey && image.readGrey) return write_png_file(image.width, image.height, type, options.dpi, image.readGrey, out, error);
     std::vector<uint8_t> rgba;
     auto row = [&](int y, uint8_t* samples) {
         if (grey && image.readGrey) {

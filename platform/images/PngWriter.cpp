@@ -17,6 +17,8 @@ namespace {
 constexpr uint8_t kFilterUp = 2;
 constexpr size_t kMinMatch = 3;
 constexpr size_t kMaxMatch = 258;
+// The filtered rows are coded this many bytes at a time (at least a row).
+constexpr size_t kBandBytes = 64 * 1024;
 
 // The image data as one zlib stream of one fixed-code deflate block: a zlib
 // header, the codes, an Adler-32 check.  Drawn pictures are flat paper with
@@ -24,40 +26,55 @@ constexpr size_t kMaxMatch = 258;
 // the rest short runs, so runs of one repeated byte (copies from one byte
 // back) with the fixed codes come out nearly as small as zlib's own search
 // while there are no code tables to build: those cost far more than the few
-// thousand bytes of a formula's picture.
+// thousand bytes of a formula's picture.  The filtered rows come in bands
+// of many rows, each checked and coded in one pass.
 class RunDeflater {
 public:
     RunDeflater(std::string& out, size_t expected) : m_out(out), m_block(start(out), expected) {}
 
     void add(const uint8_t* data, size_t count) {
         m_adler = adler32(m_adler, data, uInt(count));
+        // A literal takes at most nine bits; the copies of a run fewer.
+        FixedCodeWriter w = m_block.writer((count + m_run) / 8 * 9 + 64);
+        uint8_t last = m_last;
+        size_t run = m_run;
         size_t i = 0;
+        if (!m_started && count > 0) {
+            w.literal(data[0]);
+            last = data[0];
+            m_started = true;
+            i = 1;
+        }
         while (i < count) {
-            if (!m_started || data[i] != m_last) {
+            if (data[i] != last) {
                 // A byte unlike the last one (most bytes of a glyph's rows).
-                flushRun();
-                m_block.literal(data[i]);
-                m_last = data[i];
-                m_started = true;
+                if (run > 0) flushRun(w, last, run);
+                last = data[i];
+                w.literal(last);
                 ++i;
                 continue;
             }
             // The bytes that repeat the last one, eight at a time while they
             // can be.
-            const uint64_t repeated = 0x0101010101010101ull * m_last;
+            const uint64_t repeated = 0x0101010101010101ull * last;
             size_t j = i + 1;
             for (uint64_t word; j + 8 <= count; j += 8) {
                 std::memcpy(&word, data + j, 8);
                 if (word != repeated) break;
             }
-            while (j < count && data[j] == m_last) ++j;
-            m_run += j - i;
+            while (j < count && data[j] == last) ++j;
+            run += j - i;
             i = j;
         }
+        m_last = last;
+        m_run = run;
+        m_block.take(w);
     }
 
     void finish() {
-        flushRun();
+        FixedCodeWriter w = m_block.writer(m_run / 8 * 9 + 64);
+        flushRun(w, m_last, m_run);
+        m_block.take(w);
         m_block.finish();
         for (int shift = 24; shift >= 0; shift -= 8) m_out.push_back(char((m_adler >> shift) & 0xFF));
     }
@@ -71,14 +88,14 @@ private:
 
     // Writes the bytes equal to the last one that are still owed: copies
     // from one byte back, fewer than three as literals.
-    void flushRun() {
-        for (; m_run >= kMaxMatch; m_run -= kMaxMatch) m_block.copy(kMaxMatch, 1);
-        if (m_run >= kMinMatch) {
-            m_block.copy(m_run, 1);
+    static void flushRun(FixedCodeWriter& w, uint8_t last, size_t& run) {
+        for (; run >= kMaxMatch; run -= kMaxMatch) w.copy(kMaxMatch, 1);
+        if (run >= kMinMatch) {
+            w.copy(run, 1);
         } else {
-            for (size_t k = 0; k < m_run; ++k) m_block.literal(m_last);
+            for (size_t k = 0; k < run; ++k) w.literal(last);
         }
-        m_run = 0;
+        run = 0;
     }
 
     std::string& m_out;
@@ -150,15 +167,27 @@ bool writeFile(int width, int height, PngColourType type, int dpi,
     file.append("IDAT", 4);
     const size_t dataAt = file.size();
     // Each row goes out filtered against the row above (the first against
-    // a row of zeros), one filter byte first.
-    std::vector<uint8_t> above(stride, 0), current(stride), filtered(stride + 1);
-    filtered[0] = kFilterUp;
-    RunDeflater deflater(file, size_t(height) * (stride + 1) / 4 + 64);
-    for (int y = 0; y < height; ++y) {
-        row(y, current.data());
-        for (size_t i = 0; i < stride; ++i) filtered[i + 1] = uint8_t(current[i] - above[i]);
-        deflater.add(filtered.data(), filtered.size());
-        above.swap(current);
+    // a row of zeros), one filter byte first.  The rows are read into a band
+    // in their places, the band is filtered from its last row up (each row
+    // still sees the row above unfiltered), then checked and coded at once.
+    const size_t rowBytes = stride + 1;
+    const size_t bandRows = std::max<size_t>(1, kBandBytes / rowBytes);
+    std::vector<uint8_t> band(std::min<size_t>(bandRows, size_t(height)) * rowBytes), above(stride, 0), next;
+    RunDeflater deflater(file, size_t(height) * rowBytes / 4 + 64);
+    for (size_t y0 = 0; y0 < size_t(height); y0 += bandRows) {
+        const size_t rows = std::min<size_t>(bandRows, size_t(height) - y0);
+        for (size_t r = 0; r < rows; ++r) row(int(y0 + r), band.data() + r * rowBytes + 1);
+        // The band's last row, unfiltered, is the row above the next band.
+        const bool more = y0 + rows < size_t(height);
+        if (more) next.assign(band.data() + (rows - 1) * rowBytes + 1, band.data() + rows * rowBytes);
+        for (size_t r = rows; r-- > 0;) {
+            uint8_t* line = band.data() + r * rowBytes + 1;
+            const uint8_t* up = r > 0 ? line - rowBytes : above.data();
+            for (size_t i = 0; i < stride; ++i) line[i] = uint8_t(line[i] - up[i]);
+            line[-1] = kFilterUp;
+        }
+        if (more) above.swap(next);
+        deflater.add(band.data(), rows * rowBytes);
     }
     deflater.finish();
     const size_t dataLength = file.size() - dataAt;

@@ -406,4 +406,41 @@ TEST_F(TypingRelayoutTest, BarsTypedOrTakenOutPairUpAcrossTheRow) {
     }
 }
 
+// The lines of a pile are aligned after their rows are laid out, and the
+// alignment places each line's nodes again: its bars pair up across their
+// own line there too, whether the line was laid out anew or kept.
+TEST_F(TypingRelayoutTest, BarsInAlignedLinesPairUpAcrossTheirLine) {
+    const std::string kLine = "\\B{\\C(a)\\C(|)\\C(x)\\C(|)&\\C(=)\\C(|)\\C(y)\\C(|)" + LongRow(4) + "}";
+    const std::string kMarked = "\\M(3,0){" + kLine + "\\B{\\C(|)\\C(b)\\C(|)&\\C(=)\\C(c)}\\B{\\C(e)&\\C(f)}}";
+    const std::string kCentred = "\\M(3,1){" + kLine + "\\B{\\C(|)\\C(b)\\C(|)\\C(=)\\C(c)}\\B{\\C(e)\\C(f)}}";
+    struct Edit {
+        const char* name;
+        Place place;
+        const char* keys; // letters typed; '<' Backspace
+    };
+    const Edit kEdits[] = {
+        {"a bar typed after the marked line's last bar", {"marked, line 1", kMarked.c_str(), "0", 9}, "|z|"},
+        {"a bar typed before the mark", {"marked, line 1", kMarked.c_str(), "0", 3}, "|"},
+        {"a bar typed at the start of the second line", {"marked, line 2", kMarked.c_str(), "1", 0}, "|"},
+        {"a bar typed into the last line", {"marked, line 3", kMarked.c_str(), "2", 1}, "|c|"},
+        {"backspace over a bar of the first line", {"marked, line 1", kMarked.c_str(), "0", 2}, "<"},
+        {"backspace over a bar after the mark", {"marked, line 1", kMarked.c_str(), "0", 7}, "<<"},
+        {"a bar typed into a centred line", {"centred, line 1", kCentred.c_str(), "0", 9}, "|"},
+        {"backspace over a bar of a centred line", {"centred, line 2", kCentred.c_str(), "1", 1}, "<"},
+    };
+    for (const Edit& edit : kEdits) {
+        const std::string where = edit.name;
+        ASSERT_TRUE(Open(edit.place)) << where;
+        ExpectWhole(where + " loaded");
+        for (const char* c = edit.keys; *c; ++c) {
+            if (*c == '<')
+                ed->EBackDelete();
+            else
+                ed->EChar(static_cast<unsigned char>(*c));
+            ExpectWhole(where + " after key " + std::to_string(c - edit.keys));
+        }
+        UndoRedo(where);
+    }
+}
+
 } // namespace

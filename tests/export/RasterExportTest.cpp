@@ -147,14 +147,17 @@ TEST(PngExport, GreyWhenThePictureHasNoColour) {
 
 // The PNG writer's own compression (runs of one byte with deflate's fixed
 // codes) read back by libpng, pixel for pixel: runs longer than one match,
-// runs across row ends, one-pixel rows, noise and a picture of several
-// hundred kilobytes, in every colour type.
+// runs across row ends, one-pixel rows, noise and pictures of several
+// hundred kilobytes (coded a band of rows at a time: runs and the row above
+// carry over from band to band; a row wider than a band is a band of its
+// own), in every colour type.
 TEST(PngEncoder, EveryPixelComesBackThroughTheRealDecoder) {
     struct Shape {
         int width, height;
         int kind; // 0 flat paper, 1 noise, 2 stripes and runs, 3 a large formula-like picture
     };
-    const Shape shapes[] = {{1, 1, 0}, {1, 7, 1}, {300, 2, 0}, {259, 3, 2}, {17, 31, 1}, {600, 300, 3}, {64, 64, 2}};
+    const Shape shapes[] = {{1, 1, 0}, {1, 7, 1}, {300, 2, 0}, {259, 3, 2}, {17, 31, 1}, {600, 300, 3}, {64, 64, 2},
+                            {17000, 3, 2}, {200, 400, 1}, {400, 500, 0}};
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
