@@ -430,7 +430,9 @@ class Editor:
         # The menus hold the keyboard while they are open: keys sent before they close would go to
         # them and be lost, so the next step waits until every menu of this path has gone.  (A
         # pop-up the item itself opens is another window.)  A guard, not a measure.
-        wait_for(lambda: not (menus & self.popups()), f"the menu {path} to close", 60)
+        # A path that ends on a submenu leaves it open for the keys that follow.
+        if not self._menu_ends_in_submenu:
+            wait_for(lambda: not (menus & self.popups()), f"the menu {path} to close", 60)
 
     def menu_mnemonics(self, path):
         """The mnemonic letters of a menu path, read from the editor's menu bar file."""
@@ -467,12 +469,14 @@ class Editor:
             return m.group(1).lower()
 
         level = [(menus[i][0], i) for i in order]
+        self._menu_ends_in_submenu = False
         for name in path:
             hit = [(t, i) for t, i in level if plain(t) == name]
             if not hit:
                 raise ScenarioFailure(f"no menu item '{name}' in {[plain(t) for t, _ in level]}")
             text, ident = hit[0]
             letters.append(mnemonic(text))
+            self._menu_ends_in_submenu = ident is not None
             if ident is not None:
                 items = []
                 for t, sub in menus[ident][1]:
@@ -645,12 +649,24 @@ class Editor:
         self.key("End")
         return self.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace")
 
-    def save_in_format(self, name, format_keys):
+    def save_in_format(self, name, format_keys, magic=None):
         """Save As (Ctrl+Shift+S): the format chosen first in the dialog's file-type list by typing its
         first letters, then the name typed in the name field and Return; waits for the file and for the
         dialog to go. The format goes first: once a name is typed, the name field's completion list may
         be open (a file of the same stem is there) and would take the Tab, so the format letters would
-        land in the name."""
+        land in the name.
+        With `magic` (the bytes the format's files start with) the file is read when written, and a file
+        of another format is taken away and saved again, at most three times: the list finds an item by
+        the letters typed within a short time of each other, so a starved editor that handles the second
+        letter late searches for it alone and keeps the first letter's item."""
+        for _attempt in range(3):
+            path = self._save_in_format_once(name, format_keys)
+            if magic is None or self.wait_file(path).startswith(magic):
+                return path
+            os.remove(path)
+        raise ScenarioFailure(f"Save As did not write {name} in the format chosen by {format_keys!r}")
+
+    def _save_in_format_once(self, name, format_keys):
         self.key("ctrl+shift+s")
         dlg = self.wait_window(r"^Save")
         self.focus(dlg)
