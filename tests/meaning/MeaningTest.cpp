@@ -43,6 +43,12 @@ bool HasDecimalComma(const std::string& text) {
     return false;
 }
 
+std::string WithoutDate(std::string qnf) {
+    const size_t at = qnf.find("\\DATE(");
+    if (at != std::string::npos) qnf.erase(at, qnf.find('\n', at) - at);
+    return qnf;
+}
+
 } // namespace
 
 TEST(Locale, EveryNumberIsWrittenAndReadWithAPoint) {
@@ -57,7 +63,9 @@ TEST(Locale, EveryNumberIsWrittenAndReadWithAPoint) {
         {"MathML space width", [] { return Content(QnfOfMathML(Math("<mspace width=\"0.2em\"/><mi>x</mi>"))); },
          "\\SP(8)"},
         {"MathML size read", [] { return Content(QnfOfMathML(Math("<mi mathsize=\"14.5pt\">x</mi>"))); }, "14.5"},
-        {"importer colour", [] { return QnfOfMathML(Math("<mi mathcolor=\"#ff0000\">x</mi>")); }, ",0,1.0"},
+        // The whole QNF, but for its date line: the two conversions may fall in two seconds.
+        {"importer colour", [] { return WithoutDate(QnfOfMathML(Math("<mi mathcolor=\"#ff0000\">x</mi>"))); },
+         ",0,1.0"},
     };
     std::vector<std::string> inC;
     for (const Case& c : cases) inC.push_back(c.convert());
