@@ -425,14 +425,27 @@ class Editor:
         menus = set()
         for depth, letter in enumerate(letters[1:], start=1):
             wait_for(lambda: len(self.popups() - before) >= depth, f"the menu {path[:depth]} to open", 10)
-            menus |= self.popups() - before
+            menus |= {p for p in self.popups() - before if self._menu_sized(p)}
             self.key(letter)
         # The menus hold the keyboard while they are open: keys sent before they close would go to
         # them and be lost, so the next step waits until every menu of this path has gone.  (A
         # pop-up the item itself opens is another window.)  A guard, not a measure.
-        # A path that ends on a submenu leaves it open for the keys that follow.
+        # A path that ends on a submenu leaves it open for the keys that follow.  Only windows of a
+        # menu's size count (a tool tip shown meanwhile is lower), and the wait does not fail: a menu
+        # that stays open fails the steps that follow, with their own words.
         if not self._menu_ends_in_submenu:
-            wait_for(lambda: not (menus & self.popups()), f"the menu {path} to close", 60)
+            try:
+                wait_for(lambda: not (menus & self.popups()), f"the menu {path} to close", 30)
+            except ScenarioFailure:
+                pass
+
+    def _menu_sized(self, popup):
+        """Whether a pop-up (an id from popups()) is as large as a menu (a tool tip is lower)."""
+        try:
+            _x, _y, w, h = self.geometry(int(popup, 16))
+        except ScenarioFailure:
+            return False
+        return w >= 40 and h >= 40
 
     def menu_mnemonics(self, path):
         """The mnemonic letters of a menu path, read from the editor's menu bar file."""
