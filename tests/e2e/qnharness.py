@@ -418,7 +418,7 @@ class Editor:
         """Chooses a menu item through the keyboard: Alt plus the underlined letter of the menu
         title, then the underlined letters of the items ('&' marks them in resources/menus),
         waiting for each menu to open.  menu("Edit", "Undo")."""
-        letters = self.menu_mnemonics(path)
+        letters, ends_in_submenu = self.menu_mnemonics(path)
         # New pop-ups, not a count: a tool tip that was shown may go meanwhile.
         before = self.popups()
         self.key("alt+" + letters[0])
@@ -433,7 +433,7 @@ class Editor:
         # A path that ends on a submenu leaves it open for the keys that follow.  Only windows of a
         # menu's size count (a tool tip shown meanwhile is lower), and the wait does not fail: a menu
         # that stays open fails the steps that follow, with their own words.
-        if not self._menu_ends_in_submenu:
+        if not ends_in_submenu:
             try:
                 wait_for(lambda: not (menus & self.popups()), f"the menu {path} to close", 30)
             except ScenarioFailure:
@@ -448,7 +448,8 @@ class Editor:
         return w >= 40 and h >= 40
 
     def menu_mnemonics(self, path):
-        """The mnemonic letters of a menu path, read from the editor's menu bar file."""
+        """The mnemonic letters of a menu path, read from the editor's menu bar file, and whether the
+        path ends on a submenu."""
         if not self.source:
             raise ScenarioFailure("menu() needs --source")
         with open(os.path.join(self.source, "resources", "menus", "128.menu"), encoding="utf-8") as f:
@@ -482,20 +483,19 @@ class Editor:
             return m.group(1).lower()
 
         level = [(menus[i][0], i) for i in order]
-        self._menu_ends_in_submenu = False
+        ident = None
         for name in path:
             hit = [(t, i) for t, i in level if plain(t) == name]
             if not hit:
                 raise ScenarioFailure(f"no menu item '{name}' in {[plain(t) for t, _ in level]}")
             text, ident = hit[0]
             letters.append(mnemonic(text))
-            self._menu_ends_in_submenu = ident is not None
             if ident is not None:
                 items = []
                 for t, sub in menus[ident][1]:
                     items.append((menus[sub][0], sub) if sub else (t, None))
                 level = items
-        return letters
+        return letters, ident is not None
 
     def clear_of_floating_windows(self, win):
         """Moves a helper program's window to the screen's lower left, where no window of the
