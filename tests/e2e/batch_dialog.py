@@ -43,13 +43,20 @@ def open_dialog(ed):
     return dlg
 
 
-def choose(ed, dlg, point, text):
-    """Opens a pop-up of the dialog, types the start of an item's text and takes it."""
+def choose(ed, dlg, point, text, down=0):
+    """Opens a pop-up of the dialog, types the start of an item's text, steps `down` items on and
+    takes it.  The list's type-ahead starts over when a key comes late, so on a loaded machine
+    only the first letter is sure to count: an item that shares its start with one above it is
+    reached from the top by that letter (the first item it starts) and steps down."""
     before = ed.popups()
     ed.click(dlg, *point)
     # A guard, not a measure: the sanitizer build opens a list slowly on a loaded machine.
     wait_for(lambda: ed.popups() - before, "the pop-up list to open", 60)
+    if down:
+        ed.key("Home")
     ed.type_text(text)
+    if down:
+        ed.key(*["Down"] * down)
     ed.key("Return")
     wait_for(lambda: not (ed.popups() - before), "the pop-up list to close", 60)
 

@@ -742,13 +742,13 @@ class Editor:
         with open(path, "rb") as f:
             return f.read()
 
-    def equation(self):
+    def equation(self, timeout=15):
         """The whole equation in the short spelling of qnf_shape, through Ctrl+A, Ctrl+C and the
         QNF the copy offers; End then ends the selection.  "" for an empty equation."""
         before = self.copy_stamp()
         self.key("ctrl+a", "ctrl+c")
         try:
-            self.wait_copy(before, CLIPBOARD_QNF, "a copy offering QNF")
+            self.wait_copy(before, CLIPBOARD_QNF, "a copy offering QNF", timeout)
         except ScenarioFailure:
             self.key("End")
             raise

@@ -67,7 +67,7 @@ def run(ed: Editor):
     # 2. MathML without the HTML header: ".xml".
     dlg = bd.open_dialog(ed)
     bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "MathML")
+    bd.choose(ed, dlg, bd.SAVE_FORMAT, "M")  # MathML, the first M
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (5, 5), "MathML run: all converted")
     for name, path in outputs(out, ".xml").items():

@@ -41,7 +41,7 @@ def run(ed: Editor):
     dlg = bd.open_dialog(ed)
     bd.options(ed, dlg, folder=out, scale=SCALE)
     bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "PICT (G")
+    bd.choose(ed, dlg, bd.SAVE_FORMAT, "P", down=1)  # PICT (Colour), then PICT (Grey)
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (5, 5), "PICT run: all converted")
     picts = {}
@@ -58,7 +58,7 @@ def run(ed: Editor):
     # 2. EPS (Grey): Ghostscript draws grey pixels only; the PICT's frame is the EPS box at the scale.
     dlg = bd.open_dialog(ed)
     bd.add(ed, dlg, src)
-    bd.choose(ed, dlg, bd.SAVE_FORMAT, "EPS (G")
+    bd.choose(ed, dlg, bd.SAVE_FORMAT, "E")  # EPS (Grey), the first E
     log = bd.convert(ed, dlg, out)
     ed.check_equal(bd.counts(log), (5, 5), "EPS run: all converted")
     for name, path in outputs(out, ".eps").items():

@@ -60,21 +60,25 @@ def run(ed: Editor):
         Every key goes through the input method, and a later key may overtake one still waiting
         for its answer (see committed() below): a Select All ahead of a typed letter would let
         the letter replace the equation."""
-        wait_for(lambda: (lambda now: now and now != after)(ink()), what, 20)
+        wait_for(lambda: (lambda now: now and now != after)(ink()), what, slow)
+
+    # Every key of the copies below waits for the input method's answer; a loaded machine starves
+    # the daemon and its engine (a Python program) of processor time, so their guard is long.
+    slow = 60
 
     before = ink()
     ed.type_text("a")
     typed(before, "a drawn")
-    ed.check_equal(ed.equation(), "{a}", "plain keys go through the input context unchanged")
+    ed.check_equal(ed.equation(slow), "{a}", "plain keys go through the input context unchanged")
 
     wait_for(lambda: ibus("engine", "table:cangjie5") is not None and ibus("engine") == "table:cangjie5",
-             "the CangJie engine switched on", 20)
+             "the CangJie engine switched on", slow)
 
     def composing(after):
         """Waits until the composition shows at the caret: ink reaching beyond `after` (the ink
         before the code letters were typed); answers the ink box then."""
         return wait_for(lambda: (lambda now: now if now and after and now[2] > after[2] + 5 else None)(ink()),
-                        "the composition drawn at the caret", 15)
+                        "the composition drawn at the caret", slow)
 
     def committed(shown, what):
         """Waits, without a key, until the committed character is drawn in the equation: at the
@@ -84,7 +88,7 @@ def run(ed: Editor):
         (Qt's IBus context hands on at once a key whose answer is already there, ahead of the
         Space still waiting for its answer), so the Select All of a copy would come before the
         commit, and the commit would replace the selected equation."""
-        wait_for(lambda: (lambda now: now and now[2] > shown[2] + 5)(ink()), what, 20)
+        wait_for(lambda: (lambda now: now and now[2] > shown[2] + 5)(ink()), what, slow)
 
     before = ink()
     ed.type_text("etlo")
@@ -94,7 +98,7 @@ def run(ed: Editor):
     han, zi = HAN.encode("utf-16-be"), ZI.encode("utf-16-be")
 
     def qnf():
-        ed.copy_and_read(CLIPBOARD_QNF)
+        ed.copy_and_read(CLIPBOARD_QNF, timeout=slow)
         data = ed.clipboard(CLIPBOARD_QNF)  # the bytes as copied
         ed.key("End")
         return data[data.find(b"\\CONTENT"):]
@@ -102,7 +106,7 @@ def run(ed: Editor):
     # Space commits the first candidate.
     ed.key("space")
     committed(shown, "漢 drawn in the equation")
-    content = wait_for(lambda: (lambda c: c if han in c else None)(qnf()), "漢 committed into the equation", 20)
+    content = wait_for(lambda: (lambda c: c if han in c else None)(qnf()), "漢 committed into the equation", slow)
     ed.check(b"\\W" in content and b"etlo" not in content, f"漢 is a two-byte character: {content!r}")
     before = ink()
     ed.type_text("jnd")
@@ -111,14 +115,14 @@ def run(ed: Editor):
     committed(shown, "字 drawn in the equation")
     # 字 is 5B 57: "[" stands escaped in QNF text.
     content = wait_for(lambda: (lambda c: c if (zi in c or b"\\[W" in c) else None)(qnf()),
-                       "字 committed into the equation", 20)
+                       "字 committed into the equation", slow)
     ed.check(b"jnd" not in content, f"the code letters were not typed into the equation: {content!r}")
     wait_for(lambda: ibus("engine", "xkb:us::eng") is not None and ibus("engine") == "xkb:us::eng",
-             "the engine switched back to the plain keyboard", 20)
+             "the engine switched back to the plain keyboard", slow)
     before = ink()
     ed.type_text("b")
     typed(before, "b drawn")
-    content = wait_for(lambda: (lambda c: c if b"b)" in c else None)(qnf()), "b typed after the Chinese", 20)
+    content = wait_for(lambda: (lambda c: c if b"b)" in c else None)(qnf()), "b typed after the Chinese", slow)
     ed.check(content.find(b"\\C") < content.find(b"\\W") < content.rfind(b"b)"), f"a, 漢字, b in order: {content!r}")
 
     # The converted texts carry the typed characters to other programs as UTF-8.
@@ -126,12 +130,12 @@ def run(ed: Editor):
         before = ed.copy_stamp()
         ed.key("ctrl+a")
         ed.menu("Edit", "Copy As", item)
-        ed.wait_copy(before, None, f"Copy As {item}")
+        ed.wait_copy(before, None, f"Copy As {item}", slow)
         text = wait_for(lambda: CLIPBOARD_TEXT in ed.clipboard_targets() and
                         ed.clipboard(CLIPBOARD_TEXT).decode("utf-8", errors="replace"), f"the text of Copy As {item}")
         if item == "LaTeX":
             # pdflatex needs a font for these characters: a note says so; OK closes it.
-            note = ed.wait_window(r"^Quillnote Deskmate$", timeout=15)
+            note = ed.wait_window(r"^Quillnote Deskmate$", timeout=slow)
             ed.focus(note)
             ed.key("Return")
             ed.wait_no_window_id(note)
