@@ -73,11 +73,16 @@ def run(ed: Editor):
         print("QNF before and after the nudge:", before, after, sep="\n")
 
     # Colour: RGB-Red of the application list applied to the selection, then saved.
+    # The row is clicked, not reached with arrow keys: keys sent right after the click that
+    # raises the window can still go to the document window on a loaded machine.  Apply acts on
+    # the selection the window has last seen, so it is tried again until the copy shows the colour.
     colours = ed.wait_window(COLOURS)
-    ed.click(colours, 60, 30)                       # the application list's first row
-    ed.key("Down", "Down")                           # RGB-Red
-    ed.click(colours, 228 + 39, 256 + 13)           # Apply
-    ed.refocus()
+    for _ in range(3):
+        ed.click(colours, 60, 30 + 2 * 16)          # the application list's third row: RGB-Red
+        ed.click(colours, 228 + 39, 256 + 13)       # Apply
+        ed.refocus()
+        if "RGB-Red" in ed.copy_and_read(CLIPBOARD_QNF):
+            break
     ed.key("End")
     path = ed.save_as("coloured.qnf")
     saved = ed.wait_file(path).decode("utf-8", errors="replace")
