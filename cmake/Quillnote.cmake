@@ -9,8 +9,13 @@ add_library(qn_options INTERFACE)
 target_compile_options(qn_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${QN_WARNINGS}>)
 target_include_directories(qn_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(QN_SANITIZE)
+  # The program's own code is checked at -O1 (fast enough to run every test and scenario through
+  # it); the tests' and benchmarks' code is compiled at -O0 with line tables only (-g1, enough for
+  # the checkers' stack traces), which halves the time a cold test build spends on it.
+  set(_qn_test_code "$<BOOL:$<TARGET_PROPERTY:QN_TEST_CODE>>")
   target_compile_options(qn_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    $<IF:${_qn_test_code},-O0,-O1> $<${_qn_test_code}:-g1>)
   target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(QN_BUILD_FUZZ)
@@ -42,6 +47,9 @@ function(qn_library name)
   endforeach()
 endfunction()
 
+set(QN_TEST_PRECOMPILED <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <vector>)
+
 # qn_test(<area> [LIBS <targets...>] [ALONE <suites...>]) builds tests/<area>/*.cpp into
 # test_<area> and registers every test case with CTest; the cases of the ALONE suites each
 # run in a process of their own, side by side (long work handed to other programs).
@@ -49,7 +57,10 @@ function(qn_test area)
   cmake_parse_arguments(QT "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${area} ${_srcs})
-  target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(test_${area} PROPERTIES QN_TEST_CODE ON)
+  target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gtest_main)
+  # GoogleTest and the standard headers nearly every test file includes, parsed once per executable.
+  target_precompile_headers(test_${area} PRIVATE ${QN_TEST_PRECOMPILED})
   target_compile_definitions(test_${area} PRIVATE
     QN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(_alone)
@@ -77,9 +88,16 @@ function(qn_discover_tests target)
 endfunction()
 
 # qn_bench(<name> <sources...> LIBS <targets...>)
+# The checked (sanitizer) build only compiles the benchmarks, so that a change that breaks one
+# shows in the tests' build; they are linked and run in the release build (tools/bench.sh).
 function(qn_bench name)
   cmake_parse_arguments(QB "" "" "LIBS" ${ARGN})
-  add_executable(bench_${name} ${QB_UNPARSED_ARGUMENTS})
+  if(QN_SANITIZE)
+    add_library(bench_${name} OBJECT ${QB_UNPARSED_ARGUMENTS})
+  else()
+    add_executable(bench_${name} ${QB_UNPARSED_ARGUMENTS})
+  endif()
+  set_target_properties(bench_${name} PROPERTIES QN_TEST_CODE ON)
   target_link_libraries(bench_${name} PRIVATE qn_options qn_operator_new ${QB_LIBS} benchmark::benchmark)
 endfunction()
 

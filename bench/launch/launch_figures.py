@@ -4,7 +4,7 @@ window, its peak resident memory (VmHWM) once the window is up, the time a quit 
 many clip files it wrote; each case is launched twice.  Each case runs in a private home under its own Xvfb (the e2e
 harness).  Not a test: a program printing a table.
 
-    build/test/bench/hostile/bench_hostile_growth --plant-clips /tmp/planted
+    build/release/bench/hostile/bench_hostile_growth --plant-clips /tmp/planted
     python3 bench/launch/launch_figures.py --exe build/test/main/quillnote --planted /tmp/planted
 
 Cases: no clip folder, one clip whose packed text would expand to 256 MiB, sixteen of them,
