@@ -10,6 +10,7 @@
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
@@ -34,6 +35,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
@@ -120,18 +122,57 @@ public:
                        const std::string& texAnnotation, const st_import_param& import)
         : CMlQnf(param, creator, qnfAnnotation, texAnnotation), m_import(import) {}
 
+    // The reader of this thread, ready for a conversion with these
+    // settings: one reader serves every conversion of a thread, keeping
+    // its lists and their room (a conversion inside a conversion gets a
+    // reader of its own).
+    class Lease {
+    public:
+        Lease(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+              const std::string& texAnnotation, const st_import_param& import) {
+            thread_local std::unique_ptr<CMlLatexTreeReader> kept;
+            thread_local bool busy = false;
+            if (busy) {
+                m_own = std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, import);
+                m_reader = m_own.get();
+                return;
+            }
+            if (!kept)
+                kept = std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, import);
+            else
+                kept->Renew(param, creator, qnfAnnotation, texAnnotation, import);
+            m_reader = kept.get();
+            m_busy = &busy;
+            busy = true;
+        }
+        ~Lease() {
+            if (!m_busy) return;
+            m_reader->Finish();
+            *m_busy = false;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        CMlLatexTreeReader* operator->() const { return m_reader; }
+
+    private:
+        std::unique_ptr<CMlLatexTreeReader> m_own;
+        CMlLatexTreeReader* m_reader = nullptr;
+        bool* m_busy = nullptr;
+    };
+
     // Turns the LaTeX reader's tree into rows of sub-commands.
     void TakeTree(const CMlTopEquation& top) {
         const int n = top.GetNumOfChildren();
+        m_top = NewRow();
         // The equation's content: its one row, or its lines, bare; anything
         // else gathered into one row.
         const bool bare = n == 0 || top.GetChild(0)->GetType() == ML_TYPE_MULTI_LINE ||
                           (n == 1 && top.GetChild(0)->GetType() == ML_TYPE_BOX);
         if (bare) {
-            AddRowItems(top, m_top);
+            AddRowItems(top, *m_top);
         } else {
-            Item& row = m_top.emplace_back(Item::Box);
-            row.row = std::make_shared<Row>();
+            Item& row = m_top->emplace_back(Item::Box);
+            row.row = NewRow();
             AddRowItems(top, *row.row);
         }
     }
@@ -140,7 +181,7 @@ public:
     // any QNF document, then the rows taken from the tree.
     bool ReadTree(const std::string& head) {
         if (!ReadHead(head)) return false;
-        if (!ReadRow(m_top, m_pTopEquation)) return false;
+        if (!ReadRow(m_top->data(), m_top->size(), m_pTopEquation)) return false;
         double size1 = 0, size2 = 0;
         std::string unit1, unit2;
         if (!m_pPref->GetFontSize(1, size1, unit1) || !m_pPref->GetFontSize(2, size2, unit2)) {
@@ -154,6 +195,35 @@ public:
     }
 
 private:
+    // The settings of the next conversion, for a reader kept from the last.
+    void Renew(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+               const std::string& texAnnotation, const st_import_param& import) {
+        m_stExportParam = param;
+        m_strCreator = creator;
+        m_strQnfAnnotation = qnfAnnotation;
+        m_strTexAnnotation = texAnnotation;
+        m_sCompact = param.bCompact;
+        m_import = import;
+    }
+
+    // After a conversion: the export's tree freed, the rows and texts kept
+    // for the next (unless a large tree made more of them than is usual).
+    void Finish() {
+        delete m_pTopEquation;
+        m_pTopEquation = nullptr;
+        m_top = nullptr;
+        m_slots.clear();
+        constexpr size_t kKeptRows = 256;
+        constexpr size_t kKeptTexts = 256;
+        constexpr size_t kKeptTextBytes = 4096;
+        size_t bytes = 0;
+        for (const std::string& text : m_texts) bytes += text.capacity();
+        if (m_rows.size() > kKeptRows) m_rows.clear();
+        if (m_texts.size() > kKeptTexts || bytes > kKeptTexts * kKeptTextBytes) m_texts.clear();
+        m_rowsUsed = 0;
+        m_textsUsed = 0;
+    }
+
     // What reading a document head leaves: the style set, the style slots,
     // the creator and the equation's attribute.  Reading depends on the
     // text alone, so a head read before is not read again (the head is the
@@ -212,6 +282,22 @@ private:
     struct Item;
     using Row = std::vector<Item>;
 
+    // An empty row from the kept ones (whose place never moves).
+    Row* NewRow() {
+        if (m_rowsUsed == m_rows.size()) m_rows.emplace_back();
+        Row* row = &m_rows[m_rowsUsed++];
+        row->clear();
+        return row;
+    }
+
+    // An empty text from the kept ones (whose place never moves).
+    std::string* NewText() {
+        if (m_textsUsed == m_texts.size()) m_texts.emplace_back();
+        std::string* text = &m_texts[m_textsUsed++];
+        text->clear();
+        return text;
+    }
+
     // One sub-command of a row.
     struct Item {
         enum Type { Text, Box, Script };
@@ -226,30 +312,88 @@ private:
         std::string_view sub; // Text: the sub-command
         SubCommandParts parts;
         int kind = -2; // template kind, -1 for no template, -3 a negative one, -2 not yet known
-        // Box: what the box lists.  Script: the slot boxes (a box item each).
-        std::shared_ptr<Row> row;
-        std::shared_ptr<Item> down, up;
+        // Box: what the box lists.  Script: what the slot boxes list (each
+        // read as a box item).
+        Row* row = nullptr;
+        Row* down = nullptr;
+        Row* up = nullptr;
     };
 
-    std::shared_ptr<Item> SlotItem(const CMlTemplate* box) {
-        auto item = std::make_shared<Item>(Item::Box);
-        item->row = std::make_shared<Row>();
-        AddRowItems(*innermostBox(box), *item->row);
-        return item;
+    Row* SlotRow(const CMlTemplate* box) {
+        Row* row = NewRow();
+        AddRowItems(*innermostBox(box), *row);
+        return row;
     }
 
     // The row's children as sub-commands.  The QNF of children that are not
     // taken apart is gathered and cut into sub-commands in one pass, as the
     // QNF reader cuts the row's text.
     void AddRowItems(const CMlTemplate& row, Row& items) {
-        std::string text;
-        for (int i = 0; i < row.GetNumOfChildren(); ++i) AddItems(row.GetChild(i), items, text);
-        if (!text.empty()) AddTextItems(std::move(text), items);
+        std::string* text = nullptr;
+        const int n = row.GetNumOfChildren();
+        for (int i = 0; i < n; ++i) AddItems(row.GetChild(i), i + 1 < n ? row.GetChild(i + 1) : nullptr, items, text);
+        FlushText(text, items);
     }
 
-    void AddTextItems(std::string text, Row& items) {
-        m_texts.push_back(std::move(text));
-        const std::string_view view(m_texts.back());
+    // The text gathered so far cut into items; what comes next is gathered
+    // in a new text (the items point into this one).
+    void FlushText(std::string*& text, Row& items) {
+        if (text && !text->empty()) AddTextItems(*text, items);
+        text = nullptr;
+    }
+
+    static std::string& Pending(std::string*& text, CMlLatexTreeReader& reader) {
+        if (!text) text = reader.NewText();
+        return *text;
+    }
+
+    // A run of characters whose QNF is one "\\C" command with an attribute
+    // list of numbers: the item is made without cutting its text.
+    static bool PlainRun(const CMlBase* element) {
+        if (!element || !isExactly<CMlCharacter>(element)) return false;
+        const auto* character = static_cast<const CMlCharacter*>(element);
+        if (character->m_bWord) return false;
+        for (const char c : character->m_strText)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    }
+
+    // Whether the element is a plain run that what follows it in the row
+    // cannot lengthen by one more bracket of its command: nothing, or a
+    // command of its own.
+    static bool RunStandsAlone(const CMlBase* element, const CMlBase* next) {
+        return PlainRun(element) &&
+               (!next || PlainRun(next) || isExactly<CMlBox>(next) ||
+                (isExactly<CMlMultiScript>(next) && PlainScripts(*static_cast<const CMlMultiScript*>(next))));
+    }
+
+    // A plain run's item, as the cutting of its QNF gives it.
+    void AddRunItem(const CMlBase* element, Row& items) {
+        const auto* character = static_cast<const CMlCharacter*>(element);
+        std::string& text = *NewText();
+        const std::string a = character->GenerateQnfAttribute(m_import, 0, true);
+        text.reserve(a.size() + character->m_strText.size() * 2 + 4);
+        text += "\\C";
+        text += a;
+        text += '(';
+        const size_t runBegin = text.size();
+        for (const char c : character->m_strText) {
+            if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']')
+                text += '\\';
+            text += c;
+        }
+        text += ')';
+        const std::string_view view(text);
+        Item& item = items.emplace_back(Item::Text);
+        item.sub = view;
+        item.parts.info[0] = view.substr(0, 2);
+        if (a.size() >= 2) item.parts.info[1] = view.substr(3, a.size() - 2);
+        item.parts.info[2] = view.substr(runBegin, view.size() - 1 - runBegin);
+        item.parts.taken = true;
+    }
+
+    void AddTextItems(const std::string& text, Row& items) {
+        const std::string_view view(text);
         // The lists are the reader's own, emptied and filled again for each text.
         GetSubCommandParts(view, m_cutSubs, m_cutParts);
         for (size_t k = 0; k < m_cutSubs.size(); ++k) {
@@ -274,29 +418,34 @@ private:
     }
 
     void AddScriptItem(int kind, const CMlBox* down, const CMlBox* up, Row& items) {
+        Row* downRow = SlotRow(down);
+        Row* upRow = SlotRow(up);
         Item& item = items.emplace_back(Item::Script);
         item.kind = kind;
-        item.down = SlotItem(down);
-        item.up = SlotItem(up);
+        item.down = downRow;
+        item.up = upRow;
     }
 
     // Adds the element's sub-commands; QNF text goes to `text`, which is
-    // cut into items before the next element taken apart.
-    void AddItems(const CMlBase* element, Row& items, std::string& text) {
+    // cut into items before the next element taken apart.  `next` is the
+    // element after it in the row, if any.
+    void AddItems(const CMlBase* element, const CMlBase* next, Row& items, std::string*& text) {
         // A leaf writes its QNF as it stands.
         if (!element->AsTemplate()) {
-            text += element->GenerateQnf(m_import);
+            if (RunStandsAlone(element, next)) {
+                FlushText(text, items);
+                AddRunItem(element, items);
+                return;
+            }
+            Pending(text, *this) += element->GenerateQnf(m_import);
             return;
         }
-        auto flush = [&] {
-            if (!text.empty()) AddTextItems(std::move(text), items);
-            text.clear();
-        };
+        auto flush = [&] { FlushText(text, items); };
         if (isExactly<CMlBox>(element)) {
             flush();
-            Item& item = items.emplace_back(Item::Box);
-            item.row = std::make_shared<Row>();
-            AddRowItems(*innermostBox(element->AsTemplate()), *item.row);
+            Row* row = NewRow();
+            items.emplace_back(Item::Box).row = row;
+            AddRowItems(*innermostBox(element->AsTemplate()), *row);
             return;
         }
         if (isExactly<CMlMultiScript>(element) && PlainScripts(*static_cast<const CMlMultiScript*>(element))) {
@@ -320,17 +469,17 @@ private:
             sink.first = m_slots.size();
             CMlQnfSlotSink* before = CMlTemplate::SetQnfSlotSink(&sink);
             try {
-                text += element->GenerateQnf(m_import);
+                Pending(text, *this) += element->GenerateQnf(m_import);
             } catch (...) {
                 CMlTemplate::SetQnfSlotSink(before);
                 throw;
             }
             CMlTemplate::SetQnfSlotSink(before);
-            for (size_t k = 0; k < sink.boxes.size(); ++k) m_slots.push_back(std::make_shared<Row>());
+            for (size_t k = 0; k < sink.boxes.size(); ++k) m_slots.push_back(NewRow());
             for (size_t k = 0; k < sink.boxes.size(); ++k) AddRowItems(*sink.boxes[k], *m_slots[sink.first + k]);
             return;
         }
-        text += element->GenerateQnf(m_import);
+        Pending(text, *this) += element->GenerateQnf(m_import);
     }
 
     // A content the QNF reader meets: a marked box's is read from the tree.
@@ -342,7 +491,7 @@ private:
             const auto [at, error] = std::from_chars(begin, end, index);
             if (error != std::errc() || at != end || index >= m_slots.size())
                 return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-            return ReadRow(*m_slots[index], parent);
+            return ReadRow(m_slots[index]->data(), m_slots[index]->size(), parent);
         }
         return CMlQnfReaderBase::ReadContent(content, parent);
     }
@@ -365,17 +514,19 @@ private:
     }
 
     // One item read as a content of its own.
-    bool ReadOne(const Item* item, CMlTemplate* parent) {
-        Row one;
-        if (item) one.push_back(*item);
-        return ReadRow(one, parent);
+    bool ReadOne(Item* item, CMlTemplate* parent) { return ReadRow(item, item ? 1 : 0, parent); }
+
+    // A slot's row read as the one box item it is.
+    bool ReadSlot(Row* row, CMlTemplate* parent) {
+        Item box(Item::Box);
+        box.row = row;
+        return ReadOne(&box, parent);
     }
 
     // ReadContent over a row of items.
-    bool ReadRow(Row& items, CMlTemplate* parent) {
+    bool ReadRow(Item* items, size_t n, CMlTemplate* parent) {
         if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
         DepthGuard guard(m_iDepth);
-        const size_t n = items.size();
         int strut = 0;
         size_t plainRunsUntil = 0;
         for (size_t i = 0; i < n;) {
@@ -472,7 +623,7 @@ private:
             if (item.type == Item::Box) {
                 CMlBox* box = new CMlBox();
                 parent->AddChild(box);
-                ok = ReadRow(*item.row, box);
+                ok = ReadRow(item.row->data(), item.row->size(), box);
             } else if (item.type == Item::Script) {
                 // Every script kind is taken by a group above.
                 ok = Fail(ML_ERR_QNF_FORMAT, "ReadContent");
@@ -486,7 +637,7 @@ private:
     }
 
     // ReadMultiScriptParts over items.
-    bool ReadScripts(const Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right,
+    bool ReadScripts(Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right,
                      CMlTemplate* parent) {
         const int nLeft = static_cast<int>(left.size());
         const int nRight = static_cast<int>(right.size());
@@ -531,8 +682,8 @@ private:
                 return ReadContent(slotTexts[0], down ? downBox : upBox);
             }
             // The slots as the script's QNF lists them: the lower box first.
-            if (both) return ReadOne(script.down.get(), downBox) && ReadOne(script.up.get(), upBox);
-            return down ? ReadOne(script.down.get(), downBox) : ReadOne(script.up.get(), upBox);
+            if (both) return ReadSlot(script.down, downBox) && ReadSlot(script.up, upBox);
+            return down ? ReadSlot(script.down, downBox) : ReadSlot(script.up, upBox);
         };
         for (int i = 0; i < nLeft; ++i)
             if (!readScript(*left[i], i, true)) return false;
@@ -542,11 +693,16 @@ private:
     }
 
     st_import_param m_import;
-    Row m_top;
+    Row* m_top = nullptr;
     // The rows of the boxes marked in templates' QNF, by their numbers.
-    std::vector<std::shared_ptr<Row>> m_slots;
-    // The QNF texts the items point into.
+    std::vector<Row*> m_slots;
+    // Every row and every QNF text the items point into, kept from one
+    // conversion to the next with their room; the first ...Used are this
+    // conversion's.
+    std::deque<Row> m_rows;
+    size_t m_rowsUsed = 0;
     std::deque<std::string> m_texts;
+    size_t m_textsUsed = 0;
     // What a text is cut into, before it becomes items.
     std::vector<std::string_view> m_cutSubs;
     std::vector<SubCommandParts> m_cutParts;
@@ -584,18 +740,17 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     if (!top || !reader.GetPreference()) return false;
     std::string head;
     std::string qnf;
-    std::unique_ptr<CMlLatexTreeReader> direct;
+    std::optional<CMlLatexTreeReader::Lease> direct;
     {
         // What the LaTeX reader's QNF output does first: the writers take
         // its style set, and an empty equation is one empty row.
         PreferenceScope scope(reader.GetPreference());
         if (top->GetNumOfChildren() == 0) top->AddChild(new CMlBox());
         if (withinLimits(top)) {
-            direct =
-                std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, reader.GetParam());
+            direct.emplace(param, creator, qnfAnnotation, texAnnotation, reader.GetParam());
             // The tree's QNF is made before the head: writing a symbol the
             // target lacks adds the error colour to the style set.
-            direct->TakeTree(*top);
+            (*direct)->TakeTree(*top);
             if (!reader.OutputQnfHead(head)) return false;
         } else if (!reader.OutputQnf(qnf)) {
             return false;
@@ -608,7 +763,7 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     PreferenceScope scope(nullptr);
     bool ok;
     if (direct) {
-        ok = direct->ReadTree(head) && direct->OutputMathML(out);
+        ok = (*direct)->ReadTree(head) && (*direct)->OutputMathML(out);
         g_lastDirect = ok;
     } else {
         CMlQnf export_(param, creator, qnfAnnotation, texAnnotation);
