@@ -81,7 +81,11 @@ bool withinLimits(const CMlBase* root) {
         const CMlBase* element;
         int depth;
     };
-    std::vector<Pending> stack{{root, 0}};
+    thread_local std::vector<Pending> stack;
+    // The room a large tree took is not kept.
+    if (stack.capacity() > 4096) std::vector<Pending>().swap(stack);
+    stack.clear();
+    stack.push_back({root, 0});
     int elements = 0;
     while (!stack.empty()) {
         const Pending p = stack.back();
@@ -238,22 +242,30 @@ private:
         int16_t platform = 1;
         int16_t version = 0;
         CMlAttribute top;
+        // Which filling of the record this is (never 0).
+        uint64_t generation = 0;
     };
 
     // The export's reading of the head, with an empty equation.
     bool ReadHead(const std::string& head) {
         thread_local HeadState memo;
+        thread_local uint64_t generations = 0;
         if (memo.valid && memo.compact == m_sCompact && memo.head == head) {
             delete m_pInformation;
             m_pInformation = nullptr;
             // The style set is copied into the one the reader holds, whose
-            // lists keep their room.
+            // lists keep their room; only reading a head changes the style
+            // set and the slots, so a kept reader that holds this record's
+            // already keeps them.
             if (!m_pPref) m_pPref = CMlPreference::Make().release();
-            *m_pPref = memo.preference;
+            if (m_headGeneration != memo.generation) {
+                *m_pPref = memo.preference;
+                for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
+                m_headGeneration = memo.generation;
+            }
             delete m_pTopEquation;
             m_pTopEquation = new CMlTopEquation();
             m_pTopEquation->SetAttribute(memo.top);
-            for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
             m_sPlatform = memo.platform;
             m_sVersion = memo.version;
             ResetMatrixLine();
@@ -262,6 +274,7 @@ private:
             return true;
         }
         memo.valid = false;
+        m_headGeneration = 0;
         if (!ReadQnf(head + "\\CONTENT\n{\n\\B{}\n}\n")) return false;
         while (m_pTopEquation->GetNumOfChildren() > 0) {
             CMlBase* empty = m_pTopEquation->GetChild(m_pTopEquation->GetNumOfChildren() - 1);
@@ -275,6 +288,8 @@ private:
         memo.platform = m_sPlatform;
         memo.version = m_sVersion;
         memo.top = m_pTopEquation->GetAttribute();
+        memo.generation = ++generations;
+        m_headGeneration = memo.generation;
         memo.valid = true;
         return true;
     }
@@ -693,6 +708,9 @@ private:
     }
 
     st_import_param m_import;
+    // The filling of the head record whose style set and slots the reader
+    // holds; 0 for none.
+    uint64_t m_headGeneration = 0;
     Row* m_top = nullptr;
     // The rows of the boxes marked in templates' QNF, by their numbers.
     std::vector<Row*> m_slots;
