@@ -57,8 +57,11 @@ bool CMlReaderFrame::BeginRead(const char* place) {
         int32_t version = 0;
         CMlInformation information;
         CMlAttribute slots[ML_SLOT_COUNT];
+        // Which filling of the record this is (never 0).
+        uint64_t generation = 0;
     };
     thread_local Start start;
+    thread_local uint64_t generations = 0;
     const bool known = start.valid && start.platform == m_stParam.iPlatform && start.version == m_stParam.iVersion;
     if (known) {
         if (m_pInformation)
@@ -78,9 +81,15 @@ bool CMlReaderFrame::BeginRead(const char* place) {
     m_strLocaleFont = LocaleFont(m_stParam.iPlatform);
 
     if (known) {
-        for (int i = 0; i < ML_SLOT_COUNT; ++i) m_aStyleAttribute[i] = start.slots[i];
+        // Only this function sets the slots: a reader kept from a read that
+        // took them from this record still holds them.
+        if (m_slotsGeneration != start.generation) {
+            for (int i = 0; i < ML_SLOT_COUNT; ++i) m_aStyleAttribute[i] = start.slots[i];
+            m_slotsGeneration = start.generation;
+        }
     } else {
         start.valid = false;
+        m_slotsGeneration = 0;
         double size = 0;
         std::string unit;
         uint32_t color = 0;
@@ -111,6 +120,8 @@ bool CMlReaderFrame::BeginRead(const char* place) {
         start.version = m_stParam.iVersion;
         start.information = *m_pInformation;
         for (int i = 0; i < ML_SLOT_COUNT; ++i) start.slots[i] = m_aStyleAttribute[i];
+        start.generation = ++generations;
+        m_slotsGeneration = start.generation;
         start.valid = true;
     }
 
@@ -118,6 +129,13 @@ bool CMlReaderFrame::BeginRead(const char* place) {
     CMlBase::m_pPreference = m_pPreference.get();
     CMlSymbol::m_iMaxSymbolId = static_cast<int16_t>(m_pInformation->GetMaxSymbolId());
     return true;
+}
+
+void CMlReaderFrame::Renew(const st_import_param& param) {
+    m_stParam = param;
+    m_pTopEquation.reset();
+    // As after a reader's end: the writers' style set is not this reader's.
+    if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
 }
 
 CMlAttribute CMlReaderFrame::RootAttribute() const {

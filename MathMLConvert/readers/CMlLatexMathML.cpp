@@ -797,9 +797,34 @@ void CMlInstallLatexToMathML() {
                                            const std::string& qnfAnnotation, const std::string& texAnnotation,
                                            bool& bTexBlock, std::string& tex) {
         g_lastDirect = false;
-        CMlLatex reader(import);
-        if (!reader.ReadLatex(latex, bTexBlock, tex)) return false;
+        // One reader serves every conversion of a thread (a conversion
+        // inside a conversion makes its own); its tree is freed after each.
+        thread_local std::unique_ptr<CMlLatex> kept;
+        thread_local bool busy = false;
+        std::unique_ptr<CMlLatex> own;
+        CMlLatex* reader;
+        if (busy) {
+            own = std::make_unique<CMlLatex>(import);
+            reader = own.get();
+        } else {
+            if (kept)
+                kept->Renew(import);
+            else
+                kept = std::make_unique<CMlLatex>(import);
+            reader = kept.get();
+            busy = true;
+        }
+        struct Release {
+            CMlLatex* reader;
+            bool* busy;
+            ~Release() {
+                if (!busy) return;
+                reader->Renew(reader->GetParam());
+                *busy = false;
+            }
+        } release{reader, own ? nullptr : &busy};
+        if (!reader->ReadLatex(latex, bTexBlock, tex)) return false;
         if (bTexBlock) return true;
-        return MlLatexTreeToMathML(reader, param, creator, qnfAnnotation, texAnnotation, out);
+        return MlLatexTreeToMathML(*reader, param, creator, qnfAnnotation, texAnnotation, out);
     };
 }
