@@ -186,15 +186,19 @@ public:
     bool ReadTree(const std::string& head) {
         if (!ReadHead(head)) return false;
         if (!ReadRow(m_top->data(), m_top->size(), m_pTopEquation)) return false;
-        double size1 = 0, size2 = 0;
-        std::string unit1, unit2;
-        if (!m_pPref->GetFontSize(1, size1, unit1) || !m_pPref->GetFontSize(2, size2, unit2)) {
-            if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
-                SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
-            return false;
+        // The script sizes of the style set, looked up again only when
+        // another head's style set came in.
+        if (m_sizesGeneration == 0 || m_sizesGeneration != m_headGeneration) {
+            m_sizesGeneration = 0;
+            if (!m_pPref->GetFontSize(1, m_size1, m_unit1) || !m_pPref->GetFontSize(2, m_size2, m_unit2)) {
+                if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+                    SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
+                return false;
+            }
+            m_sizesGeneration = m_headGeneration;
         }
         int level = 1;
-        m_pTopEquation->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+        m_pTopEquation->SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
         return true;
     }
 
@@ -565,8 +569,6 @@ private:
             // name crosses them.
             if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
                 size_t j = i;
-                std::string joined;
-                std::vector<size_t> ends;
                 for (; j < n; ++j) {
                     int k = -1;
                     if (!KindOf(items[j], k)) return false;
@@ -574,8 +576,17 @@ private:
                     int after = -1;
                     if (j + 1 < n && !KindOf(items[j + 1], after)) return false;
                     if (isScriptKind(after, 15) || isScriptKind(after, 18)) break;
-                    joined += UnescapedRun(items[j].parts.info[2]);
-                    ends.push_back(joined.size());
+                }
+                // Only two runs or more are joined (in lists the reader keeps).
+                std::string& joined = m_joined;
+                std::vector<size_t>& ends = m_ends;
+                joined.clear();
+                ends.clear();
+                if (j - i > 1) {
+                    for (size_t r = i; r < j; ++r) {
+                        joined += UnescapedRun(items[r].parts.info[2]);
+                        ends.push_back(joined.size());
+                    }
                 }
                 if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
                     std::string params;
@@ -711,6 +722,12 @@ private:
     // The filling of the head record whose style set and slots the reader
     // holds; 0 for none.
     uint64_t m_headGeneration = 0;
+    // The style set's script sizes, for the head record of that filling (0 for none).
+    uint64_t m_sizesGeneration = 0;
+    double m_size1 = 0;
+    double m_size2 = 0;
+    std::string m_unit1;
+    std::string m_unit2;
     Row* m_top = nullptr;
     // The rows of the boxes marked in templates' QNF, by their numbers.
     std::vector<Row*> m_slots;
@@ -721,6 +738,10 @@ private:
     size_t m_rowsUsed = 0;
     std::deque<std::string> m_texts;
     size_t m_textsUsed = 0;
+    // A row's runs joined, and where each ends, while ReadRow looks for a
+    // function name across them.
+    std::string m_joined;
+    std::vector<size_t> m_ends;
     // What a text is cut into, before it becomes items.
     std::vector<std::string_view> m_cutSubs;
     std::vector<SubCommandParts> m_cutParts;
