@@ -161,7 +161,9 @@ bool CMlReaderFrame::OutputQnf(std::string& out) {
 
 bool CMlReaderFrame::OutputQnfHead(std::string& out) {
     if (!m_pInformation || !m_pPreference) return false;
-    out = m_pInformation->GenerateQnf(m_stParam);
+    // Into the room `out` has (a caller may keep it from one read to the next).
+    out.clear();
+    out += m_pInformation->GenerateQnf(m_stParam);
     out += m_pPreference->GenerateQnf(m_stParam);
     return true;
 }

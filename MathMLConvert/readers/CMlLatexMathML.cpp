@@ -75,26 +75,23 @@ const CMlTemplate* innermostBox(const CMlTemplate* box) {
     return box;
 }
 
-// Whether the tree stays within the limits of the direct conversion.
-bool withinLimits(const CMlBase* root) {
-    struct Pending {
-        const CMlBase* element;
-        int depth;
-    };
-    thread_local std::vector<Pending> stack;
-    // The room a large tree took is not kept.
-    if (stack.capacity() > 4096) std::vector<Pending>().swap(stack);
-    stack.clear();
-    stack.push_back({root, 0});
-    int elements = 0;
-    while (!stack.empty()) {
-        const Pending p = stack.back();
-        stack.pop_back();
-        if (++elements > kMlDirectMaxElements || p.depth > kMlDirectMaxDepth) return false;
-        if (const CMlTemplate* t = p.element->AsTemplate())
-            for (int i = 0; i < t->GetNumOfChildren(); ++i) stack.push_back({t->GetChild(i), p.depth + 1});
+// Counts the elements of the tree below and with `element` into `elements`;
+// false as soon as they pass the limit or one stands deeper than allowed
+// (so the recursion goes no deeper than that).
+bool countWithinLimits(const CMlBase* element, int depth, int& elements) {
+    if (++elements > kMlDirectMaxElements || depth > kMlDirectMaxDepth) return false;
+    if (const CMlTemplate* t = element->AsTemplate()) {
+        const int n = t->GetNumOfChildren();
+        for (int i = 0; i < n; ++i)
+            if (!countWithinLimits(t->GetChild(i), depth + 1, elements)) return false;
     }
     return true;
+}
+
+// Whether the tree stays within the limits of the direct conversion.
+bool withinLimits(const CMlBase* root) {
+    int elements = 0;
+    return countWithinLimits(root, 0, elements);
 }
 
 // The writers' style set for the life of the scope.
@@ -777,7 +774,15 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     g_lastDirect = false;
     CMlTopEquation* top = reader.GetTopEquation();
     if (!top || !reader.GetPreference()) return false;
-    std::string head;
+    // The head's text, in a string whose room the thread keeps.
+    thread_local std::string kept;
+    std::string head = std::move(kept);
+    struct KeepHead {
+        std::string& head;
+        ~KeepHead() {
+            if (head.capacity() <= 64 * 1024) kept = std::move(head);
+        }
+    } keepHead{head};
     std::string qnf;
     std::optional<CMlLatexTreeReader::Lease> direct;
     {
