@@ -163,7 +163,8 @@ private:
             if (c != '$' && c != '\\' && c != '<') continue;
             const std::string_view rest = m_text.substr(p);
             for (size_t r = 0; r < kMathDelimiters.size(); ++r) {
-                if (rest.substr(0, kMathDelimiters[r].opening.size()) != kMathDelimiters[r].opening) continue;
+                const std::string_view opening = kMathDelimiters[r].opening;
+                if (opening[0] != c || rest.substr(0, opening.size()) != opening) continue;
                 if (IsEscaped(m_text, p)) break;
                 at = p;
                 return static_cast<int>(r);
