@@ -218,13 +218,26 @@ private:
         m_pTopEquation = nullptr;
         m_top = nullptr;
         m_slots.clear();
+        // What an ordinary formula uses is kept; a long row's or a long
+        // text's room, and rows or texts beyond the usual count, are not.
         constexpr size_t kKeptRows = 256;
         constexpr size_t kKeptTexts = 256;
+        constexpr size_t kKeptRowItems = 256;
         constexpr size_t kKeptTextBytes = 4096;
-        size_t bytes = 0;
-        for (const std::string& text : m_texts) bytes += text.capacity();
-        if (m_rows.size() > kKeptRows) m_rows.clear();
-        if (m_texts.size() > kKeptTexts || bytes > kKeptTexts * kKeptTextBytes) m_texts.clear();
+        if (m_rows.size() > kKeptRows) {
+            m_rows.clear();
+        } else {
+            for (size_t r = 0; r < m_rowsUsed; ++r)
+                if (m_rows[r].capacity() > kKeptRowItems) Row().swap(m_rows[r]);
+        }
+        if (m_texts.size() > kKeptTexts) {
+            m_texts.clear();
+        } else {
+            for (size_t t = 0; t < m_textsUsed; ++t)
+                if (m_texts[t].capacity() > kKeptTextBytes) std::string().swap(m_texts[t]);
+        }
+        if (m_joined.capacity() > kKeptTextBytes) std::string().swap(m_joined);
+        if (m_ends.capacity() > kKeptRowItems) std::vector<size_t>().swap(m_ends);
         m_rowsUsed = 0;
         m_textsUsed = 0;
     }
