@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 using namespace XERCES_CPP_NAMESPACE;
 
@@ -23,6 +24,36 @@ namespace {
 // Nodes per block: the first block suits a small formula, later ones double.
 constexpr size_t kFirstChunk = 32;
 constexpr size_t kLastChunk = 1024;
+
+// The first block of the last tree freed on this thread, kept for the next
+// tree (most documents are small and need no other block): a formula's
+// document then takes and gives back no block of its own.  Once the thread
+// is ending, blocks are freed as they come back.
+struct SpareChunk {
+    CMlXMLTreeNode* chunk = nullptr;
+    ~SpareChunk();
+};
+thread_local bool t_spareGone = false;
+thread_local SpareChunk t_spare;
+
+SpareChunk::~SpareChunk() {
+    t_spareGone = true;
+    if (chunk) std::allocator<CMlXMLTreeNode>().deallocate(chunk, kFirstChunk);
+    chunk = nullptr;
+}
+
+CMlXMLTreeNode* takeFirstChunk() {
+    if (!t_spareGone && t_spare.chunk) return std::exchange(t_spare.chunk, nullptr);
+    return std::allocator<CMlXMLTreeNode>().allocate(kFirstChunk);
+}
+
+void giveFirstChunk(CMlXMLTreeNode* chunk) {
+    if (!t_spareGone && !t_spare.chunk) {
+        t_spare.chunk = chunk;
+        return;
+    }
+    std::allocator<CMlXMLTreeNode>().deallocate(chunk, kFirstChunk);
+}
 
 bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -186,7 +217,10 @@ void CMlXMLTree::ReleaseNodes() {
     ForEachNode([](CMlXMLTreeNode& n) { n.~CMlXMLTreeNode(); });
     size_t size = kFirstChunk;
     for (CMlXMLTreeNode* chunk : m_chunks) {
-        std::allocator<CMlXMLTreeNode>().deallocate(chunk, size);
+        if (size == kFirstChunk && chunk == m_chunks.front())
+            giveFirstChunk(chunk);
+        else
+            std::allocator<CMlXMLTreeNode>().deallocate(chunk, size);
         size = std::min<size_t>(size * 2, kLastChunk);
     }
     m_chunks.clear();
@@ -197,7 +231,7 @@ CMlXMLTreeNode* CMlXMLTree::NewNode() {
     if (m_chunks.empty() || m_lastChunkUsed == m_lastChunkSize) {
         const size_t size = m_chunks.empty() ? kFirstChunk : std::min<size_t>(m_lastChunkSize * 2, kLastChunk);
         m_chunks.reserve(m_chunks.size() + 1);
-        m_chunks.push_back(std::allocator<CMlXMLTreeNode>().allocate(size));
+        m_chunks.push_back(m_chunks.empty() ? takeFirstChunk() : std::allocator<CMlXMLTreeNode>().allocate(size));
         m_lastChunkSize = size;
         m_lastChunkUsed = 0;
     }

@@ -443,6 +443,8 @@ char CMlEntities::GetFrakCharacter(uint16_t code, int platform, int release) {
 
 bool CMlEntities::IsFaceNoneString(const std::string& text) {
     // Asked for every character an export writes: a set, not a scan of the list.
+    // Every name has two to six letters: a single character needs no look-up.
+    if (text.size() < 2 || text.size() > 6) return false;
     static const std::unordered_set<std::string_view> names(std::begin(kFaceNoneStrings), std::end(kFaceNoneStrings));
     return names.count(text) != 0;
 }

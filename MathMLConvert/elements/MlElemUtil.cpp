@@ -1,10 +1,38 @@
 #include "MathMLConvert/elements/MlElemUtil.h"
 
+#include "foundation/CMlXMLTree.h"
+
 #include <cstdio>
 
 namespace mlelem {
 
+namespace {
+
+// The light tree of the document that `parent` belongs to, when both are
+// still light, the document adds no prefix to names and `parent` is one of
+// its elements: the steps CreateElement and AppendChild take then are taken
+// here straight on the tree, without the wrappers around them.
+CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNode*& parentNode) {
+    if (!doc.GetPrefix().empty()) return nullptr;
+    const CMlXMLTreeNode* light = parent.GetLightNode();
+    if (!light || light->type != 1 || !light->owner) return nullptr;
+    const CMlXMLTreeNode* root = doc.GetRootElement().GetLightNode();
+    if (!root || root->owner != light->owner) return nullptr;
+    parentNode = const_cast<CMlXMLTreeNode*>(light);
+    return light->owner;
+}
+
+} // namespace
+
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+    CMlXMLTreeNode* parentNode = nullptr;
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(name)) {
+        CMlXMLTreeNode* node = tree->Create(1, name);
+        if (tree->Append(parentNode, node, false)) return CMlXMLElement(node);
+        CMlXMLElement el(node);
+        parent.AppendChild(el);
+        return el;
+    }
     CMlXMLElement el = doc.CreateElement(name);
     parent.AppendChild(el);
     return el;
@@ -13,6 +41,12 @@ CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const ch
 void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el.SetAttribute(name, value); }
 
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text) {
+    CMlXMLTreeNode* parentNode = nullptr;
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
+        CMlXMLTreeNode* node = tree->Create(3, CMlXMLTree::CleanText(text));
+        if (!tree->Append(parentNode, node, false)) parent.AppendChild(CMlXMLText(node));
+        return;
+    }
     parent.AppendChild(doc.CreateTextNode(text));
 }
 

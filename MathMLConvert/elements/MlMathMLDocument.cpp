@@ -4,6 +4,7 @@
 #include "MathMLConvert/elements/MlMathMLTextWriter.h"
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
+#include "foundation/CMlXMLTree.h"
 #include "foundation/TextConvert.h"
 
 #include <cctype>
@@ -271,13 +272,21 @@ bool WriteMathMLDocument(const CMlTopEquation& top, const st_export_param& param
     CMlXMLElement root = document.GetRootElement();
     CMlXMLElement math = document.CreateElement("math");
     root.AppendChild(math);
+    // The names and values below are plain ASCII, their own clean texts: on
+    // a light element they are set straight on its node.
+    auto setPlain = [&math](const char* name, const char* value) {
+        if (const CMlXMLTreeNode* light = math.GetLightNode(); light && light->type == 1)
+            CMlXMLTree::SetAttribute(const_cast<CMlXMLTreeNode*>(light), name, value);
+        else
+            math.SetAttribute(name, value);
+    };
     if (ns == 1)
-        math.SetAttribute("xmlns:m", kMathMLNamespace);
+        setPlain("xmlns:m", kMathMLNamespace);
     else if (ns == 2)
-        math.SetAttribute("xmlns", kMathMLNamespace);
+        setPlain("xmlns", kMathMLNamespace);
     // Without it MathJax and browsers set the equation in-line: smaller
     // operators, limits beside them.
-    if (param.bDisplayBlock == 1) math.SetAttribute("display", "block");
+    if (param.bDisplayBlock == 1) setPlain("display", "block");
     CMlXMLElement semantics = document.CreateElement("semantics");
     math.AppendChild(semantics);
     if (!top.GenerateMathML(document, semantics, false, false, param)) return false;

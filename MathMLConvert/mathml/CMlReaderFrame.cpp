@@ -46,50 +46,96 @@ bool CMlReaderFrame::BeginRead(const char* place) {
     m_pTopEquation.reset();
     if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
     CMlPreference::Recycle(std::move(m_pPreference));
-    m_pInformation.reset();
-    m_pInformation = std::make_unique<CMlInformation>();
     m_pPreference = CMlPreference::Make();
     m_pTopEquation = std::make_unique<CMlTopEquation>();
 
-    if (!m_pInformation->SetVersionNumber(m_stParam.iPlatform, m_stParam.iVersion)) {
-        SetMlError(ML_ERR_QNF_VERSION, place);
-        return false;
+    // The information block and the style slots depend on the platform and
+    // release alone: made once per thread for the last pair asked for.
+    struct Start {
+        bool valid = false;
+        int16_t platform = 0;
+        int32_t version = 0;
+        CMlInformation information;
+        CMlAttribute slots[ML_SLOT_COUNT];
+        // Which filling of the record this is (never 0).
+        uint64_t generation = 0;
+    };
+    thread_local Start start;
+    thread_local uint64_t generations = 0;
+    const bool known = start.valid && start.platform == m_stParam.iPlatform && start.version == m_stParam.iVersion;
+    if (known) {
+        if (m_pInformation)
+            *m_pInformation = start.information;
+        else
+            m_pInformation = std::make_unique<CMlInformation>(start.information);
+    } else {
+        m_pInformation.reset();
+        m_pInformation = std::make_unique<CMlInformation>();
+        if (!m_pInformation->SetVersionNumber(m_stParam.iPlatform, m_stParam.iVersion)) {
+            SetMlError(ML_ERR_QNF_VERSION, place);
+            return false;
+        }
     }
     m_pPreference->LoadPreference(m_stParam.iPlatform, m_stParam.iVersion);
 
     m_strLocaleFont = LocaleFont(m_stParam.iPlatform);
 
-    double size = 0;
-    std::string unit;
-    uint32_t color = 0;
-    if (!m_pPreference->GetFontSize(0, size, unit) || !m_pPreference->GetColor(0, color, m_stParam.iPlatform))
-        return false;
+    if (known) {
+        // Only this function sets the slots: a reader kept from a read that
+        // took them from this record still holds them.
+        if (m_slotsGeneration != start.generation) {
+            for (int i = 0; i < ML_SLOT_COUNT; ++i) m_aStyleAttribute[i] = start.slots[i];
+            m_slotsGeneration = start.generation;
+        }
+    } else {
+        start.valid = false;
+        m_slotsGeneration = 0;
+        double size = 0;
+        std::string unit;
+        uint32_t color = 0;
+        if (!m_pPreference->GetFontSize(0, size, unit) || !m_pPreference->GetColor(0, color, m_stParam.iPlatform))
+            return false;
 
-    for (int i = 0; i < ML_SLOT_COUNT; ++i) {
-        CMlAttribute& slot = m_aStyleAttribute[i];
-        slot = CMlAttribute();
-        const ststyle* found = m_pPreference->FindStyle(i);
-        if (!found) continue;
-        const ststyle& record = *found;
-        slot.m_bExist = true;
-        slot.m_uiColor = color;
-        slot.m_iColorIndex = 0;
-        slot.m_strSizeUnit = unit;
-        slot.m_dSize = size;
-        // The style records count 1 as bold and 2 as italic; attributes use
-        // the face bits.
-        slot.m_iFace = record.iStyleFace == 1   ? ML_FACE_BOLD
-                       : record.iStyleFace == 2 ? ML_FACE_ITALIC
-                                                : record.iStyleFace;
-        slot.m_strFontName = record.szStyleFont;
-        slot.m_iFontIndex = -1;
-        slot.m_iStyle = -1;
+        for (int i = 0; i < ML_SLOT_COUNT; ++i) {
+            CMlAttribute& slot = m_aStyleAttribute[i];
+            slot = CMlAttribute();
+            const ststyle* found = m_pPreference->FindStyle(i);
+            if (!found) continue;
+            const ststyle& record = *found;
+            slot.m_bExist = true;
+            slot.m_uiColor = color;
+            slot.m_iColorIndex = 0;
+            slot.m_strSizeUnit = unit;
+            slot.m_dSize = size;
+            // The style records count 1 as bold and 2 as italic; attributes use
+            // the face bits.
+            slot.m_iFace = record.iStyleFace == 1   ? ML_FACE_BOLD
+                           : record.iStyleFace == 2 ? ML_FACE_ITALIC
+                                                    : record.iStyleFace;
+            slot.m_strFontName = record.szStyleFont;
+            slot.m_iFontIndex = -1;
+            slot.m_iStyle = -1;
+        }
+        start.platform = m_stParam.iPlatform;
+        start.version = m_stParam.iVersion;
+        start.information = *m_pInformation;
+        for (int i = 0; i < ML_SLOT_COUNT; ++i) start.slots[i] = m_aStyleAttribute[i];
+        start.generation = ++generations;
+        m_slotsGeneration = start.generation;
+        start.valid = true;
     }
 
     CMlSymbol::m_uiErrorColor = 0xff0000;
     CMlBase::m_pPreference = m_pPreference.get();
     CMlSymbol::m_iMaxSymbolId = static_cast<int16_t>(m_pInformation->GetMaxSymbolId());
     return true;
+}
+
+void CMlReaderFrame::Renew(const st_import_param& param) {
+    m_stParam = param;
+    m_pTopEquation.reset();
+    // As after a reader's end: the writers' style set is not this reader's.
+    if (CMlBase::m_pPreference == m_pPreference.get()) CMlBase::m_pPreference = nullptr;
 }
 
 CMlAttribute CMlReaderFrame::RootAttribute() const {
@@ -115,7 +161,9 @@ bool CMlReaderFrame::OutputQnf(std::string& out) {
 
 bool CMlReaderFrame::OutputQnfHead(std::string& out) {
     if (!m_pInformation || !m_pPreference) return false;
-    out = m_pInformation->GenerateQnf(m_stParam);
+    // Into the room `out` has (a caller may keep it from one read to the next).
+    out.clear();
+    out += m_pInformation->GenerateQnf(m_stParam);
     out += m_pPreference->GenerateQnf(m_stParam);
     return true;
 }

@@ -57,6 +57,11 @@ public:
     CMlTopEquation* GetTopEquation() const { return m_pTopEquation.get(); }
     CMlPreference* GetPreference() const { return m_pPreference.get(); }
     const CMlAttribute& GetStyleSlot(int slot) const { return m_aStyleAttribute[slot]; }
+    // Makes a reader kept from its last read ready for another with these
+    // settings: the last tree is freed and the writers' style set is no
+    // longer this reader's (as when a reader ends); the rest is set by the
+    // next read.
+    void Renew(const st_import_param& param);
 
 protected:
     // The opening steps above; `place` names the reader's read entry in the
@@ -78,4 +83,7 @@ protected:
     std::unique_ptr<CMlTopEquation> m_pTopEquation;
     std::string m_strLocaleFont;
     CMlAttribute m_aStyleAttribute[ML_SLOT_COUNT];
+    // The filling of BeginRead's record of slots that m_aStyleAttribute
+    // holds; 0 for none.
+    uint64_t m_slotsGeneration = 0;
 };

@@ -4,6 +4,7 @@
 #include "MathMLConvert/elements/MlMathMLDocument.h"
 #include "foundation/CMlError.h"
 
+#include <string>
 #include <utility>
 
 CMlQnf::CMlQnf(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
@@ -21,6 +22,13 @@ std::string CMlQnf::RemoveRoot(std::string text) const {
 
 bool CMlQnf::OutputMathML(std::string& out) {
     if (!m_pTopEquation) return Fail(ML_ERR_QNF_FORMAT, "OutputMathML");
+    // The place an error would name, made once per thread and class.
+    thread_local const char* placeClass = nullptr;
+    thread_local std::string place;
+    if (placeClass != m_pszClass) {
+        place = Place("OutputMathML");
+        placeClass = m_pszClass;
+    }
     return mlwriter::WriteMathMLDocument(*m_pTopEquation, m_stExportParam, m_strCreator, m_strQnfAnnotation,
-                                         m_strTexAnnotation, Place("OutputMathML"), out);
+                                         m_strTexAnnotation, place, out);
 }

@@ -340,8 +340,8 @@ bool CMlQnfReaderBase::RunHasFunctionAcross(const std::string& bytes, std::strin
 }
 
 bool CMlQnfReaderBase::ReadCharacter(std::string_view attr, std::string_view params, int strut, CMlTemplate* parent) {
-    const Fields f = SplitFields(params);
-    if (f.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
+    // No field at all (an empty text; any other has at least one).
+    if (params.empty()) return Fail(ML_ERR_QNF_FORMAT, "ReadCharacter");
     CMlAttribute list;
     GetAttribute(attr, list);
     const std::string bytes = UnescapedRun(params);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -80,13 +81,12 @@ struct Segment {
     int row = -1;
 };
 
-// Finds the math segments of one text in order.  Each search keeps what it
-// learnt for the next: where each kind of opening next stands (a search
-// moves on only when the text before `start` has used up the place found),
-// and, per kind of closing, every place of it with the brace balance of the
-// text before it.  So a text with many segments is not searched to its end
-// once per segment, neither for an opening that never occurs nor for a
-// closing that never balances the braces.
+// Finds the math segments of one text in order.  Each search walks from
+// where the last segment ended to the next opening only, and keeps what it
+// learnt of the closings for the next: per kind of closing, every place of
+// it with the brace balance of the text before it.  So a text with many
+// segments is not searched to its end once per segment, neither for an
+// opening that never occurs nor for a closing that never balances the braces.
 class SegmentFinder {
 public:
     explicit SegmentFinder(std::string_view text) : m_text(text) {}
@@ -97,14 +97,7 @@ public:
     // brace stands inside and the first closing ends it.
     bool Next(size_t start, Segment& found) {
         size_t best = std::string_view::npos;
-        int row = -1;
-        for (size_t r = 0; r < kMathDelimiters.size(); ++r) {
-            const size_t at = OpeningAt(r, start);
-            if (at != std::string_view::npos && (best == std::string_view::npos || at < best)) {
-                best = at;
-                row = static_cast<int>(r);
-            }
-        }
+        const int row = FirstOpening(start, best);
         if (row < 0) {
             SetMlError(ML_ERR_QNF_NOT_FOUND, "CMlLatex::FindMath");
             return false;
@@ -145,12 +138,7 @@ public:
     }
 
 private:
-    struct Place {
-        size_t at = std::string_view::npos;
-        bool known = false;
-    };
     struct Closings {
-        bool built = false;
         std::vector<size_t> at;                                  // every unescaped place, in order
         std::unordered_map<long, std::vector<size_t>> byBalance; // the same, by the balance before them
     };
@@ -165,19 +153,31 @@ private:
         return balance == 0;
     }
 
-    size_t OpeningAt(size_t row, size_t start) {
-        Place& place = m_openings[row];
-        if (!place.known || (place.at != std::string_view::npos && place.at < start)) {
-            place.at = FindUnescaped(m_text, kMathDelimiters[row].opening, start);
-            place.known = true;
+    // The row of the opening that stands first at or after start (the first
+    // row of those standing at one place), and where it stands; -1 when none
+    // does.  One walk from start over the characters an opening begins with.
+    int FirstOpening(size_t start, size_t& at) const {
+        const size_t size = m_text.size();
+        for (size_t p = start; p < size; ++p) {
+            const char c = m_text[p];
+            if (c != '$' && c != '\\' && c != '<') continue;
+            const std::string_view rest = m_text.substr(p);
+            for (size_t r = 0; r < kMathDelimiters.size(); ++r) {
+                const std::string_view opening = kMathDelimiters[r].opening;
+                if (opening[0] != c || rest.substr(0, opening.size()) != opening) continue;
+                if (IsEscaped(m_text, p)) break;
+                at = p;
+                return static_cast<int>(r);
+            }
         }
-        return place.at;
+        return -1;
     }
 
     const Closings& ClosingsOf(size_t row) {
-        Closings& c = m_closings[row];
-        if (c.built) return c;
-        c.built = true;
+        std::unique_ptr<Closings>& made = m_closings[row];
+        if (made) return *made;
+        made = std::make_unique<Closings>();
+        Closings& c = *made;
         const std::string_view closing = kMathDelimiters[row].closing;
         for (size_t at = FindUnescaped(m_text, closing, 0); at != std::string_view::npos;
              at = FindUnescaped(m_text, closing, at + 1)) {
@@ -202,8 +202,8 @@ private:
     }
 
     std::string_view m_text;
-    std::array<Place, kMathDelimiters.size()> m_openings{};
-    std::array<Closings, kMathDelimiters.size()> m_closings{};
+    // Made when a segment's first closing does not balance its braces.
+    std::array<std::unique_ptr<Closings>, kMathDelimiters.size()> m_closings{};
     size_t m_counted = 0;
     long m_balance = 0;
 };

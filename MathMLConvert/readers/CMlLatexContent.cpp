@@ -47,6 +47,23 @@ bool StyleAt(const std::string& text, size_t pos, std::string_view name) {
     return after >= text.size() || !IsAsciiLetter(static_cast<unsigned char>(text[after]));
 }
 
+// Whether the command at pos (a backslash) is one GetAttribute may take: a
+// size or style command is a whole word of letters, so a word that is
+// none of theirs is no such command.
+bool MayBeSizeOrStyle(const std::string& text, size_t pos) {
+    static constexpr std::string_view kWords[] = {
+        "tiny", "scriptsize", "footnotesize", "small", "normalsize", "large", "Large", "LARGE", "huge", "Huge",
+        "displaystyle", "textstyle", "scriptstyle", "scriptscriptstyle", "boldmath", "bf", "bfseries", "it",
+        "itshape", "rm", "upshape", "sf", "tt", "sl", "em",
+    };
+    size_t end = pos + 1;
+    while (end < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[end]))) ++end;
+    const std::string_view word = std::string_view(text).substr(pos + 1, end - pos - 1);
+    for (const std::string_view known : kWords)
+        if (word == known) return true;
+    return false;
+}
+
 // The leading decimal number of a text ("0.5", "-1", ".25"); 0 when none.
 double LeadingNumber(std::string_view text) {
     size_t i = 0;
@@ -154,7 +171,7 @@ std::string CMlLatex::GetAttribute(const std::string& text, size_t& pos, CMlAttr
     pos = SkipBlank(text, pos);
     bool matched = false;
     // Every size and style command begins with a backslash.
-    for (; pos < text.size() && text[pos] == '\\';) {
+    for (; pos < text.size() && text[pos] == '\\' && MayBeSizeOrStyle(text, pos);) {
         size_t length = 0;
         double size = 0;
         if (const int n = m_pPreference->GetFontSizeFromLatex(text, pos, size); n > 0) {

@@ -10,6 +10,7 @@
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlAccent.h"
+#include "MathMLConvert/elements/CMlCharacter.h"
 #include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
@@ -34,6 +35,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
@@ -73,22 +75,23 @@ const CMlTemplate* innermostBox(const CMlTemplate* box) {
     return box;
 }
 
-// Whether the tree stays within the limits of the direct conversion.
-bool withinLimits(const CMlBase* root) {
-    struct Pending {
-        const CMlBase* element;
-        int depth;
-    };
-    std::vector<Pending> stack{{root, 0}};
-    int elements = 0;
-    while (!stack.empty()) {
-        const Pending p = stack.back();
-        stack.pop_back();
-        if (++elements > kMlDirectMaxElements || p.depth > kMlDirectMaxDepth) return false;
-        if (const CMlTemplate* t = p.element->AsTemplate())
-            for (int i = 0; i < t->GetNumOfChildren(); ++i) stack.push_back({t->GetChild(i), p.depth + 1});
+// Counts the elements of the tree below and with `element` into `elements`;
+// false as soon as they pass the limit or one stands deeper than allowed
+// (so the recursion goes no deeper than that).
+bool countWithinLimits(const CMlBase* element, int depth, int& elements) {
+    if (++elements > kMlDirectMaxElements || depth > kMlDirectMaxDepth) return false;
+    if (const CMlTemplate* t = element->AsTemplate()) {
+        const int n = t->GetNumOfChildren();
+        for (int i = 0; i < n; ++i)
+            if (!countWithinLimits(t->GetChild(i), depth + 1, elements)) return false;
     }
     return true;
+}
+
+// Whether the tree stays within the limits of the direct conversion.
+bool withinLimits(const CMlBase* root) {
+    int elements = 0;
+    return countWithinLimits(root, 0, elements);
 }
 
 // The writers' style set for the life of the scope.
@@ -120,18 +123,57 @@ public:
                        const std::string& texAnnotation, const st_import_param& import)
         : CMlQnf(param, creator, qnfAnnotation, texAnnotation), m_import(import) {}
 
+    // The reader of this thread, ready for a conversion with these
+    // settings: one reader serves every conversion of a thread, keeping
+    // its lists and their room (a conversion inside a conversion gets a
+    // reader of its own).
+    class Lease {
+    public:
+        Lease(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+              const std::string& texAnnotation, const st_import_param& import) {
+            thread_local std::unique_ptr<CMlLatexTreeReader> kept;
+            thread_local bool busy = false;
+            if (busy) {
+                m_own = std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, import);
+                m_reader = m_own.get();
+                return;
+            }
+            if (!kept)
+                kept = std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, import);
+            else
+                kept->Renew(param, creator, qnfAnnotation, texAnnotation, import);
+            m_reader = kept.get();
+            m_busy = &busy;
+            busy = true;
+        }
+        ~Lease() {
+            if (!m_busy) return;
+            m_reader->Finish();
+            *m_busy = false;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        CMlLatexTreeReader* operator->() const { return m_reader; }
+
+    private:
+        std::unique_ptr<CMlLatexTreeReader> m_own;
+        CMlLatexTreeReader* m_reader = nullptr;
+        bool* m_busy = nullptr;
+    };
+
     // Turns the LaTeX reader's tree into rows of sub-commands.
     void TakeTree(const CMlTopEquation& top) {
         const int n = top.GetNumOfChildren();
+        m_top = NewRow();
         // The equation's content: its one row, or its lines, bare; anything
         // else gathered into one row.
         const bool bare = n == 0 || top.GetChild(0)->GetType() == ML_TYPE_MULTI_LINE ||
                           (n == 1 && top.GetChild(0)->GetType() == ML_TYPE_BOX);
         if (bare) {
-            AddRowItems(top, m_top);
+            AddRowItems(top, *m_top);
         } else {
-            Item& row = m_top.emplace_back(Item::Box);
-            row.row = std::make_shared<Row>();
+            Item& row = m_top->emplace_back(Item::Box);
+            row.row = NewRow();
             AddRowItems(top, *row.row);
         }
     }
@@ -140,20 +182,66 @@ public:
     // any QNF document, then the rows taken from the tree.
     bool ReadTree(const std::string& head) {
         if (!ReadHead(head)) return false;
-        if (!ReadRow(m_top, m_pTopEquation)) return false;
-        double size1 = 0, size2 = 0;
-        std::string unit1, unit2;
-        if (!m_pPref->GetFontSize(1, size1, unit1) || !m_pPref->GetFontSize(2, size2, unit2)) {
-            if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
-                SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
-            return false;
+        if (!ReadRow(m_top->data(), m_top->size(), m_pTopEquation)) return false;
+        // The script sizes of the style set, looked up again only when
+        // another head's style set came in.
+        if (m_sizesGeneration == 0 || m_sizesGeneration != m_headGeneration) {
+            m_sizesGeneration = 0;
+            if (!m_pPref->GetFontSize(1, m_size1, m_unit1) || !m_pPref->GetFontSize(2, m_size2, m_unit2)) {
+                if (CMlSingleton<CMlError>::GetInstance()->m_iErrorCode == ML_ERR_NONE)
+                    SetMlError(ML_ERR_QNF_FORMAT, "CMlPreference::GetFontSize");
+                return false;
+            }
+            m_sizesGeneration = m_headGeneration;
         }
         int level = 1;
-        m_pTopEquation->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+        m_pTopEquation->SetMathMLScriptFontSize(level, m_size1, m_unit1, m_size2, m_unit2);
         return true;
     }
 
 private:
+    // The settings of the next conversion, for a reader kept from the last.
+    void Renew(const st_export_param& param, const std::string& creator, const std::string& qnfAnnotation,
+               const std::string& texAnnotation, const st_import_param& import) {
+        m_stExportParam = param;
+        m_strCreator = creator;
+        m_strQnfAnnotation = qnfAnnotation;
+        m_strTexAnnotation = texAnnotation;
+        m_sCompact = param.bCompact;
+        m_import = import;
+    }
+
+    // After a conversion: the export's tree freed, the rows and texts kept
+    // for the next (unless a large tree made more of them than is usual).
+    void Finish() {
+        delete m_pTopEquation;
+        m_pTopEquation = nullptr;
+        m_top = nullptr;
+        m_slots.clear();
+        // What an ordinary formula uses is kept; a long row's or a long
+        // text's room, and rows or texts beyond the usual count, are not.
+        constexpr size_t kKeptRows = 256;
+        constexpr size_t kKeptTexts = 256;
+        constexpr size_t kKeptRowItems = 256;
+        constexpr size_t kKeptTextBytes = 4096;
+        if (m_rows.size() > kKeptRows) {
+            m_rows.clear();
+        } else {
+            for (size_t r = 0; r < m_rowsUsed; ++r)
+                if (m_rows[r].capacity() > kKeptRowItems) Row().swap(m_rows[r]);
+        }
+        if (m_texts.size() > kKeptTexts) {
+            m_texts.clear();
+        } else {
+            for (size_t t = 0; t < m_textsUsed; ++t)
+                if (m_texts[t].capacity() > kKeptTextBytes) std::string().swap(m_texts[t]);
+        }
+        if (m_joined.capacity() > kKeptTextBytes) std::string().swap(m_joined);
+        if (m_ends.capacity() > kKeptRowItems) std::vector<size_t>().swap(m_ends);
+        m_rowsUsed = 0;
+        m_textsUsed = 0;
+    }
+
     // What reading a document head leaves: the style set, the style slots,
     // the creator and the equation's attribute.  Reading depends on the
     // text alone, so a head read before is not read again (the head is the
@@ -168,22 +256,30 @@ private:
         int16_t platform = 1;
         int16_t version = 0;
         CMlAttribute top;
+        // Which filling of the record this is (never 0).
+        uint64_t generation = 0;
     };
 
     // The export's reading of the head, with an empty equation.
     bool ReadHead(const std::string& head) {
         thread_local HeadState memo;
+        thread_local uint64_t generations = 0;
         if (memo.valid && memo.compact == m_sCompact && memo.head == head) {
             delete m_pInformation;
             m_pInformation = nullptr;
             // The style set is copied into the one the reader holds, whose
-            // lists keep their room.
+            // lists keep their room; only reading a head changes the style
+            // set and the slots, so a kept reader that holds this record's
+            // already keeps them.
             if (!m_pPref) m_pPref = CMlPreference::Make().release();
-            *m_pPref = memo.preference;
+            if (m_headGeneration != memo.generation) {
+                *m_pPref = memo.preference;
+                for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
+                m_headGeneration = memo.generation;
+            }
             delete m_pTopEquation;
             m_pTopEquation = new CMlTopEquation();
             m_pTopEquation->SetAttribute(memo.top);
-            for (int n = 0; n < 11; ++n) m_aStyleAttribute[n] = memo.slots[n];
             m_sPlatform = memo.platform;
             m_sVersion = memo.version;
             ResetMatrixLine();
@@ -192,6 +288,7 @@ private:
             return true;
         }
         memo.valid = false;
+        m_headGeneration = 0;
         if (!ReadQnf(head + "\\CONTENT\n{\n\\B{}\n}\n")) return false;
         while (m_pTopEquation->GetNumOfChildren() > 0) {
             CMlBase* empty = m_pTopEquation->GetChild(m_pTopEquation->GetNumOfChildren() - 1);
@@ -205,12 +302,30 @@ private:
         memo.platform = m_sPlatform;
         memo.version = m_sVersion;
         memo.top = m_pTopEquation->GetAttribute();
+        memo.generation = ++generations;
+        m_headGeneration = memo.generation;
         memo.valid = true;
         return true;
     }
 
     struct Item;
     using Row = std::vector<Item>;
+
+    // An empty row from the kept ones (whose place never moves).
+    Row* NewRow() {
+        if (m_rowsUsed == m_rows.size()) m_rows.emplace_back();
+        Row* row = &m_rows[m_rowsUsed++];
+        row->clear();
+        return row;
+    }
+
+    // An empty text from the kept ones (whose place never moves).
+    std::string* NewText() {
+        if (m_textsUsed == m_texts.size()) m_texts.emplace_back();
+        std::string* text = &m_texts[m_textsUsed++];
+        text->clear();
+        return text;
+    }
 
     // One sub-command of a row.
     struct Item {
@@ -226,30 +341,88 @@ private:
         std::string_view sub; // Text: the sub-command
         SubCommandParts parts;
         int kind = -2; // template kind, -1 for no template, -3 a negative one, -2 not yet known
-        // Box: what the box lists.  Script: the slot boxes (a box item each).
-        std::shared_ptr<Row> row;
-        std::shared_ptr<Item> down, up;
+        // Box: what the box lists.  Script: what the slot boxes list (each
+        // read as a box item).
+        Row* row = nullptr;
+        Row* down = nullptr;
+        Row* up = nullptr;
     };
 
-    std::shared_ptr<Item> SlotItem(const CMlTemplate* box) {
-        auto item = std::make_shared<Item>(Item::Box);
-        item->row = std::make_shared<Row>();
-        AddRowItems(*innermostBox(box), *item->row);
-        return item;
+    Row* SlotRow(const CMlTemplate* box) {
+        Row* row = NewRow();
+        AddRowItems(*innermostBox(box), *row);
+        return row;
     }
 
     // The row's children as sub-commands.  The QNF of children that are not
     // taken apart is gathered and cut into sub-commands in one pass, as the
     // QNF reader cuts the row's text.
     void AddRowItems(const CMlTemplate& row, Row& items) {
-        std::string text;
-        for (int i = 0; i < row.GetNumOfChildren(); ++i) AddItems(row.GetChild(i), items, text);
-        if (!text.empty()) AddTextItems(std::move(text), items);
+        std::string* text = nullptr;
+        const int n = row.GetNumOfChildren();
+        for (int i = 0; i < n; ++i) AddItems(row.GetChild(i), i + 1 < n ? row.GetChild(i + 1) : nullptr, items, text);
+        FlushText(text, items);
     }
 
-    void AddTextItems(std::string text, Row& items) {
-        m_texts.push_back(std::move(text));
-        const std::string_view view(m_texts.back());
+    // The text gathered so far cut into items; what comes next is gathered
+    // in a new text (the items point into this one).
+    void FlushText(std::string*& text, Row& items) {
+        if (text && !text->empty()) AddTextItems(*text, items);
+        text = nullptr;
+    }
+
+    static std::string& Pending(std::string*& text, CMlLatexTreeReader& reader) {
+        if (!text) text = reader.NewText();
+        return *text;
+    }
+
+    // A run of characters whose QNF is one "\\C" command with an attribute
+    // list of numbers: the item is made without cutting its text.
+    static bool PlainRun(const CMlBase* element) {
+        if (!element || !isExactly<CMlCharacter>(element)) return false;
+        const auto* character = static_cast<const CMlCharacter*>(element);
+        if (character->m_bWord) return false;
+        for (const char c : character->m_strText)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    }
+
+    // Whether the element is a plain run that what follows it in the row
+    // cannot lengthen by one more bracket of its command: nothing, or a
+    // command of its own.
+    static bool RunStandsAlone(const CMlBase* element, const CMlBase* next) {
+        return PlainRun(element) &&
+               (!next || PlainRun(next) || isExactly<CMlBox>(next) ||
+                (isExactly<CMlMultiScript>(next) && PlainScripts(*static_cast<const CMlMultiScript*>(next))));
+    }
+
+    // A plain run's item, as the cutting of its QNF gives it.
+    void AddRunItem(const CMlBase* element, Row& items) {
+        const auto* character = static_cast<const CMlCharacter*>(element);
+        std::string& text = *NewText();
+        const std::string a = character->GenerateQnfAttribute(m_import, 0, true);
+        text.reserve(a.size() + character->m_strText.size() * 2 + 4);
+        text += "\\C";
+        text += a;
+        text += '(';
+        const size_t runBegin = text.size();
+        for (const char c : character->m_strText) {
+            if (c == '\\' || c == ',' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' || c == ']')
+                text += '\\';
+            text += c;
+        }
+        text += ')';
+        const std::string_view view(text);
+        Item& item = items.emplace_back(Item::Text);
+        item.sub = view;
+        item.parts.info[0] = view.substr(0, 2);
+        if (a.size() >= 2) item.parts.info[1] = view.substr(3, a.size() - 2);
+        item.parts.info[2] = view.substr(runBegin, view.size() - 1 - runBegin);
+        item.parts.taken = true;
+    }
+
+    void AddTextItems(const std::string& text, Row& items) {
+        const std::string_view view(text);
         // The lists are the reader's own, emptied and filled again for each text.
         GetSubCommandParts(view, m_cutSubs, m_cutParts);
         for (size_t k = 0; k < m_cutSubs.size(); ++k) {
@@ -274,29 +447,34 @@ private:
     }
 
     void AddScriptItem(int kind, const CMlBox* down, const CMlBox* up, Row& items) {
+        Row* downRow = SlotRow(down);
+        Row* upRow = SlotRow(up);
         Item& item = items.emplace_back(Item::Script);
         item.kind = kind;
-        item.down = SlotItem(down);
-        item.up = SlotItem(up);
+        item.down = downRow;
+        item.up = upRow;
     }
 
     // Adds the element's sub-commands; QNF text goes to `text`, which is
-    // cut into items before the next element taken apart.
-    void AddItems(const CMlBase* element, Row& items, std::string& text) {
+    // cut into items before the next element taken apart.  `next` is the
+    // element after it in the row, if any.
+    void AddItems(const CMlBase* element, const CMlBase* next, Row& items, std::string*& text) {
         // A leaf writes its QNF as it stands.
         if (!element->AsTemplate()) {
-            text += element->GenerateQnf(m_import);
+            if (RunStandsAlone(element, next)) {
+                FlushText(text, items);
+                AddRunItem(element, items);
+                return;
+            }
+            Pending(text, *this) += element->GenerateQnf(m_import);
             return;
         }
-        auto flush = [&] {
-            if (!text.empty()) AddTextItems(std::move(text), items);
-            text.clear();
-        };
+        auto flush = [&] { FlushText(text, items); };
         if (isExactly<CMlBox>(element)) {
             flush();
-            Item& item = items.emplace_back(Item::Box);
-            item.row = std::make_shared<Row>();
-            AddRowItems(*innermostBox(element->AsTemplate()), *item.row);
+            Row* row = NewRow();
+            items.emplace_back(Item::Box).row = row;
+            AddRowItems(*innermostBox(element->AsTemplate()), *row);
             return;
         }
         if (isExactly<CMlMultiScript>(element) && PlainScripts(*static_cast<const CMlMultiScript*>(element))) {
@@ -320,17 +498,17 @@ private:
             sink.first = m_slots.size();
             CMlQnfSlotSink* before = CMlTemplate::SetQnfSlotSink(&sink);
             try {
-                text += element->GenerateQnf(m_import);
+                Pending(text, *this) += element->GenerateQnf(m_import);
             } catch (...) {
                 CMlTemplate::SetQnfSlotSink(before);
                 throw;
             }
             CMlTemplate::SetQnfSlotSink(before);
-            for (size_t k = 0; k < sink.boxes.size(); ++k) m_slots.push_back(std::make_shared<Row>());
+            for (size_t k = 0; k < sink.boxes.size(); ++k) m_slots.push_back(NewRow());
             for (size_t k = 0; k < sink.boxes.size(); ++k) AddRowItems(*sink.boxes[k], *m_slots[sink.first + k]);
             return;
         }
-        text += element->GenerateQnf(m_import);
+        Pending(text, *this) += element->GenerateQnf(m_import);
     }
 
     // A content the QNF reader meets: a marked box's is read from the tree.
@@ -342,7 +520,7 @@ private:
             const auto [at, error] = std::from_chars(begin, end, index);
             if (error != std::errc() || at != end || index >= m_slots.size())
                 return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
-            return ReadRow(*m_slots[index], parent);
+            return ReadRow(m_slots[index]->data(), m_slots[index]->size(), parent);
         }
         return CMlQnfReaderBase::ReadContent(content, parent);
     }
@@ -365,17 +543,19 @@ private:
     }
 
     // One item read as a content of its own.
-    bool ReadOne(const Item* item, CMlTemplate* parent) {
-        Row one;
-        if (item) one.push_back(*item);
-        return ReadRow(one, parent);
+    bool ReadOne(Item* item, CMlTemplate* parent) { return ReadRow(item, item ? 1 : 0, parent); }
+
+    // A slot's row read as the one box item it is.
+    bool ReadSlot(Row* row, CMlTemplate* parent) {
+        Item box(Item::Box);
+        box.row = row;
+        return ReadOne(&box, parent);
     }
 
     // ReadContent over a row of items.
-    bool ReadRow(Row& items, CMlTemplate* parent) {
+    bool ReadRow(Item* items, size_t n, CMlTemplate* parent) {
         if (m_iDepth >= kMaxDepth) return Fail(ML_ERR_QNF_FORMAT, "ReadContent");
         DepthGuard guard(m_iDepth);
-        const size_t n = items.size();
         int strut = 0;
         size_t plainRunsUntil = 0;
         for (size_t i = 0; i < n;) {
@@ -399,8 +579,6 @@ private:
             // name crosses them.
             if (kind == -1 && info[0] == "\\C" && i >= plainRunsUntil) {
                 size_t j = i;
-                std::string joined;
-                std::vector<size_t> ends;
                 for (; j < n; ++j) {
                     int k = -1;
                     if (!KindOf(items[j], k)) return false;
@@ -408,8 +586,17 @@ private:
                     int after = -1;
                     if (j + 1 < n && !KindOf(items[j + 1], after)) return false;
                     if (isScriptKind(after, 15) || isScriptKind(after, 18)) break;
-                    joined += UnescapedRun(items[j].parts.info[2]);
-                    ends.push_back(joined.size());
+                }
+                // Only two runs or more are joined (in lists the reader keeps).
+                std::string& joined = m_joined;
+                std::vector<size_t>& ends = m_ends;
+                joined.clear();
+                ends.clear();
+                if (j - i > 1) {
+                    for (size_t r = i; r < j; ++r) {
+                        joined += UnescapedRun(items[r].parts.info[2]);
+                        ends.push_back(joined.size());
+                    }
                 }
                 if (ends.size() > 1 && RunHasFunctionAcross(joined, info[1], ends)) {
                     std::string params;
@@ -472,7 +659,7 @@ private:
             if (item.type == Item::Box) {
                 CMlBox* box = new CMlBox();
                 parent->AddChild(box);
-                ok = ReadRow(*item.row, box);
+                ok = ReadRow(item.row->data(), item.row->size(), box);
             } else if (item.type == Item::Script) {
                 // Every script kind is taken by a group above.
                 ok = Fail(ML_ERR_QNF_FORMAT, "ReadContent");
@@ -486,7 +673,7 @@ private:
     }
 
     // ReadMultiScriptParts over items.
-    bool ReadScripts(const Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right,
+    bool ReadScripts(Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right,
                      CMlTemplate* parent) {
         const int nLeft = static_cast<int>(left.size());
         const int nRight = static_cast<int>(right.size());
@@ -531,8 +718,8 @@ private:
                 return ReadContent(slotTexts[0], down ? downBox : upBox);
             }
             // The slots as the script's QNF lists them: the lower box first.
-            if (both) return ReadOne(script.down.get(), downBox) && ReadOne(script.up.get(), upBox);
-            return down ? ReadOne(script.down.get(), downBox) : ReadOne(script.up.get(), upBox);
+            if (both) return ReadSlot(script.down, downBox) && ReadSlot(script.up, upBox);
+            return down ? ReadSlot(script.down, downBox) : ReadSlot(script.up, upBox);
         };
         for (int i = 0; i < nLeft; ++i)
             if (!readScript(*left[i], i, true)) return false;
@@ -542,11 +729,29 @@ private:
     }
 
     st_import_param m_import;
-    Row m_top;
+    // The filling of the head record whose style set and slots the reader
+    // holds; 0 for none.
+    uint64_t m_headGeneration = 0;
+    // The style set's script sizes, for the head record of that filling (0 for none).
+    uint64_t m_sizesGeneration = 0;
+    double m_size1 = 0;
+    double m_size2 = 0;
+    std::string m_unit1;
+    std::string m_unit2;
+    Row* m_top = nullptr;
     // The rows of the boxes marked in templates' QNF, by their numbers.
-    std::vector<std::shared_ptr<Row>> m_slots;
-    // The QNF texts the items point into.
+    std::vector<Row*> m_slots;
+    // Every row and every QNF text the items point into, kept from one
+    // conversion to the next with their room; the first ...Used are this
+    // conversion's.
+    std::deque<Row> m_rows;
+    size_t m_rowsUsed = 0;
     std::deque<std::string> m_texts;
+    size_t m_textsUsed = 0;
+    // A row's runs joined, and where each ends, while ReadRow looks for a
+    // function name across them.
+    std::string m_joined;
+    std::vector<size_t> m_ends;
     // What a text is cut into, before it becomes items.
     std::vector<std::string_view> m_cutSubs;
     std::vector<SubCommandParts> m_cutParts;
@@ -582,20 +787,27 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     g_lastDirect = false;
     CMlTopEquation* top = reader.GetTopEquation();
     if (!top || !reader.GetPreference()) return false;
-    std::string head;
+    // The head's text, in a string whose room the thread keeps.
+    thread_local std::string kept;
+    std::string head = std::move(kept);
+    struct KeepHead {
+        std::string& head;
+        ~KeepHead() {
+            if (head.capacity() <= 64 * 1024) kept = std::move(head);
+        }
+    } keepHead{head};
     std::string qnf;
-    std::unique_ptr<CMlLatexTreeReader> direct;
+    std::optional<CMlLatexTreeReader::Lease> direct;
     {
         // What the LaTeX reader's QNF output does first: the writers take
         // its style set, and an empty equation is one empty row.
         PreferenceScope scope(reader.GetPreference());
         if (top->GetNumOfChildren() == 0) top->AddChild(new CMlBox());
         if (withinLimits(top)) {
-            direct =
-                std::make_unique<CMlLatexTreeReader>(param, creator, qnfAnnotation, texAnnotation, reader.GetParam());
+            direct.emplace(param, creator, qnfAnnotation, texAnnotation, reader.GetParam());
             // The tree's QNF is made before the head: writing a symbol the
             // target lacks adds the error colour to the style set.
-            direct->TakeTree(*top);
+            (*direct)->TakeTree(*top);
             if (!reader.OutputQnfHead(head)) return false;
         } else if (!reader.OutputQnf(qnf)) {
             return false;
@@ -608,7 +820,7 @@ bool MlLatexTreeToMathML(CMlLatex& reader, const st_export_param& param, const s
     PreferenceScope scope(nullptr);
     bool ok;
     if (direct) {
-        ok = direct->ReadTree(head) && direct->OutputMathML(out);
+        ok = (*direct)->ReadTree(head) && (*direct)->OutputMathML(out);
         g_lastDirect = ok;
     } else {
         CMlQnf export_(param, creator, qnfAnnotation, texAnnotation);
@@ -624,9 +836,34 @@ void CMlInstallLatexToMathML() {
                                            const std::string& qnfAnnotation, const std::string& texAnnotation,
                                            bool& bTexBlock, std::string& tex) {
         g_lastDirect = false;
-        CMlLatex reader(import);
-        if (!reader.ReadLatex(latex, bTexBlock, tex)) return false;
+        // One reader serves every conversion of a thread (a conversion
+        // inside a conversion makes its own); its tree is freed after each.
+        thread_local std::unique_ptr<CMlLatex> kept;
+        thread_local bool busy = false;
+        std::unique_ptr<CMlLatex> own;
+        CMlLatex* reader;
+        if (busy) {
+            own = std::make_unique<CMlLatex>(import);
+            reader = own.get();
+        } else {
+            if (kept)
+                kept->Renew(import);
+            else
+                kept = std::make_unique<CMlLatex>(import);
+            reader = kept.get();
+            busy = true;
+        }
+        struct Release {
+            CMlLatex* reader;
+            bool* busy;
+            ~Release() {
+                if (!busy) return;
+                reader->Renew(reader->GetParam());
+                *busy = false;
+            }
+        } release{reader, own ? nullptr : &busy};
+        if (!reader->ReadLatex(latex, bTexBlock, tex)) return false;
         if (bTexBlock) return true;
-        return MlLatexTreeToMathML(reader, param, creator, qnfAnnotation, texAnnotation, out);
+        return MlLatexTreeToMathML(*reader, param, creator, qnfAnnotation, texAnnotation, out);
     };
 }

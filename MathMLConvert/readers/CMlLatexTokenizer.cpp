@@ -701,13 +701,19 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
         return list;
     }
     m_uTokenizeBudget -= text.size();
+    // Room for a short content's commands at once; each command is read in
+    // its place in the list.
+    list.reserve(std::min<size_t>(text.size(), 8));
     for (size_t pos = 0; pos < text.size();) {
-        st_latexconvertcommand command;
         const size_t before = SkipBlank(text, pos);
         if (before >= text.size()) break;
         size_t at = before;
+        st_latexconvertcommand& command = list.emplace_back();
         if (!GetNextElement(text, at, command)) {
-            if (m_bTooDeep) break;
+            if (m_bTooDeep) {
+                list.pop_back();
+                break;
+            }
             // What cannot be read is passed over with a warning: a stray
             // "}", "&" or "#", a command without its arguments or its
             // closing ("\left" without "\right") is read as a word.
@@ -716,6 +722,7 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
                 at = before;
                 ReadWord(text, at, command);
             } else {
+                list.pop_back();
                 Ignored(std::string(1, text[before]));
                 pos = before + 1;
                 continue;
@@ -732,7 +739,6 @@ CMlLatex::Commands CMlLatex::GetArrayOfCommands(const std::string& text) {
             list.push_back(std::move(infix));
             return list;
         }
-        list.push_back(std::move(command));
         pos = at;
     }
     FoldPrimes(list);
