@@ -83,6 +83,7 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std
 }
 
 CEqApp::~CEqApp() {
+    delete mRestOfStartWatch;
     qn::speech::gCurSpeechChannel.reset();
     mWindowList.clear();
     ForgetFloatingWindows();
@@ -250,7 +251,11 @@ void CEqApp::MakeRestOfStartWhenShown() {
     QWindow* shown = nullptr;
     if (LWindow* front = LWindow::FrontRegularWindow())
         if (QWidget* w = front->GetWidget(); w && w->isVisible()) shown = w->windowHandle();
-    new AfterFirstExpose(shown, [this] { RunGuarded("start-up", [this] { MakeRestOfStart(); }); });
+    // Dropped with the application if it has not run by then.
+    mRestOfStartWatch = new AfterFirstExpose(shown, [this] {
+        mRestOfStartWatch = nullptr;
+        RunGuarded("start-up", [this] { MakeRestOfStart(); });
+    });
 }
 
 void CEqApp::MakeRestOfStart() {

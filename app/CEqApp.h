@@ -12,6 +12,7 @@
 #include <vector>
 
 class CStyleSetManager;
+class QObject;
 class LMenu;
 class LMenuBar;
 class LWindow;
@@ -107,6 +108,7 @@ private:
     bool mStartedUp = false;
     bool mRestOfStartPending = false;
     bool mRestOfStartArmed = false;
+    QObject* mRestOfStartWatch = nullptr; // waits for the first document window to show
     bool mHadDocumentWindow = false; // a document window was shown since the start
     bool mTriedUntitled = false;     // ... or an untitled one was asked for
     bool mPrintAtStart = false;
