@@ -2,7 +2,8 @@
 // Application commands answered by code the application does not link to
 // (the palettes and floating windows of the shell): hooks installed at start
 // that the application asks first, and work to do once at the first
-// start-up, before the floating windows are made.
+// start-up, after the first document window is on the screen (the torn-off
+// palettes come back then).
 #include "platform/framework/FrameworkTypes.h"
 
 #include <functional>

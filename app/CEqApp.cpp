@@ -38,6 +38,9 @@
 #include "platform/speech/SpeechChannel.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +83,7 @@ CEqApp::CEqApp(const fs::path& prefsFolder) : mPref(prefsFolder), mStyleSets(std
 }
 
 CEqApp::~CEqApp() {
+    delete mRestOfStartWatch;
     qn::speech::gCurSpeechChannel.reset();
     mWindowList.clear();
     ForgetFloatingWindows();
@@ -168,18 +172,18 @@ void CEqApp::StartUp() {
             return true;
         },
         std::time(nullptr));
+    MakeRestOfStartWhenShown();
 }
 
 void CEqApp::StartingUp(bool newDocument) {
     if (!mStartedUp) {
-        // The torn-off palettes come back first, then the floating windows:
-        // the toolbars first, so that the windows placed for the first time
-        // after them find their room beside them.
-        RunFirstStartUpHooks();
-        for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar, cmd_MakeMacroWindow, cmd_MakeColourWindow,
-                           cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
+        // The toolbars come before the first document window, which is
+        // placed below them; the other floating windows and the torn-off
+        // palettes once that window is on the screen (MakeRestOfStart).
+        for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar})
             ProcessCommand(c);
         mStartedUp = true;
+        mRestOfStartPending = true;
     }
     if (newDocument) ProcessCommand(cmd_New);
     mStyleSets->Initialize();
@@ -190,6 +194,81 @@ void CEqApp::OpenOrPrintDocuments(const std::vector<fs::path>& files, bool print
     const bool printThem = print || mPrintAtStart;
     mPrintAtStart = false;
     LApplication::OpenOrPrintDocuments(files, printThem);
+    MakeRestOfStartWhenShown();
+}
+
+namespace {
+
+// Runs `work` once, in a later turn of the event loop, after `window` is
+// first exposed (shown on the screen); in the next turn when it already is
+// or there is no window.  A window that is never exposed (closed before, or
+// a display that shows nothing) does not hold the work back for long.
+class AfterFirstExpose : public QObject {
+public:
+    AfterFirstExpose(QWindow* window, std::function<void()> work)
+        : QObject(QCoreApplication::instance()), mWindow(window), mWork(std::move(work)) {
+        if (!mWindow || mWindow->isExposed()) {
+            runSoon();
+            return;
+        }
+        mWindow->installEventFilter(this);
+        QTimer::singleShot(kLongestWaitMs, this, [this] { runSoon(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == mWindow && event->type() == QEvent::Expose && mWindow->isExposed()) runSoon();
+        return false;
+    }
+
+private:
+    static constexpr int kLongestWaitMs = 2000;
+
+    void runSoon() {
+        if (mScheduled) return;
+        mScheduled = true;
+        if (mWindow) mWindow->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            std::function<void()> work = std::move(mWork);
+            deleteLater();
+            if (work) work();
+        });
+    }
+
+    QPointer<QWindow> mWindow;
+    std::function<void()> mWork;
+    bool mScheduled = false;
+};
+
+} // namespace
+
+void CEqApp::MakeRestOfStartWhenShown() {
+    if (!mRestOfStartPending || mRestOfStartArmed) return;
+    mRestOfStartArmed = true;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        MakeRestOfStart();
+        return;
+    }
+    QWindow* shown = nullptr;
+    if (LWindow* front = LWindow::FrontRegularWindow())
+        if (QWidget* w = front->GetWidget(); w && w->isVisible()) shown = w->windowHandle();
+    // Dropped with the application if it has not run by then.
+    mRestOfStartWatch = new AfterFirstExpose(shown, [this] {
+        mRestOfStartWatch = nullptr;
+        RunGuarded("start-up", [this] { MakeRestOfStart(); });
+    });
+}
+
+void CEqApp::MakeRestOfStart() {
+    if (!mRestOfStartPending) return;
+    mRestOfStartPending = false;
+    if (IsQuitting() || IsTerminating()) return;
+    // The floating windows that are not toolbars, in the order of their
+    // first places (each one placed for the first time stands clear of those
+    // before it and of the first document window's place), then the
+    // torn-off palettes at the places they were left.
+    for (CommandT c : {cmd_MakeMacroWindow, cmd_MakeColourWindow, cmd_MakeNudgeWindow, cmd_MakeSizeWindow})
+        ProcessCommand(c);
+    RunFirstStartUpHooks();
 }
 
 void CEqApp::OpenDocument(const fs::path& file) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CStyleSetManager;
+class QObject;
 class LMenu;
 class LMenuBar;
 class LWindow;
@@ -54,6 +55,13 @@ public:
     // The first call of each run brings up what belongs to the application;
     // `newDocument` asks for an untitled document.
     void StartingUp(bool newDocument);
+    // What the first start-up leaves for later (the floating windows other
+    // than the toolbars, the torn-off palettes): made in a later turn of the
+    // event loop once the front document window is on the screen, or at
+    // once by MakeRestOfStart.
+    void MakeRestOfStartWhenShown();
+    void MakeRestOfStart();
+    bool IsRestOfStartPending() const { return mRestOfStartPending; }
 
     // The window menu lists document windows from item 15 (command 10001 + k).
     void AddWindowToMenu(LWindow* window);
@@ -98,6 +106,9 @@ private:
     int mFontSubmenuCount = 0;
     int mFontMenuFamilyCount = 0; // the installed families the menu was made from
     bool mStartedUp = false;
+    bool mRestOfStartPending = false;
+    bool mRestOfStartArmed = false;
+    QObject* mRestOfStartWatch = nullptr; // waits for the first document window to show
     bool mHadDocumentWindow = false; // a document window was shown since the start
     bool mTriedUntitled = false;     // ... or an untitled one was asked for
     bool mPrintAtStart = false;

@@ -194,6 +194,11 @@ void CEqView::DrawEquation() {
         return;
     }
     mDrawPending = false;
+    if (!mDraw.image()) {
+        const HRect& w = e->m_WorkRect;
+        mDraw.eq_set_work_rect(unsigned(std::max(1, std::abs(w.right - w.left))),
+                               unsigned(std::max(1, std::abs(w.bottom - w.top))));
+    }
     e->ed_hide_caret();
     try {
         mDraw.eq_draw_equation(mActive ? 1 : 0);
@@ -298,6 +303,14 @@ bool CEqView::SetWorkSize(int width, int height) {
     height = std::max(1, height);
     HRect& w = GetEditor()->m_WorkRect;
     const qn::graphics::Surface* image = mDraw.image();
+    if (!image && !GetWidget()->isVisible()) {
+        // Not shown yet: only the work area is set.  The bitmaps are made
+        // once, at the first drawing, in the size the window is shown with
+        // (a window being built is resized several times before it shows).
+        w.right = w.left + width;
+        w.bottom = w.top + height;
+        return true;
+    }
     if (image && image->width() == width && image->height() == height) {
         if (std::abs(w.right - w.left) == width && std::abs(w.bottom - w.top) == height) return false;
         // A new equation in a view whose bitmaps already have this size: the

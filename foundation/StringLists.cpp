@@ -3,6 +3,7 @@
 #include "foundation/TextConvert.h"
 #include "platform/files/DataPaths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -52,9 +53,17 @@ std::vector<std::string> readList(unsigned short list) {
     if (!path) return texts;
     std::ifstream in(*path, std::ios::binary);
     if (!in) return texts;
-    std::string content(static_cast<std::size_t>(kMaxListFileBytes), '\0');
-    in.read(content.data(), kMaxListFileBytes);
-    content.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in small steps up to the cap: a list is a few kilobytes, and a
+    // buffer of the cap's size would be cleared (and its pages touched) for
+    // every list read.
+    std::string content;
+    char chunk[16384];
+    while (in && static_cast<std::streamsize>(content.size()) < kMaxListFileBytes) {
+        const std::streamsize want =
+            std::min<std::streamsize>(sizeof chunk, kMaxListFileBytes - static_cast<std::streamsize>(content.size()));
+        in.read(chunk, want);
+        content.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     std::size_t pos = 0;
     while (pos < content.size()) {
         std::size_t end = content.find('\n', pos);

@@ -224,7 +224,8 @@ void rebuild_application_font_list() {
         font_list().reset();
         list_generation().fetch_add(1, std::memory_order_acq_rel);
     }
-    application_font_list();
+    // Made again when next asked for (every face of every family is looked
+    // at, which a start that reads no OpenType name does not need).
 }
 
 void set_application_font_list(std::vector<std::string> names) {

@@ -402,7 +402,7 @@ void LTopFloatToolbar::SetUndoRedoValue(unsigned undo, unsigned redo) {
 
 void LTopFloatToolbar::UpdateButtons() { mButtons[kMsgPalettes]->setEnabled(!TornOffWindows().empty()); }
 
-void LTopFloatToolbar::UpdateAll() {
+void LTopFloatToolbar::UpdateAll(bool withPopups) {
     CEqFrameWnd* front = FrontDocumentWindow();
     CEqEdit* e = front ? front->GetEditor() : nullptr;
     if (e && e->m_ActionMgr)
@@ -416,7 +416,7 @@ void LTopFloatToolbar::UpdateAll() {
         mKeepLabel = false;
     }
     UpdateButtons();
-    refreshPopups();
+    if (withPopups) refreshPopups();
 }
 
 bool LTopFloatToolbar::ObeyCommand(CommandT command, void* ioParam) {
@@ -446,8 +446,8 @@ LTopFloatToolbar* MakeMainToolbar() {
         theApp->GetStyleSetManager().onListChanged = [] {
             if (LTopFloatToolbar* bar = LTopFloatToolbar::Get()) bar->updateStyleSetPopup();
         };
-    t->updateStyleSetPopup();
-    t->UpdateAll();
+    // The pop-ups are filled at the bar's first idle turn, after the start.
+    t->UpdateAll(false);
     return t;
 }
 

@@ -65,8 +65,9 @@ public:
     // What choosing item `item` (from 1) of pop-up `message` does.
     void PopupChosen(int message, int item);
     // The counters, the line-spacing label, the palettes button and the
-    // font, size and style pop-ups from the front document.
-    void UpdateAll();
+    // font, size and style pop-ups from the front document (the pop-ups are
+    // filled first if they are still empty; `withPopups` false leaves them).
+    void UpdateAll(bool withPopups = true);
     void SetUndoRedoValue(unsigned undo, unsigned redo);
     void UpdateButtons();
     std::string LineSpacingText() const;
@@ -97,6 +98,9 @@ public:
 
 private:
     void buildPopups(QWidget* content);
+    // Fills the four pop-ups once: at the first full update (the bar's first
+    // idle turn) or when one is first opened, whichever comes first.
+    void fillPopups();
     void fillFontPopup();
     void fillSizeAndStylePopups();
     void refreshPopups();
@@ -113,6 +117,7 @@ private:
     QToolButton* mLineSpacing = nullptr;
     unsigned char mCommandVariable = 0;
     bool mKeepLabel = false;
+    bool mPopupsFilled = false;
     std::uint32_t mFontMenuGeneration = ~0u;
     int mFontMenuItems = -1;
     // What the pop-ups were last brought up to date with: the front editor's

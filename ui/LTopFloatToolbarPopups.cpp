@@ -27,6 +27,7 @@
 #include <QStandardItemModel>
 
 #include <cmath>
+#include <functional>
 
 namespace qn_palette {
 
@@ -94,6 +95,23 @@ bool sameStyleSet(const EqStyleSettings& a, const EqStyleSettings& b) {
 
 } // namespace
 
+namespace {
+
+// A pop-up that asks its toolbar to fill the pop-ups before it opens.
+class FilledWhenOpened : public QComboBox {
+public:
+    FilledWhenOpened(QWidget* parent, std::function<void()> fill) : QComboBox(parent), mFill(std::move(fill)) {}
+    void showPopup() override {
+        if (mFill) mFill();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> mFill;
+};
+
+} // namespace
+
 void LTopFloatToolbar::buildPopups(QWidget* content) {
     struct Spec {
         int message;
@@ -105,15 +123,13 @@ void LTopFloatToolbar::buildPopups(QWidget* content) {
                           {kMsgStylePopup, "Style", 120},
                           {kMsgStyleSetPopup, "Style set", 170}};
     for (const Spec& s : specs) {
-        auto* combo = new QComboBox(content);
+        // Empty until filled (fillPopups): the bar is made and shown without
+        // the font list and the style sets.
+        auto* combo = new FilledWhenOpened(content, [this] { fillPopups(); });
         combo->setObjectName(QStringLiteral("main%1").arg(s.message));
         combo->setToolTip(QString::fromUtf8(s.tip));
         combo->setFixedWidth(s.width);
-        // The width is fixed: the size hint need not measure every item's
-        // text (the font pop-up lists every family).
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setFocusPolicy(Qt::NoFocus);
-        combo->setIconSize(QSize(kMarkSize, kMarkSize));
         const int message = s.message;
         // Only a user's choice sends a message; setting the item from the
         // document does not.
@@ -121,6 +137,17 @@ void LTopFloatToolbar::buildPopups(QWidget* content) {
             RunGuarded("main toolbar pop-up", [&] { PopupChosen(message, index + 1); });
         });
         mPopups[message] = combo;
+    }
+}
+
+void LTopFloatToolbar::fillPopups() {
+    if (mPopupsFilled) return;
+    mPopupsFilled = true;
+    for (auto& [message, combo] : mPopups) {
+        // The width is fixed: the size hint need not measure every item's
+        // text (the font pop-up lists every family).
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setIconSize(QSize(kMarkSize, kMarkSize));
     }
     fillFontPopup();
     fillSizeAndStylePopups();
@@ -196,6 +223,7 @@ void LTopFloatToolbar::SetStyleIndex(unsigned long item) {
 }
 
 void LTopFloatToolbar::refreshPopups() {
+    fillPopups();
     fillFontPopup();
     CEqFrameWnd* front = FrontDocumentWindow();
     CEqEdit* e = front ? front->GetEditor() : nullptr;
@@ -240,7 +268,7 @@ void LTopFloatToolbar::refreshPopups() {
 
 void LTopFloatToolbar::updateStyleSetPopup() {
     QComboBox* combo = mPopups[kMsgStyleSetPopup];
-    if (!combo) return;
+    if (!combo || !mPopupsFilled) return;
     combo->clear();
     combo->addItem(markIcon(false), QStringLiteral("Document\u2019s Own Styles"));
     combo->addItem(markIcon(false), QStringLiteral("Default Style Set"));

@@ -192,6 +192,42 @@ TEST_F(FloatingWindows, FirstMadeWindowsStandApartAndKeepTheirPlaces) {
     }
 }
 
+TEST_F(FloatingWindows, TheToolbarsComeAtTheStartTheOthersOnceItIsShown) {
+    RegisterDocumentClasses();
+    InstallHotKeyAndMacroServices();
+    qn_palette::InstallPaletteShell();
+    CEqPref::sMathClipWinLocation.place = Rect{30, 400, 360, 730}; // the test screen is small
+    // The start itself makes the two toolbars; the document window is placed below them.
+    app->StartingUp(false);
+    EXPECT_NE(GetFloatingWindow(kFloatMainToolbar), nullptr);
+    EXPECT_NE(GetFloatingWindow(kFloatUserToolbar), nullptr);
+    for (FloatWindow which : {kFloatMacroWindow, kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow})
+        EXPECT_EQ(GetFloatingWindow(which), nullptr) << int(which);
+    EXPECT_TRUE(app->IsRestOfStartPending());
+    // No document window is shown: the rest comes in the next turn of the event loop.
+    app->MakeRestOfStartWhenShown();
+    EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), nullptr);
+    qntest::ProcessEvents();
+    EXPECT_FALSE(app->IsRestOfStartPending());
+    // (Shown where this small test screen has room for them.)
+    for (FloatWindow which : {kFloatMacroWindow, kFloatColourWindow, kFloatNudgeWindow, kFloatSizeWindow})
+        ASSERT_NE(GetFloatingWindow(which), nullptr) << int(which);
+    // Made once: a later start-up step makes nothing again.
+    LWindow* size = GetFloatingWindow(kFloatSizeWindow);
+    app->MakeRestOfStart();
+    EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), size);
+
+    // An application that ends before that turn leaves nothing behind to run.
+    while (!LWindow::WindowOrder().empty()) delete LWindow::WindowOrder().back();
+    ForgetFloatingWindows();
+    app = std::make_unique<CEqApp>(dir);
+    app->StartingUp(false);
+    app->MakeRestOfStartWhenShown();
+    app.reset();
+    qntest::ProcessEvents();
+    EXPECT_EQ(GetFloatingWindow(kFloatSizeWindow), nullptr);
+}
+
 TEST_F(FloatingWindows, ToolbarsMacrosAndTornOffPalettesAnswerTheWindowMenu) {
     RegisterDocumentClasses();
     InstallHotKeyAndMacroServices();
