@@ -32,17 +32,59 @@ void side_delete(T* record) {
     qn_model::side_give(record, sizeof(T));
 }
 
-// Matrix headers (a kilobyte each) are cleared when taken.
 MATRIX_INFO* take_matrix() {
     void* block = qn_model::side_take(sizeof(MATRIX_INFO));
-    if (block) std::memset(block, 0, sizeof(MATRIX_INFO));
-    return static_cast<MATRIX_INFO*>(block);
+    return block ? new (block) MATRIX_INFO{} : nullptr;
 }
 
-void give_matrix(MATRIX_INFO* m) { qn_model::side_give(m, sizeof(MATRIX_INFO)); }
+void give_matrix(MATRIX_INFO* m) {
+    if (!m) return;
+    m->~MATRIX_INFO();
+    qn_model::side_give(m, sizeof(MATRIX_INFO));
+}
 
 size_t block_bytes(uint64_t capacity, size_t header) { return header + static_cast<size_t>(capacity) * sizeof(CEq*); }
 } // namespace
+
+const MATRIX_LINE MatrixLines::kNoLine{0, 0, nullptr};
+
+MATRIX_LINE& MatrixLines::Edit(int i) {
+    if (i < 0 || i >= EQ_MATRIX_MAX) throw kOutOfMemory; // past every matrix: a fault of the caller
+    const uint32_t room = m_Block ? m_Block->room : 0u;
+    if (unsigned(i) < room) return m_Block->items()[i];
+    // Records are mostly written in order: the block at least doubles, in
+    // steps of two records.
+    uint32_t grown = std::max<uint32_t>(uint32_t(i) + 1u, std::min<uint32_t>(EQ_MATRIX_MAX, room * 2u));
+    grown = std::min<uint32_t>(EQ_MATRIX_MAX, (grown + 1u) & ~1u);
+    auto* fresh = static_cast<Block*>(qn_model::side_take(sizeof(Block) + grown * sizeof(MATRIX_LINE)));
+    if (!fresh) throw kOutOfMemory;
+    fresh->room = grown;
+    MATRIX_LINE* items = fresh->items();
+    for (uint32_t k = 0; k < grown; ++k) items[k] = k < room ? m_Block->items()[k] : kNoLine;
+    Clear();
+    m_Block = fresh;
+    return items[i];
+}
+
+MatrixLines& MatrixLines::operator=(const MatrixLines& other) {
+    if (this == &other) return *this;
+    Clear();
+    if (other.m_Block) {
+        const uint32_t room = other.m_Block->room;
+        auto* fresh = static_cast<Block*>(qn_model::side_take(sizeof(Block) + room * sizeof(MATRIX_LINE)));
+        if (!fresh) throw kOutOfMemory;
+        fresh->room = room;
+        std::copy(other.m_Block->items(), other.m_Block->items() + room, fresh->items());
+        m_Block = fresh;
+    }
+    return *this;
+}
+
+void MatrixLines::Clear() {
+    if (!m_Block) return;
+    qn_model::side_give(m_Block, sizeof(Block) + m_Block->room * sizeof(MATRIX_LINE));
+    m_Block = nullptr;
+}
 
 void CEqArray::Release() {
     if (!(m_Bits & kSingle) && m_Bits) {

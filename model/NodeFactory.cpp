@@ -436,11 +436,9 @@ void eq_dispose_all(CEq* node) {
         node->m_Phantom = nullptr;
     } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();
-        for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
-            delete mi->m_RowLine[i].m_Line;
-            mi->m_RowLine[i].m_Line = nullptr;
-            delete mi->m_ColLine[i].m_Line;
-            mi->m_ColLine[i].m_Line = nullptr;
+        for (MatrixLines* t : {&mi->m_RowLine, &mi->m_ColLine}) {
+            for (const MATRIX_LINE& l : *t) delete l.m_Line;
+            t->Clear();
         }
     }
     delete node;
