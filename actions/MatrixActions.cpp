@@ -31,7 +31,9 @@ void EmptyLine(MATRIX_LINE& l, bool free) {
 }
 
 // Line records after an insertion at index i of the other axis.
-void WidenSpans(MATRIX_LINE* lines, int count, int i) {
+void WidenSpans(MatrixLines& table, int count, int i) {
+    if (!table.Made()) return;
+    MATRIX_LINE* lines = table.EditAll();
     for (int k = 0; k < count && k < EQ_MATRIX_MAX; ++k) {
         MATRIX_LINE& l = lines[k];
         if (!l.m_Line) continue;
@@ -42,7 +44,9 @@ void WidenSpans(MATRIX_LINE* lines, int count, int i) {
 
 // Line records after the deletion of index i of the other axis, which now
 // has `remaining` entries.
-void NarrowSpans(MATRIX_LINE* lines, int count, int i, int remaining) {
+void NarrowSpans(MatrixLines& table, int count, int i, int remaining) {
+    if (!table.Made()) return;
+    MATRIX_LINE* lines = table.EditAll();
     for (int k = 0; k < count && k < EQ_MATRIX_MAX; ++k) {
         MATRIX_LINE& l = lines[k];
         if (!l.m_Line) continue;
@@ -61,14 +65,17 @@ void NarrowSpans(MATRIX_LINE* lines, int count, int i, int remaining) {
 }
 
 // Records from i on move up one place; record i becomes empty.
-void OpenRecord(MATRIX_LINE* lines, int count, int i) {
-    if (count >= EQ_MATRIX_MAX) return;
+void OpenRecord(MatrixLines& table, int count, int i) {
+    if (count >= EQ_MATRIX_MAX || !table.Made()) return;
+    MATRIX_LINE* lines = table.EditAll();
     for (int k = count; k > i; --k) lines[k] = lines[k - 1];
     lines[i] = MATRIX_LINE{0, 0, nullptr};
 }
 
 // Record i goes (its line freed); the ones after it move down.
-void CloseRecord(MATRIX_LINE* lines, int count, int i) {
+void CloseRecord(MatrixLines& table, int count, int i) {
+    if (!table.Made()) return;
+    MATRIX_LINE* lines = table.EditAll();
     EmptyLine(lines[i], true);
     for (int k = i; k + 1 < count && k + 1 < EQ_MATRIX_MAX; ++k) lines[k] = lines[k + 1];
     if (count - 1 >= 0 && count - 1 < EQ_MATRIX_MAX) lines[count - 1] = MATRIX_LINE{0, 0, nullptr};

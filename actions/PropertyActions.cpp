@@ -89,8 +89,12 @@ unsigned char CAction_Alignment::Exchange(uint32_t state) {
             std::swap(mi->m_AlignH, m_AlignH);
             std::swap(mi->m_AlignV, m_AlignV);
         } else {
-            std::swap(m_Box->m_AlignH, m_AlignH);
-            std::swap(m_Box->m_AlignV, m_AlignV);
+            const EQALIGN_H h = m_Box->m_AlignH;
+            const EQALIGN_V v = m_Box->m_AlignV;
+            m_Box->m_AlignH = static_cast<uint8_t>(m_AlignH);
+            m_Box->m_AlignV = static_cast<uint8_t>(m_AlignV);
+            m_AlignH = h;
+            m_AlignV = v;
         }
         CEqLayout(e).set_recalc_flag(m_Box);
         e.m_CurrentBox = m_CaretBox;

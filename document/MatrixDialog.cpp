@@ -270,9 +270,10 @@ CEq* CEqDlgMatrix::Make_Matrix() const {
     MATRIX_INFO* mi = m->GetMatrixInfo();
     mi->m_Option2 = s.option2 & 1;
     mi->m_EqualWidth = s.equalWidth & 1;
-    auto put = [&](const MatrixLineRecord& r, MATRIX_LINE& l, EQVARIABLE shape, int across) {
+    auto put = [&](const MatrixLineRecord& r, MatrixLines& table, int i, EQVARIABLE shape, int across) {
         const int lo = std::min(r.from, r.to);
         if (!r.kind || lo < 0 || lo >= across) return true;
+        MATRIX_LINE& l = table.Edit(i);
         CEq* line = eq_create_node_variable(shape, 0);
         if (!line) return false;
         line->m_Parent = m;
@@ -285,12 +286,12 @@ CEq* CEqDlgMatrix::Make_Matrix() const {
         return true;
     };
     for (int i = 0; i < s.rows; ++i)
-        if (!put(s.rowLines[std::size_t(i)], mi->m_RowLine[i], EQV_HLINE, s.columns)) {
+        if (!put(s.rowLines[std::size_t(i)], mi->m_RowLine, i, EQV_HLINE, s.columns)) {
             eq_delete_all(m);
             return nullptr;
         }
     for (int j = 0; j < s.columns; ++j)
-        if (!put(s.columnLines[std::size_t(j)], mi->m_ColLine[j], EQV_VLINE, s.rows)) {
+        if (!put(s.columnLines[std::size_t(j)], mi->m_ColLine, j, EQV_VLINE, s.rows)) {
             eq_delete_all(m);
             return nullptr;
         }

@@ -93,10 +93,10 @@ void CEqEdit::ed_copy_info(CEq* from, CEq* to) {
         MATRIX_INFO* dst = to->GetMatrixInfo();
         if (dst) {
             *dst = *src;
-            for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
-                dst->m_RowLine[i].m_Line = nullptr;
-                dst->m_ColLine[i].m_Line = nullptr;
-            }
+            // The line nodes stay the source's: the copy's records point to none.
+            for (MatrixLines* t : {&dst->m_RowLine, &dst->m_ColLine})
+                for (int i = 0; t->Made() && i < EQ_MATRIX_MAX; ++i)
+                    if ((*t)[i].m_Line) t->Edit(i).m_Line = nullptr;
         }
     }
 }
@@ -151,13 +151,13 @@ CEq* CEqEdit::ed_copy_node(CEq* node) {
                     CEq* lc = eq_create_node();
                     ed_copy_info(l, lc);
                     lc->m_Parent = copy;
-                    dst->m_RowLine[i].m_Line = lc;
+                    dst->m_RowLine.Edit(i).m_Line = lc;
                 }
                 if (CEq* l = src->m_ColLine[i].m_Line) {
                     CEq* lc = eq_create_node();
                     ed_copy_info(l, lc);
                     lc->m_Parent = copy;
-                    dst->m_ColLine[i].m_Line = lc;
+                    dst->m_ColLine.Edit(i).m_Line = lc;
                 }
             }
         }
@@ -363,12 +363,19 @@ void CEqEdit::ed_exchange_info(CEq* a, CEq* b) {
     if (is_matrix(a) && is_matrix(b) && a->HasMatrixInfo() && b->HasMatrixInfo()) {
         MATRIX_INFO* ma = a->GetMatrixInfo();
         MATRIX_INFO* mb = b->GetMatrixInfo();
-        for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
-            std::swap(ma->m_RowLine[i].m_From, mb->m_RowLine[i].m_From);
-            std::swap(ma->m_RowLine[i].m_To, mb->m_RowLine[i].m_To);
-            std::swap(ma->m_ColLine[i].m_From, mb->m_ColLine[i].m_From);
-            std::swap(ma->m_ColLine[i].m_To, mb->m_ColLine[i].m_To);
-        }
+        // The spans of the lines trade places; records that agree stay as
+        // they are (no record is made for two matrices without lines).
+        auto swapSpans = [](MatrixLines& x, MatrixLines& y) {
+            for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
+                if (x[i].m_From == y[i].m_From && x[i].m_To == y[i].m_To) continue;
+                MATRIX_LINE& p = x.Edit(i);
+                MATRIX_LINE& q = y.Edit(i);
+                std::swap(p.m_From, q.m_From);
+                std::swap(p.m_To, q.m_To);
+            }
+        };
+        swapSpans(ma->m_RowLine, mb->m_RowLine);
+        swapSpans(ma->m_ColLine, mb->m_ColLine);
         std::swap(ma->m_AlignH, mb->m_AlignH);
         std::swap(ma->m_AlignV, mb->m_AlignV);
         std::swap(ma->m_EqualWidth, mb->m_EqualWidth);

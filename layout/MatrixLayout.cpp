@@ -112,7 +112,7 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
     int nPlaced = 0;
     long mL = 0, mT = 0;
     for (int i = 0; i + 1 < R; ++i) {
-        MATRIX_LINE& ln = mi->m_RowLine[i];
+        const MATRIX_LINE& ln = mi->m_RowLine[i];
         if (!ln.m_Line || ln.m_From < 0 || ln.m_To >= C || ln.m_From > ln.m_To) continue;
         Band e = lineEnds(colBand, C, ln.m_From, ln.m_To, r20);
         long y = nearest((rowBand[i].hi + rowBand[i + 1].lo) * 0.5 - u * 0.5);
@@ -121,7 +121,7 @@ void CEqLayout::eq_fix_matrix(CEq* t) {
         placed[nPlaced++] = ln.m_Line;
     }
     for (int j = 0; j + 1 < C; ++j) {
-        MATRIX_LINE& ln = mi->m_ColLine[j];
+        const MATRIX_LINE& ln = mi->m_ColLine[j];
         if (!ln.m_Line || ln.m_From < 0 || ln.m_To >= R || ln.m_From > ln.m_To) continue;
         Band e = lineEnds(rowBand, R, ln.m_From, ln.m_To, r21);
         long xx = nearest((colBand[j].hi + colBand[j + 1].lo) * 0.5 - u * 0.5);

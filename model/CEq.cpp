@@ -13,6 +13,9 @@
 
 static_assert(alignof(CEq) > 1, "a child index keeps a single entry's address with its lowest bit set");
 static_assert(alignof(ACCENT_INFO) >= 4, "a node keeps the address of its accent record with two tag bits");
+// A large load writes every byte of every node: the node is kept to four
+// cache lines.
+static_assert(sizeof(void*) != 8 || sizeof(CEq) <= 256, "a node fits in 256 bytes");
 
 namespace {
 
@@ -32,17 +35,59 @@ void side_delete(T* record) {
     qn_model::side_give(record, sizeof(T));
 }
 
-// Matrix headers (a kilobyte each) are cleared when taken.
 MATRIX_INFO* take_matrix() {
     void* block = qn_model::side_take(sizeof(MATRIX_INFO));
-    if (block) std::memset(block, 0, sizeof(MATRIX_INFO));
-    return static_cast<MATRIX_INFO*>(block);
+    return block ? new (block) MATRIX_INFO{} : nullptr;
 }
 
-void give_matrix(MATRIX_INFO* m) { qn_model::side_give(m, sizeof(MATRIX_INFO)); }
+void give_matrix(MATRIX_INFO* m) {
+    if (!m) return;
+    m->~MATRIX_INFO();
+    qn_model::side_give(m, sizeof(MATRIX_INFO));
+}
 
 size_t block_bytes(uint64_t capacity, size_t header) { return header + static_cast<size_t>(capacity) * sizeof(CEq*); }
 } // namespace
+
+const MATRIX_LINE MatrixLines::kNoLine{0, 0, nullptr};
+
+MATRIX_LINE& MatrixLines::Edit(int i) {
+    if (i < 0 || i >= EQ_MATRIX_MAX) throw kOutOfMemory; // past every matrix: a fault of the caller
+    const uint32_t room = m_Block ? m_Block->room : 0u;
+    if (unsigned(i) < room) return m_Block->items()[i];
+    // Records are mostly written in order: the block at least doubles, in
+    // steps of two records.
+    uint32_t grown = std::max<uint32_t>(uint32_t(i) + 1u, std::min<uint32_t>(EQ_MATRIX_MAX, room * 2u));
+    grown = std::min<uint32_t>(EQ_MATRIX_MAX, (grown + 1u) & ~1u);
+    auto* fresh = static_cast<Block*>(qn_model::side_take(sizeof(Block) + grown * sizeof(MATRIX_LINE)));
+    if (!fresh) throw kOutOfMemory;
+    fresh->room = grown;
+    MATRIX_LINE* items = fresh->items();
+    for (uint32_t k = 0; k < grown; ++k) items[k] = k < room ? m_Block->items()[k] : kNoLine;
+    Clear();
+    m_Block = fresh;
+    return items[i];
+}
+
+MatrixLines& MatrixLines::operator=(const MatrixLines& other) {
+    if (this == &other) return *this;
+    Clear();
+    if (other.m_Block) {
+        const uint32_t room = other.m_Block->room;
+        auto* fresh = static_cast<Block*>(qn_model::side_take(sizeof(Block) + room * sizeof(MATRIX_LINE)));
+        if (!fresh) throw kOutOfMemory;
+        fresh->room = room;
+        std::copy(other.m_Block->items(), other.m_Block->items() + room, fresh->items());
+        m_Block = fresh;
+    }
+    return *this;
+}
+
+void MatrixLines::Clear() {
+    if (!m_Block) return;
+    qn_model::side_give(m_Block, sizeof(Block) + m_Block->room * sizeof(MATRIX_LINE));
+    m_Block = nullptr;
+}
 
 void CEqArray::Release() {
     if (!(m_Bits & kSingle) && m_Bits) {
@@ -173,10 +218,10 @@ int CEqArray::Find(const CEq* node) const {
 CEq::CEq()
     : m_Next(nullptr), m_Child(nullptr), m_Type(0), m_SubType(0), m_Code(0), m_Flags(EQF_NEEDS_LAYOUT), m_Style(0),
       m_Size(0), m_Color(0), m_BkColor(0), m_Relation(0), m_StackPlain(0), m_LineUnit(kUnitPoint), m_NudgeX(0),
-      m_NudgeY(0), m_FuncIdx(-1), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0), m_Line(nullptr),
-      m_RecalcFrom(nullptr), m_TempParam(0), m_TempAlign(0), m_AlignH(0), m_AlignV(0), m_Accent(0), m_ShapeStyle(0),
-      m_Count(0), m_IntCount(0), m_Phantom(nullptr), m_Rect{}, m_Rect2{}, m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0),
-      m_Baseline(0), m_Fixed(0) {}
+      m_NudgeY(0), m_FuncIdx(-1), m_TempParam(0), m_Parent(nullptr), m_Prev(nullptr), m_NextAccent(nullptr), m_Side(0),
+      m_Line(nullptr), m_RecalcFrom(nullptr), m_TempAlign(0), m_ShapeStyle(0), m_Count(0), m_IntCount(0),
+      m_Phantom(nullptr), m_AlignH(0), m_AlignV(0), m_Accent(0), m_Fixed(0), m_Baseline(0), m_Rect{}, m_Rect2{},
+      m_Frame{}, m_DrawOffsetX(0), m_DrawOffsetY(0) {}
 
 CEqLineInfo& CEq::EditLineInfo() {
     if (!m_Line) {

@@ -149,7 +149,9 @@ public:
     int32_t m_NudgeX;
     int32_t m_NudgeY;
     // character (5): the function-name index (-1 when none)
-    int32_t m_FuncIdx;
+    int16_t m_FuncIdx;
+    // template (4)
+    int16_t m_TempParam;
 
     // ---- the other links ----
     CEq* m_Parent;
@@ -170,14 +172,8 @@ public:
     // box (1) and multi-line box (2): the first child a change was marked
     // in since the last layout, where the next layout restarts
     CEq* m_RecalcFrom;
-    // template (4)
-    int16_t m_TempParam;
+    // template (4), besides m_TempParam above
     uint32_t m_TempAlign;
-    // multi-line box (2), row box (3)
-    uint32_t m_AlignH;
-    uint32_t m_AlignV;
-    // accent (6): accent kind
-    uint32_t m_Accent;
     // stretchy shape (7): frame style of shape 38
     int32_t m_ShapeStyle;
     // large operator (8): second parameter of \L
@@ -186,15 +182,22 @@ public:
     int32_t m_IntCount;
     // phantoms (12, 13): the content box, owned by the phantom
     CEq* m_Phantom;
+    // multi-line box (2), row box (3): alignments (EQALIGN_H, EQALIGN_V;
+    // every value a reader or the editor gives is below 256)
+    uint8_t m_AlignH;
+    uint8_t m_AlignV;
+    // accent (6): accent kind (below ACCENT_COUNT)
+    uint8_t m_Accent;
 
     // ---- geometry, filled by the layout ----
+    // 1 while the layout has placed the node ahead of its turn
+    uint8_t m_Fixed;
+    int32_t m_Baseline;
     HRect m_Rect;
     HRect m_Rect2;
     HRect m_Frame;
     int32_t m_DrawOffsetX;
     int32_t m_DrawOffsetY;
-    int32_t m_Baseline;
-    int32_t m_Fixed;
     HCharInfo m_CharInfo;
 
     // ---- child index ----

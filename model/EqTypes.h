@@ -228,15 +228,58 @@ struct MATRIX_LINE {
 
 enum : int { EQ_MATRIX_MAX = 32 };
 
+// The partition lines of one direction of a matrix: EQ_MATRIX_MAX records,
+// indexed by the row (column) they follow.  Nearly every matrix has none, so
+// the records live in a block made at the first write, only as long as the
+// highest record written needs; every record past it reads as no line
+// (0, 0, null).  Copying copies the records (the line nodes they point to
+// are the owner's to copy or free).
+class MatrixLines {
+public:
+    MatrixLines() = default;
+    MatrixLines(const MatrixLines& other) { *this = other; }
+    MatrixLines& operator=(const MatrixLines& other);
+    ~MatrixLines() { Clear(); }
+
+    const MATRIX_LINE& operator[](int i) const {
+        return m_Block && unsigned(i) < m_Block->room ? m_Block->items()[i] : kNoLine;
+    }
+    // The records made so far, for walks that look at every line.
+    const MATRIX_LINE* begin() const { return m_Block ? m_Block->items() : nullptr; }
+    const MATRIX_LINE* end() const { return m_Block ? m_Block->items() + m_Block->room : nullptr; }
+    // Record i (0 <= i < EQ_MATRIX_MAX) to write, the block made or grown.
+    MATRIX_LINE& Edit(int i);
+    // All EQ_MATRIX_MAX records to write.
+    MATRIX_LINE* EditAll() { return &Edit(EQ_MATRIX_MAX - 1) - (EQ_MATRIX_MAX - 1); }
+    bool Made() const { return m_Block != nullptr; }
+    // Forgets every record (the line nodes are the caller's).
+    void Clear();
+    // Trades the records of two tables.
+    void Swap(MatrixLines& other) {
+        Block* b = m_Block;
+        m_Block = other.m_Block;
+        other.m_Block = b;
+    }
+
+private:
+    struct Block {
+        uint32_t room;
+        uint32_t pad[3];
+        MATRIX_LINE* items() { return reinterpret_cast<MATRIX_LINE*>(this + 1); }
+    };
+    static const MATRIX_LINE kNoLine;
+    Block* m_Block = nullptr;
+};
+
 struct MATRIX_INFO {
-    int16_t m_Rows;
-    int16_t m_Columns;
-    uint32_t m_AlignV;
-    uint32_t m_AlignH;
-    uint8_t m_EqualWidth;
-    uint8_t m_Option2;
-    MATRIX_LINE m_RowLine[EQ_MATRIX_MAX];
-    MATRIX_LINE m_ColLine[EQ_MATRIX_MAX];
+    int16_t m_Rows = 0;
+    int16_t m_Columns = 0;
+    uint32_t m_AlignV = 0;
+    uint32_t m_AlignH = 0;
+    uint8_t m_EqualWidth = 0;
+    uint8_t m_Option2 = 0;
+    MatrixLines m_RowLine;
+    MatrixLines m_ColLine;
 };
 
 // A point of an arrow head polygon.

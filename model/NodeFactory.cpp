@@ -16,7 +16,9 @@
 #include "model/SideHeap.h"
 
 namespace {
-long g_liveNodes = 0;
+// The nodes made and not yet freed on this thread (a load caps the nodes it
+// makes by this count, so another thread's work does not count against it).
+thread_local long g_liveNodes = 0;
 
 #if QN_ADDRESS_SANITIZER
 constexpr bool kPoolNodes = false; // let the address checker see every node
@@ -29,6 +31,13 @@ constexpr bool kPoolNodes = true;
 // When most of the pool is free again, the free list is rebuilt in address
 // order, so that the next tree is laid out in memory in the order it is made
 // and walked.
+//
+// Each thread has a pool of its own, since equations may be made on several
+// threads at once.  A node freed on another thread than the one that made it
+// joins the freeing thread's list, marked as that pool's; a rebuild takes
+// only nodes of its own slabs that carry its own mark, so no node is ever on
+// two lists (such a node drops out at the freeing pool's next rebuild and is
+// not used again: slabs are never given back anyway).
 class NodePool {
 public:
     static void* take(size_t size) {
@@ -59,7 +68,7 @@ public:
         NodePool& p = instance();
         Free* f = static_cast<Free*>(block);
         f->next = p.free_;
-        f->magic = kMagic;
+        f->magic = p.mark_;
         p.free_ = f;
         if (++p.freed_ > p.capacity_ / 2 && static_cast<size_t>(g_liveNodes) * 64 < p.capacity_) p.rebuild();
     }
@@ -76,7 +85,9 @@ private:
     static constexpr size_t kLine = 16;
 
     static NodePool& instance() {
-        static NodePool* p = new NodePool; // lives as long as the nodes it gave out
+        // Lives as long as the nodes it gave out, which may outlive the thread.
+        static thread_local NodePool* p = nullptr;
+        if (!p) p = new NodePool;
         return *p;
     }
     void grow(size_t size) {
@@ -98,7 +109,7 @@ private:
         for (size_t i = per; i-- > 0;) {
             Free* f = reinterpret_cast<Free*>(slab + i * stride_);
             f->next = free_;
-            f->magic = kMagic;
+            f->magic = mark_;
             free_ = f;
         }
     }
@@ -112,7 +123,7 @@ private:
         for (size_t k = slabs_.size(); k-- > 0;) {
             for (size_t i = slabs_[k].nodes; i-- > 0;) {
                 Free* f = reinterpret_cast<Free*>(slabs_[k].base + i * stride_);
-                if (f->magic != kMagic) continue;
+                if (f->magic != mark_) continue;
                 f->next = free_;
                 free_ = f;
             }
@@ -122,6 +133,9 @@ private:
         char* base;
         size_t nodes;
     };
+    // This pool's mark on its free nodes (never a node's child link, whose
+    // place it takes: the high bits of kMagic are no address).
+    const uint64_t mark_ = kMagic ^ reinterpret_cast<uintptr_t>(this);
     Free* free_ = nullptr;
     std::vector<Slab> slabs_;
     size_t capacity_ = 0;
@@ -436,11 +450,9 @@ void eq_dispose_all(CEq* node) {
         node->m_Phantom = nullptr;
     } else if (node->m_Type == EQ_TEMPLATE && node->HasMatrixInfo()) {
         MATRIX_INFO* mi = node->GetMatrixInfo();
-        for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
-            delete mi->m_RowLine[i].m_Line;
-            mi->m_RowLine[i].m_Line = nullptr;
-            delete mi->m_ColLine[i].m_Line;
-            mi->m_ColLine[i].m_Line = nullptr;
+        for (MatrixLines* t : {&mi->m_RowLine, &mi->m_ColLine}) {
+            for (const MATRIX_LINE& l : *t) delete l.m_Line;
+            t->Clear();
         }
     }
     delete node;

@@ -51,8 +51,9 @@ CEq* eq_make_upper_accent(CEq* ch, ACCENT accent);
 CEq* eq_make_through_accent(CEq* ch, ACCENT accent);
 CEq* eq_remove_accent(CEq* ch);
 
-// Number of nodes that the factory has made and not yet freed (diagnostics
-// and leak checks in tests).
+// Number of nodes that the factory has made and not yet freed on the calling
+// thread (node caps of loads, leak checks in tests; a node made on one thread
+// and freed on another counts up on the first and down on the second).
 long eq_live_node_count();
 // Bytes of one node.
 size_t eq_node_size();

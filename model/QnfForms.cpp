@@ -225,7 +225,7 @@ CEq* load_matrix(Reader& r, const std::vector<std::string_view>& p, EQSIZE S) {
                 goto fail;
             if (lp.size() >= 5 && !value(lp, 4, 0, UINT32_MAX, color)) goto fail;
             bool row = (name == "\\HL") != swapped;
-            MATRIX_LINE& entry = row ? mi->m_RowLine[index] : mi->m_ColLine[index];
+            MATRIX_LINE& entry = row ? mi->m_RowLine.Edit(int(index)) : mi->m_ColLine.Edit(int(index));
             // The line keeps the shape it was written with (double, dotted ...).
             CEq* line = eq_create_node_variable(static_cast<EQVARIABLE>(shape), 0);
             line->m_Size = S;

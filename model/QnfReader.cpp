@@ -1120,7 +1120,7 @@ CEq* Reader::eq_load_char(EQSIZE size) {
                 prevLetter = letter;
                 if (!(a.bits & EQF_STYLE)) {
                     n->m_Style = auto_style(code, level, isFunc, wordUpper);
-                    if (isFunc && (prefs().autoApplyStyle & 0x1)) n->m_FuncIdx = static_cast<int32_t>(funcIndex);
+                    if (isFunc && (prefs().autoApplyStyle & 0x1)) n->m_FuncIdx = static_cast<int16_t>(funcIndex);
                 }
                 chain_push(first, last, n);
             }

@@ -46,8 +46,8 @@ protected:
 TEST_F(MatrixTest, InsertedColumnWidensAHorizontalLine) {
     CEq* m = Insert(kMatrix2x2);
     ASSERT_NE(m, nullptr);
-    Line(m->GetMatrixInfo()->m_RowLine[0], EQV_HLINE, 0, 1);
-    Line(m->GetMatrixInfo()->m_ColLine[0], EQV_VLINE, 0, 1);
+    Line(m->GetMatrixInfo()->m_RowLine.Edit(0), EQV_HLINE, 0, 1);
+    Line(m->GetMatrixInfo()->m_ColLine.Edit(0), EQV_VLINE, 0, 1);
     Mgr().Clear();
     const std::string before = Qnf();
     EXPECT_EQ(Records(before), "\\HL(23,0,0,1)\\VL(22,0,0,1)");
@@ -64,8 +64,8 @@ TEST_F(MatrixTest, InsertedColumnWidensAHorizontalLine) {
 TEST_F(MatrixTest, InsertedRowShiftsRowRecords) {
     CEq* m = Insert(kMatrix2x2);
     ASSERT_NE(m, nullptr);
-    Line(m->GetMatrixInfo()->m_RowLine[0], EQV_HLINE, 0, 1);
-    Line(m->GetMatrixInfo()->m_ColLine[1], EQV_VLINE, 0, 1);
+    Line(m->GetMatrixInfo()->m_RowLine.Edit(0), EQV_HLINE, 0, 1);
+    Line(m->GetMatrixInfo()->m_ColLine.Edit(1), EQV_VLINE, 0, 1);
     ASSERT_TRUE(ed->EMatrix_Add(EQMATRIX_ROW, 1)); // before the first row
     EXPECT_EQ(Records(Qnf()), "\\HL(23,1,0,1)\\VL(22,1,0,2)");
     EXPECT_EQ(FindMatrix(ed->m_Root)->GetMatrixInfo()->m_Rows, 3);
@@ -74,8 +74,8 @@ TEST_F(MatrixTest, InsertedRowShiftsRowRecords) {
 TEST_F(MatrixTest, DeletedRowEmptiesALineThatSpannedOnlyIt) {
     CEq* m = Insert(kMatrix3x3);
     ASSERT_NE(m, nullptr);
-    Line(m->GetMatrixInfo()->m_ColLine[0], EQV_VLINE, 0, 0); // spans row 0 only
-    Line(m->GetMatrixInfo()->m_ColLine[1], EQV_VLINE, 0, 2);
+    Line(m->GetMatrixInfo()->m_ColLine.Edit(0), EQV_VLINE, 0, 0); // spans row 0 only
+    Line(m->GetMatrixInfo()->m_ColLine.Edit(1), EQV_VLINE, 0, 2);
     const std::string before = Qnf();
     ASSERT_TRUE(ed->EMatrix_Del(EQMATRIX_ROW));
     EXPECT_EQ(Records(Qnf()), "\\VL(22,1,0,1)");

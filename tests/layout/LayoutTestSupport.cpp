@@ -112,15 +112,11 @@ CEq* makeTemplate(unsigned kind, std::mt19937& rng) {
         mi->m_EqualWidth = static_cast<uint8_t>(rnd(rng, 0, 1));
         for (int i = 0; i + 1 < rows; ++i)
             if (rnd(rng, 0, 1)) {
-                mi->m_RowLine[i].m_From = 0;
-                mi->m_RowLine[i].m_To = static_cast<int16_t>(cols - 1);
-                mi->m_RowLine[i].m_Line = eq_create_node_variable(23, 0);
+                mi->m_RowLine.Edit(i) = MATRIX_LINE{0, static_cast<int16_t>(cols - 1), eq_create_node_variable(23, 0)};
             }
         for (int j = 0; j + 1 < cols; ++j)
             if (rnd(rng, 0, 1)) {
-                mi->m_ColLine[j].m_From = 0;
-                mi->m_ColLine[j].m_To = static_cast<int16_t>(rows - 1);
-                mi->m_ColLine[j].m_Line = eq_create_node_variable(22, 0);
+                mi->m_ColLine.Edit(j) = MATRIX_LINE{0, static_cast<int16_t>(rows - 1), eq_create_node_variable(22, 0)};
             }
         break;
     }
@@ -227,8 +223,8 @@ CEq* cloneTree(CEq* n) {
         MATRIX_INFO* b = c->GetMatrixInfo();
         *b = *a;
         for (int i = 0; i < EQ_MATRIX_MAX; ++i) {
-            b->m_RowLine[i].m_Line = cloneTree(a->m_RowLine[i].m_Line);
-            b->m_ColLine[i].m_Line = cloneTree(a->m_ColLine[i].m_Line);
+            if (a->m_RowLine[i].m_Line) b->m_RowLine.Edit(i).m_Line = cloneTree(a->m_RowLine[i].m_Line);
+            if (a->m_ColLine[i].m_Line) b->m_ColLine.Edit(i).m_Line = cloneTree(a->m_ColLine[i].m_Line);
         }
     }
     return c;

@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/HString.h"
 #include "model/CEqn.h"
@@ -128,6 +130,69 @@ TEST(Isolation, TwoThreadsKeepTheirOwnFlagsPreferencesLoadsAndScratch) {
     EXPECT_EQ(r2.loaded, 22.0f);
     EXPECT_GT(r1.scratch, r2.scratch);
     EXPECT_FALSE(CEqn::gUseQNFannoCompact);
+}
+
+// Nodes made and freed on several threads at once, some freed on another
+// thread than the one that made them: no node is handed out twice, and each
+// keeps what was written into it until it is freed.  (The release build's
+// node pool is what this checks; the address checker's build takes every
+// node from the general allocator.)
+TEST(Isolation, NodesOfSeveralThreadsAtOnce) {
+    constexpr int kThreads = 4;
+    constexpr int kNodes = 5000;
+    auto stamp = [](CEq* n, int t, int i) {
+        n->m_Code = uint32_t(t);
+        n->m_SubType = uint32_t(i);
+        n->m_Baseline = t * 100000 + i;
+    };
+    auto intact = [](const CEq* n, int t, int i) {
+        return n->m_Code == uint32_t(t) && n->m_SubType == uint32_t(i) && n->m_Baseline == t * 100000 + i;
+    };
+    // Each thread frees the nodes another thread made (if any), makes and
+    // frees nodes by the thousand (so that its pool rebuilds its free list)
+    // and keeps the last ones it made.
+    auto work = [&](int t, std::vector<CEq*>* others, std::vector<CEq*>* mine, int* ok) {
+        if (others) {
+            for (CEq* n : *others) delete n;
+            others->clear();
+        }
+        for (int round = 0; round < 4; ++round) {
+            std::vector<CEq*> made;
+            for (int i = 0; i < kNodes; ++i) {
+                made.push_back(eq_create_node());
+                stamp(made.back(), t, i);
+            }
+            for (int i = 0; i < kNodes; ++i)
+                if (!intact(made[size_t(i)], t, i)) *ok = 0;
+            for (CEq* n : made) delete n;
+        }
+        for (int i = 0; i < kNodes; ++i) {
+            mine->push_back(eq_create_node());
+            stamp(mine->back(), t, i);
+        }
+    };
+    auto check = [&](const std::vector<std::vector<CEq*>>& kept) {
+        std::set<const CEq*> seen;
+        for (int t = 0; t < kThreads; ++t)
+            for (int i = 0; i < kNodes; ++i) {
+                const CEq* n = kept[size_t(t)][size_t(i)];
+                EXPECT_TRUE(seen.insert(n).second) << "a node handed out twice";
+                EXPECT_TRUE(intact(n, t, i)) << "thread " << t << ", node " << i;
+            }
+    };
+    std::vector<std::vector<CEq*>> first(kThreads), second(kThreads);
+    std::vector<int> ok(kThreads, 1);
+    for (int phase = 0; phase < 2; ++phase) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(work, t, phase ? &first[size_t((t + 1) % kThreads)] : nullptr,
+                                 phase ? &second[size_t(t)] : &first[size_t(t)], &ok[size_t(t)]);
+        for (std::thread& th : threads) th.join();
+        check(phase ? second : first);
+    }
+    for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(ok[size_t(t)]) << t;
+    for (std::vector<CEq*>& kept : second)
+        for (CEq* n : kept) delete n;
 }
 
 } // namespace

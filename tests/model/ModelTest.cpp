@@ -71,6 +71,56 @@ TEST(EqNode, AccentsAndMatrixHeaderShareTheSideSlot) {
     EXPECT_EQ(eq_live_node_count(), before);
 }
 
+// A matrix's line records are made with the first one written, as many as
+// the highest written needs; every other record reads as no line.  A copy
+// owns its records, and a table given back reads empty again.
+TEST(EqNode, MatrixLineRecordsAreMadeOnFirstWrite) {
+    auto same = [](const MATRIX_LINE& a, const MATRIX_LINE& b) {
+        return a.m_From == b.m_From && a.m_To == b.m_To && a.m_Line == b.m_Line;
+    };
+    const MATRIX_LINE none{0, 0, nullptr};
+    MatrixLines t;
+    EXPECT_FALSE(t.Made());
+    EXPECT_EQ(t.begin(), t.end());
+    for (int i : {-1, 0, 5, int(EQ_MATRIX_MAX) - 1, int(EQ_MATRIX_MAX)}) EXPECT_TRUE(same(t[i], none)) << i;
+    CEq* a = eq_create_node();
+    CEq* b = eq_create_node();
+    struct Write {
+        int index;
+        MATRIX_LINE line;
+    } writes[] = {{1, {0, 2, a}}, {0, {1, 1, b}}, {6, {3, 4, nullptr}}, {EQ_MATRIX_MAX - 1, {2, 3, a}}, {1, {5, 6, b}}};
+    MATRIX_LINE want[EQ_MATRIX_MAX] = {};
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.index);
+        t.Edit(w.index) = w.line;
+        want[w.index] = w.line;
+        EXPECT_TRUE(t.Made());
+        EXPECT_GT(t.end() - t.begin(), w.index);
+        EXPECT_LE(t.end() - t.begin(), EQ_MATRIX_MAX);
+        for (int i = 0; i < EQ_MATRIX_MAX; ++i) EXPECT_TRUE(same(t[i], want[i])) << i;
+    }
+    EXPECT_THROW(t.Edit(EQ_MATRIX_MAX), unsigned);
+    EXPECT_THROW(t.Edit(-1), unsigned);
+
+    MatrixLines copy = t;
+    copy.Edit(1).m_To = 9;
+    EXPECT_EQ(t[1].m_To, 6);
+    EXPECT_EQ(copy[1].m_To, 9);
+    MatrixLines other;
+    other.Swap(copy);
+    EXPECT_FALSE(copy.Made());
+    EXPECT_EQ(other[1].m_To, 9);
+    copy = other;
+    EXPECT_EQ(copy[EQ_MATRIX_MAX - 1].m_Line, a);
+    t.Clear();
+    EXPECT_FALSE(t.Made());
+    EXPECT_TRUE(same(t[1], none));
+    // The header of a matrix without lines is a few words, not the records.
+    EXPECT_LE(sizeof(MATRIX_INFO), 64u);
+    delete a;
+    delete b;
+}
+
 // A node without a line record reads spacings of 0 in the unit it was made
 // with, stack index -1, height 0 and no marks; the record, made at the first
 // write, starts from those, and copies of the spacings keep value and unit.

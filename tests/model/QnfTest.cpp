@@ -303,11 +303,11 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
         CEq* l = eq_create_node_variable(i ? 25 : 81, 0);
         l->m_Parent = ts[47];
         l->m_Color = i ? 2 : 0;
-        mi->m_RowLine[i] = MATRIX_LINE{0, 2, l};
+        mi->m_RowLine.Edit(i) = MATRIX_LINE{0, 2, l};
     }
     CEq* vl = eq_create_node_variable(24, 0);
     vl->m_Parent = ts[47];
-    mi->m_ColLine[1] = MATRIX_LINE{0, 1, vl};
+    mi->m_ColLine.Edit(1) = MATRIX_LINE{0, 1, vl};
 
     // A multi-line box with line spacing and box options.
     CEq* mb = eq_create_node_align_box(2, 1);
@@ -456,6 +456,37 @@ TEST_F(Qnf, MatrixLinesSwapTablesInOldVersions) {
         ASSERT_NE(line, nullptr) << version;
         EXPECT_EQ(line->m_SubType, 25u) << "the line keeps its double shape";
         eq_dispose_all(root);
+    }
+}
+
+// Line records are made only for the directions a matrix has lines in, and a
+// text read and written again keeps every line at its index.
+TEST_F(Qnf, MatrixLineRecordsOnlyForTheLinesRead) {
+    struct Case {
+        const char* lines;
+        bool rows, columns;
+    } cases[] = {
+        {"", false, false},
+        {"\\HL(23,2,0,3)", true, false},
+        {"\\VL(22,0,1,3)", false, true},
+        {"\\HL(25,0,0,3)\\HL(23,2,1,2)\\VL(24,3,0,3)", true, true},
+    };
+    const std::string column = "\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}\\B{\\C(d)}}";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string body =
+            std::string("\\B{\\T(47,4,4,0,1){") + c.lines + column + column + column + column + "}}";
+        CEqn e;
+        CEq* root = e.eq_load(with_version("7, 2, 1", "", body), 0);
+        ASSERT_NE(root, nullptr);
+        MATRIX_INFO* mi = root->m_Child->GetMatrixInfo();
+        ASSERT_NE(mi, nullptr);
+        EXPECT_EQ(mi->m_RowLine.Made(), c.rows);
+        EXPECT_EQ(mi->m_ColLine.Made(), c.columns);
+        e.SetContent(root, 0);
+        const std::string saved = e.eq_save_all_text();
+        EXPECT_NE(saved.find(std::string("{") + c.lines + "\\R("), std::string::npos) << saved;
+        expect_fixed_point(e);
     }
 }
 

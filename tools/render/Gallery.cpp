@@ -91,8 +91,8 @@ CEq* build_template(unsigned kind) {
     case 47: {
         CEq* t = eq_make_matrix(2, 2, 1, 1);
         MATRIX_INFO* mi = t->GetMatrixInfo();
-        mi->m_RowLine[0] = {0, 1, eq_create_node_variable(23, 0)};
-        mi->m_ColLine[0] = {0, 1, eq_create_node_variable(22, 0)};
+        mi->m_RowLine.Edit(0) = {0, 1, eq_create_node_variable(23, 0)};
+        mi->m_ColLine.Edit(0) = {0, 1, eq_create_node_variable(22, 0)};
         return t;
     }
     case 48: return eq_make_temp_left_accent(1);
