@@ -47,9 +47,6 @@ function(qn_library name)
   endforeach()
 endfunction()
 
-set(QN_TEST_PRECOMPILED <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
-  <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <vector>)
-
 # qn_test(<area> [LIBS <targets...>] [ALONE <suites...>]) builds tests/<area>/*.cpp into
 # test_<area> and registers every test case with CTest; the cases of the ALONE suites each
 # run in a process of their own, side by side (long work handed to other programs).
@@ -59,8 +56,6 @@ function(qn_test area)
   add_executable(test_${area} ${_srcs})
   set_target_properties(test_${area} PROPERTIES QN_TEST_CODE ON)
   target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gtest_main)
-  # GoogleTest and the standard headers nearly every test file includes, parsed once per executable.
-  target_precompile_headers(test_${area} PRIVATE ${QN_TEST_PRECOMPILED})
   target_compile_definitions(test_${area} PRIVATE
     QN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(_alone)

@@ -9,9 +9,6 @@ build=${QN_TEST_BUILD_DIR:-build/test}
 jobs=${QN_JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
-# The tests' precompiled headers are cached too: the compiler cache then hashes the header it is
-# handed instead of refusing the compile.
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DQN_SANITIZE=ON -DQN_BUILD_TESTS=ON -DQN_BUILD_BENCH=ON -DQN_BUILD_APP=ON >/dev/null
 cmake --build "$build" -j "$jobs"
