@@ -118,11 +118,21 @@ void CMlPreference::Clear() {
 namespace {
 // Two: a conversion holds an import's and an export's style set at once.
 constexpr size_t kSparePreferences = 2;
-thread_local std::unique_ptr<CMlPreference> t_spare[kSparePreferences];
+// Readers kept by a thread for its next conversion give their style sets back while the
+// thread ends, possibly after the spares are gone: from then on a style set given back is
+// freed at once.
+struct SparePreferences {
+    std::unique_ptr<CMlPreference> slots[kSparePreferences];
+    ~SparePreferences();
+};
+thread_local bool t_spareGone = false;
+thread_local SparePreferences t_spare;
+SparePreferences::~SparePreferences() { t_spareGone = true; }
 } // namespace
 
 std::unique_ptr<CMlPreference> CMlPreference::Make() {
-    for (std::unique_ptr<CMlPreference>& spare : t_spare)
+    if (t_spareGone) return std::make_unique<CMlPreference>();
+    for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
         if (spare) {
             std::unique_ptr<CMlPreference> preference = std::move(spare);
             preference->Clear();
@@ -132,8 +142,8 @@ std::unique_ptr<CMlPreference> CMlPreference::Make() {
 }
 
 void CMlPreference::Recycle(std::unique_ptr<CMlPreference> preference) {
-    if (!preference || typeid(*preference) != typeid(CMlPreference)) return;
-    for (std::unique_ptr<CMlPreference>& spare : t_spare)
+    if (!preference || typeid(*preference) != typeid(CMlPreference) || t_spareGone) return;
+    for (std::unique_ptr<CMlPreference>& spare : t_spare.slots)
         if (!spare) {
             spare = std::move(preference);
             return;

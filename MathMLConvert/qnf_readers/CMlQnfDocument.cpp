@@ -30,10 +30,20 @@ bool endsWith(std::string_view text, std::string_view tail) {
 
 namespace {
 
-// The content lists that the last QNF reader of the thread left behind.
-std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>>& leftContentLists() {
-    thread_local std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>> lists;
-    return lists;
+// The content lists that the last QNF reader of the thread left behind; none once the thread
+// is ending and they are gone (a reader kept by the thread for its next conversion can outlive
+// them: it then frees its lists itself).
+struct LeftContentLists {
+    std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>> lists;
+    ~LeftContentLists();
+};
+thread_local bool t_leftListsGone = false;
+LeftContentLists::~LeftContentLists() { t_leftListsGone = true; }
+
+std::vector<std::unique_ptr<CMlQnfReaderBase::ContentLists>>* leftContentLists() {
+    if (t_leftListsGone) return nullptr;
+    thread_local LeftContentLists left;
+    return &left.lists;
 }
 
 // The working lists keep the room of a usual row from one read to the next;
@@ -53,7 +63,7 @@ void releaseLargeLists(std::vector<std::unique_ptr<CMlQnfReaderBase::ContentList
 
 CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t compact)
     : m_eKind(kind), m_pszClass(className), m_sCompact(compact) {
-    m_contentLists.swap(leftContentLists());
+    if (auto* left = leftContentLists()) m_contentLists.swap(*left);
     // Slots start as a set slot would look, with the flag off.
     for (CMlAttribute& slot : m_aStyleAttribute) {
         slot.m_bExist = false;
@@ -69,7 +79,8 @@ CMlQnfReaderBase::CMlQnfReaderBase(Kind kind, const char* className, int16_t com
 
 CMlQnfReaderBase::~CMlQnfReaderBase() {
     // Lists grown past every usual nesting are not kept.
-    if (m_contentLists.size() <= kKeptContentLevels) m_contentLists.swap(leftContentLists());
+    if (m_contentLists.size() <= kKeptContentLevels)
+        if (auto* left = leftContentLists()) m_contentLists.swap(*left);
     if (CMlBase::m_pPreference == m_pPref && m_pPref) CMlBase::m_pPreference = nullptr;
     delete m_pInformation;
     CMlPreference::Recycle(std::unique_ptr<CMlPreference>(m_pPref));
