@@ -2,6 +2,7 @@
 // The style-set dialog's work on one document: a snapshot of its settings
 // taken when the dialog opens (what Cancel goes back to), applying, saving,
 // overwriting, renaming, deleting and making default.
+#include "app/StyleSetCommands.h"
 #include "app/StyleSetFiles.h"
 #include "app/StyleSettings.h"
 
@@ -24,12 +25,6 @@ inline constexpr unsigned short kMsgStyleSetNameRefused = 87;
 inline constexpr unsigned short kMsgStyleSetNotSaved = 88;
 // The caution alert asking before a delete ("Delete", "Cancel").
 inline constexpr unsigned short kDeleteStyleSetAlert = 128;
-
-// The document's style-set commands.
-inline constexpr long cmd_StyleSetDialog = 10112;
-inline constexpr long cmd_DefaultStyleSet = 10113;
-inline constexpr long cmd_FactoryStyleSet = 10114;
-inline constexpr long cmd_StyleSetByName = 10115; // ioParam: the name, zero-terminated UTF-8
 
 // Runs one of the four commands for `document`; false for any other command.
 // The dialog's end rescans the style sets (the toolbar's pop-up follows).

@@ -50,11 +50,21 @@ endfunction()
 # qn_test(<area> [LIBS <targets...>] [ALONE <suites...>]) builds tests/<area>/*.cpp into
 # test_<area> and registers every test case with CTest; the cases of the ALONE suites each
 # run in a process of their own, side by side (long work handed to other programs).
+set(QN_UNITY_TESTS ON CACHE BOOL "Compile each test executable's files a few at a time as one unit")
+set(QN_UNITY_BATCH 8 CACHE STRING "How many test files make one unit")
 function(qn_test area)
   cmake_parse_arguments(QT "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${area} ${_srcs})
-  set_target_properties(test_${area} PROPERTIES QN_TEST_CODE ON)
+  # The test files of one executable are compiled a few at a time as one unit: they include
+  # the same headers (GoogleTest, the engine's), which are then parsed once per unit.
+  set_target_properties(test_${area} PROPERTIES QN_TEST_CODE ON
+    UNITY_BUILD ${QN_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE ${QN_UNITY_BATCH} UNITY_BUILD_MODE BATCH)
+  if(QN_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test class derives from its file's fixture, which lives in the file's anonymous namespace;
+    # GCC warns about that only in a file included by another (the unit), where it is harmless.
+    target_compile_options(test_${area} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(test_${area} PRIVATE
     QN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StyleSetCommands.h"
 #include "document/DocumentWindowLink.h"
 #include "document/QNFile.h"
 #include "foundation/PlatformTypes.h"
@@ -25,10 +26,6 @@ class LWindow;
 extern std::string g_missing_doc_fonts;
 
 // Document commands beyond the framework's.
-inline constexpr CommandT cmd_StyleSetDialog = 10112;
-inline constexpr CommandT cmd_DefaultStyleSet = 10113;
-inline constexpr CommandT cmd_FactoryStyleSet = 10114;
-inline constexpr CommandT cmd_StyleSetByName = 10115;
 inline constexpr CommandT cmd_NewColor = 10422;
 inline constexpr CommandT cmd_ColorByIndexFirst = 20000;
 inline constexpr CommandT cmd_ColorByIndexLast = 29999;

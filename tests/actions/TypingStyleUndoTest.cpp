@@ -17,7 +17,7 @@ namespace {
 // by a letter, a function name at a line's start, capitals after one; "si"
 // over "n+sinn+sixn": lines whose join makes a function name, a function name
 // with one letter too many, a word one letter away from being one.
-const char* kWords = "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}"
+const char* kStyledWords = "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}"
                      "\\B{\\C(s)\\C(i)}\\B{\\C(n)\\C(+)\\C(s)\\C(i)\\C(n)\\C(n)\\C(+)\\C(s)\\C(i)\\C(x)\\C(n)}}";
 
 // Keys: a character is typed, '\b' is Backspace, '\x7f' Delete, '\x18' Cut.
@@ -31,7 +31,7 @@ struct Case {
     int at;                      // the number of its nodes before the caret
     const char* keys;            // what is pressed
     int selected = 0;            // nodes after the caret selected first (typing replaces them)
-    const char* words = nullptr; // the equation, when not kWords
+    const char* words = nullptr; // the equation, when not kStyledWords
 };
 
 // "si" over "nx": two lines that Backspace or Delete at the break make one
@@ -91,7 +91,7 @@ protected:
     // Loads the words with the styles the editor's style check gives a
     // typed equation, and puts the caret (and the selection) in place.
     bool Open(const Case& c) {
-        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + (c.words ? c.words : kWords) +
+        Load(std::string("\\INFORMATION\r{\r\\VERSION(2.0)\r}\r\\CONTENT\r{\r") + (c.words ? c.words : kStyledWords) +
              "\r}\r");
         if (!ed->m_Root) return false;
         for (CEq* line = ed->m_Root->m_Child; line; line = line->m_Next) CEqLayout(*ed).eq_check_all_math_style(line);

@@ -13,7 +13,7 @@ using asciitest::Speech;
 
 namespace {
 
-struct Case {
+struct SpeechCase {
     const char* text;
     const char* qnf;
 };
@@ -26,7 +26,7 @@ protected:
 } // namespace
 
 TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
-    const std::vector<Case> cases = {
+    const std::vector<SpeechCase> cases = {
         {"x squared", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
         {"fraction a over b end fraction", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
         {"fraction a over b", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
@@ -72,18 +72,18 @@ TEST_F(MathSpeechReader, ReadsEachConstructAsItsElement) {
         {"a newline newline b", "\\M(0,0){\\B{\\C(a)}\\B{}\\B{\\C(b)}}"},
         {"newline a", "\\B{\\C(a)}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+    for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
 }
 
 TEST_F(MathSpeechReader, RefusesWhatIsNotSpokenMathematics) {
-    const std::vector<Case> cases = {
+    const std::vector<SpeechCase> cases = {
         {"", "ERR 18 CMlMathSpeech::ReadTop"},
         {"table two by 2 row 1 column 1 a end table", "ERR 18 CMlMathSpeech::ReadTable"},
         // A construct that fails at the end of the text fails the read.
         {"open x close", "ERR 18 CMlMathSpeech::ReadFence"},
         {"root index n", "ERR 18 CMlMathSpeech::ReadRoot"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+    for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
     st_import_param strict = asciitest::Param();
     strict.bAcceptAnyText = 0;
     EXPECT_EQ(Speech("x @ y", strict), "ERR 18 CMlMathSpeech::ReadTop");
@@ -91,7 +91,7 @@ TEST_F(MathSpeechReader, RefusesWhatIsNotSpokenMathematics) {
 }
 
 TEST_F(MathSpeechReader, MendedFaults) {
-    const std::vector<Case> cases = {
+    const std::vector<SpeechCase> cases = {
         // "squared plus" is no symbol here: x is squared.
         {"x squared plus 1", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}\\S(378)\\C(1)}"},
         // Closing phrases are whole words: "end sub" does not end "end subscript".
@@ -106,7 +106,7 @@ TEST_F(MathSpeechReader, MendedFaults) {
         {"integral sub 0 super 1, x squared d x",
          "\\B{\\T(32){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
+    for (const SpeechCase& c : cases) EXPECT_EQ(Speech(c.text), c.qnf) << c.text;
 }
 
 TEST_F(MathSpeechReader, TheWordTablesServeWriterAndReader) {

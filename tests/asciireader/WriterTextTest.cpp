@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Case {
+struct TextCase {
     const char* content;
     const char* text;
 };
@@ -65,7 +65,7 @@ protected:
 } // namespace
 
 TEST_F(WriterText, AsciiMathKeepsTheMeaning) {
-    const std::vector<Case> cases = {
+    const std::vector<TextCase> cases = {
         {kLimit, " lim _( x -> 0) f "},
         {"\\B{\\T(21){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(b)}}}", "underset( a )(overset( b )( A ))"},
         {kBinomial, "(( n ),( k ))"},
@@ -78,7 +78,7 @@ TEST_F(WriterText, AsciiMathKeepsTheMeaning) {
         // ":" and "|" written together read as the token ":|".
         {"\\B{\\C(0)\\C(:)\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}", "0: | x |"},
     };
-    for (const Case& c : cases) EXPECT_EQ(AsciiMath(c.content), c.text) << c.content;
+    for (const TextCase& c : cases) EXPECT_EQ(AsciiMath(c.content), c.text) << c.content;
 }
 
 // Braced sums, arrows, tildes and braces: what the AsciiMath export writes
@@ -175,7 +175,7 @@ TEST_F(WriterText, SpokenTextKeepsScopesCharactersLinesAndBraces) {
 }
 
 TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
-    const std::vector<Case> cases = {
+    const std::vector<TextCase> cases = {
         // A subscript limit alone names what the sum runs over.
         {"\\B{\\T(36,0){\\B{\\C(a)}\\B{\\C(i)}\\L(450,1)}}", "sum a over i"},
         {"\\B{\\T(36,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\L(450,1)}}", "sum a from i = 1 to \\[Infinity]"},
@@ -187,14 +187,14 @@ TEST_F(WriterText, WolframAlphaKeepsTheMeaning) {
         {kBinomial, "Binomial[n, k]"},
         {"\\B{\\C(2)\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}", "2Binomial[n + 1, k]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
+    for (const TextCase& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
 
 // Integrals followed by their differentials are WolframAlpha's Integrate
 // with the variables; without differentials the sign words stay, and a
 // lower limit alone is the region the integral runs over.
 TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
-    const std::vector<Case> cases = {
+    const std::vector<TextCase> cases = {
         // Indefinite, with the differential apart or as one run, after a space.
         {"\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}\\C(d)\\C(x)}", "Integrate[x, x]"},
         {"\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}\\SP(2)\\C(dx)}", "Integrate[x, x]"},
@@ -220,7 +220,7 @@ TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,2)}\\C(d)\\C(x)}", "int int f d x "},
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,1)}\\C(d)\\C(2)}", "int f d 2"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
+    for (const TextCase& c : cases) EXPECT_EQ(Wolfram(c.content), c.text) << c.content;
 }
 
 TEST_F(WriterText, SpokenTextKeepsTheBinomial) {

@@ -55,7 +55,7 @@ Parts Package() {
             {"word/media/b.emf", "EMF"}};
 }
 
-struct Outcome {
+struct DocxOutcome {
     bool ok = false;
     CWDReport report{true};
     std::vector<std::string> list;
@@ -67,7 +67,7 @@ struct Outcome {
     }
 };
 
-void Extract(const ScratchDir& dir, const Parts& parts, bool pictures, Outcome& out) {
+void Extract(const ScratchDir& dir, const Parts& parts, bool pictures, DocxOutcome& out) {
     ASSERT_TRUE(WriteZip(dir.path() / "Doc.docx", parts));
     out.ok = ExtractOleObjectFromWord(dir.str() + "/Doc.docx", dir.str() + "/tmp", dir.str() + "/img", "Doc", pictures,
                                       false, &out.report, &out.list, out.importer.fn());
@@ -75,7 +75,7 @@ void Extract(const ScratchDir& dir, const Parts& parts, bool pictures, Outcome& 
 
 TEST(DocxReader, ObjectsAndPicturesShareTheNumbering) {
     ScratchDir dir;
-    Outcome run;
+    DocxOutcome run;
     Extract(dir, Package(), true, run);
     ASSERT_TRUE(run.ok) << run.report.GetLog();
     EXPECT_EQ(run.names(), (std::vector<std::string>{"Doc_1.tmp", "Doc_3.tmp"}));
@@ -88,7 +88,7 @@ TEST(DocxReader, OtherObjectClassesAreNotTaken) {
     ScratchDir dir;
     Parts p = Package();
     p["word/document.xml"] = Document(Object("o1", "i1", "Equation.3") + Object("o2", "i2"));
-    Outcome run;
+    DocxOutcome run;
     Extract(dir, p, false, run);
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(run.names(), (std::vector<std::string>{"Doc_1.tmp"}));
@@ -175,7 +175,7 @@ TEST_P(DocxBroken, ReportsAndGoesOn) {
     ScratchDir dir;
     Parts p = Package();
     GetParam().change(p);
-    Outcome run;
+    DocxOutcome run;
     Extract(dir, p, true, run);
     EXPECT_TRUE(run.ok) << run.report.GetLog();
     EXPECT_EQ(run.names(), GetParam().files);
@@ -220,7 +220,7 @@ TEST_P(DocxRefused, GivesItsCode) {
     ScratchDir dir;
     Parts p = Package();
     GetParam().change(p);
-    Outcome run;
+    DocxOutcome run;
     Extract(dir, p, true, run);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.report.code(), GetParam().code);
@@ -239,7 +239,7 @@ TEST(DocxReader, APartNamedManyTimesIsReadAndWrittenOnce) {
     Parts p = Package();
     p["word/document.xml"] = Document(body);
     p["word/media/a.wmf"] = std::string(1u << 20, 'w');
-    Outcome run;
+    DocxOutcome run;
     Extract(dir, p, true, run);
     ASSERT_TRUE(run.ok) << run.report.GetLog();
     EXPECT_EQ(ListFiles(dir.path() / "img"), (std::vector<std::string>{"Doc_1.wmf"}));
@@ -265,7 +265,7 @@ TEST(DocxReader, APlantedLinkAtThePictureFolderIsRefused) {
     ScratchDir dir;
     fs::create_directory(dir.path() / "elsewhere");
     fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "img");
-    Outcome run;
+    DocxOutcome run;
     Extract(dir, Package(), true, run);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.report.code(), kWordCannotMakeFolder);

@@ -72,7 +72,7 @@ KeyEvent key(std::uint16_t keyCode, std::uint16_t modifiers, bool autoRepeat = f
     return k;
 }
 
-constexpr std::uint16_t kKey3 = 20, kKeyZ = 6, kKeyJ = 38, kKey5 = 23;
+constexpr std::uint16_t kVirtualKey3 = 20, kVirtualKeyZ = 6, kVirtualKeyJ = 38, kVirtualKey5 = 23;
 
 class PaletteRows : public ::testing::Test {
 protected:
@@ -191,7 +191,7 @@ TEST_F(PaletteRows, AButtonBeyondBothRowsBeepsOnceAndIsTaken) {
     EXPECT_TRUE(first->opened.empty());
     EXPECT_TRUE(second->opened.empty());
     EXPECT_EQ(dut::content(*w), before);
-    EXPECT_TRUE(w->do_switch_panel_key(key(kKeyZ, kControlKeyBit)));
+    EXPECT_TRUE(w->do_switch_panel_key(key(kVirtualKeyZ, kControlKeyBit)));
     EXPECT_EQ(alerts.beeps, 2);
     // The saved place did not move.
     EXPECT_EQ(w->PaletteKeyH(), kFirstButtonH);
@@ -218,12 +218,12 @@ TEST_F(PaletteRows, AfterControlIsReleasedTheNextTabReopensTheSameButton) {
 TEST_F(PaletteRows, ControlShiftKeysGoToTheUserToolbar) {
     press(Qt::Key_5, Qt::MetaModifier | Qt::ShiftModifier);
     ASSERT_EQ(toolbars.keys.size(), 1u);
-    EXPECT_EQ(toolbars.keys[0].keyCode, kKey5);
+    EXPECT_EQ(toolbars.keys[0].keyCode, kVirtualKey5);
     EXPECT_TRUE(first->opened.empty());
     // Taken although the toolbar answered no, and with no toolbar at all.
-    EXPECT_TRUE(w->do_switch_panel_key(key(kKey5, kControlKeyBit | kShiftKeyBit)));
+    EXPECT_TRUE(w->do_switch_panel_key(key(kVirtualKey5, kControlKeyBit | kShiftKeyBit)));
     SetDocumentToolbars(nullptr);
-    EXPECT_TRUE(w->do_switch_panel_key(key(kKey5, kControlKeyBit | kShiftKeyBit)));
+    EXPECT_TRUE(w->do_switch_panel_key(key(kVirtualKey5, kControlKeyBit | kShiftKeyBit)));
     SetDocumentToolbars(&toolbars);
     // Control-Shift-Tab steps backwards instead.
     EXPECT_TRUE(w->do_switch_panel_key(key(kKeyTab, kControlKeyBit | kShiftKeyBit)));
@@ -235,19 +235,19 @@ TEST_F(PaletteRows, KeysThatAreNotPaletteKeys) {
         const char* what;
         KeyEvent event;
     } cases[] = {
-        {"Option", key(kKey3, kOptionKeyBit)},
-        {"Command", key(kKey3, kCmdKeyBit)},
-        {"Control and Command", key(kKey3, kControlKeyBit | kCmdKeyBit)},
-        {"Control and Option", key(kKey3, kControlKeyBit | kOptionKeyBit)},
-        {"no modifier", key(kKey3, 0)},
-        {"repeated", key(kKey3, kControlKeyBit, true)},
+        {"Option", key(kVirtualKey3, kOptionKeyBit)},
+        {"Command", key(kVirtualKey3, kCmdKeyBit)},
+        {"Control and Command", key(kVirtualKey3, kControlKeyBit | kCmdKeyBit)},
+        {"Control and Option", key(kVirtualKey3, kControlKeyBit | kOptionKeyBit)},
+        {"no modifier", key(kVirtualKey3, 0)},
+        {"repeated", key(kVirtualKey3, kControlKeyBit, true)},
         {"Control and a key with no button", key(kVKEscape, kControlKeyBit)},
         {"Control itself", key(kVKControl, kControlKeyBit)},
     };
     for (const Case& c : cases) EXPECT_FALSE(w->do_switch_panel_key(c.event)) << c.what;
     CEqPref::sZippyShortcutKeyON = 0;
-    EXPECT_FALSE(w->do_switch_panel_key(key(kKey3, kControlKeyBit)));
-    EXPECT_FALSE(w->do_switch_panel_key(key(kKey5, kControlKeyBit | kShiftKeyBit)));
+    EXPECT_FALSE(w->do_switch_panel_key(key(kVirtualKey3, kControlKeyBit)));
+    EXPECT_FALSE(w->do_switch_panel_key(key(kVirtualKey5, kControlKeyBit | kShiftKeyBit)));
     EXPECT_TRUE(first->opened.empty());
     EXPECT_TRUE(toolbars.keys.empty());
     EXPECT_EQ(alerts.beeps, 0);
@@ -263,16 +263,16 @@ TEST_F(PaletteRows, MissingPalettePanesAreReported) {
         }
     };
     w->DeleteSubPane(w->FindPaneByID(kPaletteTabsPane));
-    expectNilP(key(kKey3, kControlKeyBit));
+    expectNilP(key(kVirtualKey3, kControlKeyBit));
     // Option keys look for the panes too; Command keys do not.
-    expectNilP(key(kKey3, kOptionKeyBit));
-    EXPECT_FALSE(w->do_switch_panel_key(key(kKey3, kCmdKeyBit)));
+    expectNilP(key(kVirtualKey3, kOptionKeyBit));
+    EXPECT_FALSE(w->do_switch_panel_key(key(kVirtualKey3, kCmdKeyBit)));
     // A palette view without its row.
     w->AddSubPane(new LTabsControl(SPaneInfo{kPaletteTabsPane, 0, 0, 10, 10, false, true}, msg_Nothing, {}, 0));
-    EXPECT_TRUE(w->do_switch_panel_key(key(kKey3, kControlKeyBit)));
+    EXPECT_TRUE(w->do_switch_panel_key(key(kVirtualKey3, kControlKeyBit)));
     w->DeleteSubPane(w->FindPaneByID(kSecondPaletteRowPane));
     w->AddSubPane(new LMultiPanelView(SPaneInfo{kSecondPaletteRowPane, 0, 0, 10, 10, false, true}));
-    expectNilP(key(kKey3, kControlKeyBit));
+    expectNilP(key(kVirtualKey3, kControlKeyBit));
     try {
         w->DrawToolTips(true, false);
         ADD_FAILURE() << "no error";
@@ -308,10 +308,10 @@ TEST_F(PaletteRows, AWindowWithoutPalettesHasBlankRows) {
         EXPECT_FALSE(pane->GetWidget()->isVisible());
     }
     // Its stand-in rows have no buttons: a direct key beeps, the rest goes on.
-    EXPECT_TRUE(plain->do_switch_panel_key(key(kKey3, kControlKeyBit)));
+    EXPECT_TRUE(plain->do_switch_panel_key(key(kVirtualKey3, kControlKeyBit)));
     EXPECT_EQ(alerts.beeps, 1);
     EXPECT_TRUE(plain->do_switch_panel_key(key(kKeyTab, kControlKeyBit)));
-    EXPECT_FALSE(plain->do_switch_panel_key(key(kKey3, kOptionKeyBit)));
+    EXPECT_FALSE(plain->do_switch_panel_key(key(kVirtualKey3, kOptionKeyBit)));
     plain->DrawToolTips(true, false);
     plain->DoClose();
     qntest::ProcessEvents();

@@ -6,7 +6,7 @@ import re
 import struct
 import subprocess
 
-from qnharness import wait_for
+from qnharness import ScenarioFailure, wait_for
 
 DIALOG = r"^Quillnote Batch Convert$"
 OPTIONS = r"^Import/Export Options$"
@@ -49,9 +49,19 @@ def choose(ed, dlg, point, text, down=0):
     only the first letter is sure to count: an item that shares its start with one above it is
     reached from the top by that letter (the first item it starts) and steps down."""
     before = ed.popups()
-    ed.click(dlg, *point)
-    # A guard, not a measure: the sanitizer build opens a list slowly on a loaded machine.
-    wait_for(lambda: ed.popups() - before, "the pop-up list to open", 60)
+    # A guard, not a measure: the sanitizer build opens a list slowly on a loaded machine.  On a
+    # starved machine a click just after the options dialog closed has gone unanswered once in
+    # many loaded runs: while no list is open, the pop-up is clicked again (a click that lands on
+    # a list opened meanwhile takes an item and closes it; the next click opens it again and the
+    # keys below choose).
+    for attempt in range(3):
+        ed.click(dlg, *point)
+        try:
+            wait_for(lambda: ed.popups() - before, "the pop-up list to open", 30)
+            break
+        except ScenarioFailure:
+            if attempt == 2:
+                raise
     if down:
         ed.key("Home")
     ed.type_text(text)
@@ -92,8 +102,19 @@ def options(ed, dlg, folder=None, scale=None, html_header=None):
     if html_header is not None:
         go("MathML and SVG")
         ed.click(opt, *MATHML_HTML_HEADER)
-    ed.click(opt, *OPTIONS_OK)
-    ed.wait_no_window(OPTIONS)
+    # On a starved machine a click on OK has gone unanswered once in many loaded runs (the dialog
+    # stayed open with the options entered and the editor answering): while the dialog is still
+    # there, OK is clicked again.
+    for attempt in range(4):
+        ed.click(opt, *OPTIONS_OK)
+        try:
+            ed.wait_no_window(OPTIONS, timeout=15)
+            break
+        except ScenarioFailure:
+            if opt not in ed.windows(OPTIONS):
+                break  # it went just after the last look
+            if attempt == 3:
+                raise
     ed.focus(dlg)
 
 

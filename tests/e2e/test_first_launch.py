@@ -24,16 +24,18 @@ def first_launch(ed, screen):
     ed.display, ed.xvfb, ed.helpers = None, None, []
     ed.screen = screen
     doc = ed.start()
-    # The floating windows come up with the document window; wait until the set is stable.
+    # The toolbars come up with the document window, the other floating windows in one go just
+    # after it shows (the macros window among them on every screen): wait for that, then until
+    # the set is stable.
     shown = {}
 
     def settled():
         now = {name: ed.windows(title) for name, title in FLOATING.items()}
         now = {name: ids[-1] for name, ids in now.items() if ids}
-        done = now == shown.get("last")
+        done = "macros" in now and now == shown.get("last")
         shown["last"] = now
         return done and now
-    found = wait_for(settled, "the floating windows", 30)
+    found = wait_for(settled, "the floating windows made after the document window", 60)
     geometry = {name: ed.frame_geometry(win) for name, win in found.items()}
     geometry["document"] = ed.frame_geometry(doc)
     return doc, geometry

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCols = 16, kCellW = 160, kCellH = 112, kSize = 32, kOriginX = 40, kBaseline = 72;
+constexpr int kPageCols = 16, kPageCellW = 160, kPageCellH = 112, kPageGlyphSize = 32, kOriginX = 40, kBaseline = 72;
 
 struct Gray {
     int w = 0, h = 0;
@@ -106,14 +106,14 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
         fonts.push_back(std::make_unique<RasterFont>(f));
         ASSERT_TRUE(fonts.back()->ok()) << f.fullName;
         Page p{&f, codesOf(*fonts.back()), 0};
-        int rows = int((p.codes.size() + kCols - 1) / kCols);
-        p.height = rows * kCellH;
+        int rows = int((p.codes.size() + kPageCols - 1) / kPageCols);
+        p.height = rows * kPageCellH;
         pages.push_back(p);
-        ps << "<< /PageSize [" << kCols * kCellW << " " << p.height << "] >> setpagedevice\n";
-        ps << "/" << f.psName << " findfont " << kSize << " scalefont setfont\n";
+        ps << "<< /PageSize [" << kPageCols * kPageCellW << " " << p.height << "] >> setpagedevice\n";
+        ps << "/" << f.psName << " findfont " << kPageGlyphSize << " scalefont setfont\n";
         for (size_t i = 0; i < p.codes.size(); ++i) {
-            int col = int(i % kCols), row = int(i / kCols);
-            ps << col * kCellW + kOriginX << " " << p.height - (row * kCellH + kBaseline) << " moveto <" << std::hex
+            int col = int(i % kPageCols), row = int(i / kPageCols);
+            ps << col * kPageCellW + kOriginX << " " << p.height - (row * kPageCellH + kBaseline) << " moveto <" << std::hex
                << (p.codes[i] < 16 ? "0" : "") << p.codes[i] << std::dec << "> show\n";
         }
         ps << "showpage\n";
@@ -138,8 +138,8 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
         cairo_paint(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         for (size_t i = 0; i < p.codes.size(); ++i)
-            fonts[pi]->draw(cr, p.codes[i], double(int(i % kCols) * kCellW + kOriginX),
-                            double(int(i / kCols) * kCellH + kBaseline), kSize);
+            fonts[pi]->draw(cr, p.codes[i], double(int(i % kPageCols) * kPageCellW + kOriginX),
+                            double(int(i / kPageCols) * kPageCellH + kBaseline), kPageGlyphSize);
         cairo_surface_flush(s);
         Gray ft;
         ft.w = gs.w;
@@ -154,10 +154,10 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
 
         for (size_t i = 0; i < p.codes.size(); ++i) {
             // the cell, widened to the glyphs that run into the next cells
-            int x0 = int(i % kCols) * kCellW, y0 = int(i / kCols) * kCellH;
+            int x0 = int(i % kPageCols) * kPageCellW, y0 = int(i / kPageCols) * kPageCellH;
             int inkA = 0, inkB = 0;
-            double a = unmatched(gs, ft, x0, y0, kCellW, kCellH, &inkA);
-            double b = unmatched(ft, gs, x0, y0, kCellW, kCellH, &inkB);
+            double a = unmatched(gs, ft, x0, y0, kPageCellW, kPageCellH, &inkA);
+            double b = unmatched(ft, gs, x0, y0, kPageCellW, kPageCellH, &inkB);
             if (inkA == 0 && inkB == 0) continue; // spaces
             EXPECT_LE(a, 0.05) << p.file->fullName << " code " << p.codes[i] << ": Ghostscript ink not in FreeType's";
             EXPECT_LE(b, 0.05) << p.file->fullName << " code " << p.codes[i] << ": FreeType ink not in Ghostscript's";

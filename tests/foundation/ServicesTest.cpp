@@ -16,10 +16,10 @@
 
 namespace {
 
-class RecordingAlerts : public qn::AlertService {
+class RecordingAlertService : public qn::AlertService {
 public:
-    RecordingAlerts() { previous = qn::setAlertService(this); }
-    ~RecordingAlerts() override { qn::setAlertService(previous); }
+    RecordingAlertService() { previous = qn::setAlertService(this); }
+    ~RecordingAlertService() override { qn::setAlertService(previous); }
     short showAlert(const qn::AlertRequest& request) override {
         shown.push_back(request);
         return answer;
@@ -32,7 +32,7 @@ public:
 };
 
 TEST(Alerts, StringListAlertsCarryTheListText) {
-    RecordingAlerts alerts;
+    RecordingAlertService alerts;
     EXPECT_EQ(NoteAlertToUser(201, 75), 2);
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].kind, qn::AlertKind::Note);
@@ -60,7 +60,7 @@ TEST(Alerts, StringListAlertsCarryTheListText) {
 }
 
 TEST(Alerts, FormattedAlertsTakeOutsideTextOnlyAsArguments) {
-    RecordingAlerts alerts;
+    RecordingAlertService alerts;
     const char* outside = "%s%s%n%x";
     EXPECT_EQ(say_alert("Error: %s", outside), 2);
     EXPECT_EQ(alerts.shown[0].params[0], "Error: %s%s%n%x");
@@ -73,7 +73,7 @@ TEST(Alerts, FormattedAlertsTakeOutsideTextOnlyAsArguments) {
 }
 
 TEST(Alerts, MessagesAreCutTo254Characters) {
-    RecordingAlerts alerts;
+    RecordingAlertService alerts;
     std::string longText(2000, 'm');
     say_alert("%s", longText.c_str());
     EXPECT_EQ(alerts.shown[0].params[0], std::string(254, 'm'));
@@ -84,7 +84,7 @@ TEST(Alerts, MessagesAreCutTo254Characters) {
 }
 
 TEST(Alerts, BeepGoesToTheService) {
-    RecordingAlerts alerts;
+    RecordingAlertService alerts;
     SysBeep(1);
     EXPECT_EQ(alerts.beeps, 1);
 }

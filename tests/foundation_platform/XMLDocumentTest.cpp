@@ -1,5 +1,6 @@
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
+#include "tests/foundation_platform/XmlLastError.h"
 #include "foundation/XMLLocalEntities.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 const char* kMathNS = "http://www.w3.org/1998/Math/MathML";
 
-CMlError& lastError() { return *CMlSingleton<CMlError>::GetInstance(); }
+using xmltest::lastError;
 
 class XMLDocumentTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 // pretty-printed) are the same.
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
+#include "tests/foundation_platform/XmlLastError.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-CMlError& lastError() { return *CMlSingleton<CMlError>::GetInstance(); }
+using xmltest::lastError;
 
 using namespace std::string_literals;
 

@@ -21,7 +21,7 @@ namespace {
 using ltxtest::Data;
 using ltxtest::Lines;
 
-struct Outcome {
+struct DirectOutcome {
     bool ok = false;
     bool block = false;
     std::string text;
@@ -32,9 +32,9 @@ struct Outcome {
 };
 
 // The trip through QNF.  Warnings: the import's, then the export's.
-Outcome ViaQnf(const std::string& latex, const st_import_param& import, const st_export_param& param,
+DirectOutcome ViaQnf(const std::string& latex, const st_import_param& import, const st_export_param& param,
                const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
-    Outcome o;
+    DirectOutcome o;
     std::string qnf;
     o.ok = ImportFromLatex(latex, qnf, import, o.block, o.tex);
     std::string warnings = ltxtest::Warnings();
@@ -48,9 +48,9 @@ Outcome ViaQnf(const std::string& latex, const st_import_param& import, const st
     return o;
 }
 
-Outcome Direct(const std::string& latex, const st_import_param& import, const st_export_param& param,
+DirectOutcome Direct(const std::string& latex, const st_import_param& import, const st_export_param& param,
                const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
-    Outcome o;
+    DirectOutcome o;
     o.ok = ConvertLatexToMathML(latex, o.text, import, param, creator, qnfAnnotation, texAnnotation, o.block, o.tex);
     o.error = ltxtest::ErrorCode();
     o.place = ltxtest::ErrorPlace();
@@ -97,8 +97,8 @@ protected:
             const std::string latex = wrap ? "\\[" + text + "\\]" : text;
             for (const st_import_param& import : targets) {
                 for (const st_export_param& param : ParamVariants()) {
-                    const Outcome a = ViaQnf(latex, import, param, "", "", "");
-                    const Outcome b = Direct(latex, import, param, "", "", "");
+                    const DirectOutcome a = ViaQnf(latex, import, param, "", "", "");
+                    const DirectOutcome b = Direct(latex, import, param, "", "", "");
                     direct += MlLatexLastConversionWasDirect() ? 1 : 0;
                     SCOPED_TRACE(latex + " on platform " + std::to_string(import.iPlatform) + " release " +
                                  std::to_string(import.iVersion));
@@ -233,8 +233,8 @@ TEST_F(DirectMathML, AnnotationsAndCreatorAreWrittenAsByTheExport) {
     bool block = false;
     ASSERT_TRUE(ImportFromLatex(latex, qnf, ltxtest::Param(), block, tex));
     for (const st_export_param& param : ParamVariants()) {
-        const Outcome a = ViaQnf(latex, ltxtest::Param(), param, "Quillnote -- test", qnf, "x^2 & y");
-        const Outcome b = Direct(latex, ltxtest::Param(), param, "Quillnote -- test", qnf, "x^2 & y");
+        const DirectOutcome a = ViaQnf(latex, ltxtest::Param(), param, "Quillnote -- test", qnf, "x^2 & y");
+        const DirectOutcome b = Direct(latex, ltxtest::Param(), param, "Quillnote -- test", qnf, "x^2 & y");
         ASSERT_TRUE(a.ok);
         EXPECT_EQ(a.text, b.text);
         EXPECT_TRUE(MlLatexLastConversionWasDirect());

@@ -46,7 +46,7 @@ private:
     bool m_ok = false;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -138,7 +138,7 @@ void ImportEach(const std::string& engine, std::map<std::string, std::string>& q
     std::string output;
     ASSERT_TRUE(qntest::RunCapture({"node", QN_SOURCE_DIR "/tests/mathml/peer_mathml.js", engine, modules, file.Path()},
                                    output));
-    const std::vector<std::string> lines = Lines(output);
+    const std::vector<std::string> lines = SplitLines(output);
     ASSERT_EQ(lines.size(), kFormulas.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string mathml = qntest::FromJsonString(lines[i]);
@@ -255,7 +255,7 @@ TEST_F(Peers, SympyContentMathMLImports) {
     std::string output;
     ASSERT_TRUE(qntest::RunCapture({"python3", QN_SOURCE_DIR "/tests/mathml/sympy_content.py", file.Path()}, output))
         << "python3-sympy is needed (tools/deps.sh installs it)";
-    const std::vector<std::string> lines = Lines(output);
+    const std::vector<std::string> lines = SplitLines(output);
     ASSERT_EQ(lines.size(), expressions.size()) << output;
     std::map<std::string, std::string> qnf;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -1,13 +1,14 @@
 #include "MathMLConvert/core/CMlLineString.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "foundation/CMlError.h"
+#include "tests/mlcore/MlMessages.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-CMlError& error() { return *CMlSingleton<CMlError>::GetInstance(); }
-CMlWarning& warnings() { return *CMlSingleton<CMlWarning>::GetInstance(); }
+using mltest::error;
+using mltest::warnings;
 
 TEST(MlError, MessagesOfEveryCode) {
     const struct {

@@ -2,6 +2,7 @@
 #include "MathMLConvert/core/CMlReaderHooks.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "foundation/CMlError.h"
+#include "tests/mlcore/MlMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-CMlError& error() { return *CMlSingleton<CMlError>::GetInstance(); }
-CMlWarning& warnings() { return *CMlSingleton<CMlWarning>::GetInstance(); }
+using mltest::error;
+using mltest::warnings;
 
 // Installs reader entries for one test and takes them away afterwards.
 struct FacadeFixture : ::testing::Test {

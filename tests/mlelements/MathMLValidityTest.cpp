@@ -207,13 +207,13 @@ void Fill(CMlBox* row) {
     Put(static_cast<CMlBox*>(pile->GetChild(0)), new CMlAlign());
 }
 
-bool FileExists(const char* path) {
+bool PathExists(const char* path) {
     struct stat st;
     return ::stat(path, &st) == 0;
 }
 
 TEST(MathMLValidityTest, EveryElementKindIsValidMathML) {
-    ASSERT_TRUE(FileExists(kDtd)) << "the MathML 2.0 DTD is missing at " << kDtd
+    ASSERT_TRUE(PathExists(kDtd)) << "the MathML 2.0 DTD is missing at " << kDtd
                                   << " (tools/deps.sh installs the w3c-sgml-lib package)";
     // The parser below is the XML library's own, set up here (the program's
     // documents load and set it up only when they first need it).

@@ -52,13 +52,13 @@ std::vector<HotKeyEntry> sample() {
     return e;
 }
 
-struct TempFolder {
+struct HotKeyTempFolder {
     fs::path path;
-    TempFolder() {
+    HotKeyTempFolder() {
         path = fs::temp_directory_path() / ("qn-hotkeys-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         fs::create_directories(path);
     }
-    ~TempFolder() { fs::remove_all(path); }
+    ~HotKeyTempFolder() { fs::remove_all(path); }
     static int& counter() {
         static int n = 0;
         return n;
@@ -193,7 +193,7 @@ TEST(HotKeyRows, DamagedRowsAreRefusedWhole) {
 }
 
 TEST(HotKeyFile, SurvivesWritingAndReadingAgain) {
-    TempFolder t;
+    HotKeyTempFolder t;
     const fs::path file = t.path / kHotKeyFileName;
     qn_editor::HotKeyList list;
     for (const auto& e : sample()) list.Append(e.key, e.item, e.picture);
@@ -229,7 +229,7 @@ TEST(HotKeyFile, SurvivesWritingAndReadingAgain) {
 }
 
 TEST(HotKeyFile, DamagedOrMissingFiles) {
-    TempFolder t;
+    HotKeyTempFolder t;
     qn_editor::HotKeyList list;
     list.Append(HOTKEY{0x0100, 1, 'S'});
     std::string why;

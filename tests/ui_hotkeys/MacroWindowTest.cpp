@@ -24,7 +24,7 @@ namespace {
 
 using qnhotkey_test::CountingAlerts;
 
-qn_editor::Macro macro(const std::string& name, const std::string& qnf = "\\B{\\C(x)}") {
+qn_editor::Macro a_macro(const std::string& name, const std::string& qnf = "\\B{\\C(x)}") {
     qn_editor::Macro m;
     m.name = name;
     m.qnf = qnf;
@@ -34,7 +34,7 @@ qn_editor::Macro macro(const std::string& name, const std::string& qnf = "\\B{\\
 
 void fill(std::initializer_list<const char*> names) {
     qn_editor::macroHotKeys().Clear();
-    for (const char* n : names) qn_editor::macroHotKeys().Append(macro(n));
+    for (const char* n : names) qn_editor::macroHotKeys().Append(a_macro(n));
 }
 
 } // namespace

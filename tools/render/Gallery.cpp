@@ -21,10 +21,10 @@ void collect_empty_boxes(CEq* n, std::vector<CEq*>& out) {
 
 // The QNF text of a template with every slot filled with letters, between "a" and "b".
 std::string as_qnf(CEq* t, const char* fill = "xyzw") {
-    std::vector<CEq*> slots;
-    collect_empty_boxes(t, slots);
+    std::vector<CEq*> boxes;
+    collect_empty_boxes(t, boxes);
     int i = 0;
-    for (CEq* s : slots) {
+    for (CEq* s : boxes) {
         eq_append_child(s, eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(fill[i % 4])));
         ++i;
     }
