@@ -711,12 +711,19 @@ class Editor:
             wait_for(lambda: step not in self.windows(), "the question to go", 15)
         self.check_equal(self.wait_exit(), 0, "the editor quits")
 
-    def copy_and_read(self, target=CLIPBOARD_QNF, keys=("ctrl+a", "ctrl+c"), timeout=15):
+    def copy_and_read(self, target=CLIPBOARD_QNF, keys=("ctrl+a", "ctrl+c"), timeout=15, attempts=1):
         """Presses keys that copy, waits for the copy and answers the data of one target as
-        text (bytes for binary targets)."""
+        text (bytes for binary targets).  With attempts > 1 the keys (they must do the same when
+        pressed twice) are pressed again while no copy came."""
         before = self.copy_stamp()
-        self.key(*keys)
-        self.wait_copy(before, target, f"a copy offering {target}", timeout)
+        for attempt in range(attempts):
+            self.key(*keys)
+            try:
+                self.wait_copy(before, target, f"a copy offering {target}", timeout)
+                break
+            except ScenarioFailure:
+                if attempt + 1 == attempts:
+                    raise
         data = self.clipboard(target)
         if target.startswith(("text/", "application/mathml", "application/x-quillnote-qnf")):
             return data.decode("utf-8", errors="replace")
@@ -742,16 +749,22 @@ class Editor:
         with open(path, "rb") as f:
             return f.read()
 
-    def equation(self, timeout=15):
+    def equation(self, timeout=15, attempts=1):
         """The whole equation in the short spelling of qnf_shape, through Ctrl+A, Ctrl+C and the
-        QNF the copy offers; End then ends the selection.  "" for an empty equation."""
+        QNF the copy offers; End then ends the selection.  "" for an empty equation.  With
+        attempts > 1 the two keys are pressed again while no copy came (for keys that pass
+        through an input method a starved machine may not answer)."""
         before = self.copy_stamp()
-        self.key("ctrl+a", "ctrl+c")
-        try:
-            self.wait_copy(before, CLIPBOARD_QNF, "a copy offering QNF", timeout)
-        except ScenarioFailure:
-            self.key("End")
-            raise
+        for attempt in range(attempts):
+            self.key("ctrl+a", "ctrl+c")
+            try:
+                self.wait_copy(before, CLIPBOARD_QNF, "a copy offering QNF", timeout)
+                break
+            except ScenarioFailure:
+                if attempt + 1 < attempts:
+                    continue
+                self.key("End")
+                raise
         shape = qnf_shape(self.clipboard(CLIPBOARD_QNF).decode("utf-8", errors="replace"))
         self.key("End")
         return shape
@@ -816,6 +829,19 @@ class Editor:
         width, height = int(parts[1]), int(parts[2])
         pixels = parts[4][:width * height * 3]
         return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+
+    def wait_still(self, win, what="the window drawn and still", timeout=DEFAULT_TIMEOUT):
+        """Waits until two looks at the window, one after the other, give the same picture (a
+        dialog that fills itself in the background, as the file chooser lists its folder, has
+        done so)."""
+        last = {}
+
+        def still():
+            now = self.window_pixels(win)
+            same = now == last.get("pixels")
+            last["pixels"] = now
+            return same
+        wait_for(still, what, timeout)
 
     def ink_box(self, win, left, top, right, bottom, dark=96):
         """The bounding box (left, top, right, bottom) of dark pixels inside a rectangle of the

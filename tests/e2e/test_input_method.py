@@ -63,13 +63,14 @@ def run(ed: Editor):
         wait_for(lambda: (lambda now: now and now != after)(ink()), what, slow)
 
     # Every key of the copies below waits for the input method's answer; a loaded machine starves
-    # the daemon and its engine (a Python program) of processor time, so their guard is long.
+    # the daemon and its engine (a Python program) of processor time, so their guard is long, and
+    # a copy whose keys got no answer is asked for again (Select All and Copy twice do the same).
     slow = 60
 
     before = ink()
     ed.type_text("a")
     typed(before, "a drawn")
-    ed.check_equal(ed.equation(slow), "{a}", "plain keys go through the input context unchanged")
+    ed.check_equal(ed.equation(30, attempts=3), "{a}", "plain keys go through the input context unchanged")
 
     wait_for(lambda: ibus("engine", "table:cangjie5") is not None and ibus("engine") == "table:cangjie5",
              "the CangJie engine switched on", slow)
@@ -98,7 +99,7 @@ def run(ed: Editor):
     han, zi = HAN.encode("utf-16-be"), ZI.encode("utf-16-be")
 
     def qnf():
-        ed.copy_and_read(CLIPBOARD_QNF, timeout=slow)
+        ed.copy_and_read(CLIPBOARD_QNF, timeout=30, attempts=3)
         data = ed.clipboard(CLIPBOARD_QNF)  # the bytes as copied
         ed.key("End")
         return data[data.find(b"\\CONTENT"):]
