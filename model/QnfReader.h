@@ -149,11 +149,12 @@ private:
     static constexpr size_t kAttrMemoBytes = 47; // the longest list kept
     static constexpr size_t kAttrMemoSets = 64;
     static constexpr uint8_t kAttrMemoUnused = 0xFF;
-    struct alignas(16) AttrMemo {
-        unsigned char text[kAttrMemoBytes + 1]; // the list's bytes, zeros after them
-        EQATTRIB attrib;
+    // What a lookup compares is in the first cache line of its place.
+    struct alignas(64) AttrMemo {
         uint32_t mask = 0;
         uint8_t len = kAttrMemoUnused;
+        alignas(16) unsigned char text[kAttrMemoBytes + 1]; // the list's bytes, zeros after them
+        EQATTRIB attrib;
     };
     AttrMemo attrMemo_[kAttrMemoSets][2];
     uint8_t attrMemoOlder_[kAttrMemoSets] = {};
