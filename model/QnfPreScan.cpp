@@ -37,7 +37,8 @@ inline size_t next_stop(const char* t, size_t i, size_t n, char a, char b, char 
 // two-byte character at k (a brace or backslash after such a first byte is
 // its partner, not a command).  Sets next past what it takes; true when the
 // depth passes the limit.
-bool brace_depth_step(const char* t, size_t n, size_t k, size_t& next, int& depth, int limit) {
+[[gnu::always_inline]] inline bool brace_depth_step(const char* t, size_t n, size_t k, size_t& next, int& depth,
+                                                    int limit) {
     const unsigned char c = static_cast<unsigned char>(t[k]);
     if (c >= 128) {
         if (k + 1 < n && (t[k + 1] == '\\' || t[k + 1] == '{' || t[k + 1] == '}')) {
@@ -244,10 +245,19 @@ PreScanVerdict pre_scan(std::string_view text, int depthLimit, long nodeLimit) {
         }
         ni = i + 1;
     };
-    // One stop at k, given to each check that has not passed it; true when too deep.
+    // One stop at k, given to each check that has not passed it; true when too
+    // deep.  Braces, most of the stops, matter to the depth check alone.
     auto stop = [&](size_t k) {
+        const char c = t[k];
+        if (c == '{' || c == '}') {
+            if (k < bi) return false;
+            bi = k + 1;
+            if (c == '{') return ++depth > depthLimit;
+            if (depth > 0) --depth;
+            return false;
+        }
         if (k >= bi && brace_stop(k)) return true;
-        if (counting && k >= ni && t[k] != '{' && t[k] != '}') node_stop(k);
+        if (counting && k >= ni) node_stop(k);
         return false;
     };
     size_t base = 0;

@@ -25,7 +25,6 @@ namespace qnf {
 
 namespace {
 
-bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&'; }
 
 // Bytes at which the search for the end of a list or body must stop and look:
@@ -158,29 +157,11 @@ bool Reader::over_node_budget() {
     return true;
 }
 
-bool Reader::skip_ws() {
-    while (pos < end && is_ws(text[pos])) ++pos;
-    return pos < end;
-}
-
 bool Reader::peek_command(std::string_view& name) {
     size_t save = pos;
     bool ok = get_command(name);
     pos = save;
     return ok;
-}
-
-bool Reader::get_command(std::string_view& name) {
-    if (!skip_ws()) return false;
-    if (text[pos] != '\\') return false;
-    if (pos + 1 >= end) return false;
-    size_t start = pos;
-    size_t i = pos + 1;
-    while (i < end && is_name_char(text[i])) ++i;
-    name = text.substr(start, i - start);
-    pos = i;
-    skip_ws();
-    return true;
 }
 
 bool Reader::find_close(size_t from, char close, size_t& at) {
@@ -391,6 +372,11 @@ void Reader::skip_unsupport_command() {
 
 // ---- attribute list ----
 
+void Reader::forget_attribute_lists() {
+    for (auto& set : attrMemo_)
+        for (AttrMemo& m : set) m.len = kAttrMemoUnused;
+}
+
 bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     a = EQATTRIB{};
     if (failed || pos >= end || text[pos] != '[') return false;
@@ -398,25 +384,58 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
     AttrMemo* memo = nullptr;
     size_t memoLen = 0;
     const size_t listStart = pos + 1;
+#if defined(__SSE2__)
+    // The list's first 48 bytes, those from its closing bracket on cleared:
+    // they find the bracket, make the hash and compare with the lists kept.
+    __m128i v0, v1, v2;
+    size_t memoSet = 0;
     {
         const char* from = text.data() + listStart;
-        const size_t room = std::min(end - listStart, kAttrMemoBytes);
-        if (const void* close = std::memchr(from, ']', room)) {
-            memoLen = static_cast<size_t>(static_cast<const char*>(close) - from);
-            size_t key = memoLen * 131 + mask * 17;
-            if (memoLen) {
-                key += static_cast<unsigned char>(from[0]) * 31u + static_cast<unsigned char>(from[memoLen / 2]) * 7u +
-                       static_cast<unsigned char>(from[memoLen - 1]) + static_cast<unsigned char>(from[memoLen / 4]) * 3u;
-            }
-            memo = &attrMemo_[(key ^ (key >> 6)) % kAttrMemoSlots];
-            if (memo->used && memo->mask == mask && memo->len == memoLen && std::memcmp(memo->text, from, memoLen) == 0) {
-                a = memo->attrib;
+        alignas(16) char shortText[kAttrMemoBytes + 1];
+        if (end - listStart < sizeof shortText) {
+            std::memset(shortText, 0, sizeof shortText);
+            std::memcpy(shortText, from, end - listStart);
+            from = shortText;
+        }
+        v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+        const __m128i vClose = _mm_set1_epi8(']');
+        const uint64_t closes =
+            static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, vClose)))) |
+            static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, vClose)))) << 16 |
+            static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v2, vClose)))) << 32;
+        if (closes) {
+            memoLen = static_cast<size_t>(__builtin_ctzll(closes));
+            const __m128i len = _mm_set1_epi8(static_cast<char>(memoLen));
+            v0 = _mm_and_si128(
+                v0, _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), len));
+            v1 = _mm_and_si128(
+                v1, _mm_cmplt_epi8(_mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31), len));
+            v2 = _mm_and_si128(
+                v2, _mm_cmplt_epi8(_mm_setr_epi8(32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47), len));
+            const __m128i x = _mm_add_epi8(_mm_xor_si128(v0, _mm_shuffle_epi32(v1, 0x39)), _mm_shuffle_epi32(v2, 0x4E));
+            const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
+            const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
+            const uint64_t h =
+                lo * 0x9E3779B97F4A7C15ull ^ (hi ^ (uint64_t{mask} << 8) ^ memoLen) * 0xC2B2AE3D27D4EB4Full;
+            memoSet = static_cast<size_t>(h >> 58) % kAttrMemoSets;
+            for (AttrMemo& m : attrMemo_[memoSet]) {
+                if (m.len != memoLen || m.mask != mask) continue;
+                const __m128i same = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi8(v0, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text))),
+                                  _mm_cmpeq_epi8(v1, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 16)))),
+                    _mm_cmpeq_epi8(v2, _mm_load_si128(reinterpret_cast<const __m128i*>(m.text + 32))));
+                if (_mm_movemask_epi8(same) != 0xFFFF) continue;
+                a = m.attrib;
                 pos = listStart + memoLen + 1;
                 skip_ws();
                 return true;
             }
+            memo = &attrMemo_[memoSet][attrMemoOlder_[memoSet]];
         }
     }
+#endif
     bool keep = false;
     // The list has eleven items; any after them are not read.  A list of plain
     // text (nearly all) is cut at its commas in the same pass that finds its
@@ -520,13 +539,17 @@ bool Reader::eq_load_attribute(EQATTRIB& a, uint32_t mask) {
         if (t > 0) a.bkcolor = static_cast<uint32_t>(t);
         a.bits |= EQF_BKCOLOR;
     }
+#if defined(__SSE2__)
     if (keep) {
         memo->attrib = a;
         memo->mask = mask;
         memo->len = static_cast<uint8_t>(memoLen);
-        std::memcpy(memo->text, text.data() + listStart, memoLen);
-        memo->used = true;
+        _mm_store_si128(reinterpret_cast<__m128i*>(memo->text), v0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 16), v1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(memo->text + 32), v2);
+        attrMemoOlder_[memoSet] ^= 1;
     }
+#endif
     return true;
 }
 

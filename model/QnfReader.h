@@ -1,6 +1,7 @@
 #pragma once
 // The QNF reader's cursor and object readers.  Internal to the model: callers
 // use CEqn::eq_load and CEqn::eq_load_header_only.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,10 +61,27 @@ public:
     // ---- lexical ----
     bool at_end() const { return pos >= end; }
     char peek() const { return pos < end ? text[pos] : '\0'; }
-    // Skips white space; false at the end.
-    bool skip_ws();
+    // Skips white space; false at the end.  Called a few times for every
+    // object read: inline, with the four blanks (space, tab, CR, LF) as bits.
+    bool skip_ws() {
+        while (pos < end) {
+            const unsigned char c = static_cast<unsigned char>(text[pos]);
+            if (c > ' ' || !((uint64_t{1} << c) & kBlankBits)) return true;
+            ++pos;
+        }
+        return false;
+    }
     // A command at the cursor (after white space): its name with the backslash.
-    bool get_command(std::string_view& name);
+    bool get_command(std::string_view& name) {
+        if (!skip_ws() || text[pos] != '\\' || pos + 1 >= end) return false;
+        const size_t start = pos;
+        size_t i = pos + 1;
+        while (i < end && is_command_letter(text[i])) ++i;
+        name = text.substr(start, i - start);
+        pos = i;
+        skip_ws();
+        return true;
+    }
     // The command at the cursor without consuming it.
     bool peek_command(std::string_view& name);
     // A list or body opened by `open` at the cursor: its raw text (escapes
@@ -115,23 +133,32 @@ public:
     bool eq_load_settings();
 
 private:
+    static constexpr uint64_t kBlankBits =
+        (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << '\r') | (uint64_t{1} << '\n');
+    static bool is_command_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || c == '&'; }
     // Reused buffers of the lists that are read and used at once.
     std::string attrStorage_, scratchStorage_;
     std::vector<std::string_view> attrParams_, scratchParams_;
     std::vector<CEq*> children_; // the children of the bodies being read (load_children)
     // Attribute lists read before: most nodes of a document carry one of a
     // few lists, and a plain list read again with the same mask reads the
-    // same.  Forgotten when a setting (a colour) changes what a list reads.
-    static constexpr size_t kAttrMemoBytes = 47;
-    struct AttrMemo {
-        EQATTRIB attrib;
+    // same.  Kept in sets of two by a hash of the list's bytes, its length
+    // and the mask, so that a document's few dozen lists all stay; a miss
+    // replaces the older of its set.  Forgotten when a setting (a colour)
+    // changes what a list reads.
+    static constexpr size_t kAttrMemoBytes = 47; // the longest list kept
+    static constexpr size_t kAttrMemoSets = 64;
+    static constexpr uint8_t kAttrMemoUnused = 0xFF;
+    // What a lookup compares is in the first cache line of its place.
+    struct alignas(64) AttrMemo {
         uint32_t mask = 0;
-        uint8_t len = 0;
-        bool used = false;
-        char text[kAttrMemoBytes];
+        uint8_t len = kAttrMemoUnused;
+        alignas(16) unsigned char text[kAttrMemoBytes + 1]; // the list's bytes, zeros after them
+        EQATTRIB attrib;
     };
-    static constexpr size_t kAttrMemoSlots = 61;
-    AttrMemo attrMemo_[kAttrMemoSlots];
+    AttrMemo attrMemo_[kAttrMemoSets][2];
+    uint8_t attrMemoOlder_[kAttrMemoSets] = {};
+    void forget_attribute_lists();
     // The font name characters last took, as a shared text: each character
     // shares it instead of holding a copy.
     const std::string* sharedFontSource_ = nullptr;

@@ -289,7 +289,7 @@ bool read_arrow(const std::vector<std::string_view>& p, GLYPH& g, GLYPH_POINT* t
 } // namespace
 
 void Reader::setting_command(std::string_view name) {
-    for (AttrMemo& m : attrMemo_) m.used = false;
+    forget_attribute_lists();
     QNF_LOADED& w = ctx.loaded;
     const double v = version();
     auto params = [&](std::vector<std::string_view>& p, std::string& storage) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include <sys/mman.h>
 
@@ -120,19 +121,52 @@ void side_give(void* block, size_t bytes) noexcept {
 
 size_t side_live_bytes() noexcept { return kPooled ? heap().live_bytes() : 0; }
 
-char* map_large_chunk(size_t bytes) noexcept {
-    const size_t span = 2 * bytes;
-    void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+namespace {
+
+// Maps `span` bytes at a multiple of `align`, marked for large pages, without
+// committing them (only the pages touched take memory); null on failure.
+char* map_aligned(size_t span, size_t align) noexcept {
+    const size_t whole = span + align;
+    void* m = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (m == MAP_FAILED) return nullptr;
     char* base = static_cast<char*>(m);
-    const uintptr_t at = (reinterpret_cast<uintptr_t>(base) + bytes - 1) & ~uintptr_t(bytes - 1);
-    char* chunk = reinterpret_cast<char*>(at);
-    if (chunk > base) munmap(base, size_t(chunk - base));
-    char* stop = chunk + bytes;
-    if (stop < base + span) munmap(stop, size_t(base + span - stop));
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(base) + align - 1) & ~uintptr_t(align - 1);
+    char* start = reinterpret_cast<char*>(at);
+    if (start > base) munmap(base, size_t(start - base));
+    char* stop = start + span;
+    if (stop < base + whole) munmap(stop, size_t(base + whole - stop));
 #ifdef MADV_HUGEPAGE
-    madvise(chunk, bytes, MADV_HUGEPAGE);
+    madvise(start, span, MADV_HUGEPAGE);
 #endif
+    return start;
+}
+
+} // namespace
+
+char* map_large_chunk(size_t bytes) noexcept {
+    // Chunks are cut in address order from reservations of address space,
+    // each twice the last (16 MB, then 32 MB, ... up to 1 GB): a large load
+    // takes a few mappings instead of three or four system calls for every
+    // chunk.  A reservation takes memory only for the pages its chunks touch;
+    // what is left of one when the next is made is never touched.
+    constexpr size_t kFirstReservation = size_t(16) << 20;
+    constexpr size_t kLastReservation = size_t(1) << 30;
+    static std::mutex lock;
+    static char* next = nullptr;
+    static char* stop = nullptr;
+    static size_t reservation = kFirstReservation;
+    std::lock_guard<std::mutex> guard(lock);
+    if (next) next = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(next) + bytes - 1) & ~uintptr_t(bytes - 1));
+    if (!next || next > stop || static_cast<size_t>(stop - next) < bytes) {
+        const size_t span = reservation > bytes ? reservation : bytes;
+        char* start = map_aligned(span, bytes);
+        if (!start) return nullptr;
+        next = start;
+        stop = start + span;
+        if (reservation < kLastReservation) reservation *= 2;
+    }
+    char* chunk = next;
+    next += bytes;
     return chunk;
 }
 

@@ -699,6 +699,18 @@ TEST_F(Qnf, RepeatedAttributeListsReadAsWhenFirstSeen) {
         for (int k = 0; k < 9; ++k) body += pieces[(line * 5 + k) % std::size(pieces)];
         body += "}";
     }
+    // More lists than are kept at once, each seen twice, and lists of every
+    // length up to past the longest kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        body += "\\B{";
+        for (int k = 0; k < 300; ++k)
+            body += "\\C[" + std::to_string(k * 7 % 300) + "," + std::to_string(-k) + ",,6,,0,11.5,,2,](x)";
+        for (int length = 0; length <= 52; ++length)
+            body += "\\C[" + (length ? "3" + std::string(length - 1, ',') : std::string()) + "](y)";
+        body += "}";
+    }
+    // A list seen before, near the end of the text.
+    body += "\\B{\\C[16,-8,,6,,0,11.5,,2,](z)}";
     body += "}";
     // The same lists with blank items past the eleventh, too long to be
     // remembered: read afresh every time.
