@@ -42,6 +42,10 @@ public:
     bool FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const;
     // The command of the item whose key equivalent matches the key press; 0 when none.
     CommandT FindKeyCommand(const KeyEvent& key) const;
+    // Makes the Qt actions of a menu of this bar and of the menus that hold
+    // it, so that its key equivalents reach the windows; false when the menu
+    // is not this bar's.
+    bool MakeItemsOf(LMenu& menu);
 
     // Gives a window the bar's menus.
     void InstallInto(QMainWindow* window);
@@ -51,8 +55,9 @@ public:
     // Asks for the status of one item.
     void UpdateItem(LMenu& menu, int item);
     // Asks for the status of every item whose key equivalent uses this Qt
-    // key (any modifiers): run before a key press is matched against the
-    // shortcuts.  Answers how many items were refreshed.
+    // key (any modifiers), making the actions of its menu first: run before
+    // a key press is matched against the shortcuts.  Answers how many items
+    // were refreshed.
     int UpdateItemsForKey(int qtKey);
     void UpdateMenus();
     // Marks the status as stale; UpdateIfNeeded refreshes it (the loop calls it on idle).
@@ -66,6 +71,7 @@ public:
 
 private:
     void build(const std::string& text, const std::string& origin);
+    bool makeItemsOf(LMenu& menu, int depth);
 
     ResIDT mBarID;
     std::map<ResIDT, std::unique_ptr<LMenu>> mMenus;
