@@ -43,8 +43,9 @@ std::uint64_t nextSerial() {
 }
 
 // A key equivalent that a key press only reaches through Qt's own shortcut
-// matching: the menu bar makes a menu's items when a key with Ctrl, Alt or
-// Meta is pressed, so a key without them needs its action from the start.
+// matching: the menu bar makes the menus with key equivalents at the first
+// key pressed with Ctrl, Alt or Meta, so a key without them needs its
+// action from the start.
 bool needsActionAtOnce(const QKeySequence& seq) {
     if (seq.isEmpty()) return false;
     return !(seq[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -329,8 +330,10 @@ void LMenu::SetKeyEquivalent(int item, const std::string& key) {
     if (it.action) {
         it.action->setShortcut(seq);
         it.action->setShortcutContext(Qt::ApplicationShortcut);
-    } else if (needsActionAtOnce(seq)) {
-        if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar(); bar && bar->MakeItemsOf(*this)) return;
+    } else if (!seq.isEmpty()) {
+        LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+        if (!needsActionAtOnce(seq) && !(bar && bar->KeyedMenusMade())) return;
+        if (bar && bar->MakeItemsOf(*this)) return;
         MakeItems();
     }
 }

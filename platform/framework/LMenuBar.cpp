@@ -44,6 +44,7 @@ protected:
             if (mods && !key->isAutoRepeat()) {
                 if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) {
                     sBusy = true;
+                    bar->MakeKeyedMenus();
                     bar->UpdateItemsForKey(key->key());
                     sBusy = false;
                 }
@@ -207,6 +208,19 @@ bool LMenuBar::makeItemsOf(LMenu& menu, int depth) {
                 }
     menu.MakeItems();
     return true;
+}
+
+void LMenuBar::MakeKeyedMenus() {
+    if (mKeyedMenusMade) return;
+    mKeyedMenusMade = true;
+    std::vector<LMenu*> keyed;
+    for (auto& [id, menu] : mMenus)
+        for (int i = 1; i <= menu->CountItems(); ++i)
+            if (!menu->GetKeyEquivalent(i).empty()) {
+                keyed.push_back(menu.get());
+                break;
+            }
+    for (LMenu* menu : keyed) MakeItemsOf(*menu);
 }
 
 void LMenuBar::InstallInto(QMainWindow* window) {

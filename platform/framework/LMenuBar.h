@@ -46,6 +46,13 @@ public:
     // it, so that its key equivalents reach the windows; false when the menu
     // is not this bar's.
     bool MakeItemsOf(LMenu& menu);
+    // Makes, once, the actions of every menu holding an item with a key
+    // equivalent (and of the menus holding those): run at the first key
+    // press with Ctrl, Alt or Meta, since Qt matches a key press against
+    // the shortcuts in more than one form (shifted, other keyboard layouts).
+    // A key equivalent given to a menu later makes its menu at once.
+    void MakeKeyedMenus();
+    bool KeyedMenusMade() const { return mKeyedMenusMade; }
 
     // Gives a window the bar's menus.
     void InstallInto(QMainWindow* window);
@@ -76,6 +83,7 @@ private:
     ResIDT mBarID;
     std::map<ResIDT, std::unique_ptr<LMenu>> mMenus;
     std::vector<LMenu*> mBarMenus;
+    bool mKeyedMenusMade = false;
     static LMenuBar* sCurrent;
     static bool sUpdateNeeded;
 };

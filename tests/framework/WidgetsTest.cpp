@@ -514,6 +514,20 @@ TEST_F(FrameworkUI, MenuItemsAreMadeWhenOpenedOrWhenAKeyNeedsThem) {
     EXPECT_TRUE(thirdMore->ItemsMade());
     EXPECT_TRUE(third.FetchMenu(129)->ItemsMade());
     EXPECT_EQ(thirdMore->GetQMenuShell()->actions().value(1)->shortcut(), QKeySequence("F1"));
+
+    // The first key with Ctrl, Alt or Meta makes every menu with key
+    // equivalents (Qt also matches the shifted and other layouts' forms of a
+    // key); a menu given a key after that is made at once.
+    LMenuBar fourth(128, std::string(kMenus) + "menu 300 \"Plain\" hidden\n  item \"No key\" 0\n");
+    LMenu* plain = fourth.FetchMenu(300);
+    ASSERT_NE(plain, nullptr);
+    fourth.MakeKeyedMenus();
+    EXPECT_TRUE(fourth.FetchMenu(129)->ItemsMade());
+    EXPECT_TRUE(fourth.FetchMenu(200)->ItemsMade());
+    EXPECT_FALSE(plain->ItemsMade());
+    plain->SetKeyEquivalent(1, "Cmd-K");
+    EXPECT_TRUE(plain->ItemsMade());
+    EXPECT_EQ(plain->GetQMenuShell()->actions().value(0)->shortcut(), QKeySequence("Ctrl+K"));
 }
 
 // The tab bar that switches a multi-panel view names the panel shown, also
