@@ -186,6 +186,21 @@ private:
     bool mStarted = false;
 };
 
+// A button of fixed size answers that size when the layout asks for its
+// hint instead of measuring its text: the first measurement of a text looks
+// for fonts holding its arrows, which can wait for the bar's first paint.
+class FixedSizeToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override {
+        return minimumSize() == maximumSize() ? maximumSize() : QToolButton::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        return minimumSize() == maximumSize() ? maximumSize() : QToolButton::minimumSizeHint();
+    }
+};
+
 // How often the toolbar looks whether the front document changed (ticks).
 constexpr std::uint32_t kRefreshTicks = 6;
 
@@ -208,7 +223,7 @@ LTopFloatToolbar::LTopFloatToolbar()
     rows->addLayout(row);
     std::vector<std::pair<QPointer<QToolButton>, int>> pictures;
     for (const ButtonSpec& b : kButtons) {
-        auto* button = new QToolButton(content);
+        auto* button = new FixedSizeToolButton(content);
         button->setObjectName(QStringLiteral("main%1").arg(b.message));
         button->setToolTip(QString::fromUtf8(b.tip));
         button->setAutoRaise(true);

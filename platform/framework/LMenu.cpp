@@ -42,25 +42,77 @@ std::uint64_t nextSerial() {
     return ++serial;
 }
 
+// A key equivalent that a key press only reaches through Qt's own shortcut
+// matching: the menu bar makes the menus with key equivalents at the first
+// key pressed with Ctrl, Alt or Meta, so a key without them needs its
+// action from the start.
+bool needsActionAtOnce(const QKeySequence& seq) {
+    if (seq.isEmpty()) return false;
+    return !(seq[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// The Qt menu of an LMenu: its items are made before it is first measured
+// (a menu bar places a menu by its size before showing it) or shown.
+class ItemsOnDemandMenu : public QMenu {
+public:
+    explicit ItemsOnDemandMenu(LMenu* owner) : mOwner(owner) {}
+
+    QSize sizeHint() const override {
+        if (!mOwner->ItemsMade()) mOwner->MakeItems();
+        return QMenu::sizeHint();
+    }
+
+private:
+    LMenu* mOwner;
+};
+
 } // namespace
 
 LMenu::LMenu(ResIDT menuID, const std::string& title)
-    : mMenuID(menuID), mSerial(nextSerial()), mMenu(std::make_unique<QMenu>()) {
-    mMenu->setTitle(menuText(title));
-    QObject::connect(mMenu.get(), &QMenu::aboutToShow, [this] {
-        if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) bar->UpdateMenu(*this);
-    });
-}
+    : mMenuID(menuID), mSerial(nextSerial()), mTitle(menuText(title)) {}
 
 LMenu::~LMenu() = default;
 
-std::string LMenu::GetTitle() const { return plainText(mMenu->title()); }
+QMenu* LMenu::GetQMenuShell() {
+    if (!mMenu) {
+        mMenu = std::make_unique<ItemsOnDemandMenu>(this);
+        mMenu->setTitle(mTitle);
+        QObject::connect(mMenu.get(), &QMenu::aboutToShow, [this] {
+            MakeItems();
+            if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) bar->UpdateMenu(*this);
+        });
+    }
+    return mMenu.get();
+}
 
-void LMenu::SetTitleWithMnemonic(const std::string& title) { mMenu->setTitle(QString::fromStdString(title)); }
+QMenu* LMenu::GetQMenu() {
+    MakeItems();
+    return mMenu.get();
+}
+
+void LMenu::MakeItems() {
+    if (mItemsMade) return;
+    GetQMenuShell();
+    mItemsMade = true;
+    for (Item& it : mItems) makeAction(it, nullptr);
+}
+
+std::string LMenu::GetTitle() const { return plainText(mTitle); }
+
+void LMenu::SetTitleWithMnemonic(const std::string& title) {
+    mTitle = QString::fromStdString(title);
+    if (mMenu) mMenu->setTitle(mTitle);
+}
 
 void LMenu::SetItemTextWithMnemonic(int item, const std::string& text) {
-    if (valid(item) && !mItems[std::size_t(item - 1)].separator)
-        mItems[std::size_t(item - 1)].action->setText(QString::fromStdString(text));
+    if (!valid(item) || mItems[std::size_t(item - 1)].separator) return;
+    Item& it = mItems[std::size_t(item - 1)];
+    if (it.sub) {
+        it.sub->SetTitleWithMnemonic(text);
+        return;
+    }
+    it.text = QString::fromStdString(text);
+    if (it.action) it.action->setText(it.text);
 }
 
 QKeySequence LMenu::KeyFromText(const std::string& key) {
@@ -94,12 +146,30 @@ QKeySequence LMenu::KeyFromText(const std::string& key) {
     return QKeySequence(out, QKeySequence::PortableText);
 }
 
-QAction* LMenu::makeAction(const std::string& text, CommandT command, const std::string& key) {
-    auto* a = new QAction(menuText(text), mMenu.get());
-    QKeySequence seq = KeyFromText(key);
-    if (!seq.isEmpty()) {
-        a->setShortcut(seq);
+// Makes the item's action and puts it in the menu before `before` (at the end: null).
+void LMenu::makeAction(Item& it, QAction* before) {
+    QMenu* menu = mMenu.get();
+    if (it.separator) {
+        it.action = new QAction(menu);
+        it.action->setSeparator(true);
+        menu->insertAction(before, it.action);
+        return;
+    }
+    if (it.sub) {
+        it.action = it.sub->GetQMenuShell()->menuAction();
+        menu->insertAction(before, it.action);
+        return;
+    }
+    auto* a = new QAction(it.text, menu);
+    if (!it.key.empty()) {
+        a->setShortcut(KeyFromText(it.key));
         a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    if (!it.enabled) a->setEnabled(false);
+    if (!it.autoRepeat) a->setAutoRepeat(false);
+    if (it.checkable) {
+        a->setCheckable(true);
+        a->setChecked(it.mark != kNoMark);
     }
     QObject::connect(a, &QAction::triggered, [this, a] {
         for (std::size_t i = 0; i < mItems.size(); ++i)
@@ -108,7 +178,8 @@ QAction* LMenu::makeAction(const std::string& text, CommandT command, const std:
                 return;
             }
     });
-    return a;
+    it.action = a;
+    menu->insertAction(before, a);
 }
 
 void LMenu::AppendCommand(const std::string& text, CommandT command, const std::string& key) {
@@ -120,32 +191,36 @@ void LMenu::InsertCommand(const std::string& text, CommandT command, int afterIt
     afterItem = std::clamp(afterItem, 0, CountItems());
     Item it;
     it.command = command;
-    it.action = makeAction(text, command, {});
-    QAction* before = afterItem < CountItems() ? mItems[std::size_t(afterItem)].action : nullptr;
-    mMenu->insertAction(before, it.action);
-    mItems.insert(mItems.begin() + afterItem, it);
+    it.text = menuText(text);
+    auto place = mItems.insert(mItems.begin() + afterItem, std::move(it));
+    if (mItemsMade) {
+        QAction* before = afterItem + 1 < CountItems() ? mItems[std::size_t(afterItem + 1)].action : nullptr;
+        makeAction(*place, before);
+    }
 }
 
 void LMenu::AppendSeparator() {
     Item it;
     it.separator = true;
-    it.action = mMenu->addSeparator();
-    mItems.push_back(it);
+    mItems.push_back(std::move(it));
+    if (mItemsMade) makeAction(mItems.back(), nullptr);
 }
 
 void LMenu::AppendSubMenu(LMenu* sub) {
     if (!sub) return;
     Item it;
     it.sub = sub;
-    it.action = mMenu->addMenu(sub->GetQMenu());
-    mItems.push_back(it);
+    mItems.push_back(std::move(it));
+    if (mItemsMade) makeAction(mItems.back(), nullptr);
 }
 
 void LMenu::RemoveItem(int item) {
     if (!valid(item)) return;
     Item& it = mItems[std::size_t(item - 1)];
-    mMenu->removeAction(it.action);
-    if (!it.sub) delete it.action;
+    if (it.action) {
+        mMenu->removeAction(it.action);
+        if (!it.sub) delete it.action;
+    }
     mItems.erase(mItems.begin() + (item - 1));
 }
 
@@ -171,16 +246,19 @@ void LMenu::SetCommand(int item, CommandT command) {
 }
 
 std::string LMenu::GetItemText(int item) const {
-    return valid(item) ? plainText(mItems[std::size_t(item - 1)].action->text()) : std::string();
+    if (!valid(item)) return {};
+    const Item& it = mItems[std::size_t(item - 1)];
+    if (it.sub) return plainText(it.sub->mTitle);
+    return plainText(it.text);
 }
 
 void LMenu::SetItemText(int item, const std::string& text) {
     if (!valid(item) || mItems[std::size_t(item - 1)].separator) return;
-    QAction* action = mItems[std::size_t(item - 1)].action;
+    Item& it = mItems[std::size_t(item - 1)];
     QString shown = menuText(text);
     // A renamed item ("Show Macros", "Hide Macros") keeps its underlined
     // letter where the new text has it.
-    const QChar letter = mnemonicOf(action->text());
+    const QChar letter = mnemonicOf(it.sub ? it.sub->mTitle : it.text);
     if (!letter.isNull() && mnemonicOf(shown).isNull()) {
         for (qsizetype i = 0; i < shown.size(); ++i) {
             if (shown[i] == '&') {
@@ -193,13 +271,32 @@ void LMenu::SetItemText(int item, const std::string& text) {
             }
         }
     }
-    action->setText(shown);
+    if (it.sub) {
+        // The item of a submenu is the submenu's own title.
+        it.sub->mTitle = shown;
+        if (it.sub->mMenu) it.sub->mMenu->setTitle(shown);
+        return;
+    }
+    it.text = shown;
+    if (it.action) it.action->setText(shown);
 }
 
-bool LMenu::IsItemEnabled(int item) const { return valid(item) && mItems[std::size_t(item - 1)].action->isEnabled(); }
+bool LMenu::IsItemEnabled(int item) const {
+    if (!valid(item)) return false;
+    const Item& it = mItems[std::size_t(item - 1)];
+    if (it.sub) return !it.sub->mMenu || it.sub->mMenu->menuAction()->isEnabled();
+    return it.action ? it.action->isEnabled() : it.enabled;
+}
 
 void LMenu::SetItemEnabled(int item, bool enabled) {
-    if (valid(item)) mItems[std::size_t(item - 1)].action->setEnabled(enabled);
+    if (!valid(item)) return;
+    Item& it = mItems[std::size_t(item - 1)];
+    if (it.sub) {
+        if (QAction* a = it.sub->GetQMenuShell()->menuAction()) a->setEnabled(enabled);
+        return;
+    }
+    it.enabled = enabled;
+    if (it.action) it.action->setEnabled(enabled);
 }
 
 std::uint16_t LMenu::GetItemMark(int item) const { return valid(item) ? mItems[std::size_t(item - 1)].mark : 0; }
@@ -208,8 +305,17 @@ void LMenu::SetItemMark(int item, std::uint16_t mark) {
     if (!valid(item)) return;
     Item& it = mItems[std::size_t(item - 1)];
     it.mark = mark;
-    it.action->setCheckable(mark != kNoMark);
-    it.action->setChecked(mark != kNoMark);
+    if (it.sub) {
+        QAction* a = it.sub->GetQMenuShell()->menuAction();
+        a->setCheckable(mark != kNoMark);
+        a->setChecked(mark != kNoMark);
+        return;
+    }
+    it.checkable = mark != kNoMark;
+    if (it.action) {
+        it.action->setCheckable(mark != kNoMark);
+        it.action->setChecked(mark != kNoMark);
+    }
 }
 
 std::string LMenu::GetKeyEquivalent(int item) const {
@@ -220,13 +326,23 @@ void LMenu::SetKeyEquivalent(int item, const std::string& key) {
     if (!valid(item)) return;
     Item& it = mItems[std::size_t(item - 1)];
     it.key = key;
-    QKeySequence seq = KeyFromText(key);
-    it.action->setShortcut(seq);
-    it.action->setShortcutContext(Qt::ApplicationShortcut);
+    const QKeySequence seq = KeyFromText(key);
+    if (it.action) {
+        it.action->setShortcut(seq);
+        it.action->setShortcutContext(Qt::ApplicationShortcut);
+    } else if (!seq.isEmpty()) {
+        LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+        if (!needsActionAtOnce(seq) && !(bar && bar->KeyedMenusMade())) return;
+        if (bar && bar->MakeItemsOf(*this)) return;
+        MakeItems();
+    }
 }
 
 void LMenu::SetItemAutoRepeat(int item, bool repeats) {
-    if (valid(item) && mItems[std::size_t(item - 1)].action) mItems[std::size_t(item - 1)].action->setAutoRepeat(repeats);
+    if (!valid(item)) return;
+    Item& it = mItems[std::size_t(item - 1)];
+    it.autoRepeat = repeats;
+    if (it.action && !it.sub && !it.separator) it.action->setAutoRepeat(repeats);
 }
 
 const std::string& LMenu::GetItemData(int item) const {

@@ -2,9 +2,15 @@
 // One menu: items with texts, command numbers, key equivalents, marks and
 // enabling, over a QMenu.  Items are numbered from 1.  An item without a
 // command number stands for its synthetic command (FrameworkTypes.h).
+//
+// The items are kept here; their Qt actions are made when the menu is first
+// measured or shown, or when a key press needs one of its key equivalents
+// (LMenuBar), so a start makes none of them.  The QMenu itself is made when
+// a menu bar or a menu holding this one needs it.
 #include "platform/framework/FrameworkTypes.h"
 
 #include <QKeySequence>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -30,7 +36,15 @@ public:
     // text, and GetTitle/GetItemText answer the text without the mark.
     void SetTitleWithMnemonic(const std::string& title);
     void SetItemTextWithMnemonic(int item, const std::string& text);
-    QMenu* GetQMenu() const { return mMenu.get(); }
+    // The Qt menu with the actions of every item (made now when they are not).
+    QMenu* GetQMenu();
+    // The Qt menu as it is, made now without its items when it does not exist
+    // (for a menu bar or a menu that holds this one).
+    QMenu* GetQMenuShell();
+    // Makes the Qt actions of the items, once.  A key equivalent fires only
+    // while the menus holding this one have made theirs (LMenuBar::MakeItemsOf).
+    void MakeItems();
+    bool ItemsMade() const { return mItemsMade; }
 
     int CountItems() const { return int(mItems.size()); }
     // Appends an item; `key` is a key equivalent such as "Cmd-N" or "Cmd-Shift-Z" (empty: none).
@@ -73,21 +87,26 @@ public:
 
 private:
     struct Item {
-        QAction* action = nullptr;
+        QAction* action = nullptr; // made with the menu's items
+        QString text;              // as shown, with its mnemonic mark
         CommandT command = 0;
         std::uint16_t mark = 0;
+        bool checkable = false;
+        bool enabled = true;
+        bool autoRepeat = true;
         std::string key;
         LMenu* sub = nullptr;
         bool separator = false;
         std::string data;
         std::int32_t refCon = 0;
     };
-    QAction* makeAction(const std::string& text, CommandT command, const std::string& key);
+    void makeAction(Item& it, QAction* before);
     bool valid(int item) const { return item >= 1 && item <= int(mItems.size()); }
-    void renumberSynthetic();
 
     ResIDT mMenuID;
     std::uint64_t mSerial;
+    QString mTitle;
     std::unique_ptr<QMenu> mMenu;
+    bool mItemsMade = false;
     std::vector<Item> mItems;
 };

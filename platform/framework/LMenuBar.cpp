@@ -44,6 +44,7 @@ protected:
             if (mods && !key->isAutoRepeat()) {
                 if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) {
                     sBusy = true;
+                    bar->MakeKeyedMenus();
                     bar->UpdateItemsForKey(key->key());
                     sBusy = false;
                 }
@@ -193,9 +194,39 @@ CommandT LMenuBar::FindKeyCommand(const KeyEvent& key) const {
     return 0;
 }
 
+bool LMenuBar::MakeItemsOf(LMenu& menu) { return makeItemsOf(menu, 0); }
+
+bool LMenuBar::makeItemsOf(LMenu& menu, int depth) {
+    auto own = std::find_if(mMenus.begin(), mMenus.end(), [&](const auto& m) { return m.second.get() == &menu; });
+    if (own == mMenus.end() || depth > 8) return false;
+    if (!menu.ItemsMade())
+        for (auto& [id, holder] : mMenus)
+            for (int i = 1; i <= holder->CountItems(); ++i)
+                if (holder->GetSubMenu(i) == &menu) {
+                    makeItemsOf(*holder, depth + 1);
+                    break;
+                }
+    menu.MakeItems();
+    return true;
+}
+
+void LMenuBar::MakeKeyedMenus() {
+    if (mKeyedMenusMade) return;
+    mKeyedMenusMade = true;
+    std::vector<LMenu*> keyed;
+    for (auto& [id, menu] : mMenus)
+        for (int i = 1; i <= menu->CountItems(); ++i)
+            if (!menu->GetKeyEquivalent(i).empty()) {
+                keyed.push_back(menu.get());
+                break;
+            }
+    for (LMenu* menu : keyed) MakeItemsOf(*menu);
+}
+
 void LMenuBar::InstallInto(QMainWindow* window) {
     auto* bar = new QMenuBar(window);
-    for (LMenu* m : mBarMenus) bar->addMenu(m->GetQMenu());
+    // The menus' items are made when first opened or when a key needs them.
+    for (LMenu* m : mBarMenus) bar->addMenu(m->GetQMenuShell());
     window->setMenuBar(bar);
 }
 
@@ -227,6 +258,7 @@ int LMenuBar::UpdateItemsForKey(int qtKey) {
             if (k.empty()) continue;
             QKeySequence seq = LMenu::KeyFromText(k);
             if (seq.isEmpty() || int(seq[0].key()) != qtKey) continue;
+            if (!menu->ItemsMade()) MakeItemsOf(*menu);
             UpdateItem(*menu, i);
             ++count;
         }

@@ -42,6 +42,17 @@ public:
     bool FindItemForCommand(CommandT command, LMenu*& outMenu, int& outItem) const;
     // The command of the item whose key equivalent matches the key press; 0 when none.
     CommandT FindKeyCommand(const KeyEvent& key) const;
+    // Makes the Qt actions of a menu of this bar and of the menus that hold
+    // it, so that its key equivalents reach the windows; false when the menu
+    // is not this bar's.
+    bool MakeItemsOf(LMenu& menu);
+    // Makes, once, the actions of every menu holding an item with a key
+    // equivalent (and of the menus holding those): run at the first key
+    // press with Ctrl, Alt or Meta, since Qt matches a key press against
+    // the shortcuts in more than one form (shifted, other keyboard layouts).
+    // A key equivalent given to a menu later makes its menu at once.
+    void MakeKeyedMenus();
+    bool KeyedMenusMade() const { return mKeyedMenusMade; }
 
     // Gives a window the bar's menus.
     void InstallInto(QMainWindow* window);
@@ -51,8 +62,9 @@ public:
     // Asks for the status of one item.
     void UpdateItem(LMenu& menu, int item);
     // Asks for the status of every item whose key equivalent uses this Qt
-    // key (any modifiers): run before a key press is matched against the
-    // shortcuts.  Answers how many items were refreshed.
+    // key (any modifiers), making the actions of its menu first: run before
+    // a key press is matched against the shortcuts.  Answers how many items
+    // were refreshed.
     int UpdateItemsForKey(int qtKey);
     void UpdateMenus();
     // Marks the status as stale; UpdateIfNeeded refreshes it (the loop calls it on idle).
@@ -66,10 +78,12 @@ public:
 
 private:
     void build(const std::string& text, const std::string& origin);
+    bool makeItemsOf(LMenu& menu, int depth);
 
     ResIDT mBarID;
     std::map<ResIDT, std::unique_ptr<LMenu>> mMenus;
     std::vector<LMenu*> mBarMenus;
+    bool mKeyedMenusMade = false;
     static LMenuBar* sCurrent;
     static bool sUpdateNeeded;
 };

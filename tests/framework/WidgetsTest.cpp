@@ -21,6 +21,8 @@
 #include "platform/framework/UScrap.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
@@ -449,6 +451,83 @@ TEST_F(FrameworkUI, ShortcutStatusIsAskedBeforeTheKeyAndMnemonicsStayOutOfTexts)
     EXPECT_EQ(bar.UpdateItemsForKey(Qt::Key_5), 1);
     EXPECT_TRUE(file->IsItemEnabled(1));
     EXPECT_EQ(bar.UpdateItemsForKey(Qt::Key_Z), 0);
+}
+
+// A start makes no menu item: a menu's actions are made when it is first
+// measured or shown, or when a key press needs one of its key equivalents,
+// and carry what was set before (enabling, marks, texts, keys).
+TEST_F(FrameworkUI, MenuItemsAreMadeWhenOpenedOrWhenAKeyNeedsThem) {
+    TestApp app;
+    LMenuBar bar(128, kMenus);
+    LMenu* file = bar.FetchMenu(129);
+    LMenu* more = bar.FetchMenu(200);
+    ASSERT_TRUE(file && more);
+    QMainWindow window;
+    bar.InstallInto(&window);
+    EXPECT_FALSE(file->ItemsMade());
+    EXPECT_FALSE(more->ItemsMade());
+    EXPECT_TRUE(file->GetQMenuShell()->actions().isEmpty());
+    EXPECT_EQ(window.menuBar()->actions().size(), 1);
+    EXPECT_EQ(window.menuBar()->actions().value(0)->text().toStdString(), "File");
+
+    file->SetItemEnabled(2, false);
+    file->SetItemMark(2, kCheckMark);
+    file->SetItemText(5, "Renamed");
+    file->SetItemAutoRepeat(1, false);
+    EXPECT_FALSE(file->IsItemEnabled(2));
+    EXPECT_EQ(file->GetItemText(5), "Renamed");
+
+    // Cmd-Q is an item of a submenu: the menu holding it is made first, so
+    // that the key reaches the window through the menu bar.
+    EXPECT_EQ(bar.UpdateItemsForKey(Qt::Key_Q), 1);
+    ASSERT_TRUE(more->ItemsMade());
+    EXPECT_TRUE(file->ItemsMade());
+    const QList<QAction*> items = file->GetQMenuShell()->actions();
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(items[0]->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_FALSE(items[0]->autoRepeat());
+    EXPECT_FALSE(items[1]->isEnabled());
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->menu(), more->GetQMenuShell());
+    EXPECT_EQ(items[4]->text().toStdString(), "Renamed");
+    EXPECT_EQ(more->GetQMenuShell()->actions().value(0)->shortcut(), QKeySequence("Ctrl+Q"));
+    // Items added or taken out later go to the made menu in their places.
+    file->InsertCommand("Inserted", 777, 1);
+    EXPECT_EQ(file->GetQMenuShell()->actions().value(1)->text().toStdString(), "Inserted");
+    file->RemoveItem(2);
+    EXPECT_EQ(file->GetQMenuShell()->actions().size(), 6);
+
+    // A menu bar places a menu by its size before showing it: measuring makes the items.
+    LMenuBar other(128, kMenus);
+    LMenu* otherFile = other.FetchMenu(129);
+    EXPECT_FALSE(otherFile->ItemsMade());
+    EXPECT_GT(otherFile->GetQMenuShell()->sizeHint().height(), 40);
+    EXPECT_TRUE(otherFile->ItemsMade());
+    EXPECT_EQ(otherFile->GetQMenuShell()->actions().size(), 6);
+
+    // A key without Ctrl, Alt or Meta is matched by Qt alone: its menu is made at once.
+    LMenuBar third(128, kMenus);
+    LMenu* thirdMore = third.FetchMenu(200);
+    thirdMore->AppendCommand("Help", 0, "F1");
+    EXPECT_TRUE(thirdMore->ItemsMade());
+    EXPECT_TRUE(third.FetchMenu(129)->ItemsMade());
+    EXPECT_EQ(thirdMore->GetQMenuShell()->actions().value(1)->shortcut(), QKeySequence("F1"));
+
+    // The first key with Ctrl, Alt or Meta makes every menu with key
+    // equivalents (Qt also matches the shifted and other layouts' forms of a
+    // key); a menu given a key after that is made at once.
+    LMenuBar fourth(128, std::string(kMenus) + "menu 300 \"Plain\" hidden\n  item \"No key\" 0\n");
+    LMenu* plain = fourth.FetchMenu(300);
+    ASSERT_NE(plain, nullptr);
+    fourth.MakeKeyedMenus();
+    EXPECT_TRUE(fourth.FetchMenu(129)->ItemsMade());
+    EXPECT_TRUE(fourth.FetchMenu(200)->ItemsMade());
+    EXPECT_FALSE(plain->ItemsMade());
+    plain->SetKeyEquivalent(1, "Cmd-K");
+    EXPECT_TRUE(plain->ItemsMade());
+    EXPECT_EQ(plain->GetQMenuShell()->actions().value(0)->shortcut(), QKeySequence("Ctrl+K"));
 }
 
 // The tab bar that switches a multi-panel view names the panel shown, also
