@@ -1,13 +1,17 @@
 #include "platform/framework/UFileChooser.h"
 #include "platform/framework/LApplication.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -29,6 +33,20 @@ protected:
 private:
     std::function<bool(const std::filesystem::path&)> mAccept;
 };
+// The folder named in a folder chooser's name field when the chooser was accepted, if the field
+// names one.  The chooser answers with what its list has selected before what was typed; a full
+// path typed while the list was still catching up with it (a busy machine) can leave a folder
+// on its way selected, the parent of the folder typed, and that folder would be taken instead.
+std::optional<QString> typedFolder(const QFileDialog& dialog) {
+    const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field) return std::nullopt; // the desktop's own chooser
+    const QString text = field->text().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    const QFileInfo info(dialog.directory().absoluteFilePath(text));
+    if (!info.isDir()) return std::nullopt;
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
 // The folder of the last file or folder chosen in this run.
 QString& lastFolder() {
     static QString folder;
@@ -82,7 +100,9 @@ std::optional<FileChooserAnswer> run(FileChooserRequest request, FileChooserRequ
     if (custom) custom->setParent(oldParent);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileChooserAnswer a;
-    const QStringList chosen = dialog.selectedFiles();
+    QStringList chosen = dialog.selectedFiles();
+    if (kind == FileChooserRequest::Kind::ChooseFolder)
+        if (std::optional<QString> typed = typedFolder(dialog)) chosen = QStringList{*typed};
     a.path = chosen.front().toStdString();
     // A name typed in is held to the same filter as the list.
     const bool filtered = request.accept && kind == FileChooserRequest::Kind::Open;

@@ -124,10 +124,6 @@ def add(ed, dlg, path, folder=True):
     title = r"^Choose a folder to convert" if folder else r"^Select files/folders to convert"
     chooser = ed.wait_window(title)
     ed.focus(chooser)
-    # The chooser lists its folder in the background; on a loaded machine a path typed while it
-    # did so was lost once (the chooser then took the folder it showed, the home folder).
-    # Typing waits until the chooser stands still.
-    ed.wait_still(chooser, "the folder chooser listed its folder")
     ed.key("ctrl+a")
     ed.type_text(path)
     # The name field's completion list may take the first Return.

@@ -830,19 +830,6 @@ class Editor:
         pixels = parts[4][:width * height * 3]
         return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
 
-    def wait_still(self, win, what="the window drawn and still", timeout=DEFAULT_TIMEOUT):
-        """Waits until two looks at the window, one after the other, give the same picture (a
-        dialog that fills itself in the background, as the file chooser lists its folder, has
-        done so)."""
-        last = {}
-
-        def still():
-            now = self.window_pixels(win)
-            same = now == last.get("pixels")
-            last["pixels"] = now
-            return same
-        wait_for(still, what, timeout)
-
     def ink_box(self, win, left, top, right, bottom, dark=96):
         """The bounding box (left, top, right, bottom) of dark pixels inside a rectangle of the
         window (window coordinates); None when there are none."""
