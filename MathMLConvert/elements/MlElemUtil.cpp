@@ -3,6 +3,7 @@
 #include "foundation/CMlXMLTree.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace mlelem {
 
@@ -15,9 +16,7 @@ namespace {
 CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNode*& parentNode) {
     if (!doc.GetPrefix().empty()) return nullptr;
     const CMlXMLTreeNode* light = parent.GetLightNode();
-    if (!light || light->type != 1 || !light->owner) return nullptr;
-    const CMlXMLTreeNode* root = doc.GetRootElement().GetLightNode();
-    if (!root || root->owner != light->owner) return nullptr;
+    if (!light || light->type != 1 || !light->owner || light->owner != doc.LightTree()) return nullptr;
     parentNode = const_cast<CMlXMLTreeNode*>(light);
     return light->owner;
 }
@@ -26,8 +25,9 @@ CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNo
 
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
     CMlXMLTreeNode* parentNode = nullptr;
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(name)) {
-        CMlXMLTreeNode* node = tree->Create(1, name);
+    const std::string_view plain(name);
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain)) {
+        CMlXMLTreeNode* node = tree->Create(1, std::string(plain));
         if (tree->Append(parentNode, node, false)) return CMlXMLElement(node);
         CMlXMLElement el(node);
         parent.AppendChild(el);
