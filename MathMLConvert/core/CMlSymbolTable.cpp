@@ -1035,11 +1035,16 @@ std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& 
     size_t bestLength = 0;
     const auto& prefixes = symbolIndex().latexPrefixes;
     for (size_t length = 1; length <= rest.size() && length < sizeof(stsymbolrow::szLatex); ++length) {
-        // No command begins so: no longer one can match either.
-        if (!prefixes.count(rest.substr(0, length))) break;
+        // A command name is never cut inside a word.
         if (length < rest.size() && isLetter(rest[length])) continue;
         const auto found = map.find(rest.substr(0, length));
-        if (found == map.end()) continue;
+        if (found == map.end()) {
+            // No command begins so: no longer one can match either (every
+            // beginning of a command is listed, so a beginning inside the
+            // word just passed would have been missing too).
+            if (!prefixes.count(rest.substr(0, length))) break;
+            continue;
+        }
         if (best < 0 || found->second < best) {
             best = found->second;
             bestLength = length;
