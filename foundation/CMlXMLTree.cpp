@@ -267,6 +267,17 @@ CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text) {
     return &node;
 }
 
+CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::string_view text) {
+    CMlXMLTreeNode& node = *NewNode();
+    node.type = type;
+    node.text.assign(text.data(), text.size());
+    node.parent = parent;
+    node.prev = parent->last;
+    (parent->last ? parent->last->next : parent->first) = &node;
+    parent->last = &node;
+    return &node;
+}
+
 bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst) {
     if (!parent || !child || parent->owner != this || child->owner != this || parent->type != 1) return false;
     if (child->type != 1 && child->type != 3 && child->type != 5 && child->type != 8) return false;

@@ -26,13 +26,8 @@ CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNo
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
     CMlXMLTreeNode* parentNode = nullptr;
     const std::string_view plain(name);
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain)) {
-        CMlXMLTreeNode* node = tree->Create(1, std::string(plain));
-        if (tree->Append(parentNode, node, false)) return CMlXMLElement(node);
-        CMlXMLElement el(node);
-        parent.AppendChild(el);
-        return el;
-    }
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain))
+        return CMlXMLElement(tree->AppendNew(parentNode, 1, plain));
     CMlXMLElement el = doc.CreateElement(name);
     parent.AppendChild(el);
     return el;
@@ -43,8 +38,7 @@ void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text) {
     CMlXMLTreeNode* parentNode = nullptr;
     if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
-        CMlXMLTreeNode* node = tree->Create(3, CMlXMLTree::CleanText(text));
-        if (!tree->Append(parentNode, node, false)) parent.AppendChild(CMlXMLText(node));
+        CMlXMLTree::AppendCleanText(tree->AppendNew(parentNode, 3, {})->text, text);
         return;
     }
     parent.AppendChild(doc.CreateTextNode(text));
