@@ -316,7 +316,7 @@ private:
         m_buffer[m_used++] = c;
     }
 
-    void Put(std::string_view text) {
+    [[gnu::always_inline]] void Put(std::string_view text) {
         if (text.size() > sizeof m_buffer - m_used) {
             Flush();
             if (text.size() > sizeof m_buffer / 2) {
