@@ -934,6 +934,21 @@ int longestPrefix(const std::unordered_map<std::string_view, int>& map, std::str
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// "#x" and the code in lower-case hexadecimal without leading zeros (as
+// printf's "#x%x" writes it, at a fraction of its cost).
+std::string hexReference(uint32_t code) {
+    char text[12];
+    char* const end = text + sizeof text;
+    char* p = end;
+    do {
+        *--p = "0123456789abcdef"[code & 0xF];
+        code >>= 4;
+    } while (code != 0);
+    *--p = 'x';
+    *--p = '#';
+    return std::string(p, end);
+}
+
 } // namespace
 
 int CMlEntities::GetSymbolRowCount() { return kSymbolRows; }
@@ -950,9 +965,7 @@ std::string CMlEntities::GetSymbolEntity(int32_t iSymbolId, int iEntityMode) {
     if (!row) return "?";
     if (iEntityMode == 0 || (iEntityMode == 1 && row->iEntityFlag != 1)) {
         if (row->ulCode == 0) return "?";
-        char text[16];
-        std::snprintf(text, sizeof text, "#x%x", static_cast<unsigned>(row->ulCode));
-        return text;
+        return hexReference(static_cast<uint32_t>(row->ulCode));
     }
     return row->szEntity;
 }
