@@ -114,6 +114,8 @@ DOMDocument* CMlXMLDocument::Dom() const { return m_pTree ? m_pTree->Dom() : m_p
 
 bool CMlXMLDocument::Light() const { return m_pTree && !m_pTree->Promoted(); }
 
+CMlXMLTree* CMlXMLDocument::LightTree() const { return m_pTree && !m_pTree->Root()->twin ? m_pTree.get() : nullptr; }
+
 // The library is loaded on the first document that needs it (parsed, or
 // held there); a document built in the light form and written from it never
 // does.

@@ -60,6 +60,10 @@ public:
     void SetPrefix(const std::string& prefix);
     const std::string& GetPrefix() const { return m_strPrefix; }
 
+    // The light tree while the document and its root element are still in
+    // the light form; null otherwise.  For writers that build on it straight.
+    CMlXMLTree* LightTree() const;
+
 private:
     // The document in the library: parsed, made there, or moved there from the light form.
     XERCES_CPP_NAMESPACE::DOMDocument* Dom() const;

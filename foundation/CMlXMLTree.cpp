@@ -13,6 +13,7 @@
 #include <xercesc/dom/DOMText.hpp>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <utility>
@@ -55,7 +56,6 @@ void giveFirstChunk(CMlXMLTreeNode* chunk) {
     std::allocator<CMlXMLTreeNode>().deallocate(chunk, kFirstChunk);
 }
 
-bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Writes the tree the way the library's serialiser does with its default
 // settings (namespace fix-up, the first level set apart by blank lines when
@@ -267,12 +267,29 @@ CMlXMLTreeNode* CMlXMLTree::Create(int type, std::string text) {
     return &node;
 }
 
+CMlXMLTreeNode* CMlXMLTree::AppendNew(CMlXMLTreeNode* parent, int type, std::string_view text) {
+    CMlXMLTreeNode& node = *NewNode();
+    node.type = type;
+    node.text.assign(text.data(), text.size());
+    node.parent = parent;
+    node.prev = parent->last;
+    (parent->last ? parent->last->next : parent->first) = &node;
+    parent->last = &node;
+    return &node;
+}
+
 bool CMlXMLTree::Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst) {
     if (!parent || !child || parent->owner != this || child->owner != this || parent->type != 1) return false;
     if (child->type != 1 && child->type != 3 && child->type != 5 && child->type != 8) return false;
     if (child->parent && child->parent->type == 9) return false;
-    for (const CMlXMLTreeNode* p = parent; p; p = p->parent)
-        if (p == child) return false;
+    // A node outside the tree with no children of its own (every node just
+    // made) can only be above `parent` by being it: no walk up is needed.
+    if (!child->parent && !child->first) {
+        if (parent == child) return false;
+    } else {
+        for (const CMlXMLTreeNode* p = parent; p; p = p->parent)
+            if (p == child) return false;
+    }
     if (CMlXMLTreeNode* old = child->parent) {
         (child->prev ? child->prev->next : old->first) = child->next;
         (child->next ? child->next->prev : old->last) = child->prev;
@@ -380,14 +397,25 @@ CMlXMLTree::WriteResult CMlXMLTree::Write(bool pretty, std::string& out) const {
     return WriteResult::Written;
 }
 
+namespace {
+
+// Which bytes a plain name may hold: 1 anywhere, 2 also first.
+constexpr std::array<unsigned char, 256> kPlainNameBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = 2;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = 2;
+    table['_'] = table[':'] = 2;
+    for (int c = '0'; c <= '9'; ++c) table[c] = 1;
+    table['-'] = table['.'] = 1;
+    return table;
+}();
+
+} // namespace
+
 bool CMlXMLTree::IsPlainName(std::string_view name) {
-    if (name.empty()) return false;
-    const auto first = static_cast<unsigned char>(name[0]);
-    if (!isAsciiLetter(first) && first != '_' && first != ':') return false;
-    for (const char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (!isAsciiLetter(b) && !(b >= '0' && b <= '9') && b != '_' && b != ':' && b != '-' && b != '.') return false;
-    }
+    if (name.empty() || kPlainNameBytes[static_cast<unsigned char>(name[0])] != 2) return false;
+    for (const char c : name)
+        if (!kPlainNameBytes[static_cast<unsigned char>(c)]) return false;
     return true;
 }
 

@@ -60,6 +60,10 @@ public:
     // that is the parent or above it, the root element): the caller then
     // moves the document into the library, which decides.
     bool Append(CMlXMLTreeNode* parent, CMlXMLTreeNode* child, bool asFirst);
+    // A new node put last under `parent`, which must be an element of this
+    // tree (what Append checks then holds for a node just made): Create and
+    // Append in one step.  `type` is 1, 3, 5 or 8.
+    CMlXMLTreeNode* AppendNew(CMlXMLTreeNode* parent, int type, std::string_view text);
 
     // Sets an attribute of an element; `name` must be a plain name.
     static void SetAttribute(CMlXMLTreeNode* element, std::string name, std::string value);

@@ -8,6 +8,7 @@
 #include "foundation/CMlError.h"
 
 #include <cstdio>
+#include <string>
 
 std::string CMlBase::GetColor() const {
     char text[16];
@@ -18,7 +19,16 @@ std::string CMlBase::GetColor() const {
 std::string CMlBase::GetFontSize() const {
     double size = m_Attribute.m_dSize;
     if (!(size > -1.0e9 && size < 1.0e9)) size = 0;
-    return MlFixedText(size, 1) + (m_Attribute.m_strSizeUnit.empty() ? "pt" : m_Attribute.m_strSizeUnit);
+    // A whole number (most sizes) is written without the conversion's
+    // cost; it gives the same "12.0".
+    std::string text = size >= 1.0 && size == static_cast<double>(static_cast<long>(size))
+                           ? std::to_string(static_cast<long>(size)) + ".0"
+                           : MlFixedText(size, 1);
+    if (m_Attribute.m_strSizeUnit.empty())
+        text += "pt";
+    else
+        text += m_Attribute.m_strSizeUnit;
+    return text;
 }
 
 std::string CMlBase::GetFontFace() const {

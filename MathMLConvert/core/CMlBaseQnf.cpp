@@ -3,7 +3,10 @@
 #include "MathMLConvert/core/CMlBase.h"
 #include "MathMLConvert/core/CMlNumberText.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -14,13 +17,8 @@ bool takesNudges(const st_import_param& param) {
     return false;
 }
 
-std::string attributeList(const st_import_param& param, const CMlAttribute& record, int iKind, bool bWithSize,
-                          bool bGivenRecord) {
-    if (!record.m_bExist) return param.iPlatform == 1 && param.iVersion <= 569 ? "[,,,,,,,,,1]" : "";
-    if (record.m_iFace == ML_FACE_PLAIN && record.m_iColorIndex == 0 && record.m_iFontIndex == -1 &&
-        record.m_iNudgeX == 0 && record.m_iNudgeY == 0 && record.m_iStyle == -1)
-        return "";
-
+std::string composeAttributeList(const st_import_param& param, const CMlAttribute& record, int iKind, bool bWithSize,
+                                 bool bGivenRecord) {
     const bool nudges = (iKind == ML_QNF_ATTR_LEAF || iKind == ML_QNF_ATTR_TEMPLATE_FORM) && takesNudges(param);
     std::string out = "[";
     if (nudges && record.m_iNudgeX != 0) out += std::to_string(record.m_iNudgeX);
@@ -53,6 +51,64 @@ std::string attributeList(const st_import_param& param, const CMlAttribute& reco
     if (param.iPlatform == 1) out += '1';
     out += ']';
     return out;
+}
+
+// What an attribute list is made from.
+struct AttributeListKey {
+    int16_t platform = 0;
+    int16_t version = 0;
+    int kind = 0;
+    bool withSize = false;
+    bool given = false;
+    int32_t face = 0;
+    int32_t colorIndex = 0;
+    int32_t fontIndex = 0;
+    int32_t nudgeX = 0;
+    int32_t nudgeY = 0;
+    int32_t style = 0;
+    uint64_t size = 0; // the bits of the size: -0 and 0, or two NaNs, may be written differently
+    bool operator==(const AttributeListKey&) const = default;
+};
+
+// The lists last made on this thread: the leaves of a formula, and of the
+// formulas after it, share a few attributes.
+struct AttributeLists {
+    static constexpr size_t kCount = 8;
+    AttributeListKey keys[kCount];
+    std::string lists[kCount];
+    size_t used = 0;
+    size_t next = 0;
+};
+
+std::string attributeList(const st_import_param& param, const CMlAttribute& record, int iKind, bool bWithSize,
+                          bool bGivenRecord) {
+    if (!record.m_bExist) return param.iPlatform == 1 && param.iVersion <= 569 ? "[,,,,,,,,,1]" : "";
+    if (record.m_iFace == ML_FACE_PLAIN && record.m_iColorIndex == 0 && record.m_iFontIndex == -1 &&
+        record.m_iNudgeX == 0 && record.m_iNudgeY == 0 && record.m_iStyle == -1)
+        return "";
+    AttributeListKey key;
+    key.platform = param.iPlatform;
+    key.version = param.iVersion;
+    key.kind = iKind;
+    key.withSize = bWithSize;
+    key.given = bGivenRecord;
+    key.face = record.m_iFace;
+    key.colorIndex = record.m_iColorIndex;
+    key.fontIndex = record.m_iFontIndex;
+    key.nudgeX = record.m_iNudgeX;
+    key.nudgeY = record.m_iNudgeY;
+    key.style = record.m_iStyle;
+    key.size = std::bit_cast<uint64_t>(record.m_dSize);
+    thread_local AttributeLists made;
+    for (size_t i = 0; i < made.used; ++i)
+        if (made.keys[i] == key) return made.lists[i];
+    std::string list = composeAttributeList(param, record, iKind, bWithSize, bGivenRecord);
+    const size_t slot = made.next;
+    made.next = (made.next + 1) % AttributeLists::kCount;
+    if (made.used < AttributeLists::kCount) ++made.used;
+    made.keys[slot] = key;
+    made.lists[slot] = list;
+    return list;
 }
 
 } // namespace

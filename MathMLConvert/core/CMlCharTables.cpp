@@ -336,10 +336,19 @@ constexpr int countOf(const T (&)[N]) {
     return static_cast<int>(N);
 }
 
+// "#x" and the code in lower-case hexadecimal without leading zeros (as
+// printf's "#x%x" writes it, at a fraction of its cost).
 std::string hexForm(uint32_t code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#x%x", static_cast<unsigned>(code));
-    return text;
+    char text[12];
+    char* const end = text + sizeof text;
+    char* p = end;
+    do {
+        *--p = "0123456789abcdef"[code & 0xF];
+        code >>= 4;
+    } while (code != 0);
+    *--p = 'x';
+    *--p = '#';
+    return std::string(p, end);
 }
 
 // The MathML spelling of a row in an entity mode.

@@ -4,6 +4,8 @@
 #include "MathMLConvert/core/CMlEntities.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -185,6 +187,16 @@ bool CMlEntities::GetImportSumData(uint32_t code, int platform, int release, st_
 
 bool CMlEntities::GetImportIntegralDataByLatex(const std::string& command, int platform, int release,
                                                st_convertintegraldata& out) {
+    // Every symbol command is asked about: most name no row at all.
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> set;
+        for (const st_convertintegraldata& row : astIntegralImport) {
+            set.insert(row.szLatex);
+            set.insert(row.szLatex2);
+        }
+        return set;
+    }();
+    if (!names.count(command)) return false;
     return findRow(
         std::begin(astIntegralImport), std::end(astIntegralImport), platform, release, out,
         [&command](const st_convertintegraldata& row) { return command == row.szLatex || command == row.szLatex2; });
@@ -192,6 +204,12 @@ bool CMlEntities::GetImportIntegralDataByLatex(const std::string& command, int p
 
 bool CMlEntities::GetImportSumDataByLatex(const std::string& command, int platform, int release,
                                           st_convertsumdata& out) {
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> set;
+        for (const st_convertsumdata& row : astSumImport) set.insert(row.szLatex);
+        return set;
+    }();
+    if (!names.count(command)) return false;
     return findRow(std::begin(astSumImport), std::end(astSumImport), platform, release, out,
                    [&command](const st_convertsumdata& row) { return command == row.szLatex; });
 }

@@ -934,6 +934,21 @@ int longestPrefix(const std::unordered_map<std::string_view, int>& map, std::str
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// "#x" and the code in lower-case hexadecimal without leading zeros (as
+// printf's "#x%x" writes it, at a fraction of its cost).
+std::string hexReference(uint32_t code) {
+    char text[12];
+    char* const end = text + sizeof text;
+    char* p = end;
+    do {
+        *--p = "0123456789abcdef"[code & 0xF];
+        code >>= 4;
+    } while (code != 0);
+    *--p = 'x';
+    *--p = '#';
+    return std::string(p, end);
+}
+
 } // namespace
 
 int CMlEntities::GetSymbolRowCount() { return kSymbolRows; }
@@ -950,9 +965,7 @@ std::string CMlEntities::GetSymbolEntity(int32_t iSymbolId, int iEntityMode) {
     if (!row) return "?";
     if (iEntityMode == 0 || (iEntityMode == 1 && row->iEntityFlag != 1)) {
         if (row->ulCode == 0) return "?";
-        char text[16];
-        std::snprintf(text, sizeof text, "#x%x", static_cast<unsigned>(row->ulCode));
-        return text;
+        return hexReference(static_cast<uint32_t>(row->ulCode));
     }
     return row->szEntity;
 }
@@ -1035,11 +1048,16 @@ std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& text, size_t& 
     size_t bestLength = 0;
     const auto& prefixes = symbolIndex().latexPrefixes;
     for (size_t length = 1; length <= rest.size() && length < sizeof(stsymbolrow::szLatex); ++length) {
-        // No command begins so: no longer one can match either.
-        if (!prefixes.count(rest.substr(0, length))) break;
+        // A command name is never cut inside a word.
         if (length < rest.size() && isLetter(rest[length])) continue;
         const auto found = map.find(rest.substr(0, length));
-        if (found == map.end()) continue;
+        if (found == map.end()) {
+            // No command begins so: no longer one can match either (every
+            // beginning of a command is listed, so a beginning inside the
+            // word just passed would have been missing too).
+            if (!prefixes.count(rest.substr(0, length))) break;
+            continue;
+        }
         if (best < 0 || found->second < best) {
             best = found->second;
             bestLength = length;

@@ -251,6 +251,7 @@ bool CMlCharacter::IsOperatorCharacter(unsigned char c) {
 
 void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, bool bContent, const char* name,
                               const std::string& text, const st_export_param& param) const {
+    const std::string_view tag(name);
     bool col = false, size = false, fc = false;
     CheckAttributeChange(col, size, fc, false);
     // White is how the editor holds a phantom's content: invisible, it
@@ -269,19 +270,19 @@ void CMlCharacter::WriteToken(CMlXMLDocument& doc, CMlXMLElement& container, boo
     // upright one ("\\mathrm{d}", a function's letter) says "normal".  This
     // is meaning (a differential d, a bold vector), kept with the fewest
     // attributes too.
-    if (!bContent && std::string_view(name) == "mi" && UprightLetter(text))
+    if (!bContent && tag == "mi" && UprightLetter(text))
         SetAttr(target, "mathvariant", (m_Attribute.m_iFace & ML_FACE_BOLD) != 0 ? "bold" : "normal");
     if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") SetAttr(target, "mathsize", GetFontSize());
     if (col && m_Attribute.m_uiColor != 0 && !phantom) SetAttr(target, "mathcolor", GetColor());
     // A typed bracket keeps its size, as the editor draws it: renderers
     // would stretch it beside a fraction.  Fence templates stretch.
-    if (!bContent && std::string_view(name) == "mo" && text.size() == 1 &&
+    if (!bContent && tag == "mo" && text.size() == 1 &&
         std::string_view("()[]{}|").find(text[0]) != std::string_view::npos)
         SetAttr(target, "stretchy", "false");
     // A blank alone, or at either end of a text, would be dropped as white
     // space by a renderer: a no-break space.
     std::string written = ReplaceAmp(text);
-    if (text == " " || std::string_view(name) == "mtext") {
+    if (text == " " || tag == "mtext") {
         std::string spaced;
         for (char c : written) spaced += c == ' ' ? std::string("&#xa0;") : std::string(1, c);
         written = std::move(spaced);

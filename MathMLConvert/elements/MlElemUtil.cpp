@@ -3,6 +3,7 @@
 #include "foundation/CMlXMLTree.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace mlelem {
 
@@ -15,9 +16,7 @@ namespace {
 CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNode*& parentNode) {
     if (!doc.GetPrefix().empty()) return nullptr;
     const CMlXMLTreeNode* light = parent.GetLightNode();
-    if (!light || light->type != 1 || !light->owner) return nullptr;
-    const CMlXMLTreeNode* root = doc.GetRootElement().GetLightNode();
-    if (!root || root->owner != light->owner) return nullptr;
+    if (!light || light->type != 1 || !light->owner || light->owner != doc.LightTree()) return nullptr;
     parentNode = const_cast<CMlXMLTreeNode*>(light);
     return light->owner;
 }
@@ -26,13 +25,9 @@ CMlXMLTree* lightTreeOf(CMlXMLDocument& doc, CMlXMLElement& parent, CMlXMLTreeNo
 
 CMlXMLElement AppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
     CMlXMLTreeNode* parentNode = nullptr;
-    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(name)) {
-        CMlXMLTreeNode* node = tree->Create(1, name);
-        if (tree->Append(parentNode, node, false)) return CMlXMLElement(node);
-        CMlXMLElement el(node);
-        parent.AppendChild(el);
-        return el;
-    }
+    const std::string_view plain(name);
+    if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode); tree && CMlXMLTree::IsPlainName(plain))
+        return CMlXMLElement(tree->AppendNew(parentNode, 1, plain));
     CMlXMLElement el = doc.CreateElement(name);
     parent.AppendChild(el);
     return el;
@@ -43,8 +38,7 @@ void SetAttr(CMlXMLElement& el, const char* name, const std::string& value) { el
 void AppendText(CMlXMLDocument& doc, CMlXMLElement& parent, const std::string& text) {
     CMlXMLTreeNode* parentNode = nullptr;
     if (CMlXMLTree* tree = lightTreeOf(doc, parent, parentNode)) {
-        CMlXMLTreeNode* node = tree->Create(3, CMlXMLTree::CleanText(text));
-        if (!tree->Append(parentNode, node, false)) parent.AppendChild(CMlXMLText(node));
+        CMlXMLTree::AppendCleanText(tree->AppendNew(parentNode, 3, {})->text, text);
         return;
     }
     parent.AppendChild(doc.CreateTextNode(text));

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace mlwriter {
@@ -43,11 +44,18 @@ public:
 
     bool failed = false; // the general path must write this tree
 
+    // Hands what the buffer holds on to the text.
+    void Flush() {
+        m_out.append(m_buffer, m_used);
+        m_used = 0;
+    }
+
     void Math() {
         Element(m_parts.math, 1);
         // Every noncharacter taken: the references become characters, which
         // the general path writes.
-        if (m_used == 0xFFFFFFFFu) failed = true;
+        if (m_marked == 0xFFFFFFFFu) failed = true;
+        Flush();
     }
 
     // Notes the noncharacters U+FDD0..U+FDEF (EF B7 90..EF B7 AF) a text holds.
@@ -56,7 +64,7 @@ public:
              p = text.find('\xEF', p + 1)) {
             const auto b1 = static_cast<unsigned char>(text[p + 1]);
             const auto b2 = static_cast<unsigned char>(text[p + 2]);
-            if (b1 == 0xB7 && b2 >= 0x90 && b2 <= 0xAF) m_used |= 1u << (b2 - 0x90);
+            if (b1 == 0xB7 && b2 >= 0x90 && b2 <= 0xAF) m_marked |= 1u << (b2 - 0x90);
         }
     }
 
@@ -73,26 +81,28 @@ private:
         const bool annotated = semantics && (!m_parts.qnfAnnotation->empty() || !m_parts.texAnnotation->empty());
         // Inside "semantics" texts are the element writers' escaped texts.
         const bool escaped = m_inside || semantics;
-        m_out += '<';
-        m_out += node->text;
+        Put('<');
+        Put(node->text);
         for (const auto& [name, value] : node->attributes) {
-            m_out += ' ';
-            m_out += name;
-            m_out += "=\"";
-            if (escaped) {
+            Put(' ');
+            Put(name);
+            Put("=\"");
+            if (Ordinary(value)) {
+                Put(value);
+            } else if (escaped) {
                 Note(value);
                 Resolved(value, true);
             } else {
                 Escaped(value, true);
             }
-            m_out += '"';
+            Put('"');
             if (failed) return;
         }
         if (!node->first && !annotated) {
-            m_out += "/>";
+            Put("/>");
             return;
         }
-        m_out += '>';
+        Put('>');
         bool elementChild = annotated;
         for (const CMlXMLTreeNode* child = node->first; child && !elementChild; child = child->next)
             elementChild = child->type == kElement;
@@ -111,9 +121,9 @@ private:
             NewLine();
             Indent(level);
         }
-        m_out += "</";
-        m_out += node->text;
-        m_out += '>';
+        Put("</");
+        Put(node->text);
+        Put('>');
     }
 
     // An annotation after the contents of "semantics": its text as it is.
@@ -121,20 +131,20 @@ private:
         if (text.empty() || failed) return;
         NewLine();
         Indent(level);
-        m_out += '<';
-        m_out += m_parts.annotationName;
-        m_out += " encoding=\"";
-        m_out += encoding;
-        m_out += "\">";
+        Put('<');
+        Put(m_parts.annotationName);
+        Put(" encoding=\"");
+        Put(encoding);
+        Put("\">");
         const std::string clean = CMlXMLTree::CleanText(text);
         if (m_parts.pretty && xmltext::IsWhiteSpaceWithLineEnd(clean)) {
             failed = true;
             return;
         }
         Escaped(clean, false);
-        m_out += "</";
-        m_out += m_parts.annotationName;
-        m_out += '>';
+        Put("</");
+        Put(m_parts.annotationName);
+        Put('>');
     }
 
     void Node(const CMlXMLTreeNode* node, int level, bool elementSibling) {
@@ -145,7 +155,9 @@ private:
                 failed = true;
                 return;
             }
-            if (m_inside) {
+            if (Ordinary(node->text)) {
+                Put(node->text);
+            } else if (m_inside) {
                 Note(node->text);
                 Resolved(node->text, false);
             } else {
@@ -153,9 +165,9 @@ private:
             }
             break;
         case kEntityReference:
-            m_out += '&';
-            m_out += node->text;
-            m_out += ';';
+            Put('&');
+            Put(node->text);
+            Put(';');
             break;
         case kComment: {
             if (m_inside) Note(node->text);
@@ -170,9 +182,9 @@ private:
                 NewLine();
                 Indent(level);
             }
-            m_out += "<!--";
-            m_out += value;
-            m_out += "-->";
+            Put("<!--");
+            Put(value);
+            Put("-->");
             break;
         }
         default: failed = true; break;
@@ -181,12 +193,21 @@ private:
 
     void NewLine() {
         if (!m_parts.pretty) return;
-        m_out += '\n';
+        Put('\n');
         ++m_line;
     }
 
     void Indent(int level) {
-        if (m_parts.pretty) m_out.append(size_t(2 * level), ' ');
+        if (m_parts.pretty)
+            for (int k = 0; k < 2 * level; ++k) Put(' ');
+    }
+
+    // Whether the text is written as it stands, escaped or not, resolved or
+    // not: no byte of it may need a second look.
+    static bool Ordinary(std::string_view text) {
+        for (const char c : text)
+            if (xmltext::kMaybeSpecial[static_cast<unsigned char>(c)]) return false;
+        return true;
     }
 
     // Character data: & < > and carriage return escaped; attribute values:
@@ -211,12 +232,12 @@ private:
                 return;
             }
             if (const char* replacement = xmltext::Replacement(b, attribute)) {
-                m_out.append(text, run, i - run);
-                m_out += replacement;
+                Put(text.substr(run, i - run));
+                Put(replacement);
                 run = i + 1;
             }
         }
-        m_out.append(text, run, n - run);
+        Put(text.substr(run, n - run));
     }
 
     // An element writer's text: "&amp;", "&lt;", "&gt;", "&quot;" and
@@ -239,9 +260,9 @@ private:
                 const char c =
                     name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
                 if (const char* replacement = xmltext::Replacement(static_cast<unsigned char>(c), attribute))
-                    m_out += replacement;
+                    Put(replacement);
                 else
-                    m_out += c;
+                    Put(c);
             } else if (name.size() >= 3 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X') && name.size() <= 8 &&
                        AllHex(name.substr(2))) {
                 Reference(std::stoul(std::string(name.substr(2)), nullptr, 16), name.substr(2));
@@ -251,11 +272,11 @@ private:
                 std::snprintf(hex, sizeof hex, "%lX", code);
                 Reference(code, hex);
             } else if (isEntityName(name)) {
-                m_out += '&';
-                m_out.append(name);
-                m_out += ';';
+                Put('&');
+                Put(name);
+                Put(';');
             } else {
-                m_out += "&amp;";
+                Put("&amp;");
                 run = i + 1;
             }
             i = run;
@@ -280,19 +301,45 @@ private:
         const bool valid = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
                            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
         if (!valid) {
-            qn::appendUtf8(m_out, 0xFFFD);
+            Put("\xEF\xBF\xBD"); // U+FFFD
             return;
         }
-        m_out += "&#x";
-        m_out.append(hex);
-        m_out += ';';
+        Put("&#x");
+        Put(hex);
+        Put(';');
+    }
+
+    // The text goes through a buffer of the writer's own and reaches `m_out`
+    // in large pieces (most of it is a byte or a short name at a time).
+    void Put(char c) {
+        if (m_used == sizeof m_buffer) Flush();
+        m_buffer[m_used++] = c;
+    }
+
+    [[gnu::always_inline]] void Put(std::string_view text) {
+        if (text.size() > sizeof m_buffer - m_used) {
+            Flush();
+            if (text.size() > sizeof m_buffer / 2) {
+                m_out.append(text);
+                return;
+            }
+        }
+        // Names and short texts byte by byte: a call costs more.
+        if (text.size() <= 8) {
+            for (const char c : text) m_buffer[m_used++] = c;
+            return;
+        }
+        std::memcpy(m_buffer + m_used, text.data(), text.size());
+        m_used += text.size();
     }
 
     const MathMLTextParts& m_parts;
     std::string& m_out;
+    char m_buffer[2048];
+    size_t m_used = 0;
     int m_line = 0;
     bool m_inside = false; // below "semantics"
-    uint32_t m_used = 0;
+    uint32_t m_marked = 0; // the noncharacters U+FDD0.. that texts hold, by bit
 };
 
 } // namespace
