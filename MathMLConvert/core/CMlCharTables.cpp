@@ -336,25 +336,11 @@ constexpr int countOf(const T (&)[N]) {
     return static_cast<int>(N);
 }
 
-// "#x" and the code in lower-case hexadecimal without leading zeros (as
-// printf's "#x%x" writes it, at a fraction of its cost).
-std::string hexForm(uint32_t code) {
-    char text[12];
-    char* const end = text + sizeof text;
-    char* p = end;
-    do {
-        *--p = "0123456789abcdef"[code & 0xF];
-        code >>= 4;
-    } while (code != 0);
-    *--p = 'x';
-    *--p = '#';
-    return std::string(p, end);
-}
-
 // The MathML spelling of a row in an entity mode.
 std::string rowEntity(const stsymbolrow* row, int mode) {
     if (!row) return "?";
-    if (mode == 0 || (mode == 1 && row->iEntityFlag != 1)) return row->ulCode ? hexForm(row->ulCode) : "?";
+    if (mode == 0 || (mode == 1 && row->iEntityFlag != 1))
+        return row->ulCode ? CMlEntities::HexReference(row->ulCode) : "?";
     return row->szEntity;
 }
 
@@ -375,7 +361,7 @@ const stcharrow* charRow(uint16_t code) {
 std::string letterEntity(const stletterform* table, char letter, int mode) {
     if (letter < 'A' || letter > 'Z') return "?";
     const stletterform& row = table[letter - 'A'];
-    return mode == 0 ? hexForm(row.ulCode) : std::string(row.szEntity);
+    return mode == 0 ? CMlEntities::HexReference(row.ulCode) : std::string(row.szEntity);
 }
 
 char letterOf(const stletterform* table, uint16_t code, int platform, int release) {
@@ -386,6 +372,19 @@ char letterOf(const stletterform* table, uint16_t code, int platform, int releas
 }
 
 } // namespace
+
+std::string CMlEntities::HexReference(uint32_t code) {
+    char text[12];
+    char* const end = text + sizeof text;
+    char* p = end;
+    do {
+        *--p = "0123456789abcdef"[code & 0xF];
+        code >>= 4;
+    } while (code != 0);
+    *--p = 'x';
+    *--p = '#';
+    return std::string(p, end);
+}
 
 bool CMlEntities::IsNewTarget(int platform, int release) {
     return (platform == 0 && release > 371) || (platform == 1 && release >= 585);
@@ -409,7 +408,7 @@ std::string CMlEntities::GetMathMLEntityFromUnicode(uint16_t code, int iEntityMo
     const stcharrow* row = charRow(code);
     if (!row) return "?";
     if (iEntityMode == 0 || (iEntityMode == 1 && row->iEntityFlag != 1))
-        return row->usCode ? hexForm(row->usCode) : "?";
+        return row->usCode ? CMlEntities::HexReference(row->usCode) : "?";
     return row->szEntity;
 }
 

@@ -193,4 +193,9 @@ public:
     // Whether a release of a platform is one of the new targets (Windows
     // above 371, Mac from 585 on).
     static bool IsNewTarget(int platform, int release);
+
+    // "#x" and the code in lower-case hexadecimal without leading zeros (as
+    // printf's "#x%x" writes it, at a fraction of its cost): the body of a
+    // numeric character reference.
+    static std::string HexReference(uint32_t code);
 };

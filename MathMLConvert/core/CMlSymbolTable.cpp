@@ -762,8 +762,7 @@ const stsymbolrow astSymbolTable[] = {
     {498, "upsilon", 0x03C5, 1, 1, "upsi", "\\upsilon", 0x0, 5, 0x75, 5, 0x03C5, "upsilon", "upsilon", "upsilon"},
     {499, "upuparrows", 0x21C8, 1, 1, "uuarr", "\\upuparrows", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
     {500, "vDash", 0x22A8, 1, 1, "vDash", "\\vDash", 0x0, -1, 0xFF, -1, 0x0000, "?", "?", "?"},
-    {501, "varepsilon", 0x03B5, 1, 1, "epsi", "\\varepsilon", 0x0, 5, 0x65, 5, 0x03B5, "epsilon", "epsilon",
-     "epsilon"},
+    {501, "varepsilon", 0x03B5, 1, 1, "epsi", "\\varepsilon", 0x0, 5, 0x65, 5, 0x03B5, "epsilon", "epsilon", "epsilon"},
     {502, "varnothing", 0x2205, 1, 1, "empty", "\\varnothing", 0x0, 6, 0xC6, 6, 0x2205, "?", "?", "\\[EmptySet]"},
     {503, "varphi", 0x03C6, 1, 1, "phi", "\\varphi", 0x0, 5, 0x66, 5, 0x03C6, "phi", "phi", "phi"},
     {504, "varpi", 0x03D6, 1, 1, "piv", "\\varpi", 0x0, 5, 0x76, 5, 0x03D6, "?", "?", "?"},
@@ -934,21 +933,6 @@ int longestPrefix(const std::unordered_map<std::string_view, int>& map, std::str
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// "#x" and the code in lower-case hexadecimal without leading zeros (as
-// printf's "#x%x" writes it, at a fraction of its cost).
-std::string hexReference(uint32_t code) {
-    char text[12];
-    char* const end = text + sizeof text;
-    char* p = end;
-    do {
-        *--p = "0123456789abcdef"[code & 0xF];
-        code >>= 4;
-    } while (code != 0);
-    *--p = 'x';
-    *--p = '#';
-    return std::string(p, end);
-}
-
 } // namespace
 
 int CMlEntities::GetSymbolRowCount() { return kSymbolRows; }
@@ -965,7 +949,7 @@ std::string CMlEntities::GetSymbolEntity(int32_t iSymbolId, int iEntityMode) {
     if (!row) return "?";
     if (iEntityMode == 0 || (iEntityMode == 1 && row->iEntityFlag != 1)) {
         if (row->ulCode == 0) return "?";
-        return hexReference(static_cast<uint32_t>(row->ulCode));
+        return CMlEntities::HexReference(static_cast<uint32_t>(row->ulCode));
     }
     return row->szEntity;
 }
