@@ -180,8 +180,7 @@ void CEqApp::StartingUp(bool newDocument) {
         // The toolbars come before the first document window, which is
         // placed below them; the other floating windows and the torn-off
         // palettes once that window is on the screen (MakeRestOfStart).
-        for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar})
-            ProcessCommand(c);
+        for (CommandT c : {cmd_MakeMainToolbar, cmd_MakeUserToolbar}) ProcessCommand(c);
         mStartedUp = true;
         mRestOfStartPending = true;
     }

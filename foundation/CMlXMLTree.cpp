@@ -56,7 +56,6 @@ void giveFirstChunk(CMlXMLTreeNode* chunk) {
     std::allocator<CMlXMLTreeNode>().deallocate(chunk, kFirstChunk);
 }
 
-
 // Writes the tree the way the library's serialiser does with its default
 // settings (namespace fix-up, the first level set apart by blank lines when
 // pretty-printing), for the nodes a light tree holds.

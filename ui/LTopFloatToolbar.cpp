@@ -193,9 +193,7 @@ class FixedSizeToolButton : public QToolButton {
 public:
     using QToolButton::QToolButton;
 
-    QSize sizeHint() const override {
-        return minimumSize() == maximumSize() ? maximumSize() : QToolButton::sizeHint();
-    }
+    QSize sizeHint() const override { return minimumSize() == maximumSize() ? maximumSize() : QToolButton::sizeHint(); }
     QSize minimumSizeHint() const override {
         return minimumSize() == maximumSize() ? maximumSize() : QToolButton::minimumSizeHint();
     }

@@ -52,9 +52,10 @@ bool StyleAt(const std::string& text, size_t pos, std::string_view name) {
 // none of theirs is no such command.
 bool MayBeSizeOrStyle(const std::string& text, size_t pos) {
     static constexpr std::string_view kWords[] = {
-        "tiny", "scriptsize", "footnotesize", "small", "normalsize", "large", "Large", "LARGE", "huge", "Huge",
-        "displaystyle", "textstyle", "scriptstyle", "scriptscriptstyle", "boldmath", "bf", "bfseries", "it",
-        "itshape", "rm", "upshape", "sf", "tt", "sl", "em",
+        "tiny",     "scriptsize", "footnotesize", "small",        "normalsize", "large",       "Large",
+        "LARGE",    "huge",       "Huge",         "displaystyle", "textstyle",  "scriptstyle", "scriptscriptstyle",
+        "boldmath", "bf",         "bfseries",     "it",           "itshape",    "rm",          "upshape",
+        "sf",       "tt",         "sl",           "em",
     };
     size_t end = pos + 1;
     while (end < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[end]))) ++end;

@@ -673,8 +673,7 @@ private:
     }
 
     // ReadMultiScriptParts over items.
-    bool ReadScripts(Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right,
-                     CMlTemplate* parent) {
+    bool ReadScripts(Item* base, const std::vector<Item*>& left, const std::vector<Item*>& right, CMlTemplate* parent) {
         const int nLeft = static_cast<int>(left.size());
         const int nRight = static_cast<int>(right.size());
         CMlMultiScript* multi = new CMlMultiScript(nLeft, nRight);

@@ -17,8 +17,9 @@ namespace {
 // by a letter, a function name at a line's start, capitals after one; "si"
 // over "n+sinn+sixn": lines whose join makes a function name, a function name
 // with one letter too many, a word one letter away from being one.
-const char* kStyledWords = "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}"
-                     "\\B{\\C(s)\\C(i)}\\B{\\C(n)\\C(+)\\C(s)\\C(i)\\C(n)\\C(n)\\C(+)\\C(s)\\C(i)\\C(x)\\C(n)}}";
+const char* kStyledWords =
+    "\\M(3,0){\\B{\\C(s)\\C(i)\\C(+)\\C(c)\\C(o)\\C(s)\\C(x)}\\B{\\C(l)\\C(o)\\C(g)\\C(y)\\C(A)\\C(B)}"
+    "\\B{\\C(s)\\C(i)}\\B{\\C(n)\\C(+)\\C(s)\\C(i)\\C(n)\\C(n)\\C(+)\\C(s)\\C(i)\\C(x)\\C(n)}}";
 
 // Keys: a character is typed, '\b' is Backspace, '\x7f' Delete, '\x18' Cut.
 constexpr char kBack = '\b';

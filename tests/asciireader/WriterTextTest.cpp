@@ -208,8 +208,7 @@ TEST_F(WriterText, WolframAlphaWritesIntegralsWithTheirVariables) {
          "\\I(0,1)}\\C(d)\\C(x)\\C(d)\\C(y)}",
          "Integrate[Integrate[f, {x, c, d}], {y, a, b}]"},
         // A double integral over a region.
-        {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}\\C(d)\\C(x)\\C(d)\\C(y)}",
-         "Integrate[f, {x, y} \\[Element] D]"},
+        {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}\\C(d)\\C(x)\\C(d)\\C(y)}", "Integrate[f, {x, y} \\[Element] D]"},
         // A triple integral, which has no sign word, with its differentials.
         {"\\B{\\T(30){\\B{\\C(f)}\\I(0,3)}\\C(dxdydz)}", "Integrate[f, x, y, z]"},
         // Without differentials: the words, a lower limit alone is "over".

@@ -113,8 +113,8 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
         ps << "/" << f.psName << " findfont " << kPageGlyphSize << " scalefont setfont\n";
         for (size_t i = 0; i < p.codes.size(); ++i) {
             int col = int(i % kPageCols), row = int(i / kPageCols);
-            ps << col * kPageCellW + kOriginX << " " << p.height - (row * kPageCellH + kBaseline) << " moveto <" << std::hex
-               << (p.codes[i] < 16 ? "0" : "") << p.codes[i] << std::dec << "> show\n";
+            ps << col * kPageCellW + kOriginX << " " << p.height - (row * kPageCellH + kBaseline) << " moveto <"
+               << std::hex << (p.codes[i] < 16 ? "0" : "") << p.codes[i] << std::dec << "> show\n";
         }
         ps << "showpage\n";
     }

@@ -1,7 +1,7 @@
 #include "foundation/CMlError.h"
 #include "foundation/CMlXMLDocument.h"
-#include "tests/foundation_platform/XmlLastError.h"
 #include "foundation/XMLLocalEntities.h"
+#include "tests/foundation_platform/XmlLastError.h"
 
 #include <gtest/gtest.h>
 

@@ -22,11 +22,11 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
-#include <QMenu>
 
 #include <gtest/gtest.h>
 

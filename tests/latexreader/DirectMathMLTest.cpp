@@ -33,7 +33,7 @@ struct DirectOutcome {
 
 // The trip through QNF.  Warnings: the import's, then the export's.
 DirectOutcome ViaQnf(const std::string& latex, const st_import_param& import, const st_export_param& param,
-               const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
+                     const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
     DirectOutcome o;
     std::string qnf;
     o.ok = ImportFromLatex(latex, qnf, import, o.block, o.tex);
@@ -49,7 +49,7 @@ DirectOutcome ViaQnf(const std::string& latex, const st_import_param& import, co
 }
 
 DirectOutcome Direct(const std::string& latex, const st_import_param& import, const st_export_param& param,
-               const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
+                     const std::string& creator, const std::string& qnfAnnotation, const std::string& texAnnotation) {
     DirectOutcome o;
     o.ok = ConvertLatexToMathML(latex, o.text, import, param, creator, qnfAnnotation, texAnnotation, o.block, o.tex);
     o.error = ltxtest::ErrorCode();
