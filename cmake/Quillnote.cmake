@@ -27,9 +27,50 @@ endif()
 # Where the generated fonts and the shipped data files land in the build tree.
 set(QN_RUNTIME_DATA_DIR ${PROJECT_BINARY_DIR}/share/quillnote)
 file(MAKE_DIRECTORY ${QN_RUNTIME_DATA_DIR})
-target_compile_definitions(qn_options INTERFACE
-  QN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  QN_BUILD_DATA_DIR="${QN_RUNTIME_DATA_DIR}")
+# Only the files that look for data in the checkout or the build are told where they lie (e.g.
+# target_compile_definitions(<target> PRIVATE ${QN_PATH_DEFINITIONS})): a path compiled in makes
+# an object differ from one checkout to the next, and a compiler cache then serves it to none.
+set(QN_PATH_DEFINITIONS QN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QN_BUILD_DATA_DIR="${QN_RUNTIME_DATA_DIR}")
+
+# qn_unity_units(<target> <batch>): compiles the target's C++ files <batch> at a time as one unit.
+# The units include their files by paths relative to the checkout (CMake's own unity files name
+# them by absolute paths), so a unit is the same text in every checkout and a compiler cache
+# filled by one checkout serves the next.  A file marked SKIP_UNITY_BUILD_INCLUSION, or outside
+# the checkout, is compiled alone.
+function(qn_unity_units target batch)
+  get_target_property(_srcs ${target} SOURCES)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/units)
+  set(_members)
+  set(_units)
+  set(_count 0)
+  list(LENGTH _srcs _left)
+  foreach(_src IN LISTS _srcs)
+    math(EXPR _left "${_left} - 1")
+    if(_src MATCHES "\\.(cpp|cc|cxx)$")
+      get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_abs})
+      get_source_file_property(_skip ${_src} SKIP_UNITY_BUILD_INCLUSION)
+      if(NOT _skip AND NOT _rel MATCHES "^\\.\\.")
+        list(APPEND _members ${_rel})
+        set_source_files_properties(${_src} PROPERTIES HEADER_FILE_ONLY ON)
+      endif()
+    endif()
+    list(LENGTH _members _n)
+    if(_n GREATER_EQUAL batch OR (_left EQUAL 0 AND _n GREATER 0))
+      set(_text "/* generated: one unit of ${target}, its files included from the checkout */\n")
+      foreach(_m IN LISTS _members)
+        string(APPEND _text "#include \"${_m}\"\n")
+      endforeach()
+      set(_unit ${_dir}/unit_${_count}.cpp)
+      file(CONFIGURE OUTPUT ${_unit} CONTENT "${_text}" @ONLY)
+      list(APPEND _units ${_unit})
+      math(EXPR _count "${_count} + 1")
+      set(_members)
+    endif()
+  endforeach()
+  target_sources(${target} PRIVATE ${_units})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
 
 # qn_library(<name> [DEPS <targets...>] [PKGS <pkg-config modules...>] [SOURCES extra...])
 # Builds a static library from every .cpp file of the calling folder.
@@ -56,18 +97,18 @@ function(qn_test area)
   cmake_parse_arguments(QT "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${area} ${_srcs})
+  set_target_properties(test_${area} PROPERTIES QN_TEST_CODE ON)
   # The test files of one executable are compiled a few at a time as one unit: they include
   # the same headers (GoogleTest, the engine's), which are then parsed once per unit.
-  set_target_properties(test_${area} PROPERTIES QN_TEST_CODE ON
-    UNITY_BUILD ${QN_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE ${QN_UNITY_BATCH} UNITY_BUILD_MODE BATCH)
+  if(QN_UNITY_TESTS)
+    qn_unity_units(test_${area} ${QN_UNITY_BATCH})
+  endif()
   if(QN_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A test class derives from its file's fixture, which lives in the file's anonymous namespace;
     # GCC warns about that only in a file included by another (the unit), where it is harmless.
     target_compile_options(test_${area} PRIVATE -Wno-subobject-linkage)
   endif()
-  target_link_libraries(test_${area} PRIVATE qn_options ${QT_LIBS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(test_${area} PRIVATE
-    QN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  target_link_libraries(test_${area} PRIVATE qn_options qn_test_paths ${QT_LIBS} GTest::gtest GTest::gtest_main)
   set(_alone)
   foreach(_suite IN LISTS QT_ALONE)
     list(APPEND _alone "--alone=${_suite}")

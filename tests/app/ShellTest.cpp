@@ -42,6 +42,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -328,9 +329,9 @@ TEST(Plugins, OnlyTrustedFilesInPluginFoldersLoadAndClosingNullsTheEntries) {
     fs::path folder = root / "Plug-Ins";
     fs::create_directories(folder);
     fs::path good = folder / "good.so", partial = folder / "partial.so", outside = root / "outside.so";
-    fs::copy_file(QN_TEST_PLUGIN, good);
-    fs::copy_file(QN_TEST_PLUGIN_PARTIAL, partial);
-    fs::copy_file(QN_TEST_PLUGIN, outside);
+    fs::copy_file(qntest::BuildDir() + "/tests/app/libqn_test_plugin.so", good);
+    fs::copy_file(qntest::BuildDir() + "/tests/app/libqn_test_plugin_partial.so", partial);
+    fs::copy_file(qntest::BuildDir() + "/tests/app/libqn_test_plugin.so", outside);
     for (const fs::path& p : {good, partial, outside}) ::chmod(p.c_str(), 0644);
     std::vector<fs::path> folders{folder};
 
@@ -468,7 +469,7 @@ pid_t startEditor(const std::vector<std::string>& args, const fs::path& home) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("QN_QUIT_REPORT", (home / "windows.txt").c_str(), 1);
         std::vector<char*> argv;
-        std::vector<std::string> all = {QN_QUILLNOTE_EXE};
+        std::vector<std::string> all = {qntest::BuildDir() + "/main/quillnote"};
         all.insert(all.end(), args.begin(), args.end());
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -494,7 +495,7 @@ TEST(Executable, OpensItsFileTakesASecondStartsFileAndQuitsCleanly) {
     fs::path home = scratch("exe");
     fs::create_directories(home / "run");
     ::chmod((home / "run").c_str(), 0700);
-    fs::path first = fs::path(QN_TEST_DATA_DIR) / "model" / "worked_example.qnf";
+    fs::path first = fs::path(qntest::TestDataDir()) / "model" / "worked_example.qnf";
     // The second names only fonts every system has: a document naming absent
     // fonts opens with an alert, which this run has nobody to answer.
     fs::path second = home / "second_example.qnf";

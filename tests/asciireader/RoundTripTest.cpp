@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ using Import = std::function<bool(const std::string& text, std::string& qnf)>;
 // conversion table as "table N".
 std::vector<std::pair<std::string, std::string>> Corpus() {
     std::vector<std::pair<std::string, std::string>> corpus;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(QN_TEST_DATA_DIR))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(qntest::TestDataDir()))
         if (entry.path().extension() == ".qnf")
             corpus.emplace_back(entry.path().filename().string(), ReadFixture(entry.path()));
     int n = 0;

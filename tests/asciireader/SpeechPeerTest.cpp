@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST(SpeechPeer, SpeechRuleEngineHearsTheSameTermsAsOurSpokenText) {
         ASSERT_FALSE(mathml.back().empty()) << f;
     }
     std::string output;
-    ASSERT_TRUE(qntest::RunNodeOnJson(QN_SOURCE_DIR "/tests/asciireader/sre_speech.js", modules,
+    ASSERT_TRUE(qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/asciireader/sre_speech.js", modules,
                                       qntest::JsonArray(mathml), output))
         << output;
     std::istringstream lines(output);

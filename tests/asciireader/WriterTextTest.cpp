@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST_F(WriterText, MathJaxReadsTheAsciiMathOfEverydayFormulasWithTheirMeaning) {
     ::close(fd);
     std::string output;
     const bool ran = qntest::RunCapture(
-        {"node", std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/asciimath_check.js", modules, path, "mathml"}, output);
+        {"node", qntest::SourceDir() + "/tests/qnfreaders/asciimath_check.js", modules, path, "mathml"}, output);
     ::unlink(path);
     ASSERT_TRUE(ran) << output;
     for (size_t i = 0; i < formulas.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "../qnfreaders/QnfReaderTestUtil.h"
+#include "tests/TestPaths.h"
 
 using namespace batchtest;
 using namespace qn::batch;
@@ -35,7 +36,7 @@ void MakeCorpus(const fs::path& in) {
     fs::copy_file(DataPath("equations.docx"), in / "equations.docx");
     WriteBytes(in / "frac.qnf", kFraction);
     WriteBytes(in / "notes.rtf", std::string("{\\rtf1 not an equation}"));
-    fs::copy_file(std::string(QN_SOURCE_DIR) + "/fuzz/export/corpus/template_06.png", in / "pic.png");
+    fs::copy_file(qntest::SourceDir() + "/fuzz/export/corpus/template_06.png", in / "pic.png");
     WriteBytes(in / "{Y}name.qnf", kFraction);
 }
 

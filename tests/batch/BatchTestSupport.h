@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "batch/CWDExtractor.h"
+#include "tests/TestPaths.h"
 
 namespace batchtest {
 
 namespace fs = std::filesystem;
 
-inline std::string DataPath(const std::string& name) { return std::string(QN_TEST_DATA_DIR) + "/batch/" + name; }
+inline std::string DataPath(const std::string& name) { return qntest::TestDataDir() + "/batch/" + name; }
 
 inline std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

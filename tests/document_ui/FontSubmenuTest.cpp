@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST(FontMenuRefresh, ANewDocumentRebuildsTheFontMenuWhenFamiliesWereAdded) {
         // Nothing changed: a new document leaves the menu as it is.
         { CEqDocument unchanged(nullptr, nullptr); }
         EXPECT_EQ(app.GetFontMenuItemCount(), before);
-        ASSERT_TRUE(qn::fonts::FontCatalogue::instance().registerFontFolder(fs::path(QN_TEST_DATA_DIR) / "fonts"));
+        ASSERT_TRUE(qn::fonts::FontCatalogue::instance().registerFontFolder(fs::path(qntest::TestDataDir()) / "fonts"));
         { CEqDocument doc(nullptr, nullptr); }
         EXPECT_TRUE(listed());
         EXPECT_EQ(app.GetFontMenuItemCount(), before + 1);

@@ -13,6 +13,7 @@
 #include "drawing/EquationRenderer.h"
 #include "layout/CEqLayout.h"
 #include "model/NodeFactory.h"
+#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace qn::graphics;
@@ -93,7 +94,7 @@ protected:
 };
 
 TEST_F(ViewPictures, GoldenPicturesOfTheEquationTable) {
-    fs::path dir = fs::path(QN_TEST_DATA_DIR) / "drawing";
+    fs::path dir = fs::path(qntest::TestDataDir()) / "drawing";
     int compared = 0;
     for (auto& e : fs::directory_iterator(dir)) {
         if (e.path().extension() != ".qnf") continue;

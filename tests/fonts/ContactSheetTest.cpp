@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/fonts/GlyphRaster.h"
+#include "tests/TestPaths.h"
 
 using namespace fonttest;
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ void text(cairo_t* cr, double x, double y, double size, const std::string& s) {
 }
 
 TEST(ContactSheet, OnePngPerFontWithEveryCode) {
-    fs::path dir = QN_CONTACT_SHEET_DIR;
+    fs::path dir = qntest::BuildDir() + "/fonts-contact-sheets";
     fs::create_directories(dir);
     for (const FontFile& f : fontFiles()) {
         RasterFont font(f);

@@ -10,6 +10,7 @@
 
 #include "platform/fonts/FontCatalogue.h"
 #include "platform/fonts/ScaledFont.h"
+#include "tests/TestPaths.h"
 
 namespace fonttest {
 
@@ -29,7 +30,7 @@ struct FontFile {
 
 inline std::vector<std::vector<std::string>> readTsv(const std::string& relative) {
     std::vector<std::vector<std::string>> rows;
-    std::ifstream in(std::string(QN_SOURCE_DIR) + "/" + relative);
+    std::ifstream in(qntest::SourceDir() + "/" + relative);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "tests/fonts/GlyphRaster.h"
+#include "tests/TestPaths.h"
 
 extern char** environ;
 
@@ -120,7 +121,7 @@ TEST(Ghostscript, ShowDrawsTheSameGlyphsAsFreeType) {
     }
     std::ofstream(dir / "sheet.ps") << ps.str();
     int rc = runProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r72", "-dTextAlphaBits=4",
-                         "-dGraphicsAlphaBits=4", "-sFONTPATH=" + std::string(QN_FONTS_DIR),
+                         "-dGraphicsAlphaBits=4", "-sFONTPATH=" + (qntest::BuildDataDir() + "/fonts"),
                          "-sOutputFile=" + (dir / "page%02d.pgm").string(), (dir / "sheet.ps").string()});
     ASSERT_EQ(rc, 0) << "Ghostscript failed";
 

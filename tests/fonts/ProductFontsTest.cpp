@@ -10,6 +10,7 @@
 #include <set>
 
 #include "tests/fonts/FontTestSupport.h"
+#include "tests/TestPaths.h"
 
 using namespace fonttest;
 using qn::fonts::GlyphMetrics;
@@ -249,7 +250,7 @@ TEST(ProductFonts, SvgFontsCarryEveryInkedCode) {
     int files = 0;
     for (const FontFile& f : fontFiles()) {
         if (f.svgFile == "-") continue;
-        std::ifstream in(std::string(QN_BUILD_DATA_DIR) + "/SVGFonts/" + f.svgFile);
+        std::ifstream in(std::string(qntest::BuildDataDir()) + "/SVGFonts/" + f.svgFile);
         ASSERT_TRUE(in) << f.svgFile;
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ++files;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include "tests/TestPaths.h"
 
 using qn::fonts::FontCatalogue;
 
@@ -127,7 +128,7 @@ TEST(FontCatalogue, RegisteredFolderMakesItsFontsFindable) {
     HCharInfo probe;
     probe.get_char_info(before, 0, 100, 'M'); // something cached before the change
     EXPECT_FALSE(cat.registerFontFolder("/no/such/folder"));
-    ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(QN_TEST_DATA_DIR) / "fonts"));
+    ASSERT_TRUE(cat.registerFontFolder(std::filesystem::path(qntest::TestDataDir()) / "fonts"));
     short fixture = cat.findFamily("QN Fixture Sans");
     ASSERT_GT(fixture, 1);
     EXPECT_TRUE(cat.isInstalled("QN Fixture Sans"));

@@ -11,13 +11,14 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace qn::test {
 
 using Bytes = std::vector<unsigned char>;
 
 inline Bytes readFixture(const std::string& name) {
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/foundation_storage/" + name, std::ios::binary);
+    std::ifstream in(qntest::TestDataDir() + "/foundation_storage/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }

@@ -21,11 +21,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
 std::vector<std::string> CorpusLines(const std::string& name) {
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/corpus/" + name);
+    std::ifstream in(qntest::TestDataDir() + "/corpus/" + name);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(line);
@@ -75,7 +76,7 @@ Tally Judge(const std::vector<std::string>& corpus, const char* kind, Read read)
     }
     json += "]";
     std::string output;
-    const bool ran = qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/latexreader/corpus_meaning.js",
+    const bool ran = qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/latexreader/corpus_meaning.js",
                                            qntest::NodeModules(), json, output);
     EXPECT_TRUE(ran) << output;
     EXPECT_NE(output.find("done\t" + std::to_string(corpus.size())), std::string::npos) << output;
@@ -124,7 +125,7 @@ std::vector<std::string> PeerMathML(const std::string& engine, const std::vector
     const bool written = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
     ::close(fd);
     std::string output;
-    const bool ran = written && qntest::RunCapture({"node", std::string(QN_SOURCE_DIR) + "/tests/mathml/peer_mathml.js",
+    const bool ran = written && qntest::RunCapture({"node", qntest::SourceDir() + "/tests/mathml/peer_mathml.js",
                                                     engine, qntest::NodeModules(), path},
                                                    output);
     ::unlink(path);

@@ -17,11 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
 std::vector<std::string> Corpus() {
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/latexreader/corpus.tex");
+    std::ifstream in(qntest::TestDataDir() + "/latexreader/corpus.tex");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(line);
@@ -96,7 +97,7 @@ TEST_F(LatexCorpus, EveryFormulaGoesOnToMathML) {
 // corpus_mathml.txt (one line per formula of corpus.tex): faster conversion
 // paths must write exactly what the plain path wrote.
 TEST_F(LatexCorpus, EveryFormulaGivesItsRecordedMathML) {
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/latexreader/corpus_mathml.txt");
+    std::ifstream in(qntest::TestDataDir() + "/latexreader/corpus_mathml.txt");
     std::vector<std::string> recorded;
     for (std::string line; std::getline(in, line);) recorded.push_back(line);
     const std::vector<std::string> corpus = Corpus();
@@ -106,7 +107,7 @@ TEST_F(LatexCorpus, EveryFormulaGivesItsRecordedMathML) {
     param.bPretty = 0;
     param.bWarningComment = 0;
     if (std::getenv("QN_REGEN_CORPUS")) {
-        std::ofstream out(std::string(QN_TEST_DATA_DIR) + "/latexreader/corpus_mathml.txt");
+        std::ofstream out(qntest::TestDataDir() + "/latexreader/corpus_mathml.txt");
         for (const std::string& formula : corpus) {
             std::string qnf, tex, mathml;
             bool block = false;
@@ -172,7 +173,7 @@ TEST_F(LatexCorpus, WhatKaTeXParsesWeRead) {
     ::close(fd);
     std::string output;
     const bool ran = qntest::RunCapture(
-        {"node", std::string(QN_TEST_DATA_DIR) + "/../latexreader/katex_parses.js", modules, name}, output);
+        {"node", qntest::TestDataDir() + "/../latexreader/katex_parses.js", modules, name}, output);
     ::unlink(name);
     if (!ran) GTEST_SKIP() << "node could not run KaTeX";
     std::istringstream lines(output);

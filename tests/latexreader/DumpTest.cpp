@@ -9,12 +9,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include "tests/TestPaths.h"
 
 TEST(LatexDump, WritesCorpusQnf) {
     ltxtest::Install();
     const char* dir = std::getenv("QN_LATEX_DUMP");
     if (!dir) GTEST_SKIP() << "set QN_LATEX_DUMP to a folder to write the corpus's QNF";
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/latexreader/corpus.tex");
+    std::ifstream in(qntest::TestDataDir() + "/latexreader/corpus.tex");
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         std::string out, tex;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace ltxtest {
 
@@ -23,10 +24,8 @@ inline std::vector<std::string> Lines(const std::string& path) {
     return lines;
 }
 
-#ifdef QN_TEST_DATA_DIR
 // A file of the test data folder.
-inline std::string Data(const std::string& name) { return std::string(QN_TEST_DATA_DIR) + "/" + name; }
-#endif
+inline std::string Data(const std::string& name) { return qntest::TestDataDir() + "/" + name; }
 
 inline void Install() {
     CMlInstallQnfReaders();

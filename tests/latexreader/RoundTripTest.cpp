@@ -18,6 +18,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(LatexRoundTrip, EveryQnfFixtureComesBackUnlessItsConstructHasNoLatexForm)
     };
     int same = 0, total = 0;
     std::string report;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(QN_TEST_DATA_DIR)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(qntest::TestDataDir())) {
         if (entry.path().extension() != ".qnf") continue;
         const std::string qnf = ReadFile(entry.path());
         std::string latex;

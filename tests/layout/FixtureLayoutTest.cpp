@@ -14,6 +14,7 @@
 #include "layout/LayoutMetrics.h"
 #include "model/CEqn.h"
 #include "model/NodeFactory.h"
+#include "tests/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +57,7 @@ bool loadAndLayOut(const std::string& text, std::string& diff) {
 }
 
 TEST(FixtureLayout, ModelFixturesLayOutWithTheFakeAndTheRealMetrics) {
-    auto files = filesIn(fs::path(QN_TEST_DATA_DIR) / "model");
+    auto files = filesIn(fs::path(qntest::TestDataDir()) / "model");
     ASSERT_FALSE(files.empty());
     for (bool fake : {true, false}) {
         qnlayout::FakeMetrics fm;
@@ -75,7 +76,7 @@ TEST(FixtureLayout, ModelFixturesLayOutWithTheFakeAndTheRealMetrics) {
 TEST(FixtureLayout, FuzzCorpusAndDamagedCopiesLayOutWithoutCrash) {
     qnlayout::FakeMetrics fm;
     qnlayout::ScopedMetrics scope(&fm);
-    auto files = filesIn(fs::path(QN_SOURCE_DIR) / "fuzz" / "model" / "corpus" / "qnf_load");
+    auto files = filesIn(fs::path(qntest::SourceDir()) / "fuzz" / "model" / "corpus" / "qnf_load");
     ASSERT_FALSE(files.empty());
     std::mt19937 rng(42);
     int laidOut = 0;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void AppendRecord(std::string& out, const std::string& corpus, size_t line, cons
 std::string Outputs() {
     std::string out;
     for (const Source& source : kSources) {
-        const std::vector<std::string> formulas = Lines(std::string(QN_TEST_DATA_DIR) + source.path);
+        const std::vector<std::string> formulas = Lines(qntest::TestDataDir() + source.path);
         EXPECT_GE(formulas.size(), 60u) << source.path;
         for (size_t i = 0; i < formulas.size(); ++i) {
             std::string qnf;
@@ -77,7 +78,7 @@ std::string Outputs() {
 
 TEST(MathMLCorpus, EveryFormulaGivesItsRecordedLatex) {
     mmltest::Install();
-    const std::string path = std::string(QN_TEST_DATA_DIR) + "/mathml/corpus_latex.txt";
+    const std::string path = qntest::TestDataDir() + "/mathml/corpus_latex.txt";
     const std::string outputs = Outputs();
     if (std::getenv("QN_REGEN_CORPUS")) {
         std::ofstream(path, std::ios::binary) << outputs;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void ImportEach(const std::string& engine, std::map<std::string, std::string>& q
     TempFile file(json);
     ASSERT_TRUE(file.Ok());
     std::string output;
-    ASSERT_TRUE(qntest::RunCapture({"node", QN_SOURCE_DIR "/tests/mathml/peer_mathml.js", engine, modules, file.Path()},
+    ASSERT_TRUE(qntest::RunCapture({"node", qntest::SourceDir() + "/tests/mathml/peer_mathml.js", engine, modules, file.Path()},
                                    output));
     const std::vector<std::string> lines = SplitLines(output);
     ASSERT_EQ(lines.size(), kFormulas.size());
@@ -253,7 +254,7 @@ TEST_F(Peers, SympyContentMathMLImports) {
     TempFile file(source);
     ASSERT_TRUE(file.Ok());
     std::string output;
-    ASSERT_TRUE(qntest::RunCapture({"python3", QN_SOURCE_DIR "/tests/mathml/sympy_content.py", file.Path()}, output))
+    ASSERT_TRUE(qntest::RunCapture({"python3", qntest::SourceDir() + "/tests/mathml/sympy_content.py", file.Path()}, output))
         << "python3-sympy is needed (tools/deps.sh installs it)";
     const std::vector<std::string> lines = SplitLines(output);
     ASSERT_EQ(lines.size(), expressions.size()) << output;

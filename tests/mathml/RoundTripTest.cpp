@@ -18,6 +18,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(RoundTrip, EveryQnfFixtureImportsAndComesBackUnlessItsConstructHasNoMathM
     };
     int same = 0, total = 0;
     std::string report;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(QN_TEST_DATA_DIR)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(qntest::TestDataDir())) {
         if (entry.path().extension() != ".qnf") continue;
         const std::string qnf = ReadFile(entry.path());
         std::string mathml;

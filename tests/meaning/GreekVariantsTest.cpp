@@ -13,6 +13,7 @@
 #include <regex>
 #include <map>
 #include <sstream>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ protected:
 };
 
 TEST_F(GreekVariants, OneMappingThroughEveryPath) {
-    const std::string root = QN_SOURCE_DIR;
+    const std::string root = qntest::SourceDir();
     const auto sources = ReadTable(root + "/tools/fonts/symbol_sources.txt", 0, 2);
     const auto glyphs = ReadTable(root + "/resources/fonts/glyphmap.tsv", 1, 2, "QNCenturyOldGreek");
     for (const Variant& v : kVariants) {

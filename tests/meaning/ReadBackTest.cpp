@@ -10,11 +10,12 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
 std::vector<std::string> Formulas() {
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/meaning/readback45.tex");
+    std::ifstream in(qntest::TestDataDir() + "/meaning/readback45.tex");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(line);

@@ -8,13 +8,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace {
 
 // The W3C list of MathML's named character references, as a test copy.
 std::map<std::string, std::vector<uint32_t>> loadW3cEntities() {
     std::map<std::string, std::vector<uint32_t>> entities;
-    std::ifstream in(std::string(QN_TEST_DATA_DIR) + "/mlcore/w3c-mathml-entities.txt");
+    std::ifstream in(qntest::TestDataDir() + "/mlcore/w3c-mathml-entities.txt");
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -37,6 +37,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestPaths.h"
 
 using namespace mltest;
 
@@ -226,7 +227,7 @@ TEST(KatexTest, AmsLatexOutputParses) {
         for (uint32_t packages : {0x1u, 0x1FFu}) formulas.push_back(top->GenerateLatex(Ltx(1, packages, true)));
     }
     std::string output;
-    const bool ran = qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js", katex,
+    const bool ran = qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/mlelements/katex_check.js", katex,
                                            qntest::JsonArray(formulas), output);
     ASSERT_TRUE(ran) << "node failed: " << output;
     ASSERT_NE(output.find("done\t" + std::to_string(formulas.size())), std::string::npos) << output;

@@ -14,6 +14,7 @@
 #include "model/CEqn.h"
 #include "model/ModelHooks.h"
 #include "model/NodeFactory.h"
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string qnf_with_spacing(const char* entry4) {
 }
 
 std::string worked_example() {
-    std::ifstream f(std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf", std::ios::binary);
+    std::ifstream f(qntest::TestDataDir() + "/model/worked_example.qnf", std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();

@@ -17,6 +17,7 @@
 #include "model/QnfReader.h"
 #include "model/TemplateBuilders.h"
 #include "tests/QnfSamples.h"
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -334,8 +335,8 @@ TEST_F(Qnf, FixedPointOverEveryKind) {
     expect_fixed_point(e);
     // QN_WRITE_FIXTURES=1 rewrites the fixture of this tree (a deliberate step).
     if (std::getenv("QN_WRITE_FIXTURES")) {
-        std::ofstream(std::string(QN_TEST_DATA_DIR) + "/model/all_kinds.qnf", std::ios::binary) << e.eq_save_all_text();
-        std::ofstream(std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf", std::ios::binary)
+        std::ofstream(qntest::TestDataDir() + "/model/all_kinds.qnf", std::ios::binary) << e.eq_save_all_text();
+        std::ofstream(qntest::TestDataDir() + "/model/worked_example.qnf", std::ios::binary)
             << cr(kWorkedExample);
     }
     // The same in the compact forms.
@@ -1089,7 +1090,7 @@ TEST_F(Qnf, NumbersReadAndWriteAtTheEdgesOfTheirForms) {
 
 TEST_F(Qnf, SeedFilesLoad) {
     for (const char* name : {"worked_example.qnf", "all_kinds.qnf"}) {
-        std::ifstream f(std::string(QN_TEST_DATA_DIR) + "/model/" + name, std::ios::binary);
+        std::ifstream f(qntest::TestDataDir() + "/model/" + name, std::ios::binary);
         ASSERT_TRUE(f) << name;
         std::stringstream s;
         s << f.rdbuf();

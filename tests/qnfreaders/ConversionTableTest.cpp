@@ -14,12 +14,13 @@
 #include <map>
 #include <sstream>
 #include <vector>
+#include "tests/TestPaths.h"
 
 using namespace qnftest;
 
 namespace {
 
-const char* const kTable = QN_TEST_DATA_DIR "/qnfreaders/conversions.txt";
+const std::string kTable = qntest::TestDataDir() + "/qnfreaders/conversions.txt";
 const char* const kKeys[] = {"ML", "WM", "L0", "L1", "WL", "L2", "AM", "WA", "SP"};
 
 std::string Visible(std::string text) {

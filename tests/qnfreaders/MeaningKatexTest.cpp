@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 using namespace qnftest;
 
@@ -45,7 +46,7 @@ TEST(QnfMeaningKatex, OurLatexMeansWhatOurMathMLSays) {
 
     std::string output;
     const bool ran =
-        qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/katex_meaning.js", modules, json, output);
+        qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/qnfreaders/katex_meaning.js", modules, json, output);
     ASSERT_TRUE(ran) << output;
     ASSERT_NE(output.find("done\t" + std::to_string(formulas.size())), std::string::npos) << output;
 

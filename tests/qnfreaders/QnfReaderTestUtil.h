@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tests/TestPaths.h"
 
 namespace qnftest {
 
@@ -22,7 +23,7 @@ inline std::string NodeModules() {
 
 // The contents of the conversion table, in its order.
 inline std::vector<std::string> TableInputs() {
-    std::ifstream in(QN_TEST_DATA_DIR "/qnfreaders/conversions.txt");
+    std::ifstream in(qntest::TestDataDir() + "/qnfreaders/conversions.txt");
     std::vector<std::string> inputs;
     std::string line;
     while (std::getline(in, line))

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestPaths.h"
 
 using namespace qnftest;
 
@@ -79,7 +80,7 @@ TEST(QnfSymbolKatex, SymbolsAreKatexsCharactersAndTokens) {
 
     std::string output;
     const bool ran =
-        qntest::RunNodeOnJson(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/katex_symbols.js", katex, json, output);
+        qntest::RunNodeOnJson(qntest::SourceDir() + "/tests/qnfreaders/katex_symbols.js", katex, json, output);
     ASSERT_TRUE(ran) << output;
     ASSERT_NE(output.find("done\t" + std::to_string(ids.size())), std::string::npos) << output;
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestPaths.h"
 
 using namespace qnftest;
 
@@ -55,7 +56,7 @@ TEST(QnfTargetParsers, AmsLatexParsesInKatex) {
     // the rest is still checked; a case that starts to parse must leave the list.
     const std::vector<std::string> knownWriterFaults = {};
     std::string output;
-    ASSERT_TRUE(RunNode(std::string(QN_SOURCE_DIR) + "/tests/mlelements/katex_check.js", katex, formulas, output))
+    ASSERT_TRUE(RunNode(qntest::SourceDir() + "/tests/mlelements/katex_check.js", katex, formulas, output))
         << output;
     EXPECT_NE(output.find("done\t" + std::to_string(formulas.size()) + "\n"), std::string::npos) << output;
     std::vector<bool> failed(formulas.size(), false);
@@ -86,7 +87,7 @@ TEST(QnfTargetParsers, AsciiMathParsesInMathJax) {
     ASSERT_GE(texts.size(), 80u);
     std::string output;
     ASSERT_TRUE(
-        RunNode(std::string(QN_SOURCE_DIR) + "/tests/qnfreaders/asciimath_check.js", NodeModules(), texts, output))
+        RunNode(qntest::SourceDir() + "/tests/qnfreaders/asciimath_check.js", NodeModules(), texts, output))
         << output;
     EXPECT_EQ(output, "done\t" + std::to_string(texts.size()) + "\n");
 }

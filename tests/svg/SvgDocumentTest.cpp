@@ -24,6 +24,7 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-std::string fixture(const std::string& name) { return read_file(std::string(QN_TEST_DATA_DIR) + "/svg/" + name); }
+std::string fixture(const std::string& name) { return read_file(qntest::TestDataDir() + "/svg/" + name); }
 
 std::string sample(const char* name) { return qnexport_test::gallery_qnf(name); }
 

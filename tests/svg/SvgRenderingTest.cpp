@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include "tests/TestPaths.h"
 
 using namespace qnexport_test;
 
@@ -57,7 +58,7 @@ protected:
         const fs::path conf = work_dir() / "fonts.conf";
         std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
                             << "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                            << "<dir>" << (data ? data : QN_BUILD_DATA_DIR) << "/fonts</dir>\n"
+                            << "<dir>" << (data ? std::string(data) : qntest::BuildDataDir()) << "/fonts</dir>\n"
                             << "<cachedir>" << (work_dir() / "cache").string() << "</cachedir>\n</fontconfig>\n";
         ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     }

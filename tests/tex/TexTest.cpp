@@ -21,6 +21,7 @@
 #include "tex/TexReader.h"
 #include "tex/TexTables.h"
 #include "tex/TexWriter.h"
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -545,13 +546,13 @@ namespace {
 // on the text is a fixed point (the first writing may drop what the dialect
 // has no words for: colours, nudges, font names).
 TEST_F(Tex, WriterTextIsAFixedPointOverTheFixtures) {
-    std::vector<std::string> files = {std::string(QN_TEST_DATA_DIR) + "/model/all_kinds.qnf",
-                                      std::string(QN_TEST_DATA_DIR) + "/model/worked_example.qnf"};
+    std::vector<std::string> files = {qntest::TestDataDir() + "/model/all_kinds.qnf",
+                                      qntest::TestDataDir() + "/model/worked_example.qnf"};
     for (int i = 0; i < 100; ++i) {
         for (const char* stem : {"golden_frame_", "golden_shape_", "golden_template_"}) {
             char name[64];
             std::snprintf(name, sizeof name, "/drawing/%s%02d.qnf", stem, i);
-            std::string path = std::string(QN_TEST_DATA_DIR) + name;
+            std::string path = qntest::TestDataDir() + name;
             if (std::ifstream(path)) files.push_back(path);
         }
     }

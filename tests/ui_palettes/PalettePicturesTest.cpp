@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include "tests/TestPaths.h"
 
 
 using namespace qn_palette;
@@ -91,7 +92,7 @@ TEST(PalettePictures, SheetOfThe36PopupsMatchesItsGoldenPicture) {
         QImage hi = PopupSheet(2.0);
         ASSERT_TRUE(hi.save(QString::fromUtf8(out) + ".2x.png"));
     }
-    QImage golden(QString::fromUtf8(QN_TEST_DATA_DIR "/palettes/popup-sheet.png"));
+    QImage golden(QString::fromStdString(qntest::TestDataDir() + "/palettes/popup-sheet.png"));
     ASSERT_FALSE(golden.isNull()) << "missing golden sheet";
     // Font hinting and antialiasing may move a few pixels; the items and
     // the grid may not.
