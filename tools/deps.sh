@@ -36,6 +36,8 @@ if [ "$mode" = test ]; then
   # Not run by the tests: the processor load beside which the scenarios are run again and
   # again to show that they wait for states, not for time (tests/README.md).
   pkgs+=(stress-ng)
+  # LLVM's linker, which links the checked test build's large executables faster.
+  pkgs+=(lld)
 fi
 # tools/screenshot.sh runs the editor under a virtual X server and grabs its screen.
 if [ "$mode" = screenshot ]; then

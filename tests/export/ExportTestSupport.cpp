@@ -127,8 +127,12 @@ std::string temp_path(const std::string& ext) {
 } // namespace
 
 bool have_gs() {
-    std::string out;
-    return qntest::RunCapture({"gs", "--version"}, out);
+    // Asked once a process: every gallery case asks, and each answer would be a start of Ghostscript.
+    static const bool found = [] {
+        std::string out;
+        return qntest::RunCapture({"gs", "--version"}, out);
+    }();
+    return found;
 }
 
 bool gs_render_eps(const std::string& eps, int dpi, Image& out, std::string& log) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 #include "tests/TestPaths.h"
 
@@ -44,9 +45,15 @@ fs::path work_dir() {
     return dir;
 }
 
-bool have(const char* tool) {
-    std::string out;
-    return qntest::RunCapture({tool, "--version"}, out);
+// Whether `tool` runs, asked once a process for each tool: every gallery case asks.
+bool have(const std::string& tool) {
+    static std::map<std::string, bool> found;
+    auto at = found.find(tool);
+    if (at == found.end()) {
+        std::string out;
+        at = found.emplace(tool, qntest::RunCapture({tool, "--version"}, out)).first;
+    }
+    return at->second;
 }
 
 class SvgRendering : public ::testing::TestWithParam<std::string> {
