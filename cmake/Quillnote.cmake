@@ -10,15 +10,23 @@ target_compile_options(qn_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${QN_WARNI
 target_include_directories(qn_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(QN_SANITIZE)
   # The program's own code is checked at -O1 (fast enough to run every test and scenario through
-  # it); the tests' and benchmarks' code is compiled at -O0 with line tables only (-g1, enough for
-  # the checkers' stack traces), which halves the time a cold test build spends on it.
+  # it); the tests' and benchmarks' code is compiled at -O0.  Both carry line tables only (-g1:
+  # enough for the checkers' stack traces, a quarter less compile time and half the object size);
+  # QN_FULL_DEBUG_INFO gives the program's code the full information, for stepping through it
+  # with its variables in a debugger.
+  option(QN_FULL_DEBUG_INFO "Full debug information for the program's code in the checked build" OFF)
   set(_qn_test_code "$<BOOL:$<TARGET_PROPERTY:QN_TEST_CODE>>")
+  if(QN_FULL_DEBUG_INFO)
+    set(_qn_debug_info $<${_qn_test_code}:-g1>)
+  else()
+    set(_qn_debug_info -g1)
+  endif()
   target_compile_options(qn_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-    $<IF:${_qn_test_code},-O0,-O1> $<${_qn_test_code}:-g1>)
+    $<IF:${_qn_test_code},-O0,-O1> ${_qn_debug_info})
   target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
-  # The checked executables carry the program's full debug information (a few hundred megabytes
-  # each): LLVM's linker links them in half the time of the system's.
+  # LLVM's linker links the checked executables (tens of megabytes of code and debug information
+  # each) in about half the time of the system's.
   include(CheckLinkerFlag)
   check_linker_flag(CXX -fuse-ld=lld QN_HAVE_LLD)
   if(QN_HAVE_LLD)
@@ -46,7 +54,7 @@ set(QN_PATH_DEFINITIONS QN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QN_BUILD_DATA_DIR=
 # the checkout, is compiled alone.
 function(qn_unity_units target batch)
   get_target_property(_srcs ${target} SOURCES)
-  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/units)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/units)
   set(_members)
   set(_units)
   set(_count 0)
@@ -68,7 +76,7 @@ function(qn_unity_units target batch)
       foreach(_m IN LISTS _members)
         string(APPEND _text "#include \"${_m}\"\n")
       endforeach()
-      set(_unit ${_dir}/unit_${_count}.cpp)
+      set(_unit ${_dir}/${target}_${_count}.cpp)
       file(CONFIGURE OUTPUT ${_unit} CONTENT "${_text}" @ONLY)
       list(APPEND _units ${_unit})
       math(EXPR _count "${_count} + 1")
