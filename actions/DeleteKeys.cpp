@@ -8,7 +8,7 @@
 
 namespace {
 
-CEq* LastChild(CEq* box) {
+CEq* LastInBox(CEq* box) {
     CEq* n = box ? box->m_Child : nullptr;
     while (n && n->m_Next) n = n->m_Next;
     return n;
@@ -21,7 +21,7 @@ bool IsAccentTemplate(CEq* n) {
                                         n->m_SubType == EQTEMP_RIGHT_ACCENT);
 }
 
-void AttachAccent(CEq* ch, CEq* acc) {
+void ReattachAccent(CEq* ch, CEq* acc) {
     switch (acc->m_SubType) {
     case EQACCENT_LEFT: eq_set_left_accent(ch, acc); break;
     case EQACCENT_RIGHT: eq_set_right_accent(ch, acc); break;
@@ -406,7 +406,7 @@ unsigned char CAction_BackDelete::Do() {
         CEq* multi = box->m_Parent;
         if (!multi || multi->m_Type != EQ_MULTIBOX || !box->m_Prev) return 0;
         CEq* above = box->m_Prev;
-        CEq* caret = LastChild(above);
+        CEq* caret = LastInBox(above);
         if (!above->m_Prev && !box->m_Next) {
             if (!Collapse(multi, above, caret)) return 0;
         } else {
@@ -480,7 +480,7 @@ unsigned char CAction_DeleteBase::UnDo() {
         break;
     }
     case kAccent:
-        AttachAccent(m_Node1, m_Node2);
+        ReattachAccent(m_Node1, m_Node2);
         ClearSelection();
         PlaceCaret(m_Node1->m_Parent, Forward() ? m_Node1->m_Prev : m_Node1);
         break;

@@ -21,7 +21,7 @@ void AttachAccent(CEq* ch, CEq* acc) {
     }
 }
 
-long ChainIndex(CEq* n) {
+long IndexInChain(CEq* n) {
     long i = 0;
     for (; n && n->m_Prev; n = n->m_Prev) ++i;
     return i;
@@ -117,8 +117,8 @@ unsigned char CAction_PaletteInsert::RunItem(short palette, short item) {
         CEq* last = node;
         for (CEq* extra : info.extra) {
             if (!extra || extra->m_Parent != m_Box) continue;
-            if (ChainIndex(extra) < ChainIndex(first)) first = extra;
-            if (ChainIndex(extra) > ChainIndex(last)) last = extra;
+            if (IndexInChain(extra) < IndexInChain(first)) first = extra;
+            if (IndexInChain(extra) > IndexInChain(last)) last = extra;
         }
         m_Node = first->m_Prev;
         m_Last = last;

@@ -5,7 +5,7 @@
 
 namespace {
 
-CEq* NthChild(CEq* parent, int n) {
+CEq* ChildAt(CEq* parent, int n) {
     CEq* c = parent ? parent->m_Child : nullptr;
     for (int i = 0; c && i < n; ++i) c = c->m_Next;
     return c;
@@ -22,7 +22,7 @@ bool FindCell(CEqEdit& e, CEq*& matrix, CEq*& cell, int& column, int& row) {
     for (CEq* c = matrix->m_Child; c && c != cell->m_Parent; c = c->m_Next) ++column;
     row = 0;
     for (CEq* r = cell->m_Parent->m_Child; r && r != cell; r = r->m_Next) ++row;
-    return NthChild(matrix, column) == cell->m_Parent;
+    return ChildAt(matrix, column) == cell->m_Parent;
 }
 
 void EmptyLine(MATRIX_LINE& l, bool free) {
@@ -150,7 +150,7 @@ void CAction_MatrixBase::Abandon() {
 
 unsigned char CAction_MatrixBase::Finish(int column, int row) {
     CEqEdit& e = Ed();
-    CEq* cell = NthChild(NthChild(m_Live, column), row);
+    CEq* cell = ChildAt(ChildAt(m_Live, column), row);
     if (cell) {
         e.m_CurrentBox = cell;
         e.m_CurrentNode = cell->m_Child;
@@ -208,7 +208,7 @@ unsigned char CAction_Matrix_Add::Do(EQMATRIX_ROW_COL which, unsigned char befor
     if (!Begin(matrix)) return 0;
     MATRIX_INFO* mi = m_Live->GetMatrixInfo();
     if (column) {
-        CEq* at = NthChild(m_Live, c);
+        CEq* at = ChildAt(m_Live, c);
         CEq* col = eq_create_node();
         if (!col || !at) {
             if (col) eq_dispose_all(col);
@@ -239,7 +239,7 @@ unsigned char CAction_Matrix_Add::Do(EQMATRIX_ROW_COL which, unsigned char befor
     }
     for (CEq* col = m_Live->m_Child; col; col = col->m_Next) {
         if (col->m_Type != EQ_ROWBOX) continue;
-        CEq* at = NthChild(col, r);
+        CEq* at = ChildAt(col, r);
         CEq* cell = at ? NewCell() : nullptr;
         if (!cell) {
             Abandon(); // the cells made so far go with the copy
@@ -268,7 +268,7 @@ unsigned char CAction_Matrix_Del::Do(EQMATRIX_ROW_COL which) {
     if (!Begin(matrix)) return 0;
     MATRIX_INFO* mi = m_Live->GetMatrixInfo();
     if (column) {
-        CEq* col = NthChild(m_Live, c);
+        CEq* col = ChildAt(m_Live, c);
         if (!col) {
             Abandon();
             return 0;
@@ -286,7 +286,7 @@ unsigned char CAction_Matrix_Del::Do(EQMATRIX_ROW_COL which) {
     }
     for (CEq* col = m_Live->m_Child; col; col = col->m_Next) {
         if (col->m_Type != EQ_ROWBOX) continue;
-        CEq* cell = NthChild(col, r);
+        CEq* cell = ChildAt(col, r);
         if (!cell) continue;
         if (cell->m_Prev)
             cell->m_Prev->m_Next = cell->m_Next;
@@ -316,12 +316,12 @@ unsigned char CAction_Matrix_Change::Do(CEq* oldMatrix, CEq* newMatrix) {
     const int cols = std::min(a->m_Columns, b->m_Columns);
     const int rows = std::min(a->m_Rows, b->m_Rows);
     for (int c = 0; c < cols; ++c) {
-        CEq* oc = NthChild(oldMatrix, c);
-        CEq* nc = NthChild(newMatrix, c);
+        CEq* oc = ChildAt(oldMatrix, c);
+        CEq* nc = ChildAt(newMatrix, c);
         if (!oc || !nc) break;
         for (int r = 0; r < rows; ++r) {
-            CEq* ocell = NthChild(oc, r);
-            CEq* ncell = NthChild(nc, r);
+            CEq* ocell = ChildAt(oc, r);
+            CEq* ncell = ChildAt(nc, r);
             if (!ocell || !ncell) break;
             CEq* copy = CEqEdit::ed_copy_node(ocell);
             if (!copy) continue;

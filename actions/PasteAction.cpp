@@ -12,7 +12,7 @@ unsigned char g_PastedFromDragAndDrop = 0;
 
 namespace {
 
-long ChainIndex(CEq* n) {
+long NodeIndex(CEq* n) {
     if (!n) return -1;
     long i = 0;
     for (; n->m_Prev; n = n->m_Prev) ++i;
@@ -57,7 +57,7 @@ std::string SelectionAsTeXText(CEqEdit& e) {
         CEq* a = e.m_BlockStartNode;
         CEq* b = e.m_BlockEndNode;
         if (a && b) {
-            if (ChainIndex(a) > ChainIndex(b)) std::swap(a, b);
+            if (NodeIndex(a) > NodeIndex(b)) std::swap(a, b);
             runs.emplace_back(a->m_Next, b);
         } else {
             runs.emplace_back(sb->m_Child, lastOf(sb));
@@ -65,7 +65,7 @@ std::string SelectionAsTeXText(CEqEdit& e) {
     } else {
         CEq* na = e.m_BlockStartNode;
         CEq* nb = e.m_BlockEndNode;
-        if (ChainIndex(sb) > ChainIndex(eb)) {
+        if (NodeIndex(sb) > NodeIndex(eb)) {
             std::swap(sb, eb);
             std::swap(na, nb);
         }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-PasteSource Loaded(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own}; }
+PasteSource LoadedQnf(std::string qnf, bool own) { return PasteSource{PasteEnd::Load, std::move(qnf), own}; }
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != npos; }
 
@@ -48,7 +48,7 @@ bool FromMathTypeMarkers(const std::string& text, PasteSource& out) {
     std::string qnf;
     if (!ImportFromMathType(reinterpret_cast<const uint8_t*>(text.data()), text.size(), qnf, PasteImportParams()))
         return false;
-    out = Loaded(std::move(qnf), false);
+    out = LoadedQnf(std::move(qnf), false);
     return true;
 }
 
@@ -70,7 +70,7 @@ bool FromWikiLatex(const std::string& text, bool& converted, PasteSource& out) {
     bool isTeX = false;
     converted = ImportFromLatex(latex, qnf, PasteImportParams(), isTeX, tex);
     if (converted)
-        out = Loaded(std::move(qnf), false);
+        out = LoadedQnf(std::move(qnf), false);
     else
         SayImportError(kMsgMarkupLatexFailed);
     return true;
@@ -85,7 +85,7 @@ bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reE
         const std::size_t q = text.find("QNF.", annotation);
         std::string qnf;
         if (q != npos && UnpackOwnData(std::string_view(text).substr(q), qnf)) {
-            out = Loaded(std::move(qnf), true);
+            out = LoadedQnf(std::move(qnf), true);
             return true;
         }
     }
@@ -97,7 +97,7 @@ bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reE
         if (end != npos && end - gt - 1 >= 1 && end - gt - 1 <= kTeXAnnotationMaxBytes) {
             std::string qnf;
             switch (ImportLatexWithTeXRoute(eqn, text.substr(gt + 1, end - gt - 1), qnf)) {
-            case LatexStep::Converted: out = Loaded(std::move(qnf), false); return true;
+            case LatexStep::Converted: out = LoadedQnf(std::move(qnf), false); return true;
             case LatexStep::ImportFailed: SayImportError(kMsgMarkupLatexFailed); break;
             default: break;
             }
@@ -119,7 +119,7 @@ bool FromMathML(CEqn& eqn, qn::Clipboard& clipboard, std::string& text, bool reE
         }
     }
     if (ok) {
-        out = Loaded(std::move(qnf), false);
+        out = LoadedQnf(std::move(qnf), false);
         return true;
     }
     if (PasteTicks() - started >= kSlowMathMLTicks) NoteAlertToUser(kImportMessages, kMsgMathMLSlow);
@@ -164,12 +164,12 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out) {
             return false;
         }
         if (!isTeX) {
-            out = Loaded(std::move(qnf), false);
+            out = LoadedQnf(std::move(qnf), false);
             return true;
         }
         if (tex.find('$') == npos) tex = "$" + tex + "$";
         if (TeXToQNF(eqn, tex, qnf) != LatexStep::Converted) return false;
-        out = Loaded(std::move(qnf), false);
+        out = LoadedQnf(std::move(qnf), false);
         return true;
     }
     std::string lower = copy;
@@ -183,7 +183,7 @@ bool FromMathText(CEqn& eqn, const std::string& text, PasteSource& out) {
     const Import first = spoken ? &ImportFromMathSpeech : &ImportFromAsciiMath;
     const Import second = spoken ? &ImportFromAsciiMath : &ImportFromMathSpeech;
     if (first(copy, qnf, param) || second(copy, qnf, param)) {
-        out = Loaded(std::move(qnf), false);
+        out = LoadedQnf(std::move(qnf), false);
         return true;
     }
     return false;
@@ -196,7 +196,7 @@ bool FromPlainText(CEqn& eqn, const std::string& text, PasteSource& out) {
         if (!((c >= 32 && c <= 127) || c == '\t' || c == '\n' || c == '\r')) return false;
     std::string qnf;
     if (ConvertTextToQNF(eqn, text, qnf) != 0) return false;
-    out = Loaded(std::move(qnf), false);
+    out = LoadedQnf(std::move(qnf), false);
     return true;
 }
 
@@ -224,16 +224,16 @@ PasteSource RecognisePastedText(CEqn& eqn, qn::Clipboard& clipboard, std::string
     const std::size_t web = text.find("QNF.");
     if (web != npos) {
         std::string qnf;
-        if (UnpackOwnData(std::string_view(text).substr(web), qnf)) return Loaded(std::move(qnf), true);
+        if (UnpackOwnData(std::string_view(text).substr(web), qnf)) return LoadedQnf(std::move(qnf), true);
     }
     // 8. QNF text, also as the comment lines of our own LaTeX.
     const std::size_t info = text.find("\\INFORMATION");
     if (info != npos) {
         std::string commented = QnfFromTeXComments(text);
         if (!commented.empty() && Contains(commented, "\\CONTENT") && Contains(commented, "\\B"))
-            return Loaded(std::move(commented), true);
+            return LoadedQnf(std::move(commented), true);
         const std::size_t content = text.find("\\CONTENT", info);
-        if (content != npos && text.find("\\B", content) != npos) return Loaded(std::move(text), true);
+        if (content != npos && text.find("\\B", content) != npos) return LoadedQnf(std::move(text), true);
     }
     // 9. Short forms typed as they are.
     if (IsShortForm(text)) return PlainTextRoute(eqn, clipboard, &text, fromDrop);

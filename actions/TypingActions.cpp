@@ -15,7 +15,7 @@ constexpr unsigned short kSymbolPlus = 502;
 constexpr unsigned short kSymbolMinus = 373;
 constexpr unsigned short kSymbolEqual = 233;
 
-bool SelectionHoldsSomething(CEqEdit& e) {
+bool SelectionNotEmpty(CEqEdit& e) {
     return e.m_BlockStartBox != e.m_BlockEndBox || (e.m_BlockStartBox == e.m_Root && e.m_Root && e.m_Root->m_Child) ||
            e.m_BlockStartNode || e.m_BlockEndNode;
 }
@@ -220,7 +220,7 @@ unsigned char CAction_Return::Do() {
         }
         fresh = eq_create_node_box(e.m_BlockStartBox ? e.m_BlockStartBox->m_SubType : EQBOX_NORMAL);
         if (!fresh) return 0;
-        if (SelectionHoldsSomething(e)) {
+        if (SelectionNotEmpty(e)) {
             auto* del = new CAction_BlockDelete(m_Edit);
             if (!del->Do()) {
                 delete del;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr unsigned short kGeneralMessages = 201;
+constexpr unsigned short kServiceMessages = 201;
 constexpr unsigned short kMsgUnknownProgram = 5;
 constexpr unsigned short kMsgOlderFormat = 26;
 constexpr unsigned short kMsgNewerFormat = 27;
@@ -76,8 +76,8 @@ bool ShowFileFormatVersionAlert(bool newer, const std::string& creator, const st
     LPane* check = ThrowIfNil(d->FindPaneByID(kPaneDontWarn), "format alert: check box");
     LPane* from = ThrowIfNil(d->FindPaneByID(kPaneCreator), "format alert: creator pane");
     LPane* name = ThrowIfNil(d->FindPaneByID(kPaneDocName), "format alert: name pane");
-    message->SetDescriptor(listText(kGeneralMessages, newer ? kMsgNewerFormat : kMsgOlderFormat));
-    from->SetDescriptor(creator.size() <= 2 ? listText(kGeneralMessages, kMsgUnknownProgram)
+    message->SetDescriptor(listText(kServiceMessages, newer ? kMsgNewerFormat : kMsgOlderFormat));
+    from->SetDescriptor(creator.size() <= 2 ? listText(kServiceMessages, kMsgUnknownProgram)
                                             : qn::macRomanToUtf8(creator));
     name->SetDescriptor(qn::macRomanToUtf8(docName));
     for (;;) {
@@ -114,7 +114,8 @@ void InstallMissingFontServices() {
     auto& f = qn_model::missingFontHooks();
     f.installMissingFonts = [](const std::string& list) { return MissingFonts(splitNames(list)).ShowAlert(); };
     f.missingFontsAlert = [](const std::string& list) {
-        const std::string text = qn::fillStringListFormat(qn::stringListText(kGeneralMessages, kMsgMissingFonts), {list});
+        const std::string text =
+            qn::fillStringListFormat(qn::stringListText(kServiceMessages, kMsgMissingFonts), {list});
         say_alert("%s", text.c_str());
     };
 }
@@ -131,7 +132,7 @@ void InstallApplicationServices(CEqApp& app) {
     };
     m.moveFrameInsideScreen = [](qn_model::ModelHooks::Frame& f) { MoveFrameInsideScreen(f.top, f.left, f.bottom, f.right); };
     m.formatVersionAlert = ShowFileFormatVersionAlert;
-    m.malformedTextAlert = [] { CautionAlertToUser(kGeneralMessages, kMsgMalformedText, kCautionAlertID); };
+    m.malformedTextAlert = [] { CautionAlertToUser(kServiceMessages, kMsgMalformedText, kCautionAlertID); };
 
     auto& e = qn_editor::host();
     // A new macro is named after the front window's title as the user sees it.

@@ -67,7 +67,7 @@ constexpr int kFontMenuKeptItems = 1;
 // Submenus are followed this deep when the menu keys are read.
 constexpr int kMaxMenuDepth = 4;
 
-std::string listText(short list, short index) { return qn::macRomanToUtf8(qn::stringListText(list, index)); }
+std::string stringListEntry(short list, short index) { return qn::macRomanToUtf8(qn::stringListText(list, index)); }
 
 } // namespace
 
@@ -298,7 +298,7 @@ void CEqApp::MakeNewDocument() {
 void CEqApp::ChooseDocument() {
     // Several files may be chosen; each opens in its window, in the chooser's order.
     FileChooserRequest r;
-    r.title = listText(200, 3);
+    r.title = stringListEntry(200, 3);
     r.filters = OpenFileFilters();
     r.several = true;
     if (auto answer = UFileChooser::AskOpen(r))

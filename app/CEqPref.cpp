@@ -29,7 +29,7 @@ constexpr std::uint8_t kMaxSizeInfoUnit = 5;
 constexpr short kMsgPrefCreateFailed = 15;
 constexpr short kMsgPrefOpenFailed = 16;
 constexpr short kMsgPrefReadOnly = 18;
-constexpr short kGeneralMessages = 201;
+constexpr short kPrefMessages = 201;
 
 static_assert(sizeof(HUnit) == 6, "an HUnit is stored as 6 bytes");
 
@@ -302,14 +302,14 @@ bool CPreference::Open_Preference() {
         mOpen = true;
         // A file we may not write is read all the same; its changes stay in memory.
         mReadOnly = ::access(mPath.c_str(), W_OK) != 0 || ::access(mPath.parent_path().c_str(), W_OK) != 0;
-        if (mReadOnly) NoteAlertToUser(kGeneralMessages, kMsgPrefReadOnly);
+        if (mReadOnly) NoteAlertToUser(kPrefMessages, kMsgPrefReadOnly);
         return true;
     }
     if (err == qn::res::fnfErr) {
         mFile = ResourceFile();
         mFile.setPath(mPath);
         if (mFile.save(mPath) != qn::res::noErr) {
-            NoteAlertToUser(kGeneralMessages, kMsgPrefCreateFailed);
+            NoteAlertToUser(kPrefMessages, kMsgPrefCreateFailed);
             mName.clear();
             return false;
         }
@@ -320,7 +320,7 @@ bool CPreference::Open_Preference() {
     fs::path aside = mPath;
     aside += ".damaged";
     fs::rename(mPath, aside, ec);
-    NoteAlertToUser(kGeneralMessages, kMsgPrefOpenFailed);
+    NoteAlertToUser(kPrefMessages, kMsgPrefOpenFailed);
     mFile = ResourceFile();
     mFile.setPath(mPath);
     mOpen = !ec && mFile.save(mPath) == qn::res::noErr;
@@ -420,7 +420,7 @@ bool CEqPref::Write_Preference() {
     if (mFile.save(mPath) != qn::res::noErr) {
         if (!mWarnedWrite) {
             mWarnedWrite = true;
-            NoteAlertToUser(kGeneralMessages, kMsgPrefOpenFailed);
+            NoteAlertToUser(kPrefMessages, kMsgPrefOpenFailed);
         }
         return false;
     }

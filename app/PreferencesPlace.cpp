@@ -13,7 +13,7 @@ namespace {
 constexpr int kFirstRight = 200, kFirstDown = 100;
 constexpr short kMarginH = 0, kMarginV = 25;
 
-bool empty(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
+bool isZeroRect(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
 
 } // namespace
 
@@ -22,7 +22,7 @@ void MovePreferencesToPreviousPlace(LWindow& dialog) {
     QScreen* main = QGuiApplication::primaryScreen();
     if (!w || !main) return;
     Rect& saved = CEqPref::sPrefWinLocation;
-    if (empty(saved)) {
+    if (isZeroRect(saved)) {
         dialog.MoveTo(main->geometry().topLeft() + QPoint(kFirstRight, kFirstDown));
         return;
     }

@@ -51,7 +51,7 @@ std::uint16_t* shortField(COLOR_UNIT& c, std::size_t k) {
     }
 }
 
-COLOR_UNIT decode(const unsigned char* r) {
+COLOR_UNIT decodeColour(const unsigned char* r) {
     COLOR_UNIT c{};
     c.uid = get32(r);
     std::memcpy(c.name, r + kNameOffset, kNameField);
@@ -90,7 +90,7 @@ std::size_t ReadUserColours(CColorTable& table, const std::string& bytes) {
     }
     std::size_t read = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const COLOR_UNIT c = decode(reinterpret_cast<const unsigned char*>(bytes.data()) + i * kColourRecordSize);
+        const COLOR_UNIT c = decodeColour(reinterpret_cast<const unsigned char*>(bytes.data()) + i * kColourRecordSize);
         // The colours keep the order of the file (White too), each at the end.
         if (table.appendAtEnd(c) == -8 && table.append(c) != 0) continue;
         ++read;

@@ -12,7 +12,7 @@ namespace {
 const char* const kDocumentPart = "word/document.xml";
 const char* const kRelationsPart = "word/_rels/document.xml.rels";
 
-std::string withSlash(std::string dir) {
+std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
@@ -22,9 +22,9 @@ std::string withSlash(std::string dir) {
 CWDExtractor2007::CWDExtractor2007(std::string srcPath, std::string tmpDir, std::string imageDir, std::string baseName,
                                    bool extractImages, bool replaceExisting, CWDReport* report,
                                    std::vector<std::string>* list)
-    : m_src(std::move(srcPath)), m_tmpDir(withSlash(std::move(tmpDir))), m_imageDir(withSlash(std::move(imageDir))),
-      m_base(std::move(baseName)), m_extractImages(extractImages), m_replace(replaceExisting), m_report(report),
-      m_list(list), m_importer(DefaultMathTypeImporter()) {}
+    : m_src(std::move(srcPath)), m_tmpDir(withTrailingSlash(std::move(tmpDir))),
+      m_imageDir(withTrailingSlash(std::move(imageDir))), m_base(std::move(baseName)), m_extractImages(extractImages),
+      m_replace(replaceExisting), m_report(report), m_list(list), m_importer(DefaultMathTypeImporter()) {}
 
 bool CWDExtractor2007::Extract() {
     if (!OpenExtractionFolders(m_tmpDir, m_extractImages, m_imageFolder, m_imageDir, m_report)) return false;

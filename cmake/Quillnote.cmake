@@ -13,16 +13,19 @@ if(QN_SANITIZE)
   # it); the tests' and benchmarks' code is compiled at -O0.  Both carry line tables only (-g1:
   # enough for the checkers' stack traces, a quarter less compile time and half the object size);
   # QN_FULL_DEBUG_INFO gives the program's code the full information, for stepping through it
-  # with its variables in a debugger.
+  # with its variables in a debugger.  Code compiled here only to show that it still compiles
+  # (the benchmarks: this build neither links nor runs them) goes without the checkers'
+  # instrumentation and debugging data.
   option(QN_FULL_DEBUG_INFO "Full debug information for the program's code in the checked build" OFF)
   set(_qn_test_code "$<BOOL:$<TARGET_PROPERTY:QN_TEST_CODE>>")
+  set(_qn_checked "$<NOT:$<BOOL:$<TARGET_PROPERTY:QN_COMPILE_ONLY>>>")
   if(QN_FULL_DEBUG_INFO)
-    set(_qn_debug_info $<${_qn_test_code}:-g1>)
+    set(_qn_debug_info "$<${_qn_test_code}:$<IF:${_qn_checked},-g1,-g0>>")
   else()
-    set(_qn_debug_info -g1)
+    set(_qn_debug_info "$<IF:${_qn_checked},-g1,-g0>")
   endif()
   target_compile_options(qn_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    "$<${_qn_checked}:-fsanitize=address,undefined;-fno-omit-frame-pointer;-fno-sanitize-recover=undefined>"
     $<IF:${_qn_test_code},-O0,-O1> ${_qn_debug_info})
   target_link_options(qn_options INTERFACE -fsanitize=address,undefined)
   # LLVM's linker links the checked executables (tens of megabytes of code and debug information
@@ -87,12 +90,30 @@ function(qn_unity_units target batch)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# The program's libraries can be compiled as unity builds too: a library's files a batch at a time
+# as one unit, which parses the headers they share (the standard library's, Qt's, the engine's)
+# and compiles the inline functions and templates they use once per unit instead of once per file.
+# On by default in the checked (sanitizer) build, where a cold build is mostly that repeated work;
+# off in the release build, whose objects the benchmarks and profiles are read against file by file
+# and where an edit should recompile one file.  So the names a file keeps to itself (anonymous
+# namespace, static, macros) must differ from those of the other files of its library.
+option(QN_UNITY_LIBS "Compile each library's files a batch at a time as one unit" ${QN_SANITIZE})
+set(QN_UNITY_LIB_BATCH 16 CACHE STRING "How many of a library's files make one unit")
+
 # qn_library(<name> [DEPS <targets...>] [PKGS <pkg-config modules...>] [SOURCES extra...])
 # Builds a static library from every .cpp file of the calling folder.
 function(qn_library name)
   cmake_parse_arguments(QL "" "" "DEPS;PKGS;SOURCES" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   add_library(${name} STATIC ${_srcs} ${QL_SOURCES})
+  if(QN_UNITY_LIBS)
+    qn_unity_units(${name} ${QN_UNITY_LIB_BATCH})
+  endif()
+  if(QN_UNITY_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A class with a member or base from its file's anonymous namespace: GCC warns about it only
+    # in a file included by another (the unit), where it is harmless.
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
   target_link_libraries(${name} PUBLIC qn_options ${QL_DEPS})
   foreach(pkg IN LISTS QL_PKGS)
     string(MAKE_C_IDENTIFIER ${pkg} _id)
@@ -158,7 +179,7 @@ function(qn_bench name)
   else()
     add_executable(bench_${name} ${QB_UNPARSED_ARGUMENTS})
   endif()
-  set_target_properties(bench_${name} PROPERTIES QN_TEST_CODE ON)
+  set_target_properties(bench_${name} PROPERTIES QN_TEST_CODE ON QN_COMPILE_ONLY ${QN_SANITIZE})
   target_link_libraries(bench_${name} PRIVATE qn_options qn_operator_new ${QB_LIBS} benchmark::benchmark)
 endfunction()
 

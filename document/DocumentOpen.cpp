@@ -30,7 +30,7 @@ constexpr uint32_t kSlowMathMLTicks = 660;
 // Warnings are shown at most this long.
 constexpr size_t kMaxWarningText = 255;
 
-const ImportExportOption& options() { return CPref::GetDefault()->options; }
+const ImportExportOption& importOptions() { return CPref::GetDefault()->options; }
 
 // Every import gets the options of the recovery readers (the MathML
 // document type among them).
@@ -153,7 +153,7 @@ bool CEqDocument::ReadFileContent(const fs::path& file) {
         if (!ReadAsText(file, text)) return false;
         if (IsLatexString(text)) return OpenTeX(file, text);
         st_import_param p = import_params();
-        p.bOmitAsterisk = options().asciiMathOmitAsterisk ? 1 : 0;
+        p.bOmitAsterisk = importOptions().asciiMathOmitAsterisk ? 1 : 0;
         if (!ImportFromAsciiMath(text, out, p) || out.empty()) {
             ReportImportError();
             return false;
@@ -211,7 +211,7 @@ CEqDocument* CEqDocument::MakeAdditional(const std::string& title) {
 }
 
 bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
-    const ImportExportOption& o = options();
+    const ImportExportOption& o = importOptions();
     st_import_param p = import_params();
     bool loaded = false;
     std::string tex = text;
@@ -284,7 +284,7 @@ bool CEqDocument::OpenTeX(const fs::path& file, const std::string& text) {
 }
 
 bool CEqDocument::OpenMathML(const fs::path& file, const std::string& text) {
-    const ImportExportOption& o = options();
+    const ImportExportOption& o = importOptions();
     const uint32_t readAt = doc_clock::ticks();
     st_import_param p = import_params();
     bool loaded = false;

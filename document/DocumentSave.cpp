@@ -33,13 +33,13 @@ using namespace doc_types;
 
 namespace {
 
-constexpr size_t kMaxWarningText = 255;
+constexpr size_t kMaxSaveWarningText = 255;
 constexpr int kMmlForWord = 1;
 // The EPS colour modes the Save As formats set, and a mode that is neither
 // (the EPS writer draws every mode but the colour one in grey).
 constexpr int kEpsRgbMode = 1, kEpsCmykMode = 2, kEpsGreyMode = -1;
 
-const ImportExportOption& options() { return CPref::GetDefault()->options; }
+const ImportExportOption& exportOptions() { return CPref::GetDefault()->options; }
 
 std::string creator_line(const char* converter) {
     const std::tm t = doc_clock::localTime();
@@ -52,7 +52,7 @@ std::string creator_line(const char* converter) {
 std::string engine_warnings() {
     CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
     std::string text = w ? w->OutputToString() : std::string();
-    if (text.size() > kMaxWarningText) text.resize(kMaxWarningText);
+    if (text.size() > kMaxSaveWarningText) text.resize(kMaxSaveWarningText);
     return text;
 }
 
@@ -75,8 +75,8 @@ struct Restore {
 qn::exporter::RasterOptions raster_options() {
     qn::exporter::RasterOptions r;
     r.dpi = std::max(1, 72 * CEqPref::sCopyRateStatus / 100);
-    r.resolutionInfo = options().imageResolution;
-    r.whiteBackground = options().whiteBackground != 0;
+    r.resolutionInfo = exportOptions().imageResolution;
+    r.whiteBackground = exportOptions().whiteBackground != 0;
     return r;
 }
 
@@ -84,9 +84,9 @@ qn::exporter::RasterOptions raster_options() {
 // which the save commands set to the export rate while they write).
 qn::exporter::VectorSaveSettings vector_settings() {
     qn::exporter::VectorSaveSettings v;
-    v.minimumBoundingBox = options().minimumBoundingBox != 0;
-    v.useRgbColour = options().epsUseRgbColor != 0;
-    v.stringByChar = options().epsStringByChar != 0;
+    v.minimumBoundingBox = exportOptions().minimumBoundingBox != 0;
+    v.useRgbColour = exportOptions().epsUseRgbColor != 0;
+    v.stringByChar = exportOptions().epsStringByChar != 0;
     v.exportRate = CEqPref::sCopyRateStatus;
     return v;
 }
@@ -96,7 +96,7 @@ qn::exporter::VectorSaveSettings vector_settings() {
 std::optional<std::string> CEqDocument::MakeFileData(FourCharCode type) {
     if (!mEditor) return std::nullopt;
     CEqEdit& e = *mEditor;
-    const ImportExportOption& o = options();
+    const ImportExportOption& o = exportOptions();
     const std::string qnf = e.eq_save_all_text();
     std::optional<std::string> data;
     bool reported = false;

@@ -7,6 +7,7 @@
 #include "document/CEqView.h"
 #include "document/CommandNumbers.h"
 #include "document/FrameHelpers.h"
+#include "document/WidthCheck.h"
 #include "editor/CEqEdit.h"
 #include "foundation/Clipboard.h"
 #include "layout/CEqLayout.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The four-character code of a flavour name.
-FourCharCode FlavorCode(const char* s) {
+FourCharCode flavorFourCC(const char* s) {
     return FourCharCode((std::uint8_t(s[0]) << 24) | (std::uint8_t(s[1]) << 16) | (std::uint8_t(s[2]) << 8) |
                         std::uint8_t(s[3]));
 }
@@ -36,12 +37,10 @@ constexpr int kMaxRateForPlus10 = 3190;
 constexpr int kMinRateForMinus100 = 199;
 // Fence steps stay within +-9 for a further step.
 constexpr int kMaxFenceStepForMore = 9;
-// Spacing-table entry of the equation's maximum width.
-constexpr int kMaxWidthEntry = 117;
 
 bool clipboardHas(const char* const* flavors, int n) {
     for (int i = 0; i < n; ++i)
-        if (qn::clipboard().flavorSize(FlavorCode(flavors[i]))) return true;
+        if (qn::clipboard().flavorSize(flavorFourCC(flavors[i]))) return true;
     return false;
 }
 

@@ -56,7 +56,7 @@ constexpr EQSIZE kScriptLevelTwo = 10;
 constexpr unsigned kDecimals = 4;
 constexpr std::int16_t kPrefResourceID = 5335;
 // The message "choose a shape for one side at least".
-constexpr unsigned short kMessageList = 201;
+constexpr unsigned short kPropertyMessages = 201;
 constexpr unsigned short kNoFenceShapeMessage = 82;
 
 // A fence of vertical lines: its first shape (the middle one of a middle
@@ -564,7 +564,7 @@ DialogOutcome FenceType(Run& r) {
             change = d->Get_Values(left, right);
             if (left != -1 || right != -1) break;
             // A fence needs a shape on one side at least.
-            NoteAlertToUser(kMessageList, kNoFenceShapeMessage);
+            NoteAlertToUser(kPropertyMessages, kNoFenceShapeMessage);
         }
         // The height step goes to the fence before its shapes change.
         const bool stepped = d->ApplyStep(change);

@@ -34,10 +34,10 @@ constexpr int kFactoryFenceCode = 3;
 constexpr int kFactoryLineFenceCode = 0;
 constexpr unsigned kShownDecimals = 4;
 
-void setOn(LStdRadioButton* b, bool on) {
+void setRadio(LStdRadioButton* b, bool on) {
     if (b) b->SetValue(on ? 1 : 0);
 }
-void setEnabled(LPane* p, bool on) {
+void enablePane(LPane* p, bool on) {
     if (p) on ? p->Enable() : p->Disable();
 }
 bool isOn(const LStdRadioButton* b) { return b && b->GetValue() != 0; }
@@ -52,10 +52,10 @@ void CEqDlgBoxHeight::FinishCreateSelf() {
 }
 
 void CEqDlgBoxHeight::Set_Value(char kind) {
-    for (LStdRadioButton* b : mButtons) setOn(b, false);
+    for (LStdRadioButton* b : mButtons) setRadio(b, false);
     // Panes: 1000 both, 1001 ascent, 1002 descent, 1003 natural.
     const int pane = kind == kBoxHeightAscent ? 1 : kind == kBoxHeightDescent ? 2 : kind == kBoxHeightBoth ? 0 : 3;
-    setOn(mButtons[std::size_t(pane)], true);
+    setRadio(mButtons[std::size_t(pane)], true);
 }
 
 char CEqDlgBoxHeight::Get_Value() const {
@@ -71,18 +71,18 @@ void CEqDlgFence::FinishCreateSelf() {
     for (int i = 0; i < 6; ++i) mCodes[std::size_t(i)] = FindPaneByIDT<LStdRadioButton>(kFirstCodeButton + i);
     mOrdinary = FindPaneByIDT<LStdRadioButton>(kOrdinaryFencePane);
     mLines = FindPaneByIDT<LStdRadioButton>(kLineFencePane);
-    setEnabled(mLines, false);
+    enablePane(mLines, false);
     LDialogBox::FinishCreateSelf();
 }
 
 void CEqDlgFence::Set_Value(int code, bool verticalLine) {
-    for (LStdRadioButton* b : mCodes) setOn(b, false);
-    if (code >= 0 && code < 6) setOn(mCodes[std::size_t(code)], true);
+    for (LStdRadioButton* b : mCodes) setRadio(b, false);
+    if (code >= 0 && code < 6) setRadio(mCodes[std::size_t(code)], true);
     mVerticalLine = verticalLine;
-    setOn(mLines, verticalLine);
-    setOn(mOrdinary, !verticalLine);
-    setEnabled(mLines, verticalLine);
-    setEnabled(mOrdinary, !verticalLine);
+    setRadio(mLines, verticalLine);
+    setRadio(mOrdinary, !verticalLine);
+    enablePane(mLines, verticalLine);
+    enablePane(mOrdinary, !verticalLine);
 }
 
 int CEqDlgFence::Get_Value() const {
@@ -101,13 +101,13 @@ void CEqDlgSqrt::FinishCreateSelf() {
 }
 
 void CEqDlgSqrt::Set_Value(int code) {
-    for (LStdRadioButton* b : mCodes) setOn(b, false);
+    for (LStdRadioButton* b : mCodes) setRadio(b, false);
     if (code == 1)
-        setOn(mCodes[1], true);
+        setRadio(mCodes[1], true);
     else if (code == 2 && mCodes[2])
-        setOn(mCodes[2], true);
+        setRadio(mCodes[2], true);
     else
-        setOn(mCodes[0], true);
+        setRadio(mCodes[0], true);
 }
 
 int CEqDlgSqrt::Get_Value() const {
@@ -137,8 +137,8 @@ void CEqScriptBoxAlign::Set_Value(short level, char code, short shift) {
     for (int i = 1; i <= kScriptLevels; ++i) mLevel->SetItemEnabled(i, i == item);
     mLevel->SetValue(item);
     mShift->SetDescriptor(std::to_string(shift));
-    for (LStdRadioButton* b : mCodes) setOn(b, false);
-    setOn(mCodes[std::size_t(code >= 1 && code <= 5 ? code : 0)], true);
+    for (LStdRadioButton* b : mCodes) setRadio(b, false);
+    setRadio(mCodes[std::size_t(code >= 1 && code <= 5 ? code : 0)], true);
 }
 
 char CEqScriptBoxAlign::Get_Value() const {
@@ -165,8 +165,8 @@ void CEqAdjustFenceHeight::FinishCreateSelf() {
     mShowUnit = FindPaneByIDT<LStdPopupMenu>(kShowUnitPane);
     mEditStep = FindPaneByIDT<LStdCheckBox>(kEditStepPane);
     mEditStep->SetValue(0);
-    setEnabled(mStepField, false);
-    setEnabled(mStepUnit, false);
+    enablePane(mStepField, false);
+    enablePane(mStepUnit, false);
     mFullSize = 12.0f;
     mLastUnit = char(mStepUnit->GetValue());
     LDialogBox::FinishCreateSelf();
@@ -225,8 +225,8 @@ void CEqAdjustFenceHeight::ListenToMessage(MessageT message, void* ioParam) {
     }
     if (message == kEditStepPane) {
         const bool on = mEditStep->GetValue() != 0;
-        setEnabled(mStepField, on);
-        setEnabled(mStepUnit, on);
+        enablePane(mStepField, on);
+        enablePane(mStepUnit, on);
         ShowAdjustedValue();
         return;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned short kGeneralMessages = 201;
+constexpr unsigned short kQueryMessages = 201;
 constexpr unsigned short kMsgTextLeavesMachine = 89;
 // Caution alert with the buttons "Open in Browser" (1) and "Cancel" (2).
 constexpr unsigned short kWebConsentAlert = 133;
@@ -28,17 +28,17 @@ constexpr std::size_t kMaxCustomLink = 255;
 
 constexpr std::string_view kHttps = "https://";
 
-const ImportExportOption& options() { return CPref::GetDefault()->options; }
+const ImportExportOption& queryOptions() { return CPref::GetDefault()->options; }
 
 // The longest warning text shown, as the other exports show it.
-constexpr std::size_t kMaxWarningText = 255;
+constexpr std::size_t kMaxQueryWarningText = 255;
 
 // Shows what the conversion could not carry, as the other exports do.
 void showConversionWarnings() {
     CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
     std::string text = w ? w->OutputToString() : std::string();
     if (text.empty()) return;
-    if (text.size() > kMaxWarningText) text.resize(kMaxWarningText);
+    if (text.size() > kMaxQueryWarningText) text.resize(kMaxQueryWarningText);
     say_notify("%s", text.c_str());
 }
 
@@ -112,7 +112,7 @@ bool OpenWebAddressWithConsent(const std::string& address) {
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Caution;
     r.alertID = kWebConsentAlert;
-    r.params[0] = qn::fillStringListFormat(qn::stringListText(kGeneralMessages, kMsgTextLeavesMachine),
+    r.params[0] = qn::fillStringListFormat(qn::stringListText(kQueryMessages, kMsgTextLeavesMachine),
                                            {qn::utf8ToMacRoman(hostOf(address))});
     if (qn::alertService().showAlert(r) != kConsentOpen) return false;
     const auto& open = speakAndQueryServices().openAddress;
@@ -124,7 +124,7 @@ bool SpeakEquation(CEqEdit& e) {
     auto qnf = QnfToSpeakOrQuery(e);
     if (!qnf) return false;
     CMlInstallAllReaders();
-    const ImportExportOption& o = options();
+    const ImportExportOption& o = queryOptions();
     st_export_param_mathspeech p;
     p.bCompact = o.useCompactQnf;
     p.bReadByWord = o.speechReadByWord;
@@ -164,8 +164,8 @@ bool QueryWolframAlpha(CEqEdit& e) {
     }
     CMlInstallAllReaders();
     st_export_param_asciimath p;
-    p.bCompact = options().useCompactQnf;
-    p.iDelimiter = options().asciiMathDelimiterType;
+    p.bCompact = queryOptions().useCompactQnf;
+    p.iDelimiter = queryOptions().asciiMathDelimiterType;
     std::string address;
     if (!ExportToWolframAlphaUTL(*qnf, address, p) || address.empty()) {
         SysBeep(1);

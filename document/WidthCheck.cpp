@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr unsigned short kGeneralMessages = 201;
+constexpr unsigned short kWidthMessages = 201;
 constexpr unsigned short kMsgWiderThanMaximum = 78;
 // Note alert with the buttons "Save" (1) and "Cancel" (2).
 constexpr unsigned short kWideEquationAlert = 132;
@@ -39,6 +39,6 @@ bool ConfirmSaveOfWideEquation(CEqEdit& e) {
     qn::AlertRequest r;
     r.kind = qn::AlertKind::Note;
     r.alertID = kWideEquationAlert;
-    r.params[0] = qn::stringListText(kGeneralMessages, kMsgWiderThanMaximum);
+    r.params[0] = qn::stringListText(kWidthMessages, kMsgWiderThanMaximum);
     return qn::alertService().showAlert(r) != kAnswerCancel;
 }

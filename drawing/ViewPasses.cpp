@@ -19,7 +19,7 @@ HRect moved(HRect r, int32_t dx, int32_t dy) {
     return r;
 }
 
-PixelRect px(const HRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+PixelRect pixelRect(const HRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 // Inner rectangle of a node made absolute (moved by its rectangle's top-left).
 HRect innerAbs(const CEq* n, const HRect& rect) {
@@ -499,7 +499,7 @@ void CEqViewDraw::eq_draw_nudge_pass(HRect origin, HRect lastOrigin) {
             m_Port->foreColor = {65535, 0, 0};
             m_Port->penPat(getPattern(pattern));
             HRect r = moved(n->m_Rect, o.left - clip.left, o.top - clip.top);
-            m_Port->frameRect(px(innerAbs(n, r)));
+            m_Port->frameRect(pixelRect(innerAbs(n, r)));
             m_Port->setPenState(pen);
             m_Port->foreColor = fore;
         };

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool is_matrix(const CEq* n) { return n && n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_MATRIX; }
+bool is_matrix_node(const CEq* n) { return n && n->m_Type == EQ_TEMPLATE && n->m_SubType == EQTEMP_MATRIX; }
 
 bool in_family(EQTEMP k, int family) {
     switch (family) {
@@ -51,7 +51,7 @@ bool CEqEdit::ed_set_align(CEq* node, unsigned int mask, EQALIGN_H h, EQALIGN_V 
     if (node->m_Type == EQ_MULTIBOX) {
         set_holder(node, mask, h, v);
         any = true;
-    } else if (is_matrix(node)) {
+    } else if (is_matrix_node(node)) {
         set_matrix(node, mask, h, v);
         any = true;
     }
@@ -85,7 +85,7 @@ bool CEqEdit::ed_set_normal_align(unsigned int mask, EQALIGN_H h, EQALIGN_V v) {
     for (CEq* n = start->m_Parent; n; n = n->m_Parent) {
         if (n->m_Type == EQ_MULTIBOX) {
             set_holder(n, mask, h, v);
-        } else if (is_matrix(n)) {
+        } else if (is_matrix_node(n)) {
             set_matrix(n, mask, h, v);
         } else {
             continue;
@@ -122,7 +122,7 @@ static bool holder_value(CEq* n, bool horizontal, uint32_t& v) {
         v = horizontal ? n->m_AlignH : n->m_AlignV;
         return true;
     }
-    if (is_matrix(n) && n->HasMatrixInfo()) {
+    if (is_matrix_node(n) && n->HasMatrixInfo()) {
         MATRIX_INFO* mi = n->GetMatrixInfo();
         v = horizontal ? mi->m_AlignH : mi->m_AlignV;
         return true;

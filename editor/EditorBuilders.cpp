@@ -16,7 +16,7 @@ using qn_editor::ed_last_child;
 
 namespace {
 
-[[noreturn]] void broken() { throw kEqAssertException; }
+[[noreturn]] void build_broken() { throw kEqAssertException; }
 
 bool option_down() { return is_pressed(kVKOption) || is_pressed(kVKRightOption); }
 
@@ -100,7 +100,7 @@ static unsigned char run_frame(CEqEdit& e, do_info_t* info, CEq* tpl) {
     for (CEq* c = tpl->m_Child; c; c = c->m_Next, ++i)
         if (tpl->m_Array.At(i) != c) {
             eq_dispose_all(tpl);
-            broken();
+            build_broken();
         }
     EQSIZE cur = e.m_CurrentSize;
     give_attributes(e, tpl, kind == EQTEMP_SLOT_SYMBOL ? CEqn::eq_size_symbol(cur) : cur);
@@ -273,7 +273,7 @@ unsigned char CEqEdit::ed_make_temp_matrix(do_info_t* info, int columns, int row
     info->kind = DO_INFO_TEMPLATE;
     info->node[0] = tpl;
     CEq* target = tpl->m_Child ? tpl->m_Child->m_Child : nullptr;
-    if (!target) broken();
+    if (!target) build_broken();
     if (keep.kind) {
         set_box_block(target, &keep);
         eq_reset_all_array(target);
@@ -303,7 +303,7 @@ static unsigned char accent_template(CEqEdit& e, do_info_t* info, CEq* tpl) {
     for (CEq* c = tpl->m_Child; c; c = c->m_Next, ++i)
         if (tpl->m_Array.At(i) != c) {
             eq_dispose_all(tpl);
-            broken();
+            build_broken();
         }
     give_attributes(e, tpl, e.m_CurrentSize);
     for (CEq* c = tpl->m_Child; c; c = c->m_Next) give_attributes(e, c, e.m_CurrentSize);

@@ -29,7 +29,7 @@ struct Shift {
     ~Shift() { offset_rect(n->m_Rect, -dx, -dy); }
 };
 
-bool option_down() { return is_pressed(kVKOption) || is_pressed(kVKRightOption); }
+bool option_key_down() { return is_pressed(kVKOption) || is_pressed(kVKRightOption); }
 
 } // namespace
 
@@ -219,7 +219,7 @@ static bool hit_nudged(CEqEdit& e, HPoint p, bool unit, CEq*& box, CEq*& node) {
 }
 
 bool CEqEdit::ed_is_unit_at(HPoint p) {
-    if (!m_Root || option_down()) return false;
+    if (!m_Root || option_key_down()) return false;
     CEq* box = nullptr;
     CEq* node = nullptr;
     // A nudged node takes the click at once.
@@ -238,7 +238,7 @@ bool CEqEdit::ed_do_click(HPoint p) {
     ed_hide_caret();
     CEq* box = nullptr;
     CEq* node = nullptr;
-    bool option = option_down();
+    bool option = option_key_down();
     bool hit = false;
     if (hit_nudged(*this, p, option, box, node)) {
         hit = true;

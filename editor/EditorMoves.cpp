@@ -12,7 +12,7 @@ using qn_editor::ed_last_child;
 
 namespace {
 
-[[noreturn]] void broken() { throw kEqAssertException; }
+[[noreturn]] void move_broken() { throw kEqAssertException; }
 
 bool is_box(const CEq* n) { return n && n->m_Type == EQ_BOX; }
 bool is_multi(const CEq* n) { return n && n->m_Type == EQ_MULTIBOX; }
@@ -60,13 +60,13 @@ static void place_start(CEqEdit& e, CEq* box) {
 }
 
 void CEqEdit::ed_left() {
-    if (!m_Root) broken();
+    if (!m_Root) move_broken();
     CEq* box = m_CurrentBox;
     if (!box) return;
     if (m_CurrentNode) {
         CEq* n = m_CurrentNode;
         if (is_template(n)) {
-            if (!n->m_Child) broken();
+            if (!n->m_Child) move_broken();
             CEq* run = n->m_SubType == EQTEMP_MATRIX ? ed_last_child(n) : n->m_Child;
             CEq* target = eq_get_first_box(run);
             if (target) place_end(*this, target);
@@ -95,7 +95,7 @@ void CEqEdit::ed_left() {
 }
 
 void CEqEdit::ed_right() {
-    if (!m_Root) broken();
+    if (!m_Root) move_broken();
     CEq* box = m_CurrentBox;
     if (!box) return;
     CEq* next = m_CurrentNode ? m_CurrentNode->m_Next : box->m_Child;
@@ -127,7 +127,7 @@ void CEqEdit::ed_right() {
 }
 
 void CEqEdit::ed_skip_left() {
-    if (m_Blocking && !m_Extending) broken();
+    if (m_Blocking && !m_Extending) move_broken();
     if (!m_CurrentBox) return;
     if (m_CurrentNode) {
         m_CurrentNode = m_CurrentNode->m_Prev;
@@ -165,20 +165,20 @@ void CEqEdit::ed_skip_right() {
 void CEqEdit::ed_home() { m_CurrentNode = nullptr; }
 
 void CEqEdit::ed_end() {
-    if (!m_CurrentBox) broken();
+    if (!m_CurrentBox) move_broken();
     m_CurrentNode = ed_last_child(m_CurrentBox);
 }
 
 void CEqEdit::ed_top() {
-    if (!m_Root) broken();
-    if (m_Blocking && !m_Extending) broken();
+    if (!m_Root) move_broken();
+    if (m_Blocking && !m_Extending) move_broken();
     m_CurrentBox = is_multi(m_Root) && m_Root->m_Child ? m_Root->m_Child : m_Root;
     m_CurrentNode = nullptr;
 }
 
 void CEqEdit::ed_bottom() {
-    if (!m_Root) broken();
-    if (m_Blocking && !m_Extending) broken();
+    if (!m_Root) move_broken();
+    if (m_Blocking && !m_Extending) move_broken();
     if (is_multi(m_Root) && m_Root->m_Child) {
         place_end(*this, ed_last_child(m_Root));
     } else {
@@ -230,7 +230,7 @@ static void place_at_x(CEqEdit& e, CEq* box, long x) {
 }
 
 void CEqEdit::ed_up(unsigned int ux) {
-    if (m_Blocking && !m_Extending) broken();
+    if (m_Blocking && !m_Extending) move_broken();
     long x = long(int32_t(ux));
     CEq* box = m_CurrentBox;
     if (!box || box == m_Root) return;
@@ -268,7 +268,7 @@ void CEqEdit::ed_up(unsigned int ux) {
 }
 
 void CEqEdit::ed_down(unsigned int ux) {
-    if (m_Blocking && !m_Extending) broken();
+    if (m_Blocking && !m_Extending) move_broken();
     long x = long(int32_t(ux));
     CEq* box = m_CurrentBox;
     if (!box || box == m_Root) return;
@@ -398,7 +398,7 @@ CEq* CEqEdit::ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& caretNode) 
 
 CEq* CEqEdit::ed_get_prev_box(CEq* start, CEq* box, CEq* node, CEq*& caretNode) {
     caretNode = nullptr;
-    if (!box || !is_box(box)) broken();
+    if (!box || !is_box(box)) move_broken();
     if (node) {
         for (CEq* n = node; n; n = n->m_Prev) {
             if (!is_template(n)) continue;
@@ -438,7 +438,7 @@ CEq* CEqEdit::ed_get_prev_box(CEq* start, CEq* box, CEq* node, CEq*& caretNode) 
 }
 
 void CEqEdit::ed_tab() {
-    if (m_Blocking && !m_Extending) broken();
+    if (m_Blocking && !m_Extending) move_broken();
     CEq* box = m_CurrentBox;
     if (!box) return;
     remember_tab(*this, 1);
@@ -500,12 +500,12 @@ void CEqEdit::ed_tab() {
 }
 
 void CEqEdit::ed_back_tab() {
-    if (m_Blocking && !m_Extending) broken();
+    if (m_Blocking && !m_Extending) move_broken();
     if (!m_CurrentBox) return;
     remember_tab(*this, 2);
     CEq* caret = nullptr;
     CEq* target = ed_get_prev_box(sTabStartBox, m_CurrentBox, m_CurrentNode, caret);
-    if (!is_box(target)) broken();
+    if (!is_box(target)) move_broken();
     m_LastTabMove = 2;
     m_CurrentBox = target;
     m_CurrentNode = caret;
@@ -514,7 +514,7 @@ void CEqEdit::ed_back_tab() {
 // ---- collapsing a selection ----
 
 void CEqEdit::ed_goto_block_begin() {
-    if (!m_Blocking) broken();
+    if (!m_Blocking) move_broken();
     if (ed_is_unit_selection()) {
         CEq* holder = m_CurrentNode->m_Parent;
         m_CurrentBox = holder->m_Parent;
@@ -547,7 +547,7 @@ void CEqEdit::ed_goto_block_begin() {
 }
 
 void CEqEdit::ed_goto_block_end() {
-    if (!m_Blocking) broken();
+    if (!m_Blocking) move_broken();
     if (ed_is_unit_selection()) {
         CEq* holder = m_CurrentNode->m_Parent;
         m_CurrentBox = holder->m_Parent;

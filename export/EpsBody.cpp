@@ -21,14 +21,14 @@ using qn::graphics::RGBColor;
 
 namespace {
 
-constexpr double kUnitsPerPoint = 32.0;
+constexpr double kEpsUnitsPerPoint = 32.0;
 constexpr double kPi = 3.14159265358979323846;
 // The slant of a synthesised italic and the growth of a synthesised bold
 // (per em), as the font layer draws them.
 constexpr double kObliqueSlant = 0.2126;
 constexpr double kBoldGrowth = 1.0 / 24.0;
 
-std::string pt(double units) { return ps_number(units / kUnitsPerPoint); }
+std::string pt(double units) { return ps_number(units / kEpsUnitsPerPoint); }
 
 // The ASCII characters whose glyph names the standard encoding gives them.
 const char* standard_name(unsigned code) {
@@ -83,9 +83,9 @@ const char* standard_name(unsigned code) {
     return code >= 32 && code <= 126 ? names[code - 32] : nullptr;
 }
 
-class Writer {
+class EpsBodyWriter {
 public:
-    Writer(const EpsColours& colours, const EpsBodyOptions& options) : m_Colours(colours), m_Options(options) {}
+    EpsBodyWriter(const EpsColours& colours, const EpsBodyOptions& options) : m_Colours(colours), m_Options(options) {}
 
     EpsBody run(const qn::graphics::Picture& pic) {
         // Neighbouring characters drawn one after another in one font, size,
@@ -209,9 +209,9 @@ private:
     }
 
     static void point(std::string& o, const std::pair<double, double>& p) {
-        append_ps_number(o, p.first / kUnitsPerPoint);
+        append_ps_number(o, p.first / kEpsUnitsPerPoint);
         o += ' ';
-        append_ps_number(o, p.second / kUnitsPerPoint);
+        append_ps_number(o, p.second / kEpsUnitsPerPoint);
     }
 
     // The ink of the pen (a w x h rectangle hanging right of and below the
@@ -301,7 +301,7 @@ private:
             m_Out.fonts.push_back(font.name);
         std::string fontLine;
         if (font.syntheticItalic) {
-            const double s = size / kUnitsPerPoint;
+            const double s = size / kEpsUnitsPerPoint;
             fontLine = "/" + font.name + " DOZ0ff [" + ps_number(s * sx) + " 0 " + ps_number(kObliqueSlant * s * sx) +
                        " " + ps_number(-s * sy) + " 0 0] makefont setfont\r";
         } else if (sx != 1 || sy != 1) {
@@ -332,7 +332,7 @@ private:
             if (!n.empty() && g != 0) use.names.emplace(n, g);
             return n;
         };
-        const std::string bold = font.syntheticBold ? ps_number(size * kBoldGrowth / kUnitsPerPoint) : std::string();
+        const std::string bold = font.syntheticBold ? ps_number(size * kBoldGrowth / kEpsUnitsPerPoint) : std::string();
 
         if (twoByte) {
             const uint32_t code = (uint8_t(op.text[0]) << 8) | uint8_t(op.text[1]);
@@ -562,7 +562,7 @@ std::string eps_rect_line(double left, double top, double right, double bottom) 
 }
 
 EpsBody eps_body(const qn::graphics::Picture& picture, const EpsColours& colours, const EpsBodyOptions& options) {
-    return Writer(colours, options).run(picture);
+    return EpsBodyWriter(colours, options).run(picture);
 }
 
 } // namespace qn::exporter

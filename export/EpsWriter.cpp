@@ -26,15 +26,13 @@ std::atomic<int> g_EpsMode{-1};
 // One layout unit is 1/32 pt at the export's view rate.
 constexpr int kExportRate = kVectorExportRate;
 constexpr int kColourMode = 2;
-// Unit kind of the margin and bold-shift queries: points.
-constexpr char kPointUnits = 2;
 // Spacing entry added to the baseline the header states.
 constexpr int kBaselineSpaceEntry = 130;
 // Spacing entry whose value / 100 is the ink darkness from which colours overprint (0: never).
 constexpr int kOverprintSpaceEntry = 112;
 
 const char* const kCreator = "Quillnote Deskmate Zerizaz";
-const char* const kVersion = "v9.33";
+const char* const kEpsCreatorVersion = "v9.33";
 
 // The procedures the body calls.  The font procedures are always written.
 const char* const kFontProcs =
@@ -125,7 +123,7 @@ ExportResult ExportEpsfFromQnf(std::string_view qnf, const EpsOptions& options) 
     else
         doc += four("%%BoundingBox:", ((U.left - 3) / K - Lm) * A, ((U.top - 3) / K - Bm) * A,
                     ((U.right + 3) / K + Rm) * A, ((U.bottom + 3) / K + Tm) * A);
-    doc += std::string("%%Creator: ") + kCreator + " Mac " + kVersion + "\r";
+    doc += std::string("%%Creator: ") + kCreator + " Mac " + kEpsCreatorVersion + "\r";
     const std::string title = dsc_value(options.title);
     if (!title.empty()) doc += "%%Title: " + title + "\r";
     {

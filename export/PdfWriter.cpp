@@ -22,8 +22,8 @@ namespace qn::exporter {
 namespace {
 
 constexpr const char* kProduct = "Quillnote Deskmate Zerizaz";
-constexpr const char* kVersion = "v9.33";
-constexpr int kColourMode = 2;
+constexpr const char* kPdfCreatorVersion = "v9.33";
+constexpr int kPdfColourMode = 2;
 // A page side larger than this (points) is refused: PDF viewers stop at 200 in.
 constexpr double kLargestPage = 14400.0;
 // The largest PDF made, in bytes.
@@ -59,7 +59,7 @@ std::string pdf_qnf_comments(const std::tm& t, int rate, double llx, double lly,
                              double baseline, std::string_view data) {
     char line[256];
     std::string block = "\r";
-    std::snprintf(line, sizeof line, "%%%%Creator: %s Mac %s, %d.%d.%d %02d:%02d \r", kProduct, kVersion,
+    std::snprintf(line, sizeof line, "%%%%Creator: %s Mac %s, %d.%d.%d %02d:%02d \r", kProduct, kPdfCreatorVersion,
                   t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min);
     block += line;
     if (rate != 100) {
@@ -131,7 +131,8 @@ ExportResult ExportPdfFromQnf(std::string_view qnf, const PdfOptions& options) {
     cairo_surface_t* cs =
         onPage ? cairo_pdf_surface_create_for_stream(append_bytes, &pdf, options.page->width, options.page->height)
                : cairo_pdf_surface_create_for_stream(append_bytes, &pdf, width, height);
-    cairo_pdf_surface_set_metadata(cs, CAIRO_PDF_METADATA_CREATOR, (std::string(kProduct) + " " + kVersion).c_str());
+    cairo_pdf_surface_set_metadata(cs, CAIRO_PDF_METADATA_CREATOR,
+                                   (std::string(kProduct) + " " + kPdfCreatorVersion).c_str());
     {
         const std::tm t = now_or(options.date);
         char d[64];

@@ -59,7 +59,7 @@ enum Opcode : uint16_t {
 constexpr uint16_t kPaint = 1, kErase = 2, kInvert = 3, kFill = 4;
 constexpr int kFileHeader = 512;
 
-class Writer {
+class PictWriter {
 public:
     bool ok = true;
     std::string out;
@@ -130,7 +130,7 @@ struct State {
 // the one in force.  Glyphs are clipped on screen only to keep the
 // incremental pass's anti-aliased edges inside their node, so text is drawn
 // within the frame alone.
-void clip_state(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
+void clip_state(PictWriter& w, State& s, const PicOp& op, const PixelRect& frame) {
     const bool glyphs = op.kind == PicOp::Text || op.kind == PicOp::ScaledText;
     std::string bytes;
     if (glyphs || (!op.clipped && op.clipPolygon.size() < 3))
@@ -151,7 +151,7 @@ void clip_state(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
     s.clip = std::move(bytes);
 }
 
-void states(Writer& w, State& s, const PicOp& op) {
+void states(PictWriter& w, State& s, const PicOp& op) {
     if (!(op.penSize == s.pen)) {
         w.word(kPnSize);
         w.point({op.penSize.x, op.penSize.y});
@@ -172,14 +172,14 @@ void states(Writer& w, State& s, const PicOp& op) {
     }
 }
 
-void pen_pattern(Writer& w, State& s, const qn::graphics::Pattern& p) {
+void pen_pattern(PictWriter& w, State& s, const qn::graphics::Pattern& p) {
     if (s.patSet && s.pat == p) return;
     w.pattern(kPnPat, p);
     s.pat = p;
     s.patSet = true;
 }
 
-void fill_pattern(Writer& w, State& s, const qn::graphics::Pattern& p) {
+void fill_pattern(PictWriter& w, State& s, const qn::graphics::Pattern& p) {
     if (s.fillSet && s.fill == p) return;
     w.pattern(kFillPat, p);
     s.fill = p;
@@ -193,9 +193,6 @@ void fill_pattern(Writer& w, State& s, const qn::graphics::Pattern& p) {
 // hold their symbols at codes that mean nothing elsewhere), and no text
 // opcode is written that readers skip wrongly.
 
-// Face bits the font layer draws (bold, italic, condensed, extended).
-constexpr uint16_t kDrawnFaceBits = 1 | 2 | 32 | 64 | 128;
-constexpr int16_t kTwoByteText = 2;
 // Straight pieces a curve is drawn with.
 constexpr int kQuadSteps = 6, kCubicSteps = 8;
 // Points of one polygon (its opcode's size is a 16-bit count of bytes).
@@ -311,12 +308,12 @@ std::vector<std::vector<PixPoint>> outline_polygons(const qn::fonts::GlyphOutlin
     return polys;
 }
 
-void shape(Writer& w, uint16_t base, PicOp::Kind k, PicOp::Kind frame, const PixelRect& r) {
+void shape(PictWriter& w, uint16_t base, PicOp::Kind k, PicOp::Kind frame, const PixelRect& r) {
     w.word(base + uint16_t(k - frame));
     w.rect(r);
 }
 
-void polygon(Writer& w, uint16_t op, const std::vector<PixPoint>& pts) {
+void polygon(PictWriter& w, uint16_t op, const std::vector<PixPoint>& pts) {
     if (pts.empty()) return;
     PixelRect b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
     for (PixPoint p : pts) {
@@ -336,7 +333,7 @@ void polygon(Writer& w, uint16_t op, const std::vector<PixPoint>& pts) {
     for (PixPoint p : pts) w.point(p);
 }
 
-void one(Writer& w, State& s, const PicOp& op, const PixelRect& frame) {
+void one(PictWriter& w, State& s, const PicOp& op, const PixelRect& frame) {
     using K = PicOp;
     switch (op.kind) {
     case K::Comment:
@@ -494,7 +491,7 @@ ExportResult pict_from_picture(const qn::graphics::Picture& pic, std::string_vie
     ExportResult r;
     // The resolution as 16.16 fixed point (within what the header holds).
     const uint32_t fixedDpi = uint32_t(std::lround(std::clamp(dpi, 1.0, 32767.0) * 65536.0));
-    Writer w;
+    PictWriter w;
     w.out.assign(kFileHeader, '\0');
     w.word(0); // picture size, filled in below
     w.rect(pic.frame);

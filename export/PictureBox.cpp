@@ -10,12 +10,6 @@
 namespace qn::exporter {
 
 namespace {
-// Face bits the font layer draws (bold, italic, condensed, extended).
-constexpr uint16_t kDrawnFaceBits = 1 | 2 | 32 | 64 | 128;
-// The comment kind of a text operation that holds one two-byte character.
-constexpr int16_t kTwoByteText = 2;
-// Unit kind of the margin queries: points.
-constexpr char kPointUnits = 2;
 // Blank layout units between the frame and the box.
 constexpr float kFrameSlack = 3.0f;
 } // namespace

@@ -6,6 +6,8 @@
 #include "foundation/HRect.h"
 #include "platform/graphics/GrafPort.h"
 
+#include <cstdint>
+
 class CEqn;
 
 namespace qn::exporter {
@@ -13,6 +15,12 @@ namespace qn::exporter {
 // One layout unit is 1/32 pt at the vector exports' view rate.
 inline constexpr int kVectorExportRate = 3200;
 inline constexpr float kUnitsPerPoint = 32.0f;
+// Face bits the font layer draws (bold, italic, condensed, extended).
+inline constexpr uint16_t kDrawnFaceBits = 1 | 2 | 32 | 64 | 128;
+// The comment kind of a text operation that holds one two-byte character.
+inline constexpr int16_t kTwoByteText = 2;
+// Unit kind of the margin and bold-shift queries: points.
+inline constexpr char kPointUnits = 2;
 
 struct PictureBox {
     HRect frame{}, ink{}, all{}; // the equation's frame, ink box and their union (layout units)

@@ -27,7 +27,7 @@ DOMElement* asElement(DOMNode* n) {
     return (n && n->getNodeType() == DOMNode::ELEMENT_NODE) ? static_cast<DOMElement*>(n) : nullptr;
 }
 
-void recordError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
+void recordNodeError(const char* place) { CMlSingleton<CMlError>::GetInstance()->SetError(2, place); }
 
 // Runs a DOM change; a library exception records error 2 with `place` and
 // gives null.  Only a node held by the library is changed here, so the
@@ -36,7 +36,7 @@ template <typename F>
 DOMNode* guarded(const char* place, F&& f) {
     DOMNode* result = nullptr;
     if (qn::xml::Library* library = qn::xml::library()) result = qn::xml::guardedChange(*library, f);
-    if (!result) recordError(place);
+    if (!result) recordNodeError(place);
     return result;
 }
 
@@ -209,7 +209,7 @@ unsigned short CMlXMLNode::GetAttrValueCode(const std::string& name) const {
 
 CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& node) {
     if (IsNull() || node.IsNull()) {
-        recordError("CMlXMLNode::AppendChild");
+        recordNodeError("CMlXMLNode::AppendChild");
         return CMlXMLNode();
     }
     CMlXMLTreeNode* parent = Light();
@@ -220,7 +220,7 @@ CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& node) {
     // The library takes a node as its own child, making a loop that hangs
     // every later walk up the tree: refused here.
     if (!p || !c || p == c) {
-        recordError("CMlXMLNode::AppendChild");
+        recordNodeError("CMlXMLNode::AppendChild");
         return CMlXMLNode();
     }
     return CMlXMLNode(guarded("CMlXMLNode::AppendChild", [&] { return p->appendChild(c); }));
@@ -228,7 +228,7 @@ CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& node) {
 
 CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& node) {
     if (IsNull() || node.IsNull()) {
-        recordError("CMlXMLNode::InsertFirst");
+        recordNodeError("CMlXMLNode::InsertFirst");
         return CMlXMLNode();
     }
     CMlXMLTreeNode* parent = Light();
@@ -239,7 +239,7 @@ CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& node) {
     // The library takes a node as its own child, making a loop that hangs
     // every later walk up the tree: refused here.
     if (!p || !c || p == c) {
-        recordError("CMlXMLNode::InsertFirst");
+        recordNodeError("CMlXMLNode::InsertFirst");
         return CMlXMLNode();
     }
     return CMlXMLNode(guarded("CMlXMLNode::InsertFirst", [&] {
@@ -321,7 +321,7 @@ void CMlXMLNode::SetPrefix(const std::string& prefix) {
 bool CMlXMLElement::SetAttribute(const std::string& name, const std::string& value) {
     if (CMlXMLTreeNode* light = Light()) {
         if (light->type != 1) {
-            recordError("CMlXMLElement::SetAttribute");
+            recordNodeError("CMlXMLElement::SetAttribute");
             return false;
         }
         // A plain name is ASCII without NUL: it is its own clean text.
@@ -338,7 +338,7 @@ bool CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
     }
     auto* e = asElement(GetNode());
     if (!e) {
-        recordError("CMlXMLElement::SetAttribute");
+        recordNodeError("CMlXMLElement::SetAttribute");
         return false;
     }
     return guarded("CMlXMLElement::SetAttribute", [&]() -> DOMNode* {

@@ -15,7 +15,7 @@ Handle copyBlock(const unsigned char* p, uint32_t n) {
     return h;
 }
 
-CIcon* recordOf(Handle h) { return reinterpret_cast<CIcon*>(*h); }
+CIcon* iconRecordOf(Handle h) { return reinterpret_cast<CIcon*>(*h); }
 
 struct PendingIcon {
     Handle record = nullptr, pixels = nullptr, table = nullptr;
@@ -41,8 +41,8 @@ void HCIconMgr::FreeElement(Handle record) {
     if (record == nullptr) return;
     if (get_handle_size(record) >= long(sizeof(CIcon))) {
         HLock(record);
-        dispose_handle(recordOf(record)->iconData);
-        recordOf(record)->iconData = nullptr;
+        dispose_handle(iconRecordOf(record)->iconData);
+        iconRecordOf(record)->iconData = nullptr;
         HUnlock(record);
     }
     auto it = m_ColorTables.find(record);
@@ -55,7 +55,7 @@ void HCIconMgr::FreeElement(Handle record) {
 
 bool HCIconMgr::AppendIcon(Handle record, Handle pixelData, Handle colorTable) {
     if (record == nullptr || get_handle_size(record) < long(sizeof(CIcon))) return false;
-    recordOf(record)->iconData = pixelData;
+    iconRecordOf(record)->iconData = pixelData;
     if (colorTable != nullptr) m_ColorTables[record] = colorTable;
     if (!Append(&record, 1)) {
         m_ColorTables.erase(record);
@@ -110,7 +110,7 @@ unsigned int HCIconMgr::ReadIconStream(const unsigned char* stream, std::size_t 
         if (!takeBlock(true, icon->record) || !takeBlock(false, icon->pixels) || !takeBlock(false, icon->table))
             return 0;
         // The record's own references are not meaningful in the file.
-        recordOf(icon->record)->iconData = nullptr;
+        iconRecordOf(icon->record)->iconData = nullptr;
         pending.push_back(std::move(icon));
     }
     Destroy();
@@ -150,7 +150,7 @@ bool HCIconMgr::MakeIconStream(std::vector<unsigned char>& out) {
         char** record = nullptr;
         if (!Get(long(i), &record) || record == nullptr || get_handle_size(record) < long(sizeof(CIcon))) return false;
         put(record);
-        put(recordOf(record)->iconData);
+        put(iconRecordOf(record)->iconData);
         put(ColorTableOf(record));
     }
     return true;

@@ -14,7 +14,7 @@ using qn::fontinfo::familyByName;
 
 namespace {
 
-int16_t clamp16(double v) {
+int16_t metricToInt16(double v) {
     long r = std::lround(v);
     if (r > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
     if (r < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
@@ -106,10 +106,10 @@ void HFontInfo::get_font_info() {
     const fonts::LineMetrics& m =
         fonts::scaledFont(tf.family, qn::fontinfo::measuredFace(tf.face), qn::fontinfo::portSize(tf.size))
             .lineMetrics();
-    ascent = clamp16(m.ascent);
-    descent = clamp16(m.descent);
-    widMax = clamp16(m.widMax);
-    leading = clamp16(m.leading);
+    ascent = metricToInt16(m.ascent);
+    descent = metricToInt16(m.descent);
+    widMax = metricToInt16(m.widMax);
+    leading = metricToInt16(m.leading);
     tf = saved;
 }
 

@@ -66,7 +66,7 @@ struct SharedText {
     std::string bytes;
 };
 constexpr std::size_t kMaxSharedTexts = 4096;
-constexpr long kMaxSharedLength = 255;
+constexpr long kMaxSharedStringLength = 255;
 
 struct SharedTable {
     std::mutex lock;
@@ -165,7 +165,7 @@ char** HString::handle() const {
 
 bool HString::intern() {
     if (m_Shared) return true;
-    if (!m_Text || m_Length == 0 || m_Length > kMaxSharedLength || m_Lock) return false;
+    if (!m_Text || m_Length == 0 || m_Length > kMaxSharedStringLength || m_Lock) return false;
     char** shared = sharedBlock(view());
     if (!shared) return false;
     dispose_handle(m_Text);

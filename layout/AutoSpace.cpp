@@ -15,8 +15,8 @@ using namespace qnlayout;
 
 namespace {
 
-constexpr unsigned kRowMinus = 373;
-constexpr unsigned kRowPlus = 502;
+constexpr unsigned kMinusSignRow = 373;
+constexpr unsigned kPlusSignRow = 502;
 
 bool isChar(const CEq* n, unsigned sub) { return n && n->m_Type == EQ_CHAR && n->m_SubType == sub; }
 bool isLatin(const CEq* n) { return isChar(n, EQCHAR_ENGLISH); }
@@ -128,7 +128,7 @@ short rightClassAfter(CEq* L, CEq* R, short rclass) {
 }
 
 bool isChargeSign(const CEq* n) {
-    return isSymbol(n) && (n->m_Code == kRowMinus || n->m_Code == kRowPlus) && isScriptLevel(n->m_Size);
+    return isSymbol(n) && (n->m_Code == kMinusSignRow || n->m_Code == kPlusSignRow) && isScriptLevel(n->m_Size);
 }
 
 CEq* firstAccentOrNull(CEq* n) { return n->m_Type == EQ_CHAR ? n->GetAccentInfo().m_First : nullptr; }

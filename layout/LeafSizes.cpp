@@ -15,14 +15,14 @@ using namespace qnlayout;
 namespace {
 
 constexpr uint32_t kAssert = 0x61737274; // 'asrt': a broken tree invariant
-constexpr unsigned kRowSum = 609;
+constexpr unsigned kSumSignRow = 609;
 constexpr unsigned kRowInt = 288;
 
 [[noreturn]] void brokenTree() { throw kAssert; }
 
 bool inBox(const CEq* n) { return n->m_Parent && n->m_Parent->m_Type == EQ_BOX; }
 
-unsigned tableRow(uint16_t choice, unsigned count) {
+unsigned choiceRow(uint16_t choice, unsigned count) {
     unsigned r = choice > 0 ? choice - 1u : 0u;
     return r < count ? r : 0u;
 }
@@ -167,8 +167,8 @@ static int32_t axisBaseline(CEqLayout& lay, CEq* n) {
 
 void CEqLayout::eq_size_large_symbol(CEq* n) {
     if (!n || !n->m_Parent) return;
-    unsigned code = n->m_SubType == kRowSum
-                        ? CEqn::m_SumSymbolTbl[tableRow(m_Eqn.m_SumSymbolIdx, EQ_SUM_SYMBOL_COUNT)].glyph
+    unsigned code = n->m_SubType == kSumSignRow
+                        ? CEqn::m_SumSymbolTbl[choiceRow(m_Eqn.m_SumSymbolIdx, EQ_SUM_SYMBOL_COUNT)].glyph
                         : sym(n->m_SubType).glyph;
     ci_set_code(n, code);
     eq_get_char_info(n);
@@ -181,7 +181,7 @@ void CEqLayout::eq_size_large_symbol(CEq* n) {
 
 void CEqLayout::eq_size_integral(CEq* n) {
     if (!n || !n->m_Parent) return;
-    const EQSYMBOL& row = CEqn::m_IntSymbolTbl[tableRow(m_Eqn.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)];
+    const EQSYMBOL& row = CEqn::m_IntSymbolTbl[choiceRow(m_Eqn.m_IntSymbolIdx, EQ_INT_SYMBOL_COUNT)];
     EQSYMBOL& intRow = sym_mut(kRowInt);
     intRow.font = row.font;
     intRow.glyph = row.glyph;

@@ -9,8 +9,8 @@
 using namespace qnlayout;
 
 namespace {
-constexpr uint32_t kState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
-bool isClean(const CEq* n) { return (n->m_Flags & kState) == EQF_CALCED; }
+constexpr uint32_t kCalcState = EQF_ADDED | EQF_CALCED | EQF_RECALC;
+bool isLaidOut(const CEq* n) { return (n->m_Flags & kCalcState) == EQF_CALCED; }
 
 void makeClean(CEq* c) {
     CEqLayout::clear_calced_flag(c);
@@ -64,7 +64,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
         // change (a template may have moved the box's own baseline since).
         long e = box->m_Baseline;
         for (CEq* n = F; n; n = n->m_Next)
-            if (isClean(n)) {
+            if (isLaidOut(n)) {
                 e = n->m_Rect.top + n->m_Baseline;
                 break;
             }
@@ -75,7 +75,7 @@ void CEqLayout::eq_fix_box(CEq* box) {
         // higher than the row's old baseline.
         long cw = floorBase;
         for (CEq* n = S; n; n = n->m_Next)
-            if (!isClean(n)) cw = std::max<long>(cw, n->m_Baseline);
+            if (!isLaidOut(n)) cw = std::max<long>(cw, n->m_Baseline);
         if (cw > e) {
             c = cw;
         } else {
@@ -123,10 +123,10 @@ void CEqLayout::eq_fix_box(CEq* box) {
     }
 
     for (CEq* n = start; n; n = n->m_Next) {
-        if (isClean(n) && start != F) continue;
+        if (isLaidOut(n) && start != F) continue;
         makeClean(n);
     }
-    box->m_Flags &= ~kState;
+    box->m_Flags &= ~kCalcState;
     box->m_Flags |= EQF_CALCED;
     box->m_RecalcFrom = nullptr;
     setRect(box->m_Rect, 0, 0, std::max<long>(x, 0), std::max<long>(h, 0));

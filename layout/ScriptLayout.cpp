@@ -35,7 +35,7 @@ long baseCenter(CEq* n) {
     return hgt(n->m_Frame) / 2;
 }
 
-long ctr(CEq* n) { return n->eq_get_center(); }
+long centreOf(CEq* n) { return n->eq_get_center(); }
 
 CEq* firstOf(CEq* s) { return s->m_Child ? s->m_Child : s; }
 
@@ -168,8 +168,8 @@ static void fixScripts(CEqLayout& lay, CEqn& e, CEq* t) {
     const bool early = mode <= EQSCRIPT_POS_INK;
     const bool charRule = (mode == EQSCRIPT_POS_AUTO && charBase) || mode == EQSCRIPT_POS_BASELINE;
     if (both && early) {
-        if (ctr(sup) > ctrB) moveY(sup, ctrB - ctr(sup));
-        if (ctr(sub) < ctrB) moveY(sub, ctrB - ctr(sub));
+        if (centreOf(sup) > ctrB) moveY(sup, ctrB - centreOf(sup));
+        if (centreOf(sub) < ctrB) moveY(sub, ctrB - centreOf(sub));
     }
     if (both) {
         long g = sub->m_Rect.top + sub->m_Frame.top - sup->m_Rect.top - sup->m_Frame.bottom;

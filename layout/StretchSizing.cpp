@@ -14,7 +14,7 @@ using namespace qnlayout;
 
 namespace {
 
-constexpr uint32_t kAssert = 0x61737274; // 'asrt'
+constexpr uint32_t kBrokenTree = 0x61737274; // 'asrt'
 constexpr unsigned kRowXint = 711;
 
 int32_t glyphHeight(const GlyphMetricsRec& g) { return std::abs(g.yMax - g.yMin); }
@@ -211,7 +211,7 @@ static float fenceHeight(const FenceCtx& c, CEq* content, int align) {
 void CEqLayout::eq_size_vertical_fence(CEq* fence, CEq* content) {
     if (!fence || !fence->m_Parent || !content) return;
     CEq* T = fence->m_Parent;
-    if (T->m_Type != EQ_TEMPLATE) throw kAssert;
+    if (T->m_Type != EQ_TEMPLATE) throw kBrokenTree;
     FenceCtx c = fenceContext(*this, T, content, kLineFenceOvershoot);
     fence->m_Rect.left = 0;
     fence->m_Rect.top = 0;
@@ -671,7 +671,7 @@ static long arrowFinish(CEq* arrow, unsigned length, double hw, long H, double b
 }
 
 // Pixels per design unit of an arrow head; 0 when the head has no design size.
-static double headScale(CEqLayout& lay, CEq* arrow, double design) {
+static double arrowHeadScale(CEqLayout& lay, CEq* arrow, double design) {
     double full = lay.full_size();
     if (design <= 0 || full <= 0) return 0.0;
     double s = lay.px(lay.level_pts(arrow->m_Parent->m_Size));
@@ -681,7 +681,7 @@ static double headScale(CEqLayout& lay, CEq* arrow, double design) {
 long CEqLayout::eq_size_variable_rightarrow(CEq* arrow, unsigned length) {
     if (!arrow || !arrow->m_Parent) return 0;
     const GLYPH& gl = m_Eqn.m_RightArrowGlyph;
-    double c = headScale(*this, arrow, gl.m_Ratio);
+    double c = arrowHeadScale(*this, arrow, gl.m_Ratio);
     double hw = gl.m_Width * c;
     long H;
     double bl;
@@ -717,7 +717,7 @@ long CEqLayout::eq_size_variable_rightarrow(CEq* arrow, unsigned length) {
 long CEqLayout::eq_size_variable_leftarrow(CEq* arrow, unsigned length) {
     if (!arrow || !arrow->m_Parent) return 0;
     const GLYPH& gl = m_Eqn.m_LeftArrowGlyph;
-    double c = headScale(*this, arrow, gl.m_Ratio);
+    double c = arrowHeadScale(*this, arrow, gl.m_Ratio);
     double hw = gl.m_Width * c;
     long H;
     double bl;
@@ -743,7 +743,7 @@ void CEqLayout::eq_size_variable_leftrightarrow(CEq* arrow, unsigned length) {
     if (!arrow || !arrow->m_Parent) return;
     const GLYPH& r = m_Eqn.m_RightArrowGlyph;
     const GLYPH& l = m_Eqn.m_LeftArrowGlyph;
-    double c = headScale(*this, arrow, std::max(r.m_Ratio, l.m_Ratio));
+    double c = arrowHeadScale(*this, arrow, std::max(r.m_Ratio, l.m_Ratio));
     double hw = (static_cast<double>(r.m_Width) + l.m_Width) * c;
     long H;
     if (arrow->m_SubType == EQV_LRIGHT_LLEFT_ARROWS || arrow->m_SubType == EQV_LRIGHT_LLEFT_HARPOONS)

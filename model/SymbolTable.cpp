@@ -15,7 +15,7 @@ uint8_t second_char(const EQSYMBOL& row) {
     return (n && n[0]) ? static_cast<uint8_t>(n[1]) : 0;
 }
 
-bool font_installed(const std::string& name) {
+bool table_font_installed(const std::string& name) {
     auto& hook = qn_model::hooks().fontInstalled;
     return hook ? hook(name) : true;
 }
@@ -84,12 +84,12 @@ int CEqn::check_quillnote_fonts() {
         bool earlier = false;
         for (const std::string& s : seen) earlier = earlier || s == name;
         seen.push_back(name);
-        if (font_installed(name)) continue;
+        if (table_font_installed(name)) continue;
         bool replaced = false;
         for (int i = 0; i < 8 && !replaced; ++i) {
             if (name != qn_model::font_cell_name(g_AlternateQNFontTbl[i])) continue;
             std::string other = qn_model::font_cell_name(g_AlternateQNFontTbl[i ^ 1]);
-            if (font_installed(other)) {
+            if (table_font_installed(other)) {
                 set_cell(m_DefaultEqFontTbl[slot], other);
                 replaced = true;
             }

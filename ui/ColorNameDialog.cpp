@@ -24,19 +24,19 @@
 
 namespace {
 
-constexpr unsigned short kLabels = 223;
-constexpr unsigned short kMessages = 201;
+constexpr unsigned short kNameDialogLabels = 223;
+constexpr unsigned short kNameDialogMessages = 201;
 constexpr unsigned short kMsgNameChanged = 73, kMsgNameCut = 74, kMsgNoName = 76;
 constexpr PaneIDT kLabelPanes[4] = {2111, 2112, 2113, 2114};
 constexpr PaneIDT kUnitPanes[4] = {2115, 2116, 2117, 2118};
-constexpr double kFull = 65535.0;
-constexpr int kByteMax = 255;
+constexpr double kFullScale = 65535.0;
+constexpr int kByteScale = 255;
 
 std::uint16_t fromByte(long v) {
-    return std::uint16_t(std::lround(double(std::clamp(v, 0L, long(kByteMax))) / kByteMax * kFull));
+    return std::uint16_t(std::lround(double(std::clamp(v, 0L, long(kByteScale))) / kByteScale * kFullScale));
 }
-int toByte(std::uint16_t v) { return int(std::lround(v / kFull * kByteMax)); }
-std::string label(unsigned short i) { return qn::stringListText(kLabels, i); }
+int toByte(std::uint16_t v) { return int(std::lround(v / kFullScale * kByteScale)); }
+std::string labelText(unsigned short i) { return qn::stringListText(kNameDialogLabels, i); }
 
 void setShown(LPane* p, bool shown) {
     if (p) shown ? p->Show() : p->Hide();
@@ -85,7 +85,7 @@ void CColorNameDlg::AdjustValues(std::uint16_t format) {
         for (int item : items) {
             LPane* l = FindPaneByID(kLabelPanes[k]);
             setShown(l, item > 0);
-            if (item > 0) l->SetDescriptor(label(std::uint16_t(item)));
+            if (item > 0) l->SetDescriptor(labelText(std::uint16_t(item)));
             ++k;
         }
     };
@@ -145,7 +145,7 @@ void CColorNameDlg::SetColorValues(const COLOR_UNIT& c) {
     mCopy = c;
     FindPaneByIDT<LControl>(kPaneColourFormat)->SetValue(c.model);
     const std::uint16_t k0 = c.components[0], k1 = c.components[1], k2 = c.components[2], k3 = c.components[3];
-    auto percent = [](std::uint16_t v) { return float2str(float(v * 100.0 / kFull), 0); };
+    auto percent = [](std::uint16_t v) { return float2str(float(v * 100.0 / kFullScale), 0); };
     auto hex = [](std::uint16_t v) {
         char s[8];
         std::snprintf(s, sizeof s, "%02X", toByte(v));
@@ -164,7 +164,7 @@ void CColorNameDlg::SetColorValues(const COLOR_UNIT& c) {
         setField(3, percent(k3));
         break;
     case kFormatGray:
-        setField(0, float2str(float(100.0 - k0 * 100.0 / kFull), 0));
+        setField(0, float2str(float(100.0 - k0 * 100.0 / kFullScale), 0));
         setField(1, percent(k0));
         break;
     case kFormatWeb:
@@ -195,7 +195,7 @@ void CColorNameDlg::GetColorValues(COLOR_UNIT& c) const {
     c.model = std::uint16_t(self->FindPaneByIDT<LControl>(kPaneColourFormat)->GetValue());
     if (c.model == kFormatGray) {
         const double g = std::clamp(real(f[0]), 0.0, 100.0);
-        const auto v = std::uint16_t(std::lround((1.0 - g / 100.0) * kFull));
+        const auto v = std::uint16_t(std::lround((1.0 - g / 100.0) * kFullScale));
         c.components[0] = v;
         c.rgb[0] = c.rgb[1] = c.rgb[2] = v;
         c.kind = 0;
@@ -211,7 +211,7 @@ void CColorNameDlg::GetColorValues(COLOR_UNIT& c) const {
     case kFormatCMYK: {
         for (int k = 0; k < 4; ++k)
             c.components[k] =
-                std::uint16_t(std::lround(std::clamp(real(f[std::size_t(k)]), 0.0, 100.0) / 100.0 * kFull));
+                std::uint16_t(std::lround(std::clamp(real(f[std::size_t(k)]), 0.0, 100.0) / 100.0 * kFullScale));
         const auto rgb = ConvertCMYKtoRGB(c.components[0], c.components[1], c.components[2], c.components[3]);
         for (int k = 0; k < 3; ++k) c.rgb[k] = rgb[std::size_t(k)];
         break;
@@ -219,7 +219,7 @@ void CColorNameDlg::GetColorValues(COLOR_UNIT& c) const {
     case kFormatWeb:
         for (int k = 0; k < 3; ++k)
             c.components[k] = c.rgb[k] =
-                fromByte(std::min(std::strtol(f[std::size_t(k)].c_str(), nullptr, 16), long(kByteMax)));
+                fromByte(std::min(std::strtol(f[std::size_t(k)].c_str(), nullptr, 16), long(kByteScale)));
         break;
     default: break;
     }
@@ -249,9 +249,9 @@ std::string CColorNameDlg::GetColorName() const {
         }
     } else {
         name = CleanColourName(qn::utf8ToMacRoman(self->FindPaneByID(kPaneColourName)->GetDescriptor()), replaced, cut);
-        if (replaced) NoteAlertToUser(kMessages, kMsgNameChanged);
+        if (replaced) NoteAlertToUser(kNameDialogMessages, kMsgNameChanged);
     }
-    if (cut) NoteAlertToUser(kMessages, kMsgNameCut);
+    if (cut) NoteAlertToUser(kNameDialogMessages, kMsgNameCut);
     return name;
 }
 
@@ -356,7 +356,7 @@ void CColorNameDlg::ListenToMessage(MessageT message, void* ioParam) {
         GetColorValues(mCopy);
         if (mCopy.model == kFormatGray)
             FindPaneByID(kPaneColourField1 + 1)
-                ->SetDescriptor(float2str(float(mCopy.components[0] * 100.0 / kFull), 2));
+                ->SetDescriptor(float2str(float(mCopy.components[0] * 100.0 / kFullScale), 2));
         if (mCopy.model == kFormatWeb) lookUpWebColour();
         showSample();
         showGenerated();
@@ -387,7 +387,7 @@ bool RunColorNameDialog(COLOR_UNIT& colour) {
             if (m != msg_OK) continue;
             const std::string name = d->GetColorName();
             if (name.empty()) {
-                NoteAlertToUser(kMessages, kMsgNoName);
+                NoteAlertToUser(kNameDialogMessages, kMsgNoName);
                 continue;
             }
             COLOR_UNIT& c = d->Edited();

@@ -55,7 +55,7 @@ std::string percent(std::uint16_t v) { return float2str(float(v * 100.0 / 65535.
 void setText(LPane* p, const std::string& text) {
     if (p && p->GetDescriptor() != text) p->SetDescriptor(text);
 }
-void enable(LPane* p, bool on) {
+void enableControl(LPane* p, bool on) {
     if (p) on ? p->Enable() : p->Disable();
 }
 
@@ -205,15 +205,15 @@ void CColorWindow::updateButtons() {
         mActive = kApplicationColours;
         for (PaneIDT p :
              {kColourApply, kColourBoxBackground, kColourFullBackground, kColourToDocument, kColourToApplication})
-            enable(FindPaneByID(p), false);
+            enableControl(FindPaneByID(p), false);
         return;
     }
     for (PaneIDT p :
          {kColourNew, kColourEdit, kColourDelete, kColourApply, kColourBoxBackground, kColourFullBackground})
-        enable(FindPaneByID(p), true);
+        enableControl(FindPaneByID(p), true);
     if (CEq* frame = frameAround(*e)) {
         setText(FindPaneByID(kColourFullBackground), label(frame->m_BkColor ? kLabelFrameRemove : kLabelFrame));
-        if (frame->m_ShapeStyle > kLastFilledFrameStyle) enable(FindPaneByID(kColourFullBackground), false);
+        if (frame->m_ShapeStyle > kLastFilledFrameStyle) enableControl(FindPaneByID(kColourFullBackground), false);
     } else {
         setText(FindPaneByID(kColourFullBackground), label(e->m_EqBkColor ? kLabelEquationRemove : kLabelEquation));
     }
@@ -452,22 +452,22 @@ void CColorWindow::ListenToMessage(MessageT message, void*) {
         break;
     case msg_ApplicationListClick: {
         mActive = kApplicationColours;
-        enable(FindPaneByID(kColourEdit), true);
-        enable(FindPaneByID(kColourDelete), true);
+        enableControl(FindPaneByID(kColourEdit), true);
+        enableControl(FindPaneByID(kColourDelete), true);
         COLOR_UNIT c{};
         const bool copyable = document && mAppList->getSelectedColor(&c) && mDocList->getColorTable() &&
                               mDocList->getColorTable()->hasSameColor(c) < 0;
-        enable(FindPaneByID(kColourToDocument), copyable);
+        enableControl(FindPaneByID(kColourToDocument), copyable);
         break;
     }
     case msg_DocumentListClick: {
         if (!document) break;
         mActive = kDocumentColours;
-        enable(FindPaneByID(kColourEdit), true);
-        enable(FindPaneByID(kColourDelete), true);
+        enableControl(FindPaneByID(kColourEdit), true);
+        enableControl(FindPaneByID(kColourDelete), true);
         COLOR_UNIT c{};
         const bool copyable = mDocList->getSelectedColor(&c) && CEqn::UserDefinedColorTable().hasSameColor(c) < 0;
-        enable(FindPaneByID(kColourToApplication), copyable);
+        enableControl(FindPaneByID(kColourToApplication), copyable);
         break;
     }
     case msg_ApplicationListTarget: mActive = kApplicationColours; break;

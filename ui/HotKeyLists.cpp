@@ -20,7 +20,7 @@
 namespace {
 
 constexpr std::uint16_t kModifierBits = kCmdKeyBit | kShiftKeyBit | kOptionKeyBit | kControlKeyBit;
-constexpr unsigned short kGeneralMessages = 201;
+constexpr unsigned short kHotKeyMessages = 201;
 constexpr unsigned short kMsgHotKeyTaken = 14;
 constexpr int kCellInset = 2;
 constexpr int kLeftInset = 4;
@@ -117,7 +117,7 @@ AssignResult AssignListHotKey(HotKeyListKind kind, int row, const EventRecord& e
     const bool paletteKey = (key.modifiers & kModifierBits) == kOptionKeyBit &&
                             WhatIsTheButtonNumber(keyCode, false, false) != kNotAPaletteKey;
     if (CEqEdit::is_hotkey(&key) != 0 || paletteKey) {
-        NoteAlertToUser(kGeneralMessages, kMsgHotKeyTaken);
+        NoteAlertToUser(kHotKeyMessages, kMsgHotKeyTaken);
         return AssignResult::Refused;
     }
     setEntryKey(kind, row, key);

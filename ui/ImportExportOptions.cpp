@@ -111,9 +111,9 @@ constexpr PaneIDT kClipboardFormats[] = {1005, 1015, 1006, 1028, 1007};
 // Optional panes, disabled when present.
 constexpr PaneIDT kOptionalPanes[] = {1510, 1511, 1512};
 
-LControl* control(const LView& v, PaneIDT id) { return const_cast<LView&>(v).FindPaneByIDT<LControl>(id); }
-std::int32_t valueOf(const LView& v, PaneIDT id) { return control(v, id)->GetValue(); }
-void enable(LView& v, PaneIDT id, bool on) {
+LControl* optionControl(const LView& v, PaneIDT id) { return const_cast<LView&>(v).FindPaneByIDT<LControl>(id); }
+std::int32_t optionValue(const LView& v, PaneIDT id) { return optionControl(v, id)->GetValue(); }
+void enableOption(LView& v, PaneIDT id, bool on) {
     LPane* p = v.FindPaneByIDT<LPane>(id);
     on ? p->Enable() : p->Disable();
 }
@@ -178,9 +178,9 @@ void CImportExportOptions::FinishCreateSelf() {
     for (PaneIDT p : {kPaneSaveAsUseFolder, kPaneBatchUseFolder}) FindPaneByIDT<LStdCheckBox>(p);
     for (PaneIDT p : {kPaneTtsSystem, kPaneTtsBuiltIn, kPaneTtsCustom}) FindPaneByIDT<LStdRadioButton>(p);
     for (PaneIDT p : {kPaneSaveAsChoose, kPaneBatchChoose, kPaneOptionsDefaults}) FindPaneByIDT<LStdButton>(p);
-    for (PaneIDT p : kListened) control(*this, p)->AddListener(this);
-    enable(*this, 1013, false);
-    enable(*this, 1019, false);
+    for (PaneIDT p : kListened) optionControl(*this, p)->AddListener(this);
+    enableOption(*this, 1013, false);
+    enableOption(*this, 1019, false);
     for (PaneIDT p : kOptionalPanes)
         if (LPane* pane = FindPaneByID(p)) pane->Disable();
     LDialogBox::FinishCreateSelf();
@@ -217,15 +217,15 @@ void CImportExportOptions::Set_PackageOptions(std::uint32_t bits) {
 void CImportExportOptions::Set_Value(const ImportExportOption* o, const CPref& pref) {
     if (!o) return;
     mFilling = true;
-    for (const BoxRow& r : kBoxes) control(*this, r.pane)->SetValue(o->*r.field ? 1 : 0);
-    for (const FlagRow& r : kFlags) control(*this, r.pane)->SetValue(o->*r.field ? 1 : 0);
-    for (const PopupRow& r : kPopups) control(*this, r.pane)->SetValue(o->*r.field + r.offset);
-    for (PaneIDT p : kMtefShown) control(*this, p)->SetValue(o->useMtefData ? 1 : 0);
-    enable(*this, kPaneClipTextKind, o->clipboardText != 0);
-    enable(*this, kPaneMathMLCompact, o->mathMLQnfData != 0);
-    enable(*this, kPaneTeXCompact, o->texQnfData != 0);
-    enable(*this, kPaneMathMLHtmlHeader, o->mathMLOptimizeForWord == 0);
-    enable(*this, kPaneMathMLWarnings, o->mathMLOptimizeForWord == 0);
+    for (const BoxRow& r : kBoxes) optionControl(*this, r.pane)->SetValue(o->*r.field ? 1 : 0);
+    for (const FlagRow& r : kFlags) optionControl(*this, r.pane)->SetValue(o->*r.field ? 1 : 0);
+    for (const PopupRow& r : kPopups) optionControl(*this, r.pane)->SetValue(o->*r.field + r.offset);
+    for (PaneIDT p : kMtefShown) optionControl(*this, p)->SetValue(o->useMtefData ? 1 : 0);
+    enableOption(*this, kPaneClipTextKind, o->clipboardText != 0);
+    enableOption(*this, kPaneMathMLCompact, o->mathMLQnfData != 0);
+    enableOption(*this, kPaneTeXCompact, o->texQnfData != 0);
+    enableOption(*this, kPaneMathMLHtmlHeader, o->mathMLOptimizeForWord == 0);
+    enableOption(*this, kPaneMathMLWarnings, o->mathMLOptimizeForWord == 0);
     // Scales: the stored one is item 13, titled with its number.
     auto scale = [&](PaneIDT popupID, PaneIDT fieldID, int stored) {
         auto* popup = FindPaneByIDT<LStdPopupMenu>(popupID);
@@ -235,20 +235,20 @@ void CImportExportOptions::Set_Value(const ImportExportOption* o, const CPref& p
     };
     scale(kPaneCopyScalePopup, kPaneCopyScale, CEqPref::sCopyRateStatus);
     scale(kPaneExportScalePopup, kPaneExportScale, CEqPref::sExportRateStatus);
-    control(*this, kPaneResolution)->SetValue(ResolutionItem(o->imageResolution));
+    optionControl(*this, kPaneResolution)->SetValue(ResolutionItem(o->imageResolution));
     FindPaneByIDT<LEditText>(kPaneBaselineShift)
         ->SetDescriptor(float2str(o->pictBaselineShift / kBaselineShiftUnit, 1));
     Set_PackageOptions(std::uint32_t(o->latexAmsPackage));
-    control(*this, kPaneBatchUseFolder)->SetValue(pref.batchLocationUseDefault ? 1 : 0);
-    control(*this, kPaneSaveAsUseFolder)->SetValue(pref.saveAsLocationUseDefault ? 1 : 0);
+    optionControl(*this, kPaneBatchUseFolder)->SetValue(pref.batchLocationUseDefault ? 1 : 0);
+    optionControl(*this, kPaneSaveAsUseFolder)->SetValue(pref.saveAsLocationUseDefault ? 1 : 0);
     // Paths of any length are shown whole.
     FindPaneByIDT<LEditText>(kPaneBatchFolder)->SetDescriptor(pref.batchLocationPath);
     FindPaneByIDT<LEditText>(kPaneSaveAsFolder)->SetDescriptor(pref.saveAsLocationPath);
     const int service = o->speechTtsService;
-    control(*this, kPaneTtsCustom)->SetValue(service == 2 ? 1 : 0);
-    control(*this, kPaneTtsBuiltIn)->SetValue(service == 1 ? 1 : 0);
-    control(*this, kPaneTtsSystem)->SetValue(service != 1 && service != 2 ? 1 : 0);
-    enable(*this, kPaneTtsLink, service == 2);
+    optionControl(*this, kPaneTtsCustom)->SetValue(service == 2 ? 1 : 0);
+    optionControl(*this, kPaneTtsBuiltIn)->SetValue(service == 1 ? 1 : 0);
+    optionControl(*this, kPaneTtsSystem)->SetValue(service != 1 && service != 2 ? 1 : 0);
+    enableOption(*this, kPaneTtsLink, service == 2);
     FindPaneByIDT<LEditText>(kPaneTtsLink)->SetDescriptor(o->speechTtsCustomLink);
     while (HasMessage()) TakeMessage();
     mFilling = false;
@@ -256,29 +256,29 @@ void CImportExportOptions::Set_Value(const ImportExportOption* o, const CPref& p
 
 void CImportExportOptions::Get_Value(ImportExportOption* o, CPref& pref) const {
     if (!o) return;
-    for (const BoxRow& r : kBoxes) o->*r.field = valueOf(*this, r.pane) ? 1 : 0;
-    for (const FlagRow& r : kFlags) o->*r.field = valueOf(*this, r.pane) ? 1 : 0;
-    for (const PopupRow& r : kPopups) o->*r.field = std::int16_t(valueOf(*this, r.pane) - r.offset);
+    for (const BoxRow& r : kBoxes) o->*r.field = optionValue(*this, r.pane) ? 1 : 0;
+    for (const FlagRow& r : kFlags) o->*r.field = optionValue(*this, r.pane) ? 1 : 0;
+    for (const PopupRow& r : kPopups) o->*r.field = std::int16_t(optionValue(*this, r.pane) - r.offset);
     auto scale = [&](PaneIDT fieldID) {
-        return std::int16_t(std::clamp(int(valueOf(*this, fieldID)), kMinScale, kMaxScale));
+        return std::int16_t(std::clamp(int(optionValue(*this, fieldID)), kMinScale, kMaxScale));
     };
     CEqPref::sCopyRateStatus = scale(kPaneCopyScale);
     CEqPref::sExportRateStatus = scale(kPaneExportScale);
-    o->imageResolution = std::int16_t(ResolutionOfItem(valueOf(*this, kPaneResolution), o->imageResolution));
+    o->imageResolution = std::int16_t(ResolutionOfItem(optionValue(*this, kPaneResolution), o->imageResolution));
     // The baseline shift in tenths of a point; text that is no number is 0.
     double shift = 0;
     auto* field = const_cast<CImportExportOptions*>(this)->FindPaneByIDT<LEditText>(kPaneBaselineShift);
     if (!field->GetNumber(shift)) shift = 0;
     o->pictBaselineShift = std::int16_t(std::lround(float(shift) * kBaselineShiftUnit));
     o->latexAmsPackage = std::int32_t(mPackages);
-    o->speechTtsService = valueOf(*this, kPaneTtsBuiltIn) ? 1 : valueOf(*this, kPaneTtsCustom) ? 2 : 0;
+    o->speechTtsService = optionValue(*this, kPaneTtsBuiltIn) ? 1 : optionValue(*this, kPaneTtsCustom) ? 2 : 0;
     auto text = [&](PaneIDT id) { return const_cast<CImportExportOptions*>(this)->FindPaneByID(id)->GetDescriptor(); };
     // The link is opened in the browser with the spoken text appended: only
     // web addresses are taken; anything else keeps the stored link.
     if (const std::string link = text(kPaneTtsLink); IsWebAddress(link)) o->speechTtsCustomLink = link;
-    pref.batchLocationUseDefault = valueOf(*this, kPaneBatchUseFolder) ? 1 : 0;
+    pref.batchLocationUseDefault = optionValue(*this, kPaneBatchUseFolder) ? 1 : 0;
     pref.batchLocationPath = text(kPaneBatchFolder);
-    pref.saveAsLocationUseDefault = valueOf(*this, kPaneSaveAsUseFolder) ? 1 : 0;
+    pref.saveAsLocationUseDefault = optionValue(*this, kPaneSaveAsUseFolder) ? 1 : 0;
     pref.saveAsLocationPath = text(kPaneSaveAsFolder);
 }
 
@@ -289,12 +289,12 @@ void CImportExportOptions::chooseFolder(PaneIDT field, PaneIDT useBox) {
     const auto answer = UFileChooser::AskChooseFolder(r);
     if (!answer) return;
     FindPaneByIDT<LEditText>(field)->SetDescriptor(answer->path.string());
-    control(*this, useBox)->SetValue(1);
+    optionControl(*this, useBox)->SetValue(1);
 }
 
 void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
     if (mFilling) return;
-    const auto on = [&](PaneIDT id) { return valueOf(*this, id) != 0; };
+    const auto on = [&](PaneIDT id) { return optionValue(*this, id) != 0; };
     switch (message) {
     case kPaneClipPict:
     case kPaneClipPdf:
@@ -302,14 +302,14 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
     case kPaneClipUrl:
         if (!is_pressed(kVKOption) && std::none_of(std::begin(kClipboardFormats), std::end(kClipboardFormats), on)) {
             SysBeep(1);
-            control(*this, kPaneClipPict)->SetValue(1);
+            optionControl(*this, kPaneClipPict)->SetValue(1);
         }
         return;
-    case kPaneClipText: enable(*this, kPaneClipTextKind, on(kPaneClipText)); return;
+    case kPaneClipText: enableOption(*this, kPaneClipTextKind, on(kPaneClipText)); return;
     case kPaneCopyScalePopup:
     case kPaneExportScalePopup: {
         const bool copy = message == kPaneCopyScalePopup;
-        const int item = valueOf(*this, message);
+        const int item = optionValue(*this, message);
         auto* field = FindPaneByIDT<LEditText>(copy ? kPaneCopyScale : kPaneExportScale);
         if (item >= 1 && item <= int(std::size(kScales)))
             field->SetDescriptor(std::to_string(kScales[item - 1]));
@@ -317,14 +317,14 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
             field->SetDescriptor(std::to_string(copy ? CEqPref::sCopyRateStatus : CEqPref::sExportRateStatus));
         return;
     }
-    case kPaneMathMLQnf: enable(*this, kPaneMathMLCompact, on(kPaneMathMLQnf)); return;
+    case kPaneMathMLQnf: enableOption(*this, kPaneMathMLCompact, on(kPaneMathMLQnf)); return;
     case kPaneMathMLForWord:
-        enable(*this, kPaneMathMLHtmlHeader, !on(kPaneMathMLForWord));
-        enable(*this, kPaneMathMLWarnings, !on(kPaneMathMLForWord));
+        enableOption(*this, kPaneMathMLHtmlHeader, !on(kPaneMathMLForWord));
+        enableOption(*this, kPaneMathMLWarnings, !on(kPaneMathMLForWord));
         return;
-    case kPaneTeXQnf: enable(*this, kPaneTeXCompact, on(kPaneTeXQnf)); return;
+    case kPaneTeXQnf: enableOption(*this, kPaneTeXCompact, on(kPaneTeXQnf)); return;
     case kPanePackages: {
-        const int item = valueOf(*this, kPanePackages);
+        const int item = optionValue(*this, kPanePackages);
         if (item == kNoPackageItem)
             Set_PackageOptions(0);
         else if (item >= kFirstPackageItem && item <= kLastPackageItem)
@@ -332,11 +332,11 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
         return;
     }
     case kPaneUseMtef:
-        for (PaneIDT p : kMtefShown) control(*this, p)->SetValue(valueOf(*this, kPaneUseMtef));
+        for (PaneIDT p : kMtefShown) optionControl(*this, p)->SetValue(optionValue(*this, kPaneUseMtef));
         return;
     case kPaneSaveAsChoose: chooseFolder(kPaneSaveAsFolder, kPaneSaveAsUseFolder); return;
     case kPaneBatchChoose: chooseFolder(kPaneBatchFolder, kPaneBatchUseFolder); return;
-    case kPaneTtsCustom: enable(*this, kPaneTtsLink, on(kPaneTtsCustom)); return;
+    case kPaneTtsCustom: enableOption(*this, kPaneTtsLink, on(kPaneTtsCustom)); return;
     case kPaneOptionsDefaults: Defaults(); return;
     default: LDialogBox::ListenToMessage(message, ioParam);
     }
@@ -344,42 +344,42 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
 
 void CImportExportOptions::Defaults() {
     auto set = [&](std::initializer_list<PaneIDT> panes, int v) {
-        for (PaneIDT p : panes) control(*this, p)->SetValue(v);
+        for (PaneIDT p : panes) optionControl(*this, p)->SetValue(v);
     };
     set({1005, 1028, 1007}, 0);
     set({1006, 1015}, 1);
-    enable(*this, kPaneClipTextKind, false);
-    control(*this, kPaneClipTextKind)->SetValue(2);
+    enableOption(*this, kPaneClipTextKind, false);
+    optionControl(*this, kPaneClipTextKind)->SetValue(2);
     CEqPref::sCopyRateStatus = kDefaultScale;
     CEqPref::sExportRateStatus = kDefaultScale;
     set({kPaneCopyScalePopup, kPaneExportScalePopup}, ScaleItem(kDefaultScale));
     FindPaneByIDT<LEditText>(kPaneCopyScale)->SetDescriptor(std::to_string(kDefaultScale));
     FindPaneByIDT<LEditText>(kPaneExportScale)->SetDescriptor(std::to_string(kDefaultScale));
     set({1002, 1017, 1011, 1013, 1019}, 0);
-    control(*this, kPaneResolution)->SetValue(1);
+    optionControl(*this, kPaneResolution)->SetValue(1);
     FindPaneByIDT<LEditText>(kPaneBaselineShift)->SetDescriptor("0");
     set({1012, 1014, 1009}, 1);
-    control(*this, 1020)->SetValue(3);
-    control(*this, 1026)->SetValue(1);
+    optionControl(*this, 1020)->SetValue(3);
+    optionControl(*this, 1026)->SetValue(1);
     set({1021}, 1);
-    enable(*this, kPaneMathMLCompact, true);
+    enableOption(*this, kPaneMathMLCompact, true);
     set({1027, 1022, 1023, 1029, 1032}, 0);
     set({1024, 1025, 1030, 1038, 1034, 1036, 1031, 1033, 1035, 1037}, 1);
     set({1101}, 1);
-    enable(*this, kPaneTeXCompact, true);
+    enableOption(*this, kPaneTeXCompact, true);
     set({1107}, 0);
     set({1102, 1103}, 1);
-    control(*this, 1104)->SetValue(1);
-    control(*this, kPanePackages)->SetValue(kNoPackageItem);
+    optionControl(*this, 1104)->SetValue(1);
+    optionControl(*this, kPanePackages)->SetValue(kNoPackageItem);
     Set_PackageOptions(0);
     set({1111, 1113, 1112, 1202}, 1);
     set({1201, 1504, 1507}, 0);
-    control(*this, 1601)->SetValue(1);
+    optionControl(*this, 1601)->SetValue(1);
     set({1602, 1711, 1712, 1713}, 1);
     set({1714, 1715}, 0);
     set({kPaneTtsSystem}, 1);
     set({kPaneTtsBuiltIn, kPaneTtsCustom}, 0);
-    enable(*this, kPaneTtsLink, false);
+    enableOption(*this, kPaneTtsLink, false);
     FindPaneByIDT<LEditText>(kPaneTtsLink)->SetDescriptor(kDefaultTtsLink);
 }
 

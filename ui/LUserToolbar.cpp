@@ -50,7 +50,7 @@ constexpr std::uint32_t kLabelTicks = 6;
 constexpr int kToolbarWidth = 420;
 const QColor kOutline(0x9D, 0x9D, 0x9D);
 
-LUserToolbar*& theToolbar() {
+LUserToolbar*& theUserToolbar() {
     static LUserToolbar* t = nullptr;
     return t;
 }
@@ -314,7 +314,7 @@ LUserToolbar::LUserToolbar()
     : LWindow(SWindowInfo{SPaneInfo{0, 0, 0, kToolbarWidth, kUserStripHeight + 14, false, true}, "User Toolbar",
                           WindowKind::Floating, true, true},
               nullptr) {
-    theToolbar() = this;
+    theUserToolbar() = this;
     QWidget* content = ContentWidget();
     auto* area = new QScrollArea(content);
     area->setObjectName(QStringLiteral("userToolbarScroller"));
@@ -366,10 +366,10 @@ LUserToolbar::~LUserToolbar() {
     wheelWindows().scrollUserToolbar = nullptr;
     UserItems::Shared().RemoveListener(this);
     if (GetDocumentToolbars() == this) SetDocumentToolbars(nullptr);
-    if (theToolbar() == this) theToolbar() = nullptr;
+    if (theUserToolbar() == this) theUserToolbar() = nullptr;
 }
 
-LUserToolbar* LUserToolbar::Get() { return theToolbar(); }
+LUserToolbar* LUserToolbar::Get() { return theUserToolbar(); }
 
 void LUserToolbar::relayout() {
     QWidget* content = ContentWidget();

@@ -46,7 +46,7 @@ constexpr int kNameGap = 10;
 constexpr int kNameTextSize = 11;
 constexpr int kHotKeyTextSize = 9;
 constexpr int kCellPictureRate = 200;
-constexpr std::size_t kPictFileHeader = 512;
+constexpr std::size_t kPictHeaderSize = 512;
 constexpr std::size_t kPictFrameAt = 2;
 constexpr int kReducedPictureScale = 4;
 constexpr int kMacroItemBytes = 4;
@@ -54,13 +54,13 @@ constexpr int kWatchIntervalMs = 250;
 constexpr unsigned short kInterfaceWords = 200;
 constexpr unsigned short kWordMacro = 5;
 constexpr unsigned short kWordMacros = 6;
-constexpr unsigned short kGeneralMessages = 201;
+constexpr unsigned short kMacroMessages = 201;
 constexpr unsigned short kMsgListsDisagree = 35;
-constexpr unsigned short kMsgNameTaken = 36;
+constexpr unsigned short kMsgMacroNameTaken = 36;
 constexpr unsigned short kMsgNameEmpty = 40;
 constexpr unsigned short kMsgDeleteMacro = 56;
 constexpr unsigned short kMsgNameUnusable = 90;
-constexpr unsigned short kCautionAlert = 128;
+constexpr unsigned short kMacroCautionAlert = 128;
 constexpr short kCancelButton = 2;
 constexpr int kAddMacroRate = 400;
 
@@ -75,12 +75,12 @@ constexpr PaneIDT kInfoPanes[] = {3, kNamePane, 1015, 4, kShortcutPane};
 constexpr int kInfoHeight = 66;
 constexpr PaneIDT kCountPane = 3002;
 
-ClassIDT fourcc(const char (&s)[5]) {
+ClassIDT fourCharCode(const char (&s)[5]) {
     return ClassIDT(std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
                     std::uint32_t(std::uint8_t(s[2])) << 8 | std::uint32_t(std::uint8_t(s[3])));
 }
 
-QString mimeOf(const char (&flavor)[5]) { return QString::fromStdString(MimeTypeForFlavor(fourcc(flavor))); }
+QString mimeOf(const char (&flavor)[5]) { return QString::fromStdString(MimeTypeForFlavor(fourCharCode(flavor))); }
 
 std::string word(unsigned short index) { return qn::macRomanToUtf8(qn::stringListText(kInterfaceWords, index)); }
 
@@ -187,7 +187,7 @@ QMimeData* MakeMacroDragData(unsigned index) {
             picture[at] = char((std::uint16_t(r) >> 8) & 0xFF);
             picture[at + 1] = char(std::uint16_t(r) & 0xFF);
         }
-        data->setData(mimeOf("PICT"), QByteArray::fromStdString(std::string(kPictFileHeader, '\0') + picture));
+        data->setData(mimeOf("PICT"), QByteArray::fromStdString(std::string(kPictHeaderSize, '\0') + picture));
     }
     return data;
 }
@@ -375,7 +375,7 @@ void CClipWindowList::ClickSelf(const SMouseDownEvent& e) {
 
 bool CClipWindowList::ReceiveEquationDrop(const QMimeData& data) {
     if (!IsOwnEquationDrag(data)) return false;
-    const QByteArray qnf = data.data(QString::fromStdString(MimeTypeForFlavor(fourcc("QNFM"))));
+    const QByteArray qnf = data.data(QString::fromStdString(MimeTypeForFlavor(fourCharCode("QNFM"))));
     if (qnf.isEmpty() || !AddMacroFromText(qnf.toStdString())) {
         Refresh();
         return false;
@@ -580,7 +580,7 @@ bool CMathClipWindow::InsertMacro(unsigned index) {
 bool CMathClipWindow::DeleteMacro(unsigned index) {
     auto& list = qn_editor::macroHotKeys();
     if (index >= list.Count()) return false;
-    if (CautionAlertToUser(kGeneralMessages, kMsgDeleteMacro, kCautionAlert) == kCancelButton) return false;
+    if (CautionAlertToUser(kMacroMessages, kMsgDeleteMacro, kMacroCautionAlert) == kCancelButton) return false;
     list.Remove(index);
     return true;
 }
@@ -612,9 +612,9 @@ void CMathClipWindow::ListenToMessage(MessageT message, void* ioParam) {
     case msg_RenameMacro: {
         if (cell < 1) return;
         switch (RenameMacro(list, unsigned(cell - 1), mName->GetDescriptor())) {
-        case RenameResult::Duplicate: NoteAlertToUser(kGeneralMessages, kMsgNameTaken); return;
-        case RenameResult::Empty: NoteAlertToUser(kGeneralMessages, kMsgNameEmpty); return;
-        case RenameResult::Unusable: NoteAlertToUser(kGeneralMessages, kMsgNameUnusable); return;
+        case RenameResult::Duplicate: NoteAlertToUser(kMacroMessages, kMsgMacroNameTaken); return;
+        case RenameResult::Empty: NoteAlertToUser(kMacroMessages, kMsgNameEmpty); return;
+        case RenameResult::Unusable: NoteAlertToUser(kMacroMessages, kMsgNameUnusable); return;
         default: break;
         }
         mGrid->Refresh();
@@ -653,9 +653,9 @@ void CMathClipWindow::ListenToMessage(MessageT message, void* ioParam) {
 }
 
 void RegisterMacroWindowClasses() {
-    URegistrar::RegisterClass(fourcc("NumT"),
+    URegistrar::RegisterClass(fourCharCode("NumT"),
                               [](const PaneSpec& s, BuildContext&) -> LPane* { return new CClipWindowList(s.Info()); });
-    URegistrar::RegisterClass(fourcc("sTAr"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
+    URegistrar::RegisterClass(fourCharCode("sTAr"), [](const PaneSpec& s, BuildContext& c) -> LPane* {
         SWindowInfo info;
         info.pane = s.Info();
         info.title = s.Text("title");

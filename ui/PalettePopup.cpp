@@ -23,8 +23,8 @@ namespace {
 // Frames: the pop-up's own in grey 34048, pressed and raised cells in grey
 // 40192 and white.
 const QColor kPopupFrame(0x85, 0x85, 0x85);
-const QColor kShade(0x9D, 0x9D, 0x9D);
-const QColor kLight(0xFF, 0xFF, 0xFF);
+const QColor kPopupShade(0x9D, 0x9D, 0x9D);
+const QColor kPopupLight(0xFF, 0xFF, 0xFF);
 
 std::vector<PalettePopup*>& openPopups() {
     static std::vector<PalettePopup*> v;
@@ -135,10 +135,10 @@ void PalettePopup::paintEvent(QPaintEvent*) {
         const CellBox b = CellOrigin(mPalette, *mHighlight);
         const QRect r(b.left, b.top, kCellPitch - 1, kCellPitch - 1);
         const bool pressed = QApplication::mouseButtons() & Qt::LeftButton;
-        p.setPen(pressed ? kShade : kLight);
+        p.setPen(pressed ? kPopupShade : kPopupLight);
         p.drawLine(r.topLeft(), r.topRight());
         p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(pressed ? kLight : kShade);
+        p.setPen(pressed ? kPopupLight : kPopupShade);
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
         p.setPen(QColor(0x30, 0x60, 0xC0));

@@ -12,7 +12,7 @@ namespace qn_palette {
 
 namespace {
 // String list 201: the note for an item that is already registered.
-constexpr unsigned short kMessageList = 201;
+constexpr unsigned short kUserItemMessages = 201;
 constexpr unsigned short kAlreadyRegistered = 55;
 } // namespace
 
@@ -111,7 +111,7 @@ void UserItems::changed() {
 bool RegisterUserItem(int palette, int item, int position) {
     switch (UserItems::Shared().Insert(palette, item, position)) {
     case AddResult::Added: return true;
-    case AddResult::Duplicate: NoteAlertToUser(kMessageList, kAlreadyRegistered); return false;
+    case AddResult::Duplicate: NoteAlertToUser(kUserItemMessages, kAlreadyRegistered); return false;
     case AddResult::Full:
     case AddResult::Refused: SysBeep(1); return false;
     }

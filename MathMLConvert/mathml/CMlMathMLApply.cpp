@@ -3,6 +3,7 @@
 // parentheses and hands the apply to the operator's handler; the handlers
 // of arithmetic, logic and set operators are here too.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
@@ -16,23 +17,13 @@
 
 #include <unordered_map>
 
+using namespace mlmathml;
+
 namespace {
 
-constexpr int kRightSub = 16, kRightSup = 17;
-constexpr int kVerticalFraction = 6, kSlashFraction = 10;
-constexpr int kSquareRoot = 11, kRootOf = 12;
-constexpr int kBoxUnder = 22;
-constexpr int kOverBar = 46, kHorizontalBar = 23;
-constexpr int kLeftRightFence = 0;
+constexpr int kHorizontalBar = 23;
 constexpr int kFloorLeft = 11, kFloorRight = 12, kCeilLeft = 13, kCeilRight = 14;
-constexpr int kVerticalBar = 22;
 constexpr int kMacNewSigns = 450;
-
-std::string LocalName(const CMlXMLNode& node) {
-    std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
-    return name;
-}
 
 bool OneOf(const std::string& name, std::initializer_list<const char*> names) {
     for (const char* n : names)

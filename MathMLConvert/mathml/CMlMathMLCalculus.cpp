@@ -3,6 +3,7 @@
 // Qualifiers (bound variables, degrees, limits, conditions, domains) are
 // read whole, as the rows they are, wherever they appear.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/elements/CMlAccent.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -15,24 +16,17 @@
 
 #include <cstdlib>
 
+using namespace mlmathml;
+
 namespace {
 
-constexpr int kRightSub = 16, kRightSup = 17;
-constexpr int kVerticalFraction = 6;
-constexpr int kIntegralAlone = 30, kIntegralSub = 31, kIntegralSubSup = 32;
-constexpr int kSumAlone = 35, kSumSub = 36, kSumSubSup = 37;
-constexpr int kOperatorSub = 25, kOperatorSup = 26, kOperatorUnder = 28;
-constexpr int kLeftRightFence = 0;
-constexpr int kAccentRightSup = 1, kAccentPrime = 5;
-constexpr int kSymbolPartial = 373, kSymbolNabla = 301, kSymbolCdot = 129, kSymbolTimes = 464;
+constexpr int kIntegralSubSup = 32;
+constexpr int kSumAlone = 35, kSumSubSup = 37;
+constexpr int kOperatorUnder = 28;
+constexpr int kAccentPrime = 5;
+constexpr int kSymbolPartial = 373, kSymbolNabla = 301, kSymbolCdot = 129;
 constexpr int kSymbolRightArrow = 401, kSymbolSeArrow = 413, kSymbolNeArrow = 305, kSymbolSigma = 418;
 constexpr int kSymbolSum = 450, kSymbolProduct = 389;
-
-std::string LocalName(const CMlXMLNode& node) {
-    std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
-    return name;
-}
 
 // The whole text under a node, blanks around it removed.
 std::string TextOf(const CMlXMLNode& node) {

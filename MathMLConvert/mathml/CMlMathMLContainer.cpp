@@ -2,6 +2,7 @@
 // lambdas, piecewise definitions, sets, lists, vectors, matrices,
 // constants, domains of application and semantics.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
@@ -9,17 +10,11 @@
 
 #include <algorithm>
 
+using namespace mlmathml;
+
 namespace {
 
-constexpr int kRightSub = 16;
-constexpr int kLeftFence = 1;
-constexpr int kSymbolLambda = 240, kSymbolElementOf = 226;
-
-std::string LocalName(const CMlXMLNode& node) {
-    std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
-    return name;
-}
+constexpr int kSymbolLambda = 240;
 
 } // namespace
 

@@ -1,16 +1,14 @@
 // Content numbers (cn) and identifiers (ci).
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
 
-namespace {
+using namespace mlmathml;
 
-constexpr int kRightSub = 16;
-constexpr int kRightSup = 17;
-constexpr int kSymbolTimes = 464;
-constexpr int kSymbolElementOf = 226;
+namespace {
 
 // One part of a number: a text, or a symbol.
 struct Part {
@@ -18,12 +16,6 @@ struct Part {
     int id = -1;
     std::string text;
 };
-
-std::string LocalName(const CMlXMLNode& node) {
-    std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
-    return name;
-}
 
 bool IsSetOperator(const std::string& name) {
     for (const char* n :

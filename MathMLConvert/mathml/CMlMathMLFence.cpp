@@ -2,6 +2,7 @@
 // the fence element that the content readers make too.
 #include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/elements/CMlFence.h"
@@ -14,10 +15,7 @@ using namespace mlmathml;
 
 namespace {
 
-constexpr int kLeftRightFence = 0;
-constexpr int kLeftFence = 1;
 constexpr int kRightFence = 2;
-constexpr int kVerticalBar = 22;
 constexpr int kDoubleBar = 24;
 constexpr int kTripleBar = 57;
 

@@ -1,5 +1,6 @@
 // Rows, fractions, radicals, styles, phantoms and enclosures.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/elements/CMlFraction.h"
@@ -12,14 +13,12 @@
 
 #include <cstdlib>
 
+using namespace mlmathml;
+
 namespace {
 
-constexpr int kVerticalFraction = 6;
-constexpr int kSlashFraction = 10;
 constexpr int kLongDivision = 13;
 constexpr int kBoxOverBox = 52;
-constexpr int kSquareRoot = 11;
-constexpr int kRootOf = 12;
 constexpr int kReverseSquareRoot = 61;
 constexpr int kReverseRootOf = 62;
 

@@ -6,6 +6,7 @@
 // accent, a stretchy bar, brace or arrow, a long arrow with text, a wide
 // accent, a relation with text stacked over it, or plain limits.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/core/CMlEntities.h"
 #include "MathMLConvert/elements/CMlAccent.h"
@@ -20,20 +21,21 @@
 #include "MathMLConvert/elements/CMlWide.h"
 #include "foundation/EquationKinds.h"
 
+using namespace mlmathml;
+
 namespace {
 
 // Template kinds.
-constexpr int kRightBoth = 15, kRightSub = 16, kRightSup = 17;
+constexpr int kRightBoth = 15;
 constexpr int kLeftBoth = 18, kLeftSub = 19, kLeftSup = 20;
-constexpr int kBoxUnderOver = 21, kBoxUnder = 22, kBoxOver = 23;
-constexpr int kOperatorSubSup = 24, kOperatorSub = 25, kOperatorSup = 26;
-constexpr int kIntegralSub = 31, kIntegralUnder = 33;
-constexpr int kSumSub = 36, kSumUnder = 38;
+constexpr int kBoxUnderOver = 21, kBoxOver = 23;
+constexpr int kOperatorSubSup = 24;
+constexpr int kIntegralUnder = 33;
+constexpr int kSumUnder = 38;
 constexpr int kLongArrowBoth = 40, kLongArrowUnder = 41, kLongArrowOver = 42;
-constexpr int kUnderArrow = 43, kOverArrow = 44, kUnderBar = 45, kOverBar = 46;
-constexpr int kVerticalFraction = 6;
+constexpr int kUnderArrow = 43, kOverArrow = 44, kUnderBar = 45;
 constexpr int kUpperBrace = 3, kLowerBrace = 4;
-constexpr int kAccentRightSup = 1, kAccentOver = 2, kAccentLeftSup = 0;
+constexpr int kAccentOver = 2, kAccentLeftSup = 0;
 constexpr int kAccentTemplateLeft = 48, kAccentTemplateOver = 49, kAccentTemplateRight = 50;
 // Stretchy shapes of a fraction bar drawn as a relation.
 constexpr int kEqualsBar = 25, kIdentityBar = 58;

@@ -2,6 +2,7 @@
 // lines of a multi-line equation (a pile); every other table is a matrix,
 // with a second one-column matrix for the labels of labelled rows.
 #include "MathMLConvert/mathml/CMlMathML.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include "MathMLConvert/elements/CMlAlign.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
@@ -11,16 +12,12 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace mlmathml;
+
 namespace {
 
 constexpr int kHalfEmSpace = 4;
 constexpr int kLabelGap = 5; // half-em spaces between the label column and the matrix
-
-std::string LocalName(const CMlXMLNode& node) {
-    std::string name = node.GetNodeName();
-    if (const size_t colon = name.rfind(':'); colon != std::string::npos) name.erase(0, colon + 1);
-    return name;
-}
 
 const std::string& WordAt(const std::vector<std::string>& words, size_t k) {
     static const std::string empty;

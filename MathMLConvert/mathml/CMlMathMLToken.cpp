@@ -2,6 +2,7 @@
 // character and symbol leaves.
 #include "MathMLConvert/mathml/CMlMathML.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
+#include "MathMLConvert/mathml/MlTemplateCodes.h"
 
 #include <string_view>
 #include <utility>
@@ -23,7 +24,6 @@ using namespace mlmathml;
 namespace {
 
 // Template kinds of a sign that stands alone (its operand follows it).
-constexpr int kIntegralAlone = 30;
 constexpr int kLargeOperatorAlone = 35;
 // QNF styles of function names and of text.
 constexpr int kFunctionStyle = 1;

@@ -25,7 +25,7 @@ using mtefutil::Row;
 namespace {
 
 // The fence shapes of selectors 0 to 12.
-constexpr int kFenceShapes[][2] = {
+constexpr int kV3FenceShapes[][2] = {
     {kLeftAngle, kRightAngle},      {kLeftParen, kRightParen},     {kLeftBrace, kRightBrace},
     {kLeftBracket, kRightBracket},  {kVerticalBar, kVerticalBar},  {kDoubleBar, kDoubleBar},
     {kLeftFloor, kRightFloor},      {kLeftCeiling, kRightCeiling}, {kLeftBracket, kLeftBracket},
@@ -61,7 +61,7 @@ int CMlMathType::Read_v3_template_body(int s, int v, int o, CMlAttribute& t, CMl
     const int g = v & 3;
     const int platform = m_stParam.iPlatform, version = m_stParam.iVersion;
     CMlAttribute a = t;
-    if (s <= kT3LPRB) return Read_v3_ParBoxClass(kFenceShapes[s][0], kFenceShapes[s][1], v, t, container, build);
+    if (s <= kT3LPRB) return Read_v3_ParBoxClass(kV3FenceShapes[s][0], kV3FenceShapes[s][1], v, t, container, build);
     if (s >= kT3SInt && s <= kT3TSInt) return Read_v3_BigOpBoxClassIntegral(s, v, o, t, container, build);
     if (s >= kT3Sum && s <= kT3IInter) return Read_v3_BigOpBoxClass(s, v, t, container, build);
     switch (s) {

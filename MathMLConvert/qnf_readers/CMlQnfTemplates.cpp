@@ -30,7 +30,7 @@
 
 namespace {
 
-const char* const kUnsupported = "The QNF command is not supported. Ignored.";
+const char* const kUnsupportedCommand = "The QNF command is not supported. Ignored.";
 
 } // namespace
 
@@ -131,7 +131,7 @@ bool CMlQnfReaderBase::ReadTemplate(std::string_view params, std::string_view at
         parent->AddChild(box);
         return ReadContent(subs[0], box);
     }
-    default: SetWarning(kUnsupported, Place("ReadTemplate - Unknown Template")); return true;
+    default: SetWarning(kUnsupportedCommand, Place("ReadTemplate - Unknown Template")); return true;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
 #include "MathMLConvert/elements/CMlLongArrow.h"
-#include "MathMLConvert/readers/CMlReaderLimits.h"
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMultiScript.h"
 #include "MathMLConvert/elements/CMlRoot.h"
@@ -19,11 +18,15 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlAsciiMath.h"
+#include "MathMLConvert/readers/CMlReaderLimits.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 #include "foundation/EquationKinds.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+
+using namespace mlreaders;
 
 namespace {
 
@@ -32,15 +35,9 @@ constexpr const char* kIgnored = "The Command was ignored";
 // Template kinds, fence, accent, space and arrow kinds the reader builds.
 enum : int {
     kAccentEmbellish = -1,
-    kAccentAbove = 2,
     kShapeBar = 23,
-    kSpaceThin = 5,
     kSpaceQuad = 6,
     kSpaceQquad = 14,
-    kMatrixVertical = 0,
-    kMatrixHorizontal = 1,
-    // Below this release a script on more than one token is a box with limits.
-    kFirstMultiScriptRelease = 510,
 };
 
 struct NamedKind {

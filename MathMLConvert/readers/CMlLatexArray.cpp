@@ -6,14 +6,16 @@
 #include "MathMLConvert/elements/CMlMatrix.h"
 #include "MathMLConvert/elements/CMlMultiLine.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include <cstring>
+
+using namespace mlreaders;
 
 namespace {
 
 constexpr int kVerticalCentre = 0, kVerticalTop = 1, kVerticalBottom = 2;
 constexpr int kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2;
-constexpr int kFenceBoth = 0, kFenceLeftOnly = 1;
 
 struct MatrixFence {
     const char* begin;

@@ -15,22 +15,23 @@
 #include "MathMLConvert/elements/CMlUnicode.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include <algorithm>
 #include <charconv>
 
+using namespace mlreaders;
+
 namespace {
 
 // Script and limit template kinds.
-constexpr int kLimitsBoth = 21, kLimitsUnder = 22, kLimitsOver = 23;
+constexpr int kLimitsBoth = 21;
 constexpr int kScriptBoth = 24, kScriptSub = 25, kScriptSup = 26;
 constexpr int kIntegralSub = 31, kIntegralSubSup = 32, kIntegralUnder = 33, kIntegralUnderOver = 34;
 constexpr int kSumSub = 36, kSumSubSup = 37, kSumUnder = 38, kSumUnderOver = 39;
 constexpr int kRightBoth = 15, kRightSub = 16, kRightSup = 17;
 // Long arrows with text under and over, under only, over only.
-constexpr int kArrowTextBoth = 40, kArrowTextUnder = 41, kArrowTextOver = 42;
 // Targets before this release have no multiscript: scripts are templates.
-constexpr int kFirstMultiScriptRelease = 510;
 
 constexpr double kDisplayScale = 1.2;
 constexpr double kScriptScale = 0.7;

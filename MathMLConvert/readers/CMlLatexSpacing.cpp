@@ -22,7 +22,7 @@ constexpr double kMuPerEm = 18.0;
 
 constexpr std::array<std::string_view, 8> kUnits = {"em", "ex", "pt", "in", "mm", "cm", "pc", "mu"};
 
-double LeadingNumber(const std::string& text) {
+double LengthNumber(const std::string& text) {
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
@@ -30,8 +30,8 @@ double LeadingNumber(const std::string& text) {
 
 // Nudge units of a length.
 int32_t Nudge(const std::string& number, const std::string& unit) {
-    if (unit == "mu") return CMlAttribute::LengthToNudge(LeadingNumber(number) / kMuPerEm, "em");
-    return CMlAttribute::LengthToNudge(LeadingNumber(number), unit);
+    if (unit == "mu") return CMlAttribute::LengthToNudge(LengthNumber(number) / kMuPerEm, "em");
+    return CMlAttribute::LengthToNudge(LengthNumber(number), unit);
 }
 
 } // namespace

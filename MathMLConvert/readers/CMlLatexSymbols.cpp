@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/CMlPreference.h"
 #include "MathMLConvert/core/CMlWarning.h"
 #include "MathMLConvert/elements/CMlCharacter.h"
+#include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/elements/CMlFraction.h"
 #include "MathMLConvert/elements/CMlIntegral.h"
 #include "MathMLConvert/elements/CMlLongArrow.h"
@@ -15,12 +16,14 @@
 #include "MathMLConvert/elements/CMlSpace.h"
 #include "MathMLConvert/elements/CMlSum.h"
 #include "MathMLConvert/elements/CMlUnicode.h"
-#include "MathMLConvert/elements/CMlFence.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+
+using namespace mlreaders;
 
 namespace {
 
@@ -28,10 +31,7 @@ constexpr int kIntegralAlone = 30;
 // The QNF style of text.
 constexpr int kTextStyle = 7;
 constexpr int kSumAlone = 35;
-constexpr int kFraction = 6, kFractionNoLine = 52;
 constexpr int kArrowLeft = 29, kArrowRight = 30, kArrowBoth = 31;
-constexpr int kArrowTextBoth = 40, kArrowTextUnder = 41, kArrowTextOver = 42;
-constexpr int kLimitsUnder = 22, kLimitsOver = 23;
 constexpr int kSpaceLimFunction = 9;
 constexpr int kSpaceMod = 5;
 // Releases from which the special alphabets exist (Macintosh, Windows).
@@ -49,11 +49,6 @@ constexpr NamedColor kColors[] = {
     {"silver", 0xC0C0C0}, {"teal", 0x008080},  {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
 };
 
-const std::string& Argument(const st_latexconvertcommand& c, size_t i) {
-    static const std::string kEmpty;
-    return i < c.arguments.size() ? c.arguments[i] : kEmpty;
-}
-
 // A braced text without its braces; any other text trimmed.
 std::string Unbraced(const std::string& text) {
     std::string t = CMlLatex::RemoveBlank(text);
@@ -70,7 +65,7 @@ struct SymbolAlias {
     std::string_view symbol;
 };
 
-constexpr SymbolAlias kSymbolAliases[] = {
+constexpr SymbolAlias kLatexAliases[] = {
     {"\\iff", "\\Longleftrightarrow"},
     {"\\implies", "\\Longrightarrow"},
     {"\\impliedby", "\\Longleftarrow"},
@@ -135,7 +130,7 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& c, ContentState& state, 
         return operand(e->m_pOperandBox);
     }
     if (const int id = CMlEntities::GetSymbolIdByLatex(c.name); id != -1) return CreateSymbol(id, 0, a, parent);
-    for (const SymbolAlias& alias : kSymbolAliases)
+    for (const SymbolAlias& alias : kLatexAliases)
         if (alias.name == c.name)
             if (const int id = CMlEntities::GetSymbolIdByLatex(alias.symbol); id != -1)
                 return CreateSymbol(id, 0, a, parent);

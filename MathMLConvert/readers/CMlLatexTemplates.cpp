@@ -13,29 +13,31 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/mathml/MlMathMLText.h"
 #include "MathMLConvert/readers/CMlLatex.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include <string_view>
 
+using namespace mlreaders;
+
 namespace {
 
-constexpr int kFraction = 6, kSmallFraction = 7, kFractionNoLine = 52;
+constexpr int kSmallFraction = 7;
 constexpr int kSquareRoot = 11, kRootOf = 12;
 constexpr int kFrameAllSides = 0;
 constexpr int kArrowUnder = 43, kArrowOver = 44, kDecorationUnder = 45, kDecorationOver = 46;
-constexpr int kAccentAbove = 2, kAccentTemplateOver = 49, kAccentOnCharacter = -1;
-constexpr int kFenceBoth = 0, kFenceLeftOnly = 1, kFenceRightOnly = 2;
-constexpr int kParenLeft = 3, kParenRight = 4;
+constexpr int kAccentTemplateOver = 49, kAccentOnCharacter = -1;
+constexpr int kFenceRightOnly = 2;
 constexpr int kFenceBar = 22, kFenceDoubleBar = 24;
 // Macintosh releases from which wide tilde and hat exist.
 constexpr int kFirstWideAccentRelease = 450;
 
-struct NamedKind {
+struct NamedTemplate {
     std::string_view name;
     int templateKind;
     int shape;
 };
 
-constexpr NamedKind kUnderOver[] = {
+constexpr NamedTemplate kUnderOver[] = {
     {"\\overline", kDecorationOver, 23},    {"\\underline", kDecorationUnder, 23},
     {"\\overbrace", kDecorationOver, 15},   {"\\underbrace", kDecorationUnder, 16},
     {"\\overbracket", kDecorationOver, 17}, {"\\underbracket", kDecorationUnder, 18},
@@ -43,14 +45,14 @@ constexpr NamedKind kUnderOver[] = {
     {"\\widetilde", kDecorationOver, 41},   {"\\widehat", kDecorationOver, 42},
 };
 
-constexpr NamedKind kUnderOverArrow[] = {
+constexpr NamedTemplate kUnderOverArrow[] = {
     {"\\overrightarrow", kArrowOver, 30},     {"\\overleftarrow", kArrowOver, 29},
     {"\\overleftrightarrow", kArrowOver, 31}, {"\\overrightharpoon", kArrowOver, 53},
     {"\\overleftharpoon", kArrowOver, 51},    {"\\underleftarrow", kArrowUnder, 29},
     {"\\underrightarrow", kArrowUnder, 30},   {"\\underleftrightarrow", kArrowUnder, 31},
 };
 
-constexpr NamedKind kAccents[] = {
+constexpr NamedTemplate kAccents[] = {
     {"\\bar", 0, 2},    {"\\vec", 0, 3},    {"\\tilde", 0, 4},  {"\\dot", 0, 8},
     {"\\ddot", 0, 9},   {"\\dddot", 0, 10}, {"\\check", 0, 11}, {"\\hat", 0, 12},
     {"\\breve", 0, 13}, {"\\acute", 0, 14}, {"\\grave", 0, 16}, {"\\r", 0, 21},
@@ -98,15 +100,10 @@ constexpr FenceShape kFences[] = {
     {"\\rVert", kFenceDoubleBar},
 };
 
-const NamedKind* FindNamed(const NamedKind* begin, const NamedKind* end, const std::string& name) {
-    for (const NamedKind* row = begin; row != end; ++row)
+const NamedTemplate* FindNamed(const NamedTemplate* begin, const NamedTemplate* end, const std::string& name) {
+    for (const NamedTemplate* row = begin; row != end; ++row)
         if (row->name == name) return row;
     return nullptr;
-}
-
-const std::string& Argument(const st_latexconvertcommand& c, size_t i) {
-    static const std::string kEmpty;
-    return i < c.arguments.size() ? c.arguments[i] : kEmpty;
 }
 
 } // namespace
@@ -147,7 +144,7 @@ bool CMlLatex::ReadFixedRoot(const st_latexconvertcommand& c, const CMlAttribute
 }
 
 bool CMlLatex::ReadUnderOver(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent, int mode) {
-    const NamedKind* row = FindNamed(std::begin(kUnderOver), std::end(kUnderOver), c.name);
+    const NamedTemplate* row = FindNamed(std::begin(kUnderOver), std::end(kUnderOver), c.name);
     if (!row) {
         Ignored(c.name);
         return true;
@@ -163,7 +160,7 @@ bool CMlLatex::ReadUnderOver(const st_latexconvertcommand& c, const CMlAttribute
 
 bool CMlLatex::ReadUnderOverArrow(const st_latexconvertcommand& c, const CMlAttribute& a, CMlTemplate* parent,
                                   int mode) {
-    const NamedKind* row = FindNamed(std::begin(kUnderOverArrow), std::end(kUnderOverArrow), c.name);
+    const NamedTemplate* row = FindNamed(std::begin(kUnderOverArrow), std::end(kUnderOverArrow), c.name);
     if (!row) {
         Ignored(c.name);
         return true;
@@ -183,7 +180,7 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& c, const CMlAttribu
         if (id != -1) LatexAdd<CMlSymbol>(e->m_pUpperBox, a, id, 0);
         return true;
     }
-    const NamedKind* row = FindNamed(std::begin(kAccents), std::end(kAccents), c.name);
+    const NamedTemplate* row = FindNamed(std::begin(kAccents), std::end(kAccents), c.name);
     if (!row) {
         Ignored(c.name);
         return true;

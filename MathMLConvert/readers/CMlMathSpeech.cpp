@@ -1,6 +1,7 @@
 // The spoken-text reader's entry, its lines, the tokenizer with its word
 // tables, and the dispatch of one token to its construct.
 #include "MathMLConvert/readers/CMlMathSpeech.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 
 #include "MathMLConvert/core/CMlBox.h"
 #include "MathMLConvert/core/CMlEntities.h"
@@ -15,6 +16,8 @@
 #include <array>
 #include <cctype>
 #include <vector>
+
+using namespace mlreaders;
 
 namespace {
 
@@ -80,7 +83,7 @@ constexpr std::array<WordKind, 14> kModifiers = {{
 constexpr std::array<std::string_view, 4> kSquaredSymbols = {"squared dot", "squared minus", "squared plus",
                                                              "squared times"};
 
-constexpr std::array<WordKind, 20> kCommands = {{
+constexpr std::array<WordKind, 20> kSpeechCommands = {{
     {"fraction", SK_FRACTION},
     {"vertical division", SK_DIVISION},
     {"superscript", SK_SUPERSCRIPT},
@@ -121,9 +124,8 @@ constexpr std::string_view kNewline = "newline";
 constexpr std::string_view kCapital = "capital";
 // Longest spoken symbol name with "symbol of " before it, in bytes.
 constexpr size_t kLongestSymbolName = 64;
-constexpr int kSpaceThin = 5;
 
-bool isBlank(char c) {
+bool isSpaceOrControl(char c) {
     const unsigned char b = static_cast<unsigned char>(c);
     return b < 32 || b == 127 || b == ' ';
 }
@@ -163,7 +165,7 @@ bool CMlMathSpeech::Consume(size_t& position, std::string_view word) const {
 }
 
 void CMlMathSpeech::SkipBlank(size_t& position) const {
-    while (position < m_strText.size() && isBlank(m_strText[position])) ++position;
+    while (position < m_strText.size() && isSpaceOrControl(m_strText[position])) ++position;
 }
 
 std::string CMlMathSpeech::TrimString(const std::string& text) {
@@ -284,7 +286,7 @@ bool CMlMathSpeech::GetNextElement(size_t& position, Command& command) {
         position += row.word.size();
         return true;
     }
-    for (const WordKind& row : kCommands) {
+    for (const WordKind& row : kSpeechCommands) {
         if (!At(position, row.word) || !followedByBlank(position + row.word.size())) continue;
         command.kind = row.kind;
         position += row.word.size();

@@ -17,19 +17,18 @@
 #include "MathMLConvert/elements/CMlUnderOver.h"
 #include "MathMLConvert/readers/CMlMathSpeech.h"
 #include "MathMLConvert/readers/CMlReaderLimits.h"
+#include "MathMLConvert/readers/MlReaderKinds.h"
 #include "foundation/EquationKinds.h"
 
 #include <array>
 #include <string_view>
 
+using namespace mlreaders;
+
 namespace {
 
 enum : int {
-    kParenLeft = 3,
-    kParenRight = 4,
     kStrokeRising = 21,
-    kMatrixVertical = 0,
-    kMatrixHorizontal = 1,
     // Token kinds (see the tokenizer).
     kTokenDivision = 2,
     kTokenRootIndex = 4,

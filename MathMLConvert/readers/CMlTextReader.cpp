@@ -11,7 +11,7 @@
 
 namespace {
 
-bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isAsciiAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A slot's font name may name a face at its end ("Times Italic").  When the
@@ -45,7 +45,7 @@ CMlAttribute CMlTextReader::GetCharacterAttribute(const std::string& text, const
     int slot = ML_SLOT_CHARACTER;
     const bool alphabet =
         attribute.m_bExist && attribute.m_iStyle >= ML_STYLE_DOUBLE_STRUCK && attribute.m_iStyle <= ML_STYLE_MONOSPACE;
-    if (alphabet || (!text.empty() && isLetter(text[0])))
+    if (alphabet || (!text.empty() && isAsciiAlpha(text[0])))
         slot = ML_SLOT_VARIABLE;
     else if (!text.empty() && isDigit(text[0]))
         slot = ML_SLOT_NUMBER;
