@@ -488,8 +488,8 @@ bool CEqLayout::eq_restack_multibox(CEq* box, CEq* from, CEq* markedTo, float p,
     // reaches further); the bottoms from the last line of a stretch up, as
     // the lowest lines are mostly the last ones.
     unsigned long walked = 0;
-    for (auto [begin, end] : {std::pair<CEq*, CEq*>{byRuns || nearEnds ? from : first, from},
-                              std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
+    for (auto [begin, end] :
+         {std::pair<CEq*, CEq*>{byRuns || nearEnds ? from : first, from}, std::pair<CEq*, CEq*>{keptFrom, nullptr}}) {
         if (!begin || begin == end) continue;
         CEq* const back = end ? end->m_Prev : lastLine;
         for (CEq* c = begin; c != end && r.right < oldRight; c = c->m_Next, ++walked)

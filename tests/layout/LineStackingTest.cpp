@@ -289,8 +289,8 @@ TEST(LineStacking, ManyLinesEditedAnywhereGiveTheFullLayout) {
             const int at = where == 0 ? 0 : where == 1 ? count / 2 : where == 2 ? count - 1 : pick(0, count - 1);
             CEq* line = lineAt(at);
             const int op = pick(0, 99);
-            std::string what = "step " + std::to_string(step) + " line " + std::to_string(at) + " of " +
-                               std::to_string(count);
+            std::string what =
+                "step " + std::to_string(step) + " line " + std::to_string(at) + " of " + std::to_string(count);
             if (op < 50) {
                 // Typing, mostly letters that keep the line's height.
                 CEq* c = eq_create_node_char(EQCHAR_ENGLISH, static_cast<unsigned short>(pick(0, 3) ? 'x' : 'k'));
