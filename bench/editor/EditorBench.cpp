@@ -139,37 +139,6 @@ void typing_in_the_first_line_without_drawing(benchmark::State& state) {
 }
 BENCHMARK(typing_in_the_first_line_without_drawing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-#ifdef QN_BENCH_UNDO
-// A template put into the first line twice over (the second inside the first)
-// and both taken out again by undo, without drawing: the first line grows
-// taller and shrinks back, so every line after it moves twice.  The counter
-// `taller` is the growth of the equation's height, in layout units.
-void taller_first_line_and_its_undo_without_drawing(benchmark::State& state) {
-    View v(state.range(0));
-    CEqEdit* e = v.e;
-    e->m_CurrentBox = e->m_Root->m_Child;
-    e->m_CurrentNode = qn_editor::ed_last_child(e->m_CurrentBox);
-    e->ed_after_move();
-    const long before = long(e->m_Root->m_Rect.bottom) - e->m_Root->m_Rect.top;
-    long taller = 0;
-    for (auto _ : state) {
-        e->ETemplate(1, 0);
-        e->ETemplate(1, 0);
-        state.PauseTiming();
-        taller = long(e->m_Root->m_Rect.bottom) - e->m_Root->m_Rect.top - before;
-        state.ResumeTiming();
-        e->m_ActionMgr->Undo();
-        e->m_ActionMgr->Undo();
-    }
-    state.counters["taller"] = double(taller);
-}
-BENCHMARK(taller_first_line_and_its_undo_without_drawing)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
-#endif
-
 // Backspace at the end of the last line, over letters typed there outside
 // the timing (kTypedRun at a time): the command, its action, the style check
 // of the word before the gap and the layout of the row.
